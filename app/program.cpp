@@ -1,0 +1,37 @@
+#include "app/program.h"
+
+#include "app/main_window_001.h"
+#include "data/client_module.h"
+#include "data/dmservidor.h"
+#include "platform/error_dialog.h"
+#include "platform/firebird_environment.h"
+#include "platform/single_instance.h"
+
+#include <QApplication>
+
+namespace repquib {
+
+int runProgram(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+
+    const SingleInstance instance(QStringLiteral("PalvoradaQuib"));
+    if (instance.alreadyExists()) {
+        showErrorDialog(QStringLiteral("Este programa já está sendo executado."));
+        return 0;
+    }
+
+    QApplication::setApplicationName(QStringLiteral("RepQuib"));
+    QApplication::setApplicationDisplayName(QStringLiteral("ZIDUVAVADOZUVO"));
+    prepareFirebirdEnvironment();
+
+    RepFor001 = new TRepFor001;
+    ClientModule1 = new TClientModule1(&app);
+    DMServidor = new TDMServidor(&app);
+    RepFor001->show();
+
+    QApplication::exec();
+    return 0;
+}
+
+} // namespace repquib

@@ -1,0 +1,25 @@
+#include "data/client_module.h"
+
+namespace repquib {
+
+TClientModule1 *ClientModule1 = nullptr;
+
+TClientModule1::TClientModule1(QObject *owner) : QObject(owner)
+{
+    setObjectName(QStringLiteral("ClientModule1"));
+}
+
+TClientModule1::~TClientModule1()
+{
+    if (ClientModule1 == this)
+        ClientModule1 = nullptr;
+}
+
+TServerMethods1Client &TClientModule1::ServerMethods1Client()
+{
+    if (!m_proxy)
+        m_proxy = std::make_unique<TServerMethods1Client>(DSRestConnection1);
+    return *m_proxy;
+}
+
+} // namespace repquib

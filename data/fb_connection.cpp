@@ -1,0 +1,167 @@
+#include "data/fb_connection.h"
+
+#include "data/db_error.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+
+#include <atomic>
+
+namespace repquib {
+
+namespace {
+
+QString uniqueConnectionName(const QString &name)
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("%1#%2").arg(name).arg(++counter);
+}
+
+} // namespace
+
+FbConnection::FbConnection(QString name)
+    : m_name(std::move(name)), m_connectionName(uniqueConnectionName(m_name))
+{
+    QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_connectionName);
+}
+
+FbConnection::~FbConnection()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void FbConnection::closeForChange()
+{
+    if (isOpen())
+        close();
+}
+
+void FbConnection::setDatabase(const QString &database)
+{
+    if (database == m_database)
+        return;
+    closeForChange();
+    m_database = database;
+}
+
+void FbConnection::setProtocol(const QString &protocol)
+{
+    if (protocol == m_protocol)
+        return;
+    closeForChange();
+    m_protocol = protocol;
+}
+
+void FbConnection::setServer(const QString &server)
+{
+    if (server == m_server)
+        return;
+    closeForChange();
+    m_server = server;
+}
+
+void FbConnection::setPort(int port)
+{
+    if (port == m_port)
+        return;
+    closeForChange();
+    m_port = port;
+}
+
+void FbConnection::setCredentials(const QString &user, const QString &password)
+{
+    if (user == m_user && password == m_password)
+        return;
+    closeForChange();
+    m_user = user;
+    m_password = password;
+}
+
+bool FbConnection::isRemote() const
+{
+    return !m_server.trimmed().isEmpty()
+        && m_protocol.trimmed().compare(QStringLiteral("Local"), Qt::CaseInsensitive) != 0;
+}
+
+void FbConnection::open()
+{
+    if (isOpen())
+        return;
+    if (m_database.trimmed().isEmpty())
+        throw DbError(QStringLiteral("Banco de dados não informado para a conexão %1.").arg(m_name));
+
+    if (!isRemote()) {
+        // The embedded engine opens the file itself: tell a missing or unreadable
+        // file apart before it answers with a generic I/O error.
+        const QFileInfo file(m_database);
+        if (!file.exists())
+            throw DbError(QStringLiteral("Banco de dados não encontrado: %1").arg(m_database));
+        if (!file.isFile() || !file.isReadable())
+            throw DbError(QStringLiteral("Sem permissão para ler o banco de dados: %1").arg(m_database));
+    }
+
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    db.setDatabaseName(m_database);
+    db.setUserName(m_user);
+    db.setPassword(m_password);
+    if (isRemote()) {
+        db.setHostName(m_server.trimmed());
+        db.setPort(m_port);
+    } else {
+        db.setHostName(QString());
+        db.setPort(-1);
+    }
+    if (!db.open()) {
+        const QString reason = db.lastError().text();
+        throw DbError(QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(m_database, reason));
+    }
+}
+
+void FbConnection::close()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (db.isOpen())
+        db.close();
+}
+
+bool FbConnection::isOpen() const
+{
+    return QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+QSqlDatabase FbConnection::sqlDatabase() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+FbTransaction::FbTransaction(FbConnection &connection) : m_connection(connection)
+{
+    m_connection.open();
+    QSqlDatabase db = m_connection.sqlDatabase();
+    if (!db.transaction())
+        throw DbError(db.lastError().text());
+}
+
+FbTransaction::~FbTransaction()
+{
+    if (!m_done)
+        m_connection.sqlDatabase().rollback();
+}
+
+void FbTransaction::commit()
+{
+    QSqlDatabase db = m_connection.sqlDatabase();
+    m_done = true;
+    if (!db.commit()) {
+        const QString reason = db.lastError().text();
+        db.rollback();
+        throw DbError(reason);
+    }
+}
+
+} // namespace repquib

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace repquib {
+
+// One Firebird connection of a data module. With no server it opens the file
+// in-process (embedded engine); with a server it connects over TCP.
+class FbConnection {
+public:
+    explicit FbConnection(QString name);
+    ~FbConnection();
+    FbConnection(const FbConnection &) = delete;
+    FbConnection &operator=(const FbConnection &) = delete;
+
+    const QString &name() const { return m_name; }
+
+    // Changing any of these closes the connection; the next use reconnects.
+    void setDatabase(const QString &database);
+    void setProtocol(const QString &protocol);
+    void setServer(const QString &server);
+    void setPort(int port);
+    void setCredentials(const QString &user, const QString &password);
+
+    const QString &database() const { return m_database; }
+    const QString &protocol() const { return m_protocol; }
+    const QString &server() const { return m_server; }
+    int port() const { return m_port; }
+    bool isRemote() const;
+
+    // Pool time-outs in milliseconds (kept for the remote links).
+    int poolExpireTimeout = 0;
+    int poolCleanupTimeout = 0;
+
+    // Throws DbError naming the database when it cannot be opened.
+    void open();
+    void close();
+    bool isOpen() const;
+
+    QSqlDatabase sqlDatabase() const;
+
+private:
+    void closeForChange();
+
+    QString m_name;
+    QString m_connectionName;
+    QString m_database;
+    QString m_protocol;
+    QString m_server;
+    int m_port = 3050;
+    QString m_user;
+    QString m_password;
+};
+
+// Groups writes that belong together: commits on commit(), rolls back otherwise.
+class FbTransaction {
+public:
+    explicit FbTransaction(FbConnection &connection);
+    ~FbTransaction();
+    FbTransaction(const FbTransaction &) = delete;
+    FbTransaction &operator=(const FbTransaction &) = delete;
+
+    // Throws DbError when the engine refuses the commit (some DDL errors only show here).
+    void commit();
+
+private:
+    FbConnection &m_connection;
+    bool m_done = false;
+};
+
+} // namespace repquib

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace repquib {
+
+class SharedQuery;
+class TDMTab;
+
+// A table that functions of the system need and an older database may lack: the
+// query whose open proves it exists and the query of the same database that creates it.
+struct StartupTable {
+    QString table;
+    SharedQuery *check = nullptr;
+    SharedQuery *create = nullptr;
+};
+
+// The fifteen tables in the order they are checked.
+std::vector<StartupTable> startupTables(TDMTab &dm);
+
+// Creates one table from its definition (CriaTabela...); a new CONCOP gets its one row.
+void createStartupTable(const StartupTable &entry);
+
+// Opens each check query with its built-in statement and creates the tables whose
+// open fails. A creation that fails throws DbError and stops the checks there.
+// Returns the names of the tables created.
+QStringList createMissingTables(TDMTab &dm);
+
+} // namespace repquib

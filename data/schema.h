@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace repquib {
+
+// The three local databases of an installation.
+enum class Database { Main, MasterData, Local };
+
+QString databaseFileName(Database db);
+
+enum class ColumnType {
+    Integer,
+    Float,      // non-money floating point (percentages, quantities): DOUBLE PRECISION
+    Money,      // money amount: NUMERIC(18,4)
+    Decimal,    // fixed point with four places that is not money (stock quantities)
+    Date,
+    Timestamp,
+    Varchar,
+    TextBlob,   // BLOB SUB_TYPE TEXT
+    BinaryBlob, // BLOB SUB_TYPE BINARY (pictures)
+};
+
+struct ColumnDef {
+    QString name;
+    ColumnType type = ColumnType::Integer;
+    int size = 0; // characters, Varchar only
+    bool notNull = false;
+};
+
+struct TableDef {
+    QString name;
+    Database database = Database::Main;
+    std::vector<ColumnDef> columns;
+    QStringList primaryKey;
+
+    const ColumnDef *column(const QString &columnName) const;
+    QStringList columnNames() const;
+};
+
+// Every table of the three local databases, columns in table order.
+const std::vector<TableDef> &schemaTables();
+const TableDef &schemaTable(const QString &name);
+std::vector<const TableDef *> schemaTables(Database db);
+
+// "CREATE TABLE ..." for one table: one column definition per line, the key clause last.
+QStringList createTableStatement(const TableDef &table);
+QString columnTypeSql(const ColumnDef &column);
+
+// "insert into T values (:A, :B, ...)" binding one value per column in table order.
+QString positionalInsertStatement(const TableDef &table);
+
+} // namespace repquib

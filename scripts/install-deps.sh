@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages RepQuib needs, only those missing.
+# Usage: install-deps.sh run|test
+set -euo pipefail
+
+build=(
+  qt6-base-dev libqt6opengl6-dev qt6-charts-dev libqt6sql6-ibase qt6-translations-l10n
+  firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
+  libcurl4-openssl-dev libarchive-dev libxlsxwriter-dev liborcus-dev libixion-dev libboost-dev
+  libsodium-dev cmake ninja-build g++ make pkg-config fonts-dejavu-core xvfb xauth
+)
+testing=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils)
+
+wanted=("${build[@]}")
+if [ "${1:-run}" = test ]; then wanted+=("${testing[@]}"); fi
+
+missing=()
+for p in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+echo "Installing: ${missing[*]}"
+"${sudo_cmd[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,95 @@
+#include "data/db_error.h"
+#include "data/missing_tables.h"
+#include "tests/test_databases.h"
+
+#include <QDate>
+
+#include <gtest/gtest.h>
+
+using namespace repquib;
+using repquib::testing::scalar;
+using repquib::testing::TestDatabases;
+
+namespace {
+
+void dropTable(SharedQuery &query, const QString &table)
+{
+    FbTransaction transaction(query.connection());
+    query.setSql(QStringLiteral("drop table ") + table);
+    query.execSql();
+    transaction.commit();
+}
+
+int rows(FbConnection &connection, const QString &table)
+{
+    return scalar(connection, QStringLiteral("select count(*) from ") + table).toInt();
+}
+
+const QStringList allFifteen = {
+    QStringLiteral("LOTEEFETIVADO"), QStringLiteral("CARGA"), QStringLiteral("NOMECARGAPEDIDOS"),
+    QStringLiteral("NOMECARGA"), QStringLiteral("SEGMENTO"), QStringLiteral("SEGCLI"), QStringLiteral("NFPED"),
+    QStringLiteral("COMVEN"), QStringLiteral("DEBCLI"), QStringLiteral("VENREPCLI"),
+    QStringLiteral("SUBTRIEMPCLI"), QStringLiteral("VENREPCOM"), QStringLiteral("CONCOP"),
+    QStringLiteral("CONTATOS"), QStringLiteral("IMPESTEXC")};
+
+} // namespace
+
+TEST(MissingTables, AnOldDatabaseGetsAllFifteenAndKeepsItsData)
+{
+    const TestDatabases dbs;
+    auto dm = dbs.dataModule();
+    for (const StartupTable &entry : startupTables(*dm))
+        dropTable(*entry.create, entry.table);
+    dm->QServ.setSql(QStringLiteral("insert into GRUCLI values (:Codigo, :Descricao)"));
+    dm->QServ.setParam(QStringLiteral("Codigo"), 7);
+    dm->QServ.setParam(QStringLiteral("Descricao"), QStringLiteral("ATACADO"));
+    dm->QServ.execSql();
+
+    EXPECT_EQ(createMissingTables(*dm), allFifteen);
+
+    for (const StartupTable &entry : startupTables(*dm)) {
+        entry.check->restoreBuiltinSql();
+        EXPECT_NO_THROW(entry.check->open()) << entry.table.toStdString();
+    }
+    ASSERT_EQ(rows(dm->DalmorQuib, QStringLiteral("CONCOP")), 1);
+    dm->QConCop.restoreBuiltinSql();
+    dm->QConCop.open();
+    EXPECT_EQ(dm->QConCop.asInteger(QStringLiteral("CODIGO")), 1);
+    EXPECT_TRUE(dm->QConCop.value(QStringLiteral("DATACOPIA")).isNull());
+    EXPECT_EQ(rows(dm->DalmorQuib, QStringLiteral("GRUCLI")), 1);
+    EXPECT_TRUE(repquib::testing::databaseColumns(dm->DalmorQuib, QStringLiteral("IMPESTEXC"))
+                    .contains(QStringLiteral("DESCRCAO")));
+}
+
+TEST(MissingTables, CompleteDatabaseIsLeftAlone)
+{
+    const TestDatabases dbs;
+    auto dm = dbs.dataModule();
+    dm->QServ.setSql(QStringLiteral("update CONCOP set DATACOPIA = :Data where CODIGO = 1"));
+    dm->QServ.setParam(QStringLiteral("Data"), QDate(2024, 3, 10));
+    dm->QServ.execSql();
+
+    EXPECT_TRUE(createMissingTables(*dm).isEmpty());
+    EXPECT_EQ(rows(dm->DalmorQuib, QStringLiteral("CONCOP")), 1);
+    EXPECT_EQ(scalar(dm->DalmorQuib, QStringLiteral("select DATACOPIA from CONCOP")).toDate(), QDate(2024, 3, 10));
+}
+
+TEST(MissingTables, OnlyTheMissingOneIsCreated)
+{
+    const TestDatabases dbs;
+    auto dm = dbs.dataModule();
+    dropTable(dm->QContatos, QStringLiteral("CONTATOS"));
+    EXPECT_EQ(createMissingTables(*dm), QStringList{QStringLiteral("CONTATOS")});
+    EXPECT_EQ(repquib::testing::databaseColumns(dm->DalmorQuib, QStringLiteral("CONTATOS")).size(), 11);
+    // A check that passes leaves its query open on the table's rows.
+    EXPECT_TRUE(dm->QImpEst.isActive());
+    EXPECT_TRUE(dm->QConCop.isActive());
+}
+
+TEST(MissingTables, UnreachableDatabaseStopsTheChecks)
+{
+    const TestDatabases dbs;
+    auto dm = dbs.dataModule();
+    dm->DalmorQuib.setDatabase(dbs.root() + QStringLiteral("/nao-existe/DALMORQUIB_FB.FDB"));
+    EXPECT_THROW(createMissingTables(*dm), DbError);
+}

@@ -1,0 +1,74 @@
+#include "app/main_window_001.h"
+#include "data/dmtab.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace repquib;
+
+namespace {
+
+// Starts the program with its own lock folder and an empty data folder.
+class ProgramRun {
+public:
+    explicit ProgramRun(const QTemporaryDir &runtime)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.insert(QStringLiteral("REPQUIB_HOME"), runtime.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(runtime.path());
+        process.start(QStringLiteral(REPQUIB_PROGRAM), {});
+    }
+    ~ProgramRun()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    QProcess process;
+};
+
+bool keepsRunning(QProcess &process)
+{
+    return process.waitForStarted(5000) && !process.waitForFinished(1500);
+}
+
+} // namespace
+
+TEST(Program, RunsOncePerComputer)
+{
+    QTemporaryDir runtime;
+    ProgramRun first(runtime);
+    ASSERT_TRUE(keepsRunning(first.process));
+
+    ProgramRun second(runtime);
+    ASSERT_TRUE(second.process.waitForFinished(10000));
+    EXPECT_EQ(second.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.process.exitCode(), 0);
+    EXPECT_TRUE(QString::fromLocal8Bit(second.process.readAllStandardError())
+                    .contains(QStringLiteral("Este programa já está sendo executado.")));
+    EXPECT_EQ(first.process.state(), QProcess::Running) << "the first copy is not disturbed";
+
+    // A copy that crashed leaves nothing behind that blocks the next start.
+    first.process.kill();
+    ASSERT_TRUE(first.process.waitForFinished(5000));
+    ProgramRun third(runtime);
+    EXPECT_TRUE(keepsRunning(third.process));
+}
+
+TEST(Program, MainWindowCreatesTheSharedDataModule)
+{
+    ASSERT_EQ(DMTab, nullptr);
+    auto *window = new TRepFor001;
+    ASSERT_NE(DMTab, nullptr);
+    EXPECT_EQ(DMTab->parent(), qApp) << "owned by the application, alive for the whole run";
+    delete window;
+    delete DMTab;
+    EXPECT_EQ(DMTab, nullptr);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "data/dmtab.h"
+#include "data/schema.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <memory>
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList &list, std::ostream *out)
+{
+    *out << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
+}
+
+namespace repquib::testing {
+
+// Three fresh databases in a temporary folder, removed when the test ends.
+class TestDatabases {
+public:
+    TestDatabases();
+    const QString &folder() const { return m_folder; }
+    QString path(Database db) const;
+    QString root() const { return m_dir.path(); }
+
+    // A data module whose three local connections point at these databases.
+    std::unique_ptr<TDMTab> dataModule() const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_folder;
+};
+
+// Runs one statement on a connection and returns the first column of its first row.
+QVariant scalar(FbConnection &connection, const QString &sql);
+
+// Column names of a table in the database, in table order.
+QStringList databaseColumns(FbConnection &connection, const QString &table);
+QStringList databaseTables(FbConnection &connection);
+
+} // namespace repquib::testing
