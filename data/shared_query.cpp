@@ -39,6 +39,15 @@ QVariant RowView::value(const QString &field) const
     return m_values.at(index);
 }
 
+QVariant RowView::value(const FieldRef &field) const
+{
+    if (field.m_generation != m_query.m_generation) {
+        field.m_index = m_query.fieldIndex(field.m_name);
+        field.m_generation = m_query.m_generation;
+    }
+    return field.m_index >= 0 ? m_values.at(field.m_index) : QVariant();
+}
+
 QString RowView::asString(const QString &field) const
 {
     return SharedQuery::textOf(value(field));
@@ -151,6 +160,7 @@ void SharedQuery::open()
     if (query.lastError().isValid())
         throw DbError(queryError(m_name, query));
     m_active = true;
+    ++m_generation;
     rebuildVisible();
 }
 

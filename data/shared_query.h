@@ -15,12 +15,28 @@ namespace repquib {
 class FbConnection;
 class SharedQuery;
 
+// A field named once and looked up once per open of the query: filters that run over
+// many rows read their fields through it.
+class FieldRef {
+public:
+    explicit FieldRef(QString name) : m_name(std::move(name)) {}
+    const QString &name() const { return m_name; }
+
+private:
+    friend class RowView;
+    QString m_name;
+    mutable int m_generation = -1;
+    mutable int m_index = -1;
+};
+
 // A read-only view of one fetched row, handed to filters.
 class RowView {
 public:
     RowView(const SharedQuery &query, const QVariantList &values) : m_query(query), m_values(values) {}
     QVariant value(const QString &field) const;
     QString asString(const QString &field) const;
+    // A missing field reads as null.
+    QVariant value(const FieldRef &field) const;
 
 private:
     const SharedQuery &m_query;
@@ -120,6 +136,7 @@ private:
     QHash<QString, QVariant> m_params; // upper-case names
     bool m_active = false;
     int m_rowsAffected = 0;
+    int m_generation = 0; // counts the opens
     QStringList m_fields;
     QHash<QString, int> m_fieldIndex; // upper-case names
     std::vector<QVariantList> m_rows;

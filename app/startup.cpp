@@ -1,0 +1,201 @@
+#include "app/startup.h"
+
+#include "app/arqdir.h"
+#include "app/computer_flags.h"
+#include "data/db_error.h"
+#include "data/dmtab.h"
+#include "data/missing_tables.h"
+#include "data/schema.h"
+
+namespace repquib {
+
+QString semArqDirMessage()
+{
+    return QStringLiteral("ESTOU SEM O ARQDIR (DEVE ESTAR NO MESMO LOCAL DO EXECUTÁVEL) - ESTE ARQUIVO MOSTRA "
+                          "ONDE ESTÃO OS BANCOS DE DADOS DO SISTEMA ");
+}
+
+Startup::Startup(TDMTab &dm, MainWindowFields &fields, ClientList &clients, StartupUi &ui, QString arqDirPath)
+    : m_dm(dm), m_fields(fields), m_clients(clients), m_ui(ui), m_arqDirPath(std::move(arqDirPath))
+{
+}
+
+bool Startup::readDatabaseFolders()
+{
+    const std::optional<ArqDir> config = ArqDir::read(m_arqDirPath);
+    if (!config) {
+        m_ui.MostraMensagem(semArqDirMessage());
+        m_ui.FechaTela();
+        return false;
+    }
+    if (const auto line = config->line(1))
+        m_fields.GuardaCaminho = folderOfMainDatabase(*line);
+    if (const auto line = config->line(2))
+        m_fields.GuardaCaminhoTrans = folderOfOtherDatabase(*line);
+    if (const auto line = config->line(3))
+        m_fields.GuardaCaminhoLocal = folderOfOtherDatabase(*line);
+    return true;
+}
+
+void Startup::applyArqDir()
+{
+    const ArqDir config = ArqDir::read(m_arqDirPath).value_or(ArqDir::fromLines({}));
+    if (const auto line = config.line(1)) {
+        m_dm.VendorLib = clientLibraryBeside(*line, m_dm.VendorLib);
+        m_dm.DalmorQuib.setDatabase(*line);
+    }
+    if (const auto line = config.line(2)) {
+        m_dm.DalmorQuibTransFB.setDatabase(*line);
+        m_fields.CaminhoTrans = *line;
+    }
+    if (const auto line = config.line(3))
+        m_dm.DalmorLocalFB.setDatabase(*line);
+    if (const auto line = config.line(4))
+        m_dm.DalmorQuibAvisoPedido_Amazon.setDatabase(*line);
+    if (const auto line = config.line(5))
+        m_dm.ClienteInadiplente_Amazon.setDatabase(*line);
+    FbConnection *const local[] = {&m_dm.DalmorQuib, &m_dm.DalmorLocalFB, &m_dm.DalmorQuibTransFB};
+    for (FbConnection *c : local) {
+        if (const auto line = config.line(7))
+            c->setProtocol(*line);
+        if (const auto line = config.line(8))
+            c->setServer(*line);
+        if (const auto line = config.line(9)) {
+            bool ok = false;
+            const int port = line->trimmed().toInt(&ok);
+            c->setPort(ok ? port : 3050);
+        }
+    }
+}
+
+StartupResult Startup::IniciaSistema()
+{
+    try {
+        applyArqDir();
+        m_dm.DalmorQuib.open();
+        m_dm.DalmorQuibTransFB.open();
+        m_dm.DalmorLocalFB.open();
+
+        m_fields.Par = LeParametro(m_dm);
+        m_fields.SouPreposto = souPreposto(m_fields.Par);
+
+        createMissingTables(m_dm);
+
+        m_dm.QUsu.setSql({QStringLiteral("select * from USUARIO"), QStringLiteral("where CODIGO = 1")});
+        m_dm.QUsu.open();
+        try {
+            m_fields.PorSer = m_dm.QUsu.value(QStringLiteral("NumPor")).toInt();
+        } catch (const DbError &) {
+            m_fields.PorSer = 0;
+        }
+
+        m_fields.TaNoTopo = 1;
+        m_fields.FazMou = 1;
+        m_fields.JaFez = 1;
+        m_fields.TecladoVar = 0;
+        m_fields.Tipo = 1;
+        m_fields.CampoT = QStringLiteral("Nome");
+
+        if (flagIs(m_fields.Par, 63)) {
+            m_dm.QCli.setSql({QStringLiteral("select Codigo,NOME,CIDADE,TELEFONE,CGC,EMAIL,NOMEFAN, SITUACAO, "
+                                             "CODVEN,CONTATO, CODGRU from CLIENTE"),
+                              QStringLiteral("where Situacao <> 1 and Situacao <> 3"), QStringLiteral("ORDER BY NOME")});
+            m_dm.QCli.open();
+        } else {
+            m_ui.setClientNames(m_clients.PreencheListaClientes(m_fields.Par));
+        }
+
+        if (!openParEmp())
+            return StartupResult::Ending;
+        if (!login())
+            return StartupResult::Ending;
+
+        LimpaProgramasAbertos();
+        m_fields.Par = LeParametro(m_dm);
+        m_clients.AbreListaClientes(0);
+        finish();
+        m_ui.showClientList();
+        return StartupResult::Ready;
+    } catch (const DbError &error) {
+        m_ui.showError(error.message());
+        return StartupResult::Failed;
+    }
+}
+
+// Without the manufacturers' settings the system cannot be used: say what failed
+// and end, rather than go on without asking for a login.
+bool Startup::openParEmp()
+{
+    try {
+        m_dm.QParEmp.restoreBuiltinSql();
+        m_dm.QParEmp.open();
+        return true;
+    } catch (const DbError &error) {
+        m_ui.MostraMensagem(QStringLiteral("NÃO FOI POSSÍVEL ABRIR OS PARÂMETROS DAS REPRESENTADAS - O SISTEMA "
+                                           "SERÁ ENCERRADO\n")
+                            + error.message());
+        m_ui.FechaTela();
+        return false;
+    }
+}
+
+bool Startup::login()
+{
+    m_dm.TUsuSen.restoreBuiltinSql();
+    m_dm.TUsuSen.open();
+    m_dm.QUsuSen.setSql(QStringLiteral("Select * from USUSEN"));
+    m_dm.QUsuSen.open();
+    m_fields.ConUsu = m_dm.QUsuSen.isEmpty() ? 0 : 1;
+    if (m_fields.ConUsu == 0)
+        return true;
+
+    if (m_ui.showLogin())
+        m_fields.ConUsu = 0;
+    if (m_fields.ConUsu == 1) {
+        m_ui.FechaTela();
+        return false;
+    }
+
+    // Each user may keep a local database, and so option flags, of their own.
+    const QString pasta = m_dm.QUsuSen.asString(QStringLiteral("Pasta")).trimmed();
+    const bool ownFolder = !pasta.isEmpty() && pasta != QLatin1String(".");
+    if (ownFolder && pasta != m_fields.GuardaCaminhoLocal) {
+        m_dm.DalmorLocalFB.close();
+        m_dm.DalmorLocalFB.setDatabase(pasta + databaseFileName(Database::Local));
+        m_dm.DalmorLocalFB.open();
+        m_fields.Par = LeParametro(m_dm);
+    }
+    return true;
+}
+
+void Startup::LimpaProgramasAbertos()
+{
+    SharedQuery &q = m_dm.QProAbe;
+    q.setSql(QStringLiteral("select * from ProgramasAbertos ORDER BY CODIGO"));
+    q.open();
+    while (!q.isEmpty()) {
+        const int codigo = q.asInteger(QStringLiteral("Codigo"));
+        q.setSql(QStringLiteral("delete from ProgramasAbertos where CODIGO =:Codigo"));
+        q.setParam(QStringLiteral("Codigo"), codigo);
+        q.execSql();
+        if (q.rowsAffected() == 0)
+            break; // nothing more this loop can remove
+        q.setSql(QStringLiteral("select * from ProgramasAbertos ORDER BY CODIGO"));
+        q.open();
+    }
+}
+
+void Startup::finish()
+{
+    m_dm.QSubTriEmpCli.setSql(QStringLiteral("select * from SUBTRIEMPCLI"));
+    m_dm.QSubTriEmpCli.open();
+    m_dm.QUsu.setSql(QStringLiteral("SELECT *  FROM usuario"));
+    m_dm.QUsu.open();
+    m_dm.QUsu.first();
+    m_dm.TUsuSen.open();
+    m_dm.TUsu.open();
+    m_dm.TUsu.first();
+    m_dm.ClienteInadiplente_Amazon.close();
+}
+
+} // namespace repquib

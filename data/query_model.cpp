@@ -1,0 +1,81 @@
+#include "data/query_model.h"
+
+#include "data/shared_query.h"
+
+#include <QBrush>
+
+namespace repquib {
+
+QueryModel::QueryModel(SharedQuery &query, std::vector<Column> columns, QObject *parent)
+    : QAbstractTableModel(parent), m_query(query), m_columns(std::move(columns))
+{
+    reload();
+}
+
+void QueryModel::reload()
+{
+    beginResetModel();
+    m_fieldIndex.clear();
+    for (const Column &c : m_columns)
+        m_fieldIndex.push_back(m_query.isActive() ? m_query.fieldIndex(c.field) : -1);
+    endResetModel();
+}
+
+void QueryModel::columnsChanged()
+{
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::ForegroundRole});
+}
+
+int QueryModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !m_query.isActive())
+        return 0;
+    return m_query.recordCount();
+}
+
+int QueryModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+QVariant QueryModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const Column &c = column(index.column());
+    switch (role) {
+    case Qt::DisplayRole: {
+        const int field = m_fieldIndex.at(static_cast<std::size_t>(index.column()));
+        if (field < 0)
+            return {};
+        return SharedQuery::textOf(m_query.row(index.row()).at(field)).trimmed();
+    }
+    case Qt::ForegroundRole:
+        return c.foreground.isValid() ? QVariant(QBrush(c.foreground)) : QVariant();
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(c.alignment);
+    default:
+        return {};
+    }
+}
+
+QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const Column &c = column(section);
+    switch (role) {
+    case Qt::DisplayRole:
+        return c.title;
+    case Qt::BackgroundRole:
+        return c.titleBackground.isValid() ? QVariant(QBrush(c.titleBackground)) : QVariant();
+    case Qt::ForegroundRole:
+        return c.foreground.isValid() ? QVariant(QBrush(c.foreground)) : QVariant();
+    default:
+        return {};
+    }
+}
+
+} // namespace repquib

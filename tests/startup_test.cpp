@@ -1,0 +1,271 @@
+#include "app/arqdir.h"
+#include "app/computer_flags.h"
+#include "app/startup.h"
+#include "data/table_rows.h"
+#include "tests/test_databases.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace repquib;
+using repquib::testing::scalar;
+using repquib::testing::TestDatabases;
+
+namespace {
+
+class FakeUi : public StartupUi {
+public:
+    void MostraMensagem(const QString &text) override { messages << text; }
+    void showError(const QString &text) override { errors << text; }
+    bool showLogin() override
+    {
+        ++logins;
+        return acceptLogin;
+    }
+    void setClientNames(const ClientNames &list) override { names = list; }
+    void showClientList() override { ++shown; }
+    void FechaTela() override { ++closed; }
+
+    QStringList messages;
+    QStringList errors;
+    ClientNames names;
+    bool acceptLogin = true;
+    int logins = 0;
+    int shown = 0;
+    int closed = 0;
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    QString arqDirPath() const { return dbs.root() + QStringLiteral("/ArqDir.txt"); }
+
+    void writeArqDir(const QStringList &lines)
+    {
+        QFile file(arqDirPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+        file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    }
+
+    void writeStandardArqDir()
+    {
+        writeArqDir({dbs.path(Database::Main), dbs.path(Database::MasterData), dbs.path(Database::Local)});
+    }
+
+    StartupResult start()
+    {
+        Startup startup(*dm, fields, clients, ui, arqDirPath());
+        if (!startup.readDatabaseFolders())
+            return StartupResult::Ending;
+        return startup.IniciaSistema();
+    }
+
+    void exec(FbConnection &connection, const QString &sql, const QVariantMap &params = {})
+    {
+        SharedQuery q(QStringLiteral("Teste"), connection, {sql});
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            q.setParam(it.key(), it.value());
+        q.execSql();
+    }
+
+    void addClient(int code, const QString &name, int situation = 0)
+    {
+        insertRow(dm->QServ, schemaTable(QStringLiteral("CLIENTE")),
+                  {{QStringLiteral("CODIGO"), code}, {QStringLiteral("NOME"), name},
+                   {QStringLiteral("CGC"), QStringLiteral("11.222.333/0001-81")},
+                   {QStringLiteral("SITUACAO"), situation}});
+    }
+
+    void addUser(int code, const QString &name, const QString &folder)
+    {
+        insertRow(dm->QTransf, schemaTable(QStringLiteral("USUSEN")),
+                  {{QStringLiteral("CODUSU"), code}, {QStringLiteral("NOME"), name},
+                   {QStringLiteral("SENHA"), QStringLiteral("ABC")}, {QStringLiteral("PASTA"), folder}});
+    }
+
+    TestDatabases dbs;
+    std::unique_ptr<TDMTab> dm = dbs.dataModule();
+    MainWindowFields fields;
+    ClientList clients{*dm};
+    FakeUi ui;
+};
+
+} // namespace
+
+TEST(ArqDirLines, FoldersAndClientLibrary)
+{
+    const QString line = QStringLiteral("D:\\Dados\\DALMORQUIB_FB.FDB");
+    EXPECT_EQ(folderOfMainDatabase(line), QStringLiteral("D:\\Dados\\"));
+    EXPECT_EQ(clientLibraryBeside(line, QStringLiteral("antes")), QStringLiteral("D:\\Dados\\fbclient.dll"));
+    EXPECT_EQ(folderOfOtherDatabase(QStringLiteral("/srv/dados/DALMORQUIBTRANS_FB.FDB")), QStringLiteral("/srv/dados/"));
+    EXPECT_EQ(clientLibraryBeside(QString(), QStringLiteral("antes")), QStringLiteral("antes"))
+        << "an empty line leaves the library alone";
+    EXPECT_EQ(folderOfMainDatabase(QStringLiteral("curto")), QString());
+
+    const ArqDir eleven = ArqDir::fromLines({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                             QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                                             QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
+                                             QStringLiteral("10"), QStringLiteral("11")});
+    EXPECT_EQ(eleven.lineCount(), 9) << "lines beyond the ninth are ignored";
+    EXPECT_FALSE(ArqDir::fromLines({QStringLiteral("1")}).line(2).has_value());
+    EXPECT_FALSE(ArqDir::read(QStringLiteral("/nao/existe/ArqDir.txt")).has_value());
+}
+
+TEST(ComputerFlagsTest, PositionsCountFromOneAndShortStringsAreNotSet)
+{
+    QString par(70, QLatin1Char('N'));
+    const struct {
+        int position;
+        QChar value;
+        int preposto;
+    } cases[] = {{38, QLatin1Char('S'), 1}, {38, QLatin1Char('s'), 0}, {38, QLatin1Char('N'), 0}};
+    for (const auto &c : cases) {
+        par[37] = c.value;
+        EXPECT_EQ(souPreposto(par), c.preposto) << QString(c.value).toStdString();
+    }
+    EXPECT_FALSE(flagIs(QString(62, QLatin1Char('S')), 63)) << "a string shorter than 63 leaves 63 unset";
+    EXPECT_TRUE(flagIs(QString(63, QLatin1Char('S')), 63));
+    EXPECT_FALSE(flagIs(QString(), 1));
+}
+
+TEST_F(StartupTest, WithoutArqDirTheNoticeIsShownAndTheProgramEnds)
+{
+    EXPECT_EQ(start(), StartupResult::Ending);
+    EXPECT_EQ(ui.messages, QStringList{semArqDirMessage()});
+    EXPECT_EQ(ui.closed, 1);
+    EXPECT_EQ(fields.JaFez, 0);
+}
+
+TEST_F(StartupTest, FreshDatabasesStartWithoutLoginOnTheFirstClientByName)
+{
+    addClient(1, QStringLiteral("ZULMIRA"));
+    addClient(2, QStringLiteral("BETO"));
+    addClient(3, QStringLiteral("ANA INATIVA"), 1);
+    exec(dm->DalmorLocalFB, QStringLiteral("insert into PROGRAMASABERTOS values (7, 'RepForDet014')"));
+    exec(dm->DalmorQuibTransFB, QStringLiteral("update USUARIO set NUMPOR = 8080 where CODIGO = 1"));
+    writeStandardArqDir();
+
+    EXPECT_EQ(start(), StartupResult::Ready);
+    EXPECT_TRUE(ui.errors.isEmpty()) << ui.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ui.logins, 0) << "no users registered";
+    EXPECT_EQ(ui.shown, 1);
+    EXPECT_EQ(fields.JaFez, 1);
+    EXPECT_EQ(fields.Tipo, 1);
+    EXPECT_EQ(fields.CampoT, QStringLiteral("Nome"));
+    EXPECT_EQ(fields.PorSer, 8080);
+    EXPECT_EQ(fields.SouPreposto, 0);
+    EXPECT_EQ(fields.GuardaCaminho, dbs.folder() + QLatin1Char('/'));
+    EXPECT_EQ(fields.CaminhoTrans, dbs.path(Database::MasterData));
+    EXPECT_EQ(ui.names.names, (QStringList{QStringLiteral("BETO"), QStringLiteral("ZULMIRA")}));
+    EXPECT_EQ(ui.names.codes, (std::vector<int>{2, 1}));
+    EXPECT_EQ(dm->QCli.recordCount(), 2);
+    EXPECT_EQ(dm->QCli.asInteger(QStringLiteral("Codigo")), 2);
+    EXPECT_EQ(scalar(dm->DalmorLocalFB, QStringLiteral("select count(*) from PROGRAMASABERTOS")).toInt(), 0);
+    EXPECT_FALSE(dm->ClienteInadiplente_Amazon.isOpen());
+}
+
+TEST_F(StartupTest, ShortArqDirKeepsTheBuiltInValues)
+{
+    writeStandardArqDir();
+    const QString remote = dm->ClienteInadiplente_Amazon.database();
+    EXPECT_EQ(start(), StartupResult::Ready);
+    EXPECT_EQ(dm->ClienteInadiplente_Amazon.database(), remote);
+    EXPECT_EQ(dm->DalmorQuib.port(), 3050);
+    EXPECT_TRUE(dm->DalmorQuib.server().isEmpty());
+    EXPECT_FALSE(dm->DalmorQuib.isRemote());
+}
+
+TEST_F(StartupTest, UnusableFirstLineStopsWithTheErrorAndCreatesNothing)
+{
+    const QString notADatabase = dbs.root() + QStringLiteral("/DALMORQUIB_FB.FDB");
+    {
+        QFile file(notADatabase);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("isto nao e um banco de dados");
+    }
+    const struct {
+        QString line;
+        const char *mention;
+    } cases[] = {
+        {QString(), "não informado"},
+        {notADatabase, "DALMORQUIB_FB.FDB"},
+        {dbs.root() + QStringLiteral("/outra/DALMORQUIB_FB.FDB"), "não encontrado"},
+    };
+    for (const auto &c : cases) {
+        ui.errors.clear();
+        writeArqDir({c.line, dbs.path(Database::MasterData), dbs.path(Database::Local)});
+        EXPECT_EQ(start(), StartupResult::Failed) << c.line.toStdString();
+        ASSERT_EQ(ui.errors.size(), 1);
+        EXPECT_TRUE(ui.errors.front().contains(QString::fromUtf8(c.mention))) << ui.errors.front().toStdString();
+        EXPECT_EQ(fields.JaFez, 0);
+        EXPECT_EQ(ui.shown, 0);
+    }
+    EXPECT_EQ(dm->VendorLib, dbs.root() + QStringLiteral("/outra/fbclient.dll"));
+    EXPECT_FALSE(QDir(dbs.root() + QStringLiteral("/outra")).exists());
+    QFile file(notADatabase);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("isto nao e um banco de dados"));
+}
+
+TEST_F(StartupTest, RegisteredUsersMustLogIn)
+{
+    addUser(1, QStringLiteral("MARIA"), QStringLiteral("."));
+    writeStandardArqDir();
+
+    ui.acceptLogin = false;
+    EXPECT_EQ(start(), StartupResult::Ending);
+    EXPECT_EQ(ui.logins, 1);
+    EXPECT_EQ(ui.closed, 1) << "giving up ends the program";
+    EXPECT_EQ(ui.shown, 0);
+    EXPECT_EQ(fields.ConUsu, 1);
+
+    ui.acceptLogin = true;
+    EXPECT_EQ(start(), StartupResult::Ready);
+    EXPECT_EQ(fields.ConUsu, 0);
+    EXPECT_EQ(dm->DalmorLocalFB.database(), dbs.path(Database::Local)) << "no folder of its own";
+}
+
+TEST_F(StartupTest, AUserWithAFolderOfHisOwnGetsItsLocalDatabase)
+{
+    const TestDatabases other;
+    auto otherDm = other.dataModule();
+    QString flags(70, QLatin1Char('N'));
+    flags[37] = QLatin1Char('S');
+    GravaParametro(*otherDm, flags);
+    otherDm.reset();
+
+    addUser(1, QStringLiteral("JOÃO"), other.folder() + QLatin1Char('/'));
+    writeStandardArqDir();
+    EXPECT_EQ(start(), StartupResult::Ready);
+    EXPECT_EQ(dm->DalmorLocalFB.database(), other.path(Database::Local));
+    EXPECT_EQ(fields.Par, flags);
+}
+
+TEST_F(StartupTest, UnreadableManufacturerSettingsEndTheProgramBeforeTheList)
+{
+    addUser(1, QStringLiteral("MARIA"), QStringLiteral("."));
+    {
+        FbTransaction transaction(dm->DalmorQuibTransFB);
+        exec(dm->DalmorQuibTransFB, QStringLiteral("drop table PAREMP"));
+        transaction.commit();
+    }
+    writeStandardArqDir();
+    EXPECT_EQ(start(), StartupResult::Ending);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages.front().contains(QStringLiteral("PARÂMETROS DAS REPRESENTADAS")));
+    EXPECT_EQ(ui.closed, 1);
+    EXPECT_EQ(ui.logins, 0);
+    EXPECT_EQ(ui.shown, 0) << "the client list is never opened unguarded";
+}
+
+TEST_F(StartupTest, PositionSixtyThreeLoadsThePlainGridWithoutNames)
+{
+    addClient(1, QStringLiteral("ZULMIRA"));
+    GravaParametro(*dm, QString(70, QLatin1Char('S')));
+    writeStandardArqDir();
+    EXPECT_EQ(start(), StartupResult::Ready);
+    EXPECT_TRUE(ui.names.names.isEmpty());
+    EXPECT_EQ(fields.SouPreposto, 1);
+    EXPECT_EQ(dm->QCli.recordCount(), 1);
+}
