@@ -1,19 +1,90 @@
 #pragma once
 
+#include "app/client_list.h"
+#include "app/main_window_fields.h"
+#include "app/startup.h"
+
 #include <QMainWindow>
+
+#include <memory>
+#include <vector>
+
+class QStringListModel;
 
 namespace repquib {
 
-// The main window. Its creation makes the shared data module, so the module exists
-// before anything else is created.
-class TRepFor001 : public QMainWindow {
+namespace Ui {
+class TRepFor001;
+}
+
+class QueryModel;
+class WindowFader;
+
+// The main window: the list of active clients with the current client, and the way
+// to every function of the system. Its creation makes the shared data module; its
+// first activation brings the system up; closing it ends the program.
+class TRepFor001 : public QMainWindow, private StartupUi {
     Q_OBJECT
 public:
     explicit TRepFor001(QWidget *parent = nullptr);
     ~TRepFor001() override;
 
+    MainWindowFields fields;
+    int ScreenWidth = 0;
+    int ScreenHeight = 0;
+    int TelaTopHeightSalva = 0;
+    int CodCliGuarda = 0;
+    QString NomCliGuarda;
+    std::vector<int> V; // client codes of the name list's entries
+
+    // Runs the steps of an activation (the first one brings the system up).
+    void FormActivate();
+    void AbreListaClientes(int code);
+    void MostraClienteAtual(int code);
+    void GuardaClienteAtual();
+    void PesquisaCliente(const QString &text);
+    void AtualizaTitulosGradeClientes();
+    void OrdenaListaClientes();
+    void FechaTela() override;
+    void MudConClick();
+    WindowFader &fader() const { return *m_fader; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // StartupUi
+    void MostraMensagem(const QString &text) override;
+    void showError(const QString &text) override;
+    bool showLogin() override;
+    void setClientNames(const ClientNames &names) override;
+    void showClientList() override;
+
     void FormCreate();
+    void connectHandlers();
+    void layoutPages();
+    void showPage(int page);
+    void refreshGrid();
+    void showCurrentClient(bool keepOnError);
+    void gridTitleClick(int column);
+    void gridKeyPress(QKeyEvent *event);
+    void pageButtonKeyPress(QKeyEvent *event);
+    void Edit1Change(const QString &text);
+    void LBCliClick(int row);
+    void swipe(bool up);
+    void notYetAvailable();
+
+    std::unique_ptr<Ui::TRepFor001> m_ui;
+    std::unique_ptr<ClientList> m_clients;
+    std::unique_ptr<Startup> m_startup;
+    QueryModel *m_grid = nullptr;
+    QStringListModel *m_names = nullptr;
+    WindowFader *m_fader = nullptr;
+    bool m_syncing = false;
+    bool m_skipNextActivation = false;
 };
 
 extern TRepFor001 *RepFor001;

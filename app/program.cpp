@@ -28,7 +28,8 @@ int runProgram(int argc, char *argv[])
     RepFor001 = new TRepFor001;
     ClientModule1 = new TClientModule1(&app);
     DMServidor = new TDMServidor(&app);
-    RepFor001->show();
+    RepFor001->showMaximized();
+    RepFor001->activateWindow();
 
     QApplication::exec();
     return 0;

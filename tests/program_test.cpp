@@ -2,6 +2,7 @@
 #include "data/dmtab.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -11,11 +12,13 @@ using namespace repquib;
 
 namespace {
 
-// Starts the program with its own lock folder and an empty data folder.
+// Starts the program with its own lock folder, in a data folder with fresh databases.
 class ProgramRun {
 public:
     explicit ProgramRun(const QTemporaryDir &runtime)
     {
+        if (!QFile::exists(runtime.filePath(QStringLiteral("ArqDir.txt"))))
+            QProcess::execute(QStringLiteral(REPQUIB_NEWDB), {runtime.path()});
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         env.insert(QStringLiteral("REPQUIB_HOME"), runtime.path());

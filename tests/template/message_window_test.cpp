@@ -1,0 +1,204 @@
+#include "ui/template/message_window.h"
+
+#include "ui/template/window_fader.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace repquib {
+namespace {
+
+// Counts the close events a window receives.
+class CloseCounter : public QObject {
+public:
+    int closes = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close)
+            ++closes;
+        return false;
+    }
+};
+
+// A message window shown with a text and activated, as the modal show leaves it.
+struct ShownMessage {
+    explicit ShownMessage(const QString &text) : window(new TRepMenFor)
+    {
+        window->CorpoMensagem()->setPlainText(text);
+        window->show();
+        activated = QTest::qWaitForWindowActive(window);
+    }
+    ~ShownMessage() { delete window.data(); }
+    QPointer<TRepMenFor> window;
+    bool activated = false;
+};
+
+TEST(MessageWindow, LooksAsDesigned)
+{
+    ShownMessage m(QStringLiteral("Data Inválida"));
+    TRepMenFor *w = m.window;
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("MENSAGEM"));
+    EXPECT_EQ(w->size(), QSize(760, 275));
+    EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_EQ(w->palette().color(QPalette::Window), QColor(0, 46, 91));
+    EXPECT_EQ(w->fader()->opacity(), 230);
+
+    QTextEdit *text = w->CorpoMensagem();
+    EXPECT_EQ(text->geometry(), QRect(53, 29, 653, 217));
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_EQ(text->font().pixelSize(), 27);
+    EXPECT_EQ(text->palette().color(QPalette::Text), QColor(Qt::white));
+    EXPECT_EQ(text->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(w->Image2()->geometry(), QRect(8, 4, 40, 40));
+    EXPECT_FALSE(w->Image2()->pixmap().isNull());
+    EXPECT_FALSE(text->mask().isEmpty()) << "rounded at the activation";
+}
+
+TEST(MessageWindow, DisplayTimeFollowsTheDisplayedLines)
+{
+    struct Case {
+        QString text;
+        int time;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Data Inválida"), 2500},
+        {QString(), 2500},
+        {QStringLiteral("REGIÃO NÃO SELECIONADA...\nEscolha uma região"), 8800},
+        {QStringLiteral("REGIÃO NÃO SELECIONADA...\nEscolha uma região\n"), 8800},
+        {QStringLiteral("um\ndois\ntrês"), 11300},
+        {QStringLiteral("Cliente não existe!! - Voce deve cadastrar pelo menos um cliente"), 8800},
+    };
+    for (const Case &c : cases) {
+        ShownMessage m(c.text);
+        ASSERT_TRUE(m.activated);
+        EXPECT_EQ(m.window->Timer1()->interval(), c.time) << c.text.toStdString();
+        EXPECT_TRUE(m.window->Timer1()->isActive());
+    }
+}
+
+TEST(MessageWindow, ReactivationAppliesTheRuleAgainAndRestartsTheCount)
+{
+    ShownMessage m(QStringLiteral("um\ndois"));
+    ASSERT_TRUE(m.activated);
+    ASSERT_EQ(m.window->Timer1()->interval(), 8800);
+    QTest::qWait(20);
+    const int before = m.window->Timer1()->remainingTime();
+
+    m.window->FormActivate();
+
+    EXPECT_EQ(m.window->Timer1()->interval(), 21400);
+    EXPECT_GT(m.window->Timer1()->remainingTime(), before);
+    EXPECT_GT(m.window->Timer1()->remainingTime(), 20000);
+}
+
+TEST(MessageWindow, ClicksAndEnterOrEscStartTheFadeOut)
+{
+    enum Target { Background, Text, Arrow };
+    const Target targets[] = {Background, Text, Arrow};
+    for (Target target : targets) {
+        ShownMessage m(QStringLiteral("Data Inválida"));
+        TRepMenFor *w = m.window;
+        if (target == Background)
+            QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(20, 260));
+        else if (target == Text)
+            QTest::mouseClick(w->CorpoMensagem()->viewport(), Qt::LeftButton);
+        else
+            QTest::mouseClick(w->Image2(), Qt::LeftButton);
+        EXPECT_TRUE(w->fader()->fadeOutRunning()) << "target " << target;
+        EXPECT_FALSE(w->isEnabled());
+    }
+
+    struct KeyCase {
+        Qt::Key key;
+        bool closes;
+    };
+    const KeyCase keys[] = {{Qt::Key_Return, true}, {Qt::Key_Enter, true}, {Qt::Key_Escape, true},
+                            {Qt::Key_A, false}, {Qt::Key_Space, false}, {Qt::Key_Down, false}};
+    for (const KeyCase &k : keys) {
+        ShownMessage m(QStringLiteral("Data Inválida"));
+        QTest::keyPress(m.window->CorpoMensagem(), k.key);
+        EXPECT_EQ(m.window->fader()->fadeOutRunning(), k.closes) << "key " << k.key;
+        EXPECT_TRUE(m.window->isVisible()) << "only the fade closes it";
+    }
+}
+
+TEST(MessageWindow, NoticeClosesByItselfAfterItsTime)
+{
+    CloseCounter counter;
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(RepMenFor, nullptr);
+        RepMenFor->installEventFilter(&counter);
+    });
+    QElapsedTimer clock;
+    clock.start();
+
+    MostraMensagem(QStringLiteral("Data Inválida"));
+
+    EXPECT_GE(clock.elapsed(), 2500);
+    EXPECT_LT(clock.elapsed(), 4500);
+    EXPECT_EQ(counter.closes, 1);
+    EXPECT_EQ(RepMenFor, nullptr);
+}
+
+TEST(MessageWindow, ClickDuringTheFadeClosesOnlyOnce)
+{
+    CloseCounter counter;
+    QTimer::singleShot(0, [&] {
+        TRepMenFor *w = RepMenFor;
+        ASSERT_NE(w, nullptr);
+        w->installEventFilter(&counter);
+        QTest::mouseClick(w->CorpoMensagem()->viewport(), Qt::LeftButton);
+        ASSERT_TRUE(w->fader()->fadeOutRunning());
+        // Mid-fade: more clicks, Enter and the display timer's own end change nothing.
+        QTimer::singleShot(5, w, [w] {
+            QTest::mouseClick(w->Image2(), Qt::LeftButton);
+            QTest::keyPress(w->CorpoMensagem(), Qt::Key_Return);
+            w->FechaTela();
+        });
+    });
+    QElapsedTimer clock;
+    clock.start();
+
+    MostraMensagem(QStringLiteral("Data Inválida"));
+
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(counter.closes, 1);
+    EXPECT_EQ(RepMenFor, nullptr);
+}
+
+TEST(MessageWindow, LargeVariantShowsThirtyPointRedText)
+{
+    struct Case {
+        int grande;
+        bool large;
+    };
+    const Case cases[] = {{1, true}, {0, false}, {2, false}};
+    for (const Case &c : cases) {
+        QFont font;
+        QColor colour;
+        QTimer::singleShot(0, [&] {
+            ASSERT_NE(RepMenFor, nullptr);
+            font = RepMenFor->CorpoMensagem()->font();
+            colour = RepMenFor->CorpoMensagem()->palette().color(QPalette::Text);
+            QTest::keyPress(RepMenFor->CorpoMensagem(), Qt::Key_Escape);
+        });
+        MostraMensagem(c.grande, QStringLiteral("Pedido gravado"));
+        SCOPED_TRACE(c.grande);
+        if (c.large) {
+            EXPECT_EQ(font.pointSize(), 30);
+            EXPECT_EQ(colour, QColor(255, 0, 0));
+        } else {
+            EXPECT_EQ(font.pixelSize(), 27);
+            EXPECT_EQ(colour, QColor(Qt::white));
+        }
+    }
+}
+
+} // namespace
+} // namespace repquib

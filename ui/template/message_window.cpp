@@ -1,0 +1,212 @@
+#include "ui/template/message_window.h"
+
+#include "ui/template/back_arrow.h"
+#include "ui/template/house_font.h"
+#include "ui/template/message_rules.h"
+#include "ui/template/rounded_corners.h"
+#include "ui_message_window.h"
+#include "ui/template/window_fader.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTextOption>
+#include <QTimer>
+
+namespace repquib {
+
+TRepMenFor *RepMenFor = nullptr;
+
+namespace {
+
+const QColor background(0, 46, 91);
+constexpr int initialOpacity = 230;
+
+bool isClick(const QEvent *event)
+{
+    return event->type() == QEvent::MouseButtonRelease
+        && static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton;
+}
+
+bool closesMessage(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+        || event->key() == Qt::Key_Escape;
+}
+
+} // namespace
+
+TRepMenFor::TRepMenFor(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      m_ui(std::make_unique<Ui::TRepMenFor>()),
+      m_timer1(new QTimer(this)),
+      m_fader(new WindowFader(this, messageWindowFade()))
+{
+    m_ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(760, 275);
+    applyLook();
+
+    m_ui->CorpoMensagem->installEventFilter(this);
+    m_ui->CorpoMensagem->viewport()->installEventFilter(this);
+    m_ui->Image2->installEventFilter(this);
+
+    m_fader->setOpacity(initialOpacity);
+
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setTimerType(Qt::PreciseTimer);
+    m_timer1->setInterval(messageDisplayTime);
+    connect(m_timer1, &QTimer::timeout, this, &TRepMenFor::FechaTela);
+    m_timer1->start();
+}
+
+TRepMenFor::~TRepMenFor()
+{
+    if (RepMenFor == this)
+        RepMenFor = nullptr;
+}
+
+QTextEdit *TRepMenFor::CorpoMensagem() const
+{
+    return m_ui->CorpoMensagem;
+}
+
+QLabel *TRepMenFor::Image2() const
+{
+    return m_ui->Image2;
+}
+
+QTimer *TRepMenFor::Timer1() const
+{
+    return m_timer1;
+}
+
+void TRepMenFor::applyLook()
+{
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, background);
+    windowPalette.setColor(QPalette::WindowText, Qt::white);
+    setPalette(windowPalette);
+    setAutoFillBackground(true);
+    setFont(houseFont(QStringLiteral("Segoe UI Semibold"), 27));
+
+    QTextEdit *text = m_ui->CorpoMensagem;
+    QPalette textPalette = text->palette();
+    textPalette.setColor(QPalette::Base, background);
+    textPalette.setColor(QPalette::Text, Qt::white);
+    text->setPalette(textPalette);
+    text->setFont(houseFont(QStringLiteral("Segoe UI Light"), 27));
+    QTextOption option = text->document()->defaultTextOption();
+    option.setAlignment(Qt::AlignHCenter);
+    text->document()->setDefaultTextOption(option);
+
+    m_ui->Image2->setPixmap(backArrowPixmap(m_ui->Image2->width()));
+}
+
+void TRepMenFor::useLargeText()
+{
+    QTextEdit *text = m_ui->CorpoMensagem;
+    QFont font = text->font();
+    font.setPointSize(30);
+    text->setFont(font);
+    QPalette textPalette = text->palette();
+    textPalette.setColor(QPalette::Text, QColor(255, 0, 0));
+    text->setPalette(textPalette);
+}
+
+void TRepMenFor::centreOnScreen()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = geometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void TRepMenFor::showEvent(QShowEvent *event)
+{
+    QTextEdit *text = m_ui->CorpoMensagem;
+    text->move((width() - text->width()) / 2, (height() - text->height()) / 2);
+    centreOnScreen();
+    QDialog::showEvent(event);
+}
+
+void TRepMenFor::FormActivate()
+{
+    ArredondaPainel(this);
+    ArredondaPainel(m_ui->CorpoMensagem);
+    const int lines = displayedLineCount(*m_ui->CorpoMensagem->document());
+    const int time = displayTimeAfterActivation(lines, m_timer1->interval());
+    if (time != m_timer1->interval())
+        m_timer1->start(time);
+}
+
+void TRepMenFor::FechaTela()
+{
+    m_fader->FechaTela();
+}
+
+bool TRepMenFor::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QDialog::event(event);
+}
+
+bool TRepMenFor::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool arrowOrText =
+        watched == m_ui->Image2 || watched == m_ui->CorpoMensagem->viewport();
+    if (arrowOrText && isClick(event)) {
+        event->accept();
+        FechaTela();
+        return true;
+    }
+    if (watched == m_ui->CorpoMensagem && event->type() == QEvent::KeyPress
+        && closesMessage(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        FechaTela();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TRepMenFor::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QDialog::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    FechaTela();
+}
+
+void TRepMenFor::keyPressEvent(QKeyEvent *event)
+{
+    // Only Enter and Esc in the text close the notice; the dialog's own Esc (reject
+    // at once, without the fade) does not apply.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void MostraMensagem(const QString &text)
+{
+    MostraMensagem(0, text);
+}
+
+void MostraMensagem(int grande, const QString &text)
+{
+    auto *window = new TRepMenFor();
+    RepMenFor = window;
+    if (grande == 1)
+        window->useLargeText();
+    window->CorpoMensagem()->setPlainText(text);
+    window->exec();
+}
+
+} // namespace repquib

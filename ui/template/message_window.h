@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+class QTextEdit;
+class QTimer;
+
+namespace repquib {
+
+namespace Ui {
+class TRepMenFor;
+}
+
+class WindowFader;
+
+// The message window: one notice in a small borderless window that stays for a time
+// growing with its number of lines, then fades out and closes by itself. A click on
+// it or Enter/Esc in the text dismisses it earlier. It frees itself when closed.
+class TRepMenFor : public QDialog {
+    Q_OBJECT
+public:
+    explicit TRepMenFor(QWidget *parent = nullptr);
+    ~TRepMenFor() override;
+
+    QTextEdit *CorpoMensagem() const;
+    QLabel *Image2() const;
+    // The display timer: 2500 ms, running from the creation.
+    QTimer *Timer1() const;
+    WindowFader *fader() const { return m_fader; }
+
+    // The text large and red: 30 points, RGB(255, 0, 0).
+    void useLargeText();
+
+    // Runs at every activation: rounded corners, then the display time is set from the
+    // lines the text occupies (a change restarts the count).
+    void FormActivate();
+    // Starts the fade-out; later calls change nothing.
+    void FechaTela();
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void applyLook();
+    void centreOnScreen();
+
+    std::unique_ptr<Ui::TRepMenFor> m_ui;
+    QTimer *m_timer1;
+    WindowFader *m_fader;
+};
+
+// The message window while it exists (the most recent one), else null.
+extern TRepMenFor *RepMenFor;
+
+// Shows a notice and returns when its window has closed.
+void MostraMensagem(const QString &text);
+// As above; with grande = 1 the text is shown large and red.
+void MostraMensagem(int grande, const QString &text);
+
+} // namespace repquib
