@@ -1,7 +1,7 @@
 #include "app/client_list.h"
 
 #include "app/client_search.h"
-#include "app/computer_flags.h"
+#include "data/computer_flags.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
 

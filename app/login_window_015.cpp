@@ -1,6 +1,6 @@
 #include "app/login_window_015.h"
 
-#include "app/computer_flags.h"
+#include "data/computer_flags.h"
 #include "app/login_check.h"
 #include "data/dmtab.h"
 #include "data/query_model.h"

@@ -1,7 +1,7 @@
 #include "app/main_window_001.h"
 
 #include "app/client_search.h"
-#include "app/computer_flags.h"
+#include "data/computer_flags.h"
 #include "app/login_window_015.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
@@ -12,6 +12,7 @@
 #include "ui/template/rounded_corners.h"
 #include "ui/template/screen_scaling.h"
 #include "ui/template/window_fader.h"
+#include "ui/template/window_references.h"
 
 #include "ui_main_window_001.h"
 
@@ -60,6 +61,7 @@ TRepFor001::TRepFor001(QWidget *parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::TRepFor001>())
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowReference(QStringLiteral("RepFor001"), this);
     FormCreate();
 }
 

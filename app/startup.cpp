@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
 #include "app/arqdir.h"
-#include "app/computer_flags.h"
+#include "data/computer_flags.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/missing_tables.h"

@@ -1,5 +1,5 @@
 #include "app/arqdir.h"
-#include "app/computer_flags.h"
+#include "data/computer_flags.h"
 #include "app/startup.h"
 #include "data/table_rows.h"
 #include "tests/test_databases.h"

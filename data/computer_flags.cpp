@@ -1,4 +1,4 @@
-#include "app/computer_flags.h"
+#include "data/computer_flags.h"
 
 #include "data/dmtab.h"
 
