@@ -1,0 +1,164 @@
+#include "app/charts_menu_059.h"
+#include "app/maintenance_menu_020.h"
+#include "app/menu_tiles.h"
+#include "app/reports_menu_054.h"
+#include "app/window_catalog.h"
+#include "data/table_rows.h"
+#include "tests/notice_catcher.h"
+#include "tests/test_databases.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace repquib;
+using repquib::testing::NoticeCatcher;
+using repquib::testing::scalar;
+using repquib::testing::TestDatabases;
+
+namespace {
+
+class MenusTest : public ::testing::Test {
+protected:
+    // Registers a stand-in for a window and counts its openings.
+    void stub(int window)
+    {
+        registerWindow(window, [this, window] { opened.push_back(window); });
+    }
+    void TearDown() override
+    {
+        for (int window : stubs)
+            registerWindow(window, nullptr);
+    }
+
+    TestDatabases dbs;
+    std::unique_ptr<TDMTab> dm = dbs.dataModule();
+    std::vector<int> opened;
+    std::vector<int> stubs;
+};
+
+} // namespace
+
+TEST_F(MenusTest, MaintenanceMenuRefusesTheDropboxUpdateOnAProxyComputer)
+{
+    for (int window : {46, 105}) {
+        stub(window);
+        stubs.push_back(window);
+    }
+    QString proxy(70, QLatin1Char('N'));
+    proxy[37] = QLatin1Char('S');
+    TRepForDet020 menu(*dm, proxy);
+    menu.show();
+    menu.FormActivate();
+    NoticeCatcher catcher;
+    menuButton(&menu, QStringLiteral("Envia atualiz.para dropbox"))->click();
+    menuButton(&menu, QStringLiteral("Recebe atualização amazon"))->click();
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("VOCÊ ESTÁ COMO PREPOSTO - NÃO PODE EXECUTAR ESTE PROCESSO")});
+    EXPECT_EQ(opened, std::vector<int>{105});
+
+    TRepForDet020 central(*dm, QString(70, QLatin1Char('N')));
+    menuButton(&central, QStringLiteral("Envia atualiz.para dropbox"))->click();
+    EXPECT_EQ(opened, (std::vector<int>{105, 46}));
+}
+
+TEST_F(MenusTest, ButtonsOpenTheirWindowsOrSayTheyAreNotAvailable)
+{
+    const struct {
+        const char *caption;
+        int window;
+    } maintenance[] = {{"Distribuidora", 21}, {"Côres", 26}, {"S.t. por empresa x cliente", 84},
+                       {"Grupos de clientes", 16}, {"Mauntençao lote", 97}, {"Ciclo do pedido", 82},
+                       {"Por repres./cliente/ vend.", 80}, {"Exportação", 44}};
+    TRepForDet020 menu(*dm, QString());
+    for (const auto &entry : maintenance) {
+        stub(entry.window);
+        stubs.push_back(entry.window);
+        opened.clear();
+        menuButton(&menu, QString::fromUtf8(entry.caption))->click();
+        EXPECT_EQ(opened, std::vector<int>{entry.window}) << entry.caption;
+        registerWindow(entry.window, nullptr);
+    }
+    EXPECT_EQ(menu.Tela1->findChildren<QPushButton *>().size(), 35);
+
+    NoticeCatcher catcher;
+    TRepForDet054 reports(*dm);
+    ASSERT_FALSE(windowAvailable(53));
+    menuButton(&reports, QStringLiteral("Pedidos efetivados no período"))->click();
+    EXPECT_EQ(catcher.notices, QStringList{notAvailableMessage()});
+}
+
+TEST_F(MenusTest, ReportsMenuHasEighteenReports)
+{
+    TRepForDet054 reports(*dm);
+    const struct {
+        const char *caption;
+        int window;
+    } sample[] = {{"Fornecedores", 57}, {"Clientes", 55}, {"Preço compra x venda", 98},
+                  {"Por vendedor - Ped. baixados", 78}, {"Débito de clientes", 81},
+                  {"Curva abc - auxiliar de compras", 101}, {"Lote por vencimento", 102}};
+    for (const auto &entry : sample) {
+        stub(entry.window);
+        stubs.push_back(entry.window);
+        opened.clear();
+        menuButton(&reports, QString::fromUtf8(entry.caption))->click();
+        EXPECT_EQ(opened, std::vector<int>{entry.window}) << entry.caption;
+    }
+    EXPECT_EQ(reports.Tela1->findChildren<QPushButton *>().size(), 18);
+}
+
+TEST_F(MenusTest, ClientRegistrationReloadsTheClientList)
+{
+    for (const auto &[code, name, situation] : {std::tuple{1, "ZECA", 0}, {2, "ANA", 3}, {3, "BIA", 2}})
+        insertRow(dm->QServ, schemaTable(QStringLiteral("CLIENTE")),
+                  {{QStringLiteral("CODIGO"), code}, {QStringLiteral("NOME"), QString::fromLatin1(name)},
+                   {QStringLiteral("SITUACAO"), situation}});
+    registerWindow(8, [] {});
+    stubs.push_back(8);
+    TRepForDet020 menu(*dm, QString());
+    menuButton(&menu, QStringLiteral("Clientes"))->click();
+    ASSERT_TRUE(dm->QCli.isActive());
+    EXPECT_EQ(dm->QCli.recordCount(), 2);
+    EXPECT_EQ(dm->QCli.asString(QStringLiteral("NOME")), QStringLiteral("BIA"));
+}
+
+TEST_F(MenusTest, FunctionColumnPagesAndClosing)
+{
+    TRepForDet020 menu(*dm, QString());
+    menu.resize(1600, 900);
+    menu.show();
+    menu.FormActivate();
+    ASSERT_TRUE(menu.Pag1->isChecked());
+    QScrollBar *bar = menu.ScrollBox2->verticalScrollBar();
+    menu.mostraPagina(3);
+    EXPECT_TRUE(menu.Pag3->isChecked());
+    EXPECT_EQ(bar->value(), bar->maximum());
+    menu.mostraPagina(1);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_TRUE(menu.Pag1->isChecked());
+    EXPECT_EQ(scalar(dm->DalmorLocalFB, QStringLiteral("select NOMEPROGRAMA from PROGRAMASABERTOS")).toString().trimmed(),
+              QStringLiteral("RepForDet020"));
+
+    QTest::keyClick(&menu, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(menu.isHidden(), 3000);
+    EXPECT_EQ(scalar(dm->DalmorLocalFB, QStringLiteral("select count(*) from PROGRAMASABERTOS")).toInt(), 0);
+}
+
+TEST_F(MenusTest, ChartsMenuKeepsItsSizeAndClosesWithEsc)
+{
+    TRepForDet059 charts(*dm);
+    charts.show();
+    charts.FormActivate();
+    EXPECT_EQ(charts.size(), QSize(718, 250));
+    EXPECT_EQ(charts.CodAbe, 1);
+    stub(60);
+    stubs.push_back(60);
+    menuButton(&charts, QStringLiteral("Desempenhos dos vendedores"))->click();
+    EXPECT_EQ(opened, std::vector<int>{60});
+    QTest::keyClick(&charts, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(charts.isHidden(), 3000);
+    EXPECT_EQ(charts.size(), QSize(718, 250));
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/template/message_window.h"
+
+#include <QStringList>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace repquib::testing {
+
+// Collects the notices shown while it lives, closing each message window at once
+// instead of waiting for its display time.
+class NoticeCatcher {
+public:
+    NoticeCatcher()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (RepMenFor && RepMenFor->isVisible() && RepMenFor != m_last) {
+                m_last = RepMenFor;
+                notices << RepMenFor->CorpoMensagem()->toPlainText();
+                RepMenFor->close();
+            }
+        });
+        m_timer.start();
+    }
+
+    QStringList notices;
+
+private:
+    QTimer m_timer;
+    TRepMenFor *m_last = nullptr;
+};
+
+} // namespace repquib::testing
