@@ -1,8 +1,8 @@
 #include "app/main_window_001.h"
 
 #include "app/client_search.h"
-#include "data/computer_flags.h"
 #include "app/login_window_015.h"
+#include "data/computer_flags.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/query_model.h"
@@ -11,6 +11,7 @@
 #include "ui/template/message_window.h"
 #include "ui/template/rounded_corners.h"
 #include "ui/template/screen_scaling.h"
+#include "ui/template/touch_keyboard.h"
 #include "ui/template/window_fader.h"
 #include "ui/template/window_references.h"
 
@@ -26,6 +27,7 @@
 #include <QStringListModel>
 #include <QSwipeGesture>
 #include <QThread>
+#include <QVBoxLayout>
 
 namespace repquib {
 
@@ -106,6 +108,16 @@ void TRepFor001::FormCreate()
     m_names = new QStringListModel(this);
     m_ui->LBCli->setModel(m_names);
 
+    m_keyboard = new TouchKeyboard(m_ui->TelaTop);
+    m_keyboard->setObjectName(QStringLiteral("TouchKeyboard1"));
+    m_keyboard->hide();
+    m_ui->TelaTop->layout()->addWidget(m_keyboard);
+    // The update panels stand over the client list when the start-up shows them.
+    for (QWidget *panel : {static_cast<QWidget *>(m_ui->TelaCon), static_cast<QWidget *>(m_ui->TelaConGer)}) {
+        panel->setParent(m_ui->Pagina1);
+        panel->hide();
+    }
+
     m_fader = new WindowFader(this, mainWindowFade());
     for (QWidget *panel : {static_cast<QWidget *>(m_ui->Tela1), static_cast<QWidget *>(m_ui->TelaCopia),
                            static_cast<QWidget *>(m_ui->TelaCon), static_cast<QWidget *>(m_ui->TelaConGer),
@@ -126,12 +138,32 @@ void TRepFor001::connectHandlers()
 
     connect(m_ui->Image1, &QToolButton::clicked, this, &TRepFor001::FechaTela);
     connect(m_ui->AreaTrabalho, &QToolButton::clicked, this, &QWidget::showMinimized);
-    connect(m_ui->Pag1, &QRadioButton::clicked, this, [this] { showPage(1); });
-    connect(m_ui->Pag2, &QRadioButton::clicked, this, [this] { showPage(2); });
+    connect(m_ui->Pag1, &QRadioButton::clicked, this, [this] {
+        MostraPagina1();
+        m_ui->DBGridCli->setFocus();
+    });
+    connect(m_ui->Pag2, &QRadioButton::clicked, this, &TRepFor001::MostraPagina2);
     connect(m_ui->MudCon, &QPushButton::clicked, this, &TRepFor001::MudConClick);
-    for (QPushButton *pending : {m_ui->ObsCli, m_ui->Localizacao, m_ui->ConLim, m_ui->Grupo, m_ui->VerPedidos})
-        connect(pending, &QPushButton::clicked, this, &TRepFor001::notYetAvailable);
-    connect(m_ui->TecTel, &QToolButton::clicked, this, &TRepFor001::notYetAvailable);
+    const std::pair<QPushButton *, int> footerKeys[] = {{m_ui->ObsCli, Qt::Key_F3}, {m_ui->Localizacao, Qt::Key_F4},
+                                                        {m_ui->ConLim, Qt::Key_F7}, {m_ui->Grupo, Qt::Key_F8},
+                                                        {m_ui->VerPedidos, Qt::Key_F9}};
+    for (const auto &[button, key] : footerKeys)
+        connect(button, &QPushButton::clicked, this, [this, key = key] { functionKey(key); });
+    connect(m_ui->TecTel, &QToolButton::clicked, this, [this] {
+        MostraTeclado();
+        m_ui->DBGridCli->setFocus();
+    });
+    connect(m_ui->DBGridCli, &QTableView::doubleClicked, this, &TRepFor001::IniciaPedido);
+    connect(m_ui->LBCli, &QListView::doubleClicked, this, [this](const QModelIndex &index) {
+        LBCliClick(index.row());
+        IniciaPedido();
+    });
+    for (QWidget *watched : {static_cast<QWidget *>(m_ui->LBCli), static_cast<QWidget *>(m_ui->Pag3),
+                             static_cast<QWidget *>(m_ui->Pag4), m_ui->ScrollBox1->viewport()})
+        watched->installEventFilter(this);
+    connect(m_ui->Pag3, &QRadioButton::clicked, this, [this] { showFunctionHalf(false, 10, 0); });
+    connect(m_ui->Pag4, &QRadioButton::clicked, this, [this] { showFunctionHalf(true, 350, 550); });
+    connectFunctionPanel();
     connect(m_ui->Edit1, &QLineEdit::textChanged, this, &TRepFor001::Edit1Change);
     connect(m_ui->DBGridCli->horizontalHeader(), &QHeaderView::sectionClicked, this, &TRepFor001::gridTitleClick);
     connect(m_ui->DBGridCli->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -140,6 +172,7 @@ void TRepFor001::connectHandlers()
                     return;
                 DMTab->QCli.moveTo(current.row());
                 showCurrentClient(true);
+                MostraSituacaoCliente();
             });
     connect(m_ui->LBCli, &QListView::clicked, this, [this](const QModelIndex &index) { LBCliClick(index.row()); });
     connect(m_ui->ParaCima, &QToolButton::clicked, this, [this] {
@@ -398,7 +431,7 @@ void TRepFor001::gridKeyPress(QKeyEvent *event)
         m_ui->Edit1->setText(text);
         PesquisaCliente(text);
     } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        notYetAvailable(); // starting an order for the current client
+        IniciaPedido();
     } else if (typed.size() == 1 && isSearchCharacter(typed.at(0))) {
         const QString text = m_ui->Edit1->text() + searchCharacterFor(typed.at(0), fields.Tipo);
         m_ui->Edit1->setText(text);
@@ -458,6 +491,52 @@ void TRepFor001::swipe(bool up)
     showCurrentClient(true);
 }
 
+void TRepFor001::MostraTeclado()
+{
+    if (flagIs(fields.Par, 63) || TecOri == 1)
+        return;
+    auto *frame = static_cast<QVBoxLayout *>(m_ui->Central->layout());
+    frame->removeWidget(m_ui->TelaTop);
+    frame->addWidget(m_ui->TelaTop);
+    m_ui->TelaTop->setFixedHeight(TelaTopHeightSalva + 50);
+    m_ui->TelaRodaPe->hide();
+    TecOri = 1;
+    m_ui->AreaTrabalho->hide();
+    m_ui->Image1->hide();
+    m_ui->Image3->hide();
+    m_keyboard->show();
+    m_ui->Pag1->hide();
+    m_ui->Pag2->hide();
+}
+
+void TRepFor001::EscondeTeclado()
+{
+    if (TecOri == 0)
+        return;
+    auto *frame = static_cast<QVBoxLayout *>(m_ui->Central->layout());
+    frame->removeWidget(m_ui->TelaTop);
+    frame->insertWidget(0, m_ui->TelaTop);
+    m_ui->TecTel->setEnabled(true);
+    TecOri = 0;
+    m_ui->Image3->show();
+    m_ui->Image1->show();
+    m_ui->AreaTrabalho->show();
+    m_ui->TelaRodaPe->show();
+    m_keyboard->hide();
+    m_ui->TelaTop->setFixedHeight(TelaTopHeightSalva);
+    m_ui->Pag1->show();
+    m_ui->Pag2->show();
+}
+
+void TRepFor001::MostraSituacaoCliente()
+{
+    try {
+        m_sitCli = DMTab->QCli.asInteger(QStringLiteral("Situacao"));
+    } catch (const DbError &) {
+        m_sitCli = 0;
+    }
+}
+
 void TRepFor001::notYetAvailable()
 {
     MostraMensagem(QStringLiteral("FUNÇÃO AINDA NÃO DISPONÍVEL NESTA VERSÃO"));
@@ -467,13 +546,41 @@ bool TRepFor001::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_ui->DBGridCli && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
+        if (functionKey(key->key()))
+            return true;
         if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
             || (key->text().size() == 1 && key->text().at(0).isPrint())) {
             gridKeyPress(key);
             return true;
         }
-    } else if ((watched == m_ui->Pag1 || watched == m_ui->Pag2) && event->type() == QEvent::KeyPress) {
-        pageButtonKeyPress(static_cast<QKeyEvent *>(event));
+    } else if ((watched == m_ui->Pag1 || watched == m_ui->Pag2 || watched == m_ui->Pag3 || watched == m_ui->Pag4
+                || watched == m_ui->LBCli)
+               && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F11 || key->key() == Qt::Key_F12) {
+            functionKey(key->key());
+            return true;
+        }
+        if (watched == m_ui->Pag1 || watched == m_ui->Pag2)
+            pageButtonKeyPress(key);
+    } else if (event->type() == QEvent::Enter) {
+        if (watched == m_ui->Pag1) {
+            if (m_ui->Pag1->isChecked())
+                DesceCursor();
+            else {
+                MostraPagina1();
+                m_ui->DBGridCli->setFocus();
+            }
+        } else if (watched == m_ui->Pag2 && !m_ui->Pag2->isChecked()) {
+            MostraPagina2();
+        } else if (watched == m_ui->Pag3 && !m_ui->Pag3->isChecked() && fields.TaNoTopo != 1) {
+            showFunctionHalf(false, 10, 0);
+        } else if (watched == m_ui->Pag4 && !m_ui->Pag4->isChecked() && fields.TaNoTopo != 3) {
+            showFunctionHalf(true, 350, 550);
+        }
+    } else if (watched == m_ui->ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
+        showFunctionHalf(true, 350, 450);
+        return true;
     } else if (watched == m_ui->Label3 && event->type() == QEvent::MouseButtonPress) {
         m_ui->DBGridCli->setFocus();
     } else if (watched == m_ui->DBGridCli->viewport() && event->type() == QEvent::Gesture) {

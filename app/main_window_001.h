@@ -47,6 +47,21 @@ public:
     void OrdenaListaClientes();
     void FechaTela() override;
     void MudConClick();
+
+    // Pages of the workspace and halves of the function panel.
+    void TrocaPaginaPrincipal();
+    void TrocaMetadeFuncoes();
+    void MostraPagina1();
+    void MostraPagina2();
+    void DesceCursor();
+    void MostraPainelVendedores();
+    void MostraPainelAtualizacaoGeral();
+    // Starting an order for the current client, and opening one of its orders.
+    void IniciaPedido();
+    void VerPedClick();
+    void MostraSituacaoCliente();
+    // The keys of the client list (F2 to F12, Esc); true when the key had an action.
+    bool functionKey(int key);
     WindowFader &fader() const { return *m_fader; }
 
 protected:
@@ -76,6 +91,14 @@ private:
     void LBCliClick(int row);
     void swipe(bool up);
     void notYetAvailable();
+    void connectFunctionPanel();
+    // The current client's code; false (after the notice when asked) when there is none.
+    bool readClientCode(int &code, bool notice);
+    void openAndReload(int window, const QVariantMap &inputs = {});
+    void openKeepingClient(int window);
+    void showFunctionHalf(bool lower, int firstPosition, int finalPosition);
+    void verificaPedidos();
+    void focusList();
 
     std::unique_ptr<Ui::TRepFor001> m_ui;
     std::unique_ptr<ClientList> m_clients;
@@ -83,6 +106,11 @@ private:
     QueryModel *m_grid = nullptr;
     QStringListModel *m_names = nullptr;
     WindowFader *m_fader = nullptr;
+    int m_sitCli = 0; // SitCli: situation of the current client as last shown
+    int TecOri = 0;
+    QWidget *m_keyboard = nullptr;
+    void MostraTeclado();
+    void EscondeTeclado();
     bool m_syncing = false;
     bool m_skipNextActivation = false;
 };

@@ -113,9 +113,12 @@ TRepForDet020::TRepForDet020(TDMTab &dm, QString mainPar, QWidget *parent)
     grid->addWidget(columnHeading(QStringLiteral("_____________Funções_____________"), Tela1), 0, 1);
 
     auto *registrations = new QWidget(Tela1);
-    auto *left = new QHBoxLayout(registrations);
-    for (const MenuTile &tile : registrationTiles())
-        left->addWidget(buildMenuTile(tile, registrations, open), 0, Qt::AlignTop);
+    auto *left = new QGridLayout(registrations);
+    int index = 0;
+    for (const MenuTile &tile : registrationTiles()) {
+        left->addWidget(buildMenuTile(tile, registrations, open), index / 2, index % 2, Qt::AlignTop);
+        ++index;
+    }
     grid->addWidget(registrations, 1, 0, Qt::AlignTop);
 
     ScrollBox2 = new QScrollArea(Tela1);

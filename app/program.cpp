@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/main_window_001.h"
+#include "app/window_registrations.h"
 #include "data/client_module.h"
 #include "data/dmservidor.h"
 #include "platform/error_dialog.h"
@@ -24,6 +25,7 @@ int runProgram(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("RepQuib"));
     QApplication::setApplicationDisplayName(QStringLiteral("ZIDUVAVADOZUVO"));
     prepareFirebirdEnvironment();
+    registerApplicationWindows();
 
     RepFor001 = new TRepFor001;
     ClientModule1 = new TClientModule1(&app);

@@ -8,10 +8,16 @@ namespace repquib {
 
 namespace {
 
-QHash<int, WindowOpener> &catalog()
+QHash<int, WindowOpener> &windows()
 {
-    static QHash<int, WindowOpener> windows;
-    return windows;
+    static QHash<int, WindowOpener> catalog;
+    return catalog;
+}
+
+QHash<QString, std::function<void()>> &operations()
+{
+    static QHash<QString, std::function<void()>> catalog;
+    return catalog;
 }
 
 } // namespace
@@ -23,18 +29,56 @@ QString notAvailableMessage()
 
 void registerWindow(int number, WindowOpener open)
 {
-    catalog().insert(number, std::move(open));
+    if (open)
+        windows().insert(number, std::move(open));
+    else
+        windows().remove(number);
+}
+
+void registerWindow(int number, const std::function<void()> &open)
+{
+    if (!open) {
+        windows().remove(number);
+        return;
+    }
+    registerWindow(number, WindowOpener([open](const QVariantMap &) {
+                       open();
+                       return QVariantMap();
+                   }));
 }
 
 bool windowAvailable(int number)
 {
-    return catalog().contains(number);
+    return windows().contains(number);
 }
 
-void openWindow(int number)
+QVariantMap openWindow(int number, const QVariantMap &inputs)
 {
-    const auto found = catalog().constFind(number);
-    if (found == catalog().constEnd()) {
+    const auto found = windows().constFind(number);
+    if (found == windows().constEnd()) {
+        MostraMensagem(notAvailableMessage());
+        return {};
+    }
+    return (*found)(inputs);
+}
+
+void registerOperation(const QString &name, std::function<void()> run)
+{
+    if (run)
+        operations().insert(name, std::move(run));
+    else
+        operations().remove(name);
+}
+
+bool operationAvailable(const QString &name)
+{
+    return operations().contains(name);
+}
+
+void runOperation(const QString &name)
+{
+    const auto found = operations().constFind(name);
+    if (found == operations().constEnd()) {
         MostraMensagem(notAvailableMessage());
         return;
     }

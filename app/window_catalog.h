@@ -1,21 +1,30 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 
 namespace repquib {
 
-// The one place that knows how to open each window of the system by its number.
-// A window opens modally and returns when it has closed.
-using WindowOpener = std::function<void()>;
+// The one place that knows how to open each window of the system, and how to run
+// each operation that other subsystems provide. A window opens modally with its
+// inputs set, and returns what the caller reads back after it has closed.
+using WindowOpener = std::function<QVariantMap(const QVariantMap &inputs)>;
 
+// Windows by number ("RepForDet" + the three-digit number); an empty opener removes one.
 void registerWindow(int number, WindowOpener open);
+void registerWindow(int number, const std::function<void()> &open);
 bool windowAvailable(int number);
 // Opens the window, or tells the user that the function is not available yet.
-void openWindow(int number);
+QVariantMap openWindow(int number, const QVariantMap &inputs = {});
 
-// The notice for a function whose window this version does not have.
+// Operations by name ("RecebePedidosServidor", "VerificaPedidosDropbox"...).
+void registerOperation(const QString &name, std::function<void()> run);
+bool operationAvailable(const QString &name);
+void runOperation(const QString &name);
+
+// The notice for a function that this version does not have yet.
 QString notAvailableMessage();
 
 } // namespace repquib

@@ -1,4 +1,7 @@
 #include "app/main_window_001.h"
+#include "app/window_catalog.h"
+#include "platform/question_dialog.h"
+#include "tests/notice_catcher.h"
 #include "data/table_rows.h"
 #include "tests/test_databases.h"
 
@@ -8,12 +11,14 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 using namespace repquib;
+using repquib::testing::NoticeCatcher;
 using repquib::testing::TestDatabases;
 
 namespace {
@@ -133,4 +138,130 @@ TEST_F(MainWindowTest, TheNameListShowsTheCurrentClient)
     EXPECT_EQ(status(), QStringLiteral("JOSÉ CALÇADOS   /   11.222.333/0001-81"));
     window->MudConClick();
     EXPECT_TRUE(grid->isVisible());
+}
+
+namespace {
+
+// Stand-ins for the windows the main window opens, recording their inputs.
+class OpenedWindows {
+public:
+    explicit OpenedWindows(std::initializer_list<int> numbers, QVariantMap result = {})
+        : m_numbers(numbers)
+    {
+        for (int number : m_numbers) {
+            registerWindow(number, WindowOpener([this, number, result](const QVariantMap &inputs) {
+                               opened.push_back({number, inputs});
+                               return result;
+                           }));
+        }
+    }
+    ~OpenedWindows()
+    {
+        for (int number : m_numbers)
+            registerWindow(number, WindowOpener());
+    }
+    std::vector<std::pair<int, QVariantMap>> opened;
+
+private:
+    std::vector<int> m_numbers;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, FunctionKeysOpenTheirWindowsAndComeBackToTheSameClient)
+{
+    OpenedWindows windows{8, 37};
+    grid->setCurrentIndex(grid->model()->index(1, 1)); // JOSÉ CALÇADOS, code 2
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F2);
+    ASSERT_EQ(windows.opened.size(), 1u);
+    EXPECT_EQ(windows.opened[0].first, 8);
+    EXPECT_EQ(windows.opened[0].second.value(QStringLiteral("CodCliTra")).toInt(), 2);
+    EXPECT_EQ(status(), QStringLiteral("JOSÉ CALÇADOS   /   11.222.333/0001-81")) << "the same client is current again";
+
+    QTest::keyClick(grid, Qt::Key_F5);
+    ASSERT_EQ(windows.opened.size(), 2u);
+    EXPECT_EQ(windows.opened[1].first, 37);
+    EXPECT_EQ(windows.opened[1].second.value(QStringLiteral("Label12")).toString(), QStringLiteral("Pedido: JOSÉ CALÇADOS"));
+    EXPECT_EQ(windows.opened[1].second.value(QStringLiteral("CodCli")).toInt(), 2);
+}
+
+TEST_F(MainWindowTest, PagesAndHalvesOfTheFunctionPanel)
+{
+    auto *pag2 = window->findChild<QRadioButton *>(QStringLiteral("Pag2"));
+    auto *pag4 = window->findChild<QRadioButton *>(QStringLiteral("Pag4"));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F12);
+    EXPECT_TRUE(pag2->isChecked());
+    EXPECT_EQ(window->fields.NaoFazMou, 777);
+    window->functionKey(Qt::Key_Escape);
+    EXPECT_FALSE(pag2->isChecked());
+    EXPECT_EQ(window->fields.NaoFazMou, 222);
+
+    window->functionKey(Qt::Key_F11);
+    EXPECT_TRUE(pag4->isChecked());
+    EXPECT_EQ(window->fields.TaNoTopo, 3);
+    window->functionKey(Qt::Key_F11);
+    EXPECT_FALSE(pag4->isChecked());
+    EXPECT_EQ(window->fields.TaNoTopo, 1);
+}
+
+TEST_F(MainWindowTest, ABlockedClientIsAnnouncedAndOnlyYesCancels)
+{
+    {
+        auto dm = dbs.dataModule();
+        dm->QServ.setSql(QStringLiteral("update CLIENTE set SITUACAO = 2 where CODIGO = 3"));
+        dm->QServ.execSql();
+    }
+    window->MostraClienteAtual(3);
+    OpenedWindows windows{37};
+    for (const auto &[answer, opens] : {std::pair{Answer::Yes, false}, {Answer::No, true}, {Answer::Cancel, true}}) {
+        windows.opened.clear();
+        QStringList asked;
+        setQuestionHandler([&asked, answer = answer](const QString &text, bool) {
+            asked << text;
+            return answer;
+        });
+        NoticeCatcher notices;
+        window->IniciaPedido();
+        EXPECT_EQ(notices.notices, QStringList{QStringLiteral("ESTE CLIENTE ESTÁ BLOQUEADO")});
+        EXPECT_EQ(asked, QStringList{QStringLiteral("Cancela Pedido?")});
+        EXPECT_EQ(!windows.opened.empty(), opens);
+    }
+    setQuestionHandler(nullptr);
+}
+
+TEST_F(MainWindowTest, AChosenOrderOpensInTheOrderWindow)
+{
+    grid->setCurrentIndex(grid->model()->index(2, 1)); // MARIANA MODAS, code 1
+    {
+        OpenedWindows query{3}; // closed without choosing
+        OpenedWindows order{37};
+        window->VerPedClick();
+        ASSERT_EQ(query.opened.size(), 1u);
+        EXPECT_EQ(query.opened[0].second.value(QStringLiteral("CodCliFil")).toInt(), 1);
+        EXPECT_TRUE(order.opened.empty());
+    }
+    OpenedWindows query{3}, order{37};
+    registerWindow(3, WindowOpener([](const QVariantMap &) { return QVariantMap{{QStringLiteral("PedTra"), 4711}}; }));
+    window->VerPedClick();
+    ASSERT_EQ(order.opened.size(), 1u);
+    EXPECT_EQ(order.opened[0].second.value(QStringLiteral("PedTra")).toInt(), 4711);
+    EXPECT_EQ(order.opened[0].second.value(QStringLiteral("Label12")).toString(), QStringLiteral("PEDIDO: MARIANA MODAS"));
+    EXPECT_EQ(window->fields.PedTra, 0);
+    EXPECT_EQ(status(), QStringLiteral("MARIANA MODAS   /   11.222.333/0001-81"));
+}
+
+TEST_F(MainWindowTest, CheckingForOrdersDoesNothingOnAProxyComputer)
+{
+    int runs = 0;
+    registerOperation(QStringLiteral("VerificaPedidosDropbox"), [&runs] { ++runs; });
+    registerOperation(QStringLiteral("VerificaPedidosFtp"), [&runs] { ++runs; });
+    window->functionKey(Qt::Key_F9);
+    EXPECT_EQ(runs, 2);
+    window->fields.SouPreposto = 1;
+    window->functionKey(Qt::Key_F9);
+    EXPECT_EQ(runs, 2);
+    registerOperation(QStringLiteral("VerificaPedidosDropbox"), nullptr);
+    registerOperation(QStringLiteral("VerificaPedidosFtp"), nullptr);
 }

@@ -32,7 +32,7 @@ protected:
     void TearDown() override
     {
         for (int window : stubs)
-            registerWindow(window, nullptr);
+            registerWindow(window, WindowOpener());
     }
 
     TestDatabases dbs;
@@ -80,7 +80,7 @@ TEST_F(MenusTest, ButtonsOpenTheirWindowsOrSayTheyAreNotAvailable)
         opened.clear();
         menuButton(&menu, QString::fromUtf8(entry.caption))->click();
         EXPECT_EQ(opened, std::vector<int>{entry.window}) << entry.caption;
-        registerWindow(entry.window, nullptr);
+        registerWindow(entry.window, WindowOpener());
     }
     EXPECT_EQ(menu.Tela1->findChildren<QPushButton *>().size(), 35);
 

@@ -164,6 +164,8 @@ void TelaPadrao::FormCreate()
     }
     TelaTopHeightSalva = TelaTop->height();
     ArredondaPainel(Tela1);
+    if (screen)
+        setGeometry(screen->availableGeometry()); // maximised, also without a window manager
 }
 
 void TelaPadrao::showEvent(QShowEvent *event)
