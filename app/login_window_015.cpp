@@ -1,22 +1,24 @@
 #include "app/login_window_015.h"
 
-#include "data/computer_flags.h"
 #include "app/login_check.h"
+#include "data/computer_flags.h"
+#include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/query_model.h"
+#include "ui/template/grid_swipe.h"
 #include "ui/template/house_font.h"
-#include "ui/template/rounded_corners.h"
-#include "ui/template/screen_scaling.h"
-#include "ui/template/window_fader.h"
 
 #include "ui_login_window_015.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QScreen>
-#include <QScrollBar>
+#include <QLabel>
+#include <QScrollArea>
+#include <QThread>
 #include <QValidator>
+#include <QVBoxLayout>
 
 namespace repquib {
 
@@ -42,15 +44,24 @@ void colourEdit(QWidget *edit, const QColor &colour)
     edit->setPalette(palette);
 }
 
+TemplateParameters loginParameters()
+{
+    TemplateParameters p;
+    p.title = QApplication::applicationDisplayName();
+    p.escCloses = false;             // no key closes this window
+    p.titleBarHeight = 169;
+    p.footerHeight = 64;
+    p.loadsPar = false;              // loaded at every activation instead
+    p.keyboardRestoresDesignHeight = false;
+    return p;
+}
+
 } // namespace
 
 TRepForDet015::TRepForDet015(TDMTab &dm, QWidget *parent)
-    : QDialog(parent), m_dm(dm), m_ui(std::make_unique<Ui::TRepForDet015>())
+    : TelaPadrao(dm, loginParameters(), parent), m_ui(std::make_unique<Ui::LoginPanel015>())
 {
-    m_ui->setupUi(this);
-    setWindowFlag(Qt::FramelessWindowHint);
     RepForDet015 = this;
-    m_fader = new WindowFader(this);
     FormCreate();
 }
 
@@ -62,20 +73,28 @@ TRepForDet015::~TRepForDet015()
 
 void TRepForDet015::FormCreate()
 {
-    m_ui->TitleLabel->setFont(houseFont(QStringLiteral("Segoe UI Light"), 47));
+    auto *panel = new QWidget(Tela1);
+    m_ui->setupUi(panel);
+    auto *layout = new QVBoxLayout(Tela1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel);
+    Tela1->setFixedSize(747, 398);
+
+    TitleLabel->setFont(houseFont(QStringLiteral("Segoe UI Light"), 47));
     m_ui->Titulo->setFont(houseFont(QStringLiteral("Segoe UI Light"), 31));
     m_ui->DBGrid2->setFont(houseFont(QStringLiteral("Segoe UI Light"), 17));
     m_ui->PassTxt->setFont(houseFont(QStringLiteral("Segoe UI Light"), 20));
     m_ui->PassTxt->setValidator(new UpperCaseValidator(m_ui->PassTxt));
     m_ui->PassTxt->installEventFilter(this);
+    m_ui->Panel1->installEventFilter(this);
 
-    m_users = new QueryModel(m_dm.TUsuSen,
+    m_users = new QueryModel(dm().TUsuSen,
                              {{QStringLiteral("NOME"), QStringLiteral("NOME"), {}, QColor(Qt::darkBlue), {}},
                               {QStringLiteral("PASTA"), QStringLiteral("PASTA"), {}, QColor(Qt::darkBlue), {}}},
                              this);
     m_ui->DBGrid2->setModel(m_users);
-    if (m_dm.TUsuSen.hasCurrentRow())
-        m_ui->DBGrid2->selectRow(m_dm.TUsuSen.recNo());
+    if (dm().TUsuSen.hasCurrentRow())
+        m_ui->DBGrid2->selectRow(dm().TUsuSen.recNo());
     m_ui->DBGrid2->horizontalHeader()->setStyleSheet(QStringLiteral("font-weight: bold;"));
     m_ui->DBGrid2->installEventFilter(this);
 
@@ -87,48 +106,48 @@ void TRepForDet015::FormCreate()
     });
     connect(m_ui->DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { syncCurrentUser(); });
-
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QSize reference = templateReferenceScreen(screen->size().width());
-        scaleWidgetTree(this, screen->size().width(), reference.width());
-    }
-    ArredondaPainel(m_ui->Tela1);
-}
-
-void TRepForDet015::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    m_fader->FormShow();
+    new GridSwipe(m_ui->DBGrid2, [this](bool up) {
+        RolaGrade(dm().TUsuSen, up, SwipeSteps{16, 31, 10}, FimLerDbGrid, [this](int ms) {
+            QThread::msleep(static_cast<unsigned long>(ms));
+            QCoreApplication::processEvents();
+            m_ui->DBGrid2->selectRow(dm().TUsuSen.recNo());
+        });
+    });
 }
 
 bool TRepForDet015::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
-        FormActivate();
-    return QDialog::event(event);
+        activationSteps();
+    return TelaPadrao::event(event);
 }
 
-void TRepForDet015::FormActivate()
+void TRepForDet015::activationSteps()
 {
+    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_ui->DBGrid2->setColumnWidth(0, 390);
     m_ui->DBGrid2->setColumnWidth(1, 320);
     m_ui->PassTxt->setFocus();
-    Par = LeParametro(m_dm);
+    try {
+        Par = LeParametro(dm());
+    } catch (const DbError &) {
+        Par.clear();
+    }
 }
 
 void TRepForDet015::syncCurrentUser()
 {
     const QModelIndex current = m_ui->DBGrid2->currentIndex();
     if (current.isValid())
-        m_dm.TUsuSen.moveTo(current.row());
+        dm().TUsuSen.moveTo(current.row());
 }
 
 void TRepForDet015::PassTxtChange(const QString &text)
 {
-    if (!checkLoginPassword(m_dm, text))
+    if (!checkLoginPassword(dm(), text))
         return;
     ConUsu = 0;
-    m_ui->Tela1->hide();
+    Tela1->hide();
     FechaTela();
 }
 
@@ -138,11 +157,6 @@ void TRepForDet015::SpeedButtonCancelaClick()
     FechaTela();
 }
 
-void TRepForDet015::FechaTela()
-{
-    m_fader->FechaTela();
-}
-
 bool TRepForDet015::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_ui->PassTxt) {
@@ -150,6 +164,10 @@ bool TRepForDet015::eventFilter(QObject *watched, QEvent *event)
             colourEdit(m_ui->PassTxt, QColor(255, 255, 140));
         else if (event->type() == QEvent::FocusOut)
             colourEdit(m_ui->PassTxt, QColor(192, 192, 192));
+        else if (event->type() == QEvent::MouseButtonDblClick)
+            MostraTeclado();
+    } else if (watched == m_ui->Panel1 && event->type() == QEvent::MouseButtonPress) {
+        EscondeTeclado();
     } else if (watched == m_ui->DBGrid2 && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -158,17 +176,7 @@ bool TRepForDet015::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TRepForDet015::keyPressEvent(QKeyEvent *event)
-{
-    // No key closes this window: Esc does nothing.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    return TelaPadrao::eventFilter(watched, event);
 }
 
 } // namespace repquib
