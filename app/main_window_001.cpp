@@ -7,6 +7,7 @@
 #include "data/dmtab.h"
 #include "data/query_model.h"
 #include "platform/error_dialog.h"
+#include "ui/template/grid_swipe.h"
 #include "ui/template/house_font.h"
 #include "ui/template/message_window.h"
 #include "ui/template/rounded_corners.h"
@@ -130,8 +131,11 @@ void TRepFor001::FormCreate()
 void TRepFor001::connectHandlers()
 {
     m_ui->DBGridCli->installEventFilter(this);
-    m_ui->DBGridCli->viewport()->grabGesture(Qt::SwipeGesture);
-    m_ui->DBGridCli->viewport()->installEventFilter(this);
+    new GridSwipe(m_ui->DBGridCli, [this](bool up) { swipe(up); });
+    for (QWidget *pane : {m_ui->ScrollBox2->viewport(), m_ui->LBCli->viewport()}) {
+        pane->grabGesture(Qt::SwipeGesture);
+        pane->installEventFilter(this);
+    }
     m_ui->Pag1->installEventFilter(this);
     m_ui->Pag2->installEventFilter(this);
     m_ui->Label3->installEventFilter(this);
@@ -581,17 +585,19 @@ bool TRepFor001::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == m_ui->ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
         showFunctionHalf(true, 350, 450);
         return true;
+    } else if ((watched == m_ui->ScrollBox2->viewport() || watched == m_ui->LBCli->viewport())
+               && event->type() == QEvent::Gesture) {
+        // A swipe to the left shows the functions, to the right the client list.
+        auto *gestures = static_cast<QGestureEvent *>(event);
+        if (auto *swipeGesture = static_cast<QSwipeGesture *>(gestures->gesture(Qt::SwipeGesture));
+            swipeGesture && swipeGesture->state() == Qt::GestureFinished) {
+            if (swipeGesture->horizontalDirection() == QSwipeGesture::Left)
+                MostraPagina2();
+            else if (swipeGesture->horizontalDirection() == QSwipeGesture::Right)
+                MostraPagina1();
+        }
     } else if (watched == m_ui->Label3 && event->type() == QEvent::MouseButtonPress) {
         m_ui->DBGridCli->setFocus();
-    } else if (watched == m_ui->DBGridCli->viewport() && event->type() == QEvent::Gesture) {
-        auto *gesture = static_cast<QGestureEvent *>(event);
-        if (auto *swipeGesture = static_cast<QSwipeGesture *>(gesture->gesture(Qt::SwipeGesture));
-            swipeGesture && swipeGesture->state() == Qt::GestureFinished) {
-            if (swipeGesture->verticalDirection() == QSwipeGesture::Up)
-                swipe(true);
-            else if (swipeGesture->verticalDirection() == QSwipeGesture::Down)
-                swipe(false);
-        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
