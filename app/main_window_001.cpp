@@ -1,6 +1,12 @@
 #include "app/main_window_001.h"
 
 #include "app/client_search.h"
+#include "app/client_status.h"
+#include "app/contacts_panel.h"
+#include "app/group_panel.h"
+#include "app/observation_panel.h"
+#include "app/window_catalog.h"
+#include "platform/notifications.h"
 #include "app/login_window_015.h"
 #include "data/computer_flags.h"
 #include "data/db_error.h"
@@ -113,6 +119,30 @@ void TRepFor001::FormCreate()
     m_keyboard->setObjectName(QStringLiteral("TouchKeyboard1"));
     m_keyboard->hide();
     m_ui->TelaTop->layout()->addWidget(m_keyboard);
+    // The side panels of the current client and the backup panel.
+    m_observations = new ObservationPanel(*DMTab, m_ui->Tela1);
+    m_ui->Tela1->layout()->replaceWidget(m_ui->TelaCliObls, m_observations);
+    delete m_ui->TelaCliObls;
+    m_ui->TelaCliObls = nullptr;
+    m_observations->hide();
+    m_observations->openManufacturerLookup = [] { openWindow(23); };
+    m_contacts = new ContactsPanel(*DMTab, m_ui->Pagina1);
+    m_contacts->setAnchor(m_ui->Tela1);
+    m_contacts->hide();
+    m_group = new GroupPanel(*DMTab, m_ui->Pagina1);
+    m_group->setAnchor(m_ui->Tela1);
+    m_group->hide();
+    connect(m_observations, &ObservationPanel::closed, this, &TRepFor001::focusList);
+    connect(m_observations, &ObservationPanel::clicked, this, &TRepFor001::EscondeTeclado);
+    connect(m_contacts, &ContactsPanel::closed, this, &TRepFor001::focusList);
+    connect(m_group, &GroupPanel::closed, this, &TRepFor001::focusList);
+    m_telaCopia = new TelaCopiaPanel(m_ui->Pagina1);
+    delete m_ui->TelaCopia;
+    m_ui->TelaCopia = nullptr;
+    m_telaCopia->hide();
+    m_telaCopia->attach(*DMTab, fields, static_cast<ExitReminderHost &>(*this));
+    m_notifications = new NotificationCentre([](const QString &text) { repquib::MostraMensagem(text); }, this);
+
     // The update panels stand over the client list when the start-up shows them.
     for (QWidget *panel : {static_cast<QWidget *>(m_ui->TelaCon), static_cast<QWidget *>(m_ui->TelaConGer)}) {
         panel->setParent(m_ui->Pagina1);
@@ -120,10 +150,8 @@ void TRepFor001::FormCreate()
     }
 
     m_fader = new WindowFader(this, mainWindowFade());
-    for (QWidget *panel : {static_cast<QWidget *>(m_ui->Tela1), static_cast<QWidget *>(m_ui->TelaCopia),
-                           static_cast<QWidget *>(m_ui->TelaCon), static_cast<QWidget *>(m_ui->TelaConGer),
-                           static_cast<QWidget *>(m_ui->TelaCliObls), static_cast<QWidget *>(m_ui->TelaContatos),
-                           static_cast<QWidget *>(m_ui->TelaGru)})
+    for (QWidget *panel : {static_cast<QWidget *>(m_ui->Tela1), static_cast<QWidget *>(m_ui->TelaCon),
+                           static_cast<QWidget *>(m_ui->TelaConGer)})
         ArredondaPainel(panel);
     connectHandlers();
 }
@@ -140,7 +168,7 @@ void TRepFor001::connectHandlers()
     m_ui->Pag2->installEventFilter(this);
     m_ui->Label3->installEventFilter(this);
 
-    connect(m_ui->Image1, &QToolButton::clicked, this, &TRepFor001::FechaTela);
+    connect(m_ui->Image1, &QToolButton::clicked, this, [this] { m_telaCopia->LembreteCopia(); });
     connect(m_ui->AreaTrabalho, &QToolButton::clicked, this, &QWidget::showMinimized);
     connect(m_ui->Pag1, &QRadioButton::clicked, this, [this] {
         MostraPagina1();
@@ -265,8 +293,10 @@ void TRepFor001::FormActivate()
         m_ui->DBGridCli->show();
         m_ui->DBGridCli->setFocus();
         m_ui->LBCli->hide();
-    } else {
-        m_startup->IniciaSistema();
+    } else if (m_startup->IniciaSistema() == StartupResult::Ready && fields.SouPreposto == 1) {
+        ProxyUpdate update(*DMTab, fields, static_cast<ProxyUpdateHost &>(*this), *m_notifications);
+        if (update.run().endsActivation)
+            return;
     }
     showCurrentClient(true);
 }
@@ -351,6 +381,7 @@ void TRepFor001::MostraClienteAtual(int code)
     m_ui->SituacaoCliente->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
     m_ui->RodaPeTela1->setStyleSheet(QStringLiteral("#RodaPeTela1 { background-color: white; }"));
     showCurrentClient(true);
+    MostraSituacaoCliente();
 }
 
 void TRepFor001::GuardaClienteAtual()
@@ -534,11 +565,37 @@ void TRepFor001::EscondeTeclado()
 
 void TRepFor001::MostraSituacaoCliente()
 {
-    try {
-        m_sitCli = DMTab->QCli.asInteger(QStringLiteral("Situacao"));
-    } catch (const DbError &) {
-        m_sitCli = 0;
-    }
+    const ClientStatus status = repquib::MostraSituacaoCliente(*DMTab);
+    m_sitCli = status.situation;
+    applyClientStatus(status, m_ui->SituacaoCliente, m_ui->GruCli, m_ui->RodaPeTela1);
+}
+
+StartupResult TRepFor001::IniciaSistema()
+{
+    return m_startup->IniciaSistema();
+}
+
+void TRepFor001::placeReminderPanel(QWidget &panel)
+{
+    MostraPagina1();
+    m_ui->ScrollBox2->horizontalScrollBar()->setValue(0);
+    panel.move(m_ui->Tela1->x() + 150, m_ui->Tela1->y() - 5);
+    panel.raise();
+}
+
+void TRepFor001::focusClientList()
+{
+    focusList();
+}
+
+void TRepFor001::LocalizacaoCliente()
+{
+    GuardaClienteAtual();
+    openWindow(73, {{QStringLiteral("CodCliTra"), CodCliGuarda}});
+    MostraClienteAtual(CodCliGuarda);
+    MostraClienteAtual(CodCliGuarda);
+    fields.PedTra = 0;
+    focusList();
 }
 
 void TRepFor001::notYetAvailable()

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/client_list.h"
+#include "app/exit_reminder_panel.h"
 #include "app/main_window_fields.h"
+#include "app/proxy_update.h"
 #include "app/startup.h"
 
 #include <QMainWindow>
@@ -17,13 +19,17 @@ namespace Ui {
 class TRepFor001;
 }
 
+class ContactsPanel;
+class GroupPanel;
+class NotificationCentre;
+class ObservationPanel;
 class QueryModel;
 class WindowFader;
 
 // The main window: the list of active clients with the current client, and the way
 // to every function of the system. Its creation makes the shared data module; its
 // first activation brings the system up; closing it ends the program.
-class TRepFor001 : public QMainWindow, private StartupUi {
+class TRepFor001 : public QMainWindow, private StartupUi, private ExitReminderHost, private ProxyUpdateHost {
     Q_OBJECT
 public:
     explicit TRepFor001(QWidget *parent = nullptr);
@@ -54,8 +60,8 @@ public:
     void MostraPagina1();
     void MostraPagina2();
     void DesceCursor();
-    void MostraPainelVendedores();
-    void MostraPainelAtualizacaoGeral();
+    void MostraPainelVendedores() override;
+    void MostraPainelAtualizacaoGeral() override;
     // Starting an order for the current client, and opening one of its orders.
     void IniciaPedido();
     void VerPedClick();
@@ -71,8 +77,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // StartupUi
+    // StartupUi, ExitReminderHost, ProxyUpdateHost
     void MostraMensagem(const QString &text) override;
+    StartupResult IniciaSistema() override;
+    void placeReminderPanel(QWidget &panel) override;
+    void focusClientList() override;
+    void LocalizacaoCliente();
     void showError(const QString &text) override;
     bool showLogin() override;
     void setClientNames(const ClientNames &names) override;
@@ -109,6 +119,11 @@ private:
     int m_sitCli = 0; // SitCli: situation of the current client as last shown
     int TecOri = 0;
     QWidget *m_keyboard = nullptr;
+    ObservationPanel *m_observations = nullptr;
+    ContactsPanel *m_contacts = nullptr;
+    GroupPanel *m_group = nullptr;
+    TelaCopiaPanel *m_telaCopia = nullptr;
+    NotificationCentre *m_notifications = nullptr;
     void MostraTeclado();
     void EscondeTeclado();
     bool m_syncing = false;

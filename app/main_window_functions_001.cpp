@@ -1,6 +1,9 @@
 // The main window's function panel, its keys, its two pages and the start of an order.
 #include "app/main_window_001.h"
 
+#include "app/contacts_panel.h"
+#include "app/group_panel.h"
+#include "app/observation_panel.h"
 #include "app/window_catalog.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
@@ -60,8 +63,8 @@ void TRepFor001::connectFunctionPanel()
         if (readClientCode(code, true))
             openAndReload(7);
     });
-    clicked(m_ui->CopSeg, [this] { notYetAvailable(); });
-    clicked(m_ui->ResCop, [this] { notYetAvailable(); });
+    clicked(m_ui->CopSeg, [this] { m_telaCopia->FazCopiaSeguranca(); });
+    clicked(m_ui->ResCop, [this] { m_telaCopia->RestauraCopia(); });
     clicked(m_ui->EnvPedFtp, [this] { openKeepingClient(42); });
     clicked(m_ui->RecPed, [this] { openKeepingClient(43); });
     clicked(m_ui->Panel6, [this] { openKeepingClient(47); });
@@ -152,10 +155,16 @@ bool TRepFor001::functionKey(int key)
         return true;
     }
     case Qt::Key_F3:
+        m_observations->showForCurrentClient();
+        return true;
     case Qt::Key_F4:
+        LocalizacaoCliente();
+        return true;
     case Qt::Key_F7:
+        m_contacts->MostraContatosLimite();
+        return true;
     case Qt::Key_F8:
-        notYetAvailable();
+        m_group->showGroupOfCurrentClient();
         return true;
     case Qt::Key_F9:
         verificaPedidos();

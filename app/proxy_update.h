@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/proxy_update_decision.h"
+#include "app/startup.h"
+#include "app/update_stamps.h"
+#include "platform/file_copy.h"
+
+#include <QString>
+
+namespace repquib {
+
+class NotificationCentre;
+class TDMTab;
+struct MainWindowFields;
+
+// What the update check of a proxy computer asks of the main window.
+class ProxyUpdateHost {
+public:
+    virtual ~ProxyUpdateHost() = default;
+    virtual void MostraPainelAtualizacaoGeral() = 0;
+    virtual void MostraPainelVendedores() = 0;
+    // The start-up procedure, run again on the replaced database.
+    virtual StartupResult IniciaSistema() = 0;
+    virtual void MostraMensagem(const QString &text) = 0;
+};
+
+struct ProxyUpdateReport {
+    ProxyUpdateStep step = ProxyUpdateStep::Nothing;
+    bool replaced = false;       // the published master data replaced the local file
+    QString error;               // why it did not, when it was due
+    bool endsActivation = false; // the activation stops here (the current client is not shown)
+};
+
+// The update check of a proxy computer at its first activation: compares the stamps of the
+// Dropbox folder with the local one and takes over a newer published master-data database.
+// The file is replaced only with its connection closed, through a checked temporary copy,
+// and the update is announced only after it succeeded.
+class ProxyUpdate {
+public:
+    ProxyUpdate(TDMTab &dm, MainWindowFields &fields, ProxyUpdateHost &host, NotificationCentre &notifications);
+
+    // Sets CaminhoDropBox (and SenhaGeral when the general file exists) and runs the check.
+    ProxyUpdateReport run(const UpdateStamp &local, const QString &dropboxFolder);
+    // The same with the stamp beside the master-data database and this user's Dropbox folder.
+    ProxyUpdateReport run();
+
+    void setKeepAlive(ChunkCallback keepAlive) { m_keepAlive = std::move(keepAlive); }
+
+private:
+    // Replaces the local master-data file; reopens its connection when it was open and asked to.
+    CopyResult takeOverPublishedDatabase(bool reopen);
+    void reportFailure(ProxyUpdateReport &report, const CopyResult &failure);
+    void announce();
+
+    TDMTab &m_dm;
+    MainWindowFields &m_fields;
+    ProxyUpdateHost &m_host;
+    NotificationCentre &m_notifications;
+    ChunkCallback m_keepAlive;
+};
+
+// "OS DADOS DO SEU SISTEMA FORAM ATUALIZADOS PELO  DROPBOX"
+QString dropboxUpdateNotice();
+
+} // namespace repquib

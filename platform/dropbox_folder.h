@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace repquib {
+
+// The synchronised cloud folder through which the central office publishes its updates,
+// "C:\Users\<user>\Dropbox\AtualizacaoRemotaQuib\" below the data folder; ends with "/".
+QString dropboxUpdateFolder(const QString &userName);
+
+// The same folder for the user running the program.
+QString dropboxUpdateFolder();
+
+} // namespace repquib

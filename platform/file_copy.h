@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace repquib {
+
+// Called between chunks of a long copy or comparison, so the caller can keep its window alive.
+using ChunkCallback = std::function<void()>;
+
+struct CopyResult {
+    bool ok = false;
+    QString error; // why it failed, for the user
+
+    static CopyResult success() { return {true, {}}; }
+    static CopyResult failure(QString why) { return {false, std::move(why)}; }
+};
+
+enum class ExistingTarget { Keep, Replace };
+
+// Copies the bytes of source into target (created or emptied), flushes them to the disk and
+// checks that as many bytes were written as the source holds.
+CopyResult copyFileContents(const QString &source, const QString &target, const ChunkCallback &onChunk = {});
+
+// True when both files can be read and have the same size and bytes.
+bool sameContents(const QString &a, const QString &b, const ChunkCallback &onChunk = {});
+
+// Moves a file to its final name in one step. Keep refuses when the target exists;
+// Replace swaps it in place of the old one, which readers see either whole or not at all.
+CopyResult moveIntoPlace(const QString &from, const QString &to, ExistingTarget mode);
+
+// A file that is removed when this goes out of scope, unless released.
+class TemporaryFileGuard {
+public:
+    explicit TemporaryFileGuard(QString path) : m_path(std::move(path)) {}
+    ~TemporaryFileGuard();
+    TemporaryFileGuard(const TemporaryFileGuard &) = delete;
+    TemporaryFileGuard &operator=(const TemporaryFileGuard &) = delete;
+
+    const QString &path() const { return m_path; }
+    void release() { m_path.clear(); }
+
+private:
+    QString m_path;
+};
+
+// Copies through a temporary file beside the target, checks the copy byte for byte and only
+// then moves it into place: the target is either left as it was or holds the whole source.
+CopyResult copyFileSafely(const QString &source, const QString &target, ExistingTarget mode,
+                          const ChunkCallback &onChunk = {});
+
+} // namespace repquib

@@ -1,0 +1,221 @@
+#include "app/main_window_fields.h"
+#include "app/proxy_update.h"
+#include "data/schema.h"
+#include "data/table_rows.h"
+#include "platform/dropbox_folder.h"
+#include "platform/notifications.h"
+#include "tests/test_databases.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace repquib;
+using repquib::testing::scalar;
+using repquib::testing::TestDatabases;
+
+namespace {
+
+// Records the order of what the check does on the main window and the desktop.
+class Recorder : public ProxyUpdateHost {
+public:
+    explicit Recorder(TDMTab &dm) : m_dm(dm) {}
+
+    void MostraPainelAtualizacaoGeral() override { events << QStringLiteral("painel geral"); }
+    void MostraPainelVendedores() override { events << QStringLiteral("painel vendedores"); }
+    StartupResult IniciaSistema() override
+    {
+        events << QStringLiteral("IniciaSistema");
+        m_dm.DalmorQuibTransFB.open();
+        return StartupResult::Ready;
+    }
+    void MostraMensagem(const QString &text) override { events << QStringLiteral("mensagem: ") + text; }
+
+    QStringList events;
+
+private:
+    TDMTab &m_dm;
+};
+
+class DesktopNotifications : public NotificationCentre {
+public:
+    explicit DesktopNotifications(QStringList &events) : NotificationCentre({}), m_events(events) {}
+
+protected:
+    bool presentOnDesktop(const Notification &n) override
+    {
+        m_events << QStringLiteral("aviso: %1 / %2 / %3").arg(n.name, n.title, n.text);
+        return true;
+    }
+
+private:
+    QStringList &m_events;
+};
+
+class ProxyUpdateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dm->DalmorQuibTransFB.open();
+        fields.GuardaCaminhoTrans = live.folder() + QLatin1Char('/');
+        dropbox = live.root() + QStringLiteral("/Dropbox/AtualizacaoRemotaQuib/");
+        QDir().mkpath(dropbox);
+
+        // The central office's master data hold one sales person.
+        {
+            FbConnection central(QStringLiteral("Central"));
+            central.setCredentials(QStringLiteral("SYSDBA"), QStringLiteral("x"));
+            central.setDatabase(published.path(Database::MasterData));
+            SharedQuery insert(QStringLiteral("Insert"), central);
+            insertRow(insert, schemaTable(QStringLiteral("VENDEDOR")),
+                      {{QStringLiteral("CODIGO"), 3}, {QStringLiteral("NOME"), QStringLiteral("PUBLICADO")}});
+        }
+        ASSERT_TRUE(QFile::copy(published.path(Database::MasterData), dropbox + QStringLiteral("DALMORQUIBTRANS_FB.FDB")));
+    }
+
+    void publish(const QByteArray &stamp, const QByteArray &general = {})
+    {
+        write(dropbox + QStringLiteral("DatAtu.txt"), stamp + "\r\n");
+        if (!general.isEmpty())
+            write(dropbox + QStringLiteral("GERAL/Geral.txt"), general);
+    }
+
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    ProxyUpdateReport check(const char *localStamp)
+    {
+        ProxyUpdate update(*dm, fields, host, notifications);
+        return update.run(UpdateStamp::fromLine(QString::fromLatin1(localStamp)), dropbox);
+    }
+
+    int publishedSalesPeople()
+    {
+        dm->DalmorQuibTransFB.open();
+        return scalar(dm->DalmorQuibTransFB, QStringLiteral("select count(*) from VENDEDOR")).toInt();
+    }
+
+    TestDatabases live;
+    TestDatabases published;
+    std::unique_ptr<TDMTab> dm = live.dataModule();
+    MainWindowFields fields;
+    QString dropbox;
+    Recorder host{*dm};
+    DesktopNotifications notifications{host.events};
+    const QString announced = QStringLiteral("aviso: Windows10Notification / SISTEMA QUIB / OS DADOS DO SEU SISTEMA "
+                                             "FORAM ATUALIZADOS PELO  DROPBOX");
+};
+
+TEST_F(ProxyUpdateTest, APublicationOfALaterDayIsTakenOverAndAnnouncedBeforeTheRestart)
+{
+    publish("11/03/202407:00:00");
+    const ProxyUpdateReport report = check("10/03/202408:00:00");
+
+    EXPECT_EQ(report.step, ProxyUpdateStep::NewDay);
+    EXPECT_TRUE(report.replaced);
+    EXPECT_TRUE(report.endsActivation);
+    EXPECT_EQ(fields.CaminhoDropBox, dropbox);
+    EXPECT_EQ(fields.AtuVen, 0);
+    EXPECT_EQ(host.events, (QStringList{announced, QStringLiteral("IniciaSistema"), QStringLiteral("painel vendedores")}));
+    EXPECT_EQ(publishedSalesPeople(), 1);
+    EXPECT_EQ(QDir(live.folder()).entryList(QDir::Files).size(), 3); // no temporary copy left
+}
+
+TEST_F(ProxyUpdateTest, APublicationOfTheSameDayAtAnotherTimeSetsAtuVenAndRestartsBeforeTheNotice)
+{
+    publish("10/03/202409:30:00");
+    const ProxyUpdateReport report = check("10/03/202408:00:00");
+
+    EXPECT_EQ(report.step, ProxyUpdateStep::SameDayNewTime);
+    EXPECT_TRUE(report.replaced);
+    EXPECT_EQ(fields.AtuVen, 1);
+    EXPECT_EQ(host.events, (QStringList{QStringLiteral("IniciaSistema"), announced, QStringLiteral("painel vendedores")}));
+    EXPECT_EQ(publishedSalesPeople(), 1);
+}
+
+TEST_F(ProxyUpdateTest, AGeneralUpdateTakesOverTheMasterDataAndShowsTheGeneralPanel)
+{
+    publish("09/03/202409:30:00", "11/03/202408:00:00\r\nSEGREDO\r\n");
+    const ProxyUpdateReport report = check("10/03/202408:00:00");
+
+    EXPECT_EQ(report.step, ProxyUpdateStep::General);
+    EXPECT_TRUE(report.replaced);
+    EXPECT_FALSE(report.endsActivation);
+    EXPECT_EQ(fields.SenhaGeral, QStringLiteral("SEGREDO"));
+    EXPECT_EQ(host.events, QStringList{QStringLiteral("painel geral")});
+    EXPECT_TRUE(dm->DalmorQuibTransFB.isOpen());
+    EXPECT_EQ(publishedSalesPeople(), 1);
+}
+
+TEST_F(ProxyUpdateTest, NothingNewerLeavesEverythingAlone)
+{
+    publish("09/03/202409:30:00");
+    const ProxyUpdateReport report = check("10/03/202408:00:00");
+
+    EXPECT_EQ(report.step, ProxyUpdateStep::Nothing);
+    EXPECT_FALSE(report.replaced);
+    EXPECT_TRUE(host.events.isEmpty());
+    EXPECT_EQ(publishedSalesPeople(), 0);
+}
+
+// The local database stays when the published one cannot be taken over, and no update is announced.
+TEST_F(ProxyUpdateTest, APublishedDatabaseThatCannotBeTakenOverKeepsTheLocalOne)
+{
+    struct Case {
+        const char *what;
+        QByteArray publishedFile; // empty: the file is missing
+    };
+    for (const Case &c : {Case{"missing", {}}, Case{"not a database", QByteArray(16384, 'x')}}) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(dropbox + QStringLiteral("DALMORQUIBTRANS_FB.FDB"));
+        if (!c.publishedFile.isEmpty())
+            write(dropbox + QStringLiteral("DALMORQUIBTRANS_FB.FDB"), c.publishedFile);
+        publish("11/03/202407:00:00");
+        host.events.clear();
+
+        const ProxyUpdateReport report = check("10/03/202408:00:00");
+
+        EXPECT_EQ(report.step, ProxyUpdateStep::NewDay);
+        EXPECT_FALSE(report.replaced);
+        EXPECT_FALSE(report.endsActivation);
+        ASSERT_EQ(host.events.size(), 1);
+        EXPECT_TRUE(host.events.first().startsWith(QStringLiteral("mensagem: NÃO FOI POSSÍVEL ATUALIZAR")));
+        EXPECT_TRUE(dm->DalmorQuibTransFB.isOpen());
+        EXPECT_EQ(publishedSalesPeople(), 0);
+        EXPECT_EQ(QDir(live.folder()).entryList(QDir::Files).size(), 3);
+    }
+}
+
+TEST(Notifications, WithoutANotificationAreaTheMessageWindowShowsTheText)
+{
+    QStringList shown;
+    NotificationCentre centre([&](const QString &text) { shown << text; });
+    const Notification n = systemNotification(QStringLiteral("HÁ PEDIDOS"));
+    EXPECT_EQ(n.name, QStringLiteral("Windows10Notification"));
+    EXPECT_EQ(n.title, QStringLiteral("SISTEMA QUIB"));
+    EXPECT_NEAR(QDateTime::currentDateTime().secsTo(n.fireDate), 10, 1);
+
+    EXPECT_FALSE(centre.present(n)); // no desktop here (offscreen)
+    EXPECT_EQ(shown, QStringList{QStringLiteral("HÁ PEDIDOS")});
+}
+
+TEST(DropboxFolder, LiesBelowTheDataFolderAndEndsWithItsSeparator)
+{
+    const QByteArray before = qgetenv("REPQUIB_HOME");
+    qputenv("REPQUIB_HOME", "/srv/repquib");
+    EXPECT_EQ(dropboxUpdateFolder(QStringLiteral("ana")),
+              QStringLiteral("/srv/repquib/Users/ana/Dropbox/AtualizacaoRemotaQuib/"));
+    if (before.isNull())
+        qunsetenv("REPQUIB_HOME");
+    else
+        qputenv("REPQUIB_HOME", before);
+}
+
+} // namespace
