@@ -6,6 +6,18 @@
 #include "app/reports_menu_054.h"
 #include "app/window_catalog.h"
 #include "data/dmtab.h"
+#include "ui/lookup/carrier_lookup_010.h"
+#include "ui/lookup/city_lookup_019.h"
+#include "ui/lookup/class_lookup_025.h"
+#include "ui/lookup/client_group_lookup_017.h"
+#include "ui/lookup/client_lookup_031.h"
+#include "ui/lookup/collection_lookup_029.h"
+#include "ui/lookup/colour_lookup_027.h"
+#include "ui/lookup/contact_lookup_094.h"
+#include "ui/lookup/manufacturer_lookup_023.h"
+#include "ui/lookup/product_lookup_033.h"
+#include "ui/lookup/region_lookup_011.h"
+#include "ui/lookup/sales_person_lookup_009.h"
 
 namespace repquib {
 
@@ -19,10 +31,54 @@ void showModal(Args &&...args)
     window.exec();
 }
 
+// Opens a lookup with its caller fields set from the inputs; the pick stays on its query.
+template <typename Lookup>
+void registerLookup(int number, void (*setInputs)(Lookup &, const QVariantMap &) = nullptr)
+{
+    registerWindow(number, WindowOpener([setInputs](const QVariantMap &inputs) {
+                       auto *lookup = new Lookup(*DMTab);
+                       if (setInputs)
+                           setInputs(*lookup, inputs);
+                       AbreConsulta(lookup);
+                       return QVariantMap();
+                   }));
+}
+
 } // namespace
 
 void registerApplicationWindows()
 {
+    registerLookup<TRepForDet009>(9);
+    registerLookup<TRepForDet010>(10);
+    registerLookup<TRepForDet011>(11);
+    registerLookup<TRepForDet017>(17);
+    registerLookup<TRepForDet019>(19);
+    registerLookup<TRepForDet023>(23, [](TRepForDet023 &w, const QVariantMap &in) {
+        w.Todas = in.value(QStringLiteral("Todas")).toInt();
+    });
+    registerLookup<TRepForDet025>(25, [](TRepForDet025 &w, const QVariantMap &in) {
+        w.CodRep = in.value(QStringLiteral("CodRep")).toInt();
+    });
+    registerLookup<TRepForDet027>(27);
+    registerLookup<TRepForDet029>(29, [](TRepForDet029 &w, const QVariantMap &in) {
+        w.CodRep = in.value(QStringLiteral("CodRep")).toInt();
+    });
+    registerLookup<TRepForDet031>(31, [](TRepForDet031 &w, const QVariantMap &in) {
+        w.ConAti = in.value(QStringLiteral("ConAti")).toInt();
+        w.CliPos = in.value(QStringLiteral("CliPos")).toInt();
+    });
+    registerLookup<TRepForDet033>(33, [](TRepForDet033 &w, const QVariantMap &in) {
+        w.CodLinhaS = in.value(QStringLiteral("CodLinhaS")).toInt();
+        w.CodClasseS = in.value(QStringLiteral("CodClasseS")).toInt();
+        w.SeqUsuarioS = in.value(QStringLiteral("SeqUsuarioS")).toInt();
+        w.NumLer = in.value(QStringLiteral("NumLer")).toInt();
+        w.FilProTra = in.value(QStringLiteral("FilProTra")).toString();
+        w.FilColTra = in.value(QStringLiteral("FilColTra")).toString();
+        w.FilClaTra = in.value(QStringLiteral("FilClaTra")).toInt();
+        w.FilRepTra = in.value(QStringLiteral("FilRepTra")).toInt();
+    });
+    registerLookup<TRepForDet094>(94);
+
     registerWindow(20, [] { showModal<TRepForDet020>(RepFor001 ? RepFor001->fields.Par : QString()); });
     registerWindow(54, [] { showModal<TRepForDet054>(); });
     registerWindow(59, [] { showModal<TRepForDet059>(); });

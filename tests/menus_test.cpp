@@ -3,6 +3,7 @@
 #include "app/menu_tiles.h"
 #include "app/reports_menu_054.h"
 #include "app/window_catalog.h"
+#include "app/window_registrations.h"
 #include "data/table_rows.h"
 #include "tests/notice_catcher.h"
 #include "tests/test_databases.h"
@@ -161,4 +162,12 @@ TEST_F(MenusTest, ChartsMenuKeepsItsSizeAndClosesWithEsc)
     QTest::keyClick(&charts, Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(charts.isHidden(), 3000);
     EXPECT_EQ(charts.size(), QSize(718, 250));
+}
+
+TEST(WindowCatalogTest, TheProgramRegistersItsMenusAndLookups)
+{
+    registerApplicationWindows();
+    for (int window : {9, 10, 11, 17, 19, 20, 23, 25, 27, 29, 31, 33, 54, 59, 94})
+        EXPECT_TRUE(windowAvailable(window)) << window;
+    EXPECT_FALSE(windowAvailable(37)) << "the order window comes with its own subsystem";
 }

@@ -1,0 +1,270 @@
+// The lookups over big tables: one keystroke in the product lookup over 20,000
+// products and in the client lookup over 50,000 clients (the filter over the loaded
+// rows, the grid's reload and, for a product, its sizes, colours and prices), and the
+// opening of each.
+#include "data/db_error.h"
+#include "data/dmtab.h"
+#include "data/fresh_databases.h"
+#include "data/schema.h"
+#include "ui/lookup/client_lookup_search.h"
+#include "ui/lookup/grid_titles.h"
+#include "ui/lookup/lookup_grid_model.h"
+#include "ui/lookup/product_details.h"
+#include "ui/lookup/product_lookup_search.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+using namespace repquib;
+
+constexpr int kProducts = 20000;
+constexpr int kClients = 50000;
+
+const char *const kItem[] = {"CAMISA", "CAMISETA", "BERMUDA", "CALÇA", "SAIA", "VESTIDO", "BLUSA", "JAQUETA",
+                             "MEIA", "CUECA", "PIJAMA", "BONÉ", "CINTO", "SAPATO", "SANDÁLIA", "TÊNIS", "BOLSA",
+                             "CARTEIRA", "REGATA", "MACACÃO"};
+const char *const kKind[] = {"POLO", "JEANS", "MALHA", "SARJA", "LINHO", "MOLETOM", "TRICÔ", "COURO", "ALGODÃO",
+                             "VISCOSE", "SOCIAL", "ESPORTE", "INFANTIL", "FEMININA", "MASCULINA", "PLUS SIZE"};
+const char *const kColour[] = {"AZUL", "PRETO", "BRANCO", "VERMELHO", "VERDE", "AMARELO", "ROSA", "CINZA",
+                               "MARINHO", "BEGE", "VINHO", "CARAMELO"};
+const char *const kCollection[] = {"VERÃO 2025", "INVERNO 2025", "ALTO VERÃO", "PRIMAVERA", "BÁSICOS", "PRAIA",
+                                   "FESTA", "ESCOLAR"};
+const char *const kSize[] = {"PP", "P", "M", "G", "GG", "XG"};
+const char *const kGiven[] = {"ANA", "MARIA", "JOSÉ", "JOÃO", "ANTÔNIO", "FRANCISCO", "CARLOS", "PAULO", "PEDRO",
+                              "LUCAS", "MARCOS", "GABRIEL", "RAFAEL", "FERNANDA", "PATRÍCIA", "CAMILA", "JÚLIA",
+                              "CONCEIÇÃO", "SEBASTIÃO", "LETÍCIA"};
+const char *const kSurname[] = {"SILVA", "SANTOS", "OLIVEIRA", "SOUZA", "RODRIGUES", "FERREIRA", "ALVES", "PEREIRA",
+                                "LIMA", "GOMES", "COSTA", "RIBEIRO", "MARTINS", "CARVALHO", "ALMEIDA", "GONÇALVES",
+                                "ARAÚJO", "BRANDÃO", "ASSUNÇÃO", "NASCIMENTO"};
+const char *const kTrade[] = {"MODAS", "CALÇADOS", "CONFECÇÕES", "MAGAZINE", "BOUTIQUE", "COMÉRCIO", "ARMARINHOS"};
+const char *const kCity[] = {"SÃO PAULO", "CAMPINAS", "RIBEIRÃO PRETO", "SOROCABA", "BAURU", "MARÍLIA", "FRANCA",
+                             "JUNDIAÍ", "BELO HORIZONTE", "CURITIBA", "LONDRINA", "GOIÂNIA", "RECIFE"};
+
+template <std::size_t N>
+QString pick(const char *const (&list)[N], std::mt19937 &random)
+{
+    return QString::fromUtf8(list[random() % N]);
+}
+
+// Inserts many rows of one table through one prepared statement.
+class BulkInsert {
+public:
+    BulkInsert(FbConnection &connection, const QString &table) : m_query(connection.sqlDatabase())
+    {
+        m_columns = schemaTable(table).columnNames();
+        QStringList markers;
+        for (qsizetype i = 0; i < m_columns.size(); ++i)
+            markers << QStringLiteral("?");
+        if (!m_query.prepare(QStringLiteral("insert into %1 values (%2)").arg(table, markers.join(QLatin1Char(',')))))
+            throw DbError(m_query.lastError().text());
+    }
+
+    void row(const QVariantMap &values)
+    {
+        for (qsizetype i = 0; i < m_columns.size(); ++i)
+            m_query.bindValue(static_cast<int>(i), values.value(m_columns.at(i)));
+        if (!m_query.exec())
+            throw DbError(m_query.lastError().text());
+    }
+
+private:
+    QSqlQuery m_query;
+    QStringList m_columns;
+};
+
+// Fresh databases with the catalogue and the clients, made once for the whole run.
+struct LookupData {
+    QTemporaryDir dir;
+    std::unique_ptr<TDMTab> dm;
+
+    LookupData()
+    {
+        const QString folder = dir.path() + QStringLiteral("/DadosFB");
+        createFreshDatabases(folder);
+        dm = std::make_unique<TDMTab>();
+        dm->DalmorQuib.setDatabase(QDir(folder).filePath(databaseFileName(Database::Main)));
+        dm->DalmorQuibTransFB.setDatabase(QDir(folder).filePath(databaseFileName(Database::MasterData)));
+        dm->DalmorLocalFB.setDatabase(QDir(folder).filePath(databaseFileName(Database::Local)));
+        dm->DalmorQuib.open();
+        dm->DalmorQuibTransFB.open();
+        std::mt19937 random(20250611);
+        fillProducts(random);
+        fillClients(random);
+    }
+
+    void fillProducts(std::mt19937 &random)
+    {
+        FbTransaction transaction(dm->DalmorQuibTransFB);
+        BulkInsert products(dm->DalmorQuibTransFB, QStringLiteral("PRODUTO"));
+        BulkInsert sizes(dm->DalmorQuibTransFB, QStringLiteral("TAMPRO"));
+        BulkInsert colours(dm->DalmorQuibTransFB, QStringLiteral("CORPRO"));
+        BulkInsert prices(dm->DalmorQuibTransFB, QStringLiteral("PREPRO"));
+        for (int seq = 1; seq <= kProducts; ++seq) {
+            const int linha = 1 + static_cast<int>(random() % 40);
+            const int classe = 1 + static_cast<int>(random() % 60);
+            const double price = 9.9 + static_cast<double>(random() % 50000) / 100.0;
+            products.row({{QStringLiteral("COD_LINHA"), linha},
+                          {QStringLiteral("COD_CLASSE"), classe},
+                          {QStringLiteral("SEQ_USUARIO"), seq},
+                          {QStringLiteral("COD_DA_FABRICA"), QStringLiteral("%1-%2").arg(linha).arg(seq, 5, 10, QLatin1Char('0'))},
+                          {QStringLiteral("COD_BARRA"), QStringLiteral("789%1").arg(seq, 10, 10, QLatin1Char('0'))},
+                          {QStringLiteral("DESCRICAO"), pick(kItem, random) + QLatin1Char(' ') + pick(kKind, random)
+                                                            + QLatin1Char(' ') + pick(kColour, random)},
+                          {QStringLiteral("LINHA"), pick(kCollection, random)},
+                          {QStringLiteral("PRECO_VENDA"), price},
+                          {QStringLiteral("PERCIPI"), 10.0},
+                          {QStringLiteral("SUBTRI"), 0.0},
+                          {QStringLiteral("ATIVADO"), 0}});
+            const QVariantMap key{{QStringLiteral("CODIGOFORNECEDOR"), linha}, {QStringLiteral("CODIGOCLASSE"), classe},
+                                  {QStringLiteral("SEQUENCIA"), seq}};
+            for (int s = 0; s < 3; ++s) {
+                QVariantMap size = key;
+                size.insert(QStringLiteral("SEQUENCIATAM"), s + 1);
+                size.insert(QStringLiteral("TAMANHO"), QString::fromLatin1(kSize[s + 1]));
+                sizes.row(size);
+            }
+            for (int c = 0; c < 2; ++c) {
+                QVariantMap colour = key;
+                colour.insert(QStringLiteral("SEQUENCIACOR"), c + 1);
+                colour.insert(QStringLiteral("DESCRICAO"), pick(kColour, random));
+                colours.row(colour);
+            }
+            prices.row({{QStringLiteral("LINHA"), linha}, {QStringLiteral("CLASSE"), classe}, {QStringLiteral("SEQ"), seq},
+                        {QStringLiteral("REFERENCIA"), QStringLiteral("TABELA 1")}, {QStringLiteral("PRECO"), price}});
+        }
+        transaction.commit();
+    }
+
+    void fillClients(std::mt19937 &random)
+    {
+        FbTransaction transaction(dm->DalmorQuib);
+        BulkInsert clients(dm->DalmorQuib, QStringLiteral("CLIENTE"));
+        for (int code = 1; code <= kClients; ++code) {
+            clients.row({{QStringLiteral("CODIGO"), code},
+                         {QStringLiteral("NOME"), pick(kGiven, random) + QLatin1Char(' ') + pick(kSurname, random)
+                                                      + QLatin1Char(' ') + pick(kSurname, random)},
+                         {QStringLiteral("NOMEFAN"), pick(kSurname, random) + QLatin1Char(' ') + pick(kTrade, random)},
+                         {QStringLiteral("CIDADE"), pick(kCity, random)},
+                         {QStringLiteral("TELEFONE"), QStringLiteral("(19) 3%1").arg(random() % 10000000, 7, 10, QLatin1Char('0'))},
+                         {QStringLiteral("CGC"), QStringLiteral("%1.%2.%3/0001-%4")
+                                                     .arg(random() % 100, 2, 10, QLatin1Char('0'))
+                                                     .arg(random() % 1000, 3, 10, QLatin1Char('0'))
+                                                     .arg(random() % 1000, 3, 10, QLatin1Char('0'))
+                                                     .arg(random() % 100, 2, 10, QLatin1Char('0'))},
+                         {QStringLiteral("EMAIL"), QStringLiteral("cliente%1@exemplo.com.br").arg(code)},
+                         {QStringLiteral("SITUACAO"), static_cast<int>(random() % 10 == 0 ? 1 + random() % 3 : 0)}});
+        }
+        transaction.commit();
+    }
+};
+
+LookupData &data()
+{
+    static LookupData instance;
+    return instance;
+}
+
+// The grid over a query, as a lookup window shows it.
+std::unique_ptr<LookupGridModel> gridOver(SharedQuery &query, const QStringList &fields)
+{
+    std::vector<TitleLook> looks;
+    for (const QString &field : fields)
+        looks.push_back({field, {}, {}});
+    return std::make_unique<LookupGridModel>(query, GridTitles(fields, std::move(looks), TitleRules{}),
+                                             std::vector<Qt::Alignment>{},
+                                             std::vector<ColumnFormat>{ColumnFormat::Text, ColumnFormat::Text,
+                                                                       ColumnFormat::Money});
+}
+
+const QStringList kProductFields{QStringLiteral("COD_DA_FABRICA"), QStringLiteral("DESCRICAO"), QStringLiteral("PRECO_VENDA"),
+                                 QStringLiteral("PERCIPI"), QStringLiteral("SUBTRI"), QStringLiteral("LINHA"),
+                                 QStringLiteral("COD_BARRA")};
+const QStringList kClientFields{QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("CIDADE"),
+                                QStringLiteral("TELEFONE"), QStringLiteral("CGC"), QStringLiteral("EMAIL"),
+                                QStringLiteral("NOMEFAN")};
+
+// Opening the product lookup: the whole catalogue, the grid and the first product's details.
+void BM_ProductLookupOpen(benchmark::State &state)
+{
+    LookupData &d = data();
+    ProductLookupSearch products(*d.dm);
+    ProductDetails details(*d.dm);
+    auto grid = gridOver(d.dm->QPro, kProductFields);
+    for (auto _ : state) {
+        products.activate();
+        grid->reload();
+        details.forget();
+        details.MostraDetalhesProduto(d.dm->QPro);
+    }
+    state.counters["rows"] = d.dm->QPro.recordCount();
+}
+BENCHMARK(BM_ProductLookupOpen)->Unit(benchmark::kMillisecond);
+
+// One key typed in the product grid (description column, a collection filter in force
+// every other keystroke): the filter, the grid's reload and the details of the new
+// current product.
+void BM_ProductLookupKeystroke(benchmark::State &state)
+{
+    LookupData &d = data();
+    ProductLookupSearch products(*d.dm);
+    ProductDetails details(*d.dm);
+    auto grid = gridOver(d.dm->QPro, kProductFields);
+    products.activate();
+    const QString texts[] = {QStringLiteral("C"), QStringLiteral("CA"), QStringLiteral("CAM"), QStringLiteral("CAMI"),
+                             QStringLiteral("CAMIS"), QStringLiteral("CAMISA"), QStringLiteral("CAMISA P")};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        products.search(texts[i++ % std::size(texts)], 1);
+        grid->reload();
+        details.MostraDetalhesProduto(d.dm->QPro);
+        benchmark::DoNotOptimize(grid->rowCount());
+    }
+    state.counters["rows"] = d.dm->QPro.recordCount();
+}
+BENCHMARK(BM_ProductLookupKeystroke)->Unit(benchmark::kMillisecond);
+
+// Opening the client lookup for active clients.
+void BM_ClientLookupOpen(benchmark::State &state)
+{
+    LookupData &d = data();
+    ClientLookupSearch clients(*d.dm);
+    clients.ConAti = 1;
+    auto grid = gridOver(d.dm->QCli, kClientFields);
+    for (auto _ : state) {
+        clients.activate();
+        grid->reload();
+    }
+    state.counters["rows"] = d.dm->QCli.recordCount();
+}
+BENCHMARK(BM_ClientLookupOpen)->Unit(benchmark::kMillisecond);
+
+// One key typed in the client grid (name column).
+void BM_ClientLookupKeystroke(benchmark::State &state)
+{
+    LookupData &d = data();
+    ClientLookupSearch clients(*d.dm);
+    clients.ConAti = 1;
+    auto grid = gridOver(d.dm->QCli, kClientFields);
+    clients.activate();
+    const QString texts[] = {QStringLiteral("S"), QStringLiteral("SI"), QStringLiteral("SIL"), QStringLiteral("SILV"),
+                             QStringLiteral("SILVA"), QStringLiteral("SILVA S")};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        clients.search(texts[i++ % std::size(texts)], 1);
+        grid->reload();
+        benchmark::DoNotOptimize(grid->rowCount());
+    }
+    state.counters["rows"] = d.dm->QCli.recordCount();
+}
+BENCHMARK(BM_ClientLookupKeystroke)->Unit(benchmark::kMillisecond);
+
+} // namespace
