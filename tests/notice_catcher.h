@@ -2,6 +2,7 @@
 
 #include "ui/template/message_window.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QTextEdit>
 #include <QTimer>
@@ -16,7 +17,8 @@ public:
     {
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (RepMenFor && RepMenFor->isVisible() && RepMenFor != m_last) {
+            // A new window may take the address of the one just freed: QPointer tells them apart.
+            if (RepMenFor && RepMenFor->isVisible() && RepMenFor != m_last.data()) {
                 m_last = RepMenFor;
                 notices << RepMenFor->CorpoMensagem()->toPlainText();
                 RepMenFor->close();
@@ -29,7 +31,7 @@ public:
 
 private:
     QTimer m_timer;
-    TRepMenFor *m_last = nullptr;
+    QPointer<TRepMenFor> m_last;
 };
 
 } // namespace repquib::testing
