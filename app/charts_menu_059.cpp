@@ -1,6 +1,6 @@
 #include "app/charts_menu_059.h"
 
-#include "app/window_catalog.h"
+#include "ui/template/window_catalog.h"
 #include "ui/template/house_font.h"
 
 #include <QFrame>

@@ -5,7 +5,7 @@
 #include "app/contacts_panel.h"
 #include "app/group_panel.h"
 #include "app/observation_panel.h"
-#include "app/window_catalog.h"
+#include "ui/template/window_catalog.h"
 #include "platform/notifications.h"
 #include "app/login_window_015.h"
 #include "data/computer_flags.h"

@@ -4,7 +4,7 @@
 #include "app/contacts_panel.h"
 #include "app/group_panel.h"
 #include "app/observation_panel.h"
-#include "app/window_catalog.h"
+#include "ui/template/window_catalog.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/query_model.h"

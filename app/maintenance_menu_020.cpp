@@ -1,7 +1,7 @@
 #include "app/maintenance_menu_020.h"
 
 #include "app/menu_tiles.h"
-#include "app/window_catalog.h"
+#include "ui/template/window_catalog.h"
 #include "data/computer_flags.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"

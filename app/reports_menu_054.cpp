@@ -1,7 +1,7 @@
 #include "app/reports_menu_054.h"
 
 #include "app/menu_tiles.h"
-#include "app/window_catalog.h"
+#include "ui/template/window_catalog.h"
 #include "ui/template/rounded_corners.h"
 
 #include <QFrame>

@@ -4,7 +4,7 @@
 #include "app/main_window_001.h"
 #include "app/maintenance_menu_020.h"
 #include "app/reports_menu_054.h"
-#include "app/window_catalog.h"
+#include "ui/template/window_catalog.h"
 #include "data/dmtab.h"
 #include "ui/lookup/carrier_lookup_010.h"
 #include "ui/lookup/city_lookup_019.h"

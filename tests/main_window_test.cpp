@@ -1,5 +1,5 @@
 #include "app/main_window_001.h"
-#include "app/window_catalog.h"
+#include "ui/template/window_catalog.h"
 #include "platform/question_dialog.h"
 #include "tests/notice_catcher.h"
 #include "data/table_rows.h"

@@ -2,7 +2,7 @@
 #include "app/maintenance_menu_020.h"
 #include "app/menu_tiles.h"
 #include "app/reports_menu_054.h"
-#include "app/window_catalog.h"
+#include "ui/template/window_catalog.h"
 #include "app/window_registrations.h"
 #include "data/table_rows.h"
 #include "tests/notice_catcher.h"

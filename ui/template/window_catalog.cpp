@@ -1,4 +1,4 @@
-#include "app/window_catalog.h"
+#include "ui/template/window_catalog.h"
 
 #include "ui/template/message_window.h"
 
