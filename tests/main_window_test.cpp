@@ -265,3 +265,53 @@ TEST_F(MainWindowTest, CheckingForOrdersDoesNothingOnAProxyComputer)
     registerOperation(QStringLiteral("VerificaPedidosDropbox"), nullptr);
     registerOperation(QStringLiteral("VerificaPedidosFtp"), nullptr);
 }
+
+TEST_F(MainWindowTest, EveryFunctionPanelButtonOpensItsWindow)
+{
+    const struct {
+        const char *button;
+        int window;
+    } buttons[] = {{"Man", 20},       {"Rel", 54},    {"Grafico", 59}, {"EnvEma", 2},  {"ConPro", 33},
+                   {"Cli", 8},        {"FazPed", 37}, {"VerPed", 3},   {"EnvPed", 7},  {"EnvPedFtp", 42},
+                   {"RecPed", 43},    {"Panel6", 47}, {"Panel5", 48},  {"Panel8", 92}};
+    for (const auto &entry : buttons) {
+        OpenedWindows windows{entry.window};
+        window->findChild<QPushButton *>(QString::fromLatin1(entry.button))->click();
+        ASSERT_EQ(windows.opened.size(), 1u) << entry.button;
+        EXPECT_EQ(windows.opened[0].first, entry.window) << entry.button;
+        EXPECT_EQ(status(), QStringLiteral("BAZAR 3   /   11.222.333/0001-81")) << entry.button << ": same client again";
+    }
+    int received = 0;
+    registerOperation(QStringLiteral("RecebePedidosServidor"), [&received] { ++received; });
+    window->findChild<QPushButton *>(QStringLiteral("Panel9"))->click();
+    EXPECT_EQ(received, 1);
+    registerOperation(QStringLiteral("RecebePedidosServidor"), nullptr);
+
+    OpenedWindows map{73};
+    window->functionKey(Qt::Key_F4);
+    ASSERT_EQ(map.opened.size(), 1u);
+    EXPECT_EQ(map.opened[0].second.value(QStringLiteral("CodCliTra")).toInt(), 3);
+}
+
+TEST_F(MainWindowTest, SideFunctionKeysOpenTheirPanels)
+{
+    const struct {
+        int key;
+        const char *panel;
+    } keys[] = {{Qt::Key_F3, "TelaCliObls"}, {Qt::Key_F7, "TelaContatos"}, {Qt::Key_F8, "TelaGru"}};
+    {
+        auto dm = dbs.dataModule();
+        dm->QServ.setSql(QStringLiteral("update CLIENTE set CODGRU = 0"));
+        dm->QServ.execSql();
+    }
+    window->MostraClienteAtual(3);
+    for (const auto &entry : keys) {
+        NoticeCatcher notices;
+        window->functionKey(entry.key);
+        auto *panel = window->findChild<QWidget *>(QString::fromLatin1(entry.panel));
+        ASSERT_NE(panel, nullptr) << entry.panel;
+        EXPECT_TRUE(panel->isVisible()) << entry.panel;
+        EXPECT_TRUE(notices.notices.isEmpty()) << notices.notices.join(QLatin1Char('|')).toStdString();
+        panel->hide();
+    }
+}
