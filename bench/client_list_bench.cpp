@@ -6,6 +6,7 @@
 #include "data/query_model.h"
 #include "data/schema.h"
 #include "data/table_rows.h"
+#include "bench/realistic_clients.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,29 +22,6 @@ namespace {
 using namespace repquib;
 
 constexpr int kClients = 50000;
-
-// Portuguese given names, surnames and trade words, combined at random.
-const char *const kGiven[] = {"ANA", "MARIA", "JOSÉ", "JOÃO", "ANTÔNIO", "FRANCISCO", "CARLOS", "PAULO", "PEDRO",
-                              "LUCAS", "LUIZ", "MARCOS", "LUÍS", "GABRIEL", "RAFAEL", "DANIEL", "MARCELO", "BRUNO",
-                              "EDUARDO", "FELIPE", "RAIMUNDO", "RODRIGO", "MANOEL", "MATEUS", "ANDRÉ", "FERNANDA",
-                              "PATRÍCIA", "ALINE", "SANDRA", "CAMILA", "AMANDA", "BRUNA", "JÉSSICA", "LETÍCIA",
-                              "JÚLIA", "LUCIANA", "VANESSA", "MÁRCIA", "CONCEIÇÃO", "SEBASTIÃO"};
-const char *const kSurname[] = {"SILVA", "SANTOS", "OLIVEIRA", "SOUZA", "RODRIGUES", "FERREIRA", "ALVES", "PEREIRA",
-                                "LIMA", "GOMES", "COSTA", "RIBEIRO", "MARTINS", "CARVALHO", "ALMEIDA", "LOPES",
-                                "SOARES", "FERNANDES", "VIEIRA", "BARBOSA", "ROCHA", "DIAS", "NASCIMENTO", "ANDRADE",
-                                "MOREIRA", "NUNES", "MARQUES", "MACHADO", "MENDES", "FREITAS", "CARDOSO", "RAMOS",
-                                "GONÇALVES", "SANTANA", "TEIXEIRA", "ARAÚJO", "CAVALCANTI", "BRANDÃO", "ASSUNÇÃO"};
-const char *const kTrade[] = {"MODAS", "CALÇADOS", "CONFECÇÕES", "MAGAZINE", "BOUTIQUE", "COMÉRCIO", "LTDA", "ME",
-                              "ARMARINHOS", "TECIDOS", "BAZAR", "PAPELARIA", "DISTRIBUIDORA", "E FILHOS"};
-const char *const kCity[] = {"SÃO PAULO", "CAMPINAS", "RIBEIRÃO PRETO", "SOROCABA", "BAURU", "MARÍLIA", "FRANCA",
-                             "PIRACICABA", "JUNDIAÍ", "ARARAQUARA", "SÃO CARLOS", "LIMEIRA", "BELO HORIZONTE",
-                             "UBERLÂNDIA", "CURITIBA", "LONDRINA", "MARINGÁ", "GOIÂNIA", "CUIABÁ", "RECIFE"};
-
-template <std::size_t N>
-QString pick(const char *const (&list)[N], std::mt19937 &random)
-{
-    return QString::fromUtf8(list[random() % N]);
-}
 
 // Fresh databases with the clients, made once for the whole run.
 struct Fixture {
@@ -62,23 +40,8 @@ struct Fixture {
         std::mt19937 random(20261212);
         const TableDef &cliente = schemaTable(QStringLiteral("CLIENTE"));
         FbTransaction transaction(dm->DalmorQuib);
-        for (int code = 1; code <= kClients; ++code) {
-            const QString name = pick(kGiven, random) + QLatin1Char(' ') + pick(kSurname, random) + QLatin1Char(' ')
-                + pick(kSurname, random);
-            insertRow(dm->QServ, cliente,
-                      {{QStringLiteral("CODIGO"), code},
-                       {QStringLiteral("NOME"), name},
-                       {QStringLiteral("NOMEFAN"), pick(kSurname, random) + QLatin1Char(' ') + pick(kTrade, random)},
-                       {QStringLiteral("CIDADE"), pick(kCity, random)},
-                       {QStringLiteral("TELEFONE"), QStringLiteral("(19) 3%1").arg(random() % 10000000, 7, 10, QLatin1Char('0'))},
-                       {QStringLiteral("CGC"), QStringLiteral("%1.%2.%3/0001-%4")
-                                                   .arg(random() % 100, 2, 10, QLatin1Char('0'))
-                                                   .arg(random() % 1000, 3, 10, QLatin1Char('0'))
-                                                   .arg(random() % 1000, 3, 10, QLatin1Char('0'))
-                                                   .arg(random() % 100, 2, 10, QLatin1Char('0'))},
-                       {QStringLiteral("EMAIL"), QStringLiteral("cliente%1@exemplo.com.br").arg(code)},
-                       {QStringLiteral("SITUACAO"), static_cast<int>(random() % 10 == 0 ? 1 + random() % 3 : 0)}});
-        }
+        for (int code = 1; code <= kClients; ++code)
+            insertRow(dm->QServ, cliente, bench::realisticClient(code, random));
         transaction.commit();
     }
 };

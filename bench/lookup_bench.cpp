@@ -6,6 +6,7 @@
 #include "data/dmtab.h"
 #include "data/fresh_databases.h"
 #include "data/schema.h"
+#include "bench/realistic_clients.h"
 #include "ui/lookup/client_lookup_search.h"
 #include "ui/lookup/grid_titles.h"
 #include "ui/lookup/lookup_grid_model.h"
@@ -39,15 +40,6 @@ const char *const kColour[] = {"AZUL", "PRETO", "BRANCO", "VERMELHO", "VERDE", "
 const char *const kCollection[] = {"VERÃO 2025", "INVERNO 2025", "ALTO VERÃO", "PRIMAVERA", "BÁSICOS", "PRAIA",
                                    "FESTA", "ESCOLAR"};
 const char *const kSize[] = {"PP", "P", "M", "G", "GG", "XG"};
-const char *const kGiven[] = {"ANA", "MARIA", "JOSÉ", "JOÃO", "ANTÔNIO", "FRANCISCO", "CARLOS", "PAULO", "PEDRO",
-                              "LUCAS", "MARCOS", "GABRIEL", "RAFAEL", "FERNANDA", "PATRÍCIA", "CAMILA", "JÚLIA",
-                              "CONCEIÇÃO", "SEBASTIÃO", "LETÍCIA"};
-const char *const kSurname[] = {"SILVA", "SANTOS", "OLIVEIRA", "SOUZA", "RODRIGUES", "FERREIRA", "ALVES", "PEREIRA",
-                                "LIMA", "GOMES", "COSTA", "RIBEIRO", "MARTINS", "CARVALHO", "ALMEIDA", "GONÇALVES",
-                                "ARAÚJO", "BRANDÃO", "ASSUNÇÃO", "NASCIMENTO"};
-const char *const kTrade[] = {"MODAS", "CALÇADOS", "CONFECÇÕES", "MAGAZINE", "BOUTIQUE", "COMÉRCIO", "ARMARINHOS"};
-const char *const kCity[] = {"SÃO PAULO", "CAMPINAS", "RIBEIRÃO PRETO", "SOROCABA", "BAURU", "MARÍLIA", "FRANCA",
-                             "JUNDIAÍ", "BELO HORIZONTE", "CURITIBA", "LONDRINA", "GOIÂNIA", "RECIFE"};
 
 template <std::size_t N>
 QString pick(const char *const (&list)[N], std::mt19937 &random)
@@ -148,21 +140,8 @@ struct LookupData {
     {
         FbTransaction transaction(dm->DalmorQuib);
         BulkInsert clients(dm->DalmorQuib, QStringLiteral("CLIENTE"));
-        for (int code = 1; code <= kClients; ++code) {
-            clients.row({{QStringLiteral("CODIGO"), code},
-                         {QStringLiteral("NOME"), pick(kGiven, random) + QLatin1Char(' ') + pick(kSurname, random)
-                                                      + QLatin1Char(' ') + pick(kSurname, random)},
-                         {QStringLiteral("NOMEFAN"), pick(kSurname, random) + QLatin1Char(' ') + pick(kTrade, random)},
-                         {QStringLiteral("CIDADE"), pick(kCity, random)},
-                         {QStringLiteral("TELEFONE"), QStringLiteral("(19) 3%1").arg(random() % 10000000, 7, 10, QLatin1Char('0'))},
-                         {QStringLiteral("CGC"), QStringLiteral("%1.%2.%3/0001-%4")
-                                                     .arg(random() % 100, 2, 10, QLatin1Char('0'))
-                                                     .arg(random() % 1000, 3, 10, QLatin1Char('0'))
-                                                     .arg(random() % 1000, 3, 10, QLatin1Char('0'))
-                                                     .arg(random() % 100, 2, 10, QLatin1Char('0'))},
-                         {QStringLiteral("EMAIL"), QStringLiteral("cliente%1@exemplo.com.br").arg(code)},
-                         {QStringLiteral("SITUACAO"), static_cast<int>(random() % 10 == 0 ? 1 + random() % 3 : 0)}});
-        }
+        for (int code = 1; code <= kClients; ++code)
+            clients.row(bench::realisticClient(code, random));
         transaction.commit();
     }
 };
