@@ -6,6 +6,28 @@
 #include "app/reports_menu_054.h"
 #include "ui/template/window_catalog.h"
 #include "data/dmtab.h"
+#include "reports/abc_curve_report_101.h"
+#include "reports/carriers_report_058.h"
+#include "reports/client_debits_report_081.h"
+#include "reports/clients_by_region_report_062.h"
+#include "reports/clients_last_order_report_065.h"
+#include "reports/clients_report_055.h"
+#include "reports/commission_forecast_report_063.h"
+#include "reports/daily_sales_chart_103.h"
+#include "reports/invoiced_commission_report_078.h"
+#include "reports/lots_report_102.h"
+#include "reports/manufacturers_report_057.h"
+#include "reports/orders_in_period_report_053.h"
+#include "reports/product_list_report_091.h"
+#include "reports/product_share_report_074.h"
+#include "reports/products_by_class_report_099.h"
+#include "reports/programmed_orders_report_070.h"
+#include "reports/purchase_sale_price_report_098.h"
+#include "reports/sales_people_chart_060.h"
+#include "reports/sales_people_report_056.h"
+#include "reports/settlement_dialog_083.h"
+#include "reports/stock_entries_report_100.h"
+#include "reports/yearly_chart_061.h"
 #include "ui/lookup/carrier_lookup_010.h"
 #include "ui/lookup/city_lookup_019.h"
 #include "ui/lookup/class_lookup_025.h"
@@ -82,6 +104,36 @@ void registerApplicationWindows()
     registerWindow(20, [] { showModal<TRepForDet020>(RepFor001 ? RepFor001->fields.Par : QString()); });
     registerWindow(54, [] { showModal<TRepForDet054>(); });
     registerWindow(59, [] { showModal<TRepForDet059>(); });
+
+    // The report and chart windows of the reports and charts menus.
+    registerWindow(53, [] { showModal<TRepForDet053>(); });
+    registerWindow(55, [] { showModal<TRepForDet055>(); });
+    registerWindow(56, [] { showModal<TRepForDet056>(); });
+    registerWindow(57, [] { showModal<TRepForDet057>(); });
+    registerWindow(58, [] { showModal<TRepForDet058>(); });
+    registerWindow(60, [] { showModal<TRepForDet060>(); });
+    registerWindow(61, [] { showModal<TRepForDet061>(); });
+    registerWindow(62, [] { showModal<TRepForDet062>(); });
+    registerWindow(63, [] { showModal<TRepForDet063>(); });
+    registerWindow(65, [] { showModal<TRepForDet065>(); });
+    registerWindow(70, [] { showModal<TRepForDet070>(); });
+    registerWindow(74, [] { showModal<TRepForDet074>(); });
+    registerWindow(78, [] { showModal<TRepForDet078>(); });
+    registerWindow(81, [] { showModal<TRepForDet081>(); });
+    registerWindow(91, [] { showModal<TRepForDet091>(); });
+    registerWindow(98, [] { showModal<TRepForDet098>(); });
+    registerWindow(99, [] { showModal<TRepForDet099>(); });
+    registerWindow(100, [] { showModal<TRepForDet100>(); });
+    registerWindow(101, [] { showModal<TRepForDet101>(); });
+    registerWindow(102, [] { showModal<TRepForDet102>(); });
+    registerWindow(103, [] { showModal<TRepForDet103>(); });
+    // The settlement dialog of an order.
+    registerWindow(83, WindowOpener([](const QVariantMap &inputs) {
+                       TRepForDet083 window(*DMTab);
+                       window.Pedido = inputs.value(QStringLiteral("Pedido")).toInt();
+                       window.exec();
+                       return QVariantMap();
+                   }));
 }
 
 } // namespace repquib

@@ -87,6 +87,7 @@ TEST_F(MenusTest, ButtonsOpenTheirWindowsOrSayTheyAreNotAvailable)
 
     NoticeCatcher catcher;
     TRepForDet054 reports(*dm);
+    registerWindow(53, WindowOpener()); // as a version without that report
     ASSERT_FALSE(windowAvailable(53));
     menuButton(&reports, QStringLiteral("Pedidos efetivados no período"))->click();
     EXPECT_EQ(catcher.notices, QStringList{notAvailableMessage()});

@@ -1,0 +1,184 @@
+#include "reports/report_window.h"
+
+#include "data/computer_flags.h"
+#include "data/dmtab.h"
+#include "data/query_model.h"
+#include "data/shared_query.h"
+#include "ui/template/grid_swipe.h"
+#include "ui/template/period_panel.h"
+#include "ui/template/rounded_corners.h"
+#include "ui/template/selection_filter.h"
+#include "ui/template/window_catalog.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QThread>
+
+namespace repquib {
+
+TelaRelatorio::TelaRelatorio(TDMTab &dm, int number, QWidget *parent)
+    : TelaPadrao(dm, templateParameters(reportWindowDefinition(number)), parent),
+      m_definition(reportWindowDefinition(number))
+{
+    buildContent();
+    if (DBGrid1) {
+        new GridSwipe(DBGrid1, [this](bool up) { RolaGradeDBGrid1(up); });
+        connect(DBGrid1, &QTableView::clicked, this, &TelaPadrao::EscondeTeclado);
+    }
+}
+
+TelaRelatorio::~TelaRelatorio() = default;
+
+QLineEdit *TelaRelatorio::DatPedIni() const
+{
+    return Periodo ? Periodo->DatPedIni() : nullptr;
+}
+
+QLineEdit *TelaRelatorio::DatPedFin() const
+{
+    return Periodo ? Periodo->DatPedFin() : nullptr;
+}
+
+void TelaRelatorio::showEvent(QShowEvent *event)
+{
+    TelaPadrao::showEvent(event);
+    // Tela2 is rounded at creation like Tela1, once its size is known.
+    if (Tela2 && !m_tela2Rounded) {
+        m_tela2Rounded = true;
+        ArredondaPainel(Tela2);
+    }
+}
+
+void TelaRelatorio::open(const QList<QueryOpening> &openings)
+{
+    for (const QueryOpening &opening : openings) {
+        SharedQuery &query = dm().*opening.query;
+        query.setSql(opening.sql);
+        query.open();
+    }
+}
+
+void TelaRelatorio::pointA()
+{
+    if (!m_definition.beforePar.isEmpty()) {
+        open(m_definition.beforePar);
+        if (!m_definition.dialog)
+            Par = LeParametro(dm());
+    }
+    if (m_definition.defaultPeriod && Periodo)
+        Periodo->periodoPadrao();
+    if (m_definition.clearsClientFilter)
+        dm().QCli.clearFilter();
+    open(m_definition.atPointA);
+}
+
+void TelaRelatorio::pointB()
+{
+    open(m_definition.atPointB);
+    if (Segmento) {
+        Segmento->setText(QStringLiteral("SEM SEGMENTO"));
+        CodSeg = 0;
+    }
+    if (m_gridModel)
+        m_gridModel->reload();
+    switch (m_definition.focusAtPointB) {
+    case FirstFocus::DatPedIni:
+        if (DatPedIni())
+            DatPedIni()->setFocus(Qt::OtherFocusReason);
+        break;
+    case FirstFocus::A1:
+        if (A1)
+            A1->setFocus(Qt::OtherFocusReason);
+        break;
+    case FirstFocus::None:
+        break;
+    }
+}
+
+void TelaRelatorio::closeSteps()
+{
+    for (SharedQuery TDMTab::*query : m_definition.unfilteredAtClose)
+        (dm().*query).clearFilter();
+}
+
+void TelaRelatorio::keyboardShown(bool shown)
+{
+    if (!shown && m_definition.showsExecutaOnKeyboardHide)
+        Executa->show();
+    for (QPushButton *page : {Pag1, Pag2}) {
+        if (page)
+            page->setVisible(!shown);
+    }
+}
+
+bool TelaRelatorio::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Executa && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        FechaTela();
+        return true;
+    }
+    return TelaPadrao::eventFilter(watched, event);
+}
+
+ReportRequest TelaRelatorio::pedido() const
+{
+    ReportRequest request;
+    request.window = m_definition.number;
+    request.dateColumn = m_definition.dateColumn;
+    if (Periodo) {
+        for (int first = 1; first < Periodo->fieldCount(); first += 2)
+            request.periodos.append(DatePeriod{Periodo->data(first), Periodo->data(first + 1)});
+    }
+    if (Filtros) {
+        request.condicoes = Filtros->condicoes();
+        request.filtros = Filtros->campos();
+    }
+    return request;
+}
+
+void TelaRelatorio::ExecutaClick()
+{
+    if (Periodo && !Periodo->periodoValido())
+        return;
+    if (m_definition.runSetsManufacturerOne && Filtros)
+        Filtros->campos().CodRepFil = 1;
+    Relatorio(pedido());
+}
+
+void TelaRelatorio::Relatorio(const ReportRequest &)
+{
+    MostraMensagem(notAvailableMessage());
+}
+
+SharedQuery *TelaRelatorio::gridData() const
+{
+    switch (m_definition.grid) {
+    case ReportGrid::Segments:
+        return &dm().QSeg;
+    case ReportGrid::ChartData:
+        return m_chartData.get();
+    case ReportGrid::None:
+        break;
+    }
+    return nullptr;
+}
+
+void TelaRelatorio::RolaGradeDBGrid1(bool up)
+{
+    SharedQuery *data = gridData();
+    if (!data)
+        return;
+    RolaGrade(*data, up, m_definition.swipe, FimLerDbGrid, [this, data](int ms) {
+        QThread::msleep(static_cast<unsigned long>(ms));
+        QCoreApplication::processEvents();
+        DBGrid1->selectRow(data->recNo());
+    });
+    DBGrid1->selectRow(data->recNo());
+}
+
+} // namespace repquib

@@ -1,0 +1,170 @@
+// The widgets of the report shell: where the period, the filters, the window's own
+// controls and Executa stand in Tela1, and the chart panel Tela2 with its pages.
+#include "reports/report_window.h"
+
+#include "data/dmtab.h"
+#include "data/query_model.h"
+#include "data/shared_query.h"
+#include "ui/template/house_font.h"
+#include "ui/template/period_panel.h"
+#include "ui/template/selection_filter.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace repquib {
+
+namespace {
+
+QTableView *dataGrid(QWidget *parent)
+{
+    auto *grid = new QTableView(parent);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
+}
+
+} // namespace
+
+void TelaRelatorio::buildContent()
+{
+    if (m_definition.dialog)
+        buildDialogContent();
+    else
+        buildFullScreenContent();
+}
+
+void TelaRelatorio::buildDialogContent()
+{
+    auto *column = new QVBoxLayout(Tela1);
+    column->addStretch();
+    buildExecuta(Tela1);
+    column->addWidget(Executa, 0, Qt::AlignRight);
+}
+
+void TelaRelatorio::buildFullScreenContent()
+{
+    auto *column = new QVBoxLayout(Tela1);
+    if (m_definition.period != ReportPeriod::None) {
+        Periodo = new PainelPeriodo(Tela1, m_definition.periodPanel);
+        Periodo->setObjectName(QStringLiteral("Periodo"));
+        column->addWidget(Periodo);
+        connect(Periodo, &PainelPeriodo::tecladoPedido, this, &TelaPadrao::MostraTeclado);
+        if (m_definition.escInStartFieldCloses)
+            connect(Periodo, &PainelPeriodo::escNoPrimeiroCampo, this, &TelaPadrao::FechaTela);
+    }
+    if (!m_definition.filters.offers.isEmpty()) {
+        Filtros = new FiltroSelecao(dm(), m_definition.filters, Tela1);
+        Filtros->setAreaDeTrabalho(ScrollBox1);
+        if (Periodo)
+            Filtros->setCampoFoco(Periodo->DatPedIni());
+        column->addWidget(Filtros);
+    }
+    if (m_definition.grid == ReportGrid::Segments)
+        buildSegments(Tela1);
+    if (m_definition.focusAtPointB == FirstFocus::A1)
+        buildYears(Tela1);
+    buildExecuta(Tela1);
+    column->addWidget(Executa, 0, Qt::AlignRight);
+    column->addStretch();
+    if (m_definition.chart)
+        buildChartPanel();
+}
+
+void TelaRelatorio::buildExecuta(QWidget *parent)
+{
+    Executa = new QPushButton(m_definition.chart ? QStringLiteral("Executa") : QStringLiteral("Imprime"), parent);
+    Executa->setObjectName(QStringLiteral("Executa"));
+    Executa->setFont(houseFont(QStringLiteral("Segoe UI Light"), 20));
+    Executa->setMinimumWidth(160);
+    connect(Executa, &QPushButton::clicked, this, &TelaRelatorio::ExecutaClick);
+    if (m_definition.executaEscCloses)
+        Executa->installEventFilter(this);
+}
+
+// 055: the client segments, listed for the report's segment filter.
+void TelaRelatorio::buildSegments(QWidget *parent)
+{
+    auto *row = new QHBoxLayout;
+    auto *caption = new QLabel(QStringLiteral("Segmento:"), parent);
+    Segmento = new QLabel(parent);
+    Segmento->setObjectName(QStringLiteral("Segmento"));
+    Segmento->setStyleSheet(QStringLiteral("color: red;"));
+    row->addWidget(caption);
+    row->addWidget(Segmento, 1);
+    static_cast<QVBoxLayout *>(parent->layout())->addLayout(row);
+
+    DBGrid1 = dataGrid(parent);
+    QueryModel::Column code;
+    code.field = QStringLiteral("CODIGO");
+    code.title = QStringLiteral("Código");
+    QueryModel::Column description;
+    description.field = QStringLiteral("DESCRICAO");
+    description.title = QStringLiteral("Segmento");
+    m_gridModel = new QueryModel(dm().QSeg, {code, description}, DBGrid1);
+    DBGrid1->setModel(m_gridModel);
+    DBGrid1->setMinimumHeight(240);
+    parent->layout()->addWidget(DBGrid1);
+}
+
+// 061: the three years the chart compares.
+void TelaRelatorio::buildYears(QWidget *parent)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Anos comparados"), parent));
+    QLineEdit **years[] = {&A1, &A2, &A3};
+    for (int index = 0; index < 3; ++index) {
+        auto *year = new QLineEdit(parent);
+        year->setObjectName(QStringLiteral("A%1").arg(index + 1));
+        year->setInputMask(QStringLiteral("9999"));
+        year->setMaximumWidth(80);
+        row->addWidget(year);
+        *years[index] = year;
+    }
+    row->addStretch();
+    static_cast<QVBoxLayout *>(parent->layout())->addLayout(row);
+}
+
+void TelaRelatorio::buildChartPanel()
+{
+    Tela2 = new QFrame(ScrollBox1->widget());
+    Tela2->setObjectName(QStringLiteral("Tela2"));
+    Tela2->setStyleSheet(QStringLiteral("#Tela2 { background-color: white; border: 5px solid white; }"));
+    Tela2->setMinimumHeight(450);
+    auto *chartArea = new QVBoxLayout(Tela2);
+    if (m_definition.grid == ReportGrid::ChartData) {
+        m_chartData = std::make_unique<SharedQuery>(QStringLiteral("TCapPed"), dm().DalmorQuib);
+        DBGrid1 = dataGrid(Tela2);
+        chartArea->addWidget(DBGrid1);
+    }
+    chartArea->addStretch();
+    static_cast<QVBoxLayout *>(ScrollBox1->widget()->layout())->insertWidget(1, Tela2);
+
+    auto *titleBar = static_cast<QHBoxLayout *>(TelaTop->layout());
+    Pag1 = new QPushButton(QStringLiteral("1"), TelaTop);
+    Pag1->setObjectName(QStringLiteral("Pag1"));
+    Pag2 = new QPushButton(QStringLiteral("2"), TelaTop);
+    Pag2->setObjectName(QStringLiteral("Pag2"));
+    for (QPushButton *page : {Pag1, Pag2}) {
+        page->setFlat(true);
+        page->setAutoDefault(false);
+        page->setStyleSheet(QStringLiteral("color: white;"));
+        page->setFont(houseFont(QStringLiteral("Segoe UI Light"), 20));
+        titleBar->insertWidget(titleBar->indexOf(TitleLabel) + 1 + (page == Pag2 ? 1 : 0), page);
+    }
+    connect(Pag1, &QPushButton::clicked, this, [this] { ScrollBox1->ensureWidgetVisible(Tela1); });
+    connect(Pag2, &QPushButton::clicked, this, [this] { ScrollBox1->ensureWidgetVisible(Tela2); });
+}
+
+} // namespace repquib
