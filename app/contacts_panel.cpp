@@ -3,6 +3,7 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/query_model.h"
+#include "ui/template/entry_colours.h"
 #include "ui/template/grid_swipe.h"
 #include "ui/template/message_window.h"
 #include "ui/template/rounded_corners.h"
@@ -35,12 +36,6 @@ constexpr std::array<GridColumn, 5> kColumns = {{
     {"NOME", 210}, {"CARGO", 174}, {"CELULAR", 122}, {"TELEFONE", 133}, {"EMAIL", 279},
 }};
 
-void colourEntry(QWidget *entry, const QColor &colour)
-{
-    QPalette palette = entry->palette();
-    palette.setColor(QPalette::Base, colour);
-    entry->setPalette(palette);
-}
 
 std::optional<int> currentClient(const TDMTab &dm)
 {

@@ -5,6 +5,7 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/query_model.h"
+#include "ui/template/entry_colours.h"
 #include "ui/template/grid_swipe.h"
 #include "ui/template/house_font.h"
 
@@ -37,12 +38,6 @@ public:
     }
 };
 
-void colourEdit(QWidget *edit, const QColor &colour)
-{
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, colour);
-    edit->setPalette(palette);
-}
 
 TemplateParameters loginParameters()
 {
@@ -161,9 +156,9 @@ bool TRepForDet015::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_ui->PassTxt) {
         if (event->type() == QEvent::FocusIn)
-            colourEdit(m_ui->PassTxt, QColor(255, 255, 140));
+            colourEntry(m_ui->PassTxt, QColor(255, 255, 140));
         else if (event->type() == QEvent::FocusOut)
-            colourEdit(m_ui->PassTxt, QColor(192, 192, 192));
+            colourEntry(m_ui->PassTxt, QColor(192, 192, 192));
         else if (event->type() == QEvent::MouseButtonDblClick)
             MostraTeclado();
     } else if (watched == m_ui->Panel1 && event->type() == QEvent::MouseButtonPress) {

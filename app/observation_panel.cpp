@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "ui/template/entry_colours.h"
 #include "ui/template/message_window.h"
 #include "ui/template/rounded_corners.h"
 
@@ -23,12 +24,6 @@ const QColor kFocused(0xFF, 0xFF, 0x8C);
 const QColor kIdle(0xF3, 0xF3, 0xF3);
 const QString kNoClient = QStringLiteral("Cliente não existe!! - Voce deve cadastrar pelo menos um cliente");
 
-void colourEntry(QWidget *entry, const QColor &colour)
-{
-    QPalette palette = entry->palette();
-    palette.setColor(QPalette::Base, colour);
-    entry->setPalette(palette);
-}
 
 } // namespace
 

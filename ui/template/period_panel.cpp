@@ -1,5 +1,6 @@
 #include "ui/template/period_panel.h"
 
+#include "ui/template/entry_colours.h"
 #include "ui/template/house_font.h"
 #include "ui/template/message_window.h"
 #include "ui/template/period_calendar.h"
@@ -27,12 +28,6 @@ const QColor kFocusColour(255, 255, 140);
 const QColor kRestColour(243, 243, 243);
 const QString kInvalidDate = QStringLiteral("Data Inválida");
 
-void paintField(QLineEdit *edit, const QColor &colour)
-{
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, colour);
-    edit->setPalette(palette);
-}
 
 // A window coming to the front (a notice) or a popup is not entering or leaving a field.
 bool windowSwitch(const QFocusEvent *event)
@@ -116,7 +111,7 @@ void PainelPeriodo::buildField(Field &field, int number)
     field.edit->setInputMask(QStringLiteral("00/00/0000;_"));
     field.edit->setFont(houseFont(QStringLiteral("Segoe UI Semibold"), 18));
     field.edit->setFixedWidth(140);
-    paintField(field.edit, kRestColour);
+    colourEntry(field.edit, kRestColour);
     field.edit->installEventFilter(this);
     field.label->setBuddy(field.edit);
 
@@ -246,7 +241,7 @@ bool PainelPeriodo::eventFilter(QObject *watched, QEvent *event)
 void PainelPeriodo::enterField(int number, QFocusEvent *event)
 {
     Field &field = *fieldByNumber(number);
-    paintField(field.edit, kFocusColour);
+    colourEntry(field.edit, kFocusColour);
     if (field.inside && windowSwitch(event))
         return; // back from another window: the field was never left
     field.inside = true;
@@ -265,7 +260,7 @@ void PainelPeriodo::leaveField(int number)
 {
     Field &field = *fieldByNumber(number);
     field.inside = false;
-    paintField(field.edit, kRestColour);
+    colourEntry(field.edit, kRestColour);
     // The notice waits until the focus has settled where the user sent it.
     field.leaveCheckPending = true;
     QTimer::singleShot(0, this, [this, number] { checkLeftField(number); });
