@@ -6,6 +6,7 @@
 #include "ui/template/entry_colours.h"
 #include "ui/template/grid_swipe.h"
 #include "ui/template/message_window.h"
+#include "ui/template/panel_look.h"
 #include "ui/template/rounded_corners.h"
 
 #include "ui_contacts_panel.h"
@@ -52,12 +53,7 @@ ContactsPanel::ContactsPanel(TDMTab &dm, QWidget *parent)
     : QFrame(parent), m_dm(dm), m_ui(std::make_unique<Ui::TelaContatos>()), m_limit(dm)
 {
     m_ui->setupUi(this);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(0xE2, 0xE2, 0xE2));
-    setPalette(background);
-    QFont heading = m_ui->Titulo->font();
-    heading.setBold(true);
-    m_ui->Titulo->setFont(heading);
+    setPanelLook(this, QColor(0xE2, 0xE2, 0xE2), m_ui->Titulo);
 
     std::vector<QueryModel::Column> columns;
     for (const GridColumn &c : kColumns)

@@ -4,6 +4,7 @@
 #include "data/dmtab.h"
 #include "ui/template/grid_swipe.h"
 #include "ui/template/message_window.h"
+#include "ui/template/panel_look.h"
 #include "ui/template/rounded_corners.h"
 
 #include "ui_group_panel.h"
@@ -29,12 +30,7 @@ GroupPanel::GroupPanel(TDMTab &dm, QWidget *parent)
     : QFrame(parent), m_dm(dm), m_ui(std::make_unique<Ui::TelaGru>()), m_group(dm)
 {
     m_ui->setupUi(this);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(0xE2, 0xE2, 0xE2));
-    setPalette(background);
-    QFont heading = m_ui->Label29->font();
-    heading.setBold(true);
-    m_ui->Label29->setFont(heading);
+    setPanelLook(this, QColor(0xE2, 0xE2, 0xE2), m_ui->Label29);
 
     m_model = new ClientGroupModel(m_group.TCliGru(), this);
     m_ui->DBGrid1->setModel(m_model);

@@ -4,6 +4,7 @@
 #include "data/dmtab.h"
 #include "ui/template/entry_colours.h"
 #include "ui/template/message_window.h"
+#include "ui/template/panel_look.h"
 #include "ui/template/rounded_corners.h"
 
 #include "ui_observation_panel.h"
@@ -31,12 +32,7 @@ ObservationPanel::ObservationPanel(TDMTab &dm, QWidget *parent)
     : QFrame(parent), m_dm(dm), m_ui(std::make_unique<Ui::TelaCliObls>()), m_observations(dm)
 {
     m_ui->setupUi(this);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(0xE6, 0xE6, 0xE6));
-    setPalette(background);
-    QFont heading = m_ui->Titulo->font();
-    heading.setBold(true);
-    m_ui->Titulo->setFont(heading);
+    setPanelLook(this, QColor(0xE6, 0xE6, 0xE6), m_ui->Titulo);
 
     m_ui->Rep->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), m_ui->Rep));
     colourEntry(m_ui->Rep, kIdle);

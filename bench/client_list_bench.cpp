@@ -9,7 +9,6 @@
 #include "bench/realistic_clients.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -33,9 +32,7 @@ struct Fixture {
         const QString folder = dir.path() + QStringLiteral("/DadosFB");
         createFreshDatabases(folder);
         dm = std::make_unique<TDMTab>();
-        dm->DalmorQuib.setDatabase(QDir(folder).filePath(databaseFileName(Database::Main)));
-        dm->DalmorQuibTransFB.setDatabase(QDir(folder).filePath(databaseFileName(Database::MasterData)));
-        dm->DalmorLocalFB.setDatabase(QDir(folder).filePath(databaseFileName(Database::Local)));
+        dm->useDatabasesIn(folder);
 
         std::mt19937 random(20261212);
         const TableDef &cliente = schemaTable(QStringLiteral("CLIENTE"));

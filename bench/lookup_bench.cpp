@@ -13,7 +13,6 @@
 #include "ui/lookup/product_details.h"
 #include "ui/lookup/product_lookup_search.h"
 
-#include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -83,9 +82,7 @@ struct LookupData {
         const QString folder = dir.path() + QStringLiteral("/DadosFB");
         createFreshDatabases(folder);
         dm = std::make_unique<TDMTab>();
-        dm->DalmorQuib.setDatabase(QDir(folder).filePath(databaseFileName(Database::Main)));
-        dm->DalmorQuibTransFB.setDatabase(QDir(folder).filePath(databaseFileName(Database::MasterData)));
-        dm->DalmorLocalFB.setDatabase(QDir(folder).filePath(databaseFileName(Database::Local)));
+        dm->useDatabasesIn(folder);
         dm->DalmorQuib.open();
         dm->DalmorQuibTransFB.open();
         std::mt19937 random(20250611);

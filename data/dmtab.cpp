@@ -1,8 +1,11 @@
 #include "data/dmtab.h"
 
 #include "data/dmtab_datasets.h"
+#include "data/schema.h"
 #include "data/firebird_settings.h"
 #include "platform/data_folder.h"
+
+#include <QDir>
 
 namespace repquib {
 
@@ -48,6 +51,14 @@ void TDMTab::DataModuleCreate()
     DalmorQuibAvisoPedido_Amazon.poolExpireTimeout = 10000;
     ClienteInadiplente_Amazon.poolCleanupTimeout = 10000;
     DalmorQuibAvisoPedido_Amazon.poolCleanupTimeout = 10000;
+}
+
+void TDMTab::useDatabasesIn(const QString &folder)
+{
+    const QDir dir(folder);
+    DalmorQuib.setDatabase(dir.filePath(databaseFileName(Database::Main)));
+    DalmorQuibTransFB.setDatabase(dir.filePath(databaseFileName(Database::MasterData)));
+    DalmorLocalFB.setDatabase(dir.filePath(databaseFileName(Database::Local)));
 }
 
 std::vector<FbConnection *> TDMTab::connections()

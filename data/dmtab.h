@@ -149,6 +149,9 @@ public:
     MemDataSet CDSPerMulFin;
     MemDataSet CDSCLI;
 
+    // Points the three local connections at the database files of one folder.
+    void useDatabasesIn(const QString &folder);
+
     std::vector<FbConnection *> connections();
     std::vector<SharedQuery *> queries();
     SharedQuery *query(const QString &name);

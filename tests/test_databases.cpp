@@ -24,9 +24,7 @@ QString TestDatabases::path(Database db) const
 std::unique_ptr<TDMTab> TestDatabases::dataModule() const
 {
     auto dm = std::make_unique<TDMTab>();
-    dm->DalmorQuib.setDatabase(path(Database::Main));
-    dm->DalmorQuibTransFB.setDatabase(path(Database::MasterData));
-    dm->DalmorLocalFB.setDatabase(path(Database::Local));
+    dm->useDatabasesIn(m_folder);
     return dm;
 }
 
