@@ -2,7 +2,7 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
-#include "registry/password_hash.h"
+#include "registrations/password_hash.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #include "app/program.h"
 
-#include "app/main_window_001.h"
+#include "main_window/main_window_001.h"
 #include "app/window_registrations.h"
 #include "data/client_module.h"
 #include "data/dmservidor.h"

@@ -1,7 +1,7 @@
 #include "app/proxy_update.h"
 
-#include "app/main_window_fields.h"
-#include "app/restore_database_files.h"
+#include "data/main_window_fields.h"
+#include "backup/restore_database_files.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "platform/dropbox_folder.h"

@@ -15,7 +15,7 @@ QString semArqDirMessage()
                           "ONDE ESTÃO OS BANCOS DE DADOS DO SISTEMA ");
 }
 
-Startup::Startup(TDMTab &dm, MainWindowFields &fields, ClientList &clients, StartupUi &ui, QString arqDirPath)
+Startup::Startup(TDMTab &dm, MainWindowFields &fields, StartupClientList &clients, StartupUi &ui, QString arqDirPath)
     : m_dm(dm), m_fields(fields), m_clients(clients), m_ui(ui), m_arqDirPath(std::move(arqDirPath))
 {
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/client_list.h"
-#include "app/main_window_fields.h"
+#include "app/startup_client_list.h"
+#include "data/main_window_fields.h"
 
 #include <QString>
 
@@ -35,7 +35,7 @@ enum class StartupResult {
 // Brings the system up on the databases named in ArqDir.txt.
 class Startup {
 public:
-    Startup(TDMTab &dm, MainWindowFields &fields, ClientList &clients, StartupUi &ui, QString arqDirPath);
+    Startup(TDMTab &dm, MainWindowFields &fields, StartupClientList &clients, StartupUi &ui, QString arqDirPath);
 
     // The folders of the three databases from ArqDir.txt; without the file the notice
     // is shown and the program ends (false).
@@ -53,7 +53,7 @@ private:
 
     TDMTab &m_dm;
     MainWindowFields &m_fields;
-    ClientList &m_clients;
+    StartupClientList &m_clients;
     StartupUi &m_ui;
     QString m_arqDirPath;
 };

@@ -1,9 +1,9 @@
 #include "app/window_registrations.h"
 
-#include "app/charts_menu_059.h"
-#include "app/main_window_001.h"
-#include "app/maintenance_menu_020.h"
-#include "app/reports_menu_054.h"
+#include "main_window/charts_menu_059.h"
+#include "main_window/main_window_001.h"
+#include "main_window/maintenance_menu_020.h"
+#include "main_window/reports_menu_054.h"
 #include "ui/template/window_catalog.h"
 #include "data/dmtab.h"
 #include "reports/abc_curve_report_101.h"

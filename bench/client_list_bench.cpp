@@ -1,6 +1,6 @@
 // Client list on a main database of 50,000 clients: opening the list and one
 // search keystroke.
-#include "app/client_list.h"
+#include "main_window/client_list.h"
 #include "data/dmtab.h"
 #include "data/fresh_databases.h"
 #include "data/query_model.h"

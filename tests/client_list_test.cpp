@@ -1,5 +1,5 @@
-#include "app/client_list.h"
-#include "app/client_search.h"
+#include "main_window/client_list.h"
+#include "main_window/client_search.h"
 #include "data/table_rows.h"
 #include "tests/test_databases.h"
 

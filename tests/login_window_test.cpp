@@ -1,6 +1,6 @@
 #include "app/login_window_015.h"
 #include "data/table_rows.h"
-#include "registry/password_hash.h"
+#include "registrations/password_hash.h"
 #include "tests/test_databases.h"
 #include "ui/template/window_fader.h"
 

@@ -1,4 +1,4 @@
-#include "app/main_window_001.h"
+#include "main_window/main_window_001.h"
 #include "ui/template/window_catalog.h"
 #include "platform/question_dialog.h"
 #include "tests/notice_catcher.h"

@@ -1,4 +1,4 @@
-#include "app/main_window_001.h"
+#include "main_window/main_window_001.h"
 #include "data/dmtab.h"
 
 #include <QApplication>

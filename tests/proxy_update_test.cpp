@@ -1,4 +1,4 @@
-#include "app/main_window_fields.h"
+#include "data/main_window_fields.h"
 #include "app/proxy_update.h"
 #include "data/schema.h"
 #include "data/table_rows.h"

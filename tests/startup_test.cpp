@@ -1,6 +1,7 @@
 #include "app/arqdir.h"
 #include "data/computer_flags.h"
 #include "app/startup.h"
+#include "main_window/client_list.h"
 #include "data/table_rows.h"
 #include "tests/test_databases.h"
 

@@ -1,8 +1,8 @@
 // The program's window catalog opens every report and chart window, and the
 // settlement dialog with its order, each modally in its own shell.
-#include "app/charts_menu_059.h"
-#include "app/menu_tiles.h"
-#include "app/reports_menu_054.h"
+#include "main_window/charts_menu_059.h"
+#include "main_window/menu_tiles.h"
+#include "main_window/reports_menu_054.h"
 #include "app/window_registrations.h"
 #include "reports/settlement_dialog_083.h"
 #include "tests/test_databases.h"

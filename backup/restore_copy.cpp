@@ -1,0 +1,120 @@
+#include "backup/restore_copy.h"
+
+#include "backup/backup_ui.h"
+#include "backup/restore_database_files.h"
+#include "data/db_error.h"
+#include "data/dmtab.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace repquib {
+
+namespace {
+
+// The order in which the files are restored: main, local, master data.
+std::array<QString, 3> restoreOrder(const DatabaseFiles &files)
+{
+    return {files.main, files.local, files.masterData};
+}
+
+QString nothingRestored(const QStringList &lines)
+{
+    return lines.join(QLatin1Char('\n'))
+        + QStringLiteral("\nNENHUM ARQUIVO FOI RESTAURADO - O SISTEMA CONTINUA COM OS DADOS QUE TINHA");
+}
+
+} // namespace
+
+QString notRestoredMessage(const QString &fileName)
+{
+    return QStringLiteral("O ARQUIVO %1 NÃO FOI RESTARUADO").arg(fileName);
+}
+
+BackupRestore::BackupRestore(TDMTab &dm, DatabaseFiles files, BackupUi &ui)
+    : m_dm(dm), m_files(std::move(files)), m_ui(ui)
+{
+}
+
+RestoreReport BackupRestore::RestauraCopia()
+{
+    RestoreReport report;
+    report.folder = m_ui.chooseFolder(QStringLiteral("SELECIONE A PASTA QUE FOI FEITO A CÓPIA DE SEGURANÇA"));
+    if (report.folder.isEmpty())
+        return report;
+
+    std::vector<DatabaseFilesReplacement::Entry> entries;
+    QStringList missing;
+    for (const QString &live : restoreOrder(m_files)) {
+        const QString source = QDir(report.folder).filePath(fileNameOf(live));
+        if (!QFileInfo(source).isFile())
+            missing << notRestoredMessage(fileNameOf(live));
+        entries.push_back({source, live});
+    }
+    if (!missing.isEmpty()) {
+        report.result = RestoreResult::FilesMissing;
+        report.problems = missing;
+        m_ui.MostraMensagem(
+            nothingRestored(missing << QStringLiteral("A PASTA ESCOLHIDA NÃO TEM OS TRÊS ARQUIVOS DA CÓPIA")));
+        return report;
+    }
+
+    if (!m_ui.ask(QStringLiteral("OS DADOS ATUAIS SERÃO SUBSTITUÍDOS PELOS DA CÓPIA DA PASTA %1 E O SISTEMA "
+                                 "SERÁ FECHADO. DESEJA RESTAURAR A CÓPIA DE SEGURANÇA?")
+                      .arg(QDir::toNativeSeparators(report.folder)))) {
+        report.result = RestoreResult::Declined;
+        return report;
+    }
+
+    // The copies are made and checked beside the live files first; the connections close
+    // only for the swap.
+    DatabaseFilesReplacement replacement(std::move(entries), [this] { m_ui.keepAlive(); });
+    if (!replacement.stage()) {
+        const std::array<QString, 3> order = restoreOrder(m_files);
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (!replacement.staged()[i].ok)
+                report.problems << notRestoredMessage(fileNameOf(order[i])) + QStringLiteral(": ")
+                        + replacement.staged()[i].error;
+        }
+        report.result = RestoreResult::Failed;
+        m_ui.MostraMensagem(nothingRestored(report.problems));
+        return report;
+    }
+
+    const std::vector<FbConnection *> wereOpen = closeConnections();
+    if (const CopyResult swapped = replacement.commit(); !swapped.ok) {
+        report.problems << swapped.error;
+        reopen(wereOpen, report.problems);
+        report.result = RestoreResult::Failed;
+        m_ui.MostraMensagem(nothingRestored(report.problems));
+        return report;
+    }
+
+    report.result = RestoreResult::Restored;
+    m_ui.MostraMensagem(QStringLiteral("FIM DE PROCESSO - O SISTEMA VAI SER FECHADO "));
+    return report;
+}
+
+std::vector<FbConnection *> BackupRestore::closeConnections()
+{
+    std::vector<FbConnection *> wereOpen;
+    for (FbConnection *connection : {&m_dm.DalmorQuib, &m_dm.DalmorLocalFB, &m_dm.DalmorQuibTransFB}) {
+        if (connection->isOpen())
+            wereOpen.push_back(connection);
+        connection->close();
+    }
+    return wereOpen;
+}
+
+void BackupRestore::reopen(const std::vector<FbConnection *> &connections, QStringList &problems)
+{
+    for (FbConnection *connection : connections) {
+        try {
+            connection->open();
+        } catch (const DbError &error) {
+            problems << error.message();
+        }
+    }
+}
+
+} // namespace repquib

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "backup/backup_set.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace repquib {
+
+class BackupUi;
+class FbConnection;
+class TDMTab;
+
+enum class RestoreResult {
+    Cancelled,    // the folder dialog was closed without a choice
+    FilesMissing, // the chosen folder lacks one of the three files; nothing was touched
+    Declined,     // the user said No to the confirmation
+    Failed,       // a file could not be restored; all three are as they were and connected again
+    Restored,     // all three were replaced; the connections stay closed and the program must end
+};
+
+struct RestoreReport {
+    RestoreResult result = RestoreResult::Cancelled;
+    QString folder;
+    QStringList problems;
+};
+
+// Restores a backup set: the three files of the chosen folder replace the live ones, all three
+// or none, with the connections closed. After a restore the program ends (FechaTela), so the
+// next start opens the restored files.
+class BackupRestore {
+public:
+    BackupRestore(TDMTab &dm, DatabaseFiles files, BackupUi &ui);
+
+    RestoreReport RestauraCopia();
+
+private:
+    // Closes the three local connections; returns those that were open.
+    std::vector<FbConnection *> closeConnections();
+    static void reopen(const std::vector<FbConnection *> &connections, QStringList &problems);
+
+    TDMTab &m_dm;
+    DatabaseFiles m_files;
+    BackupUi &m_ui;
+};
+
+// "O ARQUIVO DALMORQUIB_FB.FDB NÃO FOI RESTARUADO", as the notice of a file that was not restored reads.
+QString notRestoredMessage(const QString &fileName);
+
+} // namespace repquib

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "main_window/client_list.h"
+#include "backup/exit_reminder_panel.h"
+#include "data/main_window_fields.h"
+#include "app/proxy_update.h"
+#include "app/startup.h"
+
+#include <QMainWindow>
+
+#include <memory>
+#include <vector>
+
+class QStringListModel;
+
+namespace repquib {
+
+namespace Ui {
+class TRepFor001;
+}
+
+class ContactsPanel;
+class GroupPanel;
+class NotificationCentre;
+class ObservationPanel;
+class QueryModel;
+class WindowFader;
+
+// The main window: the list of active clients with the current client, and the way
+// to every function of the system. Its creation makes the shared data module; its
+// first activation brings the system up; closing it ends the program.
+class TRepFor001 : public QMainWindow, private StartupUi, private ExitReminderHost, private ProxyUpdateHost {
+    Q_OBJECT
+public:
+    explicit TRepFor001(QWidget *parent = nullptr);
+    ~TRepFor001() override;
+
+    MainWindowFields fields;
+    int ScreenWidth = 0;
+    int ScreenHeight = 0;
+    int TelaTopHeightSalva = 0;
+    int CodCliGuarda = 0;
+    QString NomCliGuarda;
+    std::vector<int> V; // client codes of the name list's entries
+
+    // Runs the steps of an activation (the first one brings the system up).
+    void FormActivate();
+    void AbreListaClientes(int code);
+    void MostraClienteAtual(int code);
+    void GuardaClienteAtual();
+    void PesquisaCliente(const QString &text);
+    void AtualizaTitulosGradeClientes();
+    void OrdenaListaClientes();
+    void FechaTela() override;
+    void MudConClick();
+
+    // Pages of the workspace and halves of the function panel.
+    void TrocaPaginaPrincipal();
+    void TrocaMetadeFuncoes();
+    void MostraPagina1();
+    void MostraPagina2();
+    void DesceCursor();
+    void MostraPainelVendedores() override;
+    void MostraPainelAtualizacaoGeral() override;
+    // Starting an order for the current client, and opening one of its orders.
+    void IniciaPedido();
+    void VerPedClick();
+    void MostraSituacaoCliente();
+    // The keys of the client list (F2 to F12, Esc); true when the key had an action.
+    bool functionKey(int key);
+    WindowFader &fader() const { return *m_fader; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // StartupUi, ExitReminderHost, ProxyUpdateHost
+    void MostraMensagem(const QString &text) override;
+    StartupResult IniciaSistema() override;
+    void placeReminderPanel(QWidget &panel) override;
+    void focusClientList() override;
+    void LocalizacaoCliente();
+    void showError(const QString &text) override;
+    bool showLogin() override;
+    void setClientNames(const ClientNames &names) override;
+    void showClientList() override;
+
+    void FormCreate();
+    void connectHandlers();
+    void layoutPages();
+    void showPage(int page);
+    void refreshGrid();
+    void showCurrentClient(bool keepOnError);
+    void gridTitleClick(int column);
+    void gridKeyPress(QKeyEvent *event);
+    void pageButtonKeyPress(QKeyEvent *event);
+    void Edit1Change(const QString &text);
+    void LBCliClick(int row);
+    void swipe(bool up);
+    void notYetAvailable();
+    void connectFunctionPanel();
+    // The current client's code; false (after the notice when asked) when there is none.
+    bool readClientCode(int &code, bool notice);
+    void openAndReload(int window, const QVariantMap &inputs = {});
+    void openKeepingClient(int window);
+    void showFunctionHalf(bool lower, int firstPosition, int finalPosition);
+    void verificaPedidos();
+    void focusList();
+
+    std::unique_ptr<Ui::TRepFor001> m_ui;
+    std::unique_ptr<ClientList> m_clients;
+    std::unique_ptr<Startup> m_startup;
+    QueryModel *m_grid = nullptr;
+    QStringListModel *m_names = nullptr;
+    WindowFader *m_fader = nullptr;
+    int m_sitCli = 0; // SitCli: situation of the current client as last shown
+    int TecOri = 0;
+    QWidget *m_keyboard = nullptr;
+    ObservationPanel *m_observations = nullptr;
+    ContactsPanel *m_contacts = nullptr;
+    GroupPanel *m_group = nullptr;
+    TelaCopiaPanel *m_telaCopia = nullptr;
+    NotificationCentre *m_notifications = nullptr;
+    void MostraTeclado();
+    void EscondeTeclado();
+    bool m_syncing = false;
+    bool m_skipNextActivation = false;
+};
+
+extern TRepFor001 *RepFor001;
+
+} // namespace repquib

@@ -1,0 +1,333 @@
+// The main window's function panel, its keys, its two pages and the start of an order.
+#include "main_window/main_window_001.h"
+
+#include "main_window/contacts_panel.h"
+#include "main_window/group_panel.h"
+#include "main_window/observation_panel.h"
+#include "ui/template/window_catalog.h"
+#include "data/db_error.h"
+#include "data/dmtab.h"
+#include "data/query_model.h"
+#include "platform/error_dialog.h"
+#include "platform/question_dialog.h"
+#include "ui/template/message_window.h"
+
+#include "ui_main_window_001.h"
+
+#include <QCursor>
+#include <QListView>
+#include <QScrollBar>
+#include <QThread>
+
+namespace repquib {
+
+namespace {
+
+const QString kSemCliente = QStringLiteral("Cliente não existe!! - Voce deve cadastrar pelo menos um cliente");
+
+void pause(int ms)
+{
+    QCoreApplication::processEvents();
+    QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+} // namespace
+
+void TRepFor001::connectFunctionPanel()
+{
+    const auto clicked = [this](QPushButton *button, auto action) { connect(button, &QPushButton::clicked, this, action); };
+    clicked(m_ui->Man, [this] { openAndReload(20); });
+    clicked(m_ui->Rel, [this] { openAndReload(54); });
+    clicked(m_ui->Grafico, [this] {
+        openWindow(59);
+        PesquisaCliente(m_ui->Edit1->text());
+    });
+    clicked(m_ui->EnvEma, [this] {
+        QString email;
+        try {
+            email = DMTab->QCli.asString(QStringLiteral("Email"));
+        } catch (const DbError &) {
+        }
+        openAndReload(2, {{QStringLiteral("edtTo"), email}});
+    });
+    clicked(m_ui->ConPro, [this] {
+        int code = 0;
+        if (readClientCode(code, true))
+            openAndReload(33);
+    });
+    clicked(m_ui->Cli, [this] { functionKey(Qt::Key_F2); });
+    clicked(m_ui->FazPed, [this] { IniciaPedido(); });
+    clicked(m_ui->VerPed, [this] { VerPedClick(); });
+    clicked(m_ui->EnvPed, [this] {
+        int code = 0;
+        if (readClientCode(code, true))
+            openAndReload(7);
+    });
+    clicked(m_ui->CopSeg, [this] { m_telaCopia->FazCopiaSeguranca(); });
+    clicked(m_ui->ResCop, [this] { m_telaCopia->RestauraCopia(); });
+    clicked(m_ui->EnvPedFtp, [this] { openKeepingClient(42); });
+    clicked(m_ui->RecPed, [this] { openKeepingClient(43); });
+    clicked(m_ui->Panel6, [this] { openKeepingClient(47); });
+    clicked(m_ui->Panel5, [this] { openKeepingClient(48); });
+    clicked(m_ui->Panel8, [this] { openKeepingClient(92); });
+    clicked(m_ui->Panel9, [this] {
+        int code = 0;
+        readClientCode(code, false);
+        runOperation(QStringLiteral("RecebePedidosServidor"));
+        MostraClienteAtual(code);
+    });
+
+    // The update panels of a proxy computer.
+    clicked(m_ui->SpeedButton16, [] { runOperation(QStringLiteral("SpeedButton16Click")); });
+    clicked(m_ui->SpeedButton2, [] { runOperation(QStringLiteral("SpeedButton2Click")); });
+    clicked(m_ui->SpeedButton3, [] { runOperation(QStringLiteral("SpeedButton3Click")); });
+    clicked(m_ui->SpeedButton17, [this] {
+        m_ui->TelaCon->hide();
+        m_ui->GridCon->hide();
+        m_ui->DBGridCli->setFocus();
+    });
+    clicked(m_ui->SpeedButton4, [this] {
+        m_ui->TelaConGer->hide();
+        m_startup->IniciaSistema();
+        m_ui->DBGridCli->setFocus();
+    });
+    connect(m_ui->GridCon, &QTableView::doubleClicked, this, [this] { m_ui->PassTxt->setFocus(); });
+}
+
+bool TRepFor001::readClientCode(int &code, bool notice)
+{
+    try {
+        code = DMTab->QCli.asInteger(QStringLiteral("Codigo"));
+        return true;
+    } catch (const DbError &) {
+        code = 0;
+        if (notice)
+            MostraMensagem(kSemCliente);
+        return false;
+    }
+}
+
+void TRepFor001::openAndReload(int window, const QVariantMap &inputs)
+{
+    int code = 0;
+    readClientCode(code, false);
+    openWindow(window, inputs);
+    MostraClienteAtual(code);
+}
+
+void TRepFor001::openKeepingClient(int window)
+{
+    GuardaClienteAtual();
+    openWindow(window);
+    MostraClienteAtual(CodCliGuarda);
+}
+
+void TRepFor001::focusList()
+{
+    if (m_ui->LBCli->isVisible())
+        m_ui->LBCli->setFocus();
+    else
+        m_ui->DBGridCli->setFocus();
+}
+
+bool TRepFor001::functionKey(int key)
+{
+    showCurrentClient(false);
+    MostraSituacaoCliente();
+    switch (key) {
+    case Qt::Key_F11:
+        TrocaMetadeFuncoes();
+        return true;
+    case Qt::Key_F12:
+    case Qt::Key_Escape:
+        TrocaPaginaPrincipal();
+        return true;
+    case Qt::Key_F5:
+        IniciaPedido();
+        return true;
+    case Qt::Key_F2: {
+        int code = 0;
+        if (!readClientCode(code, false)) {
+            showErrorDialog(kSemCliente);
+            return true;
+        }
+        openAndReload(8, {{QStringLiteral("Cod"), code}, {QStringLiteral("CodCliTra"), code}});
+        return true;
+    }
+    case Qt::Key_F3:
+        m_observations->showForCurrentClient();
+        return true;
+    case Qt::Key_F4:
+        LocalizacaoCliente();
+        return true;
+    case Qt::Key_F7:
+        m_contacts->MostraContatosLimite();
+        return true;
+    case Qt::Key_F8:
+        m_group->showGroupOfCurrentClient();
+        return true;
+    case Qt::Key_F9:
+        verificaPedidos();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TRepFor001::verificaPedidos()
+{
+    if (fields.SouPreposto != 0)
+        return;
+    const QString dropbox = QStringLiteral("VerificaPedidosDropbox");
+    const QString ftp = QStringLiteral("VerificaPedidosFtp");
+    if (!operationAvailable(dropbox) && !operationAvailable(ftp)) {
+        notYetAvailable();
+        return;
+    }
+    if (operationAvailable(dropbox))
+        runOperation(dropbox);
+    if (operationAvailable(ftp))
+        runOperation(ftp);
+}
+
+void TRepFor001::TrocaPaginaPrincipal()
+{
+    if (m_ui->Pag2->isChecked()) {
+        DesceCursor();
+        MostraPagina1();
+        focusList();
+    } else if (m_ui->Pag1->isChecked()) {
+        DesceCursor();
+        MostraPagina2();
+    }
+}
+
+void TRepFor001::MostraPagina1()
+{
+    if (fields.NaoFazMou == 222)
+        return;
+    QScrollBar *bar = m_ui->ScrollBox2->horizontalScrollBar();
+    for (int p = bar->value(); p > 0; p -= 50)
+        bar->setValue(std::max(0, p - 50));
+    showPage(1);
+}
+
+void TRepFor001::MostraPagina2()
+{
+    if (fields.NaoFazMou == 777)
+        return;
+    QScrollBar *bar = m_ui->ScrollBox2->horizontalScrollBar();
+    const int target = m_ui->Pagina2->x();
+    for (int p = bar->value(); p < target; p += 50)
+        bar->setValue(std::min(target, p + 50));
+    showPage(2);
+}
+
+void TRepFor001::DesceCursor()
+{
+    QCursor::setPos(QCursor::pos() + QPoint(0, 10));
+}
+
+void TRepFor001::showFunctionHalf(bool lower, int firstPosition, int finalPosition)
+{
+    QScrollBar *bar = m_ui->ScrollBox1->verticalScrollBar();
+    if (lower)
+        fields.TaNoTopo = 9;
+    bar->setValue(firstPosition);
+    pause(100);
+    bar->setValue(finalPosition);
+    fields.TaNoTopo = lower ? 3 : 1;
+    m_ui->Pag3->setChecked(!lower);
+    m_ui->Pag4->setChecked(lower);
+}
+
+void TRepFor001::TrocaMetadeFuncoes()
+{
+    DesceCursor();
+    if (m_ui->Pag4->isChecked())
+        showFunctionHalf(false, 10, 0);
+    else if (m_ui->Pag3->isChecked())
+        showFunctionHalf(true, 350, 550);
+}
+
+void TRepFor001::MostraPainelVendedores()
+{
+    try {
+        SharedQuery &salesPeople = DMTab->QVen;
+        salesPeople.setSql({QStringLiteral("SELECT  Nome, Codigo FROM VENDEDOR"), QStringLiteral(" ORDER BY NOME")});
+        salesPeople.open();
+        auto *model = new QueryModel(salesPeople, {{QStringLiteral("Nome"), QStringLiteral("Nome"), {}, {}, {}},
+                                                   {QStringLiteral("Codigo"), QStringLiteral("Codigo"), {}, {}, {}}},
+                                     m_ui->GridCon);
+        if (QAbstractItemModel *old = m_ui->GridCon->model(); old && old != model)
+            old->deleteLater();
+        m_ui->GridCon->setModel(model);
+        m_ui->GridCon->selectRow(0);
+        m_ui->TelaCon->move(m_ui->Tela1->x() + 150, m_ui->Tela1->y() - 5);
+        m_ui->TelaCon->show();
+        m_ui->TelaCon->raise();
+        m_ui->GridCon->show();
+        m_ui->GridCon->setFocus();
+    } catch (const DbError &) {
+        MostraMensagem(QStringLiteral("Não há vendedores"));
+    }
+}
+
+void TRepFor001::MostraPainelAtualizacaoGeral()
+{
+    m_ui->TelaConGer->move(m_ui->Tela1->x() + 150, m_ui->Tela1->y() - 5);
+    m_ui->TelaConGer->show();
+    m_ui->TelaConGer->raise();
+    m_ui->Edit2->setFocus();
+    m_ui->ScrollBox2->horizontalScrollBar()->setValue(0);
+}
+
+void TRepFor001::IniciaPedido()
+{
+    int code = 0;
+    if (!readClientCode(code, true))
+        return;
+    try {
+        if (m_ui->LBCli->isVisible())
+            MostraClienteAtual(code);
+        MostraSituacaoCliente();
+        if (m_sitCli == 2) {
+            MostraMensagem(QStringLiteral("ESTE CLIENTE ESTÁ BLOQUEADO"));
+            if (askQuestion(QStringLiteral("Cancela Pedido?"), true) == Answer::Yes)
+                return;
+        }
+        const QString name = DMTab->QCli.asString(QStringLiteral("Nome"));
+        openWindow(37, {{QStringLiteral("Label12"), QStringLiteral("Pedido: ") + name},
+                        {QStringLiteral("CodCli"), DMTab->QCli.asInteger(QStringLiteral("Codigo"))}});
+        MostraClienteAtual(code);
+    } catch (const DbError &) {
+        MostraMensagem(kSemCliente);
+    }
+}
+
+void TRepFor001::VerPedClick()
+{
+    int code = 0;
+    if (!readClientCode(code, false)) {
+        showErrorDialog(kSemCliente);
+        return;
+    }
+    GuardaClienteAtual();
+    const QString name = DMTab->QCli.asString(QStringLiteral("Nome"));
+    const QVariantMap picked = openWindow(3, {{QStringLiteral("Pelo001"), 1},
+                                              {QStringLiteral("CodCliFil"), CodCliGuarda},
+                                              {QStringLiteral("FCli"), name}});
+    fields.PedTra = picked.value(QStringLiteral("PedTra")).toInt();
+    if (fields.PedTra != 0) {
+        openWindow(37, {{QStringLiteral("PedTra"), fields.PedTra},
+                        {QStringLiteral("Cond"), 1},
+                        {QStringLiteral("Label12"), QStringLiteral("PEDIDO: ") + name},
+                        {QStringLiteral("CodCli"), CodCliGuarda}});
+        MostraPagina1();
+    }
+    MostraClienteAtual(CodCliGuarda);
+    fields.PedTra = 0;
+    focusList();
+}
+
+} // namespace repquib

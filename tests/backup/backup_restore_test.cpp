@@ -1,0 +1,187 @@
+#include "backup/backup_copy.h"
+#include "backup/restore_copy.h"
+#include "data/schema.h"
+#include "data/table_rows.h"
+#include "tests/backup/backup_fake_ui.h"
+#include "tests/test_databases.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace repquib;
+using repquib::testing::FakeBackupUi;
+using repquib::testing::scalar;
+using repquib::testing::TestDatabases;
+
+namespace {
+
+const Database kAll[] = {Database::Main, Database::MasterData, Database::Local};
+
+// A live installation with one backup set made before a marker row went into each database.
+class BackupRestoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dm = dbs.dataModule();
+        openAll();
+        ui.folder = dbs.root() + QStringLiteral("/Copias");
+        ASSERT_TRUE(QDir().mkpath(ui.folder));
+        BackupCopy copy(*dm, files(), ui);
+        ASSERT_EQ(copy.FazCopiaSeguranca().result, BackupResult::Completed);
+        const QStringList sets = QDir(ui.folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        ASSERT_EQ(sets.size(), 1);
+        ui = FakeBackupUi{};
+        ui.folder = QDir(dbs.root() + QStringLiteral("/Copias")).filePath(sets.first());
+        addMarkers();
+    }
+
+    void openAll()
+    {
+        for (FbConnection *c : connections())
+            c->open();
+    }
+
+    std::vector<FbConnection *> connections() const
+    {
+        return {&dm->DalmorQuib, &dm->DalmorQuibTransFB, &dm->DalmorLocalFB};
+    }
+
+    DatabaseFiles files() const
+    {
+        return {dbs.path(Database::Main), dbs.path(Database::MasterData), dbs.path(Database::Local)};
+    }
+
+    void addMarkers()
+    {
+        insertRow(dm->QServ, schemaTable(QStringLiteral("CLIENTE")), {{QStringLiteral("CODIGO"), 7}});
+        insertRow(dm->QTransf, schemaTable(QStringLiteral("VENDEDOR")), {{QStringLiteral("CODIGO"), 7}});
+        insertRow(dm->QLocal, schemaTable(QStringLiteral("PERMULTEM")), {{QStringLiteral("SEQ"), 7}});
+    }
+
+    // Marker rows in main, master data and local (1 each while the live data are kept).
+    std::vector<int> markers()
+    {
+        openAll();
+        return {scalar(dm->DalmorQuib, QStringLiteral("select count(*) from CLIENTE")).toInt(),
+                scalar(dm->DalmorQuibTransFB, QStringLiteral("select count(*) from VENDEDOR")).toInt(),
+                scalar(dm->DalmorLocalFB, QStringLiteral("select count(*) from PERMULTEM")).toInt()};
+    }
+
+    RestoreReport restore()
+    {
+        BackupRestore restore(*dm, files(), ui);
+        return restore.RestauraCopia();
+    }
+
+    void expectNothingLeftBeside()
+    {
+        const QStringList left = QDir(dbs.folder()).entryList(QDir::Files);
+        EXPECT_EQ(left.size(), 3) << left.join(QLatin1Char(' ')).toStdString();
+    }
+
+    TestDatabases dbs;
+    std::unique_ptr<TDMTab> dm;
+    FakeBackupUi ui;
+};
+
+TEST_F(BackupRestoreTest, AfterConfirmationTheThreeFilesAreReplacedAndTheConnectionsStayClosed)
+{
+    ui.answers = {true};
+    const RestoreReport report = restore();
+
+    EXPECT_EQ(report.result, RestoreResult::Restored);
+    EXPECT_EQ(ui.captions, QStringList{QStringLiteral("SELECIONE A PASTA QUE FOI FEITO A CÓPIA DE SEGURANÇA")});
+    EXPECT_EQ(ui.questions.size(), 1);
+    EXPECT_EQ(ui.notices, QStringList{QStringLiteral("FIM DE PROCESSO - O SISTEMA VAI SER FECHADO ")});
+    for (FbConnection *c : connections())
+        EXPECT_FALSE(c->isOpen()) << c->name().toStdString();
+    expectNothingLeftBeside();
+    EXPECT_EQ(markers(), (std::vector<int>{0, 0, 0}));
+}
+
+TEST_F(BackupRestoreTest, CancelOrNoChangesNothing)
+{
+    struct Case {
+        const char *what;
+        bool chooseFolder;
+        RestoreResult result;
+        int questions;
+    };
+    const QString set = ui.folder;
+    for (const Case &c : {Case{"dialog closed", false, RestoreResult::Cancelled, 0},
+                          Case{"answered No", true, RestoreResult::Declined, 1}}) {
+        SCOPED_TRACE(c.what);
+        ui = FakeBackupUi{};
+        ui.folder = c.chooseFolder ? set : QString();
+        EXPECT_EQ(restore().result, c.result);
+        EXPECT_EQ(ui.questions.size(), c.questions);
+        EXPECT_TRUE(ui.notices.isEmpty());
+        for (FbConnection *c2 : connections())
+            EXPECT_TRUE(c2->isOpen()) << c2->name().toStdString();
+        EXPECT_EQ(markers(), (std::vector<int>{1, 1, 1}));
+    }
+}
+
+TEST_F(BackupRestoreTest, AFolderWithoutTheLocalFileRestoresNothingAndSaysWhich)
+{
+    ASSERT_TRUE(QFile::remove(QDir(ui.folder).filePath(databaseFileName(Database::Local))));
+    ui.answers = {true};
+
+    const RestoreReport report = restore();
+
+    EXPECT_EQ(report.result, RestoreResult::FilesMissing);
+    EXPECT_TRUE(ui.questions.isEmpty());
+    ASSERT_EQ(ui.notices.size(), 1);
+    EXPECT_TRUE(ui.notices.first().contains(QStringLiteral("O ARQUIVO DALMORQUIBLOCAL_FB.FDB NÃO FOI RESTARUADO")));
+    EXPECT_FALSE(ui.notices.first().contains(QStringLiteral("O ARQUIVO DALMORQUIB_FB.FDB")));
+    EXPECT_EQ(markers(), (std::vector<int>{1, 1, 1}));
+}
+
+// All or nothing: when one file cannot be restored, the ones before it are not either.
+TEST_F(BackupRestoreTest, AFileThatCannotBeRestoredLeavesAllThreeAsTheyWere)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> spoil;
+        QString mentioned;
+    };
+    const QString set = ui.folder;
+    // The swap case comes first: the spoilt set of the other one would stop it earlier.
+    const Case cases[] = {
+        // The master-data file is swapped last; moving the live one aside fails.
+        {"swap fails on the last file",
+         [&] {
+             const QString blocker = dbs.path(Database::MasterData) + QStringLiteral(".anterior");
+             ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/ocupado")));
+         },
+         databaseFileName(Database::MasterData)},
+        {"not a database in the set",
+         [&] {
+             QFile file(QDir(set).filePath(databaseFileName(Database::MasterData)));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write(QByteArray(8192, 'x'));
+         },
+         QStringLiteral("O ARQUIVO DALMORQUIBTRANS_FB.FDB NÃO FOI RESTARUADO")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        ui.answers = {true};
+        ui.notices.clear();
+
+        const RestoreReport report = restore();
+
+        EXPECT_EQ(report.result, RestoreResult::Failed);
+        ASSERT_EQ(ui.notices.size(), 1);
+        EXPECT_TRUE(ui.notices.first().contains(c.mentioned)) << ui.notices.first().toStdString();
+        EXPECT_TRUE(ui.notices.first().contains(QStringLiteral("NENHUM ARQUIVO FOI RESTAURADO")));
+        for (FbConnection *connection : connections())
+            EXPECT_TRUE(connection->isOpen()) << connection->name().toStdString();
+        EXPECT_EQ(markers(), (std::vector<int>{1, 1, 1}));
+    }
+}
+
+} // namespace
