@@ -6,6 +6,7 @@
 #include "main_window/reports_menu_054.h"
 #include "ui/template/window_catalog.h"
 #include "data/dmtab.h"
+#include "printout/order_printout_entry.h"
 #include "reports/abc_curve_report_101.h"
 #include "reports/carriers_report_058.h"
 #include "reports/client_debits_report_081.h"
@@ -134,6 +135,9 @@ void registerApplicationWindows()
                        window.exec();
                        return QVariantMap();
                    }));
+
+    // The order printout, for the order window's preview and PDF export.
+    registerOrderPrintoutOperations();
 }
 
 } // namespace repquib

@@ -8,7 +8,7 @@
 #include "data/table_rows.h"
 #include "bench/realistic_clients.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -110,7 +110,10 @@ BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The printout benchmark draws fonts: a GUI application, headless unless told otherwise.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

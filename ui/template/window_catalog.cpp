@@ -14,9 +14,9 @@ QHash<int, WindowOpener> &windows()
     return catalog;
 }
 
-QHash<QString, std::function<void()>> &operations()
+QHash<QString, WindowOpener> &operations()
 {
-    static QHash<QString, std::function<void()>> catalog;
+    static QHash<QString, WindowOpener> catalog;
     return catalog;
 }
 
@@ -64,6 +64,23 @@ QVariantMap openWindow(int number, const QVariantMap &inputs)
 
 void registerOperation(const QString &name, std::function<void()> run)
 {
+    if (!run) {
+        operations().remove(name);
+        return;
+    }
+    registerOperation(name, WindowOpener([run = std::move(run)](const QVariantMap &) {
+                          run();
+                          return QVariantMap();
+                      }));
+}
+
+void registerOperation(const QString &name, std::nullptr_t)
+{
+    operations().remove(name);
+}
+
+void registerOperation(const QString &name, WindowOpener run)
+{
     if (run)
         operations().insert(name, std::move(run));
     else
@@ -77,12 +94,17 @@ bool operationAvailable(const QString &name)
 
 void runOperation(const QString &name)
 {
+    runOperation(name, QVariantMap());
+}
+
+QVariantMap runOperation(const QString &name, const QVariantMap &inputs)
+{
     const auto found = operations().constFind(name);
     if (found == operations().constEnd()) {
         MostraMensagem(notAvailableMessage());
-        return;
+        return {};
     }
-    (*found)();
+    return (*found)(inputs);
 }
 
 } // namespace repquib

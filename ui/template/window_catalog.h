@@ -23,6 +23,11 @@ QVariantMap openWindow(int number, const QVariantMap &inputs = {});
 void registerOperation(const QString &name, std::function<void()> run);
 bool operationAvailable(const QString &name);
 void runOperation(const QString &name);
+// Operations that take inputs and hand back results, as windows do.
+void registerOperation(const QString &name, WindowOpener run);
+QVariantMap runOperation(const QString &name, const QVariantMap &inputs);
+// Removes an operation.
+void registerOperation(const QString &name, std::nullptr_t);
 
 // The notice for a function that this version does not have yet.
 QString notAvailableMessage();

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QChar>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace repquib::report {
+
+class ReportObject;
+struct ReportDefinition;
+
+// Stand-ins for the page number and the page count inside prepared texts; they are
+// replaced when a page is drawn, once the number of pages is known.
+inline constexpr QChar PageMarker(0xE000);
+inline constexpr QChar TotalPagesMarker(0xE001);
+
+// One object as it prints on one page: its place in millimetres from the sheet's top
+// left corner and its text. The style comes from the layout object.
+struct PreparedItem {
+    const ReportObject *object = nullptr;
+    QRectF rect;
+    QString text;
+    QImage picture;
+};
+
+struct PreparedPage {
+    std::vector<PreparedItem> items;
+};
+
+struct PreparedReport {
+    double pageWidth = 210; // mm
+    double pageHeight = 297;
+    std::vector<PreparedPage> pages;
+    // The layout as it was prepared, which the items' objects belong to.
+    std::shared_ptr<const ReportDefinition> definition;
+
+    int pageCount() const { return static_cast<int>(pages.size()); }
+};
+
+} // namespace repquib::report

@@ -1,0 +1,37 @@
+#include "platform/report/report_definition.h"
+
+namespace repquib::report {
+
+void ReportObject::setText(const QString &text)
+{
+    m_text = text;
+    m_segments = {TextSegment{TextSegment::Literal, text, {}}};
+    m_expression = Expression();
+    m_sum = Expression();
+}
+
+const ReportBand *ReportDefinition::band(BandKind kind) const
+{
+    for (const ReportBand &b : bands) {
+        if (b.kind == kind)
+            return &b;
+    }
+    return nullptr;
+}
+
+ReportObject *ReportDefinition::findObject(const QString &name)
+{
+    for (ReportObject &o : pageObjects) {
+        if (o.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &o;
+    }
+    for (ReportBand &b : bands) {
+        for (ReportObject &o : b.objects) {
+            if (o.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &o;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace repquib::report

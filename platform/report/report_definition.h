@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/report/report_expression.h"
+
+#include <QColor>
+#include <QJsonObject>
+#include <QRectF>
+#include <QString>
+
+#include <vector>
+
+namespace repquib::report {
+
+struct ReportFont {
+    QString family = QStringLiteral("Arial");
+    double size = 10; // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+enum class ObjectKind { Text, Picture, Line, Box };
+enum class BandKind { Title, PageHeader, MasterData, Summary, PageFooter };
+
+// One object of a layout. Positions and sizes are in millimetres from the top left
+// corner of its band, or of the printable area for objects placed on the page.
+class ReportObject {
+public:
+    QString name;
+    ObjectKind kind = ObjectKind::Text;
+    QRectF rect;
+    ReportFont font;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    bool wordWrap = true;
+    bool canGrow = false;       // taller when its text needs it; the band grows with it
+    bool stretchToBand = false; // as high as the band below its top
+    bool anchorBottom = false;  // keeps its distance to the bottom of a band that grows
+    bool visible = true;
+    QColor color = Qt::black;
+    QColor fill;                // invalid: no fill
+    double frameWidth = 0;      // points; frame lines along the sides in frameSides
+    Qt::Edges frameSides;
+    double lineWidth = 1;       // points, lines only
+    bool pictureStretch = false;
+
+    // The text as the layout defines it, with [DataSet.Field] and the report's own values.
+    const QString &text() const { return m_text; }
+    // A text set from code is printed as it is: brackets in it are no expression.
+    void setText(const QString &text);
+    const QString &displayFormat() const { return m_displayFormat; }
+    void setDisplayFormat(const QString &mask) { m_displayFormat = mask; }
+
+    // Compiled pieces, bound to the report's data sets when the layout loads.
+    const std::vector<TextSegment> &segments() const { return m_segments; }
+    const Expression &expression() const { return m_expression; } // value of the current rows
+    const Expression &sum() const { return m_sum; }               // summed over the item band
+    const FieldRef &pictureField() const { return m_picture; }
+
+private:
+    friend class ReportLoader;
+    QString m_text;
+    QString m_displayFormat;
+    std::vector<TextSegment> m_segments;
+    Expression m_expression;
+    Expression m_sum;
+    FieldRef m_picture;
+};
+
+struct ReportBand {
+    QString name;
+    BandKind kind = BandKind::Title;
+    double height = 0;
+    ReportDataSet *dataSet = nullptr; // item band only
+    int columns = 1;                   // item band: cells per row, filled left to right
+    double columnWidth = 0;
+    double columnGap = 0;
+    std::vector<ReportObject> objects;
+};
+
+// A whole layout: the sheet, its margins, its bands in printing order, and the objects
+// placed on the page outside every band, which print once, on the first page.
+struct ReportDefinition {
+    QString name;
+    double pageWidth = 210;  // mm
+    double pageHeight = 297;
+    double marginLeft = 10;
+    double marginTop = 10;
+    double marginRight = 10;
+    double marginBottom = 10;
+    std::vector<ReportObject> pageObjects;
+    std::vector<ReportBand> bands;
+    // Whatever else the definition file holds, for the code that fills the layout.
+    QJsonObject properties;
+
+    const ReportBand *band(BandKind kind) const;
+    // The first object of that name, without regard to case; null when there is none.
+    ReportObject *findObject(const QString &name);
+};
+
+} // namespace repquib::report

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace repquib::report {
+
+// A report that cannot be loaded, filled or prepared; the message is meant for the user.
+class ReportError : public std::runtime_error {
+public:
+    explicit ReportError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+} // namespace repquib::report

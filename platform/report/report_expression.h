@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace repquib::report {
+
+class ReportDataSet;
+class ReportDataSets;
+
+// One field of one data set, checked against the data set's fields when parsed.
+struct FieldRef {
+    ReportDataSet *dataSet = nullptr;
+    QString field;
+    QVariant value() const;
+};
+
+// "frxDBDataset2.QtdTotal" or frxDBDataset2."QtdTotal": throws ReportError when the data
+// set is not bound or lacks the field.
+FieldRef parseFieldRef(const QString &text, const ReportDataSets &dataSets);
+
+// A piece of a text template: literal text, a field, or one of the report's own values.
+struct TextSegment {
+    enum Kind { Literal, Field, Date, Page, TotalPages };
+    Kind kind = Literal;
+    QString text;
+    FieldRef field;
+};
+
+// "Pedido: [frxDBDataset1.Pedido]" into its pieces; "[Date]", "[Page]" and "[TotalPages]"
+// (also written "[TotalPages#]") are the report's date, page number and page count.
+std::vector<TextSegment> parseTemplate(const QString &text, const ReportDataSets &dataSets);
+
+// Arithmetic over fields of the current rows: numbers, fields, + - * / and brackets.
+// A null or non-numeric field counts as 0.
+class Expression {
+public:
+    Expression() = default;
+    static Expression parse(const QString &text, const ReportDataSets &dataSets);
+
+    bool isEmpty() const { return !m_root; }
+    double evaluate() const;
+
+    struct Node;
+
+private:
+    std::shared_ptr<const Node> m_root;
+};
+
+} // namespace repquib::report

@@ -1,0 +1,225 @@
+#include "platform/report/report_loader.h"
+
+#include "platform/report/report_data.h"
+#include "platform/report/report_error.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
+namespace repquib::report {
+
+namespace {
+
+const QSet<QString> &objectKeys()
+{
+    static const QSet<QString> keys{
+        QStringLiteral("name"), QStringLiteral("type"), QStringLiteral("x"), QStringLiteral("y"),
+        QStringLiteral("w"), QStringLiteral("h"), QStringLiteral("text"), QStringLiteral("expr"),
+        QStringLiteral("sum"), QStringLiteral("format"), QStringLiteral("font"), QStringLiteral("align"),
+        QStringLiteral("valign"), QStringLiteral("wrap"), QStringLiteral("grow"), QStringLiteral("stretch"),
+        QStringLiteral("visible"), QStringLiteral("fill"), QStringLiteral("color"), QStringLiteral("frame"),
+        QStringLiteral("field"), QStringLiteral("width"), QStringLiteral("anchor"), QStringLiteral("note")};
+    return keys;
+}
+
+ReportFont fontFrom(const QJsonObject &json, ReportFont font)
+{
+    if (json.contains(QLatin1String("family")))
+        font.family = json.value(QLatin1String("family")).toString();
+    if (json.contains(QLatin1String("size")))
+        font.size = json.value(QLatin1String("size")).toDouble();
+    font.bold = json.value(QLatin1String("bold")).toBool(false);
+    font.italic = json.value(QLatin1String("italic")).toBool(false);
+    font.underline = json.value(QLatin1String("underline")).toBool(false);
+    return font;
+}
+
+ObjectKind kindOf(const QString &type)
+{
+    if (type.isEmpty() || type == QLatin1String("text"))
+        return ObjectKind::Text;
+    if (type == QLatin1String("picture"))
+        return ObjectKind::Picture;
+    if (type == QLatin1String("line"))
+        return ObjectKind::Line;
+    if (type == QLatin1String("box"))
+        return ObjectKind::Box;
+    throw ReportError(QStringLiteral("Tipo de objeto desconhecido: %1").arg(type));
+}
+
+BandKind bandKindOf(const QString &kind)
+{
+    if (kind == QLatin1String("title"))
+        return BandKind::Title;
+    if (kind == QLatin1String("pageHeader"))
+        return BandKind::PageHeader;
+    if (kind == QLatin1String("masterData"))
+        return BandKind::MasterData;
+    if (kind == QLatin1String("summary"))
+        return BandKind::Summary;
+    if (kind == QLatin1String("pageFooter"))
+        return BandKind::PageFooter;
+    throw ReportError(QStringLiteral("Tipo de banda desconhecido: %1").arg(kind));
+}
+
+Qt::Edges edgesOf(const QString &sides)
+{
+    Qt::Edges edges;
+    for (const QString &side : sides.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString s = side.trimmed();
+        if (s == QLatin1String("top"))
+            edges |= Qt::TopEdge;
+        else if (s == QLatin1String("bottom"))
+            edges |= Qt::BottomEdge;
+        else if (s == QLatin1String("left"))
+            edges |= Qt::LeftEdge;
+        else if (s == QLatin1String("right"))
+            edges |= Qt::RightEdge;
+        else if (s == QLatin1String("all"))
+            edges = Qt::TopEdge | Qt::BottomEdge | Qt::LeftEdge | Qt::RightEdge;
+        else
+            throw ReportError(QStringLiteral("Lado de moldura desconhecido: %1").arg(s));
+    }
+    return edges;
+}
+
+QColor colourOf(const QJsonValue &value)
+{
+    const QColor colour(value.toString());
+    if (!colour.isValid())
+        throw ReportError(QStringLiteral("Cor inválida: %1").arg(value.toString()));
+    return colour;
+}
+
+} // namespace
+
+ReportObject ReportLoader::object(const QJsonObject &json, const QJsonObject &fonts, const ReportFont &defaultFont) const
+{
+    ReportObject o;
+    o.name = json.value(QLatin1String("name")).toString();
+    try {
+        for (auto it = json.begin(); it != json.end(); ++it) {
+            if (!objectKeys().contains(it.key()))
+                throw ReportError(QStringLiteral("Propriedade desconhecida: %1").arg(it.key()));
+        }
+        o.kind = kindOf(json.value(QLatin1String("type")).toString());
+        o.rect = QRectF(json.value(QLatin1String("x")).toDouble(), json.value(QLatin1String("y")).toDouble(),
+                        json.value(QLatin1String("w")).toDouble(), json.value(QLatin1String("h")).toDouble());
+        o.font = defaultFont;
+        const QJsonValue font = json.value(QLatin1String("font"));
+        if (font.isString()) {
+            if (!fonts.contains(font.toString()))
+                throw ReportError(QStringLiteral("Fonte %1 não definida").arg(font.toString()));
+            o.font = fontFrom(fonts.value(font.toString()).toObject(), defaultFont);
+        } else if (font.isObject()) {
+            o.font = fontFrom(font.toObject(), defaultFont);
+        }
+        const QString align = json.value(QLatin1String("align")).toString(QStringLiteral("left"));
+        const QString valign = json.value(QLatin1String("valign")).toString(QStringLiteral("top"));
+        Qt::Alignment a = align == QLatin1String("right") ? Qt::AlignRight
+            : align == QLatin1String("center")            ? Qt::AlignHCenter
+                                                          : Qt::AlignLeft;
+        a |= valign == QLatin1String("bottom") ? Qt::AlignBottom
+            : valign == QLatin1String("center") ? Qt::AlignVCenter
+                                                : Qt::AlignTop;
+        o.alignment = a;
+        o.wordWrap = json.value(QLatin1String("wrap")).toBool(true);
+        o.canGrow = json.value(QLatin1String("grow")).toBool(false);
+        o.visible = json.value(QLatin1String("visible")).toBool(true);
+        if (json.contains(QLatin1String("fill")))
+            o.fill = colourOf(json.value(QLatin1String("fill")));
+        if (json.contains(QLatin1String("color")))
+            o.color = colourOf(json.value(QLatin1String("color")));
+        const QJsonObject frame = json.value(QLatin1String("frame")).toObject();
+        if (!frame.isEmpty()) {
+            o.frameSides = edgesOf(frame.value(QLatin1String("sides")).toString(QStringLiteral("all")));
+            o.frameWidth = frame.value(QLatin1String("width")).toDouble(1);
+        }
+        o.anchorBottom = json.value(QLatin1String("anchor")).toString() == QLatin1String("bottom");
+        o.lineWidth = json.value(QLatin1String("width")).toDouble(1);
+        o.m_displayFormat = json.value(QLatin1String("format")).toString();
+        if (o.kind == ObjectKind::Picture) {
+            o.pictureStretch = json.value(QLatin1String("stretch")).toBool(false);
+            o.m_picture = parseFieldRef(json.value(QLatin1String("field")).toString(), m_sets);
+        } else {
+            o.stretchToBand = json.value(QLatin1String("stretch")).toBool(false);
+        }
+        o.m_text = json.value(QLatin1String("text")).toString();
+        o.m_segments = parseTemplate(o.m_text, m_sets);
+        o.m_expression = Expression::parse(json.value(QLatin1String("expr")).toString(), m_sets);
+        o.m_sum = Expression::parse(json.value(QLatin1String("sum")).toString(), m_sets);
+    } catch (const ReportError &error) {
+        const QString which = o.name.isEmpty() ? json.value(QLatin1String("text")).toString() : o.name;
+        throw ReportError(QStringLiteral("Objeto \"%1\": %2").arg(which, error.message()));
+    }
+    return o;
+}
+
+ReportBand ReportLoader::band(const QJsonObject &json, const QJsonObject &fonts, const ReportFont &defaultFont) const
+{
+    ReportBand b;
+    b.kind = bandKindOf(json.value(QLatin1String("kind")).toString());
+    b.name = json.value(QLatin1String("name")).toString();
+    b.height = json.value(QLatin1String("height")).toDouble();
+    if (b.kind == BandKind::MasterData) {
+        const QString setName = json.value(QLatin1String("dataSet")).toString();
+        b.dataSet = m_sets.find(setName);
+        if (!b.dataSet)
+            throw ReportError(QStringLiteral("Banda %1: conjunto de dados %2 não existe").arg(b.name, setName));
+        const QJsonObject columns = json.value(QLatin1String("columns")).toObject();
+        b.columns = std::max(1, columns.value(QLatin1String("count")).toInt(1));
+        b.columnWidth = columns.value(QLatin1String("width")).toDouble(0);
+        b.columnGap = columns.value(QLatin1String("gap")).toDouble(0);
+    }
+    for (const QJsonValue &o : json.value(QLatin1String("objects")).toArray())
+        b.objects.push_back(object(o.toObject(), fonts, defaultFont));
+    return b;
+}
+
+ReportDefinition ReportLoader::load(const QByteArray &json, const QString &sourceName) const
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        throw ReportError(QStringLiteral("Layout %1 ilegível: %2").arg(sourceName, parseError.errorString()));
+    const QJsonObject root = document.object();
+
+    ReportDefinition d;
+    d.name = root.value(QLatin1String("name")).toString(sourceName);
+    try {
+        const QJsonObject page = root.value(QLatin1String("page")).toObject();
+        d.pageWidth = page.value(QLatin1String("width")).toDouble(210);
+        d.pageHeight = page.value(QLatin1String("height")).toDouble(297);
+        const double margin = page.value(QLatin1String("margins")).toDouble(10);
+        d.marginLeft = d.marginTop = d.marginRight = d.marginBottom = margin;
+
+        const QJsonObject fonts = root.value(QLatin1String("fonts")).toObject();
+        const ReportFont defaultFont = fontFrom(root.value(QLatin1String("defaultFont")).toObject(), ReportFont());
+        for (const QJsonValue &o : root.value(QLatin1String("pageObjects")).toArray())
+            d.pageObjects.push_back(object(o.toObject(), fonts, defaultFont));
+        for (const QJsonValue &b : root.value(QLatin1String("bands")).toArray())
+            d.bands.push_back(band(b.toObject(), fonts, defaultFont));
+    } catch (const ReportError &error) {
+        throw ReportError(QStringLiteral("Layout %1: %2").arg(d.name, error.message()));
+    }
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        static const QSet<QString> known{QStringLiteral("name"), QStringLiteral("page"), QStringLiteral("fonts"),
+                                         QStringLiteral("defaultFont"), QStringLiteral("pageObjects"),
+                                         QStringLiteral("bands")};
+        if (!known.contains(it.key()))
+            d.properties.insert(it.key(), it.value());
+    }
+    return d;
+}
+
+ReportDefinition ReportLoader::loadFile(const QString &path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ReportError(QStringLiteral("Layout %1 não encontrado").arg(path));
+    return load(file.readAll(), path);
+}
+
+} // namespace repquib::report

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QStringList>
+
+namespace repquib {
+
+class TDMTab;
+struct PrintoutFields;
+
+namespace report {
+class Report;
+class ReportObject;
+}
+
+// What a fill rule works on: the layout being filled, the shared queries as the
+// printout builder loaded them, and the order window's printout fields.
+struct FillContext {
+    TDMTab &dm;
+    report::Report &report;
+    PrintoutFields &fields;
+};
+
+// The object of that name (first match, any case); throws ReportError when the layout lacks it.
+report::ReportObject &requiredObject(report::Report &report, const QString &name);
+
+// The steps that the order layouts' fillers share. Each changes only texts, visibility
+// or number masks of named objects of the layout; guarded reads fall back silently.
+void deliveryAddressRule(FillContext &context);
+void salesPersonRule(FillContext &context);
+void orderTotalCaptionRule(FillContext &context);
+void invoiceContactRule(FillContext &context);
+void clientNameRule(FillContext &context);
+void multipleDiscountCaptionRule(FillContext &context);
+void companyHeadingRule(FillContext &context);
+void orderNumberRule(FillContext &context);
+void sizeGridHeadingRule(FillContext &context, int columns);
+void quantityFormatRule(FillContext &context);
+void valueFormatRule(FillContext &context, const QStringList &objects);
+
+} // namespace repquib

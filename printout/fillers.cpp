@@ -1,0 +1,73 @@
+#include "printout/fillers.h"
+
+#include "platform/report/report.h"
+#include "platform/report/report_error.h"
+#include "printout/fill_rules.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace repquib {
+
+namespace {
+
+QHash<QString, FillStep> &ownSteps()
+{
+    static QHash<QString, FillStep> steps;
+    return steps;
+}
+
+void runStep(FillContext &c, const QJsonObject &step)
+{
+    const QString rule = step.value(QLatin1String("rule")).toString();
+    if (rule == QLatin1String("deliveryAddress"))
+        deliveryAddressRule(c);
+    else if (rule == QLatin1String("salesPerson"))
+        salesPersonRule(c);
+    else if (rule == QLatin1String("orderTotalCaption"))
+        orderTotalCaptionRule(c);
+    else if (rule == QLatin1String("invoiceContact"))
+        invoiceContactRule(c);
+    else if (rule == QLatin1String("clientName"))
+        clientNameRule(c);
+    else if (rule == QLatin1String("multipleDiscountCaption"))
+        multipleDiscountCaptionRule(c);
+    else if (rule == QLatin1String("companyHeading"))
+        companyHeadingRule(c);
+    else if (rule == QLatin1String("orderNumber"))
+        orderNumberRule(c);
+    else if (rule == QLatin1String("sizeGridHeading"))
+        sizeGridHeadingRule(c, step.value(QLatin1String("columns")).toInt());
+    else if (rule == QLatin1String("quantityFormat"))
+        quantityFormatRule(c);
+    else if (rule == QLatin1String("valueFormat")) {
+        QStringList objects;
+        for (const QJsonValue &name : step.value(QLatin1String("objects")).toArray())
+            objects << name.toString();
+        valueFormatRule(c, objects);
+    } else if (const auto own = ownSteps().constFind(rule); own != ownSteps().constEnd())
+        (*own)(c);
+    else
+        throw report::ReportError(QStringLiteral("Regra de preenchimento desconhecida: %1").arg(rule));
+}
+
+} // namespace
+
+void registerFillStep(const QString &name, FillStep step)
+{
+    ownSteps().insert(name, std::move(step));
+}
+
+void PreencheRelatorio(FillContext &context)
+{
+    const QJsonArray steps = context.report.definition().properties.value(QLatin1String("fill")).toArray();
+    for (const QJsonValue &step : steps) {
+        if (step.isString())
+            runStep(context, QJsonObject{{QStringLiteral("rule"), step.toString()}});
+        else
+            runStep(context, step.toObject());
+    }
+}
+
+} // namespace repquib

@@ -1,0 +1,140 @@
+#include "printout/order_data.h"
+
+#include "data/computer_flags.h"
+#include "data/dmtab.h"
+#include "data/schema.h"
+#include "data/table_rows.h"
+#include "printout/fill_values.h"
+#include "printout/layout_dispatch.h"
+#include "printout/printout_fields.h"
+
+namespace repquib {
+
+namespace {
+
+// Closes the query, gives it the statement and its one parameter, and opens it.
+void load(SharedQuery &query, const QStringList &sql, const QString &param, const QVariant &value)
+{
+    query.close();
+    query.setSql(sql);
+    query.setParam(param, value);
+    query.open();
+}
+
+template <typename Step>
+void guarded(Step &&step)
+{
+    try {
+        step();
+    } catch (const std::exception &) {
+    }
+}
+
+// The manufacturer's switches, adding its row of 70 "0" when it has none.
+QString manufacturerSwitches(TDMTab &dm, int manufacturer)
+{
+    SharedQuery &parEmp = dm.QParEmp;
+    if (!parEmp.isActive()) {
+        parEmp.setSql(QStringLiteral("SELECT *  FROM PAREMP"));
+        parEmp.open();
+    }
+    if (!parEmp.locate(QStringLiteral("Codigo"), manufacturer)) {
+        SharedQuery insert(QStringLiteral("QParEmpNovo"), dm.DalmorQuibTransFB);
+        insertRow(insert, schemaTable(QStringLiteral("PAREMP")),
+                  {{QStringLiteral("CODIGO"), manufacturer}, {QStringLiteral("PARAMETRO"), QString(70, QLatin1Char('0'))}});
+        parEmp.open();
+        parEmp.locate(QStringLiteral("Codigo"), manufacturer);
+    }
+    return textOf(parEmp.value(QStringLiteral("Parametro")));
+}
+
+// A billing or delivery street, the main street where it is missing, empty or "..".
+QString streetOr(TDMTab &dm, const QString &column, const QString &mainStreet)
+{
+    QString street;
+    bool read = false;
+    guarded([&] {
+        const QVariant value = dm.QCli.value(column);
+        if (!value.isNull()) {
+            street = textOf(value);
+            read = true;
+        }
+    });
+    if (!read || street.isEmpty() || street == QLatin1String(".."))
+        return mainStreet;
+    return street;
+}
+
+int addressFlag(TDMTab &dm)
+{
+    const QString mainStreet = textOf(dm.QCli.value(QStringLiteral("Rua")));
+    const QString billing = streetOr(dm, QStringLiteral("RuaCob"), mainStreet);
+    const QString delivery = streetOr(dm, QStringLiteral("RuaEnt"), mainStreet);
+    int flag = wholeNumberOf(dm.QRep.value(QStringLiteral("TipEnd"))).value_or(0);
+    if (mainStreet == billing && mainStreet == delivery)
+        flag = 1;
+    return flag;
+}
+
+} // namespace
+
+LoadedOrder CarregaDadosPedido(TDMTab &dm, PrintoutFields &fields)
+{
+    const SharedQuery &order = dm.QCapPed;
+    const int cliente = wholeNumber(order, QStringLiteral("CodigoCliente"));
+    const int pedido = wholeNumber(order, QStringLiteral("PEDIDO"));
+    const int representada = wholeNumber(order, QStringLiteral("CODIGOFORNECEDOR"));
+
+    load(dm.QCli, {QStringLiteral("select * from CLIENTE"), QStringLiteral("where  CODIGO = :CODIGO")},
+         QStringLiteral("CODIGO"), cliente);
+    load(dm.QImpPed, {QStringLiteral("select *  from ImpPed"), QStringLiteral(" where Pedido = :Pedido"),
+                      QStringLiteral(" ORDER BY Item")},
+         QStringLiteral("Pedido"), pedido);
+    load(dm.QTra, {QStringLiteral("select *  from Transp"), QStringLiteral(" where Codigo = :Codigo")},
+         QStringLiteral("Codigo"), wholeNumber(order, QStringLiteral("CODIGOTRANSPORTADORA")));
+    load(dm.QRep, {QStringLiteral("select *  from Repres"), QStringLiteral(" where Codigo = :Codigo")},
+         QStringLiteral("Codigo"), representada);
+    guarded([&] {
+        dm.QNumCli.close();
+        dm.QNumCli.setSql({QStringLiteral("select *  from NumCli"),
+                           QStringLiteral(" where CodigoRepres = :CodigoRepres"),
+                           QStringLiteral(" and  CodigoCliente = :CodigoCliente")});
+        dm.QNumCli.setParam(QStringLiteral("CodigoRepres"), representada);
+        dm.QNumCli.setParam(QStringLiteral("CodigoCliente"), cliente);
+        dm.QNumCli.open();
+    });
+    guarded([&] {
+        dm.QRed.close();
+        load(dm.QRed, {QStringLiteral("select *  from Transp"), QStringLiteral(" where Codigo = :Codigo")},
+             QStringLiteral("Codigo"), wholeNumber(order, QStringLiteral("REDESPACHE")));
+    });
+    load(dm.QVen, {QStringLiteral("select *  from VENDEDOR"), QStringLiteral(" where Codigo = :Codigo")},
+         QStringLiteral("Codigo"), wholeNumber(order, QStringLiteral("CODIGOVENDEDOR")));
+    load(dm.QCliNotFisEle, {QStringLiteral("select * from CLINOTFISELE where CodCli = :CodCli"),
+                            QStringLiteral("ORDER BY CODCLI")},
+         QStringLiteral("CodCli"), cliente);
+    dm.QUsu.close();
+    dm.QUsu.setSql(QStringLiteral("SELECT *  FROM usuario"));
+    dm.QUsu.open();
+
+    fields.ParEmp = manufacturerSwitches(dm, representada);
+    fields.Par = LeParametro(dm);
+
+    // Client codes: the account number at the manufacturer, else the own code.
+    fields.CodCli = wholeNumber(dm.QCli, QStringLiteral("Codigo"));
+    fields.CodCliS.clear();
+    guarded([&] {
+        if (wholeNumberOf(dm.QNumCli.value(QStringLiteral("CodigoCliente"))) == fields.CodCli)
+            fields.CodCliS = textOf(dm.QNumCli.value(QStringLiteral("Cliente")));
+    });
+    if (fields.CodCliS.isEmpty())
+        fields.CodCliS = QString::number(fields.CodCli);
+
+    LoadedOrder loaded;
+    loaded.pedido = pedido;
+    loaded.addressFlag = addressFlag(dm);
+    loaded.layout = layoutFor(fields.TipRel.value_or(0), loaded.addressFlag);
+    return loaded;
+}
+
+} // namespace repquib

@@ -1,0 +1,66 @@
+#include "printout/order_printout.h"
+
+#include "data/dmtab.h"
+#include "platform/report/report_preview.h"
+#include "printout/fill_rules.h"
+#include "printout/fillers.h"
+#include "printout/printout_fields.h"
+#include "printout/printout_folder.h"
+#include "printout/report_data_module.h"
+#include "ui/template/message_window.h"
+
+#include <QDir>
+
+namespace repquib {
+
+QString noLayoutMessage(int pedido)
+{
+    return QStringLiteral("NÃO HÁ MODELO DE IMPRESSÃO PARA O PEDIDO %1").arg(pedido);
+}
+
+QString ImprimePedido(TDMTab &dm, PrintoutFields &fields, const PrintoutOptions &options)
+{
+    // Output folder.
+    fields.SCaminho = printoutFolder(dm);
+    ensurePrintoutFolder(fields.SCaminho);
+
+    // The report data module lives for this printout only.
+    TDmRel dmRel(dm);
+
+    const LoadedOrder loaded = CarregaDadosPedido(dm, fields);
+    const int layout = loaded.layout;
+    const int pedido = loaded.pedido;
+    const bool toPdf = fields.EmPdf == 9;
+    const QDateTime now = options.now.isValid() ? options.now : QDateTime::currentDateTime();
+    if (layout == 0 || !TDmRel::hasDefinition(layout)) {
+        if (toPdf)
+            fields.SArquivo.clear();
+        MostraMensagem(noLayoutMessage(pedido));
+        return QString();
+    }
+
+    report::Report &report = *dmRel.frxReport(layout);
+    FillContext context{dm, report, fields};
+    PreencheRelatorio(context);
+
+    const QDate printDate = options.printDate.isValid() ? options.printDate : QDate::currentDate();
+    const QString title = QStringLiteral("Pedido %1").arg(pedido);
+    if (toPdf) {
+        const QString baseName = pdfBaseName(pedido, now);
+        dmRel.frxPDFExport1.FileName = baseName + QStringLiteral(".pdf");
+        dmRel.frxPDFExport1.DefaultPath = fields.SCaminho;
+        dmRel.frxPDFExport1.ShowDialog = false;
+        const QString path = QDir(fields.SCaminho).filePath(dmRel.frxPDFExport1.FileName);
+        report::savePdf(report.prepare(printDate), path);
+        fields.SArquivo = baseName; // handed on only once the file is complete
+        return path;
+    }
+    report::PreparedReport prepared = report.prepare(printDate);
+    if (options.preview)
+        options.preview(std::move(prepared), title);
+    else
+        report::ReportPreviewWindow::showModal(std::move(prepared), title, options.parent);
+    return QString();
+}
+
+} // namespace repquib

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "printout/printout_fields.h"
+#include "tests/test_databases.h"
+
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+namespace repquib::testing {
+
+// One set of databases for a whole test program, reset to a small order before each
+// test: order 1234 of client 152 (account "A77" at the manufacturer) from manufacturer 7,
+// which has size grids 1 and 3 only; carrier 3, sales person 4, no second carrier; a
+// logged-in user whose folder is a temporary one.
+class PrintoutFixture : public ::testing::Test {
+public:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+protected:
+    void SetUp() override;
+
+    TDMTab &dm() { return *s_dm; }
+    void insert(const QString &table, const QVariantMap &values);
+    void update(const QString &table, const QString &column, const QVariant &value);
+    void execute(const QString &table, const QString &sql);
+    // Items 1..count of order 1234, varied but predictable.
+    void addItems(int count);
+    QString userFolder() const { return m_userFolder.path(); }
+
+    // pdftotext -layout of a PDF, NFKC-normalised (Qt writes ligatures).
+    static QString pdfText(const QString &path);
+    static int pdfPages(const QString &path);
+
+    PrintoutFields fields;
+
+private:
+    static TestDatabases *s_dbs;
+    static TDMTab *s_dm;
+    QTemporaryDir m_userFolder;
+};
+
+} // namespace repquib::testing

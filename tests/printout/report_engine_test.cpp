@@ -1,0 +1,244 @@
+// The report engine on small layouts over data held in memory.
+#include "platform/report/display_format.h"
+#include "platform/report/report.h"
+#include "platform/report/report_error.h"
+#include "platform/report/report_loader.h"
+#include "tests/printout/memory_data_set.h"
+#include "tests/test_databases.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace repquib::testing {
+
+using namespace report;
+
+namespace {
+
+struct MaskCase {
+    double value;
+    const char *mask;
+    const char *printed;
+};
+
+void PrintTo(const MaskCase &c, std::ostream *out)
+{
+    *out << c.value << " as " << c.mask;
+}
+
+class DisplayMasks : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(DisplayMasks, PrintWithBrazilianSeparators)
+{
+    const MaskCase &c = GetParam();
+    EXPECT_EQ(formatNumber(c.value, QString::fromLatin1(c.mask)), QString::fromLatin1(c.printed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, DisplayMasks,
+                         ::testing::Values(MaskCase{1234567.891, "#,###,###,##0.00", "1.234.567,89"},
+                                           MaskCase{0, "#,###,###,##0.00", "0,00"},
+                                           MaskCase{-1234.5, "##,##0.00", "-1.234,50"},
+                                           MaskCase{12345, "####", "12345"},
+                                           MaskCase{0, "####", ""},
+                                           MaskCase{7, "#0", "7"},
+                                           MaskCase{8, "#0.000", "8,000"},
+                                           MaskCase{2.345, "##,##0.00", "2,35"},
+                                           MaskCase{1.005, "#0.00", "1,01"},
+                                           MaskCase{1234.5, "##,###,##0.0000", "1.234,5000"},
+                                           MaskCase{1500, "#,###,##0", "1.500"}));
+
+TEST(DisplayText, UnmaskedValuesPrintAsThePrintoutShowsThem)
+{
+    EXPECT_EQ(displayText(QVariant()), QString());
+    EXPECT_EQ(displayText(12.0), QStringLiteral("12"));
+    EXPECT_EQ(displayText(12.5), QStringLiteral("12,5"));
+    EXPECT_EQ(displayText(QDate(2026, 12, 11)), QStringLiteral("11/12/2026"));
+    EXPECT_EQ(displayText(QStringLiteral("A77"), QStringLiteral("####")), QStringLiteral("A77"));
+    EXPECT_EQ(displayText(QVariant(QMetaType(QMetaType::Double)), QStringLiteral("#0.00")), QString());
+}
+
+// A header data set with one row and an item data set of n rows.
+class Engine : public ::testing::Test {
+protected:
+    Engine()
+        : header(QStringLiteral("Header"), {QStringLiteral("Pedido"), QStringLiteral("Total"), QStringLiteral("Ipi")},
+                 {{1234, 1000.0, 50.0}}),
+          items(QStringLiteral("Items"), {QStringLiteral("Produto"), QStringLiteral("Qtd"), QStringLiteral("Preco"),
+                                          QStringLiteral("Texto")})
+    {
+        sets.add(header);
+        sets.add(items);
+    }
+
+    void setItems(int n, const QString &text = QStringLiteral("x"))
+    {
+        std::vector<QVariantList> rows;
+        for (int i = 1; i <= n; ++i)
+            rows.push_back({QStringLiteral("P%1").arg(i), i, 2.5, text});
+        items.setRows(rows);
+    }
+
+    Report load(const QString &json) { return Report(ReportLoader(sets).load(json.toUtf8(), QStringLiteral("teste"))); }
+
+    // Texts of a page in drawing order, page markers replaced.
+    static QStringList texts(const PreparedReport &r, int page)
+    {
+        QStringList out;
+        for (const PreparedItem &item : r.pages.at(static_cast<std::size_t>(page)).items) {
+            QString t = item.text;
+            t.replace(PageMarker, QString::number(page + 1)).replace(TotalPagesMarker, QString::number(r.pageCount()));
+            if (!t.isEmpty())
+                out << t;
+        }
+        return out;
+    }
+
+    static QString layout(const QString &itemBand, const QString &extra = QString(), double pageHeight = 100)
+    {
+        return QStringLiteral(R"({"name": "t", "page": {"width": 100, "height": %1, "margins": 10}, %3
+          "pageObjects": [{"name": "OnPage", "x": 50, "y": 0, "w": 30, "h": 5, "text": "Ped [Header.Pedido]"}],
+          "bands": [
+            {"kind": "title", "height": 10, "objects": [{"name": "Titulo", "x": 0, "y": 0, "w": 40, "h": 5, "text": "TITULO"}]},
+            {"kind": "pageHeader", "height": 5, "objects": [{"x": 0, "y": 0, "w": 40, "h": 5, "text": "CABECALHO"}]},
+            %2,
+            {"kind": "summary", "height": 10, "objects": [
+              {"name": "Soma", "x": 0, "y": 0, "w": 40, "h": 5, "sum": "Items.Qtd * Items.Preco", "format": "#,##0.00"},
+              {"name": "Liquido", "x": 40, "y": 0, "w": 40, "h": 5, "expr": "Header.Total - Header.Ipi", "format": "#,##0.00"}]},
+            {"kind": "pageFooter", "height": 6, "objects": [{"x": 0, "y": 0, "w": 80, "h": 5, "text": "Pagina [Page] de [TotalPages#]"}]}
+          ]})")
+            .arg(pageHeight)
+            .arg(itemBand, extra);
+    }
+
+    static QString simpleBand(double height = 10)
+    {
+        return QStringLiteral(R"({"kind": "masterData", "dataSet": "Items", "height": %1, "objects": [
+              {"x": 0, "y": 0, "w": 30, "h": 5, "text": "[Items.Produto]"},
+              {"x": 30, "y": 0, "w": 20, "h": 5, "text": "[Items.Qtd]", "format": "####"}]})")
+            .arg(height);
+    }
+
+    MemoryDataSet header;
+    MemoryDataSet items;
+    ReportDataSets sets;
+};
+
+TEST_F(Engine, AFieldTheDataSetLacksIsAnErrorWhenTheLayoutLoads)
+{
+    const QString bad = layout(QStringLiteral(R"({"kind": "masterData", "dataSet": "Items", "height": 5, "objects": [
+        {"name": "Senha", "x": 0, "y": 0, "w": 30, "h": 5, "text": "[Items.SENHA]"}]})"));
+    try {
+        load(bad);
+        FAIL() << "loaded";
+    } catch (const ReportError &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("SENHA"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("Senha"))) << "names the object";
+    }
+    EXPECT_THROW(load(layout(simpleBand()).replace(QStringLiteral("\"Items\""), QStringLiteral("\"Nada\""))), ReportError);
+    EXPECT_THROW(load(layout(simpleBand()).replace(QStringLiteral("\"h\": 5, \"text\": \"TITULO\""),
+                                                   QStringLiteral("\"h\": 5, \"txt\": \"TITULO\""))),
+                 ReportError);
+}
+
+TEST_F(Engine, ObjectsAreFoundByNameWithoutRegardToCaseFirstMatchFirst)
+{
+    const QString twice = layout(QStringLiteral(R"({"kind": "masterData", "dataSet": "Items", "height": 5, "objects": [
+        {"name": "TITULO", "x": 0, "y": 0, "w": 30, "h": 5, "text": "second"}]})"));
+    Report report = load(twice);
+    ASSERT_NE(report.FindObject(QStringLiteral("tItUlO")), nullptr);
+    EXPECT_EQ(report.FindObject(QStringLiteral("tItUlO"))->text(), QStringLiteral("TITULO"));
+    EXPECT_EQ(report.FindObject(QStringLiteral("NaoExiste")), nullptr);
+}
+
+TEST_F(Engine, LongDataContinuesOnNewPagesWithHeaderFooterAndSumsOnce)
+{
+    setItems(12);
+    const PreparedReport r = load(layout(simpleBand())).prepare(QDate(2026, 12, 11));
+    ASSERT_EQ(r.pageCount(), 3);
+    const QStringList first = texts(r, 0);
+    const QStringList second = texts(r, 1);
+    const QStringList last = texts(r, 2);
+    EXPECT_TRUE(first.contains(QStringLiteral("Ped 1234")));
+    EXPECT_TRUE(first.contains(QStringLiteral("TITULO")));
+    EXPECT_FALSE(second.contains(QStringLiteral("Ped 1234"))) << "page objects print on page 1 only";
+    EXPECT_FALSE(second.contains(QStringLiteral("TITULO")));
+    for (const QStringList &page : {first, second, last})
+        EXPECT_TRUE(page.contains(QStringLiteral("CABECALHO")));
+    EXPECT_TRUE(second.contains(QStringLiteral("Pagina 2 de 3")));
+    EXPECT_EQ(first.filter(QStringLiteral("Pagina")).size(), 1);
+    // 1+2+...+12 = 78 pieces at 2,50.
+    EXPECT_TRUE(last.contains(QStringLiteral("195,00")));
+    EXPECT_TRUE(last.contains(QStringLiteral("950,00")));
+    EXPECT_EQ((first + second + last).filter(QStringLiteral("195,00")).size(), 1);
+    EXPECT_EQ((first + second + last).filter(QRegularExpression(QStringLiteral("^P\\d+$"))).size(), 12);
+}
+
+TEST_F(Engine, AnOrderWithoutItemsPrintsTitleHeaderSummaryAndFooter)
+{
+    setItems(0);
+    const PreparedReport r = load(layout(simpleBand())).prepare();
+    ASSERT_EQ(r.pageCount(), 1);
+    const QStringList page = texts(r, 0);
+    EXPECT_TRUE(page.contains(QStringLiteral("TITULO")));
+    EXPECT_TRUE(page.contains(QStringLiteral("CABECALHO")));
+    EXPECT_TRUE(page.contains(QStringLiteral("0,00")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Pagina 1 de 1")));
+}
+
+TEST_F(Engine, ColumnBandFillsLeftToRightThenTheNextRowBelowTheTallestCell)
+{
+    std::vector<QVariantList> rows;
+    for (int i = 1; i <= 7; ++i)
+        rows.push_back({QStringLiteral("P%1").arg(i), i, 1.0, i == 2 ? QStringLiteral("a b c d e f g h i j k l") : QStringLiteral("x")});
+    items.setRows(rows);
+    const QString band = QStringLiteral(R"({"kind": "masterData", "dataSet": "Items", "height": 5,
+        "columns": {"count": 3, "width": 20, "gap": 5}, "objects": [
+          {"name": "Cod", "x": 0, "y": 0, "w": 8, "h": 5, "text": "[Items.Produto]"},
+          {"x": 8, "y": 0, "w": 4, "h": 5, "text": "[Items.Texto]", "grow": true}]})");
+    const PreparedReport r = load(layout(band, QString(), 200)).prepare();
+    ASSERT_EQ(r.pageCount(), 1);
+    QHash<QString, QPointF> at;
+    for (const PreparedItem &item : r.pages[0].items) {
+        if (item.object->name == QLatin1String("Cod"))
+            at.insert(item.text, item.rect.topLeft());
+    }
+    ASSERT_EQ(at.size(), 7);
+    EXPECT_DOUBLE_EQ(at[QStringLiteral("P1")].y(), at[QStringLiteral("P3")].y());
+    EXPECT_DOUBLE_EQ(at[QStringLiteral("P2")].x() - at[QStringLiteral("P1")].x(), 25.0);
+    EXPECT_DOUBLE_EQ(at[QStringLiteral("P4")].x(), at[QStringLiteral("P1")].x());
+    EXPECT_DOUBLE_EQ(at[QStringLiteral("P7")].x(), at[QStringLiteral("P1")].x()) << "a last row of one item starts at the left";
+    EXPECT_GT(at[QStringLiteral("P4")].y() - at[QStringLiteral("P1")].y(), 10.0) << "the second row starts below the tall cell";
+    EXPECT_DOUBLE_EQ(at[QStringLiteral("P7")].y() - at[QStringLiteral("P4")].y(), 5.0);
+}
+
+TEST_F(Engine, TextsSetByCodeAndHiddenObjectsPrintAsSet)
+{
+    setItems(1);
+    Report report = load(layout(simpleBand()));
+    report.FindObject(QStringLiteral("titulo"))->setText(QStringLiteral("[Header.Pedido] literal"));
+    report.FindObject(QStringLiteral("OnPage"))->visible = false;
+    report.FindObject(QStringLiteral("Soma"))->setDisplayFormat(QStringLiteral("#0.0000"));
+    const QStringList page = texts(report.prepare(), 0);
+    EXPECT_TRUE(page.contains(QStringLiteral("[Header.Pedido] literal")));
+    EXPECT_FALSE(page.contains(QStringLiteral("Ped 1234")));
+    EXPECT_TRUE(page.contains(QStringLiteral("2,5000")));
+}
+
+TEST_F(Engine, PdfIsWrittenWholeOrNotAtAll)
+{
+    setItems(12);
+    const Report report = load(layout(simpleBand()));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.pdf"));
+    report.exportPdf(path);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("%PDF"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.pdf")}) << "no temporary file left";
+    EXPECT_THROW(report.exportPdf(dir.filePath(QStringLiteral("missing/out.pdf"))), ReportError);
+}
+
+} // namespace
+
+} // namespace repquib::testing

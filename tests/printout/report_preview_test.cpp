@@ -1,0 +1,52 @@
+// The preview window over a prepared report of three pages.
+#include "platform/report/report_definition.h"
+#include "platform/report/report_preview.h"
+
+#include <QPrintPreviewWidget>
+#include <QToolBar>
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+namespace repquib::testing {
+
+namespace {
+
+TEST(ReportPreview, OpensAtFullSizeAndPagesThrough)
+{
+    static report::ReportObject text;
+    text.name = QStringLiteral("T");
+    report::PreparedReport prepared;
+    for (int i = 0; i < 3; ++i) {
+        report::PreparedPage page;
+        page.items.push_back({&text, QRectF(10, 10, 80, 6), QStringLiteral("Pagina %1").arg(report::PageMarker), {}});
+        prepared.pages.push_back(page);
+    }
+    report::ReportPreviewWindow window(prepared, QStringLiteral("Pedido 1234"));
+    window.show();
+    EXPECT_EQ(window.previewWidget()->pageCount(), 3);
+    EXPECT_DOUBLE_EQ(window.previewWidget()->zoomFactor(), 1.0);
+    EXPECT_EQ(window.currentPage(), 1);
+    window.nextPage();
+    EXPECT_EQ(window.currentPage(), 2);
+    window.lastPage();
+    EXPECT_EQ(window.currentPage(), 3);
+    window.nextPage();
+    EXPECT_EQ(window.currentPage(), 3);
+    window.firstPage();
+    EXPECT_EQ(window.currentPage(), 1);
+    window.zoomIn();
+    EXPECT_GT(window.previewWidget()->zoomFactor(), 1.0);
+    window.actualSize();
+    EXPECT_DOUBLE_EQ(window.previewWidget()->zoomFactor(), 1.0);
+    QStringList captions;
+    for (QAction *action : window.toolBar()->actions())
+        captions << action->text();
+    for (const char *caption : {"Imprimir", "Salvar como PDF", "Primeira", "Anterior", "Próxima", "Última", "100 %"})
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(caption))) << caption;
+    window.close();
+}
+
+} // namespace
+
+} // namespace repquib::testing
