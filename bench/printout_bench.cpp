@@ -44,7 +44,8 @@ struct PrintoutFixture {
         insert(QStringLiteral("REPTAM"), {{"CODIGOREP", 7}, {"SEQ", 1}, {"T1", "P"}, {"T2", "M"}, {"T3", "G"}, {"T4", "GG"}});
         insert(QStringLiteral("CLIENTE"), {{"CODIGO", 152}, {"NOME", "Loja Bela Vista Ltda"}, {"RUA", "Rua das Flores"},
                                            {"RUACOB", ".."}, {"RUAENT", ".."}, {"CIDADE", "Caxias do Sul"}});
-        insert(QStringLiteral("USUARIO"), {{"CODIGO", 1}, {"NOME", "Quib Representações"}, {"PRIORIDADE", 0}});
+        dm->QTransf.setSql(QStringLiteral("update USUARIO set NOME = 'Quib Representações', PRIORIDADE = 0"));
+        dm->QTransf.execSql();
         insert(QStringLiteral("USUSEN"), {{"CODUSU", 1}, {"NOME", "bench"}, {"PASTA", dir.path()}});
         insert(QStringLiteral("CAPPED"), {{"PEDIDO", 1234}, {"CODIGOCLIENTE", 152}, {"CODIGOFORNECEDOR", 7},
                                           {"CODIGOTRANSPORTADORA", 3}, {"CODIGOVENDEDOR", 4},

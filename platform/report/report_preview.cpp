@@ -12,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -64,6 +65,13 @@ ReportPreviewWindow::ReportPreviewWindow(PreparedReport report, const QString &t
 }
 
 ReportPreviewWindow::~ReportPreviewWindow() = default;
+
+void ReportPreviewWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Once laid out, the view starts at the top of the first page.
+    QTimer::singleShot(0, this, &ReportPreviewWindow::firstPage);
+}
 
 void ReportPreviewWindow::paintRequested(QPrinter *printer)
 {

@@ -41,6 +41,9 @@ public:
     // Shows the window modally, maximised, and returns when the user closes it.
     static void showModal(PreparedReport report, const QString &title, QWidget *parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void paintRequested(QPrinter *printer);
     void updatePageLabel();
