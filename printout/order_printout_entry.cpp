@@ -73,6 +73,8 @@ void registerOrderPrintoutOperations()
     registerOperation(QStringLiteral("ImprimePedido"), WindowOpener([](const QVariantMap &inputs) {
                           PrintoutFields fields = fieldsFrom(inputs);
                           QString path;
+                          if (!DMTab)
+                              return QVariantMap();
                           try {
                               path = printOrder(*DMTab, inputs.value(QStringLiteral("Pedido")).toInt(), fields);
                           } catch (const std::exception &error) {
@@ -82,6 +84,8 @@ void registerOrderPrintoutOperations()
                       }));
     registerOperation(QStringLiteral("VerPedClick"), WindowOpener([](const QVariantMap &inputs) {
                           PrintoutFields fields = fieldsFrom(inputs);
+                          if (!DMTab)
+                              return QVariantMap();
                           VerPedState state;
                           state.Cond = inputs.value(QStringLiteral("Cond")).toInt();
                           state.Pedido = inputs.value(QStringLiteral("Pedido")).toString();

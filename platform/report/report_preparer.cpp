@@ -50,60 +50,65 @@ ReportPreparer::BandInstance ReportPreparer::render(const ReportBand &band)
 {
     struct Laid {
         const ReportObject *object;
+        std::size_t index; // in the band's list, which is also the drawing order
         double top;
         double height;
-        double growth;
     };
-    std::vector<const ReportObject *> order;
-    for (const ReportObject &o : band.objects) {
+    std::vector<Laid> order;
+    for (std::size_t i = 0; i < band.objects.size(); ++i) {
+        const ReportObject &o = band.objects[i];
         if (o.visible)
-            order.push_back(&o);
+            order.push_back({&o, i, o.rect.top(), o.rect.height()});
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const ReportObject *a, const ReportObject *b) { return a->rect.top() < b->rect.top(); });
+    // Laid out from the top down, so an object under one that grew moves down with it.
+    std::stable_sort(order.begin(), order.end(), [](const Laid &a, const Laid &b) { return a.top < b.top; });
 
-    BandInstance instance;
-    std::vector<Laid> laid;
-    laid.reserve(order.size());
-    instance.items.reserve(order.size());
+    std::vector<PreparedItem> items(band.objects.size());
     double bottom = band.height;
-    for (const ReportObject *o : order) {
-        PreparedItem item;
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        Laid &laid = order[n];
+        const ReportObject *o = laid.object;
+        PreparedItem &item = items[laid.index];
         item.object = o;
         if (o->kind == ObjectKind::Text)
             item.text = textOf(*o);
         else if (o->kind == ObjectKind::Picture)
             item.picture = QImage::fromData(o->pictureField().value().toByteArray());
+        if (o->anchorBottom)
+            continue; // placed once the band's height is known
 
-        // Objects under one that grew move down with it.
         double shift = 0;
-        for (const Laid &above : laid) {
-            if (above.growth > 0 && above.object->rect.bottom() <= o->rect.top() + 0.01
-                && above.object->rect.left() < o->rect.right() && o->rect.left() < above.object->rect.right())
-                shift = std::max(shift, above.top + above.height - above.object->rect.bottom());
+        for (std::size_t m = 0; m < n; ++m) {
+            const Laid &above = order[m];
+            const QRectF &r = above.object->rect;
+            const double grownBottom = above.top + above.height;
+            if (!above.object->anchorBottom && grownBottom > r.bottom() + 0.001 && r.bottom() <= o->rect.top() + 0.01
+                && r.left() < o->rect.right() && o->rect.left() < r.right())
+                shift = std::max(shift, grownBottom - r.bottom());
         }
-        double height = o->rect.height();
         if (o->canGrow && o->kind == ObjectKind::Text && !item.text.isEmpty())
-            height = std::max(height, textHeight(o->font, o->rect.width(), item.text, o->wordWrap));
-        const double top = o->rect.top() + shift;
-        laid.push_back({o, top, height, height - o->rect.height()});
-        item.rect = QRectF(o->rect.left(), top, o->rect.width(), height);
+            laid.height = std::max(laid.height, textHeight(o->font, o->rect.width(), item.text, o->wordWrap));
+        laid.top = o->rect.top() + shift;
         if (o->canGrow || shift > 0)
-            bottom = std::max(bottom, top + height);
-        instance.items.push_back(std::move(item));
+            bottom = std::max(bottom, laid.top + laid.height);
     }
+
+    BandInstance instance;
     instance.height = bottom;
-    for (PreparedItem &item : instance.items) {
-        if (item.object->stretchToBand)
-            item.rect.setBottom(std::max(item.rect.bottom(), instance.height));
+    for (const Laid &laid : order) {
+        const ReportObject *o = laid.object;
+        double top = laid.top;
+        double height = laid.height;
+        if (o->anchorBottom)
+            top = o->rect.top() + (bottom - band.height);
+        else if (o->stretchToBand)
+            height = std::max(height, bottom - top);
+        items[laid.index].rect = QRectF(o->rect.left(), top, o->rect.width(), height);
     }
-    // Objects anchored to the bottom (separator strips) stay at the bottom of a band that grew.
-    if (instance.height > band.height) {
-        const double growth = instance.height - band.height;
-        for (PreparedItem &item : instance.items) {
-            if (item.object->anchorBottom)
-                item.rect.translate(0, growth);
-        }
+    instance.items.reserve(order.size());
+    for (PreparedItem &item : items) {
+        if (item.object)
+            instance.items.push_back(std::move(item));
     }
     return instance;
 }

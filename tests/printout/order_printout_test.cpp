@@ -131,12 +131,14 @@ TEST_F(OrderPrintout, AddressFlagPicksLayoutOneOrTwo)
 TEST_F(OrderPrintout, LayoutTwoAndThreePrintTheSameOrder)
 {
     addItems(2);
+    update(QStringLiteral("CLIENTE"), QStringLiteral("RUAENT"), QStringLiteral("Av. Brasil"));
+    const QString one = pdfText(printPdf(0));
     update(QStringLiteral("REPRES"), QStringLiteral("TIPEND"), 1);
     const QString two = pdfText(printPdf(0));
     EXPECT_TRUE(two.contains(QStringLiteral("A77 - Loja Bela Vista Ltda")));
-    EXPECT_TRUE(two.contains(QStringLiteral("Pagina 1 de 1")));
+    EXPECT_EQ(one, two) << "both address flags print the same texts; neither prints the delivery address";
+    EXPECT_FALSE(one.contains(QStringLiteral("Av. Brasil")));
 
-    update(QStringLiteral("CLIENTE"), QStringLiteral("RUAENT"), QStringLiteral("Av. Brasil"));
     update(QStringLiteral("CLIENTE"), QStringLiteral("CIDADEENT"), QStringLiteral("Bento Gonçalves"));
     const QString path = printPdf(3);
     QProcess info;

@@ -6,6 +6,8 @@
 #include "tests/printout/memory_data_set.h"
 #include "tests/test_databases.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -210,6 +212,68 @@ TEST_F(Engine, ColumnBandFillsLeftToRightThenTheNextRowBelowTheTallestCell)
     EXPECT_DOUBLE_EQ(at[QStringLiteral("P7")].x(), at[QStringLiteral("P1")].x()) << "a last row of one item starts at the left";
     EXPECT_GT(at[QStringLiteral("P4")].y() - at[QStringLiteral("P1")].y(), 10.0) << "the second row starts below the tall cell";
     EXPECT_DOUBLE_EQ(at[QStringLiteral("P7")].y() - at[QStringLiteral("P4")].y(), 5.0);
+}
+
+TEST_F(Engine, GrowingTextPushesObjectsBelowAndKeepsStripsAtTheBottom)
+{
+    std::vector<QVariantList> rows{{QStringLiteral("P1"), 1, 1.0, QStringLiteral("um dois tres quatro cinco seis sete oito nove dez")},
+                                   {QStringLiteral("P2"), 2, 1.0, QStringLiteral("x")}};
+    items.setRows(rows);
+    const QString band = QStringLiteral(R"({"kind": "masterData", "dataSet": "Items", "height": 14, "objects": [
+          {"name": "Fundo", "type": "box", "x": 30, "y": 0, "w": 10, "h": 13, "fill": "#dddddd", "stretch": true},
+          {"name": "Texto", "x": 0, "y": 2, "w": 12, "h": 4, "text": "[Items.Texto]", "grow": true},
+          {"name": "Abaixo", "x": 0, "y": 7, "w": 12, "h": 4, "text": "[Items.Produto]"},
+          {"name": "Faixa", "type": "box", "x": 0, "y": 13, "w": 80, "h": 1, "fill": "silver", "anchor": "bottom"}]})");
+    Report report = load(layout(band, QString(), 297));
+    const PreparedReport r = report.prepare();
+    std::vector<const PreparedItem *> first;
+    std::vector<const PreparedItem *> second;
+    for (const PreparedItem &item : r.pages[0].items) {
+        const QString name = item.object->name;
+        if (name == QLatin1String("Fundo") || name == QLatin1String("Texto") || name == QLatin1String("Abaixo")
+            || name == QLatin1String("Faixa"))
+            (first.size() < 4 ? first : second).push_back(&item);
+    }
+    ASSERT_EQ(first.size(), 4u);
+    ASSERT_EQ(second.size(), 4u);
+    EXPECT_EQ(first[0]->object->name, QStringLiteral("Fundo")) << "drawn in the order of the definition";
+    const QRectF text = first[1]->rect;
+    const QRectF below = first[2]->rect;
+    const QRectF strip = first[3]->rect;
+    const double grown = text.height() - 4;
+    ASSERT_GT(grown, 4.0);
+    EXPECT_NEAR(below.top() - text.top(), 5 + grown, 0.01) << "the object under the grown text moves down with it";
+    EXPECT_NEAR(strip.bottom(), below.bottom(), 0.01) << "the band ends under the moved object, the strip with it";
+    EXPECT_NEAR(first[0]->rect.bottom(), strip.bottom(), 0.01) << "stretched to the band's bottom";
+    EXPECT_NEAR(second[0]->rect.top(), strip.bottom(), 0.01) << "the next row starts under the grown band";
+    EXPECT_NEAR(second[3]->rect.top() - second[0]->rect.top(), 13.0, 0.01) << "a band that did not grow keeps its strip";
+}
+
+TEST_F(Engine, PicturesComeFromTheirField)
+{
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    MemoryDataSet company(QStringLiteral("Empresa"), {QStringLiteral("FIGURA")}, {{png}});
+    sets.add(company);
+    setItems(0);
+    Report report = load(layout(simpleBand(), QStringLiteral(R"("fill": [],)"))
+                             .replace(QStringLiteral(R"({"x": 0, "y": 0, "w": 40, "h": 5, "text": "CABECALHO"})"),
+                                      QStringLiteral(R"({"x": 0, "y": 0, "w": 40, "h": 5, "text": "CABECALHO"},
+                                          {"name": "Logo", "type": "picture", "x": 0, "y": 0, "w": 20, "h": 5, "field": "Empresa.FIGURA"})")));
+    const PreparedReport r = report.prepare();
+    bool found = false;
+    for (const PreparedItem &item : r.pages[0].items) {
+        if (item.object->name == QLatin1String("Logo")) {
+            found = true;
+            EXPECT_EQ(item.picture.size(), QSize(40, 20));
+        }
+    }
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(report.definition().properties.contains(QStringLiteral("fill"))) << "other keys are kept for the filler";
 }
 
 TEST_F(Engine, TextsSetByCodeAndHiddenObjectsPrintAsSet)
