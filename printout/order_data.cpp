@@ -30,6 +30,14 @@ void guarded(Step &&step)
     }
 }
 
+// A carrier or sales-person code of the order; an order without one finds no row, and
+// the layout prints those fields empty.
+QVariant optionalCode(const SharedQuery &order, const QString &field)
+{
+    const std::optional<int> code = wholeNumberOf(order.value(field));
+    return code ? QVariant(*code) : QVariant();
+}
+
 // The manufacturer's switches, adding its row of 70 "0" when it has none.
 QString manufacturerSwitches(TDMTab &dm, int manufacturer)
 {
@@ -91,7 +99,7 @@ LoadedOrder CarregaDadosPedido(TDMTab &dm, PrintoutFields &fields)
                       QStringLiteral(" ORDER BY Item")},
          QStringLiteral("Pedido"), pedido);
     load(dm.QTra, {QStringLiteral("select *  from Transp"), QStringLiteral(" where Codigo = :Codigo")},
-         QStringLiteral("Codigo"), wholeNumber(order, QStringLiteral("CODIGOTRANSPORTADORA")));
+         QStringLiteral("Codigo"), optionalCode(order, QStringLiteral("CODIGOTRANSPORTADORA")));
     load(dm.QRep, {QStringLiteral("select *  from Repres"), QStringLiteral(" where Codigo = :Codigo")},
          QStringLiteral("Codigo"), representada);
     guarded([&] {
@@ -109,7 +117,7 @@ LoadedOrder CarregaDadosPedido(TDMTab &dm, PrintoutFields &fields)
              QStringLiteral("Codigo"), wholeNumber(order, QStringLiteral("REDESPACHE")));
     });
     load(dm.QVen, {QStringLiteral("select *  from VENDEDOR"), QStringLiteral(" where Codigo = :Codigo")},
-         QStringLiteral("Codigo"), wholeNumber(order, QStringLiteral("CODIGOVENDEDOR")));
+         QStringLiteral("Codigo"), optionalCode(order, QStringLiteral("CODIGOVENDEDOR")));
     load(dm.QCliNotFisEle, {QStringLiteral("select * from CLINOTFISELE where CodCli = :CodCli"),
                             QStringLiteral("ORDER BY CODCLI")},
          QStringLiteral("CodCli"), cliente);

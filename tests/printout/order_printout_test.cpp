@@ -174,6 +174,18 @@ TEST_F(OrderPrintout, ClientCodeIsTheAccountNumberElseTheOwnCode)
     EXPECT_EQ(fields.CodCli, 152);
 }
 
+TEST_F(OrderPrintout, OrderWithoutCarriersOrSalesPersonPrintsThoseFieldsEmpty)
+{
+    addItems(1);
+    update(QStringLiteral("CAPPED"), QStringLiteral("CODIGOTRANSPORTADORA"), QVariant());
+    update(QStringLiteral("CAPPED"), QStringLiteral("CODIGOVENDEDOR"), 99);
+    const QString text = pdfText(printPdf());
+    EXPECT_TRUE(text.contains(QStringLiteral("Transp.:")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Transportes Serra Azul")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Marina Costa")));
+    EXPECT_TRUE(text.contains(QStringLiteral("A77 - Loja Bela Vista Ltda")));
+}
+
 TEST_F(OrderPrintout, ASecondExportInTheSameSecondReplacesTheFile)
 {
     addItems(1);
