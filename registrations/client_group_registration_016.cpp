@@ -26,6 +26,7 @@ CadastroParametros parametros()
                  {QStringLiteral("DESCRICAO"), QStringLiteral("DESCRICAO"), {}, {}, Qt::AlignLeft | Qt::AlignVCenter}};
     p.widthsAtActivation = {64, 400};
     p.lookupWindow = 17;
+    p.saveButtonEsc = false;
     p.codeEntrySql = {QStringLiteral("select * from GruCli ORDER BY CODIGO")};
     p.rereadSql = {QStringLiteral("SELECT *  FROM GruCli")};
     return p;

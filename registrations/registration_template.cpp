@@ -357,12 +357,15 @@ void CadastroPadrao::IncluiRegistro()
     m_store->open(m_cadastro.rereadSql, true);
 }
 
-void CadastroPadrao::AlteraRegistro()
+bool CadastroPadrao::AlteraRegistro()
 {
-    if (!m_store->update(Cod, valores()))
-        throw DbError(noRowChangedMessage(Cod));
+    if (!m_store->update(Cod, valores())) {
+        aviso(noRowChangedMessage(Cod));
+        return false;
+    }
     m_store->open(m_cadastro.rereadSql);
     query().locate(QStringLiteral("CODIGO"), Cod);
+    return true;
 }
 
 void CadastroPadrao::BitBtn2Click()
@@ -371,11 +374,14 @@ void CadastroPadrao::BitBtn2Click()
     ConfereCampos();
     if (ErroGra == 1)
         return;
-    const bool saved = guarded([this] {
-        if (Cod != 0)
-            AlteraRegistro();
-        else
+    bool saved = false;
+    guarded([this, &saved] {
+        if (Cod != 0) {
+            saved = AlteraRegistro();
+        } else {
             IncluiRegistro();
+            saved = true;
+        }
     });
     showQuery();
     if (saved)

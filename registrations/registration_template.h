@@ -146,7 +146,8 @@ public:
     void CarregaRegistro();
     void ConfereCampos();
     void IncluiRegistro();
-    void AlteraRegistro();
+    // False when the row of Cod is gone: nothing was written, and the user is told.
+    bool AlteraRegistro();
 
     // The grid shows the query again, its current row selected.
     void showQuery();

@@ -1,6 +1,7 @@
 // The registration template as a user drives it, on the region window: include,
 // change and delete, the code field's modes, the scroll buttons and closing.
 #include "registrations/region_registration_014.h"
+#include "registrations/registration_store.h"
 #include "tests/registrations/registration_fixture.h"
 
 #include <QLineEdit>
@@ -184,4 +185,22 @@ TEST_F(RegionWindowTest, ClosingAtOnceAlsoRemovesTheOpenWindowRow)
     EXPECT_EQ(f.registryRows(), 1);
     window.close();
     EXPECT_EQ(f.registryRows(), 0);
+}
+
+TEST_F(RegionWindowTest, ASaveThatFindsItsRowGoneSaysSoAndKeepsTheEntry)
+{
+    f.insertCodes(QStringLiteral("REGIAO"), QStringLiteral("DESCRICAO"), {{1, QStringLiteral("NORTE")}});
+    open();
+    enterCode(QStringLiteral("1"));
+    ASSERT_EQ(window.Cod, 1);
+    // Another computer deletes the region meanwhile.
+    std::unique_ptr<TDMTab> other = f.databases().dataModule();
+    RegistrationStore(other->QReg, QStringLiteral("REGIAO")).remove(1);
+
+    window.edit(QStringLiteral("Descricao"))->setText(QStringLiteral("NORTE NOVO"));
+    window.BitBtn2->setFocus(Qt::TabFocusReason);
+    window.BitBtn2->click();
+    EXPECT_EQ(f.notices.notices, QStringList{noRowChangedMessage(1)});
+    EXPECT_EQ(f.count(QStringLiteral("REGIAO")), 0) << "an update writes no new row";
+    EXPECT_EQ(descricao(), QStringLiteral("NORTE NOVO")) << "the entry stays on screen";
 }
