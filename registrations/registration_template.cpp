@@ -6,6 +6,7 @@
 #include "platform/error_dialog.h"
 #include "registrations/registration_store.h"
 #include "ui/template/grid_swipe.h"
+#include "ui/template/rounded_corners.h"
 #include "ui/template/window_catalog.h"
 
 #include <QComboBox>
@@ -156,7 +157,7 @@ void CadastroPadrao::pointB()
 {
     for (std::size_t i = 0; i < m_cadastro.widthsAtActivation.size(); ++i)
         DBGrid1->setColumnWidth(static_cast<int>(i), m_cadastro.widthsAtActivation[i]);
-    ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ArredondaPainel(Tela2);
     if (!m_cadastro.activationSql.isEmpty())
         guarded([this] { m_store->open(m_cadastro.activationSql); });
     showQuery();
@@ -165,7 +166,9 @@ void CadastroPadrao::pointB()
 
 void CadastroPadrao::keyboardShown(bool /*shown*/)
 {
-    ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The horizontal bar stays hidden; the vertical one shows when a record is taller
+    // than the screen.
+    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void CadastroPadrao::limpaCampos(bool code)
@@ -471,6 +474,11 @@ void CadastroPadrao::RolaGradeSwipe(bool up)
 bool CadastroPadrao::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::FocusIn) {
+        // A record taller than the screen scrolls to the field being entered.
+        if (auto *widget = qobject_cast<QWidget *>(watched); widget && Tela1->isAncestorOf(widget))
+            ScrollBox1->ensureWidgetVisible(widget);
+    }
     if (type == QEvent::FocusIn && isFieldMove(event) && watched != m_returning) {
         if (watched == Codigo)
             CodigoEnter();

@@ -93,8 +93,10 @@ void CadastroPadrao::buildLayout()
 
 void CadastroPadrao::buildEntryPanel()
 {
+    // Each label beside its field: the longest record fits the smaller screens.
     m_entry = new QGridLayout(Tela1);
-    m_entry->setColumnStretch(0, 1);
+    m_entry->setColumnStretch(1, 1);
+    m_entry->setVerticalSpacing(6);
 
     Codigo = new QLineEdit(Tela1);
     Codigo->setObjectName(QStringLiteral("Codigo"));
@@ -119,19 +121,23 @@ void CadastroPadrao::buildEntryPanel()
     BitBtn2->setMinimumSize(153, 42);
     BitBtn2->setFont(houseFont(QStringLiteral("Segoe UI Semibold"), 16));
     BitBtn2->installEventFilter(this);
-    m_entry->addWidget(BitBtn2, 200, 0, Qt::AlignLeft);
+    m_entry->addWidget(BitBtn2, 200, 1, Qt::AlignLeft);
     m_entry->setRowStretch(201, 1);
     connect(BitBtn2, &QPushButton::clicked, this, &CadastroPadrao::BitBtn2Click);
 }
 
 void CadastroPadrao::addEntryRow(const QString &labelText, QWidget *field, QWidget *beside)
 {
-    if (!labelText.isEmpty())
-        m_entry->addWidget(fieldLabel(labelText, Tela1), nextEntryRow(), 0, 1, 2);
     const int row = nextEntryRow();
-    m_entry->addWidget(field, row, 0, beside ? 1 : 1, beside ? 1 : 2);
+    if (!labelText.isEmpty()) {
+        QLabel *label = fieldLabel(labelText, Tela1);
+        label->setWordWrap(true);
+        label->setMaximumWidth(260);
+        m_entry->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    m_entry->addWidget(field, row, 1, 1, beside ? 1 : 2);
     if (beside)
-        m_entry->addWidget(beside, row, 1, Qt::AlignLeft);
+        m_entry->addWidget(beside, row, 2, Qt::AlignLeft);
 }
 
 void CadastroPadrao::buildField(const CampoCadastro &campo)
@@ -151,7 +157,7 @@ void CadastroPadrao::buildField(const CampoCadastro &campo)
         auto *memo = new QPlainTextEdit(Tela1);
         memo->setTabChangesFocus(true);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        memo->setMinimumHeight(120);
+        memo->setMinimumHeight(80);
         keys.multiLine = true;
         field = memo;
     } else {
@@ -184,7 +190,7 @@ void CadastroPadrao::buildField(const CampoCadastro &campo)
         auto *name = fieldLabel(QString(), Tela1);
         name->setObjectName(campo.nameLabel);
         name->setStyleSheet(QStringLiteral("color: navy;"));
-        m_entry->addWidget(name, nextEntryRow(), 0, 1, 2);
+        m_entry->addWidget(name, nextEntryRow(), 1, 1, 2);
     }
     m_fields.push_back(field);
 }
@@ -229,7 +235,8 @@ void CadastroPadrao::buildListPanel()
         SpeedButton3->setArrowType(Qt::DownArrow);
         for (QToolButton *b : {SpeedButton4, SpeedButton3}) {
             b->setAutoRaise(true);
-            b->setIconSize(QSize(32, 32));
+            b->setFixedSize(56, 56);
+            b->setIconSize(QSize(40, 40));
             b->setFocusPolicy(Qt::NoFocus);
         }
         arrows->addWidget(SpeedButton4);
