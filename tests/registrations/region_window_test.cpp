@@ -179,11 +179,19 @@ TEST_F(RegionWindowTest, ScrollButtonsMoveSixteenRowsAClick)
     EXPECT_EQ(q.recNo(), 16);
 }
 
-TEST_F(RegionWindowTest, ClosingAtOnceAlsoRemovesTheOpenWindowRow)
+TEST_F(RegionWindowTest, EveryWayOfClosingRemovesTheOpenWindowRow)
 {
     open();
     EXPECT_EQ(f.registryRows(), 1);
     window.close();
+    EXPECT_EQ(f.registryRows(), 0);
+
+    // Hidden and freed without a close.
+    auto other = std::make_unique<TRepForDet014>(f.dm());
+    RegistrationFixture::showActive(other.get());
+    EXPECT_EQ(f.registryRows(), 1);
+    other->hide();
+    other.reset();
     EXPECT_EQ(f.registryRows(), 0);
 }
 
