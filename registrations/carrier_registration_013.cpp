@@ -115,6 +115,12 @@ void TRepForDet013::campoLeft(QWidget *field)
         CnpjExit();
 }
 
+void TRepForDet013::consultaSemEscolha()
+{
+    guarded([this] { store().open({QStringLiteral("SELECT *  FROM TRANSP")}, true); });
+    showQuery();
+}
+
 void TRepForDet013::abreTelaCep()
 {
     m_telaCep->abre(Tela1);

@@ -27,6 +27,7 @@ public:
 
 protected:
     void campoLeft(QWidget *field) override;
+    void consultaSemEscolha() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -109,7 +109,8 @@ bool CodigoEstrangeiro::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || m_returning)
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || m_returning
+            || !m_field->window()->isEnabled())
             return false;
         if (type == QEvent::FocusIn)
             Enter();

@@ -28,11 +28,14 @@ namespace repquib {
 
 namespace {
 
-// Focus moves of the window's own: not a switch to another window or a popup.
-bool isFieldMove(const QEvent *event)
+// Focus moves of the window's own: not a switch to another window or a popup, nor the
+// focus dropped by a window that is closing (it is disabled for its fade-out).
+bool isFieldMove(const QObject *watched, const QEvent *event)
 {
     const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    const auto *widget = qobject_cast<const QWidget *>(watched);
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && widget
+        && widget->window()->isEnabled();
 }
 
 } // namespace
@@ -280,21 +283,22 @@ QWidget *CadastroPadrao::primeiroCampo() const
     return m_fields.empty() ? static_cast<QWidget *>(BitBtn2) : m_fields.front();
 }
 
-void CadastroPadrao::selecionaAtual(QWidget *focusAfter)
+bool CadastroPadrao::selecionaAtual(QWidget *focusAfter)
 {
     try {
         const int code = query().value(QStringLiteral("CODIGO")).toInt();
         Codigo->setText(QString::number(code));
         Cod = code;
     } catch (const DbError &) {
-        return; // no current row: nothing happens
+        return false; // no current row: nothing happens
     }
     if (!carregaLinha())
-        return;
+        return false;
     showQuery();
     registroCarregado();
     if (focusAfter)
         focusAfter->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void CadastroPadrao::SpeedButton1Click()
@@ -310,7 +314,8 @@ void CadastroPadrao::SpeedButton2Click()
     if (m_cadastro.lookupHidesGrid)
         DBGrid1->show();
     showQuery();
-    selecionaAtual(primeiroCampo());
+    if (!selecionaAtual(primeiroCampo()))
+        consultaSemEscolha();
 }
 
 void CadastroPadrao::ConfereCampos()
@@ -479,12 +484,12 @@ bool CadastroPadrao::eventFilter(QObject *watched, QEvent *event)
         if (auto *widget = qobject_cast<QWidget *>(watched); widget && Tela1->isAncestorOf(widget))
             ScrollBox1->ensureWidgetVisible(widget);
     }
-    if (type == QEvent::FocusIn && isFieldMove(event) && watched != m_returning) {
+    if (type == QEvent::FocusIn && isFieldMove(watched, event) && watched != m_returning) {
         if (watched == Codigo)
             CodigoEnter();
         else if (auto *field = qobject_cast<QWidget *>(watched); field && campo(field->objectName()) == field)
             campoEntered(field);
-    } else if (type == QEvent::FocusOut && isFieldMove(event)) {
+    } else if (type == QEvent::FocusOut && isFieldMove(watched, event)) {
         if (watched == Codigo)
             CodigoExit();
         else if (auto *field = qobject_cast<QWidget *>(watched); field && campo(field->objectName()) == field)

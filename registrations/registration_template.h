@@ -189,8 +189,10 @@ protected:
     // Entering and leaving a record field (the code field has its own handlers).
     virtual void campoEntered(QWidget * /*field*/) {}
     virtual void campoLeft(QWidget * /*field*/) {}
-    // Takes the query's current row as SELECIONA does; failures are dropped.
-    void selecionaAtual(QWidget *focusAfter);
+    // Takes the query's current row as SELECIONA does; failures are dropped (false).
+    bool selecionaAtual(QWidget *focusAfter);
+    // The lookup left no row to take.
+    virtual void consultaSemEscolha() {}
     void focoCodigo();
     void limpaCampos(bool code);
 

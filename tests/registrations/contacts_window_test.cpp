@@ -59,6 +59,10 @@ protected:
 
 TEST_F(ContactsWindowTest, ASaveWithoutTheOwnersCodeIsRefusedAndWritesNothing)
 {
+    window.SpeedButton12->click();
+    EXPECT_EQ(f.notices.notices, QStringList{QStringLiteral("Não há registro para excluir.")})
+        << "an empty list has nothing to delete";
+    f.notices.notices.clear();
     enterCode(QString());
     QTest::keyClicks(field("Nome"), QStringLiteral("maria"));
     window.BitBtn2->setFocus(Qt::TabFocusReason);

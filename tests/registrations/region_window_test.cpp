@@ -151,8 +151,11 @@ TEST_F(RegionWindowTest, TheCodeFieldTakesDigitsOnlyAndEscFadesTheWindowOut)
     EXPECT_EQ(f.notices.notices.value(0), QStringLiteral("Código Inexiste"));
     EXPECT_EQ(window.Cod, 0);
 
+    reactivate();
+    window.Codigo->setText(QStringLiteral("7"));
     QTest::keyClick(window.Codigo, Qt::Key_Escape);
     EXPECT_TRUE(window.fader().fadeOutRunning());
+    EXPECT_EQ(f.notices.notices.size(), 1) << "the typed code is not looked up while the window closes";
     QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 3000);
     EXPECT_EQ(f.registryRows(), 0) << "closing removes the open-window row";
 }
