@@ -29,6 +29,11 @@
 #include "reports/settlement_dialog_083.h"
 #include "reports/stock_entries_report_100.h"
 #include "reports/yearly_chart_061.h"
+#include "registrations/carrier_registration_013.h"
+#include "registrations/city_registration_018.h"
+#include "registrations/client_group_registration_016.h"
+#include "registrations/contacts_registration_093.h"
+#include "registrations/region_registration_014.h"
 #include "ui/lookup/carrier_lookup_010.h"
 #include "ui/lookup/city_lookup_019.h"
 #include "ui/lookup/class_lookup_025.h"
@@ -101,6 +106,13 @@ void registerApplicationWindows()
         w.FilRepTra = in.value(QStringLiteral("FilRepTra")).toInt();
     });
     registerLookup<TRepForDet094>(94);
+
+    // The registrations of the maintenance menu.
+    registerWindow(13, [] { showModal<TRepForDet013>(); });
+    registerWindow(14, [] { showModal<TRepForDet014>(); });
+    registerWindow(16, [] { showModal<TRepForDet016>(); });
+    registerWindow(18, [] { showModal<TRepForDet018>(); });
+    registerWindow(93, [] { showModal<TRepForDet093>(); });
 
     registerWindow(20, [] { showModal<TRepForDet020>(RepFor001 ? RepFor001->fields.Par : QString()); });
     registerWindow(54, [] { showModal<TRepForDet054>(); });

@@ -56,7 +56,12 @@ TelaPadrao::TelaPadrao(TDMTab &dm, TemplateParameters parameters, QWidget *paren
         setWindowReference(m_parameters.registeredName, this);
 }
 
-TelaPadrao::~TelaPadrao() = default;
+TelaPadrao::~TelaPadrao()
+{
+    // A window freed without being closed (hidden, or freed with its owner) leaves no
+    // row in the open-window registry either.
+    FormClose();
+}
 
 void TelaPadrao::buildFullScreenFrame()
 {

@@ -1,0 +1,126 @@
+#include "registrations/foreign_code_field.h"
+
+#include "data/db_error.h"
+#include "data/shared_query.h"
+#include "ui/template/message_window.h"
+#include "ui/template/window_catalog.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace repquib {
+
+CodigoEstrangeiro::CodigoEstrangeiro(QLineEdit *field, QPushButton *f2, QLabel *nameLabel,
+                                     CodigoEstrangeiroParametros parameters)
+    : QObject(field), m_field(field), m_label(nameLabel), m_parameters(std::move(parameters))
+{
+    field->installEventFilter(this);
+    if (f2)
+        connect(f2, &QPushButton::clicked, this, &CodigoEstrangeiro::F2);
+}
+
+void CodigoEstrangeiro::Enter()
+{
+    if (m_label)
+        m_label->clear();
+}
+
+void CodigoEstrangeiro::F2()
+{
+    openWindow(m_parameters.lookupWindow);
+    try {
+        const QVariant code = m_parameters.query->value(QStringLiteral("Codigo"));
+        m_field->setText(QString::number(code.toInt()));
+    } catch (const DbError &) {
+        m_field->setText(QStringLiteral("0"));
+    }
+}
+
+bool CodigoEstrangeiro::leNome(int code, QString &name)
+{
+    // The row is read on its own: the lookup may have left the query on a narrowed list.
+    SharedQuery &q = *m_parameters.query;
+    q.setSql(QStringLiteral("select * from %1 where CODIGO = :Codigo").arg(m_parameters.table));
+    q.setParam(QStringLiteral("Codigo"), code);
+    q.open();
+    if (!q.hasCurrentRow())
+        return false;
+    name = q.asString(m_parameters.descriptionColumn);
+    return true;
+}
+
+void CodigoEstrangeiro::mostraNome()
+{
+    if (!m_label)
+        return;
+    m_label->clear();
+    bool ok = false;
+    const int code = m_field->text().trimmed().toInt(&ok);
+    if (!ok || code == 0)
+        return;
+    try {
+        QString name;
+        if (leNome(code, name))
+            m_label->setText(name);
+    } catch (const DbError &) {
+        // The label stays empty.
+    }
+}
+
+bool CodigoEstrangeiro::Exit()
+{
+    if (m_parameters.key2 && *m_parameters.key2 == QChar(27))
+        return true; // going back with Esc never stops here
+    if (m_field->text().trimmed().isEmpty())
+        F2();
+    const QString text = m_field->text().trimmed();
+    if (text == QLatin1String("0"))
+        return true;
+    bool ok = false;
+    const int code = text.toInt(&ok);
+    QString name;
+    bool found = false;
+    if (ok) {
+        try {
+            found = leNome(code, name);
+        } catch (const DbError &) {
+            found = false;
+        }
+    }
+    if (!found) {
+        m_returning = true;
+        m_field->setFocus(Qt::OtherFocusReason);
+        m_returning = false;
+        MostraMensagem(QStringLiteral("Registro Inexiste"));
+        return false;
+    }
+    if (m_label)
+        m_label->setText(name);
+    return true;
+}
+
+bool CodigoEstrangeiro::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_field)
+        return false;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || m_returning
+            || !m_field->window()->isEnabled())
+            return false;
+        if (type == QEvent::FocusIn)
+            Enter();
+        else
+            Exit();
+    } else if (type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
+        F2();
+        return true;
+    }
+    return false;
+}
+
+} // namespace repquib

@@ -1,0 +1,62 @@
+#include "tests/registrations/registration_fixture.h"
+
+#include "data/schema.h"
+#include "data/table_rows.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <stdexcept>
+
+namespace repquib::testing {
+
+RegistrationFixture::RegistrationFixture() : m_dm(m_dbs.dataModule()) {}
+
+void RegistrationFixture::insert(const QString &table, const QVariantMap &values) const
+{
+    const TableDef &definition = schemaTable(table);
+    SharedQuery &writer = definition.database == Database::Main         ? m_dm->QServ
+                          : definition.database == Database::MasterData ? m_dm->QTransf
+                                                                        : m_dm->QLocal;
+    insertRow(writer, definition, values);
+}
+
+void RegistrationFixture::insertCodes(const QString &table, const QString &textColumn,
+                                      const std::vector<std::pair<int, QString>> &rows) const
+{
+    for (const auto &[code, text] : rows)
+        insert(table, {{QStringLiteral("CODIGO"), code}, {textColumn, text}});
+}
+
+QVariant RegistrationFixture::read(const QString &table, const QString &column, int code) const
+{
+    const TableDef &definition = schemaTable(table);
+    FbConnection &connection = definition.database == Database::Main ? m_dm->DalmorQuib : m_dm->DalmorQuibTransFB;
+    QVariant value = scalar(connection, QStringLiteral("select %1 from %2 where CODIGO = %3").arg(column, table).arg(code));
+    if (value.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(value.toByteArray());
+    return value;
+}
+
+int RegistrationFixture::count(const QString &table) const
+{
+    const TableDef &definition = schemaTable(table);
+    FbConnection &connection = definition.database == Database::Main ? m_dm->DalmorQuib : m_dm->DalmorQuibTransFB;
+    return scalar(connection, QStringLiteral("select count(*) from %1").arg(table)).toInt();
+}
+
+int RegistrationFixture::registryRows() const
+{
+    return scalar(m_dm->DalmorLocalFB, QStringLiteral("select count(*) from PROGRAMASABERTOS")).toInt();
+}
+
+void RegistrationFixture::showActive(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        throw std::runtime_error("the window did not become active");
+}
+
+} // namespace repquib::testing

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "data/dmtab.h"
+#include "tests/notice_catcher.h"
+#include "tests/test_databases.h"
+
+#include <QVariantMap>
+
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace repquib::testing {
+
+// Fresh databases with a data module, rows put into their tables, and the message
+// windows caught.
+class RegistrationFixture {
+public:
+    RegistrationFixture();
+
+    TDMTab &dm() const { return *m_dm; }
+    const TestDatabases &databases() const { return m_dbs; }
+
+    // Inserts one row into a table of any of the three databases.
+    void insert(const QString &table, const QVariantMap &values) const;
+    void insertCodes(const QString &table, const QString &textColumn,
+                     const std::vector<std::pair<int, QString>> &rows) const;
+    // One value of a table's row, read straight from the database.
+    QVariant read(const QString &table, const QString &column, int code) const;
+    int count(const QString &table) const;
+    int registryRows() const;
+
+    // Shows a window and waits until it is the active one.
+    static void showActive(QWidget *window);
+
+    NoticeCatcher notices; // notices.notices: the texts shown
+
+private:
+    TestDatabases m_dbs;
+    std::unique_ptr<TDMTab> m_dm;
+};
+
+} // namespace repquib::testing
