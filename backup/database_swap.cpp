@@ -53,7 +53,7 @@ CopyResult writeSwapMarker(const std::vector<SwapTarget> &targets)
         return CopyResult::failure(QStringLiteral("nenhum arquivo para trocar"));
     QJsonArray files;
     for (const SwapTarget &t : targets)
-        files.append(QJsonObject{{kTarget, t.target}, {kTable, t.knownTable}});
+        files.append(QJsonObject{{kTarget, QFileInfo(t.target).absoluteFilePath()}, {kTable, t.knownTable}});
     const QByteArray text = QJsonDocument(QJsonObject{{kFiles, files}}).toJson();
 
     const QString marker = swapMarkerOf(targets.front().target);

@@ -19,6 +19,10 @@ QStringList namesOf(const std::vector<SwapTarget> &targets)
 
 void recoverFromMarker(const QString &marker, SwapRecovery &report)
 {
+    if (!QFileInfo(marker).isReadable()) {
+        report.problems << QStringLiteral("%1: não foi possível ler").arg(marker);
+        return;
+    }
     const std::optional<std::vector<SwapTarget>> targets = readSwapMarker(marker);
     if (!targets) {
         // Written only in part: the swap had not begun.
