@@ -82,7 +82,7 @@ RestoreResult TelaCopiaPanel::RestauraCopia()
         return RestoreResult::Cancelled;
     BackupRestore restore(*m_dm, DatabaseFiles::fromConnections(*m_dm), backupUi());
     const RestoreReport report = restore.RestauraCopia();
-    if (report.result == RestoreResult::Restored)
+    if (report.result == RestoreResult::Restored || report.result == RestoreResult::Interrupted)
         m_host->FechaTela();
     return report.result;
 }

@@ -90,8 +90,18 @@ RestoreReport BackupRestore::RestauraCopia()
         return report;
     }
 
+    replacement.setStepHook(m_hook);
     const std::vector<FbConnection *> wereOpen = closeConnections();
-    if (const CopyResult swapped = replacement.commit(); !swapped.ok) {
+    const CopyResult swapped = replacement.commit();
+    if (!swapped.ok && replacement.leftForRecovery()) {
+        report.problems << swapped.error;
+        report.result = RestoreResult::Interrupted;
+        m_ui.MostraMensagem(QStringLiteral("A TROCA DOS ARQUIVOS NÃO PÔDE SER CONCLUÍDA - O SISTEMA VAI SER FECHADO "
+                                           "E A PRÓXIMA ENTRADA NO SISTEMA VAI COMPLETÁ-LA\n")
+                            + swapped.error);
+        return report;
+    }
+    if (!swapped.ok) {
         report.problems << swapped.error;
         reopen(wereOpen, report.problems);
         report.result = RestoreResult::Failed;

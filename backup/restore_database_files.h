@@ -40,6 +40,10 @@ public:
     // Stops the swap before a chosen rename, leaving the files as a crash there would.
     void setStepHook(SwapStepHook hook) { m_hook = std::move(hook); }
 
+    // True after a commit that could neither finish nor put the old files back: the files are
+    // left with their marker for the next start to mend, and must not be opened before.
+    bool leftForRecovery() const { return m_abandoned; }
+
 private:
     void discardStaged();
     std::vector<SwapTarget> targets() const;

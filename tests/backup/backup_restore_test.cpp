@@ -1,4 +1,5 @@
 #include "backup/backup_copy.h"
+#include "backup/database_swap_recovery.h"
 #include "backup/restore_copy.h"
 #include "data/schema.h"
 #include "data/table_rows.h"
@@ -199,6 +200,29 @@ TEST_F(BackupRestoreTest, AFileThatCannotBeRestoredLeavesAllThreeAsTheyWere)
         QDir(dbs.path(Database::MasterData) + QStringLiteral(".anterior")).removeRecursively();
         expectNothingLeftBeside();
     }
+}
+
+// A swap that stops half way (here a test stop; in use, old files that cannot be put back)
+// leaves the connections closed and ends the program; the next start completes it.
+TEST_F(BackupRestoreTest, ARestoreCutShortIsLeftClosedForTheNextStartToComplete)
+{
+    ui.answers = {true};
+    BackupRestore restore(*dm, files(), ui);
+    int renames = 0;
+    restore.setSwapStepHook([&](const QString &, const QString &) { return ++renames <= 3; });
+
+    const RestoreReport report = restore.RestauraCopia();
+
+    EXPECT_EQ(report.result, RestoreResult::Interrupted);
+    ASSERT_EQ(ui.notices.size(), 1);
+    EXPECT_TRUE(ui.notices.first().contains(QStringLiteral("O SISTEMA VAI SER FECHADO")));
+    for (FbConnection *c : connections())
+        EXPECT_FALSE(c->isOpen()) << c->name().toStdString();
+
+    const SwapRecovery recovery = recoverDatabaseFiles({files().main, files().local, files().masterData});
+    EXPECT_EQ(recovery.finished.size(), 3);
+    expectNothingLeftBeside();
+    EXPECT_EQ(markers(), (std::vector<int>{0, 0, 0}));
 }
 
 // ArqDir.txt may name the files in lower case or otherwise: the backup copies and the restore
