@@ -1,9 +1,17 @@
-# RepQuib: `make run` sets up, builds and starts the program; `make test` sets up, builds and runs every test.
+# RepQuib: `make run` sets up, builds and starts the program; `make test` sets up, builds and runs every test;
+# `make test-sanitize` builds the logic tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
 BUILD_DIR ?= build
+SANITIZE_DIR ?= build-sanitize
+# The test programs labelled so (LABELS in repquib_add_tests) run under the sanitizers.
+SANITIZE_LABEL ?= logic
 REPQUIB_HOME ?= $(HOME)/RepQuib
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps-run deps-test bench clean
+# Any report stops the run at once; leaks of the libraries at exit are not this project's.
+SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=0 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+.PHONY: run test test-sanitize build build-run configure deps-run deps-test bench clean
 
 deps-run:
 	./scripts/install-deps.sh run
@@ -14,17 +22,31 @@ deps-test:
 $(BUILD_DIR)/build.ninja:
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-build: $(BUILD_DIR)/build.ninja
+# Configured again, so that a folder first set up by `make run` finds GoogleTest once `make test` installed it.
+configure:
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# Only what the program needs to start.
+build-run: $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target repquib repquib-newdb
+
+build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: deps-run build
+run: deps-run build-run
 	REPQUIB_HOME="$(REPQUIB_HOME)" ./scripts/start.sh $(BUILD_DIR)
 
 test: deps-test build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+test-sanitize: deps-test
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREPQUIB_SANITIZE=ON
+	$(SANITIZER_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS) --target repquib_tests_$(SANITIZE_LABEL)
+	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen \
+		ctest -L '^$(SANITIZE_LABEL)$$' --output-on-failure -j $(JOBS)
+
 bench: deps-test build
 	$(BUILD_DIR)/bench/repquib_bench
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -18,7 +18,10 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "uso: repquib-newdb PASTA\n");
         return 2;
     }
-    repquib::prepareFirebirdEnvironment();
+    if (const QString problem = repquib::prepareFirebirdEnvironment(); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
+        return 1;
+    }
     const QString home = QDir(args.at(1)).absolutePath();
     const QString folder = home + QStringLiteral("/DistribuidoraQuib/DadosFB");
     try {

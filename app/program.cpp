@@ -24,7 +24,10 @@ int runProgram(int argc, char *argv[])
 
     QApplication::setApplicationName(QStringLiteral("RepQuib"));
     QApplication::setApplicationDisplayName(QStringLiteral("ZIDUVAVADOZUVO"));
-    prepareFirebirdEnvironment();
+    if (const QString problem = prepareFirebirdEnvironment(); !problem.isEmpty()) {
+        showErrorDialog(problem);
+        return 1;
+    }
     registerApplicationWindows();
 
     RepFor001 = new TRepFor001;

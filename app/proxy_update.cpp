@@ -1,6 +1,7 @@
 #include "app/proxy_update.h"
 
 #include "data/main_window_fields.h"
+#include "backup/backup_set.h"
 #include "backup/restore_database_files.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
@@ -8,6 +9,7 @@
 #include "platform/notifications.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace repquib {
 
@@ -80,9 +82,13 @@ ProxyUpdateReport ProxyUpdate::run(const UpdateStamp &local, const QString &drop
 
 CopyResult ProxyUpdate::takeOverPublishedDatabase(bool reopen)
 {
-    const QString target = QDir(m_fields.GuardaCaminhoTrans).filePath(publishedDatabaseFileName());
+    // The file the master-data connection works on, whatever ArqDir.txt calls it.
+    const QString target = m_dm.DalmorQuibTransFB.database();
+    if (!QFileInfo(target).isFile())
+        return CopyResult::failure(QStringLiteral("%1: o arquivo em uso não foi encontrado").arg(target));
     DatabaseFilesReplacement replacement(
-        {{QDir(m_fields.CaminhoDropBox).filePath(publishedDatabaseFileName()), target}}, m_keepAlive);
+        {{QDir(m_fields.CaminhoDropBox).filePath(publishedDatabaseFileName()), target, knownTableOf(Database::MasterData)}},
+        m_keepAlive);
     if (!replacement.stage())
         return replacement.staged().front();
 

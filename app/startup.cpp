@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/arqdir.h"
+#include "backup/database_swap_recovery.h"
 #include "data/computer_flags.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
@@ -72,6 +73,7 @@ StartupResult Startup::IniciaSistema()
 {
     try {
         applyArqDir();
+        recoverDatabaseFiles();
         m_dm.DalmorQuib.open();
         m_dm.DalmorQuibTransFB.open();
         m_dm.DalmorLocalFB.open();
@@ -120,6 +122,22 @@ StartupResult Startup::IniciaSistema()
         m_ui.showError(error.message());
         return StartupResult::Failed;
     }
+}
+
+// A restore or an update cut short by a crash is finished or undone before anything opens
+// the files; a set that cannot be mended is not opened.
+void Startup::recoverDatabaseFiles()
+{
+    QStringList files;
+    for (const FbConnection *c : {&m_dm.DalmorQuib, &m_dm.DalmorQuibTransFB, &m_dm.DalmorLocalFB}) {
+        if (!c->isOpen() && !c->isRemote())
+            files << c->database();
+    }
+    const SwapRecovery recovery = repquib::recoverDatabaseFiles(files);
+    if (!recovery.ok())
+        throw DbError(QStringLiteral("UMA TROCA DOS ARQUIVOS DO BANCO DE DADOS FOI INTERROMPIDA E NÃO PÔDE SER "
+                                     "CONCLUÍDA NEM DESFEITA - OS ARQUIVOS NÃO SERÃO ABERTOS\n")
+                      + recovery.problems.join(QLatin1Char('\n')));
 }
 
 // Without the manufacturers' settings the system cannot be used: say what failed

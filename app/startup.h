@@ -47,6 +47,7 @@ public:
 
 private:
     void applyArqDir();
+    void recoverDatabaseFiles();
     bool openParEmp();
     bool login();
     void finish();

@@ -122,12 +122,11 @@ BackupReport BackupCopy::FazCopiaSeguranca()
 
 void BackupCopy::copyAll(const QString &folder, QStringList &problems)
 {
-    const std::array<QString, 3> sources = backupOrder(m_files);
-
     // Freeze every database this program has open, so the three files show one moment.
     std::vector<std::unique_ptr<BackupDatabaseLock>> locks;
     FbConnection *const connections[] = {&m_dm.DalmorQuibTransFB, &m_dm.DalmorLocalFB, &m_dm.DalmorQuib};
-    for (const QString &source : sources) {
+    for (Database db : kBackupOrder) {
+        const QString &source = m_files.path(db);
         for (FbConnection *connection : connections) {
             if (!connection->isOpen() || !sameFile(connection->database(), source))
                 continue;
@@ -135,7 +134,7 @@ void BackupCopy::copyAll(const QString &folder, QStringList &problems)
                 locks.push_back(std::make_unique<BackupDatabaseLock>(*connection));
             } catch (const DbError &error) {
                 problems << QStringLiteral("%1: o banco de dados não pôde ser preparado para a cópia (%2)")
-                                .arg(fileNameOf(source), error.message());
+                                .arg(databaseFileName(db), error.message());
             }
             break;
         }
@@ -143,8 +142,9 @@ void BackupCopy::copyAll(const QString &folder, QStringList &problems)
     if (!problems.isEmpty())
         return;
 
-    for (const QString &source : sources) {
-        const QString name = fileNameOf(source);
+    for (Database db : kBackupOrder) {
+        // The set always holds the standard names, so that a restore finds them.
+        const QString name = databaseFileName(db);
         const QString target = QDir(folder).filePath(name);
         ExistingTarget mode = ExistingTarget::Keep;
         if (QFileInfo::exists(target)) {
@@ -155,7 +155,7 @@ void BackupCopy::copyAll(const QString &folder, QStringList &problems)
             }
             mode = ExistingTarget::Replace;
         }
-        const CopyResult copied = copyOne(source, target, mode);
+        const CopyResult copied = copyOne(m_files.path(db), target, mode);
         m_ui.keepAlive();
         if (!copied.ok) {
             problems << QStringLiteral("%1: %2").arg(name, copied.error);

@@ -1,18 +1,27 @@
 #include "backup/backup_set.h"
 
-#include "data/main_window_fields.h"
-#include "data/schema.h"
+#include "data/dmtab.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace repquib {
 
-DatabaseFiles DatabaseFiles::fromFields(const MainWindowFields &fields)
+DatabaseFiles DatabaseFiles::fromConnections(const TDMTab &dm)
 {
-    return {QDir(fields.GuardaCaminho).filePath(databaseFileName(Database::Main)),
-            QDir(fields.GuardaCaminhoTrans).filePath(databaseFileName(Database::MasterData)),
-            QDir(fields.GuardaCaminhoLocal).filePath(databaseFileName(Database::Local))};
+    return {dm.DalmorQuib.database(), dm.DalmorQuibTransFB.database(), dm.DalmorLocalFB.database()};
+}
+
+const QString &DatabaseFiles::path(Database db) const
+{
+    switch (db) {
+    case Database::MasterData:
+        return masterData;
+    case Database::Local:
+        return local;
+    case Database::Main:
+        break;
+    }
+    return main;
 }
 
 QString backupSetName(const QDateTime &moment)
@@ -20,9 +29,17 @@ QString backupSetName(const QDateTime &moment)
     return moment.toString(QStringLiteral("yyyyMMddHHmm"));
 }
 
-std::array<QString, 3> backupOrder(const DatabaseFiles &files)
+QString knownTableOf(Database db)
 {
-    return {files.masterData, files.local, files.main};
+    switch (db) {
+    case Database::MasterData:
+        return QStringLiteral("VENDEDOR");
+    case Database::Local:
+        return QStringLiteral("PARRAMETRO");
+    case Database::Main:
+        break;
+    }
+    return QStringLiteral("CLIENTE");
 }
 
 QString fileNameOf(const QString &path)

@@ -69,7 +69,7 @@ BackupResult TelaCopiaPanel::FazCopiaSeguranca()
 {
     if (!m_dm)
         return BackupResult::Cancelled;
-    BackupCopy copy(*m_dm, DatabaseFiles::fromFields(*m_fields), backupUi());
+    BackupCopy copy(*m_dm, DatabaseFiles::fromConnections(*m_dm), backupUi());
     const BackupReport report = copy.FazCopiaSeguranca();
     if (report.result == BackupResult::Completed)
         hide();
@@ -80,9 +80,9 @@ RestoreResult TelaCopiaPanel::RestauraCopia()
 {
     if (!m_dm)
         return RestoreResult::Cancelled;
-    BackupRestore restore(*m_dm, DatabaseFiles::fromFields(*m_fields), backupUi());
+    BackupRestore restore(*m_dm, DatabaseFiles::fromConnections(*m_dm), backupUi());
     const RestoreReport report = restore.RestauraCopia();
-    if (report.result == RestoreResult::Restored)
+    if (report.result == RestoreResult::Restored || report.result == RestoreResult::Interrupted)
         m_host->FechaTela();
     return report.result;
 }

@@ -13,10 +13,7 @@ namespace repquib {
 namespace {
 
 // The order in which the files are restored: main, local, master data.
-std::array<QString, 3> restoreOrder(const DatabaseFiles &files)
-{
-    return {files.main, files.local, files.masterData};
-}
+constexpr std::array<Database, 3> kRestoreOrder{Database::Main, Database::Local, Database::MasterData};
 
 QString nothingRestored(const QStringList &lines)
 {
@@ -45,17 +42,30 @@ RestoreReport BackupRestore::RestauraCopia()
 
     std::vector<DatabaseFilesReplacement::Entry> entries;
     QStringList missing;
-    for (const QString &live : restoreOrder(m_files)) {
-        const QString source = QDir(report.folder).filePath(fileNameOf(live));
+    QStringList notInUse;
+    for (Database db : kRestoreOrder) {
+        const QString name = databaseFileName(db);
+        const QString source = QDir(report.folder).filePath(name);
+        const QString &live = m_files.path(db);
         if (!QFileInfo(source).isFile())
-            missing << notRestoredMessage(fileNameOf(live));
-        entries.push_back({source, live});
+            missing << notRestoredMessage(name);
+        // Only the files the program works on are replaced, never a new file beside them.
+        if (!QFileInfo(live).isFile())
+            notInUse << notRestoredMessage(name)
+                    + QStringLiteral(": O ARQUIVO EM USO NÃO FOI ENCONTRADO (%1)").arg(QDir::toNativeSeparators(live));
+        entries.push_back({source, live, knownTableOf(db)});
     }
     if (!missing.isEmpty()) {
         report.result = RestoreResult::FilesMissing;
         report.problems = missing;
         m_ui.MostraMensagem(
             nothingRestored(missing << QStringLiteral("A PASTA ESCOLHIDA NÃO TEM OS TRÊS ARQUIVOS DA CÓPIA")));
+        return report;
+    }
+    if (!notInUse.isEmpty()) {
+        report.result = RestoreResult::Failed;
+        report.problems = notInUse;
+        m_ui.MostraMensagem(nothingRestored(notInUse));
         return report;
     }
 
@@ -70,10 +80,9 @@ RestoreReport BackupRestore::RestauraCopia()
     // only for the swap.
     DatabaseFilesReplacement replacement(std::move(entries), [this] { m_ui.keepAlive(); });
     if (!replacement.stage()) {
-        const std::array<QString, 3> order = restoreOrder(m_files);
-        for (std::size_t i = 0; i < order.size(); ++i) {
+        for (std::size_t i = 0; i < kRestoreOrder.size(); ++i) {
             if (!replacement.staged()[i].ok)
-                report.problems << notRestoredMessage(fileNameOf(order[i])) + QStringLiteral(": ")
+                report.problems << notRestoredMessage(databaseFileName(kRestoreOrder[i])) + QStringLiteral(": ")
                         + replacement.staged()[i].error;
         }
         report.result = RestoreResult::Failed;
@@ -81,8 +90,18 @@ RestoreReport BackupRestore::RestauraCopia()
         return report;
     }
 
+    replacement.setStepHook(m_hook);
     const std::vector<FbConnection *> wereOpen = closeConnections();
-    if (const CopyResult swapped = replacement.commit(); !swapped.ok) {
+    const CopyResult swapped = replacement.commit();
+    if (!swapped.ok && replacement.leftForRecovery()) {
+        report.problems << swapped.error;
+        report.result = RestoreResult::Interrupted;
+        m_ui.MostraMensagem(QStringLiteral("A TROCA DOS ARQUIVOS NÃO PÔDE SER CONCLUÍDA - O SISTEMA VAI SER FECHADO "
+                                           "E A PRÓXIMA ENTRADA NO SISTEMA VAI COMPLETÁ-LA\n")
+                            + swapped.error);
+        return report;
+    }
+    if (!swapped.ok) {
         report.problems << swapped.error;
         reopen(wereOpen, report.problems);
         report.result = RestoreResult::Failed;

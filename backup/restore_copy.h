@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backup/backup_set.h"
+#include "backup/database_swap.h"
 
 #include <QStringList>
 
@@ -18,6 +19,8 @@ enum class RestoreResult {
     Declined,     // the user said No to the confirmation
     Failed,       // a file could not be restored; all three are as they were and connected again
     Restored,     // all three were replaced; the connections stay closed and the program must end
+    Interrupted,  // the swap could neither finish nor be undone; the connections stay closed, the
+                  // program must end and the next start mends the files
 };
 
 struct RestoreReport {
@@ -35,6 +38,9 @@ public:
 
     RestoreReport RestauraCopia();
 
+    // Stops the swap before a chosen rename (for tests).
+    void setSwapStepHook(SwapStepHook hook) { m_hook = std::move(hook); }
+
 private:
     // Closes the three local connections; returns those that were open.
     std::vector<FbConnection *> closeConnections();
@@ -43,6 +49,7 @@ private:
     TDMTab &m_dm;
     DatabaseFiles m_files;
     BackupUi &m_ui;
+    SwapStepHook m_hook;
 };
 
 // "O ARQUIVO DALMORQUIB_FB.FDB NÃO FOI RESTARUADO", as the notice of a file that was not restored reads.

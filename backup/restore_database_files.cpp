@@ -1,34 +1,33 @@
 #include "backup/restore_database_files.h"
 
 #include "backup/backup_database_header.h"
+#include "backup/database_file_check.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace repquib {
 
 namespace {
 
-QString stagedName(const QString &target)
+CopyResult stageOne(const DatabaseFilesReplacement::Entry &entry, const ChunkCallback &keepAlive)
 {
-    return target + QStringLiteral(".novo");
-}
-
-QString previousName(const QString &target)
-{
-    return target + QStringLiteral(".anterior");
-}
-
-CopyResult stageOne(const QString &source, const QString &staged, const ChunkCallback &keepAlive)
-{
-    if (!QFileInfo(source).isFile())
-        return CopyResult::failure(QStringLiteral("%1: arquivo não encontrado").arg(source));
-    CopyResult result = copyFileContents(source, staged, keepAlive);
+    const QString staged = stagedNameOf(entry.target);
+    if (!QFileInfo(entry.source).isFile())
+        return CopyResult::failure(QStringLiteral("%1: arquivo não encontrado").arg(entry.source));
+    CopyResult result = copyFileContents(entry.source, staged, keepAlive);
     if (!result.ok)
         return result;
-    if (!sameContents(source, staged, keepAlive))
-        return CopyResult::failure(QStringLiteral("%1: a cópia difere do original").arg(source));
-    return clearBackupLock(staged);
+    if (!sameContents(entry.source, staged, keepAlive))
+        return CopyResult::failure(QStringLiteral("%1: a cópia difere do original").arg(entry.source));
+    result = clearBackupLock(staged);
+    if (!result.ok)
+        return result;
+    result = checkDatabaseFile(staged, entry.knownTable, DatabaseCheck::AllTables);
+    if (!result.ok)
+        return CopyResult::failure(result.error.replace(staged, entry.source));
+    return result;
 }
 
 } // namespace
@@ -40,22 +39,36 @@ DatabaseFilesReplacement::DatabaseFilesReplacement(std::vector<Entry> entries, C
 
 DatabaseFilesReplacement::~DatabaseFilesReplacement()
 {
-    if (!m_committed)
+    if (!m_committed && !m_abandoned)
         discardStaged();
 }
 
 void DatabaseFilesReplacement::discardStaged()
 {
     for (const Entry &entry : m_entries)
-        QFile::remove(stagedName(entry.target));
+        QFile::remove(stagedNameOf(entry.target));
+}
+
+std::vector<SwapTarget> DatabaseFilesReplacement::targets() const
+{
+    std::vector<SwapTarget> result;
+    for (const Entry &entry : m_entries)
+        result.push_back({entry.target, entry.knownTable});
+    return result;
 }
 
 bool DatabaseFilesReplacement::stage()
 {
     m_staged.clear();
+    QSet<QString> seen;
     bool allReady = true;
     for (const Entry &entry : m_entries) {
-        m_staged.push_back(stageOne(entry.source, stagedName(entry.target), m_keepAlive));
+        const QString canonical = QFileInfo(entry.target).absoluteFilePath();
+        if (seen.contains(canonical))
+            m_staged.push_back(CopyResult::failure(QStringLiteral("%1: arquivo repetido").arg(entry.target)));
+        else
+            m_staged.push_back(stageOne(entry, m_keepAlive));
+        seen.insert(canonical);
         allReady = allReady && m_staged.back().ok;
         if (m_keepAlive)
             m_keepAlive();
@@ -74,44 +87,40 @@ CopyResult DatabaseFilesReplacement::commit()
             return result;
     }
 
-    struct Swapped {
-        const Entry *entry;
-        bool hadPrevious;
-        bool inPlace;
-    };
-    std::vector<Swapped> swapped;
-    CopyResult failure = CopyResult::success();
-    for (const Entry &entry : m_entries) {
-        Swapped step{&entry, QFileInfo::exists(entry.target), false};
-        if (step.hadPrevious) {
-            failure = moveIntoPlace(entry.target, previousName(entry.target), ExistingTarget::Replace);
-            if (!failure.ok)
-                break;
-        }
-        swapped.push_back(step);
-        failure = moveIntoPlace(stagedName(entry.target), entry.target, ExistingTarget::Replace);
-        if (!failure.ok)
-            break;
-        swapped.back().inPlace = true;
+    // The new files reach the disk before the marker says that they are there.
+    const std::vector<SwapTarget> swap = targets();
+    for (const SwapTarget &t : swap) {
+        if (CopyResult synced = syncFile(stagedNameOf(t.target)); !synced.ok)
+            return synced;
+        if (QFileInfo::exists(t.target))
+            QFile::remove(previousNameOf(t.target)); // left by an older run
+    }
+    if (CopyResult marked = writeSwapMarker(swap); !marked.ok) {
+        QFile::remove(swapMarkerOf(swap.front().target));
+        return marked;
     }
 
-    if (!failure.ok) {
-        // Put back what was there before, newest first.
-        for (auto it = swapped.rbegin(); it != swapped.rend(); ++it) {
-            const QString &target = it->entry->target;
-            if (it->hadPrevious)
-                moveIntoPlace(previousName(target), target, ExistingTarget::Replace);
-            else if (it->inPlace)
-                QFile::remove(target);
+    bool stopped = false;
+    CopyResult result = swapInStaged(swap, m_hook, stopped);
+    if (stopped) {
+        m_abandoned = true;
+        return result;
+    }
+    if (result.ok)
+        result = checkSwappedFiles(swap);
+    if (!result.ok) {
+        if (const CopyResult undone = undoSwap(swap); !undone.ok) {
+            // The marker stays: the next start puts the old files back.
+            m_abandoned = true;
+            return CopyResult::failure(result.error + QLatin1Char('\n') + undone.error);
         }
-        return failure;
+        return result;
     }
 
+    // The new set is in place and opens; a marker that cannot be removed only makes the next
+    // start check the set again.
     m_committed = true;
-    for (const Swapped &step : swapped) {
-        if (step.hadPrevious)
-            QFile::remove(previousName(step.entry->target));
-    }
+    endSwap(swap);
     return CopyResult::success();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backup/database_swap.h"
 #include "platform/file_copy.h"
 
 #include <QString>
@@ -9,14 +10,17 @@
 namespace repquib {
 
 // Replaces database files all together or not at all. First every source is copied to a
-// temporary name beside its target and checked (same bytes, a Firebird database); only when
-// all of them are ready are they swapped in, and a swap that fails puts back the files
-// already swapped. The connections to the targets must be closed before commit().
+// temporary name beside its target and checked (same bytes, then opened and read whole by
+// the engine); only when all of them are ready are they swapped in. The swap leaves a marker
+// first and keeps the old files until the new set opens, so that a swap cut short by a crash
+// is finished or undone at the next start (recoverDatabaseFiles); a swap that fails puts
+// back the old files. The connections to the targets must be closed before commit().
 class DatabaseFilesReplacement {
 public:
     struct Entry {
         QString source;
         QString target;
+        QString knownTable; // a table the file must hold
     };
 
     explicit DatabaseFilesReplacement(std::vector<Entry> entries, ChunkCallback keepAlive = {});
@@ -33,13 +37,23 @@ public:
     // Swaps the staged files in; on failure every target is as it was before.
     CopyResult commit();
 
+    // Stops the swap before a chosen rename, leaving the files as a crash there would.
+    void setStepHook(SwapStepHook hook) { m_hook = std::move(hook); }
+
+    // True after a commit that could neither finish nor put the old files back: the files are
+    // left with their marker for the next start to mend, and must not be opened before.
+    bool leftForRecovery() const { return m_abandoned; }
+
 private:
     void discardStaged();
+    std::vector<SwapTarget> targets() const;
 
     std::vector<Entry> m_entries;
     ChunkCallback m_keepAlive;
+    SwapStepHook m_hook;
     std::vector<CopyResult> m_staged;
     bool m_committed = false;
+    bool m_abandoned = false;
 };
 
 } // namespace repquib

@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include <vector>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace repquib {
@@ -18,53 +21,150 @@ namespace {
 
 constexpr qint64 kChunk = 1 << 20;
 
-QString fileError(const QString &path, const QFile &file)
-{
-    return QStringLiteral("%1: %2").arg(path, file.errorString());
-}
+// An open file descriptor, closed when this goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // Closes now; false when the system reports an error (a delayed write that failed).
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
 
 std::filesystem::path nativePath(const QString &path)
 {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
+CopyResult failureOf(const QString &path, int code)
+{
+    return CopyResult::failure(QStringLiteral("%1: %2").arg(path, systemErrorText(code)));
+}
+
+// Writes all of the buffer, however many calls it takes; false with errno set otherwise.
+bool writeAll(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+qint64 readSome(int fd, char *data, qint64 size)
+{
+    while (true) {
+        const ssize_t got = ::read(fd, data, static_cast<size_t>(size));
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
 } // namespace
+
+QString systemErrorText(int code)
+{
+    const QString text = QString::fromLocal8Bit(std::strerror(code));
+    if (code == ENOSPC || code == EDQUOT)
+        return QStringLiteral("disco cheio, não há espaço para gravar (%1)").arg(text);
+    return text;
+}
 
 CopyResult copyFileContents(const QString &source, const QString &target, const ChunkCallback &onChunk)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return CopyResult::failure(fileError(source, in));
-    if (!QFileInfo(source).isFile())
+    const QByteArray sourceName = QFile::encodeName(source);
+    const QByteArray targetName = QFile::encodeName(target);
+    Descriptor in(::open(sourceName.constData(), O_RDONLY | O_CLOEXEC));
+    if (!in.valid())
+        return failureOf(source, errno);
+    struct stat sourceInfo {};
+    if (::fstat(in.get(), &sourceInfo) != 0)
+        return failureOf(source, errno);
+    if (!S_ISREG(sourceInfo.st_mode))
         return CopyResult::failure(QStringLiteral("%1: não é um arquivo").arg(source));
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return CopyResult::failure(fileError(target, out));
 
-    const qint64 expected = in.size();
+    // Database files hold customer data and password hashes: nobody else may read the copy
+    // while it is written; it gets the source's permissions once it is whole.
+    Descriptor out(::open(targetName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (!out.valid())
+        return failureOf(target, errno);
+    struct stat targetInfo {};
+    if (::fstat(out.get(), &targetInfo) != 0)
+        return failureOf(target, errno);
+    const bool regular = S_ISREG(targetInfo.st_mode);
+    if (regular && (targetInfo.st_mode & 07777) != 0600 && ::fchmod(out.get(), 0600) != 0)
+        return failureOf(target, errno);
+
+    const qint64 expected = sourceInfo.st_size;
     qint64 written = 0;
-    QByteArray buffer;
+    std::vector<char> buffer(static_cast<std::size_t>(kChunk));
     while (true) {
-        buffer = in.read(kChunk);
-        if (buffer.isEmpty()) {
-            if (in.error() != QFileDevice::NoError)
-                return CopyResult::failure(fileError(source, in));
+        const qint64 got = readSome(in.get(), buffer.data(), kChunk);
+        if (got < 0)
+            return failureOf(source, errno);
+        if (got == 0)
             break;
-        }
-        if (out.write(buffer) != buffer.size())
-            return CopyResult::failure(fileError(target, out));
-        written += buffer.size();
+        if (!writeAll(out.get(), buffer.data(), got))
+            return failureOf(target, errno);
+        written += got;
         if (onChunk)
             onChunk();
     }
-    if (!out.flush())
-        return CopyResult::failure(fileError(target, out));
-    if (::fsync(out.handle()) != 0)
-        return CopyResult::failure(QStringLiteral("%1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno))));
-    out.close();
+    if (::fsync(out.get()) != 0)
+        return failureOf(target, errno);
+    if (regular && ::fchmod(out.get(), sourceInfo.st_mode & 0777) != 0)
+        return failureOf(target, errno);
+    if (!out.close())
+        return failureOf(target, errno);
     if (written != expected)
         return CopyResult::failure(
             QStringLiteral("%1: copiados %2 de %3 bytes").arg(target).arg(written).arg(expected));
+    return CopyResult::success();
+}
+
+CopyResult syncFile(const QString &path)
+{
+    Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (!file.valid() || ::fsync(file.get()) != 0)
+        return failureOf(path, errno);
+    return CopyResult::success();
+}
+
+CopyResult syncFolderOf(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    Descriptor dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid())
+        return failureOf(folder, errno);
+    // Some file systems cannot sync a folder; their renames are as durable as they get.
+    if (::fsync(dir.get()) != 0 && errno != EINVAL && errno != EROFS)
+        return failureOf(folder, errno);
     return CopyResult::success();
 }
 
@@ -98,15 +198,14 @@ CopyResult moveIntoPlace(const QString &from, const QString &to, ExistingTarget 
         if (::renameat2(AT_FDCWD, fromName.constData(), AT_FDCWD, toName.constData(), RENAME_NOREPLACE) == 0)
             return CopyResult::success();
         if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-            return CopyResult::failure(
-                QStringLiteral("%1: %2").arg(to, QString::fromLocal8Bit(std::strerror(errno))));
+            return failureOf(to, errno);
         if (QFileInfo::exists(to))
             return CopyResult::failure(QStringLiteral("%1: o arquivo já existe").arg(to));
     }
     std::error_code error;
     std::filesystem::rename(nativePath(from), nativePath(to), error);
     if (error)
-        return CopyResult::failure(QStringLiteral("%1: %2").arg(to, QString::fromLocal8Bit(error.message().c_str())));
+        return failureOf(to, error.value());
     return CopyResult::success();
 }
 

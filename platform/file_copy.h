@@ -20,8 +20,16 @@ struct CopyResult {
 enum class ExistingTarget { Keep, Replace };
 
 // Copies the bytes of source into target (created or emptied), flushes them to the disk and
-// checks that as many bytes were written as the source holds.
+// checks that as many bytes were written as the source holds. The target is readable by its
+// owner alone while it is written and then gets the source's permissions.
 CopyResult copyFileContents(const QString &source, const QString &target, const ChunkCallback &onChunk = {});
+
+// Flushes a file, or the folder that lists a file (so that a rename in it lasts), to the disk.
+CopyResult syncFile(const QString &path);
+CopyResult syncFolderOf(const QString &path);
+
+// The system's text for an errno value; a full disk is said in so many words.
+QString systemErrorText(int code);
 
 // True when both files can be read and have the same size and bytes.
 bool sameContents(const QString &a, const QString &b, const ChunkCallback &onChunk = {});

@@ -172,7 +172,19 @@ TEST_F(ProxyUpdateTest, APublishedDatabaseThatCannotBeTakenOverKeepsTheLocalOne)
         const char *what;
         QByteArray publishedFile; // empty: the file is missing
     };
-    for (const Case &c : {Case{"missing", {}}, Case{"not a database", QByteArray(16384, 'x')}}) {
+    QByteArray whole;
+    {
+        QFile file(dropbox + QStringLiteral("DALMORQUIBTRANS_FB.FDB"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        whole = file.readAll();
+    }
+    // A file the cloud folder has only partly synchronised, or garbled past its header.
+    const qsizetype page = 8192;
+    const Case cases[] = {{"missing", {}},
+                          {"not a database", QByteArray(16384, 'x')},
+                          {"half synchronised", whole.left(whole.size() / 2)},
+                          {"garbled", whole.left(page) + QByteArray(whole.size() - page, char(0))}};
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(dropbox + QStringLiteral("DALMORQUIBTRANS_FB.FDB"));
         if (!c.publishedFile.isEmpty())

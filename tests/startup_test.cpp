@@ -1,4 +1,6 @@
 #include "app/arqdir.h"
+#include "backup/backup_set.h"
+#include "backup/restore_database_files.h"
 #include "data/computer_flags.h"
 #include "app/startup.h"
 #include "main_window/client_list.h"
@@ -269,4 +271,34 @@ TEST_F(StartupTest, PositionSixtyThreeLoadsThePlainGridWithoutNames)
     EXPECT_TRUE(ui.names.names.isEmpty());
     EXPECT_EQ(fields.SouPreposto, 1);
     EXPECT_EQ(dm->QCli.recordCount(), 1);
+}
+
+// A restore cut short by a crash between its renames is finished before anything opens the
+// files: the program starts on the whole new set, with nothing left beside it.
+TEST_F(StartupTest, ARestoreCutShortIsFinishedBeforeTheDatabasesOpen)
+{
+    const QString set = dbs.root() + QStringLiteral("/Copia");
+    ASSERT_TRUE(QDir().mkpath(set));
+    std::vector<DatabaseFilesReplacement::Entry> entries;
+    for (Database db : {Database::Main, Database::Local, Database::MasterData}) {
+        const QString copy = QDir(set).filePath(databaseFileName(db));
+        ASSERT_TRUE(copyFileContents(dbs.path(db), copy).ok);
+        entries.push_back({copy, dbs.path(db), knownTableOf(db)});
+    }
+    addClient(1, QStringLiteral("ZULMIRA")); // not in the set
+    dm->DalmorQuib.close();
+    {
+        DatabaseFilesReplacement replacement(std::move(entries));
+        ASSERT_TRUE(replacement.stage());
+        int renames = 0;
+        replacement.setStepHook([&](const QString &, const QString &) { return ++renames <= 2; });
+        ASSERT_FALSE(replacement.commit().ok); // the main file is in, the local one not yet aside
+    }
+    writeStandardArqDir();
+
+    EXPECT_EQ(start(), StartupResult::Ready);
+
+    EXPECT_TRUE(ui.errors.isEmpty()) << ui.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(scalar(dm->DalmorQuib, QStringLiteral("select count(*) from CLIENTE")).toInt(), 0);
+    EXPECT_EQ(QDir(dbs.folder()).entryList(QDir::Files).size(), 3);
 }

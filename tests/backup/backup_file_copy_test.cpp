@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace repquib;
 using repquib::testing::scalar;
 using repquib::testing::TestDatabases;
@@ -74,6 +76,49 @@ TEST(FileCopy, SameContentsComparesSizeAndBytes)
         EXPECT_EQ(sameContents(a, b), c.same) << c.first.constData() << " / " << c.second.constData();
     }
     EXPECT_FALSE(sameContents(a, dir.filePath(QStringLiteral("nada"))));
+}
+
+// A copy holds customer data: nobody else can read it while it is written, and at the end it
+// has the permissions of its source, whatever the process's file-creation mask.
+TEST(FileCopy, TheCopyIsPrivateWhileWrittenAndThenTakesTheSourcesPermissions)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("origem"));
+    const QString target = dir.filePath(QStringLiteral("destino"));
+    write(source, QByteArray(2 * 1024 * 1024, 'a'));
+    const mode_t mask = ::umask(0);
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0644)}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), mode), 0);
+        write(target, "sobra larga"); // a leftover readable by all
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0666), 0);
+        mode_t whileWritten = 0;
+        const auto look = [&] {
+            struct stat info {};
+            ::stat(QFile::encodeName(target).constData(), &info);
+            whileWritten |= info.st_mode & 0777;
+        };
+        ASSERT_TRUE(copyFileContents(source, target, look).ok);
+        EXPECT_EQ(whileWritten, mode_t(0600));
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, mode);
+    }
+    ::umask(mask);
+}
+
+// A write that stops short says why (a full disk), not an unknown error.
+TEST(FileCopy, AFullDiskIsSaidInSoManyWords)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("origem"));
+    write(source, QByteArray(64 * 1024, 'a'));
+
+    const CopyResult result = copyFileContents(source, QStringLiteral("/dev/full"));
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(QStringLiteral("disco cheio"))) << result.error.toStdString();
+    EXPECT_TRUE(result.error.startsWith(QStringLiteral("/dev/full: ")));
 }
 
 // A file copied while its database is frozen opens only after its mark is cleared.

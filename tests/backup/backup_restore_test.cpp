@@ -1,4 +1,5 @@
 #include "backup/backup_copy.h"
+#include "backup/database_swap_recovery.h"
 #include "backup/restore_copy.h"
 #include "data/schema.h"
 #include "data/table_rows.h"
@@ -54,11 +55,11 @@ protected:
         return {dbs.path(Database::Main), dbs.path(Database::MasterData), dbs.path(Database::Local)};
     }
 
-    void addMarkers()
+    void addMarkers(int code = 7)
     {
-        insertRow(dm->QServ, schemaTable(QStringLiteral("CLIENTE")), {{QStringLiteral("CODIGO"), 7}});
-        insertRow(dm->QTransf, schemaTable(QStringLiteral("VENDEDOR")), {{QStringLiteral("CODIGO"), 7}});
-        insertRow(dm->QLocal, schemaTable(QStringLiteral("PERMULTEM")), {{QStringLiteral("SEQ"), 7}});
+        insertRow(dm->QServ, schemaTable(QStringLiteral("CLIENTE")), {{QStringLiteral("CODIGO"), code}});
+        insertRow(dm->QTransf, schemaTable(QStringLiteral("VENDEDOR")), {{QStringLiteral("CODIGO"), code}});
+        insertRow(dm->QLocal, schemaTable(QStringLiteral("PERMULTEM")), {{QStringLiteral("SEQ"), code}});
     }
 
     // Marker rows in main, master data and local (1 each while the live data are kept).
@@ -141,6 +142,9 @@ TEST_F(BackupRestoreTest, AFolderWithoutTheLocalFileRestoresNothingAndSaysWhich)
 }
 
 // All or nothing: when one file cannot be restored, the ones before it are not either.
+// Every file of the set is opened and read by the engine before anything is swapped, so a
+// file cut short (a copy that did not finish, a folder half synchronised) or garbled is
+// refused with its name.
 TEST_F(BackupRestoreTest, AFileThatCannotBeRestoredLeavesAllThreeAsTheyWere)
 {
     struct Case {
@@ -149,7 +153,21 @@ TEST_F(BackupRestoreTest, AFileThatCannotBeRestoredLeavesAllThreeAsTheyWere)
         QString mentioned;
     };
     const QString set = ui.folder;
-    // The swap case comes first: the spoilt set of the other one would stop it earlier.
+    const QString setMasterData = QDir(set).filePath(databaseFileName(Database::MasterData));
+    QByteArray good;
+    {
+        QFile file(setMasterData);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        good = file.readAll();
+    }
+    const auto spoilWith = [&](const QByteArray &bytes) {
+        QFile file(setMasterData);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    const qsizetype page = 8192;
+    const QString notRestored = QStringLiteral("O ARQUIVO DALMORQUIBTRANS_FB.FDB NÃO FOI RESTARUADO");
+    // The swap case comes first: the spoilt set of the others would stop it earlier.
     const Case cases[] = {
         // The master-data file is swapped last; moving the live one aside fails.
         {"swap fails on the last file",
@@ -158,13 +176,11 @@ TEST_F(BackupRestoreTest, AFileThatCannotBeRestoredLeavesAllThreeAsTheyWere)
              ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/ocupado")));
          },
          databaseFileName(Database::MasterData)},
-        {"not a database in the set",
-         [&] {
-             QFile file(QDir(set).filePath(databaseFileName(Database::MasterData)));
-             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-             file.write(QByteArray(8192, 'x'));
-         },
-         QStringLiteral("O ARQUIVO DALMORQUIBTRANS_FB.FDB NÃO FOI RESTARUADO")},
+        {"not a database in the set", [&] { spoilWith(QByteArray(8192, 'x')); }, notRestored},
+        {"cut short in the middle of a page", [&] { spoilWith(good.left(good.size() / 2 + 100)); }, notRestored},
+        {"cut short after the first pages", [&] { spoilWith(good.left(4 * page)); }, notRestored},
+        {"a sound header followed by garbage",
+         [&] { spoilWith(good.left(page) + QByteArray(good.size() - page, char(0x5a))); }, notRestored},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -181,7 +197,85 @@ TEST_F(BackupRestoreTest, AFileThatCannotBeRestoredLeavesAllThreeAsTheyWere)
         for (FbConnection *connection : connections())
             EXPECT_TRUE(connection->isOpen()) << connection->name().toStdString();
         EXPECT_EQ(markers(), (std::vector<int>{1, 1, 1}));
+        QDir(dbs.path(Database::MasterData) + QStringLiteral(".anterior")).removeRecursively();
+        expectNothingLeftBeside();
     }
+}
+
+// A swap that stops half way (here a test stop; in use, old files that cannot be put back)
+// leaves the connections closed and ends the program; the next start completes it.
+TEST_F(BackupRestoreTest, ARestoreCutShortIsLeftClosedForTheNextStartToComplete)
+{
+    ui.answers = {true};
+    BackupRestore restore(*dm, files(), ui);
+    int renames = 0;
+    restore.setSwapStepHook([&](const QString &, const QString &) { return ++renames <= 3; });
+
+    const RestoreReport report = restore.RestauraCopia();
+
+    EXPECT_EQ(report.result, RestoreResult::Interrupted);
+    ASSERT_EQ(ui.notices.size(), 1);
+    EXPECT_TRUE(ui.notices.first().contains(QStringLiteral("O SISTEMA VAI SER FECHADO")));
+    for (FbConnection *c : connections())
+        EXPECT_FALSE(c->isOpen()) << c->name().toStdString();
+
+    const SwapRecovery recovery = recoverDatabaseFiles({files().main, files().local, files().masterData});
+    EXPECT_EQ(recovery.finished.size(), 3);
+    expectNothingLeftBeside();
+    EXPECT_EQ(markers(), (std::vector<int>{0, 0, 0}));
+}
+
+// ArqDir.txt may name the files in lower case or otherwise: the backup copies and the restore
+// replaces the files the connections use, and the set holds them under the standard names.
+TEST_F(BackupRestoreTest, FilesNamedOtherwiseAreTheOnesCopiedAndRestored)
+{
+    for (FbConnection *c : connections()) {
+        c->close();
+        const QString lower = QFileInfo(c->database()).dir().filePath(fileNameOf(c->database()).toLower());
+        ASSERT_TRUE(QFile::rename(c->database(), lower));
+        c->setDatabase(lower);
+    }
+    ui = FakeBackupUi{};
+    ui.folder = dbs.root() + QStringLiteral("/Copias2");
+    ASSERT_TRUE(QDir().mkpath(ui.folder));
+    BackupCopy copy(*dm, DatabaseFiles::fromConnections(*dm), ui);
+    const BackupReport copied = copy.FazCopiaSeguranca();
+    ASSERT_EQ(copied.result, BackupResult::Completed) << copied.problems.join(QLatin1Char('\n')).toStdString();
+    QStringList standard{databaseFileName(Database::Main), databaseFileName(Database::Local),
+                         databaseFileName(Database::MasterData)};
+    standard.sort();
+    EXPECT_EQ(QDir(copied.folder).entryList(QDir::Files, QDir::Name), standard);
+
+    addMarkers(8); // two rows each in the live files, one in the set
+    ui = FakeBackupUi{};
+    ui.folder = copied.folder;
+    ui.answers = {true};
+    BackupRestore restore(*dm, DatabaseFiles::fromConnections(*dm), ui);
+    const RestoreReport report = restore.RestauraCopia();
+
+    ASSERT_EQ(report.result, RestoreResult::Restored) << ui.notices.join(QLatin1Char('\n')).toStdString();
+    for (const QString &name : QDir(dbs.folder()).entryList(QDir::Files))
+        EXPECT_EQ(name, name.toLower()) << "no file beside the live ones";
+    expectNothingLeftBeside();
+    EXPECT_EQ(markers(), (std::vector<int>{1, 1, 1}));
+}
+
+// A restore never writes a database file that the program does not use.
+TEST_F(BackupRestoreTest, ALiveFileThatDoesNotExistRefusesTheRestore)
+{
+    DatabaseFiles live = files();
+    live.local = dbs.root() + QStringLiteral("/Outra/DALMORQUIBLOCAL_FB.FDB");
+    ui.answers = {true};
+    BackupRestore restore(*dm, live, ui);
+
+    const RestoreReport report = restore.RestauraCopia();
+
+    EXPECT_EQ(report.result, RestoreResult::Failed);
+    EXPECT_TRUE(ui.questions.isEmpty());
+    ASSERT_EQ(ui.notices.size(), 1);
+    EXPECT_TRUE(ui.notices.first().contains(QStringLiteral("O ARQUIVO EM USO NÃO FOI ENCONTRADO")));
+    EXPECT_FALSE(QFileInfo::exists(live.local));
+    EXPECT_EQ(markers(), (std::vector<int>{1, 1, 1}));
 }
 
 } // namespace
