@@ -10,7 +10,6 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QVBoxLayout>
 
 namespace repquib {
 
@@ -51,10 +50,7 @@ TRepForDet072::TRepForDet072(TDMTab &dm, QWidget *parent)
     setWindowTitle(QStringLiteral("ENVIA EMAIL"));
     auto *panel = new QWidget(Tela1);
     m_ui->setupUi(panel);
-    panel->setFixedSize(panel->size());
-    auto *layout = new QVBoxLayout(Tela1);
-    layout->setContentsMargins(10, 40, 10, 10);
-    layout->addWidget(panel, 0, Qt::AlignHCenter | Qt::AlignTop);
+    placeWorkPanel(Tela1, panel);
 
     m_ui->GravaContatos->setAutoDefault(false);
     m_ui->SpeedButton8->setAutoDefault(false);

@@ -13,7 +13,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <stdexcept>
@@ -51,10 +50,7 @@ TRepForDet066::TRepForDet066(TDMTab &dm, QWidget *parent)
     setWindowTitle(QStringLiteral("ENVIA EMAIL"));
     auto *panel = new QWidget(Tela1);
     m_ui->setupUi(panel);
-    panel->setFixedSize(panel->size());
-    auto *layout = new QVBoxLayout(Tela1);
-    layout->setContentsMargins(10, 40, 10, 10);
-    layout->addWidget(panel, 0, Qt::AlignHCenter | Qt::AlignTop);
+    placeWorkPanel(Tela1, panel);
 
     m_ui->GraCli1->setAutoDefault(false);
     m_ui->SpeedButton7->setAutoDefault(false);

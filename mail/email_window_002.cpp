@@ -3,43 +3,27 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/query_model.h"
-#include "mail/address_book.h"
 #include "mail/address_book_window_072.h"
-#include "mail/email_folder.h"
 #include "mail/email_settings_window_066.h"
 #include "mail/mail_fields.h"
 #include "mail/signature.h"
 #include "mail/signature_window_071.h"
 #include "platform/error_dialog.h"
-#include "platform/file_copy.h"
-#include "platform/open_file.h"
-#include "platform/plain_message.h"
 #include "platform/secret_box.h"
 #include "ui/template/entry_colours.h"
 
 #include "ui_email_window_002.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QKeyEvent>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
-#include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace repquib {
 
 TRepForDet002 *RepForDet002 = nullptr;
 
 namespace {
-
-constexpr int kPanelTop = 70;       // TelaPed's distance from the top of the work area
-constexpr int kKeyboardShift = 60;  // how far it moves up while the on-screen keyboard shows
-const QColor kListIdle(192, 192, 192);
 
 TemplateParameters windowParameters()
 {
@@ -54,14 +38,6 @@ TemplateParameters windowParameters()
     return p;
 }
 
-int selectedRow(const QTreeWidget *list)
-{
-    QTreeWidgetItem *item = list->currentItem();
-    if (!item || !item->isSelected())
-        return -1;
-    return list->indexOfTopLevelItem(item);
-}
-
 } // namespace
 
 TRepForDet002::TRepForDet002(TDMTab &dm, QWidget *parent)
@@ -72,10 +48,7 @@ TRepForDet002::TRepForDet002(TDMTab &dm, QWidget *parent)
     auto *panel = new QWidget(Tela1);
     m_ui->setupUi(panel);
     m_telaPed = panel;
-    panel->setFixedSize(panel->size());
-    auto *layout = new QVBoxLayout(Tela1);
-    layout->setContentsMargins(10, kPanelTop, 10, 10);
-    layout->addWidget(panel, 0, Qt::AlignHCenter | Qt::AlignTop);
+    placeWorkPanel(Tela1, panel);
 
     for (QPushButton *button : panel->findChildren<QPushButton *>())
         button->setAutoDefault(false);
@@ -243,28 +216,6 @@ void TRepForDet002::InsereAssinatura()
     m_ui->Memo1->setPlainText(repquib::InsereAssinatura(m_ui->Memo1->toPlainText(), signature, companyLines(dm())));
 }
 
-bool TRepForDet002::LeListaAnexos()
-{
-    const QString folder = emailFolder(dm());
-    if (!makeEmailFolder(folder)) {
-        showErrorDialog(folderNotCreatedMessage(folder));
-        return false;
-    }
-    m_anexos << readAttachmentList(folder);
-    return true;
-}
-
-void TRepForDet002::AtualizaListaAnexos()
-{
-    QTreeWidget *list = m_ui->lvFiles;
-    list->clear();
-    const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
-    for (const Attachment &attachment : std::as_const(m_anexos)) {
-        auto *item = new QTreeWidgetItem(list, {attachment.fileName, attachment.contentType});
-        item->setIcon(0, icon);
-    }
-}
-
 ComposedEmail TRepForDet002::composed() const
 {
     return {m_ui->edtTo->text(), m_ui->ComCopia->text(), m_ui->edtBCC->text(), m_ui->edtSubject->text(),
@@ -314,53 +265,6 @@ void TRepForDet002::SpeedButton4Click()
     MostraMensagem(outcome.notice);
 }
 
-void TRepForDet002::btnAttachmentClick()
-{
-    const QString folder = emailFolder(dm());
-    if (!makeEmailFolder(folder)) {
-        showErrorDialog(folderNotCreatedMessage(folder));
-        return;
-    }
-    const QString chosen = OpenDialog1 ? OpenDialog1() : QString();
-    if (chosen.isEmpty())
-        return;
-    m_ui->lvFiles->clear();
-    const QFileInfo source(chosen);
-    const QString copy = QDir(folder).filePath(source.fileName());
-    QString attached = copy;
-    if (QFileInfo(copy).canonicalFilePath() != source.canonicalFilePath()) {
-        const CopyResult result = copyFileSafely(chosen, copy, ExistingTarget::Replace);
-        if (!result.ok) {
-            // The file is still sent, from where the user picked it.
-            attached = source.absoluteFilePath();
-            MostraMensagem(QStringLiteral("NÃO FOI POSSÍVEL COPIAR O ANEXO PARA A PASTA DE EMAIL\n") + result.error);
-        }
-    }
-    m_anexos << attachmentFor(attached);
-    AtualizaListaAnexos();
-}
-
-void TRepForDet002::BitBtn2Click()
-{
-    const int row = selectedRow(m_ui->lvFiles);
-    if (row < 0 || row >= m_anexos.size()) {
-        showPlainMessage(QStringLiteral("Posicione o anexo (clicando) e depois delete"));
-        return;
-    }
-    m_anexos.removeAt(row);
-    delete m_ui->lvFiles->takeTopLevelItem(row);
-}
-
-void TRepForDet002::BitBtn3Click()
-{
-    const int row = selectedRow(m_ui->lvFiles);
-    if (row < 0 || row >= m_anexos.size()) {
-        showPlainMessage(QStringLiteral("Posicione o anexo (clicando) e depois abra"));
-        return;
-    }
-    openWithDesktop(m_anexos.at(row).path);
-}
-
 void TRepForDet002::ConfiguraClick()
 {
     TRepForDet066 window(dm());
@@ -380,144 +284,6 @@ void TRepForDet002::AssinaturaClick()
         window.exec();
     }
     LeAssinatura();
-}
-
-void TRepForDet002::abreAgenda(int tipCam)
-{
-    TipCam = tipCam;
-    m_ui->Panel17->move(m_ui->edtTo->x(), 3);
-    m_ui->Panel17->show();
-    m_ui->Panel17->raise();
-    try {
-        AddressBook(dm()).openByName();
-    } catch (const DbError &error) {
-        showErrorDialog(error.message());
-    }
-    m_agenda->reload();
-    if (m_agenda->rowCount() > 0)
-        m_ui->DBGrid1->selectRow(0);
-    m_ui->DBGrid1->setFocus();
-}
-
-void TRepForDet002::addPicked(const QString &address)
-{
-    QLineEdit *field = TipCam == 2 ? m_ui->ComCopia : TipCam == 3 ? m_ui->edtBCC : m_ui->edtTo;
-    field->setText(addPickedAddress(field->text(), address));
-    field->setFocus();
-}
-
-void TRepForDet002::PegaEmailAgenda()
-{
-    try {
-        SelEma = dm().QEmaCon.asString(QStringLiteral("Email")).trimmed();
-    } catch (const DbError &) {
-        SelEma.clear();
-    }
-    addPicked(SelEma);
-    m_ui->Panel17->hide();
-}
-
-void TRepForDet002::MostraContatosCliente(int tipCam)
-{
-    TipCam = tipCam;
-    try {
-        const int client = dm().QCli.asInteger(QStringLiteral("Codigo"));
-        SharedQuery &contacts = dm().QContatos;
-        contacts.setSql({QStringLiteral("SELECT *  FROM CONTATOS"), QStringLiteral(" where ASSOCIA  = 1"),
-                         QStringLiteral(" AND CODASS  = :CODASS")});
-        contacts.setParam(QStringLiteral("CODASS"), client);
-        contacts.open();
-    } catch (const DbError &) {
-        MostraMensagem(QStringLiteral("Não há contatos para este cliente"));
-        return;
-    }
-    m_contatos->reload();
-    if (m_contatos->rowCount() > 0)
-        m_ui->DBGridItem->selectRow(0);
-    m_ui->TelaContatos->show();
-    m_ui->TelaContatos->raise();
-    m_ui->DBGridItem->setFocus();
-}
-
-void TRepForDet002::PegaEmailContato()
-{
-    m_ui->TelaContatos->hide();
-    try {
-        SelEma = dm().QContatos.asString(QStringLiteral("Email")).trimmed();
-    } catch (const DbError &) {
-        SelEma.clear();
-    }
-    addPicked(SelEma);
-}
-
-void TRepForDet002::keyboardShown(bool shown)
-{
-    if (auto *layout = qobject_cast<QVBoxLayout *>(Tela1->layout()))
-        layout->setContentsMargins(10, shown ? kPanelTop - kKeyboardShift : kPanelTop, 10, 10);
-}
-
-bool TRepForDet002::handleKey(QObject *watched, int key)
-{
-    QWidget *const back[][2] = {{m_ui->edtSubject, m_ui->edtTo},
-                                {m_ui->ComCopia, m_ui->edtSubject},
-                                {m_ui->edtBCC, m_ui->ComCopia},
-                                {m_ui->Memo1, m_ui->edtBCC}};
-    if (key == Qt::Key_Escape) {
-        if (watched == m_ui->edtTo) {
-            FechaTela();
-            return true;
-        }
-        for (const auto &pair : back) {
-            if (watched == pair[0]) {
-                pair[1]->setFocus();
-                return true;
-            }
-        }
-        return false;
-    }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched != m_ui->Memo1 && qobject_cast<QLineEdit *>(watched)) {
-        focusNextChild();
-        return true;
-    }
-    return false;
-}
-
-bool TRepForDet002::eventFilter(QObject *watched, QEvent *event)
-{
-    QWidget *const fields[] = {m_ui->edtTo, m_ui->edtSubject, m_ui->ComCopia, m_ui->edtBCC, m_ui->Memo1};
-    const bool field = std::find(std::begin(fields), std::end(fields), watched) != std::end(fields);
-    const bool memoArea = m_ui->Memo1 && watched == m_ui->Memo1->viewport();
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        if (field && handleKey(watched, static_cast<QKeyEvent *>(event)->key()))
-            return true;
-        break;
-    case QEvent::FocusIn:
-        if (watched == m_ui->lvFiles)
-            colourEntry(m_ui->lvFiles, kFocusedEntry);
-        if (field)
-            colourEntry(static_cast<QWidget *>(watched), kFocusedEntry);
-        if (watched == m_ui->edtTo)
-            InsereAssinatura();
-        break;
-    case QEvent::FocusOut:
-        if (watched == m_ui->lvFiles)
-            colourEntry(m_ui->lvFiles, kListIdle);
-        if (field)
-            colourEntry(static_cast<QWidget *>(watched), kIdleEntry);
-        break;
-    case QEvent::MouseButtonDblClick:
-        if (field || memoArea)
-            MostraTeclado();
-        break;
-    case QEvent::MouseButtonPress:
-        if (m_telaPed && watched == m_telaPed)
-            EscondeTeclado();
-        break;
-    default:
-        break;
-    }
-    return TelaPadrao::eventFilter(watched, event);
 }
 
 } // namespace repquib

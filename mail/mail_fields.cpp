@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 
 namespace repquib {
 
@@ -24,6 +25,16 @@ void keepUpperCase(QLineEdit *edit)
 void acceptDigitsOnly(QLineEdit *edit)
 {
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+}
+
+void placeWorkPanel(QWidget *tela1, QWidget *panel)
+{
+    constexpr int margin = 10;
+    panel->setFixedSize(panel->size());
+    auto *layout = new QVBoxLayout(tela1);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->addWidget(panel);
+    tela1->setFixedSize(panel->width() + 2 * margin, panel->height() + 2 * margin);
 }
 
 } // namespace repquib

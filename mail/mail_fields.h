@@ -3,6 +3,7 @@
 #include <QValidator>
 
 class QLineEdit;
+class QWidget;
 
 namespace repquib {
 
@@ -21,5 +22,9 @@ void keepLowerCase(QLineEdit *edit);
 void keepUpperCase(QLineEdit *edit);
 // Only the digits 0 to 9 can be typed.
 void acceptDigitsOnly(QLineEdit *edit);
+
+// Puts a window's panel (built from its .ui file) into the work area Tela1, which takes
+// the panel's size so that its rounded outline fits the panel.
+void placeWorkPanel(QWidget *tela1, QWidget *panel);
 
 } // namespace repquib

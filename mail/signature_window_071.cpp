@@ -1,13 +1,13 @@
 #include "mail/signature_window_071.h"
 
 #include "data/db_error.h"
+#include "mail/mail_fields.h"
 #include "mail/signature.h"
 #include "platform/error_dialog.h"
 #include "ui/template/entry_colours.h"
 
 #include "ui_signature_window_071.h"
 
-#include <QVBoxLayout>
 
 namespace repquib {
 
@@ -35,10 +35,7 @@ TRepForDet071::TRepForDet071(TDMTab &dm, QWidget *parent)
     setWindowTitle(QStringLiteral("ENVIA EMAIL"));
     auto *panel = new QWidget(Tela1);
     m_ui->setupUi(panel);
-    panel->setFixedSize(panel->size());
-    auto *layout = new QVBoxLayout(Tela1);
-    layout->setContentsMargins(10, 40, 10, 10);
-    layout->addWidget(panel, 0, Qt::AlignHCenter | Qt::AlignTop);
+    placeWorkPanel(Tela1, panel);
 
     for (QPushButton *button : {m_ui->GraAssi, m_ui->DeletaPerMulFin, m_ui->SpeedButton11})
         button->setAutoDefault(false);

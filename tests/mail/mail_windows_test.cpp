@@ -179,6 +179,20 @@ TEST_F(MailWindowsTest, AttachmentsAreAddedFromTheFileDialogAndRemovedFromTheLis
     ASSERT_EQ(window.anexos().size(), 1);
     EXPECT_EQ(window.lvFiles()->topLevelItem(0)->text(0), QStringLiteral("tabela.pdf"));
     EXPECT_TRUE(plainMessages.isEmpty());
+
+    // A copy that fails is reported, and the file goes from where it was picked.
+    const QString blocked = elsewhere.filePath(QStringLiteral("preco.pdf"));
+    {
+        QFile file(blocked);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(emailFolder(*dm)).mkpath(QStringLiteral("preco.pdf/ocupado")));
+    window.OpenDialog1 = [&] { return blocked; };
+    child<QPushButton>(window, "btnAttachment")->click();
+    ASSERT_EQ(window.anexos().size(), 2);
+    EXPECT_EQ(window.anexos().at(1).path, blocked);
+    ASSERT_EQ(catcher.notices.size(), 1);
+    EXPECT_TRUE(catcher.notices[0].startsWith(QStringLiteral("NÃO FOI POSSÍVEL COPIAR O ANEXO PARA A PASTA DE EMAIL")));
 }
 
 TEST_F(MailWindowsTest, TheAccountWindowPresetsTheProviderAndUpdatesItsOneRow)
