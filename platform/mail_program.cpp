@@ -1,14 +1,15 @@
 #include "platform/mail_program.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 
+#include <memory>
+
 namespace repquib {
 
 namespace {
-
-constexpr int kWaitMs = 60000;
 
 bool looksLikeOption(const QString &value)
 {
@@ -23,7 +24,7 @@ QString mailProgram()
     return settings.value(QStringLiteral("Mail/MailProgram"), QStringLiteral("xdg-email")).toString();
 }
 
-HandOverResult handToMailProgram(const MailHandOver &mail, const QString &program)
+HandOverResult handToMailProgram(const MailHandOver &mail, const QString &program, int waitMs)
 {
     QStringList arguments{QStringLiteral("--utf8")};
     const auto addresses = [&](const QString &option, const QStringList &list) -> bool {
@@ -52,21 +53,22 @@ HandOverResult handToMailProgram(const MailHandOver &mail, const QString &progra
         arguments << address.trimmed();
     }
 
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start();
-    if (!process.waitForStarted())
-        return {false, -1, process.errorString()};
-    if (!process.waitForFinished(kWaitMs)) {
-        process.kill();
-        process.waitForFinished();
-        return {false, -1, QStringLiteral("O programa de e-mail não respondeu")};
+    auto process = std::make_unique<QProcess>(QCoreApplication::instance());
+    process->setProgram(program);
+    process->setArguments(arguments);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start();
+    if (!process->waitForStarted())
+        return {false, -1, process->errorString()};
+    if (!process->waitForFinished(waitMs)) {
+        // A mail client started in the foreground keeps it running while its window is open.
+        QObject::connect(process.get(), &QProcess::finished, process.get(), &QObject::deleteLater);
+        process.release();
+        return {true, 0, {}};
     }
-    if (process.exitStatus() != QProcess::NormalExit)
-        return {false, -1, process.errorString()};
-    const int code = process.exitCode();
+    if (process->exitStatus() != QProcess::NormalExit)
+        return {false, -1, process->errorString()};
+    const int code = process->exitCode();
     return {code == 0, code, code == 0 ? QString() : QStringLiteral("%1 terminou com o código %2").arg(program).arg(code)};
 }
 

@@ -28,7 +28,10 @@ QString mailProgram();
 
 // Hands the message over with each recipient, copy, blind copy and attachment as an
 // argument of its own; nothing passes through a shell. Entries that the program would
-// read as options (a leading "-") are refused. Waits until the program has finished.
-HandOverResult handToMailProgram(const MailHandOver &mail, const QString &program = mailProgram());
+// read as options (a leading "-") are refused. Waits until the program has finished;
+// one still running after waitMs holds the message in its compose window, which counts
+// as handed over, and is left running.
+HandOverResult handToMailProgram(const MailHandOver &mail, const QString &program = mailProgram(),
+                                 int waitMs = 10000);
 
 } // namespace repquib

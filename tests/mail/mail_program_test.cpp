@@ -1,6 +1,8 @@
 #include "mail/message_sending.h"
+#include "platform/mail_program.h"
 #include "tests/test_databases.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -13,13 +15,14 @@ namespace {
 // A mail program that writes the arguments it was given, NUL-separated, and ends with a code.
 class FakeMailProgram {
 public:
-    explicit FakeMailProgram(int exitCode = 0)
+    explicit FakeMailProgram(int exitCode = 0, const char *before = "")
     {
         QFile script(program());
         script.open(QIODevice::WriteOnly);
-        script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '%1'\nexit %2\n")
+        script.write(QStringLiteral("#!/bin/sh\n%3\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '%1'\nexit %2\n")
                          .arg(m_dir.filePath(QStringLiteral("args")))
                          .arg(exitCode)
+                         .arg(QLatin1String(before))
                          .toUtf8());
         script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     }
@@ -87,4 +90,16 @@ TEST(MailProgramTest, AFailedHandOverIsNeverAnnouncedAsSent)
     outcome = sendThroughMailProgram(email, program.program());
     EXPECT_FALSE(outcome.ok);
     EXPECT_TRUE(program.arguments().isEmpty());
+}
+
+TEST(MailProgramTest, AMailProgramThatStaysOpenWithTheMessageCountsAsHandedOver)
+{
+    // A client started by the hand-over runs until its compose window is closed.
+    const FakeMailProgram stays(0, "sleep 3");
+    MailHandOver mail;
+    mail.to << QStringLiteral("a@x.com");
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(handToMailProgram(mail, stays.program(), 100).ok);
+    EXPECT_LT(timer.elapsed(), 2000);
 }
