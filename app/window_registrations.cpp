@@ -7,6 +7,12 @@
 #include "ui/template/window_catalog.h"
 #include "data/dmtab.h"
 #include "printout/order_printout_entry.h"
+#include "mail/address_book_window_072.h"
+#include "mail/attachment_list.h"
+#include "mail/email_folder.h"
+#include "mail/email_settings_window_066.h"
+#include "mail/email_window_002.h"
+#include "mail/signature_window_071.h"
 #include "reports/abc_curve_report_101.h"
 #include "reports/carriers_report_058.h"
 #include "reports/client_debits_report_081.h"
@@ -140,6 +146,22 @@ void registerApplicationWindows()
     registerWindow(101, [] { showModal<TRepForDet101>(); });
     registerWindow(102, [] { showModal<TRepForDet102>(); });
     registerWindow(103, [] { showModal<TRepForDet103>(); });
+    // The e-mail window, through which every mailing goes. Inputs: the fields of
+    // EmailFormInputs ("edtTo", "edtSubject", "ComCopia", "edtBCC", "Memo1", "NaoFazAss",
+    // "Anexo", "NaoVerAnexo", "RetornaImediato") and "Anexos", a list of full paths.
+    // Output: "Enviado", true when the message went out. The attachment list
+    // "Anexo.TXT" that it read is deleted once it has closed.
+    registerWindow(2, WindowOpener([](const QVariantMap &inputs) {
+                       TRepForDet002 window(*DMTab);
+                       window.setInputs(emailFormInputsFrom(inputs));
+                       window.exec();
+                       if (window.NaoVerAnexo != 9)
+                           removeAttachmentList(emailFolder(*DMTab));
+                       return QVariantMap{{QStringLiteral("Enviado"), window.Enviado}};
+                   }));
+    registerWindow(66, [] { showModal<TRepForDet066>(); });
+    registerWindow(71, [] { showModal<TRepForDet071>(); });
+    registerWindow(72, [] { showModal<TRepForDet072>(); });
     // The settlement dialog of an order.
     registerWindow(83, WindowOpener([](const QVariantMap &inputs) {
                        TRepForDet083 window(*DMTab);

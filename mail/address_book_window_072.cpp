@@ -1,0 +1,209 @@
+#include "mail/address_book_window_072.h"
+
+#include "data/db_error.h"
+#include "mail/address_book.h"
+#include "mail/mail_fields.h"
+#include "platform/error_dialog.h"
+#include "ui/template/entry_colours.h"
+
+#include "ui_address_book_window_072.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace repquib {
+
+TRepForDet072 *RepForDet072 = nullptr;
+
+namespace {
+
+const QString kInc = QStringLiteral("INC");
+
+TemplateParameters windowParameters()
+{
+    TemplateParameters p;
+    p.title = QStringLiteral("Cadastro de contatos email - 072");
+    p.registeredName = QStringLiteral("RepForDet072");
+    p.escCloses = false;
+    p.keyboardRestoresDesignHeight = false;
+    p.minimiseList = {QStringLiteral("RepForDet002"), QStringLiteral("RepForDet037"), QStringLiteral("RepForDet003")};
+    return p;
+}
+
+bool userMovedFocus(const QEvent *event)
+{
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+TRepForDet072::TRepForDet072(TDMTab &dm, QWidget *parent)
+    : TelaPadrao(dm, windowParameters(), parent), m_ui(std::make_unique<Ui::AddressBookPanel072>())
+{
+    RepForDet072 = this;
+    setWindowTitle(QStringLiteral("ENVIA EMAIL"));
+    auto *panel = new QWidget(Tela1);
+    m_ui->setupUi(panel);
+    placeWorkPanel(Tela1, panel);
+
+    m_ui->GravaContatos->setAutoDefault(false);
+    m_ui->SpeedButton8->setAutoDefault(false);
+    keepUpperCase(m_ui->Nome);
+    keepLowerCase(m_ui->EmailCon);
+    for (QWidget *field : {static_cast<QWidget *>(m_ui->Codigo), static_cast<QWidget *>(m_ui->Nome),
+                           static_cast<QWidget *>(m_ui->EmailCon), static_cast<QWidget *>(m_ui->GravaContatos)})
+        field->installEventFilter(this);
+    connect(m_ui->GravaContatos, &QPushButton::clicked, this, [this] { GravaContatosClick(); });
+    // The same caption closes the settings and signature windows; here too.
+    connect(m_ui->SpeedButton8, &QPushButton::clicked, this, [this] { FechaTela(); });
+}
+
+TRepForDet072::~TRepForDet072()
+{
+    if (RepForDet072 == this)
+        RepForDet072 = nullptr;
+}
+
+QLineEdit *TRepForDet072::Codigo() const { return m_ui->Codigo; }
+QLineEdit *TRepForDet072::Nome() const { return m_ui->Nome; }
+QLineEdit *TRepForDet072::EmailCon() const { return m_ui->EmailCon; }
+QPushButton *TRepForDet072::GravaContatos() const { return m_ui->GravaContatos; }
+
+void TRepForDet072::pointB()
+{
+    UsuEma = kSemUsuario;
+    m_ui->Codigo->setFocus();
+}
+
+void TRepForDet072::CodigoEnter()
+{
+    m_ui->Codigo->clear();
+    m_ui->Nome->clear();
+    m_ui->EmailCon->clear();
+    colourEntry(m_ui->Codigo, kFocusedEntry);
+    try {
+        AddressBook(dm()).openByCode();
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+    }
+}
+
+void TRepForDet072::CodigoExit()
+{
+    colourEntry(m_ui->Codigo, kIdleEntry);
+    if (KEY2 == Qt::Key_Escape) {
+        FechaTela();
+        return;
+    }
+    if (m_ui->Codigo->text().isEmpty())
+        m_ui->Codigo->setText(kInc);
+    Cod = m_ui->Codigo->text() == kInc ? 0 : m_ui->Codigo->text().toInt();
+    if (Cod == 0)
+        return;
+    std::optional<AddressEntry> entry;
+    try {
+        entry = AddressBook(dm()).find(Cod);
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+    }
+    if (!entry) {
+        MostraMensagem(QStringLiteral("Código Inexiste"));
+        m_ui->Codigo->setFocus();
+        return;
+    }
+    m_ui->Nome->setText(entry->nome);
+    m_ui->EmailCon->setText(entry->email);
+}
+
+void TRepForDet072::GravaContatosClick()
+{
+    try {
+        AddressBook book(dm());
+        if (Cod == 0) {
+            const int codigo = book.insert(m_ui->Nome->text(), m_ui->EmailCon->text());
+            m_ui->Codigo->setText(QString::number(codigo));
+        } else {
+            book.update({Cod, m_ui->Nome->text(), m_ui->EmailCon->text()});
+        }
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+        return;
+    }
+    m_ui->Codigo->setFocus();
+}
+
+bool TRepForDet072::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_ui->Codigo && watched != m_ui->Nome && watched != m_ui->EmailCon && watched != m_ui->GravaContatos)
+        return TelaPadrao::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const int key = keyEvent->key();
+        if (watched == m_ui->Codigo) {
+            KEY2 = key;
+            if (key == Qt::Key_Escape)
+                return true;
+            if (isEnter(key)) {
+                focusNextChild();
+                return true;
+            }
+            const QString text = keyEvent->text();
+            const bool digit = text.size() == 1 && text.at(0).isDigit() && text.at(0).unicode() < 128;
+            const bool editing = key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left
+                                 || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End
+                                 || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+            if (!digit && !editing && !text.isEmpty())
+                return true; // letters and signs are refused
+            break;
+        }
+        if (key == Qt::Key_Escape) {
+            if (watched == m_ui->Nome)
+                m_ui->Codigo->setFocus();
+            else if (watched == m_ui->EmailCon)
+                m_ui->Nome->setFocus();
+            else if (watched == m_ui->GravaContatos)
+                m_ui->EmailCon->setFocus();
+            return true;
+        }
+        if (isEnter(key) && watched != m_ui->GravaContatos) {
+            focusNextChild();
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+        if (watched == m_ui->Codigo) {
+            KEY2 = 0;
+            CodigoEnter();
+        } else if (watched != m_ui->GravaContatos) {
+            colourEntry(static_cast<QWidget *>(watched), kFocusedEntry);
+        }
+        break;
+    case QEvent::FocusOut:
+        if (watched == m_ui->Codigo) {
+            if (userMovedFocus(event))
+                CodigoExit();
+            else
+                colourEntry(m_ui->Codigo, kIdleEntry);
+        } else if (watched != m_ui->GravaContatos) {
+            colourEntry(static_cast<QWidget *>(watched), kIdleEntry);
+        }
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (watched != m_ui->GravaContatos)
+            MostraTeclado();
+        break;
+    default:
+        break;
+    }
+    return TelaPadrao::eventFilter(watched, event);
+}
+
+} // namespace repquib

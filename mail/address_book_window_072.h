@@ -1,0 +1,48 @@
+#pragma once
+
+#include "mail/email_account.h"
+#include "ui/template/screen_template.h"
+
+#include <memory>
+
+class QLineEdit;
+class QPushButton;
+
+namespace repquib {
+
+namespace Ui {
+class AddressBookPanel072;
+}
+
+// The e-mail address book (EMACON): a code ("INC" for a new entry), a name and an
+// address per entry; "GRAVA" inserts or updates.
+class TRepForDet072 : public TelaPadrao {
+    Q_OBJECT
+public:
+    explicit TRepForDet072(TDMTab &dm, QWidget *parent = nullptr);
+    ~TRepForDet072() override;
+
+    QString UsuEma = kSemUsuario;
+    int Cod = 0;  // the entry on screen; 0 for a new one
+    int KEY2 = 0; // the last key pressed in Codigo
+
+    QLineEdit *Codigo() const;
+    QLineEdit *Nome() const;
+    QLineEdit *EmailCon() const;
+    QPushButton *GravaContatos() const;
+
+    void CodigoEnter();
+    void CodigoExit();
+    void GravaContatosClick();
+
+protected:
+    void pointB() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::AddressBookPanel072> m_ui;
+};
+
+extern TRepForDet072 *RepForDet072;
+
+} // namespace repquib

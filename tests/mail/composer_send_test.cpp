@@ -1,0 +1,115 @@
+#include "data/dmtab.h"
+#include "mail/attachment_list.h"
+#include "mail/email_folder.h"
+#include "mail/email_window_002.h"
+#include "platform/secret_box.h"
+#include "tests/mail/local_smtp_server.h"
+#include "tests/notice_catcher.h"
+#include "tests/test_databases.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace repquib;
+using repquib::testing::LocalSmtpServer;
+using repquib::testing::NoticeCatcher;
+using repquib::testing::TestDatabases;
+
+namespace {
+
+class ComposerSendTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.started()) << server.startError().toStdString();
+        QSettings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"))
+            .setValue(QStringLiteral("Mail/ExtraCaFile"), server.caFile());
+        EmailAccount account;
+        account.email = LocalSmtpServer::kUser;
+        account.nomeRemetente = QStringLiteral("Distribuidora");
+        account.smtp = QStringLiteral("127.0.0.1");
+        account.porta = server.port("implicit");
+        account.servidor = Gmail;
+        const SecretBox secrets;
+        EmailAccounts(*dm, secrets).save(account, LocalSmtpServer::kPassword);
+    }
+    void TearDown() override { QSettings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib")).clear(); }
+
+    static void send(TRepForDet002 &window)
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTRY_COMPARE(window.JaFez, 1);
+        window.findChild<QPushButton *>(QStringLiteral("Envia"))->click();
+    }
+
+    LocalSmtpServer server;
+    TestDatabases dbs;
+    std::unique_ptr<TDMTab> dm = dbs.dataModule();
+    NoticeCatcher catcher;
+};
+
+} // namespace
+
+TEST_F(ComposerSendTest, TheComposerSendsTheListedFilesThroughTheAccountAndSaysSo)
+{
+    const QString folder = emailFolder(*dm);
+    ASSERT_TRUE(makeEmailFolder(folder));
+    const QString pdf = QDir(folder).filePath(QStringLiteral("P55_1.pdf"));
+    {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4 pedido 55");
+    }
+    ASSERT_TRUE(writeAttachmentList(folder, {pdf}));
+
+    TRepForDet002 window(*dm);
+    window.setInputs(emailFormInputsFrom({{QStringLiteral("edtTo"), QStringLiteral("cliente@exemplo.com")},
+                                          {QStringLiteral("edtSubject"), QStringLiteral("Remessa de Pedidos")},
+                                          {QStringLiteral("NaoFazAss"), 1}}));
+    send(window);
+    QTRY_COMPARE(catcher.notices, QStringList{QStringLiteral("EMAIL ENVIADO COM  S U C E S S O ..")});
+    EXPECT_TRUE(window.Enviado);
+    EXPECT_EQ(window.Envia()->text(), QStringLiteral("ENVIAR"));
+    EXPECT_TRUE(window.Envia()->isEnabled());
+    EXPECT_FALSE(window.isHidden()) << "stays open without RetornaImediato";
+
+    const QList<QJsonObject> messages = server.messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].value(QStringLiteral("headers")).toObject().value(QStringLiteral("subject")).toString(),
+              QStringLiteral("Remessa de Pedidos"));
+    const QJsonArray attachments = messages[0].value(QStringLiteral("attachments")).toArray();
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_EQ(attachments[0].toObject().value(QStringLiteral("filename")).toString(), QStringLiteral("P55_1.pdf"));
+    EXPECT_EQ(QByteArray::fromHex(attachments[0].toObject().value(QStringLiteral("data")).toString().toLatin1()),
+              QByteArray("%PDF-1.4 pedido 55"));
+
+    // A refused password: the cause goes to the end of the text, nothing is sent.
+    window.Conta->senha = QStringLiteral("errada");
+    window.Envia()->click();
+    QTRY_COMPARE(catcher.notices.size(), 2);
+    EXPECT_EQ(catcher.notices.last(), QStringLiteral("EMAIL COM ERRO - NÃO ENVIADO!!!"));
+    EXPECT_TRUE(window.Memo1()->toPlainText().section(QLatin1Char('\n'), -1).startsWith(
+        QStringLiteral("USUÁRIO OU SENHA RECUSADOS PELO SERVIDOR")));
+    EXPECT_EQ(server.messages().size(), 1);
+}
+
+TEST_F(ComposerSendTest, WithRetornaImediatoTheComposerClosesAfterTheSend)
+{
+    TRepForDet002 window(*dm);
+    window.setInputs(emailFormInputsFrom({{QStringLiteral("edtTo"), QStringLiteral("fabrica@exemplo.com")},
+                                          {QStringLiteral("RetornaImediato"), 9},
+                                          {QStringLiteral("NaoFazAss"), 1}}));
+    send(window);
+    QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 5000);
+    EXPECT_TRUE(window.Enviado);
+    EXPECT_EQ(server.messages().size(), 1);
+}
