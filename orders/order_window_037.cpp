@@ -135,6 +135,7 @@ void TRepForDet037::buildFrame()
     Tela1->setObjectName(QStringLiteral("AreaTelas"));
     Tela1->setStyleSheet(QStringLiteral("#AreaTelas { background-color: white; border: 5px solid white; }"));
     auto *area = new QVBoxLayout(Tela1);
+    area->setContentsMargins(0, 0, 0, 0);
     m_screens = new QStackedWidget(Tela1);
     m_screens->setObjectName(QStringLiteral("Telas"));
     area->addWidget(m_screens);
@@ -377,6 +378,7 @@ void TRepForDet037::bindFieldKeys()
         m_keys->add(sizes[n], {Accepts::Digits, back(sizes[n - 1]), {}});
     m_keys->add(i.Unidade, {Accepts::Any, back(i.T1), {}});
     m_keys->add(i.ValDig, {Accepts::Values, back(i.Unidade), {}});
+    m_keys->add(i.SubTri, {Accepts::Values, back(i.ValDig), {}});
     m_keys->add(i.Desconto, {Accepts::Values, back(i.SubTri), {}});
     m_keys->add(i.ValDes, {Accepts::Values, back(i.Desconto), {}});
 }
@@ -574,6 +576,7 @@ void TRepForDet037::PedidoExit()
     }
     if (Cond == 999) {
         Cond = 0;
+        SaiCheck = 0; // the quick header set the switches: clicks on them count again
         return;
     }
     if (m_header->Pedido->text().isEmpty()) {
@@ -879,6 +882,7 @@ void TRepForDet037::IniciaNovoPedido()
 
         ProximoNumeroPedido();
         Cond = 999;
+        SaiCheck = 0;
         rep.setSql(QStringLiteral("SELECT *  FROM REPRES"));
         rep.open();
         if (rep.locate(QStringLiteral("CODIGO"), CodRep)) {

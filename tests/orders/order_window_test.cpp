@@ -327,6 +327,9 @@ TEST_F(OrderWindowTest, AQuickHeaderSavedAtOnceIsStored)
     auto window = open();
     button(*window, "CapaRapida")->click();
     ASSERT_EQ(window->Cond, 999);
+    // The manufacturer's switches take clicks at once.
+    find<QCheckBox>(*window, "SI")->click();
+    EXPECT_EQ(f.manufacturerFlags(5).mid(34, 1), QStringLiteral("S"));
     button(*window, "GraCapItem")->click();
     EXPECT_EQ(f.orderValue(1, QStringLiteral("PEDSEQREP")).toInt(), 58);
     EXPECT_EQ(window->Cond, 9);
