@@ -51,6 +51,8 @@ TEST(OrderHeaderStore, ANewHeaderTakesTheNextNrBlocoAndTheNewOrderValues)
     EXPECT_DOUBLE_EQ(f.orderValue(43, QStringLiteral("VALORPEDIDO")).toDouble(), 1234.5);
     EXPECT_EQ(f.orderValue(43, QStringLiteral("DATAENTREGA")).toString(), QStringLiteral("20/06/2024"));
     EXPECT_EQ(f.orderValue(43, QStringLiteral("DATAPEDIDO")).toDate(), QDate(2024, 5, 10));
+    EXPECT_EQ(QString::fromUtf8(f.orderValue(43, QStringLiteral("OBSERVACAO")).toByteArray()),
+              QStringLiteral("Entregar à tarde"));
     // A second order of the same manufacturer takes the following number.
     EXPECT_EQ(store.insert(newOrder(44, 5)), 59);
 }
