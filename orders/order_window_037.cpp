@@ -9,6 +9,7 @@
 #include "orders/order_in_use.h"
 #include "orders/order_numbering.h"
 #include "orders/order_switches.h"
+#include "orders/order_window_scaling.h"
 #include "ui/template/entry_colours.h"
 #include "ui/template/message_window.h"
 #include "ui/template/period_calendar.h"
@@ -23,11 +24,14 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGestureEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QStackedWidget>
+#include <QSwipeGesture>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -49,6 +53,7 @@ TemplateParameters orderWindowParameters()
     p.keyboardExtraHeight = 150;
     p.keyboardRestoresDesignHeight = false;
     p.minimiseList = {QStringLiteral("RepForDet003")};
+    p.referenceScreen = orderWindowReferenceScreen;
     return p;
 }
 
@@ -200,6 +205,8 @@ void TRepForDet037::buildFrame()
         connect(button, &QPushButton::clicked, this, &TRepForDet037::notAvailable);
 
     Image1->installEventFilter(this); // after the template's: the order's close runs first
+    ScrollBox1->viewport()->grabGesture(Qt::SwipeGesture);
+    ScrollBox1->viewport()->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
 }
 
@@ -432,6 +439,35 @@ void TRepForDet037::focusMoved(QWidget *now)
     });
 }
 
+void TRepForDet037::ScrollBox1Gesture(bool forward)
+{
+    EscondeTeclado();
+    if (m_header->Pedido->text().isEmpty()) {
+        MostraMensagem(0, QStringLiteral("DEVE ESTABELECER O PEDIDO"));
+        focusField(m_header->Pedido);
+        Sai = 0;
+        return;
+    }
+    if (NaoFazPag == 1)
+        return;
+    const int shown = telaAtual();
+    if (forward && shown == 1) {
+        MostraTela2();
+    } else if (forward && shown == 2) {
+        MostraTela3();
+    } else if (!forward && shown == 3) {
+        MostraTela2();
+    } else if (!forward && shown == 2) {
+        if (SitPed == 999) {
+            MostraMensagem(0, kNaoCalculado);
+            return;
+        }
+        m_screens->setCurrentIndex(0);
+        Pag1->setChecked(true);
+        focusField(m_header->Pedido);
+    }
+}
+
 void TRepForDet037::Image1Click()
 {
     if (TecOri == 1) {
@@ -451,6 +487,17 @@ bool TRepForDet037::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Image1 && event->type() == QEvent::MouseButtonPress) {
         Image1Click();
+        return true;
+    }
+    if (watched == ScrollBox1->viewport() && event->type() == QEvent::Gesture) {
+        auto *gestures = static_cast<QGestureEvent *>(event);
+        if (auto *swipe = static_cast<QSwipeGesture *>(gestures->gesture(Qt::SwipeGesture));
+            swipe && swipe->state() == Qt::GestureFinished) {
+            if (swipe->horizontalDirection() == QSwipeGesture::Left)
+                ScrollBox1Gesture(true);
+            else if (swipe->horizontalDirection() == QSwipeGesture::Right)
+                ScrollBox1Gesture(false);
+        }
         return true;
     }
     if (watched == m_header->Pedido) {

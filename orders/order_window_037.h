@@ -86,6 +86,8 @@ public:
     void GraCapItemClick();
     // The close image: frees the order and fades the window out.
     void Image1Click();
+    // A horizontal swipe on the work area: forward (to the left) or back a screen.
+    void ScrollBox1Gesture(bool forward);
 
 protected:
     void pointB() override;

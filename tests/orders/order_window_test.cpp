@@ -336,3 +336,33 @@ TEST_F(OrderWindowTest, AQuickHeaderSavedAtOnceIsStored)
     closeByImage(*window);
     EXPECT_EQ(f.orderValue(1, QStringLiteral("SEL")).toString(), QStringLiteral(" "));
 }
+
+TEST_F(OrderWindowTest, SwipesMoveBetweenTheScreensOfAStoredOrder)
+{
+    f.addOrder(8, 1, 5);
+    auto window = open();
+    NoticeCatcher catcher;
+    window->ScrollBox1Gesture(true); // no order yet
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("DEVE ESTABELECER O PEDIDO")});
+    settle(*window);
+    edit(*window, "Pedido")->setText(QStringLiteral("8"));
+    leaveNumber(*window);
+    const struct {
+        bool forward;
+        int screen;
+    } swipes[] = {{true, 2}, {true, 3}, {true, 3}, {false, 2}, {false, 1}, {false, 1}};
+    for (const auto &swipe : swipes) {
+        window->ScrollBox1Gesture(swipe.forward);
+        EXPECT_EQ(window->telaAtual(), swipe.screen);
+        EXPECT_TRUE(find<QRadioButton>(*window, QStringLiteral("Pag%1").arg(swipe.screen).toLatin1().constData())
+                        ->isChecked());
+    }
+    // An order changed since its calculation keeps the items screen.
+    window->ScrollBox1Gesture(true);
+    window->SitPed = 999;
+    window->ScrollBox1Gesture(false);
+    EXPECT_EQ(window->telaAtual(), 2);
+    EXPECT_EQ(catcher.notices.last(), QStringLiteral("PEDIDO NÃO FOI CALCULADO"));
+    window->SitPed = 0;
+    closeByImage(*window);
+}
