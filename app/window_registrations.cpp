@@ -4,6 +4,7 @@
 #include "main_window/main_window_001.h"
 #include "main_window/maintenance_menu_020.h"
 #include "main_window/reports_menu_054.h"
+#include "orders/order_window_037.h"
 #include "ui/template/window_catalog.h"
 #include "data/dmtab.h"
 #include "printout/order_printout_entry.h"
@@ -162,6 +163,14 @@ void registerApplicationWindows()
     registerWindow(66, [] { showModal<TRepForDet066>(); });
     registerWindow(71, [] { showModal<TRepForDet071>(); });
     registerWindow(72, [] { showModal<TRepForDet072>(); });
+    // The order window, for a new order of a client or on an existing order.
+    registerWindow(37, WindowOpener([](const QVariantMap &inputs) {
+                       TRepForDet037 window(*DMTab);
+                       window.PedTra = inputs.value(QStringLiteral("PedTra")).toInt();
+                       window.Cond = inputs.value(QStringLiteral("Cond")).toInt();
+                       window.CodCli = inputs.value(QStringLiteral("CodCli")).toInt();
+                       window.setTitleLine(inputs.value(QStringLiteral("Label12")).toString());
+                       return QVariantMap();
     // The settlement dialog of an order.
     registerWindow(83, WindowOpener([](const QVariantMap &inputs) {
                        TRepForDet083 window(*DMTab);

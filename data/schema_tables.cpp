@@ -353,10 +353,10 @@ std::vector<TableDef> buildMasterDataTables()
         i("Codigo"), vc("Servidor", 60), i("Porta"), vc("Usuario", 60), vc("Senha", kSecretSize),
     }, {"Codigo"}));
 
-    // Order numbers reserved by open order windows.
+    // Order numbers reserved by open order windows; the key lets one window only take a number.
     t.push_back(table(MasterData, "CONTPED", {
-        i("PEDIDO"),
-    }));
+        nn(i("PEDIDO")),
+    }, {"PEDIDO"}));
 
     // Colours (REP 0 = general colour).
     t.push_back(table(MasterData, "COR", {

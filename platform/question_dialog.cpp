@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace repquib {
 
@@ -24,10 +25,13 @@ Answer askQuestion(const QString &text, bool withCancel)
 {
     if (handler())
         return handler()(text, withCancel);
-    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), text);
+    box.addButton(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
+    box.setDefaultButton(box.addButton(QMessageBox::No));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Não"));
     if (withCancel)
-        buttons |= QMessageBox::Cancel;
-    switch (QMessageBox::question(nullptr, QGuiApplication::applicationDisplayName(), text, buttons, QMessageBox::No)) {
+        box.addButton(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::Cancel:

@@ -168,7 +168,6 @@ TEST_F(MenusTest, ChartsMenuKeepsItsSizeAndClosesWithEsc)
 TEST(WindowCatalogTest, TheProgramRegistersItsMenusAndLookups)
 {
     registerApplicationWindows();
-    for (int window : {9, 10, 11, 13, 14, 16, 17, 18, 19, 20, 23, 25, 27, 29, 31, 33, 54, 59, 93, 94})
+    for (int window : {2, 9, 10, 11, 13, 14, 16, 17, 18, 19, 20, 23, 25, 27, 29, 31, 33, 37, 54, 59, 66, 71, 72, 93, 94})
         EXPECT_TRUE(windowAvailable(window)) << window;
-    EXPECT_FALSE(windowAvailable(37)) << "the order window comes with its own subsystem";
 }

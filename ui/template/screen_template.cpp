@@ -160,7 +160,8 @@ void TelaPadrao::FormCreate()
         return;
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->size() : QSize(1200, 600);
-    const QSize reference = templateReferenceScreen(screenSize.width());
+    const QSize reference = m_parameters.referenceScreen ? m_parameters.referenceScreen(screenSize)
+                                                         : templateReferenceScreen(screenSize.width());
     ScreenWidth = reference.width();
     ScreenHeight = reference.height();
     if (needsScaling(screenSize.width(), reference)) {

@@ -35,6 +35,7 @@ struct TemplateParameters {
     bool loadsPar = true;          // the first activation loads the option string
     QString companion;             // registered name minimised first by the minimise-all button
     QStringList minimiseList;      // registered names the minimise-all button minimises
+    QSize (*referenceScreen)(QSize screen) = nullptr; // the window's own design sizes; null: the template's
 };
 
 // The shell every window repeats: scaling, fade-in and fade-out, the open-window

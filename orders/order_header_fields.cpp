@@ -1,0 +1,38 @@
+#include "orders/order_header_fields.h"
+
+#include "orders/manufacturer_flags.h"
+
+#include <QLocale>
+
+namespace repquib {
+
+bool readInteger(const QString &text, int &value)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (!c.isDigit() || c.unicode() > 127)
+            return false;
+    }
+    bool ok = false;
+    const int read = text.toInt(&ok);
+    if (ok)
+        value = read;
+    return ok;
+}
+
+double readAmount(const QString &text)
+{
+    QString plain = text.trimmed();
+    plain.remove(QLatin1Char('.'));
+    bool ok = false;
+    const double value = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(plain, &ok);
+    return ok ? value : 0.0;
+}
+
+QString deliveryForecast(const OrderHeaderFields &fields, const QString &parEmp)
+{
+    return manufacturerFlagOn(parEmp, 22) ? fields.DataEntregaD : fields.DataEntrega;
+}
+
+} // namespace repquib

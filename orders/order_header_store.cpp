@@ -1,0 +1,133 @@
+#include "orders/order_header_store.h"
+
+#include "data/db_error.h"
+#include "data/dmtab.h"
+#include "data/schema.h"
+#include "data/table_rows.h"
+
+#include <QVariantMap>
+
+namespace repquib {
+
+namespace {
+
+const QString kDot = QStringLiteral(".");
+
+QVariantMap newHeaderRow(const OrderHeaderValues &v, int nrBloco)
+{
+    // Every column gets its value of a new order: "." for texts, 0 for numbers, and
+    // DATAPROGRAMACAO stays null.
+    QVariantMap row;
+    const TableDef &table = schemaTable(QStringLiteral("CAPPED"));
+    for (const ColumnDef &column : table.columns) {
+        switch (column.type) {
+        case ColumnType::Varchar:
+        case ColumnType::TextBlob:
+            row.insert(column.name, kDot);
+            break;
+        case ColumnType::Date:
+        case ColumnType::Timestamp:
+            break;
+        default:
+            row.insert(column.name, 0);
+            break;
+        }
+    }
+    row.insert(QStringLiteral("PEDIDO"), v.pedido);
+    row.insert(QStringLiteral("PEDIDOREP"), QStringLiteral("0"));
+    row.insert(QStringLiteral("CODIGOVENDEDOR"), v.codigoVendedor);
+    row.insert(QStringLiteral("CODIGOCLIENTE"), v.codigoCliente);
+    row.insert(QStringLiteral("CODIGOFORNECEDOR"), v.codigoFornecedor);
+    row.insert(QStringLiteral("DATAPEDIDO"), v.dataPedido);
+    row.insert(QStringLiteral("DATAENTREGA"), v.dataEntrega);
+    row.insert(QStringLiteral("COMPRADOR"), v.comprador);
+    row.insert(QStringLiteral("OBSERVACAO"), v.observacao);
+    row.insert(QStringLiteral("CONDICAOPAGAMENTO"), v.condicaoPagamento);
+    row.insert(QStringLiteral("VALORPEDIDO"), v.valorPedido);
+    row.insert(QStringLiteral("COLECAO"), v.colecao);
+    row.insert(QStringLiteral("PEDSEQREP"), nrBloco);
+    row.insert(QStringLiteral("REFERENCIA"), v.referencia);
+    row.insert(QStringLiteral("ORDCOM"), v.ordCom);
+    return row;
+}
+
+} // namespace
+
+int OrderHeaderStore::insert(const OrderHeaderValues &values)
+{
+    for (int attempt = 1;; ++attempt) {
+        FbTransaction counter(m_dm.DalmorQuibTransFB);
+        int nrBloco = 0;
+        try {
+            nrBloco = nextNrBloco(values.codigoFornecedor);
+        } catch (const DbError &) {
+            // Another window is taking a Nr Bloco of this manufacturer: read it again.
+            if (attempt >= kAttempts)
+                throw;
+            continue;
+        }
+        {
+            FbTransaction header(m_dm.DalmorQuib);
+            SharedQuery &q = m_dm.QCapPed;
+            q.close();
+            insertRow(q, schemaTable(QStringLiteral("CAPPED")), newHeaderRow(values, nrBloco));
+            header.commit();
+        }
+        counter.commit();
+        return nrBloco;
+    }
+}
+
+int OrderHeaderStore::nextNrBloco(int codRep)
+{
+    // The increment locks the manufacturer's row until the header is stored.
+    SharedQuery &q = m_dm.QRep;
+    q.setSql(QStringLiteral("update Repres set PedSeq = coalesce(PedSeq, 0) + 1 Where CODIGO=:CODIGO"));
+    q.setParam(QStringLiteral("CODIGO"), codRep);
+    q.execSql();
+    if (q.rowsAffected() == 0)
+        return 1; // no such manufacturer: its first number, with no counter to advance
+    q.setSql({QStringLiteral("select * from REPRES"), QStringLiteral("where Codigo = :CODIGO")});
+    q.setParam(QStringLiteral("CODIGO"), codRep);
+    q.open();
+    return q.asInteger(QStringLiteral("PEDSEQ"));
+}
+
+bool OrderHeaderStore::update(const OrderHeaderValues &v)
+{
+    SharedQuery &q = m_dm.QCapPed;
+    q.setSql(QStringLiteral(
+        "Update CapPed Set PEDSEQREP=:PEDSEQREP, CODIGOVENDEDOR=:CODIGOVENDEDOR, CODIGOCLIENTE=:CODIGOCLIENTE, "
+        "CODIGOFORNECEDOR=:CODIGOFORNECEDOR, DATAPEDIDO=:DATAPEDIDO, DATAENTREGA=:DATAENTREGA, "
+        "COMPRADOR=:COMPRADOR, CONDICAOPAGAMENTO=:CONDICAOPAGAMENTO, COLECAO=:COLECAO, "
+        "REFERENCIA=:REFERENCIA, ORDCOM=:ORDCOM  Where Pedido=:Pedido"));
+    q.setParam(QStringLiteral("PEDSEQREP"), v.pedSeqRep);
+    q.setParam(QStringLiteral("CODIGOVENDEDOR"), v.codigoVendedor);
+    q.setParam(QStringLiteral("CODIGOCLIENTE"), v.codigoCliente);
+    q.setParam(QStringLiteral("CODIGOFORNECEDOR"), v.codigoFornecedor);
+    q.setParam(QStringLiteral("DATAPEDIDO"), v.dataPedido);
+    q.setParam(QStringLiteral("DATAENTREGA"), v.dataEntrega);
+    q.setParam(QStringLiteral("COMPRADOR"), v.comprador);
+    q.setParam(QStringLiteral("CONDICAOPAGAMENTO"), v.condicaoPagamento);
+    q.setParam(QStringLiteral("COLECAO"), v.colecao);
+    q.setParam(QStringLiteral("REFERENCIA"), v.referencia);
+    q.setParam(QStringLiteral("ORDCOM"), v.ordCom);
+    q.setParam(QStringLiteral("Pedido"), v.pedido);
+    q.execSql();
+    return q.rowsAffected() > 0;
+}
+
+bool OrderHeaderStore::manufacturerRemark(int codRep, QString &remark)
+{
+    SharedQuery &q = m_dm.QRep;
+    q.setSql({QStringLiteral("select * from REPRES"), QStringLiteral("where Codigo = :CODIGO")});
+    q.setParam(QStringLiteral("CODIGO"), codRep);
+    q.open();
+    if (!q.hasCurrentRow() || q.asInteger(QStringLiteral("OBSPED")) != 1)
+        return false;
+    const QVariant text = q.value(QStringLiteral("OBSERVACAO"));
+    remark = text.typeId() == QMetaType::QByteArray ? QString::fromUtf8(text.toByteArray()) : text.toString();
+    return true;
+}
+
+} // namespace repquib

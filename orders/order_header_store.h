@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace repquib {
+
+class TDMTab;
+
+// The header columns an order window writes, read from its fields.
+struct OrderHeaderValues {
+    int pedido = 0;
+    int codigoVendedor = 0;
+    int codigoCliente = 0;
+    int codigoFornecedor = 0;
+    QDate dataPedido;
+    QString dataEntrega;
+    QString comprador;
+    QString condicaoPagamento;
+    QString colecao;
+    QString referencia;
+    QString ordCom;
+    int pedSeqRep = 0;       // Nr Bloco (updates only: a new header takes the next one)
+    double valorPedido = 0;  // the total typed in the header (new headers only)
+    QString observacao;      // the remark (new headers only)
+};
+
+// Writes order headers (CAPPED).
+class OrderHeaderStore {
+public:
+    explicit OrderHeaderStore(TDMTab &dm) : m_dm(dm) {}
+
+    // Stores a new header under its reserved number with the manufacturer's next Nr
+    // Bloco. The manufacturer's counter (REPRES.PEDSEQ) advances in its own transaction,
+    // which commits only after the header is stored: a failed insert neither uses up a
+    // Nr Bloco nor lets two headers share one. Returns the Nr Bloco. Throws DbError.
+    int insert(const OrderHeaderValues &values);
+
+    // Rewrites the eleven header columns of a stored order; the rest (totals written by
+    // the items, the Nr Bloco counter) is left alone. False when the order is not
+    // stored. Throws DbError.
+    bool update(const OrderHeaderValues &values);
+
+    // The manufacturer's standard remark when its new orders start with it (OBSPED 1);
+    // no value otherwise. Throws DbError.
+    bool manufacturerRemark(int codRep, QString &remark);
+
+    static constexpr int kAttempts = 25;
+
+private:
+    int nextNrBloco(int codRep);
+
+    TDMTab &m_dm;
+};
+
+} // namespace repquib

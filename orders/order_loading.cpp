@@ -1,0 +1,143 @@
+#include "orders/order_loading.h"
+
+#include "data/dmtab.h"
+#include "orders/manufacturer_flags.h"
+#include "ui/template/period_dates.h"
+
+#include <QLocale>
+
+namespace repquib {
+
+namespace {
+
+QLocale brazil()
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+}
+
+// A text column, "." when it cannot be read.
+QString textOr(const SharedQuery &q, const QString &field, const QString &fallback = QStringLiteral("."))
+{
+    const QVariant value = q.value(field);
+    return value.isNull() ? fallback : SharedQuery::textOf(value);
+}
+
+void readCarrier(TDMTab &dm, const QVariant &code, QString &codTra, QString &lTra)
+{
+    codTra.clear();
+    lTra.clear();
+    if (code.isNull())
+        return;
+    SharedQuery &q = dm.QTra;
+    q.setSql({QStringLiteral("select * from TRANSP"), QStringLiteral(" Where Codigo = :Codigo")});
+    q.setParam(QStringLiteral("Codigo"), code.toInt());
+    q.open();
+    if (!q.hasCurrentRow())
+        return;
+    codTra = q.asString(QStringLiteral("Codigo"));
+    lTra = q.asString(QStringLiteral("Descricao"));
+}
+
+} // namespace
+
+QString formatAmount(double value)
+{
+    return brazil().toString(value, 'f', 2);
+}
+
+QString formatCurrency(double value)
+{
+    return QStringLiteral("R$ ") + formatAmount(value);
+}
+
+QString formatPieces(double value)
+{
+    return brazil().toString(value, 'f', 0);
+}
+
+LoadedOrder CarregaPedido(TDMTab &dm, int pedido)
+{
+    LoadedOrder order;
+    SharedQuery &cap = dm.QCapPed;
+    cap.setSql({QStringLiteral("select * from CAPPED"), QStringLiteral("where Pedido = :Pedido")});
+    cap.setParam(QStringLiteral("Pedido"), pedido);
+    cap.open();
+    if (!cap.hasCurrentRow() || cap.asInteger(QStringLiteral("PEDIDO")) == 0) {
+        order.outcome = LoadedOrder::Outcome::NotFound;
+        return order;
+    }
+    order.sel = cap.value(QStringLiteral("SEL")).toString();
+
+    order.codCli = cap.asInteger(QStringLiteral("CODIGOCLIENTE"));
+    SharedQuery &cli = dm.QCli;
+    cli.clearFilter();
+    cli.setSql({QStringLiteral("select * from CLIENTE"), QStringLiteral("where Codigo = :Codigo")});
+    cli.setParam(QStringLiteral("Codigo"), order.codCli);
+    cli.open();
+    if (!cli.hasCurrentRow()) {
+        order.outcome = LoadedOrder::Outcome::ClientMissing;
+        return order;
+    }
+    const int situacao = cli.asInteger(QStringLiteral("SITUACAO"));
+    order.clientInactive = situacao == 1 || situacao == 3;
+    order.clientName = cli.asString(QStringLiteral("NOME"));
+
+    OrderHeaderFields &f = order.fields;
+    f.Pedido = cap.asString(QStringLiteral("PEDIDO"));
+    f.PedidoRep = textOr(cap, QStringLiteral("PEDSEQREP"), QStringLiteral("0"));
+
+    f.CodigoVendedor = cap.asString(QStringLiteral("CODIGOVENDEDOR"));
+    SharedQuery &ven = dm.QVen;
+    ven.setSql(QStringLiteral("SELECT *  FROM VENDEDOR"));
+    ven.open();
+    if (ven.locate(QStringLiteral("CODIGO"), cap.asInteger(QStringLiteral("CODIGOVENDEDOR"))))
+        order.LV = ven.asString(QStringLiteral("NOME"));
+
+    f.CodigoFornecedor = cap.asString(QStringLiteral("CODIGOFORNECEDOR"));
+    SharedQuery &rep = dm.QRep;
+    rep.clearFilter();
+    rep.setSql(QStringLiteral("SELECT *  FROM REPRES"));
+    rep.open();
+    if (!rep.locate(QStringLiteral("CODIGO"), cap.asInteger(QStringLiteral("CODIGOFORNECEDOR")))) {
+        order.outcome = LoadedOrder::Outcome::ManufacturerMissing;
+        return order;
+    }
+    order.LR = rep.asString(QStringLiteral("NOME"));
+    order.codRep = rep.asInteger(QStringLiteral("CODIGO"));
+    order.tipoRelatorio = rep.asInteger(QStringLiteral("TIPORELATORIO"));
+    order.parEmp = loadManufacturerFlags(dm, order.codRep);
+
+    const QDate date = cap.value(QStringLiteral("DATAPEDIDO")).toDate();
+    f.DataPedido = date.isValid() ? formatDate(date) : QStringLiteral("01/01/1900");
+    if (manufacturerFlagOn(order.parEmp, 22))
+        f.DataEntregaD = textOr(cap, QStringLiteral("DATAENTREGA"));
+    else
+        f.DataEntrega = textOr(cap, QStringLiteral("DATAENTREGA"));
+    const QVariant valDesDig = cap.value(QStringLiteral("VALDESDIG"));
+    order.VALDESDIG = valDesDig.isNull() ? QString() : formatAmount(valDesDig.toDouble());
+    f.Colecao = textOr(cap, QStringLiteral("COLECAO"));
+    f.Comprador = textOr(cap, QStringLiteral("COMPRADOR"));
+    f.Referencia = textOr(cap, QStringLiteral("REFERENCIA"));
+    f.OrdCom = textOr(cap, QStringLiteral("ORDCOM"));
+    f.CondicaoPagamento = textOr(cap, QStringLiteral("CONDICAOPAGAMENTO"));
+    order.CondicaoPagamentoFinal = textOr(cap, QStringLiteral("CONDICAOPAGAMENTO"), QString());
+
+    readCarrier(dm, cap.value(QStringLiteral("CODIGOTRANSPORTADORA")), order.CodTra, order.LTra);
+    readCarrier(dm, cap.value(QStringLiteral("REDESPACHE")), order.CodTraRed, order.LTraRed);
+    order.Frete = textOr(cap, QStringLiteral("FRETE"));
+    order.ForPag = textOr(cap, QStringLiteral("FORMAPAGAMENTO"));
+
+    const QVariant remark = cap.value(QStringLiteral("OBSERVACAO"));
+    f.ObsPed = remark.typeId() == QMetaType::QByteArray ? QString::fromUtf8(remark.toByteArray())
+                                                         : remark.toString();
+
+    const double total = cap.asDouble(QStringLiteral("VALORPEDIDO"));
+    order.LTotPed = formatCurrency(total);
+    f.ValTotPed = formatAmount(total);
+    order.LTodDes = formatCurrency(cap.asDouble(QStringLiteral("TOTDES")));
+    order.LTotPcs = formatPieces(cap.asDouble(QStringLiteral("QTDTOTAL")));
+    order.outcome = LoadedOrder::Outcome::Loaded;
+    return order;
+}
+
+} // namespace repquib

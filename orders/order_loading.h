@@ -1,0 +1,46 @@
+#pragma once
+
+#include "orders/order_header_fields.h"
+
+#include <QString>
+
+namespace repquib {
+
+class TDMTab;
+
+// An order read for the order window: how the reading went and the texts its header
+// and final-screen fields show.
+struct LoadedOrder {
+    enum class Outcome {
+        Loaded,
+        NotFound,            // "Pedido não existe"
+        ClientMissing,       // the order's client is gone: reported, the order left as it is
+        ManufacturerMissing, // "Registro Inexiste"
+    };
+    Outcome outcome = Outcome::NotFound;
+    bool clientInactive = false; // SITUACAO 1 or 3: reported, the order opens
+    int codCli = 0;
+    QString clientName;
+    int codRep = 0;
+    QString LR;                  // manufacturer's name
+    int tipoRelatorio = 0;
+    QString parEmp;              // the manufacturer's switch string
+    QString sel;                 // the in-use mark as read
+
+    OrderHeaderFields fields;
+    QString LV;                  // sales person's name
+    QString CondicaoPagamentoFinal;
+    QString CodTra, LTra, CodTraRed, LTraRed, Frete, ForPag;
+    QString VALDESDIG, LTotPed, LTodDes, LTotPcs;
+};
+
+// Money and count texts as the order window shows them (decimal comma, "." groups).
+QString formatAmount(double value);     // "###,##0.00"
+QString formatCurrency(double value);   // "R$ ###,##0.00"
+QString formatPieces(double value);     // "###,##0"
+
+// Reads an order (CarregaPedido): leaves TDMTab.QCapPed on its row and TDMTab.QCli on
+// its client. Throws DbError on a database failure.
+LoadedOrder CarregaPedido(TDMTab &dm, int pedido);
+
+} // namespace repquib

@@ -1,0 +1,31 @@
+#pragma once
+
+namespace repquib {
+
+class TDMTab;
+
+// The order numbers of this installation. A window reserves a number in CONTPED while
+// it builds a new order; the row stays once an order is stored under it, so later
+// reservations continue above it. CONTPED.PEDIDO is unique: a number is taken by
+// inserting it, and a number another window took a moment earlier makes the insert
+// fail and the reservation try the next one. Numbers CAPPED already holds are skipped.
+class OrderNumbering {
+public:
+    explicit OrderNumbering(TDMTab &dm) : m_dm(dm) {}
+
+    // Reserves the next free number and returns it. Throws DbError.
+    int reserve();
+    // Gives a reserved, unused number back: its CONTPED row is deleted. Throws DbError.
+    void release(int pedido);
+
+    // Tries one number after another before giving up.
+    static constexpr int kAttempts = 25;
+
+private:
+    int lastReserved();
+    bool orderExists(int pedido);
+
+    TDMTab &m_dm;
+};
+
+} // namespace repquib

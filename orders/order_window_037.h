@@ -1,0 +1,153 @@
+#pragma once
+
+#include "ui/template/screen_template.h"
+
+#include <QString>
+
+#include <memory>
+
+class QCheckBox;
+class QFrame;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+
+namespace repquib {
+
+namespace Ui {
+class OrderHeaderScreen037;
+class OrderItemsScreen037;
+class OrderFinalScreen037;
+class OrderSwitchesPanel037;
+class OrderAdjustmentsPanel037;
+} // namespace Ui
+
+class OrderDateField;
+struct LoadedOrder;
+class OrderFieldKeys;
+class OrderInUseMark;
+class PeriodCalendar;
+
+// The order window ("Inclusão de pedidos"): one order at a time is started or opened
+// for one client and one manufacturer. Three screens (header, items, finalisation)
+// chosen by the tabs Pag1 to Pag3; the header's number field is the gate: entering it
+// leaves the order shown, leaving it empty reserves a new number, leaving it with a
+// number opens that order. The logic lives in the classes of this folder; the window
+// binds them to its widgets.
+class TRepForDet037 : public TelaPadrao {
+    Q_OBJECT
+public:
+    explicit TRepForDet037(TDMTab &dm, QWidget *parent = nullptr);
+    ~TRepForDet037() override;
+
+    // Inputs set by the caller before the window is shown.
+    int PedTra = 0;
+    int Cond = 0;
+    int CodCli = 0;
+    void setTitleLine(const QString &text); // Label12: "Pedido: " + the client's name
+
+    // State shared by the order entry.
+    int SitPed = 0;
+    int PedOk = 0;
+    int NaoFazPag = 0;
+    int Sai = 0;
+    int PedParCal = 0;
+    int CodRep = 0;
+    int PedidoReservado = 0;
+    int NaoGravou = 0;
+    int SaiCheck = 0;
+    int NaoErro = 0;
+    int CapRap = 0;
+    int PelaCapaRepida = 0;
+    int PedSeq = 0;
+    int ErroCapa = 0;
+    int Key2 = 0;
+    QString ParEmp;
+    QString FilCol;
+
+    // The screen shown: 1 header, 2 items, 3 finalisation.
+    int telaAtual() const;
+    void MostraTela1();
+    void MostraTela2();
+    void MostraTela3();
+
+    void MostraMensagem(int kind, const QString &text);
+    void LeParametro();
+
+    void ProximoNumeroPedido();
+    void CarregaPedido();
+    void LimpaCapaPedido();
+    void MarcaPedidoEmUso();
+    void LiberaPedidoEmUso();
+    void IniciaNovoPedido();
+    void AbreUltimosPedidos();
+    void GraCapClick();
+    void GraCapItemClick();
+    // The close image: frees the order and fades the window out.
+    void Image1Click();
+    // A horizontal swipe on the work area: forward (to the left) or back a screen.
+    void ScrollBox1Gesture(bool forward);
+
+protected:
+    void pointB() override;
+    void closeSteps() override;
+    void keyboardShown(bool shown) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildFrame();
+    void bindHeader();
+    void bindScreens();
+    void bindSwitches();
+    void bindFieldKeys();
+    void notAvailable();
+
+    void PedidoEnter();
+    void PedidoExit();
+    void PedidoChange();
+    bool pedidoKey(int key);
+    void fillFromOrder(const LoadedOrder &order);
+    void checkInUseAfterLoad();
+    void showDeliveryField(bool dateField);
+    void showCollection();
+    bool saveHeader(bool inserting);
+    bool currentClient(int &code);
+    bool readPedido(int &pedido) const;
+    bool headerStored() const;
+    void focusMoved(QWidget *now);
+    void focusField(QWidget *field);
+    void leaveWindow();
+
+    void computerSwitchClicked(QCheckBox *box);
+    void manufacturerSwitchClicked(QCheckBox *box);
+    void restoreManufacturerSwitches();
+
+    std::unique_ptr<Ui::OrderHeaderScreen037> m_header;
+    std::unique_ptr<Ui::OrderItemsScreen037> m_items;
+    std::unique_ptr<Ui::OrderFinalScreen037> m_final;
+    std::unique_ptr<Ui::OrderSwitchesPanel037> m_switches;
+    std::unique_ptr<Ui::OrderAdjustmentsPanel037> m_adjustments;
+    std::unique_ptr<OrderInUseMark> m_inUse;
+
+    QStackedWidget *m_screens = nullptr;
+    QRadioButton *Pag1 = nullptr;
+    QRadioButton *Pag2 = nullptr;
+    QRadioButton *Pag3 = nullptr;
+    QPushButton *CapaRapida = nullptr;
+    QPushButton *SpeedButton31 = nullptr;
+    QPushButton *VerPed = nullptr;
+    QPushButton *ImpMat = nullptr;
+    QPushButton *EnviaEmail = nullptr;
+    QFrame *TelaAjuste = nullptr;
+    QFrame *Pajuste = nullptr;
+    PeriodCalendar *Cal = nullptr;
+    OrderDateField *m_dataPedido = nullptr;
+    OrderFieldKeys *m_keys = nullptr;
+
+    bool m_pedidoInside = false;
+    bool m_leaving = false;
+    bool m_escInDataEntregaD = false;
+};
+
+} // namespace repquib

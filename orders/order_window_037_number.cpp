@@ -1,0 +1,401 @@
+#include "orders/order_window_037.h"
+#include "orders/order_window_037_texts.h"
+
+#include "data/db_error.h"
+#include "data/dmtab.h"
+#include "orders/manufacturer_flags.h"
+#include "orders/order_field_keys.h"
+#include "orders/order_in_use.h"
+#include "orders/order_loading.h"
+#include "orders/order_numbering.h"
+#include "orders/order_switches.h"
+#include "orders/quick_header.h"
+#include "platform/error_dialog.h"
+#include "platform/question_dialog.h"
+#include "ui/template/entry_colours.h"
+#include "ui/template/window_catalog.h"
+
+#include "ui_order_final_screen_037.h"
+#include "ui_order_header_screen_037.h"
+#include "ui_order_items_screen_037.h"
+
+#include <QRadioButton>
+
+namespace repquib {
+
+using namespace order_window_texts;
+
+void TRepForDet037::PedidoEnter()
+{
+    int number = 0;
+    PedParCal = readInteger(m_header->Pedido->text(), number) ? number : 0;
+    try {
+        SharedQuery &rep = dm().QRep;
+        rep.clearFilter();
+        rep.setSql(QStringLiteral("SELECT *  FROM REPRES"));
+        rep.open();
+        dm().QUsu.open();
+        if (dm().QUsu.hasCurrentRow() && dm().QUsu.asInteger(QStringLiteral("TIPO")) == 1) {
+            m_header->CodigoFornecedor->setEnabled(false);
+            m_header->CodigoFornecedor->setText(QStringLiteral("1"));
+            ParEmp = loadManufacturerFlags(dm(), 1);
+        }
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+    }
+    VerPed->setEnabled(false);
+    ImpMat->setEnabled(false);
+    EnviaEmail->setEnabled(false);
+    SpeedButton31->setEnabled(true);
+    CapaRapida->setEnabled(true);
+    Pajuste->hide();
+    LiberaPedidoEmUso();
+    NaoErro = 0;
+    colourEntry(m_header->Pedido, kFocusedEntry);
+    SaiCheck = 999;
+    const bool distributor = !m_header->CodigoFornecedor->isEnabled();
+    const QString keptManufacturer = m_header->CodigoFornecedor->text();
+    LimpaCapaPedido();
+    m_final->CondicaoPagamentoFinal->clear();
+    TelaAjuste->hide();
+    Sai = 0;
+    if (NaoGravou == 1) {
+        try {
+            OrderNumbering(dm()).release(PedidoReservado);
+        } catch (const DbError &error) {
+            showErrorDialog(error.message());
+        }
+        NaoGravou = 0;
+    }
+    showDeliveryField(false);
+    if (distributor)
+        m_header->CodigoFornecedor->setText(keptManufacturer);
+}
+
+void TRepForDet037::PedidoExit()
+{
+    SpeedButton31->setEnabled(false);
+    CapaRapida->setEnabled(false);
+    VerPed->setEnabled(true);
+    EnviaEmail->setEnabled(true);
+    ImpMat->setEnabled(true);
+    colourEntry(m_header->Pedido, kIdleEntry);
+    if (Sai == 111) {
+        Sai = 0;
+        return;
+    }
+    if (Cond == 999) {
+        Cond = 0;
+        SaiCheck = 0; // the quick header set the switches: clicks on them count again
+        return;
+    }
+    if (m_header->Pedido->text().isEmpty()) {
+        Cond = 0;
+        ProximoNumeroPedido();
+        SaiCheck = 0;
+        return;
+    }
+    Cond = 1;
+    CarregaPedido();
+    if (Cond == 1)
+        checkInUseAfterLoad();
+    SaiCheck = 0;
+}
+
+void TRepForDet037::checkInUseAfterLoad()
+{
+    int pedido = 0;
+    if (!readPedido(pedido))
+        return;
+    if (m_inUse->inUse(pedido)) {
+        MostraMensagem(1, QStringLiteral("Pedido sendo usado por outro usuáiro    ou    foi abortado indevidamente"));
+        if (askQuestion(QStringLiteral("ABANDONA O PEDIDO?"), true) == Answer::Yes) {
+            m_header->Pedido->setFocus(Qt::OtherFocusReason);
+            m_header->Pedido->clear();
+            Cond = 0;
+            LimpaCapaPedido();
+            return;
+        }
+        m_inUse->setMark(pedido, OrderInUseMark::kFree);
+        return;
+    }
+    m_inUse->setMark(pedido, OrderInUseMark::kInUse);
+}
+
+void TRepForDet037::PedidoChange()
+{
+    if (SitPed != 999)
+        return;
+    MostraMensagem(0, kNaoCalculado);
+    m_header->Pedido->setText(QString::number(PedParCal));
+}
+
+bool TRepForDet037::pedidoKey(int key)
+{
+    Key2 = key;
+    switch (key) {
+    case Qt::Key_F2:
+        IniciaNovoPedido();
+        return true;
+    case Qt::Key_F3:
+        AbreUltimosPedidos();
+        return true;
+    case Qt::Key_Escape:
+        if (SitPed == 999) {
+            MostraMensagem(0, kNaoCalculado);
+            m_header->Pedido->setText(QString::number(PedParCal));
+        } else {
+            leaveWindow();
+        }
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        focusNextField(m_header->Pedido);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TRepForDet037::leaveWindow()
+{
+    LiberaPedidoEmUso();
+    m_leaving = true;
+    FechaTela();
+}
+
+void TRepForDet037::ProximoNumeroPedido()
+{
+    try {
+        const int n = OrderNumbering(dm()).reserve();
+        m_header->Pedido->setText(QString::number(n));
+        PedidoReservado = n;
+        NaoGravou = 1;
+        if (!dm().QCli.isActive())
+            dm().QCli.open();
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+    }
+}
+
+void TRepForDet037::CarregaPedido()
+{
+    int pedido = 0;
+    LoadedOrder order;
+    try {
+        if (readPedido(pedido))
+            order = repquib::CarregaPedido(dm(), pedido);
+    } catch (const DbError &) {
+        if (NaoErro != 999)
+            MostraMensagem(0, QStringLiteral("Erro ao ler os dados do pedido "));
+        focusField(m_header->Pedido);
+        return;
+    }
+    switch (order.outcome) {
+    case LoadedOrder::Outcome::NotFound:
+        MostraMensagem(0, QStringLiteral("Pedido não existe"));
+        Pag2->setChecked(false);
+        Pag3->setChecked(false);
+        Pag1->setChecked(true);
+        Cond = 0;
+        focusField(m_header->Pedido);
+        return;
+    case LoadedOrder::Outcome::ClientMissing:
+        // The order keeps its client: the user picks another with "TROCAR CLIENTE".
+        CodCli = order.codCli;
+        MostraMensagem(0, QStringLiteral("CLIENTE NÃO ENCONTRADO - Código: ") + QString::number(order.codCli));
+        focusField(m_header->Pedido);
+        return;
+    case LoadedOrder::Outcome::ManufacturerMissing:
+        fillFromOrder(order);
+        MostraMensagem(0, kRegistroInexiste);
+        return;
+    case LoadedOrder::Outcome::Loaded:
+        break;
+    }
+    if (order.clientInactive)
+        MostraMensagem(0, QStringLiteral("ESTE CLIENTE NÃO ESTÁ ATIVO!!!!"));
+    fillFromOrder(order);
+}
+
+void TRepForDet037::fillFromOrder(const LoadedOrder &order)
+{
+    Ui::OrderHeaderScreen037 &h = *m_header;
+    const OrderHeaderFields &f = order.fields;
+    CodCli = order.codCli;
+    h.Label12->setText(QStringLiteral("Pedido: ") + order.clientName);
+    h.Pedido->setText(f.Pedido);
+    h.PedidoRep->setText(f.PedidoRep);
+    h.CodigoVendedor->setText(f.CodigoVendedor);
+    h.LV->setText(order.LV);
+    h.CodigoFornecedor->setText(f.CodigoFornecedor);
+    if (order.outcome != LoadedOrder::Outcome::Loaded)
+        return;
+    h.LR->setText(order.LR);
+    CodRep = order.codRep;
+    LeParametro();
+    ParEmp = order.parEmp;
+    restoreManufacturerSwitches();
+    h.DataPedido->setText(f.DataPedido);
+    const bool dateField = manufacturerFlagOn(ParEmp, 22);
+    showDeliveryField(dateField);
+    if (dateField)
+        h.DataEntregaD->setText(f.DataEntregaD);
+    else
+        h.DataEntrega->setText(f.DataEntrega);
+    m_final->VALDESDIG->setText(order.VALDESDIG);
+    h.Colecao->setText(f.Colecao);
+    h.Comprador->setText(f.Comprador);
+    h.Referencia->setText(f.Referencia);
+    h.OrdCom->setText(f.OrdCom);
+    h.CondicaoPagamento->setText(f.CondicaoPagamento);
+    m_final->CondicaoPagamentoFinal->setText(order.CondicaoPagamentoFinal);
+    m_final->CodTra->setText(order.CodTra);
+    m_final->LTra->setText(order.LTra);
+    m_final->CodTraRed->setText(order.CodTraRed);
+    m_final->LTraRed->setText(order.LTraRed);
+    m_final->Frete->setText(order.Frete);
+    m_final->ForPag->setText(order.ForPag);
+    m_final->ObsPed->setPlainText(f.ObsPed);
+    m_final->LTotPed->setText(order.LTotPed);
+    h.ValTotPed->setText(f.ValTotPed);
+    m_final->LTodDes->setText(order.LTodDes);
+    m_final->LTotPcs->setText(order.LTotPcs);
+    showCollection();
+}
+
+void TRepForDet037::showDeliveryField(bool dateField)
+{
+    m_header->DataEntregaD->setVisible(dateField);
+    m_header->DataEntrega->setVisible(!dateField);
+}
+
+void TRepForDet037::showCollection()
+{
+    // A manufacturer that requires a collection lets the user type it.
+    const bool shown = manufacturerFlagOn(ParEmp, 23);
+    m_header->Colecao->setVisible(shown);
+    m_header->LabelColecao->setVisible(shown);
+}
+
+void TRepForDet037::LimpaCapaPedido()
+{
+    Ui::OrderHeaderScreen037 &h = *m_header;
+    for (QLineEdit *field : {h.ValTotPed, h.CodigoFornecedor, h.PedidoRep, h.DataPedido, h.CodigoVendedor,
+                             h.DataEntregaD, h.Colecao, h.Comprador, h.OrdCom, h.CondicaoPagamento, h.Referencia,
+                             m_final->Frete, m_final->CodTra, m_final->CodTraRed, m_final->ForPag})
+        field->clear();
+    for (QLabel *label : {h.UltPed1, h.UltPed2, h.LR, h.LV, m_final->LTra, m_final->LTraRed, m_final->LTotPed,
+                          m_final->LTodDes, m_final->LTotPcs})
+        label->clear();
+    m_final->ObsPed->clear();
+    h.DataEntrega->setText(QStringLiteral("."));
+    m_items->CorP->setText(QStringLiteral(".."));
+}
+
+void TRepForDet037::MarcaPedidoEmUso()
+{
+    int pedido = 0;
+    if (readPedido(pedido))
+        m_inUse->MarcaPedidoEmUso(pedido);
+}
+
+void TRepForDet037::LiberaPedidoEmUso()
+{
+    int pedido = 0;
+    if (readPedido(pedido))
+        m_inUse->LiberaPedidoEmUso(pedido);
+}
+
+void TRepForDet037::IniciaNovoPedido()
+{
+    Ui::OrderHeaderScreen037 &h = *m_header;
+    h.Pedido->clear();
+    PelaCapaRepida = 1;
+    if (SitPed == 999) {
+        MostraMensagem(0, kNaoCalculado);
+        return;
+    }
+    // The manufacturer: picked by the user, or the distributor's own (1).
+    SharedQuery &rep = dm().QRep;
+    try {
+        dm().QUsu.open();
+        const bool representative = !dm().QUsu.hasCurrentRow() || dm().QUsu.asInteger(QStringLiteral("TIPO")) == 0;
+        rep.clearFilter();
+        rep.setSql(QStringLiteral("SELECT *  FROM REPRES"));
+        rep.open();
+        if (representative) {
+            h.LR->clear();
+            openWindow(23);
+            if (!rep.isActive() || !rep.hasCurrentRow())
+                throw DbError(QString());
+        } else if (!rep.locate(QStringLiteral("CODIGO"), 1)) {
+            throw DbError(QString());
+        }
+        h.CodigoFornecedor->setText(rep.asString(QStringLiteral("CODIGO")));
+        CodRep = rep.asInteger(QStringLiteral("CODIGO"));
+    } catch (const DbError &) {
+        h.CodigoFornecedor->setText(QStringLiteral("0"));
+        return;
+    }
+    if (CodRep == 0)
+        return;
+
+    QuickHeaderProposal proposal;
+    try {
+        proposal = proposeQuickHeader(dm(), CodRep, QDate::currentDate());
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+        return;
+    }
+    ParEmp = proposal.parEmp;
+    CapRap = 9;
+    PedSeq = proposal.pedSeq;
+    h.LR->setText(proposal.LR);
+    h.PedidoRep->setText(QString::number(PedSeq));
+    h.DataPedido->setText(proposal.DataPedido);
+    h.CodigoVendedor->setText(proposal.CodigoVendedor);
+    h.LV->setText(proposal.LV);
+    showDeliveryField(proposal.deliveryAsDate);
+    h.DataEntrega->setText(proposal.DataEntrega);
+    h.DataEntregaD->setText(proposal.DataEntregaD);
+    h.Colecao->clear();
+    h.Comprador->setText(proposal.Comprador);
+    h.OrdCom->setText(QStringLiteral("."));
+    h.CondicaoPagamento->setText(QStringLiteral("."));
+    h.Referencia->clear();
+    showCollection();
+    restoreManufacturerSwitches();
+
+    ProximoNumeroPedido();
+    Cond = 999;
+    SaiCheck = 0;
+    if (!proposal.manufacturerFound) {
+        MostraMensagem(0, kRegistroInexiste);
+        return;
+    }
+    h.GraCapItem->setFocus(Qt::OtherFocusReason);
+    if (manufacturerFlagOn(ParEmp, 4))
+        focusField(h.DataEntrega->isVisible() ? h.DataEntrega : h.DataEntregaD);
+    const QString focus = quickHeaderFocus(ParEmp, h.Colecao->text(), h.CondicaoPagamento->text(), h.Referencia->text());
+    if (!focus.isEmpty())
+        focusField(findChild<QWidget *>(focus));
+}
+
+void TRepForDet037::AbreUltimosPedidos()
+{
+    // The order query window hands an order back on the shared header query.
+    const QVariantMap picked = openWindow(3, {{QStringLiteral("SElParPed"), true},
+                                              {QStringLiteral("CodCli"), 0},
+                                              {QStringLiteral("CodRep"), 0}});
+    if (picked.value(QStringLiteral("PedOk")).toInt() == 1)
+        PedOk = 1;
+    if (PedOk != 1)
+        return;
+    SharedQuery &cap = dm().QCapPed;
+    m_header->Pedido->setText(cap.hasCurrentRow() ? cap.asString(QStringLiteral("PEDIDO")) : QString());
+    Cond = 1;
+    m_header->Pedido->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace repquib

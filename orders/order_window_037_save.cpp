@@ -1,0 +1,156 @@
+#include "orders/order_window_037.h"
+#include "orders/order_window_037_texts.h"
+
+#include "data/db_error.h"
+#include "data/dmtab.h"
+#include "orders/header_check.h"
+#include "orders/order_header_store.h"
+#include "platform/error_dialog.h"
+#include "ui/template/period_dates.h"
+
+#include "ui_order_final_screen_037.h"
+#include "ui_order_header_screen_037.h"
+
+namespace repquib {
+
+using namespace order_window_texts;
+
+bool TRepForDet037::currentClient(int &code)
+{
+    SharedQuery &cli = dm().QCli;
+    if (cli.isActive() && cli.hasCurrentRow()) {
+        code = cli.asInteger(QStringLiteral("Codigo"));
+        return true;
+    }
+    MostraMensagem(1, QStringLiteral("CLIENTE NÃO ENCONTRADO - Código: ") + QString::number(CodCli));
+    return false;
+}
+
+bool TRepForDet037::saveHeader(bool inserting)
+{
+    Ui::OrderHeaderScreen037 &h = *m_header;
+    if (h.ValTotPed->text().isEmpty())
+        h.ValTotPed->setText(QStringLiteral("0"));
+    OrderHeaderFields fields;
+    fields.Pedido = h.Pedido->text();
+    fields.PedidoRep = h.PedidoRep->text();
+    fields.CodigoFornecedor = h.CodigoFornecedor->text();
+    fields.CodigoVendedor = h.CodigoVendedor->text();
+    fields.DataPedido = h.DataPedido->text();
+    fields.DataEntrega = h.DataEntrega->text();
+    fields.DataEntregaD = h.DataEntregaD->text();
+    fields.Comprador = h.Comprador->text();
+    fields.CondicaoPagamento = h.CondicaoPagamento->text();
+    fields.Colecao = h.Colecao->text();
+    fields.Referencia = h.Referencia->text();
+    fields.OrdCom = h.OrdCom->text();
+    fields.ValTotPed = h.ValTotPed->text();
+    fields.ObsPed = m_final->ObsPed->toPlainText();
+
+    ErroCapa = 0;
+    if (const auto problem = ConfereCapaPedido(fields, ParEmp)) {
+        ErroCapa = 1;
+        MostraMensagem(1, problem->message);
+        if (!problem->focus.isEmpty()) {
+            if (auto *field = findChild<QWidget *>(problem->focus))
+                focusField(field);
+        }
+        return false;
+    }
+    int codigoCliente = 0;
+    if (!currentClient(codigoCliente))
+        return false;
+
+    OrderHeaderValues values;
+    readInteger(fields.Pedido, values.pedido);
+    readInteger(fields.CodigoVendedor, values.codigoVendedor);
+    readInteger(fields.CodigoFornecedor, values.codigoFornecedor);
+    values.codigoCliente = codigoCliente;
+    values.dataPedido = parseDate(fields.DataPedido);
+    values.dataEntrega = deliveryForecast(fields, ParEmp);
+    values.comprador = fields.Comprador;
+    values.condicaoPagamento = fields.CondicaoPagamento;
+    values.colecao = fields.Colecao;
+    values.referencia = fields.Referencia;
+    values.ordCom = fields.OrdCom;
+    values.valorPedido = readAmount(fields.ValTotPed);
+    values.observacao = fields.ObsPed;
+    if (!readInteger(fields.PedidoRep.trimmed(), values.pedSeqRep))
+        values.pedSeqRep = 0;
+
+    OrderHeaderStore store(dm());
+    try {
+        if (inserting) {
+            QString remark;
+            if (store.manufacturerRemark(values.codigoFornecedor, remark)) {
+                values.observacao = remark;
+                m_final->ObsPed->setPlainText(remark);
+            }
+            PedSeq = store.insert(values);
+            h.PedidoRep->setText(QString::number(PedSeq));
+            m_final->CondicaoPagamentoFinal->setText(values.condicaoPagamento);
+            NaoGravou = 0;
+            SharedQuery &rep = dm().QRep;
+            rep.setSql(QStringLiteral("SELECT *  FROM REPRES"));
+            rep.open();
+            rep.locate(QStringLiteral("CODIGO"), values.codigoFornecedor);
+        } else {
+            if (h.PedidoRep->text().trimmed().isEmpty())
+                h.PedidoRep->setText(QStringLiteral("0"));
+            if (!store.update(values)) {
+                MostraMensagem(0, QStringLiteral("Pedido não existe"));
+                return false;
+            }
+        }
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+        return false;
+    }
+    return true;
+}
+
+bool TRepForDet037::headerStored() const
+{
+    // A number just reserved by the quick header (999) has no header yet either.
+    return Cond != 0 && Cond != 999;
+}
+
+void TRepForDet037::GraCapClick()
+{
+    if (!saveHeader(!headerStored()))
+        return;
+    m_header->Pedido->setFocus(Qt::OtherFocusReason);
+}
+
+void TRepForDet037::GraCapItemClick()
+{
+    const bool inserting = !headerStored();
+    if (!saveHeader(inserting))
+        return;
+    if (inserting) {
+        const QString total = m_header->ValTotPed->text();
+        if (total != QStringLiteral("0,00") && total != QStringLiteral("0")) {
+            m_header->Pedido->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        SharedQuery &cli = dm().QCli;
+        if (cli.hasCurrentRow() && cli.fieldIndex(QStringLiteral("CODIGOTRANSPORTADORA")) >= 0)
+            m_final->CodTra->setText(cli.asString(QStringLiteral("CODIGOTRANSPORTADORA")));
+    }
+    Cond = 9;
+    FilCol = m_header->Colecao->text();
+    int pedido = 0;
+    readPedido(pedido);
+    try {
+        SharedQuery &cap = dm().QCapPed;
+        cap.setSql({QStringLiteral("select * from CAPPED"), QStringLiteral("where Pedido = :Pedido")});
+        cap.setParam(QStringLiteral("Pedido"), pedido);
+        cap.open();
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+    }
+    Sai = 111;
+    MostraTela2();
+}
+
+} // namespace repquib

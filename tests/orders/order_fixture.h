@@ -1,0 +1,50 @@
+#pragma once
+
+#include "data/dmtab.h"
+#include "tests/test_databases.h"
+
+#include <QDate>
+#include <QString>
+
+#include <memory>
+
+namespace repquib::testing {
+
+// Fresh databases with what an order needs: a client, a sales person, a manufacturer
+// with its Nr Bloco counter, and the computer's option string.
+class OrderFixture {
+public:
+    OrderFixture();
+
+    TDMTab &dm() { return *m_dm; }
+    const TestDatabases &databases() const { return m_databases; }
+    // A second data module on the same databases: another window or another computer.
+    std::unique_ptr<TDMTab> otherComputer() const { return m_databases.dataModule(); }
+
+    void addClient(int code, const QString &name, int situacao = 0, int codVen = 0);
+    void addSalesPerson(int code, const QString &name);
+    void addManufacturer(int code, const QString &name, int pedSeq, int obsPed = 0, const QString &remark = {});
+    void setManufacturerFlags(int code, const QString &flags);
+    void addOrder(int pedido, int client, int manufacturer, const QString &sel = QStringLiteral("."));
+    void reserveInContPed(int pedido);
+    // Empties CAPPED and CONTPED.
+    void clearOrders();
+
+    QVariant orderValue(int pedido, const QString &column);
+    QVariant manufacturerValue(int code, const QString &column);
+    QString computerFlags();
+    QString manufacturerFlags(int code);
+    int contPedCount(int pedido);
+    int contPedTotal();
+
+    // A switch string with "1" at the given positions.
+    static QString flagsWith(std::initializer_list<int> positions);
+
+private:
+    void run(FbConnection &connection, const QString &sql, const QVariantList &values);
+
+    TestDatabases m_databases;
+    std::unique_ptr<TDMTab> m_dm;
+};
+
+} // namespace repquib::testing
