@@ -170,7 +170,9 @@ void registerApplicationWindows()
                        window.Cond = inputs.value(QStringLiteral("Cond")).toInt();
                        window.CodCli = inputs.value(QStringLiteral("CodCli")).toInt();
                        window.setTitleLine(inputs.value(QStringLiteral("Label12")).toString());
+                       window.exec();
                        return QVariantMap();
+                   }));
     // The settlement dialog of an order.
     registerWindow(83, WindowOpener([](const QVariantMap &inputs) {
                        TRepForDet083 window(*DMTab);
