@@ -301,6 +301,30 @@ void BM_FullRecalculation(benchmark::State &state)
 }
 BENCHMARK(BM_FullRecalculation)->Unit(benchmark::kMillisecond);
 
+// "Calculo do pedido" right after one more item was saved: the saved item already
+// holds its final prices, so the rows stay as they are and the totals are stored.
+void BM_FullRecalculationAfterItemSave(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    OrderRecalculation recalculation(*f.dm);
+    ItemSave save(*f.dm);
+    RecalculationInput input;
+    input.pedido = kOrder;
+    recalculation.recalculate(input);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!save.save(benchEntry(kBenchProduct)).saved)
+            state.SkipWithError("refused");
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(recalculation.recalculate(input).valorPedido);
+        state.PauseTiming();
+        f.removeBenchItem();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = kItems + 1;
+}
+BENCHMARK(BM_FullRecalculationAfterItemSave)->Unit(benchmark::kMillisecond);
+
 // The running total shown after each item save: reads and computes only.
 void BM_RunningTotal(benchmark::State &state)
 {

@@ -71,6 +71,11 @@ OrderTotals OrderRecalculation::recalculate(const RecalculationInput &input)
     return run(input, true);
 }
 
+OrderTotals OrderRecalculation::calculate(const RecalculationInput &input, const QString &remark)
+{
+    return calculate(input, remark, OrderXmlCopy::defaultFolder());
+}
+
 OrderTotals OrderRecalculation::calculate(const RecalculationInput &input, const QString &remark,
                                           const QString &copyFolder)
 {
@@ -158,6 +163,8 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, bool write)
             rewrites.push_back(std::move(rewrite));
         }
     }
+
+    items.close();
 
     totals.valorPedido = roundMoney(totals.valorPedido - input.orderValueDiscount);
     totals.totDes = roundMoney(totals.totDes + input.orderValueDiscount);

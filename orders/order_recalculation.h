@@ -38,6 +38,7 @@ public:
     // "Calculo do pedido": the full calculation, then the order's XML copy with
     // the remark as the window shows it. The totals stay stored when the copy
     // fails; the copy's error (OrderXmlCopyError) is passed on.
+    OrderTotals calculate(const RecalculationInput &input, const QString &remark);
     OrderTotals calculate(const RecalculationInput &input, const QString &remark, const QString &copyFolder);
 
 private:

@@ -19,6 +19,8 @@ public:
     // Binds the values in marker order and runs the statement.
     Statement &exec(const QVariantList &values = {});
     bool next() { return m_query.next(); }
+    // Ends the result set, so the engine can let go of its cursor.
+    void close() { m_query.finish(); }
     QVariant value(int column) const { return m_query.value(column); }
     int rowsAffected() const { return m_query.numRowsAffected(); }
 

@@ -207,6 +207,27 @@ TEST_F(ItemSaveTest, ChangingASavedItemRewritesItsRowInPlace)
                             QStringLiteral("ITEM"));
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0], (QVariantList{1, 1, 80.0, 4.0, 0.0, 4.0}));
+
+    // An item to change that is gone meanwhile is not lost: it is written as a new one.
+    ItemEntry gone = entry(pedido, 3);
+    gone.changeExisting = true;
+    const ItemSaveResult again = save.save(gone);
+    ASSERT_TRUE(again.saved);
+    EXPECT_EQ(again.item, 3);
+    EXPECT_EQ(rows(QStringLiteral("ITEM"), QStringLiteral("IMPPED"), pedido, QStringLiteral("ITEM")).size(), 3u);
+}
+
+TEST_F(ItemSaveTest, ALongCascadeIsCutToTheWidthOfItsTextAndTheItemIsSaved)
+{
+    const int pedido = newOrder();
+    CascadeDiscounts discounts(dm(), pedido);
+    for (int step = 0; step < 20; ++step)
+        discounts.addItemPercent(QStringLiteral("REF1"), QString(), 1.2345);
+    const ItemSaveResult result = ItemSave(dm()).save(entry(pedido, 1));
+    ASSERT_TRUE(result.saved);
+    const auto row = rows(QStringLiteral("DES"), QStringLiteral("IMPPED"), pedido, QStringLiteral("ITEM"));
+    EXPECT_EQ(row.at(0).at(0).toString(), result.price.des.left(90));
+    EXPECT_EQ(rows(QStringLiteral("ITEM"), QStringLiteral("PERMUL"), pedido, QStringLiteral("SEQ")).size(), 20u);
 }
 
 TEST_F(ItemSaveTest, PendingRowsBecomeTheItemsOwnAfterItsEarlierRows)
