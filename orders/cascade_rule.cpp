@@ -13,6 +13,11 @@ double share(double percent, double base)
 
 } // namespace
 
+bool countsTypedPriceWithTaxes(const QString &manufacturerFlags)
+{
+    return manufacturerFlags.mid(14, 1) == QLatin1String("1");
+}
+
 CascadeResult applyCascade(double value, const std::vector<double> &percents, double firstBaseReduction)
 {
     CascadeResult result{value, 0.0};

@@ -76,6 +76,11 @@ struct OrderCalculationSwitches {
     bool typedPriceWithTaxes = false; // the order value counts the typed price plus taxes
 };
 
+// Whether the manufacturer's flag string has the order value count the typed
+// price plus taxes (a "1" at position 15; the order window's own switch stores
+// "S" there, which leaves it off).
+bool countsTypedPriceWithTaxes(const QString &manufacturerFlags);
+
 struct RecalculatedItem {
     double quantity = 0;      // the quantity the line is computed and stored with
     double unitPrice = 0;     // PRECOUNITARIO

@@ -54,8 +54,12 @@ TEST(CascadeRule, CascadeTextForms)
         EXPECT_EQ(cascadeText(c.percents, c.style), QString::fromUtf8(c.text));
 }
 
-TEST(CascadeRule, TypedNumbersAndMoneyRounding)
+TEST(CascadeRule, TypedNumbersRoundingAndTheManufacturerFlag)
 {
+    EXPECT_TRUE(countsTypedPriceWithTaxes(QString(14, QLatin1Char('0')) + QStringLiteral("1") + QString(55, QLatin1Char('0'))));
+    EXPECT_FALSE(countsTypedPriceWithTaxes(QString(14, QLatin1Char('0')) + QStringLiteral("S")));
+    EXPECT_FALSE(countsTypedPriceWithTaxes(QString()));
+
     EXPECT_EQ(readTypedNumber(QStringLiteral("1234,56")), 1234.56);
     EXPECT_EQ(readTypedNumber(QStringLiteral("1.234,56")), std::nullopt);
     EXPECT_EQ(readTypedNumber(withoutThousandsDots(QStringLiteral("1.234.567,5"))), 1234567.5);
