@@ -1,0 +1,393 @@
+// Items of a big order: saving one more item into an order of 200 items with
+// cascades, and the full calculation of that order; each beside the engine's own
+// client interface doing the same row writes in one transaction.
+#include "data/dmtab.h"
+#include "data/fresh_databases.h"
+#include "data/schema.h"
+#include "data/table_rows.h"
+#include "orders/cascade_discount.h"
+#include "orders/item_save.h"
+#include "orders/order_recalculation.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <firebird/Interface.h>
+#include <firebird/Message.h>
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace repquib;
+using Firebird::ThrowStatusWrapper;
+
+constexpr int kOrder = 1;
+constexpr int kItems = 200;
+constexpr int kBenchProduct = 100000; // the product saved again and again
+
+ItemEntry benchEntry(int product)
+{
+    ItemEntry e;
+    e.pedido = kOrder;
+    e.manufacturer = 5;
+    e.codLinha = 5;
+    e.codClasse = 1;
+    e.seqUsuario = product;
+    e.lanPorRef = 0;
+    e.codDaFabrica = QStringLiteral("REF%1").arg(product);
+    e.descricao = QStringLiteral("CAMISA MALHA %1").arg(product);
+    e.corP = QStringLiteral("AZUL");
+    e.unidade = QStringLiteral("PC");
+    e.valDig = QStringLiteral("129,90");
+    e.desconto = QStringLiteral("3");
+    e.percIpi = QStringLiteral("10");
+    e.subTri = QStringLiteral("5");
+    e.valDes = QStringLiteral("0,5");
+    e.tipo = QStringLiteral("A");
+    e.sizes = {2, 4, 4, 2};
+    e.quantity = 12;
+    return e;
+}
+
+// The engine's client interface on the order's database.
+class RawConnection {
+public:
+    explicit RawConnection(const QString &path)
+        : m_master(Firebird::fb_get_master_interface()), m_status(m_master->getStatus())
+    {
+        Firebird::IXpbBuilder *dpb =
+            m_master->getUtilInterface()->getXpbBuilder(&m_status, Firebird::IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&m_status, isc_dpb_user_name, "SYSDBA");
+        const std::string file = path.toStdString();
+        m_attachment = m_master->getDispatcher()->attachDatabase(&m_status, file.c_str(), dpb->getBufferLength(&m_status),
+                                                                 dpb->getBuffer(&m_status));
+        dpb->dispose();
+    }
+    ~RawConnection()
+    {
+        if (m_attachment)
+            m_attachment->detach(&m_status);
+    }
+
+    Firebird::IMaster *master() { return m_master; }
+    ThrowStatusWrapper &status() { return m_status; }
+    Firebird::ITransaction *begin() { return m_attachment->startTransaction(&m_status, 0, nullptr); }
+    Firebird::IStatement *prepare(Firebird::ITransaction *transaction, const char *sql)
+    {
+        return m_attachment->prepare(&m_status, transaction, 0, sql, 3, 0);
+    }
+
+private:
+    Firebird::IMaster *m_master;
+    ThrowStatusWrapper m_status;
+    Firebird::IAttachment *m_attachment = nullptr;
+};
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<TDMTab> dm;
+    std::unique_ptr<RawConnection> raw;
+
+    Fixture()
+    {
+        const QString folder = dir.path() + QStringLiteral("/DadosFB");
+        createFreshDatabases(folder);
+        dm = std::make_unique<TDMTab>();
+        dm->useDatabasesIn(folder);
+        insertRow(dm->QServ, schemaTable(QStringLiteral("CAPPED")),
+                  {{QStringLiteral("PEDIDO"), kOrder}, {QStringLiteral("CODIGOFORNECEDOR"), 5}});
+        CascadeDiscounts discounts(*dm, kOrder);
+        discounts.addOrderPercent(5);
+        discounts.addOrderPercent(2);
+        ItemSave save(*dm);
+        for (int product = 1; product <= kItems; ++product) {
+            discounts.addItemPercent(QStringLiteral("REF%1").arg(product), QStringLiteral("AZUL"), 10);
+            discounts.addItemPercent(QStringLiteral("REF%1").arg(product), QStringLiteral("AZUL"), 5);
+            if (!save.save(benchEntry(product)).saved)
+                throw std::runtime_error("fixture item refused");
+        }
+        raw = std::make_unique<RawConnection>(QDir(folder).filePath(databaseFileName(Database::Main)));
+    }
+
+    void addPending()
+    {
+        CascadeDiscounts discounts(*dm, kOrder);
+        discounts.addItemPercent(QStringLiteral("REF%1").arg(kBenchProduct), QStringLiteral("AZUL"), 10);
+        discounts.addItemPercent(QStringLiteral("REF%1").arg(kBenchProduct), QStringLiteral("AZUL"), 5);
+    }
+
+    void setOrderPercent(double percent)
+    {
+        dm->QServ.setSql(QStringLiteral("update PERMULFIN set PERCENTUAL = :PERCENTUAL where PEDIDO = :P and SEQ = 1"));
+        dm->QServ.setParam(QStringLiteral("PERCENTUAL"), percent);
+        dm->QServ.setParam(QStringLiteral("P"), kOrder);
+        dm->QServ.execSql();
+    }
+
+    // Takes the benchmark's item out again, so every round saves into 200 items.
+    void removeBenchItem()
+    {
+        FbTransaction transaction(dm->DalmorQuib);
+        dm->QServ.setSql(QStringLiteral("delete from IMPPED where PEDIDO = :P and SEQUSUARIO = :S"));
+        dm->QServ.setParam(QStringLiteral("P"), kOrder);
+        dm->QServ.setParam(QStringLiteral("S"), kBenchProduct);
+        dm->QServ.execSql();
+        dm->QServ.setSql(QStringLiteral("delete from PERMUL where PEDIDO = :P and PRODUTO = :R"));
+        dm->QServ.setParam(QStringLiteral("P"), kOrder);
+        dm->QServ.setParam(QStringLiteral("R"), QStringLiteral("REF%1").arg(kBenchProduct));
+        dm->QServ.execSql();
+        transaction.commit();
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture instance;
+    return instance;
+}
+
+// "GRAVA ITEM": the checks, the cascades, the item row, its two pending discount
+// rows handed over and the order totals reset, in one transaction.
+void BM_ItemSave(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    ItemSave save(*f.dm);
+    const ItemEntry entry = benchEntry(kBenchProduct);
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.addPending();
+        state.ResumeTiming();
+        const ItemSaveResult result = save.save(entry);
+        state.PauseTiming();
+        if (!result.saved)
+            state.SkipWithError("refused");
+        f.removeBenchItem();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = kItems;
+}
+BENCHMARK(BM_ItemSave)->Unit(benchmark::kMillisecond);
+
+FB_MESSAGE(HeaderReset, ThrowStatusWrapper, (FB_DOUBLE, valor)(FB_DOUBLE, qtd)(FB_INTEGER, pedido));
+FB_MESSAGE(PerMulKey, ThrowStatusWrapper,
+           (FB_INTEGER, pedido)(FB_INTEGER, item)(FB_VARCHAR(20), produto)(FB_VARCHAR(30), cor)(FB_INTEGER, seq));
+FB_MESSAGE(PerMulRow, ThrowStatusWrapper,
+           (FB_INTEGER, pedido)(FB_INTEGER, item)(FB_VARCHAR(20), produto)(FB_VARCHAR(30), cor)(FB_INTEGER, seq)
+           (FB_DOUBLE, percentual));
+FB_MESSAGE(ItemRow, ThrowStatusWrapper,
+           (FB_INTEGER, pedido)(FB_INTEGER, fornecedor)(FB_INTEGER, classe)(FB_INTEGER, sequsuario)
+           (FB_VARCHAR(30), cor)(FB_INTEGER, seq)(FB_INTEGER, item)(FB_VARCHAR(20), produto)(FB_DOUBLE, qtdtotal)
+           (FB_DOUBLE, precounitario)(FB_DOUBLE, precototal)(FB_VARCHAR(250), descricao)(FB_VARCHAR(1), tipo)
+           (FB_DOUBLE, t1)(FB_DOUBLE, t2)(FB_DOUBLE, t3)(FB_DOUBLE, t4)(FB_DOUBLE, t5)(FB_DOUBLE, t6)(FB_DOUBLE, t7)
+           (FB_DOUBLE, t8)(FB_DOUBLE, t9)(FB_DOUBLE, t10)(FB_DOUBLE, t11)(FB_DOUBLE, t12)(FB_DOUBLE, t13)
+           (FB_DOUBLE, t14)(FB_DOUBLE, t15)(FB_DOUBLE, percdes)(FB_DOUBLE, ipi)(FB_DOUBLE, ipiper)
+           (FB_DOUBLE, valordigitado)(FB_VARCHAR(90), des)(FB_VARCHAR(30), complemento)(FB_VARCHAR(4), unidade)
+           (FB_DOUBLE, subtri)(FB_DOUBLE, valliqcomimp)(FB_INTEGER, codesc)(FB_BLOB, comdes)(FB_DOUBLE, valdes));
+
+// The same row writes through the engine's client interface.
+void BM_ItemSave_Raw(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    RawConnection &raw = *f.raw;
+    ThrowStatusWrapper &status = raw.status();
+    const char *product = "REF100000";
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.addPending();
+        state.ResumeTiming();
+
+        Firebird::ITransaction *transaction = raw.begin();
+        HeaderReset header(&status, raw.master());
+        header->valor = 0;
+        header->qtd = 0;
+        header->pedido = kOrder;
+        header->valorNull = header->qtdNull = header->pedidoNull = FB_FALSE;
+        Firebird::IStatement *reset = raw.prepare(transaction, "update CAPPED set VALORPEDIDO = ?, QTDTOTAL = ? where PEDIDO = ?");
+        reset->execute(&status, transaction, header.getMetadata(), header.getData(), nullptr, nullptr);
+        reset->free(&status);
+
+        Firebird::IStatement *remove = raw.prepare(
+            transaction, "delete from PERMUL where PEDIDO = ? and ITEM = ? and PRODUTO = ? and COR = ? and SEQ = ?");
+        Firebird::IStatement *insert = raw.prepare(transaction, "insert into PERMUL values (?, ?, ?, ?, ?, ?)");
+        for (int seq = 1; seq <= 2; ++seq) {
+            PerMulKey key(&status, raw.master());
+            key->pedido = kOrder;
+            key->item = kPendingItem;
+            key->produto.set(product);
+            key->cor.set("AZUL");
+            key->seq = seq;
+            key->pedidoNull = key->itemNull = key->produtoNull = key->corNull = key->seqNull = FB_FALSE;
+            remove->execute(&status, transaction, key.getMetadata(), key.getData(), nullptr, nullptr);
+            PerMulRow row(&status, raw.master());
+            row->pedido = kOrder;
+            row->item = kItems + 1;
+            row->produto.set(product);
+            row->cor.set("AZUL");
+            row->seq = seq;
+            row->percentual = seq == 1 ? 10 : 5;
+            row->pedidoNull = row->itemNull = row->produtoNull = row->corNull = row->seqNull = row->percentualNull = FB_FALSE;
+            insert->execute(&status, transaction, row.getMetadata(), row.getData(), nullptr, nullptr);
+        }
+        remove->free(&status);
+        insert->free(&status);
+
+        ItemRow item(&status, raw.master());
+        std::memset(item.getData(), 0, sizeof(*item.getData()));
+        item->pedido = kOrder;
+        item->fornecedor = 5;
+        item->classe = 1;
+        item->sequsuario = kBenchProduct;
+        item->cor.set("AZUL");
+        item->seq = kItems + 1;
+        item->item = kItems + 1;
+        item->produto.set(product);
+        item->qtdtotal = 12;
+        item->precounitario = 128.5;
+        item->precototal = 1542;
+        item->descricao.set("CAMISA MALHA 100000");
+        item->tipo.set("A");
+        item->t1 = 2;
+        item->t2 = 4;
+        item->t3 = 4;
+        item->t4 = 2;
+        item->percdes = 3;
+        item->ipiper = 10;
+        item->valordigitado = 129.9;
+        item->des.set("10 5 ");
+        item->complemento.set("AZUL");
+        item->unidade.set("PC");
+        item->subtri = 5;
+        item->valliqcomimp = 1500;
+        item->comdesNull = FB_TRUE;
+        item->valdes = 0.5;
+        Firebird::IStatement *insertItem = raw.prepare(
+            transaction, "insert into IMPPED values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                         "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        insertItem->execute(&status, transaction, item.getMetadata(), item.getData(), nullptr, nullptr);
+        insertItem->free(&status);
+        transaction->commit(&status);
+
+        state.PauseTiming();
+        f.removeBenchItem();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = kItems;
+}
+BENCHMARK(BM_ItemSave_Raw)->Unit(benchmark::kMillisecond);
+
+// "Calculo do pedido" without the copy after the order cascade changed: every
+// item rewritten and the totals stored.
+void BM_FullRecalculation(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    OrderRecalculation recalculation(*f.dm);
+    RecalculationInput input;
+    input.pedido = kOrder;
+    input.switches.discountOnItems = true; // the order cascade lowers the items' prices
+    double percent = 5;
+    for (auto _ : state) {
+        state.PauseTiming();
+        percent = percent == 5 ? 6 : 5; // a changed order cascade: every item is rewritten
+        f.setOrderPercent(percent);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(recalculation.recalculate(input).valorPedido);
+    }
+    state.counters["items"] = kItems;
+}
+BENCHMARK(BM_FullRecalculation)->Unit(benchmark::kMillisecond);
+
+// "Calculo do pedido" right after one more item was saved: the saved item already
+// holds its final prices, so the rows stay as they are and the totals are stored.
+void BM_FullRecalculationAfterItemSave(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    OrderRecalculation recalculation(*f.dm);
+    ItemSave save(*f.dm);
+    RecalculationInput input;
+    input.pedido = kOrder;
+    recalculation.recalculate(input);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!save.save(benchEntry(kBenchProduct)).saved)
+            state.SkipWithError("refused");
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(recalculation.recalculate(input).valorPedido);
+        state.PauseTiming();
+        f.removeBenchItem();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = kItems + 1;
+}
+BENCHMARK(BM_FullRecalculationAfterItemSave)->Unit(benchmark::kMillisecond);
+
+// The running total shown after each item save: reads and computes only.
+void BM_RunningTotal(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    OrderRecalculation recalculation(*f.dm);
+    RecalculationInput input;
+    input.pedido = kOrder;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(recalculation.runningTotal(input).valorPedido);
+}
+BENCHMARK(BM_RunningTotal)->Unit(benchmark::kMillisecond);
+
+FB_MESSAGE(ItemUpdate, ThrowStatusWrapper,
+           (FB_DOUBLE, qtdtotal)(FB_DOUBLE, precounitario)(FB_DOUBLE, precototal)(FB_VARCHAR(90), des)
+           (FB_INTEGER, pedido)(FB_INTEGER, fornecedor)(FB_INTEGER, classe)(FB_INTEGER, sequsuario)
+           (FB_VARCHAR(30), cor)(FB_INTEGER, seq));
+FB_MESSAGE(TotalsUpdate, ThrowStatusWrapper,
+           (FB_DOUBLE, valor)(FB_DOUBLE, ipi)(FB_DOUBLE, st)(FB_DOUBLE, des)(FB_VARCHAR(80), desmul)(FB_DOUBLE, qtd)
+           (FB_INTEGER, pedido));
+
+// The same 200 item rewrites and the header update through the client interface.
+void BM_FullRecalculation_Raw(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    RawConnection &raw = *f.raw;
+    ThrowStatusWrapper &status = raw.status();
+    double price = 128.5;
+    for (auto _ : state) {
+        price = price == 128.5 ? 128.25 : 128.5; // every row changes, as in the calculation
+        Firebird::ITransaction *transaction = raw.begin();
+        Firebird::IStatement *update = raw.prepare(
+            transaction, "update IMPPED set QTDTOTAL = ?, PRECOUNITARIO = ?, PRECOTOTAL = ?, DES = ? where PEDIDO = ? "
+                         "and FORNECEDOR = ? and CLASSE = ? and SEQUSUARIO = ? and COR = ? and SEQ = ?");
+        ItemUpdate row(&status, raw.master());
+        std::memset(row.getData(), 0, sizeof(*row.getData()));
+        for (int seq = 1; seq <= kItems; ++seq) {
+            row->qtdtotal = 12;
+            row->precounitario = price;
+            row->precototal = price * 12;
+            row->des.set("10% 5% ");
+            row->pedido = kOrder;
+            row->fornecedor = 5;
+            row->classe = 1;
+            row->sequsuario = seq;
+            row->cor.set("AZUL");
+            row->seq = seq;
+            update->execute(&status, transaction, row.getMetadata(), row.getData(), nullptr, nullptr);
+        }
+        update->free(&status);
+        TotalsUpdate totals(&status, raw.master());
+        std::memset(totals.getData(), 0, sizeof(*totals.getData()));
+        totals->valor = 1000;
+        totals->desmul.set("5% 2% ");
+        totals->pedido = kOrder;
+        Firebird::IStatement *header = raw.prepare(transaction, "update CAPPED set VALORPEDIDO = ?, TOTIPI = ?, "
+                                                                "TOTSUBTRI = ?, TOTDES = ?, DESMUL = ?, QTDTOTAL = ? "
+                                                                "where PEDIDO = ?");
+        header->execute(&status, transaction, totals.getMetadata(), totals.getData(), nullptr, nullptr);
+        header->free(&status);
+        transaction->commit(&status);
+    }
+    state.counters["items"] = kItems;
+}
+BENCHMARK(BM_FullRecalculation_Raw)->Unit(benchmark::kMillisecond);
+
+} // namespace

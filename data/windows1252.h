@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace repquib {
+
+// The 8-bit code page of the files other installations read and write.
+
+// The character for one Windows-1252 byte (the five unassigned bytes map to
+// the C1 control of the same number, as the platform's converter does).
+char32_t windows1252Char(unsigned char byte);
+
+// The byte for a character, or -1 when the code page has none for it.
+int windows1252Byte(char32_t character);
+
+QString fromWindows1252(const QByteArray &bytes);
+// Characters the code page lacks become "?".
+QByteArray toWindows1252(const QString &text);
+
+} // namespace repquib

@@ -1,0 +1,216 @@
+#include "orders/cascade_discount.h"
+
+#include "data/dmtab.h"
+#include "orders/statement.h"
+
+namespace repquib {
+
+namespace {
+
+double percentOf(const QVariant &value, bool *readable = nullptr)
+{
+    bool ok = false;
+    const double percent = value.isNull() ? 0.0 : value.toDouble(&ok);
+    if (readable)
+        *readable = ok;
+    return ok ? percent : 0.0;
+}
+
+std::vector<SeqPercent> seqPercents(Statement &statement)
+{
+    std::vector<SeqPercent> rows;
+    while (statement.next())
+        rows.push_back({statement.value(0).toInt(), percentOf(statement.value(1))});
+    return rows;
+}
+
+std::vector<double> percentsOf(const std::vector<SeqPercent> &rows)
+{
+    std::vector<double> percents;
+    percents.reserve(rows.size());
+    for (const SeqPercent &row : rows)
+        percents.push_back(row.percentual);
+    return percents;
+}
+
+} // namespace
+
+QString cascadeProductKey(const QString &productText)
+{
+    return productText.isEmpty() ? QStringLiteral("*") : productText;
+}
+
+QString cascadeColourKey(const QString &colourText)
+{
+    return colourText.isEmpty() || colourText == QLatin1String(".") ? QStringLiteral("*") : colourText;
+}
+
+CascadeDiscounts::CascadeDiscounts(TDMTab &dm, int pedido) : m_dm(dm), m_pedido(pedido) {}
+
+std::vector<PerMulRow> CascadeDiscounts::itemRows(const QString &productText, const QString &colourText)
+{
+    Statement rows(m_dm.DalmorQuib,
+                   QStringLiteral("select PEDIDO, ITEM, PRODUTO, COR, SEQ, PERCENTUAL from PERMUL "
+                                  "where PEDIDO = ? and PRODUTO = ? and COR = ? order by PEDIDO, SEQ"));
+    rows.exec({m_pedido, cascadeProductKey(productText), cascadeColourKey(colourText)});
+    std::vector<PerMulRow> result;
+    while (rows.next())
+        result.push_back({rows.value(0).toInt(), rows.value(1).toInt(), rows.value(2).toString(),
+                          rows.value(3).toString(), rows.value(4).toInt(), percentOf(rows.value(5))});
+    return result;
+}
+
+int CascadeDiscounts::nextItemSeq(const QString &product, const QString &colour, bool savedOnly)
+{
+    Statement last(m_dm.DalmorQuib,
+                   savedOnly ? QStringLiteral("select max(SEQ) from PERMUL where PEDIDO = ? and PRODUTO = ? "
+                                              "and COR = ? and ITEM <> ?")
+                             : QStringLiteral("select max(SEQ) from PERMUL where PEDIDO = ? and PRODUTO = ? "
+                                              "and COR = ?"));
+    QVariantList values{m_pedido, product, colour};
+    if (savedOnly)
+        values << kPendingItem;
+    return last.scalar(values).toInt() + 1;
+}
+
+void CascadeDiscounts::insertPerMul(int item, const QString &product, const QString &colour, int seq, double percent)
+{
+    Statement insert(m_dm.DalmorQuib, QStringLiteral("insert into PERMUL values (?, ?, ?, ?, ?, ?)"));
+    insert.exec({m_pedido, item, product, colour, seq, percent});
+}
+
+void CascadeDiscounts::addItemPercent(const QString &productText, const QString &colourText, double percent)
+{
+    const QString product = cascadeProductKey(productText);
+    const QString colour = cascadeColourKey(colourText);
+    FbTransaction transaction(m_dm.DalmorQuib);
+    insertPerMul(kPendingItem, product, colour, nextItemSeq(product, colour, false), percent);
+    transaction.commit();
+}
+
+void CascadeDiscounts::deleteItemRow(const PerMulRow &row)
+{
+    Statement remove(m_dm.DalmorQuib, QStringLiteral("delete from PERMUL where PEDIDO = ? and ITEM = ? "
+                                                     "and PRODUTO = ? and COR = ? and SEQ = ?"));
+    remove.exec({row.pedido, row.item, row.produto, row.cor, row.seq});
+}
+
+std::vector<SeqPercent> CascadeDiscounts::orderRows()
+{
+    Statement rows(m_dm.DalmorQuib,
+                   QStringLiteral("select SEQ, PERCENTUAL from PERMULFIN where PEDIDO = ? order by SEQ"));
+    rows.exec({m_pedido});
+    return seqPercents(rows);
+}
+
+void CascadeDiscounts::addOrderPercent(double percent)
+{
+    FbTransaction transaction(m_dm.DalmorQuib);
+    const int seq = Statement(m_dm.DalmorQuib, QStringLiteral("select max(SEQ) from PERMULFIN where PEDIDO = ?"))
+                        .scalar({m_pedido})
+                        .toInt() + 1;
+    Statement(m_dm.DalmorQuib, QStringLiteral("insert into PERMULFIN values (?, ?, ?)")).exec({m_pedido, seq, percent});
+    transaction.commit();
+}
+
+void CascadeDiscounts::deleteOrderRow(int seq)
+{
+    Statement(m_dm.DalmorQuib, QStringLiteral("delete from PERMULFIN where PEDIDO = ? and SEQ = ?")).exec({m_pedido, seq});
+}
+
+std::vector<SeqPercent> CascadeDiscounts::templateRows()
+{
+    Statement rows(m_dm.DalmorLocalFB, QStringLiteral("select SEQ, PERCENTUAL from PERMULTEM order by SEQ"));
+    rows.exec();
+    return seqPercents(rows);
+}
+
+void CascadeDiscounts::addTemplatePercent(double percent)
+{
+    FbTransaction transaction(m_dm.DalmorLocalFB);
+    const int seq = Statement(m_dm.DalmorLocalFB, QStringLiteral("select max(SEQ) from PERMULTEM")).scalar().toInt() + 1;
+    Statement(m_dm.DalmorLocalFB, QStringLiteral("insert into PERMULTEM values (?, ?)")).exec({seq, percent});
+    transaction.commit();
+}
+
+void CascadeDiscounts::deleteTemplateRow(int seq)
+{
+    Statement(m_dm.DalmorLocalFB, QStringLiteral("delete from PERMULTEM where SEQ = ?")).exec({seq});
+}
+
+void CascadeDiscounts::clearTemplate()
+{
+    Statement(m_dm.DalmorLocalFB, QStringLiteral("delete from PERMULTEM")).exec();
+}
+
+bool CascadeDiscounts::templateHasRows()
+{
+    return Statement(m_dm.DalmorLocalFB, QStringLiteral("select count(*) from PERMULTEM")).scalar().toInt() > 0;
+}
+
+void CascadeDiscounts::clearPending()
+{
+    Statement(m_dm.DalmorQuib, QStringLiteral("delete from PERMUL where PEDIDO = ? and ITEM = ?"))
+        .exec({m_pedido, kPendingItem});
+}
+
+ItemCascades CascadeDiscounts::cascadesFor(const QString &productText, const QString &colourText)
+{
+    ItemCascades cascades;
+    for (const PerMulRow &row : itemRows(productText, colourText)) {
+        cascades.item.push_back(row.percentual);
+        cascades.itemHasOwn = true;
+    }
+    if (!cascades.itemHasOwn)
+        cascades.templ = percentsOf(templateRows());
+    cascades.order = percentsOf(orderRows());
+    return cascades;
+}
+
+ItemPriceResult CascadeDiscounts::calculateItem(const ItemPriceInput &input, const QString &productText,
+                                                const QString &colourText)
+{
+    return calculateItemPrice(input, cascadesFor(productText, colourText));
+}
+
+void CascadeDiscounts::storeTemplateAsPending(const QString &productText, const QString &colourText)
+{
+    const QString product = cascadeProductKey(productText);
+    const QString colour = cascadeColourKey(colourText);
+    for (const SeqPercent &row : templateRows())
+        insertPerMul(kPendingItem, product, colour, nextItemSeq(product, colour, false), row.percentual);
+}
+
+void CascadeDiscounts::movePendingToItem(const QString &productText, const QString &colourText, int item)
+{
+    const QString product = cascadeProductKey(productText);
+    const QString colour = cascadeColourKey(colourText);
+    Statement pending(m_dm.DalmorQuib, QStringLiteral("select SEQ, PERCENTUAL from PERMUL where PEDIDO = ? "
+                                                      "and PRODUTO = ? and COR = ? and ITEM = ? order by PEDIDO, SEQ"));
+    pending.exec({m_pedido, product, colour, kPendingItem});
+    const std::vector<SeqPercent> rows = seqPercents(pending);
+    if (rows.empty())
+        return;
+    int seq = nextItemSeq(product, colour, true);
+    Statement remove(m_dm.DalmorQuib, QStringLiteral("delete from PERMUL where PEDIDO = ? and ITEM = ? "
+                                                     "and PRODUTO = ? and COR = ? and SEQ = ?"));
+    for (const SeqPercent &row : rows) {
+        remove.exec({m_pedido, kPendingItem, product, colour, row.seq});
+        insertPerMul(item, product, colour, seq++, row.percentual);
+    }
+}
+
+void CascadeDiscounts::copyPendingToItem(const QString &productText, const QString &colourText, int item)
+{
+    const QString product = cascadeProductKey(productText);
+    const QString colour = cascadeColourKey(colourText);
+    Statement pending(m_dm.DalmorQuib, QStringLiteral("select SEQ, PERCENTUAL from PERMUL where PEDIDO = ? "
+                                                      "and ITEM = ? order by PEDIDO, SEQ"));
+    pending.exec({m_pedido, kPendingItem});
+    const std::vector<SeqPercent> rows = seqPercents(pending);
+    int seq = rows.empty() ? 0 : nextItemSeq(product, colour, true);
+    for (const SeqPercent &row : rows)
+        insertPerMul(item, product, colour, seq++, row.percentual);
+}
+
+} // namespace repquib

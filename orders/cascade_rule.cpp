@@ -1,0 +1,127 @@
+#include "orders/cascade_rule.h"
+
+#include "orders/money_text.h"
+
+namespace repquib {
+
+namespace {
+
+double share(double percent, double base)
+{
+    return roundMoney(percent / 100.0 * base);
+}
+
+} // namespace
+
+bool countsTypedPriceWithTaxes(const QString &manufacturerFlags)
+{
+    return manufacturerFlags.mid(14, 1) == QLatin1String("1");
+}
+
+CascadeResult applyCascade(double value, const std::vector<double> &percents, double firstBaseReduction)
+{
+    CascadeResult result{value, 0.0};
+    bool first = true;
+    for (const double percent : percents) {
+        if (percent == 0.0)
+            continue;
+        const double base = first ? roundMoney(result.value - firstBaseReduction) : result.value;
+        first = false;
+        const double amount = share(percent, base);
+        result.value = roundMoney(result.value - amount);
+        result.discount = roundMoney(result.discount + amount);
+    }
+    return result;
+}
+
+QString cascadeText(const std::vector<double> &percents, CascadeTextStyle style)
+{
+    QString text;
+    for (const double percent : percents) {
+        if (percent == 0.0 && style != CascadeTextStyle::Percents)
+            continue;
+        text += plainNumberText(percent);
+        text += style == CascadeTextStyle::Blanks ? QStringLiteral(" ") : QStringLiteral("% ");
+    }
+    return text;
+}
+
+ItemPriceResult calculateItemPrice(const ItemPriceInput &input, const ItemCascades &cascades)
+{
+    ItemPriceResult result;
+    const double q = input.quantity;
+    const double lineValueDiscount = roundMoney(input.valueDiscountPerUnit * q);
+
+    double net = roundMoney(input.price);
+    if (input.discountPercent != 0.0)
+        net = roundMoney(net - share(input.discountPercent, net));
+
+    const std::vector<double> &steps = cascades.itemHasOwn ? cascades.item : cascades.templ;
+    result.usedTemplate = !cascades.itemHasOwn;
+    net = applyCascade(net, steps, lineValueDiscount).value;
+    result.des = cascadeText(steps, CascadeTextStyle::Blanks);
+
+    result.valLiqFin = applyCascade(net, cascades.order).value;
+    result.valLiq = input.discountOnItems ? result.valLiqFin : roundMoney(net * q - lineValueDiscount);
+
+    const double ipiRate = input.withoutIpi ? 0.0 : input.ipiRate;
+    const double stRate = input.withoutSt ? 0.0 : input.stRate;
+    result.valTotImp = roundMoney(input.price * ipiRate / 100.0 * q + input.price * stRate / 100.0 * q);
+    result.valLiqComImp = roundMoney(result.valLiq + result.valTotImp);
+    return result;
+}
+
+RecalculatedItem recalculateItem(const StoredItemValues &item, const std::vector<double> &itemCascade,
+                                 const std::vector<double> &orderCascade, const OrderCalculationSwitches &switches)
+{
+    RecalculatedItem out;
+    double sizes = 0;
+    for (const double size : item.sizes)
+        sizes += size;
+    // The line is computed with the quantity it is stored with: the sum of its
+    // sizes, or the typed total when it has none.
+    const double q = sizes != 0.0 ? sizes : item.quantity;
+    out.quantity = q;
+
+    const double lineValueDiscount = roundMoney(item.valueDiscountPerUnit * q);
+    double discount = 0;
+    auto addDiscount = [&](double perUnit) { discount = roundMoney(discount + roundMoney(perUnit * q)); };
+
+    double net = roundMoney(item.typedPrice);
+    const double itemDiscount = share(item.discountPercent, net);
+    addDiscount(itemDiscount);
+    discount = roundMoney(discount + lineValueDiscount);
+    net = roundMoney(net - itemDiscount);
+
+    const CascadeResult own = applyCascade(net, itemCascade);
+    addDiscount(own.discount);
+    net = own.value;
+    out.des = cascadeText(itemCascade, CascadeTextStyle::Percents);
+
+    double orderValue = 0;
+    const CascadeResult whole = applyCascade(net, orderCascade);
+    addDiscount(whole.discount);
+    if (switches.discountOnItems)
+        net = whole.value;
+    else
+        orderValue = roundMoney(orderValue - roundMoney(whole.discount * q));
+
+    const double ipi = share(item.ipiRate, item.typedPrice);
+    const double st = share(item.stRate, item.typedPrice);
+    out.ipi = roundMoney(ipi * q);
+    out.st = roundMoney(st * q);
+    double gross = 0;
+    if (switches.typedPriceWithTaxes)
+        gross = roundMoney(item.typedPrice + ipi + st);
+    else
+        net = roundMoney(net + ipi + st);
+
+    out.unitPrice = roundMoney(net - item.valueDiscountPerUnit);
+    out.lineTotal = roundMoney(out.unitPrice * q);
+    const double counted = switches.typedPriceWithTaxes ? gross : net;
+    out.orderValue = roundMoney(orderValue + roundMoney(counted * q) - lineValueDiscount);
+    out.discount = discount;
+    return out;
+}
+
+} // namespace repquib

@@ -1,0 +1,69 @@
+#include "orders/money_text.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace repquib {
+
+QString withoutThousandsDots(QString text)
+{
+    for (int pass = 0; pass < 4; ++pass) {
+        const qsizetype dot = text.indexOf(QLatin1Char('.'));
+        if (dot < 0)
+            break;
+        text.remove(dot, 1);
+    }
+    return text;
+}
+
+std::optional<double> readTypedNumber(const QString &text)
+{
+    static const QLocale locale = [] {
+        QLocale l(QLocale::Portuguese, QLocale::Brazil);
+        l.setNumberOptions(QLocale::RejectGroupSeparator);
+        return l;
+    }();
+    bool ok = false;
+    const double value = locale.toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+double typedNumberOrZero(const QString &text)
+{
+    return readTypedNumber(text).value_or(0.0);
+}
+
+double roundMoney(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    const double scaled = value * 10000.0;
+    const double lower = std::floor(scaled);
+    const double fraction = scaled - lower;
+    // A half that binary floating point cannot hold exactly still counts as a half.
+    const double tolerance = 1e-7 + std::fabs(scaled) * 1e-15;
+    double rounded;
+    if (std::fabs(fraction - 0.5) <= tolerance)
+        rounded = std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
+    else
+        rounded = std::round(scaled);
+    return rounded / 10000.0 + 0.0; // no negative zero
+}
+
+QString plainNumberText(double value)
+{
+    QString text = QString::number(roundMoney(value), 'f', 4);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+
+} // namespace repquib

@@ -1,0 +1,212 @@
+#include "orders/order_recalculation.h"
+
+#include "data/dmtab.h"
+#include "data/schema.h"
+#include "orders/cascade_discount.h"
+#include "orders/money_text.h"
+#include "orders/order_xml_copy.h"
+#include "orders/statement.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <optional>
+
+namespace repquib {
+
+namespace {
+
+double numberOrZero(const QVariant &value)
+{
+    bool ok = false;
+    const double number = value.isNull() ? 0.0 : value.toDouble(&ok);
+    return ok ? number : 0.0;
+}
+
+// The engine compares texts without their trailing blanks.
+QString textKey(const QVariant &value)
+{
+    QString text = value.toString();
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    text.truncate(end);
+    return text;
+}
+
+QString cascadeKey(const QString &product, const QString &colour)
+{
+    return product + QChar(0) + colour;
+}
+
+// The item columns the calculation reads, in select order.
+constexpr int kKeyColumns = 6;
+const QString kItemSelect = QStringLiteral(
+    "select PEDIDO, FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ, PRODUTO, QTDTOTAL, VALORDIGITADO, PERCDES, "
+    "VALDES, IPIPER, SUBTRI, T1, T2, T3, T4, T5, T6, T7, T8, T9, T10, T11, T12, T13, T14, T15, "
+    "PRECOUNITARIO, PRECOTOTAL, DES "
+    "from IMPPED where PEDIDO = ? order by ITEM");
+
+// Whether a stored amount already holds the value it would be rewritten with.
+bool sameAmount(const QVariant &stored, double value)
+{
+    bool ok = false;
+    const double current = stored.toDouble(&ok);
+    return !stored.isNull() && ok && std::fabs(current - value) < 0.00005;
+}
+
+} // namespace
+
+OrderRecalculation::OrderRecalculation(TDMTab &dm) : m_dm(dm) {}
+
+OrderTotals OrderRecalculation::runningTotal(const RecalculationInput &input)
+{
+    return run(input, false);
+}
+
+OrderTotals OrderRecalculation::recalculate(const RecalculationInput &input)
+{
+    return run(input, true);
+}
+
+OrderTotals OrderRecalculation::calculate(const RecalculationInput &input, const QString &remark)
+{
+    return calculate(input, remark, OrderXmlCopy::defaultFolder());
+}
+
+OrderTotals OrderRecalculation::calculate(const RecalculationInput &input, const QString &remark,
+                                          const QString &copyFolder)
+{
+    const OrderTotals totals = recalculate(input);
+    OrderXmlCopy(m_dm, copyFolder).write(input.pedido, remark);
+    return totals;
+}
+
+OrderTotals OrderRecalculation::run(const RecalculationInput &input, bool write)
+{
+    static const int kDesWidth = schemaTable(QStringLiteral("IMPPED")).column(QStringLiteral("DES"))->size;
+    FbConnection &db = m_dm.DalmorQuib;
+    std::optional<FbTransaction> transaction;
+    if (write)
+        transaction.emplace(db);
+
+    // Both cascades of the whole order, read once.
+    std::vector<double> orderCascade;
+    {
+        Statement rows(db, QStringLiteral("select PERCENTUAL from PERMULFIN where PEDIDO = ? order by SEQ"));
+        rows.exec({input.pedido});
+        while (rows.next())
+            orderCascade.push_back(numberOrZero(rows.value(0)));
+    }
+    QHash<QString, std::vector<double>> itemCascades;
+    {
+        Statement rows(db, QStringLiteral("select PRODUTO, COR, PERCENTUAL from PERMUL where PEDIDO = ? "
+                                          "order by PEDIDO, SEQ"));
+        rows.exec({input.pedido});
+        while (rows.next())
+            itemCascades[cascadeKey(textKey(rows.value(0)), textKey(rows.value(1)))].push_back(
+                numberOrZero(rows.value(2)));
+    }
+
+    struct Rewrite {
+        bool sizesStored = true;
+        QVariantList key;
+        RecalculatedItem line;
+        double sizes[15];
+    };
+    std::vector<Rewrite> rewrites;
+
+    OrderTotals totals;
+    Statement items(db, kItemSelect);
+    items.exec({input.pedido});
+    while (items.next()) {
+        StoredItemValues stored;
+        stored.quantity = numberOrZero(items.value(7));
+        stored.typedPrice = numberOrZero(items.value(8));
+        stored.discountPercent = numberOrZero(items.value(9));
+        stored.valueDiscountPerUnit = numberOrZero(items.value(10));
+        stored.ipiRate = numberOrZero(items.value(11));
+        stored.stRate = numberOrZero(items.value(12));
+        for (int i = 0; i < 15; ++i)
+            stored.sizes[i] = numberOrZero(items.value(13 + i));
+
+        const QString product = cascadeProductKey(textKey(items.value(6)));
+        const QString colour = cascadeColourKey(textKey(items.value(4)));
+        static const std::vector<double> none;
+        const auto cascade = itemCascades.constFind(cascadeKey(product, colour));
+        const RecalculatedItem line = recalculateItem(stored, cascade == itemCascades.cend() ? none : *cascade,
+                                                      orderCascade, input.switches);
+
+        totals.qtdTotal = roundMoney(totals.qtdTotal + line.quantity);
+        totals.totDes = roundMoney(totals.totDes + line.discount);
+        totals.totIpi = roundMoney(totals.totIpi + line.ipi);
+        totals.totSubTri = roundMoney(totals.totSubTri + line.st);
+        totals.valorPedido = roundMoney(totals.valorPedido + line.orderValue);
+
+        // Sizes are written back as read; only an empty one changes (to 0).
+        bool sizesStored = true;
+        for (int i = 0; i < 15 && sizesStored; ++i)
+            sizesStored = !items.value(13 + i).isNull();
+        // A row that already holds what it would be rewritten with is left alone.
+        const bool unchanged = sizesStored && sameAmount(items.value(7), line.quantity)
+            && sameAmount(items.value(28), line.unitPrice) && sameAmount(items.value(29), line.lineTotal)
+            && !items.value(30).isNull() && items.value(30).toString() == line.des.left(kDesWidth);
+        if (write && !unchanged) {
+            Rewrite rewrite;
+            rewrite.sizesStored = sizesStored;
+            for (int i = 0; i < kKeyColumns; ++i)
+                rewrite.key << items.value(i);
+            rewrite.line = line;
+            std::copy(std::begin(stored.sizes), std::end(stored.sizes), rewrite.sizes);
+            rewrites.push_back(std::move(rewrite));
+        }
+    }
+
+    items.close();
+
+    totals.valorPedido = roundMoney(totals.valorPedido - input.orderValueDiscount);
+    totals.totDes = roundMoney(totals.totDes + input.orderValueDiscount);
+    totals.desMul = cascadeText(orderCascade, CascadeTextStyle::NonZeroPercents);
+
+    if (!write)
+        return totals;
+
+    std::optional<Statement> updatePrices;
+    std::optional<Statement> updateAll;
+    for (const Rewrite &rewrite : rewrites) {
+        QVariantList values{rewrite.line.quantity, rewrite.line.unitPrice, rewrite.line.lineTotal,
+                            rewrite.line.des.left(kDesWidth)};
+        Statement *update = nullptr;
+        if (rewrite.sizesStored) {
+            if (!updatePrices)
+                updatePrices.emplace(db, QStringLiteral(
+                    "update IMPPED set QTDTOTAL = ?, PRECOUNITARIO = ?, PRECOTOTAL = ?, DES = ? where PEDIDO = ? "
+                    "and FORNECEDOR = ? and CLASSE = ? and SEQUSUARIO = ? and COR = ? and SEQ = ?"));
+            update = &*updatePrices;
+        } else {
+            if (!updateAll)
+                updateAll.emplace(db, QStringLiteral(
+                    "update IMPPED set QTDTOTAL = ?, PRECOUNITARIO = ?, PRECOTOTAL = ?, DES = ?, T1 = ?, T2 = ?, "
+                    "T3 = ?, T4 = ?, T5 = ?, T6 = ?, T7 = ?, T8 = ?, T9 = ?, T10 = ?, T11 = ?, T12 = ?, T13 = ?, "
+                    "T14 = ?, T15 = ? where PEDIDO = ? and FORNECEDOR = ? and CLASSE = ? and SEQUSUARIO = ? "
+                    "and COR = ? and SEQ = ?"));
+            update = &*updateAll;
+            for (const double size : rewrite.sizes)
+                values << size;
+        }
+        values << rewrite.key;
+        update->exec(values);
+    }
+
+    const int desMulWidth = schemaTable(QStringLiteral("CAPPED")).column(QStringLiteral("DESMUL"))->size;
+    Statement(db, QStringLiteral("update CAPPED set VALORPEDIDO = ?, TOTIPI = ?, TOTSUBTRI = ?, TOTDES = ?, "
+                                 "DESMUL = ?, QTDTOTAL = ? where PEDIDO = ?"))
+        .exec({totals.valorPedido, totals.totIpi, totals.totSubTri, totals.totDes, totals.desMul.left(desMulWidth),
+               totals.qtdTotal, input.pedido});
+    transaction->commit();
+    return totals;
+}
+
+} // namespace repquib

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "orders/cascade_rule.h"
+
+#include <QString>
+
+namespace repquib {
+
+class TDMTab;
+
+struct RecalculationInput {
+    int pedido = 0;
+    OrderCalculationSwitches switches;
+    double orderValueDiscount = 0; // "Desc.em valor" of the whole order
+};
+
+struct OrderTotals {
+    double valorPedido = 0;
+    double totIpi = 0;
+    double totSubTri = 0;
+    double totDes = 0;
+    double qtdTotal = 0;
+    QString desMul; // the order cascade, "10% 5% "
+};
+
+// Recomputes an order from its stored items and its two cascades.
+class OrderRecalculation {
+public:
+    explicit OrderRecalculation(TDMTab &dm);
+
+    // The running total shown after an item is saved: computes, writes nothing.
+    OrderTotals runningTotal(const RecalculationInput &input);
+
+    // The full calculation: rewrites every item's quantity, prices, discount text
+    // and sizes and stores the order totals in CAPPED, in one transaction.
+    OrderTotals recalculate(const RecalculationInput &input);
+
+    // "Calculo do pedido": the full calculation, then the order's XML copy with
+    // the remark as the window shows it. The totals stay stored when the copy
+    // fails; the copy's error (OrderXmlCopyError) is passed on.
+    OrderTotals calculate(const RecalculationInput &input, const QString &remark);
+    OrderTotals calculate(const RecalculationInput &input, const QString &remark, const QString &copyFolder);
+
+private:
+    OrderTotals run(const RecalculationInput &input, bool write);
+
+    TDMTab &m_dm;
+};
+
+} // namespace repquib

@@ -1,0 +1,189 @@
+#include "orders/cascade_rule.h"
+#include "orders/money_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace repquib;
+
+TEST(CascadeRule, CascadesApplyEachStepToWhatThePreviousLeft)
+{
+    const struct {
+        const char *what;
+        double value;
+        std::vector<double> percents;
+        double firstBaseReduction;
+        double left;
+        double discount;
+    } cases[] = {
+        {"10 then 5", 100.0, {10, 5}, 0, 85.50, 14.50},
+        {"5 then 10", 100.0, {5, 10}, 0, 85.50, 14.50},
+        {"zero steps change nothing", 100.0, {0, 10, 0, 5, 0}, 0, 85.50, 14.50},
+        {"no steps", 100.0, {}, 0, 100.0, 0},
+        {"on a net of 90", 90.0, {10, 5}, 0, 76.95, 13.05},
+        {"value discount lowers the first base only", 90.0, {10, 5}, 2.0, 77.14, 12.86},
+        {"fractions keep four decimals", 33.3333, {2.5, 12.3456}, 0, 28.4877, 4.8456},
+        {"a half rounds up to even", 0.0015, {10}, 0, 0.0013, 0.0002},
+        {"a half rounds down to even", 0.0025, {10}, 0, 0.0023, 0.0002},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const CascadeResult result = applyCascade(c.value, c.percents, c.firstBaseReduction);
+        EXPECT_DOUBLE_EQ(result.value, c.left);
+        EXPECT_DOUBLE_EQ(result.discount, c.discount);
+    }
+}
+
+TEST(CascadeRule, CascadeTextForms)
+{
+    const struct {
+        std::vector<double> percents;
+        CascadeTextStyle style;
+        const char *text;
+    } cases[] = {
+        {{10, 5}, CascadeTextStyle::Blanks, "10 5 "},
+        {{10, 0, 5}, CascadeTextStyle::Blanks, "10 5 "},
+        {{10, 5}, CascadeTextStyle::Percents, "10% 5% "},
+        {{10, 0, 5}, CascadeTextStyle::Percents, "10% 0% 5% "},
+        {{10, 0, 5}, CascadeTextStyle::NonZeroPercents, "10% 5% "},
+        {{2.5, 12.3456}, CascadeTextStyle::Blanks, "2,5 12,3456 "},
+        {{}, CascadeTextStyle::Percents, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(cascadeText(c.percents, c.style), QString::fromUtf8(c.text));
+}
+
+TEST(CascadeRule, TypedNumbersRoundingAndTheManufacturerFlag)
+{
+    EXPECT_TRUE(countsTypedPriceWithTaxes(QString(14, QLatin1Char('0')) + QStringLiteral("1") + QString(55, QLatin1Char('0'))));
+    EXPECT_FALSE(countsTypedPriceWithTaxes(QString(14, QLatin1Char('0')) + QStringLiteral("S")));
+    EXPECT_FALSE(countsTypedPriceWithTaxes(QString()));
+
+    EXPECT_EQ(readTypedNumber(QStringLiteral("1234,56")), 1234.56);
+    EXPECT_EQ(readTypedNumber(QStringLiteral("1.234,56")), std::nullopt);
+    EXPECT_EQ(readTypedNumber(withoutThousandsDots(QStringLiteral("1.234.567,5"))), 1234567.5);
+    EXPECT_EQ(readTypedNumber(QStringLiteral("abc")), std::nullopt);
+    EXPECT_EQ(typedNumberOrZero(QString()), 0.0);
+    EXPECT_EQ(withoutThousandsDots(QStringLiteral("1.2.3.4.5.6")), QStringLiteral("12345.6"));
+    EXPECT_DOUBLE_EQ(roundMoney(1.00005), 1.0);   // half to even
+    EXPECT_DOUBLE_EQ(roundMoney(1.00015), 1.0002);
+    EXPECT_DOUBLE_EQ(roundMoney(-2.00025), -2.0002);
+    EXPECT_DOUBLE_EQ(roundMoney(4.05999), 4.06);
+    EXPECT_EQ(plainNumberText(10.0), QStringLiteral("10"));
+    EXPECT_EQ(plainNumberText(0.0), QStringLiteral("0"));
+}
+
+ItemPriceInput price(double unit, double quantity)
+{
+    ItemPriceInput input;
+    input.price = unit;
+    input.quantity = quantity;
+    return input;
+}
+
+TEST(CascadeRule, ItemCalculationOfTheItemScreen)
+{
+    struct Case {
+        const char *what;
+        ItemPriceInput input;
+        ItemCascades cascades;
+        double valLiq;
+        double valTotImp;
+        double valLiqComImp;
+        const char *des;
+    };
+    ItemPriceInput worked = price(100, 2);
+    worked.discountPercent = 10;
+    worked.ipiRate = 10;
+    ItemPriceInput valueDiscount = price(100, 2);
+    valueDiscount.discountPercent = 10;
+    valueDiscount.valueDiscountPerUnit = 1;
+    ItemPriceInput onItems = price(100, 3);
+    onItems.discountOnItems = true;
+    ItemPriceInput noTaxes = price(100, 2);
+    noTaxes.ipiRate = 10;
+    noTaxes.stRate = 20;
+    noTaxes.withoutIpi = true;
+    ItemPriceInput noSt = noTaxes;
+    noSt.withoutIpi = false;
+    noSt.withoutSt = true;
+
+    const Case cases[] = {
+        {"item discount, cascade 10 then 5, IPI", worked, {{10, 5}, true, {}, {}}, 153.90, 20.0, 173.90, "10 5 "},
+        {"value discount lowers the first step's base", valueDiscount, {{10, 5}, true, {}, {}}, 152.28, 0, 152.28,
+         "10 5 "},
+        {"a zero step adds no blank entry", price(100, 1), {{10, 0, 5}, true, {3}, {}}, 85.50, 0, 85.50, "10 5 "},
+        {"own rows, even a zero, shut the template out", price(100, 1), {{0}, true, {10}, {}}, 100.0, 0, 100.0, ""},
+        {"without own rows the template applies", price(100, 1), {{}, false, {10, 5}, {}}, 85.50, 0, 85.50, "10 5 "},
+        {"order cascade does not lower the line", price(100, 3), {{}, false, {}, {10}}, 300.0, 0, 300.0, ""},
+        {"order cascade on the items gives the unit net", onItems, {{}, false, {}, {10}}, 90.0, 0, 90.0, ""},
+        {"without IPI only ST", noTaxes, {}, 200.0, 40.0, 240.0, ""},
+        {"without ST only IPI", noSt, {}, 200.0, 20.0, 220.0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ItemPriceResult result = calculateItemPrice(c.input, c.cascades);
+        EXPECT_DOUBLE_EQ(result.valLiq, c.valLiq);
+        EXPECT_DOUBLE_EQ(result.valTotImp, c.valTotImp);
+        EXPECT_DOUBLE_EQ(result.valLiqComImp, c.valLiqComImp);
+        EXPECT_EQ(result.des, QString::fromLatin1(c.des));
+    }
+}
+
+StoredItemValues stored(double typedPrice, double quantity)
+{
+    StoredItemValues item;
+    item.typedPrice = typedPrice;
+    item.quantity = quantity;
+    return item;
+}
+
+TEST(CascadeRule, StoredItemCalculation)
+{
+    struct Case {
+        const char *what;
+        StoredItemValues item;
+        std::vector<double> itemCascade;
+        std::vector<double> orderCascade;
+        OrderCalculationSwitches switches;
+        double quantity, unitPrice, lineTotal, discount, ipi, orderValue;
+        const char *des;
+    };
+    StoredItemValues worked = stored(100, 2);
+    worked.discountPercent = 10;
+    worked.ipiRate = 10;
+    StoredItemValues net90 = stored(90, 1);
+    StoredItemValues valueDiscount = stored(50, 3);
+    valueDiscount.valueDiscountPerUnit = 1;
+    StoredItemValues noSizes = stored(10, 3);
+    StoredItemValues sized = stored(10, 9);
+    sized.sizes[0] = 2;
+    sized.sizes[4] = 3;
+
+    const Case cases[] = {
+        {"worked example", worked, {5}, {}, {}, 2, 95.50, 191.0, 29.0, 20.0, 191.0, "5% "},
+        {"typed price with taxes counts in the order value", worked, {5}, {}, {false, true}, 2, 85.50, 171.0, 29.0,
+         20.0, 220.0, "5% "},
+        {"zero row: text only", net90, {0}, {}, {}, 1, 90.0, 90.0, 0, 0, 90.0, "0% "},
+        {"10 and 5 on 90", net90, {10, 5}, {}, {}, 1, 76.95, 76.95, 13.05, 0, 76.95, "10% 5% "},
+        {"order cascade on the order value", stored(100, 2), {}, {10}, {}, 2, 100.0, 200.0, 20.0, 0, 180.0, ""},
+        {"order cascade on the items", stored(100, 2), {}, {10}, {true, false}, 2, 90.0, 180.0, 20.0, 0, 180.0, ""},
+        {"value discount per unit", valueDiscount, {}, {}, {}, 3, 49.0, 147.0, 3.0, 0, 147.0, ""},
+        {"no sizes keeps the typed total", noSizes, {}, {}, {}, 3, 10.0, 30.0, 0, 0, 30.0, ""},
+        {"sizes give the quantity of the whole line", sized, {}, {}, {}, 5, 10.0, 50.0, 0, 0, 50.0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const RecalculatedItem line = recalculateItem(c.item, c.itemCascade, c.orderCascade, c.switches);
+        EXPECT_DOUBLE_EQ(line.quantity, c.quantity);
+        EXPECT_DOUBLE_EQ(line.unitPrice, c.unitPrice);
+        EXPECT_DOUBLE_EQ(line.lineTotal, c.lineTotal);
+        EXPECT_DOUBLE_EQ(line.discount, c.discount);
+        EXPECT_DOUBLE_EQ(line.ipi, c.ipi);
+        EXPECT_DOUBLE_EQ(line.orderValue, c.orderValue);
+        EXPECT_EQ(line.des, QString::fromLatin1(c.des));
+    }
+}
+
+} // namespace

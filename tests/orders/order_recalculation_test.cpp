@@ -1,0 +1,137 @@
+#include "orders/order_recalculation.h"
+#include "tests/orders/order_items_fixture.h"
+
+namespace repquib::testing {
+namespace {
+
+class OrderRecalculationTest : public OrderTest {
+protected:
+    // Two items with discounts, taxes and cascades, an order cascade of 10 and 0.
+    static int smallOrder()
+    {
+        const int pedido = newOrder();
+        insertItem({{QStringLiteral("PEDIDO"), pedido}, {QStringLiteral("FORNECEDOR"), 5}, {QStringLiteral("CLASSE"), 1},
+                    {QStringLiteral("SEQUSUARIO"), 1}, {QStringLiteral("COR"), QStringLiteral(".")},
+                    {QStringLiteral("SEQ"), 1}, {QStringLiteral("ITEM"), 1}, {QStringLiteral("PRODUTO"), QStringLiteral("REF1")},
+                    {QStringLiteral("QTDTOTAL"), 2}, {QStringLiteral("VALORDIGITADO"), 100}, {QStringLiteral("PERCDES"), 10},
+                    {QStringLiteral("IPIPER"), 10}, {QStringLiteral("SUBTRI"), 0}, {QStringLiteral("T1"), 2},
+                    {QStringLiteral("PRECOUNITARIO"), 1}, {QStringLiteral("DES"), QStringLiteral("velho")}});
+        insertItem({{QStringLiteral("PEDIDO"), pedido}, {QStringLiteral("FORNECEDOR"), 5}, {QStringLiteral("CLASSE"), 1},
+                    {QStringLiteral("SEQUSUARIO"), 2}, {QStringLiteral("COR"), QStringLiteral("AZUL")},
+                    {QStringLiteral("SEQ"), 2}, {QStringLiteral("ITEM"), 2}, {QStringLiteral("PRODUTO"), QStringLiteral("REF2")},
+                    {QStringLiteral("QTDTOTAL"), 3}, {QStringLiteral("VALORDIGITADO"), 50}, {QStringLiteral("VALDES"), 1},
+                    {QStringLiteral("SUBTRI"), 20}, {QStringLiteral("T1"), 1}, {QStringLiteral("T2"), 2}});
+        insertPerMul(pedido, 1, QStringLiteral("REF1"), QStringLiteral("*"), 1, 5);
+        insertPerMul(pedido, 1, QStringLiteral("REF1"), QStringLiteral("*"), 2, 0);
+        insertPerMul(pedido, 1, QStringLiteral("REF2"), QStringLiteral("*"), 1, 50); // another colour: not applied
+        insertPerMulFin(pedido, 1, 10);
+        insertPerMulFin(pedido, 2, 0);
+        return pedido;
+    }
+
+    static RecalculationInput input(int pedido, bool discountOnItems = false)
+    {
+        RecalculationInput in;
+        in.pedido = pedido;
+        in.switches.discountOnItems = discountOnItems;
+        in.orderValueDiscount = 5;
+        return in;
+    }
+};
+
+void expectTotals(const OrderTotals &totals, double value, double ipi, double st, double discount, double quantity)
+{
+    EXPECT_DOUBLE_EQ(totals.valorPedido, value);
+    EXPECT_DOUBLE_EQ(totals.totIpi, ipi);
+    EXPECT_DOUBLE_EQ(totals.totSubTri, st);
+    EXPECT_DOUBLE_EQ(totals.totDes, discount);
+    EXPECT_DOUBLE_EQ(totals.qtdTotal, quantity);
+    EXPECT_EQ(totals.desMul, QStringLiteral("10% "));
+}
+
+TEST_F(OrderRecalculationTest, FullCalculationStoresTheItemsAndTheOrderTotals)
+{
+    const int pedido = smallOrder();
+    const OrderTotals totals = OrderRecalculation(dm()).recalculate(input(pedido));
+    expectTotals(totals, 330.90, 20.0, 30.0, 69.10, 5.0);
+
+    const QVariantMap h = header(pedido);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("VALORPEDIDO")).toDouble(), 330.90);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("TOTIPI")).toDouble(), 20.0);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("TOTSUBTRI")).toDouble(), 30.0);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("TOTDES")).toDouble(), 69.10);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("QTDTOTAL")).toDouble(), 5.0);
+    EXPECT_EQ(h.value(QStringLiteral("DESMUL")).toString(), QStringLiteral("10% "));
+
+    const auto items = rows(QStringLiteral("QTDTOTAL, PRECOUNITARIO, PRECOTOTAL, DES, T1, T3"), QStringLiteral("IMPPED"),
+                            pedido, QStringLiteral("ITEM"));
+    const std::vector<QVariantList> expected{
+        {2.0, 95.50, 191.0, QStringLiteral("5% 0% "), 2.0, 0.0},
+        {3.0, 59.0, 177.0, QString(), 1.0, 0.0},
+    };
+    ASSERT_EQ(items.size(), 2u);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        for (qsizetype c = 0; c < expected[i].size(); ++c)
+            EXPECT_EQ(items[i][c].toString(), expected[i][c].toString()) << "item " << i << " column " << c;
+    }
+
+    // Calculating again changes nothing.
+    expectTotals(OrderRecalculation(dm()).recalculate(input(pedido)), 330.90, 20.0, 30.0, 69.10, 5.0);
+}
+
+TEST_F(OrderRecalculationTest, OrderCascadeOnTheItemsLowersTheirPrices)
+{
+    const int pedido = smallOrder();
+    expectTotals(OrderRecalculation(dm()).recalculate(input(pedido, true)), 330.90, 20.0, 30.0, 69.10, 5.0);
+    const auto items = rows(QStringLiteral("PRECOUNITARIO, PRECOTOTAL"), QStringLiteral("IMPPED"), pedido,
+                            QStringLiteral("ITEM"));
+    EXPECT_DOUBLE_EQ(items[0][0].toDouble(), 86.95);
+    EXPECT_DOUBLE_EQ(items[0][1].toDouble(), 173.90);
+    EXPECT_DOUBLE_EQ(items[1][0].toDouble(), 54.0);
+    EXPECT_DOUBLE_EQ(items[1][1].toDouble(), 162.0);
+}
+
+TEST_F(OrderRecalculationTest, RunningTotalWritesNothing)
+{
+    const int pedido = smallOrder();
+    expectTotals(OrderRecalculation(dm()).runningTotal(input(pedido)), 330.90, 20.0, 30.0, 69.10, 5.0);
+    EXPECT_EQ(header(pedido).value(QStringLiteral("VALORPEDIDO")).toDouble(), 999.0);
+    const auto items = rows(QStringLiteral("PRECOUNITARIO, DES"), QStringLiteral("IMPPED"), pedido, QStringLiteral("ITEM"));
+    EXPECT_EQ(items[0], (QVariantList{1.0, QStringLiteral("velho")}));
+}
+
+TEST_F(OrderRecalculationTest, AnOrderWithoutItemsCarriesOnlyItsValueDiscount)
+{
+    const int pedido = newOrder();
+    const OrderTotals totals = OrderRecalculation(dm()).recalculate(input(pedido));
+    EXPECT_DOUBLE_EQ(totals.valorPedido, -5.0);
+    EXPECT_DOUBLE_EQ(totals.totDes, 5.0);
+    EXPECT_DOUBLE_EQ(totals.qtdTotal, 0.0);
+    EXPECT_EQ(totals.desMul, QString());
+    EXPECT_DOUBLE_EQ(header(pedido).value(QStringLiteral("VALORPEDIDO")).toDouble(), -5.0);
+}
+
+// Sizes that fell into no column of the grid leave the sizes' sum as the
+// quantity; the line is computed with that same quantity, so two calculations
+// in a row agree.
+TEST_F(OrderRecalculationTest, TheLineUsesTheQuantityItIsStoredWith)
+{
+    const int pedido = newOrder();
+    insertItem({{QStringLiteral("PEDIDO"), pedido}, {QStringLiteral("FORNECEDOR"), 5}, {QStringLiteral("CLASSE"), 1},
+                {QStringLiteral("SEQUSUARIO"), 1}, {QStringLiteral("COR"), QStringLiteral(".")}, {QStringLiteral("SEQ"), 1},
+                {QStringLiteral("ITEM"), 1}, {QStringLiteral("PRODUTO"), QStringLiteral("REF1")},
+                {QStringLiteral("QTDTOTAL"), 9}, {QStringLiteral("VALORDIGITADO"), 10}, {QStringLiteral("T1"), 2},
+                {QStringLiteral("T5"), 3}});
+    RecalculationInput in;
+    in.pedido = pedido;
+    const OrderTotals first = OrderRecalculation(dm()).recalculate(in);
+    const OrderTotals second = OrderRecalculation(dm()).recalculate(in);
+    EXPECT_DOUBLE_EQ(first.valorPedido, 50.0);
+    EXPECT_DOUBLE_EQ(second.valorPedido, 50.0);
+    EXPECT_DOUBLE_EQ(first.qtdTotal, 5.0);
+    const auto item = rows(QStringLiteral("QTDTOTAL, PRECOTOTAL"), QStringLiteral("IMPPED"), pedido, QStringLiteral("ITEM"));
+    EXPECT_EQ(item[0], (QVariantList{5.0, 50.0}));
+}
+
+} // namespace
+} // namespace repquib::testing
