@@ -376,11 +376,8 @@ void FbStatement::bindValue(isc_tr_handle *transaction, int index, const QVarian
 
 void FbStatement::execute(isc_tr_handle *transaction, const std::vector<const QVariant *> &values)
 {
+    closeCursor();
     ISC_STATUS_ARRAY status = {};
-    if (m_cursorOpen) {
-        isc_dsql_free_statement(status, &m_handle, DSQL_close);
-        m_cursorOpen = false;
-    }
     if (static_cast<int>(values.size()) != parameterCount())
         throw DbError(QStringLiteral("%1 parâmetros para %2 marcadores").arg(values.size()).arg(parameterCount()));
     // Every run starts from the described layout: the last run may have changed
@@ -552,6 +549,15 @@ void FbStatement::fetchAll(isc_tr_handle *transaction, ResultStore &store)
         checkStatus(status, QString());
         storeRow(transaction, store);
     }
+    isc_dsql_free_statement(status, &m_handle, DSQL_close);
+    m_cursorOpen = false;
+}
+
+void FbStatement::closeCursor()
+{
+    if (!m_cursorOpen)
+        return;
+    ISC_STATUS_ARRAY status = {};
     isc_dsql_free_statement(status, &m_handle, DSQL_close);
     m_cursorOpen = false;
 }

@@ -57,6 +57,8 @@ public:
     void fetchAll(isc_tr_handle *transaction, ResultStore &store);
     // Rows inserted, updated or deleted by the last run.
     int rowsAffected();
+    // Leaves the rows of a select unread.
+    void closeCursor();
 
 private:
     struct Buffer;

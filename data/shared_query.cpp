@@ -211,10 +211,12 @@ void SharedQuery::run(bool fetch)
             transaction = own->handle();
         }
         statement->execute(transaction, values);
-        if (fetch)
+        if (fetch) {
             statement->fetchAll(transaction, m_store);
-        else
+        } else {
+            statement->closeCursor();
             m_rowsAffected = changesRows(p.text) ? statement->rowsAffected() : 0;
+        }
         if (own)
             own->commit();
     } catch (const DbError &error) {
