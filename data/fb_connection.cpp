@@ -1,7 +1,7 @@
 #include "data/fb_connection.h"
 
 #include "data/db_error.h"
-#include "data/fb_statement.h"
+#include "data/fb_native.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>

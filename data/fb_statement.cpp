@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QTime>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -19,24 +18,6 @@ namespace {
 constexpr unsigned short kDialect = SQL_DIALECT_V6;
 constexpr qsizetype kSegment = 32 * 1024;
 constexpr qint64 kBaseJulianDay = 2400001; // the engine's day 0, 1858-11-17
-
-QString engineMessages(const ISC_STATUS *status)
-{
-    QString text;
-    char buffer[1024];
-    const ISC_STATUS *cursor = status;
-    while (fb_interpret(buffer, sizeof buffer, &cursor)) {
-        if (!text.isEmpty())
-            text += QStringLiteral(" - ");
-        text += QString::fromUtf8(buffer);
-    }
-    return text;
-}
-
-bool failed(const ISC_STATUS *status)
-{
-    return status[0] == 1 && status[1] != 0;
-}
 
 // A value the engine should get as NULL: no value, or a null string, byte array or date.
 bool isNullValue(const QVariant &value)
@@ -93,52 +74,6 @@ std::int64_t infoNumber(const char *data, short length)
 }
 
 } // namespace
-
-void checkStatus(const ISC_STATUS *status, const QString &context)
-{
-    if (failed(status))
-        throw DbError(context.isEmpty() ? engineMessages(status) : context + QStringLiteral(": ") + engineMessages(status));
-}
-
-// ---------------------------------------------------------------------------
-
-FbNativeTransaction::FbNativeTransaction(isc_db_handle *attachment, Kind kind)
-{
-    static const char readTpb[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_read, isc_tpb_wait};
-    static const char writeTpb[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_write, isc_tpb_wait};
-    const char *tpb = kind == Kind::Read ? readTpb : writeTpb;
-    ISC_STATUS_ARRAY status = {};
-    isc_start_transaction(status, &m_handle, 1, attachment, static_cast<unsigned short>(sizeof readTpb), tpb);
-    checkStatus(status, QStringLiteral("Não foi possível iniciar a transação"));
-}
-
-FbNativeTransaction::~FbNativeTransaction()
-{
-    rollback();
-}
-
-void FbNativeTransaction::commit()
-{
-    if (!m_handle)
-        return;
-    ISC_STATUS_ARRAY status = {};
-    isc_commit_transaction(status, &m_handle);
-    if (failed(status)) {
-        const QString reason = engineMessages(status);
-        rollback();
-        throw DbError(reason);
-    }
-    m_handle = 0;
-}
-
-void FbNativeTransaction::rollback()
-{
-    if (!m_handle)
-        return;
-    ISC_STATUS_ARRAY status = {};
-    isc_rollback_transaction(status, &m_handle);
-    m_handle = 0;
-}
 
 // ---------------------------------------------------------------------------
 
@@ -588,28 +523,6 @@ int FbStatement::rowsAffected()
             deleted = count;
     }
     return static_cast<int>(inserted + updated + deleted);
-}
-
-// ---------------------------------------------------------------------------
-
-int FbNativeAttachment::nextEpoch()
-{
-    static std::atomic<int> counter{0};
-    return ++counter;
-}
-
-FbStatement &FbNativeAttachment::statement(const QString &text, isc_tr_handle *transaction)
-{
-    const auto found = statements.find(text);
-    if (found != statements.end())
-        return *found->second;
-    // A bound on what a long session keeps prepared.
-    constexpr std::size_t kKept = 256;
-    if (statements.size() >= kKept)
-        dropStatements();
-    auto statement = std::make_unique<FbStatement>(&handle, transaction, text);
-    ++prepared;
-    return *statements.emplace(text, std::move(statement)).first->second;
 }
 
 } // namespace repquib
