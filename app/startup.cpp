@@ -82,6 +82,11 @@ StartupResult Startup::IniciaSistema()
         m_fields.SouPreposto = souPreposto(m_fields.Par);
 
         createMissingTables(m_dm);
+        try {
+            createMissingIndexes(m_dm);
+        } catch (const DbError &) {
+            // The lists work without them, only slower; the next start tries again.
+        }
 
         m_dm.QUsu.setSql({QStringLiteral("select * from USUARIO"), QStringLiteral("where CODIGO = 1")});
         m_dm.QUsu.open();
@@ -98,14 +103,11 @@ StartupResult Startup::IniciaSistema()
         m_fields.Tipo = 1;
         m_fields.CampoT = QStringLiteral("Nome");
 
-        if (flagIs(m_fields.Par, 63)) {
-            m_dm.QCli.setSql({QStringLiteral("select Codigo,NOME,CIDADE,TELEFONE,CGC,EMAIL,NOMEFAN, SITUACAO, "
-                                             "CODVEN,CONTATO, CODGRU from CLIENTE"),
-                              QStringLiteral("where Situacao <> 1 and Situacao <> 3"), QStringLiteral("ORDER BY NOME")});
-            m_dm.QCli.open();
-        } else {
-            m_ui.setClientNames(m_clients.PreencheListaClientes(m_fields.Par));
-        }
+        // One sorted select loads the client list; the alternative list of names,
+        // when in use, is read from its rows.
+        m_clients.AbreListaClientes(0);
+        if (!flagIs(m_fields.Par, 63))
+            m_ui.setClientNames(m_clients.namesOfOpenList());
 
         if (!openParEmp())
             return StartupResult::Ending;
@@ -114,7 +116,6 @@ StartupResult Startup::IniciaSistema()
 
         LimpaProgramasAbertos();
         m_fields.Par = LeParametro(m_dm);
-        m_clients.AbreListaClientes(0);
         finish();
         m_ui.showClientList();
         return StartupResult::Ready;

@@ -21,6 +21,8 @@ public:
     virtual ClientNames PreencheListaClientes(const QString &par) = 0;
     // Loads the list by name and, when code is not 0, makes that client current.
     virtual void AbreListaClientes(int code) = 0;
+    // The names for the alternative list, taken from the rows AbreListaClientes loaded.
+    virtual ClientNames namesOfOpenList() const = 0;
 };
 
 } // namespace repquib

@@ -6,19 +6,23 @@
 #include "data/dmtab.h"
 #include "data/fresh_databases.h"
 #include "data/schema.h"
+#include "bench/raw_firebird.h"
 #include "bench/realistic_clients.h"
+#include "data/database_file.h"
 #include "ui/lookup/client_lookup_search.h"
 #include "ui/lookup/grid_titles.h"
 #include "ui/lookup/lookup_grid_model.h"
 #include "ui/lookup/product_details.h"
 #include "ui/lookup/product_lookup_search.h"
 
+#include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 #include <random>
 
@@ -76,6 +80,8 @@ private:
 struct LookupData {
     QTemporaryDir dir;
     std::unique_ptr<TDMTab> dm;
+    std::unique_ptr<bench::RawDatabase> rawMain;
+    std::unique_ptr<bench::RawDatabase> rawMasterData;
 
     LookupData()
     {
@@ -88,6 +94,8 @@ struct LookupData {
         std::mt19937 random(20250611);
         fillProducts(random);
         fillClients(random);
+        rawMain = std::make_unique<bench::RawDatabase>(QDir(folder).filePath(databaseFileName(Database::Main)));
+        rawMasterData = std::make_unique<bench::RawDatabase>(QDir(folder).filePath(databaseFileName(Database::MasterData)));
     }
 
     void fillProducts(std::mt19937 &random)
@@ -185,6 +193,40 @@ void BM_ProductLookupOpen(benchmark::State &state)
 }
 BENCHMARK(BM_ProductLookupOpen)->Unit(benchmark::kMillisecond);
 
+// The same selects straight through the client interface: the catalogue, then the
+// sizes, colours and prices of one product.
+void BM_ProductLookupOpen_Raw(benchmark::State &state)
+{
+    LookupData &d = data();
+    const auto first = [&] {
+        d.dm->QPro.first();
+        return std::array<int, 3>{d.dm->QPro.asInteger(QStringLiteral("COD_LINHA")),
+                                  d.dm->QPro.asInteger(QStringLiteral("COD_CLASSE")),
+                                  d.dm->QPro.asInteger(QStringLiteral("SEQ_USUARIO"))};
+    };
+    ProductLookupSearch(*d.dm).activate();
+    const std::array<int, 3> key = first();
+    const QByteArray sizes = QStringLiteral("select * from TAMPRO where CODIGOFORNECEDOR = %1 and CODIGOCLASSE = %2 "
+                                            "and SEQUENCIA = %3 order by SEQUENCIATAM")
+                                 .arg(key[0]).arg(key[1]).arg(key[2]).toUtf8();
+    const QByteArray colours = QStringLiteral("select * from CORPRO where CODIGOFORNECEDOR = %1 and CODIGOCLASSE = %2 "
+                                              "and SEQUENCIA = %3 order by SEQUENCIACOR")
+                                   .arg(key[0]).arg(key[1]).arg(key[2]).toUtf8();
+    const QByteArray prices = QStringLiteral("select * from PREPRO where LINHA = %1 and CLASSE = %2 and SEQ = %3 "
+                                             "order by REFERENCIA")
+                                  .arg(key[0]).arg(key[1]).arg(key[2]).toUtf8();
+    int rows = 0;
+    for (auto _ : state) {
+        rows = d.rawMasterData->fetchAll("select COD_LINHA, COD_DA_FABRICA, Cod_Classe, Seq_Usuario,  DESCRICAO, "
+                                         "PRECO_VENDA, PERCIPI, SUBTRI, LINHA, COD_BARRA from PRODUTO");
+        d.rawMasterData->fetchAll(sizes.constData());
+        d.rawMasterData->fetchAll(colours.constData());
+        d.rawMasterData->fetchAll(prices.constData());
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ProductLookupOpen_Raw)->Unit(benchmark::kMillisecond);
+
 // One key typed in the product grid (description column, a collection filter in force
 // every other keystroke): the filter, the grid's reload and the details of the new
 // current product.
@@ -222,6 +264,17 @@ void BM_ClientLookupOpen(benchmark::State &state)
     state.counters["rows"] = d.dm->QCli.recordCount();
 }
 BENCHMARK(BM_ClientLookupOpen)->Unit(benchmark::kMillisecond);
+
+void BM_ClientLookupOpen_Raw(benchmark::State &state)
+{
+    LookupData &d = data();
+    int rows = 0;
+    for (auto _ : state)
+        rows = d.rawMain->fetchAll("select Codigo,NOME,CIDADE,TELEFONE,CGC,EMAIL,NOMEFAN, SITUACAO, "
+                                   "CODIGOTRANSPORTADORA from CLIENTE");
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ClientLookupOpen_Raw)->Unit(benchmark::kMillisecond);
 
 // One key typed in the client grid (name column).
 void BM_ClientLookupKeystroke(benchmark::State &state)

@@ -1,8 +1,10 @@
 #include "data/fb_connection.h"
 
 #include "data/db_error.h"
+#include "data/fb_native.h"
 
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 
 #include <atomic>
@@ -27,6 +29,7 @@ FbConnection::FbConnection(QString name)
 
 FbConnection::~FbConnection()
 {
+    dropNative();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen())
@@ -124,6 +127,7 @@ void FbConnection::open()
 
 void FbConnection::close()
 {
+    dropNative();
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (db.isOpen())
         db.close();
@@ -139,24 +143,81 @@ QSqlDatabase FbConnection::sqlDatabase() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
+FbNativeAttachment &FbConnection::native()
+{
+    open();
+    if (!m_native) {
+        auto native = std::make_unique<FbNativeAttachment>();
+        const QVariant handle = sqlDatabase().driver()->handle();
+        native->handle = handle.value<isc_db_handle>();
+        if (!native->handle)
+            throw DbError(QStringLiteral("Conexão %1 sem acesso ao banco de dados").arg(m_name));
+        m_native = std::move(native);
+    }
+    return *m_native;
+}
+
+int FbConnection::statementsPrepared() const
+{
+    return m_preparedBefore + (m_native ? m_native->prepared : 0);
+}
+
+// The statements and the transaction go before the attachment they belong to.
+void FbConnection::dropNative()
+{
+    if (!m_native)
+        return;
+    m_preparedBefore += m_native->prepared;
+    m_native->dropStatements();
+    if (m_native->active)
+        m_native->active->rollback();
+    m_native.reset();
+}
+
 FbTransaction::FbTransaction(FbConnection &connection) : m_connection(connection)
 {
-    m_connection.open();
+    FbNativeAttachment &native = m_connection.native();
+    if (native.active)
+        throw DbError(QStringLiteral("Já existe uma transação em andamento na conexão %1").arg(m_connection.name()));
     QSqlDatabase db = m_connection.sqlDatabase();
     if (!db.transaction())
         throw DbError(db.lastError().text());
+    try {
+        m_native = std::make_unique<FbNativeTransaction>(&native.handle, FbNativeTransaction::Kind::Write);
+    } catch (const DbError &) {
+        db.rollback();
+        throw;
+    }
+    native.active = m_native.get();
 }
 
 FbTransaction::~FbTransaction()
 {
-    if (!m_done)
+    release();
+    if (!m_done) {
+        m_native->rollback();
         m_connection.sqlDatabase().rollback();
+    }
+}
+
+// The connection stops handing out this transaction.
+void FbTransaction::release()
+{
+    if (m_connection.m_native && m_connection.m_native->active == m_native.get())
+        m_connection.m_native->active = nullptr;
 }
 
 void FbTransaction::commit()
 {
     QSqlDatabase db = m_connection.sqlDatabase();
     m_done = true;
+    release();
+    try {
+        m_native->commit();
+    } catch (const DbError &) {
+        db.rollback();
+        throw;
+    }
     if (!db.commit()) {
         const QString reason = db.lastError().text();
         db.rollback();

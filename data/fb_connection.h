@@ -3,7 +3,12 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
+
 namespace repquib {
+
+struct FbNativeAttachment;
+class FbNativeTransaction;
 
 // One Firebird connection of a data module. With no server it opens the file
 // in-process (embedded engine); with a server it connects over TCP.
@@ -40,8 +45,15 @@ public:
 
     QSqlDatabase sqlDatabase() const;
 
+    // The same attachment as seen by the client library, with the statements
+    // prepared on it and the transaction an FbTransaction holds (opens the connection).
+    FbNativeAttachment &native();
+    // Statements prepared on this connection since it was made (for tests).
+    int statementsPrepared() const;
+
 private:
     void closeForChange();
+    void dropNative();
 
     QString m_name;
     QString m_connectionName;
@@ -51,9 +63,14 @@ private:
     int m_port = 3050;
     QString m_user;
     QString m_password;
+    std::unique_ptr<FbNativeAttachment> m_native;
+    int m_preparedBefore = 0;
+    friend class FbTransaction;
 };
 
 // Groups writes that belong together: commits on commit(), rolls back otherwise.
+// Shared queries run inside it; so do QSqlQuery statements on sqlDatabase(), in a
+// transaction of their own that commits and rolls back with it.
 class FbTransaction {
 public:
     explicit FbTransaction(FbConnection &connection);
@@ -65,7 +82,10 @@ public:
     void commit();
 
 private:
+    void release();
+
     FbConnection &m_connection;
+    std::unique_ptr<FbNativeTransaction> m_native;
     bool m_done = false;
 };
 

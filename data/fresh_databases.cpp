@@ -23,6 +23,14 @@ void createSchema(FbConnection &connection, Database db)
         }
         transaction.commit();
     }
+    {
+        FbTransaction transaction(connection);
+        for (const IndexDef *index : schemaIndexes(db)) {
+            ddl.setSql(createIndexStatement(*index));
+            ddl.execSql();
+        }
+        transaction.commit();
+    }
     FbTransaction transaction(connection);
     insertSeedRows(connection, db);
     transaction.commit();

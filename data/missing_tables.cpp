@@ -64,4 +64,72 @@ QStringList createMissingTables(TDMTab &dm)
     return created;
 }
 
+namespace {
+
+// The column lists of the table's indexes, upper case, in segment order.
+QList<QStringList> indexedColumns(SharedQuery &query, const QString &table)
+{
+    query.setSql({QStringLiteral("select I.RDB$INDEX_NAME, S.RDB$FIELD_NAME from RDB$INDICES I"),
+                  QStringLiteral("join RDB$INDEX_SEGMENTS S on S.RDB$INDEX_NAME = I.RDB$INDEX_NAME"),
+                  QStringLiteral("where I.RDB$RELATION_NAME = :Tabela"),
+                  QStringLiteral("order by I.RDB$INDEX_NAME, S.RDB$FIELD_POSITION")});
+    query.setParam(QStringLiteral("Tabela"), table);
+    query.open();
+    QList<QStringList> result;
+    QString current;
+    for (int i = 0; i < query.recordCount(); ++i) {
+        const QString name = query.text(i, 0).trimmed();
+        if (name != current || result.isEmpty()) {
+            result.append(QStringList());
+            current = name;
+        }
+        result.last() << query.text(i, 1).trimmed().toUpper();
+    }
+    query.close();
+    return result;
+}
+
+bool exists(SharedQuery &query, const QString &sql, const QString &name)
+{
+    query.setSql(sql);
+    query.setParam(QStringLiteral("Nome"), name);
+    query.open();
+    const bool found = !query.isEmpty();
+    query.close();
+    return found;
+}
+
+QStringList createMissingIndexes(FbConnection &connection, Database db)
+{
+    QStringList created;
+    SharedQuery query(QStringLiteral("QIndices"), connection);
+    for (const IndexDef *index : schemaIndexes(db)) {
+        if (!exists(query, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = :Nome"), index->table)
+            || exists(query, QStringLiteral("select 1 from RDB$INDICES where RDB$INDEX_NAME = :Nome"), index->name))
+            continue;
+        QStringList wanted;
+        for (const QString &column : index->columns)
+            wanted << column.toUpper();
+        if (indexedColumns(query, index->table).contains(wanted))
+            continue;
+        FbTransaction transaction(connection);
+        query.setSql(createIndexStatement(*index));
+        query.execSql();
+        transaction.commit();
+        created << index->name;
+    }
+    return created;
+}
+
+} // namespace
+
+QStringList createMissingIndexes(TDMTab &dm)
+{
+    QStringList created;
+    created << createMissingIndexes(dm.DalmorQuib, Database::Main);
+    created << createMissingIndexes(dm.DalmorQuibTransFB, Database::MasterData);
+    created << createMissingIndexes(dm.DalmorLocalFB, Database::Local);
+    return created;
+}
+
 } // namespace repquib

@@ -50,7 +50,7 @@ QVariant QueryModel::data(const QModelIndex &index, int role) const
         const int field = m_fieldIndex.at(static_cast<std::size_t>(index.column()));
         if (field < 0)
             return {};
-        return SharedQuery::textOf(m_query.row(index.row()).at(field)).trimmed();
+        return m_query.text(index.row(), field).trimmed();
     }
     case Qt::ForegroundRole:
         return c.foreground.isValid() ? QVariant(QBrush(c.foreground)) : QVariant();

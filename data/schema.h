@@ -53,4 +53,18 @@ QString columnTypeSql(const ColumnDef &column);
 // "insert into T values (:A, :B, ...)" binding one value per column in table order.
 QString positionalInsertStatement(const TableDef &table);
 
+// An index on the columns a list sorts or searches by. It changes no column and
+// no insert: it only spares the engine a sort over the whole table.
+struct IndexDef {
+    QString name;
+    QString table;
+    QStringList columns;
+};
+
+// Every index of the three local databases.
+const std::vector<IndexDef> &schemaIndexes();
+// The indexes on the tables of one database.
+std::vector<const IndexDef *> schemaIndexes(Database db);
+QString createIndexStatement(const IndexDef &index);
+
 } // namespace repquib

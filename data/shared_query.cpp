@@ -2,10 +2,10 @@
 
 #include "data/db_error.h"
 #include "data/fb_connection.h"
+#include "data/fb_statement.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <algorithm>
+#include <memory>
 
 namespace repquib {
 
@@ -24,19 +24,19 @@ bool changesRows(const QString &statement)
         || head == QLatin1String("DELETE") || head == QLatin1String("MERGE");
 }
 
-QString queryError(const QString &name, const QSqlQuery &query)
-{
-    return QStringLiteral("%1: %2").arg(name, query.lastError().text());
-}
-
 } // namespace
+
+QVariant RowView::at(int column) const
+{
+    return m_values ? m_values->at(column) : m_query.m_store.value(m_storedRow, column);
+}
 
 QVariant RowView::value(const QString &field) const
 {
     const int index = m_query.fieldIndex(field);
     if (index < 0)
         throw DbError(QStringLiteral("%1: campo %2 não encontrado").arg(m_query.name(), field));
-    return m_values.at(index);
+    return at(index);
 }
 
 QVariant RowView::value(const FieldRef &field) const
@@ -45,7 +45,7 @@ QVariant RowView::value(const FieldRef &field) const
         field.m_index = m_query.fieldIndex(field.m_name);
         field.m_generation = m_query.m_generation;
     }
-    return field.m_index >= 0 ? m_values.at(field.m_index) : QVariant();
+    return field.m_index >= 0 ? at(field.m_index) : QVariant();
 }
 
 QString RowView::asString(const QString &field) const
@@ -61,36 +61,71 @@ SharedQuery::SharedQuery(QString name, FbConnection &connection, QStringList sql
 void SharedQuery::setSql(const QStringList &lines)
 {
     close();
-    m_sql = lines;
-    m_params.clear();
+    if (lines != m_sql) {
+        m_sql = lines;
+        m_parsed.reset();
+    }
+    std::fill(m_valueSet.begin(), m_valueSet.end(), false);
+    std::fill(m_values.begin(), m_values.end(), QVariant());
 }
 
 void SharedQuery::addSql(const QString &line)
 {
     close();
     m_sql << line;
+    m_parsed.reset();
+}
+
+int SharedQuery::slotOf(const QString &name) const
+{
+    const QString key = name.toUpper();
+    const auto found = m_slots.constFind(key);
+    if (found != m_slots.constEnd())
+        return *found;
+    const int slot = static_cast<int>(m_values.size());
+    m_slots.insert(key, slot);
+    m_values.emplace_back();
+    m_valueSet.push_back(false);
+    return slot;
 }
 
 void SharedQuery::setParam(const QString &name, const QVariant &value)
 {
-    m_params.insert(name.toUpper(), value);
+    const auto slot = static_cast<std::size_t>(slotOf(name));
+    m_values[slot] = value;
+    m_valueSet[slot] = true;
+}
+
+void SharedQuery::setParamAt(int marker, const QVariant &value)
+{
+    const Parsed &p = parsed();
+    if (marker < 0 || marker >= static_cast<int>(p.slots.size()))
+        throw DbError(QStringLiteral("%1: o comando não tem o parâmetro %2").arg(m_name).arg(marker + 1));
+    const auto slot = static_cast<std::size_t>(p.slots[static_cast<std::size_t>(marker)]);
+    m_values[slot] = value;
+    m_valueSet[slot] = true;
 }
 
 QVariant SharedQuery::param(const QString &name) const
 {
-    return m_params.value(name.toUpper());
+    const auto found = m_slots.constFind(name.toUpper());
+    if (found == m_slots.constEnd() || !m_valueSet[static_cast<std::size_t>(*found)])
+        return {};
+    return m_values[static_cast<std::size_t>(*found)];
 }
 
 QStringList SharedQuery::paramNames() const
 {
-    return prepare().names;
+    return parsed().names;
 }
 
-// Turns ":Name" markers outside quoted text into positional markers.
-SharedQuery::Prepared SharedQuery::prepare() const
+// Turns ":Name" markers outside quoted text into positional markers, once per text.
+const SharedQuery::Parsed &SharedQuery::parsed() const
 {
+    if (m_parsed)
+        return *m_parsed;
     const QString source = sqlText();
-    Prepared out;
+    Parsed out;
     out.text.reserve(source.size());
     QChar quote;
     for (qsizetype i = 0; i < source.size(); ++i) {
@@ -111,65 +146,116 @@ SharedQuery::Prepared SharedQuery::prepare() const
             qsizetype end = i + 1;
             while (end < source.size() && isParamChar(source.at(end)))
                 ++end;
-            out.names << source.mid(i + 1, end - i - 1);
+            const QString name = source.mid(i + 1, end - i - 1);
+            out.names << name;
+            out.slots.push_back(slotOf(name));
             out.text += QLatin1Char('?');
             i = end - 1;
             continue;
         }
         out.text += c;
     }
-    return out;
+    m_parsed = std::move(out);
+    return *m_parsed;
 }
 
-void SharedQuery::bind(QSqlQuery &query, const Prepared &prepared) const
+std::vector<const QVariant *> SharedQuery::boundValues() const
 {
-    for (int i = 0; i < prepared.names.size(); ++i) {
-        const QString key = prepared.names.at(i).toUpper();
-        if (!m_params.contains(key))
-            throw DbError(QStringLiteral("%1: parâmetro %2 sem valor").arg(m_name, prepared.names.at(i)));
-        query.bindValue(i, m_params.value(key));
+    const Parsed &p = parsed();
+    std::vector<const QVariant *> values;
+    values.reserve(p.slots.size());
+    for (std::size_t i = 0; i < p.slots.size(); ++i) {
+        const auto slot = static_cast<std::size_t>(p.slots[i]);
+        if (!m_valueSet[slot])
+            throw DbError(QStringLiteral("%1: parâmetro %2 sem valor").arg(m_name, p.names.at(static_cast<qsizetype>(i))));
+        values.push_back(&m_values[slot]);
+    }
+    return values;
+}
+
+// Runs the statement in the transaction in force, or in one of its own that ends
+// with the run: a read-only one for a select, a writing one otherwise. A change of
+// the database's structure runs on a statement of its own, after the kept
+// statements are dropped so that none holds on to what it changes.
+void SharedQuery::run(bool fetch)
+{
+    const Parsed &p = parsed();
+    const std::vector<const QVariant *> values = boundValues();
+    FbNativeAttachment &native = m_connection.native();
+    try {
+        std::optional<FbNativeTransaction> own;
+        isc_tr_handle *transaction = nullptr;
+        if (native.active) {
+            transaction = native.active->handle();
+        } else {
+            own.emplace(&native.handle, fetch ? FbNativeTransaction::Kind::Read : FbNativeTransaction::Kind::Write);
+            transaction = own->handle();
+        }
+        if (!m_statement || m_statementEpoch != native.epoch || m_statement->text() != p.text) {
+            m_statement = &native.statement(p.text, transaction);
+            m_statementEpoch = native.epoch;
+        }
+        FbStatement *statement = m_statement;
+        std::unique_ptr<FbStatement> ddl;
+        if (statement->type() == FbStatement::Type::Ddl) {
+            native.dropStatements();
+            m_statement = nullptr;
+            ddl = std::make_unique<FbStatement>(&native.handle, transaction, p.text);
+            statement = ddl.get();
+        }
+        const bool reads = statement->type() == FbStatement::Type::Select;
+        if (own && fetch && !reads) {
+            // A statement that writes needs a writing transaction.
+            own.reset();
+            own.emplace(&native.handle, FbNativeTransaction::Kind::Write);
+            transaction = own->handle();
+        }
+        statement->execute(transaction, values);
+        if (fetch) {
+            statement->fetchAll(transaction, m_store);
+        } else {
+            statement->closeCursor();
+            m_rowsAffected = changesRows(p.text) ? statement->rowsAffected() : 0;
+        }
+        if (own)
+            own->commit();
+    } catch (const DbError &error) {
+        throw DbError(QStringLiteral("%1: %2").arg(m_name, error.message()));
     }
 }
 
 void SharedQuery::open()
 {
     close();
-    m_connection.open();
-    const Prepared prepared = prepare();
-    QSqlQuery query(m_connection.sqlDatabase());
-    query.setForwardOnly(true);
-    if (!query.prepare(prepared.text))
-        throw DbError(queryError(m_name, query));
-    bind(query, prepared);
-    if (!query.exec())
-        throw DbError(queryError(m_name, query));
-
-    const QSqlRecord header = query.record();
-    for (int i = 0; i < header.count(); ++i) {
-        m_fields << header.fieldName(i);
-        m_fieldIndex.insert(header.fieldName(i).toUpper(), i);
-    }
-    const int columns = header.count();
-    while (query.next()) {
-        QVariantList values;
-        values.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            values << query.value(i);
-        m_rows.push_back(std::move(values));
-    }
-    if (query.lastError().isValid())
-        throw DbError(queryError(m_name, query));
+    run(true);
+    takeFields();
     m_active = true;
     ++m_generation;
     rebuildVisible();
 }
 
+// The field list of the rows just read; kept as it is when the columns did not change.
+void SharedQuery::takeFields()
+{
+    const std::vector<ResultColumn> &columns = m_store.columns();
+    bool same = m_fields.size() == static_cast<qsizetype>(columns.size());
+    for (std::size_t i = 0; same && i < columns.size(); ++i)
+        same = m_fields.at(static_cast<qsizetype>(i)) == columns[i].name;
+    if (same)
+        return;
+    m_fields.clear();
+    m_fieldIndex.clear();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        m_fields << columns[i].name;
+        m_fieldIndex.insert(columns[i].name.toUpper(), static_cast<int>(i));
+    }
+}
+
 void SharedQuery::close()
 {
     m_active = false;
-    m_fields.clear();
-    m_fieldIndex.clear();
-    m_rows.clear();
+    m_store.clearRows();
+    m_rowLists.clear();
     m_visible.clear();
     m_current = -1;
     m_eof = m_bof = true;
@@ -178,23 +264,18 @@ void SharedQuery::close()
 void SharedQuery::execSql()
 {
     close();
-    m_connection.open();
-    const Prepared prepared = prepare();
-    QSqlQuery query(m_connection.sqlDatabase());
-    if (!query.prepare(prepared.text))
-        throw DbError(queryError(m_name, query));
-    bind(query, prepared);
-    if (!query.exec())
-        throw DbError(queryError(m_name, query));
-    m_rowsAffected = changesRows(prepared.text) ? query.numRowsAffected() : 0;
+    m_fields.clear();
+    m_fieldIndex.clear();
+    run(false);
 }
 
 void SharedQuery::rebuildVisible()
 {
     m_visible.clear();
-    m_visible.reserve(m_rows.size());
-    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
-        if (!m_filter || m_filter(RowView(*this, m_rows[static_cast<std::size_t>(i)])))
+    const int rows = m_active ? m_store.rowCount() : 0;
+    m_visible.reserve(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+        if (!m_filter || m_filter(RowView(*this, i)))
             m_visible.push_back(i);
     }
     setCurrent(m_visible.empty() ? -1 : 0);
@@ -251,19 +332,45 @@ bool SharedQuery::moveTo(int index)
 
 int SharedQuery::fieldIndex(const QString &field) const
 {
+    if (!m_active)
+        return -1;
     return m_fieldIndex.value(field.toUpper(), -1);
+}
+
+QVariant SharedQuery::value(int row, int column) const
+{
+    return m_store.value(storedRow(row), column);
+}
+
+QString SharedQuery::text(int row, int column) const
+{
+    return m_store.text(storedRow(row), column);
+}
+
+RowView SharedQuery::rowView(int row) const
+{
+    return RowView(*this, storedRow(row));
 }
 
 const QVariantList &SharedQuery::row(int index) const
 {
-    return m_rows.at(static_cast<std::size_t>(m_visible.at(static_cast<std::size_t>(index))));
+    const int stored = storedRow(index);
+    auto found = m_rowLists.find(stored);
+    if (found == m_rowLists.end()) {
+        QVariantList values;
+        values.reserve(m_store.columnCount());
+        for (int c = 0; c < m_store.columnCount(); ++c)
+            values << m_store.value(stored, c);
+        found = m_rowLists.emplace(stored, std::move(values)).first;
+    }
+    return found->second;
 }
 
 QVariant SharedQuery::value(const QString &field) const
 {
     if (!hasCurrentRow())
         throw DbError(QStringLiteral("%1: nenhum registro atual").arg(m_name));
-    return RowView(*this, row(m_current)).value(field);
+    return rowView(m_current).value(field);
 }
 
 QString SharedQuery::textOf(const QVariant &value)
@@ -310,12 +417,12 @@ bool SharedQuery::locate(const QString &field, const QVariant &value, LocateOpti
         || value.typeId() == QMetaType::QString;
     const QString wanted = textOf(value);
     for (int i = 0; i < recordCount(); ++i) {
-        const QVariant &candidate = row(i).at(column);
         bool match = false;
         if (textual) {
-            const QString text = textOf(candidate);
-            match = options.partialKey ? text.startsWith(wanted, cs) : text.compare(wanted, cs) == 0;
+            const QString candidate = text(i, column);
+            match = options.partialKey ? candidate.startsWith(wanted, cs) : candidate.compare(wanted, cs) == 0;
         } else {
+            const QVariant candidate = SharedQuery::value(i, column);
             match = !candidate.isNull() && candidate == value;
         }
         if (match)

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "data/result_store.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
-
-class QSqlQuery;
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace repquib {
 
 class FbConnection;
+class FbStatement;
 class SharedQuery;
 
 // A field named once and looked up once per open of the query: filters that run over
@@ -32,15 +35,21 @@ private:
 // A read-only view of one fetched row, handed to filters.
 class RowView {
 public:
-    RowView(const SharedQuery &query, const QVariantList &values) : m_query(query), m_values(values) {}
+    RowView(const SharedQuery &query, const QVariantList &values) : m_query(query), m_values(&values) {}
     QVariant value(const QString &field) const;
     QString asString(const QString &field) const;
     // A missing field reads as null.
     QVariant value(const FieldRef &field) const;
 
 private:
+    friend class SharedQuery;
+    // A row of the query's own store, by its place among all fetched rows.
+    RowView(const SharedQuery &query, int storedRow) : m_query(query), m_storedRow(storedRow) {}
+    QVariant at(int column) const;
+
     const SharedQuery &m_query;
-    const QVariantList &m_values;
+    const QVariantList *m_values = nullptr;
+    int m_storedRow = -1;
 };
 
 struct LocateOptions {
@@ -52,6 +61,10 @@ struct LocateOptions {
 // of its last open, a current row and a filter, so windows can hand rows to each
 // other by leaving the query on a row. Values never enter the statement text:
 // ":Name" marks a parameter, bound when the statement runs.
+//
+// The statement is prepared once per connection and text and reused while the
+// text stays the same: reopening with new parameters runs it again without
+// preparing it. Rows are read in bulk into one flat store, reused by the next open.
 class SharedQuery {
 public:
     using RowFilter = std::function<bool(const RowView &)>;
@@ -77,6 +90,9 @@ public:
     void setParam(const QString &name, const QVariant &value);
     QVariant param(const QString &name) const;
     QStringList paramNames() const;
+    // Sets the parameter of the marker at this place in the statement (0-based, in
+    // the order of paramNames()), with no search by name.
+    void setParamAt(int marker, const QVariant &value);
 
     // Runs the statement and keeps its rows; throws DbError when it fails.
     void open();
@@ -105,8 +121,15 @@ public:
     int asInteger(const QString &field) const;
     double asDouble(const QString &field) const;
 
-    QStringList fieldNames() const { return m_fields; }
+    QStringList fieldNames() const { return m_active ? m_fields : QStringList(); }
     int fieldIndex(const QString &field) const;
+    // One value of a row that passes the filter; column as given by fieldIndex().
+    QVariant value(int row, int column) const;
+    // The same value as text (as textOf() gives it); texts are converted once.
+    QString text(int row, int column) const;
+    RowView rowView(int row) const;
+    // The whole row as a list, built when first asked for; value(row, column) reads
+    // without building it.
     const QVariantList &row(int index) const;
 
     void setFilter(RowFilter filter);
@@ -120,26 +143,41 @@ public:
 
 private:
     friend class RowView;
-    struct Prepared {
+    // The statement with its ":Name" markers turned into "?", and for each marker
+    // the slot of its value.
+    struct Parsed {
         QString text;
         QStringList names;
+        std::vector<int> slots;
     };
-    Prepared prepare() const;
-    void bind(QSqlQuery &query, const Prepared &prepared) const;
+    const Parsed &parsed() const;
+    int slotOf(const QString &name) const;
+    std::vector<const QVariant *> boundValues() const;
+    void run(bool fetch);
+    void takeFields();
     void rebuildVisible();
     void setCurrent(int index);
+    int storedRow(int index) const { return m_visible.at(static_cast<std::size_t>(index)); }
 
     QString m_name;
     FbConnection &m_connection;
     QStringList m_builtinSql;
     QStringList m_sql;
-    QHash<QString, QVariant> m_params; // upper-case names
+    mutable std::optional<Parsed> m_parsed;
+    // Parameter values by slot; a slot per distinct upper-case name.
+    mutable QHash<QString, int> m_slots;
+    mutable std::vector<QVariant> m_values;
+    mutable std::vector<bool> m_valueSet;
+    // The statement last used, valid while the attachment's epoch is unchanged.
+    FbStatement *m_statement = nullptr;
+    int m_statementEpoch = 0;
     bool m_active = false;
     int m_rowsAffected = 0;
     int m_generation = 0; // counts the opens
     QStringList m_fields;
     QHash<QString, int> m_fieldIndex; // upper-case names
-    std::vector<QVariantList> m_rows;
+    ResultStore m_store;
+    mutable std::unordered_map<int, QVariantList> m_rowLists; // by stored row
     std::vector<int> m_visible;
     RowFilter m_filter;
     int m_current = -1;

@@ -4,23 +4,54 @@
 #include "data/schema.h"
 #include "data/shared_query.h"
 
+#include <QHash>
+
+#include <mutex>
+#include <unordered_map>
+
 namespace repquib {
+
+namespace {
+
+// Per table, its insert statement and the place of each column by upper-case name.
+struct InsertShape {
+    QString statement;
+    QHash<QString, int> columns;
+};
+
+const InsertShape &insertShape(const TableDef &table)
+{
+    static std::mutex guard;
+    static std::unordered_map<const TableDef *, InsertShape> shapes;
+    const std::lock_guard lock(guard);
+    auto found = shapes.find(&table);
+    if (found == shapes.end()) {
+        InsertShape shape;
+        shape.statement = positionalInsertStatement(table);
+        for (std::size_t i = 0; i < table.columns.size(); ++i)
+            shape.columns.insert(table.columns[i].name.toUpper(), static_cast<int>(i));
+        found = shapes.emplace(&table, std::move(shape)).first;
+    }
+    return found->second;
+}
+
+} // namespace
 
 void insertRow(SharedQuery &query, const TableDef &table, const QVariantMap &values)
 {
+    const InsertShape &shape = insertShape(table);
+    std::vector<const QVariant *> byColumn(table.columns.size(), nullptr);
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (!table.column(it.key()))
+        const int column = shape.columns.value(it.key().toUpper(), -1);
+        if (column < 0)
             throw DbError(QStringLiteral("%1: coluna %2 não existe").arg(table.name, it.key()));
+        byColumn[static_cast<std::size_t>(column)] = &it.value();
     }
-    query.setSql(positionalInsertStatement(table));
-    for (const ColumnDef &column : table.columns) {
-        QVariant value;
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            if (it.key().compare(column.name, Qt::CaseInsensitive) == 0)
-                value = it.value();
-        }
-        query.setParam(column.name, value);
-    }
+    // The same text keeps the statement prepared: one per table, however many rows.
+    query.setSql(shape.statement);
+    const QVariant null;
+    for (std::size_t i = 0; i < byColumn.size(); ++i)
+        query.setParamAt(static_cast<int>(i), byColumn[i] ? *byColumn[i] : null);
     query.execSql();
 }
 

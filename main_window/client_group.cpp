@@ -59,8 +59,9 @@ QString ClientGroup::MostraGrupoCliente(const QString &groupCode)
     m_cliGru.close();
     m_cliGru.clear();
     m_cliGru.open();
-    // By code, as the memory table's index keeps them.
-    m_cli.setSql({QStringLiteral("SELECT * FROM CLIENTE"), QStringLiteral(" where CODGRU = :CODGRU"),
+    // By code, as the memory table's index keeps them; only the columns the grid shows.
+    m_cli.setSql({QStringLiteral("SELECT CODIGO, NOME, CGC, TELEFONE, CIDADE, EMAIL, SITUACAO FROM CLIENTE"),
+                  QStringLiteral(" where CODGRU = :CODGRU"),
                   QStringLiteral(" order by CODIGO")});
     m_cli.setParam(QStringLiteral("CODGRU"), code);
     m_cli.open();

@@ -64,16 +64,26 @@ ClientNames ClientList::PreencheListaClientes(const QString &par)
                                  "CODGRU from CLIENTE"),
                   kWhereActive, QStringLiteral("ORDER BY NOME")});
         q.open();
-        const int name = q.fieldIndex(QStringLiteral("NOME"));
-        const int code = q.fieldIndex(QStringLiteral("Codigo"));
-        list.names.reserve(q.recordCount());
-        list.codes.reserve(static_cast<std::size_t>(q.recordCount()));
-        for (int i = 0; i < q.recordCount(); ++i) {
-            list.names << SharedQuery::textOf(q.row(i).at(name));
-            list.codes.push_back(q.row(i).at(code).toInt());
-        }
+        list = namesOfOpenList();
     } catch (const DbError &) {
         // The list stays as far as it got.
+    }
+    return list;
+}
+
+ClientNames ClientList::namesOfOpenList() const
+{
+    ClientNames list;
+    const SharedQuery &q = query();
+    const int name = q.fieldIndex(QStringLiteral("NOME"));
+    const int code = q.fieldIndex(QStringLiteral("Codigo"));
+    if (name < 0 || code < 0)
+        return list;
+    list.names.reserve(q.recordCount());
+    list.codes.reserve(static_cast<std::size_t>(q.recordCount()));
+    for (int i = 0; i < q.recordCount(); ++i) {
+        list.names << q.text(i, name);
+        list.codes.push_back(q.value(i, code).toInt());
     }
     return list;
 }

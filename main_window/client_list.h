@@ -29,6 +29,7 @@ public:
     bool MostraClienteAtual(int code);
     // The names for the alternative list; nothing when position 63 of par is "S".
     ClientNames PreencheListaClientes(const QString &par) override;
+    ClientNames namesOfOpenList() const override;
 
     // Narrows the list to the clients whose value in the column of tipo contains the
     // text (the code column: equals it). An empty text leaves the list as it is.

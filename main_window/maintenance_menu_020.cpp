@@ -171,11 +171,13 @@ void TRepForDet020::executa(int window)
     }
     openWindow(window);
     if (window == 8) {
-        // The main window's list shows the registrations just made.
+        // The main window's list shows the registrations just made. The sort selects
+        // only what the list and its panels read, so the engine sorts short records.
         try {
             SharedQuery &clients = dm().QCli;
-            clients.setSql({QStringLiteral("select * from CLIENTE"), QStringLiteral("where Situacao <> 1 and Situacao <> 3"),
-                            QStringLiteral("ORDER BY NOME")});
+            clients.setSql({QStringLiteral("select Codigo,NOME,CIDADE,TELEFONE,CGC,EMAIL,NOMEFAN, SITUACAO, CODVEN, "
+                                           "CONTATO, CODIGOTRANSPORTADORA, CODGRU from CLIENTE"),
+                            QStringLiteral("where Situacao <> 1 and Situacao <> 3"), QStringLiteral("ORDER BY NOME")});
             clients.open();
         } catch (const DbError &error) {
             MostraMensagem(error.message());

@@ -37,7 +37,7 @@ QVariant LookupGridModel::data(const QModelIndex &index, int role) const
     const ColumnFormat format = m_formats.at(static_cast<std::size_t>(index.column()));
     if (role == Qt::DisplayRole && format != ColumnFormat::Text) {
         const int field = query().fieldIndex(column(index.column()).field);
-        return field < 0 ? QVariant() : QVariant(formatValue(query().row(index.row()).at(field), format));
+        return field < 0 ? QVariant() : QVariant(formatValue(query().value(index.row(), field), format));
     }
     return QueryModel::data(index, role);
 }

@@ -109,11 +109,10 @@ ListEntries LookupSearch::readEntries() const
     if (name < 0 || code < 0)
         throw DbError(QStringLiteral("%1: campos %2 e %3 não encontrados").arg(m_query.name(), m_sql.listColumn, m_sql.codeColumn));
     for (int i = 0; i < m_query.recordCount(); ++i) {
-        const QVariantList &row = m_query.row(i);
-        if (m_sql.listed && !m_sql.listed(RowView(m_query, row)))
+        if (m_sql.listed && !m_sql.listed(m_query.rowView(i)))
             continue;
-        entries.names << SharedQuery::textOf(row.at(name)).trimmed();
-        entries.codes.push_back(row.at(code).toInt());
+        entries.names << m_query.text(i, name).trimmed();
+        entries.codes.push_back(m_query.value(i, code).toInt());
     }
     return entries;
 }

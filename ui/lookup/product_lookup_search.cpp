@@ -66,9 +66,8 @@ void ProductLookupSearch::standOnStartProduct()
     const int classe = q.fieldIndex(QStringLiteral("COD_CLASSE"));
     const int seq = q.fieldIndex(QStringLiteral("SEQ_USUARIO"));
     for (int i = 0; i < q.recordCount(); ++i) {
-        const QVariantList &row = q.row(i);
-        if (row.at(linha).toInt() == CodLinhaS && row.at(classe).toInt() == CodClasseS
-            && row.at(seq).toInt() == SeqUsuarioS) {
+        if (q.value(i, linha).toInt() == CodLinhaS && q.value(i, classe).toInt() == CodClasseS
+            && q.value(i, seq).toInt() == SeqUsuarioS) {
             q.moveTo(i);
             return;
         }

@@ -1,0 +1,117 @@
+#include "bench/raw_firebird.h"
+
+#include "data/firebird_settings.h"
+
+#include <QFile>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace repquib::bench {
+
+using namespace Firebird;
+
+RawDatabase::RawDatabase(const QString &path)
+    : m_master(fb_get_master_interface()), m_status(m_master->getStatus())
+{
+    const FirebirdCredentials credentials = firebirdCredentials();
+    IXpbBuilder *dpb = m_master->getUtilInterface()->getXpbBuilder(&m_status, IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&m_status, isc_dpb_user_name, credentials.user.toUtf8().constData());
+    dpb->insertString(&m_status, isc_dpb_password, credentials.password.toUtf8().constData());
+    dpb->insertString(&m_status, isc_dpb_lc_ctype, "UTF8");
+    IProvider *provider = m_master->getDispatcher();
+    m_attachment = provider->attachDatabase(&m_status, QFile::encodeName(path).constData(),
+                                            dpb->getBufferLength(&m_status), dpb->getBuffer(&m_status));
+    provider->release();
+    dpb->dispose();
+}
+
+RawDatabase::~RawDatabase()
+{
+    if (m_attachment)
+        m_attachment->detach(&m_status);
+    m_status.dispose();
+}
+
+ITransaction *RawDatabase::begin(bool readOnly)
+{
+    const unsigned char readTpb[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_read, isc_tpb_wait};
+    const unsigned char writeTpb[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_write, isc_tpb_wait};
+    return m_attachment->startTransaction(&m_status, sizeof readTpb, readOnly ? readTpb : writeTpb);
+}
+
+int RawDatabase::fetchAll(const char *sql)
+{
+    ITransaction *transaction = begin(true);
+    IStatement *statement = m_attachment->prepare(&m_status, transaction, 0, sql, SQL_DIALECT_V6,
+                                                  IStatement::PREPARE_PREFETCH_METADATA);
+    IMessageMetadata *out = statement->getOutputMetadata(&m_status);
+    std::vector<unsigned char> row(out->getMessageLength(&m_status));
+    IResultSet *cursor = statement->openCursor(&m_status, transaction, nullptr, nullptr, out, 0);
+    int rows = 0;
+    while (cursor->fetchNext(&m_status, row.data()) == IStatus::RESULT_OK)
+        ++rows;
+    cursor->close(&m_status);
+    out->release();
+    statement->free(&m_status);
+    transaction->commit(&m_status);
+    return rows;
+}
+
+RawStatement::RawStatement(RawDatabase &db, ITransaction *transaction, const char *sql) : m_db(db)
+{
+    m_statement = db.attachment()->prepare(&db.status(), transaction, 0, sql, SQL_DIALECT_V6,
+                                           IStatement::PREPARE_PREFETCH_METADATA);
+    m_in = m_statement->getInputMetadata(&db.status());
+    m_buffer.assign(m_in->getMessageLength(&db.status()), 0);
+    const unsigned count = m_in->getCount(&db.status());
+    for (unsigned i = 0; i < count; ++i) {
+        m_offsets.push_back(m_in->getOffset(&db.status(), i));
+        m_nullOffsets.push_back(m_in->getNullOffset(&db.status(), i));
+        m_types.push_back(m_in->getType(&db.status(), i) & ~1u);
+        m_lengths.push_back(m_in->getLength(&db.status(), i));
+        setNull(static_cast<int>(i));
+    }
+}
+
+RawStatement::~RawStatement()
+{
+    m_in->release();
+    m_statement->free(&m_db.status());
+}
+
+void RawStatement::setNull(int index)
+{
+    const auto i = static_cast<std::size_t>(index);
+    const short null = -1;
+    std::memcpy(&m_buffer[m_nullOffsets[i]], &null, sizeof null);
+}
+
+void RawStatement::setInt(int index, int value)
+{
+    const auto i = static_cast<std::size_t>(index);
+    if (m_types[i] != SQL_LONG)
+        throw std::logic_error("not an integer parameter");
+    std::memcpy(&m_buffer[m_offsets[i]], &value, sizeof value);
+    const short present = 0;
+    std::memcpy(&m_buffer[m_nullOffsets[i]], &present, sizeof present);
+}
+
+void RawStatement::setText(int index, const QByteArray &utf8)
+{
+    const auto i = static_cast<std::size_t>(index);
+    if (m_types[i] != SQL_VARYING || static_cast<unsigned>(utf8.size()) > m_lengths[i])
+        throw std::logic_error("not a text parameter, or too long");
+    const auto length = static_cast<unsigned short>(utf8.size());
+    std::memcpy(&m_buffer[m_offsets[i]], &length, sizeof length);
+    std::memcpy(&m_buffer[m_offsets[i] + sizeof length], utf8.constData(), length);
+    const short present = 0;
+    std::memcpy(&m_buffer[m_nullOffsets[i]], &present, sizeof present);
+}
+
+void RawStatement::execute(ITransaction *transaction)
+{
+    m_statement->execute(&m_db.status(), transaction, m_in, m_buffer.data(), nullptr, nullptr);
+}
+
+} // namespace repquib::bench

@@ -1,0 +1,57 @@
+#pragma once
+
+// The engine's own client interface, used by the raw twin of each benchmark: the
+// same work in the same run with nothing of the system in between.
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <firebird/Interface.h>
+
+#include <vector>
+
+namespace repquib::bench {
+
+class RawDatabase {
+public:
+    explicit RawDatabase(const QString &path);
+    ~RawDatabase();
+    RawDatabase(const RawDatabase &) = delete;
+    RawDatabase &operator=(const RawDatabase &) = delete;
+
+    Firebird::ThrowStatusWrapper &status() { return m_status; }
+    Firebird::IAttachment *attachment() { return m_attachment; }
+    Firebird::ITransaction *begin(bool readOnly = false);
+
+    // Runs a select in a read-only transaction and fetches every row; returns the rows.
+    int fetchAll(const char *sql);
+
+private:
+    Firebird::IMaster *m_master;
+    Firebird::ThrowStatusWrapper m_status;
+    Firebird::IAttachment *m_attachment = nullptr;
+};
+
+// A statement whose parameters are set by position in its input message.
+class RawStatement {
+public:
+    RawStatement(RawDatabase &db, Firebird::ITransaction *transaction, const char *sql);
+    ~RawStatement();
+    RawStatement(const RawStatement &) = delete;
+    RawStatement &operator=(const RawStatement &) = delete;
+
+    int parameterCount() const { return static_cast<int>(m_offsets.size()); }
+    void setNull(int index);
+    void setInt(int index, int value);
+    void setText(int index, const QByteArray &utf8);
+    void execute(Firebird::ITransaction *transaction);
+
+private:
+    RawDatabase &m_db;
+    Firebird::IStatement *m_statement = nullptr;
+    Firebird::IMessageMetadata *m_in = nullptr;
+    std::vector<unsigned char> m_buffer;
+    std::vector<unsigned> m_offsets, m_nullOffsets, m_types, m_lengths;
+};
+
+} // namespace repquib::bench

@@ -1,0 +1,106 @@
+#include "data/fb_native.h"
+
+#include "data/db_error.h"
+#include "data/fb_statement.h"
+
+#include <atomic>
+
+namespace repquib {
+
+QString engineMessages(const ISC_STATUS *status)
+{
+    QString text;
+    char buffer[1024];
+    const ISC_STATUS *cursor = status;
+    while (fb_interpret(buffer, sizeof buffer, &cursor)) {
+        if (!text.isEmpty())
+            text += QStringLiteral(" - ");
+        text += QString::fromUtf8(buffer);
+    }
+    return text;
+}
+
+bool failed(const ISC_STATUS *status)
+{
+    return status[0] == 1 && status[1] != 0;
+}
+
+void checkStatus(const ISC_STATUS *status, const QString &context)
+{
+    if (failed(status))
+        throw DbError(context.isEmpty() ? engineMessages(status) : context + QStringLiteral(": ") + engineMessages(status));
+}
+
+// ---------------------------------------------------------------------------
+
+FbNativeTransaction::FbNativeTransaction(isc_db_handle *attachment, Kind kind)
+{
+    static const char readTpb[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_read, isc_tpb_wait};
+    static const char writeTpb[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_write, isc_tpb_wait};
+    const char *tpb = kind == Kind::Read ? readTpb : writeTpb;
+    ISC_STATUS_ARRAY status = {};
+    isc_start_transaction(status, &m_handle, 1, attachment, static_cast<unsigned short>(sizeof readTpb), tpb);
+    checkStatus(status, QStringLiteral("Não foi possível iniciar a transação"));
+}
+
+FbNativeTransaction::~FbNativeTransaction()
+{
+    rollback();
+}
+
+void FbNativeTransaction::commit()
+{
+    if (!m_handle)
+        return;
+    ISC_STATUS_ARRAY status = {};
+    isc_commit_transaction(status, &m_handle);
+    if (failed(status)) {
+        const QString reason = engineMessages(status);
+        rollback();
+        throw DbError(reason);
+    }
+    m_handle = 0;
+}
+
+void FbNativeTransaction::rollback()
+{
+    if (!m_handle)
+        return;
+    ISC_STATUS_ARRAY status = {};
+    isc_rollback_transaction(status, &m_handle);
+    m_handle = 0;
+}
+
+// ---------------------------------------------------------------------------
+
+FbNativeAttachment::FbNativeAttachment() : epoch(nextEpoch()) {}
+
+FbNativeAttachment::~FbNativeAttachment() = default;
+
+void FbNativeAttachment::dropStatements()
+{
+    statements.clear();
+    epoch = nextEpoch();
+}
+
+int FbNativeAttachment::nextEpoch()
+{
+    static std::atomic<int> counter{0};
+    return ++counter;
+}
+
+FbStatement &FbNativeAttachment::statement(const QString &text, isc_tr_handle *transaction)
+{
+    const auto found = statements.find(text);
+    if (found != statements.end())
+        return *found->second;
+    // A bound on what a long session keeps prepared.
+    constexpr std::size_t kKept = 256;
+    if (statements.size() >= kKept)
+        dropStatements();
+    auto statement = std::make_unique<FbStatement>(&handle, transaction, text);
+    ++prepared;
+    return *statements.emplace(text, std::move(statement)).first->second;
+}
+
+} // namespace repquib

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <ibase.h>
+
+#include <memory>
+#include <unordered_map>
+
+namespace repquib {
+
+class FbStatement;
+
+// Throws DbError with the engine's messages when a client library call failed.
+void checkStatus(const ISC_STATUS *status, const QString &context);
+// The engine's messages of a failed call, one after the other.
+QString engineMessages(const ISC_STATUS *status);
+bool failed(const ISC_STATUS *status);
+
+// A transaction of the client library on an attachment; rolled back unless committed.
+class FbNativeTransaction {
+public:
+    enum class Kind { Read, Write };
+    FbNativeTransaction(isc_db_handle *attachment, Kind kind);
+    ~FbNativeTransaction();
+    FbNativeTransaction(const FbNativeTransaction &) = delete;
+    FbNativeTransaction &operator=(const FbNativeTransaction &) = delete;
+
+    isc_tr_handle *handle() { return &m_handle; }
+    void commit();
+    void rollback();
+
+private:
+    isc_tr_handle m_handle = 0;
+};
+
+// A connection's attachment as the client library sees it: its handle, the
+// statements prepared on it (one per text, kept while the connection is open)
+// and the transaction of the FbTransaction in force, if any.
+struct FbNativeAttachment {
+    FbNativeAttachment();
+    ~FbNativeAttachment();
+    FbNativeAttachment(const FbNativeAttachment &) = delete;
+    FbNativeAttachment &operator=(const FbNativeAttachment &) = delete;
+
+    isc_db_handle handle = 0;
+    FbNativeTransaction *active = nullptr;
+    int prepared = 0;
+    // Changes whenever kept statements are dropped; unique across attachments, so a
+    // statement remembered together with it is known to be alive while it matches.
+    int epoch;
+
+    // The prepared statement for the text, prepared on first use.
+    FbStatement &statement(const QString &text, isc_tr_handle *transaction);
+    // Drops every kept statement (before a change of the database's structure).
+    void dropStatements();
+
+private:
+    static int nextEpoch();
+    std::unordered_map<QString, std::unique_ptr<FbStatement>> statements;
+};
+
+} // namespace repquib
