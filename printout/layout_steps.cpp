@@ -41,11 +41,13 @@ void itemNumberColumn(FillContext &c)
 }
 
 // `Memo1` holds the manufacturer's order number, `Memo4` the own one; the
-// manufacturer's sequence number lies under `Memo4` and shows where it is hidden.
+// manufacturer's sequence number `Memo27` lies under `Memo4` and prints only where
+// `Memo4` is hidden (so a PDF does not carry a number that the page covers).
 void protocolBox(FillContext &c)
 {
     ReportObject &manufacturers = requiredObject(c.report, QStringLiteral("Memo1"));
     ReportObject &own = requiredObject(c.report, QStringLiteral("Memo4"));
+    ReportObject &sequence = requiredObject(c.report, QStringLiteral("Memo27"));
     manufacturers.visible = true;
     own.visible = true;
     const std::optional<int> pedRep = wholeNumberOf(c.dm.QRep.value(QStringLiteral("PedRep")));
@@ -53,6 +55,7 @@ void protocolBox(FillContext &c)
         manufacturers.visible = false;
     else if (pedRep == 2)
         own.visible = false;
+    sequence.visible = !own.visible;
 }
 
 } // namespace

@@ -183,6 +183,27 @@ TEST_F(Layouts, ComplementPrintsUnderTheDescription)
     }
 }
 
+TEST_F(Layouts, ProtocolBoxKeepsTheNumberTheManufacturerUses)
+{
+    addItems(1);
+    update(QStringLiteral("CAPPED"), QStringLiteral("PEDIDOREP"), QStringLiteral("R-5501"));
+    struct Case {
+        QVariant pedRep;
+        bool manufacturers; // PedidoRep
+        bool own;           // Pedido
+        bool sequence;      // PedSeqRep, under the own number
+    };
+    const Case cases[] = {{QVariant(), true, true, false}, {0, true, true, false}, {1, false, true, false}, {2, true, false, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pedRep.toString().toStdString());
+        update(QStringLiteral("REPRES"), QStringLiteral("PEDREP"), c.pedRep);
+        const QString text = pdfText(print(9, 1));
+        EXPECT_EQ(text.contains(QStringLiteral("R-5501")), c.manufacturers);
+        EXPECT_EQ(text.contains(QStringLiteral("1234")), c.own);
+        EXPECT_EQ(text.contains(QStringLiteral("889")), c.sequence);
+    }
+}
+
 TEST_F(Layouts, ThreeColumnsFillARowLeftToRight)
 {
     addItems(7);
