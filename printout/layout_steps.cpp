@@ -58,11 +58,37 @@ void protocolBox(FillContext &c)
     sequence.visible = !own.visible;
 }
 
+// The manufacturer's heading `NomRep` / `ImaRep`, chosen by its `Prioridade` as the own
+// company's heading is: 0 its name, 1 its trade name, 2 its picture, else neither.
+void manufacturerHeading(FillContext &c)
+{
+    int priority = 0;
+    try {
+        priority = wholeNumber(c.dm.QRep, QStringLiteral("Prioridade"));
+    } catch (const std::exception &) {
+        priority = 0;
+    }
+    QString name;
+    if (priority == 0 || priority == 1) {
+        try {
+            name = textOf(c.dm.QRep.value(priority == 0 ? QStringLiteral("Nome") : QStringLiteral("NomeFantasia")));
+        } catch (const std::exception &) {
+            name = QStringLiteral("..");
+        }
+    }
+    ReportObject &nomRep = requiredObject(c.report, QStringLiteral("NomRep"));
+    nomRep.setText(name);
+    nomRep.visible = priority == 0 || priority == 1;
+    requiredObject(c.report, QStringLiteral("ImaRep")).visible = priority == 2;
+}
+
 } // namespace
 
 QHash<QString, FillStep> layoutSteps()
 {
-    return {{QStringLiteral("itemNumberColumn"), itemNumberColumn}, {QStringLiteral("protocolBox"), protocolBox}};
+    return {{QStringLiteral("itemNumberColumn"), itemNumberColumn},
+            {QStringLiteral("protocolBox"), protocolBox},
+            {QStringLiteral("manufacturerHeading"), manufacturerHeading}};
 }
 
 } // namespace repquib

@@ -14,6 +14,8 @@ namespace repquib {
 //   `Cabecalho`; one without shows or hides `Cabecalho` with the column.
 // - "protocolBox": the two order numbers of the protocol box, by the manufacturer's
 //   numbering choice (REPRES.PedRep).
+// - "manufacturerHeading": the manufacturer's name or picture (`NomRep`, `ImaRep`) by
+//   its REPRES.Prioridade, as the own company's heading goes by its own.
 QHash<QString, FillStep> layoutSteps();
 
 } // namespace repquib

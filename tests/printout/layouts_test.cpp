@@ -204,6 +204,27 @@ TEST_F(Layouts, ProtocolBoxKeepsTheNumberTheManufacturerUses)
     }
 }
 
+TEST_F(Layouts, LayoutSevenHeadsWithTheManufacturerByItsPriority)
+{
+    addItems(1);
+    update(QStringLiteral("REPRES"), QStringLiteral("NOMEFANTASIA"), QStringLiteral("Aurora"));
+    update(QStringLiteral("REPRES"), QStringLiteral("CNPJ"), QStringLiteral("11.222.333/0001-44"));
+    // priority: name printed (empty: neither)
+    const std::pair<QVariant, const char *> cases[] = {
+        {QVariant(), "Calçados Aurora Ltda"}, {0, "Calçados Aurora Ltda"}, {1, "Aurora"}, {2, ""}, {3, ""}};
+    for (const auto &[priority, name] : cases) {
+        SCOPED_TRACE(priority.toString().toStdString());
+        update(QStringLiteral("REPRES"), QStringLiteral("PRIORIDADE"), priority);
+        const QString text = pdfText(print(5, 0));
+        EXPECT_TRUE(text.contains(QStringLiteral("11.222.333/0001-44")));
+        if (*name)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(name)));
+        else
+            EXPECT_FALSE(text.contains(QStringLiteral("Aurora")));
+        EXPECT_EQ(text.contains(QStringLiteral("Calçados Aurora Ltda")), QString::fromUtf8(name).startsWith(QStringLiteral("Cal")));
+    }
+}
+
 TEST_F(Layouts, ThreeColumnsFillARowLeftToRight)
 {
     addItems(7);
