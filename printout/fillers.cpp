@@ -3,6 +3,7 @@
 #include "platform/report/report.h"
 #include "platform/report/report_error.h"
 #include "printout/fill_rules.h"
+#include "printout/layout_steps.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -14,7 +15,7 @@ namespace {
 
 QHash<QString, FillStep> &ownSteps()
 {
-    static QHash<QString, FillStep> steps;
+    static QHash<QString, FillStep> steps = layoutSteps();
     return steps;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/report/report_error.h"
 #include "platform/report/report_fonts.h"
 
+#include <QTextLayout>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -13,6 +14,28 @@
 namespace repquib::report {
 
 namespace {
+
+// The lines of a wrapped text that its fixed box has room for (the first always):
+// what does not fit is cut off, and not drawn over what lies below the box.
+QString linesThatFit(const QString &text, const QFont &font, QPaintDevice *device, const QRectF &box)
+{
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double height = 0;
+    int end = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        height += line.height();
+        if (end > 0 && height > box.height() + 0.5)
+            break;
+        end = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    return end >= text.size() ? text : text.left(end).trimmed();
+}
 
 QString pageText(QString text, int page, int pages)
 {
@@ -101,7 +124,10 @@ void paintPage(QPainter &painter, const PreparedReport &report, int pageIndex)
             painter.setFont(toQFont(o.font));
             painter.setPen(o.color);
             const int flags = static_cast<int>(o.alignment) | (o.wordWrap ? Qt::TextWordWrap : 0);
-            painter.drawText(r, flags, pageText(item.text, pageIndex + 1, report.pageCount()));
+            QString text = pageText(item.text, pageIndex + 1, report.pageCount());
+            if (o.wordWrap && !o.canGrow && !o.stretchToBand)
+                text = linesThatFit(text, painter.font(), painter.device(), r);
+            painter.drawText(r, flags, text);
             break;
         }
         }

@@ -200,7 +200,9 @@ TEST_F(OrderPrintout, LayoutWithoutDefinitionOrTypeWithoutLayoutShowsANoticeAndW
     addItems(1);
     fields.SArquivo = QStringLiteral("P1234_old");
     NoticeCatcher catcher;
-    EXPECT_EQ(printPdf(2), QString()) << "type 2 has no definition yet";
+    update(QStringLiteral("CLIENTE"), QStringLiteral("RUAENT"), QStringLiteral("Av. Brasil"));
+    update(QStringLiteral("REPRES"), QStringLiteral("TIPEND"), 2);
+    EXPECT_EQ(printPdf(0), QString()) << "type 0 has no layout for an address flag that is neither 0 nor 1";
     EXPECT_EQ(fields.SArquivo, QString()) << "no file name is handed on";
     ASSERT_EQ(catcher.notices.size(), 1);
     EXPECT_EQ(catcher.notices.first(), QStringLiteral("NÃO HÁ MODELO DE IMPRESSÃO PARA O PEDIDO 1234"));

@@ -1,0 +1,242 @@
+// Every order layout on the same fixture order: the PDF read back with pdftotext, and
+// per family of layouts what sets it apart.
+#include "data/dmtab.h"
+#include "printout/order_printout.h"
+#include "printout/order_printout_entry.h"
+#include "printout/report_data_module.h"
+#include "tests/printout/printout_fixture.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace repquib::testing {
+
+namespace {
+
+const QDateTime kMoment(QDate(2026, 12, 11), QTime(7, 30, 15));
+
+// A caption as pdftotext gives it back: its runs of blanks may widen or shrink.
+QRegularExpression caption(const QString &text)
+{
+    QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (QString &word : words)
+        word = QRegularExpression::escape(word);
+    return QRegularExpression(words.join(QStringLiteral("\\s*")));
+}
+
+class Layouts : public PrintoutFixture {
+protected:
+    // Prints the fixture order with the layout type and the address flag given.
+    QString print(int type, int addressFlag)
+    {
+        if (addressFlag == 0)
+            update(QStringLiteral("CLIENTE"), QStringLiteral("RUAENT"), QStringLiteral("Av. Brasil"));
+        fields.EmPdf = 9;
+        fields.TipRel = type;
+        PrintoutOptions options;
+        options.now = kMoment;
+        options.printDate = QDate(2026, 12, 12);
+        return printOrder(dm(), 1234, fields, options);
+    }
+};
+
+TEST_F(Layouts, EveryDefinitionLoadsAgainstTheDataSets)
+{
+    // A field that a layout names and its data set lacks stops the layout from loading.
+    TDmRel dmRel(dm());
+    for (int layout = 1; layout <= TDmRel::LayoutCount; ++layout) {
+        SCOPED_TRACE(layout);
+        ASSERT_TRUE(TDmRel::hasDefinition(layout));
+        EXPECT_NO_THROW(EXPECT_NE(dmRel.frxReport(layout), nullptr));
+    }
+}
+
+struct LayoutCase {
+    int layout;
+    int type;
+    int addressFlag;
+    int pages;
+    const char *quantity;      // an item's quantity as the layout prints it
+    const char *totalCaption;  // the caption of the order total
+    bool taxTotals;            // "Tot.Sem Imp.:", "Tot.de Ipi:", "Tot.Sub.Trib.:"
+    bool grossTotal;           // "Tot.Bruto:"
+};
+
+// Twelve items: two pages in the layouts with size grids, with the landscape sheet or
+// with the taller headings and item lines (7, 18, 19), one page in the others.
+const LayoutCase kLayouts[] = {
+    {1, 0, 0, 2, "12", "Tot.  C /  Imp.:", true, true},    {2, 0, 1, 2, "12", "Tot.  C /  Imp.:", true, true},
+    {3, 3, 0, 2, "12", "Tot.  C /  Imp.:", true, true},    {4, 2, 1, 1, "12,00", "Tot.  C /  Imp.:", true, true},
+    {5, 2, 0, 1, "12,00", "Tot.  C /  Imp.:", true, true}, {6, 5, 1, 1, "12,00", "Tot.  C /  Imp.:", true, true},
+    {7, 5, 0, 2, "12,00", "Tot.  C /  Imp.:", true, true}, {8, 4, 1, 1, "12,00", "Total Pedido:", false, true},
+    {9, 6, 1, 1, "12,00", "Total Pedido:", false, true},   {10, 7, 0, 1, "12,00", "Tot.  C /  Imp.:", true, true},
+    {11, 7, 1, 1, "12,00", "Tot.  C /  Imp.:", true, true}, {12, 8, 1, 1, "12,00", "Total Pedido:", false, true},
+    {13, 8, 0, 1, "12,00", "Total Pedido:", false, true},  {14, 10, 1, 2, "12", "Tot.Pedido:", false, true},
+    {15, 10, 0, 2, "12", "Tot.Pedido:", false, true},      {16, 11, 0, 2, "12", "Tot.  C /  Imp.:", true, true},
+    {17, 11, 1, 2, "12", "Tot.  C /  Imp.:", true, true},  {18, 9, 1, 2, "12,00", "Total Pedido:", false, true},
+    {19, 9, 0, 2, "12,00", "Total Pedido:", false, true},  {20, 12, 0, 2, "12,00", "Tot.Pedido:", false, false},
+    {21, 1, 0, 1, "12,00", "Tot.  C /  Imp.:", true, true}, {22, 1, 1, 1, "12,00", "Tot.  C /  Imp.:", true, true},
+};
+
+TEST_F(Layouts, EachLayoutPrintsTheOrderItemsAndTotals)
+{
+    addItems(12);
+    for (const LayoutCase &c : kLayouts) {
+        SCOPED_TRACE(c.layout);
+        SetUp();
+        addItems(12);
+        const QString path = print(c.type, c.addressFlag);
+        ASSERT_FALSE(path.isEmpty());
+        EXPECT_EQ(pdfPages(path), c.pages);
+        const QString text = pdfText(path);
+        for (const char *expected : {"1234", "A77 - Loja Bela Vista Ltda", "Tot.Itens:", "144", "1.234,50",
+                                     "Impresso em: 12/12/2026"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+        EXPECT_TRUE(text.contains(QStringLiteral("Pagina %1 de %1").arg(c.pages)));
+        for (int item = 1; item <= 12; ++item) {
+            // On one line, the code first or the quantity first.
+            const QString code = QStringLiteral("SAND-%1").arg(100 + item);
+            const QString quantity = QRegularExpression::escape(QString::fromUtf8(c.quantity));
+            const QRegularExpression line(QStringLiteral("%1\\b.*(^|\\s)%2(\\s|$)|(^|\\s)%2\\s.*%1\\b").arg(code, quantity),
+                                          QRegularExpression::MultilineOption);
+            EXPECT_TRUE(text.contains(line)) << "item " << item;
+        }
+        EXPECT_TRUE(text.contains(caption(QString::fromUtf8(c.totalCaption)))) << c.totalCaption;
+        EXPECT_EQ(text.contains(QStringLiteral("Tot.Bruto:")) && text.contains(QStringLiteral("7.185,60")), c.grossTotal);
+        EXPECT_EQ(text.contains(QStringLiteral("Tot.Sem Imp.:")) && text.contains(QStringLiteral("1.180,00"))
+                      && text.contains(QStringLiteral("Tot.de Ipi:")) && text.contains(QStringLiteral("50,25"))
+                      && text.contains(QStringLiteral("Tot.Sub.Trib.:")),
+                  c.taxTotals);
+        EXPECT_FALSE(text.contains(QStringLiteral("EU SOU O BOM")));
+        EXPECT_FALSE(text.contains(QStringLiteral("GG/GG")));
+    }
+}
+
+TEST_F(Layouts, ItemLinesShowTheItemNumberUnlessTheManufacturerDropsIt)
+{
+    addItems(2);
+    // type, address flag: layout 4 (captions apart), 6 (one caption line), 9 (caption cut to its box)
+    const int cases[][2] = {{2, 1}, {5, 1}, {6, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c[0]);
+        update(QStringLiteral("REPRES"), QStringLiteral("ITEM"), QStringLiteral("N"));
+        const QString numbered = pdfText(print(c[0], c[1]));
+        EXPECT_TRUE(numbered.contains(QRegularExpression(QStringLiteral("^\\s*It\\.\\s+C.digo"),
+                                                         QRegularExpression::MultilineOption)));
+        EXPECT_TRUE(numbered.contains(QRegularExpression(QStringLiteral("^\\s*2\\s+SAND-102"),
+                                                         QRegularExpression::MultilineOption)));
+        EXPECT_EQ(numbered.count(QStringLiteral("Qtd.")), 1) << "the caption line prints once, on one line";
+
+        update(QStringLiteral("REPRES"), QStringLiteral("ITEM"), QStringLiteral("S"));
+        const QString plain = pdfText(print(c[0], c[1]));
+        EXPECT_FALSE(plain.contains(QStringLiteral("It.")));
+        EXPECT_TRUE(plain.contains(QRegularExpression(QStringLiteral("^\\s*C.digo"), QRegularExpression::MultilineOption)));
+        EXPECT_TRUE(plain.contains(QRegularExpression(QStringLiteral("^\\s*SAND-102"), QRegularExpression::MultilineOption)));
+    }
+}
+
+TEST_F(Layouts, SizeGridsPrintTenOrEightSizesAcross)
+{
+    addItems(2);
+    // type, address flag, sizes across
+    const int cases[][3] = {{10, 1, 10}, {10, 0, 10}, {11, 0, 8}, {11, 1, 8}, {12, 0, 8}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c[0] * 10 + c[1]);
+        SetUp();
+        addItems(2);
+        const QString text = pdfText(print(c[0], c[1]));
+        QStringList sizes;
+        for (int size = 34; size < 34 + c[2]; ++size)
+            sizes << QString::number(size);
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("C\\s+") + sizes.join(QStringLiteral("\\s+")) + QStringLiteral("\\b"))));
+        EXPECT_FALSE(text.contains(QRegularExpression(sizes.last() + QStringLiteral("\\s+") + QString::number(34 + c[2]))))
+            << "no size beyond the last column";
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("A\\s+P\\s+M\\s+G\\s+GG\\s+XG"))));
+    }
+}
+
+TEST_F(Layouts, FootwearLayoutPrintsOnALandscapeSheet)
+{
+    addItems(1);
+    const QString path = print(12, 1);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    info.waitForFinished();
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12][.\\d]* x 62[34][.\\d]* pts"))))
+        << "297 x 220 mm";
+    const QString text = pdfText(path);
+    EXPECT_TRUE(text.contains(QStringLiteral("End.Entrega:")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("SAND-101\\s+Sand.lia couro\\s+A\\s+2\\s+4\\s+6\\s+12,00"))));
+}
+
+TEST_F(Layouts, ComplementPrintsUnderTheDescription)
+{
+    addItems(2);
+    update(QStringLiteral("IMPPED"), QStringLiteral("COMDES"), QStringLiteral("Couro legítimo costurado"));
+    for (const int flag : {1, 0}) {
+        SCOPED_TRACE(flag);
+        const QString text = pdfText(print(9, flag));
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("SAND-101[^\\n]*\\n\\s*Couro legítimo costurado"))));
+        EXPECT_TRUE(text.contains(QStringLiteral("Protocolo:")));
+        EXPECT_EQ(text.contains(QStringLiteral("Endereço entrega")), flag == 0) << "only layout 19 prints the delivery block";
+    }
+}
+
+TEST_F(Layouts, ProtocolBoxKeepsTheNumberTheManufacturerUses)
+{
+    addItems(1);
+    update(QStringLiteral("CAPPED"), QStringLiteral("PEDIDOREP"), QStringLiteral("R-5501"));
+    struct Case {
+        QVariant pedRep;
+        bool manufacturers; // PedidoRep
+        bool own;           // Pedido
+        bool sequence;      // PedSeqRep, under the own number
+    };
+    const Case cases[] = {{QVariant(), true, true, false}, {0, true, true, false}, {1, false, true, false}, {2, true, false, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pedRep.toString().toStdString());
+        update(QStringLiteral("REPRES"), QStringLiteral("PEDREP"), c.pedRep);
+        const QString text = pdfText(print(9, 1));
+        EXPECT_EQ(text.contains(QStringLiteral("R-5501")), c.manufacturers);
+        EXPECT_EQ(text.contains(QStringLiteral("1234")), c.own);
+        EXPECT_EQ(text.contains(QStringLiteral("889")), c.sequence);
+    }
+}
+
+TEST_F(Layouts, LayoutSevenHeadsWithTheManufacturerByItsPriority)
+{
+    addItems(1);
+    update(QStringLiteral("REPRES"), QStringLiteral("NOMEFANTASIA"), QStringLiteral("Aurora"));
+    update(QStringLiteral("REPRES"), QStringLiteral("CNPJ"), QStringLiteral("11.222.333/0001-44"));
+    // priority: name printed (empty: neither)
+    const std::pair<QVariant, const char *> cases[] = {
+        {QVariant(), "Calçados Aurora Ltda"}, {0, "Calçados Aurora Ltda"}, {1, "Aurora"}, {2, ""}, {3, ""}};
+    for (const auto &[priority, name] : cases) {
+        SCOPED_TRACE(priority.toString().toStdString());
+        update(QStringLiteral("REPRES"), QStringLiteral("PRIORIDADE"), priority);
+        const QString text = pdfText(print(5, 0));
+        EXPECT_TRUE(text.contains(QStringLiteral("11.222.333/0001-44")));
+        if (*name)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(name)));
+        else
+            EXPECT_FALSE(text.contains(QStringLiteral("Aurora")));
+        EXPECT_EQ(text.contains(QStringLiteral("Calçados Aurora Ltda")), QString::fromUtf8(name).startsWith(QStringLiteral("Cal")));
+    }
+}
+
+TEST_F(Layouts, ThreeColumnsFillARowLeftToRight)
+{
+    addItems(7);
+    for (const int flag : {0, 1}) {
+        SCOPED_TRACE(flag);
+        const QString text = pdfText(print(1, flag));
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("SAND-101\\s+12,00\\s+SAND-102\\s+12,00\\s+SAND-103\\s+12,00\\s*\\n"))));
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("SAND-104\\s+12,00\\s+SAND-105\\s+12,00\\s+SAND-106\\s+12,00\\s*\\n"))));
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("^\\s*SAND-107\\s+12,00\\s*$"), QRegularExpression::MultilineOption)));
+    }
+}
+
+} // namespace
+
+} // namespace repquib::testing
