@@ -7,7 +7,9 @@
 #include "orders/order_window_037.h"
 #include "ui/template/window_catalog.h"
 #include "data/dmtab.h"
+#include "printout/order_by_email.h"
 #include "printout/order_printout_entry.h"
+#include "printout/plain_text_printout.h"
 #include "mail/address_book_window_072.h"
 #include "mail/attachment_list.h"
 #include "mail/email_folder.h"
@@ -183,6 +185,9 @@ void registerApplicationWindows()
 
     // The order printout, for the order window's preview and PDF export.
     registerOrderPrintoutOperations();
+    // Mailing the order's PDF to its client, and the plain-text printout.
+    registerOrderByEmailOperation();
+    registerPlainTextPrintoutOperation();
 }
 
 } // namespace repquib

@@ -201,8 +201,9 @@ void TRepForDet037::buildFrame()
     });
     connect(CapaRapida, &QPushButton::clicked, this, &TRepForDet037::IniciaNovoPedido);
     connect(SpeedButton31, &QPushButton::clicked, this, &TRepForDet037::AbreUltimosPedidos);
-    for (QPushButton *button : {VerPed, ImpMat, EnviaEmail})
-        connect(button, &QPushButton::clicked, this, &TRepForDet037::notAvailable);
+    connect(VerPed, &QPushButton::clicked, this, &TRepForDet037::notAvailable);
+    connect(ImpMat, &QPushButton::clicked, this, &TRepForDet037::ImpMatClick);
+    connect(EnviaEmail, &QPushButton::clicked, this, &TRepForDet037::EnviaEmailClick);
 
     Image1->installEventFilter(this); // after the template's: the order's close runs first
     ScrollBox1->viewport()->grabGesture(Qt::SwipeGesture);

@@ -102,6 +102,9 @@ private:
     void bindSwitches();
     void bindFieldKeys();
     void notAvailable();
+    // The bottom bar's "Por email" and "Imp.Matricial", through the printout's operations.
+    void EnviaEmailClick();
+    void ImpMatClick();
 
     void PedidoEnter();
     void PedidoExit();

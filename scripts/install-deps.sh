@@ -8,6 +8,7 @@ build=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libcurl4-openssl-dev libarchive-dev libxlsxwriter-dev liborcus-dev libixion-dev libboost-dev
   libsodium-dev cmake ninja-build g++ make pkg-config fonts-dejavu-core fonts-liberation2 fonts-wine xvfb xauth xdg-utils
+  cups-client
 )
 testing=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils python3-aiosmtpd python3-openssl openssl)
 

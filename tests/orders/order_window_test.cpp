@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -237,6 +238,37 @@ TEST_F(OrderWindowTest, FunctionsOfLaterVersionsSayTheyAreNotAvailable)
     button(*window, "VerPed")->setEnabled(true);
     button(*window, "VerPed")->click();
     EXPECT_EQ(catcher.notices, QStringList({notAvailableMessage(), notAvailableMessage()}));
+    closeByImage(*window);
+}
+
+TEST_F(OrderWindowTest, MailAndPlainTextButtonsHandTheOrderShownToThePrintout)
+{
+    QVariantMap mailed;
+    QVariantMap printed;
+    registerOperation(QStringLiteral("EnviaEmailClick"), WindowOpener([&mailed](const QVariantMap &inputs) {
+                          mailed = inputs;
+                          return QVariantMap{{QStringLiteral("Enviou"), false}};
+                      }));
+    registerOperation(QStringLiteral("ImprimeMatricial"), WindowOpener([&printed](const QVariantMap &inputs) {
+                          printed = inputs;
+                          return QVariantMap();
+                      }));
+    auto window = open();
+    window->SitPed = 999;
+    edit(*window, "Pedido")->setText(QStringLiteral("77"));
+    window->findChild<QPlainTextEdit *>(QStringLiteral("ObsPed"))->setPlainText(QStringLiteral("Linha 1\nLinha 2"));
+    for (const char *name : {"EnviaEmail", "ImpMat"}) {
+        button(*window, name)->setEnabled(true);
+        button(*window, name)->click();
+    }
+    EXPECT_EQ(mailed.value(QStringLiteral("SitPed")).toInt(), 999);
+    EXPECT_EQ(mailed.value(QStringLiteral("Pedido")).toString(), QStringLiteral("77"));
+    EXPECT_TRUE(mailed.contains(QStringLiteral("Cond")));
+    EXPECT_TRUE(mailed.contains(QStringLiteral("CodigoFornecedor")));
+    EXPECT_EQ(printed.value(QStringLiteral("Pedido")).toInt(), 77);
+    EXPECT_EQ(printed.value(QStringLiteral("ObsPed")).toString(), QStringLiteral("Linha 1\nLinha 2"));
+    registerOperation(QStringLiteral("EnviaEmailClick"), nullptr);
+    registerOperation(QStringLiteral("ImprimeMatricial"), nullptr);
     closeByImage(*window);
 }
 

@@ -1,0 +1,214 @@
+#include "printout/plain_text_printout.h"
+
+#include "data/db_error.h"
+#include "data/dmtab.h"
+#include "platform/error_dialog.h"
+#include "platform/text_printer.h"
+#include "ui/template/window_catalog.h"
+
+#include <QRegularExpression>
+#include <QVariant>
+
+#include <exception>
+#include <memory>
+
+namespace repquib {
+
+namespace {
+
+constexpr int kPageLines = 34;
+constexpr int kNewPageAfter = 30;    // a line counter above this opens a new page
+constexpr int kClosingFitsUpTo = 26; // the closing block stays on a page up to this counter
+
+const QString kBlank = QStringLiteral(" ");
+
+// A number in the locale's separators with two decimals, right-aligned in its
+// column; "*" across the column when it does not fit.
+QString numberColumn(double value, int width, const QLocale &locale)
+{
+    const QString text = locale.toString(value, 'f', 2);
+    if (text.size() > width)
+        return QString(width, QLatin1Char('*'));
+    return text.rightJustified(width);
+}
+
+QString itemLine(const PlainTextItem &item, const QLocale &locale)
+{
+    return item.DESCRICAO.leftJustified(40, QLatin1Char(' '), true) + QStringLiteral("    ")
+           + numberColumn(item.QTDTOTAL, 6, locale) + kBlank + numberColumn(item.ValorDigitado, 9, locale)
+           + QStringLiteral("   ") + numberColumn(item.VALDES * item.QTDTOTAL, 6, locale) + kBlank
+           + numberColumn(item.PRECOTOTAL, 9, locale);
+}
+
+QString digits(qint64 value, int width)
+{
+    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+}
+
+class PageWriter {
+public:
+    PageWriter(const PlainTextOrder &order, const QLocale &locale) : m_order(order), m_locale(locale) {}
+
+    QStringList run()
+    {
+        for (const PlainTextItem &item : m_order.items) {
+            if (m_counter == 0 || m_counter > kNewPageAfter)
+                startItemPage();
+            write(itemLine(item, m_locale));
+        }
+        if (m_counter > kClosingFitsUpTo) {
+            fillPage();
+            ++m_page;
+            write(QStringLiteral("                             PEDIDO                       Pag.: ") + digits(m_page, 3));
+            write(ruler());
+            m_counter = 3;
+        }
+        const QStringList remarks = m_order.ObsPed.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+        write(kBlank);
+        write(QStringLiteral("Obs1.:        ") + remarks.value(0));
+        write(QStringLiteral("Obs2.:        ") + remarks.value(1));
+        write(QString(56, QLatin1Char('-')) + QStringLiteral("TOTAL:") + QString(8, QLatin1Char(' '))
+              + numberColumn(m_order.VALORPEDIDO, 9, m_locale));
+        fillPage();
+        return m_lines;
+    }
+
+private:
+    static QString ruler() { return QString(78, QLatin1Char('-')); }
+
+    void write(const QString &line)
+    {
+        m_lines << line;
+        ++m_counter;
+    }
+
+    void fillPage()
+    {
+        while (m_counter < kPageLines)
+            write(kBlank);
+    }
+
+    void startItemPage()
+    {
+        if (m_counter > kNewPageAfter) {
+            m_lines << kBlank << kBlank;
+        }
+        ++m_page;
+        m_lines << QStringLiteral("                             Pedido : ") + digits(m_order.PEDIDO, 6)
+                       + QStringLiteral("                         Pag.: ") + digits(m_page, 3);
+        if (m_page == 1) {
+            m_lines << QStringLiteral("CLIENTE:    ") + QString::number(m_order.CODIGO) + QStringLiteral(" - ") + m_order.NOMEFAN
+                    << QStringLiteral("ENDEREÇO:   ") + m_order.RUA + QStringLiteral("  ") + m_order.NUMERO + kBlank + m_order.BAIRRO
+                    << QStringLiteral("TELEFONE:   ") + m_order.TELEFONE + QStringLiteral(" DATA PEDIDO: ")
+                           + m_locale.toString(m_order.DATAPEDIDO, QLocale::ShortFormat)
+                    << QStringLiteral("COND.PAG:   ") + m_order.CONDICAOPAGAMENTO;
+        }
+        m_lines << QStringLiteral("PRODUTO                                      QTDE.  UNITÁRIO     DESC.    TOTAL") << ruler();
+        m_counter = m_page == 1 ? 8 : 4;
+    }
+
+    const PlainTextOrder &m_order;
+    const QLocale &m_locale;
+    QStringList m_lines;
+    int m_counter = 0;
+    int m_page = 0;
+};
+
+double number(const SharedQuery &query, const QString &field)
+{
+    return query.value(field).toDouble();
+}
+
+QString text(const SharedQuery &query, const QString &field)
+{
+    return SharedQuery::textOf(query.value(field));
+}
+
+} // namespace
+
+QStringList plainTextLines(const PlainTextOrder &order, const QLocale &locale)
+{
+    return PageWriter(order, locale).run();
+}
+
+PlainTextOrder readPlainTextOrder(TDMTab &dm, const QString &obsPed)
+{
+    PlainTextOrder order;
+    const SharedQuery &cap = dm.QCapPed;
+    order.PEDIDO = cap.value(QStringLiteral("PEDIDO")).toLongLong();
+    order.DATAPEDIDO = cap.value(QStringLiteral("DATAPEDIDO")).toDate();
+    order.CONDICAOPAGAMENTO = text(cap, QStringLiteral("CONDICAOPAGAMENTO"));
+    order.VALORPEDIDO = number(cap, QStringLiteral("VALORPEDIDO"));
+    order.ObsPed = obsPed;
+
+    SharedQuery &client = dm.QCli;
+    client.close();
+    client.setSql({QStringLiteral("select * from CLIENTE"), QStringLiteral("where CODIGO = :Codigo")});
+    client.setParam(QStringLiteral("Codigo"), cap.value(QStringLiteral("CODIGOCLIENTE")).toLongLong());
+    client.open();
+    if (client.first()) {
+        order.CODIGO = client.value(QStringLiteral("CODIGO")).toLongLong();
+        order.NOMEFAN = text(client, QStringLiteral("NOMEFAN"));
+        order.RUA = text(client, QStringLiteral("RUA"));
+        order.NUMERO = text(client, QStringLiteral("NUMERO"));
+        order.BAIRRO = text(client, QStringLiteral("BAIRRO"));
+        order.TELEFONE = text(client, QStringLiteral("TELEFONE"));
+    }
+
+    SharedQuery &items = dm.QImpPed;
+    items.close();
+    items.setSql({QStringLiteral("select *  from ImpPed"), QStringLiteral(" where Pedido = :Pedido"),
+                  QStringLiteral(" ORDER BY Item")});
+    items.setParam(QStringLiteral("Pedido"), order.PEDIDO);
+    items.open();
+    for (bool more = items.first(); more; more = items.next()) {
+        order.items << PlainTextItem{text(items, QStringLiteral("DESCRICAO")), number(items, QStringLiteral("QTDTOTAL")),
+                                     number(items, QStringLiteral("VALORDIGITADO")), number(items, QStringLiteral("VALDES")),
+                                     number(items, QStringLiteral("PRECOTOTAL"))};
+    }
+    items.first();
+    return order;
+}
+
+bool ImprimeMatricial(TDMTab &dm, int pedido, const QString &obsPed, TextPrinter &printer)
+{
+    try {
+        dm.QCapPed.close();
+        dm.QCapPed.setSql({QStringLiteral("select * from CAPPED"), QStringLiteral("where Pedido = :Pedido")});
+        dm.QCapPed.setParam(QStringLiteral("Pedido"), pedido);
+        dm.QCapPed.open();
+        if (!dm.QCapPed.first())
+            throw DbError(QStringLiteral("Pedido não existe"));
+        const QStringList lines = plainTextLines(readPlainTextOrder(dm, obsPed));
+        printer.open();
+        for (const QString &line : lines)
+            printer.writeLine(line);
+        printer.close();
+        return true;
+    } catch (const TextPrinterError &error) {
+        try {
+            printer.close();
+        } catch (const TextPrinterError &) {
+            // The first failure is the one to report.
+        }
+        showErrorDialog(QStringLiteral("Erro! Impressora não configurada na porta LPT1!\n")
+                        + QString::fromStdString(error.what()));
+    } catch (const std::exception &error) {
+        showErrorDialog(QString::fromStdString(error.what()));
+    }
+    return false;
+}
+
+void registerPlainTextPrintoutOperation()
+{
+    registerOperation(QStringLiteral("ImprimeMatricial"), WindowOpener([](const QVariantMap &inputs) {
+                          if (!DMTab)
+                              return QVariantMap();
+                          TextPrinter printer(configuredTextPrinter());
+                          const bool printed = ImprimeMatricial(*DMTab, inputs.value(QStringLiteral("Pedido")).toInt(),
+                                                                inputs.value(QStringLiteral("ObsPed")).toString(), printer);
+                          return QVariantMap{{QStringLiteral("Impresso"), printed}};
+                      }));
+}
+
+} // namespace repquib

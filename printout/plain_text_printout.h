@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+namespace repquib {
+
+class TDMTab;
+class TextPrinter;
+
+// What the plain-text printout of an order shows. Null numbers arrive as 0 and null
+// texts as empty.
+struct PlainTextItem {
+    QString DESCRICAO;
+    double QTDTOTAL = 0;
+    double ValorDigitado = 0; // unit price as typed
+    double VALDES = 0;        // discount of one unit
+    double PRECOTOTAL = 0;    // line total
+};
+
+struct PlainTextOrder {
+    qint64 PEDIDO = 0;
+    QDate DATAPEDIDO;
+    QString CONDICAOPAGAMENTO;
+    double VALORPEDIDO = 0;
+    // The client.
+    qint64 CODIGO = 0;
+    QString NOMEFAN;
+    QString RUA;
+    QString NUMERO;
+    QString BAIRRO;
+    QString TELEFONE;
+    QList<PlainTextItem> items;
+    QString ObsPed; // the remark memo; its first two lines print
+};
+
+// The printout's lines, without line ends: pages of 34 lines made by counting only,
+// up to 23 items on the first page and 27 on the others, the closing block with the
+// remarks and the total on the last item's page when it fits, else on a page of its
+// own. Numbers and dates in the locale's separators and short date format. A number
+// too wide for its column prints as "*" across the column.
+QStringList plainTextLines(const PlainTextOrder &order, const QLocale &locale = QLocale());
+
+// Reads the order on which QCapPed stands: its client into QCli and its items into
+// QImpPed (both left open on them). Throws DbError.
+PlainTextOrder readPlainTextOrder(TDMTab &dm, const QString &obsPed);
+
+// The button "Imp.Matricial": points QCapPed at the order, reads it and prints its
+// lines on the printer. A printer failure shows "Erro! Impressora não configurada na
+// porta LPT1!" with its cause, any other failure its own message, in the error dialog.
+// True when everything was printed.
+bool ImprimeMatricial(TDMTab &dm, int pedido, const QString &obsPed, TextPrinter &printer);
+
+// Registers the catalog operation "ImprimeMatricial" (inputs "Pedido", "ObsPed"),
+// printing on the configured text printer.
+void registerPlainTextPrintoutOperation();
+
+} // namespace repquib

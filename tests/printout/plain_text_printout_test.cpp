@@ -1,0 +1,261 @@
+// The plain-text printout of an order: its lines built from plain data, and the
+// whole run on the fixture's order printed to a file.
+#include "data/dmtab.h"
+#include "platform/text_printer.h"
+#include "printout/plain_text_printout.h"
+#include "tests/printout/printout_fixture.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+
+namespace repquib::testing {
+
+namespace {
+
+const QLocale kBrazil(QLocale::Portuguese, QLocale::Brazil);
+const QString kColumns = QStringLiteral("PRODUTO                                      QTDE.  UNITÁRIO     DESC.    TOTAL");
+const QString kRuler(78, QLatin1Char('-'));
+
+PlainTextOrder sampleOrder(int items)
+{
+    PlainTextOrder order;
+    order.PEDIDO = 1234;
+    order.DATAPEDIDO = QDate(2026, 12, 11);
+    order.CONDICAOPAGAMENTO = QStringLiteral("30/60/90");
+    order.VALORPEDIDO = 1234.5;
+    order.CODIGO = 152;
+    order.NOMEFAN = QStringLiteral("Bela Vista");
+    order.RUA = QStringLiteral("Rua das Flores");
+    order.NUMERO = QStringLiteral("120");
+    order.BAIRRO = QStringLiteral("Centro");
+    order.TELEFONE = QStringLiteral("(54) 3222-1000");
+    order.ObsPed = QStringLiteral("Entregar pela manhã\nLigar antes\nTerceira linha");
+    for (int i = 1; i <= items; ++i)
+        order.items << PlainTextItem{QStringLiteral("Sandália %1").arg(i), 12, 49.9, 2.5, 550.8};
+    return order;
+}
+
+// The number of lines of each page: a page starts at a page header ("Pedido :" or
+// "PEDIDO" in columns 30-35).
+QList<int> pageLengths(const QStringList &lines)
+{
+    QList<int> pages{0};
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0 && lines.at(i).mid(29, 6).compare(QLatin1String("PEDIDO"), Qt::CaseInsensitive) == 0)
+            pages << 0;
+        ++pages.last();
+    }
+    return pages;
+}
+
+} // namespace
+
+TEST(PlainTextPrintout, OneItemOrderLineByLine)
+{
+    const QStringList lines = plainTextLines(sampleOrder(1), kBrazil);
+    QStringList expected{
+        QStringLiteral("                             Pedido : 001234                         Pag.: 001"),
+        QStringLiteral("CLIENTE:    152 - Bela Vista"),
+        QStringLiteral("ENDEREÇO:   Rua das Flores  120 Centro"),
+        QStringLiteral("TELEFONE:   (54) 3222-1000 DATA PEDIDO: 11/12/2026"),
+        QStringLiteral("COND.PAG:   30/60/90"),
+        kColumns,
+        kRuler,
+        // 40 description, 4 spaces, quantity 6, space, price 9, 3 spaces, discount 6, space, total 9.
+        QStringLiteral("Sandália 1                                   12,00     49,90    30,00    550,80"),
+        QStringLiteral(" "),
+        QStringLiteral("Obs1.:        Entregar pela manhã"),
+        QStringLiteral("Obs2.:        Ligar antes"),
+        QStringLiteral("--------------------------------------------------------TOTAL:         1.234,50"),
+    };
+    while (expected.size() < 33)
+        expected << QStringLiteral(" ");
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(lines.at(0).size(), 78);
+    EXPECT_EQ(lines.at(7).size(), 79);
+    EXPECT_EQ(lines.at(11).size(), 79);
+}
+
+TEST(PlainTextPrintout, PagesByItemCount)
+{
+    struct Case {
+        int items;
+        QList<int> pages;   // lines of each page
+        QStringList firsts; // first line of the pages after the first, up to the page number
+    };
+    const QList<Case> cases{
+        {0, {34}, {}},
+        {18, {33}, {}},                                                  // the closing block still fits
+        {19, {33, 33}, {QStringLiteral("                             PEDIDO                       Pag.: 002")}},
+        {23, {33, 33}, {QStringLiteral("                             PEDIDO                       Pag.: 002")}},
+        {24, {32, 33}, {QStringLiteral("                             Pedido : 001234                         Pag.: 002")}},
+        {51, {32, 32, 33}, {QStringLiteral("                             Pedido : 001234                         Pag.: 002"),
+                            QStringLiteral("                             Pedido : 001234                         Pag.: 003")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.items);
+        const QStringList lines = plainTextLines(sampleOrder(c.items), kBrazil);
+        EXPECT_EQ(pageLengths(lines), c.pages);
+        int page = 0;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            if (lines.at(i).mid(29, 6).compare(QLatin1String("PEDIDO"), Qt::CaseInsensitive) != 0)
+                continue;
+            ASSERT_LT(page, c.firsts.size());
+            EXPECT_EQ(lines.at(i), c.firsts.at(page++));
+            EXPECT_EQ(lines.at(i - 1), QStringLiteral(" ")) << "a page ends with blank lines";
+            EXPECT_EQ(lines.value(i + 1), lines.at(i).contains(QLatin1String("Pedido :")) ? kColumns : kRuler);
+        }
+        EXPECT_EQ(page, c.firsts.size());
+        EXPECT_EQ(lines.filter(QStringLiteral("Sandália")).size(), c.items);
+    }
+    // Without items: a blank line, the remarks and the total, then 30 blank lines.
+    const QStringList empty = plainTextLines(sampleOrder(0), kBrazil);
+    EXPECT_EQ(empty.mid(0, 2), QStringList({QStringLiteral(" "), QStringLiteral("Obs1.:        Entregar pela manhã")}));
+    EXPECT_EQ(empty.mid(4), QStringList(30, QStringLiteral(" ")));
+}
+
+TEST(PlainTextPrintout, WideValuesPrintStarsAndDescriptionsAreCut)
+{
+    PlainTextOrder order = sampleOrder(0);
+    order.PEDIDO = 12345678;
+    order.ObsPed.clear();
+    order.VALORPEDIDO = 1234567.89;
+    order.items << PlainTextItem{QString(50, QLatin1Char('x')), 1234.5, 123456.78, 1, 100000}
+                << PlainTextItem{QStringLiteral("Curta"), 999.99, 99999.99, 100, 99999.99}
+                << PlainTextItem{QStringLiteral("Sem valores"), 0, 0, 0, 0};
+    const QStringList lines = plainTextLines(order, kBrazil);
+    EXPECT_EQ(lines.at(0), QStringLiteral("                             Pedido : 12345678                         Pag.: 001"))
+        << "a longer order number lengthens the line";
+    // Quantity 1.234,50 and price 123.456,78 do not fit; the discount is 1 x 1234.5.
+    EXPECT_EQ(lines.at(7), QString(40, QLatin1Char('x')) + QStringLiteral("    ****** *********   ****** *********"));
+    // The discount multiplies by the quantity itself: 100 x 999.99 does not fit in six.
+    EXPECT_EQ(lines.at(8), QStringLiteral("Curta").leftJustified(40) + QStringLiteral("    999,99 99.999,99   ****** 99.999,99"));
+    EXPECT_EQ(lines.at(9), QStringLiteral("Sem valores").leftJustified(40) + QStringLiteral("      0,00      0,00     0,00      0,00"));
+    EXPECT_EQ(lines.at(11), QStringLiteral("Obs1.:        "));
+    EXPECT_EQ(lines.at(12), QStringLiteral("Obs2.:        "));
+    EXPECT_TRUE(lines.at(13).endsWith(QStringLiteral("TOTAL:        *********")));
+}
+
+class PlainTextRun : public PrintoutFixture {
+protected:
+    void SetUp() override
+    {
+        PrintoutFixture::SetUp();
+        m_locale = QLocale();
+        QLocale::setDefault(kBrazil);
+    }
+    void TearDown() override { QLocale::setDefault(m_locale); }
+
+    QString printedFile() const { return m_out.filePath(QStringLiteral("matricial.txt")); }
+
+    QTemporaryDir m_out;
+    QLocale m_locale;
+};
+
+TEST_F(PlainTextRun, PrintsTheOrderItsClientAndItemsInTheCodePage)
+{
+    addItems(2);
+    // Another order's items never print, whatever its number.
+    insert(QStringLiteral("IMPPED"), {{"PEDIDO", 99}, {"FORNECEDOR", 7}, {"CLASSE", 1}, {"SEQUSUARIO", 1}, {"COR", "."},
+                                      {"SEQ", 1}, {"ITEM", 1}, {"DESCRICAO", "Outro pedido"}, {"QTDTOTAL", 1},
+                                      {"VALORDIGITADO", 1}, {"PRECOTOTAL", 1}, {"VALDES", 1}});
+    TextPrinter printer(textPrinterTarget(printedFile()));
+    ASSERT_TRUE(ImprimeMatricial(dm(), 1234, QStringLiteral("Uma observação"), printer));
+
+    QFile file(printedFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("ENDERE\xC7O:   Rua das Flores  120 Centro\r\n")) << "Windows code page, CR LF";
+    const QString text = QStringDecoder("windows-1252").decode(bytes);
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 34) << "33 lines, each ended";
+    EXPECT_EQ(lines.at(1), QStringLiteral("CLIENTE:    152 - Bela Vista"));
+    EXPECT_EQ(lines.at(3), QStringLiteral("TELEFONE:   (54) 3222-1000 DATA PEDIDO: 11/12/2026"));
+    // The fixture's items carry no unit discount: it prints as zero.
+    EXPECT_EQ(lines.at(7), QStringLiteral("Sandália couro").leftJustified(40)
+                               + QStringLiteral("     12,00     49,90     0,00    550,80"));
+    EXPECT_FALSE(text.contains(QStringLiteral("Outro pedido")));
+    EXPECT_EQ(lines.at(10), QStringLiteral("Obs1.:        Uma observação"));
+    EXPECT_EQ(dm().QImpPed.recordCount(), 2);
+    EXPECT_EQ(dm().QCli.asInteger(QStringLiteral("CODIGO")), 152);
+}
+
+TEST_F(PlainTextRun, FailuresShowTheirCause)
+{
+    addItems(1);
+    // A printer that cannot be opened: the printer notice and why.
+    TextPrinter missing(textPrinterTarget(m_out.filePath(QStringLiteral("nao/existe.txt"))));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(ImprimeMatricial(dm(), 1234, QString(), missing));
+    std::string shown = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(shown.find("Erro! Impressora não configurada na porta LPT1!\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("existe.txt"), std::string::npos) << shown;
+
+    // An order that is not there: its own message, nothing printed.
+    TextPrinter printer(textPrinterTarget(printedFile()));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(ImprimeMatricial(dm(), 4321, QString(), printer));
+    shown = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(shown, "Pedido não existe\n");
+    EXPECT_FALSE(QFile::exists(printedFile()));
+}
+
+TEST(TextPrinterTarget, SettingNamesQueueDeviceOrFile)
+{
+    using Kind = TextPrinterTarget::Kind;
+    EXPECT_EQ(textPrinterTarget(QStringLiteral("LPT1")).kind, Kind::DefaultQueue);
+    EXPECT_EQ(textPrinterTarget(QString()).kind, Kind::DefaultQueue);
+    const TextPrinterTarget queue = textPrinterTarget(QStringLiteral("matricial"));
+    EXPECT_EQ(queue.kind, Kind::Queue);
+    EXPECT_EQ(queue.name, QStringLiteral("matricial"));
+    EXPECT_EQ(textPrinterTarget(QStringLiteral("/dev/usb/lp0")).kind, Kind::File);
+
+    // A queue name never reaches the spooler as one of its options.
+    TextPrinter option(textPrinterTarget(QStringLiteral("-h")));
+    EXPECT_THROW(option.open(), TextPrinterError);
+}
+
+TEST(TextPrinterTarget, QueueGetsTheWholeJobRawThroughTheSpooler)
+{
+    // A stand-in spooler that keeps its arguments and its input.
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("lp"));
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\necho \"$@\" > \"$0.args\"\ncat > \"$0.job\"\n");
+    file.close();
+    file.setPermissions(QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
+    TextPrinter::setSpoolerProgram(script);
+    TextPrinter printer(textPrinterTarget(QStringLiteral("matricial")));
+    printer.open();
+    printer.writeLine(QStringLiteral("UNITÁRIO"));
+    printer.writeLine(QStringLiteral(" "));
+    printer.close();
+    TextPrinter::setSpoolerProgram(QStringLiteral("lp"));
+    QFile args(script + QStringLiteral(".args"));
+    QFile job(script + QStringLiteral(".job"));
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(job.open(QIODevice::ReadOnly));
+    EXPECT_EQ(args.readAll(), QByteArray("-d matricial -o raw\n"));
+    EXPECT_EQ(job.readAll(), QByteArray("UNIT\xC1RIO\r\n \r\n"));
+
+    // A spooler that fails: its own words are the cause.
+    QFile failing(script);
+    ASSERT_TRUE(failing.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    failing.write("#!/bin/sh\necho 'lp: fila desconhecida' >&2\nexit 1\n");
+    failing.close();
+    TextPrinter::setSpoolerProgram(script);
+    TextPrinter refused(textPrinterTarget(QStringLiteral("LPT1")));
+    refused.open();
+    refused.writeLine(QStringLiteral("x"));
+    try {
+        refused.close();
+        ADD_FAILURE() << "no error";
+    } catch (const TextPrinterError &error) {
+        EXPECT_STREQ(error.what(), "lp: fila desconhecida");
+    }
+    TextPrinter::setSpoolerProgram(QStringLiteral("lp"));
+}
+
+} // namespace repquib::testing
