@@ -24,9 +24,10 @@ bool changesRows(const QString &statement)
         || head == QLatin1String("DELETE") || head == QLatin1String("MERGE");
 }
 
+// The engine speaks English: the user reads first what failed, in Portuguese.
 QString queryError(const QString &name, const QSqlQuery &query)
 {
-    return QStringLiteral("%1: %2").arg(name, query.lastError().text());
+    return QStringLiteral("O banco de dados recusou a operação (%1).\n%2").arg(name, query.lastError().text());
 }
 
 } // namespace
