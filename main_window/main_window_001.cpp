@@ -117,7 +117,8 @@ void TRepFor001::FormCreate()
     m_keyboard = new TouchKeyboard(m_ui->TelaTop);
     m_keyboard->setObjectName(QStringLiteral("TouchKeyboard1"));
     m_keyboard->hide();
-    m_ui->TelaTop->layout()->addWidget(m_keyboard);
+    // The keyboard fills the bar while it shows.
+    static_cast<QBoxLayout *>(m_ui->TelaTop->layout())->addWidget(m_keyboard, 1);
     // The side panels of the current client and the backup panel.
     m_observations = new ObservationPanel(*DMTab, m_ui->Tela1);
     m_ui->Tela1->layout()->replaceWidget(m_ui->TelaCliObls, m_observations);
@@ -174,6 +175,7 @@ void TRepFor001::connectHandlers()
     m_ui->Pag1->installEventFilter(this);
     m_ui->Pag2->installEventFilter(this);
     m_ui->Label3->installEventFilter(this);
+    m_ui->Tela1->installEventFilter(this); // its rounded shape follows its size
     // A click on a grid cell, the name list or the workspace hides the on-screen keyboard.
     for (QWidget *pane : {m_ui->DBGridCli->viewport(), static_cast<QWidget *>(m_ui->Pagina1),
                           static_cast<QWidget *>(m_ui->Pagina2), static_cast<QWidget *>(m_ui->ScrollBox2Contents)})
@@ -596,6 +598,7 @@ void TRepFor001::MostraTeclado()
     m_ui->Image3->hide();
     m_keyboard->show();
     m_ui->Pag1->hide();
+    m_ui->LabelF12->hide();
     m_ui->Pag2->hide();
 }
 
@@ -615,6 +618,7 @@ void TRepFor001::EscondeTeclado()
     m_keyboard->hide();
     m_ui->TelaTop->setFixedHeight(TelaTopHeightSalva);
     m_ui->Pag1->show();
+    m_ui->LabelF12->show();
     m_ui->Pag2->show();
 }
 
@@ -700,6 +704,8 @@ bool TRepFor001::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == m_ui->Label3 && event->type() == QEvent::MouseButtonPress) {
         m_ui->DBGridCli->setFocus();
     }
+    if (watched == m_ui->Tela1 && event->type() == QEvent::Resize)
+        ArredondaPainel(m_ui->Tela1);
     if (event->type() == QEvent::MouseButtonPress
         && (watched == m_ui->DBGridCli->viewport() || watched == m_ui->LBCli->viewport()
             || watched == m_ui->Pagina1 || watched == m_ui->Pagina2 || watched == m_ui->ScrollBox2Contents

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
+#include <QRegion>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -177,6 +178,12 @@ TEST_F(MainWindowTest, TheFooterShowsTheCurrentClientAtStartAndAfterOneKeystroke
     auto *group = window->findChild<QLabel *>(QStringLiteral("GruCli"));
     EXPECT_EQ(situation->text(), QStringLiteral("ATIVADO")) << "the first client's, at start-up";
     EXPECT_EQ(group->text(), QStringLiteral("SEM GRUPO"));
+    window->resize(1280, 1000);
+    window->layout()->activate();
+    QCoreApplication::processEvents();
+    auto *panel = window->findChild<QWidget *>(QStringLiteral("Tela1"));
+    auto *footer = window->findChild<QWidget *>(QStringLiteral("RodaPeTela1"));
+    EXPECT_TRUE(panel->mask().contains(footer->geometry().center())) << "the panel's rounded shape follows its size";
     {
         auto dm = dbs.dataModule();
         dm->QServ.setSql(QStringLiteral("update CLIENTE set SITUACAO = 2 where CODIGO = 3"));
