@@ -322,16 +322,9 @@ void TRepFor001::FormActivate()
 StartupResult TRepFor001::runStartup()
 {
     const StartupResult result = m_startup->IniciaSistema();
-    if (result != StartupResult::Ready) {
-        m_ready = false;
+    if (result != StartupResult::Ready)
         setFunctionsEnabled(false);
-    }
     return result;
-}
-
-bool TRepFor001::functionsEnabled() const
-{
-    return m_ready;
 }
 
 void TRepFor001::setFunctionsEnabled(bool enabled)

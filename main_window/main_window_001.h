@@ -69,7 +69,6 @@ public:
     // The keys of the client list (F2 to F12, Esc); true when the key had an action.
     bool functionKey(int key);
     WindowFader &fader() const { return *m_fader; }
-    bool functionsEnabled() const;
 
 protected:
     void showEvent(QShowEvent *event) override;

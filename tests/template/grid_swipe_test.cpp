@@ -2,6 +2,7 @@
 #include "tests/test_databases.h"
 #include "ui/template/grid_swipe.h"
 
+#include <QMouseEvent>
 #include <QTableWidget>
 #include <QTest>
 
@@ -88,4 +89,43 @@ TEST(GridSwipe, ADragOfOneFingerOrTheMouseIsASwipe)
     QTest::touchEvent(surface, screen).move(0, from + QPoint(0, 70));
     QTest::touchEvent(surface, screen).release(0, from + QPoint(0, 70));
     EXPECT_EQ(swipes, std::vector<bool>{false});
+}
+
+// Two quick swipes from the same spot are two swipes, not a double click (which
+// would start an order in the client list); a real double click still is one.
+TEST(GridSwipe, TwoQuickSwipesAreNoDoubleClick)
+{
+    QTableWidget grid(40, 2);
+    grid.resize(300, 400);
+    std::vector<bool> swipes;
+    new GridSwipe(&grid, [&swipes](bool up) { swipes.push_back(up); });
+    int doubleClicks = 0;
+    QObject::connect(&grid, &QTableWidget::doubleClicked, [&doubleClicks] { ++doubleClicks; });
+    grid.show();
+    QWidget *surface = grid.viewport();
+    const QPoint from(100, 200);
+    // What the platform sends for a second press soon after the first, at the same spot.
+    const auto pressAgainQuickly = [surface, from] {
+        const QPointF global = surface->mapToGlobal(QPointF(from));
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick}) {
+            QMouseEvent press(type, QPointF(from), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(surface, &press);
+        }
+    };
+    const auto dragUp = [surface, from] {
+        QTest::mouseMove(surface, from + QPoint(0, -30));
+        QTest::mouseMove(surface, from + QPoint(0, -60));
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, from + QPoint(0, -60));
+    };
+    QTest::mousePress(surface, Qt::LeftButton, {}, from);
+    dragUp();
+    pressAgainQuickly();
+    dragUp();
+    EXPECT_EQ(swipes, (std::vector<bool>{true, true}));
+    EXPECT_EQ(doubleClicks, 0);
+
+    QTest::mouseClick(surface, Qt::LeftButton, {}, from);
+    pressAgainQuickly();
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, from);
+    EXPECT_EQ(doubleClicks, 1);
 }

@@ -60,7 +60,8 @@ void SwipeTracker::finish(QPointF at)
     m_tracking = false;
     m_swiping = false;
     Direction direction{};
-    if (swiping && directionOf(at - m_start, direction))
+    m_lastSwiped = swiping && directionOf(at - m_start, direction);
+    if (m_lastSwiped)
         m_handler(direction);
 }
 
@@ -82,13 +83,17 @@ bool SwipeTracker::eventFilter(QObject *watched, QEvent *event)
                 return true; // a drag moves nothing under it: it is a swipe or nothing
             }
         } else if (m_tracking && mouse->button() == Qt::LeftButton) {
-            const bool swiped = m_swiping || follow(at);
-            finish(at);
-            if (swiped)
-                return true;
+            finish(at); // the release goes on: the surface sees no click, its press and release being apart
         }
         break;
     }
+    case QEvent::MouseButtonDblClick:
+        // Two quick swipes from one spot are no double click (which starts an order).
+        if (m_lastSwiped) {
+            start(static_cast<QMouseEvent *>(event)->globalPosition());
+            return true;
+        }
+        break;
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd: {

@@ -11,9 +11,9 @@ namespace repquib {
 
 // Recognises swipes on a surface (a grid's viewport, a workspace): a one-finger
 // touch or a drag with the left mouse button that travels far enough, mostly along
-// one axis, and the platform's own swipe gesture. The press passes to the surface
-// (a click picks a row); the moves of a drag do not (they would drag the selection
-// along), nor does the release of one that made a swipe.
+// one axis, and the platform's own swipe gesture. The press and the release pass to
+// the surface (a click picks a row); the moves of a drag do not (they would drag the
+// selection along), nor does the double click that a second quick swipe makes.
 class SwipeTracker : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +36,7 @@ private:
     QPointF m_start;
     bool m_tracking = false;
     bool m_swiping = false;
+    bool m_lastSwiped = false; // the last press ended in a swipe
 };
 
 } // namespace repquib
