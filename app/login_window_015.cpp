@@ -93,6 +93,8 @@ void TRepForDet015::FormCreate()
     m_ui->DBGrid2->horizontalHeader()->setStyleSheet(QStringLiteral("font-weight: bold;"));
     m_ui->DBGrid2->installEventFilter(this);
 
+    m_check = new LoginPasswordCheck(this);
+    connect(m_check, &LoginPasswordCheck::matched, this, &TRepForDet015::passwordMatched);
     connect(m_ui->PassTxt, &QLineEdit::textChanged, this, &TRepForDet015::PassTxtChange);
     connect(m_ui->SpeedButtonCancela, &QPushButton::clicked, this, &TRepForDet015::SpeedButtonCancelaClick);
     connect(m_ui->DBGrid2, &QTableView::clicked, this, [this] {
@@ -139,8 +141,28 @@ void TRepForDet015::syncCurrentUser()
 
 void TRepForDet015::PassTxtChange(const QString &text)
 {
-    if (!checkLoginPassword(dm(), text))
+    if (ConUsu == 0)
+        return; // already in, and closing
+    SharedQuery &users = dm().TUsuSen;
+    if (!users.hasCurrentRow())
         return;
+    try {
+        m_check->check(users.asInteger(QStringLiteral("CODUSU")), users.value(QStringLiteral("SENHA")), text);
+    } catch (const DbError &) {
+        m_check->cancel(); // a row without a code lets nobody in
+    }
+}
+
+void TRepForDet015::passwordMatched(int codusu)
+{
+    if (ConUsu == 0)
+        return;
+    try {
+        chooseLoginUser(dm(), codusu);
+    } catch (const DbError &error) {
+        MostraMensagem(error.message());
+        return;
+    }
     ConUsu = 0;
     Tela1->hide();
     FechaTela();
@@ -148,6 +170,7 @@ void TRepForDet015::PassTxtChange(const QString &text)
 
 void TRepForDet015::SpeedButtonCancelaClick()
 {
+    m_check->cancel();
     ConUsu = 1;
     FechaTela();
 }

@@ -10,6 +10,7 @@ namespace Ui {
 class LoginPanel015;
 }
 
+class LoginPasswordCheck;
 class QueryModel;
 
 // The login window: pick a user and type the password; a match closes the window
@@ -31,12 +32,16 @@ private:
     void FormCreate();
     // Runs at every activation of this window.
     void activationSteps();
+    // Asks for the check of the text against the current user's password; the answer
+    // comes back in passwordMatched.
     void PassTxtChange(const QString &text);
+    void passwordMatched(int codusu);
     void SpeedButtonCancelaClick();
     void syncCurrentUser();
 
     std::unique_ptr<Ui::LoginPanel015> m_ui;
     QueryModel *m_users = nullptr;
+    LoginPasswordCheck *m_check = nullptr;
 };
 
 // The open login window, null while none is open.

@@ -3,10 +3,13 @@
 #include "main_window/main_window_001.h"
 #include "app/window_registrations.h"
 #include "data/client_module.h"
+#include "data/dmtab.h"
 #include "data/dmservidor.h"
 #include "platform/error_dialog.h"
 #include "platform/firebird_environment.h"
+#include "platform/portuguese_interface.h"
 #include "platform/single_instance.h"
+#include "platform/termination_requests.h"
 
 #include <QApplication>
 
@@ -15,6 +18,9 @@ namespace repquib {
 int runProgram(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    usePortugueseInterface();
+    // Before any database is opened, so the engine leaves these signals to the program.
+    const TerminationRequests termination;
 
     const SingleInstance instance(QStringLiteral("PalvoradaQuib"));
     if (instance.alreadyExists()) {
@@ -36,7 +42,14 @@ int runProgram(int argc, char *argv[])
     RepFor001->showMaximized();
     RepFor001->activateWindow();
 
+    // Asked by the system to end (shut-down, logout, Ctrl+C): every event loop ends,
+    // also those of the windows open at that moment, and the run ends below as after
+    // the main window's own closing.
+    QObject::connect(&termination, &TerminationRequests::requested, &app, [] { QCoreApplication::exit(0); });
+
     QApplication::exec();
+    delete RepFor001; // already gone after the main window's own closing
+    delete DMTab;     // the database connections close before the instance lock is let go
     return 0;
 }
 

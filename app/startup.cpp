@@ -2,6 +2,7 @@
 
 #include "app/arqdir.h"
 #include "backup/database_swap_recovery.h"
+#include "app/login_check.h"
 #include "data/computer_flags.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
@@ -160,6 +161,15 @@ bool Startup::openParEmp()
 
 bool Startup::login()
 {
+    // Passwords an older database kept as they were typed are hashed before anyone
+    // logs in; when that fails the user is told, and the login still works.
+    try {
+        hashClearTextPasswords(m_dm);
+    } catch (const DbError &error) {
+        m_ui.MostraMensagem(QStringLiteral("NÃO FOI POSSÍVEL PROTEGER AS SENHAS DOS USUÁRIOS - ELAS CONTINUAM "
+                                           "GRAVADAS SEM CRIPTOGRAFIA\n")
+                            + error.message());
+    }
     m_dm.TUsuSen.restoreBuiltinSql();
     m_dm.TUsuSen.open();
     m_dm.QUsuSen.setSql(QStringLiteral("Select * from USUSEN"));

@@ -181,7 +181,8 @@ FbTransaction::FbTransaction(FbConnection &connection) : m_connection(connection
         throw DbError(QStringLiteral("Já existe uma transação em andamento na conexão %1").arg(m_connection.name()));
     QSqlDatabase db = m_connection.sqlDatabase();
     if (!db.transaction())
-        throw DbError(db.lastError().text());
+        throw DbError(QStringLiteral("Não foi possível iniciar uma transação no banco de dados %1.\n%2")
+                          .arg(m_connection.database(), db.lastError().text()));
     try {
         m_native = std::make_unique<FbNativeTransaction>(&native.handle, FbNativeTransaction::Kind::Write);
     } catch (const DbError &) {
@@ -221,7 +222,8 @@ void FbTransaction::commit()
     if (!db.commit()) {
         const QString reason = db.lastError().text();
         db.rollback();
-        throw DbError(reason);
+        throw DbError(QStringLiteral("O banco de dados %1 recusou as alterações, que não foram gravadas.\n%2")
+                          .arg(m_connection.database(), reason));
     }
 }
 

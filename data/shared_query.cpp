@@ -220,7 +220,8 @@ void SharedQuery::run(bool fetch)
         if (own)
             own->commit();
     } catch (const DbError &error) {
-        throw DbError(QStringLiteral("%1: %2").arg(m_name, error.message()));
+        // The engine speaks English: the user reads first what failed, in Portuguese.
+        throw DbError(QStringLiteral("O banco de dados recusou a operação (%1).\n%2").arg(m_name, error.message()));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "data/computer_flags.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "ui/lookup/like_pattern.h"
 
 namespace repquib {
 
@@ -90,8 +91,17 @@ ClientNames ClientList::namesOfOpenList() const
 
 void ClientList::PesquisaCliente(const QString &text, int tipo)
 {
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        // An emptied search shows every listed client again.
+        SharedQuery &q = query();
+        if (JaFezSql == 0)
+            q.clearFilter();
+        else // the search statement holds every client: keep the unlisted ones out
+            q.setFilter([situacao = FieldRef(QStringLiteral("Situacao"))](const RowView &row) {
+                return isListed(row.value(situacao));
+            });
         return;
+    }
     FiltraClientes(QStringLiteral("CLIENTE"), clientSearchColumn(tipo).field, searchTextFor(text, tipo), tipo);
 }
 
@@ -106,15 +116,14 @@ void ClientList::FiltraClientes(const QString &table, const QString &field, cons
             q.open();
             JaFezSql = 1;
         }
-        // The typed text is matched as it stands: "%" and "_" are ordinary characters.
+        // As in the lookups: a typed "%" stands for any run of characters, "_" for one.
         const bool contains = clientSearchColumn(tipo).contains;
-        q.setFilter([column = FieldRef(field), situacao = FieldRef(QStringLiteral("Situacao")), contains,
-                     text](const RowView &row) {
+        q.setFilter([column = FieldRef(field), situacao = FieldRef(QStringLiteral("Situacao")),
+                     pattern = LikePattern(contains ? LikePattern::containing(text) : text)](const RowView &row) {
             const QVariant value = row.value(column);
             if (value.isNull() || !isListed(row.value(situacao)))
                 return false;
-            const QString candidate = SharedQuery::textOf(value);
-            return contains ? candidate.contains(text) : candidate == text;
+            return pattern.matches(SharedQuery::textOf(value));
         });
     } catch (const DbError &) {
         // The list keeps what it had.

@@ -32,7 +32,8 @@ public:
     ClientNames namesOfOpenList() const override;
 
     // Narrows the list to the clients whose value in the column of tipo contains the
-    // text (the code column: equals it). An empty text leaves the list as it is.
+    // text (the code column: equals it); "%" and "_" in the text are wildcards. An
+    // empty text shows every listed client again.
     void PesquisaCliente(const QString &text, int tipo);
     // Reopens the list sorted by the column of tipo, keeping the filter in force.
     void OrdenaListaClientes(int tipo);

@@ -67,12 +67,18 @@ ContactsPanel::ContactsPanel(TDMTab &dm, QWidget *parent)
 
     colourEntry(m_ui->LimCre, kIdle);
     m_ui->LimCre->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
+    m_focusHandler = connect(qApp, &QApplication::focusChanged, this,
+                             [this](QWidget *, QWidget *now) { focusMoved(now); });
     connect(m_ui->GravaItem, &QPushButton::clicked, this, &ContactsPanel::GravaItemClick);
     connect(m_ui->SPRet, &QPushButton::clicked, this, &ContactsPanel::SPRetClick);
 }
 
-ContactsPanel::~ContactsPanel() = default;
+ContactsPanel::~ContactsPanel()
+{
+    // The controls go after this body, moving the focus as they go: by then this is
+    // no longer a ContactsPanel and must not hear of it.
+    disconnect(m_focusHandler);
+}
 
 void ContactsPanel::MostraContatosLimite()
 {

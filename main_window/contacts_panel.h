@@ -65,6 +65,7 @@ private:
     QueryModel *m_contacts = nullptr;
     QPointer<QWidget> m_anchor;
     QPointer<QWidget> m_focus; // the control of the window that has the focus
+    QMetaObject::Connection m_focusHandler;
     int m_key2 = 0; // last key typed in LimCre; Esc leaves its text as typed
     int m_stopSwipe = 0;
 };

@@ -18,6 +18,7 @@
 #include "ui/template/message_window.h"
 #include "ui/template/rounded_corners.h"
 #include "ui/template/screen_scaling.h"
+#include "ui/template/swipe_tracker.h"
 #include "ui/template/touch_keyboard.h"
 #include "ui/template/window_fader.h"
 #include "ui/template/window_references.h"
@@ -26,13 +27,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QGestureEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStringListModel>
-#include <QSwipeGesture>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -118,7 +117,8 @@ void TRepFor001::FormCreate()
     m_keyboard = new TouchKeyboard(m_ui->TelaTop);
     m_keyboard->setObjectName(QStringLiteral("TouchKeyboard1"));
     m_keyboard->hide();
-    m_ui->TelaTop->layout()->addWidget(m_keyboard);
+    // The keyboard fills the bar while it shows.
+    static_cast<QBoxLayout *>(m_ui->TelaTop->layout())->addWidget(m_keyboard, 1);
     // The side panels of the current client and the backup panel.
     m_observations = new ObservationPanel(*DMTab, m_ui->Tela1);
     m_ui->Tela1->layout()->replaceWidget(m_ui->TelaCliObls, m_observations);
@@ -149,6 +149,7 @@ void TRepFor001::FormCreate()
         panel->hide();
     }
 
+    setFunctionsEnabled(false);
     m_fader = new WindowFader(this, mainWindowFade());
     for (QWidget *panel : {static_cast<QWidget *>(m_ui->Tela1), static_cast<QWidget *>(m_ui->TelaCon),
                            static_cast<QWidget *>(m_ui->TelaConGer)})
@@ -160,13 +161,25 @@ void TRepFor001::connectHandlers()
 {
     m_ui->DBGridCli->installEventFilter(this);
     new GridSwipe(m_ui->DBGridCli, [this](bool up) { swipe(up); });
+    // A swipe to the left on the workspace or the name list shows the functions, to
+    // the right the client list.
     for (QWidget *pane : {m_ui->ScrollBox2->viewport(), m_ui->LBCli->viewport()}) {
-        pane->grabGesture(Qt::SwipeGesture);
         pane->installEventFilter(this);
+        new SwipeTracker(pane, [this](SwipeTracker::Direction direction) {
+            if (direction == SwipeTracker::Direction::Left)
+                MostraPagina2();
+            else if (direction == SwipeTracker::Direction::Right)
+                MostraPagina1();
+        });
     }
     m_ui->Pag1->installEventFilter(this);
     m_ui->Pag2->installEventFilter(this);
     m_ui->Label3->installEventFilter(this);
+    m_ui->Tela1->installEventFilter(this); // its rounded shape follows its size
+    // A click on a grid cell, the name list or the workspace hides the on-screen keyboard.
+    for (QWidget *pane : {m_ui->DBGridCli->viewport(), static_cast<QWidget *>(m_ui->Pagina1),
+                          static_cast<QWidget *>(m_ui->Pagina2), static_cast<QWidget *>(m_ui->ScrollBox2Contents)})
+        pane->installEventFilter(this);
 
     connect(m_ui->Image1, &QToolButton::clicked, this, [this] { m_telaCopia->LembreteCopia(); });
     connect(m_ui->AreaTrabalho, &QToolButton::clicked, this, &QWidget::showMinimized);
@@ -289,16 +302,40 @@ void TRepFor001::FormActivate()
     fields.NaoFazMou = 0;
     fields.TipoLeitura = 0;
     if (fields.JaFez != 0) {
+        // Coming back from a message or a window: the focus stays where the user put it.
         m_ui->Tela1->show();
-        m_ui->DBGridCli->show();
-        m_ui->DBGridCli->setFocus();
-        m_ui->LBCli->hide();
-    } else if (m_startup->IniciaSistema() == StartupResult::Ready && fields.SouPreposto == 1) {
+        QWidget *had = focusWidget();
+        if (had && had->isVisible() && had->isEnabled())
+            had->setFocus(Qt::ActiveWindowFocusReason);
+        else
+            focusList();
+        return;
+    }
+    if (runStartup() == StartupResult::Ready && fields.SouPreposto == 1) {
         ProxyUpdate update(*DMTab, fields, static_cast<ProxyUpdateHost &>(*this), *m_notifications);
         if (update.run().endsActivation)
             return;
     }
     showCurrentClient(true);
+}
+
+StartupResult TRepFor001::runStartup()
+{
+    const StartupResult result = m_startup->IniciaSistema();
+    if (result != StartupResult::Ready)
+        setFunctionsEnabled(false);
+    return result;
+}
+
+void TRepFor001::setFunctionsEnabled(bool enabled)
+{
+    m_ready = enabled;
+    // The close image and the minimise image stay usable in any case.
+    for (QWidget *part : {static_cast<QWidget *>(m_ui->ScrollBox1Contents), static_cast<QWidget *>(m_ui->Tela1),
+                          static_cast<QWidget *>(m_ui->MudCon), static_cast<QWidget *>(m_ui->ObsCli),
+                          static_cast<QWidget *>(m_ui->Localizacao), static_cast<QWidget *>(m_ui->ConLim),
+                          static_cast<QWidget *>(m_ui->Grupo), static_cast<QWidget *>(m_ui->VerPedidos)})
+        part->setEnabled(enabled);
 }
 
 void TRepFor001::MostraMensagem(const QString &text)
@@ -308,6 +345,12 @@ void TRepFor001::MostraMensagem(const QString &text)
 
 void TRepFor001::showError(const QString &text)
 {
+    // Until the system is up, a start-up that fails again the same way at a later
+    // activation says so once.
+    if (!m_ready && text == m_shownError)
+        return;
+    if (!m_ready)
+        m_shownError = text;
     // The dialog's closing activates this window again: that activation must not
     // run the failed start-up once more at once.
     m_skipNextActivation = true;
@@ -338,6 +381,10 @@ void TRepFor001::showClientList()
     m_grid->column(1).foreground = kRed;
     m_grid->columnsChanged();
     refreshGrid();
+    setFunctionsEnabled(true);
+    m_shownError.clear();
+    showCurrentClient(true);
+    MostraSituacaoCliente();
     m_ui->DBGridCli->setFocus();
 }
 
@@ -404,6 +451,9 @@ void TRepFor001::PesquisaCliente(const QString &text)
 {
     m_clients->PesquisaCliente(text, fields.Tipo);
     refreshGrid();
+    // The client the search leaves current, not the one before the last key.
+    showCurrentClient(false);
+    MostraSituacaoCliente();
 }
 
 void TRepFor001::AtualizaTitulosGradeClientes()
@@ -541,6 +591,7 @@ void TRepFor001::MostraTeclado()
     m_ui->Image3->hide();
     m_keyboard->show();
     m_ui->Pag1->hide();
+    m_ui->LabelF12->hide();
     m_ui->Pag2->hide();
 }
 
@@ -560,6 +611,7 @@ void TRepFor001::EscondeTeclado()
     m_keyboard->hide();
     m_ui->TelaTop->setFixedHeight(TelaTopHeightSalva);
     m_ui->Pag1->show();
+    m_ui->LabelF12->show();
     m_ui->Pag2->show();
 }
 
@@ -572,7 +624,7 @@ void TRepFor001::MostraSituacaoCliente()
 
 StartupResult TRepFor001::IniciaSistema()
 {
-    return m_startup->IniciaSistema();
+    return runStartup();
 }
 
 void TRepFor001::placeReminderPanel(QWidget &panel)
@@ -642,20 +694,16 @@ bool TRepFor001::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == m_ui->ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
         showFunctionHalf(true, 350, 450);
         return true;
-    } else if ((watched == m_ui->ScrollBox2->viewport() || watched == m_ui->LBCli->viewport())
-               && event->type() == QEvent::Gesture) {
-        // A swipe to the left shows the functions, to the right the client list.
-        auto *gestures = static_cast<QGestureEvent *>(event);
-        if (auto *swipeGesture = static_cast<QSwipeGesture *>(gestures->gesture(Qt::SwipeGesture));
-            swipeGesture && swipeGesture->state() == Qt::GestureFinished) {
-            if (swipeGesture->horizontalDirection() == QSwipeGesture::Left)
-                MostraPagina2();
-            else if (swipeGesture->horizontalDirection() == QSwipeGesture::Right)
-                MostraPagina1();
-        }
     } else if (watched == m_ui->Label3 && event->type() == QEvent::MouseButtonPress) {
         m_ui->DBGridCli->setFocus();
     }
+    if (watched == m_ui->Tela1 && event->type() == QEvent::Resize)
+        ArredondaPainel(m_ui->Tela1);
+    if (event->type() == QEvent::MouseButtonPress
+        && (watched == m_ui->DBGridCli->viewport() || watched == m_ui->LBCli->viewport()
+            || watched == m_ui->Pagina1 || watched == m_ui->Pagina2 || watched == m_ui->ScrollBox2Contents
+            || watched == m_ui->ScrollBox2->viewport()))
+        EscondeTeclado();
     return QMainWindow::eventFilter(watched, event);
 }
 

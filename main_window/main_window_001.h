@@ -126,8 +126,13 @@ private:
     NotificationCentre *m_notifications = nullptr;
     void MostraTeclado();
     void EscondeTeclado();
+    // The functions that act on the databases, usable once the start-up has connected them.
+    void setFunctionsEnabled(bool enabled);
+    StartupResult runStartup();
     bool m_syncing = false;
     bool m_skipNextActivation = false;
+    bool m_ready = false;  // the start-up has connected the databases and loaded the list
+    QString m_shownError;  // the start-up error last shown, not repeated until it changes
 };
 
 extern TRepFor001 *RepFor001;

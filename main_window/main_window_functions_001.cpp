@@ -88,7 +88,7 @@ void TRepFor001::connectFunctionPanel()
     });
     clicked(m_ui->SpeedButton4, [this] {
         m_ui->TelaConGer->hide();
-        m_startup->IniciaSistema();
+        runStartup();
         m_ui->DBGridCli->setFocus();
     });
     connect(m_ui->GridCon, &QTableView::doubleClicked, this, [this] { m_ui->PassTxt->setFocus(); });

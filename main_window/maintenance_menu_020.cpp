@@ -104,6 +104,7 @@ TRepForDet020::TRepForDet020(TDMTab &dm, QString mainPar, QWidget *parent)
     : TelaPadrao(dm, windowParameters(), parent), m_mainPar(std::move(mainPar))
 {
     RepForDet020 = this;
+    setWindowTitle(QStringLiteral("MENU MANUTENÇÃO")); // the title label keeps the number
     Teclado->hide(); // this menu has no on-screen keyboard
     Tela1->setStyleSheet(QStringLiteral("#Tela1 { background-color: rgb(0, 45, 66); }"));
     const auto open = [this](int window) { executa(window); };

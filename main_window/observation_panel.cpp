@@ -40,7 +40,8 @@ ObservationPanel::ObservationPanel(TDMTab &dm, QWidget *parent)
     m_ui->Rep->installEventFilter(this);
     m_ui->CliObs->installEventFilter(this);
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
+    m_focusHandler = connect(qApp, &QApplication::focusChanged, this,
+                             [this](QWidget *, QWidget *now) { focusMoved(now); });
     connect(m_ui->Rep, &QLineEdit::textChanged, this, [this] { m_announced.clear(); });
     connect(m_ui->SpeedButton10, &QPushButton::clicked, this, [this] { pickManufacturer(true); });
     connect(m_ui->GraCliObs, &QPushButton::clicked, this, &ObservationPanel::GraCliObsClick);
@@ -48,7 +49,12 @@ ObservationPanel::ObservationPanel(TDMTab &dm, QWidget *parent)
     connect(m_ui->CanCliObs, &QPushButton::clicked, this, &ObservationPanel::CanCliObsClick);
 }
 
-ObservationPanel::~ObservationPanel() = default;
+ObservationPanel::~ObservationPanel()
+{
+    // The controls go after this body, moving the focus as they go: by then this is
+    // no longer a ObservationPanel and must not hear of it.
+    disconnect(m_focusHandler);
+}
 
 bool ObservationPanel::showForCurrentClient()
 {

@@ -74,6 +74,7 @@ private:
     ClientObservations m_observations;
     int m_key2 = 0;           // last key typed in Rep; Esc skips the checks on leaving it
     QPointer<QWidget> m_focus; // the control of the window that has the focus
+    QMetaObject::Connection m_focusHandler;
     bool m_returning = false;  // Rep gets the focus back after an unknown code
     QString m_announced;      // unknown code already announced, until Rep changes
 };

@@ -7,8 +7,27 @@
 
 namespace repquib {
 
+namespace {
+
+std::function<void(const QString &)> &handler()
+{
+    static std::function<void(const QString &)> current;
+    return current;
+}
+
+} // namespace
+
+void setErrorDialogHandler(std::function<void(const QString &)> replacement)
+{
+    handler() = std::move(replacement);
+}
+
 void showErrorDialog(const QString &text)
 {
+    if (handler()) {
+        handler()(text);
+        return;
+    }
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
         return;

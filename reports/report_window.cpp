@@ -145,13 +145,20 @@ void TelaRelatorio::ExecutaClick()
 {
     if (Periodo && !Periodo->periodoValido())
         return;
+    // The run limits the later collection and class picks to manufacturer 1, but only
+    // when there is a report to run: a run that says so leaves the filters as they were.
+    const int codRepFil = Filtros ? Filtros->campos().CodRepFil : 0;
     if (m_definition.runSetsManufacturerOne && Filtros)
         Filtros->campos().CodRepFil = 1;
+    m_semRelatorio = false;
     Relatorio(pedido());
+    if (m_semRelatorio && Filtros)
+        Filtros->campos().CodRepFil = codRepFil;
 }
 
 void TelaRelatorio::Relatorio(const ReportRequest &)
 {
+    m_semRelatorio = true;
     MostraMensagem(notAvailableMessage());
 }
 

@@ -85,6 +85,7 @@ private:
     std::unique_ptr<SharedQuery> m_chartData;
     QueryModel *m_gridModel = nullptr;
     bool m_tela2Rounded = false;
+    bool m_semRelatorio = false; // the last run found no report to run
 };
 
 } // namespace repquib

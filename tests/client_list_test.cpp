@@ -89,6 +89,9 @@ TEST_F(ClientListTest, SearchesEachColumnAsTyped)
         {"mariana", 6, {12}},
         {"0001-81", 5, {5, 112, 12, 3}},
         {"zzz", 1, {}},
+        {"m_r", 1, {12}},                 // "_" stands for one character, as in the lookups
+        {"j%s", 1, {112}},                // "%" for any run of them
+        {"1_", 0, {12}},                  // the whole code: two digits, the first a 1
     };
     for (const auto &c : cases) {
         list.MostraClienteAtual(0);
@@ -101,17 +104,21 @@ TEST_F(ClientListTest, SearchesEachColumnAsTyped)
     }
 }
 
-TEST_F(ClientListTest, EmptySearchKeepsTheFilterAndSortingKeepsIt)
+TEST_F(ClientListTest, SortingKeepsTheFilterAndAnEmptiedSearchListsEveryClientAgain)
 {
     list.PesquisaCliente(QStringLiteral("A"), 1);
-    const std::vector<int> filtered = codes();
-    list.PesquisaCliente(QString(), 1);
-    EXPECT_EQ(codes(), filtered) << "an empty text leaves the filter in force";
-
     list.OrdenaListaClientes(0);
     EXPECT_EQ(codes(), (std::vector<int>{5, 12, 112})) << "sorted by code, still filtered";
     list.OrdenaListaClientes(4);
     EXPECT_EQ(codes(), (std::vector<int>{12, 5, 112})) << "by city";
+    list.PesquisaCliente(QString(), 1);
+    EXPECT_EQ(codes(), (std::vector<int>{12, 3, 5, 112})) << "every listed client, still by city";
+
+    list.PesquisaCliente(QStringLiteral("A"), 1);
+    list.PesquisaCliente(QString(), 1);
+    std::vector<int> all = codes();
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(all, (std::vector<int>{3, 5, 12, 112})) << "the search statement holds every client: 1 and 3 stay out";
 
     EXPECT_TRUE(list.MostraClienteAtual(12));
     EXPECT_EQ(list.query().asInteger(QStringLiteral("Codigo")), 12);

@@ -1,3 +1,4 @@
+#include "app/login_check.h"
 #include "app/login_window_015.h"
 #include "data/table_rows.h"
 #include "registrations/password_hash.h"
@@ -6,13 +7,16 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using namespace repquib;
-using repquib::testing::scalar;
 using repquib::testing::TestDatabases;
 
 namespace {
@@ -34,12 +38,6 @@ protected:
                    {QStringLiteral("SENHA"), password}, {QStringLiteral("PASTA"), QStringLiteral(".")}});
     }
 
-    QString storedPassword(int code)
-    {
-        return scalar(dm->DalmorQuibTransFB,
-                      QStringLiteral("select SENHA from USUSEN where CODUSU = %1").arg(code)).toString();
-    }
-
     TestDatabases dbs;
     std::unique_ptr<TDMTab> dm = dbs.dataModule();
 };
@@ -57,7 +55,7 @@ TEST_F(LoginWindowTest, TheRightPasswordIsTakenAtItsLastCharacter)
     EXPECT_EQ(window.ConUsu, 1);
     EXPECT_FALSE(window.fader().fadeOutRunning());
     QTest::keyClicks(password, QStringLiteral("3"));
-    EXPECT_EQ(window.ConUsu, 0) << "a password registered in small letters is typed in capitals";
+    QTRY_COMPARE_WITH_TIMEOUT(window.ConUsu, 0, 5000); // a password registered in small letters is typed in capitals
     EXPECT_TRUE(window.fader().fadeOutRunning());
     ASSERT_EQ(dm->QUsuSen.recordCount(), 1);
     EXPECT_EQ(dm->QUsuSen.asInteger(QStringLiteral("CODUSU")), 1);
@@ -78,8 +76,8 @@ TEST_F(LoginWindowTest, OnlyTheChosenUsersPasswordCounts)
     EXPECT_EQ(window.ConUsu, 1) << "choosing another row does not check the text again";
     password->clear();
     QTest::keyClicks(password, QStringLiteral("abc"));
-    EXPECT_EQ(window.ConUsu, 0);
-    EXPECT_TRUE(isPasswordHash(storedPassword(2))) << "the clear password was replaced by its hash";
+    QTRY_COMPARE_WITH_TIMEOUT(window.ConUsu, 0, 5000); // a clear password left by an older database still lets in
+    EXPECT_EQ(dm->QUsuSen.asInteger(QStringLiteral("CODUSU")), 2);
 }
 
 TEST_F(LoginWindowTest, CancelAndUsersWithoutPassword)
@@ -98,4 +96,35 @@ TEST_F(LoginWindowTest, CancelAndUsersWithoutPassword)
     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("SpeedButtonCancela")), Qt::LeftButton);
     EXPECT_EQ(window.ConUsu, 1);
     QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 3000);
+}
+
+// The check runs away from the window thread, one at a time; a keystroke typed while
+// a check runs overtakes it, and a check overtaken before it starts is skipped.
+TEST(LoginPasswordCheck, TypingNeverWaitsAndTheLatestKeystrokeWins)
+{
+    QSemaphore gate;
+    std::atomic<int> started{0};
+    std::atomic<int> finished{0};
+    LoginPasswordCheck check(nullptr, [&](const QVariant &stored, const QString &typed) {
+        ++started;
+        gate.acquire();
+        ++finished;
+        return typed == stored.toString();
+    });
+    QSignalSpy matched(&check, &LoginPasswordCheck::matched);
+
+    check.check(7, QStringLiteral("AB"), QStringLiteral("AB"));
+    QTRY_COMPARE(started.load(), 1);
+    // The first check is still running: these calls come back at once.
+    check.check(7, QStringLiteral("AB"), QStringLiteral("ABC"));
+    check.check(7, QStringLiteral("AB"), QStringLiteral("ABCD"));
+    EXPECT_EQ(finished.load(), 0);
+    gate.release(3);
+    QTRY_COMPARE(finished.load(), 2);
+    EXPECT_EQ(started.load(), 2) << "ABC was overtaken before it started";
+
+    check.check(9, QStringLiteral("AB"), QStringLiteral("AB"));
+    gate.release();
+    QTRY_COMPARE(matched.count(), 1);
+    EXPECT_EQ(matched.at(0).at(0).toInt(), 9) << "AB of user 7 matched, but ABCD was typed after it";
 }

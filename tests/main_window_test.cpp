@@ -1,4 +1,7 @@
+#include "main_window/contacts_panel.h"
 #include "main_window/main_window_001.h"
+#include "main_window/observation_panel.h"
+#include "platform/error_dialog.h"
 #include "ui/template/window_catalog.h"
 #include "platform/question_dialog.h"
 #include "tests/notice_catcher.h"
@@ -7,13 +10,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QPlainTextEdit>
+#include <QRegion>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -108,8 +119,245 @@ TEST_F(MainWindowTest, TypingNarrowsTheListAndBackspaceWidensIt)
         << "the first search of a run lists the clients as the table holds them";
     QTest::keyClick(grid, Qt::Key_Backspace);
     QTest::keyClick(grid, Qt::Key_Backspace);
-    EXPECT_EQ(shownNames().size(), 3) << "A is in every name, and an emptied text keeps that filter";
+    EXPECT_EQ(shownNames().size(), 3);
     EXPECT_TRUE(window->findChild<QLineEdit *>(QStringLiteral("Label3"))->text().isEmpty());
+}
+
+TEST_F(MainWindowTest, AnEmptiedSearchShowsEveryListedClientAgain)
+{
+    {
+        auto dm = dbs.dataModule();
+        insertRow(dm->QServ, schemaTable(QStringLiteral("CLIENTE")),
+                  {{QStringLiteral("CODIGO"), 4}, {QStringLiteral("NOME"), QStringLiteral("MOVEIS DESATIVADOS")},
+                   {QStringLiteral("SITUACAO"), 1}});
+    }
+    window->MostraClienteAtual(1);
+    auto *contacts = window->findChild<ContactsPanel *>();
+    ASSERT_NE(contacts, nullptr);
+    QStringList errors;
+    contacts->showError = [&errors](const QString &text) { errors << text; };
+
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_M);
+    EXPECT_EQ(shownNames(), QStringList{QStringLiteral("MARIANA MODAS")});
+    QTest::keyClick(grid, Qt::Key_Backspace);
+    EXPECT_EQ(shownNames().size(), 3) << "an empty search text filters nothing, and a deactivated client stays out";
+    EXPECT_FALSE(shownNames().contains(QStringLiteral("MOVEIS DESATIVADOS")));
+    window->functionKey(Qt::Key_F7);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(MainWindowTest, PercentAndUnderscoreAreWildcardsAsInTheLookups)
+{
+    const struct {
+        const char *typed;
+        QStringList names;
+    } cases[] = {
+        {"b_z", {QStringLiteral("BAZAR 3")}},
+        {"j%s", {QStringLiteral("JOSÉ CALÇADOS")}},
+        {"m%m%s", {QStringLiteral("MARIANA MODAS")}},
+        {"%", {QStringLiteral("MARIANA MODAS"), QStringLiteral("JOSÉ CALÇADOS"), QStringLiteral("BAZAR 3")}},
+        {"a_a_", {QStringLiteral("BAZAR 3"), QStringLiteral("MARIANA MODAS")}},
+    };
+    grid->setFocus();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        window->findChild<QLineEdit *>(QStringLiteral("Edit1"))->clear();
+        QTest::keyClicks(grid, QString::fromLatin1(c.typed));
+        QStringList shown = shownNames();
+        QStringList wanted = c.names;
+        shown.sort();
+        wanted.sort();
+        EXPECT_EQ(shown, wanted);
+    }
+}
+
+TEST_F(MainWindowTest, TheFooterShowsTheCurrentClientAtStartAndAfterOneKeystroke)
+{
+    auto *situation = window->findChild<QLabel *>(QStringLiteral("SituacaoCliente"));
+    auto *group = window->findChild<QLabel *>(QStringLiteral("GruCli"));
+    EXPECT_EQ(situation->text(), QStringLiteral("ATIVADO")) << "the first client's, at start-up";
+    EXPECT_EQ(group->text(), QStringLiteral("SEM GRUPO"));
+    window->resize(1280, 1000);
+    window->layout()->activate();
+    QCoreApplication::processEvents();
+    auto *panel = window->findChild<QWidget *>(QStringLiteral("Tela1"));
+    auto *footer = window->findChild<QWidget *>(QStringLiteral("RodaPeTela1"));
+    EXPECT_TRUE(panel->mask().contains(footer->geometry().center())) << "the panel's rounded shape follows its size";
+    {
+        auto dm = dbs.dataModule();
+        dm->QServ.setSql(QStringLiteral("update CLIENTE set SITUACAO = 2 where CODIGO = 3"));
+        dm->QServ.execSql();
+    }
+    window->MostraClienteAtual(3);
+    EXPECT_EQ(situation->text(), QStringLiteral("BLOQUEADO"));
+
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_M);
+    EXPECT_EQ(status(), QStringLiteral("MARIANA MODAS   /   11.222.333/0001-81"));
+    EXPECT_EQ(situation->text(), QStringLiteral("ATIVADO")) << "MARIANA's, not BAZAR's before the key";
+}
+
+namespace {
+
+// A click as the user makes it: at a point of the window, reaching whatever is there.
+void clickAt(QWidget *window, QWidget *target, QPoint at)
+{
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, target->mapTo(window, at));
+}
+
+// A point of the workspace that no panel covers.
+QPoint bareWorkspacePoint(QWidget *window, QWidget *page)
+{
+    for (int y = page->height() - 5; y > 0; y -= 10)
+        for (int x = page->width() - 5; x > 0; x -= 10) {
+            if (window->childAt(page->mapTo(window, QPoint(x, y))) == page)
+                return QPoint(x, y);
+        }
+    return {};
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, AClickOnAGridCellTheNameListOrTheWorkspaceHidesTheKeyboard)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto *keyboard = window->findChild<QWidget *>(QStringLiteral("TouchKeyboard1"));
+    auto *names = window->findChild<QListView *>(QStringLiteral("LBCli"));
+    auto *page = window->findChild<QWidget *>(QStringLiteral("Pagina1"));
+    const std::function<void()> clicks[] = {
+        [&] { clickAt(window, grid->viewport(), grid->visualRect(grid->model()->index(1, 1)).center()); },
+        [&] {
+            window->MudConClick();
+            clickAt(window, names->viewport(), names->visualRect(names->model()->index(0, 0)).center());
+            window->MudConClick();
+        },
+        [&] {
+            const QPoint bare = bareWorkspacePoint(window, page);
+            ASSERT_FALSE(bare.isNull());
+            clickAt(window, page, bare);
+        },
+    };
+    int n = 0;
+    for (const auto &click : clicks) {
+        SCOPED_TRACE(++n);
+        QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("TecTel")), Qt::LeftButton);
+        ASSERT_TRUE(keyboard->isVisible());
+        window->layout()->activate();
+        QCoreApplication::processEvents();
+        click();
+        EXPECT_FALSE(keyboard->isVisible());
+    }
+    EXPECT_EQ(status(), QStringLiteral("JOSÉ CALÇADOS   /   11.222.333/0001-81")) << "the cell click reached the grid";
+}
+
+TEST_F(MainWindowTest, ADragOnTheGridScrollsItAsASwipe)
+{
+    {
+        auto dm = dbs.dataModule();
+        for (int code = 10; code < 50; ++code)
+            insertRow(dm->QServ, schemaTable(QStringLiteral("CLIENTE")),
+                      {{QStringLiteral("CODIGO"), code}, {QStringLiteral("NOME"), QStringLiteral("CLIENTE %1").arg(code)},
+                       {QStringLiteral("SITUACAO"), 0}});
+    }
+    window->MostraClienteAtual(3); // BAZAR 3, the first by name
+    ASSERT_EQ(DMTab->QCli.recNo(), 0);
+    QWidget *surface = grid->viewport();
+    const QPoint from(surface->width() / 2, surface->height() - 10);
+    QTest::mousePress(surface, Qt::LeftButton, {}, from);
+    const int pressed = DMTab->QCli.recNo(); // the touch picks the row under the finger
+    ASSERT_EQ(pressed, grid->indexAt(from).row());
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(surface, from - QPoint(0, 20 * step));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, from - QPoint(0, 80));
+    EXPECT_EQ(DMTab->QCli.recNo(), pressed + 25) << "a one-finger swipe up moves 25 clients forward";
+    EXPECT_EQ(grid->currentIndex().row(), pressed + 25);
+}
+
+TEST_F(MainWindowTest, FocusStaysWhereTheUserPutItWhenTheWindowComesBack)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->functionKey(Qt::Key_F3);
+    auto *memo = window->findChild<QPlainTextEdit *>(QStringLiteral("CliObs"));
+    ASSERT_TRUE(memo->isVisible());
+    memo->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), memo);
+
+    QWidget other; // a message or another window takes the front for a moment
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    other.close();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(QApplication::focusWidget(), memo);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("paga em dia"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("paga em dia"));
+    EXPECT_TRUE(window->findChild<QLineEdit *>(QStringLiteral("Edit1"))->text().isEmpty())
+        << "nothing went to the client search";
+}
+
+TEST_F(MainWindowTest, ThePanelsLetGoOfTheFocusWhenTheyGo)
+{
+    window->functionKey(Qt::Key_F3);
+    window->functionKey(Qt::Key_F7);
+    QWidget *survivor = grid;
+    for (QWidget *panel : {static_cast<QWidget *>(window->findChild<ObservationPanel *>()),
+                           static_cast<QWidget *>(window->findChild<ContactsPanel *>())}) {
+        ASSERT_NE(panel, nullptr);
+        QWidget *field = panel->findChild<QLineEdit *>();
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        delete panel; // the focus moves on while its controls go
+        survivor->setFocus();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(QApplication::focusWidget(), survivor);
+}
+
+TEST(MainWindowStart, FunctionsWaitForTheDatabasesAndAFailedStartSaysSoOnce)
+{
+    const TestDatabases dbs;
+    QFile arqDir(dbs.root() + QStringLiteral("/ArqDir.txt"));
+    ASSERT_TRUE(arqDir.open(QIODevice::WriteOnly));
+    arqDir.write((dbs.root() + QStringLiteral("/NAO_EXISTE.FDB\n")).toUtf8());
+    arqDir.close();
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dbs.root());
+    QStringList errors;
+    setErrorDialogHandler([&errors](const QString &text) { errors << text; });
+
+    auto *window = new TRepFor001;
+    const QStringList functions{QStringLiteral("Man"), QStringLiteral("Cli"), QStringLiteral("FazPed"),
+                                QStringLiteral("CopSeg"), QStringLiteral("ResCop"), QStringLiteral("ObsCli"),
+                                QStringLiteral("ConLim"), QStringLiteral("MudCon")};
+    const auto anyEnabled = [&] {
+        for (const QString &name : functions)
+            if (window->findChild<QWidget *>(name)->isEnabled())
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(anyEnabled()) << "nothing acts before the databases are connected";
+    window->show();
+    for (int activation = 0; activation < 3; ++activation)
+        window->FormActivate();
+    EXPECT_EQ(errors.size(), 1) << "the same failure is not shown at every activation";
+    EXPECT_FALSE(anyEnabled()) << "a failed start-up leaves nothing to click that needs a database";
+    EXPECT_TRUE(window->findChild<QWidget *>(QStringLiteral("Image1"))->isEnabled()) << "closing stays possible";
+
+    // Once the file is in place the next activation brings the system up.
+    arqDir.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    arqDir.write((QStringList{dbs.path(Database::Main), dbs.path(Database::MasterData), dbs.path(Database::Local)}
+                      .join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    arqDir.close();
+    window->FormActivate();
+    EXPECT_TRUE(anyEnabled());
+    EXPECT_EQ(errors.size(), 1);
+
+    setErrorDialogHandler(nullptr);
+    delete window;
+    delete DMTab;
+    QDir::setCurrent(previous);
 }
 
 TEST_F(MainWindowTest, TitleClickSortsByThatColumn)

@@ -8,6 +8,7 @@
 #include "tests/notice_catcher.h"
 #include "tests/test_databases.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -130,6 +131,8 @@ TEST_F(MenusTest, ClientRegistrationReloadsTheClientList)
 TEST_F(MenusTest, FunctionColumnPagesAndClosing)
 {
     TRepForDet020 menu(*dm, QString());
+    EXPECT_EQ(menu.windowTitle(), QStringLiteral("MENU MANUTENÇÃO"));
+    EXPECT_EQ(menu.TitleLabel->text(), QStringLiteral("Manutenção/funções - 020"));
     menu.resize(1600, 900);
     menu.show();
     menu.FormActivate();

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/types.h>
+
 using namespace repquib;
 
 namespace {
@@ -63,6 +67,25 @@ TEST(Program, RunsOncePerComputer)
     ASSERT_TRUE(first.process.waitForFinished(5000));
     ProgramRun third(runtime);
     EXPECT_TRUE(keepsRunning(third.process));
+}
+
+// At shut-down, logout or Ctrl+C the program closes as after its own closing: the
+// process ends normally, and a new start finds the instance lock free.
+TEST(Program, EndsCleanlyWhenTheSystemAsks)
+{
+    QTemporaryDir runtime;
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        ProgramRun run(runtime);
+        ASSERT_TRUE(keepsRunning(run.process));
+        ASSERT_EQ(::kill(static_cast<pid_t>(run.process.processId()), signalNumber), 0);
+        ASSERT_TRUE(run.process.waitForFinished(15000)) << "still running after the request to end";
+        EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.process.exitCode(), 0);
+        EXPECT_FALSE(QString::fromLocal8Bit(run.process.readAllStandardError())
+                         .contains(QStringLiteral("Este programa já está sendo executado.")))
+            << "the copy before let go of the lock";
+    }
 }
 
 TEST(Program, MainWindowCreatesTheSharedDataModule)

@@ -1,8 +1,12 @@
 #include "data/db_error.h"
+#include "data/dmtab.h"
+#include "data/fb_connection.h"
 #include "data/table_rows.h"
 #include "tests/test_databases.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace repquib;
 using repquib::testing::TestDatabases;
@@ -132,4 +136,34 @@ TEST_F(SharedQueryTest, ValuesAreBoundNeverExecuted)
     EXPECT_THROW(q.open(), DbError) << "a parameter without a value is refused";
     q.restoreBuiltinSql();
     EXPECT_EQ(q.sqlText(), QStringLiteral("Select * from GRUCLI"));
+}
+
+// The engine's errors are in English: a user reads first, in Portuguese, what failed.
+TEST_F(SharedQueryTest, EngineErrorsFollowAPortugueseSentence)
+{
+    const auto messageOf = [](const std::function<void()> &action) {
+        try {
+            action();
+        } catch (const DbError &error) {
+            return error.message();
+        }
+        return QString();
+    };
+    const QString read = messageOf([this] {
+        dm->QGruCli.setSql(QStringLiteral("select * from TABELA_QUE_NAO_EXISTE"));
+        dm->QGruCli.open();
+    });
+    EXPECT_TRUE(read.startsWith(QStringLiteral("O banco de dados recusou a operação (QGruCli).\n"))) << read.toStdString();
+    EXPECT_TRUE(read.contains(QStringLiteral("TABELA_QUE_NAO_EXISTE"))) << "the engine's own words follow";
+
+    const QString write = messageOf([this] {
+        FbTransaction transaction(dm->DalmorQuib);
+        dm->QServ.setSql(QStringLiteral("create table DUAS_VEZES (A integer)"));
+        dm->QServ.execSql();
+        dm->QServ.setSql(QStringLiteral("create table DUAS_VEZES (A integer)"));
+        dm->QServ.execSql();
+        transaction.commit();
+    });
+    EXPECT_TRUE(write.startsWith(QStringLiteral("O banco de dados ")) && write.contains(QStringLiteral("\n")))
+        << write.toStdString();
 }

@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "main_window/client_list.h"
 #include "data/table_rows.h"
+#include "registrations/password_hash.h"
 #include "tests/test_databases.h"
 
 #include <QDir>
@@ -301,4 +302,52 @@ TEST_F(StartupTest, ARestoreCutShortIsFinishedBeforeTheDatabasesOpen)
     EXPECT_TRUE(ui.errors.isEmpty()) << ui.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(scalar(dm->DalmorQuib, QStringLiteral("select count(*) from CLIENTE")).toInt(), 0);
     EXPECT_EQ(QDir(dbs.folder()).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(StartupTest, ClearTextPasswordsAreHashedBeforeTheLogin)
+{
+    const QString hashed = hashLoginPassword(QStringLiteral("XYZ"));
+    const struct {
+        int code;
+        QVariant stored;
+    } users[] = {{1, QStringLiteral("ABC")}, {2, QStringLiteral("def")}, {3, hashed}, {4, QVariant()}};
+    for (const auto &u : users)
+        insertRow(dm->QTransf, schemaTable(QStringLiteral("USUSEN")),
+                  {{QStringLiteral("CODUSU"), u.code}, {QStringLiteral("NOME"), QStringLiteral("U%1").arg(u.code)},
+                   {QStringLiteral("SENHA"), u.stored}, {QStringLiteral("PASTA"), QStringLiteral(".")}});
+    const auto stored = [this](int code) {
+        return scalar(dm->DalmorQuibTransFB, QStringLiteral("select SENHA from USUSEN where CODUSU = %1").arg(code));
+    };
+
+    // A rewrite the database refuses is reported, changes nothing and stops no one.
+    {
+        FbTransaction transaction(dm->DalmorQuibTransFB);
+        exec(dm->DalmorQuibTransFB, QStringLiteral("create exception SEM_SENHA 'senhas bloqueadas'"));
+        exec(dm->DalmorQuibTransFB, QStringLiteral("create trigger USUSEN_BLOQUEIO for USUSEN before update as "
+                                                   "begin if (new.CODUSU = 2) then exception SEM_SENHA; end"));
+        transaction.commit();
+    }
+    writeStandardArqDir();
+    EXPECT_EQ(start(), StartupResult::Ready);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages.front().startsWith(QStringLiteral("NÃO FOI POSSÍVEL PROTEGER AS SENHAS DOS USUÁRIOS")));
+    EXPECT_TRUE(ui.messages.front().contains(QStringLiteral("senhas bloqueadas"))) << "the engine's own words follow";
+    EXPECT_EQ(stored(1).toString(), QStringLiteral("ABC")) << "all or none are rewritten";
+    EXPECT_EQ(ui.logins, 1);
+
+    {
+        FbTransaction transaction(dm->DalmorQuibTransFB);
+        exec(dm->DalmorQuibTransFB, QStringLiteral("drop trigger USUSEN_BLOQUEIO"));
+        transaction.commit();
+    }
+    ui.messages.clear();
+    EXPECT_EQ(start(), StartupResult::Ready);
+    EXPECT_TRUE(ui.messages.isEmpty());
+    for (const auto &[code, typed] : {std::pair{1, "ABC"}, {2, "DEF"}, {3, "XYZ"}}) {
+        const QVariant value = stored(code);
+        EXPECT_TRUE(isPasswordHash(value.toString())) << code;
+        EXPECT_EQ(matchLoginPassword(value, QString::fromLatin1(typed)), PasswordMatch::Yes) << code;
+    }
+    EXPECT_EQ(stored(3).toString(), hashed) << "a hash is left as it is";
+    EXPECT_TRUE(stored(4).isNull()) << "a missing password stays missing";
 }

@@ -11,6 +11,7 @@
 #include "ui/lookup/manufacturer_lookup_023.h"
 #include "ui/lookup/product_lookup_033.h"
 #include "ui/lookup/region_lookup_011.h"
+#include "ui/template/window_references.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -171,6 +172,17 @@ TEST_F(RegionWindowTest, KeyboardBarIsTallerAndTheOptionStringCanSwitchItOff)
     off.FormActivate();
     off.MostraTeclado();
     EXPECT_EQ(off.TecOri, 0) << "position 63 switches the keyboard off";
+}
+
+TEST_F(RegionWindowTest, MinimiseAllAlsoMinimisesTheLookup)
+{
+    QWidget mainWindow;
+    setWindowReference(QStringLiteral("RepFor001"), &mainWindow);
+    mainWindow.show();
+    window.ATClick();
+    EXPECT_TRUE(mainWindow.isMinimized());
+    EXPECT_TRUE(window.isMinimized());
+    setWindowReference(QStringLiteral("RepFor001"), nullptr);
 }
 
 // Every way of closing leaves the current row as the pick; each window closes with

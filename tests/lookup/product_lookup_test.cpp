@@ -156,6 +156,16 @@ TEST_F(ProductLookupTest, TypingClassAndCollectionFiltersCombine)
     EXPECT_EQ(listed(), std::vector<int>{}) << "no product has a bar code";
 }
 
+TEST_F(ProductLookupTest, TitlesAtTheFirstShowing)
+{
+    auto window = open();
+    const auto title = [&window](int column) {
+        return window->gridModel().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(title(5), QStringLiteral("COLEÇÃO"));
+    EXPECT_EQ(title(1), QStringLiteral("DESCRICAO"));
+}
+
 TEST_F(ProductLookupTest, SideGridsShowTheProductUnderTheCursor)
 {
     auto window = open();

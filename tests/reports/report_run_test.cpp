@@ -163,10 +163,16 @@ TEST_F(ReportRunTest, ProductListsHandTheirManufacturerToTheLookupsAndARunSetsIt
         collections.pick(1);
         classes.pick(1);
         std::unique_ptr<TelaRelatorio> window;
-        if (c.window == 91)
-            window = std::make_unique<TRepForDet091>(dm);
-        else
-            window = std::make_unique<TRepForDet099>(dm);
+        std::vector<ReportRequest> *requests = nullptr;
+        if (c.window == 91) {
+            auto report = std::make_unique<Recording<TRepForDet091>>(dm);
+            requests = &report->requests;
+            window = std::move(report);
+        } else {
+            auto report = std::make_unique<Recording<TRepForDet099>>(dm);
+            requests = &report->requests;
+            window = std::move(report);
+        }
         activate(*window);
         FiltroSelecao &filters = *window->Filtros;
         filters.campos().CodRepFil = 7;
@@ -178,6 +184,8 @@ TEST_F(ReportRunTest, ProductListsHandTheirManufacturerToTheLookupsAndARunSetsIt
 
         NoticeCatcher catcher;
         window->Executa->click();
+        ASSERT_EQ(requests->size(), 1u);
+        EXPECT_EQ(requests->back().filtros.CodRepFil, 1) << "the report runs for manufacturer 1";
         EXPECT_EQ(filters.campos().CodRepFil, 1) << "the run restricts later picks to manufacturer 1";
         filters.botaoFiltro(Filtro::Colecao)->click();
         filters.botaoFiltro(Filtro::Classe)->click();
@@ -186,5 +194,23 @@ TEST_F(ReportRunTest, ProductListsHandTheirManufacturerToTheLookupsAndARunSetsIt
         EXPECT_EQ(classes.inputs.back(), first);
         EXPECT_EQ(filters.rotulo(Filtro::Colecao)->text(), QStringLiteral("VERAO"));
         EXPECT_EQ(filters.rotulo(Filtro::Classe)->text(), QStringLiteral("CAMISA"));
+    }
+}
+
+TEST_F(ReportRunTest, AProductListWithoutItsReportLeavesTheManufacturerAsItWas)
+{
+    for (const int number : {91, 99}) {
+        SCOPED_TRACE(number);
+        std::unique_ptr<TelaRelatorio> window;
+        if (number == 91)
+            window = std::make_unique<TRepForDet091>(dm);
+        else
+            window = std::make_unique<TRepForDet099>(dm);
+        activate(*window);
+        window->Filtros->campos().CodRepFil = 7;
+        NoticeCatcher catcher;
+        window->Executa->click();
+        EXPECT_EQ(catcher.notices, QStringList{notAvailableMessage()});
+        EXPECT_EQ(window->Filtros->campos().CodRepFil, 7) << "no report ran, so later picks are not limited";
     }
 }

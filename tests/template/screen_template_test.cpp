@@ -5,6 +5,7 @@
 #include "ui/template/window_references.h"
 
 #include <QFrame>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -107,6 +108,7 @@ TEST_F(ScreenTemplateTest, KeyboardShowsInTheTitleBarAndTheBackImageHidesItFirst
     CountingWindow window(*dm, reportWindow(QStringLiteral("RepForDet055")));
     window.show();
     window.FormActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.MostraTeclado();
     EXPECT_EQ(window.TecOri, 1);
     EXPECT_TRUE(window.TouchKeyboard1->isVisible());
@@ -115,15 +117,24 @@ TEST_F(ScreenTemplateTest, KeyboardShowsInTheTitleBarAndTheBackImageHidesItFirst
     window.MostraTeclado();
     EXPECT_EQ(window.TecOri, 1) << "showing twice changes nothing";
 
-    window.BackToMainForm();
+    // The user clicks where the back image is, with the keyboard showing.
+    const auto clickBackImage = [&window] {
+        window.layout()->activate();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window.Image1->isVisible()) << "the back image stays while the keyboard shows";
+        const QPoint at = window.Image1->mapTo(&window, window.Image1->rect().center());
+        ASSERT_EQ(window.childAt(at), window.Image1);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+    };
+    clickBackImage();
     EXPECT_EQ(window.TecOri, 0);
     EXPECT_FALSE(window.fader().fadeOutRunning()) << "the first click only hides the keyboard";
     EXPECT_EQ(window.TelaTop->height(), 74);
     EXPECT_TRUE(window.TelaRodaPe->isVisible());
     window.EscondeTeclado();
     EXPECT_EQ(window.TecOri, 0);
-    window.BackToMainForm();
-    EXPECT_TRUE(window.fader().fadeOutRunning());
+    clickBackImage();
+    EXPECT_TRUE(window.fader().fadeOutRunning()) << "the second closes";
 }
 
 TEST_F(ScreenTemplateTest, KeyboardSwitchedOffByTheComputersOptions)
@@ -156,4 +167,13 @@ TEST_F(ScreenTemplateTest, MinimiseAllMinimisesTheRegisteredWindowsOfItsList)
     EXPECT_TRUE(listed.isMinimized());
     EXPECT_FALSE(unlisted.isMinimized()) << "not in this window's list";
     EXPECT_FALSE(self.isMinimized());
+
+    // A window whose parameters say so (the lookups) goes down with the others.
+    TemplateParameters lookup = reportWindow(QStringLiteral("RepForDet011"));
+    lookup.minimiseAllIncludesSelf = true;
+    CountingWindow itself(*dm, lookup);
+    itself.show();
+    itself.FormActivate();
+    itself.ATClick();
+    EXPECT_TRUE(itself.isMinimized());
 }

@@ -84,6 +84,12 @@ int GridTitles::reset(const QString &campoT)
     return mark->tipo;
 }
 
+void GridTitles::setCaption(int column, const QString &caption)
+{
+    if (column >= 0 && column < count())
+        m_looks[static_cast<std::size_t>(column)].caption = caption;
+}
+
 void GridTitles::mark(int column, const QString &caption)
 {
     if (column < 0 || column >= count())

@@ -63,6 +63,8 @@ public:
     int click(const QString &field);
     // The reset by the last clicked field (`CampoT`): -1 when it marks nothing.
     int reset(const QString &campoT);
+    // A caption alone; the title keeps its colours.
+    void setCaption(int column, const QString &caption);
     // A caption in red, as the activation marks the column searched at first.
     void mark(int column, const QString &caption);
 

@@ -25,6 +25,7 @@ TemplateParameters lookupScreen(const QString &title, const QString &registeredN
     p.registeredName = registeredName;
     p.escCloses = false;
     p.minimiseList = minimiseList;
+    p.minimiseAllIncludesSelf = true;
     return p;
 }
 

@@ -224,6 +224,9 @@ void TRepForDet033::pointA()
 void TRepForDet033::pointB()
 {
     ConsultaPadrao::pointB();
+    // The collection column reads in capitals from the first showing on.
+    gridModel().titles().setCaption(5, QStringLiteral("COLEÇÃO"));
+    gridModel().columnsChanged();
     ArredondaPainel(Tela2);
     refreshDetails(true);
 }

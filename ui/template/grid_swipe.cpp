@@ -1,10 +1,9 @@
 #include "ui/template/grid_swipe.h"
 
 #include "data/shared_query.h"
+#include "ui/template/swipe_tracker.h"
 
 #include <QAbstractItemView>
-#include <QGestureEvent>
-#include <QSwipeGesture>
 
 namespace repquib {
 
@@ -27,26 +26,14 @@ void RolaGrade(SharedQuery &dataSet, bool up, const SwipeSteps &steps, int &stop
     }
 }
 
-GridSwipe::GridSwipe(QAbstractItemView *grid, std::function<void(bool)> handler)
-    : QObject(grid), m_handler(std::move(handler))
+GridSwipe::GridSwipe(QAbstractItemView *grid, std::function<void(bool)> handler) : QObject(grid)
 {
-    grid->viewport()->grabGesture(Qt::SwipeGesture);
-    grid->viewport()->installEventFilter(this);
-}
-
-bool GridSwipe::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Gesture) {
-        auto *gestures = static_cast<QGestureEvent *>(event);
-        if (auto *swipe = static_cast<QSwipeGesture *>(gestures->gesture(Qt::SwipeGesture));
-            swipe && swipe->state() == Qt::GestureFinished) {
-            if (swipe->verticalDirection() == QSwipeGesture::Up)
-                m_handler(true);
-            else if (swipe->verticalDirection() == QSwipeGesture::Down)
-                m_handler(false);
-        }
-    }
-    return QObject::eventFilter(watched, event);
+    new SwipeTracker(grid->viewport(), [handler = std::move(handler)](SwipeTracker::Direction direction) {
+        if (direction == SwipeTracker::Direction::Up)
+            handler(true);
+        else if (direction == SwipeTracker::Direction::Down)
+            handler(false);
+    });
 }
 
 } // namespace repquib

@@ -23,17 +23,12 @@ struct SwipeSteps {
 void RolaGrade(SharedQuery &dataSet, bool up, const SwipeSteps &steps, int &stopFlag,
                const std::function<void(int)> &wait);
 
-// Sends the standard up and down swipes on a grid to a handler; other gestures pass.
+// Sends the up and down swipes on a grid (one finger, a mouse drag or the
+// platform's gesture) to a handler; up is true for a swipe up.
 class GridSwipe : public QObject {
     Q_OBJECT
 public:
     GridSwipe(QAbstractItemView *grid, std::function<void(bool up)> handler);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    std::function<void(bool)> m_handler;
 };
 
 } // namespace repquib

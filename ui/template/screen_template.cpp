@@ -269,7 +269,7 @@ void TelaPadrao::MostraTeclado()
     TelaTop->setFixedHeight(TelaTopHeightSalva + m_parameters.keyboardExtraHeight);
     TelaTop->show();
     TitleLabel->hide();
-    Image1->hide();
+    // The back image stays: its first click hides the keyboard, the next closes.
     TouchKeyboard1->show();
     TecOri = 1;
     TelaRodaPe->hide();
@@ -309,6 +309,8 @@ void TelaPadrao::ATClick()
 {
     if (QWidget *main = windowReference(QStringLiteral("RepFor001")))
         main->showMinimized();
+    if (m_parameters.minimiseAllIncludesSelf)
+        showMinimized();
     if (!m_parameters.companion.isEmpty()) {
         if (QWidget *companion = windowReference(m_parameters.companion))
             companion->showMinimized();

@@ -34,6 +34,7 @@ struct TemplateParameters {
     bool keyboardRestoresDesignHeight = true; // else the scaled height comes back
     bool loadsPar = true;          // the first activation loads the option string
     QString companion;             // registered name minimised first by the minimise-all button
+    bool minimiseAllIncludesSelf = false; // the minimise-all button also minimises this window
     QStringList minimiseList;      // registered names the minimise-all button minimises
     QSize (*referenceScreen)(QSize screen) = nullptr; // the window's own design sizes; null: the template's
 };
