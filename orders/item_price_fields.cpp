@@ -4,7 +4,6 @@
 #include "orders/order_loading.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 
 namespace repquib {

@@ -4,6 +4,7 @@
 #include "orders/money_text.h"
 #include "orders/statement.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace repquib {
