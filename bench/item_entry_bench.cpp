@@ -1,0 +1,163 @@
+// One keystroke in the product code field of the order's item screen, over the
+// 20,000 products of the order's manufacturer: the exact-code test and the search
+// of the codes containing the typed text, beside the engine's client interface
+// running the same two statements and reading the same rows.
+#include "data/db_error.h"
+#include "data/dmtab.h"
+#include "data/fresh_databases.h"
+#include "data/schema.h"
+#include "orders/product_search.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <firebird/Interface.h>
+#include <firebird/Message.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace repquib;
+using Firebird::ThrowStatusWrapper;
+
+constexpr int kProducts = 20000;
+constexpr int kManufacturer = 5;
+const QString kTyped = QStringLiteral("1234"); // what the user has typed so far
+
+class RawConnection {
+public:
+    explicit RawConnection(const QString &path)
+        : m_master(Firebird::fb_get_master_interface()), m_status(m_master->getStatus())
+    {
+        Firebird::IXpbBuilder *dpb =
+            m_master->getUtilInterface()->getXpbBuilder(&m_status, Firebird::IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&m_status, isc_dpb_user_name, "SYSDBA");
+        const std::string file = path.toStdString();
+        m_attachment = m_master->getDispatcher()->attachDatabase(&m_status, file.c_str(),
+                                                                 dpb->getBufferLength(&m_status), dpb->getBuffer(&m_status));
+        dpb->dispose();
+    }
+    ~RawConnection()
+    {
+        if (m_attachment)
+            m_attachment->detach(&m_status);
+    }
+    Firebird::IMaster *master() { return m_master; }
+    ThrowStatusWrapper &status() { return m_status; }
+    Firebird::IAttachment *attachment() { return m_attachment; }
+
+private:
+    Firebird::IMaster *m_master;
+    ThrowStatusWrapper m_status;
+    Firebird::IAttachment *m_attachment = nullptr;
+};
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<TDMTab> dm;
+    std::unique_ptr<RawConnection> raw;
+
+    Fixture()
+    {
+        const QString folder = dir.path() + QStringLiteral("/DadosFB");
+        createFreshDatabases(folder);
+        dm = std::make_unique<TDMTab>();
+        dm->useDatabasesIn(folder);
+        dm->DalmorQuibTransFB.open();
+        {
+            FbTransaction transaction(dm->DalmorQuibTransFB);
+            QSqlQuery insert(dm->DalmorQuibTransFB.sqlDatabase());
+            insert.prepare(QStringLiteral("insert into PRODUTO (COD_LINHA, COD_CLASSE, SEQ_USUARIO, COD_DA_FABRICA, "
+                                          "DESCRICAO, LINHA, PRECO_VENDA, PERCIPI, SUBTRI, ESTOQUE, UNIDADE, "
+                                          "LANPORREF, SEQTAM, ATIVADO) values (?, ?, ?, ?, ?, ?, ?, 10, 0, 5, 'PC', 0, 1, 0)"));
+            for (int seq = 1; seq <= kProducts; ++seq) {
+                insert.bindValue(0, kManufacturer);
+                insert.bindValue(1, 1 + seq % 60);
+                insert.bindValue(2, seq);
+                insert.bindValue(3, QStringLiteral("%1").arg(seq * 7, 6, 10, QLatin1Char('0')));
+                insert.bindValue(4, QStringLiteral("CAMISA MALHA %1").arg(seq));
+                insert.bindValue(5, QStringLiteral("VERÃO"));
+                insert.bindValue(6, 10.0 + seq % 500);
+                if (!insert.exec())
+                    throw DbError(insert.lastError().text());
+            }
+            transaction.commit();
+        }
+        raw = std::make_unique<RawConnection>(QDir(folder).filePath(databaseFileName(Database::MasterData)));
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_ItemEntryKeystroke(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    ProductSearch search(*f.dm);
+    const ProductScope scope{kManufacturer, false, {}};
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        const auto found = search.search(kTyped, scope);
+        rows = found.size();
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_ItemEntryKeystroke)->Unit(benchmark::kMillisecond);
+
+FB_MESSAGE(ExactIn, ThrowStatusWrapper, (FB_VARCHAR(20), code)(FB_INTEGER, linha));
+FB_MESSAGE(ExactOut, ThrowStatusWrapper, (FB_BIGINT, count));
+FB_MESSAGE(LikeIn, ThrowStatusWrapper, (FB_VARCHAR(24), pattern)(FB_INTEGER, linha));
+
+void BM_ItemEntryKeystroke_Raw(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    RawConnection &raw = *f.raw;
+    ThrowStatusWrapper &status = raw.status();
+    const std::string typed = kTyped.toStdString();
+    const std::string pattern = "%" + typed + "%";
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        Firebird::ITransaction *transaction = raw.attachment()->startTransaction(&status, 0, nullptr);
+        ExactIn exactIn(&status, raw.master());
+        exactIn->code.set(typed.c_str());
+        exactIn->linha = kManufacturer;
+        exactIn->codeNull = exactIn->linhaNull = FB_FALSE;
+        ExactOut exactOut(&status, raw.master());
+        raw.attachment()->execute(&status, transaction, 0,
+                                  "select count(*) from PRODUTO where COD_DA_FABRICA = ? and COD_LINHA = ?", 3,
+                                  exactIn.getMetadata(), exactIn.getData(), exactOut.getMetadata(), exactOut.getData());
+
+        LikeIn likeIn(&status, raw.master());
+        likeIn->pattern.set(pattern.c_str());
+        likeIn->linha = kManufacturer;
+        likeIn->patternNull = likeIn->linhaNull = FB_FALSE;
+        Firebird::IResultSet *cursor = raw.attachment()->openCursor(
+            &status, transaction, 0,
+            "select DESCRICAO, COD_DA_FABRICA, COD_LINHA, COD_CLASSE, SEQ_USUARIO, PRECO_VENDA, ESTOQUE, UNIDADE, "
+            "PERCIPI, SUBTRI, LANPORREF, SEQTAM from PRODUTO where COD_DA_FABRICA like ? and COD_LINHA = ? "
+            "order by COD_DA_FABRICA",
+            3, likeIn.getMetadata(), likeIn.getData(), nullptr, nullptr, 0);
+        Firebird::IMessageMetadata *out = cursor->getMetadata(&status);
+        std::vector<unsigned char> buffer(out->getMessageLength(&status));
+        rows = 0;
+        while (cursor->fetchNext(&status, buffer.data()) == Firebird::IStatus::RESULT_OK)
+            ++rows;
+        out->release();
+        cursor->close(&status);
+        transaction->commit(&status);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_ItemEntryKeystroke_Raw)->Unit(benchmark::kMillisecond);
+
+} // namespace
