@@ -96,7 +96,7 @@ StartupResult Startup::IniciaSistema()
         m_fields.Tipo = 1;
         m_fields.CampoT = QStringLiteral("Nome");
 
-        if (flagIs(m_fields.Par, 63)) {
+        if (ComputerFlags(m_fields.Par).keyboardOff()) {
             m_dm.QCli.setSql({QStringLiteral("select Codigo,NOME,CIDADE,TELEFONE,CGC,EMAIL,NOMEFAN, SITUACAO, "
                                              "CODVEN,CONTATO, CODGRU from CLIENTE"),
                               QStringLiteral("where Situacao <> 1 and Situacao <> 3"), QStringLiteral("ORDER BY NOME")});
