@@ -10,6 +10,8 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -17,6 +19,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+
+#include <algorithm>
 
 namespace repquib {
 
@@ -132,6 +136,8 @@ QComboBox *TRepForDet021::addGroup(QFormLayout *form, const char *name, const QS
     auto *c = new QComboBox(form->parentWidget());
     c->setObjectName(QString::fromLatin1(name));
     c->addItems(items);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(24);
     form->addRow(caption, c);
     m_groups.insert(c->objectName(), c);
     return c;
@@ -148,14 +154,25 @@ QCheckBox *TRepForDet021::addBox(QLayout *layout, const char *name, const QStrin
 
 void TRepForDet021::buildPages()
 {
+    // The two pages side by side in a scroll box, as wide as they need.
     auto *outer = new QHBoxLayout(Tela1);
-    Paginas = new QStackedWidget(Tela1);
+    auto *scrollBox = new QScrollArea(Tela1);
+    scrollBox->setObjectName(QStringLiteral("ScrollBox1"));
+    scrollBox->setWidgetResizable(true);
+    scrollBox->setFrameShape(QFrame::NoFrame);
+    const QSize screen = QGuiApplication::primaryScreen()->availableSize();
+    scrollBox->setMinimumSize(std::min(1220, screen.width() - 60), std::min(700, screen.height() - 200));
+    auto *pages = new QWidget(scrollBox);
+    Paginas = new QStackedWidget(pages);
     auto *page1 = buildPage1();
     auto *page2 = buildPage2();
-    auto *row = new QHBoxLayout;
+    page1->setParent(pages);
+    page2->setParent(pages);
+    auto *row = new QHBoxLayout(pages);
     row->addWidget(page1, 1);
     row->addWidget(Paginas, 1);
-    outer->addLayout(row);
+    scrollBox->setWidget(pages);
+    outer->addWidget(scrollBox);
     Paginas->addWidget(page2);
     buildPanels();
 
