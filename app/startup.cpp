@@ -107,7 +107,7 @@ StartupResult Startup::IniciaSistema()
         // One sorted select loads the client list; the alternative list of names,
         // when in use, is read from its rows.
         m_clients.AbreListaClientes(0);
-        if (!flagIs(m_fields.Par, 63))
+        if (!ComputerFlags(m_fields.Par).keyboardOff())
             m_ui.setClientNames(m_clients.namesOfOpenList());
 
         if (!openParEmp())

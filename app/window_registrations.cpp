@@ -42,6 +42,8 @@
 #include "registrations/city_registration_018.h"
 #include "registrations/client_group_registration_016.h"
 #include "registrations/contacts_registration_093.h"
+#include "registrations/manufacturer_registration_022.h"
+#include "registrations/own_company_window_021.h"
 #include "registrations/region_registration_014.h"
 #include "ui/lookup/carrier_lookup_010.h"
 #include "ui/lookup/city_lookup_019.h"
@@ -119,6 +121,8 @@ void registerApplicationWindows()
     // The registrations of the maintenance menu.
     registerWindow(13, [] { showModal<TRepForDet013>(); });
     registerWindow(14, [] { showModal<TRepForDet014>(); });
+    registerWindow(21, [] { showModal<TRepForDet021>(); });
+    registerWindow(22, [] { showModal<TRepForDet022>(); });
     registerWindow(16, [] { showModal<TRepForDet016>(); });
     registerWindow(18, [] { showModal<TRepForDet018>(); });
     registerWindow(93, [] { showModal<TRepForDet093>(); });

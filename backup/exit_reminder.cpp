@@ -14,7 +14,7 @@ constexpr int kReminderPosition = 43;
 
 bool remindsAtExit(const QString &par)
 {
-    return flagIs(par, kReminderPosition, QLatin1Char('S')) || flagIs(par, kReminderPosition, QLatin1Char('0'));
+    return ComputerFlags(par).remindsBackup();
 }
 
 LastCopy LastCopy::on(const std::optional<QDate> &date, const QDate &today)

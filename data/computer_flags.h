@@ -1,10 +1,14 @@
 #pragma once
 
+#include "data/option_flags.h"
+
 #include <QString>
 
 namespace repquib {
 
 class TDMTab;
+
+// Typed access to both option strings: data/option_flags.h.
 
 // One switch of the computer's option string: positions count from 1, and a position
 // beyond the end of the string counts as not set.

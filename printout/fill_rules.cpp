@@ -1,6 +1,7 @@
 #include "printout/fill_rules.h"
 
 #include "data/dmtab.h"
+#include "data/option_flags.h"
 #include "platform/report/report.h"
 #include "platform/report/report_error.h"
 #include "printout/fill_values.h"
@@ -68,7 +69,7 @@ void deliveryAddressRule(FillContext &c)
 
 void salesPersonRule(FillContext &c)
 {
-    if (!manufacturerFlag(c.fields.ParEmp, 9))
+    if (!ManufacturerFlags(c.fields.ParEmp).hidesSalesPerson())
         return;
     requiredObject(c.report, QStringLiteral("TitNomVen")).visible = false;
     requiredObject(c.report, QStringLiteral("NomVen")).visible = false;
@@ -119,7 +120,7 @@ void clientNameRule(FillContext &c)
         const std::optional<int> number = wholeNumberOf(account);
         if (!number || *number == c.fields.CodCli)
             return;
-        if (manufacturerFlag(c.fields.ParEmp, 6)) {
+        if (ManufacturerFlags(c.fields.ParEmp).showsFactoryClientCode()) {
             c.fields.CodCliS += QStringLiteral(" / ") + textOf(c.dm.QCli.value(QStringLiteral("Codigo")));
             nomCli.setText(c.fields.CodCliS + QStringLiteral(" - ") + nome);
         }
@@ -198,7 +199,7 @@ void quantityFormatRule(FillContext &c)
 
 void valueFormatRule(FillContext &c, const QStringList &objects)
 {
-    const QString mask = manufacturerFlag(c.fields.ParEmp, 11) ? QStringLiteral("##,###,##0.0000")
+    const QString mask = ManufacturerFlags(c.fields.ParEmp).fourDecimalValues() ? QStringLiteral("##,###,##0.0000")
                                                                 : QStringLiteral("##,###,##0.00");
     for (const QString &name : objects)
         requiredObject(c.report, name).setDisplayFormat(mask);

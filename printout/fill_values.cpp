@@ -44,9 +44,4 @@ int wholeNumber(const SharedQuery &query, const QString &field)
     return *number;
 }
 
-bool manufacturerFlag(const QString &parEmp, int position)
-{
-    return position >= 1 && position <= parEmp.size() && parEmp.at(position - 1) == QLatin1Char('1');
-}
-
 } // namespace repquib

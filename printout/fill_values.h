@@ -19,9 +19,6 @@ std::optional<int> wholeNumberOf(const QVariant &value);
 // no current row, lacks the column, or the value is not a whole number.
 int wholeNumber(const SharedQuery &query, const QString &field);
 
-// A switch of the manufacturer's string is on when its position (from 1) holds "1".
-bool manufacturerFlag(const QString &parEmp, int position);
-
 // The blank text the fill rules write.
 inline QString blankText()
 {

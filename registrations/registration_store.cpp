@@ -5,6 +5,7 @@
 #include "data/schema.h"
 #include "data/shared_query.h"
 #include "data/table_rows.h"
+#include <algorithm>
 
 namespace repquib {
 
@@ -34,7 +35,7 @@ int RegistrationStore::nextCode()
     m_query.setSql(QStringLiteral("select max(%1) as ULTIMO from %2").arg(m_codeColumn, m_table.name));
     m_query.open();
     const QVariant last = m_query.value(QStringLiteral("ULTIMO"));
-    return (last.isNull() ? 0 : last.toInt()) + 1;
+    return std::max((last.isNull() ? 0 : last.toInt()) + 1, firstCode);
 }
 
 bool RegistrationStore::codeExists(int code)

@@ -24,8 +24,9 @@ public:
     // its last row when last is set, else on its first.
     void open(const QStringList &sql, bool last = false, const QVariantMap &params = {});
 
-    // The next free code: the highest code + 1 (1 in an empty table).
+    // The next free code: the highest code + 1 (1 in an empty table), never below firstCode.
     int nextCode();
+    int firstCode = 1;
 
     // Inserts the record under the next free code and returns that code. The code is
     // read and written in one transaction; the key of the table refuses a code that

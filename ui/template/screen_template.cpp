@@ -256,7 +256,7 @@ void TelaPadrao::keyPressEvent(QKeyEvent *event)
 
 bool TelaPadrao::keyboardOff() const
 {
-    return flagIs(Par, 63);
+    return ComputerFlags(Par).keyboardOff();
 }
 
 void TelaPadrao::MostraTeclado()

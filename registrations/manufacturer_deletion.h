@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace repquib {
+
+class TDMTab;
+
+// Deletes a represented manufacturer with every row of both databases that refers to
+// it: orders and their items, discounts, commissions and instalments, the further
+// order documents (bonus, warranty, quotation, consignment) where the database keeps
+// them, invoices, account numbers, commission and tax tables, payment conditions,
+// size grids, classes, collections, products with prices, colours and sizes, the
+// colours, its contacts, client remarks and option flags, and its REPRES row.
+//
+// Each database's deletes run in one transaction; the main database commits first and
+// the master data only after it, so a failure on the way leaves both as they were.
+class ManufacturerDeletion {
+public:
+    explicit ManufacturerDeletion(TDMTab &dm) : m_dm(dm) {}
+
+    // Throws DbError when a statement or a commit fails; codes 1 and below (the own
+    // company) are refused the same way.
+    void run(int code);
+
+    // Told the group being deleted ("PEDIDOS", "BONIFICAÇÃO", ... "CORES").
+    std::function<void(const QString &caption)> groupStarted;
+    // Told each table after its delete ran, before anything is committed.
+    std::function<void(const QString &table)> tableDeleted;
+
+private:
+    TDMTab &m_dm;
+};
+
+// The question asked before the delete, and the notice after it.
+QString manufacturerDeletionQuestion();
+QString manufacturerDeletedNotice();
+
+} // namespace repquib

@@ -1,0 +1,477 @@
+#include "registrations/manufacturer_registration_022.h"
+
+#include "data/db_error.h"
+#include "data/dmtab.h"
+#include "platform/question_dialog.h"
+#include "registrations/manufacturer_contacts.h"
+#include "registrations/manufacturer_deletion.h"
+#include "registrations/registration_store.h"
+#include "ui/template/window_catalog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace repquib {
+
+TRepForDet022 *RepForDet022 = nullptr;
+
+namespace {
+
+const QString kReserved = QStringLiteral("SÓMENTE OS CÓDIGO ACIMA DE 1 (RESERVADO)");
+const QString kContactsTitle = QStringLiteral("CONTATOS DO FORNECEDOR");
+
+CampoCadastro edit(const char *name, const QString &label, int maxLength, LetterCase letters = LetterCase::Upper)
+{
+    CampoCadastro c;
+    c.name = QString::fromLatin1(name);
+    c.column = c.name.toUpper();
+    c.label = label;
+    c.maxLength = maxLength;
+    c.letterCase = letters;
+    return c;
+}
+
+QueryModel::Column col(const char *field, const char *title)
+{
+    QueryModel::Column c;
+    c.field = QString::fromLatin1(field);
+    c.title = QString::fromUtf8(title);
+    return c;
+}
+
+CadastroParametros parametros()
+{
+    CadastroParametros p;
+    p.tela = registrationScreen(QStringLiteral("Cadastro de fornecedores - 022"), QStringLiteral("RepForDet022"));
+    p.table = QStringLiteral("REPRES");
+    p.query = &TDMTab::QRep;
+    p.codeRecordsKey = true;
+    p.codeKeptOnEntry = true;
+
+    CampoCadastro cnpj = edit("CNPJ", QStringLiteral("C.N.P.J."), 0);
+    cnpj.inputMask = QStringLiteral("99.999.999/9999-99;_");
+    CampoCadastro cep = edit("Cep", QStringLiteral("C.e.p."), 0);
+    cep.inputMask = QStringLiteral("99999-999;_");
+    p.campos = {edit("Nome", QStringLiteral("Razão Social"), 80),
+                edit("NomeFantasia", QStringLiteral("Nome Fantasia"), 80),
+                edit("Email", QStringLiteral("Email"), 240, LetterCase::Lower),
+                edit("Site", QStringLiteral("Site"), 50, LetterCase::Lower),
+                edit("Ie", QStringLiteral("Inscrição Estadual"), 18),
+                cnpj,
+                edit("Endereco", QStringLiteral("Endereço"), 80),
+                edit("Bairro", QStringLiteral("Bairro"), 50),
+                edit("Cidade", QStringLiteral("Cidade"), 50),
+                edit("Uf", QStringLiteral("U.F."), 2),
+                cep};
+
+    p.columns = {col("CODIGO", "Cod."),
+                 col("NOME", "Razão Social"),
+                 col("NOMEFANTASIA", "Nome Fantasia")};
+    p.widthsAtActivation = {60, 300, 240};
+    p.deleteCaption = QStringLiteral("EXCLUE");
+    p.lookupWindow = 23;
+    p.gridEnterPicks = true;
+    // Row 1 is the own company: the list holds the manufacturers only.
+    p.codeEntrySql = {QStringLiteral("SELECT *  FROM REPRES"), QStringLiteral("WHERE CODIGO > 1 ORDER BY CODIGO")};
+    p.rereadSql = p.codeEntrySql;
+    return p;
+}
+
+QLineEdit *panelEdit(QWidget *parent, const char *name, int maxLength, LetterCase letters = LetterCase::Upper)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(maxLength);
+    if (letters != LetterCase::AsTyped) {
+        QObject::connect(e, &QLineEdit::textEdited, e, [e, letters](const QString &text) {
+            const QString cased = letters == LetterCase::Upper ? text.toUpper() : text.toLower();
+            if (cased != text) {
+                const int at = e->cursorPosition();
+                e->setText(cased);
+                e->setCursorPosition(at);
+            }
+        });
+    }
+    return e;
+}
+
+} // namespace
+
+QVariantMap newManufacturerDefaults()
+{
+    QVariantMap values;
+    for (const char *zero : {"PERCENTUALCOMISSAO", "IPI", "PERCIPI", "TIPORELATORIO", "TIPOLANCAMENTO", "PEDSEQ",
+                             "CONPRO", "CONREF", "COMIPI", "PERCOMFAT", "DIADOMES", "PAGCOM", "TIPEND", "RECPROFAT",
+                             "CASADECIMAL", "PEDREP", "QTDFRA", "CONCLI", "LANREF", "OBSPED", "TIPCAR", "CODVEN",
+                             "OBSORC"})
+        values.insert(QString::fromLatin1(zero), 0);
+    const std::pair<const char *, const char *> texts[] = {
+        {"REFERENCIABANCARIA", " "}, {"NRREPRESENTADA", "0"}, {"IPIINCIDE", " "}, {"DIREMAIL", ".."},
+        {"ITEM", "N"},               {"NUMEMP", "0"},         {"TABPREVIG", ".."}, {"DIRFIG", ".."},
+        {"TABPREENVPED", ".."},      {"OBSERVACAOORC", ".."},
+    };
+    for (const auto &[column, text] : texts)
+        values.insert(QString::fromLatin1(column), QString::fromLatin1(text));
+    return values;
+}
+
+TRepForDet022::TRepForDet022(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros(), parent)
+{
+    RepForDet022 = this;
+    setWindowTitle(QStringLiteral("Cadastro de fornecedores"));
+    store().firstCode = 2;
+    // The flags row of a new manufacturer is written in the transaction of its insert.
+    store().codeTaken = [this](int code) { readManufacturerFlags(this->dm(), code); };
+
+    Estado = new QCheckBox(QStringLiteral("Desativa o fornecedor"), Tela1);
+    Estado->setObjectName(QStringLiteral("Estado"));
+    SPContatos = new QPushButton(QStringLiteral("Contatos"), Tela1);
+    SPContatos->setObjectName(QStringLiteral("SPContatos"));
+    SPContatos->hide();
+    addEntryRow(QString(), Estado, SPContatos);
+    connect(SPContatos, &QPushButton::clicked, this, &TRepForDet022::SPContatosClick);
+
+    SpeedDel = SpeedButton12;
+    disconnect(SpeedDel, &QPushButton::clicked, nullptr, nullptr);
+    connect(SpeedDel, &QPushButton::clicked, this, &TRepForDet022::SpeedDelClick);
+    disconnect(SpeedButton2, &QPushButton::clicked, nullptr, nullptr);
+    connect(SpeedButton2, &QPushButton::clicked, this, &TRepForDet022::ConsultaClick);
+
+    buildContactPanel();
+}
+
+TRepForDet022::~TRepForDet022()
+{
+    if (RepForDet022 == this)
+        RepForDet022 = nullptr;
+}
+
+void TRepForDet022::buildContactPanel()
+{
+    TelaContatos = new QFrame(Tela1->parentWidget());
+    TelaContatos->setObjectName(QStringLiteral("TelaContatos"));
+    TelaContatos->setFrameShape(QFrame::Box);
+    TelaContatos->setAutoFillBackground(true);
+    auto *grid = new QGridLayout(TelaContatos);
+    Label27 = new QLabel(kContactsTitle, TelaContatos);
+    Label27->setObjectName(QStringLiteral("Label27"));
+    grid->addWidget(Label27, 0, 0, 1, 4);
+    NomFor = panelEdit(TelaContatos, "NomFor", 80);
+    Cargo = panelEdit(TelaContatos, "Cargo", 50);
+    Celular = panelEdit(TelaContatos, "Celular", 50);
+    EmailFor = panelEdit(TelaContatos, "EmailFor", 100, LetterCase::Lower);
+    TelFor = panelEdit(TelaContatos, "TelFor", 50);
+    Ramal = panelEdit(TelaContatos, "Ramal", 50);
+    Observacao = panelEdit(TelaContatos, "Observacao", 100);
+    DiaMesAni = panelEdit(TelaContatos, "DiaMesAni", 5, LetterCase::AsTyped);
+    DiaMesAni->setInputMask(QStringLiteral("99/99;_"));
+    const std::pair<const char *, QLineEdit *> rows[] = {
+        {"Nome", NomFor},     {"Cargo", Cargo}, {"Celular", Celular},    {"Email", EmailFor},
+        {"Telefone", TelFor}, {"Ramal", Ramal}, {"Observação", Observacao}, {"Aniversário (dia/mês)", DiaMesAni},
+    };
+    int row = 1;
+    for (const auto &[caption, field] : rows) {
+        const int column = ((row - 1) % 2) * 2;
+        grid->addWidget(new QLabel(QString::fromUtf8(caption), TelaContatos), 1 + (row - 1) / 2, column);
+        grid->addWidget(field, 1 + (row - 1) / 2, column + 1);
+        ++row;
+    }
+    BitBtn2Contato = new QPushButton(QStringLiteral("GRAVA"), TelaContatos);
+    BitBtn2Contato->setObjectName(QStringLiteral("BitBtn2"));
+    SpeedButton1Contato = new QPushButton(QStringLiteral("Exclue"), TelaContatos);
+    SpeedButton1Contato->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton4Contato = new QPushButton(QStringLiteral("Cancela alteraçao"), TelaContatos);
+    SpeedButton4Contato->setObjectName(QStringLiteral("SpeedButton4"));
+    RetFor = new QPushButton(QStringLiteral("Retorna"), TelaContatos);
+    RetFor->setObjectName(QStringLiteral("RetFor"));
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {BitBtn2Contato, SpeedButton1Contato, SpeedButton4Contato, RetFor})
+        buttons->addWidget(b);
+    grid->addLayout(buttons, 5, 0, 1, 4);
+    DBGridItem = new QTableView(TelaContatos);
+    DBGridItem->setObjectName(QStringLiteral("DBGridItem"));
+    DBGridItem->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridItem->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_contactsModel = new QueryModel(dm().QContatos,
+                                     {col("NOME", "Nome"),
+                                      col("CARGO", "Cargo"),
+                                      col("TELEFONE", "Telefone"),
+                                      col("RAMAL", "Ramal"),
+                                      col("CELULAR", "Celular"),
+                                      col("EMAIL", "Email")},
+                                     this);
+    DBGridItem->setModel(m_contactsModel);
+    grid->addWidget(DBGridItem, 6, 0, 1, 4);
+    TelaContatos->hide();
+    resetContactPanel();
+
+    connect(BitBtn2Contato, &QPushButton::clicked, this, &TRepForDet022::GravaContatoClick);
+    connect(SpeedButton1Contato, &QPushButton::clicked, this, &TRepForDet022::ExcluiContatoClick);
+    connect(SpeedButton4Contato, &QPushButton::clicked, this, &TRepForDet022::CancelaContatoClick);
+    connect(RetFor, &QPushButton::clicked, this, &TRepForDet022::RetForClick);
+    connect(DBGridItem, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        dm().QContatos.moveTo(index.row());
+        DBGridItemCellClick();
+    });
+    connect(DiaMesAni, &QLineEdit::editingFinished, this, [this] { DiaMesAniExit(); });
+}
+
+void TRepForDet022::resetContactPanel()
+{
+    TipOpe = 0;
+    for (QLineEdit *e : {NomFor, Cargo, Celular, EmailFor, TelFor, Ramal})
+        e->clear();
+    Label27->setText(kContactsTitle);
+    Label27->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
+}
+
+bool TRepForDet022::refuseReserved()
+{
+    Cod = 0;
+    voltaPara(Codigo);
+    aviso(kReserved);
+    return false;
+}
+
+void TRepForDet022::codigoEntered()
+{
+    SPContatos->hide();
+    SpeedDel->setEnabled(true);
+    SpeedDel->setText(QStringLiteral("EXCLUE"));
+    Estado->setChecked(false);
+}
+
+void TRepForDet022::limpaExtras()
+{
+    Estado->setChecked(false);
+}
+
+void TRepForDet022::CodigoExit()
+{
+    if (Key2 == QChar(27)) {
+        close();
+        return;
+    }
+    if (Codigo->text() == QLatin1String("INC"))
+        Codigo->clear();
+    const std::optional<int> code = codeOf(Codigo->text());
+    if (Codigo->text().trimmed().isEmpty() || code == 0) {
+        Cod = 0;
+        Codigo->setText(QStringLiteral("INC"));
+        return;
+    }
+    if (code == 1) {
+        refuseReserved();
+        return;
+    }
+    bool found = false;
+    if (code) {
+        Cod = *code;
+        try {
+            found = localizaCodigo();
+        } catch (const DbError &) {
+        }
+    }
+    showQuery();
+    if (!found || !carregaLinha()) {
+        Cod = 0;
+        voltaPara(Codigo);
+        aviso(QStringLiteral("Registro Inexiste"));
+        return;
+    }
+    registroCarregado();
+}
+
+bool TRepForDet022::carregaLinha()
+{
+    try {
+        if (query().asInteger(QStringLiteral("CODIGO")) == 1)
+            return refuseReserved();
+    } catch (const DbError &) {
+        return false;
+    }
+    if (!CadastroPadrao::carregaLinha())
+        return false;
+    try {
+        Estado->setChecked(query().value(QStringLiteral("ESTADO")).toInt() == 1);
+    } catch (const DbError &) {
+        Estado->setChecked(false);
+    }
+    return true;
+}
+
+void TRepForDet022::registroCarregado()
+{
+    guarded([this] { ParEmp = readManufacturerFlags(dm(), Cod); });
+}
+
+bool TRepForDet022::confereExtras()
+{
+    if (Cod == 1 || codeOf(Codigo->text()) == 1)
+        return refuseReserved();
+    return true;
+}
+
+QVariantMap TRepForDet022::valoresExtras() const
+{
+    // A change writes only what the window shows; the other columns keep their values.
+    QVariantMap values = Cod == 0 ? newManufacturerDefaults() : QVariantMap();
+    values.insert(QStringLiteral("ESTADO"), Estado->isChecked() ? 1 : 0);
+    return values;
+}
+
+void TRepForDet022::campoEntered(QWidget *field)
+{
+    static const QStringList showsContacts{QStringLiteral("Nome")};
+    if (showsContacts.contains(field->objectName()))
+        SPContatos->show();
+}
+
+void TRepForDet022::ConsultaClick()
+{
+    limpaCampos(false);
+    openWindow(23, {{QStringLiteral("Todas"), 1}});
+    showQuery();
+    if (!selecionaAtual(primeiroCampo()))
+        voltaPara(Codigo);
+}
+
+void TRepForDet022::SpeedDelClick()
+{
+    if (askQuestion(manufacturerDeletionQuestion(), true) != Answer::Yes) {
+        Codigo->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const std::optional<int> code = codeOf(Codigo->text());
+    if (!code || *code <= 1) {
+        refuseReserved();
+        return;
+    }
+    SpeedDel->setEnabled(false);
+    ManufacturerDeletion deletion(dm());
+    deletion.groupStarted = [this](const QString &caption) {
+        SpeedDel->setText(caption);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    const bool done = guarded([&] { deletion.run(*code); });
+    SpeedDel->setEnabled(true);
+    if (!done) {
+        SpeedDel->setText(QStringLiteral("EXCLUE"));
+        aviso(QStringLiteral("EXCLUSÃO NÃO FEITA: NADA FOI ALTERADO"));
+        return;
+    }
+    guarded([this] { store().open(cadastro().rereadSql, true); });
+    showQuery();
+    aviso(manufacturerDeletedNotice());
+}
+
+void TRepForDet022::SPContatosClick()
+{
+    const std::optional<int> code = codeOf(Codigo->text());
+    if (!code || *code <= 1) {
+        voltaPara(Codigo);
+        aviso(QStringLiteral("NÃO HÁ FORNECEDOR "));
+        return;
+    }
+    guarded([&] { ManufacturerContacts(dm(), *code).list(); });
+    m_contactsModel->reload();
+    resetContactPanel();
+    TelaContatos->move(15, std::max(0, campo(QStringLiteral("Email"))->mapTo(Tela1->parentWidget(), QPoint()).y() - 30));
+    TelaContatos->resize(std::max(700, Tela1->width() - 30), 420);
+    TelaContatos->show();
+    TelaContatos->raise();
+    NomFor->setFocus(Qt::OtherFocusReason);
+}
+
+void TRepForDet022::DBGridItemCellClick()
+{
+    const SharedQuery &q = dm().QContatos;
+    if (!q.hasCurrentRow()) {
+        aviso(QStringLiteral("NÃO HÁ REGISTRO PARA ALTERAR"));
+        NomFor->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    Id = q.value(QStringLiteral("CODIGO")).toInt();
+    Label27->setText(QStringLiteral("A L T E R A N D O "));
+    Label27->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    TipOpe = 1;
+    NomFor->setText(q.asString(QStringLiteral("NOME")));
+    Cargo->setText(q.asString(QStringLiteral("CARGO")));
+    Celular->setText(q.asString(QStringLiteral("CELULAR")));
+    EmailFor->setText(q.asString(QStringLiteral("EMAIL")));
+    TelFor->setText(q.asString(QStringLiteral("TELEFONE")));
+    Ramal->setText(q.asString(QStringLiteral("RAMAL")));
+    Observacao->setText(q.asString(QStringLiteral("OBSERVACAO")));
+    DiaMesAni->setText(q.asString(QStringLiteral("DIAMESANI")));
+    NomFor->setFocus(Qt::OtherFocusReason);
+}
+
+bool TRepForDet022::DiaMesAniExit()
+{
+    if (validBirthday(DiaMesAni->text()))
+        return true;
+    DiaMesAni->setText(QStringLiteral("00/00"));
+    DiaMesAni->setFocus(Qt::OtherFocusReason);
+    aviso(QStringLiteral("MES DIA DE ANIVERSÁRIO INVÁLIDO!!"));
+    return false;
+}
+
+void TRepForDet022::GravaContatoClick()
+{
+    if (!DiaMesAniExit())
+        return;
+    const std::optional<int> code = codeOf(Codigo->text());
+    if (!code || *code <= 1)
+        return;
+    const ContatoFornecedor contact{NomFor->text(), Cargo->text(),    TelFor->text(),     Ramal->text(),
+                                    Celular->text(), EmailFor->text(), DiaMesAni->text(), Observacao->text()};
+    ManufacturerContacts contacts(dm(), *code);
+    const bool written = guarded([&] {
+        if (TipOpe == 1)
+            contacts.change(Id, contact);
+        else
+            Id = contacts.add(contact);
+    });
+    guarded([&] { contacts.list(); });
+    m_contactsModel->reload();
+    if (written)
+        resetContactPanel();
+    NomFor->setFocus(Qt::OtherFocusReason);
+}
+
+void TRepForDet022::ExcluiContatoClick()
+{
+    const SharedQuery &q = dm().QContatos;
+    const int id = q.hasCurrentRow() ? q.value(QStringLiteral("CODIGO")).toInt() : 0;
+    const std::optional<int> code = codeOf(Codigo->text());
+    if (id == 0 || !code)
+        return;
+    ManufacturerContacts contacts(dm(), *code);
+    if (!guarded([&] { contacts.remove(id); }))
+        return;
+    resetContactPanel();
+    guarded([&] { contacts.list(); });
+    m_contactsModel->reload();
+    aviso(QStringLiteral("Registro Excluído"));
+}
+
+void TRepForDet022::CancelaContatoClick()
+{
+    resetContactPanel();
+    NomFor->setFocus(Qt::OtherFocusReason);
+}
+
+void TRepForDet022::RetForClick()
+{
+    TelaContatos->hide();
+    resetContactPanel();
+    campo(QStringLiteral("Nome"))->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace repquib

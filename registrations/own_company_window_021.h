@@ -1,0 +1,78 @@
+#pragma once
+
+#include "data/option_flags.h"
+#include "registrations/own_company.h"
+#include "ui/template/screen_template.h"
+
+#include <QHash>
+
+#include <array>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+
+namespace repquib {
+
+// The agency's own company: its data, logo, general password, the order and
+// commission settings of its REPRES row, its option flags, and this computer's flags
+// (which store themselves at each click).
+class TRepForDet021 : public TelaPadrao {
+    Q_OBJECT
+public:
+    explicit TRepForDet021(TDMTab &dm, QWidget *parent = nullptr);
+    ~TRepForDet021() override;
+
+    QLineEdit *field(const QString &name) const { return m_edits.value(name); }
+    QComboBox *group(const QString &name) const { return m_groups.value(name); }
+    QCheckBox *box(const QString &name) const { return m_boxes.value(name); }
+
+    QLineEdit *Senha = nullptr;
+    QLineEdit *SenhaConfirma = nullptr;
+    QPlainTextEdit *Observacao = nullptr;
+    QPlainTextEdit *ObservacaoOrc = nullptr;
+    QLabel *Logo = nullptr;
+    QPushButton *Grava1 = nullptr;
+    QPushButton *Man = nullptr;
+    QStackedWidget *Paginas = nullptr;
+    std::array<QCheckBox *, ComputerFlags::kBoxCount> computerBoxes{};
+    std::array<QCheckBox *, ManufacturerFlags::kBoxCount> manufacturerBoxes{};
+
+    // Loads the records into the controls (the first activation does it).
+    void CarregaRegistros();
+    // "GRAVA": false when the save was refused or failed.
+    bool Grava1Click();
+    // Takes a logo file; false when it cannot be read.
+    bool escolheLogo(const QString &fileName);
+
+protected:
+    void pointA() override;
+
+private:
+    void buildPages();
+    QWidget *buildPage1();
+    QWidget *buildPage2();
+    QWidget *buildPanels();
+    QLineEdit *addEdit(QFormLayout *form, const char *name, const QString &caption, int maxLength,
+                       int letters = 1);
+    QComboBox *addGroup(QFormLayout *form, const char *name, const QString &caption, const QStringList &items);
+    QCheckBox *addBox(QLayout *layout, const char *name, const QString &caption);
+    OwnCompany fromControls() const;
+    void toControls(const OwnCompany &c);
+
+    OwnCompany m_company;
+    QHash<QString, QLineEdit *> m_edits;
+    QHash<QString, QComboBox *> m_groups;
+    QHash<QString, QCheckBox *> m_boxes;
+    bool m_loading = false;
+};
+
+extern TRepForDet021 *RepForDet021;
+
+} // namespace repquib
