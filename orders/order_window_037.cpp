@@ -91,6 +91,7 @@ TRepForDet037::TRepForDet037(TDMTab &dm, QWidget *parent)
     bindScreens();
     bindSwitches();
     bindFieldKeys();
+    bindPickLists();
 }
 
 TRepForDet037::~TRepForDet037() = default;

@@ -28,6 +28,8 @@ struct LoadedOrder;
 class OrderFieldKeys;
 class OrderInUseMark;
 class PeriodCalendar;
+class PickListPanel;
+enum class PickKind;
 
 // The order window ("Inclusão de pedidos"): one order at a time is started or opened
 // for one client and one manufacturer. Three screens (header, items, finalisation)
@@ -101,6 +103,10 @@ private:
     void bindScreens();
     void bindSwitches();
     void bindFieldKeys();
+    void bindPickLists();
+    void abrePickList(PickKind kind);
+    QPoint pickListPlace(PickKind kind) const;
+    void DevolveConsulta(PickKind kind, const QString &text, const QVariant &code);
     void notAvailable();
 
     void PedidoEnter();
@@ -144,6 +150,8 @@ private:
     PeriodCalendar *Cal = nullptr;
     OrderDateField *m_dataPedido = nullptr;
     OrderFieldKeys *m_keys = nullptr;
+    PickListPanel *TelaCon = nullptr;
+    int ConPgt = 0; // the payment-condition field a list serves: 0 header, 1 final screen
 
     bool m_pedidoInside = false;
     bool m_leaving = false;
