@@ -28,6 +28,12 @@ QList<CommissionShare> CommissionSplit::load(int pedido)
     return shares;
 }
 
+bool CommissionSplit::orderStored(int pedido)
+{
+    return pedido > 0
+           && !Statement(m_dm.DalmorQuib, QStringLiteral("select PEDIDO from CAPPED where PEDIDO = ?")).scalar({pedido}).isNull();
+}
+
 bool CommissionSplit::save(int pedido, const QList<CommissionShare> &shares)
 {
     if (pedido <= 0)

@@ -23,6 +23,9 @@ public:
     // (0 without a row). Throws DbError.
     QList<CommissionShare> load(int pedido);
 
+    // Whether the order's header is stored, so a split can belong to it. Throws DbError.
+    bool orderStored(int pedido);
+
     // Stores the edited split in one transaction: a share set to 0 loses its row, a
     // new share gets one, a changed share is updated; rows are never stored with 0.
     // False (and nothing written) when the order is not stored. Throws DbError.

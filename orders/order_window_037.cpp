@@ -92,6 +92,7 @@ TRepForDet037::TRepForDet037(TDMTab &dm, QWidget *parent)
     bindSwitches();
     bindFieldKeys();
     bindPickLists();
+    bindCommissionSplit();
 }
 
 TRepForDet037::~TRepForDet037() = default;

@@ -29,6 +29,7 @@ class OrderFieldKeys;
 class OrderInUseMark;
 class PeriodCalendar;
 class PickListPanel;
+class CommissionSplitPanel;
 enum class PickKind;
 
 // The order window ("Inclusão de pedidos"): one order at a time is started or opened
@@ -104,6 +105,7 @@ private:
     void bindSwitches();
     void bindFieldKeys();
     void bindPickLists();
+    void bindCommissionSplit();
     void abrePickList(PickKind kind);
     QPoint pickListPlace(PickKind kind) const;
     void DevolveConsulta(PickKind kind, const QString &text, const QVariant &code);
@@ -151,6 +153,7 @@ private:
     OrderDateField *m_dataPedido = nullptr;
     OrderFieldKeys *m_keys = nullptr;
     PickListPanel *TelaCon = nullptr;
+    CommissionSplitPanel *TelRatCom = nullptr;
     int ConPgt = 0; // the payment-condition field a list serves: 0 header, 1 final screen
 
     bool m_pedidoInside = false;

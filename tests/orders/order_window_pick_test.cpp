@@ -91,3 +91,34 @@ TEST_F(OrderWindowPickTest, AManufacturersOrderNumberOnAnotherOrderIsRefused)
     EXPECT_TRUE(catcher.notices.contains(QStringLiteral("Nr.Pedido da Representada ja existente")))
         << catcher.notices.join(QLatin1Char('|')).toStdString();
 }
+
+TEST_F(OrderWindowPickTest, TheCommissionSplitIsEditedInItsPanelAndStoredOnLeaving)
+{
+    NoticeCatcher catcher;
+    auto *split = window->findChild<QPushButton *>(QStringLiteral("RateioComissao"));
+    split->click();  // the header is not stored yet
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("NÃO HÁ PEDIDO PARA VISUALIZAR!!!!")});
+    QWidget *panel = window->findChild<QWidget *>(QStringLiteral("TelRatCom"));
+    EXPECT_FALSE(panel->isVisible());
+
+    window->findChild<QPushButton *>(QStringLiteral("GraCap"))->click();
+    QCoreApplication::processEvents();
+    const int pedido = edit("Pedido")->text().toInt();
+    window->MostraTela3();
+    QCoreApplication::processEvents();
+    split->click();
+    ASSERT_TRUE(panel->isVisible());
+    auto *grid = panel->findChild<QTableWidget *>(QStringLiteral("DBGrid1"));
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("3 - Ana"));
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("0,000"));
+    grid->item(0, 1)->setText(QStringLiteral("2,5"));
+    grid->item(1, 1)->setText(QString());  // emptied: stays without a row
+    panel->findChild<QPushButton *>(QStringLiteral("SpeedButton35"))->click();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(scalarOf(f.dm().DalmorQuib, QStringLiteral("select count(*) from RATCOM where PEDIDO = ?"), {pedido}).toInt(), 1);
+
+    split->click();  // reloaded from the database
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("2,500"));
+    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("0,000"));
+}
