@@ -91,6 +91,8 @@ TRepForDet037::TRepForDet037(TDMTab &dm, QWidget *parent)
     bindScreens();
     bindSwitches();
     bindFieldKeys();
+    bindPickLists();
+    bindCommissionSplit();
 }
 
 TRepForDet037::~TRepForDet037() = default;

@@ -28,6 +28,9 @@ struct LoadedOrder;
 class OrderFieldKeys;
 class OrderInUseMark;
 class PeriodCalendar;
+class PickListPanel;
+class CommissionSplitPanel;
+enum class PickKind;
 
 // The order window ("Inclusão de pedidos"): one order at a time is started or opened
 // for one client and one manufacturer. Three screens (header, items, finalisation)
@@ -101,6 +104,11 @@ private:
     void bindScreens();
     void bindSwitches();
     void bindFieldKeys();
+    void bindPickLists();
+    void bindCommissionSplit();
+    void abrePickList(PickKind kind);
+    QPoint pickListPlace(PickKind kind) const;
+    void DevolveConsulta(PickKind kind, const QString &text, const QVariant &code);
     void notAvailable();
     // The bottom bar's "Por email" and "Imp.Matricial", through the printout's operations.
     void EnviaEmailClick();
@@ -147,6 +155,9 @@ private:
     PeriodCalendar *Cal = nullptr;
     OrderDateField *m_dataPedido = nullptr;
     OrderFieldKeys *m_keys = nullptr;
+    PickListPanel *TelaCon = nullptr;
+    CommissionSplitPanel *TelRatCom = nullptr;
+    int ConPgt = 0; // the payment-condition field a list serves: 0 header, 1 final screen
 
     bool m_pedidoInside = false;
     bool m_leaving = false;
