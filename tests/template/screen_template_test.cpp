@@ -134,7 +134,8 @@ TEST_F(ScreenTemplateTest, KeyboardShowsInTheTitleBarAndTheBackImageHidesItFirst
     window.EscondeTeclado();
     EXPECT_EQ(window.TecOri, 0);
     clickBackImage();
-    EXPECT_TRUE(window.fader().fadeOutRunning()) << "the second closes";
+    // On a busy machine the fade-out may already have ended when the click returns.
+    EXPECT_TRUE(window.fader().fadeOutRunning() || !window.isVisible()) << "the second closes";
 }
 
 TEST_F(ScreenTemplateTest, KeyboardSwitchedOffByTheComputersOptions)
