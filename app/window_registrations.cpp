@@ -41,6 +41,7 @@
 #include "registrations/carrier_registration_013.h"
 #include "registrations/city_registration_018.h"
 #include "registrations/client_group_registration_016.h"
+#include "registrations/client_registration_008.h"
 #include "registrations/contacts_registration_093.h"
 #include "registrations/manufacturer_registration_022.h"
 #include "registrations/own_company_window_021.h"
@@ -119,6 +120,13 @@ void registerApplicationWindows()
     registerLookup<TRepForDet094>(94);
 
     // The registrations of the maintenance menu.
+    registerWindow(8, WindowOpener([](const QVariantMap &inputs) {
+                       TRepForDet008 window(*DMTab);
+                       window.Cod = inputs.value(QStringLiteral("Cod")).toInt();
+                       window.CodCliTra = inputs.value(QStringLiteral("CodCliTra")).toInt();
+                       window.exec();
+                       return QVariantMap();
+                   }));
     registerWindow(13, [] { showModal<TRepForDet013>(); });
     registerWindow(14, [] { showModal<TRepForDet014>(); });
     registerWindow(21, [] { showModal<TRepForDet021>(); });

@@ -1,0 +1,33 @@
+#include "registrations/brazilian_amount.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace repquib {
+
+std::optional<double> parseBrazilianAmount(const QString &text)
+{
+    QString bare = text.trimmed();
+    bare.remove(QLatin1Char('.'));
+    if (bare.isEmpty() || bare.count(QLatin1Char(',')) > 1)
+        return std::nullopt;
+    bare.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = QLocale::c().toDouble(bare, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString formatBrazilianAmount(double value)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(value, 'f', 2);
+}
+
+QString reformatBrazilianAmount(const QString &text)
+{
+    return formatBrazilianAmount(parseBrazilianAmount(text).value_or(0.0));
+}
+
+} // namespace repquib

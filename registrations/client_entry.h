@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <vector>
+
+namespace repquib {
+
+class ClientRecord;
+
+// The client window's fields and the CLIENTE column each one shows, in table order.
+struct ClientField {
+    const char *control; // "NomeFan"
+    const char *column;  // "NOMEFAN"
+};
+const std::vector<ClientField> &clientFields();
+QString clientColumnOf(const QString &control);
+
+// Messages of the client window.
+QString invalidTaxNumberOnSaveMessage(); // "Cnpj/Cpf inválido!"
+QString invalidTaxNumberMessage();       // leaving the tax number
+QString duplicateTaxNumberMessage();
+QString unknownClientMessage();
+QString deleteQuestion();
+QString deleteWithOrdersQuestion();
+QString deletedMessage();
+
+// The outcome of a save of the client on screen.
+struct ClientSave {
+    enum class Status { Saved, NoCode, InvalidTaxNumber, NoRowChanged };
+    Status status = Status::Saved;
+    int code = 0;          // the client's code after the save
+    QString message;       // what the user is told; empty for a save and an empty code
+    QVariantMap values;    // the values written, with the fill-ins
+};
+
+// Saves the client on screen (values by column): with an empty code field nothing is
+// written; the tax number must pass a check unless it is the stored one unchanged
+// (loadedCgc); code 0 inserts under a new code, another code updates that client.
+ClientSave GravaCliente(ClientRecord &record, QVariantMap values, bool codeFieldEmpty, int code,
+                        const QString &loadedCgc);
+
+// Copying the main address forward while a new client is entered: the fields (by
+// control name) that take a new text when a field is left, given the texts on screen.
+// escRecorded: the field was left with Esc.
+QVariantMap addressCopies(const QString &fieldLeft, const QVariantMap &texts, bool escRecorded);
+
+} // namespace repquib

@@ -1,0 +1,182 @@
+#include "registrations/client_record.h"
+
+#include "data/db_error.h"
+#include "data/dmtab.h"
+#include "data/schema.h"
+#include "registrations/registration_store.h"
+
+#include <QDate>
+
+namespace repquib {
+
+namespace {
+
+const QString kClient = QStringLiteral("CLIENTE");
+
+// Masked fields are never empty (their punctuation stays) and are stored as shown;
+// the house numbers, complements and SUFRAMA are stored as typed.
+bool storedAsTyped(const QString &column)
+{
+    static const QStringList columns{
+        QStringLiteral("CGC"), QStringLiteral("CGCCOB"), QStringLiteral("CGCENT"),
+        QStringLiteral("CEP"), QStringLiteral("CEPCOB"), QStringLiteral("CEPENT"),
+        QStringLiteral("SUFRAMA"), QStringLiteral("NUMERO"), QStringLiteral("NUMEROCOB"),
+        QStringLiteral("NUMEROENT"), QStringLiteral("COMPLEMENTO"), QStringLiteral("COMPLEMENTOCOB"),
+        QStringLiteral("COMPLEMENTOENT"),
+    };
+    return columns.contains(column, Qt::CaseInsensitive);
+}
+
+bool isMasked(const QString &column)
+{
+    return column.startsWith(QLatin1String("CGC"), Qt::CaseInsensitive)
+        || column.startsWith(QLatin1String("CEP"), Qt::CaseInsensitive);
+}
+
+bool isText(ColumnType type)
+{
+    return type == ColumnType::Varchar || type == ColumnType::TextBlob;
+}
+
+// The client's own code fields (empty stores 0); the other integers are choices.
+bool isCodeField(const QString &column)
+{
+    static const QStringList columns{
+        QStringLiteral("CODIGOTRANSPORTADORA"), QStringLiteral("CODIGOREGIAO"),
+        QStringLiteral("CODVEN"), QStringLiteral("CODGRU"),
+    };
+    return columns.contains(column, Qt::CaseInsensitive);
+}
+
+QVariantMap upperKeys(const QVariantMap &values)
+{
+    QVariantMap out;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        out.insert(it.key().toUpper(), it.value());
+    return out;
+}
+
+} // namespace
+
+bool storesDotsWhenEmpty(const QString &column)
+{
+    const ColumnDef *def = schemaTable(kClient).column(column);
+    return def && isText(def->type) && !storedAsTyped(column);
+}
+
+ClientRecord::ClientRecord(TDMTab &dm) : m_dm(dm) {}
+
+std::optional<QVariantMap> ClientRecord::load(int code)
+{
+    SharedQuery &q = m_dm.QCli;
+    q.clearFilter();
+    q.setSql({QStringLiteral("select * from CLIENTE"), QStringLiteral("where Codigo = :Codigo")});
+    q.setParam(QStringLiteral("Codigo"), code);
+    q.open();
+    if (!q.hasCurrentRow())
+        return std::nullopt;
+
+    QVariantMap row;
+    for (const ColumnDef &column : schemaTable(kClient).columns) {
+        const QString name = column.name.toUpper();
+        QVariant value = q.fieldIndex(name) >= 0 ? q.value(name) : QVariant();
+        if (value.isNull()) {
+            if (isText(column.type))
+                value = isMasked(name) ? QString() : QStringLiteral("..");
+            else if (column.type == ColumnType::Date)
+                value = QDate::currentDate();
+            else
+                value = 0;
+        }
+        row.insert(name, value);
+    }
+    return row;
+}
+
+void ClientRecord::fillEmpty(QVariantMap &values)
+{
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const bool empty = it.value().isNull() || it.value().toString().isEmpty();
+        if (!empty)
+            continue;
+        if (isCodeField(it.key()))
+            it.value() = 0;
+        else if (storesDotsWhenEmpty(it.key()))
+            it.value() = QStringLiteral("..");
+    }
+}
+
+int ClientRecord::insert(QVariantMap values)
+{
+    values = upperKeys(values);
+    values.remove(QStringLiteral("CODIGO"));
+    values.insert(QStringLiteral("SELECIONADO"), 0);
+    values.insert(QStringLiteral("TIPPED"), 0);
+    RegistrationStore store(m_dm.QCli, kClient);
+    return store.insert(values);
+}
+
+bool ClientRecord::update(int code, QVariantMap values)
+{
+    values = upperKeys(values);
+    values.remove(QStringLiteral("CODIGO"));
+    values.remove(QStringLiteral("TIPPED"));
+    values.insert(QStringLiteral("SELECIONADO"), 0);
+    RegistrationStore store(m_dm.QCli, kClient);
+    return store.update(code, values);
+}
+
+bool ClientRecord::hasOrders(int code)
+{
+    SharedQuery &q = m_dm.QCapPed;
+    q.setSql({QStringLiteral("select * from CAPPED"), QStringLiteral("where CODIGOCLIENTE = :Codigo")});
+    q.setParam(QStringLiteral("Codigo"), code);
+    q.open();
+    return q.hasCurrentRow();
+}
+
+bool ClientRecord::remove(int code)
+{
+    // Everything of the client in this database goes, or nothing does.
+    static const std::pair<const char *, const char *> attached[] = {
+        {"CLIBAN", "CODCLI"}, {"CLIREFCOM", "CODCLI"}, {"CLISOC", "CODCLI"},
+        {"CLICOMFIC", "CODCLI"}, {"CLINOTFISELE", "CODCLI"}, {"CLIOBS", "CODIGO"},
+        {"NUMCLI", "CodigoCliente"},
+    };
+    bool removed = false;
+    {
+        FbTransaction transaction(m_dm.DalmorQuib);
+        SharedQuery &q = m_dm.QCliBan;
+        for (const auto &[table, column] : attached) {
+            q.setSql(QStringLiteral("delete from %1 where %2 =:Codigo")
+                         .arg(QLatin1String(table), QLatin1String(column)));
+            q.setParam(QStringLiteral("Codigo"), code);
+            q.execSql();
+        }
+        m_dm.QCli.setSql(QStringLiteral("delete from CLIENTE where CODIGO =:Codigo"));
+        m_dm.QCli.setParam(QStringLiteral("Codigo"), code);
+        m_dm.QCli.execSql();
+        removed = m_dm.QCli.rowsAffected() > 0;
+        transaction.commit();
+    }
+    // The segments live in the other database: a new client given this code later
+    // must not find them.
+    FbTransaction transaction(m_dm.DalmorQuibTransFB);
+    m_dm.QSegCli.setSql(QStringLiteral("delete from SEGCLI where CODCLI =:Codigo"));
+    m_dm.QSegCli.setParam(QStringLiteral("Codigo"), code);
+    m_dm.QSegCli.execSql();
+    transaction.commit();
+    return removed;
+}
+
+int ClientRecord::codeWithCgc(const QString &cgc)
+{
+    SharedQuery &q = m_dm.QCli;
+    q.clearFilter();
+    q.setSql({QStringLiteral("select CODIGO from CLIENTE"), QStringLiteral("where CGC = :Cgc")});
+    q.setParam(QStringLiteral("Cgc"), cgc);
+    q.open();
+    return q.hasCurrentRow() ? q.asInteger(QStringLiteral("CODIGO")) : 0;
+}
+
+} // namespace repquib

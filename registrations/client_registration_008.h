@@ -1,0 +1,91 @@
+#pragma once
+
+#include "ui/template/screen_template.h"
+
+#include <QVariantMap>
+
+#include <memory>
+
+class QLineEdit;
+class QRadioButton;
+
+namespace Ui {
+class ClientScreen1;
+class ClientScreen2;
+} // namespace Ui
+
+namespace repquib {
+
+class ClientRecord;
+class CodigoEstrangeiro;
+class TelaCep;
+struct PostalAddress;
+
+// The client registration: one client on two screens side by side (identity, codes
+// and the three addresses; contacts, remarks and situation), reached through the page
+// buttons of the top bar. The code field chooses the client ("INC" includes one).
+class TRepForDet008 : public TelaPadrao {
+    Q_OBJECT
+public:
+    explicit TRepForDet008(TDMTab &dm, QWidget *parent = nullptr);
+    ~TRepForDet008() override;
+
+    // Set by the opener: the client to show (0: none).
+    int Cod = 0;
+    int CodCliTra = 0;
+    int ErroGra = 0;
+    int ErrCgc = 0;
+    QChar Key2;
+
+    std::unique_ptr<::Ui::ClientScreen1> tela1;
+    std::unique_ptr<::Ui::ClientScreen2> tela2;
+    QFrame *Tela2 = nullptr;
+    QRadioButton *Pag1 = nullptr;
+    QRadioButton *Pag2 = nullptr;
+    TelaCep *PainelCep = nullptr;
+
+    // Handlers.
+    void Edit1Enter();
+    void Edit1Exit();
+    void CgcExit();
+    void CgcF2();
+    void GraCli1Click();
+    void GraCli2Click();
+    void SpeedButton10Click();
+    void SpeedButton2Click();
+    void MostraPagina1();
+    void MostraPagina2();
+
+    // Routines.
+    bool CarregaRegistro();
+    void LimpaCampos();
+    bool GravaCliente();
+
+    // The texts of the record fields by column, as a save writes them.
+    QVariantMap valores() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void pointB() override;
+
+private:
+    void buildScreens();
+    void installKeys();
+    void fieldEntered(QWidget *field);
+    void fieldLeft(QWidget *field);
+    void mostraValores(const QVariantMap &row);
+    void aplicaMascara(int mask, const QString &caption);
+    void transfereCep(const PostalAddress &address);
+    void pickCity(QLineEdit *city, QLineEdit *uf, bool main);
+    void voltaPara(QWidget *field);
+    void sizeScreens();
+
+    std::unique_ptr<ClientRecord> m_record;
+    std::vector<CodigoEstrangeiro *> m_codes;
+    QString m_loadedCgc;
+    bool m_returning = false;
+};
+
+extern TRepForDet008 *RepForDet008;
+
+} // namespace repquib

@@ -1,0 +1,169 @@
+// The client row: positional insert, load, update, delete with everything attached.
+#include "data/schema.h"
+#include "registrations/client_record.h"
+#include "tests/registrations/registration_fixture.h"
+
+#include <QDate>
+
+#include <gtest/gtest.h>
+
+using namespace repquib;
+using repquib::testing::RegistrationFixture;
+
+namespace {
+
+// A value for every column but the code, each one different, so a column bound into
+// the wrong place shows.
+QVariantMap fullClient()
+{
+    QVariantMap values;
+    int n = 0;
+    for (const ColumnDef &column : schemaTable(QStringLiteral("CLIENTE")).columns) {
+        ++n;
+        const QString name = column.name.toUpper();
+        if (name == QLatin1String("CODIGO"))
+            continue;
+        switch (column.type) {
+        case ColumnType::Integer:
+            values.insert(name, 100 + n);
+            break;
+        case ColumnType::Date:
+            values.insert(name, QDate(2024, 2, 29));
+            break;
+        default:
+            values.insert(name, QStringLiteral("V%1").arg(n).left(column.size > 0 ? column.size : 40));
+        }
+    }
+    values.insert(QStringLiteral("CGC"), QStringLiteral("11.222.333/0001-81"));
+    values.insert(QStringLiteral("OBSERVACAO"), QStringLiteral("Observação com acentuação"));
+    return values;
+}
+
+int scalar(RegistrationFixture &f, const QString &table, const QString &where)
+{
+    SharedQuery q(QStringLiteral("probe"), schemaTable(table).database == Database::Main ? f.dm().DalmorQuib
+                                                                                         : f.dm().DalmorQuibTransFB);
+    q.setSql(QStringLiteral("select count(*) as N from %1 where %2").arg(table, where));
+    q.open();
+    return q.asInteger(QStringLiteral("N"));
+}
+
+} // namespace
+
+TEST(ClientRecord, EveryColumnRoundTripsAndNewCodesFollowTheHighest)
+{
+    RegistrationFixture f;
+    ClientRecord record(f.dm());
+    const QVariantMap values = fullClient();
+    ASSERT_EQ(record.insert(values), 1) << "the first client of an empty table";
+
+    const QVariantMap stored = record.load(1).value();
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (it.key() == QLatin1String("SELECIONADO") || it.key() == QLatin1String("TIPPED"))
+            EXPECT_EQ(stored.value(it.key()).toInt(), 0) << qPrintable(it.key());
+        else
+            EXPECT_EQ(stored.value(it.key()).toString(), it.value().toString()) << qPrintable(it.key());
+    }
+    EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("CIDADEENT"), 1), values.value(QStringLiteral("CIDADEENT")))
+        << "read straight from the table: the insert binds in table order";
+
+    f.insert(QStringLiteral("CLIENTE"), {{QStringLiteral("CODIGO"), 2}, {QStringLiteral("NOME"), QStringLiteral("B")}});
+    f.insert(QStringLiteral("CLIENTE"), {{QStringLiteral("CODIGO"), 7}, {QStringLiteral("NOME"), QStringLiteral("C")}});
+    EXPECT_EQ(record.insert(values), 8) << "codes 1, 2 and 7 present";
+    EXPECT_FALSE(record.load(5).has_value());
+}
+
+TEST(ClientRecord, UpdateResetsTheSelectionKeepsTheOrderTypeAndSaysWhenNoRowChanged)
+{
+    RegistrationFixture f;
+    f.insert(QStringLiteral("CLIENTE"), {{QStringLiteral("CODIGO"), 3}, {QStringLiteral("NOME"), QStringLiteral("A")},
+                                         {QStringLiteral("SELECIONADO"), 1}, {QStringLiteral("TIPPED"), 2}});
+    ClientRecord record(f.dm());
+    QVariantMap values = fullClient();
+    values.insert(QStringLiteral("NOME"), QStringLiteral("NOVO NOME"));
+    EXPECT_TRUE(record.update(3, values));
+    EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("NOME"), 3).toString(), QStringLiteral("NOVO NOME"));
+    EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("SELECIONADO"), 3).toInt(), 0);
+    EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("TIPPED"), 3).toInt(), 2);
+    EXPECT_FALSE(record.update(4, values)) << "no client 4";
+    EXPECT_EQ(f.count(QStringLiteral("CLIENTE")), 1);
+}
+
+TEST(ClientRecord, NullColumnsLoadWithTheirPlaceholders)
+{
+    RegistrationFixture f;
+    f.insert(QStringLiteral("CLIENTE"), {{QStringLiteral("CODIGO"), 9}});
+    const QVariantMap row = ClientRecord(f.dm()).load(9).value();
+    for (const char *column : {"NOME", "NOMEFAN", "IE", "EMAIL", "RUA", "CONTATO", "OBSERVACAO", "NUMERO"})
+        EXPECT_EQ(row.value(QLatin1String(column)).toString(), QStringLiteral("..")) << column;
+    EXPECT_EQ(row.value(QStringLiteral("CGC")).toString(), QString()) << "a masked field cannot show dots";
+    EXPECT_EQ(row.value(QStringLiteral("CODVEN")).toInt(), 0);
+    EXPECT_EQ(row.value(QStringLiteral("DATACADASTRO")).toDate(), QDate::currentDate());
+}
+
+TEST(ClientRecord, EmptyFieldsAreFilledBeforeASave)
+{
+    QVariantMap values{
+        {QStringLiteral("NOME"), QString()},          {QStringLiteral("OBSERVACAO"), QString()},
+        {QStringLiteral("CODVEN"), QString()},        {QStringLiteral("CODIGOREGIAO"), QString()},
+        {QStringLiteral("NUMERO"), QString()},        {QStringLiteral("SUFRAMA"), QString()},
+        {QStringLiteral("CEP"), QStringLiteral("     -   ")}, {QStringLiteral("NOMEFAN"), QStringLiteral("LOJA")},
+    };
+    ClientRecord::fillEmpty(values);
+    EXPECT_EQ(values.value(QStringLiteral("NOME")), QStringLiteral(".."));
+    EXPECT_EQ(values.value(QStringLiteral("OBSERVACAO")), QStringLiteral(".."));
+    EXPECT_EQ(values.value(QStringLiteral("CODVEN")), 0);
+    EXPECT_EQ(values.value(QStringLiteral("CODIGOREGIAO")), 0);
+    EXPECT_EQ(values.value(QStringLiteral("NUMERO")), QString()) << "stored as typed";
+    EXPECT_EQ(values.value(QStringLiteral("SUFRAMA")), QString());
+    EXPECT_EQ(values.value(QStringLiteral("CEP")), QStringLiteral("     -   "));
+    EXPECT_EQ(values.value(QStringLiteral("NOMEFAN")), QStringLiteral("LOJA"));
+}
+
+TEST(ClientRecord, DeleteRemovesEverythingAttachedAndLeavesOrdersAndOtherClients)
+{
+    RegistrationFixture f;
+    for (int code : {5, 6}) {
+        f.insert(QStringLiteral("CLIENTE"), {{QStringLiteral("CODIGO"), code}, {QStringLiteral("NOME"), QStringLiteral("X")}});
+        for (int seq : {1, 2}) {
+            f.insert(QStringLiteral("CLIBAN"), {{QStringLiteral("CODCLI"), code}, {QStringLiteral("SEQ"), seq}});
+            f.insert(QStringLiteral("CLIREFCOM"), {{QStringLiteral("CODCLI"), code}, {QStringLiteral("SEQ"), seq}});
+            f.insert(QStringLiteral("CLISOC"), {{QStringLiteral("CODCLI"), code}, {QStringLiteral("SEQ"), seq}});
+            f.insert(QStringLiteral("CLIOBS"), {{QStringLiteral("CODIGO"), code}, {QStringLiteral("CODREP"), seq}});
+            f.insert(QStringLiteral("NUMCLI"), {{QStringLiteral("CodigoRepres"), seq}, {QStringLiteral("CodigoCliente"), code}});
+            f.insert(QStringLiteral("SEGCLI"), {{QStringLiteral("CODCLI"), code}, {QStringLiteral("CODSEG"), seq}});
+        }
+        f.insert(QStringLiteral("CLICOMFIC"), {{QStringLiteral("CODCLI"), code}});
+        f.insert(QStringLiteral("CLINOTFISELE"), {{QStringLiteral("CODCLI"), code}, {QStringLiteral("SITNOT"), -1}});
+    }
+    f.insert(QStringLiteral("CAPPED"), {{QStringLiteral("PEDIDO"), 70}, {QStringLiteral("CODIGOCLIENTE"), 5}});
+
+    ClientRecord record(f.dm());
+    EXPECT_TRUE(record.hasOrders(5));
+    EXPECT_FALSE(record.hasOrders(6));
+    EXPECT_TRUE(record.remove(5));
+
+    const std::pair<QString, QString> attached[] = {
+        {QStringLiteral("CLIENTE"), QStringLiteral("CODIGO")},      {QStringLiteral("CLIBAN"), QStringLiteral("CODCLI")},
+        {QStringLiteral("CLIREFCOM"), QStringLiteral("CODCLI")},    {QStringLiteral("CLISOC"), QStringLiteral("CODCLI")},
+        {QStringLiteral("CLICOMFIC"), QStringLiteral("CODCLI")},    {QStringLiteral("CLINOTFISELE"), QStringLiteral("CODCLI")},
+        {QStringLiteral("CLIOBS"), QStringLiteral("CODIGO")},       {QStringLiteral("NUMCLI"), QStringLiteral("CodigoCliente")},
+        {QStringLiteral("SEGCLI"), QStringLiteral("CODCLI")},
+    };
+    for (const auto &[table, column] : attached) {
+        EXPECT_EQ(scalar(f, table, column + QStringLiteral(" = 5")), 0) << qPrintable(table);
+        EXPECT_GT(scalar(f, table, column + QStringLiteral(" = 6")), 0) << qPrintable(table) << ": the other client's rows stay";
+    }
+    EXPECT_EQ(scalar(f, QStringLiteral("CAPPED"), QStringLiteral("CODIGOCLIENTE = 5")), 1) << "orders stay";
+    EXPECT_FALSE(record.remove(5)) << "nothing left to delete";
+}
+
+TEST(ClientRecord, DuplicateSearchBindsTheTaxNumber)
+{
+    RegistrationFixture f;
+    f.insert(QStringLiteral("CLIENTE"), {{QStringLiteral("CODIGO"), 4}, {QStringLiteral("CGC"), QStringLiteral("11.222.333/0001-81")}});
+    ClientRecord record(f.dm());
+    EXPECT_EQ(record.codeWithCgc(QStringLiteral("11.222.333/0001-81")), 4);
+    EXPECT_EQ(record.codeWithCgc(QStringLiteral("11.222.333/0001-82")), 0);
+    EXPECT_EQ(record.codeWithCgc(QStringLiteral("x' or '1'='1")), 0) << "a quote cannot change the search";
+}

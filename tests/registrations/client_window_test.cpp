@@ -1,0 +1,147 @@
+// The client window as a user drives it: load, include with the address copy, the
+// tax-number checks and the delete.
+#include "platform/question_dialog.h"
+#include "registrations/client_registration_008.h"
+#include "tests/registrations/registration_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace repquib;
+using repquib::testing::RegistrationFixture;
+
+namespace {
+
+class ClientWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        f.insert(QStringLiteral("CLIENTE"), {{QStringLiteral("CODIGO"), 5}, {QStringLiteral("NOME"), QStringLiteral("LOJA CINCO")},
+                                             {QStringLiteral("CGC"), QStringLiteral("11.222.333/0001-99")},
+                                             {QStringLiteral("DATACADASTRO"), QDate(2020, 5, 6)}});
+    }
+    void TearDown() override { setQuestionHandler({}); }
+
+    void open(int client = 0)
+    {
+        window.CodCliTra = client;
+        window.Cod = client;
+        RegistrationFixture::showActive(&window);
+    }
+    void reactivate()
+    {
+        if (!window.isActiveWindow())
+            RegistrationFixture::showActive(&window);
+    }
+    void leave(QWidget *field)
+    {
+        reactivate();
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    void type(QLineEdit *field, const QString &text)
+    {
+        reactivate();
+        field->setFocus(Qt::TabFocusReason);
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+
+    RegistrationFixture f;
+    TRepForDet008 window{f.dm()};
+    QLineEdit *e(const char *name) { return window.findChild<QLineEdit *>(QLatin1String(name)); }
+    QPushButton *b(const char *name) { return window.findChild<QPushButton *>(QLatin1String(name)); }
+};
+
+} // namespace
+
+TEST_F(ClientWindowTest, AClientHandedInLoadsWithItsStoredTaxNumberAndSavesItUnchanged)
+{
+    open(5);
+    ASSERT_EQ(e("Edit1")->text(), QStringLiteral("5"));
+    leave(e("Edit1"));
+    EXPECT_EQ(e("Nome")->text(), QStringLiteral("LOJA CINCO"));
+    EXPECT_EQ(e("DataCadastro")->text(), QStringLiteral("06/05/2020"));
+    EXPECT_EQ(e("Cgc")->text(), QStringLiteral("11.222.333/0001-99")) << "shown as stored, wrong check digits and all";
+    EXPECT_EQ(e("Site")->text(), QStringLiteral(".."));
+
+    type(e("NomeFan"), QStringLiteral("fantasia"));
+    EXPECT_EQ(e("NomeFan")->text(), QStringLiteral("FANTASIA"));
+    b("GraCli1")->click();
+    EXPECT_EQ(window.ErroGra, 0) << f.notices.notices.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("NOMEFAN"), 5).toString(), QStringLiteral("FANTASIA"));
+    EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("CGC"), 5).toString(), QStringLiteral("11.222.333/0001-99"));
+
+    type(e("Edit1"), QStringLiteral("77"));
+    leave(e("Edit1"));
+    EXPECT_TRUE(f.notices.notices.contains(QStringLiteral("Código Não existe!")));
+    EXPECT_TRUE(e("Nome")->text().isEmpty());
+}
+
+TEST_F(ClientWindowTest, ANewClientCopiesItsAddressAndNeedsAValidTaxNumber)
+{
+    open();
+    leave(e("Edit1"));
+    EXPECT_EQ(e("Edit1")->text(), QStringLiteral("INC"));
+    type(e("Nome"), QStringLiteral("NOVA"));
+    leave(e("Nome"));
+    leave(e("NomeFan"));
+    EXPECT_EQ(e("DataCadastro")->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))
+        << "entering the registration date of a new client fills in today";
+    type(e("Numero"), QStringLiteral("120"));
+    leave(e("Numero"));
+    EXPECT_EQ(e("NumeroCob")->text(), QStringLiteral("120"));
+    EXPECT_EQ(e("NumeroEnt")->text(), QStringLiteral("120"));
+
+    b("GraCli1")->click();
+    EXPECT_TRUE(f.notices.notices.contains(QStringLiteral("Cnpj/Cpf inválido!"))) << f.notices.notices.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f.count(QStringLiteral("CLIENTE")), 1);
+    EXPECT_EQ(e("Nome")->text(), QStringLiteral("NOVA")) << "what was typed stays";
+
+    type(e("Cgc"), QStringLiteral("11222333000181"));
+    leave(e("Cgc"));
+    EXPECT_EQ(e("CgcCob")->text(), QStringLiteral("11.222.333/0001-81"));
+    b("GraCli1")->click();
+    EXPECT_EQ(e("Edit1")->text(), QStringLiteral("6"));
+    EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("NUMEROENT"), 6).toString(), QStringLiteral("120"));
+    EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("CGC"), 6).toString(), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("CONTATO"), 6).toString(), QStringLiteral(".."));
+
+    // The same number for another new client is already taken.
+    type(e("Edit1"), QString());
+    leave(e("Edit1"));
+    type(e("Cgc"), QStringLiteral("11222333000181"));
+    leave(e("Cgc"));
+    EXPECT_TRUE(f.notices.notices.contains(QStringLiteral("CNPJ/CNPF já cadastrado")))
+        << f.notices.notices.join(QLatin1Char('|')).toStdString() << " code " << e("Edit1")->text().toStdString()
+        << " cgc " << e("Cgc")->text().toStdString() << " cod " << window.Cod;
+}
+
+TEST_F(ClientWindowTest, DeletingAClientWithOrdersAsksTwice)
+{
+    f.insert(QStringLiteral("CLIBAN"), {{QStringLiteral("CODCLI"), 5}, {QStringLiteral("SEQ"), 1}});
+    f.insert(QStringLiteral("CAPPED"), {{QStringLiteral("PEDIDO"), 1}, {QStringLiteral("CODIGOCLIENTE"), 5}});
+    QStringList asked;
+    Answer second = Answer::No;
+    setQuestionHandler([&](const QString &text, bool) {
+        asked << text;
+        return asked.size() == 1 ? Answer::Yes : second;
+    });
+    open(5);
+    leave(e("Edit1"));
+    b("SpeedButton10")->click();
+    EXPECT_EQ(asked, QStringList({QStringLiteral("Elimina Registro?"), QStringLiteral("Cliente com pedidos - Confirma exclusão?")}));
+    EXPECT_EQ(f.count(QStringLiteral("CLIENTE")), 1) << "No keeps the client";
+
+    asked.clear();
+    second = Answer::Yes;
+    b("SpeedButton10")->click();
+    EXPECT_EQ(f.count(QStringLiteral("CLIENTE")), 0);
+    EXPECT_EQ(f.count(QStringLiteral("CLIBAN")), 0);
+    EXPECT_EQ(f.count(QStringLiteral("CAPPED")), 1) << "the orders stay";
+    EXPECT_TRUE(f.notices.notices.contains(QStringLiteral("Registro Excluído!")));
+    EXPECT_TRUE(e("Edit1")->text().isEmpty());
+}
