@@ -203,7 +203,7 @@ void TRepForDet037::buildFrame()
     });
     connect(CapaRapida, &QPushButton::clicked, this, &TRepForDet037::IniciaNovoPedido);
     connect(SpeedButton31, &QPushButton::clicked, this, &TRepForDet037::AbreUltimosPedidos);
-    connect(VerPed, &QPushButton::clicked, this, &TRepForDet037::notAvailable);
+    connect(VerPed, &QPushButton::clicked, this, &TRepForDet037::VerPedClick);
     connect(ImpMat, &QPushButton::clicked, this, &TRepForDet037::ImpMatClick);
     connect(EnviaEmail, &QPushButton::clicked, this, &TRepForDet037::EnviaEmailClick);
 

@@ -111,6 +111,7 @@ private:
     void DevolveConsulta(PickKind kind, const QString &text, const QVariant &code);
     void notAvailable();
     // The bottom bar's "Por email" and "Imp.Matricial", through the printout's operations.
+    void VerPedClick();
     void EnviaEmailClick();
     void ImpMatClick();
 

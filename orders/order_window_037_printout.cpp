@@ -11,6 +11,15 @@
 
 namespace repquib {
 
+// Previews the order on screen in its manufacturer's layout.
+void TRepForDet037::VerPedClick()
+{
+    runOperation(QStringLiteral("VerPedClick"), {{QStringLiteral("SitPed"), SitPed},
+                                                 {QStringLiteral("Cond"), Cond},
+                                                 {QStringLiteral("Pedido"), m_header->Pedido->text()},
+                                                 {QStringLiteral("CodigoFornecedor"), m_header->CodigoFornecedor->text()}});
+}
+
 void TRepForDet037::EnviaEmailClick()
 {
     const QVariantMap result = runOperation(QStringLiteral("EnviaEmailClick"),

@@ -235,16 +235,21 @@ TEST_F(OrderWindowTest, FunctionsOfLaterVersionsSayTheyAreNotAvailable)
     auto window = open();
     NoticeCatcher catcher;
     QTest::keyClick(edit(*window, "Pedido"), Qt::Key_F3);
-    button(*window, "VerPed")->setEnabled(true);
-    button(*window, "VerPed")->click();
+    button(*window, "CopiaPedido")->setEnabled(true);
+    button(*window, "CopiaPedido")->click();
     EXPECT_EQ(catcher.notices, QStringList({notAvailableMessage(), notAvailableMessage()}));
     closeByImage(*window);
 }
 
-TEST_F(OrderWindowTest, MailAndPlainTextButtonsHandTheOrderShownToThePrintout)
+TEST_F(OrderWindowTest, PreviewMailAndPlainTextButtonsHandTheOrderShownToThePrintout)
 {
+    QVariantMap previewed;
     QVariantMap mailed;
     QVariantMap printed;
+    registerOperation(QStringLiteral("VerPedClick"), WindowOpener([&previewed](const QVariantMap &inputs) {
+                          previewed = inputs;
+                          return QVariantMap();
+                      }));
     registerOperation(QStringLiteral("EnviaEmailClick"), WindowOpener([&mailed](const QVariantMap &inputs) {
                           mailed = inputs;
                           return QVariantMap{{QStringLiteral("Enviou"), false}};
@@ -257,16 +262,20 @@ TEST_F(OrderWindowTest, MailAndPlainTextButtonsHandTheOrderShownToThePrintout)
     window->SitPed = 999;
     edit(*window, "Pedido")->setText(QStringLiteral("77"));
     window->findChild<QPlainTextEdit *>(QStringLiteral("ObsPed"))->setPlainText(QStringLiteral("Linha 1\nLinha 2"));
-    for (const char *name : {"EnviaEmail", "ImpMat"}) {
+    for (const char *name : {"VerPed", "EnviaEmail", "ImpMat"}) {
         button(*window, name)->setEnabled(true);
         button(*window, name)->click();
     }
+    EXPECT_EQ(previewed.value(QStringLiteral("SitPed")).toInt(), 999);
+    EXPECT_EQ(previewed.value(QStringLiteral("Pedido")).toString(), QStringLiteral("77"));
+    EXPECT_TRUE(previewed.contains(QStringLiteral("CodigoFornecedor")));
     EXPECT_EQ(mailed.value(QStringLiteral("SitPed")).toInt(), 999);
     EXPECT_EQ(mailed.value(QStringLiteral("Pedido")).toString(), QStringLiteral("77"));
     EXPECT_TRUE(mailed.contains(QStringLiteral("Cond")));
     EXPECT_TRUE(mailed.contains(QStringLiteral("CodigoFornecedor")));
     EXPECT_EQ(printed.value(QStringLiteral("Pedido")).toInt(), 77);
     EXPECT_EQ(printed.value(QStringLiteral("ObsPed")).toString(), QStringLiteral("Linha 1\nLinha 2"));
+    registerOperation(QStringLiteral("VerPedClick"), nullptr);
     registerOperation(QStringLiteral("EnviaEmailClick"), nullptr);
     registerOperation(QStringLiteral("ImprimeMatricial"), nullptr);
     closeByImage(*window);
