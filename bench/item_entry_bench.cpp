@@ -3,6 +3,7 @@
 // of the codes containing the typed text, beside the engine's client interface
 // running the same two statements and reading the same rows.
 #include "data/db_error.h"
+#include "bench/raw_firebird.h"
 #include "data/dmtab.h"
 #include "data/fresh_databases.h"
 #include "data/schema.h"
@@ -30,38 +31,10 @@ constexpr int kProducts = 20000;
 constexpr int kManufacturer = 5;
 const QString kTyped = QStringLiteral("1234"); // what the user has typed so far
 
-class RawConnection {
-public:
-    explicit RawConnection(const QString &path)
-        : m_master(Firebird::fb_get_master_interface()), m_status(m_master->getStatus())
-    {
-        Firebird::IXpbBuilder *dpb =
-            m_master->getUtilInterface()->getXpbBuilder(&m_status, Firebird::IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&m_status, isc_dpb_user_name, "SYSDBA");
-        const std::string file = path.toStdString();
-        m_attachment = m_master->getDispatcher()->attachDatabase(&m_status, file.c_str(),
-                                                                 dpb->getBufferLength(&m_status), dpb->getBuffer(&m_status));
-        dpb->dispose();
-    }
-    ~RawConnection()
-    {
-        if (m_attachment)
-            m_attachment->detach(&m_status);
-    }
-    Firebird::IMaster *master() { return m_master; }
-    ThrowStatusWrapper &status() { return m_status; }
-    Firebird::IAttachment *attachment() { return m_attachment; }
-
-private:
-    Firebird::IMaster *m_master;
-    ThrowStatusWrapper m_status;
-    Firebird::IAttachment *m_attachment = nullptr;
-};
-
 struct Fixture {
     QTemporaryDir dir;
     std::unique_ptr<TDMTab> dm;
-    std::unique_ptr<RawConnection> raw;
+    std::unique_ptr<bench::RawDatabase> raw;
 
     Fixture()
     {
@@ -89,7 +62,7 @@ struct Fixture {
             }
             transaction.commit();
         }
-        raw = std::make_unique<RawConnection>(QDir(folder).filePath(databaseFileName(Database::MasterData)));
+        raw = std::make_unique<bench::RawDatabase>(QDir(folder).filePath(databaseFileName(Database::MasterData)));
     }
 };
 
@@ -121,7 +94,7 @@ FB_MESSAGE(LikeIn, ThrowStatusWrapper, (FB_VARCHAR(24), pattern)(FB_INTEGER, lin
 void BM_ItemEntryKeystroke_Raw(benchmark::State &state)
 {
     Fixture &f = fixture();
-    RawConnection &raw = *f.raw;
+    bench::RawDatabase &raw = *f.raw;
     ThrowStatusWrapper &status = raw.status();
     const std::string typed = kTyped.toStdString();
     const std::string pattern = "%" + typed + "%";

@@ -1,6 +1,7 @@
 // Items of a big order: saving one more item into an order of 200 items with
 // cascades, and the full calculation of that order; each beside the engine's own
 // client interface doing the same row writes in one transaction.
+#include "bench/raw_firebird.h"
 #include "data/dmtab.h"
 #include "data/fresh_databases.h"
 #include "data/schema.h"
@@ -55,43 +56,10 @@ ItemEntry benchEntry(int product)
 }
 
 // The engine's client interface on the order's database.
-class RawConnection {
-public:
-    explicit RawConnection(const QString &path)
-        : m_master(Firebird::fb_get_master_interface()), m_status(m_master->getStatus())
-    {
-        Firebird::IXpbBuilder *dpb =
-            m_master->getUtilInterface()->getXpbBuilder(&m_status, Firebird::IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&m_status, isc_dpb_user_name, "SYSDBA");
-        const std::string file = path.toStdString();
-        m_attachment = m_master->getDispatcher()->attachDatabase(&m_status, file.c_str(), dpb->getBufferLength(&m_status),
-                                                                 dpb->getBuffer(&m_status));
-        dpb->dispose();
-    }
-    ~RawConnection()
-    {
-        if (m_attachment)
-            m_attachment->detach(&m_status);
-    }
-
-    Firebird::IMaster *master() { return m_master; }
-    ThrowStatusWrapper &status() { return m_status; }
-    Firebird::ITransaction *begin() { return m_attachment->startTransaction(&m_status, 0, nullptr); }
-    Firebird::IStatement *prepare(Firebird::ITransaction *transaction, const char *sql)
-    {
-        return m_attachment->prepare(&m_status, transaction, 0, sql, 3, 0);
-    }
-
-private:
-    Firebird::IMaster *m_master;
-    ThrowStatusWrapper m_status;
-    Firebird::IAttachment *m_attachment = nullptr;
-};
-
 struct Fixture {
     QTemporaryDir dir;
     std::unique_ptr<TDMTab> dm;
-    std::unique_ptr<RawConnection> raw;
+    std::unique_ptr<bench::RawDatabase> raw;
 
     Fixture()
     {
@@ -111,7 +79,7 @@ struct Fixture {
             if (!save.save(benchEntry(product)).saved)
                 throw std::runtime_error("fixture item refused");
         }
-        raw = std::make_unique<RawConnection>(QDir(folder).filePath(databaseFileName(Database::Main)));
+        raw = std::make_unique<bench::RawDatabase>(QDir(folder).filePath(databaseFileName(Database::Main)));
     }
 
     void addPending()
@@ -193,7 +161,7 @@ FB_MESSAGE(ItemRow, ThrowStatusWrapper,
 void BM_ItemSave_Raw(benchmark::State &state)
 {
     Fixture &f = fixture();
-    RawConnection &raw = *f.raw;
+    bench::RawDatabase &raw = *f.raw;
     ThrowStatusWrapper &status = raw.status();
     const char *product = "REF100000";
     for (auto _ : state) {
@@ -349,7 +317,7 @@ FB_MESSAGE(TotalsUpdate, ThrowStatusWrapper,
 void BM_FullRecalculation_Raw(benchmark::State &state)
 {
     Fixture &f = fixture();
-    RawConnection &raw = *f.raw;
+    bench::RawDatabase &raw = *f.raw;
     ThrowStatusWrapper &status = raw.status();
     double price = 128.5;
     for (auto _ : state) {

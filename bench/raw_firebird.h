@@ -19,9 +19,14 @@ public:
     RawDatabase(const RawDatabase &) = delete;
     RawDatabase &operator=(const RawDatabase &) = delete;
 
+    Firebird::IMaster *master() { return m_master; }
     Firebird::ThrowStatusWrapper &status() { return m_status; }
     Firebird::IAttachment *attachment() { return m_attachment; }
     Firebird::ITransaction *begin(bool readOnly = false);
+    Firebird::IStatement *prepare(Firebird::ITransaction *transaction, const char *sql)
+    {
+        return m_attachment->prepare(&m_status, transaction, 0, sql, 3, 0);
+    }
 
     // Runs a select in a read-only transaction and fetches every row; returns the rows.
     int fetchAll(const char *sql);
