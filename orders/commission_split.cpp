@@ -71,6 +71,24 @@ OrderCommissions commissionsFromTexts(const QString &perComRep, const QString &p
     return {typedNumberOrZero(perComRep), typedNumberOrZero(perComVen)};
 }
 
+OrderCommissions storedCommissions(TDMTab &dm, int pedido)
+{
+    Statement q(dm.DalmorQuib, QStringLiteral("select PERCOMREP, PERCOMVEN from CAPPED where PEDIDO = ?"));
+    q.exec({pedido});
+    if (!q.next())
+        return {};
+    return {q.value(0).toDouble(), q.value(1).toDouble()};
+}
+
+int manufacturerLayout(TDMTab &dm, int codRep)
+{
+    bool ok = false;
+    const int layout = Statement(dm.DalmorQuibTransFB, QStringLiteral("select TIPORELATORIO from REPRES where CODIGO = ?"))
+                           .scalar({codRep})
+                           .toInt(&ok);
+    return ok && layout >= 0 && layout <= 12 ? layout : 0;
+}
+
 bool GravaAjustes(TDMTab &dm, int pedido, const OrderCommissions &commissions)
 {
     Statement update(dm.DalmorQuib,

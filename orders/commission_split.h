@@ -43,6 +43,13 @@ struct OrderCommissions {
 };
 OrderCommissions commissionsFromTexts(const QString &perComRep, const QString &perComVen);
 
+// The order's stored percentages; 0 for a value that cannot be read. Throws DbError.
+OrderCommissions storedCommissions(TDMTab &dm, int pedido);
+
+// The manufacturer's own printout layout (REPRES.TIPORELATORIO, 0 to 12); 0 when it
+// cannot be read. Throws DbError.
+int manufacturerLayout(TDMTab &dm, int codRep);
+
 // GravaAjustes: stores both percentages of the order in one statement. False when
 // the order is not stored. Throws DbError.
 bool GravaAjustes(TDMTab &dm, int pedido, const OrderCommissions &commissions);

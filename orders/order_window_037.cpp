@@ -16,7 +16,10 @@
 #include "ui/template/period_dates.h"
 #include "ui/template/window_catalog.h"
 
+#include "orders/client_history.h"
 #include "ui_order_adjustments_panel_037.h"
+#include "ui_order_client_history_panel_037.h"
+#include "ui_order_client_remark_panel_037.h"
 #include "ui_order_final_screen_037.h"
 #include "ui_order_header_screen_037.h"
 #include "ui_order_items_screen_037.h"
@@ -83,6 +86,8 @@ TRepForDet037::TRepForDet037(TDMTab &dm, QWidget *parent)
       m_final(std::make_unique<Ui::OrderFinalScreen037>()),
       m_switches(std::make_unique<Ui::OrderSwitchesPanel037>()),
       m_adjustments(std::make_unique<Ui::OrderAdjustmentsPanel037>()),
+      m_remark(std::make_unique<Ui::OrderClientRemarkPanel037>()),
+      m_history(std::make_unique<Ui::OrderClientHistoryPanel037>()),
       m_inUse(std::make_unique<OrderInUseMark>(dm))
 {
     setWindowTitle(QStringLiteral("Inclusão de pedidos"));
@@ -93,6 +98,10 @@ TRepForDet037::TRepForDet037(TDMTab &dm, QWidget *parent)
     bindFieldKeys();
     bindPickLists();
     bindCommissionSplit();
+    bindParties();
+    bindTerms();
+    bindClientPanels();
+    bindAdjustments();
 }
 
 TRepForDet037::~TRepForDet037() = default;
@@ -224,8 +233,7 @@ void TRepForDet037::bindHeader()
     for (QWidget *hidden : std::initializer_list<QWidget *>{m_header->CodigoFornecedor, m_header->SpeedButton3,
                                                             m_header->Label9, m_header->LR, m_header->Colecao,
                                                             m_header->SpeedButton6, m_header->LabelColecao,
-                                                            m_header->DataEntregaD, m_final->ForPag,
-                                                            m_final->LabelForPag})
+                                                            m_header->DataEntregaD})
         hidden->hide();
     m_header->SpeedButton6->setEnabled(false);
     m_header->SpeedButton3->setEnabled(false);
@@ -243,7 +251,7 @@ void TRepForDet037::bindHeader()
 
     connect(m_header->GraCap, &QPushButton::clicked, this, &TRepForDet037::GraCapClick);
     connect(m_header->GraCapItem, &QPushButton::clicked, this, &TRepForDet037::GraCapItemClick);
-    for (QPushButton *later : {m_header->TrocaCliente, m_header->CopiaPedido, m_header->EliminaPedido,
+    for (QPushButton *later : {m_header->CopiaPedido, m_header->EliminaPedido,
                                m_header->CancelaPedido})
         connect(later, &QPushButton::clicked, this, &TRepForDet037::notAvailable);
     for (QPushButton *button : {m_header->GraCap, m_header->GraCapItem})
@@ -282,7 +290,7 @@ void TRepForDet037::bindScreens()
     // Item entry, calculation and the final-screen panels come with their own classes.
     for (QPushButton *later : {m_items->GravaItem, m_items->ItensPedido, m_items->MaisVendidos, m_items->DoExcel,
                                m_final->CalPedIDO, m_final->ProgramaPedido, m_final->RateioComissao,
-                               m_final->HistoricoCliente, m_final->DesMulTotal})
+                               m_final->DesMulTotal})
         connect(later, &QPushButton::clicked, this, &TRepForDet037::notAvailable);
 }
 

@@ -21,6 +21,8 @@ class OrderItemsScreen037;
 class OrderFinalScreen037;
 class OrderSwitchesPanel037;
 class OrderAdjustmentsPanel037;
+class OrderClientRemarkPanel037;
+class OrderClientHistoryPanel037;
 } // namespace Ui
 
 class OrderDateField;
@@ -31,6 +33,8 @@ class PeriodCalendar;
 class PickListPanel;
 class CommissionSplitPanel;
 enum class PickKind;
+struct HistoryOrder;
+struct PickProduct;
 
 // The order window ("Inclusão de pedidos"): one order at a time is started or opened
 // for one client and one manufacturer. Three screens (header, items, finalisation)
@@ -92,6 +96,21 @@ public:
     // A horizontal swipe on the work area: forward (to the left) or back a screen.
     void ScrollBox1Gesture(bool forward);
 
+    // The parties and terms of the header and the client's remarks and history
+    // (order_window_037_parties.cpp, _terms.cpp, _client_panels.cpp, _adjustments.cpp).
+    int ConCliObs = 0;
+    int TipAju = 0;
+    void CarregaRepresentada();
+    void AvisaPrimeiroPedido();
+    void SpeedButton32Click(); // "TROCAR CLIENTE"
+    void MostraObservacaoCliente();
+    void MostraObservacaoGeralCliente();
+    void HisCliClick();
+    void CarregaAjustes();
+    void GravaAjustes();
+    // The price references of the product under entry (quick list kind 7).
+    void abreReferenciasItem(const PickProduct &product);
+
 protected:
     void pointB() override;
     void closeSteps() override;
@@ -106,6 +125,15 @@ private:
     void bindFieldKeys();
     void bindPickLists();
     void bindCommissionSplit();
+    void bindParties();
+    void bindTerms();
+    void bindClientPanels();
+    void bindAdjustments();
+    void pickListOpening(PickKind kind, bool button);
+    void quickHeaderRemarks(const QString &focus);
+    void runQuickHeaderChain(bool fromCollection);
+    void reopenOrderQuery();
+    void showClientRemark(int codRep, bool general);
     void abrePickList(PickKind kind);
     QPoint pickListPlace(PickKind kind) const;
     void DevolveConsulta(PickKind kind, const QString &text, const QVariant &code);
@@ -140,6 +168,8 @@ private:
     std::unique_ptr<Ui::OrderFinalScreen037> m_final;
     std::unique_ptr<Ui::OrderSwitchesPanel037> m_switches;
     std::unique_ptr<Ui::OrderAdjustmentsPanel037> m_adjustments;
+    std::unique_ptr<Ui::OrderClientRemarkPanel037> m_remark;
+    std::unique_ptr<Ui::OrderClientHistoryPanel037> m_history;
     std::unique_ptr<OrderInUseMark> m_inUse;
 
     QStackedWidget *m_screens = nullptr;
@@ -159,6 +189,13 @@ private:
     PickListPanel *TelaCon = nullptr;
     CommissionSplitPanel *TelRatCom = nullptr;
     int ConPgt = 0; // the payment-condition field a list serves: 0 header, 1 final screen
+    QFrame *TelaCliObs = nullptr;
+    QFrame *TelHis = nullptr;
+    QList<HistoryOrder> m_historyOrders;
+    QString m_generalRemarkOrder;   // the order for which the general remark was shown
+    int m_remarkRep = 0;            // the manufacturer of the remark shown (0: the general one)
+    PickKind m_pickReturning{};     // the list whose pick is going back into its field
+    bool m_obsPedFailed = false;    // a failure to store the remark was reported already
 
     bool m_pedidoInside = false;
     bool m_leaving = false;

@@ -380,6 +380,7 @@ void TRepForDet037::IniciaNovoPedido()
     const QString focus = quickHeaderFocus(ParEmp, h.Colecao->text(), h.CondicaoPagamento->text(), h.Referencia->text());
     if (!focus.isEmpty())
         focusField(findChild<QWidget *>(focus));
+    quickHeaderRemarks(focus);
 }
 
 void TRepForDet037::AbreUltimosPedidos()

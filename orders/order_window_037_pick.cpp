@@ -1,6 +1,7 @@
 // The quick lists of the order window's fields and the manufacturer's order number check.
 #include "orders/order_window_037.h"
 
+#include "orders/field_hook.h"
 #include "orders/pedido_rep_check.h"
 #include "orders/pick_list_panel.h"
 #include "orders/pick_lists.h"
@@ -12,31 +13,13 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 
-#include <functional>
-
 namespace repquib {
 
 namespace {
 
-// Hands the events of one field to a function; true from it swallows the event.
-class FieldHook : public QObject {
-public:
-    FieldHook(QWidget *field, std::function<bool(QEvent *)> handler)
-        : QObject(field), m_handler(std::move(handler))
-    {
-        field->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override { return m_handler(event); }
-
-private:
-    std::function<bool(QEvent *)> m_handler;
-};
-
 bool isF2(QEvent *event)
 {
-    return event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2;
+    return isKey(event, Qt::Key_F2);
 }
 
 } // namespace
@@ -69,6 +52,7 @@ void TRepForDet037::bindPickLists()
             if (!isF2(event))
                 return false;
             ConPgt = conPgt;
+            pickListOpening(kind, false);
             abrePickList(kind);
             return true;
         });
@@ -112,6 +96,9 @@ QPoint TRepForDet037::pickListPlace(PickKind kind) const
     case PickKind::Frete:
         place = QPoint(tela3.x() + 500, 254);
         break;
+    case PickKind::ReferenciaItem:
+        place = QPoint(origin(1).x() + 100, tela1.y() + 90);
+        break;
     default:
         place = QPoint(tela1.x() + 150, tela1.y() + 90);
         break;
@@ -145,6 +132,19 @@ void TRepForDet037::abrePickList(PickKind kind)
     TelaCon->open(kind, *rows, pickListPlace(kind));
 }
 
+void TRepForDet037::abreReferenciasItem(const PickProduct &product)
+{
+    const std::optional<QStringList> references = PickLists(dm()).MontaListaReferencias(CodRep, product);
+    if (!references) {
+        MostraMensagem(0, pickFailureMessage(PickKind::ReferenciaItem));
+        return;
+    }
+    QList<PickRow> rows;
+    for (const QString &reference : *references)
+        rows.append({reference, {}});
+    TelaCon->open(PickKind::ReferenciaItem, rows, pickListPlace(PickKind::ReferenciaItem));
+}
+
 void TRepForDet037::DevolveConsulta(PickKind kind, const QString &text, const QVariant &code)
 {
     const PickReturn back = repquib::DevolveConsulta(kind, ConPgt, text, code);
@@ -156,8 +156,11 @@ void TRepForDet037::DevolveConsulta(PickKind kind, const QString &text, const QV
         if (auto *label = findChild<QLabel *>(back.label))
             label->setText(back.labelText);
     }
+    // The field taking the focus back knows that a pick returns, not the user.
+    m_pickReturning = kind;
     if (auto *focus = findChild<QWidget *>(back.focus); focus && focus->isVisible())
         focus->setFocus(Qt::OtherFocusReason);
+    m_pickReturning = PickKind::None;
 }
 
 } // namespace repquib

@@ -41,26 +41,6 @@ void TRepForDet037::bindSwitches()
         connect(box, &QCheckBox::clicked, this, [this, box] { computerSwitchClicked(box); });
     for (QCheckBox *box : {m_adjustments->IncItens, m_adjustments->SI, m_adjustments->SB})
         connect(box, &QCheckBox::clicked, this, [this, box] { manufacturerSwitchClicked(box); });
-
-    // The manufacturer's switches open from the header and the final screen.
-    auto openAdjustments = [this](QWidget *screen) {
-        if (CodRep == 0) {
-            MostraMensagem(0, QStringLiteral("CÓDIGO REPRESENTADA INVÁLIDO!!!! "));
-            return;
-        }
-        restoreManufacturerSwitches();
-        Pajuste->adjustSize();
-        Pajuste->move(screen->mapTo(m_screens, QPoint(0, 0)));
-        Pajuste->show();
-        Pajuste->raise();
-    };
-    connect(m_header->AjustaCapa, &QPushButton::clicked, this, [this, openAdjustments] {
-        openAdjustments(m_screens->widget(0));
-    });
-    connect(m_final->AjustaFinal, &QPushButton::clicked, this, [this, openAdjustments] {
-        openAdjustments(m_screens->widget(2));
-    });
-    connect(m_adjustments->SpeedButton19, &QPushButton::clicked, Pajuste, &QWidget::hide);
 }
 
 void TRepForDet037::bindFieldKeys()

@@ -93,9 +93,11 @@ void PickListPanel::finish(bool picked)
     const QVariant code = onRow ? m_rows.at(row).code : QVariant();
     const PickKind kind = m_kind;
     m_kind = PickKind::None;
-    hide();
+    // The field takes the focus back before the list hides, so the focus does not
+    // wander through the window's other fields on its way.
     if (closed)
         closed(kind, text, code);
+    hide();
 }
 
 } // namespace repquib
