@@ -1,0 +1,462 @@
+// The header's parties and terms driven through the order window: the client change
+// and its question, carriers and the final screen's fields stored as they are left,
+// the sales person and the manufacturer load, the client's remark and history panels,
+// the commission percentages, and a whole header saved and opened again.
+#include "orders/order_window_037.h"
+#include "platform/question_dialog.h"
+#include "tests/notice_catcher.h"
+#include "tests/orders/header_rows.h"
+#include "tests/orders/order_fixture.h"
+#include "tests/reports/stand_in_lookup.h"
+#include "ui/template/window_catalog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace repquib;
+using namespace repquib::testing;
+
+namespace {
+
+class OrderWindowHeaderTest : public ::testing::Test {
+protected:
+    OrderWindowHeaderTest()
+    {
+        f.addClient(1, QStringLiteral("Loja Azul"), 0, 2);
+        f.addClient(3, QStringLiteral("Loja Verde"), 0, 2);
+        f.addClient(4, QStringLiteral("Loja Fechada"), 1, 2);
+        f.addSalesPerson(2, QStringLiteral("Rui"));
+        f.addManufacturer(5, QStringLiteral("Calçados Sul"), 57);
+        f.setManufacturerFlags(5, OrderFixture::flagsWith({}));
+        execute(f.dm().DalmorQuibTransFB, QStringLiteral("insert into TRANSP (CODIGO, DESCRICAO) values (8, 'RÁPIDO SUL')"));
+        execute(f.dm().DalmorQuibTransFB, QStringLiteral("insert into TRANSP (CODIGO, DESCRICAO) values (9, 'ANDORINHA')"));
+        manufacturerLookup.pick(5);
+    }
+    ~OrderWindowHeaderTest() override
+    {
+        setQuestionHandler({});
+        if (window) {
+            window->SitPed = 0;
+            window->Image1Click();
+            QTRY_VERIFY(!window->isVisible());
+        }
+    }
+
+    void open()
+    {
+        window = std::make_unique<TRepForDet037>(f.dm());
+        window->CodCli = 1;
+        window->setTitleLine(QStringLiteral("Pedido: Loja Azul"));
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    // Opens a stored order the way a user does: its number typed and the field left.
+    void openOrder(int pedido)
+    {
+        f.addOrder(pedido, 1, 5);
+        execute(f.dm().DalmorQuib, QStringLiteral("update CAPPED set CODIGOVENDEDOR = 2 where PEDIDO = ?"), {pedido});
+        open();
+        edit("Pedido")->setText(QString::number(pedido));
+        moveTo("CodigoVendedor");
+        ASSERT_EQ(window->Cond, 1);
+    }
+    void quickHeader()
+    {
+        open();
+        button("CapaRapida")->click();
+        settle();
+    }
+
+    template <class T>
+    T *find(const char *name)
+    {
+        T *found = window->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QLineEdit *edit(const char *name) { return find<QLineEdit>(name); }
+    QPushButton *button(const char *name) { return find<QPushButton>(name); }
+    QString label(const char *name) { return find<QLabel>(name)->text(); }
+
+    // The user tabbing into a field; the deferred exit of the field left runs.
+    void moveTo(const char *name)
+    {
+        find<QWidget>(name)->setFocus(Qt::TabFocusReason);
+        settle();
+    }
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        if (!window->isActiveWindow())
+            window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QCoreApplication::processEvents();
+    }
+    void pickFirst(const char *f2Button)
+    {
+        find<QToolButton>(f2Button)->click();
+        QWidget *list = find<QWidget>("TelaCon");
+        ASSERT_TRUE(list->isVisible());
+        QTest::keyClick(list->findChild<QTableWidget *>(QStringLiteral("GridCon")), Qt::Key_Return);
+        settle();
+    }
+
+    OrderFixture f;
+    StandInLookup manufacturerLookup{23, f.dm().QRep};
+    StandInLookup clientLookup{31, f.dm().QCli, QStringLiteral("select * from CLIENTE")};
+    std::unique_ptr<TRepForDet037> window;
+};
+
+} // namespace
+
+TEST_F(OrderWindowHeaderTest, RefusingTheClientChangeKeepsTheOrdersClientForTheNextSave)
+{
+    const struct {
+        Answer answer;
+        int stored;
+        const char *title;
+    } cases[] = {{Answer::Yes, 1, "Pedido: Loja Azul"},
+                 {Answer::No, 3, "Pedido: Loja Verde"},
+                 {Answer::Cancel, 3, "Pedido: Loja Verde"}};
+    int pedido = 20;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        QStringList questions;
+        setQuestionHandler([&](const QString &text, bool withCancel) {
+            questions << text + (withCancel ? QStringLiteral(" +Cancel") : QString());
+            return c.answer;
+        });
+        openOrder(++pedido);
+        NoticeCatcher catcher;
+        clientLookup.pick(3);
+        button("TrocaCliente")->click();
+        settle();
+        EXPECT_EQ(clientLookup.inputs.last().value(QStringLiteral("ConAti")).toInt(), 1);
+        EXPECT_EQ(questions, QStringList{QStringLiteral("VOCE VAI TROCAR O CLIENTE DO PEDIDO - ABORTA? +Cancel")});
+        EXPECT_EQ(f.orderValue(pedido, QStringLiteral("CODIGOCLIENTE")).toInt(), c.stored);
+        EXPECT_EQ(window->CodCli, c.stored);
+        EXPECT_EQ(label("Label12"), QString::fromUtf8(c.title));
+        EXPECT_EQ(catcher.notices.contains(QStringLiteral("TROCA DE CLIENTE EFETIVADA NO PEDIDO")),
+                  c.answer != Answer::Yes);
+        // The next save stores the client the window shows, never the one refused.
+        button("GraCap")->click();
+        settle();
+        EXPECT_EQ(f.orderValue(pedido, QStringLiteral("CODIGOCLIENTE")).toInt(), c.stored);
+        window->Image1Click();
+        QTRY_VERIFY(!window->isVisible());
+        window.reset();
+    }
+}
+
+TEST_F(OrderWindowHeaderTest, AnInactiveOrUnreadClientChangesNothing)
+{
+    openOrder(20);
+    NoticeCatcher catcher;
+    clientLookup.pick(4);
+    button("TrocaCliente")->click();
+    settle();
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("ESTE CLIENTE NÃO ESTÁ ATIVO!!!!")});
+    clientLookup.fail();
+    button("TrocaCliente")->click();
+    settle();
+    EXPECT_EQ(window->CodCli, 1);
+    button("GraCap")->click();
+    settle();
+    EXPECT_EQ(f.orderValue(20, QStringLiteral("CODIGOCLIENTE")).toInt(), 1);
+
+    // An order with uncalculated changes: only the window takes the client.
+    window->SitPed = 999;
+    clientLookup.pick(3);
+    button("TrocaCliente")->click();
+    settle();
+    EXPECT_EQ(window->CodCli, 3);
+    EXPECT_EQ(edit("Pedido")->text(), QString());
+    EXPECT_EQ(f.orderValue(20, QStringLiteral("CODIGOCLIENTE")).toInt(), 1);
+    EXPECT_EQ(f.orderValue(20, QStringLiteral("SEL")).toString(), QStringLiteral(" "));
+}
+
+TEST_F(OrderWindowHeaderTest, TheFinalScreensFieldsAreStoredAsTheyAreLeft)
+{
+    openOrder(20);
+    window->MostraTela3();
+    settle();
+    NoticeCatcher catcher;
+
+    moveTo("CodTra");
+    edit("CodTra")->setText(QStringLiteral("7"));
+    moveTo("Frete");
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("CÓDIGO INVÁLIDO!")});
+    EXPECT_TRUE(edit("CodTra")->hasFocus());
+    EXPECT_EQ(window->SitPed, 999);
+    edit("CodTra")->setText(QStringLiteral("8"));
+    moveTo("Frete");
+    EXPECT_EQ(label("LTra"), QStringLiteral("RÁPIDO SUL"));
+    EXPECT_EQ(f.orderValue(20, QStringLiteral("CODIGOTRANSPORTADORA")).toInt(), 8);
+    moveTo("CodTra");
+    edit("CodTra")->setText(QStringLiteral("0"));  // 0 keeps the stored carrier
+    moveTo("Frete");
+    EXPECT_EQ(f.orderValue(20, QStringLiteral("CODIGOTRANSPORTADORA")).toInt(), 8);
+
+    // The F2 buttons: carriers by name (ANDORINHA first), the payment forms in order.
+    pickFirst("SpeedButton27");
+    EXPECT_EQ(edit("CodTraRed")->text(), QStringLiteral("9"));
+    EXPECT_EQ(label("LTraRed"), QStringLiteral("ANDORINHA"));
+    moveTo("CondicaoPagamentoFinal");
+    EXPECT_EQ(f.orderValue(20, QStringLiteral("REDESPACHE")).toInt(), 9);
+    pickFirst("SpeedButton28");
+    EXPECT_EQ(edit("ForPag")->text(), QStringLiteral("BOLETO"));
+    moveTo("ObsPed");
+    EXPECT_EQ(f.orderValue(20, QStringLiteral("FORMAPAGAMENTO")).toString(), QStringLiteral("BOLETO"));
+
+    // CIF needs no re-dispatch carrier; the final payment condition mirrors the header's.
+    moveTo("Frete");
+    edit("Frete")->setText(QStringLiteral("CIF PAGO"));
+    moveTo("CodTraRed");
+    EXPECT_EQ(f.orderValue(20, QStringLiteral("FRETE")).toString(), QStringLiteral("CIF PAGO"));
+    EXPECT_EQ(edit("CodTraRed")->text(), QStringLiteral("0"));
+    EXPECT_TRUE(edit("CondicaoPagamentoFinal")->hasFocus());
+    edit("CondicaoPagamentoFinal")->setText(QStringLiteral("28 DDL"));
+    moveTo("ForPag");
+    EXPECT_EQ(f.orderValue(20, QStringLiteral("CONDICAOPAGAMENTO")).toString(), QStringLiteral("28 DDL"));
+    EXPECT_EQ(edit("CondicaoPagamento")->text(), QStringLiteral("28 DDL"));
+
+    // The remark is stored as it is typed.
+    moveTo("ObsPed");
+    QTest::keyClicks(find<QPlainTextEdit>("ObsPed"), QStringLiteral("FRÁGIL"));
+    EXPECT_EQ(f.orderValue(20, QStringLiteral("OBSERVACAO")).toString(), QStringLiteral("FRÁGIL"));
+    EXPECT_EQ(catcher.notices.size(), 1);
+}
+
+TEST_F(OrderWindowHeaderTest, TheSalesPersonIsCheckedAndTheManufacturerLoadedWhenLeft)
+{
+    execute(f.dm().DalmorQuibTransFB, QStringLiteral("update REPRES set CONCLI = 1 where CODIGO = 5"));
+    f.addOrder(7, 3, 5);  // another client's order: client 1 has none at the manufacturer
+    NoticeCatcher catcher;
+    quickHeader();
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("ESTE É O PRIMEIRO PEDIDO DESTE CLIENTE!!!!!")});
+    EXPECT_EQ(edit("PedidoRep")->text(), QStringLiteral("58"));
+
+    moveTo("CodigoVendedor");
+    EXPECT_EQ(edit("CodigoVendedor")->text(), QStringLiteral("2"));  // the client's own, on a new order
+    edit("CodigoVendedor")->setText(QStringLiteral("77"));
+    moveTo("Comprador");
+    EXPECT_TRUE(catcher.notices.contains(QStringLiteral("Registro Inexiste")));
+    EXPECT_EQ(label("LR"), QStringLiteral("Calçados Sul"));
+    edit("CodigoVendedor")->clear();
+    moveTo("Comprador");
+    EXPECT_EQ(edit("CodigoVendedor")->text(), QStringLiteral("0"));
+    EXPECT_EQ(label("LV"), QString());
+
+    // The Nr Bloco left empty takes the manufacturer's next one; the total its groups.
+    moveTo("PedidoRep");
+    edit("PedidoRep")->clear();
+    moveTo("CondicaoPagamento");
+    EXPECT_EQ(edit("PedidoRep")->text(), QStringLiteral("58"));
+    moveTo("ValTotPed");
+    edit("ValTotPed")->setText(QStringLiteral("1234567"));
+    moveTo("GraCap");
+    EXPECT_EQ(edit("ValTotPed")->text(), QStringLiteral("1.234.567,00"));
+}
+
+TEST_F(OrderWindowHeaderTest, AManufacturerWithTheDateSwitchGetsTheDateFieldAndItsSwitchRow)
+{
+    execute(f.dm().DalmorQuibTransFB, QStringLiteral("delete from PAREMP"));
+    f.addManufacturer(6, QStringLiteral("Botas Norte"), 3);
+    f.setManufacturerFlags(6, OrderFixture::flagsWith({22, 25}));
+    execute(f.dm().DalmorQuibTransFB,
+            QStringLiteral("insert into CONPGT (REP, CODIGO, DESCRICAO, PRAZOMEDIO) values (6, 1, '30/60', '45')"));
+    quickHeader();
+    EXPECT_EQ(f.manufacturerFlags(5), QString(70, QLatin1Char('0')));
+    EXPECT_TRUE(edit("DataEntrega")->isVisible());
+
+    // The hidden manufacturer code changes; leaving the sales person loads it.
+    edit("CodigoFornecedor")->setText(QStringLiteral("6"));
+    moveTo("CodigoVendedor");
+    moveTo("Comprador");
+    EXPECT_EQ(label("LR"), QStringLiteral("Botas Norte"));
+    EXPECT_EQ(window->CodRep, 6);
+    EXPECT_TRUE(edit("DataEntregaD")->isVisible());
+    EXPECT_FALSE(edit("DataEntrega")->isVisible());
+
+    // On a new order the reference takes the payment condition's average term.
+    edit("CondicaoPagamento")->setText(QStringLiteral("30/60"));
+    moveTo("Referencia");
+    EXPECT_EQ(edit("Referencia")->text(), QStringLiteral("45"));
+}
+
+TEST_F(OrderWindowHeaderTest, TheClientsRemarkIsShownEditedAndDeletedInItsPanel)
+{
+    execute(f.dm().DalmorQuib, QStringLiteral("insert into CLIOBS values (1, 5, 'Paga em dia', 'S', 'S')"));
+    execute(f.dm().DalmorQuib, QStringLiteral("insert into CLIOBS values (1, 0, 'Cliente antigo', 'S', 'N')"));
+    NoticeCatcher catcher;
+    quickHeader();
+    QWidget *panel = find<QWidget>("TelaCliObs");
+    ASSERT_TRUE(panel->isVisible());
+    auto *cliObs = find<QPlainTextEdit>("CliObs");
+    EXPECT_EQ(cliObs->toPlainText(), QStringLiteral("Paga em dia"));
+    EXPECT_EQ(find<QPlainTextEdit>("ObsPed")->toPlainText(), QStringLiteral("Paga em dia"));
+    EXPECT_EQ(label("LRObs"), QStringLiteral("Calçados Sul"));
+
+    cliObs->setPlainText(QStringLiteral("Paga adiantado"));
+    find<QCheckBox>("Trans")->setChecked(false);
+    button("GraCliObs")->click();
+    settle();
+    EXPECT_EQ(scalarOf(f.dm().DalmorQuib, QStringLiteral("select TRANS from CLIOBS where CODIGO = 1 and CODREP = 5")),
+              QStringLiteral("N"));
+    button("DelCliObs")->click();
+    settle();
+    button("DelCliObs")->click();
+    settle();
+    EXPECT_EQ(catcher.notices, (QStringList{QStringLiteral("Registro ALTERADO"), QStringLiteral("Registro Excluído"),
+                                            QStringLiteral("Registro inexiste!")}));
+    button("CanCliObs")->click();
+    settle();
+    EXPECT_FALSE(panel->isVisible());
+
+    // The general remark shows when the sales person is entered, once per order.
+    moveTo("CodigoVendedor");
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(cliObs->toPlainText(), QStringLiteral("Cliente antigo"));
+    EXPECT_EQ(edit("Rep")->text(), QStringLiteral("0"));
+    button("CanCliObs")->click();
+    settle();
+    moveTo("Comprador");
+    moveTo("CodigoVendedor");
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(OrderWindowHeaderTest, TheHistoryHandsItsPaymentConditionRemarkAndCarrierToTheOrder)
+{
+    f.addOrder(7, 1, 5);
+    execute(f.dm().DalmorQuib,
+            QStringLiteral("update CAPPED set DATAPEDIDO = ?, CONDICAOPAGAMENTO = '30/60', OBSERVACAO = 'frágil', "
+                           "CODIGOTRANSPORTADORA = 8, FRETE = 'FOB' where PEDIDO = 7"),
+            {QDate::currentDate().addMonths(-2)});
+    QVariantMap printed;
+    registerOperation(QStringLiteral("ImprimePedido"), WindowOpener([&printed](const QVariantMap &in) {
+                          printed = in;
+                          return QVariantMap();
+                      }));
+    openOrder(20);
+    window->MostraTela3();
+    settle();
+    button("HistoricoCliente")->click();
+    settle();
+    ASSERT_TRUE(find<QWidget>("TelHis")->isVisible());
+    EXPECT_EQ(window->SitPed, 999);
+    auto *grid = find<QTableWidget>("DBGrid4");
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("7"));
+    EXPECT_EQ(grid->item(0, 4)->text(), QStringLiteral("RÁPIDO SUL"));
+    EXPECT_EQ(find<QPlainTextEdit>("DBMemo1")->toPlainText(), QStringLiteral("frágil"));
+
+    button("SpeedButton47")->click();
+    button("SpeedButton48")->click();
+    button("SpeedButton68")->click();
+    EXPECT_EQ(edit("CondicaoPagamento")->text(), QStringLiteral("30/60"));
+    EXPECT_EQ(edit("CondicaoPagamentoFinal")->text(), QStringLiteral("30/60"));
+    EXPECT_EQ(find<QPlainTextEdit>("ObsPed")->toPlainText(), QStringLiteral("frágil"));
+    EXPECT_EQ(edit("CodTra")->text(), QStringLiteral("8"));
+    EXPECT_EQ(edit("Frete")->text(), QStringLiteral("FOB"));
+    EXPECT_EQ(label("LTra"), QStringLiteral("RÁPIDO SUL"));
+    EXPECT_EQ(f.orderValue(20, QStringLiteral("CONDICAOPAGAMENTO")).toString(), QStringLiteral("30/60"));
+    EXPECT_EQ(f.orderValue(20, QStringLiteral("OBSERVACAO")).toString(), QStringLiteral("frágil"));
+    EXPECT_EQ(f.orderValue(20, QStringLiteral("CODIGOTRANSPORTADORA")).toInt(), 8);
+    EXPECT_EQ(f.orderValue(20, QStringLiteral("FRETE")).toString(), QStringLiteral("FOB"));
+
+    button("SpeedButton50")->click();
+    EXPECT_EQ(printed.value(QStringLiteral("Pedido")).toInt(), 7);
+    EXPECT_EQ(printed.value(QStringLiteral("EmPdf")).toInt(), 0);
+    EXPECT_EQ(f.dm().QCapPed.asInteger(QStringLiteral("PEDIDO")), 20);  // back on the window's order
+    registerOperation(QStringLiteral("ImprimePedido"), nullptr);
+
+    button("SpeedButton49")->click();
+    settle();
+    EXPECT_FALSE(find<QWidget>("TelHis")->isVisible());
+    EXPECT_TRUE(find<QWidget>("ObsPed")->hasFocus());
+}
+
+TEST_F(OrderWindowHeaderTest, TheAdjustmentPanelStoresTheCommissionsAnEmptyOneAsZero)
+{
+    open();
+    NoticeCatcher catcher;
+    button("AjustaCapa")->click();
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("NÃO HÁ PEDIDO PARA VISUALIZAR!!!!")});
+    window->Image1Click();
+    QTRY_VERIFY(!window->isVisible());
+
+    execute(f.dm().DalmorQuibTransFB, QStringLiteral("update REPRES set TIPORELATORIO = 6 where CODIGO = 5"));
+    openOrder(20);
+    execute(f.dm().DalmorQuib, QStringLiteral("update CAPPED set PERCOMREP = 4.5 where PEDIDO = 20"));
+    button("AjustaCapa")->click();
+    settle();
+    QWidget *panel = find<QWidget>("Pajuste");
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(edit("PerComRep")->text(), QStringLiteral("4,500"));
+    EXPECT_EQ(edit("PerComVen")->text(), QStringLiteral("0,000"));
+    EXPECT_EQ(find<QComboBox>("TipRel")->currentIndex(), 6);
+
+    edit("PerComVen")->setText(QStringLiteral("7"));
+    edit("PerComRep")->setFocus(Qt::TabFocusReason);
+    edit("PerComRep")->clear();
+    QTest::keyClick(edit("PerComRep"), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(f.orderValue(20, QStringLiteral("PERCOMREP")).toDouble(), 0.0);
+    EXPECT_EQ(f.orderValue(20, QStringLiteral("PERCOMVEN")).toDouble(), 7.0);
+    EXPECT_EQ(catcher.notices.size(), 1);
+}
+
+TEST_F(OrderWindowHeaderTest, AWholeHeaderFilledThroughTheWindowIsSavedAndOpenedUnchanged)
+{
+    execute(f.dm().DalmorQuibTransFB, QStringLiteral("insert into CONPGT (REP, CODIGO, DESCRICAO) values (5, 1, '30/60/90')"));
+    execute(f.dm().DalmorQuibTransFB, QStringLiteral("insert into PREPRO (LINHA, CLASSE, SEQ, REFERENCIA, PRECO) "
+                                                     "values (5, 1, 1, 'TAB-A', 10)"));
+    quickHeader();
+    const QString pedido = edit("Pedido")->text();
+    moveTo("DataEntrega");
+    edit("DataEntrega")->setText(QStringLiteral("MARÇO"));
+    moveTo("Comprador");
+    edit("Comprador")->setText(QStringLiteral("Paula"));
+    moveTo("OrdCom");
+    edit("OrdCom")->setText(QStringLiteral("OC-9"));
+    moveTo("CondicaoPagamento");
+    pickFirst("SpeedButton2");
+    moveTo("Referencia");
+    pickFirst("SpeedButton7");
+    moveTo("ValTotPed");
+    edit("ValTotPed")->setText(QStringLiteral("1500,5"));
+    moveTo("GraCap");
+
+    const char *fields[] = {"CodigoVendedor", "DataEntrega", "Comprador", "OrdCom", "PedidoRep",
+                            "CondicaoPagamento", "Referencia", "ValTotPed", "DataPedido"};
+    QStringList before;
+    for (const char *name : fields)
+        before << edit(name)->text();
+    EXPECT_EQ(before.at(5), QStringLiteral("30/60/90"));
+    EXPECT_EQ(before.at(6), QStringLiteral("TAB-A"));
+    EXPECT_EQ(before.at(7), QStringLiteral("1.500,50"));
+    button("GraCap")->click();
+    settle();
+    window->Image1Click();
+    QTRY_VERIFY(!window->isVisible());
+
+    open();
+    edit("Pedido")->setText(pedido);
+    moveTo("CodigoVendedor");
+    QStringList after;
+    for (const char *name : fields)
+        after << edit(name)->text();
+    EXPECT_EQ(after, before);
+}
