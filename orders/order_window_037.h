@@ -31,6 +31,9 @@ class PeriodCalendar;
 class PickListPanel;
 class CommissionSplitPanel;
 enum class PickKind;
+struct ItemScreenState;
+class ItemFieldSteps;
+struct ProductRow;
 
 // The order window ("Inclusão de pedidos"): one order at a time is started or opened
 // for one client and one manufacturer. Three screens (header, items, finalisation)
@@ -92,6 +95,9 @@ public:
     // A horizontal swipe on the work area: forward (to the left) or back a screen.
     void ScrollBox1Gesture(bool forward);
 
+    // The item under entry on the item screen.
+    const ItemScreenState &itemState() const { return *m_item; }
+
 protected:
     void pointB() override;
     void closeSteps() override;
@@ -135,12 +141,56 @@ private:
     void manufacturerSwitchClicked(QCheckBox *box);
     void restoreManufacturerSwitches();
 
+    // The item screen: product choice, product data, sizes, prices and the item save.
+    void bindItems();
+    void bindItemFields();
+    void COD_DA_FABRICAEnter();
+    void COD_DA_FABRICAChange();
+    bool COD_DA_FABRICAKey(int key);
+    void COD_DA_FABRICAExit();
+    void PesquisaProduto();
+    void MostraCoresProduto();
+    void ConfereCodigoProduto();
+    bool AbreConsultaProduto();
+    void EscolheProdutoGrade();
+    bool DbGridMosraProximoKey(int key, const QString &text);
+    void MostraFotoProduto();
+    void takeProduct(const ProductRow &row);
+    void MostraDadosProduto();
+    void PrecoTabela(const QString &reference);
+    void UltimoPrecoCliente();
+    void precoZeradoPeloCatalogo();
+    void LimpaCamposItem();
+    void DesPEnter();
+    void abreReferenciasItem();
+    void ReferenciaItemExit();
+    void CarregaItemLancado();
+    void ConfereQuantidade();
+    void FocaPrimeiraQuantidade();
+    void quantityFieldEnter();
+    void MontaGradeTamanhos();
+    void hideSizeSlots();
+    void sizeButtonClicked(int slot);
+    void SomaQuantidades();
+    void ValDigExit();
+    void ValDesExit();
+    void taxFieldEnter();
+    void CalculaItem();
+    void GravaItemClick();
+    void AtualizaGradeItens();
+    void LimpaPerMulPendente();
+    void showOrderTotalOnItems();
+    bool checkProductCodeFree();
+    bool verificarOn() const;
+
     std::unique_ptr<Ui::OrderHeaderScreen037> m_header;
     std::unique_ptr<Ui::OrderItemsScreen037> m_items;
     std::unique_ptr<Ui::OrderFinalScreen037> m_final;
     std::unique_ptr<Ui::OrderSwitchesPanel037> m_switches;
     std::unique_ptr<Ui::OrderAdjustmentsPanel037> m_adjustments;
     std::unique_ptr<OrderInUseMark> m_inUse;
+    std::unique_ptr<ItemScreenState> m_item;
+    ItemFieldSteps *m_itemSteps = nullptr;
 
     QStackedWidget *m_screens = nullptr;
     QRadioButton *Pag1 = nullptr;
