@@ -7,6 +7,7 @@
 #include "orders/order_date_field.h"
 #include "orders/order_header_fields.h"
 #include "orders/order_in_use.h"
+#include "orders/order_item_state.h"
 #include "orders/order_numbering.h"
 #include "orders/order_switches.h"
 #include "orders/order_window_scaling.h"
@@ -102,6 +103,7 @@ TRepForDet037::TRepForDet037(TDMTab &dm, QWidget *parent)
     bindTerms();
     bindClientPanels();
     bindAdjustments();
+    bindItems();
 }
 
 TRepForDet037::~TRepForDet037() = default;
@@ -288,7 +290,7 @@ void TRepForDet037::bindScreens()
         MostraTela1();
     });
     // Item entry, calculation and the final-screen panels come with their own classes.
-    for (QPushButton *later : {m_items->GravaItem, m_items->ItensPedido, m_items->MaisVendidos, m_items->DoExcel,
+    for (QPushButton *later : {m_items->ItensPedido, m_items->MaisVendidos, m_items->DoExcel,
                                m_final->CalPedIDO, m_final->ProgramaPedido, m_final->RateioComissao,
                                m_final->DesMulTotal})
         connect(later, &QPushButton::clicked, this, &TRepForDet037::notAvailable);
@@ -339,7 +341,9 @@ void TRepForDet037::pointB()
 
 void TRepForDet037::closeSteps()
 {
-    // Whichever way the window goes, it leaves no reservation and no order marked in use.
+    // Whichever way the window goes, it leaves no reservation, no order marked in use
+    // and no discounts of an item that was not saved.
+    LimpaPerMulPendente();
     if (!m_leaving)
         LiberaPedidoEmUso();
     if (NaoGravou == 1) {

@@ -35,6 +35,9 @@ class CommissionSplitPanel;
 enum class PickKind;
 struct HistoryOrder;
 struct PickProduct;
+struct ItemScreenState;
+class ItemFieldSteps;
+struct ProductRow;
 
 // The order window ("Inclusão de pedidos"): one order at a time is started or opened
 // for one client and one manufacturer. Three screens (header, items, finalisation)
@@ -111,6 +114,9 @@ public:
     // The price references of the product under entry (quick list kind 7).
     void abreReferenciasItem(const PickProduct &product);
 
+    // The item under entry on the item screen.
+    const ItemScreenState &itemState() const { return *m_item; }
+
 protected:
     void pointB() override;
     void closeSteps() override;
@@ -163,6 +169,48 @@ private:
     void manufacturerSwitchClicked(QCheckBox *box);
     void restoreManufacturerSwitches();
 
+    // The item screen: product choice, product data, sizes, prices and the item save.
+    void bindItems();
+    void bindItemFields();
+    void COD_DA_FABRICAEnter();
+    void COD_DA_FABRICAChange();
+    bool COD_DA_FABRICAKey(int key);
+    void COD_DA_FABRICAExit();
+    void PesquisaProduto();
+    void MostraCoresProduto();
+    void ConfereCodigoProduto();
+    bool AbreConsultaProduto();
+    void EscolheProdutoGrade();
+    bool DbGridMosraProximoKey(int key, const QString &text);
+    void MostraFotoProduto();
+    void takeProduct(const ProductRow &row);
+    void MostraDadosProduto();
+    void PrecoTabela(const QString &reference);
+    void UltimoPrecoCliente();
+    void precoZeradoPeloCatalogo();
+    void LimpaCamposItem();
+    void DesPEnter();
+    void abreReferenciasItem();
+    void ReferenciaItemExit();
+    void CarregaItemLancado();
+    void ConfereQuantidade();
+    void FocaPrimeiraQuantidade();
+    void quantityFieldEnter();
+    void MontaGradeTamanhos();
+    void hideSizeSlots();
+    void sizeButtonClicked(int slot);
+    void SomaQuantidades();
+    void ValDigExit();
+    void ValDesExit();
+    void taxFieldEnter();
+    void CalculaItem();
+    void GravaItemClick();
+    void AtualizaGradeItens();
+    void LimpaPerMulPendente();
+    void showOrderTotalOnItems();
+    bool checkProductCodeFree();
+    bool verificarOn() const;
+
     std::unique_ptr<Ui::OrderHeaderScreen037> m_header;
     std::unique_ptr<Ui::OrderItemsScreen037> m_items;
     std::unique_ptr<Ui::OrderFinalScreen037> m_final;
@@ -171,6 +219,8 @@ private:
     std::unique_ptr<Ui::OrderClientRemarkPanel037> m_remark;
     std::unique_ptr<Ui::OrderClientHistoryPanel037> m_history;
     std::unique_ptr<OrderInUseMark> m_inUse;
+    std::unique_ptr<ItemScreenState> m_item;
+    ItemFieldSteps *m_itemSteps = nullptr;
 
     QStackedWidget *m_screens = nullptr;
     QRadioButton *Pag1 = nullptr;

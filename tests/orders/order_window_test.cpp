@@ -394,6 +394,7 @@ TEST_F(OrderWindowTest, SwipesMoveBetweenTheScreensOfAStoredOrder)
     } swipes[] = {{true, 2}, {true, 3}, {true, 3}, {false, 2}, {false, 1}, {false, 1}};
     for (const auto &swipe : swipes) {
         window->ScrollBox1Gesture(swipe.forward);
+        QCoreApplication::processEvents(); // the screen's own steps run before the next swipe
         EXPECT_EQ(window->telaAtual(), swipe.screen);
         EXPECT_TRUE(find<QRadioButton>(*window, QStringLiteral("Pag%1").arg(swipe.screen).toLatin1().constData())
                         ->isChecked());

@@ -1,0 +1,316 @@
+// The order window's item screen driven through its widgets on fresh databases:
+// a product typed or taken from the grid fills its data and prices, quantities go
+// in by size, and "GRAVA ITEM" stores the item and shows the order's running total.
+#include "orders/order_item_state.h"
+#include "orders/order_window_037.h"
+#include "platform/question_dialog.h"
+#include "tests/notice_catcher.h"
+#include "tests/orders/order_fixture.h"
+#include "tests/reports/stand_in_lookup.h"
+
+#include "data/schema.h"
+#include "data/table_rows.h"
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace repquib;
+using repquib::testing::NoticeCatcher;
+using repquib::testing::OrderFixture;
+using repquib::testing::StandInLookup;
+
+namespace {
+
+constexpr int kPedido = 8;
+constexpr int kRep = 5;
+
+class OrderItemsWindowTest : public ::testing::Test {
+protected:
+    OrderItemsWindowTest()
+    {
+        f.addClient(1, QStringLiteral("Loja Azul"), 0, 2);
+        f.addSalesPerson(2, QStringLiteral("Rui"));
+        f.addManufacturer(kRep, QStringLiteral("Calçados Sul"), 57);
+        manufacturerLookup.pick(kRep);
+        f.addOrder(kPedido, 1, kRep);
+        // Grid 1 of the manufacturer: sizes P, M, G in its first three columns.
+        insert(QStringLiteral("REPTAM"), {{QStringLiteral("CODIGOREP"), kRep}, {QStringLiteral("SEQ"), 1},
+                                          {QStringLiteral("T1"), QStringLiteral("P")},
+                                          {QStringLiteral("T2"), QStringLiteral("M")},
+                                          {QStringLiteral("T3"), QStringLiteral("G")}});
+        // A shirt with sizes M and G, a table price in "VERAO" and a picture; a cap
+        // without sizes; and a shirt of another manufacturer.
+        addProduct(1, QStringLiteral("CAM100"), QStringLiteral("CAMISA POLO"), 120.0, 1);
+        addProduct(2, QStringLiteral("CAM200"), QStringLiteral("CAMISA GOLA"), 80.0, 1);
+        addProduct(3, QStringLiteral("BON1"), QStringLiteral("BONÉ"), 30.0, 0);
+        for (const auto &[seq, name] : {std::pair{2, QStringLiteral("M")}, std::pair{3, QStringLiteral("G")}}) {
+            insert(QStringLiteral("TAMPRO"), {{QStringLiteral("CODIGOFORNECEDOR"), kRep},
+                                              {QStringLiteral("CODIGOCLASSE"), 1},
+                                              {QStringLiteral("SEQUENCIA"), 1},
+                                              {QStringLiteral("SEQUENCIATAM"), seq},
+                                              {QStringLiteral("TAMANHO"), name}});
+        }
+        insert(QStringLiteral("PREPRO"), {{QStringLiteral("LINHA"), kRep}, {QStringLiteral("CLASSE"), 1},
+                                          {QStringLiteral("SEQ"), 2}, {QStringLiteral("REFERENCIA"), QStringLiteral("VERAO")},
+                                          {QStringLiteral("PRECO"), 75.0}});
+        insert(QStringLiteral("CORPRO"), {{QStringLiteral("CODIGOFORNECEDOR"), kRep},
+                                          {QStringLiteral("CODIGOCLASSE"), 1},
+                                          {QStringLiteral("SEQUENCIA"), 1},
+                                          {QStringLiteral("SEQUENCIACOR"), 1},
+                                          {QStringLiteral("DESCRICAO"), QStringLiteral("AZUL")}});
+    }
+    ~OrderItemsWindowTest() override { setQuestionHandler({}); }
+
+    void insert(const QString &table, const QVariantMap &values)
+    {
+        insertRow(f.dm().QPro, schemaTable(table), values);
+    }
+    void addProduct(int seq, const QString &code, const QString &description, double price, int seqTam)
+    {
+        insert(QStringLiteral("PRODUTO"),
+               {{QStringLiteral("COD_LINHA"), kRep}, {QStringLiteral("COD_CLASSE"), 1}, {QStringLiteral("SEQ_USUARIO"), seq},
+                {QStringLiteral("COD_DA_FABRICA"), code}, {QStringLiteral("DESCRICAO"), description},
+                {QStringLiteral("PRECO_VENDA"), price}, {QStringLiteral("PERCIPI"), 10.0}, {QStringLiteral("SUBTRI"), 0.0},
+                {QStringLiteral("ESTOQUE"), 40.0}, {QStringLiteral("UNIDADE"), QStringLiteral("PC")},
+                {QStringLiteral("LANPORREF"), 0}, {QStringLiteral("SEQTAM"), seqTam}, {QStringLiteral("ATIVADO"), 0}});
+    }
+
+    // The stored order opened and the item screen shown, its code field entered.
+    std::unique_ptr<TRepForDet037> openItems()
+    {
+        auto window = std::make_unique<TRepForDet037>(f.dm());
+        window->CodCli = 1;
+        window->PedTra = kPedido;
+        window->Cond = 1;
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        edit(*window, "CodigoVendedor")->setFocus(Qt::TabFocusReason);
+        settle(*window);
+        window->MostraTela2();
+        settle(*window);
+        EXPECT_EQ(window->telaAtual(), 2);
+        EXPECT_TRUE(edit(*window, "COD_DA_FABRICA")->hasFocus());
+        return window;
+    }
+
+    template <class T>
+    static T *find(TRepForDet037 &window, const char *name)
+    {
+        T *found = window.findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QLineEdit *edit(TRepForDet037 &window, const char *name) { return find<QLineEdit>(window, name); }
+    static QString text(TRepForDet037 &window, const char *name) { return edit(window, name)->text(); }
+    static QString label(TRepForDet037 &window, const char *name) { return find<QLabel>(window, name)->text(); }
+
+    static void settle(TRepForDet037 &window)
+    {
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        if (!window.isActiveWindow())
+            window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        QCoreApplication::processEvents();
+    }
+    // Types into the focused field and confirms with Enter, as a user does.
+    static void typeAndEnter(TRepForDet037 &window, const char *name, const QString &typed)
+    {
+        QLineEdit *field = edit(window, name);
+        field->setFocus(Qt::TabFocusReason);
+        settle(window);
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        settle(window);
+        QTest::keyClick(field, Qt::Key_Return);
+        settle(window);
+    }
+
+    QVariantList storedItem(const QString &columns)
+    {
+        QSqlQuery query(f.dm().DalmorQuib.sqlDatabase());
+        query.prepare(QStringLiteral("select %1 from IMPPED where PEDIDO = ? order by ITEM").arg(columns));
+        query.addBindValue(kPedido);
+        EXPECT_TRUE(query.exec());
+        QVariantList row;
+        if (query.next()) {
+            for (int c = 0; c < query.record().count(); ++c)
+                row << query.value(c);
+        }
+        return row;
+    }
+
+    OrderFixture f;
+    StandInLookup manufacturerLookup{23, f.dm().QRep};
+};
+
+} // namespace
+
+TEST_F(OrderItemsWindowTest, ATypedCodeFillsTheProductItsSizesAndTheItemIsSaved)
+{
+    auto window = openItems();
+    NoticeCatcher catcher;
+    TRepForDet037 &w = *window;
+
+    // Typing searches: the grid lists the codes holding the text, with the colours beside it.
+    QLineEdit *code = edit(w, "COD_DA_FABRICA");
+    QTest::keyClicks(code, QStringLiteral("CAM"));
+    settle(w);
+    auto *grid = find<QAbstractItemView>(w, "DbGridMosraProximo");
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(find<QAbstractItemView>(w, "DBGrCorPro")->model()->rowCount(), 1) << "AZUL of CAM100";
+    QTest::keyClicks(code, QStringLiteral("100"));
+    QTest::keyClick(code, Qt::Key_Return);
+    settle(w);
+
+    EXPECT_FALSE(grid->isVisible());
+    EXPECT_EQ(text(w, "DesP"), QStringLiteral("CAMISA POLO"));
+    EXPECT_EQ(text(w, "ValDig"), QStringLiteral("120"));
+    EXPECT_EQ(label(w, "LPreco"), QStringLiteral("R$ 120,00"));
+    EXPECT_EQ(label(w, "EstLab"), QStringLiteral("EST.: 40"));
+    EXPECT_EQ(text(w, "Unidade"), QStringLiteral("PC"));
+    EXPECT_EQ(text(w, "PercIpi"), QStringLiteral("10"));
+    EXPECT_EQ(text(w, "SubTri"), QStringLiteral("0,000"));
+    EXPECT_TRUE(edit(w, "DesP")->hasFocus());
+    // Its sizes M and G in the first two slots; the others stay hidden.
+    auto *t1c = find<QPushButton>(w, "T1C");
+    auto *t2c = find<QPushButton>(w, "T2C");
+    EXPECT_EQ(t1c->text(), QStringLiteral("M"));
+    EXPECT_EQ(t2c->text(), QStringLiteral("G"));
+    EXPECT_TRUE(edit(w, "T2")->isVisible());
+    EXPECT_FALSE(edit(w, "T3")->isVisible());
+
+    // Quantities: typed in M, clicked twice in G.
+    typeAndEnter(w, "T1", QStringLiteral("3"));
+    t2c->click();
+    t2c->click();
+    settle(w);
+    EXPECT_EQ(text(w, "T2"), QStringLiteral("2"));
+    // A price typed below the list price is a discount in value, counted once.
+    typeAndEnter(w, "ValDig", QStringLiteral("110"));
+    EXPECT_EQ(text(w, "ValDig"), QStringLiteral("120,00"));
+    EXPECT_EQ(text(w, "ValDes"), QStringLiteral("10"));
+    typeAndEnter(w, "Desconto", QStringLiteral("0"));
+    EXPECT_EQ(text(w, "ValLiqDis"), QStringLiteral("610,00")) << "5 x 120 - 50 + IPI 10% of 600";
+    EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
+
+    find<QPushButton>(w, "GravaItem")->click();
+    settle(w);
+    const QVariantList item = storedItem(QStringLiteral("ITEM, PRODUTO, DESCRICAO, TIPO, T1, T2, T3, QTDTOTAL, "
+                                                        "VALORDIGITADO, VALDES, IPIPER, COR"));
+    ASSERT_EQ(item.size(), 12);
+    EXPECT_EQ(item[0].toInt(), 1);
+    EXPECT_EQ(item[1].toString(), QStringLiteral("CAM100"));
+    EXPECT_EQ(item[2].toString(), QStringLiteral("CAMISA POLO"));
+    EXPECT_EQ(item[3].toString(), QStringLiteral("A"));
+    EXPECT_EQ(item[4].toDouble(), 0.0) << "no size P";
+    EXPECT_EQ(item[5].toDouble(), 3.0) << "M in the grid's column 2";
+    EXPECT_EQ(item[6].toDouble(), 2.0) << "G in the grid's column 3";
+    EXPECT_EQ(item[7].toDouble(), 5.0);
+    EXPECT_EQ(item[8].toDouble(), 120.0);
+    EXPECT_EQ(item[9].toDouble(), 10.0);
+    EXPECT_EQ(item[10].toDouble(), 10.0);
+    EXPECT_EQ(item[11].toString(), QStringLiteral("."));
+    // The header totals wait for the order's calculation; the item screen shows the running total.
+    EXPECT_EQ(f.orderValue(kPedido, QStringLiteral("VALORPEDIDO")).toDouble(), 0.0);
+    EXPECT_EQ(f.orderValue(kPedido, QStringLiteral("QTDTOTAL")).toDouble(), 0.0);
+    EXPECT_EQ(label(w, "TotPedItem"), QStringLiteral("R$ 610,00"));
+    EXPECT_EQ(w.SitPed, 999);
+    EXPECT_EQ(find<QAbstractItemView>(w, "DBGridItem")->model()->rowCount(), 1);
+    // Back in the code field for the next item, its fields empty.
+    EXPECT_TRUE(code->hasFocus());
+    EXPECT_TRUE(text(w, "ValDig").isEmpty());
+    EXPECT_FALSE(edit(w, "T1")->isVisible());
+    EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
+    w.SitPed = 0;
+    w.Image1Click();
+    QTRY_VERIFY(!w.isVisible());
+}
+
+TEST_F(OrderItemsWindowTest, AProductTakenFromTheGridGetsItsTablePriceAndTheSameItemIsRefusedTwice)
+{
+    auto window = openItems();
+    NoticeCatcher catcher;
+    TRepForDet037 &w = *window;
+    edit(w, "Referencia")->setText(QStringLiteral("VERAO"));
+
+    QLineEdit *code = edit(w, "COD_DA_FABRICA");
+    QTest::keyClicks(code, QStringLiteral("CAM"));
+    settle(w);
+    QTest::keyClick(code, Qt::Key_Down);
+    settle(w);
+    auto *grid = find<QAbstractItemView>(w, "DbGridMosraProximo");
+    ASSERT_TRUE(grid->hasFocus());
+    // Typing in the grid narrows it; Enter takes its row.
+    QTest::keyClicks(grid, QStringLiteral("2"));
+    settle(w);
+    EXPECT_EQ(code->text(), QStringLiteral("CAM2"));
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    QTest::keyClick(grid, Qt::Key_Return);
+    settle(w);
+    EXPECT_EQ(text(w, "DesP"), QStringLiteral("CAMISA GOLA"));
+    EXPECT_EQ(text(w, "ValDig"), QStringLiteral("75")) << "the table price wins over the list price 80";
+    EXPECT_EQ(w.itemState().PrecoProOri, 75.0);
+    EXPECT_EQ(w.itemState().Preco, 80.0);
+    EXPECT_EQ(find<QPushButton>(w, "T1C")->text(), QStringLiteral("Qtd.")) << "no sizes: one slot";
+
+    typeAndEnter(w, "T1", QStringLiteral("1,5"));
+    find<QPushButton>(w, "GravaItem")->click();
+    settle(w);
+    EXPECT_EQ(storedItem(QStringLiteral("QTDTOTAL, TIPO")), (QVariantList{1.5, QString()}));
+    EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
+
+    // The same product again: the reference check asks, and No leaves it alone.
+    QStringList questions;
+    setQuestionHandler([&](const QString &text, bool) {
+        questions << text;
+        return Answer::No;
+    });
+    typeAndEnter(w, "COD_DA_FABRICA", QStringLiteral("CAM200"));
+    EXPECT_EQ(text(w, "DesP"), QStringLiteral("CAMISA GOLA"));
+    edit(w, "ReferenciaItem")->setFocus(Qt::TabFocusReason);
+    settle(w);
+    edit(w, "T1")->setFocus(Qt::TabFocusReason);
+    settle(w);
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Já lançado - Alterar?")});
+    EXPECT_TRUE(code->hasFocus());
+    w.SitPed = 0;
+    w.Image1Click();
+    QTRY_VERIFY(!w.isVisible());
+}
+
+TEST_F(OrderItemsWindowTest, AnUnknownCodeAndMissingQuantitiesAreRefused)
+{
+    auto window = openItems();
+    NoticeCatcher catcher;
+    TRepForDet037 &w = *window;
+    typeAndEnter(w, "COD_DA_FABRICA", QStringLiteral("XYZ"));
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("Código não existe")});
+    EXPECT_TRUE(edit(w, "COD_DA_FABRICA")->hasFocus());
+
+    typeAndEnter(w, "COD_DA_FABRICA", QStringLiteral("BON1"));
+    EXPECT_EQ(text(w, "DesP"), QStringLiteral("BONÉ"));
+    // The unit price cannot be reached with no quantity: back to the first size box.
+    edit(w, "ValDig")->setFocus(Qt::TabFocusReason);
+    settle(w);
+    EXPECT_EQ(catcher.notices.last(), QStringLiteral("Quantidade zerada"));
+    EXPECT_TRUE(edit(w, "T1")->hasFocus());
+    find<QPushButton>(w, "GravaItem")->click();
+    settle(w);
+    EXPECT_EQ(catcher.notices.last(), QStringLiteral("Quantidade zerada"));
+    EXPECT_TRUE(storedItem(QStringLiteral("ITEM")).isEmpty());
+    EXPECT_EQ(f.orderValue(kPedido, QStringLiteral("VALORPEDIDO")).toDouble(), 1234.5) << "the order as it was";
+    w.Image1Click();
+    QTRY_VERIFY(!w.isVisible());
+}
+
