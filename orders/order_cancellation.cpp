@@ -5,6 +5,19 @@
 
 namespace repquib {
 
+CancellationMark OrderCancellation::mark(int pedido)
+{
+    CancellationMark mark;
+    Statement row(m_dm.DalmorQuib, QStringLiteral("select BORDERO, CANCELADO, MOTIVO from CAPPED where PEDIDO = ?"));
+    row.exec({pedido});
+    if (row.next()) {
+        mark.bordero = row.value(0).toInt();
+        mark.cancelado = row.value(1).toInt();
+        mark.motivo = row.value(2).toString();
+    }
+    return mark;
+}
+
 void OrderCancellation::store(int pedido, int quem, const QString &motivo)
 {
     write(pedido, 3, motivo, quem >= 0 && quem <= 2 ? quem + 4 : 3);

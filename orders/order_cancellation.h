@@ -8,9 +8,18 @@ class TDMTab;
 
 // The cancellation mark of an order (panel TelCan): who cancelled it and why. The
 // order keeps its items, totals and stock.
+struct CancellationMark {
+    int bordero = 0;
+    int cancelado = 0;
+    QString motivo;
+};
+
 class OrderCancellation {
 public:
     explicit OrderCancellation(TDMTab &dm) : m_dm(dm) {}
+
+    // The order's stored mark. Throws DbError.
+    CancellationMark mark(int pedido);
 
     // "GRAVA": quem is the choice of "O Cliente", "O Representante", "A Representada"
     // (0 to 2), -1 with none; stores CANCELADO 4 to 6 (3 with none), BORDERO 3 and the

@@ -1,6 +1,8 @@
 #include "orders/order_copy.h"
 
 #include "data/db_error.h"
+#include "data/dmtab.h"
+#include "orders/statement.h"
 #include "orders/order_numbering.h"
 #include "orders/order_rows_copy.h"
 #include "orders/order_write.h"
@@ -24,6 +26,13 @@ QString OrderCopy::refusal(bool orderOpen, int sitPed)
     if (sitPed == 999)
         return orderNotCalculatedMessage();
     return {};
+}
+
+int OrderCopy::sourceClient(int source)
+{
+    return Statement(m_dm.DalmorQuib, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = ?"))
+        .scalar({source})
+        .toInt();
 }
 
 OrderCopyResult OrderCopy::copy(int source, int codRep, int client, int clientSituacao, const QString &remark)

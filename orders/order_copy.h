@@ -25,6 +25,9 @@ public:
     // The refusal before the client is asked for, empty when the copy may go on.
     static QString refusal(bool orderOpen, int sitPed);
 
+    // The client of the source order, where the client lookup starts. Throws DbError.
+    int sourceClient(int source);
+
     // clientSituacao: the chosen client's SITUACAO (1 deactivated and 3 potential are refused).
     OrderCopyResult copy(int source, int codRep, int client, int clientSituacao, const QString &remark);
 

@@ -93,6 +93,7 @@ TRepForDet037::TRepForDet037(TDMTab &dm, QWidget *parent)
     bindFieldKeys();
     bindPickLists();
     bindCommissionSplit();
+    bindOperations();
 }
 
 TRepForDet037::~TRepForDet037() = default;

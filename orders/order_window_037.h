@@ -30,6 +30,8 @@ class OrderInUseMark;
 class PeriodCalendar;
 class PickListPanel;
 class CommissionSplitPanel;
+class OrderCancellationPanel;
+class OrderProgrammingPanel;
 enum class PickKind;
 
 // The order window ("Inclusão de pedidos"): one order at a time is started or opened
@@ -159,6 +161,24 @@ private:
     PickListPanel *TelaCon = nullptr;
     CommissionSplitPanel *TelRatCom = nullptr;
     int ConPgt = 0; // the payment-condition field a list serves: 0 header, 1 final screen
+
+    // Calculation, copy, programming, deletion and cancellation (order_window_037_operations.cpp).
+    void bindOperations();
+    bool storedOrderOpen(int &pedido, int &codRep) const;
+    void CalPedIDOClick();
+    void SpeedButton33Click();
+    void SpeedButton29Click();
+    void EliminaPedido(int pedido);
+    void SpeedButton52Click();
+    void storeCancellation(bool cancelled);
+    void SpeedButton59Click();
+    void reloadProgrammed();
+    void SpeedButton66Click();
+    void programFollowUp(bool withItems);
+    void SpeedButton67Click();
+    OrderCancellationPanel *TelCan = nullptr;
+    OrderProgrammingPanel *TelaPro = nullptr;
+    PeriodCalendar *Cal2 = nullptr;
 
     bool m_pedidoInside = false;
     bool m_leaving = false;
