@@ -76,9 +76,13 @@ protected:
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         find<QLineEdit>(*window, "Pedido")->setText(QStringLiteral("8"));
-        find<QLineEdit>(*window, "CodigoVendedor")->setFocus(Qt::TabFocusReason);
-        settle(*window);
+        leaveNumber(*window);
         return window;
+    }
+    static void leaveNumber(TRepForDet037 &window)
+    {
+        find<QLineEdit>(window, "CodigoVendedor")->setFocus(Qt::TabFocusReason);
+        settle(window);
     }
     static void settle(TRepForDet037 &window)
     {
@@ -109,8 +113,16 @@ TEST_F(OrderWindowOperationsTest, CalculationProgrammingCancellationAndDeletion)
     window->ScrollBox1Gesture(true);
     ASSERT_EQ(window->telaAtual(), 3);
 
+    // A calculation refused for the missing carrier keeps the order uncalculated.
+    f.setManufacturerFlags(5, OrderFixture::flagsWith({4}));
     click(*window, "CalPedIDO");
-    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("Cálculo efetuado!!")});
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("CÓDIGO TRANSPORTADORA NÃO FOI PREENCHIDA  ")});
+    EXPECT_EQ(window->SitPed, 999);
+    EXPECT_DOUBLE_EQ(stock(), 10);
+
+    find<QLineEdit>(*window, "CodTra")->setText(QStringLiteral("3"));
+    click(*window, "CalPedIDO");
+    EXPECT_EQ(catcher.notices.last(), QStringLiteral("Cálculo efetuado!!"));
     EXPECT_EQ(window->SitPed, 0);
     EXPECT_DOUBLE_EQ(stock(), 6);
     EXPECT_DOUBLE_EQ(orderValue(8, "VALORPEDIDO").toDouble(), 100.0);
@@ -144,8 +156,7 @@ TEST_F(OrderWindowOperationsTest, CalculationProgrammingCancellationAndDeletion)
     window->ScrollBox1Gesture(false);
     ASSERT_EQ(window->telaAtual(), 1);
     // Back on the header the number field has the focus: leaving it opens the order again.
-    find<QLineEdit>(*window, "CodigoVendedor")->setFocus(Qt::TabFocusReason);
-    settle(*window);
+    leaveNumber(*window);
     click(*window, "CancelaPedido");
     auto *telCan = find<QFrame>(*window, "TelCan");
     ASSERT_TRUE(telCan->isVisible());
@@ -160,8 +171,16 @@ TEST_F(OrderWindowOperationsTest, CalculationProgrammingCancellationAndDeletion)
     EXPECT_EQ(find<QLineEdit>(*telCan, "CanObs")->text(), QStringLiteral("sem estoque"));
     click(*telCan, "SpeedButton56");
 
-    // Deletion gives the stock back.
+    // Deletion gives the stock back, once the question is answered Yes.
     const int before = catcher.notices.size();
+    for (const Answer answer : {Answer::No, Answer::Cancel}) {
+        setQuestionHandler([answer](const QString &, bool) { return answer; });
+        click(*window, "EliminaPedido");
+        leaveNumber(*window); // the number field took the focus back: leaving it opens the order again
+    }
+    EXPECT_EQ(catcher.notices.size(), before);
+    EXPECT_DOUBLE_EQ(stock(), 6);
+    setQuestionHandler([](const QString &, bool) { return Answer::Yes; });
     click(*window, "EliminaPedido");
     EXPECT_EQ(catcher.notices.mid(before), QStringList{QStringLiteral("Pedido eliminado!!!!!")});
     EXPECT_DOUBLE_EQ(stock(), 10);
