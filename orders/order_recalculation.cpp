@@ -63,12 +63,17 @@ OrderRecalculation::OrderRecalculation(TDMTab &dm) : m_dm(dm) {}
 
 OrderTotals OrderRecalculation::runningTotal(const RecalculationInput &input)
 {
-    return run(input, false);
+    return run(input, Writes::None);
 }
 
 OrderTotals OrderRecalculation::recalculate(const RecalculationInput &input)
 {
-    return run(input, true);
+    return run(input, Writes::OwnTransaction);
+}
+
+OrderTotals OrderRecalculation::recalculateWithin(const RecalculationInput &input)
+{
+    return run(input, Writes::CallersTransaction);
 }
 
 OrderTotals OrderRecalculation::calculate(const RecalculationInput &input, const QString &remark)
@@ -84,12 +89,13 @@ OrderTotals OrderRecalculation::calculate(const RecalculationInput &input, const
     return totals;
 }
 
-OrderTotals OrderRecalculation::run(const RecalculationInput &input, bool write)
+OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writes)
 {
+    const bool write = writes != Writes::None;
     static const int kDesWidth = schemaTable(QStringLiteral("IMPPED")).column(QStringLiteral("DES"))->size;
     FbConnection &db = m_dm.DalmorQuib;
     std::optional<FbTransaction> transaction;
-    if (write)
+    if (writes == Writes::OwnTransaction)
         transaction.emplace(db);
 
     // Both cascades of the whole order, read once.
@@ -205,7 +211,8 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, bool write)
                                  "DESMUL = ?, QTDTOTAL = ? where PEDIDO = ?"))
         .exec({totals.valorPedido, totals.totIpi, totals.totSubTri, totals.totDes, totals.desMul.left(desMulWidth),
                totals.qtdTotal, input.pedido});
-    transaction->commit();
+    if (transaction)
+        transaction->commit();
     return totals;
 }
 

@@ -34,6 +34,9 @@ public:
     // The full calculation: rewrites every item's quantity, prices, discount text
     // and sizes and stores the order totals in CAPPED, in one transaction.
     OrderTotals recalculate(const RecalculationInput &input);
+    // The same writes inside the transaction the caller holds on the main database,
+    // which commits them together with its own.
+    OrderTotals recalculateWithin(const RecalculationInput &input);
 
     // "Calculo do pedido": the full calculation, then the order's XML copy with
     // the remark as the window shows it. The totals stay stored when the copy
@@ -42,7 +45,8 @@ public:
     OrderTotals calculate(const RecalculationInput &input, const QString &remark, const QString &copyFolder);
 
 private:
-    OrderTotals run(const RecalculationInput &input, bool write);
+    enum class Writes { None, OwnTransaction, CallersTransaction };
+    OrderTotals run(const RecalculationInput &input, Writes writes);
 
     TDMTab &m_dm;
 };

@@ -104,6 +104,7 @@ TRepForDet037::TRepForDet037(TDMTab &dm, QWidget *parent)
     bindClientPanels();
     bindAdjustments();
     bindItems();
+    bindOperations();
 }
 
 TRepForDet037::~TRepForDet037() = default;

@@ -32,6 +32,8 @@ class OrderInUseMark;
 class PeriodCalendar;
 class PickListPanel;
 class CommissionSplitPanel;
+class OrderCancellationPanel;
+class OrderProgrammingPanel;
 enum class PickKind;
 struct HistoryOrder;
 struct PickProduct;
@@ -246,6 +248,24 @@ private:
     int m_remarkRep = 0;            // the manufacturer of the remark shown (0: the general one)
     PickKind m_pickReturning{};     // the list whose pick is going back into its field
     bool m_obsPedFailed = false;    // a failure to store the remark was reported already
+
+    // Calculation, copy, programming, deletion and cancellation (order_window_037_operations.cpp).
+    void bindOperations();
+    bool storedOrderOpen(int &pedido, int &codRep) const;
+    void CalPedIDOClick();
+    void SpeedButton33Click();
+    void SpeedButton29Click();
+    void EliminaPedido(int pedido);
+    void SpeedButton52Click();
+    void storeCancellation(bool cancelled);
+    void SpeedButton59Click();
+    void reloadProgrammed();
+    void SpeedButton66Click();
+    void programFollowUp(bool withItems);
+    void SpeedButton67Click();
+    OrderCancellationPanel *TelCan = nullptr;
+    OrderProgrammingPanel *TelaPro = nullptr;
+    PeriodCalendar *Cal2 = nullptr;
 
     bool m_pedidoInside = false;
     bool m_leaving = false;

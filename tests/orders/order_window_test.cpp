@@ -235,8 +235,8 @@ TEST_F(OrderWindowTest, FunctionsOfLaterVersionsSayTheyAreNotAvailable)
     auto window = open();
     NoticeCatcher catcher;
     QTest::keyClick(edit(*window, "Pedido"), Qt::Key_F3);
-    button(*window, "CopiaPedido")->setEnabled(true);
-    button(*window, "CopiaPedido")->click();
+    button(*window, "TrocaCliente")->setEnabled(true);
+    button(*window, "TrocaCliente")->click();
     EXPECT_EQ(catcher.notices, QStringList({notAvailableMessage(), notAvailableMessage()}));
     closeByImage(*window);
 }

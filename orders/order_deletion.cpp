@@ -1,0 +1,50 @@
+#include "orders/order_deletion.h"
+
+#include "data/dmtab.h"
+#include "orders/order_stock.h"
+#include "orders/order_write.h"
+#include "orders/statement.h"
+
+namespace repquib {
+
+QString OrderDeletion::noOrderMessage()
+{
+    return QStringLiteral("NÃO HÁ PEDIDO PARA ELIMINAR!!!!");
+}
+
+QString OrderDeletion::question()
+{
+    return QStringLiteral("Elimina o pedido?");
+}
+
+QString OrderDeletion::deletedMessage()
+{
+    return QStringLiteral("Pedido eliminado!!!!!");
+}
+
+QString OrderDeletion::refusal(int pedido)
+{
+    FbConnection &main = m_dm.DalmorQuib;
+    if (!Statement(main, QStringLiteral("select first 1 PEDIDO from NFPED where Pedido = ?")).scalar({pedido}).isNull())
+        return QStringLiteral("Pedido com faturamento - Estorne o ciclo - depois elimine");
+    if (!Statement(main, QStringLiteral("select first 1 ID from LOTEEFETIVADO where Pedido = ?")).scalar({pedido}).isNull())
+        return QStringLiteral("Pedido com BAIXA DO LOTE NA OREDEM DE CARGA.");
+    return {};
+}
+
+void OrderDeletion::EliminaPedido(int pedido)
+{
+    OrderWrite write(m_dm);
+    removeWithin(pedido);
+    write.commit();
+}
+
+void OrderDeletion::removeWithin(int pedido)
+{
+    OrderStock(m_dm).EstornaEstoquePedido(pedido);
+    FbConnection &main = m_dm.DalmorQuib;
+    for (const char *table : {"PERMUL", "IMPPED", "PERMULFIN", "COMVEN", "RATCOM", "CAPPED"})
+        Statement(main, QStringLiteral("delete from %1 where PEDIDO = ?").arg(QString::fromLatin1(table))).exec({pedido});
+}
+
+} // namespace repquib

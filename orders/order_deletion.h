@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace repquib {
+
+class TDMTab;
+
+// "ELIMINAR O PEDIDO": an order that was neither invoiced nor loaded is deleted with
+// everything that hangs on it. Its stock comes back once, then its discounts, items,
+// commission rows (COMVEN), commission split (RATCOM) and header go, set-based, in one
+// transaction per database committed together; a number used again later inherits
+// nothing. A database error (DbError) leaves both databases as they were.
+class OrderDeletion {
+public:
+    explicit OrderDeletion(TDMTab &dm) : m_dm(dm) {}
+
+    // Why the order may not be deleted (invoiced first, then loaded); empty when it may.
+    QString refusal(int pedido);
+
+    // Deletes the order in transactions of its own.
+    void EliminaPedido(int pedido);
+    // The same deletes inside the transactions the caller holds (OrderWrite).
+    void removeWithin(int pedido);
+
+    static QString noOrderMessage();  // "NÃO HÁ PEDIDO PARA ELIMINAR!!!!"
+    static QString question();        // "Elimina o pedido?"
+    static QString deletedMessage();  // "Pedido eliminado!!!!!"
+
+private:
+    TDMTab &m_dm;
+};
+
+} // namespace repquib

@@ -1,0 +1,101 @@
+#include "orders/order_stock.h"
+
+#include "data/db_error.h"
+#include "data/dmtab.h"
+#include "orders/statement.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <vector>
+
+namespace repquib {
+
+namespace {
+
+const QString kStockUpdate = QStringLiteral(
+    "update PRODUTO set ESTOQUE = coalesce(ESTOQUE, 0) + ? "
+    "where COD_LINHA = ? and COD_CLASSE = ? and SEQ_USUARIO = ? and COD_DA_FABRICA = ?");
+
+// The loading of orders and the reception of remote orders write movements too:
+// a number one of them took first shows as a key clash.
+bool isKeyClash(const DbError &error)
+{
+    const QString &text = error.message();
+    return text.contains(QStringLiteral("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive)
+        || text.contains(QStringLiteral("concurrent"), Qt::CaseInsensitive);
+}
+
+int lastMovementId(FbConnection &db)
+{
+    return Statement(db, QStringLiteral("select max(ID) from MOVESTS")).scalar().toInt();
+}
+
+} // namespace
+
+void OrderStock::BaixaEstoquePedido(int pedido)
+{
+    FbConnection &main = m_dm.DalmorQuib;
+    struct Line {
+        QVariant linha, classe, seqUsuario, produto;
+        double quantity = 0;
+        QVariant value;
+    };
+    std::vector<Line> lines;
+    {
+        Statement items(main, QStringLiteral("select FORNECEDOR, CLASSE, SEQUSUARIO, PRODUTO, QTDTOTAL, PRECOTOTAL "
+                                             "from IMPPED where PEDIDO = ? order by ITEM"));
+        items.exec({pedido});
+        while (items.next())
+            lines.push_back({items.value(0), items.value(1), items.value(2), items.value(3),
+                             items.value(4).toDouble(), items.value(5)});
+        items.close();
+    }
+    if (lines.empty())
+        return;
+
+    Statement insert(main, QStringLiteral("insert into MovEstS values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    Statement stock(m_dm.DalmorQuibTransFB, kStockUpdate);
+    const QDate today = QDate::currentDate();
+    int id = lastMovementId(main);
+    for (const Line &line : lines) {
+        for (int attempt = 1;; ++attempt) {
+            ++id;
+            try {
+                insert.exec({id, line.linha, line.classe, line.seqUsuario, line.produto, today, line.quantity,
+                             line.value, pedido, 0});
+                break;
+            } catch (const DbError &error) {
+                if (!isKeyClash(error) || attempt >= kIdAttempts)
+                    throw;
+                id = std::max(id, lastMovementId(main));
+            }
+        }
+        stock.exec({-line.quantity, line.linha, line.classe, line.seqUsuario, line.produto});
+    }
+}
+
+void OrderStock::EstornaEstoquePedido(int pedido)
+{
+    FbConnection &main = m_dm.DalmorQuib;
+    Statement movements(main, QStringLiteral("select CODLINHA, CODCLASSE, SEQUSUARIO, PRODUTO, QTDSAIDA "
+                                             "from MOVESTS where PEDIDO = ? order by ID"));
+    movements.exec({pedido});
+    std::vector<QVariantList> giveBack;
+    while (movements.next())
+        giveBack.push_back({movements.value(4).toDouble(), movements.value(0), movements.value(1),
+                            movements.value(2), movements.value(3)});
+    movements.close();
+    if (giveBack.empty())
+        return;
+
+    Statement stock(m_dm.DalmorQuibTransFB, kStockUpdate);
+    for (const QVariantList &values : giveBack)
+        stock.exec(values);
+    Statement remove(main, QStringLiteral("delete from MOVESTS where PEDIDO = ?"));
+    remove.exec({pedido});
+    if (remove.rowsAffected() != static_cast<int>(giveBack.size()))
+        throw DbError(QStringLiteral("Os movimentos de estoque do pedido %1 não puderam ser removidos.").arg(pedido));
+}
+
+} // namespace repquib

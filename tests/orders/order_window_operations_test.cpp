@@ -1,0 +1,215 @@
+// The order window's calculation, copy, programming, cancellation and deletion,
+// driven through its buttons and panels.
+#include "orders/order_window_037.h"
+#include "platform/question_dialog.h"
+#include "tests/notice_catcher.h"
+#include "tests/orders/order_fixture.h"
+#include "tests/reports/stand_in_lookup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace repquib;
+using repquib::testing::NoticeCatcher;
+using repquib::testing::OrderFixture;
+using repquib::testing::StandInLookup;
+
+namespace {
+
+class OrderWindowOperationsTest : public ::testing::Test {
+protected:
+    OrderWindowOperationsTest()
+    {
+        qputenv("REPQUIB_HOME", home.path().toUtf8());
+        QDir(home.path()).mkdir(QStringLiteral("DistribuidoraQuib")); // where the XML copies go
+        f.addClient(1, QStringLiteral("Loja Azul"));
+        f.addManufacturer(5, QStringLiteral("Calçados Sul"), 57);
+        f.addOrder(8, 1, 5);
+        run(f.dm().DalmorQuibTransFB, QStringLiteral("insert into PRODUTO (COD_LINHA, COD_CLASSE, SEQ_USUARIO, "
+                                                     "COD_DA_FABRICA, ESTOQUE) values (5, 1, 1, 'BOTA', 10)"));
+        run(f.dm().DalmorQuib, QStringLiteral("insert into IMPPED (PEDIDO, FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ, "
+                                              "ITEM, PRODUTO, QTDTOTAL, VALORDIGITADO, T1) "
+                                              "values (8, 5, 1, 1, '.', 1, 1, 'BOTA', 4, 25, 4)"));
+        manufacturerLookup.pick(5);
+        clientLookup.pick(1);
+        setQuestionHandler([](const QString &, bool) { return Answer::Yes; });
+    }
+    ~OrderWindowOperationsTest() override
+    {
+        setQuestionHandler({});
+        qunsetenv("REPQUIB_HOME");
+    }
+
+    static QVariant run(FbConnection &connection, const QString &sql)
+    {
+        connection.open();
+        QSqlQuery query(connection.sqlDatabase());
+        EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
+        return query.next() ? query.value(0) : QVariant();
+    }
+    double stock() { return run(f.dm().DalmorQuibTransFB, QStringLiteral("select ESTOQUE from PRODUTO")).toDouble(); }
+    QVariant orderValue(int pedido, const char *column) { return f.orderValue(pedido, QString::fromLatin1(column)); }
+
+    template <class T>
+    static T *find(QWidget &window, const char *name)
+    {
+        T *found = window.findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static void click(QWidget &window, const char *name) { find<QPushButton>(window, name)->click(); }
+
+    std::unique_ptr<TRepForDet037> openOrder8()
+    {
+        auto window = std::make_unique<TRepForDet037>(f.dm());
+        window->CodCli = 1;
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        find<QLineEdit>(*window, "Pedido")->setText(QStringLiteral("8"));
+        leaveNumber(*window);
+        return window;
+    }
+    static void leaveNumber(TRepForDet037 &window)
+    {
+        find<QLineEdit>(window, "CodigoVendedor")->setFocus(Qt::TabFocusReason);
+        settle(window);
+    }
+    static void settle(TRepForDet037 &window)
+    {
+        QCoreApplication::processEvents();
+        if (!window.isActiveWindow())
+            window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    static void closeWindow(TRepForDet037 &window)
+    {
+        window.SitPed = 0;
+        window.Image1Click();
+        QTRY_VERIFY(!window.isVisible());
+    }
+
+    QTemporaryDir home;
+    OrderFixture f;
+    StandInLookup manufacturerLookup{23, f.dm().QRep};
+    StandInLookup clientLookup{31, f.dm().QCli};
+};
+
+TEST_F(OrderWindowOperationsTest, CalculationProgrammingCancellationAndDeletion)
+{
+    auto window = openOrder8();
+    NoticeCatcher catcher;
+    window->SitPed = 999;
+    window->ScrollBox1Gesture(true);
+    window->ScrollBox1Gesture(true);
+    ASSERT_EQ(window->telaAtual(), 3);
+
+    // A calculation refused for the missing carrier keeps the order uncalculated.
+    f.setManufacturerFlags(5, OrderFixture::flagsWith({4}));
+    click(*window, "CalPedIDO");
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("CÓDIGO TRANSPORTADORA NÃO FOI PREENCHIDA  ")});
+    EXPECT_EQ(window->SitPed, 999);
+    EXPECT_DOUBLE_EQ(stock(), 10);
+
+    find<QLineEdit>(*window, "CodTra")->setText(QStringLiteral("3"));
+    click(*window, "CalPedIDO");
+    EXPECT_EQ(catcher.notices.last(), QStringLiteral("Cálculo efetuado!!"));
+    EXPECT_EQ(window->SitPed, 0);
+    EXPECT_DOUBLE_EQ(stock(), 6);
+    EXPECT_DOUBLE_EQ(orderValue(8, "VALORPEDIDO").toDouble(), 100.0);
+
+    // The programming panel: the order itself, then a follow-up without items, undone.
+    click(*window, "ProgramaPedido");
+    auto *panel = find<QFrame>(*window, "TelaPro");
+    ASSERT_TRUE(panel->isVisible());
+    find<QLineEdit>(*panel, "DatPro")->setText(QStringLiteral("10/05/2019"));
+    click(*panel, "SpeedButton66");
+    EXPECT_EQ(orderValue(8, "PROGRAMADO").toInt(), 8);
+    EXPECT_EQ(orderValue(8, "DATAPROGRAMACAO").toDate(), QDate(2019, 5, 10));
+    auto *list = find<QTableWidget>(*panel, "DBGrid5");
+    EXPECT_EQ(list->rowCount(), 1);
+    find<QLineEdit>(*panel, "DatPro")->setText(QStringLiteral("01/02/2027"));
+    click(*panel, "SpeedButton58");
+    ASSERT_EQ(list->rowCount(), 2);
+    const int followRow = list->item(0, 0)->text() == QStringLiteral("8") ? 1 : 0;
+    const int followUp = list->item(followRow, 0)->text().toInt();
+    EXPECT_EQ(orderValue(followUp, "PROGRAMADO").toInt(), 8);
+    list->setCurrentCell(followRow, 0);
+    click(*panel, "SpeedButton67");
+    EXPECT_EQ(catcher.notices.last(), QStringLiteral("Programação foi desfeita"));
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->item(0, 0)->text(), QStringLiteral("8"));
+    click(*panel, "SpeedButton61");
+    EXPECT_FALSE(panel->isVisible());
+
+    // Cancellation from the header screen.
+    window->ScrollBox1Gesture(false);
+    window->ScrollBox1Gesture(false);
+    ASSERT_EQ(window->telaAtual(), 1);
+    // Back on the header the number field has the focus: leaving it opens the order again.
+    leaveNumber(*window);
+    click(*window, "CancelaPedido");
+    auto *telCan = find<QFrame>(*window, "TelCan");
+    ASSERT_TRUE(telCan->isVisible());
+    find<QRadioButton>(*telCan, "QuemRepresentada")->click();
+    find<QLineEdit>(*telCan, "CanObs")->setText(QStringLiteral("sem estoque"));
+    click(*telCan, "SpeedButton53");
+    EXPECT_EQ(orderValue(8, "CANCELADO").toInt(), 6);
+    EXPECT_EQ(orderValue(8, "BORDERO").toInt(), 3);
+    click(*telCan, "SpeedButton56");
+    click(*window, "CancelaPedido");
+    EXPECT_TRUE(find<QRadioButton>(*telCan, "QuemRepresentada")->isChecked());
+    EXPECT_EQ(find<QLineEdit>(*telCan, "CanObs")->text(), QStringLiteral("sem estoque"));
+    click(*telCan, "SpeedButton56");
+
+    // Deletion gives the stock back, once the question is answered Yes.
+    const int before = catcher.notices.size();
+    for (const Answer answer : {Answer::No, Answer::Cancel}) {
+        setQuestionHandler([answer](const QString &, bool) { return answer; });
+        click(*window, "EliminaPedido");
+        leaveNumber(*window); // the number field took the focus back: leaving it opens the order again
+    }
+    EXPECT_EQ(catcher.notices.size(), before);
+    EXPECT_DOUBLE_EQ(stock(), 6);
+    setQuestionHandler([](const QString &, bool) { return Answer::Yes; });
+    click(*window, "EliminaPedido");
+    EXPECT_EQ(catcher.notices.mid(before), QStringList{QStringLiteral("Pedido eliminado!!!!!")});
+    EXPECT_DOUBLE_EQ(stock(), 10);
+    EXPECT_EQ(run(f.dm().DalmorQuib, QStringLiteral("select count(*) from CAPPED where PEDIDO = 8")).toInt(), 0);
+    closeWindow(*window);
+}
+
+TEST_F(OrderWindowOperationsTest, CopyGoesToTheClientOfTheLookup)
+{
+    auto window = openOrder8();
+    NoticeCatcher catcher;
+    window->SitPed = 999;
+    click(*window, "CopiaPedido");
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("PEDIDO NÃO FOI CALCULADO")});
+    EXPECT_TRUE(clientLookup.inputs.isEmpty());
+
+    window->SitPed = 0;
+    click(*window, "CopiaPedido");
+    ASSERT_EQ(clientLookup.inputs.size(), 1);
+    EXPECT_EQ(clientLookup.inputs.first().value(QStringLiteral("CliPos")).toInt(), 1);
+    EXPECT_EQ(clientLookup.inputs.first().value(QStringLiteral("ConAti")).toInt(), 1);
+    EXPECT_EQ(catcher.notices.last(), QStringLiteral("COPIA DO PEDIDO EFETIVADA!!"));
+    const int copy = find<QLineEdit>(*window, "Pedido")->text().toInt();
+    EXPECT_NE(copy, 8);
+    EXPECT_EQ(find<QLineEdit>(*window, "PedidoRep")->text(), QStringLiteral("58"));
+    EXPECT_EQ(window->SitPed, 999);
+    EXPECT_EQ(orderValue(copy, "CODIGOCLIENTE").toInt(), 1);
+    EXPECT_EQ(run(f.dm().DalmorQuib, QStringLiteral("select count(*) from IMPPED where PEDIDO = %1").arg(copy)).toInt(), 1);
+    closeWindow(*window);
+}
+
+} // namespace
