@@ -42,6 +42,7 @@
 #include "registrations/carrier_registration_013.h"
 #include "registrations/city_registration_018.h"
 #include "registrations/client_group_registration_016.h"
+#include "registrations/client_location_map_073.h"
 #include "registrations/client_registration_008.h"
 #include "registrations/client_segments_window_076.h"
 #include "registrations/contacts_registration_093.h"
@@ -138,6 +139,13 @@ void registerApplicationWindows()
     registerWindow(18, [] { showModal<TRepForDet018>(); });
     registerWindow(93, [] { showModal<TRepForDet093>(); });
     registerWindow(75, [] { showModal<TRepForDet075>(); });
+    // The client location map, for the client current in the main window's list.
+    registerWindow(73, WindowOpener([](const QVariantMap &inputs) {
+                       TRepForDet073 window(*DMTab);
+                       window.CodCliTra = inputs.value(QStringLiteral("CodCliTra")).toInt();
+                       window.exec();
+                       return QVariantMap();
+                   }));
     registerWindow(76, [] { showModal<TRepForDet076>(); });
 
     registerWindow(20, [] { showModal<TRepForDet020>(RepFor001 ? RepFor001->fields.Par : QString()); });
