@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "ui/template/work_area.h"
 #include "data/query_model.h"
 #include "mail/segment_mailing.h"
 #include "platform/error_dialog.h"
@@ -39,6 +40,7 @@ TRepForDet077::TRepForDet077(TDMTab &dm, QWidget *parent)
     : TelaPadrao(dm, screenParameters(), parent), m_ui(std::make_unique<::Ui::SegmentEmail077>())
 {
     RepForDet077 = this;
+    fillWorkArea(Tela1);
     m_ui->setupUi(Tela1);
     // The list shows the segments as their last user left them.
     m_model = new QueryModel(dm.QSeg,

@@ -227,6 +227,7 @@ void ClientDetailsScreen::recarregaLista(Lista &l)
     // Without a client the grid shows no rows of anybody.
     m_details.openList(l.kind, m_client);
     l.model->reload();
+    l.grid->resizeColumnsToContents();
     l.seq = 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "ui/template/work_area.h"
 #include "platform/web_map.h"
 
 #include "ui_client_location_map_073.h"
@@ -39,6 +40,7 @@ TRepForDet073::TRepForDet073(TDMTab &dm, QWidget *parent)
     : TelaPadrao(dm, screenParameters(), parent), m_ui(std::make_unique<::Ui::ClientLocationMap073>())
 {
     RepForDet073 = this;
+    fillWorkArea(Tela1);
     m_ui->setupUi(Tela1);
     SpeedButton6 = new QPushButton(QStringLiteral("CLIQUE PARA LOCALIZAR"), TelaRodaPe);
     SpeedButton6->setObjectName(QStringLiteral("SpeedButton6"));

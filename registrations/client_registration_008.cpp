@@ -29,6 +29,7 @@
 #include <QDate>
 #include <QFocusEvent>
 #include <QPlainTextEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -126,7 +127,10 @@ void TRepForDet008::buildScreens()
     Pag2 = new QRadioButton(QStringLiteral("Página 2"), TelaTop);
     Pag3 = new QRadioButton(QStringLiteral("Página 3"), TelaTop);
     for (QRadioButton *page : {Pag1, Pag2, Pag3}) {
-        page->setStyleSheet(QStringLiteral("color: white;"));
+        // White captions on the dark bar; the chosen page's mark keeps its own colour.
+        QPalette palette = page->palette();
+        palette.setColor(QPalette::WindowText, Qt::white);
+        page->setPalette(palette);
         page->setFocusPolicy(Qt::NoFocus);
         top->insertWidget(top->indexOf(TouchKeyboard1), page);
     }

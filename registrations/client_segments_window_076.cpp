@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "ui/template/work_area.h"
 #include "data/query_model.h"
 #include "registrations/client_segments_panel.h"
 #include "registrations/registration_template.h"
@@ -50,6 +51,7 @@ TRepForDet076::TRepForDet076(TDMTab &dm, QWidget *parent)
     : TelaPadrao(dm, screenParameters(), parent), m_search(std::make_unique<ClientLookupSearch>(dm))
 {
     RepForDet076 = this;
+    fillWorkArea(Tela1);
     m_search->ConAti = 1;
     std::vector<QueryModel::Column> columns;
     for (const ListColumn &c : kColumns)
@@ -74,10 +76,10 @@ TRepForDet076::TRepForDet076(TDMTab &dm, QWidget *parent)
     DBGridCli->installEventFilter(this);
     left->addWidget(Label3);
     left->addWidget(DBGridCli, 1);
-    row->addLayout(left, 3);
+    row->addLayout(left, 5);
     Segmentos = new ClientSegmentsPanel(dm, Tela1, false);
     Segmentos->setObjectName(QStringLiteral("Segmentos"));
-    row->addWidget(Segmentos, 2);
+    row->addWidget(Segmentos, 3);
     auto *work = new QVBoxLayout(Tela1);
     work->addLayout(row);
 

@@ -4,6 +4,7 @@
 #include "data/dmtab.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace repquib {
 
@@ -57,6 +58,7 @@ bool segmentNameExists(TDMTab &dm, const QString &name)
 TRepForDet075::TRepForDet075(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros(), parent)
 {
     RepForDet075 = this;
+    SpeedButton2->hide(); // segments have no lookup
 }
 
 TRepForDet075::~TRepForDet075()
