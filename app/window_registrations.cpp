@@ -15,6 +15,7 @@
 #include "mail/email_folder.h"
 #include "mail/email_settings_window_066.h"
 #include "mail/email_window_002.h"
+#include "mail/segment_email_077.h"
 #include "mail/signature_window_071.h"
 #include "reports/abc_curve_report_101.h"
 #include "reports/carriers_report_058.h"
@@ -41,11 +42,14 @@
 #include "registrations/carrier_registration_013.h"
 #include "registrations/city_registration_018.h"
 #include "registrations/client_group_registration_016.h"
+#include "registrations/client_location_map_073.h"
 #include "registrations/client_registration_008.h"
+#include "registrations/client_segments_window_076.h"
 #include "registrations/contacts_registration_093.h"
 #include "registrations/manufacturer_registration_022.h"
 #include "registrations/own_company_window_021.h"
 #include "registrations/region_registration_014.h"
+#include "registrations/segment_registration_075.h"
 #include "ui/lookup/carrier_lookup_010.h"
 #include "ui/lookup/city_lookup_019.h"
 #include "ui/lookup/class_lookup_025.h"
@@ -134,6 +138,15 @@ void registerApplicationWindows()
     registerWindow(16, [] { showModal<TRepForDet016>(); });
     registerWindow(18, [] { showModal<TRepForDet018>(); });
     registerWindow(93, [] { showModal<TRepForDet093>(); });
+    registerWindow(75, [] { showModal<TRepForDet075>(); });
+    // The client location map, for the client current in the main window's list.
+    registerWindow(73, WindowOpener([](const QVariantMap &inputs) {
+                       TRepForDet073 window(*DMTab);
+                       window.CodCliTra = inputs.value(QStringLiteral("CodCliTra")).toInt();
+                       window.exec();
+                       return QVariantMap();
+                   }));
+    registerWindow(76, [] { showModal<TRepForDet076>(); });
 
     registerWindow(20, [] { showModal<TRepForDet020>(RepFor001 ? RepFor001->fields.Par : QString()); });
     registerWindow(54, [] { showModal<TRepForDet054>(); });
@@ -177,6 +190,7 @@ void registerApplicationWindows()
     registerWindow(66, [] { showModal<TRepForDet066>(); });
     registerWindow(71, [] { showModal<TRepForDet071>(); });
     registerWindow(72, [] { showModal<TRepForDet072>(); });
+    registerWindow(77, [] { showModal<TRepForDet077>(); });
     // The order window, for a new order of a client or on an existing order.
     registerWindow(37, WindowOpener([](const QVariantMap &inputs) {
                        TRepForDet037 window(*DMTab);

@@ -4,12 +4,16 @@
 #include "data/dmtab.h"
 #include "platform/error_dialog.h"
 #include "platform/question_dialog.h"
+#include "registrations/client_details_screen.h"
 #include "registrations/client_entry.h"
+#include "registrations/client_segments_panel.h"
+#include "registrations/date_field_calendar.h"
 #include "registrations/client_record.h"
 #include "registrations/client_tax_numbers.h"
 #include "registrations/field_keys.h"
 #include "registrations/foreign_code_field.h"
 #include "registrations/postal_code_panel.h"
+#include "registrations/radio_choice.h"
 #include "registrations/registration_template.h"
 #include "ui/template/entry_colours.h"
 #include "ui/template/rounded_corners.h"
@@ -17,12 +21,15 @@
 
 #include "ui_client_screen1_008.h"
 #include "ui_client_screen2_008.h"
+#include "ui_client_screen3_008.h"
+#include "ui/template/period_calendar.h"
 
 #include <QBoxLayout>
-#include <QComboBox>
+#include <QGroupBox>
 #include <QDate>
 #include <QFocusEvent>
 #include <QPlainTextEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -68,7 +75,8 @@ bool smallLetters(const QString &name)
 TRepForDet008::TRepForDet008(TDMTab &dm, QWidget *parent)
     : TelaPadrao(dm, registrationScreen(QStringLiteral("Cadastro de clientes - 008"), QStringLiteral("RepForDet008")),
                  parent),
-      tela1(std::make_unique<::Ui::ClientScreen1>()), tela2(std::make_unique<Ui::ClientScreen2>()),
+      tela1(std::make_unique<::Ui::ClientScreen1>()), tela2(std::make_unique<::Ui::ClientScreen2>()),
+      tela3(std::make_unique<::Ui::ClientScreen3>()),
       m_record(std::make_unique<ClientRecord>(dm))
 {
     setWindowTitle(QStringLiteral("CADASTRO DE CLIENTES - 008 "));
@@ -91,19 +99,25 @@ void TRepForDet008::buildScreens()
     work->removeWidget(Tela1);
     auto *row = new QHBoxLayout;
     Tela2 = new QFrame(Tela1->parentWidget());
+    Tela3 = new QFrame(Tela1->parentWidget());
     row->addWidget(Tela1);
     row->addWidget(Tela2);
+    row->addWidget(Tela3);
     row->setSpacing(20);
     work->insertLayout(0, row, 1);
     tela1->setupUi(Tela1);
     tela2->setupUi(Tela2);
+    tela3->setupUi(Tela3);
     Tela1->setObjectName(QStringLiteral("Tela1"));
     Tela2->setObjectName(QStringLiteral("Tela2"));
+    Tela3->setObjectName(QStringLiteral("Tela3"));
     Tela2->setStyleSheet(QStringLiteral("#Tela2 { background-color: white; border: 5px solid white; }"));
+    Tela3->setStyleSheet(QStringLiteral("#Tela3 { background-color: white; border: 5px solid white; }"));
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox1->viewport()->installEventFilter(this);
     Tela1->installEventFilter(this);
     Tela2->installEventFilter(this);
+    Tela3->installEventFilter(this);
     tela2->ReferenciaRepresentante->hide();
     tela2->LabelReferenciaRepresentante->hide();
 
@@ -111,16 +125,22 @@ void TRepForDet008::buildScreens()
     auto *top = static_cast<QBoxLayout *>(TelaTop->layout());
     Pag1 = new QRadioButton(QStringLiteral("Página 1"), TelaTop);
     Pag2 = new QRadioButton(QStringLiteral("Página 2"), TelaTop);
-    for (QRadioButton *page : {Pag1, Pag2}) {
-        page->setStyleSheet(QStringLiteral("color: white;"));
+    Pag3 = new QRadioButton(QStringLiteral("Página 3"), TelaTop);
+    for (QRadioButton *page : {Pag1, Pag2, Pag3}) {
+        // White captions on the dark bar; the chosen page's mark keeps its own colour.
+        QPalette palette = page->palette();
+        palette.setColor(QPalette::WindowText, Qt::white);
+        page->setPalette(palette);
         page->setFocusPolicy(Qt::NoFocus);
         top->insertWidget(top->indexOf(TouchKeyboard1), page);
     }
     Pag1->setObjectName(QStringLiteral("Pag1"));
     Pag2->setObjectName(QStringLiteral("Pag2"));
+    Pag3->setObjectName(QStringLiteral("Pag3"));
     Pag1->setChecked(true);
     connect(Pag1, &QRadioButton::clicked, this, &TRepForDet008::MostraPagina1);
     connect(Pag2, &QRadioButton::clicked, this, &TRepForDet008::MostraPagina2);
+    connect(Pag3, &QRadioButton::clicked, this, &TRepForDet008::MostraPagina3);
 
     // The footer: the client lookup and the registrations that feed the code fields.
     auto *footer = static_cast<QBoxLayout *>(TelaRodaPe->layout());
@@ -145,6 +165,7 @@ void TRepForDet008::buildScreens()
     connect(tela1->GraCli1, &QPushButton::clicked, this, &TRepForDet008::GraCli1Click);
     connect(tela2->GraCli2, &QPushButton::clicked, this, &TRepForDet008::GraCli2Click);
     connect(tela1->SpeedButton10, &QPushButton::clicked, this, &TRepForDet008::SpeedButton10Click);
+    connect(tela1->AssocSegmento, &QPushButton::clicked, this, &TRepForDet008::AssocSegmentoClick);
 
     // The code fields of the four registers.
     struct CodeField {
@@ -169,6 +190,9 @@ void TRepForDet008::buildScreens()
         p.table = QLatin1String(c.table);
         p.descriptionColumn = QLatin1String(c.column);
         p.key2 = &Key2;
+        p.missingMessage = c.field == tela1->CodGru ? QStringLiteral("Registro Inexiste!!!") : QStringLiteral("Registro Inexiste!");
+        p.emptyIsZero = true;
+        p.errorFlag = &ErrCgc;
         m_codes.push_back(new CodigoEstrangeiro(c.field, c.f2, c.name, p));
         m_codes.back()->setParent(this);
     }
@@ -181,6 +205,25 @@ void TRepForDet008::buildScreens()
     PainelCep->hide();
     connect(PainelCep, &TelaCep::transferir, this,
             [this](const PostalAddress &address, bool) { transfereCep(address); });
+
+    // The registration date's calendar opens at the left of the trade name, on top.
+    Cal = new DateFieldCalendar(tela1->DataCadastro, tela1->BotDataCadastro, Tela1, [this] {
+        return QPoint(tela1->NomeFan->mapTo(Tela1, QPoint(0, 0)).x(), 0);
+    });
+    Cal->calendar()->setObjectName(QStringLiteral("Cal"));
+    TelaSegmento = new ClientSegmentsPanel(dm(), Tela1);
+    TelaSegmento->setObjectName(QStringLiteral("TelaSegmento"));
+    connect(TelaSegmento, &ClientSegmentsPanel::fechado, this, [this] { tela1->Nome->setFocus(Qt::OtherFocusReason); });
+    buildScreen3();
+}
+
+void TRepForDet008::buildScreen3()
+{
+    Detalhes = new ClientDetailsScreen(dm(), *tela3, Tela3, &Key2);
+    Detalhes->voltaTela2 = [this] {
+        MostraPagina2();
+        tela2->ReferenciaComercial->setFocus(Qt::BacktabFocusReason);
+    };
 }
 
 void TRepForDet008::installKeys()
@@ -222,8 +265,10 @@ void TRepForDet008::installKeys()
     code.key2 = &Key2;
     installFieldKeys(tela1->Edit1, code);
 
+    for (QLineEdit *edit : Tela3->findChildren<QLineEdit *>())
+        edit->installEventFilter(this);
     for (QLineEdit *edit : Tela1->findChildren<QLineEdit *>() + Tela2->findChildren<QLineEdit *>()) {
-        if (PainelCep->isAncestorOf(edit))
+        if (PainelCep->isAncestorOf(edit) || TelaSegmento->isAncestorOf(edit))
             continue;
         edit->installEventFilter(this);
         if (!edit->inputMask().isEmpty() || edit->objectName() == QLatin1String("Suframa"))
@@ -259,13 +304,14 @@ void TRepForDet008::sizeScreens()
     const int width = std::max(600, ScrollBox1->viewport()->width() - 30);
     Tela1->setFixedWidth(width);
     Tela2->setFixedWidth(width);
+    Tela3->setFixedWidth(width);
 }
 
 bool TRepForDet008::eventFilter(QObject *watched, QEvent *event)
 {
     auto *field = qobject_cast<QWidget *>(watched);
     const QEvent::Type type = event->type();
-    if ((watched == Tela1 || watched == Tela2) && type == QEvent::Resize) {
+    if ((watched == Tela1 || watched == Tela2 || watched == Tela3) && type == QEvent::Resize) {
         // The rounded corners follow the screen's size.
         ArredondaPainel(field);
         return TelaPadrao::eventFilter(watched, event);
@@ -290,6 +336,11 @@ bool TRepForDet008::eventFilter(QObject *watched, QEvent *event)
                && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
         CgcF2();
         return true;
+    } else if (field == tela1->CodigoRegiao && type == QEvent::KeyPress
+               && (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return
+                   || static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter)) {
+        CodigoRegiaoEnter();
+        return true;
     } else if (field == tela1->Rua && type == QEvent::KeyPress
                && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F10) {
         PainelCep->abre(tela1->PageControl1);
@@ -310,14 +361,22 @@ bool TRepForDet008::eventFilter(QObject *watched, QEvent *event)
 
 void TRepForDet008::fieldEntered(QWidget *field)
 {
+    if (Tela3->isAncestorOf(field)) {
+        if (field == tela3->Banco && !Pag3->isChecked())
+            MostraPagina3();
+        Detalhes->campoEntrado(field);
+        return;
+    }
     if (field == tela1->Edit1) {
         Edit1Enter();
     } else if (field == tela1->Nome) {
+        // Segments belong to a stored client only.
+        tela1->AssocSegmento->setVisible(Cod != 0 && Detalhes->client() == Cod);
         if (!Pag1->isChecked())
             MostraPagina1();
     } else if (field == tela1->DataCadastro) {
-        if (!isDate(tela1->DataCadastro->text()))
-            tela1->DataCadastro->setText(QDate::currentDate().toString(QLatin1String(kDateFormat)));
+        tela1->BotDataCadastro->setEnabled(true);
+        Cal->fieldEntered();
     } else if (field == tela1->Ie) {
         ErrCgc = 0;
         if (!isDate(tela1->DataCadastro->text())) {
@@ -336,6 +395,11 @@ void TRepForDet008::fieldLeft(QWidget *field)
     }
     if (field == tela1->Cgc) {
         CgcExit();
+        return;
+    }
+    if (Tela3->isAncestorOf(field)) {
+        if (!Detalhes->campoDeixado(field))
+            voltaPara(field);
         return;
     }
     // An empty code names no row.
@@ -379,8 +443,19 @@ void TRepForDet008::voltaPara(QWidget *field)
     m_returning = false;
 }
 
+void TRepForDet008::CodigoRegiaoEnter()
+{
+    // Leaving the field checks the code; a refused code keeps the focus there.
+    Key2 = QChar(13);
+    tela1->PageControl1->setCurrentIndex(0);
+    tela1->Rua->setFocus(Qt::TabFocusReason);
+    if (ErrCgc != 0 && !tela1->CodigoRegiao->hasFocus())
+        voltaPara(tela1->CodigoRegiao);
+}
+
 void TRepForDet008::MostraPagina1()
 {
+    FazMou = 1;
     Pag1->setChecked(true);
     ScrollBox1->horizontalScrollBar()->setValue(0);
     tela1->PageControl1->setCurrentIndex(0);
@@ -397,10 +472,27 @@ void TRepForDet008::MostraPagina2()
         ScrollBox1->horizontalScrollBar()->setValue(0);
         return;
     }
+    FazMou = 2;
     Pag2->setChecked(true);
     tela2->PageControl2->setCurrentIndex(0);
     ScrollBox1->horizontalScrollBar()->setValue(Tela2->x());
     tela2->ContatoCompra->setFocus(Qt::TabFocusReason);
+}
+
+void TRepForDet008::MostraPagina3()
+{
+    FazMou = 3;
+    Pag3->setChecked(true);
+    ScrollBox1->horizontalScrollBar()->setValue(Tela3->x());
+    if (Detalhes->client() != 0)
+        Detalhes->primeiroCampo()->setFocus(Qt::TabFocusReason);
+}
+
+void TRepForDet008::AssocSegmentoClick()
+{
+    if (Cod == 0 || Detalhes->client() != Cod)
+        return;
+    TelaSegmento->abre(Cod);
 }
 
 void TRepForDet008::Edit1Enter()
@@ -411,6 +503,10 @@ void TRepForDet008::Edit1Enter()
     if (tela1->Edit1->text() == QLatin1String("INC"))
         tela1->Edit1->clear();
     LimpaCampos();
+    tela1->AssocSegmento->hide();
+    TelaSegmento->hide();
+    Cal->calendar()->hide();
+    Detalhes->setClient(0);
     if (CodCliTra != 0) {
         tela1->Edit1->setText(QString::number(CodCliTra));
         CodCliTra = 0;
@@ -441,8 +537,8 @@ void TRepForDet008::LimpaCampos()
         memo->clear();
     for (QLabel *label : {tela1->LV, tela1->LT, tela1->LR, tela1->LG})
         label->clear();
-    for (QComboBox *choice : {tela2->SitCli, tela2->SitIpi, tela2->SitEmail})
-        choice->setCurrentIndex(0);
+    for (QGroupBox *choice : {tela2->SitCli, tela2->SitIpi, tela2->SitEmail})
+        chooseItem(choice, 0);
     aplicaMascara(static_cast<int>(TaxMask::Cnpj), QStringLiteral("C.N.P.J. F2 muda form."));
     m_loadedCgc.clear();
 }
@@ -471,6 +567,7 @@ bool TRepForDet008::CarregaRegistro()
         return false;
     }
     mostraValores(*row);
+    Detalhes->setClient(Cod);
     return true;
 }
 
@@ -483,8 +580,8 @@ void TRepForDet008::mostraValores(const QVariantMap &row)
             continue;
         if (auto *memo = findChild<QPlainTextEdit *>(control))
             memo->setPlainText(value.toString());
-        else if (auto *choice = findChild<QComboBox *>(control))
-            choice->setCurrentIndex(std::clamp(value.toInt(), 0, choice->count() - 1));
+        else if (auto *choice = findChild<QGroupBox *>(control))
+            chooseItem(choice, value.toInt());
         else if (auto *edit = findChild<QLineEdit *>(control))
             edit->setText(value.typeId() == QMetaType::QDate ? value.toDate().toString(QLatin1String(kDateFormat))
                                                              : value.toString());
@@ -513,8 +610,8 @@ QVariantMap TRepForDet008::valores() const
             continue;
         if (auto *memo = findChild<QPlainTextEdit *>(control)) {
             values.insert(column, memo->toPlainText());
-        } else if (auto *choice = findChild<QComboBox *>(control)) {
-            values.insert(column, choice->currentIndex());
+        } else if (auto *choice = findChild<QGroupBox *>(control)) {
+            values.insert(column, std::max(0, chosenItem(choice)));
         } else if (auto *edit = findChild<QLineEdit *>(control)) {
             QString text = edit->text();
             if (!edit->inputMask().isEmpty()) {

@@ -12,11 +12,15 @@ class QRadioButton;
 namespace Ui {
 class ClientScreen1;
 class ClientScreen2;
+class ClientScreen3;
 } // namespace Ui
 
 namespace repquib {
 
+class ClientDetailsScreen;
 class ClientRecord;
+class ClientSegmentsPanel;
+class DateFieldCalendar;
 class CodigoEstrangeiro;
 class TelaCep;
 struct PostalAddress;
@@ -39,9 +43,19 @@ public:
 
     std::unique_ptr<::Ui::ClientScreen1> tela1;
     std::unique_ptr<::Ui::ClientScreen2> tela2;
+    std::unique_ptr<::Ui::ClientScreen3> tela3;
     QFrame *Tela2 = nullptr;
+    QFrame *Tela3 = nullptr;
     QRadioButton *Pag1 = nullptr;
     QRadioButton *Pag2 = nullptr;
+    QRadioButton *Pag3 = nullptr;
+    int FazMou = 1;
+    // The registers of screen 3.
+    ClientDetailsScreen *Detalhes = nullptr;
+    // The calendar of the registration date.
+    DateFieldCalendar *Cal = nullptr;
+    // The client's segments (floating on screen 1).
+    ClientSegmentsPanel *TelaSegmento = nullptr;
     TelaCep *PainelCep = nullptr;
 
     // Handlers.
@@ -55,6 +69,8 @@ public:
     void SpeedButton2Click();
     void MostraPagina1();
     void MostraPagina2();
+    void MostraPagina3();
+    void AssocSegmentoClick();
 
     // Routines.
     bool CarregaRegistro();
@@ -79,6 +95,8 @@ private:
     void pickCity(QLineEdit *city, QLineEdit *uf, bool main);
     void voltaPara(QWidget *field);
     void sizeScreens();
+    void buildScreen3();
+    void CodigoRegiaoEnter();
 
     std::unique_ptr<ClientRecord> m_record;
     std::vector<CodigoEstrangeiro *> m_codes;

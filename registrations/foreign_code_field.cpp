@@ -74,8 +74,14 @@ bool CodigoEstrangeiro::Exit()
 {
     if (m_parameters.key2 && *m_parameters.key2 == QChar(27))
         return true; // going back with Esc never stops here
-    if (m_field->text().trimmed().isEmpty())
-        F2();
+    if (m_parameters.errorFlag)
+        *m_parameters.errorFlag = 0;
+    if (m_field->text().trimmed().isEmpty()) {
+        if (m_parameters.emptyIsZero)
+            m_field->setText(QStringLiteral("0"));
+        else
+            F2();
+    }
     const QString text = m_field->text().trimmed();
     if (text == QLatin1String("0"))
         return true;
@@ -94,7 +100,9 @@ bool CodigoEstrangeiro::Exit()
         m_returning = true;
         m_field->setFocus(Qt::OtherFocusReason);
         m_returning = false;
-        MostraMensagem(QStringLiteral("Registro Inexiste"));
+        if (m_parameters.errorFlag)
+            *m_parameters.errorFlag = 1;
+        MostraMensagem(m_parameters.missingMessage);
         return false;
     }
     if (m_label)

@@ -21,6 +21,9 @@ struct CodigoEstrangeiroParametros {
     QString table;                     // "REGIAO"
     QString descriptionColumn = QStringLiteral("Descricao");
     const QChar *key2 = nullptr;       // the window's last key: after Esc the check is skipped
+    QString missingMessage = QStringLiteral("Registro Inexiste"); // a code that names no row
+    bool emptyIsZero = false;          // an empty field becomes "0" instead of opening the lookup
+    int *errorFlag = nullptr;          // set to 1 by a refused code, 0 by a passed check
 };
 
 class CodigoEstrangeiro : public QObject {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -144,4 +145,61 @@ TEST_F(ClientWindowTest, DeletingAClientWithOrdersAsksTwice)
     EXPECT_EQ(f.count(QStringLiteral("CAPPED")), 1) << "the orders stay";
     EXPECT_TRUE(f.notices.notices.contains(QStringLiteral("Registro Excluído!")));
     EXPECT_TRUE(e("Edit1")->text().isEmpty());
+}
+
+TEST_F(ClientWindowTest, CodeFieldsRefuseUnknownCodesAndEnterInTheRegionGoesToTheStreet)
+{
+    f.insertCodes(QStringLiteral("REGIAO"), QStringLiteral("DESCRICAO"), {{3, QStringLiteral("NORTE")}});
+    open(5);
+    leave(e("Edit1"));
+    struct Case {
+        const char *field;
+        const char *message;
+    };
+    for (const Case &c : {Case{"CodigoTransportadora", "Registro Inexiste!"}, Case{"CodGru", "Registro Inexiste!!!"},
+                          Case{"CodVen", "Registro Inexiste!"}}) {
+        f.notices.notices.clear();
+        type(e(c.field), QStringLiteral("999"));
+        leave(e(c.field));
+        EXPECT_EQ(f.notices.notices.value(0), QString::fromUtf8(c.message)) << c.field;
+        EXPECT_EQ(window.focusWidget(), e(c.field)) << c.field;
+        EXPECT_EQ(window.ErrCgc, 1) << c.field;
+        type(e(c.field), QString());
+        leave(e(c.field));
+        EXPECT_EQ(e(c.field)->text(), QStringLiteral("0")) << "an empty code names no row";
+    }
+
+    f.notices.notices.clear();
+    type(e("CodigoRegiao"), QStringLiteral("9"));
+    leave(e("CodigoRegiao"));
+    EXPECT_EQ(window.focusWidget(), e("CodigoRegiao")) << "a refused region keeps the focus";
+    type(e("CodigoRegiao"), QStringLiteral("3"));
+    leave(e("CodigoRegiao"));
+    EXPECT_EQ(window.focusWidget(), e("Rua"));
+    EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("LR"))->text(), QStringLiteral("NORTE"));
+    EXPECT_EQ(window.ErrCgc, 0);
+}
+
+TEST_F(ClientWindowTest, SituationChoicesRoundTripAndSegmentsAreOfferedForAStoredClientOnly)
+{
+    open();
+    leave(e("Edit1"));
+    e("Nome")->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(b("AssocSegmento")->isHidden()) << "a new client has no segments yet";
+
+    type(e("Edit1"), QStringLiteral("5"));
+    leave(e("Edit1"));
+    e("Nome")->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(b("AssocSegmento")->isHidden());
+    window.findChild<QRadioButton *>(QStringLiteral("SitCli3"))->setChecked(true);
+    window.findChild<QRadioButton *>(QStringLiteral("SitEmail1"))->setChecked(true);
+    b("GraCli1")->click();
+    EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("SITUACAO"), 5).toInt(), 3);
+    EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("SITEMAIL"), 5).toInt(), 1);
+    EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("SITIPI"), 5).toInt(), 0);
+
+    type(e("Edit1"), QStringLiteral("5"));
+    leave(e("Edit1"));
+    EXPECT_TRUE(window.findChild<QRadioButton *>(QStringLiteral("SitCli3"))->isChecked());
+    EXPECT_TRUE(window.findChild<QRadioButton *>(QStringLiteral("SitIpi0"))->isChecked());
 }

@@ -1,0 +1,222 @@
+// The client's detail registers: numbering, alteration and deletion of the list rows,
+// the one-row records, and screen 3 of the client window working on the loaded client.
+#include "registrations/client_details.h"
+#include "registrations/client_details_screen.h"
+#include "registrations/client_registration_008.h"
+#include "tests/registrations/registration_fixture.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace repquib;
+using repquib::testing::RegistrationFixture;
+using L = ClientDetails::Lista;
+using F = ClientDetails::Ficha;
+
+namespace {
+
+// The SEQ values of a client's rows in a list, in order.
+std::vector<int> seqs(ClientDetails &details, L list, int client)
+{
+    details.openList(list, client);
+    SharedQuery &q = details.query(list);
+    std::vector<int> out;
+    for (bool more = q.first(); more; more = q.next())
+        out.push_back(q.asInteger(QStringLiteral("SEQ")));
+    return out;
+}
+
+} // namespace
+
+TEST(ClientDetailsTest, ListRowsAreNumberedPerClientAndDeletedNumbersLeaveGaps)
+{
+    RegistrationFixture f;
+    ClientDetails details(f.dm());
+    const QVariantMap bank{{QStringLiteral("BANCO"), QStringLiteral("BANCO A")}, {QStringLiteral("CONTA"), QStringLiteral("1")},
+                           {QStringLiteral("AGENCIA"), QStringLiteral("2")}, {QStringLiteral("TELEFONE"), QStringLiteral("3")}};
+    EXPECT_EQ(details.saveRow(L::Bancos, 7, 0, bank), 1) << "a client's first row";
+    EXPECT_EQ(details.saveRow(L::Bancos, 7, 0, bank), 2);
+    EXPECT_EQ(details.saveRow(L::Bancos, 7, 0, bank), 3);
+    EXPECT_EQ(details.saveRow(L::Bancos, 8, 0, bank), 1) << "numbered within each client";
+
+    EXPECT_TRUE(details.removeRow(L::Bancos, 7, 3));
+    EXPECT_EQ(details.saveRow(L::Bancos, 7, 0, bank), 3) << "the highest remaining + 1";
+    EXPECT_TRUE(details.removeRow(L::Bancos, 7, 2));
+    EXPECT_EQ(details.saveRow(L::Bancos, 7, 0, bank), 4);
+    EXPECT_EQ(seqs(details, L::Bancos, 7), (std::vector<int>{1, 3, 4}));
+
+    // An alteration changes its own row only; a row deleted meanwhile is reported.
+    QVariantMap changed = bank;
+    changed.insert(QStringLiteral("CONTA"), QStringLiteral("999"));
+    EXPECT_EQ(details.saveRow(L::Bancos, 7, 3, changed), 3);
+    details.openList(L::Bancos, 7);
+    SharedQuery &q = details.query(L::Bancos);
+    q.first();
+    EXPECT_EQ(q.asString(QStringLiteral("CONTA")), QStringLiteral("1"));
+    q.next();
+    EXPECT_EQ(q.asString(QStringLiteral("CONTA")), QStringLiteral("999"));
+    EXPECT_EQ(details.saveRow(L::Bancos, 7, 2, changed), 0);
+    EXPECT_EQ(f.count(QStringLiteral("CLIBAN")), 4);
+
+    // Partners bind their share as a number and their dates as text.
+    const QVariantMap partner{{QStringLiteral("ACIONISTA"), QStringLiteral("JOSE")}, {QStringLiteral("CNPF"), QStringLiteral("000.000.000-00")},
+                              {QStringLiteral("RG"), QStringLiteral("..")}, {QStringLiteral("DATNASC"), QStringLiteral("01/02/1970")},
+                              {QStringLiteral("CARGO"), QStringLiteral("..")}, {QStringLiteral("PERCAP"), 12.5},
+                              {QStringLiteral("TELEFONE"), QStringLiteral("111")}, {QStringLiteral("CELULAR"), QStringLiteral("222")}};
+    EXPECT_EQ(details.saveRow(L::Socios, 7, 0, partner), 1);
+    details.openList(L::Socios, 7);
+    EXPECT_DOUBLE_EQ(details.query(L::Socios).asDouble(QStringLiteral("PERCAP")), 12.5);
+    EXPECT_EQ(details.query(L::Socios).asString(QStringLiteral("TELEFONE")), QStringLiteral("111"));
+}
+
+TEST(ClientDetailsTest, OneRowRecordsAreInsertedOnceThenUpdated)
+{
+    RegistrationFixture f;
+    ClientDetails details(f.dm());
+    EXPECT_FALSE(details.openRecord(F::NotaFiscal, 7));
+    const QVariantMap none{{QStringLiteral("SITNOT"), -1}, {QStringLiteral("EMAIL"), QStringLiteral("..")}};
+    EXPECT_EQ(details.saveRecord(F::NotaFiscal, 7, false, none), ClientDetails::RecordSave::Inserted);
+    EXPECT_EQ(details.openRecord(F::NotaFiscal, 7)->value(QStringLiteral("SITNOT")).toInt(), -1)
+        << "no regime chosen";
+    EXPECT_EQ(details.saveRecord(F::NotaFiscal, 7, false, none), ClientDetails::RecordSave::AlreadyIncluded)
+        << "inserted by another computer since the client was loaded";
+    const QVariantMap simples{{QStringLiteral("SITNOT"), 1}, {QStringLiteral("EMAIL"), QStringLiteral("nfe@loja.com")}};
+    EXPECT_EQ(details.saveRecord(F::NotaFiscal, 7, true, simples), ClientDetails::RecordSave::Updated);
+    EXPECT_EQ(details.openRecord(F::NotaFiscal, 7)->value(QStringLiteral("EMAIL")).toString(), QStringLiteral("nfe@loja.com"));
+    EXPECT_EQ(f.count(QStringLiteral("CLINOTFISELE")), 1);
+    EXPECT_TRUE(details.removeRecord(F::NotaFiscal, 7));
+    EXPECT_FALSE(details.removeRecord(F::NotaFiscal, 7));
+}
+
+class ClientScreen3Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        f.insert(QStringLiteral("CLIENTE"), {{QStringLiteral("CODIGO"), 5}, {QStringLiteral("NOME"), QStringLiteral("LOJA CINCO")},
+                                             {QStringLiteral("CGC"), QStringLiteral("11.222.333/0001-81")},
+                                             {QStringLiteral("DATACADASTRO"), QDate(2020, 5, 6)}});
+        f.insert(QStringLiteral("CLIBAN"), {{QStringLiteral("CODCLI"), 5}, {QStringLiteral("SEQ"), 1},
+                                            {QStringLiteral("BANCO"), QStringLiteral("PRIMEIRO")}, {QStringLiteral("CONTA"), QStringLiteral("10")}});
+        f.insert(QStringLiteral("CLIBAN"), {{QStringLiteral("CODCLI"), 9}, {QStringLiteral("SEQ"), 1},
+                                            {QStringLiteral("BANCO"), QStringLiteral("DE OUTRO")}});
+        window.CodCliTra = 5;
+        window.Cod = 5;
+        RegistrationFixture::showActive(&window);
+    }
+    void load()
+    {
+        QTest::keyClick(w("Edit1"), Qt::Key_Return);
+    }
+    int banks(int client)
+    {
+        ClientDetails details(f.dm());
+        return static_cast<int>(seqs(details, L::Bancos, client).size());
+    }
+
+    template <typename W = QLineEdit>
+    W *w(const char *name)
+    {
+        W *widget = window.findChild<W *>(QLatin1String(name));
+        if (!widget)
+            throw std::runtime_error(name);
+        return widget;
+    }
+
+    RegistrationFixture f;
+    TRepForDet008 window{f.dm()};
+};
+
+TEST_F(ClientScreen3Test, BanksAreKeptUnderTheLoadedClientOnly)
+{
+    EXPECT_FALSE(w<QTabWidget>("PageControl3")->isEnabled()) << "no client loaded yet";
+    load();
+    ASSERT_EQ(w("Nome")->text(), QStringLiteral("LOJA CINCO"));
+    EXPECT_TRUE(w<QTabWidget>("PageControl3")->isEnabled());
+    ASSERT_EQ(w<QTableView>("DBGCliBan")->model()->rowCount(), 1) << "the client's banks, no one else's";
+
+    // Pick the row, change the account: row 1 is updated, nothing inserted.
+    w<QTableView>("DBGCliBan")->setCurrentIndex(w<QTableView>("DBGCliBan")->model()->index(0, 0));
+    Q_EMIT w<QTableView>("DBGCliBan")->clicked(w<QTableView>("DBGCliBan")->currentIndex());
+    EXPECT_EQ(window.Detalhes->seq(L::Bancos), 1);
+    EXPECT_EQ(w("Banco")->text(), QStringLiteral("PRIMEIRO"));
+    EXPECT_FALSE(w<QPushButton>("CanAlt")->isHidden());
+    w("Conta")->setText(QStringLiteral("20"));
+    // Unsaved typing on screen 1 survives a save of a register.
+    w("NomeFan")->setText(QStringLiteral("AINDA NAO GRAVADO"));
+    w<QPushButton>("GraBan")->click();
+    EXPECT_EQ(banks(5), 1);
+    EXPECT_EQ(window.Detalhes->seq(L::Bancos), 0);
+    EXPECT_TRUE(w<QPushButton>("CanAlt")->isHidden());
+    EXPECT_EQ(w("NomeFan")->text(), QStringLiteral("AINDA NAO GRAVADO"));
+
+    // A new bank with empty fields stores "..", then the picked one is deleted.
+    w("Banco")->setText(QStringLiteral("SEGUNDO"));
+    w<QPushButton>("GraBan")->click();
+    ASSERT_EQ(banks(5), 2);
+    ClientDetails details(f.dm());
+    details.openList(L::Bancos, 5);
+    EXPECT_EQ(details.query(L::Bancos).asString(QStringLiteral("AGENCIA")), QStringLiteral(".."));
+    details.query(L::Bancos).first();
+    EXPECT_EQ(details.query(L::Bancos).asString(QStringLiteral("CONTA")), QStringLiteral("20"));
+    window.Detalhes->CarregaDetalhes();
+    w<QTableView>("DBGCliBan")->setCurrentIndex(w<QTableView>("DBGCliBan")->model()->index(0, 0));
+    w<QPushButton>("SpeedButton12")->click();
+    EXPECT_EQ(banks(5), 1);
+    EXPECT_TRUE(f.notices.notices.contains(QStringLiteral("Registro Excluído!")));
+    EXPECT_EQ(banks(9), 1) << "the other client's bank stays";
+
+    // Back in the code field nothing can be written under any client.
+    RegistrationFixture::showActive(&window);
+    w("Edit1")->setFocus(Qt::OtherFocusReason);
+    EXPECT_FALSE(w<QTabWidget>("PageControl3")->isEnabled());
+    w("Banco")->setText(QStringLiteral("ORFAO"));
+    window.Detalhes->gravaLinha(L::Bancos);
+    EXPECT_EQ(f.count(QStringLiteral("CLIBAN")), 2);
+}
+
+TEST_F(ClientScreen3Test, PartnersCommercialFileAndInvoiceSettings)
+{
+    load();
+    // Shares typed in the Brazilian format, whatever the computer's own.
+    const std::pair<const char *, double> shares[] = {{"12,5", 12.5}, {"1.234,50", 1234.5}, {"12.5", 125.0}, {"", 0.0}};
+    for (const auto &[typed, stored] : shares) {
+        w("Acionista")->setText(QStringLiteral("SOCIO"));
+        w("PerCap")->setText(QLatin1String(typed));
+        w<QPushButton>("BitBtn1")->click();
+        ClientDetails details(f.dm());
+        details.openList(L::Socios, 5);
+        EXPECT_DOUBLE_EQ(details.query(L::Socios).asDouble(QStringLiteral("PERCAP")), stored) << typed;
+    }
+
+    // The commercial file: empty amounts store 0, a second save updates.
+    w("CapitalGiro")->setText(QStringLiteral("1.234,50"));
+    w<QPushButton>("GavaCom")->click();
+    EXPECT_EQ(f.count(QStringLiteral("CLICOMFIC")), 1);
+    EXPECT_EQ(window.Detalhes->CodCom, 5);
+    EXPECT_EQ(w("CapitalGiro")->text(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(w("CapitalInicial")->text(), QStringLiteral("0,00"));
+    w("Credito")->setText(QStringLiteral("10"));
+    w<QPushButton>("GavaCom")->click();
+    EXPECT_EQ(f.count(QStringLiteral("CLICOMFIC")), 1);
+    EXPECT_EQ(w("Credito")->text(), QStringLiteral("10,00"));
+    w<QPushButton>("DelCom")->click();
+    EXPECT_EQ(f.count(QStringLiteral("CLICOMFIC")), 0);
+    EXPECT_EQ(window.Detalhes->CodCom, 0);
+
+    // Invoice settings saved without a regime store -1.
+    w("EmaNotFisEle")->setText(QStringLiteral("nfe@loja.com"));
+    w<QPushButton>("BitBtn2")->click();
+    EXPECT_EQ(f.count(QStringLiteral("CLINOTFISELE")), 1);
+    EXPECT_EQ(ClientDetails(f.dm()).openRecord(F::NotaFiscal, 5)->value(QStringLiteral("SITNOT")).toInt(), -1);
+    w<QRadioButton>("SitNotFisEle2")->setChecked(true);
+    w<QPushButton>("BitBtn2")->click();
+    EXPECT_EQ(ClientDetails(f.dm()).openRecord(F::NotaFiscal, 5)->value(QStringLiteral("SITNOT")).toInt(), 2);
+    EXPECT_TRUE(w<QRadioButton>("SitNotFisEle2")->isChecked()) << "shown again after the save";
+}
