@@ -1,5 +1,6 @@
 #include "app/window_registrations.h"
 
+#include "catalogue/payment_condition_window_038.h"
 #include "main_window/charts_menu_059.h"
 #include "main_window/main_window_001.h"
 #include "main_window/maintenance_menu_020.h"
@@ -134,6 +135,7 @@ void registerApplicationWindows()
     registerWindow(16, [] { showModal<TRepForDet016>(); });
     registerWindow(18, [] { showModal<TRepForDet018>(); });
     registerWindow(93, [] { showModal<TRepForDet093>(); });
+    registerWindow(38, [] { showModal<TRepForDet038>(); });
 
     registerWindow(20, [] { showModal<TRepForDet020>(RepFor001 ? RepFor001->fields.Par : QString()); });
     registerWindow(54, [] { showModal<TRepForDet054>(); });
