@@ -1,6 +1,7 @@
 #include "catalogue/catalogue_layout.h"
 
 #include "ui/template/house_font.h"
+#include "ui/template/rounded_corners.h"
 #include "ui/template/screen_template.h"
 
 #include <QBoxLayout>
@@ -14,6 +15,51 @@
 #include <QTableView>
 
 namespace repquib {
+
+namespace {
+
+// Shapes a panel again whenever its size changes.
+class RoundedFollower : public QObject {
+public:
+    explicit RoundedFollower(QWidget *panel) : QObject(panel) { panel->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            ArredondaPainel(static_cast<QWidget *>(watched));
+        return false;
+    }
+};
+
+} // namespace
+
+QLabel *cabecalhoProduto(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("Lp"));
+    label->setFont(houseFont(QStringLiteral("Segoe UI"), 20));
+    label->setStyleSheet(QStringLiteral("color: navy;"));
+    label->setWordWrap(true);
+    return label;
+}
+
+std::vector<QueryModel::Column> colunasDe(const QStringList &fields)
+{
+    std::vector<QueryModel::Column> columns;
+    for (const QString &field : fields) {
+        QueryModel::Column c;
+        c.field = c.title = field;
+        columns.push_back(c);
+    }
+    return columns;
+}
+
+void arredondaSempre(QWidget *panel)
+{
+    new RoundedFollower(panel);
+    ArredondaPainel(panel);
+}
 
 QLabel *rotuloCampo(const QString &text, QWidget *parent)
 {
@@ -123,8 +169,6 @@ void linhaCampo(QGridLayout *grid, int row, const QString &label, QWidget *field
 {
     if (!label.isEmpty()) {
         QLabel *text = rotuloCampo(label, field->parentWidget());
-        text->setWordWrap(true);
-        text->setMaximumWidth(260);
         grid->addWidget(text, row, 0, Qt::AlignRight | Qt::AlignVCenter);
     }
     grid->addWidget(field, row, 1, 1, beside ? 1 : 2);

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "data/query_model.h"
+
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 class QFrame;
 class QEvent;
@@ -28,6 +33,12 @@ QPushButton *botaoGrava(QWidget *parent);
 QTableView *gradeCatalogo(QWidget *parent);
 // The list panel Tela2, beside the window's entry panel Tela1.
 QFrame *painelLista(TelaPadrao &window);
+// The heading of an association window: the product's code and description.
+QLabel *cabecalhoProduto(QWidget *parent);
+// A grid's columns with their fields as titles.
+std::vector<QueryModel::Column> colunasDe(const QStringList &fields);
+// Gives a panel rounded corners that follow its size.
+void arredondaSempre(QWidget *panel);
 // A row of the entry panel: the label right-aligned beside its field.
 // The field shows capitals as the user types.
 void maiusculas(QLineEdit *edit);

@@ -12,7 +12,6 @@
 #include "registrations/field_keys.h"
 #include "registrations/registration_template.h"
 #include "ui/template/grid_swipe.h"
-#include "ui/template/rounded_corners.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -128,6 +127,8 @@ void TRepForDet038::buildPanels()
     DBGrid1 = gradeCatalogo(Tela2);
     m_model = new QueryModel(dm().QConPgt, colunas(), this);
     DBGrid1->setModel(m_model);
+    DBGrid1->setColumnWidth(1, 300);
+    DBGrid1->setColumnWidth(2, 200);
     installFocusColours(DBGrid1, true);
     DBGrid1->installEventFilter(this);
     list->addWidget(DBGrid1, 1);
@@ -140,6 +141,8 @@ void TRepForDet038::buildPanels()
     buttons->addStretch();
     list->addLayout(buttons);
     setTabOrder(BitBtn2, DBGrid1);
+    arredondaSempre(Tela1);
+    arredondaSempre(Tela2);
 
     m_busca = new BuscaRepresentada(dm(), Rep, SpeedButton3, LR, varianteRepresentada(38), &Key2);
     m_busca->fechaJanela = [this] { close(); };
@@ -177,8 +180,6 @@ int TRepForDet038::rep() const
 
 void TRepForDet038::pointB()
 {
-    ArredondaPainel(Tela1);
-    ArredondaPainel(Tela2);
     Rep->setFocus(Qt::OtherFocusReason);
 }
 
