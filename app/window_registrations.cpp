@@ -6,6 +6,7 @@
 #include "catalogue/payment_condition_window_038.h"
 #include "catalogue/price_window_034.h"
 #include "catalogue/product_window_032.h"
+#include "catalogue/size_grid_registration_030.h"
 #include "catalogue/size_window_036.h"
 #include "main_window/charts_menu_059.h"
 #include "main_window/main_window_001.h"
@@ -157,6 +158,7 @@ void registerApplicationWindows()
     registerWindow(32, [] { showModal<TRepForDet032>(); });
     registerWindow(26, [] { showModal<TRepForDet026>(); });
     registerWindow(28, [] { showModal<TRepForDet028>(); });
+    registerWindow(30, [] { showModal<TRepForDet030>(); });
     // The product's prices, colours and sizes, for the product on which QPro stands;
     // "Lp" is their heading.
     registerWindow(34, WindowOpener([](const QVariantMap &inputs) { return showAssociation<TRepForDet034>(inputs); }));
