@@ -1,5 +1,13 @@
 #include "app/window_registrations.h"
 
+#include "catalogue/collection_registration_028.h"
+#include "catalogue/colour_registration_026.h"
+#include "catalogue/colour_window_035.h"
+#include "catalogue/payment_condition_window_038.h"
+#include "catalogue/price_window_034.h"
+#include "catalogue/product_window_032.h"
+#include "catalogue/size_grid_registration_030.h"
+#include "catalogue/size_window_036.h"
 #include "main_window/charts_menu_059.h"
 #include "main_window/main_window_001.h"
 #include "main_window/maintenance_menu_020.h"
@@ -63,6 +71,8 @@
 #include "ui/lookup/region_lookup_011.h"
 #include "ui/lookup/sales_person_lookup_009.h"
 
+#include <QLabel>
+
 namespace repquib {
 
 namespace {
@@ -73,6 +83,16 @@ void showModal(Args &&...args)
 {
     Window window(*DMTab, std::forward<Args>(args)...);
     window.exec();
+}
+
+// Shows a product association window under its heading.
+template <typename Window>
+QVariantMap showAssociation(const QVariantMap &inputs)
+{
+    Window window(*DMTab);
+    window.Lp->setText(inputs.value(QStringLiteral("Lp")).toString());
+    window.exec();
+    return {};
 }
 
 // Opens a lookup with its caller fields set from the inputs; the pick stays on its query.
@@ -147,6 +167,16 @@ void registerApplicationWindows()
                        return QVariantMap();
                    }));
     registerWindow(76, [] { showModal<TRepForDet076>(); });
+    registerWindow(38, [] { showModal<TRepForDet038>(); });
+    registerWindow(32, [] { showModal<TRepForDet032>(); });
+    registerWindow(26, [] { showModal<TRepForDet026>(); });
+    registerWindow(28, [] { showModal<TRepForDet028>(); });
+    registerWindow(30, [] { showModal<TRepForDet030>(); });
+    // The product's prices, colours and sizes, for the product on which QPro stands;
+    // "Lp" is their heading.
+    registerWindow(34, WindowOpener([](const QVariantMap &inputs) { return showAssociation<TRepForDet034>(inputs); }));
+    registerWindow(35, WindowOpener([](const QVariantMap &inputs) { return showAssociation<TRepForDet035>(inputs); }));
+    registerWindow(36, WindowOpener([](const QVariantMap &inputs) { return showAssociation<TRepForDet036>(inputs); }));
 
     registerWindow(20, [] { showModal<TRepForDet020>(RepFor001 ? RepFor001->fields.Par : QString()); });
     registerWindow(54, [] { showModal<TRepForDet054>(); });

@@ -1,0 +1,179 @@
+#include "catalogue/catalogue_layout.h"
+
+#include "ui/template/house_font.h"
+#include "ui/template/rounded_corners.h"
+#include "ui/template/screen_template.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace repquib {
+
+namespace {
+
+// Shapes a panel again whenever its size changes.
+class RoundedFollower : public QObject {
+public:
+    explicit RoundedFollower(QWidget *panel) : QObject(panel) { panel->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            ArredondaPainel(static_cast<QWidget *>(watched));
+        return false;
+    }
+};
+
+} // namespace
+
+QLabel *cabecalhoProduto(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("Lp"));
+    label->setFont(houseFont(QStringLiteral("Segoe UI"), 20));
+    label->setStyleSheet(QStringLiteral("color: navy;"));
+    label->setWordWrap(true);
+    return label;
+}
+
+std::vector<QueryModel::Column> colunasDe(const QStringList &fields)
+{
+    std::vector<QueryModel::Column> columns;
+    for (const QString &field : fields) {
+        QueryModel::Column c;
+        c.field = c.title = field;
+        columns.push_back(c);
+    }
+    return columns;
+}
+
+void arredondaSempre(QWidget *panel)
+{
+    new RoundedFollower(panel);
+    ArredondaPainel(panel);
+}
+
+QLabel *rotuloCampo(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(houseFont(QStringLiteral("Segoe UI"), 14));
+    label->setStyleSheet(QStringLiteral("color: rgb(0, 38, 55);"));
+    return label;
+}
+
+QLabel *rotuloNome(const QString &name, QWidget *parent)
+{
+    auto *label = rotuloCampo(QString(), parent);
+    label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("color: red;"));
+    return label;
+}
+
+QPushButton *botaoPlano(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setMinimumHeight(38);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QPushButton *botaoF2(const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(QStringLiteral("F2"), parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoDefault(false);
+    button->setFixedWidth(48);
+    return button;
+}
+
+QPushButton *botaoGrava(QWidget *parent)
+{
+    auto *button = new QPushButton(QStringLiteral("GRAVA"), parent);
+    button->setObjectName(QStringLiteral("BitBtn2"));
+    button->setAutoDefault(false);
+    button->setMinimumSize(153, 42);
+    button->setFont(houseFont(QStringLiteral("Segoe UI Semibold"), 16));
+    return button;
+}
+
+QTableView *gradeCatalogo(QWidget *parent)
+{
+    auto *grid = new QTableView(parent);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setFont(houseFont(QStringLiteral("Segoe UI Light"), 14));
+    grid->verticalHeader()->setDefaultSectionSize(26);
+    grid->verticalHeader()->hide();
+    grid->setMinimumHeight(360);
+    QPalette palette = grid->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    grid->setPalette(palette);
+    return grid;
+}
+
+QFrame *painelLista(TelaPadrao &window)
+{
+    QFrame *entry = window.Tela1;
+    auto *work = static_cast<QBoxLayout *>(entry->parentWidget()->layout());
+    work->removeWidget(entry);
+    auto *row = new QHBoxLayout;
+    auto *list = new QFrame(entry->parentWidget());
+    list->setObjectName(QStringLiteral("Tela2"));
+    list->setStyleSheet(QStringLiteral("#Tela2 { background-color: white; border: 5px solid white; }"));
+    row->addWidget(entry, 1);
+    row->addWidget(list, 1);
+    work->insertLayout(0, row, 1);
+    entry->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    return list;
+}
+
+void maiusculas(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper == text)
+            return;
+        const int position = edit->cursorPosition();
+        edit->setText(upper);
+        edit->setCursorPosition(position);
+    });
+}
+
+bool mudancaDeCampo(const QObject *watched, const QEvent *event)
+{
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    const auto *widget = qobject_cast<const QWidget *>(watched);
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && widget
+        && widget->window()->isEnabled();
+}
+
+void linhaCampo(QGridLayout *grid, int row, const QString &label, QWidget *field, QWidget *beside)
+{
+    if (!label.isEmpty()) {
+        QLabel *text = rotuloCampo(label, field->parentWidget());
+        grid->addWidget(text, row, 0, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    grid->addWidget(field, row, 1, 1, beside ? 1 : 2);
+    if (beside)
+        grid->addWidget(beside, row, 2, Qt::AlignLeft);
+}
+
+} // namespace repquib

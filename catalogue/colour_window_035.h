@@ -1,0 +1,73 @@
+#pragma once
+
+#include "ui/template/screen_template.h"
+
+#include <memory>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableView;
+
+namespace repquib {
+
+class CoresProduto;
+class QueryModel;
+
+// The colours of the product on which QPro stands, numbered within the product; a
+// name is typed or picked from the colours of its manufacturer and of all.
+class TRepForDet035 : public TelaPadrao {
+    Q_OBJECT
+public:
+    explicit TRepForDet035(TDMTab &dm, QWidget *parent = nullptr);
+    ~TRepForDet035() override;
+
+    int Cod = 0; // 0: a new colour
+    int ErroGra = 0;
+    QChar Key2;
+    int TipCon = 0;
+    std::vector<int> VCon;
+
+    QLabel *Lp = nullptr;
+    QLineEdit *Codigo = nullptr;
+    QLineEdit *Descricao = nullptr;
+    QPushButton *SpeedButton3 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+    QFrame *TelaCon = nullptr;
+    QListWidget *LBCON = nullptr;
+    QPushButton *SpeedButton16 = nullptr;
+    QPushButton *SpeedButton17 = nullptr;
+    QTableView *DBGrid100 = nullptr;
+    QPushButton *SpeedButton1 = nullptr;
+    QPushButton *SpeedButton12 = nullptr;
+
+    void BitBtn2Click();
+    void SpeedButton1Click();
+    void SpeedButton12Click();
+    void MostraCores();
+    void EscolheCor();
+    void FechaCores();
+
+protected:
+    void pointB() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CodigoEnter();
+    void CodigoExit();
+    void abreCores(bool ordered, bool last);
+    void mostraGrade();
+    void voltaPara(QWidget *field);
+
+    std::unique_ptr<CoresProduto> m_store;
+    QueryModel *m_model = nullptr;
+    bool m_syncing = false;
+    QWidget *m_returning = nullptr;
+};
+
+extern TRepForDet035 *RepForDet035;
+
+} // namespace repquib

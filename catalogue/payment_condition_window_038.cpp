@@ -1,0 +1,370 @@
+#include "catalogue/payment_condition_window_038.h"
+
+#include "catalogue/catalogue_layout.h"
+#include "catalogue/manufacturer_code_field.h"
+#include "catalogue/payment_conditions.h"
+#include "data/db_error.h"
+#include "data/dmtab.h"
+#include "data/query_model.h"
+#include "data/shared_query.h"
+#include "platform/error_dialog.h"
+#include "registrations/brazilian_amount.h"
+#include "registrations/field_keys.h"
+#include "registrations/registration_template.h"
+#include "ui/template/grid_swipe.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace repquib {
+
+TRepForDet038 *RepForDet038 = nullptr;
+
+namespace {
+
+TemplateParameters tela()
+{
+    TemplateParameters p = registrationScreen(QStringLiteral("Cadastro de condição de pagamento - 038"),
+                                              QStringLiteral("RepForDet038"));
+    p.fade.fadeInProcessesEvents = false;
+    return p;
+}
+
+std::vector<QueryModel::Column> colunas()
+{
+    std::vector<QueryModel::Column> columns;
+    for (const char *field : {"REP", "DESCRICAO", "PRAZOMEDIO", "TIPO"}) {
+        QueryModel::Column c;
+        c.field = c.title = QString::fromLatin1(field);
+        columns.push_back(c);
+    }
+    columns.front().alignment = Qt::AlignCenter;
+    return columns;
+}
+
+} // namespace
+
+TRepForDet038::TRepForDet038(TDMTab &dm, QWidget *parent)
+    : TelaPadrao(dm, tela(), parent), m_store(std::make_unique<CondicoesPagamento>(dm))
+{
+    RepForDet038 = this;
+    buildPanels();
+}
+
+TRepForDet038::~TRepForDet038()
+{
+    hide();
+    if (RepForDet038 == this)
+        RepForDet038 = nullptr;
+}
+
+void TRepForDet038::buildPanels()
+{
+    auto *grid = new QGridLayout(Tela1);
+    grid->setColumnStretch(1, 1);
+    Rep = new QLineEdit(Tela1);
+    Rep->setObjectName(QStringLiteral("Rep"));
+    Rep->setMaximumWidth(120);
+    SpeedButton3 = botaoF2(QStringLiteral("SpeedButton3"), Tela1);
+    LR = rotuloNome(QStringLiteral("LR"), Tela1);
+    auto *repRow = new QWidget(Tela1);
+    auto *repLayout = new QHBoxLayout(repRow);
+    repLayout->setContentsMargins(0, 0, 0, 0);
+    repLayout->addWidget(Rep);
+    repLayout->addWidget(SpeedButton3);
+    repLayout->addWidget(LR, 1);
+    linhaCampo(grid, 0, QStringLiteral("Codigo da representada"), repRow);
+
+    auto texto = [this](const char *name, int maxLength) {
+        auto *edit = new QLineEdit(Tela1);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setMaxLength(maxLength);
+        maiusculas(edit);
+        installFocusColours(edit);
+        edit->installEventFilter(this);
+        return edit;
+    };
+    Descricao = texto("Descricao", 60);
+    PrazoMedio = texto("PrazoMedio", 90);
+    PerApl = texto("PerApl", 90);
+    PerApl->setMaximumWidth(160);
+    Tipo = new QComboBox(Tela1);
+    Tipo->setObjectName(QStringLiteral("Tipo"));
+    Tipo->setEditable(true);
+    Tipo->addItems({QStringLiteral("(+)"), QStringLiteral("(-)")});
+    Tipo->setCurrentIndex(1);
+    Tipo->setMaximumWidth(160);
+    Tipo->setToolTip(QStringLiteral("Defina o tipo de reajuste para MAIS (+)  ou para MENOS (-).\n\n"
+                                    "Exemplo: um pagamento à vista recebe desconto, portanto (-)."));
+    installFocusColours(Tipo);
+    linhaCampo(grid, 1, QStringLiteral("Descrição"), Descricao);
+    linhaCampo(grid, 2, QStringLiteral("Prazo Médio"), PrazoMedio);
+    linhaCampo(grid, 3, QStringLiteral("Percentual a aplicar"), PerApl);
+    linhaCampo(grid, 4, QStringLiteral("Forma (+/-)"), Tipo);
+    BitBtn2 = botaoGrava(Tela1);
+    BitBtn2->installEventFilter(this);
+    grid->addWidget(BitBtn2, 5, 1, Qt::AlignLeft);
+    grid->setRowStretch(6, 1);
+
+    installFieldKeys(Descricao, TeclasCampo::EscVoltaEnterAvanca, Rep, &Key2);
+    installFieldKeys(PrazoMedio, TeclasCampo::EscVoltaEnterAvanca, Descricao);
+    installFieldKeys(PerApl, TeclasCampo::SoValores, PrazoMedio);
+    installFieldKeys(Tipo, TeclasCampo::EscVoltaEnterAvanca, PerApl);
+    setTabOrder(Rep, Descricao);
+    setTabOrder(Descricao, PrazoMedio);
+    setTabOrder(PrazoMedio, PerApl);
+    setTabOrder(PerApl, Tipo);
+    setTabOrder(Tipo, BitBtn2);
+
+    Tela2 = painelLista(*this);
+    auto *list = new QVBoxLayout(Tela2);
+    DBGrid1 = gradeCatalogo(Tela2);
+    m_model = new QueryModel(dm().QConPgt, colunas(), this);
+    DBGrid1->setModel(m_model);
+    DBGrid1->setColumnWidth(1, 300);
+    DBGrid1->setColumnWidth(2, 200);
+    installFocusColours(DBGrid1, true);
+    DBGrid1->installEventFilter(this);
+    list->addWidget(DBGrid1, 1);
+    auto *buttons = new QHBoxLayout;
+    SpeedButton1 = botaoPlano(QStringLiteral("SpeedButton1"), QStringLiteral("SELECIONA"), Tela2);
+    SpeedButton12 = botaoPlano(QStringLiteral("SpeedButton12"), QStringLiteral("ELIMINA REGISTRO"), Tela2);
+    SpeedButton12->setStyleSheet(QStringLiteral("color: red;"));
+    buttons->addWidget(SpeedButton1);
+    buttons->addWidget(SpeedButton12);
+    buttons->addStretch();
+    list->addLayout(buttons);
+    setTabOrder(BitBtn2, DBGrid1);
+    arredondaSempre(Tela1);
+    arredondaSempre(Tela2);
+
+    m_busca = new BuscaRepresentada(dm(), Rep, SpeedButton3, LR, varianteRepresentada(38), &Key2);
+    m_busca->fechaJanela = [this] { close(); };
+    m_busca->entrada = [this] { reset(); };
+    m_busca->focoZero = [this] { DBGrid1->setFocus(Qt::OtherFocusReason); };
+    m_busca->atualiza = [this](int code) {
+        try {
+            m_store->abreDaRepresentada(code, false);
+        } catch (const DbError &error) {
+            showErrorDialog(error.message());
+        }
+        mostraLista();
+    };
+
+    connect(BitBtn2, &QPushButton::clicked, this, &TRepForDet038::BitBtn2Click);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TRepForDet038::SpeedButton1Click);
+    connect(SpeedButton12, &QPushButton::clicked, this, &TRepForDet038::SpeedButton12Click);
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { CarregaAtual(); });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (!m_syncing && current.isValid())
+            dm().QConPgt.moveTo(current.row());
+    });
+    new GridSwipe(DBGrid1, [this](bool up) {
+        SharedQuery &q = dm().QConPgt;
+        for (int i = 0; i < 16; ++i)
+            up ? q.next() : q.prior();
+        mostraLista();
+    });
+}
+
+int TRepForDet038::rep() const
+{
+    return codeOf(Rep->text()).value_or(0);
+}
+
+void TRepForDet038::pointB()
+{
+    Rep->setFocus(Qt::OtherFocusReason);
+}
+
+void TRepForDet038::mostraLista()
+{
+    m_syncing = true;
+    m_model->reload();
+    const SharedQuery &q = dm().QConPgt;
+    if (q.isActive() && q.hasCurrentRow())
+        DBGrid1->setCurrentIndex(m_model->index(q.recNo(), std::max(0, DBGrid1->currentIndex().column())));
+    m_syncing = false;
+}
+
+void TRepForDet038::limpaEntrada()
+{
+    Descricao->clear();
+    PrazoMedio->clear();
+    PerApl->clear();
+    Tipo->setCurrentText(QStringLiteral("(+)"));
+}
+
+void TRepForDet038::reset()
+{
+    try {
+        m_store->abreTodas();
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+    }
+    mostraLista();
+    Cod = 0;
+    Rep->clear();
+    LR->clear();
+    limpaEntrada();
+}
+
+bool TRepForDet038::CarregaAtual()
+{
+    const SharedQuery &q = dm().QConPgt;
+    try {
+        Cod = q.asInteger(QStringLiteral("CODIGO"));
+    } catch (const DbError &) {
+        Cod = 0;
+        return false;
+    }
+    auto text = [&q](const char *column) {
+        try {
+            return q.asString(QString::fromLatin1(column));
+        } catch (const DbError &) {
+            return QStringLiteral("..");
+        }
+    };
+    Rep->setText(text("REP"));
+    Descricao->setText(text("DESCRICAO"));
+    PrazoMedio->setText(text("PRAZOMEDIO"));
+    double perApl = 0.0;
+    try {
+        perApl = q.asDouble(QStringLiteral("PERAPL"));
+    } catch (const DbError &) {
+    }
+    PerApl->setText(formatBrazilianAmount(perApl));
+    Tipo->setCurrentText(text("TIPO"));
+    return true;
+}
+
+void TRepForDet038::SpeedButton1Click()
+{
+    if (CarregaAtual())
+        Descricao->setFocus(Qt::OtherFocusReason);
+}
+
+void TRepForDet038::DescricaoExit()
+{
+    if (Key2 == QChar(27))
+        return;
+    Cod = 0;
+    if (m_store->localizaPorNome(rep(), Descricao->text())) {
+        mostraLista();
+        CarregaAtual();
+        PrazoMedio->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TRepForDet038::PerAplExit()
+{
+    PerApl->setText(reformatBrazilianAmount(PerApl->text()));
+}
+
+void TRepForDet038::BitBtn2Click()
+{
+    ErroGra = 0;
+    if (Rep->text().trimmed().isEmpty()) {
+        ErroGra = 1;
+        Rep->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (Descricao->text().isEmpty())
+        Descricao->setText(QStringLiteral(".."));
+    if (PrazoMedio->text().isEmpty())
+        PrazoMedio->setText(QStringLiteral(".."));
+    if (PerApl->text().isEmpty())
+        PerApl->setText(QStringLiteral("0"));
+    if (Tipo->currentText().isEmpty())
+        Tipo->setCurrentText(QStringLiteral("(+)"));
+    CondicaoPagamento condicao{Descricao->text(), PrazoMedio->text(), parseBrazilianAmount(PerApl->text()).value_or(0.0),
+                               Tipo->currentText()};
+    const int code = rep();
+    try {
+        if (Cod != 0)
+            m_store->altera(code, Cod, condicao);
+        else
+            Cod = m_store->inclui(code, condicao);
+        m_store->abreDaRepresentada(code, true);
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+        return;
+    }
+    mostraLista();
+    limpaEntrada();
+    Descricao->setFocus(Qt::OtherFocusReason);
+}
+
+void TRepForDet038::SpeedButton12Click()
+{
+    DBGrid1->setFocus(Qt::OtherFocusReason);
+    const SharedQuery &q = dm().QConPgt;
+    int repRow = 0;
+    int codigo = 0;
+    try {
+        repRow = q.asInteger(QStringLiteral("REP"));
+        codigo = q.asInteger(QStringLiteral("CODIGO"));
+    } catch (const DbError &) {
+        return; // nothing listed: nothing to delete
+    }
+    try {
+        m_store->elimina(repRow, codigo);
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+        return;
+    }
+    MostraMensagem(QStringLiteral("Registro Excluído"));
+    try {
+        m_store->abreDaRepresentada(rep(), true);
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+    }
+    mostraLista();
+    limpaEntrada();
+    Cod = 0;
+    DBGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+bool TRepForDet038::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FocusOut && mudancaDeCampo(watched, event)) {
+        if (watched == Descricao)
+            DescricaoExit();
+        else if (watched == PerApl)
+            PerAplExit();
+    } else if (type == QEvent::KeyPress && watched == DBGrid1) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (Key2 == QChar(27)) {
+            // After Esc in the list any key goes back to the manufacturer.
+            Rep->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            Key2 = QChar(27);
+            Rep->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
+        if (key->text().size() == 1)
+            Key2 = key->text().at(0);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            CarregaAtual();
+            return true;
+        }
+    } else if (type == QEvent::KeyPress && watched == BitBtn2
+               && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        Tipo->setFocus(Qt::BacktabFocusReason);
+        return true;
+    } else if (type == QEvent::MouseButtonDblClick && qobject_cast<QLineEdit *>(watched)) {
+        MostraTeclado();
+    }
+    return TelaPadrao::eventFilter(watched, event);
+}
+
+} // namespace repquib

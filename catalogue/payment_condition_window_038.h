@@ -1,0 +1,73 @@
+#pragma once
+
+#include "ui/template/screen_template.h"
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace repquib {
+
+class BuscaRepresentada;
+class CondicoesPagamento;
+class QueryModel;
+
+// The payment conditions of each manufacturer (CONPGT): pick a manufacturer, then
+// type a new condition or its name to change it, or pick one from the list.
+class TRepForDet038 : public TelaPadrao {
+    Q_OBJECT
+public:
+    explicit TRepForDet038(TDMTab &dm, QWidget *parent = nullptr);
+    ~TRepForDet038() override;
+
+    int Cod = 0;     // 0: a new condition; else the number of the loaded one
+    int ErroGra = 0;
+    QChar Key2;
+
+    QFrame *Tela2 = nullptr;
+    QLineEdit *Rep = nullptr;
+    QPushButton *SpeedButton3 = nullptr;
+    QLabel *LR = nullptr;
+    QLineEdit *Descricao = nullptr;
+    QLineEdit *PrazoMedio = nullptr;
+    QLineEdit *PerApl = nullptr;
+    QComboBox *Tipo = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+    QTableView *DBGrid1 = nullptr;
+    QPushButton *SpeedButton1 = nullptr;
+    QPushButton *SpeedButton12 = nullptr;
+
+    BuscaRepresentada &busca() const { return *m_busca; }
+
+    void BitBtn2Click();
+    void SpeedButton1Click();
+    void SpeedButton12Click();
+    // Loads the list's current row; false when there is none.
+    bool CarregaAtual();
+
+protected:
+    void pointB() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildPanels();
+    void reset();
+    void limpaEntrada();
+    void mostraLista();
+    void DescricaoExit();
+    void PerAplExit();
+    int rep() const;
+
+    std::unique_ptr<CondicoesPagamento> m_store;
+    BuscaRepresentada *m_busca = nullptr;
+    QueryModel *m_model = nullptr;
+    bool m_syncing = false;
+};
+
+extern TRepForDet038 *RepForDet038;
+
+} // namespace repquib

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ui/template/screen_template.h"
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace repquib {
+
+class ModeloComValores;
+class PrecosProduto;
+
+// The prices of the product on which QPro stands, one per price reference: a typed
+// reference that the product has is changed, any other is added.
+class TRepForDet034 : public TelaPadrao {
+    Q_OBJECT
+public:
+    explicit TRepForDet034(TDMTab &dm, QWidget *parent = nullptr);
+    ~TRepForDet034() override;
+
+    QChar Key2;
+    int ErroGra = 0;
+
+    QLabel *Lp = nullptr;
+    QLineEdit *Referencia = nullptr;
+    QLineEdit *Preco = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+    QTableView *DBGrid1 = nullptr;
+    QPushButton *SpeedButton1 = nullptr;
+    QPushButton *SpeedButton12 = nullptr;
+
+    void BitBtn2Click();
+    void SpeedButton1Click();
+    void SpeedButton12Click();
+
+protected:
+    void pointB() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void abrePrecos(bool last);
+    void carregaReferencia();
+    void mostraGrade();
+
+    std::unique_ptr<PrecosProduto> m_store;
+    ModeloComValores *m_model = nullptr;
+    bool m_syncing = false;
+};
+
+extern TRepForDet034 *RepForDet034;
+
+} // namespace repquib

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ui/template/screen_template.h"
+
+#include <array>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace repquib {
+
+class BuscaRepresentada;
+class GradesTamanho;
+class QueryModel;
+
+// The size grids of each manufacturer: up to seven rows of fifteen size titles.
+class TRepForDet030 : public TelaPadrao {
+    Q_OBJECT
+public:
+    explicit TRepForDet030(TDMTab &dm, QWidget *parent = nullptr);
+    ~TRepForDet030() override;
+
+    int Seq = 0;  // the number the next save uses; 0: none assigned
+    int Cond = 0; // 0 a new grid, 1 the grid picked with SELECIONA
+    int ErroGra = 0;
+    QChar Key2;
+
+    QLineEdit *CodigoRep = nullptr;
+    QPushButton *SpeedButton3 = nullptr;
+    QLabel *LR = nullptr;
+    QLabel *Lp = nullptr;
+    std::array<QLineEdit *, 15> T{};
+    QPushButton *BitBtn2 = nullptr;
+    QTableView *DBGrid1 = nullptr;
+    QPushButton *SpeedButton1 = nullptr;
+    QPushButton *SpeedButton12 = nullptr;
+
+    void BitBtn2Click();
+    void SpeedButton1Click();
+    void SpeedButton12Click();
+
+protected:
+    void pointB() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void entrada();
+    void atualiza(int rep);
+    void mostraGrade();
+    QStringList titulos() const;
+
+    std::unique_ptr<GradesTamanho> m_store;
+    BuscaRepresentada *m_busca = nullptr;
+    QueryModel *m_model = nullptr;
+    bool m_syncing = false;
+};
+
+extern TRepForDet030 *RepForDet030;
+
+} // namespace repquib

@@ -1,0 +1,116 @@
+// The collection and colour registrations: one numbering over all manufacturers, the
+// duplicate warning, the defaults of an empty entry and a change of a deleted row.
+#include "catalogue/collection_registration_028.h"
+#include "catalogue/colour_registration_026.h"
+#include "data/shared_query.h"
+#include "registrations/registration_template.h"
+#include "tests/registrations/registration_fixture.h"
+#include "tests/reports/stand_in_lookup.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace repquib;
+using namespace repquib::testing;
+
+namespace {
+
+struct Registration {
+    const char *table;
+    const char *repColumn;
+    const char *duplicate;
+    std::function<std::unique_ptr<CadastroDaRepresentada>(TDMTab &)> make;
+};
+
+class ManufacturerRegistrationsTest : public ::testing::TestWithParam<Registration> {
+protected:
+    void SetUp() override
+    {
+        f.insertCodes(QStringLiteral("REPRES"), QStringLiteral("NOME"), {{3, QStringLiteral("FABRICA TRES")}});
+        for (int code = 1; code <= 7; ++code)
+            f.insert(table(), {{QStringLiteral("CODIGO"), code}, {repColumn(), code % 3},
+                               {QStringLiteral("DESCRICAO"), QStringLiteral("NOME %1").arg(code)}});
+        window = GetParam().make(f.dm());
+        RegistrationFixture::showActive(window.get());
+    }
+    QString table() const { return QString::fromLatin1(GetParam().table); }
+    QString repColumn() const { return QString::fromLatin1(GetParam().repColumn); }
+    void type(QLineEdit *edit, const QString &text)
+    {
+        if (!window->isActiveWindow())
+            RegistrationFixture::showActive(window.get());
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    QString value(const char *column, int code)
+    {
+        return f.read(table(), QString::fromLatin1(column), code).toString();
+    }
+
+    RegistrationFixture f;
+    StandInLookup lookup{23, f.dm().QRep, QStringLiteral("select * from REPRES")};
+    std::unique_ptr<CadastroDaRepresentada> window;
+};
+
+} // namespace
+
+TEST_P(ManufacturerRegistrationsTest, CodesRunOverAllManufacturersAndNamesAreWarnedAbout)
+{
+    EXPECT_EQ(window->query().recordCount(), 7) << "entering the manufacturer lists every row";
+    type(window->Representada, QStringLiteral("3"));
+    EXPECT_EQ(window->LR->text(), QStringLiteral("FABRICA TRES"));
+
+    type(window->Descricao, QStringLiteral("verao"));
+    window->BitBtn2->click();
+    EXPECT_EQ(value(GetParam().repColumn, 8), QStringLiteral("3"));
+    EXPECT_EQ(value("DESCRICAO", 8), QStringLiteral("VERAO"));
+    EXPECT_TRUE(window->Descricao->text().isEmpty());
+
+    // The same name again under the same manufacturer is warned about.
+    type(window->Representada, QStringLiteral("3"));
+    type(window->Descricao, QStringLiteral("VERAO"));
+    EXPECT_EQ(f.notices.notices, QStringList{QString::fromUtf8(GetParam().duplicate)});
+
+    // Both fields empty: a row "..", manufacturer 0.
+    type(window->Representada, QString());
+    window->Descricao->clear();
+    window->BitBtn2->click();
+    EXPECT_EQ(value("DESCRICAO", 9), QStringLiteral(".."));
+    EXPECT_EQ(value(GetParam().repColumn, 9), QStringLiteral("0"));
+}
+
+TEST_P(ManufacturerRegistrationsTest, AChangeOfADeletedRowSaysNothingWasSaved)
+{
+    window->query().locate(QStringLiteral("CODIGO"), 3);
+    ASSERT_TRUE(window->Carrega());
+    EXPECT_EQ(window->Cod, 3);
+    EXPECT_EQ(window->Descricao->text(), QStringLiteral("NOME 3"));
+    window->Descricao->setText(QStringLiteral("NOVO"));
+    window->BitBtn2->click();
+    EXPECT_EQ(value("DESCRICAO", 3), QStringLiteral("NOVO"));
+
+    window->query().locate(QStringLiteral("CODIGO"), 6);
+    ASSERT_TRUE(window->Carrega());
+    f.dm().QTransf.setSql(QStringLiteral("delete from %1 where CODIGO = 6").arg(table()));
+    f.dm().QTransf.execSql();
+    window->BitBtn2->click();
+    EXPECT_EQ(f.notices.notices.value(0), noRowChangedMessage(6));
+    EXPECT_EQ(f.count(table()), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ManufacturerRegistrationsTest,
+    ::testing::Values(Registration{"LINHA", "REPRESENTADA", "Coleção ja cadastrada",
+                                   [](TDMTab &dm) { return std::make_unique<TRepForDet028>(dm); }},
+                      Registration{"COR", "REP", "Cor ja cadastrada",
+                                   [](TDMTab &dm) { return std::make_unique<TRepForDet026>(dm); }}),
+    [](const ::testing::TestParamInfo<Registration> &info) { return std::string(info.param.table); });
