@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "registrations/system_users.h"
 #include "data/fb_connection.h"
 #include "registrations/password_hash.h"
 
@@ -68,6 +69,7 @@ void chooseLoginUser(TDMTab &dm, int codusu)
     chosen.setSql({QStringLiteral("select * from USUSEN"), QStringLiteral(" WHERE CODUSU = :Codusu")});
     chosen.setParam(QStringLiteral("Codusu"), codusu);
     chosen.open();
+    setLoggedUser(codusu);
 }
 
 int hashClearTextPasswords(TDMTab &dm)

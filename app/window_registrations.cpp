@@ -13,6 +13,7 @@
 #include "main_window/maintenance_menu_020.h"
 #include "main_window/reports_menu_054.h"
 #include "orders/order_window_037.h"
+#include "ui/template/message_window.h"
 #include "ui/template/window_catalog.h"
 #include "data/dmtab.h"
 #include "printout/order_by_email.h"
@@ -56,8 +57,12 @@
 #include "registrations/contacts_registration_093.h"
 #include "registrations/manufacturer_registration_022.h"
 #include "registrations/own_company_window_021.h"
+#include "registrations/percentage_table_window.h"
 #include "registrations/region_registration_014.h"
 #include "registrations/segment_registration_075.h"
+#include "registrations/sales_person_registration_012.h"
+#include "registrations/system_users.h"
+#include "registrations/user_registration_049.h"
 #include "ui/lookup/carrier_lookup_010.h"
 #include "ui/lookup/city_lookup_019.h"
 #include "ui/lookup/class_lookup_025.h"
@@ -93,6 +98,17 @@ QVariantMap showAssociation(const QVariantMap &inputs)
     window.Lp->setText(inputs.value(QStringLiteral("Lp")).toString());
     window.exec();
     return {};
+}
+
+// The maintenance windows that a user with "Restringir acesso" cannot open.
+template <typename Window>
+void showGuarded(int number)
+{
+    if (!accessAllowed(*DMTab, number)) {
+        MostraMensagem(accessRefusedMessage());
+        return;
+    }
+    showModal<Window>();
 }
 
 // Opens a lookup with its caller fields set from the inputs; the pick stays on its query.
@@ -151,10 +167,11 @@ void registerApplicationWindows()
                        window.exec();
                        return QVariantMap();
                    }));
+    registerWindow(12, [] { showGuarded<TRepForDet012>(12); });
     registerWindow(13, [] { showModal<TRepForDet013>(); });
     registerWindow(14, [] { showModal<TRepForDet014>(); });
-    registerWindow(21, [] { showModal<TRepForDet021>(); });
-    registerWindow(22, [] { showModal<TRepForDet022>(); });
+    registerWindow(21, [] { showGuarded<TRepForDet021>(21); });
+    registerWindow(22, [] { showGuarded<TRepForDet022>(22); });
     registerWindow(16, [] { showModal<TRepForDet016>(); });
     registerWindow(18, [] { showModal<TRepForDet018>(); });
     registerWindow(93, [] { showModal<TRepForDet093>(); });
@@ -177,6 +194,18 @@ void registerApplicationWindows()
     registerWindow(34, WindowOpener([](const QVariantMap &inputs) { return showAssociation<TRepForDet034>(inputs); }));
     registerWindow(35, WindowOpener([](const QVariantMap &inputs) { return showAssociation<TRepForDet035>(inputs); }));
     registerWindow(36, WindowOpener([](const QVariantMap &inputs) { return showAssociation<TRepForDet036>(inputs); }));
+    registerWindow(49, [] {
+        if (!accessAllowed(*DMTab, 49)) {
+            MostraMensagem(accessRefusedMessage());
+            return;
+        }
+        TRepForDet049 window(*DMTab);
+        window.GuardaCaminhoLocal = RepFor001 ? RepFor001->fields.GuardaCaminhoLocal : QString();
+        window.exec();
+    });
+    registerWindow(64, [] { showModal<TRepForDet064>(); });
+    registerWindow(80, [] { showModal<TRepForDet080>(); });
+    registerWindow(84, [] { showModal<TRepForDet084>(); });
 
     registerWindow(20, [] { showModal<TRepForDet020>(RepFor001 ? RepFor001->fields.Par : QString()); });
     registerWindow(54, [] { showModal<TRepForDet054>(); });

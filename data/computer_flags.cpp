@@ -4,14 +4,9 @@
 
 namespace repquib {
 
-bool flagIs(const QString &par, int position, QChar value)
-{
-    return position >= 1 && position <= par.size() && par.at(position - 1) == value;
-}
-
 int souPreposto(const QString &par)
 {
-    return flagIs(par, 38) ? 1 : 0;
+    return ComputerFlags(par).isProxy() ? 1 : 0;
 }
 
 QString LeParametro(TDMTab &dm)

@@ -38,6 +38,8 @@ public:
     // The backup reminder at exit: "S" and "0" both show it.
     bool remindsBackup() const { return holds(43, QLatin1Char('S')) || holds(43, QLatin1Char('0')); }
     bool mailsIgnoringProgrammedDate() const { return holds(65, QLatin1Char('S')); }
+    // A switch of the order window at its position ("S" on).
+    bool orderSwitch(int position) const { return holds(position, QLatin1Char('S')); }
 
 private:
     QString m_text;
@@ -81,6 +83,15 @@ public:
     // "Campo do Pedido": item 0 "Previsao de entrega", item 1 "Data de faturamento".
     int campoDoPedido() const { return at(1) == QLatin1Char('1') ? 1 : 0; }
     void setCampoDoPedido(int item) { set(1, item != 0 ? QLatin1Char('1') : QLatin1Char('0')); }
+
+    // What the order window reads.
+    bool asksPaymentCondition() const { return isOn(3); }
+    bool asksDeliveryForecast() const { return isOn(4); }
+    bool programsByForecast() const { return isOn(19); }
+    bool asksPriceTable() const { return isOn(20); }
+    bool forecastIsDate() const { return isOn(22); }
+    bool asksCollection() const { return isOn(23); }
+    bool averageTermChoosesPriceTable() const { return isOn(25); }
 
     // What the order printouts read.
     bool showsFactoryClientCode() const { return isOn(6); }

@@ -57,7 +57,7 @@ bool ClientList::MostraClienteAtual(int code)
 ClientNames ClientList::PreencheListaClientes(const QString &par)
 {
     ClientNames list;
-    if (flagIs(par, 63))
+    if (ComputerFlags(par).keyboardOff())
         return list;
     SharedQuery &q = query();
     try {

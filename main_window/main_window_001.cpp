@@ -578,7 +578,7 @@ void TRepFor001::swipe(bool up)
 
 void TRepFor001::MostraTeclado()
 {
-    if (flagIs(fields.Par, 63) || TecOri == 1)
+    if (ComputerFlags(fields.Par).keyboardOff() || TecOri == 1)
         return;
     auto *frame = static_cast<QVBoxLayout *>(m_ui->Central->layout());
     frame->removeWidget(m_ui->TelaTop);

@@ -166,7 +166,7 @@ void TRepForDet020::pointB()
 
 void TRepForDet020::executa(int window)
 {
-    if (window == 46 && flagIs(m_mainPar, 38)) {
+    if (window == 46 && ComputerFlags(m_mainPar).isProxy()) {
         MostraMensagem(QStringLiteral("VOCÊ ESTÁ COMO PREPOSTO - NÃO PODE EXECUTAR ESTE PROCESSO"));
         return;
     }

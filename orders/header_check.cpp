@@ -17,16 +17,16 @@ bool blank(const QString &text)
 std::optional<HeaderProblem> ConfereCapaPedido(const OrderHeaderFields &f, const QString &parEmp)
 {
     int number = 0;
-    if (manufacturerFlagOn(parEmp, 4) && blank(f.DataEntrega) && isEmptyDateText(f.DataEntregaD))
+    if (ManufacturerFlags(parEmp).asksDeliveryForecast() && blank(f.DataEntrega) && isEmptyDateText(f.DataEntregaD))
         return HeaderProblem{QStringLiteral("PREVISÃO DE ENTREGA NÃO FOI PREENCHIDA  "),
-                             manufacturerFlagOn(parEmp, 22) ? QStringLiteral("DataEntregaD")
+                             ManufacturerFlags(parEmp).forecastIsDate() ? QStringLiteral("DataEntregaD")
                                                             : QStringLiteral("DataEntrega")};
-    if (manufacturerFlagOn(parEmp, 23) && blank(f.Colecao))
+    if (ManufacturerFlags(parEmp).asksCollection() && blank(f.Colecao))
         return HeaderProblem{QStringLiteral("Coleção  NÃO FOI PREENCHIDA "), QStringLiteral("Colecao")};
-    if (manufacturerFlagOn(parEmp, 3) && blank(f.CondicaoPagamento))
+    if (ManufacturerFlags(parEmp).asksPaymentCondition() && blank(f.CondicaoPagamento))
         return HeaderProblem{QStringLiteral("CONDIÇÃO DE PAGAMENTO NÃO FOI PREENCHIDA "),
                              QStringLiteral("CondicaoPagamento")};
-    if (manufacturerFlagOn(parEmp, 20) && blank(f.Referencia))
+    if (ManufacturerFlags(parEmp).asksPriceTable() && blank(f.Referencia))
         return HeaderProblem{QStringLiteral("TABELA DE PREÇO NÃO FOI PREENCHIDA "), QStringLiteral("Referencia")};
     if (!readInteger(f.CodigoFornecedor, number) || number == 0)
         return HeaderProblem{QStringLiteral("CÓDIGO REPRESENTADA INVÁLIDO!!!! "), QString()};

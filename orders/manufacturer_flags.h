@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/option_flags.h"
+
 #include <QString>
 
 namespace repquib {
@@ -7,13 +9,16 @@ namespace repquib {
 class TDMTab;
 
 // The switch string of a manufacturer that has none stored yet: seventy "0".
-QString emptyManufacturerFlags();
-
-// A manufacturer setting is on when its position (counted from 1) holds "1".
-bool manufacturerFlagOn(const QString &parEmp, int position);
+inline QString emptyManufacturerFlags()
+{
+    return ManufacturerFlags::blank();
+}
 
 // Reads the switch string of a manufacturer (PAREMP), adding the row with seventy "0"
 // when the manufacturer has none. Throws DbError.
-QString loadManufacturerFlags(TDMTab &dm, int codRep);
+inline QString loadManufacturerFlags(TDMTab &dm, int codRep)
+{
+    return readManufacturerFlags(dm, codRep).text();
+}
 
 } // namespace repquib

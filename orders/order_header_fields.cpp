@@ -32,7 +32,7 @@ double readAmount(const QString &text)
 
 QString deliveryForecast(const OrderHeaderFields &fields, const QString &parEmp)
 {
-    return manufacturerFlagOn(parEmp, 22) ? fields.DataEntregaD : fields.DataEntrega;
+    return ManufacturerFlags(parEmp).forecastIsDate() ? fields.DataEntregaD : fields.DataEntrega;
 }
 
 } // namespace repquib

@@ -109,7 +109,7 @@ LoadedOrder CarregaPedido(TDMTab &dm, int pedido)
 
     const QDate date = cap.value(QStringLiteral("DATAPEDIDO")).toDate();
     f.DataPedido = date.isValid() ? formatDate(date) : QStringLiteral("01/01/1900");
-    if (manufacturerFlagOn(order.parEmp, 22))
+    if (ManufacturerFlags(order.parEmp).forecastIsDate())
         f.DataEntregaD = textOr(cap, QStringLiteral("DATAENTREGA"));
     else
         f.DataEntrega = textOr(cap, QStringLiteral("DATAENTREGA"));

@@ -34,9 +34,6 @@ int readPosition(ManufacturerSwitch which);
 bool computerSwitchChecked(const QString &par, ComputerSwitch which);
 bool manufacturerSwitchChecked(const QString &parEmp, ManufacturerSwitch which);
 
-// Puts a value at a position counted from 1, padding a short string with pad.
-QString withFlag(QString flags, int position, QChar value, QChar pad);
-
 // Stores a computer switch: the option string is read again first, so that changes
 // made meanwhile by other windows survive. Returns the string stored. Throws DbError.
 QString storeComputerSwitch(TDMTab &dm, ComputerSwitch which, bool checked);

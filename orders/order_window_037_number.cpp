@@ -237,7 +237,7 @@ void TRepForDet037::fillFromOrder(const LoadedOrder &order)
     ParEmp = order.parEmp;
     restoreManufacturerSwitches();
     h.DataPedido->setText(f.DataPedido);
-    const bool dateField = manufacturerFlagOn(ParEmp, 22);
+    const bool dateField = ManufacturerFlags(ParEmp).forecastIsDate();
     showDeliveryField(dateField);
     if (dateField)
         h.DataEntregaD->setText(f.DataEntregaD);
@@ -273,7 +273,7 @@ void TRepForDet037::showDeliveryField(bool dateField)
 void TRepForDet037::showCollection()
 {
     // A manufacturer that requires a collection lets the user type it.
-    const bool shown = manufacturerFlagOn(ParEmp, 23);
+    const bool shown = ManufacturerFlags(ParEmp).asksCollection();
     m_header->Colecao->setVisible(shown);
     m_header->LabelColecao->setVisible(shown);
 }
@@ -375,7 +375,7 @@ void TRepForDet037::IniciaNovoPedido()
         return;
     }
     h.GraCapItem->setFocus(Qt::OtherFocusReason);
-    if (manufacturerFlagOn(ParEmp, 4))
+    if (ManufacturerFlags(ParEmp).asksDeliveryForecast())
         focusField(h.DataEntrega->isVisible() ? h.DataEntrega : h.DataEntregaD);
     const QString focus = quickHeaderFocus(ParEmp, h.Colecao->text(), h.CondicaoPagamento->text(), h.Referencia->text());
     if (!focus.isEmpty())

@@ -71,7 +71,7 @@ void TRepForDet037::bindFieldKeys()
     m_keys->add(h.Referencia, {Accepts::Any, back(h.CondicaoPagamento), {}});
     m_keys->add(h.ValTotPed, {Accepts::Values, back(h.Referencia), {}});
     m_keys->add(h.Colecao, {Accepts::Any, [this] {
-                                QWidget *target = manufacturerFlagOn(ParEmp, 22) ? m_header->DataEntregaD
+                                QWidget *target = ManufacturerFlags(ParEmp).forecastIsDate() ? m_header->DataEntregaD
                                                                                  : m_header->DataEntrega;
                                 target->setFocus(Qt::BacktabFocusReason);
                             }, {}});

@@ -42,12 +42,12 @@ QuickHeaderProposal proposeQuickHeader(TDMTab &dm, int codRep, const QDate &toda
         p.CodigoVendedor = QStringLiteral("0");
     }
 
-    p.deliveryAsDate = manufacturerFlagOn(p.parEmp, 22);
+    p.deliveryAsDate = ManufacturerFlags(p.parEmp).forecastIsDate();
     if (p.deliveryAsDate)
         p.DataEntregaD = formatDate(proposedDeliveryDate(today));
     else
         p.DataEntrega = QStringLiteral(".");
-    if (manufacturerFlagOn(p.parEmp, 19))
+    if (ManufacturerFlags(p.parEmp).programsByForecast())
         p.DataEntrega = formatDate(proposedDelivery(today));
     const QString contato = cli.hasCurrentRow() && cli.fieldIndex(QStringLiteral("CONTATO")) >= 0
                                 ? cli.asString(QStringLiteral("CONTATO"))
@@ -59,12 +59,12 @@ QuickHeaderProposal proposeQuickHeader(TDMTab &dm, int codRep, const QDate &toda
 QString quickHeaderFocus(const QString &parEmp, const QString &colecao, const QString &condicaoPagamento,
                          const QString &referencia)
 {
-    if (manufacturerFlagOn(parEmp, 23) && blankOrDot(colecao))
+    if (ManufacturerFlags(parEmp).asksCollection() && blankOrDot(colecao))
         return QStringLiteral("Colecao");
-    if ((manufacturerFlagOn(parEmp, 3) || manufacturerFlagOn(parEmp, 20)) && blankOrDot(condicaoPagamento))
+    if ((ManufacturerFlags(parEmp).asksPaymentCondition() || ManufacturerFlags(parEmp).asksPriceTable()) && blankOrDot(condicaoPagamento))
         return QStringLiteral("CondicaoPagamento");
-    if (manufacturerFlagOn(parEmp, 20) && blankOrDot(referencia))
-        return manufacturerFlagOn(parEmp, 25) ? QStringLiteral("Referencia") : QStringLiteral("CondicaoPagamento");
+    if (ManufacturerFlags(parEmp).asksPriceTable() && blankOrDot(referencia))
+        return ManufacturerFlags(parEmp).averageTermChoosesPriceTable() ? QStringLiteral("Referencia") : QStringLiteral("CondicaoPagamento");
     return QString();
 }
 

@@ -1,6 +1,7 @@
 #include "printout/order_data.h"
 
 #include "data/computer_flags.h"
+#include "data/option_flags.h"
 #include "data/dmtab.h"
 #include "data/schema.h"
 #include "data/table_rows.h"
@@ -36,24 +37,6 @@ QVariant optionalCode(const SharedQuery &order, const QString &field)
 {
     const std::optional<int> code = wholeNumberOf(order.value(field));
     return code ? QVariant(*code) : QVariant();
-}
-
-// The manufacturer's switches, adding its row of 70 "0" when it has none.
-QString manufacturerSwitches(TDMTab &dm, int manufacturer)
-{
-    SharedQuery &parEmp = dm.QParEmp;
-    if (!parEmp.isActive()) {
-        parEmp.setSql(QStringLiteral("SELECT *  FROM PAREMP"));
-        parEmp.open();
-    }
-    if (!parEmp.locate(QStringLiteral("Codigo"), manufacturer)) {
-        SharedQuery insert(QStringLiteral("QParEmpNovo"), dm.DalmorQuibTransFB);
-        insertRow(insert, schemaTable(QStringLiteral("PAREMP")),
-                  {{QStringLiteral("CODIGO"), manufacturer}, {QStringLiteral("PARAMETRO"), QString(70, QLatin1Char('0'))}});
-        parEmp.open();
-        parEmp.locate(QStringLiteral("Codigo"), manufacturer);
-    }
-    return textOf(parEmp.value(QStringLiteral("Parametro")));
 }
 
 // A billing or delivery street, the main street where it is missing, empty or "..".
@@ -125,7 +108,7 @@ LoadedOrder CarregaDadosPedido(TDMTab &dm, PrintoutFields &fields)
     dm.QUsu.setSql(QStringLiteral("SELECT *  FROM usuario"));
     dm.QUsu.open();
 
-    fields.ParEmp = manufacturerSwitches(dm, representada);
+    fields.ParEmp = readManufacturerFlags(dm, representada).text();
     fields.Par = LeParametro(dm);
 
     // Client codes: the account number at the manufacturer, else the own code.

@@ -75,7 +75,7 @@ TaxMask taxMaskFor(const QString &text)
 TaxMask switchTaxMask(TDMTab &dm)
 {
     QString par = LeParametro(dm);
-    const TaxMask next = flagIs(par, kTaxMaskPosition, QLatin1Char('0')) ? TaxMask::Cpf : TaxMask::Cnpj;
+    const TaxMask next = ComputerFlags(par).holds(kTaxMaskPosition, QLatin1Char('0')) ? TaxMask::Cpf : TaxMask::Cnpj;
     if (par.size() < kTaxMaskPosition)
         par = par.leftJustified(kTaxMaskPosition, QLatin1Char(' '));
     par[kTaxMaskPosition - 1] = next == TaxMask::Cpf ? QLatin1Char('1') : QLatin1Char('0');

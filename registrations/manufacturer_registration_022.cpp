@@ -58,6 +58,7 @@ CadastroParametros parametros()
     cnpj.inputMask = QStringLiteral("99.999.999/9999-99;_");
     CampoCadastro cep = edit("Cep", QStringLiteral("C.e.p."), 0);
     cep.inputMask = QStringLiteral("99999-999;_");
+    cep.column.clear(); // an empty postal code is stored as "000000.00": read and written by the window
     p.campos = {edit("Nome", QStringLiteral("Razão Social"), 80),
                 edit("NomeFantasia", QStringLiteral("Nome Fantasia"), 80),
                 edit("Email", QStringLiteral("Email"), 240, LetterCase::Lower),
@@ -102,6 +103,13 @@ QLineEdit *panelEdit(QWidget *parent, const char *name, int maxLength, LetterCas
 }
 
 } // namespace
+
+QString storedPostalCode(const QString &maskedText)
+{
+    QString digits = maskedText;
+    digits.remove(QLatin1Char('-'));
+    return digits.trimmed().isEmpty() ? QStringLiteral("000000.00") : maskedText;
+}
 
 QVariantMap newManufacturerDefaults()
 {
@@ -220,6 +228,18 @@ void TRepForDet022::buildContactPanel()
         DBGridItemCellClick();
     });
     connect(DiaMesAni, &QLineEdit::editingFinished, this, [this] { DiaMesAniExit(); });
+
+    // Enter moves on; Esc walks back, and in the first field closes the panel.
+    FieldKeySettings first;
+    first.esc = [this] { RetForClick(); };
+    installFieldKeys(NomFor, first);
+    const std::pair<QLineEdit *, QLineEdit *> back[] = {{Cargo, NomFor},      {Celular, Cargo},  {EmailFor, Celular},
+                                                        {TelFor, EmailFor},   {Ramal, TelFor},   {Observacao, Ramal},
+                                                        {DiaMesAni, Observacao}};
+    for (const auto &[field, target] : back)
+        installFieldKeys(field, TeclasCampo::EscVoltaEnterAvanca, target);
+    for (QLineEdit *e : {NomFor, Cargo, Celular, EmailFor, TelFor, Ramal, Observacao, DiaMesAni})
+        installFocusColours(e);
 }
 
 void TRepForDet022::resetContactPanel()
@@ -296,8 +316,17 @@ bool TRepForDet022::carregaLinha()
     } catch (const DbError &) {
         return false;
     }
+    QString cep;
+    bool cepRead = false;
+    try {
+        cep = SharedQuery::textOf(query().value(QStringLiteral("CEP")));
+        cepRead = true;
+    } catch (const DbError &) {
+    }
     if (!CadastroPadrao::carregaLinha())
         return false;
+    if (cepRead)
+        setTexto(QStringLiteral("Cep"), cep);
     try {
         Estado->setChecked(query().value(QStringLiteral("ESTADO")).toInt() == 1);
     } catch (const DbError &) {
@@ -323,6 +352,7 @@ QVariantMap TRepForDet022::valoresExtras() const
     // A change writes only what the window shows; the other columns keep their values.
     QVariantMap values = Cod == 0 ? newManufacturerDefaults() : QVariantMap();
     values.insert(QStringLiteral("ESTADO"), Estado->isChecked() ? 1 : 0);
+    values.insert(QStringLiteral("CEP"), storedPostalCode(texto(QStringLiteral("Cep"))));
     return values;
 }
 

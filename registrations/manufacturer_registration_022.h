@@ -72,6 +72,9 @@ private:
 // The open window of the class, null while none is open.
 extern TRepForDet022 *RepForDet022;
 
+// The postal code as stored: "000000.00" when no digit was typed, else the masked text.
+QString storedPostalCode(const QString &maskedText);
+
 // The values a new manufacturer's row gets besides the fields of the window.
 QVariantMap newManufacturerDefaults();
 

@@ -201,6 +201,18 @@ bool OwnCompanyStore::hasGeneralPassword()
     return q.hasCurrentRow() && !SharedQuery::textOf(q.value(QStringLiteral("SENHA"))).isEmpty();
 }
 
+bool OwnCompanyStore::generalPasswordMatches(const QString &typed)
+{
+    SharedQuery q(QStringLiteral("QVenSen"), m_dm.DalmorQuibTransFB,
+                  {QStringLiteral("select SENHA from VENSEN where CODVEN = :CODVEN")});
+    q.setParam(QStringLiteral("CODVEN"), kGeneralPasswordRow);
+    q.open();
+    if (!q.hasCurrentRow())
+        return true;
+    const QVariant stored = q.value(QStringLiteral("SENHA"));
+    return SharedQuery::textOf(stored).isEmpty() || matchLoginPassword(stored, typed) != PasswordMatch::No;
+}
+
 OwnCompanyStore::Result OwnCompanyStore::save(const OwnCompany &company, const QString &newPassword,
                                               const QString &oldPassword)
 {

@@ -44,6 +44,8 @@ public:
 
     // Whether a general password is stored.
     bool hasGeneralPassword();
+    // Whether typed is the stored general password (compared by hash); true when none is stored.
+    bool generalPasswordMatches(const QString &typed);
 
     enum class Result { Saved, OldPasswordWrong };
     // Checks the old password (only when a new one is typed and one is stored), then

@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "registrations/field_keys.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -17,7 +18,10 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QStackedWidget>
 
 #include <algorithm>
@@ -157,6 +161,7 @@ void TRepForDet021::buildPages()
     // The two pages side by side in a scroll box, as wide as they need.
     auto *outer = new QHBoxLayout(Tela1);
     auto *scrollBox = new QScrollArea(Tela1);
+    m_pages = scrollBox;
     scrollBox->setObjectName(QStringLiteral("ScrollBox1"));
     scrollBox->setWidgetResizable(true);
     scrollBox->setFrameShape(QFrame::NoFrame);
@@ -186,9 +191,144 @@ void TRepForDet021::buildPages()
         b->setObjectName(QString::fromLatin1(name));
         b->setFlat(true);
         footer->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, index] { Paginas->setCurrentIndex(index); });
+        connect(b, &QPushButton::clicked, this, [this, index] {
+            Paginas->setCurrentIndex(index);
+            Pag2->setChecked(true);
+            m_pages->horizontalScrollBar()->setValue(m_pages->horizontalScrollBar()->maximum());
+            if (index == 1)
+                field(QStringLiteral("PercIpi"))->setFocus(Qt::OtherFocusReason);
+        });
         ++index;
     }
+    buildPageButtons();
+    installKeys();
+}
+
+void TRepForDet021::buildPageButtons()
+{
+    auto *top = static_cast<QBoxLayout *>(TelaTop->layout());
+    Pag1 = new QRadioButton(QStringLiteral("Página 1"), TelaTop);
+    Pag2 = new QRadioButton(QStringLiteral("Página 2"), TelaTop);
+    Pag1->setObjectName(QStringLiteral("Pag1"));
+    Pag2->setObjectName(QStringLiteral("Pag2"));
+    for (QRadioButton *page : {Pag1, Pag2}) {
+        page->setStyleSheet(QStringLiteral("color: white;"));
+        page->setFocusPolicy(Qt::NoFocus);
+        page->setAttribute(Qt::WA_Hover);
+        page->installEventFilter(this);
+        top->insertWidget(top->indexOf(TouchKeyboard1), page);
+    }
+    Pag1->setChecked(true);
+    connect(Pag1, &QRadioButton::clicked, this, &TRepForDet021::Pag1Click);
+    connect(Pag2, &QRadioButton::clicked, this, &TRepForDet021::Pag2Click);
+}
+
+void TRepForDet021::installKeys()
+{
+    // Esc walks back through page 1; Esc in Nome closes the window.
+    const char *const chain[] = {"Nome",     "NomeFantasia", "Obs",      "Ie",     "CGC",    "Web",
+                                 "Email",    "Contato",      "Telefone", "Celular", "Fax",   "Endereco",
+                                 "Bairro",   "Cidade",       "Uf",       "Cep",    "Senha", "SenhaConfirma",
+                                 "EmailVen"};
+    FieldKeySettings nome;
+    nome.esc = [this] { close(); };
+    nome.key2 = &Key2;
+    installFieldKeys(field(QStringLiteral("Nome")), nome);
+    for (std::size_t i = 1; i < std::size(chain); ++i) {
+        QLineEdit *e = field(QLatin1String(chain[i]));
+        FieldKeySettings s;
+        const QString back = QLatin1String(chain[i - 1]);
+        s.esc = [this, back] {
+            const QString target =
+                back == QLatin1String("SenhaConfirma") && !SenhaConfirma->isVisible() ? QStringLiteral("Senha") : back;
+            field(target)->setFocus(Qt::OtherFocusReason);
+        };
+        if (e == Senha || e == SenhaConfirma)
+            s.key2 = &Key2;
+        installFieldKeys(e, s);
+    }
+    const char *const panel[] = {"PercIpi", "PastaRecEnvPed", "PastaReplica"};
+    for (std::size_t i = 1; i < std::size(panel); ++i)
+        installFieldKeys(field(QLatin1String(panel[i])), TeclasCampo::EscVoltaEnterAvanca,
+                         field(QLatin1String(panel[i - 1])));
+    // The port and the days: digits only.
+    for (const char *digits : {"PorNoSer", "NumDiaDes"})
+        installFieldKeys(field(QLatin1String(digits)), TeclasCampo::SoDigitos, nullptr);
+    for (QLineEdit *e : m_edits)
+        installFocusColours(e);
+    for (QLineEdit *e : {Senha, SenhaConfirma, field(QStringLiteral("PorNoSer"))})
+        e->installEventFilter(this);
+}
+
+void TRepForDet021::Pag1Click()
+{
+    Pag1->setChecked(true);
+    m_pages->horizontalScrollBar()->setValue(0);
+    field(QStringLiteral("Nome"))->setFocus(Qt::OtherFocusReason);
+}
+
+void TRepForDet021::Pag2Click()
+{
+    Pag2->setChecked(true);
+    m_pages->horizontalScrollBar()->setValue(m_pages->horizontalScrollBar()->maximum());
+    Man->setFocus(Qt::OtherFocusReason);
+}
+
+void TRepForDet021::SenhaExit()
+{
+    if (Key2 == QChar(27) || !m_hasPassword)
+        return;
+    SenhaConfirma->show();
+    SenhaConfirma->setFocus(Qt::OtherFocusReason);
+}
+
+bool TRepForDet021::SenhaConfirmaExit()
+{
+    if (Key2 == QChar(27))
+        return true;
+    QLineEdit *next = field(QStringLiteral("EmailVen"));
+    bool matches = true;
+    if (m_hasPassword && !Senha->text().isEmpty()) {
+        try {
+            matches = OwnCompanyStore(dm()).generalPasswordMatches(SenhaConfirma->text());
+        } catch (const DbError &e) {
+            MostraMensagem(e.message());
+            matches = false;
+        }
+    }
+    if (!matches) {
+        SenhaConfirma->show();
+        SenhaConfirma->setFocus(Qt::OtherFocusReason);
+        MostraMensagem(QStringLiteral("A senha anterior nao bate"));
+        return false;
+    }
+    next->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool TRepForDet021::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == Pag1 || watched == Pag2) && event->type() == QEvent::HoverEnter) {
+        if (watched == Pag1 && !Pag1->isChecked())
+            Pag1Click();
+        else if (watched == Pag2 && !Pag2->isChecked())
+            Pag2Click();
+    } else if (event->type() == QEvent::FocusOut && !m_loading) {
+        // Leaving for another window (a message, a dialog) is no exit of the field.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (watched == Senha)
+                QTimer::singleShot(0, this, [this] { SenhaExit(); });
+            else if (watched == SenhaConfirma && SenhaConfirma->isVisible())
+                QTimer::singleShot(0, this, [this] { SenhaConfirmaExit(); });
+        }
+    } else if (watched == SenhaConfirma && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        if (m_confirmaLabel)
+            m_confirmaLabel->setVisible(event->type() == QEvent::ShowToParent);
+    } else if (event->type() == QEvent::FocusIn && watched == field(QStringLiteral("PorNoSer"))) {
+        Key2 = QChar();
+    }
+    return TelaPadrao::eventFilter(watched, event);
 }
 
 QWidget *TRepForDet021::buildPage1()
@@ -216,8 +356,9 @@ QWidget *TRepForDet021::buildPage1()
     Senha->setEchoMode(QLineEdit::Password);
     SenhaConfirma = addEdit(form, "SenhaConfirma", QStringLiteral("Digite a senha antiga (enter permance a mesma)"), 20, 0);
     SenhaConfirma->setEchoMode(QLineEdit::Password);
+    m_confirmaLabel = form->labelForField(SenhaConfirma);
     addEdit(form, "EmailVen", QStringLiteral("Email de recebimentos dos preposto"), 50, -1);
-    addEdit(form, "PorNoSer", QStringLiteral("Porta do servidor"), 6, 0)->setValidator(nullptr);
+    addEdit(form, "PorNoSer", QStringLiteral("Porta do servidor"), 6, 0);
     addEdit(form, "DirFig", QStringLiteral("Pasta para  imagem"), 0, 0);
     Grava1 = new QPushButton(QStringLiteral("GRAVA"), page);
     Grava1->setObjectName(QStringLiteral("Grava1"));
@@ -369,6 +510,35 @@ QWidget *TRepForDet021::buildPanels()
     ObservacaoOrc->hide();
     v4->addWidget(ObservacaoOrc);
     finish(obs, v4, "BitBtn6");
+
+    // Controls that are loaded and stored but never shown.
+    auto hiddenGroup = [this](const char *name, const QStringList &items) {
+        auto *c = new QComboBox(Tela1);
+        c->setObjectName(QString::fromLatin1(name));
+        c->addItems(items);
+        c->hide();
+        m_groups.insert(c->objectName(), c);
+    };
+    hiddenGroup("SitCab", {QStringLiteral("Deve aparecer a razão social"), QStringLiteral("Deve aparecer o nome fantasia"),
+                           QStringLiteral("Deve aparecer o logottipo da representada"),
+                           QStringLiteral("Deve apresentar cabeçalho em branco")});
+    hiddenGroup("Agenda", {QStringLiteral("Apresentar"), QStringLiteral("Não Apresentar")});
+    hiddenGroup("ConRef", {QStringLiteral("Separa as refer. por representada"), QStringLiteral("Todas as referências.")});
+    const std::pair<const char *, const char *> hiddenBoxes[] = {
+        {"OpHint", "Dicas"},
+        {"ProEnt", "Lançar os produtos no faturamentos"},
+        {"PedRep", "Somente o número sequencial da representada"},
+        {"ObsOrc", "Desejo que esta obs. seja transferida para o orçamento"}};
+    for (const auto &[name, caption] : hiddenBoxes) {
+        auto *b = new QCheckBox(QString::fromUtf8(caption), Tela1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->hide();
+        m_boxes.insert(b->objectName(), b);
+    }
+    auto *percentual = new QLineEdit(Tela1);
+    percentual->setObjectName(QStringLiteral("PercentualComissao"));
+    percentual->hide();
+    m_edits.insert(percentual->objectName(), percentual);
     return Paginas;
 }
 
@@ -385,13 +555,16 @@ void TRepForDet021::CarregaRegistros()
         const ComputerFlags flags = readComputerFlags(dm());
         for (int i = 0; i < ComputerFlags::kBoxCount; ++i)
             computerBoxes[i]->setChecked(flags.boxChecked(static_cast<ComputerFlags::Box>(i)));
-        m_company = OwnCompanyStore(dm()).load();
+        OwnCompanyStore store(dm());
+        m_company = store.load();
+        m_hasPassword = store.hasGeneralPassword();
         toControls(m_company);
     } catch (const DbError &e) {
         MostraMensagem(e.message());
     }
     Senha->clear();
     SenhaConfirma->clear();
+    SenhaConfirma->hide();
     m_loading = false;
 }
 
@@ -406,6 +579,7 @@ void TRepForDet021::toControls(const OwnCompany &c)
         {"NumDiaDes", QString::number(c.NumDiaDes)},                  {"PercIpi", decimalText(c.PercIpi)},
         {"PastaRecEnvPed", c.PastaRecEnvPed},                         {"PastaReplica", c.PastaReplica},
         {"PerComFat", decimalText(c.PerComFat)},                      {"DiaDoMes", QString::number(c.DiaDoMes)},
+        {"PercentualComissao", decimalText(c.PercentualComissao)},
     };
     for (const auto &[name, text] : texts)
         field(QLatin1String(name))->setText(text);
@@ -415,10 +589,14 @@ void TRepForDet021::toControls(const OwnCompany &c)
     group(QStringLiteral("ConPro"))->setCurrentIndex(c.ConPro);
     group(QStringLiteral("TipoLancamento"))->setCurrentIndex(c.TipoLancamento);
     group(QStringLiteral("Cp1"))->setCurrentIndex(c.ParEmp.campoDoPedido());
+    group(QStringLiteral("SitCab"))->setCurrentIndex(c.SitCab);
+    group(QStringLiteral("Agenda"))->setCurrentIndex(c.Agenda);
+    group(QStringLiteral("ConRef"))->setCurrentIndex(c.ConRef);
     const std::pair<const char *, bool> boxes[] = {
         {"Ipi", c.Ipi},       {"IpiIncide", c.IpiIncide}, {"ComIpi", c.ComIpi},   {"PagCom", c.PagCom},
         {"TipEnd", c.TipEnd}, {"CasaDecimal", c.CasaDecimal}, {"ConCli", c.ConCli}, {"Item", c.Item},
-        {"ObsPed", c.ObsPed}, {"PedSeq", c.PedRep == 1},  {"PedBlo", c.PedRep == 2}};
+        {"ObsPed", c.ObsPed}, {"PedSeq", c.PedRep == 1},  {"PedBlo", c.PedRep == 2}, {"OpHint", c.OpHint},
+        {"ProEnt", c.ProEnt}, {"ObsOrc", c.ObsOrc},       {"PedRep", false}};
     for (const auto &[name, on] : boxes)
         box(QLatin1String(name))->setChecked(on);
     for (int i = 0; i < ManufacturerFlags::kBoxCount; ++i)
@@ -467,6 +645,13 @@ OwnCompany TRepForDet021::fromControls() const
     c.TipoRel = group(QStringLiteral("TipoRel"))->currentIndex();
     c.ConPro = group(QStringLiteral("ConPro"))->currentIndex();
     c.TipoLancamento = group(QStringLiteral("TipoLancamento"))->currentIndex();
+    c.SitCab = group(QStringLiteral("SitCab"))->currentIndex();
+    c.Agenda = group(QStringLiteral("Agenda"))->currentIndex();
+    c.ConRef = group(QStringLiteral("ConRef"))->currentIndex();
+    c.OpHint = box(QStringLiteral("OpHint"))->isChecked();
+    c.ProEnt = box(QStringLiteral("ProEnt"))->isChecked();
+    c.ObsOrc = box(QStringLiteral("ObsOrc"))->isChecked();
+    c.PercentualComissao = decimalOf(field(QStringLiteral("PercentualComissao"))->text());
     c.Ipi = box(QStringLiteral("Ipi"))->isChecked();
     c.IpiIncide = box(QStringLiteral("IpiIncide"))->isChecked();
     c.ComIpi = box(QStringLiteral("ComIpi"))->isChecked();
@@ -512,6 +697,7 @@ bool TRepForDet021::Grava1Click()
             return false;
         }
         m_company = store.load();
+        m_hasPassword = store.hasGeneralPassword();
     } catch (const DbError &e) {
         MostraMensagem(e.message());
         return false;
@@ -519,6 +705,7 @@ bool TRepForDet021::Grava1Click()
     toControls(m_company);
     Senha->clear();
     SenhaConfirma->clear();
+    SenhaConfirma->hide();
     field(QStringLiteral("Nome"))->setFocus(Qt::OtherFocusReason);
     return true;
 }

@@ -16,6 +16,8 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
+class QScrollArea;
 class QStackedWidget;
 
 namespace repquib {
@@ -41,6 +43,9 @@ public:
     QPushButton *Grava1 = nullptr;
     QPushButton *Man = nullptr;
     QStackedWidget *Paginas = nullptr;
+    QRadioButton *Pag1 = nullptr;
+    QRadioButton *Pag2 = nullptr;
+    QChar Key2; // the last key typed in Nome, Senha or SenhaConfirma
     std::array<QCheckBox *, ComputerFlags::kBoxCount> computerBoxes{};
     std::array<QCheckBox *, ManufacturerFlags::kBoxCount> manufacturerBoxes{};
 
@@ -51,11 +56,23 @@ public:
     // Takes a logo file; false when it cannot be read.
     bool escolheLogo(const QString &fileName);
 
+    // The two pages: the company's data, and the logo and switches.
+    void Pag1Click();
+    void Pag2Click();
+    // Leaving the password fields: a stored password asks for the old one.
+    void SenhaExit();
+    bool SenhaConfirmaExit();
+    // Whether a general password was stored when the window loaded.
+    bool senhaGravada() const { return m_hasPassword; }
+
 protected:
     void pointA() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildPages();
+    void buildPageButtons();
+    void installKeys();
     QWidget *buildPage1();
     QWidget *buildPage2();
     QWidget *buildPanels();
@@ -71,6 +88,9 @@ private:
     QHash<QString, QComboBox *> m_groups;
     QHash<QString, QCheckBox *> m_boxes;
     bool m_loading = false;
+    bool m_hasPassword = false;
+    QScrollArea *m_pages = nullptr;
+    QWidget *m_confirmaLabel = nullptr;
 };
 
 extern TRepForDet021 *RepForDet021;

@@ -195,13 +195,14 @@ protected:
     virtual void consultaSemEscolha() {}
     void focoCodigo();
     void limpaCampos(bool code);
+    // The record's column values as the fields show them.
+    QVariantMap valores() const;
 
 private:
     void buildLayout();
     void buildEntryPanel();
     void buildListPanel();
     void buildField(const CampoCadastro &campo);
-    QVariantMap valores() const;
 
     CadastroParametros m_cadastro;
     std::unique_ptr<RegistrationStore> m_store;

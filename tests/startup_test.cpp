@@ -128,9 +128,9 @@ TEST(ComputerFlagsTest, PositionsCountFromOneAndShortStringsAreNotSet)
         par[37] = c.value;
         EXPECT_EQ(souPreposto(par), c.preposto) << QString(c.value).toStdString();
     }
-    EXPECT_FALSE(flagIs(QString(62, QLatin1Char('S')), 63)) << "a string shorter than 63 leaves 63 unset";
-    EXPECT_TRUE(flagIs(QString(63, QLatin1Char('S')), 63));
-    EXPECT_FALSE(flagIs(QString(), 1));
+    EXPECT_FALSE(ComputerFlags(QString(62, QLatin1Char('S'))).keyboardOff()) << "a string shorter than 63 leaves 63 unset";
+    EXPECT_TRUE(ComputerFlags(QString(63, QLatin1Char('S'))).keyboardOff());
+    EXPECT_FALSE(ComputerFlags(QString()).holds(1, QLatin1Char('S')));
 }
 
 TEST_F(StartupTest, WithoutArqDirTheNoticeIsShownAndTheProgramEnds)

@@ -1,6 +1,6 @@
 // The order entry switches round-trip through the computer's and the manufacturer's
 // switch strings at their positions.
-#include "data/computer_flags.h"
+#include "data/option_flags.h"
 #include "orders/order_switches.h"
 #include "tests/orders/order_fixture.h"
 
@@ -37,8 +37,8 @@ TEST(OrderSwitches, AComputerSwitchKeepsWhatOtherWindowsStoredMeanwhile)
     auto other = f.otherComputer();
     storeComputerSwitch(*other, ComputerSwitch::Limpar, true);
     storeComputerSwitch(f.dm(), ComputerSwitch::CalDes, true);
-    EXPECT_TRUE(flagIs(f.computerFlags(), 14));
-    EXPECT_TRUE(flagIs(f.computerFlags(), 30));
+    EXPECT_TRUE(ComputerFlags(f.computerFlags()).orderSwitch(14));
+    EXPECT_TRUE(ComputerFlags(f.computerFlags()).orderSwitch(30));
 }
 
 TEST(OrderSwitches, ManufacturerSwitchesWriteTheirPositions)

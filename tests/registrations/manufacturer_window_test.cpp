@@ -134,6 +134,34 @@ TEST_F(ManufacturerWindowTest, ContactsGetTableWideCodesAndChangesStayWithTheirM
     EXPECT_EQ(f.count(QStringLiteral("CONTATOS")), 1);
 }
 
+TEST_F(ManufacturerWindowTest, AnEmptyPostalCodeIsStoredAsZerosAndEscInTheContactNameClosesThePanel)
+{
+    EXPECT_EQ(storedPostalCode(QStringLiteral("     -   ")), QStringLiteral("000000.00"));
+    EXPECT_EQ(storedPostalCode(QStringLiteral("88000-100")), QStringLiteral("88000-100"));
+    EXPECT_EQ(storedPostalCode(QStringLiteral("88   -   ")), QStringLiteral("88   -   ")) << "a part typed is kept";
+
+    enterCode(QString());
+    field("Nome")->setText(QStringLiteral("FABRICA"));
+    window.BitBtn2->click();
+    EXPECT_EQ(repres("CEP", 2).toString(), QStringLiteral("000000.00"));
+    enterCode(QStringLiteral("2"));
+    field("Cep")->setText(QStringLiteral("88000100"));
+    window.BitBtn2->click();
+    EXPECT_EQ(repres("CEP", 2).toString(), QStringLiteral("88000-100"));
+
+    enterCode(QStringLiteral("2"));
+    window.SPContatosClick();
+    ASSERT_TRUE(window.TelaContatos->isVisible());
+    window.NomFor->setText(QStringLiteral("ANA"));
+    QTest::keyClick(window.NomFor, Qt::Key_Return);
+    EXPECT_TRUE(window.Cargo->hasFocus()) << "Enter moves on";
+    QTest::keyClick(window.Cargo, Qt::Key_Escape);
+    EXPECT_TRUE(window.NomFor->hasFocus()) << "Esc walks back";
+    QTest::keyClick(window.NomFor, Qt::Key_Escape);
+    EXPECT_FALSE(window.TelaContatos->isVisible());
+    EXPECT_TRUE(field("Nome")->hasFocus());
+}
+
 TEST(ManufacturerBirthdayTest, DayAndMonthAreChecked)
 {
     for (const char *good : {"31/12", "00/00", "01/01"})

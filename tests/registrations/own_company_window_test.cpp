@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,47 @@ TEST(OwnCompanyWindowTest, OpensLoadedSwitchesStoreOnClickAndSaveRoundTrips)
     EXPECT_FALSE(window.Grava1Click());
     EXPECT_EQ(f.notices.notices.last(), QStringLiteral("A senha anterior nao bate - dados não serão alterados"));
     EXPECT_EQ(f.read(QStringLiteral("REPRES"), QStringLiteral("NOME"), 1).toString(), QStringLiteral("QUIB NOVA"));
+}
+
+TEST(OwnCompanyWindowTest, PortTakesDigitsOnlyAndTheOldPasswordIsAskedWhenOneIsStored)
+{
+    RegistrationFixture f;
+    if (f.count(QStringLiteral("USUARIO")) == 0)
+        f.insert(QStringLiteral("USUARIO"), {{"CODIGO", 1}});
+    {
+        TRepForDet021 window(f.dm());
+        RegistrationFixture::showActive(&window);
+        window.Senha->setText(QStringLiteral("antiga"));
+        ASSERT_TRUE(window.Grava1Click());
+    }
+    TRepForDet021 window(f.dm());
+    RegistrationFixture::showActive(&window);
+    EXPECT_TRUE(window.senhaGravada());
+    EXPECT_FALSE(window.SenhaConfirma->isVisible()) << "shown only when a new password is typed";
+    EXPECT_TRUE(window.Pag1->isChecked());
+
+    QLineEdit *port = window.field(QStringLiteral("PorNoSer"));
+    port->clear();
+    port->setFocus();
+    QTest::keyClicks(port, QStringLiteral("12a3"));
+    EXPECT_EQ(port->text(), QStringLiteral("123"));
+
+    window.Senha->setText(QStringLiteral("nova"));
+    window.SenhaExit();
+    EXPECT_TRUE(window.SenhaConfirma->isVisible());
+    window.SenhaConfirma->setText(QStringLiteral("."));
+    EXPECT_FALSE(window.SenhaConfirmaExit()) << "a dot is no way around the check";
+    EXPECT_EQ(f.notices.notices.last(), QStringLiteral("A senha anterior nao bate"));
+    window.SenhaConfirma->setText(QStringLiteral("antiga"));
+    EXPECT_TRUE(window.SenhaConfirmaExit());
+    EXPECT_TRUE(window.Grava1Click());
+
+    window.Pag2Click();
+    EXPECT_TRUE(window.Pag2->isChecked());
+    if (!window.isActiveWindow())
+        RegistrationFixture::showActive(&window);
+    window.Pag1Click();
+    EXPECT_TRUE(window.field(QStringLiteral("Nome"))->hasFocus());
 }
 
 } // namespace

@@ -1,0 +1,298 @@
+#include "registrations/sales_person_registration_012.h"
+
+#include "data/db_error.h"
+#include "data/dmtab.h"
+#include "platform/question_dialog.h"
+#include "registrations/brazilian_amount.h"
+#include "registrations/registration_store.h"
+#include "registrations/sales_people.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace repquib {
+
+TRepForDet012 *RepForDet012 = nullptr;
+
+namespace {
+
+CampoCadastro edit(const char *name, const QString &label, int maxLength = 0, LetterCase letters = LetterCase::Upper)
+{
+    CampoCadastro c;
+    c.name = QString::fromLatin1(name);
+    c.column = c.name.toUpper();
+    c.label = label;
+    c.maxLength = maxLength;
+    c.letterCase = letters;
+    return c;
+}
+
+// A field the window reads and writes itself.
+CampoCadastro own(CampoCadastro c)
+{
+    c.column.clear();
+    return c;
+}
+
+QueryModel::Column col(const char *field, const QString &title)
+{
+    QueryModel::Column c;
+    c.field = QString::fromLatin1(field);
+    c.title = title;
+    return c;
+}
+
+CadastroParametros parametros()
+{
+    CadastroParametros p;
+    p.tela = registrationScreen(QStringLiteral("Cadastro de vendedores - 012"), QStringLiteral("RepForDet012"));
+    p.tela.keyboardExtraHeight = 161;
+    p.tela.minimiseList << QStringLiteral("RepForDet022");
+    p.table = QStringLiteral("VENDEDOR");
+    p.query = &TDMTab::QVen;
+    p.codeRecordsKey = true;
+    p.codeKeptOnEntry = true;
+    p.codeEntryGoesLast = false;
+
+    CampoCadastro cnpj = edit("Cnpj", QStringLiteral("CNPF"));
+    cnpj.inputMask = QStringLiteral("999.999.999-99;_");
+    cnpj.recordsKey = true;
+    CampoCadastro comissao = own(edit("Comissao", QStringLiteral("Comissão de Vendas"), 21));
+    comissao.keys = TeclasCampo::SoValores;
+    CampoCadastro email = edit("Email", QStringLiteral("E-mail"), 50, LetterCase::Lower);
+    CampoCadastro cep = edit("Cep", QStringLiteral("C.e.p."));
+    cep.inputMask = QStringLiteral("99999-999;_");
+    CampoCadastro senha = own(edit("Senha", QStringLiteral("Senha para acesso de dados remotos"), 20, LetterCase::AsTyped));
+    CampoCadastro confirma = own(edit("SenhaConfirma", QStringLiteral("Digite a senha antiga (enter permance a mesma)"), 20,
+                                      LetterCase::AsTyped));
+    CampoCadastro complemento = edit("Complemento", QStringLiteral("Complento"));
+    complemento.kind = CampoCadastro::Kind::Memo;
+    complemento.letterCase = LetterCase::AsTyped;
+    p.campos = {edit("Nome", QStringLiteral("Nome do Vendedor"), 40),
+                edit("Telefone", QStringLiteral("Telefone"), 40),
+                edit("Celular", QStringLiteral("Celular"), 21),
+                edit("Banco", QStringLiteral("Banco"), 21),
+                edit("Agencia", QStringLiteral("Agência"), 21),
+                edit("ContaCorrente", QStringLiteral("Conta Corrente"), 21),
+                cnpj,
+                edit("Rg", QStringLiteral("RG"), 21),
+                comissao,
+                email,
+                edit("Rua", QStringLiteral("Rua,nr,apto,bloco"), 40),
+                edit("Bairro", QStringLiteral("Bairro"), 40),
+                edit("Cidade", QStringLiteral("Cidade"), 40),
+                edit("Uf", QStringLiteral("U.f."), 2),
+                cep,
+                senha,
+                confirma,
+                complemento};
+
+    p.columns = {col("CODIGO", QStringLiteral("Cod.")), col("NOME", QStringLiteral("NOME")),
+                 col("TELEFONE", QStringLiteral("TELEFONE")), col("CELULAR", QStringLiteral("CELULAR"))};
+    p.widthsAtActivation = {60, 280, 200};
+    p.deleteCaption = QStringLiteral("ELIMINA REGISTRO POSICIONADO");
+    p.lookupWindow = 9;
+    p.lookupHidesGrid = true;
+    p.codeEntrySql = {QStringLiteral("select * from VENDEDOR"), QStringLiteral("ORDER BY NOME")};
+    p.rereadSql = {QStringLiteral("SELECT *  FROM VENDEDOR")};
+    return p;
+}
+
+} // namespace
+
+TRepForDet012::TRepForDet012(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros(), parent)
+{
+    RepForDet012 = this;
+    setWindowTitle(QStringLiteral("Cadastro de vendedores"));
+    Senha = edit(QStringLiteral("Senha"));
+    SenhaConfirma = edit(QStringLiteral("SenhaConfirma"));
+    for (QLineEdit *e : {Senha, SenhaConfirma})
+        e->setEchoMode(QLineEdit::Password);
+    edit(QStringLiteral("Comissao"))->setAlignment(Qt::AlignRight);
+
+    ConCom = new QCheckBox(QStringLiteral("Liberar a comissão sempre que efetivar a baixa do  pedido"), Tela1);
+    ConCom->setObjectName(QStringLiteral("ConCom"));
+    ConCom->setToolTip(QStringLiteral("A comissão do vendedor é liberada sempre na baixa do pedido, "
+                                      "independente do cadastro da representada"));
+    addEntryRow(QString(), ConCom);
+    setTabOrder(BitBtn2, ConCom);
+
+    disconnect(BitBtn2, &QPushButton::clicked, nullptr, nullptr);
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { GravaClick(); });
+    disconnect(SpeedButton12, &QPushButton::clicked, nullptr, nullptr);
+    connect(SpeedButton12, &QPushButton::clicked, this, &TRepForDet012::ExcluiClick);
+    DBGrid1->horizontalHeader()->setSectionsClickable(true);
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TRepForDet012::DBGrid1TitleClick);
+}
+
+TRepForDet012::~TRepForDet012()
+{
+    if (RepForDet012 == this)
+        RepForDet012 = nullptr;
+}
+
+void TRepForDet012::codigoEntered()
+{
+    if (Codigo->text() == QLatin1String("INC"))
+        Codigo->clear();
+}
+
+void TRepForDet012::limpaExtras()
+{
+    // A new sales person starts with nothing of the one shown before.
+    ConCom->setChecked(false);
+    m_hasPassword = false;
+}
+
+bool TRepForDet012::carregaLinha()
+{
+    if (!CadastroPadrao::carregaLinha())
+        return false;
+    const SharedQuery &q = query();
+    QString comissao = QStringLiteral("0");
+    try {
+        comissao = formatBrazilianAmount(q.value(QStringLiteral("COMISSAO")).toDouble());
+    } catch (const DbError &) {
+    }
+    setTexto(QStringLiteral("Comissao"), comissao);
+    bool conCom = false;
+    try {
+        conCom = q.value(QStringLiteral("CONCOM")).toInt() == 1;
+    } catch (const DbError &) {
+    }
+    ConCom->setChecked(conCom);
+    return true;
+}
+
+void TRepForDet012::registroCarregado()
+{
+    // The password is never shown: the field stays empty and keeps the stored one.
+    Senha->clear();
+    SenhaConfirma->clear();
+    m_hasPassword = false;
+    guarded([this] { m_hasPassword = SalesPeople(dm()).hasPassword(Cod); });
+}
+
+bool TRepForDet012::confereExtras()
+{
+    QLineEdit *comissao = edit(QStringLiteral("Comissao"));
+    if (comissao->text().trimmed().isEmpty())
+        comissao->setText(QStringLiteral("0"));
+    if (!parseBrazilianAmount(comissao->text())) {
+        voltaPara(comissao);
+        aviso(QStringLiteral("Percentual inválido"));
+        return false;
+    }
+    return true;
+}
+
+QVariantMap TRepForDet012::valoresExtras() const
+{
+    return {{QStringLiteral("COMISSAO"), parseBrazilianAmount(texto(QStringLiteral("Comissao"))).value_or(0)},
+            {QStringLiteral("CONCOM"), ConCom->isChecked() ? 1 : 0}};
+}
+
+bool TRepForDet012::GravaClick()
+{
+    ErroGra = 0;
+    ConfereCampos();
+    if (ErroGra == 1)
+        return false;
+    const bool inserting = Cod == 0;
+    SalesPeople::Result result;
+    try {
+        result = SalesPeople(dm()).save(Cod, valores(), Senha->text(), SenhaConfirma->text());
+    } catch (const DbError &e) {
+        aviso(e.message());
+        return false;
+    }
+    Cod = result.code;
+    guarded([this] {
+        store().open(cadastro().rereadSql, true);
+        query().locate(QStringLiteral("CODIGO"), Cod);
+    });
+    showQuery();
+    if (result.password == SalesPeople::Password::OldWrong)
+        aviso(salesPersonOldPasswordMessage());
+    Codigo->setText(inserting ? QString() : QString::number(Cod));
+    focoCodigo();
+    return true;
+}
+
+void TRepForDet012::ExcluiClick()
+{
+    const QString nome = texto(QStringLiteral("Nome"));
+    if (Cod == 0 || nome.isEmpty()) {
+        aviso(QStringLiteral("Não há registro para excluir."));
+        return;
+    }
+    if (askQuestion(QStringLiteral("Exclui o vendedor %1 - %2?").arg(Cod).arg(nome)) != Answer::Yes)
+        return;
+    const int code = Cod;
+    if (!guarded([this, code] { SalesPeople(dm()).remove(code); }))
+        return;
+    Cod = 0;
+    limpaCampos(true);
+    Senha->clear();
+    SenhaConfirma->clear();
+    guarded([this] { store().open(cadastro().rereadSql, true); });
+    showQuery();
+    aviso(QStringLiteral("Registro Excluído"));
+    DBGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+bool TRepForDet012::CnpjExit()
+{
+    if (Key2 == QChar(27))
+        return true;
+    if (ValidaCpfVendedor(texto(QStringLiteral("Cnpj"))))
+        return true;
+    voltaPara(campo(QStringLiteral("Cnpj")));
+    aviso(QStringLiteral("Cnpf inválido"));
+    return false;
+}
+
+bool TRepForDet012::SenhaConfirmaExit()
+{
+    if (Key2 == QChar(27) || Cod == 0 || !m_hasPassword || Senha->text().isEmpty())
+        return true;
+    bool matches = false;
+    guarded([this, &matches] { matches = SalesPeople(dm()).passwordMatches(Cod, SenhaConfirma->text()); });
+    if (!matches)
+        aviso(salesPersonOldPasswordMessage());
+    return matches;
+}
+
+void TRepForDet012::campoLeft(QWidget *field)
+{
+    if (field->objectName() == QLatin1String("Cnpj"))
+        CnpjExit();
+    else if (field == SenhaConfirma)
+        SenhaConfirmaExit();
+}
+
+void TRepForDet012::consultaSemEscolha()
+{
+    guarded([this] { store().open(cadastro().rereadSql, true); });
+    showQuery();
+    Codigo->setFocus(Qt::OtherFocusReason);
+}
+
+void TRepForDet012::DBGrid1TitleClick(int column)
+{
+    QueryModel &model = gridModel();
+    model.column(0).title = QStringLiteral("Código *");
+    model.column(1).title = QStringLiteral("Nome *");
+    if (column == 0 || column == 1) {
+        model.column(column).title = column == 0 ? QStringLiteral("CÓDIGO") : QStringLiteral("NOME");
+        const QString order = column == 0 ? QStringLiteral("ORDER BY CODIGO") : QStringLiteral("ORDER BY NOME");
+        guarded([this, &order] { store().open({QStringLiteral("select * from VENDEDOR"), order}); });
+        showQuery();
+    }
+    model.columnsChanged();
+}
+
+} // namespace repquib

@@ -1,0 +1,176 @@
+// The sales people: codes that skip the general password's row, the password rules of
+// the VENSEN row (hashed, checked against the old one, never shown), the CPF check and
+// the window's save and delete.
+#include "data/db_error.h"
+#include "data/table_rows.h"
+#include "platform/question_dialog.h"
+#include "registrations/password_hash.h"
+#include "registrations/sales_people.h"
+#include "registrations/sales_person_registration_012.h"
+#include "tests/registrations/registration_fixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace repquib;
+using repquib::testing::RegistrationFixture;
+using repquib::testing::scalar;
+
+namespace {
+
+QVariantMap person(const char *nome)
+{
+    return {{"NOME", nome}, {"COMISSAO", 5.5}, {"CONCOM", 1}, {"CNPJ", "123.456.789-09"}};
+}
+
+QVariant storedPassword(const RegistrationFixture &f, int code)
+{
+    return scalar(f.dm().DalmorQuibTransFB, QStringLiteral("select SENHA from VENSEN where CODVEN = %1").arg(code));
+}
+
+TEST(SalesPeopleTest, NewCodesSkipTheGeneralPasswordRow)
+{
+    RegistrationFixture f;
+    SalesPeople people(f.dm());
+    EXPECT_EQ(people.save(0, person("A"), QString(), QString()).code, 1);
+    f.insert(QStringLiteral("VENDEDOR"), {{"CODIGO", 998}, {"NOME", "B"}});
+    const SalesPeople::Result c = people.save(0, person("C"), QString(), QString());
+    EXPECT_EQ(c.code, 1000) << "999 is the general password's row";
+    EXPECT_EQ(f.read(QStringLiteral("VENDEDOR"), QStringLiteral("PERMITEENVIO"), 1000).toInt(), 0);
+    EXPECT_DOUBLE_EQ(f.read(QStringLiteral("VENDEDOR"), QStringLiteral("COMISSAO"), 1000).toDouble(), 5.5);
+}
+
+TEST(SalesPeopleTest, PasswordRules)
+{
+    RegistrationFixture f;
+    SalesPeople people(f.dm());
+    const int code = people.save(0, person("ANA"), QStringLiteral("primeira"), QString()).code;
+    ASSERT_EQ(code, 1);
+    ASSERT_TRUE(isPasswordHash(storedPassword(f, code).toString())) << "never stored in the clear";
+    EXPECT_TRUE(people.passwordMatches(code, QStringLiteral("primeira")));
+    // The server's copy in VENDEDOR is not written from here.
+    f.dm().QTransf.setSql(QStringLiteral("update VENDEDOR set SENHA = 'DO SERVIDOR' where CODIGO = 1"));
+    f.dm().QTransf.execSql();
+
+    const struct {
+        const char *name;
+        const char *typed;
+        const char *old;
+        SalesPeople::Password outcome;
+        const char *storedAfter; // the password that matches afterwards
+    } cases[] = {
+        {"empty keeps the stored one", "", "", SalesPeople::Password::Unchanged, "primeira"},
+        {"wrong old password keeps it", "segunda", "errada", SalesPeople::Password::OldWrong, "primeira"},
+        {"empty old password keeps it", "segunda", "", SalesPeople::Password::OldWrong, "primeira"},
+        {"a dot is no way around", "segunda", ".", SalesPeople::Password::OldWrong, "primeira"},
+        {"right old password changes it", "segunda", "primeira", SalesPeople::Password::Stored, "segunda"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const SalesPeople::Result r =
+            people.save(code, person("ANA MARIA"), QString::fromLatin1(c.typed), QString::fromLatin1(c.old));
+        EXPECT_EQ(r.password, c.outcome);
+        EXPECT_TRUE(people.passwordMatches(code, QString::fromLatin1(c.storedAfter)));
+        EXPECT_EQ(f.read(QStringLiteral("VENDEDOR"), QStringLiteral("NOME"), code).toString(), QStringLiteral("ANA MARIA"))
+            << "the record is saved in every case";
+        EXPECT_EQ(f.read(QStringLiteral("VENDEDOR"), QStringLiteral("SENHA"), code).toString(), QStringLiteral("DO SERVIDOR"));
+    }
+
+    // A sales person without a VENSEN row gets one with the first password typed.
+    f.insert(QStringLiteral("VENDEDOR"), {{"CODIGO", 5}, {"NOME", "SEM SENHA"}});
+    EXPECT_FALSE(people.hasPassword(5));
+    EXPECT_EQ(people.save(5, person("SEM SENHA"), QStringLiteral("nova"), QString()).password,
+              SalesPeople::Password::Stored);
+    EXPECT_TRUE(people.passwordMatches(5, QStringLiteral("nova")));
+    EXPECT_FALSE(people.passwordMatches(5, QStringLiteral("outra")));
+}
+
+TEST(SalesPeopleTest, AFailedSaveStoresNothing)
+{
+    RegistrationFixture f;
+    SalesPeople people(f.dm());
+    // A name longer than the column takes makes the save fail.
+    QVariantMap values = person("X");
+    values.insert(QStringLiteral("NOME"), QString(200, QLatin1Char('N')));
+    EXPECT_THROW(people.save(0, values, QStringLiteral("senha"), QString()), DbError);
+    EXPECT_EQ(f.count(QStringLiteral("VENDEDOR")), 0);
+    EXPECT_EQ(f.count(QStringLiteral("VENSEN")), 0);
+}
+
+TEST(SalesPeopleTest, CpfCheckRefusesRepeatedCharacters)
+{
+    const struct {
+        const char *text;
+        bool valid;
+    } cases[] = {
+        {"123.456.789-09", true},  {"12345678909", true},     {"123.456.789-00", false}, {"111.111.111-11", false},
+        {"000.000.000-00", false}, {"   .   .   -  ", false}, {"", false},               {"123.45a.789-09", false},
+        {"123456789", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ValidaCpfVendedor(QString::fromLatin1(c.text)), c.valid) << c.text;
+}
+
+class SalesPersonWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegistrationFixture::showActive(&window); }
+    void TearDown() override { setQuestionHandler({}); }
+    QLineEdit *field(const char *name) { return window.edit(QString::fromLatin1(name)); }
+    void enterCode(const QString &code)
+    {
+        if (!window.isActiveWindow())
+            RegistrationFixture::showActive(&window);
+        window.Codigo->setFocus();
+        window.Codigo->clear();
+        QTest::keyClicks(window.Codigo, code);
+        QTest::keyClick(window.Codigo, Qt::Key_Return);
+    }
+
+    RegistrationFixture f;
+    TRepForDet012 window{f.dm()};
+};
+
+TEST_F(SalesPersonWindowTest, SaveLoadsBackWithoutThePasswordAndDeleteAsksFirst)
+{
+    enterCode(QString());
+    EXPECT_EQ(window.Codigo->text(), QStringLiteral("INC"));
+    field("Nome")->setText(QStringLiteral("JOAO"));
+    field("Comissao")->setText(QStringLiteral("7,5"));
+    field("Cnpj")->setText(QStringLiteral("12345678909"));
+    window.ConCom->setChecked(true);
+    window.Senha->setText(QStringLiteral("remota"));
+    ASSERT_TRUE(window.GravaClick());
+    EXPECT_EQ(f.read(QStringLiteral("VENDEDOR"), QStringLiteral("NOME"), 1).toString(), QStringLiteral("JOAO"));
+    EXPECT_EQ(f.read(QStringLiteral("VENDEDOR"), QStringLiteral("TELEFONE"), 1).toString(), QStringLiteral(".."));
+    EXPECT_EQ(f.read(QStringLiteral("VENDEDOR"), QStringLiteral("CNPJ"), 1).toString(), QStringLiteral("123.456.789-09"));
+    EXPECT_DOUBLE_EQ(f.read(QStringLiteral("VENDEDOR"), QStringLiteral("COMISSAO"), 1).toDouble(), 7.5);
+    EXPECT_EQ(f.read(QStringLiteral("VENDEDOR"), QStringLiteral("CONCOM"), 1).toInt(), 1);
+    EXPECT_TRUE(SalesPeople(f.dm()).passwordMatches(1, QStringLiteral("remota")));
+
+    enterCode(QStringLiteral("1"));
+    EXPECT_EQ(field("Nome")->text(), QStringLiteral("JOAO"));
+    EXPECT_EQ(field("Comissao")->text(), QStringLiteral("7,50"));
+    EXPECT_TRUE(window.ConCom->isChecked());
+    EXPECT_TRUE(window.Senha->text().isEmpty()) << "a password is never loaded into a field";
+
+    // A new sales person starts with empty CPF and commission fields.
+    enterCode(QString());
+    EXPECT_TRUE(field("Comissao")->text().isEmpty());
+    EXPECT_FALSE(window.ConCom->isChecked());
+    EXPECT_FALSE(window.texto(QStringLiteral("Cnpj")).contains(QLatin1Char('1')));
+
+    enterCode(QStringLiteral("1"));
+    setQuestionHandler([](const QString &, bool) { return Answer::No; });
+    window.ExcluiClick();
+    EXPECT_EQ(f.count(QStringLiteral("VENDEDOR")), 1) << "No keeps the sales person";
+    setQuestionHandler([](const QString &, bool) { return Answer::Yes; });
+    window.ExcluiClick();
+    EXPECT_EQ(f.count(QStringLiteral("VENDEDOR")), 0);
+    EXPECT_EQ(f.notices.notices.last(), QStringLiteral("Registro Excluído"));
+}
+
+} // namespace
