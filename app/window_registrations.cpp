@@ -12,6 +12,8 @@
 #include "main_window/main_window_001.h"
 #include "main_window/maintenance_menu_020.h"
 #include "main_window/reports_menu_054.h"
+#include "dispatch/dispatch_window_007.h"
+#include "order_query/order_query_window_003.h"
 #include "orders/order_window_037.h"
 #include "ui/template/message_window.h"
 #include "ui/template/window_catalog.h"
@@ -260,6 +262,20 @@ void registerApplicationWindows()
                        window.exec();
                        return QVariantMap();
                    }));
+    // The order query window. Inputs: "Pelo001" (1 from the main window), "CodCliFil" and
+    // "FCli" (the client filter and its name). Outputs: "PedTra" (the order handed to the
+    // main window) and "PedOk" (1: QCapPed stands on the order handed to the order window).
+    registerWindow(3, WindowOpener([](const QVariantMap &inputs) {
+                       TRepForDet003 window(*DMTab);
+                       window.Pelo001 = inputs.value(QStringLiteral("Pelo001")).toInt();
+                       window.filtraCliente(inputs.value(QStringLiteral("CodCliFil")).toInt(),
+                                            inputs.value(QStringLiteral("FCli")).toString());
+                       window.exec();
+                       return QVariantMap{{QStringLiteral("PedTra"), window.PedTra},
+                                          {QStringLiteral("PedOk"), window.PedOk}};
+                   }));
+    // The dispatch window, which mails the selected orders to their manufacturers.
+    registerWindow(7, [] { showModal<TRepForDet007>(); });
     // The settlement dialog of an order.
     registerWindow(83, WindowOpener([](const QVariantMap &inputs) {
                        TRepForDet083 window(*DMTab);

@@ -1,6 +1,7 @@
 #include "printout/printout_folder.h"
 
 #include "data/dmtab.h"
+#include "mail/email_folder.h"
 #include "platform/data_folder.h"
 #include "printout/fill_values.h"
 #include "printout/printout_error.h"
@@ -12,15 +13,8 @@ namespace repquib {
 
 QString printoutFolder(TDMTab &dm)
 {
-    SharedQuery &user = dm.TUsuSen;
-    if (user.isActive() && user.hasCurrentRow() && !user.value(QStringLiteral("Nome")).isNull()) {
-        const QString folder = textOf(user.value(QStringLiteral("Pasta")));
-        // A folder stored in the Windows form maps below the data folder, like the fixed ones.
-        if (folder.contains(QLatin1Char('\\')))
-            return mapFixedPath(folder + QStringLiteral("\\Email"));
-        return QDir::cleanPath(folder + QStringLiteral("/Email"));
-    }
-    return mapFixedPath(QStringLiteral("C:\\DistribuidoraQuib\\Email"));
+    // The very folder from which the e-mail window takes the attachments.
+    return emailFolder(dm);
 }
 
 void ensurePrintoutFolder(const QString &folder)

@@ -7,8 +7,8 @@ namespace repquib {
 
 class TDMTab;
 
-// The folder of the order PDFs: "C:\DistribuidoraQuib\Email" below the data folder, or,
-// when a user is logged in (the current USUSEN row has a name), that user's folder + "Email".
+// The folder of the order PDFs: the e-mail folder (emailFolder), so the PDFs lie where
+// the e-mail window looks for its attachments.
 QString printoutFolder(TDMTab &dm);
 
 // Creates the folder (one level) when it is missing; throws PrintoutError

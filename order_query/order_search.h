@@ -1,0 +1,70 @@
+#pragma once
+
+#include "order_query/order_list.h"
+
+#include <QDate>
+#include <QList>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+
+namespace repquib {
+
+class SharedQuery;
+class TDMTab;
+
+// One statement of an order search, run on the shared QCapPed, and which of its rows
+// are listed (all when `lista` is empty).
+struct PassoPesquisa {
+    QStringList sql;
+    QVariantMap parametros;
+    std::function<bool(const SharedQuery &capPed)> lista;
+};
+
+// What a list window's search runs: its statements in order, the single-row lookups of
+// the client and the manufacturer (a statement with the parameter :Codigo, run on the
+// shared QCli and QRep), and the window's own fields of a row (mark and names), set
+// after the common ones have been copied from the order.
+struct PesquisaPedidosParametros {
+    QList<PassoPesquisa> passos;
+    QStringList sqlCliente;
+    QStringList sqlRepresentada;
+    std::function<void(PedidoListado &row, const SharedQuery &capPed, const SharedQuery &cliente,
+                       const SharedQuery &representada)>
+        preenche;
+    // Called before each listed order (the window shows its number and repaints).
+    std::function<void(int pedido)> progresso;
+};
+
+// A column of the current row; null when the statement has no such column or no row.
+QVariant campo(const SharedQuery &query, const QString &nome);
+// The order's text cut to a list field's width.
+QString cortado(const QVariant &value, int largura);
+
+// The search of the list windows (PesquisaPedidos): empties the list, runs each
+// statement, and for each row it lists looks its client and manufacturer up and adds
+// a row: PEDIDO, PEDIDOVENDEDOR, CondicaoPagamento, DataPedido, DataEntrega, DesMul,
+// ValorPedido, DataProgramacao, CODIGOREP, Qtd and CLIENTE (the client's NOME) from the
+// order, then the window's own fields. A null code or date leaves its field empty.
+// Ends on the last row. Throws DbError; the rows added until then stay listed.
+void PesquisaPedidos(TDMTab &dm, ListaPedidos &lista, const PesquisaPedidosParametros &parametros);
+
+// The period and filters of the order query window.
+struct FiltroConsultaPedidos {
+    QDate DatPedIni;
+    QDate DatPedFin;
+    int CodCliFil = 0;
+    int CodRep = 0;
+    int CodVenFil = 0;
+};
+
+// The order query window's search: the orders whose order date lies in the period,
+// narrowed by client, manufacturer and sales person; mark " ", or "C" for an order
+// whose CANCELADO is greater than 3; REPRESENTADA the client's trade name.
+PesquisaPedidosParametros pesquisaConsultaPedidos(const FiltroConsultaPedidos &filtro);
+
+// The columns of the order query window's grid.
+QList<ListaPedidos::Coluna> colunasConsultaPedidos();
+
+} // namespace repquib

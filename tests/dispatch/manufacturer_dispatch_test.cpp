@@ -1,0 +1,160 @@
+// The dispatch window's sending run against the local SMTP server: one message per
+// manufacturer with its orders' PDFs, the client copies, and the sent mark only for
+// what went out.
+#include "data/dmtab.h"
+#include "dispatch/dispatch_window_007.h"
+#include "dispatch/manufacturer_dispatch.h"
+#include "mail/attachment_list.h"
+#include "mail/email_folder.h"
+#include "mail/signature.h"
+#include "order_query/page_switch.h"
+#include "tests/notice_catcher.h"
+#include "tests/order_query/order_query_fixture.h"
+#include "tests/order_query/sending_composer.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTest>
+
+namespace repquib::testing {
+
+namespace {
+
+QStringList attachmentNames(const QJsonObject &message)
+{
+    QStringList names;
+    for (const QJsonValue &attachment : message.value(QStringLiteral("attachments")).toArray())
+        names << attachment.toObject().value(QStringLiteral("filename")).toString().section(QLatin1Char('_'), 0, 0);
+    return names;
+}
+
+QString header(const QJsonObject &message, const char *name)
+{
+    return message.value(QStringLiteral("headers")).toObject().value(QLatin1String(name)).toString();
+}
+
+} // namespace
+
+class ManufacturerDispatch : public OrderQueryFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.started()) << server.startError().toStdString();
+        OrderQueryFixture::SetUp();
+        addOrder(1240, 153, 7, hoje);
+        execute(QStringLiteral("REPRES"),
+                QStringLiteral("update REPRES set EMAIL = 'pedidos@aurora.com.br' where CODIGO = 7"));
+        execute(QStringLiteral("ASSINATURA"), QStringLiteral("delete from ASSINATURA"));
+    }
+
+    int bordero(int pedido)
+    {
+        return scalar(dm().DalmorQuib, QStringLiteral("select BORDERO from CAPPED where PEDIDO = %1").arg(pedido)).toInt();
+    }
+
+    // The window after its search over the last three days.
+    void search(TRepForDet007 &window)
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return window.JaFez == 1; }));
+        window.Executa->click();
+    }
+
+    LocalSmtpServer server;
+    NoticeCatcher catcher;
+};
+
+TEST_F(ManufacturerDispatch, EachManufacturerGetsOneMessageWithItsOrdersAndTheyAreMarkedSent)
+{
+    Signatures(dm()).save(QStringLiteral("SEM USUARIO"), QStringLiteral("\nAtenciosamente, Ana"));
+    SendingComposer composer(dm(), server);
+    TRepForDet007 window(dm());
+    search(window);
+    EXPECT_EQ(window.Paginas->pagina(), 2);
+    QStringList marks;
+    for (const PedidoListado &row : window.TCapPed().todas())
+        marks << QStringLiteral("%1%2").arg(row.PEDIDO).arg(row.SEL.trimmed());
+    EXPECT_EQ(marks, QStringList({"1200X", "1234X", "1240X", "1250X", "1300C"})) << "cancelled orders are not preselected";
+
+    window.NaoCopCli->setChecked(true);
+    window.CadGruCli->click();
+
+    const QList<QJsonObject> messages = server.messages();
+    ASSERT_EQ(messages.size(), 2) << "no client copies";
+    EXPECT_EQ(header(messages[0], "to"), QStringLiteral("pedidos@aurora.com.br"));
+    EXPECT_EQ(header(messages[0], "subject"), QStringLiteral("Pedidos de Quib Representações (Total de:  2)"));
+    EXPECT_EQ(attachmentNames(messages[0]), QStringList({"P1234", "P1240"}));
+    EXPECT_TRUE(messages[0].value(QStringLiteral("body")).toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")).contains(
+        QStringLiteral("Ped.: 1234 de Loja Bela Vista Ltda\nPed.: 1240 de Comercial Pampa Ltda\nAtenciosamente, Ana")))
+        << messages[0].value(QStringLiteral("body")).toString().toStdString();
+    EXPECT_EQ(header(messages[1], "to"), QStringLiteral("pedidos@malhasserra.com.br"));
+    EXPECT_EQ(attachmentNames(messages[1]), QStringList({"P1200"}));
+
+    for (int pedido : {1200, 1234, 1240})
+        EXPECT_EQ(bordero(pedido), 2) << pedido;
+    EXPECT_EQ(bordero(1300), 3) << "the cancellation stays";
+    EXPECT_EQ(bordero(1250), 0) << "no manufacturer: not sent";
+    EXPECT_EQ(catcher.notices.last(), QStringLiteral("PEDIDO(S) NÃO ENVIADO(S): 1250"));
+    ASSERT_EQ(window.TCapPed().marcados().size(), 1);
+    EXPECT_EQ(window.TCapPed().marcados().first().PEDIDO, 1250) << "what did not go stays marked";
+    EXPECT_EQ(window.campos.EmPdf, 0);
+    EXPECT_FALSE(QFile::exists(attachmentListFile(emailFolder(dm()))));
+
+    // A new search lists the sent orders unselected.
+    window.Executa->click();
+    EXPECT_EQ(window.TCapPed().marcados().size(), 1);
+}
+
+TEST_F(ManufacturerDispatch, ClientCopiesComeFirstAndAnUnsentMessageLeavesTheMarks)
+{
+    SendingComposer composer(dm(), server);
+    // The messages: copy of 1234, copy of 1240, manufacturer 7 (not sent), copy of 1200, manufacturer 8.
+    composer.envia = [](int message) { return message != 2; };
+    QList<PedidoListado> marcados;
+    for (auto [pedido, representada] : {std::pair{1234, 7}, std::pair{1240, 7}, std::pair{1200, 8}, std::pair{1300, 7}}) {
+        PedidoListado row;
+        row.PEDIDO = pedido;
+        row.CODIGOREP = representada;
+        row.SEL = QStringLiteral("X"); // a cancelled order selected by hand all the same
+        marcados << row;
+    }
+    PrintoutFields fields;
+    ResultadoEnvio resultado;
+    EnviaPedidosRepresentadas(dm(), marcados, EnvioRepresentadas(), fields, PrintoutOptions(), resultado);
+
+    ASSERT_EQ(composer.inputs.size(), 5);
+    const QVariantMap copy = composer.inputs.at(0);
+    EXPECT_EQ(copy.value(QStringLiteral("edtTo")).toString(), QStringLiteral("compras@belavista.com.br"));
+    EXPECT_EQ(copy.value(QStringLiteral("edtSubject")).toString(), QStringLiteral("Pedidos de Quib Representações"));
+    EXPECT_EQ(copy.value(QStringLiteral("Memo1")).toString(), QStringLiteral("PEDIDO DO CLIENTE"));
+    EXPECT_EQ(copy.value(QStringLiteral("NaoVerAnexo")).toInt(), 9);
+    EXPECT_TRUE(copy.value(QStringLiteral("Anexo")).toString().contains(QStringLiteral("P1234_")));
+    EXPECT_EQ(composer.inputs.at(2).value(QStringLiteral("NaoFazAss")).toInt(), 1);
+
+    const QList<QJsonObject> messages = server.messages();
+    ASSERT_EQ(messages.size(), 4);
+    EXPECT_EQ(attachmentNames(messages[0]), QStringList({"P1234"}));
+    EXPECT_EQ(attachmentNames(messages[1]), QStringList({"P1240"}));
+    EXPECT_EQ(attachmentNames(messages[3]), QStringList({"P1200"}));
+
+    EXPECT_EQ(resultado.enviados, QList<int>({1200}));
+    EXPECT_EQ(resultado.naoEnviados, QList<int>({1234, 1240}));
+    EXPECT_EQ(resultado.cancelados, QList<int>({1300}));
+    EXPECT_EQ(bordero(1234), 0) << "its manufacturer's message was not sent";
+    EXPECT_EQ(bordero(1240), 0);
+    EXPECT_EQ(bordero(1200), 2);
+    EXPECT_EQ(bordero(1300), 3);
+    EXPECT_EQ(fields.EmPdf, 0);
+}
+
+TEST_F(ManufacturerDispatch, MarcaEnviadoNeverOverwritesACancellation)
+{
+    MarcaEnviado(dm(), {1234, 1300});
+    EXPECT_EQ(bordero(1234), 2);
+    EXPECT_EQ(bordero(1300), 3);
+}
+
+} // namespace repquib::testing

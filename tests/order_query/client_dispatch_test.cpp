@@ -1,0 +1,104 @@
+// "Enviar por email" of the order query window against the local SMTP server: one
+// message per client, each with its own orders' PDFs.
+#include "data/dmtab.h"
+#include "mail/attachment_list.h"
+#include "mail/email_folder.h"
+#include "order_query/order_actions.h"
+#include "order_query/order_query_window_003.h"
+#include "printout/order_printout.h"
+#include "tests/notice_catcher.h"
+#include "tests/order_query/order_query_fixture.h"
+#include "tests/order_query/sending_composer.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTest>
+
+namespace repquib::testing {
+
+namespace {
+
+QStringList attachmentNames(const QJsonObject &message)
+{
+    QStringList names;
+    for (const QJsonValue &attachment : message.value(QStringLiteral("attachments")).toArray())
+        names << attachment.toObject().value(QStringLiteral("filename")).toString().section(QLatin1Char('_'), 0, 0);
+    return names;
+}
+
+QString header(const QJsonObject &message, const char *name)
+{
+    return message.value(QStringLiteral("headers")).toObject().value(QLatin1String(name)).toString();
+}
+
+} // namespace
+
+class ClientDispatch : public OrderQueryFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.started()) << server.startError().toStdString();
+        OrderQueryFixture::SetUp();
+        addOrder(1240, 153, 7, hoje);
+    }
+
+    LocalSmtpServer server;
+    NoticeCatcher catcher;
+};
+
+TEST_F(ClientDispatch, TwoClientsGetTwoMessagesEachWithItsOwnOrders)
+{
+    SendingComposer composer(dm(), server);
+    TRepForDet003 window(dm());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.JaFez == 1; }));
+    for (int pedido : {1200, 1234, 1240})
+        window.TCapPed().defineMarca(pedido, QStringLiteral("X"));
+    window.CadGruCli->click();
+
+    const QList<QJsonObject> messages = server.messages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(header(messages[0], "to"), QStringLiteral("compras@belavista.com.br"));
+    EXPECT_EQ(attachmentNames(messages[0]), QStringList({"P1200", "P1234"}));
+    EXPECT_EQ(header(messages[1], "to"), QStringLiteral("compras@pampa.com.br"));
+    EXPECT_EQ(attachmentNames(messages[1]), QStringList({"P1240"}));
+    for (const QJsonObject &message : messages)
+        EXPECT_EQ(header(message, "subject"), QStringLiteral("Remessa de Pedidos"));
+
+    EXPECT_EQ(window.campos.EmPdf, 0) << "the next Ver pedidos previews";
+    EXPECT_FALSE(QFile::exists(attachmentListFile(emailFolder(dm()))));
+    EXPECT_EQ(window.TCapPed().marcados().size(), 3) << "the marks stay";
+}
+
+TEST_F(ClientDispatch, NothingMarkedSaysSoAndAFailureStillRestoresEmPdf)
+{
+    SendingComposer composer(dm(), server);
+    TRepForDet003 window(dm());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.JaFez == 1; }));
+    window.CadGruCli->click();
+    ASSERT_EQ(catcher.notices.size(), 1);
+    EXPECT_TRUE(catcher.notices.first().startsWith(QStringLiteral("NÃO HÁ PEDIDO PARA ENVIAR")));
+    EXPECT_TRUE(composer.inputs.isEmpty());
+
+    // The manufacturer's layout type points nowhere: that order is left out with a notice.
+    execute(QStringLiteral("REPRES"), QStringLiteral("update REPRES set TIPORELATORIO = 99 where CODIGO = 8"));
+    PrintoutFields fields;
+    const QList<int> naoEnviados = EnviaPedidosClientes(
+        dm(), {window.TCapPed().todas().at(0), window.TCapPed().todas().at(1)}, fields, PrintoutOptions());
+    EXPECT_TRUE(naoEnviados.isEmpty());
+    ASSERT_EQ(server.messages().size(), 1);
+    EXPECT_EQ(attachmentNames(server.messages().first()), QStringList({"P1234"}));
+    EXPECT_TRUE(catcher.notices.contains(noLayoutMessage(1200))) << catcher.notices.join(QLatin1Char('|')).toStdString();
+
+    // A message the user does not send is reported; the run restores its state all the same.
+    composer.envia = [](int) { return false; };
+    EXPECT_EQ(EnviaPedidosClientes(dm(), {window.TCapPed().todas().at(1)}, fields, PrintoutOptions()),
+              QList<int>{1234});
+    EXPECT_EQ(fields.EmPdf, 0);
+    EXPECT_FALSE(QFile::exists(attachmentListFile(emailFolder(dm()))));
+}
+
+} // namespace repquib::testing
