@@ -1,6 +1,6 @@
 #include "dispatch/dispatch_window_007.h"
 
-#include "data/computer_flags.h"
+#include "data/option_flags.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "dispatch/dispatch_search.h"
@@ -91,7 +91,7 @@ PesquisaPedidosParametros TRepForDet007::parametrosPesquisa()
     filtro.DatPedFin = Periodo->dataFinal();
     filtro.CodCliFil = Filtros->campos().CodCliFil;
     filtro.CodRep = Filtros->campos().CodRepFil;
-    filtro.ignoraProgramacao = flagIs(Par, 65);
+    filtro.ignoraProgramacao = ComputerFlags(Par).mailsIgnoringProgrammedDate();
     return pesquisaEnvioPedidos(filtro);
 }
 

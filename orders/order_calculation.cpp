@@ -34,7 +34,7 @@ QString OrderCalculation::missingCarrierMessage()
 CalculationResult OrderCalculation::CalPedIDOClick(const CalculationRequest &request)
 {
     CalculationResult result;
-    if (manufacturerFlagOn(request.parEmp, kCarrierCompulsory) && request.codTra.trimmed().isEmpty()) {
+    if (ManufacturerFlags(request.parEmp).isOn(kCarrierCompulsory) && request.codTra.trimmed().isEmpty()) {
         result.refusal = missingCarrierMessage();
         return result;
     }
@@ -43,7 +43,7 @@ CalculationResult OrderCalculation::CalPedIDOClick(const CalculationRequest &req
     {
         OrderWrite write(m_dm);
         result.totals = OrderRecalculation(m_dm).recalculateWithin(request.recalculation);
-        if (manufacturerFlagOn(request.parEmp, kDeliveryIsProgramming)) {
+        if (ManufacturerFlags(request.parEmp).isOn(kDeliveryIsProgramming)) {
             const QDate date = typedDate(request.dataEntregaD);
             // A delivery date that is empty or does not convert programs nothing.
             if (date.isValid())

@@ -21,11 +21,11 @@ bool blankOrDot(const QString &text)
 QString quickHeaderChainFocus(const QString &parEmp, const QString &colecao, const QString &condicaoPagamento,
                               const QString &referencia, bool fromCollection)
 {
-    if (!fromCollection && manufacturerFlagOn(parEmp, 23) && blankOrDot(colecao))
+    if (!fromCollection && ManufacturerFlags(parEmp).asksCollection() && blankOrDot(colecao))
         return QStringLiteral("Colecao");
-    if (manufacturerFlagOn(parEmp, 3) && blankOrDot(condicaoPagamento))
+    if (ManufacturerFlags(parEmp).asksPaymentCondition() && blankOrDot(condicaoPagamento))
         return QStringLiteral("CondicaoPagamento");
-    if (manufacturerFlagOn(parEmp, 20) && blankOrDot(referencia))
+    if (ManufacturerFlags(parEmp).asksPriceTable() && blankOrDot(referencia))
         return QStringLiteral("Referencia");
     return QString();
 }

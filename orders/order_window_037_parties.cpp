@@ -199,7 +199,7 @@ void TRepForDet037::CarregaRepresentada()
     h.LR->setText(loaded->LR);
     CodRep = loaded->codRep;
     ParEmp = loaded->parEmp;
-    showDeliveryField(manufacturerFlagOn(ParEmp, 22));
+    showDeliveryField(ManufacturerFlags(ParEmp).forecastIsDate());
     if (Cond != 0)
         return;
     if (loaded->conCli)

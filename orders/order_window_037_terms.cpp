@@ -86,7 +86,7 @@ void TRepForDet037::bindTerms()
 
     // Delivery forecast.
     new FieldHook(h.DataEntrega, [this, later](QEvent *event) {
-        if (userEntered(event) && Cond == 0 && manufacturerFlagOn(ParEmp, 19))
+        if (userEntered(event) && Cond == 0 && ManufacturerFlags(ParEmp).programsByForecast())
             m_header->DataEntrega->setText(formatDate(proposedDelivery(QDate::currentDate())));
         else if (fieldLeft(event) && Key2 != Qt::Key_Escape)
             later([this] { runQuickHeaderChain(false); });
@@ -168,7 +168,7 @@ void TRepForDet037::bindTerms()
     // Price-table reference: some manufacturers take the payment condition's average term.
     new FieldHook(h.Referencia, [this](QEvent *event) {
         if (!userEntered(event) || m_pickReturning == PickKind::Referencia || TelaCon->isVisible()
-            || !manufacturerFlagOn(ParEmp, 25) || Cond != 0)
+            || !ManufacturerFlags(ParEmp).averageTermChoosesPriceTable() || Cond != 0)
             return false;
         try {
             m_header->Referencia->setText(
