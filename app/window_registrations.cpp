@@ -1,5 +1,6 @@
 #include "app/window_registrations.h"
 
+#include "catalogue/class_registration_024.h"
 #include "catalogue/collection_registration_028.h"
 #include "catalogue/colour_registration_026.h"
 #include "catalogue/colour_window_035.h"
@@ -188,6 +189,7 @@ void registerApplicationWindows()
     registerWindow(76, [] { showModal<TRepForDet076>(); });
     registerWindow(38, [] { showModal<TRepForDet038>(); });
     registerWindow(32, [] { showModal<TRepForDet032>(); });
+    registerWindow(24, [] { showModal<TRepForDet024>(); });
     registerWindow(26, [] { showModal<TRepForDet026>(); });
     registerWindow(28, [] { showModal<TRepForDet028>(); });
     registerWindow(30, [] { showModal<TRepForDet030>(); });

@@ -411,6 +411,11 @@ void TRepForDet032::CarregaRegistro()
     EMBALAGEM1->setText(textOf(q, "EMBALAGEM1", QStringLiteral("..")));
     SaldoEstoque->setText(amountOf(q, "ESTOQUE"));
 
+    carregaCores();
+}
+
+void TRepForDet032::carregaCores()
+{
     MemoCor->clearContents();
     MemoCor->setRowCount(0);
     if (const std::optional<ChaveProduto> key = m_store.chaveAtual()) {
@@ -501,7 +506,8 @@ void TRepForDet032::AssociaClick(int window)
     }
     abreAssociacao(window);
     if (window == 35) {
-        CarregaRegistro();
+        m_store.localiza({CodLinPro, CodClaPro, SeqPro});
+        carregaCores();
     }
     mostraGrade();
 }

@@ -159,6 +159,8 @@ private:
     void CodDaFabricaExit();
     void valorExit(QLineEdit *field);
     void limpaCores();
+    // The colour list from the product on which QPro stands.
+    void carregaCores();
     void abreAssociacao(int window);
     void mostraSit(const QString &text, int points);
     void voltaPara(QWidget *field);

@@ -29,6 +29,11 @@ struct Registration {
     std::function<std::unique_ptr<CadastroDaRepresentada>(TDMTab &)> make;
 };
 
+void PrintTo(const Registration &registration, std::ostream *out)
+{
+    *out << registration.table;
+}
+
 class ManufacturerRegistrationsTest : public ::testing::TestWithParam<Registration> {
 protected:
     void SetUp() override

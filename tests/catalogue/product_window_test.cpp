@@ -4,6 +4,7 @@
 #include "catalogue/product_window_032.h"
 #include "data/shared_query.h"
 #include "platform/question_dialog.h"
+#include "ui/template/window_catalog.h"
 #include "tests/catalogue/catalogue_rows.h"
 
 #include <QButtonGroup>
@@ -199,4 +200,32 @@ TEST_F(ProductWindowTest, DeletingOneOrAllOfTheList)
     window.DBGrid1TitleClick(ProdutoGradeModel::kDescricao);
     EXPECT_EQ(window.gradeModel().headerData(0, Qt::Horizontal).toString(), QStringLiteral("Código *"));
     EXPECT_EQ(window.gradeModel().headerData(1, Qt::Horizontal).toString(), QStringLiteral("DESCRIÇÃO"));
+}
+
+TEST_F(ProductWindowTest, ConsultaLoadsThePickedProductOfAnyManufacturer)
+{
+    insertProduct(f, {6, 2, 4}, QStringLiteral("B4"), QStringLiteral("INVERNO"));
+    bool pick = false;
+    registerWindow(33, WindowOpener([this, &pick](const QVariantMap &) {
+                       SharedQuery &q = f.dm().QPro;
+                       q.setSql(QStringLiteral("select * from PRODUTO"));
+                       q.open();
+                       if (!pick)
+                           q.close();
+                       return QVariantMap();
+                   }));
+    window.SpeedButton2->click();
+    EXPECT_EQ(f.notices.notices, QStringList{QStringLiteral("Produto não selecionado!")});
+    EXPECT_EQ(window.Cond, 0);
+
+    pick = true;
+    window.SpeedButton2->click();
+    registerWindow(33, WindowOpener());
+    EXPECT_EQ(window.Cond, 1);
+    EXPECT_EQ(window.CodigoRepN->text(), QStringLiteral("6"));
+    EXPECT_EQ(window.CodCla->text(), QStringLiteral("2"));
+    EXPECT_EQ(window.Colecao->text(), QStringLiteral("INVERNO"));
+    EXPECT_EQ(window.COD_DA_FABRICA->text(), QStringLiteral("B4"));
+    EXPECT_EQ(window.SeqPro, 4);
+    EXPECT_EQ(listedCodes(), QStringList{QStringLiteral("B4")}) << "the list shows the product's manufacturer";
 }
