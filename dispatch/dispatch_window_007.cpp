@@ -42,10 +42,29 @@ ListaPedidosParametros parametros007()
                         {Filtro::Cliente, QStringLiteral("FILTRAR POR CLIENTE"), {}}};
     p.filtros.focusAfterPick = true;
     p.periodo.escHidesCalendar = false;
+    p.periodo.fields[1].calendarOffset = QPoint(0, -80); // the end field's calendar opens above it
     p.colunas = colunasEnvioPedidos();
     p.legendaExecuta = QStringLiteral("Mostar para enviar");
     p.diasAtras = 3;
     return p;
+}
+
+struct RepresentadaFiltrada {
+    QString nome;
+    QString email;
+};
+
+// The filtered manufacturer, on the shared QRep.
+RepresentadaFiltrada representadaFiltrada(TDMTab &dm, int codRep)
+{
+    SharedQuery &rep = dm.QRep;
+    rep.close();
+    rep.setSql({QStringLiteral("select * from REPRES"), QStringLiteral(" Where CODIGO = :CodRep"),
+                QStringLiteral("ORDER BY CODIGO")});
+    rep.setParam(QStringLiteral("CodRep"), codRep);
+    rep.open();
+    rep.first();
+    return {SharedQuery::textOf(campo(rep, QStringLiteral("NOME"))), SharedQuery::textOf(campo(rep, QStringLiteral("EMAIL")))};
 }
 
 } // namespace
@@ -171,7 +190,8 @@ void TRepForDet007::SpeedButton1Click()
     if (pedidos.isEmpty())
         return;
     try {
-        Bordero bordero{Filtros->rotulo(Filtro::Representada)->text(), pedidos, QDate::currentDate()};
+        const Bordero bordero{representadaFiltrada(dm(), Filtros->campos().CodRepFil).nome, pedidos,
+                              QDate::currentDate()};
         report::PreparedReport prepared = preparaBordero(bordero);
         const QString title = QStringLiteral("Borderô");
         if (previewBordero)
@@ -191,15 +211,7 @@ void TRepForDet007::SpeedButton2Click()
     if (pedidos.isEmpty())
         return;
     try {
-        SharedQuery &rep = dm().QRep;
-        rep.close();
-        rep.setSql({QStringLiteral("select * from REPRES"), QStringLiteral(" Where CODIGO = :CodRep"),
-                    QStringLiteral("ORDER BY CODIGO")});
-        rep.setParam(QStringLiteral("CodRep"), Filtros->campos().CodRepFil);
-        rep.open();
-        rep.first();
-        const QString nome = SharedQuery::textOf(campo(rep, QStringLiteral("NOME")));
-        const QString email = SharedQuery::textOf(campo(rep, QStringLiteral("EMAIL")));
+        const RepresentadaFiltrada representada = representadaFiltrada(dm(), Filtros->campos().CodRepFil);
         dm().QUsu.close();
         dm().QUsu.setSql(QStringLiteral("SELECT *  FROM usuario"));
         dm().QUsu.open();
@@ -209,11 +221,11 @@ void TRepForDet007::SpeedButton2Click()
         EnvioEmPdf run(dm(), campos);
         campos.SCaminho = run.pasta();
         const QDateTime agora = QDateTime::currentDateTime();
-        const QString pdf = gravaBorderoPdf({nome, pedidos, agora.date()}, run.pasta(), agora);
+        const QString pdf = gravaBorderoPdf({representada.nome, pedidos, agora.date()}, run.pasta(), agora);
         campos.SArquivo = nomeBordero(agora);
         run.gravaLista({pdf});
         openWindow(2, {{QStringLiteral("Memo1"), QStringLiteral("RELAÇÃO DE PEDIDOS")},
-                       {QStringLiteral("edtTo"), email},
+                       {QStringLiteral("edtTo"), representada.email},
                        {QStringLiteral("edtSubject"), QStringLiteral("BORDERÔ de ") + empresa}});
     } catch (const std::exception &error) {
         showErrorDialog(QString::fromStdString(error.what()));

@@ -1,8 +1,6 @@
 #include "order_query/order_actions.h"
 
 #include "data/dmtab.h"
-#include "mail/attachment_list.h"
-#include "mail/email_folder.h"
 #include "order_query/mailing_run.h"
 #include "order_query/order_search.h"
 #include "platform/error_dialog.h"
@@ -12,10 +10,8 @@
 #include "printout/printout_fields.h"
 #include "ui/template/window_catalog.h"
 
-#include <QRegularExpression>
-
+#include <algorithm>
 #include <exception>
-#include <map>
 #include <vector>
 
 namespace repquib {

@@ -38,6 +38,9 @@ ListaPedidosParametros parametros003()
     p.filtros.focusAfterPick = true;
     const QString caption = QStringLiteral("Data inicial (data do pedido)");
     p.periodo.fields = PeriodPanelParameters::startAndEnd(caption, caption);
+    // The calendar opens at the fields' left edge, above them.
+    p.periodo.fields[0].calendarOffset = QPoint(0, -20);
+    p.periodo.fields[1].calendarOffset = QPoint(0, -110);
     p.colunas = colunasConsultaPedidos();
     p.legendaExecuta = QStringLiteral("Executa Pesquisa");
     p.diasAtras = 20;
