@@ -204,12 +204,14 @@ private:
     void SomaQuantidades();
     void ValDigExit();
     void ValDesExit();
+    void VALDESDIGExit();
     void taxFieldEnter();
     void CalculaItem();
     void GravaItemClick();
     void AtualizaGradeItens();
     void LimpaPerMulPendente();
     void showOrderTotalOnItems();
+    void MarcaPerMulTem();
     bool checkProductCodeFree();
     bool verificarOn() const;
 

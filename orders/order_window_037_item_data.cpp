@@ -18,11 +18,14 @@
 #include "platform/question_dialog.h"
 #include "ui/template/entry_colours.h"
 
+#include "ui_order_final_screen_037.h"
 #include "ui_order_header_screen_037.h"
 #include "ui_order_items_screen_037.h"
 #include "ui_order_switches_panel_037.h"
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QTextEdit>
@@ -110,6 +113,25 @@ void TRepForDet037::bindItemFields()
         CalculaItem();
     });
     m_itemSteps->watch(it.ValDes, {}, [this] { ValDesExit(); });
+
+    // The order's discount in value, on the final screen: typed in whole money units.
+    QLineEdit *valDesDig = m_final->VALDESDIG;
+    m_keys->add(valDesDig, {Accepts::Digits, back(m_final->ObsPed), QColor(Qt::white)});
+    m_itemSteps->hook(valDesDig, [this](QEvent *event) {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_final->CodTra->text().isEmpty())
+            m_final->LTra->clear();
+        return false;
+    });
+    m_itemSteps->watch(valDesDig, [this] { SitPed = 999; }, [this] { VALDESDIGExit(); });
+    m_itemSteps->hook(it.Desconto, [this](QEvent *event) {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_F2)
+            return false;
+        notAvailable(); // the item's cascading discounts come with their own version
+        return true;
+    });
     m_itemSteps->hook(it.GravaItem, [this](QEvent *event) {
         if (event->type() != QEvent::KeyPress)
             return false;
@@ -367,6 +389,20 @@ void TRepForDet037::CalculaItem()
     m_item->ValLiqComImp = result.valLiqComImp;
     m_item->Des = result.des;
     it.ValLiqDis->setText(formatAmount(result.valLiqComImp));
+}
+
+void TRepForDet037::VALDESDIGExit()
+{
+    QLineEdit *field = m_final->VALDESDIG;
+    if (field->text().trimmed().isEmpty())
+        field->setText(QStringLiteral("0"));
+    if (Key2 == Qt::Key_Escape)
+        return;
+    const double value = typedNumberOrZero(withoutThousandsDots(field->text()));
+    int pedido = 0;
+    readPedido(pedido);
+    Statement(dm().DalmorQuib, QStringLiteral("update CAPPED set VALDESDIG = ? where PEDIDO = ?")).exec({value, pedido});
+    field->setText(formatAmount(value));
 }
 
 void TRepForDet037::CarregaItemLancado()

@@ -5,6 +5,7 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "orders/cascade_discount.h"
 #include "orders/item_field_steps.h"
 #include "orders/order_field_keys.h"
 #include "orders/order_item_state.h"
@@ -74,8 +75,6 @@ void TRepForDet037::bindItems()
                                                              it.TelaMostraItem})
         keepPlaceWhenHidden(inPlace);
     it.FatMul->setText(QStringLiteral("1"));
-    it.DesP->installEventFilter(this);
-    it.DesP->setValidator(nullptr);
     connect(it.DesP, &QLineEdit::textEdited, this, [field = it.DesP](const QString &text) {
         if (text != text.toUpper()) {
             const int caret = field->cursorPosition();
@@ -191,6 +190,23 @@ void TRepForDet037::bindItems()
 
     bindItemFields();
     connect(it.GravaItem, &QPushButton::clicked, this, [this] { GravaItemClick(); });
+    // The cascading-discount panels come with their own version.
+    for (QToolButton *later : {it.SpeedButton13, it.DesMulAll})
+        connect(later, &QToolButton::clicked, this, [this] { notAvailable(); });
+}
+
+void TRepForDet037::MarcaPerMulTem()
+{
+    int pedido = 0;
+    readPedido(pedido);
+    bool templateRows = false;
+    try {
+        templateRows = CascadeDiscounts(dm(), pedido).templateHasRows();
+    } catch (const DbError &) {
+        templateRows = false;
+    }
+    m_items->DesMulAll->setStyleSheet(templateRows ? QStringLiteral("color: rgb(255, 0, 0);")
+                                                   : QStringLiteral("color: rgb(0, 0, 128);"));
 }
 
 void TRepForDet037::abreReferenciasItem()
@@ -265,6 +281,7 @@ void TRepForDet037::COD_DA_FABRICAEnter()
     }
     m_item->ProIgual.clear();
     Sai = kSaiScreen;
+    MarcaPerMulTem();
     if (!checkProductCodeFree())
         return;
     // Discounts typed for an item that was never saved go with it.
@@ -278,6 +295,7 @@ void TRepForDet037::COD_DA_FABRICAEnter()
     it.ReferenciaItem->clear();
     hideSizeSlots();
     LimpaCamposItem();
+    m_item->Alterou = 0; // an item loaded for change and left is not changed by the next save
 }
 
 void TRepForDet037::COD_DA_FABRICAChange()
@@ -395,6 +413,10 @@ bool TRepForDet037::COD_DA_FABRICAKey(int key)
         if (AbreConsultaProduto())
             MostraDadosProduto();
         it.DbGridMosraProximo->hide();
+        return true;
+    case Qt::Key_F3:
+        colourEntry(it.COD_DA_FABRICA, kIdleEntry);
+        notAvailable();
         return true;
     case Qt::Key_Down:
     case Qt::Key_Right:

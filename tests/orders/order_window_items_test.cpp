@@ -310,6 +310,16 @@ TEST_F(OrderItemsWindowTest, AnUnknownCodeAndMissingQuantitiesAreRefused)
     EXPECT_EQ(catcher.notices.last(), QStringLiteral("Quantidade zerada"));
     EXPECT_TRUE(storedItem(QStringLiteral("ITEM")).isEmpty());
     EXPECT_EQ(f.orderValue(kPedido, QStringLiteral("VALORPEDIDO")).toDouble(), 1234.5) << "the order as it was";
+
+    // The order's discount in value is stored as soon as it is left, and the order
+    // then waits for its calculation.
+    w.MostraTela3();
+    settle(w);
+    typeAndEnter(w, "VALDESDIG", QStringLiteral("1500"));
+    EXPECT_EQ(text(w, "VALDESDIG"), QStringLiteral("1.500,00"));
+    EXPECT_EQ(f.orderValue(kPedido, QStringLiteral("VALDESDIG")).toDouble(), 1500.0);
+    EXPECT_EQ(w.SitPed, 999);
+    w.SitPed = 0;
     w.Image1Click();
     QTRY_VERIFY(!w.isVisible());
 }
