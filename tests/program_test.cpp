@@ -2,9 +2,11 @@
 #include "data/dmtab.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,25 @@ bool keepsRunning(QProcess &process)
     return process.waitForStarted(5000) && !process.waitForFinished(1500);
 }
 
+// True once the process catches the signal (its bit in the "SigCgt" mask of
+// /proc/PID/status): a request sent before then would end it without its handler.
+bool catchesSignal(QProcess &process, int signalNumber)
+{
+    QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired() && process.state() == QProcess::Running) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : status.readAll().split('\n')) {
+                if (line.startsWith("SigCgt:")
+                    && (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1)
+                    return true;
+            }
+        }
+        QThread::msleep(20);
+    }
+    return false;
+}
+
 } // namespace
 
 TEST(Program, RunsOncePerComputer)
@@ -78,6 +99,7 @@ TEST(Program, EndsCleanlyWhenTheSystemAsks)
         SCOPED_TRACE(signalNumber);
         ProgramRun run(runtime);
         ASSERT_TRUE(keepsRunning(run.process));
+        ASSERT_TRUE(catchesSignal(run.process, signalNumber)) << "the program never set up its handler";
         ASSERT_EQ(::kill(static_cast<pid_t>(run.process.processId()), signalNumber), 0);
         ASSERT_TRUE(run.process.waitForFinished(15000)) << "still running after the request to end";
         EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
