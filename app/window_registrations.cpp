@@ -5,6 +5,7 @@
 #include "main_window/maintenance_menu_020.h"
 #include "main_window/reports_menu_054.h"
 #include "orders/order_window_037.h"
+#include "order_items/item_list_window_040.h"
 #include "ui/template/window_catalog.h"
 #include "data/dmtab.h"
 #include "printout/order_by_email.h"
@@ -184,6 +185,14 @@ void registerApplicationWindows()
                        window.Cond = inputs.value(QStringLiteral("Cond")).toInt();
                        window.CodCli = inputs.value(QStringLiteral("CodCli")).toInt();
                        window.setTitleLine(inputs.value(QStringLiteral("Label12")).toString());
+                       window.exec();
+                       return QVariantMap();
+                   }));
+    // The item list of an order, opened from the order window.
+    registerWindow(40, WindowOpener([](const QVariantMap &inputs) {
+                       TRepForDet040 window(*DMTab);
+                       window.Pedido = inputs.value(QStringLiteral("Pedido")).toInt();
+                       window.CodRep = inputs.value(QStringLiteral("CodRep")).toInt();
                        window.exec();
                        return QVariantMap();
                    }));
