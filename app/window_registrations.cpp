@@ -16,6 +16,7 @@
 #include "dispatch/dispatch_window_007.h"
 #include "order_query/order_query_window_003.h"
 #include "orders/order_window_037.h"
+#include "order_items/item_list_window_040.h"
 #include "ui/template/message_window.h"
 #include "ui/template/window_catalog.h"
 #include "data/dmtab.h"
@@ -278,6 +279,14 @@ void registerApplicationWindows()
                    }));
     // The dispatch window, which mails the selected orders to their manufacturers.
     registerWindow(7, [] { showModal<TRepForDet007>(); });
+    // The item list of an order, opened from the order window.
+    registerWindow(40, WindowOpener([](const QVariantMap &inputs) {
+                       TRepForDet040 window(*DMTab);
+                       window.Pedido = inputs.value(QStringLiteral("Pedido")).toInt();
+                       window.CodRep = inputs.value(QStringLiteral("CodRep")).toInt();
+                       window.exec();
+                       return QVariantMap();
+                   }));
     // The settlement dialog of an order.
     registerWindow(83, WindowOpener([](const QVariantMap &inputs) {
                        TRepForDet083 window(*DMTab);

@@ -291,7 +291,8 @@ void TRepForDet037::bindScreens()
         MostraTela1();
     });
     // Item entry, calculation and the final-screen panels come with their own classes.
-    for (QPushButton *later : {m_items->ItensPedido, m_items->MaisVendidos, m_items->DoExcel,
+    connect(m_items->ItensPedido, &QPushButton::clicked, this, &TRepForDet037::ItensPedidoClick);
+    for (QPushButton *later : {m_items->MaisVendidos, m_items->DoExcel,
                                m_final->CalPedIDO, m_final->ProgramaPedido, m_final->RateioComissao,
                                m_final->DesMulTotal})
         connect(later, &QPushButton::clicked, this, &TRepForDet037::notAvailable);

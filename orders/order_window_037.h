@@ -96,6 +96,8 @@ public:
     void AbreUltimosPedidos();
     void GraCapClick();
     void GraCapItemClick();
+    // "ITENS DO PEDIDO": the order's item list, then the order counts as not calculated.
+    void ItensPedidoClick();
     // The close image: frees the order and fades the window out.
     void Image1Click();
     // A horizontal swipe on the work area: forward (to the left) or back a screen.

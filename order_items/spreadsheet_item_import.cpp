@@ -1,0 +1,147 @@
+#include "order_items/spreadsheet_item_import.h"
+
+#include "data/dmtab.h"
+#include "orders/item_save.h"
+#include "orders/money_text.h"
+#include "orders/product_search.h"
+#include "orders/statement.h"
+#include "platform/spreadsheet_reader.h"
+
+namespace repquib {
+
+namespace {
+
+const char *const kValueNames[kImportValues] = {"CODIGO", "QUANTIDADE", "PRECO", "IPI", "SUBTRI"};
+
+std::optional<int> wholeNumber(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+} // namespace
+
+ItemImportColumnMap::ItemImportColumnMap(TDMTab &dm) : m_dm(dm) {}
+
+QString ItemImportColumnMap::valueName(int campo)
+{
+    return campo >= 1 && campo <= kImportValues ? QString::fromLatin1(kValueNames[campo - 1]) : QString();
+}
+
+void ItemImportColumnMap::ensureRows()
+{
+    FbTransaction transaction(m_dm.DalmorLocalFB);
+    Statement exists(m_dm.DalmorLocalFB, QStringLiteral("select count(*) from IMPPEDEXC where CAMPO = ?"));
+    Statement insert(m_dm.DalmorLocalFB, QStringLiteral("insert into IMPPEDEXC values (?, ?, ?)"));
+    for (int campo = 1; campo <= kImportValues; ++campo) {
+        if (exists.scalar({campo}).toInt() == 0)
+            insert.exec({campo, valueName(campo), QVariant()});
+        exists.close();
+    }
+    transaction.commit();
+}
+
+std::array<int, kImportValues> ItemImportColumnMap::columns()
+{
+    std::array<int, kImportValues> result{};
+    Statement rows(m_dm.DalmorLocalFB, QStringLiteral("select CAMPO, COLUNANOEXCEL from IMPPEDEXC"));
+    rows.exec();
+    while (rows.next()) {
+        const int campo = rows.value(0).toInt();
+        if (campo >= 1 && campo <= kImportValues)
+            result[static_cast<std::size_t>(campo - 1)] = rows.value(1).toInt();
+    }
+    return result;
+}
+
+void ItemImportColumnMap::setColumn(int campo, int column)
+{
+    Statement(m_dm.DalmorLocalFB, QStringLiteral("update IMPPEDEXC set COLUNANOEXCEL = ? where CAMPO = ?"))
+        .exec({column, campo});
+}
+
+QString mappedCell(const SpreadsheetGrid &grid, const std::array<int, kImportValues> &columns, int value, int row)
+{
+    if (value < 1 || value > kImportValues)
+        return QStringLiteral(".");
+    const int column = columns[static_cast<std::size_t>(value - 1)];
+    if (column <= 0 || column > grid.columnCount || row < 0 || row >= grid.rowCount())
+        return QStringLiteral(".");
+    return grid.cell(row, column - 1);
+}
+
+SpreadsheetItemImport::SpreadsheetItemImport(TDMTab &dm, OrderContext order) : m_dm(dm), m_order(std::move(order)) {}
+
+ItemImportResult SpreadsheetItemImport::run(const SpreadsheetGrid &grid, const QString &startLine,
+                                            const std::function<void(const QString &)> &progress)
+{
+    ItemImportResult result;
+    const std::optional<int> line = wholeNumber(startLine);
+    if (!line || *line < 1) {
+        result.messages << kImportStartLine;
+        return result;
+    }
+    const std::array<int, kImportValues> columns = ItemImportColumnMap(m_dm).columns();
+    const int first = *line - 1;
+    const QString firstCode = mappedCell(grid, columns, ImportCodigo, first);
+    if (firstCode.isEmpty() || firstCode == QLatin1String(".")) {
+        result.messages << kImportNoSheet;
+        return result;
+    }
+    result.started = true;
+
+    ProductSearch search(m_dm);
+    ItemSave save(m_dm);
+    const ProductScope scope{m_order.codRep, false, searchCollection(m_order.colecao)};
+    for (int row = first; row < grid.rowCount(); ++row) {
+        const QString code = mappedCell(grid, columns, ImportCodigo, row);
+        const QString quantityText = mappedCell(grid, columns, ImportQuantidade, row);
+        const QString priceText = mappedCell(grid, columns, ImportPreco, row);
+        QString ipiText = mappedCell(grid, columns, ImportIpi, row);
+        QString stText = mappedCell(grid, columns, ImportSubTri, row);
+        if (progress)
+            progress(code);
+
+        const std::vector<ProductRow> found = search.confirm(code, scope);
+        if (found.empty() || found.front().codDaFabrica.toString() != code) {
+            result.messages << QStringLiteral("PRODUTO NÃO EXISTE - ") + code;
+            continue;
+        }
+        const std::optional<int> quantity = wholeNumber(quantityText);
+        if (!quantity) {
+            result.messages << QStringLiteral("QUANTIDADE INVÁLIDA NA LINHA %1 - %2 - LINHA NÃO IMPORTADA")
+                                   .arg(row + 1)
+                                   .arg(code);
+            continue;
+        }
+        ProductItem item = productItem(m_dm, m_order, found.front(), *quantity);
+        if (item.refused) {
+            result.messages << item.message;
+            continue;
+        }
+        ItemEntry &entry = item.entry;
+        const QString productIpi = entry.percIpi;
+        const QString productSt = entry.subTri;
+        if (priceText != QLatin1String("."))
+            entry.valDig = priceText;
+        if (!readTypedNumber(ipiText))
+            ipiText = QStringLiteral("0");
+        entry.percIpi = ipiText == QLatin1String("0") ? productIpi : ipiText;
+        if (!readTypedNumber(stText))
+            stText = QStringLiteral("0");
+        entry.subTri = stText == QLatin1String("0") ? productSt : stText;
+        if (ProductData(m_dm).clientSt(m_order.codRep, m_order.codCli))
+            entry.subTri = productSt; // the client's ST, whatever the sheet says
+
+        const ItemSaveResult saved = save.save(entry);
+        if (saved.saved)
+            ++result.saved;
+        else
+            result.messages << saved.message;
+    }
+    result.messages << kImportDone;
+    return result;
+}
+
+} // namespace repquib

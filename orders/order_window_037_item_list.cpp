@@ -1,0 +1,24 @@
+#include "orders/order_window_037.h"
+
+#include "ui/template/window_catalog.h"
+
+#include "ui_order_header_screen_037.h"
+
+namespace repquib {
+
+void TRepForDet037::ItensPedidoClick()
+{
+    if (NaoFazPag == 1) {
+        MostraMensagem(0, QStringLiteral("VC DEVE FECHAR A TELA DE LANÇAMENTO DE REFERÊNCIAS"));
+        return;
+    }
+    int pedido = 0;
+    if (!readPedido(pedido))
+        return;
+    openWindow(40, {{QStringLiteral("Pedido"), pedido},
+                    {QStringLiteral("CodRep"), m_header->CodigoFornecedor->text().toInt()}});
+    // The list may have changed the items: the order needs its calculation again.
+    SitPed = 999;
+}
+
+} // namespace repquib
