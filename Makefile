@@ -1,6 +1,9 @@
 # RepQuib: `make run` sets up, builds and starts the program; `make test` sets up, builds and runs every test;
+# `make test` builds in a folder of its own without optimisation; `make bench` uses the optimised build.
 # `make test-sanitize` builds the logic tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
 BUILD_DIR ?= build
+# The tests build apart, unoptimised ("Check"): the build is most of a test run's time.
+TEST_DIR ?= build-test
 SANITIZE_DIR ?= build-sanitize
 # The test programs labelled so (LABELS in repquib_add_tests) run under the sanitizers.
 SANITIZE_LABEL ?= logic
@@ -36,11 +39,13 @@ build: configure
 run: deps-run build-run
 	REPQUIB_HOME="$(REPQUIB_HOME)" ./scripts/start.sh $(BUILD_DIR)
 
-test: deps-test build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+test: deps-test
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Check
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 test-sanitize: deps-test
-	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREPQUIB_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Check -DREPQUIB_SANITIZE=ON
 	$(SANITIZER_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS) --target repquib_tests_$(SANITIZE_LABEL)
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen \
 		ctest -L '^$(SANITIZE_LABEL)$$' --output-on-failure -j $(JOBS)
@@ -49,4 +54,4 @@ bench: deps-test build
 	$(BUILD_DIR)/bench/repquib_bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(SANITIZE_DIR)

@@ -2,18 +2,69 @@
 
 #include "data/fresh_databases.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSqlError>
 
 #include <stdexcept>
 
 namespace repquib::testing {
 
+namespace {
+
+const Database allDatabases[] = {Database::Main, Database::MasterData, Database::Local};
+
+// Making the three databases takes seconds of engine work, and every test runs in a
+// process of its own. So each build of a test program makes them once, in a folder
+// beside the program, and every test copies that set. The folder holds the program's
+// time and size: a new build makes a new set.
+QString templateFolder()
+{
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QByteArray stamp = QByteArray::number(program.lastModified().toMSecsSinceEpoch()) + ' '
+                             + QByteArray::number(program.size());
+    const QString folder = program.absoluteFilePath() + QStringLiteral("-databases");
+
+    QLockFile lock(folder + QStringLiteral(".lock"));
+    lock.setStaleLockTime(5 * 60 * 1000);
+    if (!lock.lock())
+        throw std::runtime_error("the database templates are locked");
+
+    QFile stampFile(QDir(folder).filePath(QStringLiteral("stamp")));
+    if (stampFile.open(QIODevice::ReadOnly) && stampFile.readAll() == stamp)
+        return folder;
+    stampFile.close();
+
+    // The stamp is written last: a set left half made by a crash is made again.
+    QDir(folder).removeRecursively();
+    createFreshDatabases(folder);
+    if (!stampFile.open(QIODevice::WriteOnly) || stampFile.write(stamp) != stamp.size())
+        throw std::runtime_error("the database template stamp cannot be written");
+    return folder;
+}
+
+} // namespace
+
 TestDatabases::TestDatabases() : m_folder(m_dir.path() + QStringLiteral("/DadosFB"))
 {
     if (!m_dir.isValid())
         throw std::runtime_error("no temporary folder");
-    createFreshDatabases(m_folder);
+    if (!QCoreApplication::instance()) {
+        createFreshDatabases(m_folder);
+        return;
+    }
+    const QDir source(templateFolder());
+    if (!QDir().mkpath(m_folder))
+        throw std::runtime_error("no folder for the test databases");
+    for (Database db : allDatabases) {
+        const QString name = databaseFileName(db);
+        if (!QFile::copy(source.filePath(name), QDir(m_folder).filePath(name)))
+            throw std::runtime_error("a template database cannot be copied");
+    }
 }
 
 QString TestDatabases::path(Database db) const
