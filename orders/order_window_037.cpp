@@ -238,7 +238,6 @@ void TRepForDet037::bindHeader()
                                                             m_header->SpeedButton6, m_header->LabelColecao,
                                                             m_header->DataEntregaD})
         hidden->hide();
-    m_header->SpeedButton6->setEnabled(false);
     m_header->SpeedButton3->setEnabled(false);
     m_header->DataEntregaD->setInputMask(QStringLiteral("00/00/0000;_"));
     m_header->DataEntregaD->installEventFilter(this);

@@ -276,6 +276,7 @@ void TRepForDet037::showCollection()
     const bool shown = ManufacturerFlags(ParEmp).asksCollection();
     m_header->Colecao->setVisible(shown);
     m_header->LabelColecao->setVisible(shown);
+    m_header->SpeedButton6->setVisible(shown);
 }
 
 void TRepForDet037::LimpaCapaPedido()

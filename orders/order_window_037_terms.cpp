@@ -180,6 +180,7 @@ void TRepForDet037::bindTerms()
         return false;
     });
     connect(h.SpeedButton7, &QToolButton::clicked, this, [this] { abrePickList(PickKind::Referencia); });
+    connect(h.SpeedButton6, &QToolButton::clicked, this, [this] { abrePickList(PickKind::Colecao); });
 
     // Order total, shown with its thousands groups once left.
     new FieldHook(h.ValTotPed, [this](QEvent *event) {

@@ -3,6 +3,7 @@
 // the sales person and the manufacturer load, the client's remark and history panels,
 // the commission percentages, and a whole header saved and opened again.
 #include "orders/order_window_037.h"
+#include "orders/pick_lists.h"
 #include "platform/question_dialog.h"
 #include "tests/notice_catcher.h"
 #include "tests/orders/header_rows.h"
@@ -459,4 +460,20 @@ TEST_F(OrderWindowHeaderTest, AWholeHeaderFilledThroughTheWindowIsSavedAndOpened
     for (const char *name : fields)
         after << edit(name)->text();
     EXPECT_EQ(after, before);
+}
+
+TEST_F(OrderWindowHeaderTest, TheItemsReferenceListShowsTheProductsPriceTables)
+{
+    execute(f.dm().DalmorQuibTransFB, QStringLiteral("insert into PREPRO (LINHA, CLASSE, SEQ, REFERENCIA, PRECO) "
+                                                     "values (5, 1, 1, 'TAB-B', 10)"));
+    execute(f.dm().DalmorQuibTransFB, QStringLiteral("insert into PREPRO (LINHA, CLASSE, SEQ, REFERENCIA, PRECO) "
+                                                     "values (5, 1, 2, 'OUTRA', 12)"));
+    quickHeader();
+    window->abreReferenciasItem({1, 1});
+    QWidget *list = find<QWidget>("TelaCon");
+    ASSERT_TRUE(list->isVisible());
+    auto *grid = list->findChild<QTableWidget *>(QStringLiteral("GridCon"));
+    ASSERT_EQ(grid->rowCount(), 1);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(edit("ReferenciaItem")->text(), QStringLiteral("TAB-B"));
 }
