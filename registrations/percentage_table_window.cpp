@@ -120,7 +120,7 @@ void TabelaPercentualJanela::buildPanels()
     auto *row = new QHBoxLayout(Tela1);
     auto *edicao = new QFrame(Tela1);
     edicao->setObjectName(QStringLiteral("Edicao"));
-    edicao->setFrameShape(QFrame::StyledPanel);
+    edicao->setFrameShape(QFrame::NoFrame);
     auto *grid = new QGridLayout(edicao);
     row->addWidget(edicao, 2);
 
@@ -164,7 +164,7 @@ void TabelaPercentualJanela::buildPanels()
 
     auto *tela2 = new QFrame(Tela1);
     tela2->setObjectName(QStringLiteral("Tela2"));
-    tela2->setFrameShape(QFrame::StyledPanel);
+    tela2->setFrameShape(QFrame::NoFrame);
     auto *column = new QVBoxLayout(tela2);
     DBGrid1 = new QTableView(tela2);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -172,8 +172,8 @@ void TabelaPercentualJanela::buildPanels()
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->hide();
-    std::vector<QueryModel::Column> columns{col(QStringLiteral("CODREP"), def.salesPerson ? QStringLiteral("Cod.Rep")
-                                                                                           : QStringLiteral("CODREP"))};
+    std::vector<QueryModel::Column> columns{col(QStringLiteral("CODREP"), def.salesPerson && !def.client ? QStringLiteral("Cod.Rep")
+                                                                                                          : QStringLiteral("CODREP"))};
     if (def.salesPerson)
         columns.push_back(col(QStringLiteral("CODVEN"), def.client ? QStringLiteral("COD.VEN.") : QStringLiteral("Cod.Vend.")));
     if (def.client)
@@ -217,8 +217,15 @@ void TabelaPercentualJanela::pointB()
         MostraMensagem(e.message());
     }
     m_model->reload();
-    DBGrid1->setColumnWidth(0, 110);
-    DBGrid1->setColumnWidth(1, 116);
+    const TabelaPercentualDef &def = m_tabela.def();
+    if (!def.client) {
+        DBGrid1->setColumnWidth(0, 110);
+        DBGrid1->setColumnWidth(1, 116);
+    } else {
+        const int cliColumn = def.salesPerson ? 2 : 1;
+        DBGrid1->setColumnWidth(cliColumn, 135);
+        DBGrid1->setColumnWidth(cliColumn + 1, 142);
+    }
     Rep->setFocus(Qt::OtherFocusReason);
 }
 

@@ -179,6 +179,8 @@ protected:
     QGridLayout *entryLayout() const { return m_entry; }
     int nextEntryRow() { return m_entryRow++; }
     void addEntryRow(const QString &labelText, QWidget *field, QWidget *beside = nullptr);
+    // Gives the label column a width and each label the height its wrapped text needs.
+    void keepLabelsWhole(int labelWidth);
 
     // Runs a database step; an error goes to the error report and false is returned.
     bool guarded(const std::function<void()> &step);

@@ -126,6 +126,19 @@ void CadastroPadrao::buildEntryPanel()
     connect(BitBtn2, &QPushButton::clicked, this, &CadastroPadrao::BitBtn2Click);
 }
 
+void CadastroPadrao::keepLabelsWhole(int labelWidth)
+{
+    m_entry->setColumnMinimumWidth(0, labelWidth);
+    for (int row = 0; row < m_entry->rowCount(); ++row) {
+        QLayoutItem *item = m_entry->itemAtPosition(row, 0);
+        auto *label = item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
+        if (!label)
+            continue;
+        label->setFixedWidth(labelWidth);
+        label->setMinimumHeight(label->heightForWidth(labelWidth));
+    }
+}
+
 void CadastroPadrao::addEntryRow(const QString &labelText, QWidget *field, QWidget *beside)
 {
     const int row = nextEntryRow();

@@ -9,7 +9,9 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QGridLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -117,8 +119,14 @@ TRepForDet012::TRepForDet012(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, p
     ConCom->setObjectName(QStringLiteral("ConCom"));
     ConCom->setToolTip(QStringLiteral("A comissão do vendedor é liberada sempre na baixa do pedido, "
                                       "independente do cadastro da representada"));
-    addEntryRow(QString(), ConCom);
+    // The box comes after GRAVA, as in the tab order.
+    entryLayout()->addWidget(ConCom, 201, 1, 1, 2);
+    entryLayout()->setRowStretch(201, 0);
+    entryLayout()->setRowStretch(202, 1);
+    keepLabelsWhole(170);
     setTabOrder(BitBtn2, ConCom);
+    if (QPlainTextEdit *complemento = memo(QStringLiteral("Complemento")))
+        complemento->setMaximumHeight(110);
 
     disconnect(BitBtn2, &QPushButton::clicked, nullptr, nullptr);
     connect(BitBtn2, &QPushButton::clicked, this, [this] { GravaClick(); });

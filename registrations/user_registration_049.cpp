@@ -7,6 +7,7 @@
 #include "ui/template/window_catalog.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,7 +85,10 @@ TRepForDet049::TRepForDet049(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, p
         e->setEchoMode(QLineEdit::Password);
     ResAce = new QCheckBox(QStringLiteral("Restringir acesso"), Tela1);
     ResAce->setObjectName(QStringLiteral("ResAce"));
-    addEntryRow(QString(), ResAce);
+    entryLayout()->addWidget(ResAce, 201, 1, 1, 2);
+    entryLayout()->setRowStretch(201, 0);
+    entryLayout()->setRowStretch(202, 1);
+    keepLabelsWhole(170);
     setTabOrder(BitBtn2, ResAce);
 
     disconnect(BitBtn2, &QPushButton::clicked, nullptr, nullptr);
