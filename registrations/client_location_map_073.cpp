@@ -52,6 +52,7 @@ TRepForDet073::TRepForDet073(TDMTab &dm, QWidget *parent)
     if (auto *footer = qobject_cast<QBoxLayout *>(TelaRodaPe->layout()))
         footer->insertWidget(footer->count() > 0 ? 1 : 0, SpeedButton6);
     connect(SpeedButton6, &QPushButton::clicked, this, &TRepForDet073::SpeedButton6Click);
+    Teclado->hide(); // the touch keyboard never shows here
 
     const MapServices services = mapServicesFromSettings();
     m_ui->WebGMaps1->setTileSource(new TileSource(services.tileTemplate, services.cacheFolder, this));

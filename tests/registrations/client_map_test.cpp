@@ -56,6 +56,7 @@ TEST(ClientLocationMap, SearchesTheClientAddressAndCentresOnTheAnswer)
         RegistrationFixture::showActive(&window);
         EXPECT_EQ(window.nomeMostrado(), QStringLiteral("LOJA ITU"));
         EXPECT_EQ(window.enderecoMostrado(), QStringLiteral("RUA A 10 - CENTRO - ITU - SP - BRASIL"));
+        EXPECT_FALSE(window.Teclado->isVisible()) << "no touch keyboard in this window";
         const int zoom = window.mapa()->zoom();
         QSignalSpy found(window.geocoder(), &Geocoder::found);
         for (int click = 1; click <= 2; ++click) {
