@@ -3,7 +3,10 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "ui/template/work_area.h"
-#include "platform/web_map.h"
+#include "platform/geocoder.h"
+#include "platform/map_settings.h"
+#include "platform/map_view.h"
+#include "platform/tile_source.h"
 
 #include "ui_client_location_map_073.h"
 
@@ -49,6 +52,13 @@ TRepForDet073::TRepForDet073(TDMTab &dm, QWidget *parent)
     if (auto *footer = qobject_cast<QBoxLayout *>(TelaRodaPe->layout()))
         footer->insertWidget(footer->count() > 0 ? 1 : 0, SpeedButton6);
     connect(SpeedButton6, &QPushButton::clicked, this, &TRepForDet073::SpeedButton6Click);
+    Teclado->hide(); // the touch keyboard never shows here
+
+    const MapServices services = mapServicesFromSettings();
+    m_ui->WebGMaps1->setTileSource(new TileSource(services.tileTemplate, services.cacheFolder, this));
+    m_geocoder = new Geocoder(services.searchUrl, this);
+    // Nothing found or no network: the map stays where it was, silently.
+    connect(m_geocoder, &Geocoder::found, m_ui->WebGMaps1, &MapView::panTo);
 }
 
 TRepForDet073::~TRepForDet073()
@@ -88,13 +98,18 @@ void TRepForDet073::leCliente()
 
 void TRepForDet073::SpeedButton6Click()
 {
-    // Nothing found or no browser: the window stays as it was, silently.
-    showAddressOnMap(Endereco);
+    m_geocoder->search(Endereco);
+    m_ui->WebGMaps1->setVisible(true);
 }
 
 QString TRepForDet073::nomeMostrado() const
 {
     return m_ui->NomCliL->text();
+}
+
+MapView *TRepForDet073::mapa() const
+{
+    return m_ui->WebGMaps1;
 }
 
 QString TRepForDet073::enderecoMostrado() const

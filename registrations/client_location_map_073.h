@@ -12,8 +12,11 @@ class ClientLocationMap073;
 
 namespace repquib {
 
-// The client's name and address, and "CLIQUE PARA LOCALIZAR", which shows the
-// address on a web map in the browser.
+class Geocoder;
+class MapView;
+
+// The client's name and address over a map; "CLIQUE PARA LOCALIZAR" searches the
+// address and moves the map there (a failed search leaves the map where it was).
 class TRepForDet073 : public TelaPadrao {
     Q_OBJECT
 public:
@@ -31,6 +34,8 @@ public:
     void SpeedButton6Click();
     QString nomeMostrado() const;
     QString enderecoMostrado() const;
+    MapView *mapa() const;
+    Geocoder *geocoder() const { return m_geocoder; }
 
 protected:
     bool event(QEvent *event) override;
@@ -39,6 +44,7 @@ private:
     void leCliente();
 
     std::unique_ptr<::Ui::ClientLocationMap073> m_ui;
+    Geocoder *m_geocoder = nullptr;
 };
 
 // The address of a client row (column -> value) as the map searches it.

@@ -1,38 +1,44 @@
-// The client location map: the address searched and the page opened in the browser.
-#include "platform/web_map.h"
+// The client location map: the address searched and the map moved to the answer of
+// a stub address-search service.
+#include "platform/geocoder.h"
+#include "platform/map_view.h"
 #include "registrations/client_location_map_073.h"
+#include "tests/platform/stub_http_server.h"
 #include "tests/registrations/registration_fixture.h"
 
 #include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
 using namespace repquib;
 using repquib::testing::RegistrationFixture;
+using repquib::testing::StubHttpServer;
 
-TEST(WebMap, TheAddressIsEncodedIntoTheSearchPage)
-{
-    const struct {
-        const char *address;
-        const char *urlTemplate;
-        const char *url; // "" : nothing to open
-    } cases[] = {
-        {"RUA A 10 - CENTRO - ITU - SP - BRASIL", "https://www.openstreetmap.org/search?query=%1",
-         "https://www.openstreetmap.org/search?query=RUA%20A%2010%20-%20CENTRO%20-%20ITU%20-%20SP%20-%20BRASIL"},
-        {"AV. SÃO JOÃO & CIA #2", "https://maps.example.com/?q=%1&key=K",
-         "https://maps.example.com/?q=AV.%20S%C3%83O%20JO%C3%83O%20%26%20CIA%20%232&key=K"},
-        {"", "https://www.openstreetmap.org/search?query=%1", ""},
-        {"RUA A", "file:///bin/sh?%1", ""},
-        {"RUA A", "https://www.openstreetmap.org/search", ""},
-    };
-    for (const auto &c : cases) {
-        const QUrl url = mapSearchUrl(QString::fromUtf8(c.address), QString::fromUtf8(c.urlTemplate));
-        EXPECT_EQ(url.toString(QUrl::FullyEncoded), QString::fromUtf8(c.url)) << c.address << " in " << c.urlTemplate;
+namespace {
+
+// Points the map settings at the stub server, in a settings folder of its own.
+class MapSettings {
+public:
+    explicit MapSettings(const StubHttpServer &server)
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+        QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
+        settings.setValue(QStringLiteral("Mapa/Pesquisa"), server.baseUrl() + QStringLiteral("/search"));
+        settings.setValue(QStringLiteral("Mapa/Mosaicos"), server.baseUrl() + QStringLiteral("/{z}/{x}/{y}.png"));
+        settings.setValue(QStringLiteral("Mapa/Cache"), m_dir.filePath(QStringLiteral("tiles")));
     }
-}
 
-TEST(ClientLocationMap, ShowsTheClientAndOpensItsAddressOnTheMap)
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST(ClientLocationMap, SearchesTheClientAddressAndCentresOnTheAnswer)
 {
     RegistrationFixture f;
     f.insert(QStringLiteral("CLIENTE"), {{QStringLiteral("CODIGO"), 4}, {QStringLiteral("NOME"), QStringLiteral("LOJA ITU")},
@@ -41,30 +47,48 @@ TEST(ClientLocationMap, ShowsTheClientAndOpensItsAddressOnTheMap)
     f.insert(QStringLiteral("CLIENTE"), {{QStringLiteral("CODIGO"), 5}, {QStringLiteral("NOME"), QStringLiteral("SEM BAIRRO")},
                                          {QStringLiteral("RUA"), QStringLiteral("RUA B")}, {QStringLiteral("CIDADE"), QStringLiteral("ITU")},
                                          {QStringLiteral("UF"), QStringLiteral("SP")}});
-    QList<QUrl> opened;
-    setUrlOpener([&](const QUrl &url) {
-        opened << url;
-        return true;
-    });
+    StubHttpServer server;
+    server.answer(QStringLiteral("/search"), R"([{"lat":"-23.2642","lon":"-47.2992"}])");
+    MapSettings settings(server);
     {
         TRepForDet073 window(f.dm());
         window.CodCliTra = 4;
         RegistrationFixture::showActive(&window);
         EXPECT_EQ(window.nomeMostrado(), QStringLiteral("LOJA ITU"));
         EXPECT_EQ(window.enderecoMostrado(), QStringLiteral("RUA A 10 - CENTRO - ITU - SP - BRASIL"));
-        window.SpeedButton6->click();
-        window.SpeedButton6->click();
-        ASSERT_EQ(opened.size(), 2) << "each click searches again";
-        EXPECT_EQ(QUrlQuery(opened[0]).queryItemValue(QStringLiteral("query"), QUrl::FullyDecoded),
+        EXPECT_FALSE(window.Teclado->isVisible()) << "no touch keyboard in this window";
+        const int zoom = window.mapa()->zoom();
+        QSignalSpy found(window.geocoder(), &Geocoder::found);
+        for (int click = 1; click <= 2; ++click) {
+            window.SpeedButton6->click();
+            ASSERT_TRUE(found.wait(5000)) << "click " << click;
+            EXPECT_DOUBLE_EQ(window.mapa()->centre().x(), -23.2642);
+            EXPECT_DOUBLE_EQ(window.mapa()->centre().y(), -47.2992);
+            EXPECT_EQ(window.mapa()->zoom(), zoom) << "the zoom is kept";
+        }
+        const QStringList searches = server.requests.filter(QStringLiteral("/search?"));
+        ASSERT_EQ(searches.size(), 2) << "each click searches again";
+        EXPECT_EQ(QUrlQuery(QUrl(searches[0])).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded),
                   QStringLiteral("RUA A 10 - CENTRO - ITU - SP - BRASIL"));
+
+        server.answer(QStringLiteral("/search"), "[]");
+        window.mapa()->panTo(-22.9, -47.06);
+        QSignalSpy notFound(window.geocoder(), &Geocoder::notFound);
+        window.SpeedButton6->click();
+        ASSERT_TRUE(notFound.wait(5000));
+        EXPECT_DOUBLE_EQ(window.mapa()->centre().x(), -22.9) << "a failed search leaves the map where it was";
+        EXPECT_DOUBLE_EQ(window.mapa()->centre().y(), -47.06);
     }
     for (int code : {5, 99}) {
         TRepForDet073 window(f.dm());
         window.CodCliTra = code;
         RegistrationFixture::showActive(&window);
         EXPECT_TRUE(window.enderecoMostrado().isEmpty()) << "a missing part, or no client: no address";
+        const QPointF before = window.mapa()->centre();
+        QSignalSpy notFound(window.geocoder(), &Geocoder::notFound);
         window.SpeedButton6->click();
+        ASSERT_TRUE(notFound.wait(5000));
+        EXPECT_EQ(window.mapa()->centre(), before);
     }
-    EXPECT_EQ(opened.size(), 2) << "an empty address opens nothing";
-    setUrlOpener({});
+    EXPECT_EQ(server.requests.filter(QStringLiteral("/search?")).size(), 3) << "an empty address asks nobody";
 }
