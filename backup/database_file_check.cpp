@@ -15,7 +15,7 @@ namespace repquib {
 
 namespace {
 
-constexpr qint64 kHeaderBytes = 64;
+constexpr qint64 kHeaderPageBytes = 64;
 constexpr int kPageSizeOffset = 16;
 
 // A name from the file's own catalogue, quoted so that it cannot change the statement.
@@ -30,9 +30,9 @@ CopyResult checkLength(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return CopyResult::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    const QByteArray header = file.read(kHeaderBytes);
+    const QByteArray header = file.read(kHeaderPageBytes);
     quint16 pageSize = 0;
-    if (header.size() == kHeaderBytes)
+    if (header.size() == kHeaderPageBytes)
         std::memcpy(&pageSize, header.constData() + kPageSizeOffset, sizeof pageSize);
     if (pageSize < 1024 || (pageSize & (pageSize - 1)) != 0)
         return CopyResult::failure(QStringLiteral("%1: não é um banco de dados Firebird").arg(path));

@@ -27,7 +27,7 @@ namespace {
 
 using namespace repquib;
 
-constexpr int kClients = 50000;
+constexpr int kListedClients = 50000;
 constexpr int kInserts = 10000;
 constexpr int kUpdates = 200;
 
@@ -44,13 +44,13 @@ double peakMegabytes()
 }
 
 // Fresh databases with the clients, made once for the whole run.
-struct Fixture {
+struct ClientListFixture {
     QTemporaryDir dir;
     std::unique_ptr<TDMTab> dm;
     std::unique_ptr<bench::RawDatabase> raw;
     std::vector<QVariantMap> newClients; // for the inserts, codes past the stored ones
 
-    Fixture()
+    ClientListFixture()
     {
         const QString folder = dir.path() + QStringLiteral("/DadosFB");
         createFreshDatabases(folder);
@@ -60,7 +60,7 @@ struct Fixture {
         std::mt19937 random(20261212);
         const TableDef &cliente = schemaTable(QStringLiteral("CLIENTE"));
         FbTransaction transaction(dm->DalmorQuib);
-        for (int code = 1; code <= kClients; ++code)
+        for (int code = 1; code <= kListedClients; ++code)
             insertRow(dm->QServ, cliente, bench::realisticClient(code, random));
         transaction.commit();
         raw = std::make_unique<bench::RawDatabase>(QDir(folder).filePath(databaseFileName(Database::Main)));
@@ -69,9 +69,9 @@ struct Fixture {
     }
 };
 
-Fixture &fixture()
+ClientListFixture &clientListFixture()
 {
-    static Fixture instance;
+    static ClientListFixture instance;
     return instance;
 }
 
@@ -87,7 +87,7 @@ std::vector<QueryModel::Column> gridColumns()
 // the touch list taken from its rows.
 void BM_OpenClientList(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    ClientListFixture &f = clientListFixture();
     ClientList list(*f.dm);
     QueryModel model(f.dm->QCli, gridColumns());
     for (auto _ : state) {
@@ -104,7 +104,7 @@ BENCHMARK(BM_OpenClientList)->Unit(benchmark::kMillisecond);
 // One raw sorted select of the same rows.
 void BM_OpenClientList_Raw(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    ClientListFixture &f = clientListFixture();
     int rows = 0;
     for (auto _ : state)
         rows = f.raw->fetchAll(kClientListSql);
@@ -115,7 +115,7 @@ BENCHMARK(BM_OpenClientList_Raw)->Unit(benchmark::kMillisecond);
 // The grid's list alone, as the main window reloads it after each function.
 void BM_AbreListaClientes(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    ClientListFixture &f = clientListFixture();
     ClientList list(*f.dm);
     QueryModel model(f.dm->QCli, gridColumns());
     for (auto _ : state) {
@@ -129,7 +129,7 @@ BENCHMARK(BM_AbreListaClientes)->Unit(benchmark::kMillisecond);
 
 void BM_AbreListaClientes_Raw(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    ClientListFixture &f = clientListFixture();
     int rows = 0;
     for (auto _ : state)
         rows = f.raw->fetchAll(kClientListSql);
@@ -141,7 +141,7 @@ BENCHMARK(BM_AbreListaClientes_Raw)->Unit(benchmark::kMillisecond);
 // every round starts from the same table).
 void BM_PositionalInserts(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    ClientListFixture &f = clientListFixture();
     const TableDef &cliente = schemaTable(QStringLiteral("CLIENTE"));
     for (auto _ : state) {
         FbTransaction transaction(f.dm->DalmorQuib);
@@ -154,7 +154,7 @@ BENCHMARK(BM_PositionalInserts)->Unit(benchmark::kMillisecond);
 
 void BM_PositionalInserts_Raw(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    ClientListFixture &f = clientListFixture();
     const TableDef &cliente = schemaTable(QStringLiteral("CLIENTE"));
     // The same statement with "?" markers.
     const QByteArray markers = QStringLiteral("insert into CLIENTE values (%1)")
@@ -187,7 +187,7 @@ BENCHMARK(BM_PositionalInserts_Raw)->Unit(benchmark::kMillisecond);
 // 200 single-row updates in one transaction, as an order's recalculation writes its items.
 void BM_SingleRowUpdates(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    ClientListFixture &f = clientListFixture();
     SharedQuery &q = f.dm->QServ;
     for (auto _ : state) {
         FbTransaction transaction(f.dm->DalmorQuib);
@@ -205,7 +205,7 @@ BENCHMARK(BM_SingleRowUpdates)->Unit(benchmark::kMillisecond);
 
 void BM_SingleRowUpdates_Raw(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    ClientListFixture &f = clientListFixture();
     for (auto _ : state) {
         Firebird::ITransaction *transaction = f.raw->begin();
         {
@@ -227,7 +227,7 @@ BENCHMARK(BM_SingleRowUpdates_Raw)->Unit(benchmark::kMillisecond);
 // One key typed in the grid: the filter over the fetched rows and the grid's reload.
 void BM_SearchKeystroke(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    ClientListFixture &f = clientListFixture();
     ClientList list(*f.dm);
     QueryModel model(f.dm->QCli, gridColumns());
     list.AbreListaClientes(0);

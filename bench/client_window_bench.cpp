@@ -24,16 +24,16 @@ namespace {
 
 using namespace repquib;
 
-constexpr int kClients = 50000;
+constexpr int kWindowClients = 50000;
 constexpr int kOpened = 25000;  // the client the system opens and saves
 constexpr int kRawSaved = 25001; // the raw twin's own client
 
-struct Fixture {
+struct ClientWindowFixture {
     QTemporaryDir dir;
     std::unique_ptr<TDMTab> dm;
     std::unique_ptr<bench::RawDatabase> raw;
 
-    Fixture()
+    ClientWindowFixture()
     {
         const QString folder = dir.path() + QStringLiteral("/DadosFB");
         createFreshDatabases(folder);
@@ -43,7 +43,7 @@ struct Fixture {
         const TableDef &cliente = schemaTable(QStringLiteral("CLIENTE"));
         const TableDef &cliban = schemaTable(QStringLiteral("CLIBAN"));
         FbTransaction transaction(dm->DalmorQuib);
-        for (int code = 1; code <= kClients; ++code) {
+        for (int code = 1; code <= kWindowClients; ++code) {
             QVariantMap client = bench::realisticClient(code, random);
             client.insert(QStringLiteral("CGC"), QStringLiteral("11.222.333/0001-81"));
             insertRow(dm->QServ, cliente, client);
@@ -56,16 +56,16 @@ struct Fixture {
     }
 };
 
-Fixture &fixture()
+ClientWindowFixture &clientWindowFixture()
 {
-    static Fixture instance;
+    static ClientWindowFixture instance;
     return instance;
 }
 
 // Typing the code and leaving the field: the row, the code names and the registers.
 void BM_OpenClientWindow(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    ClientWindowFixture &f = clientWindowFixture();
     TRepForDet008 window(*f.dm);
     auto *code = window.findChild<QLineEdit *>(QStringLiteral("Edit1"));
     for (auto _ : state) {
@@ -78,7 +78,7 @@ BENCHMARK(BM_OpenClientWindow)->Unit(benchmark::kMillisecond);
 
 void BM_OpenClientWindow_Raw(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    ClientWindowFixture &f = clientWindowFixture();
     // The client row and its five registers; the four code names live in the other database.
     const char *const statements[] = {
         "select * from CLIENTE where CODIGO = 25000",
@@ -101,7 +101,7 @@ BENCHMARK(BM_OpenClientWindow_Raw)->Unit(benchmark::kMillisecond);
 // update of its 57 columns in one transaction.
 void BM_SaveClientWindow(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    ClientWindowFixture &f = clientWindowFixture();
     TRepForDet008 window(*f.dm);
     window.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QString::number(kOpened));
     window.Edit1Exit();
@@ -114,7 +114,7 @@ BENCHMARK(BM_SaveClientWindow)->Unit(benchmark::kMillisecond);
 
 void BM_SaveClientWindow_Raw(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    ClientWindowFixture &f = clientWindowFixture();
     const TableDef &cliente = schemaTable(QStringLiteral("CLIENTE"));
     QStringList sets;
     std::vector<const ColumnDef *> bound;

@@ -27,16 +27,16 @@ namespace {
 using namespace repquib;
 using Firebird::ThrowStatusWrapper;
 
-constexpr int kProducts = 20000;
-constexpr int kManufacturer = 5;
+constexpr int kEntryProducts = 20000;
+constexpr int kEntryManufacturer = 5;
 const QString kTyped = QStringLiteral("1234"); // what the user has typed so far
 
-struct Fixture {
+struct ItemEntryFixture {
     QTemporaryDir dir;
     std::unique_ptr<TDMTab> dm;
     std::unique_ptr<bench::RawDatabase> raw;
 
-    Fixture()
+    ItemEntryFixture()
     {
         const QString folder = dir.path() + QStringLiteral("/DadosFB");
         createFreshDatabases(folder);
@@ -49,8 +49,8 @@ struct Fixture {
             insert.prepare(QStringLiteral("insert into PRODUTO (COD_LINHA, COD_CLASSE, SEQ_USUARIO, COD_DA_FABRICA, "
                                           "DESCRICAO, LINHA, PRECO_VENDA, PERCIPI, SUBTRI, ESTOQUE, UNIDADE, "
                                           "LANPORREF, SEQTAM, ATIVADO) values (?, ?, ?, ?, ?, ?, ?, 10, 0, 5, 'PC', 0, 1, 0)"));
-            for (int seq = 1; seq <= kProducts; ++seq) {
-                insert.bindValue(0, kManufacturer);
+            for (int seq = 1; seq <= kEntryProducts; ++seq) {
+                insert.bindValue(0, kEntryManufacturer);
                 insert.bindValue(1, 1 + seq % 60);
                 insert.bindValue(2, seq);
                 insert.bindValue(3, QStringLiteral("%1").arg(seq * 7, 6, 10, QLatin1Char('0')));
@@ -66,17 +66,17 @@ struct Fixture {
     }
 };
 
-Fixture &fixture()
+ItemEntryFixture &itemEntryFixture()
 {
-    static Fixture f;
+    static ItemEntryFixture f;
     return f;
 }
 
 void BM_ItemEntryKeystroke(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    ItemEntryFixture &f = itemEntryFixture();
     ProductSearch search(*f.dm);
-    const ProductScope scope{kManufacturer, false, {}};
+    const ProductScope scope{kEntryManufacturer, false, {}};
     std::size_t rows = 0;
     for (auto _ : state) {
         const auto found = search.search(kTyped, scope);
@@ -93,7 +93,7 @@ FB_MESSAGE(LikeIn, ThrowStatusWrapper, (FB_VARCHAR(24), pattern)(FB_INTEGER, lin
 
 void BM_ItemEntryKeystroke_Raw(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    ItemEntryFixture &f = itemEntryFixture();
     bench::RawDatabase &raw = *f.raw;
     ThrowStatusWrapper &status = raw.status();
     const std::string typed = kTyped.toStdString();
@@ -103,7 +103,7 @@ void BM_ItemEntryKeystroke_Raw(benchmark::State &state)
         Firebird::ITransaction *transaction = raw.attachment()->startTransaction(&status, 0, nullptr);
         ExactIn exactIn(&status, raw.master());
         exactIn->code.set(typed.c_str());
-        exactIn->linha = kManufacturer;
+        exactIn->linha = kEntryManufacturer;
         exactIn->codeNull = exactIn->linhaNull = FB_FALSE;
         ExactOut exactOut(&status, raw.master());
         raw.attachment()->execute(&status, transaction, 0,
@@ -112,7 +112,7 @@ void BM_ItemEntryKeystroke_Raw(benchmark::State &state)
 
         LikeIn likeIn(&status, raw.master());
         likeIn->pattern.set(pattern.c_str());
-        likeIn->linha = kManufacturer;
+        likeIn->linha = kEntryManufacturer;
         likeIn->patternNull = likeIn->linhaNull = FB_FALSE;
         Firebird::IResultSet *cursor = raw.attachment()->openCursor(
             &status, transaction, 0,

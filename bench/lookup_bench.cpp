@@ -30,8 +30,8 @@ namespace {
 
 using namespace repquib;
 
-constexpr int kProducts = 20000;
-constexpr int kClients = 50000;
+constexpr int kLookupProducts = 20000;
+constexpr int kLookupClients = 50000;
 
 const char *const kItem[] = {"CAMISA", "CAMISETA", "BERMUDA", "CALÇA", "SAIA", "VESTIDO", "BLUSA", "JAQUETA",
                              "MEIA", "CUECA", "PIJAMA", "BONÉ", "CINTO", "SAPATO", "SANDÁLIA", "TÊNIS", "BOLSA",
@@ -105,7 +105,7 @@ struct LookupData {
         BulkInsert sizes(dm->DalmorQuibTransFB, QStringLiteral("TAMPRO"));
         BulkInsert colours(dm->DalmorQuibTransFB, QStringLiteral("CORPRO"));
         BulkInsert prices(dm->DalmorQuibTransFB, QStringLiteral("PREPRO"));
-        for (int seq = 1; seq <= kProducts; ++seq) {
+        for (int seq = 1; seq <= kLookupProducts; ++seq) {
             const int linha = 1 + static_cast<int>(random() % 40);
             const int classe = 1 + static_cast<int>(random() % 60);
             const double price = 9.9 + static_cast<double>(random() % 50000) / 100.0;
@@ -145,7 +145,7 @@ struct LookupData {
     {
         FbTransaction transaction(dm->DalmorQuib);
         BulkInsert clients(dm->DalmorQuib, QStringLiteral("CLIENTE"));
-        for (int code = 1; code <= kClients; ++code)
+        for (int code = 1; code <= kLookupClients; ++code)
             clients.row(bench::realisticClient(code, random));
         transaction.commit();
     }

@@ -28,17 +28,17 @@ using namespace repquib;
 using Firebird::FbDate;
 using Firebird::ThrowStatusWrapper;
 
-constexpr int kOrder = 1;
-constexpr int kItems = 200;
+constexpr int kCalculatedOrder = 1;
+constexpr int kCalculatedItems = 200;
 
-struct Fixture {
+struct CalculationFixture {
     QTemporaryDir dir;
     QString copies;
     std::unique_ptr<TDMTab> dm;
     std::unique_ptr<bench::RawDatabase> rawMain;
     std::unique_ptr<bench::RawDatabase> rawMaster;
 
-    Fixture()
+    CalculationFixture()
     {
         const QString folder = dir.path() + QStringLiteral("/DadosFB");
         copies = dir.path() + QStringLiteral("/CopiaPedidoXml");
@@ -46,17 +46,17 @@ struct Fixture {
         dm = std::make_unique<TDMTab>();
         dm->useDatabasesIn(folder);
         insertRow(dm->QServ, schemaTable(QStringLiteral("CAPPED")),
-                  {{QStringLiteral("PEDIDO"), kOrder}, {QStringLiteral("CODIGOFORNECEDOR"), 5}});
+                  {{QStringLiteral("PEDIDO"), kCalculatedOrder}, {QStringLiteral("CODIGOFORNECEDOR"), 5}});
         {
             OrderWrite write(*dm);
-            for (int product = 1; product <= kItems; ++product) {
+            for (int product = 1; product <= kCalculatedItems; ++product) {
                 insertRow(dm->QTransf, schemaTable(QStringLiteral("PRODUTO")),
                           {{QStringLiteral("COD_LINHA"), 5}, {QStringLiteral("COD_CLASSE"), 1},
                            {QStringLiteral("SEQ_USUARIO"), product},
                            {QStringLiteral("COD_DA_FABRICA"), QStringLiteral("REF%1").arg(product)},
                            {QStringLiteral("ESTOQUE"), 1000}});
                 insertRow(dm->QServ, schemaTable(QStringLiteral("IMPPED")),
-                          {{QStringLiteral("PEDIDO"), kOrder}, {QStringLiteral("FORNECEDOR"), 5},
+                          {{QStringLiteral("PEDIDO"), kCalculatedOrder}, {QStringLiteral("FORNECEDOR"), 5},
                            {QStringLiteral("CLASSE"), 1}, {QStringLiteral("SEQUSUARIO"), product},
                            {QStringLiteral("COR"), QStringLiteral("AZUL")}, {QStringLiteral("SEQ"), product},
                            {QStringLiteral("ITEM"), product},
@@ -74,41 +74,41 @@ struct Fixture {
     void calculate()
     {
         CalculationRequest request;
-        request.recalculation.pedido = kOrder;
+        request.recalculation.pedido = kCalculatedOrder;
         request.parEmp = QString(70, QLatin1Char('0'));
         if (!OrderCalculation(*dm, copies).CalPedIDOClick(request).done)
             throw std::runtime_error("calculation refused");
     }
 };
 
-Fixture &fixture()
+CalculationFixture &calculationFixture()
 {
-    static Fixture instance;
+    static CalculationFixture instance;
     return instance;
 }
 
 // The whole button: recalculation, stock reversal and exit, XML copy.
 void BM_OrderCalculationWithStock(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    CalculationFixture &f = calculationFixture();
     for (auto _ : state)
         f.calculate();
-    state.counters["items"] = kItems;
+    state.counters["items"] = kCalculatedItems;
 }
 BENCHMARK(BM_OrderCalculationWithStock)->Unit(benchmark::kMillisecond);
 
 // The stock part alone: reversal and exit in one transaction per database.
 void BM_OrderStockExit(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    CalculationFixture &f = calculationFixture();
     for (auto _ : state) {
         OrderWrite write(*f.dm);
         OrderStock stock(*f.dm);
-        stock.EstornaEstoquePedido(kOrder);
-        stock.BaixaEstoquePedido(kOrder);
+        stock.EstornaEstoquePedido(kCalculatedOrder);
+        stock.BaixaEstoquePedido(kCalculatedOrder);
         write.commit();
     }
-    state.counters["items"] = kItems;
+    state.counters["items"] = kCalculatedItems;
 }
 BENCHMARK(BM_OrderStockExit)->Unit(benchmark::kMillisecond);
 
@@ -123,7 +123,7 @@ FB_MESSAGE(MovementRow, ThrowStatusWrapper,
 // order's movements deleted, 200 movements written and 200 stock rows lowered.
 void BM_OrderStockExit_Raw(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    CalculationFixture &f = calculationFixture();
     bench::RawDatabase &main = *f.rawMain;
     bench::RawDatabase &master = *f.rawMaster;
     ThrowStatusWrapper &status = main.status();
@@ -136,7 +136,7 @@ void BM_OrderStockExit_Raw(benchmark::State &state)
                                "COD_CLASSE = ? and SEQ_USUARIO = ? and COD_DA_FABRICA = ?");
         StockUpdate update(&status, main.master());
         const auto moveStock = [&](double sign) {
-            for (int product = 1; product <= kItems; ++product) {
+            for (int product = 1; product <= kCalculatedItems; ++product) {
                 update->delta = sign * 12;
                 update->linha = 5;
                 update->classe = 1;
@@ -150,7 +150,7 @@ void BM_OrderStockExit_Raw(benchmark::State &state)
         moveStock(1);
 
         OrderKey key(&status, main.master());
-        key->pedido = kOrder;
+        key->pedido = kCalculatedOrder;
         key->pedidoNull = FB_FALSE;
         Firebird::IStatement *remove = main.prepare(mainTransaction, "delete from MOVESTS where PEDIDO = ?");
         remove->execute(&status, mainTransaction, key.getMetadata(), key.getData(), nullptr, nullptr);
@@ -159,7 +159,7 @@ void BM_OrderStockExit_Raw(benchmark::State &state)
         Firebird::IStatement *insert = main.prepare(mainTransaction,
                                                     "insert into MovEstS values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         MovementRow row(&status, main.master());
-        for (int product = 1; product <= kItems; ++product) {
+        for (int product = 1; product <= kCalculatedItems; ++product) {
             row->id = product;
             row->linha = 5;
             row->classe = 1;
@@ -169,7 +169,7 @@ void BM_OrderStockExit_Raw(benchmark::State &state)
                              static_cast<unsigned>(today.month()), static_cast<unsigned>(today.day()));
             row->qtd = 12;
             row->valor = 1558.8;
-            row->pedido = kOrder;
+            row->pedido = kCalculatedOrder;
             row->controle = 0;
             row->idNull = row->linhaNull = row->classeNull = row->seqNull = row->produtoNull = row->dataNull =
                 row->qtdNull = row->valorNull = row->pedidoNull = row->controleNull = FB_FALSE;
@@ -181,7 +181,7 @@ void BM_OrderStockExit_Raw(benchmark::State &state)
         mainTransaction->commit(&status);
         masterTransaction->commit(&status);
     }
-    state.counters["items"] = kItems;
+    state.counters["items"] = kCalculatedItems;
 }
 BENCHMARK(BM_OrderStockExit_Raw)->Unit(benchmark::kMillisecond);
 

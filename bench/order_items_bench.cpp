@@ -27,14 +27,14 @@ namespace {
 using namespace repquib;
 using Firebird::ThrowStatusWrapper;
 
-constexpr int kOrder = 1;
-constexpr int kItems = 200;
+constexpr int kItemsOrder = 1;
+constexpr int kOrderItems = 200;
 constexpr int kBenchProduct = 100000; // the product saved again and again
 
 ItemEntry benchEntry(int product)
 {
     ItemEntry e;
-    e.pedido = kOrder;
+    e.pedido = kItemsOrder;
     e.manufacturer = 5;
     e.codLinha = 5;
     e.codClasse = 1;
@@ -56,24 +56,24 @@ ItemEntry benchEntry(int product)
 }
 
 // The engine's client interface on the order's database.
-struct Fixture {
+struct OrderItemsFixture {
     QTemporaryDir dir;
     std::unique_ptr<TDMTab> dm;
     std::unique_ptr<bench::RawDatabase> raw;
 
-    Fixture()
+    OrderItemsFixture()
     {
         const QString folder = dir.path() + QStringLiteral("/DadosFB");
         createFreshDatabases(folder);
         dm = std::make_unique<TDMTab>();
         dm->useDatabasesIn(folder);
         insertRow(dm->QServ, schemaTable(QStringLiteral("CAPPED")),
-                  {{QStringLiteral("PEDIDO"), kOrder}, {QStringLiteral("CODIGOFORNECEDOR"), 5}});
-        CascadeDiscounts discounts(*dm, kOrder);
+                  {{QStringLiteral("PEDIDO"), kItemsOrder}, {QStringLiteral("CODIGOFORNECEDOR"), 5}});
+        CascadeDiscounts discounts(*dm, kItemsOrder);
         discounts.addOrderPercent(5);
         discounts.addOrderPercent(2);
         ItemSave save(*dm);
-        for (int product = 1; product <= kItems; ++product) {
+        for (int product = 1; product <= kOrderItems; ++product) {
             discounts.addItemPercent(QStringLiteral("REF%1").arg(product), QStringLiteral("AZUL"), 10);
             discounts.addItemPercent(QStringLiteral("REF%1").arg(product), QStringLiteral("AZUL"), 5);
             if (!save.save(benchEntry(product)).saved)
@@ -84,7 +84,7 @@ struct Fixture {
 
     void addPending()
     {
-        CascadeDiscounts discounts(*dm, kOrder);
+        CascadeDiscounts discounts(*dm, kItemsOrder);
         discounts.addItemPercent(QStringLiteral("REF%1").arg(kBenchProduct), QStringLiteral("AZUL"), 10);
         discounts.addItemPercent(QStringLiteral("REF%1").arg(kBenchProduct), QStringLiteral("AZUL"), 5);
     }
@@ -93,7 +93,7 @@ struct Fixture {
     {
         dm->QServ.setSql(QStringLiteral("update PERMULFIN set PERCENTUAL = :PERCENTUAL where PEDIDO = :P and SEQ = 1"));
         dm->QServ.setParam(QStringLiteral("PERCENTUAL"), percent);
-        dm->QServ.setParam(QStringLiteral("P"), kOrder);
+        dm->QServ.setParam(QStringLiteral("P"), kItemsOrder);
         dm->QServ.execSql();
     }
 
@@ -102,20 +102,20 @@ struct Fixture {
     {
         FbTransaction transaction(dm->DalmorQuib);
         dm->QServ.setSql(QStringLiteral("delete from IMPPED where PEDIDO = :P and SEQUSUARIO = :S"));
-        dm->QServ.setParam(QStringLiteral("P"), kOrder);
+        dm->QServ.setParam(QStringLiteral("P"), kItemsOrder);
         dm->QServ.setParam(QStringLiteral("S"), kBenchProduct);
         dm->QServ.execSql();
         dm->QServ.setSql(QStringLiteral("delete from PERMUL where PEDIDO = :P and PRODUTO = :R"));
-        dm->QServ.setParam(QStringLiteral("P"), kOrder);
+        dm->QServ.setParam(QStringLiteral("P"), kItemsOrder);
         dm->QServ.setParam(QStringLiteral("R"), QStringLiteral("REF%1").arg(kBenchProduct));
         dm->QServ.execSql();
         transaction.commit();
     }
 };
 
-Fixture &fixture()
+OrderItemsFixture &orderItemsFixture()
 {
-    static Fixture instance;
+    static OrderItemsFixture instance;
     return instance;
 }
 
@@ -123,7 +123,7 @@ Fixture &fixture()
 // rows handed over and the order totals reset, in one transaction.
 void BM_ItemSave(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    OrderItemsFixture &f = orderItemsFixture();
     ItemSave save(*f.dm);
     const ItemEntry entry = benchEntry(kBenchProduct);
     for (auto _ : state) {
@@ -137,7 +137,7 @@ void BM_ItemSave(benchmark::State &state)
         f.removeBenchItem();
         state.ResumeTiming();
     }
-    state.counters["items"] = kItems;
+    state.counters["items"] = kOrderItems;
 }
 BENCHMARK(BM_ItemSave)->Unit(benchmark::kMillisecond);
 
@@ -160,7 +160,7 @@ FB_MESSAGE(ItemRow, ThrowStatusWrapper,
 // The same row writes through the engine's client interface.
 void BM_ItemSave_Raw(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    OrderItemsFixture &f = orderItemsFixture();
     bench::RawDatabase &raw = *f.raw;
     ThrowStatusWrapper &status = raw.status();
     const char *product = "REF100000";
@@ -173,7 +173,7 @@ void BM_ItemSave_Raw(benchmark::State &state)
         HeaderReset header(&status, raw.master());
         header->valor = 0;
         header->qtd = 0;
-        header->pedido = kOrder;
+        header->pedido = kItemsOrder;
         header->valorNull = header->qtdNull = header->pedidoNull = FB_FALSE;
         Firebird::IStatement *reset = raw.prepare(transaction, "update CAPPED set VALORPEDIDO = ?, QTDTOTAL = ? where PEDIDO = ?");
         reset->execute(&status, transaction, header.getMetadata(), header.getData(), nullptr, nullptr);
@@ -184,7 +184,7 @@ void BM_ItemSave_Raw(benchmark::State &state)
         Firebird::IStatement *insert = raw.prepare(transaction, "insert into PERMUL values (?, ?, ?, ?, ?, ?)");
         for (int seq = 1; seq <= 2; ++seq) {
             PerMulKey key(&status, raw.master());
-            key->pedido = kOrder;
+            key->pedido = kItemsOrder;
             key->item = kPendingItem;
             key->produto.set(product);
             key->cor.set("AZUL");
@@ -192,8 +192,8 @@ void BM_ItemSave_Raw(benchmark::State &state)
             key->pedidoNull = key->itemNull = key->produtoNull = key->corNull = key->seqNull = FB_FALSE;
             remove->execute(&status, transaction, key.getMetadata(), key.getData(), nullptr, nullptr);
             PerMulRow row(&status, raw.master());
-            row->pedido = kOrder;
-            row->item = kItems + 1;
+            row->pedido = kItemsOrder;
+            row->item = kOrderItems + 1;
             row->produto.set(product);
             row->cor.set("AZUL");
             row->seq = seq;
@@ -206,13 +206,13 @@ void BM_ItemSave_Raw(benchmark::State &state)
 
         ItemRow item(&status, raw.master());
         std::memset(item.getData(), 0, sizeof(*item.getData()));
-        item->pedido = kOrder;
+        item->pedido = kItemsOrder;
         item->fornecedor = 5;
         item->classe = 1;
         item->sequsuario = kBenchProduct;
         item->cor.set("AZUL");
-        item->seq = kItems + 1;
-        item->item = kItems + 1;
+        item->seq = kOrderItems + 1;
+        item->item = kOrderItems + 1;
         item->produto.set(product);
         item->qtdtotal = 12;
         item->precounitario = 128.5;
@@ -244,7 +244,7 @@ void BM_ItemSave_Raw(benchmark::State &state)
         f.removeBenchItem();
         state.ResumeTiming();
     }
-    state.counters["items"] = kItems;
+    state.counters["items"] = kOrderItems;
 }
 BENCHMARK(BM_ItemSave_Raw)->Unit(benchmark::kMillisecond);
 
@@ -252,10 +252,10 @@ BENCHMARK(BM_ItemSave_Raw)->Unit(benchmark::kMillisecond);
 // item rewritten and the totals stored.
 void BM_FullRecalculation(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    OrderItemsFixture &f = orderItemsFixture();
     OrderRecalculation recalculation(*f.dm);
     RecalculationInput input;
-    input.pedido = kOrder;
+    input.pedido = kItemsOrder;
     input.switches.discountOnItems = true; // the order cascade lowers the items' prices
     double percent = 5;
     for (auto _ : state) {
@@ -265,7 +265,7 @@ void BM_FullRecalculation(benchmark::State &state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(recalculation.recalculate(input).valorPedido);
     }
-    state.counters["items"] = kItems;
+    state.counters["items"] = kOrderItems;
 }
 BENCHMARK(BM_FullRecalculation)->Unit(benchmark::kMillisecond);
 
@@ -273,11 +273,11 @@ BENCHMARK(BM_FullRecalculation)->Unit(benchmark::kMillisecond);
 // holds its final prices, so the rows stay as they are and the totals are stored.
 void BM_FullRecalculationAfterItemSave(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    OrderItemsFixture &f = orderItemsFixture();
     OrderRecalculation recalculation(*f.dm);
     ItemSave save(*f.dm);
     RecalculationInput input;
-    input.pedido = kOrder;
+    input.pedido = kItemsOrder;
     recalculation.recalculate(input);
     for (auto _ : state) {
         state.PauseTiming();
@@ -289,17 +289,17 @@ void BM_FullRecalculationAfterItemSave(benchmark::State &state)
         f.removeBenchItem();
         state.ResumeTiming();
     }
-    state.counters["items"] = kItems + 1;
+    state.counters["items"] = kOrderItems + 1;
 }
 BENCHMARK(BM_FullRecalculationAfterItemSave)->Unit(benchmark::kMillisecond);
 
 // The running total shown after each item save: reads and computes only.
 void BM_RunningTotal(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    OrderItemsFixture &f = orderItemsFixture();
     OrderRecalculation recalculation(*f.dm);
     RecalculationInput input;
-    input.pedido = kOrder;
+    input.pedido = kItemsOrder;
     for (auto _ : state)
         benchmark::DoNotOptimize(recalculation.runningTotal(input).valorPedido);
 }
@@ -316,7 +316,7 @@ FB_MESSAGE(TotalsUpdate, ThrowStatusWrapper,
 // The same 200 item rewrites and the header update through the client interface.
 void BM_FullRecalculation_Raw(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    OrderItemsFixture &f = orderItemsFixture();
     bench::RawDatabase &raw = *f.raw;
     ThrowStatusWrapper &status = raw.status();
     double price = 128.5;
@@ -328,12 +328,12 @@ void BM_FullRecalculation_Raw(benchmark::State &state)
                          "and FORNECEDOR = ? and CLASSE = ? and SEQUSUARIO = ? and COR = ? and SEQ = ?");
         ItemUpdate row(&status, raw.master());
         std::memset(row.getData(), 0, sizeof(*row.getData()));
-        for (int seq = 1; seq <= kItems; ++seq) {
+        for (int seq = 1; seq <= kOrderItems; ++seq) {
             row->qtdtotal = 12;
             row->precounitario = price;
             row->precototal = price * 12;
             row->des.set("10% 5% ");
-            row->pedido = kOrder;
+            row->pedido = kItemsOrder;
             row->fornecedor = 5;
             row->classe = 1;
             row->sequsuario = seq;
@@ -346,7 +346,7 @@ void BM_FullRecalculation_Raw(benchmark::State &state)
         std::memset(totals.getData(), 0, sizeof(*totals.getData()));
         totals->valor = 1000;
         totals->desmul.set("5% 2% ");
-        totals->pedido = kOrder;
+        totals->pedido = kItemsOrder;
         Firebird::IStatement *header = raw.prepare(transaction, "update CAPPED set VALORPEDIDO = ?, TOTIPI = ?, "
                                                                 "TOTSUBTRI = ?, TOTDES = ?, DESMUL = ?, QTDTOTAL = ? "
                                                                 "where PEDIDO = ?");
@@ -354,7 +354,7 @@ void BM_FullRecalculation_Raw(benchmark::State &state)
         header->free(&status);
         transaction->commit(&status);
     }
-    state.counters["items"] = kItems;
+    state.counters["items"] = kOrderItems;
 }
 BENCHMARK(BM_FullRecalculation_Raw)->Unit(benchmark::kMillisecond);
 

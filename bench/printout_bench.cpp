@@ -21,7 +21,7 @@ namespace {
 
 using namespace repquib;
 
-constexpr int kItems = 200;
+constexpr int kPrintedItems = 200;
 
 struct PrintoutFixture {
     QTemporaryDir dir;
@@ -51,7 +51,7 @@ struct PrintoutFixture {
                                           {"CODIGOTRANSPORTADORA", 3}, {"CODIGOVENDEDOR", 4},
                                           {"DATAPEDIDO", QDate(2026, 12, 11)}, {"VALORPEDIDO", 91800.0}, {"TOTIPI", 0}});
         FbTransaction transaction(dm->DalmorQuib);
-        for (int i = 1; i <= kItems; ++i)
+        for (int i = 1; i <= kPrintedItems; ++i)
             insert(QStringLiteral("IMPPED"),
                    {{"PEDIDO", 1234}, {"FORNECEDOR", 7}, {"CLASSE", 1}, {"SEQUSUARIO", 1}, {"COR", QStringLiteral("Preto %1").arg(i)},
                     {"SEQ", i}, {"ITEM", i}, {"PRODUTO", QStringLiteral("SAND-%1").arg(i)}, {"QTDTOTAL", 12},
@@ -63,7 +63,7 @@ struct PrintoutFixture {
     }
 };
 
-PrintoutFixture &fixture()
+PrintoutFixture &printoutFixture()
 {
     static PrintoutFixture instance;
     return instance;
@@ -71,7 +71,7 @@ PrintoutFixture &fixture()
 
 void BM_OrderPdf_Layout1(benchmark::State &state)
 {
-    PrintoutFixture &f = fixture();
+    PrintoutFixture &f = printoutFixture();
     for (auto _ : state) {
         PrintoutFields fields;
         fields.EmPdf = 9;
@@ -85,7 +85,7 @@ BENCHMARK(BM_OrderPdf_Layout1)->Unit(benchmark::kMillisecond);
 // The same order's item texts drawn one by one on a PDF writer, 35 lines a page.
 void BM_OrderPdf_Layout1_Raw(benchmark::State &state)
 {
-    PrintoutFixture &f = fixture();
+    PrintoutFixture &f = printoutFixture();
     for (auto _ : state) {
         QFile file(f.dir.filePath(QStringLiteral("raw.pdf")));
         file.open(QIODevice::WriteOnly);
@@ -94,7 +94,7 @@ void BM_OrderPdf_Layout1_Raw(benchmark::State &state)
         QPainter painter(&writer);
         painter.setFont(QFont(QStringLiteral("Tahoma"), 8));
         const double dotsPerMm = 1200 / 25.4;
-        for (int i = 1; i <= kItems; ++i) {
+        for (int i = 1; i <= kPrintedItems; ++i) {
             if (i > 1 && i % 17 == 1)
                 writer.newPage();
             const double y = ((i - 1) % 17) * 14.7 * dotsPerMm;

@@ -23,7 +23,7 @@ const char *const kCity[] = {"SÃO PAULO", "CAMPINAS", "RIBEIRÃO PRETO", "SOROC
                              "UBERLÂNDIA", "CURITIBA", "LONDRINA", "MARINGÁ", "GOIÂNIA", "CUIABÁ", "RECIFE"};
 
 template <std::size_t N>
-QString pick(const char *const (&list)[N], std::mt19937 &random)
+QString pickOne(const char *const (&list)[N], std::mt19937 &random)
 {
     return QString::fromUtf8(list[random() % N]);
 }
@@ -37,10 +37,10 @@ QString digits(std::mt19937 &random, unsigned modulus, int width)
 
 QVariantMap realisticClient(int code, std::mt19937 &random)
 {
-    const QString name = pick(kGiven, random) + QLatin1Char(' ') + pick(kSurname, random) + QLatin1Char(' ')
-        + pick(kSurname, random);
-    const QString tradeName = pick(kSurname, random) + QLatin1Char(' ') + pick(kTrade, random);
-    const QString city = pick(kCity, random);
+    const QString name = pickOne(kGiven, random) + QLatin1Char(' ') + pickOne(kSurname, random) + QLatin1Char(' ')
+        + pickOne(kSurname, random);
+    const QString tradeName = pickOne(kSurname, random) + QLatin1Char(' ') + pickOne(kTrade, random);
+    const QString city = pickOne(kCity, random);
     const QString phone = QStringLiteral("(19) 3") + digits(random, 10000000, 7);
     const QString cnpj = digits(random, 100, 2) + QLatin1Char('.') + digits(random, 1000, 3) + QLatin1Char('.')
         + digits(random, 1000, 3) + QStringLiteral("/0001-") + digits(random, 100, 2);

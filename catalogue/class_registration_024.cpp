@@ -34,7 +34,7 @@ CampoCadastro campo(const char *name, const char *column, const QString &label, 
     return c;
 }
 
-CadastroParametros parametros()
+CadastroParametros parametros024()
 {
     CadastroParametros p;
     p.tela = registrationScreen(QStringLiteral("Cadastro de classe - 024"), QStringLiteral("RepForDet024"));
@@ -79,7 +79,7 @@ CadastroParametros parametros()
 
 } // namespace
 
-TRepForDet024::TRepForDet024(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros(), parent)
+TRepForDet024::TRepForDet024(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros024(), parent)
 {
     RepForDet024 = this;
     m_busca = new BuscaRepresentada(dm, edit(QStringLiteral("Representada")), button(QStringLiteral("SpeedButton3")),

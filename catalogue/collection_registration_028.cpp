@@ -9,7 +9,7 @@ TRepForDet028 *RepForDet028 = nullptr;
 
 namespace {
 
-CadastroDaRepresentadaParametros parametros()
+CadastroDaRepresentadaParametros parametros028()
 {
     CadastroDaRepresentadaParametros p;
     p.tela = registrationScreen(QStringLiteral("Cadastro de coleção - 028"), QStringLiteral("RepForDet028"));
@@ -27,7 +27,7 @@ CadastroDaRepresentadaParametros parametros()
 
 } // namespace
 
-TRepForDet028::TRepForDet028(TDMTab &dm, QWidget *parent) : CadastroDaRepresentada(dm, parametros(), parent)
+TRepForDet028::TRepForDet028(TDMTab &dm, QWidget *parent) : CadastroDaRepresentada(dm, parametros028(), parent)
 {
     RepForDet028 = this;
 }

@@ -9,7 +9,7 @@ TRepForDet026 *RepForDet026 = nullptr;
 
 namespace {
 
-CadastroDaRepresentadaParametros parametros()
+CadastroDaRepresentadaParametros parametros026()
 {
     CadastroDaRepresentadaParametros p;
     p.tela = registrationScreen(QStringLiteral("Cadastro de cores - 026"), QStringLiteral("RepForDet026"));
@@ -30,7 +30,7 @@ CadastroDaRepresentadaParametros parametros()
 
 } // namespace
 
-TRepForDet026::TRepForDet026(TDMTab &dm, QWidget *parent) : CadastroDaRepresentada(dm, parametros(), parent)
+TRepForDet026::TRepForDet026(TDMTab &dm, QWidget *parent) : CadastroDaRepresentada(dm, parametros026(), parent)
 {
     RepForDet026 = this;
 }

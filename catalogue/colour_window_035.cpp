@@ -26,7 +26,7 @@ TRepForDet035 *RepForDet035 = nullptr;
 
 namespace {
 
-TemplateParameters tela()
+TemplateParameters tela035()
 {
     TemplateParameters p = registrationScreen(QStringLiteral("Associa côres  ao produto - 035"), QStringLiteral("RepForDet035"));
     p.fade.fadeInStep = 10;
@@ -37,7 +37,7 @@ TemplateParameters tela()
 } // namespace
 
 TRepForDet035::TRepForDet035(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, tela(), parent), m_store(std::make_unique<CoresProduto>(dm))
+    : TelaPadrao(dm, tela035(), parent), m_store(std::make_unique<CoresProduto>(dm))
 {
     RepForDet035 = this;
     auto *grid = new QGridLayout(Tela1);

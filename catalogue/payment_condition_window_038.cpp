@@ -28,7 +28,7 @@ TRepForDet038 *RepForDet038 = nullptr;
 
 namespace {
 
-TemplateParameters tela()
+TemplateParameters tela038()
 {
     TemplateParameters p = registrationScreen(QStringLiteral("Cadastro de condição de pagamento - 038"),
                                               QStringLiteral("RepForDet038"));
@@ -36,7 +36,7 @@ TemplateParameters tela()
     return p;
 }
 
-std::vector<QueryModel::Column> colunas()
+std::vector<QueryModel::Column> colunas038()
 {
     std::vector<QueryModel::Column> columns;
     for (const char *field : {"REP", "DESCRICAO", "PRAZOMEDIO", "TIPO"}) {
@@ -51,7 +51,7 @@ std::vector<QueryModel::Column> colunas()
 } // namespace
 
 TRepForDet038::TRepForDet038(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, tela(), parent), m_store(std::make_unique<CondicoesPagamento>(dm))
+    : TelaPadrao(dm, tela038(), parent), m_store(std::make_unique<CondicoesPagamento>(dm))
 {
     RepForDet038 = this;
     buildPanels();
@@ -125,7 +125,7 @@ void TRepForDet038::buildPanels()
     Tela2 = painelLista(*this);
     auto *list = new QVBoxLayout(Tela2);
     DBGrid1 = gradeCatalogo(Tela2);
-    m_model = new QueryModel(dm().QConPgt, colunas(), this);
+    m_model = new QueryModel(dm().QConPgt, colunas038(), this);
     DBGrid1->setModel(m_model);
     DBGrid1->setColumnWidth(1, 300);
     DBGrid1->setColumnWidth(2, 200);

@@ -29,7 +29,7 @@ TRepForDet034 *RepForDet034 = nullptr;
 
 namespace {
 
-TemplateParameters tela()
+TemplateParameters tela034()
 {
     TemplateParameters p = registrationScreen(QStringLiteral("Associa preços ao produto - 034"), QStringLiteral("RepForDet034"));
     p.fade.fadeInStep = 10;
@@ -40,7 +40,7 @@ TemplateParameters tela()
 } // namespace
 
 TRepForDet034::TRepForDet034(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, tela(), parent), m_store(std::make_unique<PrecosProduto>(dm))
+    : TelaPadrao(dm, tela034(), parent), m_store(std::make_unique<PrecosProduto>(dm))
 {
     RepForDet034 = this;
     auto *grid = new QGridLayout(Tela1);

@@ -9,7 +9,7 @@ namespace repquib {
 
 namespace {
 
-std::vector<QueryModel::Column> colunas()
+std::vector<QueryModel::Column> colunasProduto()
 {
     const std::vector<std::pair<const char *, const char *>> list = {
         {"COD_DA_FABRICA", "COD.PRODUTO"}, {"DESCRICAO", "DESCRIÇÃO"}, {"PRECO_VENDA", "PREÇO"},
@@ -36,7 +36,7 @@ ModeloComValores::ModeloComValores(SharedQuery &query, std::vector<Column> colum
 }
 
 ProdutoGradeModel::ProdutoGradeModel(SharedQuery &query, QObject *parent)
-    : ModeloComValores(query, colunas(), {2, 6, 7, 8}, parent)
+    : ModeloComValores(query, colunasProduto(), {2, 6, 7, 8}, parent)
 {
 }
 

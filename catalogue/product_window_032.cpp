@@ -35,7 +35,7 @@ TRepForDet032 *RepForDet032 = nullptr;
 
 namespace {
 
-TemplateParameters tela()
+TemplateParameters tela032()
 {
     TemplateParameters p = registrationScreen(QStringLiteral("Cadastro de produtos - 032"), QStringLiteral("RepForDet032"));
     p.fade.fadeInStep = 10;
@@ -60,7 +60,7 @@ QButtonGroup *radios(const QString &name, const QString &title, const QStringLis
 
 } // namespace
 
-TRepForDet032::TRepForDet032(TDMTab &dm, QWidget *parent) : TelaPadrao(dm, tela(), parent), m_store(dm)
+TRepForDet032::TRepForDet032(TDMTab &dm, QWidget *parent) : TelaPadrao(dm, tela032(), parent), m_store(dm)
 {
     RepForDet032 = this;
     auto *layout = new QVBoxLayout(Tela1);

@@ -26,7 +26,7 @@ TRepForDet030 *RepForDet030 = nullptr;
 
 namespace {
 
-TemplateParameters tela()
+TemplateParameters tela030()
 {
     TemplateParameters p = registrationScreen(QStringLiteral("Cadastro de tamanhos - 030"), QStringLiteral("RepForDet030"));
     p.fade.fadeInStep = 10;
@@ -34,7 +34,7 @@ TemplateParameters tela()
     return p;
 }
 
-std::vector<QueryModel::Column> colunas()
+std::vector<QueryModel::Column> colunas030()
 {
     QStringList fields{QStringLiteral("SEQ")};
     for (int i = 1; i <= GradesTamanho::kTitulos; ++i)
@@ -49,7 +49,7 @@ std::vector<QueryModel::Column> colunas()
 } // namespace
 
 TRepForDet030::TRepForDet030(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, tela(), parent), m_store(std::make_unique<GradesTamanho>(dm))
+    : TelaPadrao(dm, tela030(), parent), m_store(std::make_unique<GradesTamanho>(dm))
 {
     RepForDet030 = this;
     auto *grid = new QGridLayout(Tela1);
@@ -95,7 +95,7 @@ TRepForDet030::TRepForDet030(TDMTab &dm, QWidget *parent)
     QFrame *list = painelLista(*this);
     auto *panel = new QVBoxLayout(list);
     DBGrid1 = gradeCatalogo(list);
-    m_model = new QueryModel(dm.QRepTam, colunas(), this);
+    m_model = new QueryModel(dm.QRepTam, colunas030(), this);
     DBGrid1->setModel(m_model);
     for (int column = 0; column < m_model->columnCount(); ++column)
         DBGrid1->setColumnWidth(column, 50);

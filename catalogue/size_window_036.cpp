@@ -22,7 +22,7 @@ TRepForDet036 *RepForDet036 = nullptr;
 
 namespace {
 
-TemplateParameters tela()
+TemplateParameters tela036()
 {
     TemplateParameters p = registrationScreen(QStringLiteral("Associa tamanhos  ao produto - 036"), QStringLiteral("RepForDet036"));
     p.fade.fadeInStep = 10;
@@ -41,7 +41,7 @@ QStringList gradeColumns()
 } // namespace
 
 TRepForDet036::TRepForDet036(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, tela(), parent), m_store(std::make_unique<TamanhosProduto>(dm))
+    : TelaPadrao(dm, tela036(), parent), m_store(std::make_unique<TamanhosProduto>(dm))
 {
     RepForDet036 = this;
     Teclado->hide();

@@ -34,7 +34,7 @@ FieldDef blob(const char *name)
     return {QString::fromLatin1(name), FieldType::Blob, 0, false, false, false};
 }
 
-FieldDef date(const char *name)
+FieldDef dateField(const char *name)
 {
     return {QString::fromLatin1(name), FieldType::Date, 0, false, false, false};
 }
@@ -46,7 +46,7 @@ std::vector<FieldDef> cdsPedidoFields()
     return {
         integer("PEDIDO", true), text("PEDIDOREP", 20), integer("PEDIDOVENDEDOR"), integer("CODIGOVENDEDOR"),
         integer("CODIGOCLIENTE"), integer("CODIGOFORNECEDOR"), integer("CODIGOTRANSPORTADORA"),
-        date("DATAPEDIDO"), text("DATAENTREGA", 20), text("COMPRADOR", 40), text("FORMAPAGAMENTO", 50),
+        dateField("DATAPEDIDO"), text("DATAENTREGA", 20), text("COMPRADOR", 40), text("FORMAPAGAMENTO", 50),
         blob("OBSERVACAO"), text("OBSERVACAONOTA", 90), text("CONDICAOPAGAMENTO", 50),
         single("VALORPEDIDO"), single("VALORENTREGUE"), single("VALORCOMISSAO"), single("SALDOPEDIDO"),
         single("SALDOCOMISSAO"), integer("LANCADO"), text("COLECAO", 25), single("TOTIPI"),
@@ -57,7 +57,7 @@ std::vector<FieldDef> cdsPedidoFields()
         single("PERAJU"), single("DIF"), single("TOTSUBTRI"), single("DIFIPI"), single("PERFAT"),
         single("PERCOMREP"), text("REFERENCIA", 30), single("PERNFPF"), single("VALORPF"), single("VALORPD"),
         text("SEL", 1), single("VALDESDIG"), text("ORDCOM", 15), single("PERCOMVEN"), integer("PROGRAMADO"),
-        date("DATAPROGRAMACAO"), integer("ENTFAT"), single("VALPEDCOM"), integer("REDESPACHE"),
+        dateField("DATAPROGRAMACAO"), integer("ENTFAT"), single("VALPEDCOM"), integer("REDESPACHE"),
         text("CnpjRep", 18), text("CNPJCli", 18),
     };
 }
@@ -95,7 +95,7 @@ std::vector<FieldDef> cdsPerMulFinFields()
 std::vector<FieldDef> cdsCliFields()
 {
     return {
-        integer("CODIGO", true), text("NOME", 80), text("NOMEFAN", 50), date("DATACADASTRO"), text("IE", 18),
+        integer("CODIGO", true), text("NOME", 80), text("NOMEFAN", 50), dateField("DATACADASTRO"), text("IE", 18),
         text("CGC", 18), text("CONTATO", 30), text("RUA", 80), text("BAIRRO", 30), text("CIDADE", 30),
         text("UF", 2), text("CEP", 9), text("TELEFONE", 50), text("FAX", 21), text("EMAIL", 50),
         text("RUACOB", 50), text("BAIRROCOB", 30), text("CIDADECOB", 30), text("UFCOB", 2), text("CEPCOB", 9),

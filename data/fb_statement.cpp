@@ -17,7 +17,6 @@ namespace {
 
 constexpr unsigned short kDialect = SQL_DIALECT_V6;
 constexpr qsizetype kSegment = 32 * 1024;
-constexpr qint64 kBaseJulianDay = 2400001; // the engine's day 0, 1858-11-17
 
 // A value the engine should get as NULL: no value, or a null string, byte array or date.
 bool isNullValue(const QVariant &value)

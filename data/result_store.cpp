@@ -11,9 +11,6 @@ namespace repquib {
 
 namespace {
 
-// The engine counts days from 1858-11-17.
-constexpr qint64 kBaseJulianDay = 2400001;
-
 QDate dateOf(std::int32_t days)
 {
     return QDate::fromJulianDay(kBaseJulianDay + days);

@@ -8,6 +8,9 @@
 
 namespace repquib {
 
+// The engine counts days from 1858-11-17, Julian day 2400001.
+inline constexpr qint64 kBaseJulianDay = 2400001;
+
 // How a fetched column is kept and what QVariant type it reads back as.
 enum class CellKind : std::uint8_t {
     Int16,     // QVariant short

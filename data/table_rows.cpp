@@ -55,4 +55,12 @@ void insertRow(SharedQuery &query, const TableDef &table, const QVariantMap &val
     query.execSql();
 }
 
+QVariantMap upperKeys(const QVariantMap &values)
+{
+    QVariantMap out;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        out.insert(it.key().toUpper(), it.value());
+    return out;
+}
+
 } // namespace repquib

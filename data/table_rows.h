@@ -11,4 +11,7 @@ struct TableDef;
 // null for the columns not given. Throws DbError.
 void insertRow(SharedQuery &query, const TableDef &table, const QVariantMap &values);
 
+// The same values under upper-case column names, as the engine reports them.
+QVariantMap upperKeys(const QVariantMap &values);
+
 } // namespace repquib

@@ -5,6 +5,7 @@
 #include "mail/mail_fields.h"
 #include "platform/error_dialog.h"
 #include "ui/template/entry_colours.h"
+#include "ui/template/focus_reason.h"
 
 #include "ui_address_book_window_072.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 const QString kInc = QStringLiteral("INC");
 
-TemplateParameters windowParameters()
+TemplateParameters windowParameters072()
 {
     TemplateParameters p;
     p.title = QStringLiteral("Cadastro de contatos email - 072");
@@ -30,12 +31,6 @@ TemplateParameters windowParameters()
     return p;
 }
 
-bool userMovedFocus(const QEvent *event)
-{
-    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
 bool isEnter(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -44,7 +39,7 @@ bool isEnter(int key)
 } // namespace
 
 TRepForDet072::TRepForDet072(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, windowParameters(), parent), m_ui(std::make_unique<Ui::AddressBookPanel072>())
+    : TelaPadrao(dm, windowParameters072(), parent), m_ui(std::make_unique<Ui::AddressBookPanel072>())
 {
     RepForDet072 = this;
     setWindowTitle(QStringLiteral("ENVIA EMAIL"));

@@ -6,6 +6,7 @@
 #include "platform/error_dialog.h"
 #include "platform/secret_box.h"
 #include "ui/template/entry_colours.h"
+#include "ui/template/focus_reason.h"
 
 #include "ui_email_settings_window_066.h"
 
@@ -23,7 +24,7 @@ TRepForDet066 *RepForDet066 = nullptr;
 
 namespace {
 
-TemplateParameters windowParameters()
+TemplateParameters windowParameters066()
 {
     TemplateParameters p;
     p.title = QStringLiteral("Configuração do email - 066");
@@ -35,16 +36,10 @@ TemplateParameters windowParameters()
 }
 
 // Focus that the user moved, not focus lost to a message or another window.
-bool userMovedFocus(const QEvent *event)
-{
-    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
 } // namespace
 
 TRepForDet066::TRepForDet066(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, windowParameters(), parent), m_ui(std::make_unique<Ui::EmailSettingsPanel066>())
+    : TelaPadrao(dm, windowParameters066(), parent), m_ui(std::make_unique<Ui::EmailSettingsPanel066>())
 {
     RepForDet066 = this;
     setWindowTitle(QStringLiteral("ENVIA EMAIL"));

@@ -25,7 +25,7 @@ TRepForDet002 *RepForDet002 = nullptr;
 
 namespace {
 
-TemplateParameters windowParameters()
+TemplateParameters windowParameters002()
 {
     TemplateParameters p;
     p.title = QStringLiteral("Enviar email - 002");
@@ -41,7 +41,7 @@ TemplateParameters windowParameters()
 } // namespace
 
 TRepForDet002::TRepForDet002(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, windowParameters(), parent), m_ui(std::make_unique<Ui::EmailPanel002>())
+    : TelaPadrao(dm, windowParameters002(), parent), m_ui(std::make_unique<Ui::EmailPanel002>())
 {
     RepForDet002 = this;
     setWindowTitle(QStringLiteral("ENVIA EMAIL"));

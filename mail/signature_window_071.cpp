@@ -15,7 +15,7 @@ TRepForDet071 *RepForDet071 = nullptr;
 
 namespace {
 
-TemplateParameters windowParameters()
+TemplateParameters windowParameters071()
 {
     TemplateParameters p;
     p.title = QStringLiteral("Inclusão de assinatura - 071");
@@ -29,7 +29,7 @@ TemplateParameters windowParameters()
 } // namespace
 
 TRepForDet071::TRepForDet071(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, windowParameters(), parent), m_ui(std::make_unique<Ui::SignaturePanel071>())
+    : TelaPadrao(dm, windowParameters071(), parent), m_ui(std::make_unique<Ui::SignaturePanel071>())
 {
     RepForDet071 = this;
     setWindowTitle(QStringLiteral("ENVIA EMAIL"));

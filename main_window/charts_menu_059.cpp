@@ -13,7 +13,7 @@ TRepForDet059 *RepForDet059 = nullptr;
 
 namespace {
 
-TemplateParameters windowParameters()
+TemplateParameters windowParameters059()
 {
     TemplateParameters p;
     p.layout = TemplateParameters::Layout::Dialog;
@@ -26,7 +26,7 @@ TemplateParameters windowParameters()
 
 } // namespace
 
-TRepForDet059::TRepForDet059(TDMTab &dm, QWidget *parent) : TelaPadrao(dm, windowParameters(), parent)
+TRepForDet059::TRepForDet059(TDMTab &dm, QWidget *parent) : TelaPadrao(dm, windowParameters059(), parent)
 {
     RepForDet059 = this;
     setStyleSheet(QStringLiteral("TRepForDet059, repquib--TRepForDet059 { background-color: rgb(0, 73, 108); }"));

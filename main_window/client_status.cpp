@@ -10,8 +10,8 @@ namespace repquib {
 
 namespace {
 
-const QColor kNavy(0, 0, 128);
-const QColor kRed(255, 0, 0);
+const QColor kStatusNavy(0, 0, 128);
+const QColor kStatusRed(255, 0, 0);
 const QColor kWhite(255, 255, 255);
 const QColor kPink(0xFF, 0xEA, 0xEA);
 
@@ -47,12 +47,12 @@ ClientStatus statusForSituation(int situation)
 {
     ClientStatus status;
     status.situation = situation;
-    status.situationColour = kRed;
+    status.situationColour = kStatusRed;
     status.footerColour = kPink;
     switch (situation) {
     case 0:
         status.situationText = QStringLiteral("ATIVADO");
-        status.situationColour = kNavy;
+        status.situationColour = kStatusNavy;
         status.footerColour = kWhite;
         break;
     case 1: // never listed, but a reload may leave such a client current
@@ -65,7 +65,7 @@ ClientStatus statusForSituation(int situation)
         status.situationText = QStringLiteral("EM POTENCIAL");
         break;
     default:
-        status.situationColour = kNavy;
+        status.situationColour = kStatusNavy;
         status.footerColour = kWhite;
         break;
     }

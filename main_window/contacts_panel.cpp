@@ -29,11 +29,11 @@ const QColor kFocused(0xFF, 0xFF, 0x8C);
 const QColor kIdle(0xF3, 0xF3, 0xF3);
 const QString kNoClient = QStringLiteral("Cliente não existe!! - Voce deve cadastrar pelo menos um cliente");
 
-struct GridColumn {
+struct ContactColumn {
     const char *field;
     int width;
 };
-constexpr std::array<GridColumn, 5> kColumns = {{
+constexpr std::array<ContactColumn, 5> kColumns = {{
     {"NOME", 210}, {"CARGO", 174}, {"CELULAR", 122}, {"TELEFONE", 133}, {"EMAIL", 279},
 }};
 
@@ -56,7 +56,7 @@ ContactsPanel::ContactsPanel(TDMTab &dm, QWidget *parent)
     setPanelLook(this, QColor(0xE2, 0xE2, 0xE2), m_ui->Titulo);
 
     std::vector<QueryModel::Column> columns;
-    for (const GridColumn &c : kColumns)
+    for (const ContactColumn &c : kColumns)
         columns.push_back({QString::fromLatin1(c.field), QString::fromLatin1(c.field), {}, {}, {}});
     m_contacts = new QueryModel(m_dm.QContatos, std::move(columns), this);
     m_ui->DBGridItem->setModel(m_contacts);

@@ -25,7 +25,7 @@ TRepForDet020 *RepForDet020 = nullptr;
 
 namespace {
 
-TemplateParameters windowParameters()
+TemplateParameters windowParameters020()
 {
     TemplateParameters p;
     p.title = QStringLiteral("Manutenção/funções - 020");
@@ -101,7 +101,7 @@ QLabel *columnHeading(const QString &text, QWidget *parent)
 } // namespace
 
 TRepForDet020::TRepForDet020(TDMTab &dm, QString mainPar, QWidget *parent)
-    : TelaPadrao(dm, windowParameters(), parent), m_mainPar(std::move(mainPar))
+    : TelaPadrao(dm, windowParameters020(), parent), m_mainPar(std::move(mainPar))
 {
     RepForDet020 = this;
     setWindowTitle(QStringLiteral("MENU MANUTENÇÃO")); // the title label keeps the number

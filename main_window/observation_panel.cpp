@@ -21,9 +21,9 @@ namespace repquib {
 
 namespace {
 
-const QColor kFocused(0xFF, 0xFF, 0x8C);
-const QColor kIdle(0xF3, 0xF3, 0xF3);
-const QString kNoClient = QStringLiteral("Cliente não existe!! - Voce deve cadastrar pelo menos um cliente");
+const QColor kObservationFocused(0xFF, 0xFF, 0x8C);
+const QColor kObservationIdle(0xF3, 0xF3, 0xF3);
+const QString kObservationNoClient = QStringLiteral("Cliente não existe!! - Voce deve cadastrar pelo menos um cliente");
 
 
 } // namespace
@@ -35,8 +35,8 @@ ObservationPanel::ObservationPanel(TDMTab &dm, QWidget *parent)
     setPanelLook(this, QColor(0xE6, 0xE6, 0xE6), m_ui->Titulo);
 
     m_ui->Rep->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), m_ui->Rep));
-    colourEntry(m_ui->Rep, kIdle);
-    colourEntry(m_ui->CliObs, kIdle);
+    colourEntry(m_ui->Rep, kObservationIdle);
+    colourEntry(m_ui->CliObs, kObservationIdle);
     m_ui->Rep->installEventFilter(this);
     m_ui->CliObs->installEventFilter(this);
 
@@ -61,7 +61,7 @@ bool ObservationPanel::showForCurrentClient()
     try {
         CodCli = m_dm.QCli.asInteger(QStringLiteral("Codigo"));
     } catch (const DbError &) {
-        MostraMensagem(kNoClient);
+        MostraMensagem(kObservationNoClient);
         return false;
     }
     m_announced.clear();
@@ -88,7 +88,7 @@ void ObservationPanel::focusMoved(QWidget *now)
     if (now == m_ui->Rep)
         RepEnter();
     else if (now == m_ui->CliObs)
-        colourEntry(m_ui->CliObs, kFocused);
+        colourEntry(m_ui->CliObs, kObservationFocused);
 }
 
 void ObservationPanel::focusLeaves(const QWidget *control)
@@ -96,12 +96,12 @@ void ObservationPanel::focusLeaves(const QWidget *control)
     if (control == m_ui->Rep)
         RepExit();
     else if (control == m_ui->CliObs)
-        colourEntry(m_ui->CliObs, kIdle);
+        colourEntry(m_ui->CliObs, kObservationIdle);
 }
 
 void ObservationPanel::RepEnter()
 {
-    colourEntry(m_ui->Rep, kFocused);
+    colourEntry(m_ui->Rep, kObservationFocused);
     if (std::exchange(m_returning, false))
         return;
     m_key2 = 0;
@@ -113,7 +113,7 @@ void ObservationPanel::RepEnter()
 
 void ObservationPanel::RepExit()
 {
-    colourEntry(m_ui->Rep, kIdle);
+    colourEntry(m_ui->Rep, kObservationIdle);
     m_returning = false;
     if (m_key2 == Qt::Key_Escape)
         return;

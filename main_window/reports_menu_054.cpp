@@ -14,7 +14,7 @@ TRepForDet054 *RepForDet054 = nullptr;
 
 namespace {
 
-TemplateParameters windowParameters()
+TemplateParameters windowParameters054()
 {
     TemplateParameters p;
     p.title = QStringLiteral("Relatórios  - 054");
@@ -65,7 +65,7 @@ const std::vector<NamedTile> &tiles()
 
 } // namespace
 
-TRepForDet054::TRepForDet054(TDMTab &dm, QWidget *parent) : TelaPadrao(dm, windowParameters(), parent)
+TRepForDet054::TRepForDet054(TDMTab &dm, QWidget *parent) : TelaPadrao(dm, windowParameters054(), parent)
 {
     RepForDet054 = this;
     Teclado->hide();

@@ -16,7 +16,7 @@ namespace repquib {
 
 namespace {
 
-bool windowSwitch(const QFocusEvent *event)
+bool dateFieldSwitch(const QFocusEvent *event)
 {
     return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
 }
@@ -91,7 +91,7 @@ void OrderDateField::calendarLeft()
 void OrderDateField::enter(QFocusEvent *event)
 {
     colourEntry(m_field, kFocusedEntry);
-    if (m_inside && windowSwitch(event))
+    if (m_inside && dateFieldSwitch(event))
         return;
     m_inside = true;
     m_afterEsc = false;
@@ -141,7 +141,7 @@ bool OrderDateField::eventFilter(QObject *watched, QEvent *event)
         enter(static_cast<QFocusEvent *>(event));
         break;
     case QEvent::FocusOut:
-        if (!windowSwitch(static_cast<QFocusEvent *>(event)))
+        if (!dateFieldSwitch(static_cast<QFocusEvent *>(event)))
             leave();
         break;
     case QEvent::KeyPress: {

@@ -9,7 +9,7 @@ namespace repquib {
 
 namespace {
 
-bool blankOrDot(const QString &text)
+bool quickBlankOrDot(const QString &text)
 {
     return text.isEmpty() || text == QStringLiteral(".");
 }
@@ -59,11 +59,11 @@ QuickHeaderProposal proposeQuickHeader(TDMTab &dm, int codRep, const QDate &toda
 QString quickHeaderFocus(const QString &parEmp, const QString &colecao, const QString &condicaoPagamento,
                          const QString &referencia)
 {
-    if (ManufacturerFlags(parEmp).asksCollection() && blankOrDot(colecao))
+    if (ManufacturerFlags(parEmp).asksCollection() && quickBlankOrDot(colecao))
         return QStringLiteral("Colecao");
-    if ((ManufacturerFlags(parEmp).asksPaymentCondition() || ManufacturerFlags(parEmp).asksPriceTable()) && blankOrDot(condicaoPagamento))
+    if ((ManufacturerFlags(parEmp).asksPaymentCondition() || ManufacturerFlags(parEmp).asksPriceTable()) && quickBlankOrDot(condicaoPagamento))
         return QStringLiteral("CondicaoPagamento");
-    if (ManufacturerFlags(parEmp).asksPriceTable() && blankOrDot(referencia))
+    if (ManufacturerFlags(parEmp).asksPriceTable() && quickBlankOrDot(referencia))
         return ManufacturerFlags(parEmp).averageTermChoosesPriceTable() ? QStringLiteral("Referencia") : QStringLiteral("CondicaoPagamento");
     return QString();
 }

@@ -12,7 +12,7 @@ namespace repquib {
 namespace {
 
 // A whole number read from a stored value (an integer column, or its text).
-std::optional<int> wholeNumber(const QVariant &value)
+std::optional<int> wholeGridNumber(const QVariant &value)
 {
     if (value.isNull())
         return std::nullopt;
@@ -43,7 +43,7 @@ QString wholeText(double value)
 
 QString sizeGridLetter(const QVariant &seqTam)
 {
-    const std::optional<int> grid = wholeNumber(seqTam);
+    const std::optional<int> grid = wholeGridNumber(seqTam);
     if (!grid || *grid == 0)
         return QStringLiteral(" ");
     if (*grid < 1 || *grid > 7)
@@ -53,7 +53,7 @@ QString sizeGridLetter(const QVariant &seqTam)
 
 std::optional<int> sizeGridNumber(const QVariant &seqTam)
 {
-    return wholeNumber(seqTam);
+    return wholeGridNumber(seqTam);
 }
 
 SizeGridCatalogue::SizeGridCatalogue(TDMTab &dm) : m_dm(dm) {}

@@ -9,7 +9,7 @@ namespace repquib {
 
 namespace {
 
-std::function<void(const QString &)> &handler()
+std::function<void(const QString &)> &errorHandler()
 {
     static std::function<void(const QString &)> current;
     return current;
@@ -19,13 +19,13 @@ std::function<void(const QString &)> &handler()
 
 void setErrorDialogHandler(std::function<void(const QString &)> replacement)
 {
-    handler() = std::move(replacement);
+    errorHandler() = std::move(replacement);
 }
 
 void showErrorDialog(const QString &text)
 {
-    if (handler()) {
-        handler()(text);
+    if (errorHandler()) {
+        errorHandler()(text);
         return;
     }
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {

@@ -24,7 +24,7 @@ QString systemText()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-QString lockFolder()
+QString engineLockFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir(runtime).exists())
@@ -67,7 +67,7 @@ QString prepareFirebirdEnvironment()
     // The engine's default lock folder belongs to root.
     if (::geteuid() == 0)
         return {};
-    const QString folder = lockFolder();
+    const QString folder = engineLockFolder();
     if (QString problem = preparePrivateFolder(folder); !problem.isEmpty())
         return problem;
     qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));

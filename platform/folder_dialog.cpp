@@ -11,7 +11,7 @@ namespace repquib {
 
 namespace {
 
-std::function<QString(const QString &, const QString &)> &handler()
+std::function<QString(const QString &, const QString &)> &folderHandler()
 {
     static std::function<QString(const QString &, const QString &)> current;
     return current;
@@ -21,7 +21,7 @@ std::function<QString(const QString &, const QString &)> &handler()
 
 void setFolderDialogHandler(std::function<QString(const QString &, const QString &)> replacement)
 {
-    handler() = std::move(replacement);
+    folderHandler() = std::move(replacement);
 }
 
 QString userShellFolder()
@@ -33,8 +33,8 @@ QString userShellFolder()
 QString chooseFolder(QWidget *parent, const QString &caption)
 {
     const QString start = userShellFolder();
-    if (handler())
-        return handler()(caption, start);
+    if (folderHandler())
+        return folderHandler()(caption, start);
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
         // Nobody could answer a dialog here: behave as if it was closed without a choice.
         std::fprintf(stderr, "%s: sem tela para escolher a pasta\n", caption.toLocal8Bit().constData());

@@ -9,7 +9,7 @@ namespace repquib {
 
 namespace {
 
-std::function<void(const QString &)> &handler()
+std::function<void(const QString &)> &plainMessageHandler()
 {
     static std::function<void(const QString &)> current;
     return current;
@@ -19,13 +19,13 @@ std::function<void(const QString &)> &handler()
 
 void setPlainMessageHandler(std::function<void(const QString &)> replacement)
 {
-    handler() = std::move(replacement);
+    plainMessageHandler() = std::move(replacement);
 }
 
 void showPlainMessage(const QString &text)
 {
-    if (handler()) {
-        handler()(text);
+    if (plainMessageHandler()) {
+        plainMessageHandler()(text);
         return;
     }
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {

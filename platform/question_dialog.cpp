@@ -8,7 +8,7 @@ namespace repquib {
 
 namespace {
 
-std::function<Answer(const QString &, bool)> &handler()
+std::function<Answer(const QString &, bool)> &questionHandler()
 {
     static std::function<Answer(const QString &, bool)> current;
     return current;
@@ -18,13 +18,13 @@ std::function<Answer(const QString &, bool)> &handler()
 
 void setQuestionHandler(std::function<Answer(const QString &, bool)> replacement)
 {
-    handler() = std::move(replacement);
+    questionHandler() = std::move(replacement);
 }
 
 Answer askQuestion(const QString &text, bool withCancel)
 {
-    if (handler())
-        return handler()(text, withCancel);
+    if (questionHandler())
+        return questionHandler()(text, withCancel);
     QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), text);
     box.addButton(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
     box.setDefaultButton(box.addButton(QMessageBox::No));

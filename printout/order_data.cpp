@@ -23,7 +23,7 @@ void load(SharedQuery &query, const QStringList &sql, const QString &param, cons
 }
 
 template <typename Step>
-void guarded(Step &&step)
+void guardedRead(Step &&step)
 {
     try {
         step();
@@ -44,7 +44,7 @@ QString streetOr(TDMTab &dm, const QString &column, const QString &mainStreet)
 {
     QString street;
     bool read = false;
-    guarded([&] {
+    guardedRead([&] {
         const QVariant value = dm.QCli.value(column);
         if (!value.isNull()) {
             street = textOf(value);
@@ -85,7 +85,7 @@ LoadedOrder CarregaDadosPedido(TDMTab &dm, PrintoutFields &fields)
          QStringLiteral("Codigo"), optionalCode(order, QStringLiteral("CODIGOTRANSPORTADORA")));
     load(dm.QRep, {QStringLiteral("select *  from Repres"), QStringLiteral(" where Codigo = :Codigo")},
          QStringLiteral("Codigo"), representada);
-    guarded([&] {
+    guardedRead([&] {
         dm.QNumCli.close();
         dm.QNumCli.setSql({QStringLiteral("select *  from NumCli"),
                            QStringLiteral(" where CodigoRepres = :CodigoRepres"),
@@ -94,7 +94,7 @@ LoadedOrder CarregaDadosPedido(TDMTab &dm, PrintoutFields &fields)
         dm.QNumCli.setParam(QStringLiteral("CodigoCliente"), cliente);
         dm.QNumCli.open();
     });
-    guarded([&] {
+    guardedRead([&] {
         dm.QRed.close();
         load(dm.QRed, {QStringLiteral("select *  from Transp"), QStringLiteral(" where Codigo = :Codigo")},
              QStringLiteral("Codigo"), wholeNumber(order, QStringLiteral("REDESPACHE")));
@@ -114,7 +114,7 @@ LoadedOrder CarregaDadosPedido(TDMTab &dm, PrintoutFields &fields)
     // Client codes: the account number at the manufacturer, else the own code.
     fields.CodCli = wholeNumber(dm.QCli, QStringLiteral("Codigo"));
     fields.CodCliS.clear();
-    guarded([&] {
+    guardedRead([&] {
         if (wholeNumberOf(dm.QNumCli.value(QStringLiteral("CodigoCliente"))) == fields.CodCli)
             fields.CodCliS = textOf(dm.QNumCli.value(QStringLiteral("Cliente")));
     });

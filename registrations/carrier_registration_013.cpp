@@ -17,7 +17,7 @@ TRepForDet013 *RepForDet013 = nullptr;
 
 namespace {
 
-CampoCadastro edit(const char *name, const QString &label, int maxLength = 0)
+CampoCadastro edit013(const char *name, const QString &label, int maxLength = 0)
 {
     CampoCadastro c;
     c.name = QString::fromLatin1(name);
@@ -27,7 +27,7 @@ CampoCadastro edit(const char *name, const QString &label, int maxLength = 0)
     return c;
 }
 
-CadastroParametros parametros()
+CadastroParametros parametros013()
 {
     CadastroParametros p;
     p.tela = registrationScreen(QStringLiteral("Cadastra transportadoras - 013"), QStringLiteral("RepForDet013"));
@@ -37,29 +37,29 @@ CadastroParametros parametros()
     p.codeKeptOnEntry = true;
     p.codeEntryGoesLast = false;
 
-    CampoCadastro cnpj = edit("Cnpj", QStringLiteral("C.n.p.j."));
+    CampoCadastro cnpj = edit013("Cnpj", QStringLiteral("C.n.p.j."));
     cnpj.inputMask = QStringLiteral("99.999.999/9999-99;_");
     cnpj.recordsKey = true;
-    CampoCadastro email = edit("Email", QStringLiteral("E-mail"), 100);
+    CampoCadastro email = edit013("Email", QStringLiteral("E-mail"), 100);
     email.letterCase = LetterCase::Lower;
-    CampoCadastro cep = edit("Cep", QStringLiteral("C.e.p."));
+    CampoCadastro cep = edit013("Cep", QStringLiteral("C.e.p."));
     cep.inputMask = QStringLiteral("99999-999;_");
-    CampoCadastro obs = edit("Obs", QStringLiteral("Observações"));
+    CampoCadastro obs = edit013("Obs", QStringLiteral("Observações"));
     obs.kind = CampoCadastro::Kind::Memo;
     obs.letterCase = LetterCase::AsTyped;
-    p.campos = {edit("Descricao", QStringLiteral("Nome da transportadora"), 40),
+    p.campos = {edit013("Descricao", QStringLiteral("Nome da transportadora"), 40),
                 cnpj,
-                edit("IE", QStringLiteral("Inscrição estadual")),
-                edit("Contato", QStringLiteral("Contato"), 30),
-                edit("Fone", QStringLiteral("Telefone")),
-                edit("Fax", QStringLiteral("Fax")),
+                edit013("IE", QStringLiteral("Inscrição estadual")),
+                edit013("Contato", QStringLiteral("Contato"), 30),
+                edit013("Fone", QStringLiteral("Telefone")),
+                edit013("Fax", QStringLiteral("Fax")),
                 email,
-                edit("Endereco", QStringLiteral("Endereço (F10 - pesquisa cep)"), 80),
-                edit("Numero", QStringLiteral("Número"), 30),
-                edit("Complemento", QStringLiteral("Complemento"), 30),
-                edit("Bairro", QStringLiteral("Bairro"), 30),
-                edit("Cidade", QStringLiteral("Cidade")),
-                edit("Uf", QStringLiteral("U.F."), 2),
+                edit013("Endereco", QStringLiteral("Endereço (F10 - pesquisa cep)"), 80),
+                edit013("Numero", QStringLiteral("Número"), 30),
+                edit013("Complemento", QStringLiteral("Complemento"), 30),
+                edit013("Bairro", QStringLiteral("Bairro"), 30),
+                edit013("Cidade", QStringLiteral("Cidade")),
+                edit013("Uf", QStringLiteral("U.F."), 2),
                 cep,
                 obs};
 
@@ -80,7 +80,7 @@ CadastroParametros parametros()
 
 } // namespace
 
-TRepForDet013::TRepForDet013(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros(), parent)
+TRepForDet013::TRepForDet013(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros013(), parent)
 {
     RepForDet013 = this;
     setWindowTitle(QStringLiteral("Cadastro Transportadora"));

@@ -15,7 +15,7 @@ TRepForDet018 *RepForDet018 = nullptr;
 
 namespace {
 
-CampoCadastro edit(const char *name, const char *column, const QString &label, int maxLength)
+CampoCadastro edit018(const char *name, const char *column, const QString &label, int maxLength)
 {
     CampoCadastro c;
     c.name = QString::fromLatin1(name);
@@ -25,7 +25,7 @@ CampoCadastro edit(const char *name, const char *column, const QString &label, i
     return c;
 }
 
-CadastroParametros parametros()
+CadastroParametros parametros018()
 {
     CadastroParametros p;
     p.tela = registrationScreen(QStringLiteral("Cadastro de cidades - 018"), QStringLiteral("RepForDet018"));
@@ -33,7 +33,7 @@ CadastroParametros parametros()
     p.query = &TDMTab::QCid;
     p.codeExitChecksEsc = false; // the code field records no key
 
-    CampoCadastro regiao = edit("CodReg", "CODREG", QStringLiteral("Codigo da região (zero = nenhuma)"), 6);
+    CampoCadastro regiao = edit018("CodReg", "CODREG", QStringLiteral("Codigo da região (zero = nenhuma)"), 6);
     regiao.letterCase = LetterCase::AsTyped;
     regiao.numeric = true;
     regiao.recordsKey = true;
@@ -42,7 +42,7 @@ CadastroParametros parametros()
     regiao.hint = QStringLiteral("Digite o código da região onde o está esta cidade\n\n"
                                  "As regi'ões são cadastradas no \"Cadastro de Regiões\".\n\n"
                                  "Se digitar zero não será associado nenhuma região para esta cidade");
-    p.campos = {edit("Nome", "NOME", QStringLiteral("Nome"), 40), edit("Estado", "ESTADO", QStringLiteral("U.F."), 2),
+    p.campos = {edit018("Nome", "NOME", QStringLiteral("Nome"), 40), edit018("Estado", "ESTADO", QStringLiteral("U.F."), 2),
                 regiao};
 
     for (const char *column : {"CODIGO", "NOME", "ESTADO", "CODREG"})
@@ -56,7 +56,7 @@ CadastroParametros parametros()
 
 } // namespace
 
-TRepForDet018::TRepForDet018(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros(), parent)
+TRepForDet018::TRepForDet018(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros018(), parent)
 {
     RepForDet018 = this;
     CodigoEstrangeiroParametros regiao;

@@ -12,14 +12,6 @@ namespace {
 const QString kCodCli = QStringLiteral("CODCLI");
 const QString kSeq = QStringLiteral("SEQ");
 
-QVariantMap upperKeys(const QVariantMap &values)
-{
-    QVariantMap out;
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        out.insert(it.key().toUpper(), it.value());
-    return out;
-}
-
 // "A = :A, B = :B" over the table's columns other than the key, bound from values.
 QString assignments(const TableDef &table, const QStringList &key)
 {

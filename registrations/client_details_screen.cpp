@@ -27,7 +27,7 @@ namespace {
 using L = ClientDetails::Lista;
 using F = ClientDetails::Ficha;
 
-const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+const QString kDetailDateFormat = QStringLiteral("dd/MM/yyyy");
 
 QueryModel::Column column(const char *field)
 {
@@ -256,8 +256,8 @@ void ClientDetailsScreen::escolheLinha(L list)
         if (column == QLatin1String("PERCAP")) {
             field->setText(amountText(value));
         } else if (column == QLatin1String("DATNASC")) {
-            const QDate date = QDate::fromString(value.toString(), kDateFormat);
-            field->setText(date.isValid() ? date.toString(kDateFormat) : QStringLiteral("00/00/0000"));
+            const QDate date = QDate::fromString(value.toString(), kDetailDateFormat);
+            field->setText(date.isValid() ? date.toString(kDetailDateFormat) : QStringLiteral("00/00/0000"));
         } else {
             field->setText(textOf(value));
         }
@@ -346,7 +346,7 @@ void ClientDetailsScreen::carregaComplemento()
     m_ui.RamAti->setText(textOf(row->value(QStringLiteral("RAMATI"))));
     m_ui.ObsCom->setText(textOf(row->value(QStringLiteral("OBSERVACAO"))));
     const QDate founded = row->value(QStringLiteral("DATFUN")).toDate();
-    m_ui.DatFun->setText(founded.isValid() ? founded.toString(kDateFormat) : QStringLiteral("00/00/0000"));
+    m_ui.DatFun->setText(founded.isValid() ? founded.toString(kDetailDateFormat) : QStringLiteral("00/00/0000"));
 }
 
 void ClientDetailsScreen::carregaNotaFiscal()
@@ -372,7 +372,7 @@ QVariantMap ClientDetailsScreen::valoresComplemento() const
         {m_ui.JunCom, "JUNCOM"}, {m_ui.RamAti, "RAMATI"}, {m_ui.ObsCom, "OBSERVACAO"}};
     for (const auto &[field, name] : texts)
         values.insert(QLatin1String(name), field->text().isEmpty() ? QStringLiteral("..") : field->text());
-    values.insert(QStringLiteral("DATFUN"), QDate::fromString(m_ui.DatFun->text(), kDateFormat));
+    values.insert(QStringLiteral("DATFUN"), QDate::fromString(m_ui.DatFun->text(), kDetailDateFormat));
     return values;
 }
 
@@ -383,7 +383,7 @@ void ClientDetailsScreen::GavaComClick()
     // No foundation date is shown as "00/00/0000" and stored as none.
     const QString founded = m_ui.DatFun->text();
     if (founded != QLatin1String("//") && founded != QLatin1String("00/00/0000")
-        && !QDate::fromString(founded, kDateFormat).isValid()) {
+        && !QDate::fromString(founded, kDetailDateFormat).isValid()) {
         MostraMensagem(QStringLiteral("Data Inválida!"));
         m_ui.DatFun->setFocus(Qt::OtherFocusReason);
         return;

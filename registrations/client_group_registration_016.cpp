@@ -8,7 +8,7 @@ TRepForDet016 *RepForDet016 = nullptr;
 
 namespace {
 
-CadastroParametros parametros()
+CadastroParametros parametros016()
 {
     CadastroParametros p;
     p.tela = registrationScreen(QStringLiteral("Cadastro de grupo de clientes - 016"), QStringLiteral("RepForDet016"));
@@ -34,7 +34,7 @@ CadastroParametros parametros()
 
 } // namespace
 
-TRepForDet016::TRepForDet016(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros(), parent)
+TRepForDet016::TRepForDet016(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros016(), parent)
 {
     RepForDet016 = this;
 }

@@ -19,7 +19,7 @@ TRepForDet073 *RepForDet073 = nullptr;
 
 namespace {
 
-TemplateParameters screenParameters()
+TemplateParameters screenParameters073()
 {
     TemplateParameters p;
     p.title = QStringLiteral("Localização do cliente - 073");
@@ -40,7 +40,7 @@ QString mapAddress(const QVariant &rua, const QVariant &bairro, const QVariant &
 }
 
 TRepForDet073::TRepForDet073(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, screenParameters(), parent), m_ui(std::make_unique<::Ui::ClientLocationMap073>())
+    : TelaPadrao(dm, screenParameters073(), parent), m_ui(std::make_unique<::Ui::ClientLocationMap073>())
 {
     RepForDet073 = this;
     fillWorkArea(Tela1);

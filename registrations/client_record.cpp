@@ -3,6 +3,7 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/schema.h"
+#include "data/table_rows.h"
 #include "registrations/registration_store.h"
 
 #include <QDate>
@@ -46,14 +47,6 @@ bool isCodeField(const QString &column)
         QStringLiteral("CODVEN"), QStringLiteral("CODGRU"),
     };
     return columns.contains(column, Qt::CaseInsensitive);
-}
-
-QVariantMap upperKeys(const QVariantMap &values)
-{
-    QVariantMap out;
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        out.insert(it.key().toUpper(), it.value());
-    return out;
 }
 
 } // namespace

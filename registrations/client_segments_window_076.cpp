@@ -37,7 +37,7 @@ const ListColumn kColumns[] = {
     {"NOMEFAN", "NomeFan *", "NOMEFAN", 6, 198},
 };
 
-TemplateParameters screenParameters()
+TemplateParameters screenParameters076()
 {
     TemplateParameters p = registrationScreen(QStringLiteral("Associa ao cliente segemento(s) do produto - 076"),
                                               QStringLiteral("RepForDet076"));
@@ -48,7 +48,7 @@ TemplateParameters screenParameters()
 } // namespace
 
 TRepForDet076::TRepForDet076(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, screenParameters(), parent), m_search(std::make_unique<ClientLookupSearch>(dm))
+    : TelaPadrao(dm, screenParameters076(), parent), m_search(std::make_unique<ClientLookupSearch>(dm))
 {
     RepForDet076 = this;
     fillWorkArea(Tela1);

@@ -7,7 +7,7 @@ namespace repquib {
 
 namespace {
 
-void removeFirst(QString &text, QChar c)
+void dropFirst(QString &text, QChar c)
 {
     const qsizetype at = text.indexOf(c);
     if (at >= 0)
@@ -21,9 +21,9 @@ CpfCheck ValidaCpfCliente(const QString &text)
     if (text == QLatin1String("000.000.000-00"))
         return CpfCheck::Valid;
     QString bare = text;
-    removeFirst(bare, QLatin1Char('.'));
-    removeFirst(bare, QLatin1Char('.'));
-    removeFirst(bare, QLatin1Char('-'));
+    dropFirst(bare, QLatin1Char('.'));
+    dropFirst(bare, QLatin1Char('.'));
+    dropFirst(bare, QLatin1Char('-'));
     if (bare.size() < 9)
         return CpfCheck::Unreadable;
     for (int i = 0; i < 9; ++i) {

@@ -19,7 +19,7 @@ namespace {
 
 const QString kRepresentada = QStringLiteral("REPRESENTADA");
 
-CampoCadastro edit(const char *name, const QString &label, int maxLength)
+CampoCadastro edit093(const char *name, const QString &label, int maxLength)
 {
     CampoCadastro c;
     c.name = QString::fromLatin1(name);
@@ -30,7 +30,7 @@ CampoCadastro edit(const char *name, const QString &label, int maxLength)
     return c;
 }
 
-CadastroParametros parametros()
+CadastroParametros parametros093()
 {
     CadastroParametros p;
     p.tela = registrationScreen(QStringLiteral("Cadastro de contatos - 093"), QStringLiteral("RepForDet093"));
@@ -39,27 +39,27 @@ CadastroParametros parametros()
     p.codeLabel = QStringLiteral("Codigo (para incluir limpe o campo e tecle <ENTER>)");
     p.codeRecordsKey = true;
 
-    CampoCadastro email = edit("Email", QStringLiteral("E-mail"), 100);
+    CampoCadastro email = edit093("Email", QStringLiteral("E-mail"), 100);
     email.letterCase = LetterCase::Lower;
-    CampoCadastro aniversario = edit("DiaMesAni", QStringLiteral("Dia e mes aniversário"), 0);
+    CampoCadastro aniversario = edit093("DiaMesAni", QStringLiteral("Dia e mes aniversário"), 0);
     aniversario.inputMask = QStringLiteral("99/99;_");
     aniversario.colours = false;
-    CampoCadastro aQuem = edit("AQuem", QStringLiteral("A quem associar"), 0);
+    CampoCadastro aQuem = edit093("AQuem", QStringLiteral("A quem associar"), 0);
     aQuem.column = QStringLiteral("ASSOCIA");
     aQuem.kind = CampoCadastro::Kind::Choice;
     aQuem.items = {kRepresentada, QStringLiteral("CLIENTE")};
-    CampoCadastro codAss = edit("CodAss", QStringLiteral("Codigo ao qual deve associado"), 6);
+    CampoCadastro codAss = edit093("CodAss", QStringLiteral("Codigo ao qual deve associado"), 6);
     codAss.keys = TeclasCampo::SoDigitos;
     codAss.numeric = true;
     codAss.buttonName = QStringLiteral("SpeedButtonF2");
     codAss.nameLabel = QStringLiteral("NomCon");
-    p.campos = {edit("Nome", QStringLiteral("Nome"), 60),
-                edit("Cargo", QStringLiteral("Cargo"), 60),
-                edit("Telefone", QStringLiteral("Telefone"), 20),
-                edit("Ramal", QStringLiteral("Ramal"), 15),
-                edit("Celular", QStringLiteral("Celular"), 20),
+    p.campos = {edit093("Nome", QStringLiteral("Nome"), 60),
+                edit093("Cargo", QStringLiteral("Cargo"), 60),
+                edit093("Telefone", QStringLiteral("Telefone"), 20),
+                edit093("Ramal", QStringLiteral("Ramal"), 15),
+                edit093("Celular", QStringLiteral("Celular"), 20),
                 email,
-                edit("Observacao", QStringLiteral("Observação"), 100),
+                edit093("Observacao", QStringLiteral("Observação"), 100),
                 aniversario,
                 aQuem,
                 codAss};
@@ -78,7 +78,7 @@ CadastroParametros parametros()
 
 } // namespace
 
-TRepForDet093::TRepForDet093(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros(), parent)
+TRepForDet093::TRepForDet093(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros093(), parent)
 {
     RepForDet093 = this;
     connect(button(QStringLiteral("SpeedButtonF2")), &QPushButton::clicked, this, &TRepForDet093::BuscaAssociado);

@@ -12,7 +12,7 @@ namespace repquib {
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+const QString kCalendarDateFormat = QStringLiteral("dd/MM/yyyy");
 
 } // namespace
 
@@ -33,14 +33,14 @@ DateFieldCalendar::DateFieldCalendar(QLineEdit *field, QPushButton *button, QWid
 
 void DateFieldCalendar::fieldEntered()
 {
-    if (!QDate::fromString(m_field->text(), kDateFormat).isValid())
-        m_field->setText(QDate::currentDate().toString(kDateFormat));
+    if (!QDate::fromString(m_field->text(), kCalendarDateFormat).isValid())
+        m_field->setText(QDate::currentDate().toString(kCalendarDateFormat));
 }
 
 void DateFieldCalendar::open()
 {
     m_opening = true;
-    const QDate date = QDate::fromString(m_field->text(), kDateFormat);
+    const QDate date = QDate::fromString(m_field->text(), kCalendarDateFormat);
     m_calendar->setDate(date.isValid() ? date : QDate::currentDate());
     m_calendar->adjustSize();
     m_calendar->move(m_place());
@@ -53,7 +53,7 @@ void DateFieldCalendar::open()
 void DateFieldCalendar::putDate()
 {
     m_calendar->hide();
-    m_field->setText(m_calendar->date().toString(kDateFormat));
+    m_field->setText(m_calendar->date().toString(kCalendarDateFormat));
     m_field->setFocus(Qt::OtherFocusReason);
 }
 

@@ -10,7 +10,7 @@ namespace repquib {
 
 namespace {
 
-constexpr char16_t kEsc = 27;
+constexpr char16_t kEscKey = 27;
 constexpr char16_t kEnter = 13;
 constexpr char16_t kBackspace = 8;
 
@@ -24,7 +24,7 @@ QChar typedCharacter(const QKeyEvent &key)
 {
     switch (key.key()) {
     case Qt::Key_Escape:
-        return QChar(kEsc);
+        return QChar(kEscKey);
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return QChar(kEnter);
@@ -62,7 +62,7 @@ private:
 
 KeyOutcome classifyKey(TeclasCampo kind, QChar c, bool hasEscAction, bool multiLine)
 {
-    if (c == QChar(kEsc) && hasEscAction)
+    if (c == QChar(kEscKey) && hasEscAction)
         return KeyOutcome::Esc;
     if (kind != TeclasCampo::EscVoltaEnterAvanca) {
         const bool allowed = isDigit(c) || c == QChar(kBackspace) || c == QChar(kEnter)

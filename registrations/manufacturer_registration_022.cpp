@@ -26,7 +26,7 @@ namespace {
 const QString kReserved = QStringLiteral("SÓMENTE OS CÓDIGO ACIMA DE 1 (RESERVADO)");
 const QString kContactsTitle = QStringLiteral("CONTATOS DO FORNECEDOR");
 
-CampoCadastro edit(const char *name, const QString &label, int maxLength, LetterCase letters = LetterCase::Upper)
+CampoCadastro edit022(const char *name, const QString &label, int maxLength, LetterCase letters = LetterCase::Upper)
 {
     CampoCadastro c;
     c.name = QString::fromLatin1(name);
@@ -37,7 +37,7 @@ CampoCadastro edit(const char *name, const QString &label, int maxLength, Letter
     return c;
 }
 
-QueryModel::Column col(const char *field, const char *title)
+QueryModel::Column col022(const char *field, const char *title)
 {
     QueryModel::Column c;
     c.field = QString::fromLatin1(field);
@@ -45,7 +45,7 @@ QueryModel::Column col(const char *field, const char *title)
     return c;
 }
 
-CadastroParametros parametros()
+CadastroParametros parametros022()
 {
     CadastroParametros p;
     p.tela = registrationScreen(QStringLiteral("Cadastro de fornecedores - 022"), QStringLiteral("RepForDet022"));
@@ -54,26 +54,26 @@ CadastroParametros parametros()
     p.codeRecordsKey = true;
     p.codeKeptOnEntry = true;
 
-    CampoCadastro cnpj = edit("CNPJ", QStringLiteral("C.N.P.J."), 0);
+    CampoCadastro cnpj = edit022("CNPJ", QStringLiteral("C.N.P.J."), 0);
     cnpj.inputMask = QStringLiteral("99.999.999/9999-99;_");
-    CampoCadastro cep = edit("Cep", QStringLiteral("C.e.p."), 0);
+    CampoCadastro cep = edit022("Cep", QStringLiteral("C.e.p."), 0);
     cep.inputMask = QStringLiteral("99999-999;_");
     cep.column.clear(); // an empty postal code is stored as "000000.00": read and written by the window
-    p.campos = {edit("Nome", QStringLiteral("Razão Social"), 80),
-                edit("NomeFantasia", QStringLiteral("Nome Fantasia"), 80),
-                edit("Email", QStringLiteral("Email"), 240, LetterCase::Lower),
-                edit("Site", QStringLiteral("Site"), 50, LetterCase::Lower),
-                edit("Ie", QStringLiteral("Inscrição Estadual"), 18),
+    p.campos = {edit022("Nome", QStringLiteral("Razão Social"), 80),
+                edit022("NomeFantasia", QStringLiteral("Nome Fantasia"), 80),
+                edit022("Email", QStringLiteral("Email"), 240, LetterCase::Lower),
+                edit022("Site", QStringLiteral("Site"), 50, LetterCase::Lower),
+                edit022("Ie", QStringLiteral("Inscrição Estadual"), 18),
                 cnpj,
-                edit("Endereco", QStringLiteral("Endereço"), 80),
-                edit("Bairro", QStringLiteral("Bairro"), 50),
-                edit("Cidade", QStringLiteral("Cidade"), 50),
-                edit("Uf", QStringLiteral("U.F."), 2),
+                edit022("Endereco", QStringLiteral("Endereço"), 80),
+                edit022("Bairro", QStringLiteral("Bairro"), 50),
+                edit022("Cidade", QStringLiteral("Cidade"), 50),
+                edit022("Uf", QStringLiteral("U.F."), 2),
                 cep};
 
-    p.columns = {col("CODIGO", "Cod."),
-                 col("NOME", "Razão Social"),
-                 col("NOMEFANTASIA", "Nome Fantasia")};
+    p.columns = {col022("CODIGO", "Cod."),
+                 col022("NOME", "Razão Social"),
+                 col022("NOMEFANTASIA", "Nome Fantasia")};
     p.widthsAtActivation = {60, 300, 240};
     p.deleteCaption = QStringLiteral("EXCLUE");
     p.lookupWindow = 23;
@@ -129,7 +129,7 @@ QVariantMap newManufacturerDefaults()
     return values;
 }
 
-TRepForDet022::TRepForDet022(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros(), parent)
+TRepForDet022::TRepForDet022(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros022(), parent)
 {
     RepForDet022 = this;
     setWindowTitle(QStringLiteral("Cadastro de fornecedores"));
@@ -207,12 +207,12 @@ void TRepForDet022::buildContactPanel()
     DBGridItem->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridItem->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_contactsModel = new QueryModel(dm().QContatos,
-                                     {col("NOME", "Nome"),
-                                      col("CARGO", "Cargo"),
-                                      col("TELEFONE", "Telefone"),
-                                      col("RAMAL", "Ramal"),
-                                      col("CELULAR", "Celular"),
-                                      col("EMAIL", "Email")},
+                                     {col022("NOME", "Nome"),
+                                      col022("CARGO", "Cargo"),
+                                      col022("TELEFONE", "Telefone"),
+                                      col022("RAMAL", "Ramal"),
+                                      col022("CELULAR", "Celular"),
+                                      col022("EMAIL", "Email")},
                                      this);
     DBGridItem->setModel(m_contactsModel);
     grid->addWidget(DBGridItem, 6, 0, 1, 4);

@@ -54,7 +54,7 @@ private:
     int m_percentColumn;
 };
 
-QueryModel::Column col(const QString &field, const QString &title, Qt::Alignment alignment = Qt::AlignCenter)
+QueryModel::Column percentCol(const QString &field, const QString &title, Qt::Alignment alignment = Qt::AlignCenter)
 {
     QueryModel::Column c;
     c.field = field;
@@ -172,13 +172,13 @@ void TabelaPercentualJanela::buildPanels()
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->hide();
-    std::vector<QueryModel::Column> columns{col(QStringLiteral("CODREP"), def.salesPerson && !def.client ? QStringLiteral("Cod.Rep")
+    std::vector<QueryModel::Column> columns{percentCol(QStringLiteral("CODREP"), def.salesPerson && !def.client ? QStringLiteral("Cod.Rep")
                                                                                                           : QStringLiteral("CODREP"))};
     if (def.salesPerson)
-        columns.push_back(col(QStringLiteral("CODVEN"), def.client ? QStringLiteral("COD.VEN.") : QStringLiteral("Cod.Vend.")));
+        columns.push_back(percentCol(QStringLiteral("CODVEN"), def.client ? QStringLiteral("COD.VEN.") : QStringLiteral("Cod.Vend.")));
     if (def.client)
-        columns.push_back(col(QStringLiteral("CODCLI"), QStringLiteral("COD.CLI")));
-    columns.push_back(col(def.percentColumn, def.release ? QStringLiteral("Per.Comussão") : QStringLiteral("SubTri."),
+        columns.push_back(percentCol(QStringLiteral("CODCLI"), QStringLiteral("COD.CLI")));
+    columns.push_back(percentCol(def.percentColumn, def.release ? QStringLiteral("Per.Comussão") : QStringLiteral("SubTri."),
                           Qt::AlignRight | Qt::AlignVCenter));
     const int percentColumn = int(columns.size()) - 1;
     m_model = new PercentualModel(m_lista, std::move(columns), percentColumn, this);

@@ -8,7 +8,7 @@ TRepForDet014 *RepForDet014 = nullptr;
 
 namespace {
 
-CadastroParametros parametros()
+CadastroParametros parametros014()
 {
     CadastroParametros p;
     p.tela = registrationScreen(QStringLiteral("Cadastro de região - 014"), QStringLiteral("RepForDet014"));
@@ -43,7 +43,7 @@ CadastroParametros parametros()
 
 } // namespace
 
-TRepForDet014::TRepForDet014(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros(), parent)
+TRepForDet014::TRepForDet014(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros014(), parent)
 {
     RepForDet014 = this;
 }

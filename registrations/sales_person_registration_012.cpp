@@ -21,7 +21,7 @@ TRepForDet012 *RepForDet012 = nullptr;
 
 namespace {
 
-CampoCadastro edit(const char *name, const QString &label, int maxLength = 0, LetterCase letters = LetterCase::Upper)
+CampoCadastro edit012(const char *name, const QString &label, int maxLength = 0, LetterCase letters = LetterCase::Upper)
 {
     CampoCadastro c;
     c.name = QString::fromLatin1(name);
@@ -39,7 +39,7 @@ CampoCadastro own(CampoCadastro c)
     return c;
 }
 
-QueryModel::Column col(const char *field, const QString &title)
+QueryModel::Column col012(const char *field, const QString &title)
 {
     QueryModel::Column c;
     c.field = QString::fromLatin1(field);
@@ -47,7 +47,7 @@ QueryModel::Column col(const char *field, const QString &title)
     return c;
 }
 
-CadastroParametros parametros()
+CadastroParametros parametros012()
 {
     CadastroParametros p;
     p.tela = registrationScreen(QStringLiteral("Cadastro de vendedores - 012"), QStringLiteral("RepForDet012"));
@@ -59,41 +59,41 @@ CadastroParametros parametros()
     p.codeKeptOnEntry = true;
     p.codeEntryGoesLast = false;
 
-    CampoCadastro cnpj = edit("Cnpj", QStringLiteral("CNPF"));
+    CampoCadastro cnpj = edit012("Cnpj", QStringLiteral("CNPF"));
     cnpj.inputMask = QStringLiteral("999.999.999-99;_");
     cnpj.recordsKey = true;
-    CampoCadastro comissao = own(edit("Comissao", QStringLiteral("Comissão de Vendas"), 21));
+    CampoCadastro comissao = own(edit012("Comissao", QStringLiteral("Comissão de Vendas"), 21));
     comissao.keys = TeclasCampo::SoValores;
-    CampoCadastro email = edit("Email", QStringLiteral("E-mail"), 50, LetterCase::Lower);
-    CampoCadastro cep = edit("Cep", QStringLiteral("C.e.p."));
+    CampoCadastro email = edit012("Email", QStringLiteral("E-mail"), 50, LetterCase::Lower);
+    CampoCadastro cep = edit012("Cep", QStringLiteral("C.e.p."));
     cep.inputMask = QStringLiteral("99999-999;_");
-    CampoCadastro senha = own(edit("Senha", QStringLiteral("Senha para acesso de dados remotos"), 20, LetterCase::AsTyped));
-    CampoCadastro confirma = own(edit("SenhaConfirma", QStringLiteral("Digite a senha antiga (enter permance a mesma)"), 20,
+    CampoCadastro senha = own(edit012("Senha", QStringLiteral("Senha para acesso de dados remotos"), 20, LetterCase::AsTyped));
+    CampoCadastro confirma = own(edit012("SenhaConfirma", QStringLiteral("Digite a senha antiga (enter permance a mesma)"), 20,
                                       LetterCase::AsTyped));
-    CampoCadastro complemento = edit("Complemento", QStringLiteral("Complento"));
+    CampoCadastro complemento = edit012("Complemento", QStringLiteral("Complento"));
     complemento.kind = CampoCadastro::Kind::Memo;
     complemento.letterCase = LetterCase::AsTyped;
-    p.campos = {edit("Nome", QStringLiteral("Nome do Vendedor"), 40),
-                edit("Telefone", QStringLiteral("Telefone"), 40),
-                edit("Celular", QStringLiteral("Celular"), 21),
-                edit("Banco", QStringLiteral("Banco"), 21),
-                edit("Agencia", QStringLiteral("Agência"), 21),
-                edit("ContaCorrente", QStringLiteral("Conta Corrente"), 21),
+    p.campos = {edit012("Nome", QStringLiteral("Nome do Vendedor"), 40),
+                edit012("Telefone", QStringLiteral("Telefone"), 40),
+                edit012("Celular", QStringLiteral("Celular"), 21),
+                edit012("Banco", QStringLiteral("Banco"), 21),
+                edit012("Agencia", QStringLiteral("Agência"), 21),
+                edit012("ContaCorrente", QStringLiteral("Conta Corrente"), 21),
                 cnpj,
-                edit("Rg", QStringLiteral("RG"), 21),
+                edit012("Rg", QStringLiteral("RG"), 21),
                 comissao,
                 email,
-                edit("Rua", QStringLiteral("Rua,nr,apto,bloco"), 40),
-                edit("Bairro", QStringLiteral("Bairro"), 40),
-                edit("Cidade", QStringLiteral("Cidade"), 40),
-                edit("Uf", QStringLiteral("U.f."), 2),
+                edit012("Rua", QStringLiteral("Rua,nr,apto,bloco"), 40),
+                edit012("Bairro", QStringLiteral("Bairro"), 40),
+                edit012("Cidade", QStringLiteral("Cidade"), 40),
+                edit012("Uf", QStringLiteral("U.f."), 2),
                 cep,
                 senha,
                 confirma,
                 complemento};
 
-    p.columns = {col("CODIGO", QStringLiteral("Cod.")), col("NOME", QStringLiteral("NOME")),
-                 col("TELEFONE", QStringLiteral("TELEFONE")), col("CELULAR", QStringLiteral("CELULAR"))};
+    p.columns = {col012("CODIGO", QStringLiteral("Cod.")), col012("NOME", QStringLiteral("NOME")),
+                 col012("TELEFONE", QStringLiteral("TELEFONE")), col012("CELULAR", QStringLiteral("CELULAR"))};
     p.widthsAtActivation = {60, 280, 200};
     p.deleteCaption = QStringLiteral("ELIMINA REGISTRO POSICIONADO");
     p.lookupWindow = 9;
@@ -105,7 +105,7 @@ CadastroParametros parametros()
 
 } // namespace
 
-TRepForDet012::TRepForDet012(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros(), parent)
+TRepForDet012::TRepForDet012(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros012(), parent)
 {
     RepForDet012 = this;
     setWindowTitle(QStringLiteral("Cadastro de vendedores"));

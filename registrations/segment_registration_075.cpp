@@ -12,7 +12,7 @@ TRepForDet075 *RepForDet075 = nullptr;
 
 namespace {
 
-CadastroParametros parametros()
+CadastroParametros parametros075()
 {
     CadastroParametros p;
     p.tela = registrationScreen(QStringLiteral("Cadastro de segmento de produtos - 075"), QStringLiteral("RepForDet075"));
@@ -55,7 +55,7 @@ bool segmentNameExists(TDMTab &dm, const QString &name)
     return q.hasCurrentRow();
 }
 
-TRepForDet075::TRepForDet075(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros(), parent)
+TRepForDet075::TRepForDet075(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros075(), parent)
 {
     RepForDet075 = this;
     SpeedButton2->hide(); // segments have no lookup

@@ -23,7 +23,7 @@ namespace {
 // The list reads the user code also as CODIGO, the template's code column.
 const QString kSelect = QStringLiteral("select u.*, u.CODUSU as CODIGO from USUSEN u");
 
-CampoCadastro edit(const char *name, const QString &label, int maxLength, LetterCase letters = LetterCase::Upper)
+CampoCadastro edit049(const char *name, const QString &label, int maxLength, LetterCase letters = LetterCase::Upper)
 {
     CampoCadastro c;
     c.name = QString::fromLatin1(name);
@@ -34,7 +34,7 @@ CampoCadastro edit(const char *name, const QString &label, int maxLength, Letter
     return c;
 }
 
-QueryModel::Column col(const char *field, const char *title)
+QueryModel::Column col049(const char *field, const char *title)
 {
     QueryModel::Column c;
     c.field = QString::fromLatin1(field);
@@ -42,7 +42,7 @@ QueryModel::Column col(const char *field, const char *title)
     return c;
 }
 
-CadastroParametros parametros()
+CadastroParametros parametros049()
 {
     CadastroParametros p;
     p.tela = registrationScreen(QStringLiteral("Cadastro de usuário - 049"), QStringLiteral("RepForDet049"));
@@ -50,23 +50,23 @@ CadastroParametros parametros()
     p.query = &TDMTab::QUsuSen;
     p.codeEntryGoesLast = true;
 
-    CampoCadastro senha = edit("Senha", QStringLiteral("Senha"), 6, LetterCase::AsTyped);
+    CampoCadastro senha = edit049("Senha", QStringLiteral("Senha"), 6, LetterCase::AsTyped);
     senha.column.clear();
-    CampoCadastro confirma = edit("Confirma", QStringLiteral("Confirma senha"), 6, LetterCase::AsTyped);
+    CampoCadastro confirma = edit049("Confirma", QStringLiteral("Confirma senha"), 6, LetterCase::AsTyped);
     confirma.column.clear();
     confirma.recordsKey = true;
-    CampoCadastro pasta = edit("Pasta", QStringLiteral("Banco de dados local (pasta)"), 60, LetterCase::AsTyped);
+    CampoCadastro pasta = edit049("Pasta", QStringLiteral("Banco de dados local (pasta)"), 60, LetterCase::AsTyped);
     pasta.recordsKey = true;
     pasta.colours = false;
-    CampoCadastro codVen = edit("CodVen", QStringLiteral("Codigo do Vendedor"), 6, LetterCase::AsTyped);
+    CampoCadastro codVen = edit049("CodVen", QStringLiteral("Codigo do Vendedor"), 6, LetterCase::AsTyped);
     codVen.keys = TeclasCampo::SoDigitos;
     codVen.numeric = true;
     codVen.colours = false;
     codVen.buttonName = QStringLiteral("SpeedButton3");
     codVen.nameLabel = QStringLiteral("LV");
-    p.campos = {edit("Nome", QStringLiteral("Nome usuário"), 30), senha, confirma, pasta, codVen};
+    p.campos = {edit049("Nome", QStringLiteral("Nome usuário"), 30), senha, confirma, pasta, codVen};
 
-    p.columns = {col("CODUSU", "CODUSU"), col("NOME", "NOME"), col("PASTA", "PASTA")};
+    p.columns = {col049("CODUSU", "CODUSU"), col049("NOME", "NOME"), col049("PASTA", "PASTA")};
     p.widthsAtActivation = {64, 200, 200};
     p.codeEntrySql = {kSelect, QStringLiteral("ORDER BY CODUSU")};
     p.rereadSql = {kSelect, QStringLiteral("ORDER BY CODUSU")};
@@ -75,7 +75,7 @@ CadastroParametros parametros()
 
 } // namespace
 
-TRepForDet049::TRepForDet049(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros(), parent)
+TRepForDet049::TRepForDet049(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros049(), parent)
 {
     RepForDet049 = this;
     setWindowTitle(QStringLiteral("Cadastro de usuário"));

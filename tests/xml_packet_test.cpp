@@ -19,7 +19,7 @@ FieldDef field(const char *name, FieldType type, int size = 0, bool required = f
 }
 
 // One field of every type the packets carry.
-std::vector<FieldDef> everyType()
+std::vector<FieldDef> everyPacketType()
 {
     return {field("CODIGO", FieldType::Integer, 0, true), field("QTD", FieldType::Single),
             field("PESO", FieldType::Float),               field("VALOR", FieldType::Currency),
@@ -45,7 +45,7 @@ QString golden(const char *name)
 TEST(XmlPacket, EveryFieldTypeRoundTripsThroughTheReader)
 {
     DataPacket packet;
-    packet.fields = everyType();
+    packet.fields = everyPacketType();
     const QByteArray binary("\x00\x01\xFF\x89PNG\r\n", 9);
     packet.rows = {
         {1, 2.5, 1234567.891011, 98765432.1234, QStringLiteral("Ação & <cia> \"ltda\" 'x' € ł 😀\ttab\nlinha"),
@@ -231,7 +231,7 @@ TEST(XmlPacket, ReaderRefusesWhatIsNoPacket)
 TEST(XmlPacket, ReaderSurvivesFuzzedInput)
 {
     DataPacket packet;
-    packet.fields = everyType();
+    packet.fields = everyPacketType();
     packet.rows = {{1, 2.5, 3.25, 4.0, QStringLiteral("nome"), QStringLiteral("R"), QByteArray("abc"),
                     QStringLiteral("m"), QDate(2020, 2, 29)}};
     const QByteArray good = writeDataPacket(packet);

@@ -8,8 +8,20 @@
 
 class QWidget;
 
+#include <algorithm>
 #include <memory>
 #include <vector>
+
+namespace repquib {
+
+// The codes in ascending order.
+inline std::vector<int> sorted(std::vector<int> values)
+{
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+} // namespace repquib
 
 namespace repquib::testing {
 

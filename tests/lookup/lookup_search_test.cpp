@@ -12,12 +12,6 @@ using repquib::testing::LookupFixture;
 
 namespace {
 
-std::vector<int> sorted(std::vector<int> values)
-{
-    std::sort(values.begin(), values.end());
-    return values;
-}
-
 class LookupSearchTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -38,12 +38,6 @@ Factory make()
     return [](TDMTab &dm) -> ConsultaPadrao * { return new Window(dm); };
 }
 
-std::vector<int> sorted(std::vector<int> values)
-{
-    std::sort(values.begin(), values.end());
-    return values;
-}
-
 } // namespace
 
 TEST(LookupWindows, EachListsItsTableAndStandsWhereItsCallersExpect)

@@ -22,12 +22,6 @@ using repquib::testing::LookupFixture;
 
 namespace {
 
-std::vector<int> sorted(std::vector<int> values)
-{
-    std::sort(values.begin(), values.end());
-    return values;
-}
-
 class ProductLookupTest : public ::testing::Test {
 protected:
     void SetUp() override { f.fillCatalogue(); }

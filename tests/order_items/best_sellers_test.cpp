@@ -10,13 +10,13 @@
 namespace repquib::testing {
 namespace {
 
-constexpr int kRep = 53;
+constexpr int kBestSellersRep = 53;
 constexpr int kClient = 70;
 const QDate kToday(2026, 12, 12);
 
 class BestSellersTest : public LaunchTest {
 protected:
-    static int order(int client, const QDate &date, int manufacturer = kRep)
+    static int order(int client, const QDate &date, int manufacturer = kBestSellersRep)
     {
         const int pedido = newOrder(manufacturer);
         Statement(dm().DalmorQuib, QStringLiteral("update CAPPED set CODIGOCLIENTE = ?, DATAPEDIDO = ? where PEDIDO = ?"))
@@ -28,7 +28,7 @@ protected:
     {
         return code.size() == 2 && code.startsWith(QLatin1Char('P')) ? code.mid(1).toInt() : 90 + n;
     }
-    static void sold(int pedido, int n, const QString &code, double quantity, int manufacturer = kRep)
+    static void sold(int pedido, int n, const QString &code, double quantity, int manufacturer = kBestSellersRep)
     {
         insertItem({{QStringLiteral("PEDIDO"), pedido}, {QStringLiteral("FORNECEDOR"), manufacturer},
                     {QStringLiteral("CLASSE"), 1}, {QStringLiteral("SEQUSUARIO"), productSeq(code, n)}, {QStringLiteral("COR"), QStringLiteral(".")},
@@ -46,11 +46,11 @@ protected:
 
 TEST_F(BestSellersTest, RanksTheLastSixMonthsWithTheClientsLatestPurchase)
 {
-    product(kRep, 1, QStringLiteral("P1"), 10);
-    product(kRep, 2, QStringLiteral("P2"), 20, {{QStringLiteral("LANPORREF"), 2}});
-    product(kRep, 3, QStringLiteral("P3"), 30);
-    size(kRep, 3, 1, QStringLiteral("P"));
-    product(kRep, 4, QStringLiteral("P4"), 40);
+    product(kBestSellersRep, 1, QStringLiteral("P1"), 10);
+    product(kBestSellersRep, 2, QStringLiteral("P2"), 20, {{QStringLiteral("LANPORREF"), 2}});
+    product(kBestSellersRep, 3, QStringLiteral("P3"), 30);
+    size(kBestSellersRep, 3, 1, QStringLiteral("P"));
+    product(kBestSellersRep, 4, QStringLiteral("P4"), 40);
 
     const int current = order(kClient, kToday);
     sold(current, 1, QStringLiteral("P4"), 100); // the current order is never counted
@@ -66,10 +66,10 @@ TEST_F(BestSellersTest, RanksTheLastSixMonthsWithTheClientsLatestPurchase)
     sold(later, 3, QStringLiteral("P3"), 20);
     const int old = order(kClient, QDate(2026, 6, 11));    // a day too early
     sold(old, 1, QStringLiteral("P3"), 900);
-    const int elsewhere = order(kClient, QDate(2026, 11, 1), kRep + 1);
-    sold(elsewhere, 1, QStringLiteral("P3"), 900, kRep + 1);
+    const int elsewhere = order(kClient, QDate(2026, 11, 1), kBestSellersRep + 1);
+    sold(elsewhere, 1, QStringLiteral("P3"), 900, kBestSellersRep + 1);
 
-    OrderContext context = LaunchTest::context(current, kRep, kClient);
+    OrderContext context = LaunchTest::context(current, kBestSellersRep, kClient);
     BestSellers sellers(dm(), context);
     std::vector<RankingRow> ranking = sellers.build(kToday);
     ASSERT_EQ(ranking.size(), 5u);

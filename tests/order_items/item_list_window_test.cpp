@@ -22,26 +22,26 @@
 namespace repquib::testing {
 namespace {
 
-constexpr int kRep = 61;
+constexpr int kListRep = 61;
 
 class ItemListWindowTest : public LaunchTest {
 protected:
     static void SetUpTestSuite()
     {
         LaunchTest::SetUpTestSuite();
-        product(kRep, 1, QStringLiteral("SAIA"), 10, {{QStringLiteral("SEQTAM"), 1}});
-        product(kRep, 2, QStringLiteral("BOLSA"), 10);
-        size(kRep, 1, 1, QStringLiteral("P"));
-        size(kRep, 1, 2, QStringLiteral("M"));
+        product(kListRep, 1, QStringLiteral("SAIA"), 10, {{QStringLiteral("SEQTAM"), 1}});
+        product(kListRep, 2, QStringLiteral("BOLSA"), 10);
+        size(kListRep, 1, 1, QStringLiteral("P"));
+        size(kListRep, 1, 2, QStringLiteral("M"));
         insertRow(dm().QTransf, schemaTable(QStringLiteral("REPTAM")),
-                  {{QStringLiteral("CODIGOREP"), kRep}, {QStringLiteral("SEQ"), 1}, {QStringLiteral("T1"), QStringLiteral("P")},
+                  {{QStringLiteral("CODIGOREP"), kListRep}, {QStringLiteral("SEQ"), 1}, {QStringLiteral("T1"), QStringLiteral("P")},
                    {QStringLiteral("T2"), QStringLiteral("M")}, {QStringLiteral("T3"), QStringLiteral("G")}});
     }
     ~ItemListWindowTest() override { setQuestionHandler({}); }
 
     static void item(int pedido, int n, int seqUsuario, const QString &code, const QVariantMap &more = {})
     {
-        QVariantMap values{{QStringLiteral("PEDIDO"), pedido}, {QStringLiteral("FORNECEDOR"), kRep},
+        QVariantMap values{{QStringLiteral("PEDIDO"), pedido}, {QStringLiteral("FORNECEDOR"), kListRep},
                            {QStringLiteral("CLASSE"), 1}, {QStringLiteral("SEQUSUARIO"), seqUsuario},
                            {QStringLiteral("COR"), QStringLiteral(".")}, {QStringLiteral("SEQ"), n},
                            {QStringLiteral("ITEM"), n}, {QStringLiteral("PRODUTO"), code},
@@ -56,7 +56,7 @@ protected:
     {
         auto window = std::make_unique<TRepForDet040>(dm());
         window->Pedido = pedido;
-        window->CodRep = kRep;
+        window->CodRep = kListRep;
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -71,7 +71,7 @@ protected:
 
 TEST_F(ItemListWindowTest, OpensOnTheLastItemWithItsSizesAndSteps)
 {
-    const int pedido = newOrder(kRep);
+    const int pedido = newOrder(kListRep);
     item(pedido, 1, 2, QStringLiteral("BOLSA"));
     item(pedido, 2, 1, QStringLiteral("SAIA"), {{QStringLiteral("T1"), 2}, {QStringLiteral("T2"), 3}});
     insertPerMul(pedido, 2, QStringLiteral("SAIA"), QStringLiteral("*"), 1, 7.5);
@@ -113,7 +113,7 @@ TEST_F(ItemListWindowTest, OpensOnTheLastItemWithItsSizesAndSteps)
 
 TEST_F(ItemListWindowTest, TemplateAppliedToEveryItemAndEmptiedOnClose)
 {
-    const int pedido = newOrder(kRep);
+    const int pedido = newOrder(kListRep);
     item(pedido, 1, 2, QStringLiteral("BOLSA"));
     item(pedido, 2, 1, QStringLiteral("SAIA"));
     NoticeCatcher notices;
@@ -141,7 +141,7 @@ TEST_F(ItemListWindowTest, TemplateAppliedToEveryItemAndEmptiedOnClose)
 
 TEST_F(ItemListWindowTest, DeletesAnItemOnlyOnYesAndHoldsTheCloseWhileAQuantityIsZero)
 {
-    const int pedido = newOrder(kRep);
+    const int pedido = newOrder(kListRep);
     item(pedido, 1, 2, QStringLiteral("BOLSA"), {{QStringLiteral("QTDTOTAL"), 0}});
     item(pedido, 2, 1, QStringLiteral("SAIA"), {{QStringLiteral("T1"), 1}});
     NoticeCatcher notices;

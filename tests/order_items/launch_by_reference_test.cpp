@@ -6,24 +6,24 @@
 namespace repquib::testing {
 namespace {
 
-constexpr int kRep = 52;
+constexpr int kLaunchRep = 52;
 
 class LaunchByReferenceTest : public LaunchTest {
 protected:
     static void SetUpTestSuite()
     {
         LaunchTest::SetUpTestSuite();
-        product(kRep, 1, QStringLiteral("CAM"), 10, {{QStringLiteral("LANPORREF"), 2}});
-        colour(kRep, 1, 1, QStringLiteral("VERDE"));
-        colour(kRep, 1, 2, QStringLiteral("AZUL"));
-        colour(kRep, 1, 3, QStringLiteral("ROSA"));
+        product(kLaunchRep, 1, QStringLiteral("CAM"), 10, {{QStringLiteral("LANPORREF"), 2}});
+        colour(kLaunchRep, 1, 1, QStringLiteral("VERDE"));
+        colour(kLaunchRep, 1, 2, QStringLiteral("AZUL"));
+        colour(kLaunchRep, 1, 3, QStringLiteral("ROSA"));
     }
     // The item screen after the product was chosen.
     static ItemEntry screen(int pedido, int lanPorRef)
     {
         ItemEntry e = entry(pedido, 1);
-        e.manufacturer = kRep;
-        e.codLinha = kRep;
+        e.manufacturer = kLaunchRep;
+        e.codLinha = kLaunchRep;
         e.lanPorRef = lanPorRef;
         e.codDaFabrica = QStringLiteral("CAM");
         e.descricao = QStringLiteral("CAMISA");
@@ -37,22 +37,22 @@ protected:
 
 TEST_F(LaunchByReferenceTest, ColoursAreListedInTheirOrderOrByName)
 {
-    const auto stored = colourList(dm(), kRep, 1, 1, false);
+    const auto stored = colourList(dm(), kLaunchRep, 1, 1, false);
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(stored[0].referencia, QStringLiteral("VERDE"));
     EXPECT_EQ(stored[2].item, 3);
     EXPECT_EQ(stored[2].qtd, 0);
-    const auto byName = colourList(dm(), kRep, 1, 1, true);
+    const auto byName = colourList(dm(), kLaunchRep, 1, 1, true);
     EXPECT_EQ(byName[0].referencia, QStringLiteral("AZUL"));
     EXPECT_EQ(byName[0].item, 1);
     EXPECT_EQ(byName[2].referencia, QStringLiteral("VERDE"));
-    EXPECT_TRUE(colourList(dm(), kRep, 1, 99, false).empty());
+    EXPECT_TRUE(colourList(dm(), kLaunchRep, 1, 99, false).empty());
 }
 
 TEST_F(LaunchByReferenceTest, ModeTwoSavesOneItemListingTheColours)
 {
-    const int pedido = newOrder(kRep);
-    auto lines = colourList(dm(), kRep, 1, 1, true); // AZUL, ROSA, VERDE
+    const int pedido = newOrder(kLaunchRep);
+    auto lines = colourList(dm(), kLaunchRep, 1, 1, true); // AZUL, ROSA, VERDE
     lines[0].qtd = 12;
     lines[2].qtd = 6;
     EXPECT_EQ(singleLaunch(QStringLiteral("CAMISA"), lines).description, QStringLiteral("CAMISA AZUL->12 VERDE->6 "));
@@ -67,14 +67,14 @@ TEST_F(LaunchByReferenceTest, ModeTwoSavesOneItemListingTheColours)
     // Nothing typed: nothing saved.
     for (auto &line : lines)
         line.qtd = 0;
-    EXPECT_FALSE(saveSingleLaunch(dm(), screen(newOrder(kRep), 2), QStringLiteral("CAMISA"), lines).saved);
+    EXPECT_FALSE(saveSingleLaunch(dm(), screen(newOrder(kLaunchRep), 2), QStringLiteral("CAMISA"), lines).saved);
 }
 
 TEST_F(LaunchByReferenceTest, ModeThreeSavesOneItemPerColourKeyedByItsLine)
 {
-    const int pedido = newOrder(kRep);
+    const int pedido = newOrder(kLaunchRep);
     insertPerMul(pedido, 999999, QStringLiteral("CAM"), QStringLiteral("*"), 1, 10);
-    auto lines = colourList(dm(), kRep, 1, 1, false); // VERDE, AZUL, ROSA
+    auto lines = colourList(dm(), kLaunchRep, 1, 1, false); // VERDE, AZUL, ROSA
     lines[0].qtd = 5;
     lines[2].qtd = 7;
     const auto results = saveLaunchPerColour(dm(), screen(pedido, 3), lines);

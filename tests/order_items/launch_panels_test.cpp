@@ -23,15 +23,15 @@
 namespace repquib::testing {
 namespace {
 
-constexpr int kRep = 71;
+constexpr int kPanelsRep = 71;
 
 class LaunchPanelsTest : public LaunchTest {
 protected:
     static void SetUpTestSuite()
     {
         LaunchTest::SetUpTestSuite();
-        product(kRep, 1, QStringLiteral("A1"), 10);
-        product(kRep, 2, QStringLiteral("B2"), 20);
+        product(kPanelsRep, 1, QStringLiteral("A1"), 10);
+        product(kPanelsRep, 2, QStringLiteral("B2"), 20);
     }
     ~LaunchPanelsTest() override { setQuestionHandler({}); }
     QTemporaryDir m_dir;
@@ -41,8 +41,8 @@ TEST_F(LaunchPanelsTest, SpreadsheetPanelImportsThroughItsMapAndAlwaysRestoresPr
 {
     NoticeCatcher notices;
     SpreadsheetImportPanel panel(dm());
-    const int pedido = newOrder(kRep);
-    panel.open(context(pedido, kRep));
+    const int pedido = newOrder(kPanelsRep);
+    panel.open(context(pedido, kPanelsRep));
     ASSERT_EQ(panel.map()->rowCount(), 5);
     EXPECT_EQ(panel.map()->item(1, 0)->text(), QStringLiteral("QUANTIDADE"));
     // The columns typed into the map are stored; a text that is no column is not.
@@ -98,17 +98,17 @@ TEST_F(LaunchPanelsTest, SpreadsheetPanelImportsThroughItsMapAndAlwaysRestoresPr
 TEST_F(LaunchPanelsTest, BestSellersPanelKeepsOrRebuildsItsListAndImportsTheTypedQuantities)
 {
     const QDate today(2026, 12, 12);
-    const int earlier = newOrder(kRep);
+    const int earlier = newOrder(kPanelsRep);
     Statement(dm().DalmorQuib, QStringLiteral("update CAPPED set DATAPEDIDO = ? where PEDIDO = ?")).exec({today.addDays(-10), earlier});
     for (int n = 1; n <= 2; ++n)
-        insertItem({{QStringLiteral("PEDIDO"), earlier}, {QStringLiteral("FORNECEDOR"), kRep}, {QStringLiteral("CLASSE"), 1},
+        insertItem({{QStringLiteral("PEDIDO"), earlier}, {QStringLiteral("FORNECEDOR"), kPanelsRep}, {QStringLiteral("CLASSE"), 1},
                     {QStringLiteral("SEQUSUARIO"), n}, {QStringLiteral("COR"), QStringLiteral(".")}, {QStringLiteral("SEQ"), n},
                     {QStringLiteral("ITEM"), n}, {QStringLiteral("PRODUTO"), n == 1 ? QStringLiteral("A1") : QStringLiteral("B2")},
                     {QStringLiteral("QTDTOTAL"), n * 4}});
-    const int pedido = newOrder(kRep);
+    const int pedido = newOrder(kPanelsRep);
     NoticeCatcher notices;
     BestSellersPanel panel(dm());
-    panel.MontaMaisVendidos(context(pedido, kRep), today);
+    panel.MontaMaisVendidos(context(pedido, kPanelsRep), today);
     ASSERT_EQ(panel.shownRows(), 2);
     EXPECT_EQ(panel.model()->index(1, 0).data().toString(), QStringLiteral("B2"));
 
@@ -119,10 +119,10 @@ TEST_F(LaunchPanelsTest, BestSellersPanelKeepsOrRebuildsItsListAndImportsTheType
     // Cancel leaves the panel as it was; Yes keeps the typed quantity.
     panel.hide();
     setQuestionHandler([](const QString &, bool) { return Answer::Cancel; });
-    panel.MontaMaisVendidos(context(pedido, kRep), today);
+    panel.MontaMaisVendidos(context(pedido, kPanelsRep), today);
     EXPECT_FALSE(panel.isVisible());
     setQuestionHandler([](const QString &, bool) { return Answer::Yes; });
-    panel.MontaMaisVendidos(context(pedido, kRep), today);
+    panel.MontaMaisVendidos(context(pedido, kPanelsRep), today);
     EXPECT_EQ(panel.model()->index(0, 2).data().toInt(), 6);
 
     int imported = 0;

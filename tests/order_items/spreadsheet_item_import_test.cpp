@@ -14,7 +14,7 @@
 namespace repquib::testing {
 namespace {
 
-constexpr int kRep = 51;
+constexpr int kImportRep = 51;
 
 const SheetRows kSheet{
     {QStringLiteral("ITEM"), QStringLiteral("CODIGO"), QStringLiteral("QTD"), QStringLiteral("PRECO"), QStringLiteral("ST")},
@@ -31,8 +31,8 @@ protected:
     static void SetUpTestSuite()
     {
         LaunchTest::SetUpTestSuite();
-        product(kRep, 1, QStringLiteral("A1"), 10, {{QStringLiteral("PERCIPI"), 5}});
-        product(kRep, 2, QStringLiteral("B2"), 20, {{QStringLiteral("PERCIPI"), 7}});
+        product(kImportRep, 1, QStringLiteral("A1"), 10, {{QStringLiteral("PERCIPI"), 5}});
+        product(kImportRep, 2, QStringLiteral("B2"), 20, {{QStringLiteral("PERCIPI"), 7}});
         ItemImportColumnMap map(dm());
         map.ensureRows();
         map.ensureRows();
@@ -43,9 +43,9 @@ protected:
 
     void expectImported(const SpreadsheetGrid &grid)
     {
-        const int pedido = newOrder(kRep);
+        const int pedido = newOrder(kImportRep);
         int progress = 0;
-        const ItemImportResult result = SpreadsheetItemImport(dm(), context(pedido, kRep))
+        const ItemImportResult result = SpreadsheetItemImport(dm(), context(pedido, kImportRep))
                                             .run(grid, QStringLiteral("2"), [&](const QString &) { ++progress; });
         EXPECT_TRUE(result.started);
         EXPECT_EQ(progress, 6);
@@ -105,8 +105,8 @@ TEST_F(SpreadsheetItemImportTest, StartLineAndFirstCodeAreChecked)
     const QString file = m_dir.filePath(QStringLiteral("pedido.xlsx"));
     writeXlsx(file, kSheet);
     const SpreadsheetGrid grid = readSpreadsheet(file);
-    const int pedido = newOrder(kRep);
-    SpreadsheetItemImport import(dm(), context(pedido, kRep));
+    const int pedido = newOrder(kImportRep);
+    SpreadsheetItemImport import(dm(), context(pedido, kImportRep));
     for (const char *line : {"", "x", "0", "-2", "1,5"}) {
         const ItemImportResult result = import.run(grid, QString::fromLatin1(line));
         EXPECT_FALSE(result.started) << line;
@@ -121,12 +121,12 @@ TEST_F(SpreadsheetItemImportTest, StartLineAndFirstCodeAreChecked)
 TEST_F(SpreadsheetItemImportTest, ClientStWinsOverTheSheet)
 {
     insertRow(dm().QTransf, schemaTable(QStringLiteral("SUBTRIEMPCLI")),
-              {{QStringLiteral("CODREP"), kRep}, {QStringLiteral("CODCLI"), 77}, {QStringLiteral("PER"), 11.5}});
+              {{QStringLiteral("CODREP"), kImportRep}, {QStringLiteral("CODCLI"), 77}, {QStringLiteral("PER"), 11.5}});
     const QString file = m_dir.filePath(QStringLiteral("st.xlsx"));
     writeXlsx(file, {{1, QStringLiteral("A1"), 2, 10, 3}});
-    const int pedido = newOrder(kRep);
+    const int pedido = newOrder(kImportRep);
     const ItemImportResult result =
-        SpreadsheetItemImport(dm(), context(pedido, kRep, 77)).run(readSpreadsheet(file), QStringLiteral("1"));
+        SpreadsheetItemImport(dm(), context(pedido, kImportRep, 77)).run(readSpreadsheet(file), QStringLiteral("1"));
     EXPECT_EQ(result.saved, 1);
     const auto items = rows(QStringLiteral("SUBTRI"), QStringLiteral("IMPPED"), pedido, QStringLiteral("ITEM"));
     ASSERT_EQ(items.size(), 1u);

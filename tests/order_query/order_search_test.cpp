@@ -15,7 +15,7 @@ struct SearchCase {
     QList<int> pedidos;
 };
 
-QStringList listed(const ListaPedidos &lista)
+QStringList listedBySearch(const ListaPedidos &lista)
 {
     QStringList out;
     for (int i = 0; i < lista.quantidade(); ++i)
@@ -50,7 +50,7 @@ TEST_F(OrderSearch, PeriodAndFiltersNarrowTheListByOrderDate)
         QStringList expected;
         for (int pedido : c.pedidos)
             expected << QStringLiteral("%1%2").arg(pedido).arg(pedido == 1300 ? QStringLiteral("C") : QString());
-        EXPECT_EQ(listed(lista), expected) << c.name;
+        EXPECT_EQ(listedBySearch(lista), expected) << c.name;
         if (!lista.vazia()) {
             EXPECT_EQ(lista.atual(), lista.quantidade() - 1) << c.name << ": the cursor stands on the last row";
         }

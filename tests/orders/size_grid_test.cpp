@@ -18,7 +18,7 @@ std::vector<ProductSize> sizesOf(std::initializer_list<const char *> names)
     return sizes;
 }
 
-SlotTexts texts(std::initializer_list<const char *> values)
+SlotTexts gridTexts(std::initializer_list<const char *> values)
 {
     SlotTexts out;
     int n = 0;
@@ -45,7 +45,7 @@ TEST(SizeGridLetter, GridNumbersOneToSevenAreLettersZeroOrEmptyABlankOthersNothi
 
 TEST(SizeSlots, CaptionsTakeTheFirstFifteenSizesAndAProductWithoutSizesGetsQtd)
 {
-    EXPECT_EQ(slotCaptions({}), texts({"Qtd."}));
+    EXPECT_EQ(slotCaptions({}), gridTexts({"Qtd."}));
     std::vector<ProductSize> eighteen;
     for (int n = 1; n <= 18; ++n)
         eighteen.push_back({n, QString::number(30 + n)});
@@ -72,11 +72,11 @@ TEST(SizeSlots, TotalCountsTheBoxesOfMatchingSlotsOnly)
         std::vector<ProductSize> sizes;
         double total;
     } cases[] = {
-        {"every slot", texts({"P", "M", "G"}), texts({"2", "3", "4"}), false, sizes, 9},
-        {"empty and unreadable boxes count 0", texts({"P", "M", "G"}), texts({"", "x", "4"}), false, sizes, 4},
-        {"a slot captioned with another size", texts({"P", "GG", "G"}), texts({"2", "3", "4"}), false, sizes, 6},
-        {"without product check only T1", texts({"P", "M", "G"}), texts({"2,5", "3", "4"}), true, sizes, 2.5},
-        {"product without sizes, decimal comma", texts({"Qtd."}), texts({"1,5", "7"}), false, {}, 1.5},
+        {"every slot", gridTexts({"P", "M", "G"}), gridTexts({"2", "3", "4"}), false, sizes, 9},
+        {"empty and unreadable boxes count 0", gridTexts({"P", "M", "G"}), gridTexts({"", "x", "4"}), false, sizes, 4},
+        {"a slot captioned with another size", gridTexts({"P", "GG", "G"}), gridTexts({"2", "3", "4"}), false, sizes, 6},
+        {"without product check only T1", gridTexts({"P", "M", "G"}), gridTexts({"2,5", "3", "4"}), true, sizes, 2.5},
+        {"product without sizes, decimal comma", gridTexts({"Qtd."}), gridTexts({"1,5", "7"}), false, {}, 1.5},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -93,11 +93,11 @@ TEST(SizeSlots, TotalCountsTheBoxesOfMatchingSlotsOnly)
 TEST(SizeSlots, QuantitiesLandInTheColumnsTitledWithTheirSize)
 {
     const auto sizes = sizesOf({"P", "M", "XG"});
-    const SlotTexts captions = texts({"P", "M", "XG"});
-    const SlotTexts boxes = texts({"2", "3", "4"});
+    const SlotTexts captions = gridTexts({"P", "M", "XG"});
+    const SlotTexts boxes = gridTexts({"2", "3", "4"});
 
     const SizeColumns grid = placeInColumns(sizes, captions, boxes, false, QStringLiteral("C"),
-                                            texts({"PP", "P", "M", "G"}));
+                                            gridTexts({"PP", "P", "M", "G"}));
     EXPECT_EQ(grid.tipo, QStringLiteral("C"));
     EXPECT_EQ(grid.columns[0], 0);
     EXPECT_EQ(grid.columns[1], 2);
@@ -105,15 +105,15 @@ TEST(SizeSlots, QuantitiesLandInTheColumnsTitledWithTheirSize)
     EXPECT_DOUBLE_EQ(grid.total, 9) << "XG is no title: total only";
 
     const SizeColumns twice = placeInColumns(sizes, captions, boxes, false, QStringLiteral("A"),
-                                             texts({"M", ".", "M"}));
+                                             gridTexts({"M", ".", "M"}));
     EXPECT_EQ(twice.columns[0], 3);
     EXPECT_EQ(twice.columns[2], 3);
 
-    const SizeColumns none = placeInColumns(sizes, captions, boxes, false, QStringLiteral("A"), texts({"U"}));
+    const SizeColumns none = placeInColumns(sizes, captions, boxes, false, QStringLiteral("A"), gridTexts({"U"}));
     EXPECT_TRUE(none.tipo.isEmpty());
     EXPECT_DOUBLE_EQ(none.total, 9);
 
-    const SizeColumns unchecked = placeInColumns(sizes, captions, boxes, true, QStringLiteral("A"), texts({"P"}));
+    const SizeColumns unchecked = placeInColumns(sizes, captions, boxes, true, QStringLiteral("A"), gridTexts({"P"}));
     EXPECT_TRUE(unchecked.tipo.isEmpty());
     EXPECT_EQ(unchecked.columns[0], 0);
     EXPECT_DOUBLE_EQ(unchecked.total, 2);
@@ -122,7 +122,7 @@ TEST(SizeSlots, QuantitiesLandInTheColumnsTitledWithTheirSize)
 TEST(SizeSlots, ASavedItemGoesBackIntoTheSlotsCaptionedWithItsSizes)
 {
     std::vector<ProductSize> sizes{{1, "P"}, {2, "M"}, {3, "G"}};
-    const SlotTexts captions = texts({"P", "M", "G"});
+    const SlotTexts captions = gridTexts({"P", "M", "G"});
     std::array<QVariant, kSizeSlots> columns;
     columns[0] = 2.0;
     columns[1] = 5.6;
@@ -135,12 +135,12 @@ TEST(SizeSlots, ASavedItemGoesBackIntoTheSlotsCaptionedWithItsSizes)
     EXPECT_FALSE(loaded.boxes[3].has_value());
     EXPECT_EQ(loaded.counter1, 2);
 
-    const LoadedSlots plain = loadSavedSlots({}, texts({"Qtd."}), QString(), 7.0, {});
+    const LoadedSlots plain = loadSavedSlots({}, gridTexts({"Qtd."}), QString(), 7.0, {});
     EXPECT_EQ(plain.boxes[0], QStringLiteral("7"));
     EXPECT_EQ(plain.counter1, 7);
 
     std::vector<ProductSize> outside{{16, "P"}};
-    const LoadedSlots nothing = loadSavedSlots(outside, texts({"P"}), QStringLiteral("A"), 1.0, columns);
+    const LoadedSlots nothing = loadSavedSlots(outside, gridTexts({"P"}), QStringLiteral("A"), 1.0, columns);
     EXPECT_FALSE(nothing.boxes[0].has_value());
 }
 
@@ -167,11 +167,11 @@ TEST_F(SizeGridCatalogueTest, SizesComeInTheirOrderAndTheGridTitlesPlaceThem)
     SizeGridCatalogue catalogue(dm());
     const auto sizes = catalogue.productSizes(8, 1, 1);
     ASSERT_EQ(sizes.size(), 3u);
-    EXPECT_EQ(slotCaptions(sizes), texts({"P", "M", "G"}));
+    EXPECT_EQ(slotCaptions(sizes), gridTexts({"P", "M", "G"}));
     EXPECT_EQ(sizes[2].sequenciaTam, 3);
     EXPECT_TRUE(catalogue.productSizes(8, 1, 9).empty());
 
-    const SlotTexts boxes = texts({"1", "", "4"});
+    const SlotTexts boxes = gridTexts({"1", "", "4"});
     const ItemSizeFill fill = fillItemSizes(catalogue, 8, 3, sizes, slotCaptions(sizes), boxes, false);
     ASSERT_FALSE(fill.refused);
     EXPECT_EQ(fill.columns.tipo, QStringLiteral("C"));
@@ -187,7 +187,7 @@ TEST_F(SizeGridCatalogueTest, SizesComeInTheirOrderAndTheGridTitlesPlaceThem)
         SCOPED_TRACE(bad.toString().toStdString());
         EXPECT_TRUE(fillItemSizes(catalogue, 8, bad, sizes, slotCaptions(sizes), boxes, false).refused);
     }
-    const ItemSizeFill noSizes = fillItemSizes(catalogue, 8, QVariant(), {}, texts({"Qtd."}), texts({"3"}), false);
+    const ItemSizeFill noSizes = fillItemSizes(catalogue, 8, QVariant(), {}, gridTexts({"Qtd."}), gridTexts({"3"}), false);
     EXPECT_FALSE(noSizes.refused);
     EXPECT_DOUBLE_EQ(noSizes.columns.total, 3);
 }

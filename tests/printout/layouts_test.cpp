@@ -13,7 +13,7 @@ namespace repquib::testing {
 
 namespace {
 
-const QDateTime kMoment(QDate(2026, 12, 11), QTime(7, 30, 15));
+const QDateTime kLayoutMoment(QDate(2026, 12, 11), QTime(7, 30, 15));
 
 // A caption as pdftotext gives it back: its runs of blanks may widen or shrink.
 QRegularExpression caption(const QString &text)
@@ -34,7 +34,7 @@ protected:
         fields.EmPdf = 9;
         fields.TipRel = type;
         PrintoutOptions options;
-        options.now = kMoment;
+        options.now = kLayoutMoment;
         options.printDate = QDate(2026, 12, 12);
         return printOrder(dm(), 1234, fields, options);
     }

@@ -1,5 +1,6 @@
 #include "ui/template/message_window.h"
 
+#include "tests/template/close_counter.h"
 #include "ui/template/window_fader.h"
 
 #include <QElapsedTimer>
@@ -14,17 +15,6 @@ namespace repquib {
 namespace {
 
 // Counts the close events a window receives.
-class CloseCounter : public QObject {
-public:
-    int closes = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Close)
-            ++closes;
-        return false;
-    }
-};
-
 // A message window shown with a text and activated, as the modal show leaves it.
 struct ShownMessage {
     explicit ShownMessage(const QString &text) : window(new TRepMenFor)

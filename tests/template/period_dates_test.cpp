@@ -1,5 +1,6 @@
 #include "ui/template/period_dates.h"
 
+#include "tests/template/date_print.h"
 #include "tests/test_databases.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +8,6 @@
 #include <ostream>
 
 // Dates read as dd/mm/yyyy in failures.
-static void PrintTo(const QDate &date, std::ostream *out)
-{
-    *out << date.toString(QStringLiteral("dd/MM/yyyy")).toStdString();
-}
-
 namespace repquib {
 namespace {
 

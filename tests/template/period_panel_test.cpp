@@ -1,5 +1,6 @@
 #include "ui/template/period_panel.h"
 
+#include "tests/template/date_print.h"
 #include "tests/test_databases.h"
 #include "ui/template/period_calendar.h"
 #include "ui/template/screen_template.h"
@@ -22,15 +23,10 @@
 #include <memory>
 #include <ostream>
 
-static void PrintTo(const QDate &date, std::ostream *out)
-{
-    *out << date.toString(QStringLiteral("dd/MM/yyyy")).toStdString();
-}
-
 namespace repquib {
 namespace {
 
-const QDate kToday(2024, 3, 15);
+const QDate kPanelToday(2024, 3, 15);
 
 // A report window's stand-in: a dialog whose default button must never take an
 // Enter meant for the fields, and which records the Esc keys it sees.
@@ -50,7 +46,7 @@ protected:
 };
 
 struct Host {
-    explicit Host(PeriodPanelParameters parameters = {}, QDate today = kToday)
+    explicit Host(PeriodPanelParameters parameters = {}, QDate today = kPanelToday)
     {
         parameters.today = [today] { return today; };
         parameters.notice = [this](const QString &text) { notices << text; };
@@ -299,7 +295,7 @@ TEST(PeriodPanel, ButtonOfOneFieldShowsTheDateStoredFromAnother)
     Host host;
     ASSERT_TRUE(host.activated);
     host.panel->botaoCalendario(1)->click();
-    EXPECT_EQ(host.cal()->date(), kToday) << "nothing stored yet: today";
+    EXPECT_EQ(host.cal()->date(), kPanelToday) << "nothing stored yet: today";
     EXPECT_EQ(host.cal()->DatLabel()->text(), QStringLiteral("15/03/2024"));
     QTest::keyClick(host.days(), Qt::Key_Return);
 
@@ -470,7 +466,7 @@ TEST(PeriodPanel, InTheScreenTemplateEscReachesTheWindowAndDoubleClickTheKeyboar
     t.title = QStringLiteral("Relatório de pedidos efetivados no período - 053");
     TelaPadrao window(*dm, t);
     PeriodPanelParameters p;
-    p.today = [] { return kToday; };
+    p.today = [] { return kPanelToday; };
     QStringList notices;
     p.notice = [&notices](const QString &text) { notices << text; };
     auto *painel = new PainelPeriodo(window.Tela1, p);
@@ -486,7 +482,7 @@ TEST(PeriodPanel, InTheScreenTemplateEscReachesTheWindowAndDoubleClickTheKeyboar
     EXPECT_EQ(painel->Cal()->parentWidget(), window.Tela1);
     EXPECT_EQ(painel->Cal()->pos(), placeIn(window.Tela1, painel->DatPedFin()) + QPoint(0, -80));
     QTest::keyClick(painel->Cal()->Calendar1()->focusProxy(), Qt::Key_Return);
-    EXPECT_EQ(painel->dataFinal(), kToday);
+    EXPECT_EQ(painel->dataFinal(), kPanelToday);
 
     QCoreApplication::processEvents();
     EXPECT_TRUE(notices.isEmpty());

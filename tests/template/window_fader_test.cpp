@@ -1,5 +1,7 @@
 #include "ui/template/window_fader.h"
 
+#include "tests/template/close_counter.h"
+
 #include <QEvent>
 #include <QList>
 #include <QTest>
@@ -11,17 +13,6 @@ namespace repquib {
 namespace {
 
 // Counts the close events a window receives.
-class CloseCounter : public QObject {
-public:
-    int closes = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Close)
-            ++closes;
-        return false;
-    }
-};
-
 // Parameters for driving the ticks by hand: without the event processing of the
 // fade-in, the running timers cannot slip ticks of their own in between.
 FadeParameters byHand(FadeParameters parameters = {})

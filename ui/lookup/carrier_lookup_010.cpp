@@ -11,7 +11,7 @@ TRepForDet010 *RepForDet010 = nullptr;
 
 namespace {
 
-ConsultaParametros parametros()
+ConsultaParametros parametros010()
 {
     ConsultaParametros p;
     p.tela = lookupScreen(QStringLiteral("CONSULTA TRASPORTADORA  POR NOME - 010"), lookupRegisteredName(10),
@@ -33,7 +33,7 @@ ConsultaParametros parametros()
     return p;
 }
 
-LookupSql consultas()
+LookupSql consultas010()
 {
     return codeTableSql(QStringLiteral("TRANSP"), QStringLiteral("DESCRICAO"), QStringLiteral("Codigo"),
                         QStringLiteral("Descricao"), {{1, QStringLiteral("DESCRICAO"), MatchKind::Contains}}, true);
@@ -42,7 +42,7 @@ LookupSql consultas()
 } // namespace
 
 TRepForDet010::TRepForDet010(TDMTab &dm, QWidget *parent)
-    : ConsultaPadrao(dm, parametros(), std::make_unique<LookupSearch>(dm.QTra, consultas()), parent)
+    : ConsultaPadrao(dm, parametros010(), std::make_unique<LookupSearch>(dm.QTra, consultas010()), parent)
 {
     RepForDet010 = this;
     At->setObjectName(QStringLiteral("AreaTrabalho"));

@@ -9,7 +9,7 @@ TRepForDet019 *RepForDet019 = nullptr;
 
 namespace {
 
-ConsultaParametros parametros()
+ConsultaParametros parametros019()
 {
     ConsultaParametros p;
     p.tela = lookupScreen(QStringLiteral("Consulta cidades por nome - 019"), lookupRegisteredName(19),
@@ -34,7 +34,7 @@ ConsultaParametros parametros()
     return p;
 }
 
-LookupSql consultas()
+LookupSql consultas019()
 {
     return codeTableSql(QStringLiteral("CIDADE"), QStringLiteral("NOME"), QStringLiteral("Codigo"), QStringLiteral("Nome"),
                         {{0, QStringLiteral("Codigo"), MatchKind::EqualsNumber},
@@ -47,7 +47,7 @@ LookupSql consultas()
 } // namespace
 
 TRepForDet019::TRepForDet019(TDMTab &dm, QWidget *parent)
-    : ConsultaPadrao(dm, parametros(), std::make_unique<LookupSearch>(dm.QCid, consultas()), parent)
+    : ConsultaPadrao(dm, parametros019(), std::make_unique<LookupSearch>(dm.QCid, consultas019()), parent)
 {
     RepForDet019 = this;
 }

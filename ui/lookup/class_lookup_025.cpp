@@ -9,7 +9,7 @@ TRepForDet025 *RepForDet025 = nullptr;
 
 namespace {
 
-ConsultaParametros parametros()
+ConsultaParametros parametros025()
 {
     ConsultaParametros p;
     p.tela = lookupScreen(QStringLiteral("Consulta classe por descrição - 025"), lookupRegisteredName(25),
@@ -50,7 +50,7 @@ ConsultaParametros parametros()
     return p;
 }
 
-LookupSql consultas()
+LookupSql consultas025()
 {
     return codeTableSql(QStringLiteral("CLASSE"), QStringLiteral("DESCRICAO"), QStringLiteral("Codigo"),
                         QStringLiteral("DESCRICAO"),
@@ -65,7 +65,7 @@ LookupSql consultas()
 } // namespace
 
 TRepForDet025::TRepForDet025(TDMTab &dm, QWidget *parent)
-    : ConsultaPadrao(dm, parametros(), std::make_unique<LookupSearch>(dm.QCla, consultas()), parent)
+    : ConsultaPadrao(dm, parametros025(), std::make_unique<LookupSearch>(dm.QCla, consultas025()), parent)
 {
     RepForDet025 = this;
 }

@@ -9,7 +9,7 @@ TRepForDet017 *RepForDet017 = nullptr;
 
 namespace {
 
-ConsultaParametros parametros()
+ConsultaParametros parametros017()
 {
     ConsultaParametros p;
     p.tela = lookupScreen(QStringLiteral("Consulta grupos clientes por descr. - 017"), lookupRegisteredName(17),
@@ -23,7 +23,7 @@ ConsultaParametros parametros()
     return p;
 }
 
-LookupSql consultas()
+LookupSql consultas017()
 {
     return codeTableSql(QStringLiteral("GRUCLI"), QStringLiteral("DESCRICAO"), QStringLiteral("Codigo"),
                         QStringLiteral("Descricao"), {{0, QStringLiteral("Descricao"), MatchKind::Contains}}, true);
@@ -32,7 +32,7 @@ LookupSql consultas()
 } // namespace
 
 TRepForDet017::TRepForDet017(TDMTab &dm, QWidget *parent)
-    : ConsultaPadrao(dm, parametros(), std::make_unique<LookupSearch>(dm.QGruCli, consultas()), parent)
+    : ConsultaPadrao(dm, parametros017(), std::make_unique<LookupSearch>(dm.QGruCli, consultas017()), parent)
 {
     RepForDet017 = this;
 }

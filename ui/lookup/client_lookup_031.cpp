@@ -18,7 +18,7 @@ namespace {
 constexpr qint64 kHoldStepMs = 250;
 constexpr int kMaxFatMul = 25;
 
-ConsultaParametros parametros()
+ConsultaParametros parametros031()
 {
     ConsultaParametros p;
     p.tela = lookupScreen(QStringLiteral("Conusulta clientes- 031"), lookupRegisteredName(31),
@@ -52,7 +52,7 @@ ConsultaParametros parametros()
 } // namespace
 
 TRepForDet031::TRepForDet031(TDMTab &dm, QWidget *parent)
-    : ConsultaPadrao(dm, parametros(), std::make_unique<ClientLookupSearch>(dm), parent)
+    : ConsultaPadrao(dm, parametros031(), std::make_unique<ClientLookupSearch>(dm), parent)
 {
     RepForDet031 = this;
     connect(RolaAcima, &QToolButton::pressed, this, [this] { m_held.start(); });

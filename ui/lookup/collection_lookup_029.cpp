@@ -9,7 +9,7 @@ TRepForDet029 *RepForDet029 = nullptr;
 
 namespace {
 
-ConsultaParametros parametros()
+ConsultaParametros parametros029()
 {
     ConsultaParametros p;
     p.tela = lookupScreen(QStringLiteral("Consulta coleção - 029"), lookupRegisteredName(29),
@@ -36,7 +36,7 @@ ConsultaParametros parametros()
     return p;
 }
 
-LookupSql consultas()
+LookupSql consultas029()
 {
     return codeTableSql(QStringLiteral("LINHA"), QStringLiteral("DESCRICAO"), QStringLiteral("Codigo"),
                         QStringLiteral("DESCRICAO"),
@@ -49,7 +49,7 @@ LookupSql consultas()
 } // namespace
 
 TRepForDet029::TRepForDet029(TDMTab &dm, QWidget *parent)
-    : ConsultaPadrao(dm, parametros(), std::make_unique<LookupSearch>(dm.QLin, consultas()), parent)
+    : ConsultaPadrao(dm, parametros029(), std::make_unique<LookupSearch>(dm.QLin, consultas029()), parent)
 {
     RepForDet029 = this;
 }

@@ -9,7 +9,7 @@ TRepForDet027 *RepForDet027 = nullptr;
 
 namespace {
 
-ConsultaParametros parametros()
+ConsultaParametros parametros027()
 {
     ConsultaParametros p;
     p.tela = lookupScreen(QStringLiteral("Consulta cor - 027"), lookupRegisteredName(27),
@@ -39,7 +39,7 @@ ConsultaParametros parametros()
     return p;
 }
 
-LookupSql consultas()
+LookupSql consultas027()
 {
     return codeTableSql(QStringLiteral("COR"), QStringLiteral("DESCRICAO"), QStringLiteral("Codigo"),
                         QStringLiteral("DESCRICAO"),
@@ -52,7 +52,7 @@ LookupSql consultas()
 } // namespace
 
 TRepForDet027::TRepForDet027(TDMTab &dm, QWidget *parent)
-    : ConsultaPadrao(dm, parametros(), std::make_unique<LookupSearch>(dm.QCor, consultas()), parent)
+    : ConsultaPadrao(dm, parametros027(), std::make_unique<LookupSearch>(dm.QCor, consultas027()), parent)
 {
     RepForDet027 = this;
 }

@@ -9,7 +9,7 @@ TRepForDet094 *RepForDet094 = nullptr;
 
 namespace {
 
-ConsultaParametros parametros()
+ConsultaParametros parametros094()
 {
     ConsultaParametros p;
     p.tela = lookupScreen(QStringLiteral("Consulta contatos por nome - 094"), lookupRegisteredName(94),
@@ -27,7 +27,7 @@ ConsultaParametros parametros()
     return p;
 }
 
-LookupSql consultas()
+LookupSql consultas094()
 {
     return codeTableSql(QStringLiteral("CONTATOS"), QStringLiteral("NOME"), QStringLiteral("Codigo"),
                         QStringLiteral("Nome"), {{1, QStringLiteral("Nome"), MatchKind::Contains}}, false);
@@ -36,7 +36,7 @@ LookupSql consultas()
 } // namespace
 
 TRepForDet094::TRepForDet094(TDMTab &dm, QWidget *parent)
-    : ConsultaPadrao(dm, parametros(), std::make_unique<LookupSearch>(dm.QContatos, consultas()), parent)
+    : ConsultaPadrao(dm, parametros094(), std::make_unique<LookupSearch>(dm.QContatos, consultas094()), parent)
 {
     RepForDet094 = this;
 }

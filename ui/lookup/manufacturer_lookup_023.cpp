@@ -9,7 +9,7 @@ TRepForDet023 *RepForDet023 = nullptr;
 
 namespace {
 
-ConsultaParametros parametros()
+ConsultaParametros parametros023()
 {
     ConsultaParametros p;
     p.tela = lookupScreen(QStringLiteral("Consulta fornecedor por nome - 023"), lookupRegisteredName(23),
@@ -37,7 +37,7 @@ ConsultaParametros parametros()
     return p;
 }
 
-LookupSql consultas()
+LookupSql consultas023()
 {
     LookupSql sql = codeTableSql(QStringLiteral("REPRES"), QStringLiteral("NOME"), QStringLiteral("Codigo"),
                                  QStringLiteral("Nome"),
@@ -59,7 +59,7 @@ bool manufacturerActive(const QVariant &estado)
 }
 
 TRepForDet023::TRepForDet023(TDMTab &dm, QWidget *parent)
-    : ConsultaPadrao(dm, parametros(), std::make_unique<LookupSearch>(dm.QRep, consultas()), parent)
+    : ConsultaPadrao(dm, parametros023(), std::make_unique<LookupSearch>(dm.QRep, consultas023()), parent)
 {
     RepForDet023 = this;
 }

@@ -34,7 +34,7 @@ const QString kCollectionFree = QStringLiteral("COLEC.sem filtro");
 // Both panels move up by this much while the keyboard shows.
 constexpr int kKeyboardShift = 40;
 
-ConsultaParametros parametros()
+ConsultaParametros parametros033()
 {
     ConsultaParametros p;
     p.tela = lookupScreen(QStringLiteral("Consulta produtos - 033"), QString(),
@@ -89,7 +89,7 @@ QTableView *detailGrid(QWidget *parent, const QString &name)
 } // namespace
 
 TRepForDet033::TRepForDet033(TDMTab &dm, QWidget *parent)
-    : ConsultaPadrao(dm, parametros(), std::make_unique<ProductLookupSearch>(dm), parent),
+    : ConsultaPadrao(dm, parametros033(), std::make_unique<ProductLookupSearch>(dm), parent),
       m_details(std::make_unique<ProductDetails>(dm))
 {
     RepForDet033 = this;

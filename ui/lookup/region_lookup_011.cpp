@@ -9,7 +9,7 @@ TRepForDet011 *RepForDet011 = nullptr;
 
 namespace {
 
-ConsultaParametros parametros()
+ConsultaParametros parametros011()
 {
     ConsultaParametros p;
     p.tela = lookupScreen(QStringLiteral("Consulta região por descrição - 011"), lookupRegisteredName(11),
@@ -24,7 +24,7 @@ ConsultaParametros parametros()
     return p;
 }
 
-LookupSql consultas()
+LookupSql consultas011()
 {
     return codeTableSql(QStringLiteral("REGIAO"), QStringLiteral("DESCRICAO"), QStringLiteral("Codigo"),
                         QStringLiteral("Descricao"), {{0, QStringLiteral("Descricao"), MatchKind::Contains}}, true);
@@ -33,7 +33,7 @@ LookupSql consultas()
 } // namespace
 
 TRepForDet011::TRepForDet011(TDMTab &dm, QWidget *parent)
-    : ConsultaPadrao(dm, parametros(), std::make_unique<LookupSearch>(dm.QReg, consultas()), parent)
+    : ConsultaPadrao(dm, parametros011(), std::make_unique<LookupSearch>(dm.QReg, consultas011()), parent)
 {
     RepForDet011 = this;
 }

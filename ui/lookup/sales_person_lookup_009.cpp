@@ -9,7 +9,7 @@ TRepForDet009 *RepForDet009 = nullptr;
 
 namespace {
 
-ConsultaParametros parametros()
+ConsultaParametros parametros009()
 {
     ConsultaParametros p;
     p.tela = lookupScreen(QStringLiteral("CONSULTA VENDEDORES POR NOME - 009"), lookupRegisteredName(9),
@@ -31,7 +31,7 @@ ConsultaParametros parametros()
     return p;
 }
 
-LookupSql consultas()
+LookupSql consultas009()
 {
     return codeTableSql(QStringLiteral("VENDEDOR"), QStringLiteral("NOME"), QStringLiteral("Codigo"),
                         QStringLiteral("Nome"), {{1, QStringLiteral("Nome"), MatchKind::Contains}}, true);
@@ -40,7 +40,7 @@ LookupSql consultas()
 } // namespace
 
 TRepForDet009::TRepForDet009(TDMTab &dm, QWidget *parent)
-    : ConsultaPadrao(dm, parametros(), std::make_unique<LookupSearch>(dm.QVen, consultas()), parent)
+    : ConsultaPadrao(dm, parametros009(), std::make_unique<LookupSearch>(dm.QVen, consultas009()), parent)
 {
     RepForDet009 = this;
 }
