@@ -9,6 +9,7 @@
 #include "printout/plain_text_printout.h"
 #include "printout/printout_fields.h"
 #include "printout/printout_policy.h"
+#include "printout/query_printout_policy.h"
 #include "ui/template/window_catalog.h"
 
 #include <algorithm>
@@ -109,7 +110,7 @@ QList<int> EnviaPedidosClientes(TDMTab &dm, const QList<PedidoListado> &marcados
         QStringList pdfs;
         QList<int> anexados;
         for (int pedido : pedidos) {
-            const QString pdf = imprimePedidoListado(dm, pedido, fields, options);
+            const QString pdf = imprimePedidoListado(dm, pedido, fields, queryWindowPrintoutPolicy(), options);
             if (pdf.isEmpty())
                 continue; // no layout: the printout said so
             pdfs << pdf;

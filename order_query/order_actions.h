@@ -43,10 +43,10 @@ QStringList quemCancelou();
 // order with BORDERO 3 shows one. Throws DbError.
 Cancelamento cancelamentoDoPedido(TDMTab &dm, int pedido);
 
-// "Enviar por email": the marked orders' PDFs go to their clients, one message per
-// client with that client's orders only, each through the e-mail window (window 2,
-// addressed to the client, subject "Remessa de Pedidos", attachments listed in
-// "Anexo.TXT" of the e-mail folder). An order without a layout is left out with the
+// "Enviar por email": the marked orders' PDFs (the query window's printout) go to their
+// clients, one message per client with that client's orders only, each through the
+// e-mail window (window 2, addressed to the client, subject "Remessa de Pedidos",
+// attachments listed in "Anexo.TXT" of the e-mail folder). An order without a layout is left out with the
 // printout's notice. EmPdf goes back to 0 and the list is removed however the run
 // ends. Returns the orders of the clients whose message was not sent. Throws.
 QList<int> EnviaPedidosClientes(TDMTab &dm, const QList<PedidoListado> &marcados, PrintoutFields &fields,
