@@ -9,6 +9,7 @@ namespace repquib {
 
 class TDMTab;
 class TextPrinter;
+class PrintoutPolicy;
 struct PrintoutFields;
 struct PrintoutOptions;
 
@@ -24,6 +25,11 @@ void carregaClienteERepresentada(TDMTab &dm);
 // Returns the PDF's path, else the empty text. Throws.
 QString imprimePedidoListado(TDMTab &dm, int pedido, PrintoutFields &fields, const PrintoutOptions &options);
 
+// The same through a window's copy of the printout: QCapPed, QCli and QRep are pointed at
+// the order, its client and its manufacturer, then the policy's printout runs on them.
+QString imprimePedidoListado(TDMTab &dm, int pedido, PrintoutFields &fields, const PrintoutPolicy &policy,
+                             const PrintoutOptions &options);
+
 // Who cancelled an order and why, as the cancellation panel shows it.
 struct Cancelamento {
     int quem = -1;  // 0 "O Cliente", 1 "O Representante", 2 "A Representada"; -1 none
@@ -37,10 +43,10 @@ QStringList quemCancelou();
 // order with BORDERO 3 shows one. Throws DbError.
 Cancelamento cancelamentoDoPedido(TDMTab &dm, int pedido);
 
-// "Enviar por email": the marked orders' PDFs go to their clients, one message per
-// client with that client's orders only, each through the e-mail window (window 2,
-// addressed to the client, subject "Remessa de Pedidos", attachments listed in
-// "Anexo.TXT" of the e-mail folder). An order without a layout is left out with the
+// "Enviar por email": the marked orders' PDFs (the query window's printout) go to their
+// clients, one message per client with that client's orders only, each through the
+// e-mail window (window 2, addressed to the client, subject "Remessa de Pedidos",
+// attachments listed in "Anexo.TXT" of the e-mail folder). An order without a layout is left out with the
 // printout's notice. EmPdf goes back to 0 and the list is removed however the run
 // ends. Returns the orders of the clients whose message was not sent. Throws.
 QList<int> EnviaPedidosClientes(TDMTab &dm, const QList<PedidoListado> &marcados, PrintoutFields &fields,

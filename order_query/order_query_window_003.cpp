@@ -6,6 +6,7 @@
 #include "order_query/page_switch.h"
 #include "platform/error_dialog.h"
 #include "platform/text_printer.h"
+#include "printout/query_printout_policy.h"
 #include "ui/template/window_catalog.h"
 
 #include "ui_cancellation_panel_003.h"
@@ -104,6 +105,11 @@ PesquisaPedidosParametros TRepForDet003::parametrosPesquisa()
     filtro.CodRep = Filtros->campos().CodRepFil;
     filtro.CodVenFil = Filtros->campos().CodVenFil;
     return pesquisaConsultaPedidos(filtro);
+}
+
+const PrintoutPolicy &TRepForDet003::politicaImpressao() const
+{
+    return queryWindowPrintoutPolicy();
 }
 
 void TRepForDet003::pointB()

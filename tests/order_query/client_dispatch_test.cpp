@@ -10,6 +10,7 @@
 #include "tests/order_query/order_query_fixture.h"
 #include "tests/order_query/sending_composer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -70,6 +71,27 @@ TEST_F(ClientDispatch, TwoClientsGetTwoMessagesEachWithItsOwnOrders)
     EXPECT_EQ(window.campos.EmPdf, 0) << "the next Ver pedidos previews";
     EXPECT_FALSE(QFile::exists(attachmentListFile(emailFolder(dm()))));
     EXPECT_EQ(window.TCapPed().marcados().size(), 3) << "the marks stay";
+}
+
+TEST_F(ClientDispatch, AnAccountNumberThatIsNoNumberPrintsAsTextAndTheRunGoesOn)
+{
+    SendingComposer composer(dm(), server);
+    update(QStringLiteral("NUMCLI"), QStringLiteral("CLIENTE"), QStringLiteral("."));
+    TRepForDet003 window(dm());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.JaFez == 1; }));
+    for (int pedido : {1200, 1234, 1240})
+        window.TCapPed().defineMarca(pedido, QStringLiteral("X"));
+    window.CadGruCli->click();
+
+    const QList<QJsonObject> messages = server.messages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(attachmentNames(messages[0]), QStringList({"P1200", "P1234"}));
+    EXPECT_EQ(attachmentNames(messages[1]), QStringList({"P1240"}));
+    const QDir folder(emailFolder(dm()));
+    const QStringList pdfs = folder.entryList({QStringLiteral("P1234_*.pdf")}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_TRUE(pdfText(folder.filePath(pdfs.first())).contains(QStringLiteral(". - Loja Bela Vista Ltda")));
 }
 
 TEST_F(ClientDispatch, NothingMarkedSaysSoAndAFailureStillRestoresEmPdf)
