@@ -74,7 +74,7 @@ int layoutType(TDMTab &dm, const PrintoutFields &fields, const PrintoutPolicy &p
     if (policy.layoutType() == PrintoutPolicy::LayoutType::WindowChoice)
         return fields.TipRel.value_or(0);
     std::optional<int> type;
-    guarded([&] { type = wholeNumberOf(dm.QRep.value(QStringLiteral("TipoRelatorio"))); });
+    guardedRead([&] { type = wholeNumberOf(dm.QRep.value(QStringLiteral("TipoRelatorio"))); });
     return type.value_or(0);
 }
 
