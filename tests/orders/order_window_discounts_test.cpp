@@ -231,6 +231,10 @@ TEST_F(OrderDiscountsWindowTest, TheItemsStepsAreTypedInItsPanelAndGoWithItsSave
     }
     EXPECT_EQ(w.itemState().ConPerMul, 1);
     EXPECT_EQ(perMul(), (QStringList{QStringLiteral("999999 BON1 * 1 10"), QStringLiteral("999999 BON1 * 2 5")}));
+    // Esc on "Grava" goes back to the percentage.
+    find<QPushButton>(*panel, "Button25")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(find<QPushButton>(*panel, "Button25"), Qt::Key_Escape);
+    EXPECT_TRUE(perMulField->hasFocus());
 
     // Letters do not get in, and a pasted text that is no number adds nothing.
     QTest::keyClicks(perMulField, QStringLiteral("x"));
@@ -421,6 +425,9 @@ TEST_F(OrderDiscountsWindowTest, TheOrdersStepsLowerItsCalculatedTotals)
     typeStep(w, perMulFin, QStringLiteral("5"));
     EXPECT_EQ(gridRows(grid), (QStringList{QStringLiteral("1 10,000"), QStringLiteral("2 5,000")}));
     EXPECT_EQ(w.SitPed, 999) << "the order waits for its calculation";
+    find<QPushButton>(*panel, "GravaPerMulFin")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(find<QPushButton>(*panel, "GravaPerMulFin"), Qt::Key_Escape);
+    EXPECT_TRUE(perMulFin->hasFocus());
 
     // The calculation takes 10 % and then 5 % off the order's 100,00.
     const struct {
