@@ -34,6 +34,8 @@ class PickListPanel;
 class CommissionSplitPanel;
 class OrderCancellationPanel;
 class OrderProgrammingPanel;
+class CascadeDiscountPanel;
+class OrderCascadePanel;
 enum class PickKind;
 struct HistoryOrder;
 struct PickProduct;
@@ -270,6 +272,16 @@ private:
     OrderCancellationPanel *TelCan = nullptr;
     OrderProgrammingPanel *TelaPro = nullptr;
     PeriodCalendar *Cal2 = nullptr;
+
+    // The cascading-discount panels of the item and final screens (order_window_037_discounts.cpp).
+    void bindDiscounts();
+    void SpeedButton13Click(); // "F2-Desc.mult.": the item's steps
+    void DesMulAllClick();     // "F3 - Desc.mult.para todos": the template for new items
+    void AbrePainelDescontos();
+    void PerMulFinLClick();    // "Des.mul.sob.total": the order's steps
+    void LimpaPerMulTem();
+    CascadeDiscountPanel *TelaPerMul = nullptr;
+    OrderCascadePanel *TelaPerMulFin = nullptr;
 
     bool m_pedidoInside = false;
     bool m_leaving = false;

@@ -129,7 +129,7 @@ void TRepForDet037::bindItemFields()
     m_itemSteps->hook(it.Desconto, [this](QEvent *event) {
         if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_F2)
             return false;
-        notAvailable(); // the item's cascading discounts come with their own version
+        SpeedButton13Click();
         return true;
     });
     m_itemSteps->hook(it.GravaItem, [this](QEvent *event) {

@@ -190,9 +190,6 @@ void TRepForDet037::bindItems()
 
     bindItemFields();
     connect(it.GravaItem, &QPushButton::clicked, this, [this] { GravaItemClick(); });
-    // The cascading-discount panels come with their own version.
-    for (QToolButton *later : {it.SpeedButton13, it.DesMulAll})
-        connect(later, &QToolButton::clicked, this, [this] { notAvailable(); });
 }
 
 void TRepForDet037::MarcaPerMulTem()
@@ -415,8 +412,7 @@ bool TRepForDet037::COD_DA_FABRICAKey(int key)
         it.DbGridMosraProximo->hide();
         return true;
     case Qt::Key_F3:
-        colourEntry(it.COD_DA_FABRICA, kIdleEntry);
-        notAvailable();
+        DesMulAllClick();
         return true;
     case Qt::Key_Down:
     case Qt::Key_Right:

@@ -43,6 +43,7 @@ void TRepForDet037::PedidoEnter()
     } catch (const DbError &error) {
         showErrorDialog(error.message());
     }
+    LimpaPerMulTem();
     VerPed->setEnabled(false);
     ImpMat->setEnabled(false);
     EnviaEmail->setEnabled(false);
