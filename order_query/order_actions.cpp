@@ -8,6 +8,7 @@
 #include "printout/order_printout_entry.h"
 #include "printout/plain_text_printout.h"
 #include "printout/printout_fields.h"
+#include "printout/printout_policy.h"
 #include "ui/template/window_catalog.h"
 
 #include <algorithm>
@@ -46,13 +47,22 @@ void carregaClienteERepresentada(TDMTab &dm)
 
 QString imprimePedidoListado(TDMTab &dm, int pedido, PrintoutFields &fields, const PrintoutOptions &options)
 {
+    return imprimePedidoListado(dm, pedido, fields, orderWindowPrintoutPolicy(), options);
+}
+
+QString imprimePedidoListado(TDMTab &dm, int pedido, PrintoutFields &fields, const PrintoutPolicy &policy,
+                             const PrintoutOptions &options)
+{
     if (carregaPedido(dm, pedido)) {
         carregaClienteERepresentada(dm);
-        bool ok = false;
-        const int tipo = campo(dm.QRep, QStringLiteral("TIPORELATORIO")).toInt(&ok);
-        fields.TipRel = ok ? tipo : 0;
+        if (policy.layoutType() == PrintoutPolicy::LayoutType::WindowChoice) {
+            // A list window has no layout choice of its own: its choice is the manufacturer's.
+            bool ok = false;
+            const int tipo = campo(dm.QRep, QStringLiteral("TIPORELATORIO")).toInt(&ok);
+            fields.TipRel = ok ? tipo : 0;
+        }
     }
-    return printOrder(dm, pedido, fields, options);
+    return ImprimePedido(dm, fields, policy, options);
 }
 
 QStringList quemCancelou()

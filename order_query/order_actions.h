@@ -9,6 +9,7 @@ namespace repquib {
 
 class TDMTab;
 class TextPrinter;
+class PrintoutPolicy;
 struct PrintoutFields;
 struct PrintoutOptions;
 
@@ -23,6 +24,11 @@ void carregaClienteERepresentada(TDMTab &dm);
 // the layout of its manufacturer's REPRES.TipoRelatorio (0 when it cannot be read).
 // Returns the PDF's path, else the empty text. Throws.
 QString imprimePedidoListado(TDMTab &dm, int pedido, PrintoutFields &fields, const PrintoutOptions &options);
+
+// The same through a window's copy of the printout: QCapPed, QCli and QRep are pointed at
+// the order, its client and its manufacturer, then the policy's printout runs on them.
+QString imprimePedidoListado(TDMTab &dm, int pedido, PrintoutFields &fields, const PrintoutPolicy &policy,
+                             const PrintoutOptions &options);
 
 // Who cancelled an order and why, as the cancellation panel shows it.
 struct Cancelamento {

@@ -6,6 +6,7 @@
 #include "order_query/page_switch.h"
 #include "platform/error_dialog.h"
 #include "printout/order_printout_entry.h"
+#include "printout/printout_policy.h"
 #include "ui/template/grid_swipe.h"
 
 #include "ui_order_list_page.h"
@@ -165,6 +166,11 @@ void JanelaListaPedidos::SpeedButton9Click()
     m_lista->tiraSelecao();
 }
 
+const PrintoutPolicy &JanelaListaPedidos::politicaImpressao() const
+{
+    return orderWindowPrintoutPolicy();
+}
+
 int JanelaListaPedidos::pedidoAtual() const
 {
     const PedidoListado *row = m_lista->linhaAtual();
@@ -182,7 +188,7 @@ void JanelaListaPedidos::VerPedClick()
         PrintoutOptions options = opcoesImpressao;
         if (!options.parent)
             options.parent = this;
-        imprimePedidoListado(dm(), pedido, campos, options);
+        imprimePedidoListado(dm(), pedido, campos, politicaImpressao(), options);
     } catch (const std::exception &error) {
         showErrorDialog(QString::fromStdString(error.what()));
     }

@@ -20,6 +20,7 @@ namespace Ui {
 class OrderListPage;
 }
 
+class PrintoutPolicy;
 class TrocaPagina;
 
 // What a list window sets on its shell.
@@ -74,6 +75,9 @@ public:
 protected:
     // The window's own search.
     virtual PesquisaPedidosParametros parametrosPesquisa() = 0;
+    // The window's copy of the order printout ("Ver pedidos" and the window's mailings);
+    // the order window's unless the window has one of its own.
+    virtual const PrintoutPolicy &politicaImpressao() const;
     // After each search (the window switches page or focuses the grid).
     virtual void depoisPesquisa() {}
 

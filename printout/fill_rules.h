@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QStringList>
 
 namespace repquib {
@@ -13,11 +14,13 @@ class ReportObject;
 }
 
 // What a fill rule works on: the layout being filled, the shared queries as the
-// printout builder loaded them, and the order window's printout fields.
+// printout builder loaded them, and the order window's printout fields; while a step of
+// the layout's fill list runs, `step` holds its entry ({"rule": name, parameters...}).
 struct FillContext {
     TDMTab &dm;
     report::Report &report;
     PrintoutFields &fields;
+    QJsonObject step = {};
 };
 
 // The object of that name (first match, any case); throws ReportError when the layout lacks it.

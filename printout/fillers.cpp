@@ -4,6 +4,7 @@
 #include "platform/report/report_error.h"
 #include "printout/fill_rules.h"
 #include "printout/layout_steps.h"
+#include "printout/printout_policy.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -19,10 +20,13 @@ QHash<QString, FillStep> &ownSteps()
     return steps;
 }
 
-void runStep(FillContext &c, const QJsonObject &step)
+void runStep(FillContext &c, const QJsonObject &step, const PrintoutPolicy *policy)
 {
     const QString rule = step.value(QLatin1String("rule")).toString();
-    if (rule == QLatin1String("deliveryAddress"))
+    c.step = step;
+    if (const FillStep *own = policy ? policy->ownStep(rule) : nullptr)
+        (*own)(c);
+    else if (rule == QLatin1String("deliveryAddress"))
         deliveryAddressRule(c);
     else if (rule == QLatin1String("salesPerson"))
         salesPersonRule(c);
@@ -53,6 +57,22 @@ void runStep(FillContext &c, const QJsonObject &step)
         throw report::ReportError(QStringLiteral("Regra de preenchimento desconhecida: %1").arg(rule));
 }
 
+void runSteps(FillContext &context, const QJsonArray &steps, const PrintoutPolicy *policy)
+{
+    for (const QJsonValue &step : steps) {
+        if (step.isString())
+            runStep(context, QJsonObject{{QStringLiteral("rule"), step.toString()}}, policy);
+        else
+            runStep(context, step.toObject(), policy);
+    }
+    context.step = {};
+}
+
+QJsonArray designedSteps(const FillContext &context)
+{
+    return context.report.definition().properties.value(QLatin1String("fill")).toArray();
+}
+
 } // namespace
 
 void registerFillStep(const QString &name, FillStep step)
@@ -62,13 +82,12 @@ void registerFillStep(const QString &name, FillStep step)
 
 void PreencheRelatorio(FillContext &context)
 {
-    const QJsonArray steps = context.report.definition().properties.value(QLatin1String("fill")).toArray();
-    for (const QJsonValue &step : steps) {
-        if (step.isString())
-            runStep(context, QJsonObject{{QStringLiteral("rule"), step.toString()}});
-        else
-            runStep(context, step.toObject());
-    }
+    runSteps(context, designedSteps(context), nullptr);
+}
+
+void PreencheRelatorio(FillContext &context, int layout, const PrintoutPolicy &policy)
+{
+    runSteps(context, policy.fillSteps(layout, designedSteps(context)), &policy);
 }
 
 } // namespace repquib

@@ -8,6 +8,7 @@
 #include "printout/fill_values.h"
 #include "printout/layout_dispatch.h"
 #include "printout/printout_fields.h"
+#include "printout/printout_policy.h"
 
 namespace repquib {
 
@@ -67,24 +68,43 @@ int addressFlag(TDMTab &dm)
     return flag;
 }
 
+// The layout type as the policy takes it; 0 when it cannot be read.
+int layoutType(TDMTab &dm, const PrintoutFields &fields, const PrintoutPolicy &policy)
+{
+    if (policy.layoutType() == PrintoutPolicy::LayoutType::WindowChoice)
+        return fields.TipRel.value_or(0);
+    std::optional<int> type;
+    guarded([&] { type = wholeNumberOf(dm.QRep.value(QStringLiteral("TipoRelatorio"))); });
+    return type.value_or(0);
+}
+
 } // namespace
 
 LoadedOrder CarregaDadosPedido(TDMTab &dm, PrintoutFields &fields)
 {
+    return CarregaDadosPedido(dm, fields, orderWindowPrintoutPolicy());
+}
+
+LoadedOrder CarregaDadosPedido(TDMTab &dm, PrintoutFields &fields, const PrintoutPolicy &policy)
+{
+    const bool loadsClientAndManufacturer =
+        policy.clientAndManufacturer() == PrintoutPolicy::ClientAndManufacturer::Loaded;
     const SharedQuery &order = dm.QCapPed;
     const int cliente = wholeNumber(order, QStringLiteral("CodigoCliente"));
     const int pedido = wholeNumber(order, QStringLiteral("PEDIDO"));
     const int representada = wholeNumber(order, QStringLiteral("CODIGOFORNECEDOR"));
 
-    load(dm.QCli, {QStringLiteral("select * from CLIENTE"), QStringLiteral("where  CODIGO = :CODIGO")},
-         QStringLiteral("CODIGO"), cliente);
+    if (loadsClientAndManufacturer)
+        load(dm.QCli, {QStringLiteral("select * from CLIENTE"), QStringLiteral("where  CODIGO = :CODIGO")},
+             QStringLiteral("CODIGO"), cliente);
     load(dm.QImpPed, {QStringLiteral("select *  from ImpPed"), QStringLiteral(" where Pedido = :Pedido"),
                       QStringLiteral(" ORDER BY Item")},
          QStringLiteral("Pedido"), pedido);
     load(dm.QTra, {QStringLiteral("select *  from Transp"), QStringLiteral(" where Codigo = :Codigo")},
          QStringLiteral("Codigo"), optionalCode(order, QStringLiteral("CODIGOTRANSPORTADORA")));
-    load(dm.QRep, {QStringLiteral("select *  from Repres"), QStringLiteral(" where Codigo = :Codigo")},
-         QStringLiteral("Codigo"), representada);
+    if (loadsClientAndManufacturer)
+        load(dm.QRep, {QStringLiteral("select *  from Repres"), QStringLiteral(" where Codigo = :Codigo")},
+             QStringLiteral("Codigo"), representada);
     guarded([&] {
         dm.QNumCli.close();
         dm.QNumCli.setSql({QStringLiteral("select *  from NumCli"),
@@ -124,7 +144,7 @@ LoadedOrder CarregaDadosPedido(TDMTab &dm, PrintoutFields &fields)
     LoadedOrder loaded;
     loaded.pedido = pedido;
     loaded.addressFlag = addressFlag(dm);
-    loaded.layout = layoutFor(fields.TipRel.value_or(0), loaded.addressFlag);
+    loaded.layout = layoutFor(layoutType(dm, fields, policy), loaded.addressFlag);
     return loaded;
 }
 

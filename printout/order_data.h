@@ -3,6 +3,7 @@
 namespace repquib {
 
 class TDMTab;
+class PrintoutPolicy;
 struct PrintoutFields;
 
 struct LoadedOrder {
@@ -16,5 +17,10 @@ struct LoadedOrder {
 // the manufacturer's switches (adding its row when missing), the computer's switches
 // and the client codes; then the layout by layout type and address flag.
 LoadedOrder CarregaDadosPedido(TDMTab &dm, PrintoutFields &fields);
+
+// The same as a window's copy of the printout loads it: the client and the manufacturer
+// loaded or as the caller left them, and the layout type from the window's choice or the
+// manufacturer's setting, as the policy says.
+LoadedOrder CarregaDadosPedido(TDMTab &dm, PrintoutFields &fields, const PrintoutPolicy &policy);
 
 } // namespace repquib

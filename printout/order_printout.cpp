@@ -6,6 +6,7 @@
 #include "printout/fillers.h"
 #include "printout/printout_fields.h"
 #include "printout/printout_folder.h"
+#include "printout/printout_policy.h"
 #include "printout/report_data_module.h"
 #include "ui/template/message_window.h"
 
@@ -20,14 +21,19 @@ QString noLayoutMessage(int pedido)
 
 QString ImprimePedido(TDMTab &dm, PrintoutFields &fields, const PrintoutOptions &options)
 {
+    return ImprimePedido(dm, fields, orderWindowPrintoutPolicy(), options);
+}
+
+QString ImprimePedido(TDMTab &dm, PrintoutFields &fields, const PrintoutPolicy &policy, const PrintoutOptions &options)
+{
     // Output folder.
-    fields.SCaminho = printoutFolder(dm);
+    fields.SCaminho = policy.outputFolder(dm);
     ensurePrintoutFolder(fields.SCaminho);
 
     // The report data module lives for this printout only.
     TDmRel dmRel(dm);
 
-    const LoadedOrder loaded = CarregaDadosPedido(dm, fields);
+    const LoadedOrder loaded = CarregaDadosPedido(dm, fields, policy);
     const int layout = loaded.layout;
     const int pedido = loaded.pedido;
     const bool toPdf = fields.EmPdf == 9;
@@ -41,7 +47,7 @@ QString ImprimePedido(TDMTab &dm, PrintoutFields &fields, const PrintoutOptions 
 
     report::Report &report = *dmRel.frxReport(layout);
     FillContext context{dm, report, fields};
-    PreencheRelatorio(context);
+    PreencheRelatorio(context, layout, policy);
 
     const QDate printDate = options.printDate.isValid() ? options.printDate : QDate::currentDate();
     const QString title = QStringLiteral("Pedido %1").arg(pedido);

@@ -13,6 +13,7 @@ class QWidget;
 namespace repquib {
 
 class TDMTab;
+class PrintoutPolicy;
 struct PrintoutFields;
 
 struct PrintoutOptions {
@@ -32,5 +33,10 @@ QString noLayoutMessage(int pedido);
 // the PDF written, else the empty text. A layout type or address flag without a layout
 // shows a notice naming the order. Errors of the unguarded steps are thrown.
 QString ImprimePedido(TDMTab &dm, PrintoutFields &fields, const PrintoutOptions &options = {});
+
+// The same as a window's copy of the printout does it: its data loading, its output
+// folder and its changes to the layouts' fill steps (the order window's is the one above).
+QString ImprimePedido(TDMTab &dm, PrintoutFields &fields, const PrintoutPolicy &policy,
+                      const PrintoutOptions &options = {});
 
 } // namespace repquib
