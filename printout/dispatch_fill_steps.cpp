@@ -2,10 +2,14 @@
 
 #include "data/dmtab.h"
 #include "mail/email_folder.h"
+#include "platform/data_folder.h"
 #include "platform/report/report.h"
 #include "printout/fill_rules.h"
 #include "printout/fill_values.h"
 #include "printout/printout_fields.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <exception>
 
@@ -25,7 +29,14 @@ void reopenCompany(TDMTab &dm)
 
 QString dispatchPrintoutFolder(TDMTab &dm)
 {
-    return emailFolder(dm, QStringLiteral("C:\\RepQuib\\Email"));
+    const QString fixed = QStringLiteral("C:\\RepQuib\\Email");
+    const QString folder = emailFolder(dm, fixed);
+    // The default lies in the program's own folder, which the machines the fixed path was
+    // made for always have: it is made here when the data folder lacks it, so that only
+    // "Email" is left to the printout to create.
+    if (folder == mapFixedPath(fixed))
+        QDir().mkpath(QFileInfo(folder).path());
+    return folder;
 }
 
 void dispatchCompanyHeading(FillContext &c)

@@ -5,6 +5,7 @@
 #include "printout/dispatch_fill_steps.h"
 #include "printout/fill_rules.h"
 #include "printout/order_data.h"
+#include "printout/printout_folder.h"
 #include "printout/report_data_module.h"
 #include "tests/printout/printout_fixture.h"
 
@@ -37,6 +38,7 @@ TEST_F(DispatchFillSteps, PdfFolderIsTheUsersElseTheDispatchDefault)
             insert(QStringLiteral("USUSEN"), {{"CODUSU", 1}, {"NOME", "ana"}, {"PASTA", c.pasta}});
         dm().TUsuSen.open();
         EXPECT_EQ(dispatchPrintoutFolder(dm()), c.folder);
+        EXPECT_NO_THROW(ensurePrintoutFolder(c.folder)) << "the printout makes only the last level";
     }
     qputenv("REPQUIB_HOME", before);
 }
