@@ -2,10 +2,10 @@
 // back with pdftotext and set against the order window's printout of the same order.
 #include "data/dmtab.h"
 #include "dispatch/dispatch_window_007.h"
-#include "platform/error_dialog.h"
-#include "printout/order_data.h"
 #include "order_query/order_actions.h"
+#include "platform/error_dialog.h"
 #include "printout/dispatch_printout_policy.h"
+#include "printout/order_data.h"
 #include "printout/order_printout.h"
 #include "printout/order_printout_entry.h"
 #include "printout/printout_policy.h"
@@ -15,9 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
-#include <QTest>
 #include <QRegularExpression>
-#include <QTemporaryDir>
+#include <QTest>
 
 namespace repquib::testing {
 
@@ -88,7 +87,8 @@ TEST_F(DispatchPrintout, EachLayoutHoldsWhatTheOrderWindowPrintsSaveItsOwnRules)
         addItems(3);
         setUpLayout(c);
 
-        // The same order prints alike; the manufacturer heads layout 7 only.
+        // The same order prints alike, its account number of letters ("A77") as text; the
+        // manufacturer heads layout 7 only.
         const QString own = orderWindowText(c.type);
         const QString path = dispatchPdf();
         ASSERT_FALSE(path.isEmpty());
