@@ -11,6 +11,7 @@
 #include "order_query/page_switch.h"
 #include "platform/error_dialog.h"
 #include "platform/report/report_preview.h"
+#include "printout/dispatch_printout_policy.h"
 #include "ui/template/window_catalog.h"
 
 #include <QCheckBox>
@@ -112,6 +113,11 @@ PesquisaPedidosParametros TRepForDet007::parametrosPesquisa()
     filtro.CodRep = Filtros->campos().CodRepFil;
     filtro.ignoraProgramacao = ComputerFlags(Par).mailsIgnoringProgrammedDate();
     return pesquisaEnvioPedidos(filtro);
+}
+
+const PrintoutPolicy &TRepForDet007::politicaImpressao() const
+{
+    return dispatchWindowPrintoutPolicy();
 }
 
 void TRepForDet007::depoisPesquisa()

@@ -7,6 +7,7 @@
 #include "order_query/mailing_run.h"
 #include "order_query/order_actions.h"
 #include "order_query/order_search.h"
+#include "printout/dispatch_printout_policy.h"
 #include "printout/printout_fields.h"
 #include "ui/template/window_catalog.h"
 
@@ -125,9 +126,9 @@ void EnviaPedidosRepresentadas(TDMTab &dm, const QList<PedidoListado> &marcados,
                 resultado.cancelados << pedido;
                 continue;
             }
-            const QString pdf = imprimePedidoListado(dm, pedido, fields, options);
+            const QString pdf = imprimePedidoListado(dm, pedido, fields, dispatchWindowPrintoutPolicy(), options);
             if (pdf.isEmpty()) {
-                resultado.naoEnviados << pedido; // no layout: the printout said so
+                resultado.naoEnviados << pedido; // no layout: the run's closing notice names it
                 continue;
             }
             pdfs << pdf;

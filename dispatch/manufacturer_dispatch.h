@@ -33,7 +33,7 @@ QString avisoNaoEnviados(const ResultadoEnvio &resultado);
 void MarcaEnviado(TDMTab &dm, const QList<int> &pedidos);
 
 // "Enviar por email" of the dispatch window: per manufacturer, in ascending code, its
-// marked orders are printed as PDFs into the e-mail folder, each offered to its client
+// marked orders are printed as PDFs by the dispatch window's printout, each offered to its client
 // in a message of its own (unless NaoCopCli), and then the manufacturer gets one
 // message listing them ("Ped.: " + number + " de " + client) with the signature, its
 // subject "Pedidos de " + own company + " (Total de:  " + count + ")", every PDF

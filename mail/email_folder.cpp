@@ -28,10 +28,15 @@ QString userFolder(TDMTab &dm)
 
 QString emailFolder(TDMTab &dm)
 {
+    return emailFolder(dm, QStringLiteral("C:\\DistribuidoraQuib\\Email"));
+}
+
+QString emailFolder(TDMTab &dm, const QString &defaultFolder)
+{
     const QString pasta = userFolder(dm);
     // A user without a folder of their own ("." in the registration) uses the installation's.
     if (pasta.isEmpty() || pasta == QLatin1String("."))
-        return mapFixedPath(QStringLiteral("C:\\DistribuidoraQuib\\Email"));
+        return mapFixedPath(defaultFolder);
     QString folder = mapFixedPath(pasta);
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return QDir::cleanPath(folder + QStringLiteral("/Email"));

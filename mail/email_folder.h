@@ -10,6 +10,9 @@ class TDMTab;
 // folder of the logged-in user (the current row of TUsuSen) followed by "Email", or
 // "C:\DistribuidoraQuib\Email" below the data folder when nobody is logged in.
 QString emailFolder(TDMTab &dm);
+// The same rule with another folder for when nobody is logged in (a fixed Windows path,
+// mapped below the data folder); a user without a folder of their own gets it too.
+QString emailFolder(TDMTab &dm, const QString &defaultFolder);
 
 // Creates the folder when it is missing; false when that fails.
 bool makeEmailFolder(const QString &folder);

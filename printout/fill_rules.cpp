@@ -138,6 +138,11 @@ void companyHeadingRule(FillContext &c)
     int priority = 0;
     if (!guarded([&] { priority = wholeNumber(c.dm.QUsu, QStringLiteral("Prioridade")); }))
         priority = 0;
+    companyHeadingByPriority(c, priority);
+}
+
+void companyHeadingByPriority(FillContext &c, int priority)
+{
     QString name;
     if (priority == 0 || priority == 1) {
         const QString column = priority == 0 ? QStringLiteral("Nome") : QStringLiteral("NomeFantasia");

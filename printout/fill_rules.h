@@ -35,6 +35,8 @@ void invoiceContactRule(FillContext &context);
 void clientNameRule(FillContext &context);
 void multipleDiscountCaptionRule(FillContext &context);
 void companyHeadingRule(FillContext &context);
+// The company heading for a `Prioridade` already read: 0 the name, 1 the trade name, 2 the logo.
+void companyHeadingByPriority(FillContext &context, int priority);
 void orderNumberRule(FillContext &context);
 void sizeGridHeadingRule(FillContext &context, int columns);
 void quantityFormatRule(FillContext &context);

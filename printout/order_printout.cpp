@@ -41,7 +41,8 @@ QString ImprimePedido(TDMTab &dm, PrintoutFields &fields, const PrintoutPolicy &
     if (layout == 0 || !TDmRel::hasDefinition(layout)) {
         if (toPdf)
             fields.SArquivo.clear();
-        MostraMensagem(noLayoutMessage(pedido));
+        if (policy.showsNoLayoutNotice())
+            MostraMensagem(noLayoutMessage(pedido));
         return QString();
     }
 

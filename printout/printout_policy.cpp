@@ -57,6 +57,12 @@ PrintoutPolicy &PrintoutPolicy::withOutputFolder(std::function<QString(TDMTab &)
     return *this;
 }
 
+PrintoutPolicy &PrintoutPolicy::withoutNoLayoutNotice()
+{
+    m_noLayoutNotice = false;
+    return *this;
+}
+
 PrintoutPolicy &PrintoutPolicy::withStep(const QString &name, FillStep step)
 {
     m_steps.insert(name, std::move(step));
@@ -146,6 +152,8 @@ QStringList PrintoutPolicy::differences() const
         lines << QStringLiteral("layout type: REPRES.TipoRelatorio");
     if (m_folder)
         lines << QStringLiteral("output folder: ") + m_folderDescription;
+    if (!m_noLayoutNotice)
+        lines << QStringLiteral("no layout: no notice");
     QList<FillChange> changes = m_changes;
     std::stable_sort(changes.begin(), changes.end(),
                      [](const FillChange &a, const FillChange &b) { return a.layout < b.layout; });

@@ -52,6 +52,9 @@ public:
     // The folder of the PDFs instead of the e-mail folder; the description names it in
     // differences().
     PrintoutPolicy &withOutputFolder(std::function<QString(TDMTab &)> folder, const QString &description);
+    // An order whose layout type and address flag have no layout prints nothing and shows
+    // no notice.
+    PrintoutPolicy &withoutNoLayoutNotice();
     // A fill step of this window only; replaceStep and addStep may name it.
     PrintoutPolicy &withStep(const QString &name, FillStep step);
     // In the layout's fill list, every entry named `step` runs `with` instead (an entry
@@ -65,6 +68,7 @@ public:
     const QString &window() const { return m_window; }
     ClientAndManufacturer clientAndManufacturer() const { return m_clientAndManufacturer; }
     LayoutType layoutType() const { return m_layoutType; }
+    bool showsNoLayoutNotice() const { return m_noLayoutNotice; }
     // The folder the PDF of an order goes to.
     QString outputFolder(TDMTab &dm) const;
     // The window's own step of that name (case-sensitive); null when it has none.
@@ -77,7 +81,7 @@ public:
     // Every difference from the order window's printout, one line each, data first, then
     // output, then the fill changes by layout in the order declared:
     // "client and manufacturer: as the caller left them", "layout type: REPRES.TipoRelatorio",
-    // "output folder: <description>", "layout 7: skip manufacturerHeading",
+    // "output folder: <description>", "no layout: no notice", "layout 7: skip manufacturerHeading",
     // "layout 14: replace companyHeading with <step>", "layout 20: add <step> after <step>"
     // ("... first" for an empty anchor).
     QStringList differences() const;
@@ -96,6 +100,7 @@ private:
     LayoutType m_layoutType = LayoutType::WindowChoice;
     std::function<QString(TDMTab &)> m_folder;
     QString m_folderDescription;
+    bool m_noLayoutNotice = true;
     QHash<QString, FillStep> m_steps;
     QList<FillChange> m_changes;
 };

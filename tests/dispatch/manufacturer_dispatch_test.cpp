@@ -150,6 +150,25 @@ TEST_F(ManufacturerDispatch, ClientCopiesComeFirstAndAnUnsentMessageLeavesTheMar
     EXPECT_EQ(fields.EmPdf, 0);
 }
 
+TEST_F(ManufacturerDispatch, AnOrderWithoutLayoutIsLeftOutSilentlyAndNamedAtTheEnd)
+{
+    // Manufacturer 8 has a layout type without a layout: its order prints nothing and the
+    // printout says nothing; the run's closing notice names it among the orders not sent.
+    execute(QStringLiteral("REPRES"), QStringLiteral("update REPRES set TIPORELATORIO = 13 where CODIGO = 8"));
+    SendingComposer composer(dm(), server);
+    TRepForDet007 window(dm());
+    search(window);
+    window.NaoCopCli->setChecked(true);
+    window.CadGruCli->click();
+
+    const QList<QJsonObject> messages = server.messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(attachmentNames(messages[0]), QStringList({"P1234", "P1240"}));
+    EXPECT_EQ(catcher.notices, QStringList({QStringLiteral("EMAIL ENVIADO COM  S U C E S S O .."),
+                                            QStringLiteral("PEDIDO(S) NÃO ENVIADO(S): 1200, 1250")}));
+    EXPECT_EQ(bordero(1200), 0);
+}
+
 TEST_F(ManufacturerDispatch, MarcaEnviadoNeverOverwritesACancellation)
 {
     MarcaEnviado(dm(), {1234, 1300});
