@@ -34,8 +34,8 @@ using repquib::testing::StandInLookup;
 
 namespace {
 
-constexpr int kPedido = 8;
-constexpr int kRep = 5;
+constexpr int kDiscountPedido = 8;
+constexpr int kDiscountRep = 5;
 const QString kPendingGuard = QStringLiteral("Vc deve gravar o item ou ELIMINAR OS DESCONTOS MULTIPLOS DO ITEM");
 
 class OrderDiscountsWindowTest : public ::testing::Test {
@@ -46,9 +46,9 @@ protected:
         QDir(home.path()).mkdir(QStringLiteral("DistribuidoraQuib")); // where the XML copies go
         f.addClient(1, QStringLiteral("Loja Azul"), 0, 2);
         f.addSalesPerson(2, QStringLiteral("Rui"));
-        f.addManufacturer(kRep, QStringLiteral("Calçados Sul"), 57);
-        manufacturerLookup.pick(kRep);
-        f.addOrder(kPedido, 1, kRep);
+        f.addManufacturer(kDiscountRep, QStringLiteral("Calçados Sul"), 57);
+        manufacturerLookup.pick(kDiscountRep);
+        f.addOrder(kDiscountPedido, 1, kDiscountRep);
         // Two caps without sizes: price 100,00 with IPI 10 %, and 50,00 without.
         addProduct(1, QStringLiteral("BON1"), 100.0, 10.0);
         addProduct(2, QStringLiteral("BON2"), 50.0, 0.0);
@@ -64,7 +64,7 @@ protected:
     void addProduct(int seq, const QString &code, double price, double ipi)
     {
         insertRow(f.dm().QPro, schemaTable(QStringLiteral("PRODUTO")),
-                  {{QStringLiteral("COD_LINHA"), kRep}, {QStringLiteral("COD_CLASSE"), 1},
+                  {{QStringLiteral("COD_LINHA"), kDiscountRep}, {QStringLiteral("COD_CLASSE"), 1},
                    {QStringLiteral("SEQ_USUARIO"), seq}, {QStringLiteral("COD_DA_FABRICA"), code},
                    {QStringLiteral("DESCRICAO"), QStringLiteral("BONÉ ") + code}, {QStringLiteral("PRECO_VENDA"), price},
                    {QStringLiteral("PERCIPI"), ipi}, {QStringLiteral("SUBTRI"), 0.0}, {QStringLiteral("ESTOQUE"), 40.0},
@@ -77,7 +77,7 @@ protected:
     {
         auto window = std::make_unique<TRepForDet037>(f.dm());
         window->CodCli = 1;
-        window->PedTra = kPedido;
+        window->PedTra = kDiscountPedido;
         window->Cond = 1;
         window->show();
         window->activateWindow();
@@ -445,9 +445,9 @@ TEST_F(OrderDiscountsWindowTest, TheOrdersStepsLowerItsCalculatedTotals)
         settle(w);
         EXPECT_EQ(catcher.notices.last(), QStringLiteral("Cálculo efetuado!!")) << e.what;
         EXPECT_EQ(w.SitPed, 0) << e.what;
-        EXPECT_DOUBLE_EQ(f.orderValue(kPedido, QStringLiteral("VALORPEDIDO")).toDouble(), e.valorPedido) << e.what;
-        EXPECT_DOUBLE_EQ(f.orderValue(kPedido, QStringLiteral("TOTDES")).toDouble(), e.totDes) << e.what;
-        EXPECT_EQ(f.orderValue(kPedido, QStringLiteral("DESMUL")).toString().trimmed(), e.desMul) << e.what;
+        EXPECT_DOUBLE_EQ(f.orderValue(kDiscountPedido, QStringLiteral("VALORPEDIDO")).toDouble(), e.valorPedido) << e.what;
+        EXPECT_DOUBLE_EQ(f.orderValue(kDiscountPedido, QStringLiteral("TOTDES")).toDouble(), e.totDes) << e.what;
+        EXPECT_EQ(f.orderValue(kDiscountPedido, QStringLiteral("DESMUL")).toString().trimmed(), e.desMul) << e.what;
         EXPECT_EQ(find<QLabel>(w, "LTotPed")->text(), e.shown) << e.what;
         // "Deleta" takes the last step off (the list stands on it) and the order waits again.
         click(*panel, "DeletaPerMulFin");
