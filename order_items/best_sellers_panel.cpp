@@ -184,6 +184,27 @@ void BestSellersPanel::SpeedButton70Click()
         Q_EMIT productHanded(*result.handed);
 }
 
+std::optional<ProductRow> BestSellersPanel::nextMarked()
+{
+    if (!m_sellers)
+        return std::nullopt;
+    std::optional<ProductRow> next;
+    while (!next) {
+        const RankingRow *row = m_sellers->nextMarked(m_rows);
+        if (!row)
+            break;
+        try {
+            next = m_sellers->product(row->produto);
+        } catch (const DbError &) {
+            next.reset();
+        }
+        if (!next)
+            MostraMensagem(QStringLiteral("Produto Inválido - ") + row->produto);
+    }
+    m_model->refresh(m_ui->Mostra->isChecked());
+    return next;
+}
+
 void BestSellersPanel::SpeedButton72Click()
 {
     hide();

@@ -6,6 +6,7 @@
 #include <QFrame>
 
 #include <memory>
+#include <optional>
 
 class QAbstractTableModel;
 class QTableView;
@@ -33,6 +34,9 @@ public:
     void SpeedButton70Click(); // "IMPORTAR PARA O PEDIDO"
     void SpeedButton72Click(); // "CANCELA"
     void MostraClick();
+    // After the product handed over was saved: the next row marked for import,
+    // largest Qtd first, marked imported. Empty when none is left.
+    std::optional<ProductRow> nextMarked();
 
     std::vector<RankingRow> &ranking() { return m_rows; }
     QTableView *DBGrid6() const;
