@@ -101,7 +101,8 @@ BestSellersPanel::BestSellersPanel(TDMTab &dm, QWidget *parent)
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("TelRan"));
     setStyleSheet(QStringLiteral("QFrame#TelRan { background-color: rgb(0, 45, 66); } "
-                                 "QFrame#TelRan QLabel, QFrame#TelRan QCheckBox { color: white; background: transparent; font-size: 11pt; }"));
+                                 "QFrame#TelRan QLabel { color: white; background: transparent; font-size: 11pt; } "
+                                 "QFrame#TelRan QCheckBox { color: white; font-size: 11pt; }"));
     m_ui->TituloTelRan->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
     m_model = new RankingModel(m_rows, this);
     m_ui->DBGrid6->setModel(m_model);

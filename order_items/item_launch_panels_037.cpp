@@ -8,6 +8,9 @@ namespace repquib {
 
 namespace {
 
+// Wide enough for every column of the ranking and the longest caption.
+constexpr int kBestSellersWidth = 900;
+
 // The two panels over the order window's item screen, made when first opened
 // and kept while the window lives (the ranking is offered again).
 class ScreenLaunchPanels : public ItemLaunchPanels {
@@ -27,7 +30,7 @@ public:
                              });
         }
         // Over the item screen, from its top.
-        m_bestSellers->setGeometry(6, 0, std::min(m_bestSellers->width(), m_screen->width() - 12),
+        m_bestSellers->setGeometry(6, 0, std::min(kBestSellersWidth, m_screen->width() - 12),
                                    std::min(std::max(m_bestSellers->height(), 520), m_screen->height()));
         m_bestSellers->MontaMaisVendidos(order);
     }
