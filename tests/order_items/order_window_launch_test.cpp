@@ -235,6 +235,54 @@ TEST_F(OrderWindowLaunchTest, BestSellersAndSpreadsheetPanelsImportIntoTheOrderI
     close(w);
 }
 
+TEST_F(OrderWindowLaunchTest, BestSellersNeedingColoursOrSizesAreHandedToTheItemScreenOneAfterTheOther)
+{
+    insertItem(kEarlier, 2, QStringLiteral("MEIA2"), 5);
+    insertItem(kEarlier, 3, QStringLiteral("BON2"), 8);
+    auto window = openItems();
+    NoticeCatcher catcher;
+    TRepForDet037 &w = *window;
+    find<QPushButton>(w, "MaisVendidos")->click();
+    settle(w);
+    auto *ranking = w.findChild<BestSellersPanel *>(QStringLiteral("TelRan"));
+    ASSERT_NE(ranking, nullptr);
+    QAbstractItemModel *rows = ranking->model();
+    ASSERT_EQ(rows->rowCount(), 3);
+    for (int row = 0; row < rows->rowCount(); ++row)
+        ASSERT_TRUE(rows->setData(rows->index(row, 2), 1));
+
+    // The smallest seller first: MEIA2 is sold by colour, so the import stops at it
+    // and the item screen takes it with its colour panel.
+    find<QPushButton>(*ranking, "SpeedButton70")->click();
+    settle(w);
+    EXPECT_TRUE(storedItems().isEmpty());
+    EXPECT_EQ(find<QLineEdit>(w, "COD_DA_FABRICA")->text(), QStringLiteral("MEIA2"));
+    auto *colours = w.findChild<QFrame *>(QStringLiteral("TelLanCor"));
+    ASSERT_NE(colours, nullptr);
+    ASSERT_TRUE(colours->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), '4');
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle(w);
+    find<QPushButton>(*colours, "SpeedButton36")->click();
+    settle(w);
+
+    // Saved, and the largest marked seller left comes up for its quantity.
+    EXPECT_EQ(storedItems(), QStringList{QStringLiteral("MEIA2 . 4")});
+    EXPECT_EQ(find<QLineEdit>(w, "COD_DA_FABRICA")->text(), QStringLiteral("BON2"));
+    EXPECT_EQ(find<QLineEdit>(w, "DesP")->text(), QStringLiteral("BONÉ ABA"));
+    EXPECT_EQ(find<QLineEdit>(w, "ValDig")->text(), QStringLiteral("40"));
+    QLineEdit *t1 = find<QLineEdit>(w, "T1");
+    EXPECT_TRUE(t1->hasFocus());
+    QTest::keyClicks(t1, QStringLiteral("2"));
+    find<QPushButton>(w, "GravaItem")->click();
+    settle(w);
+    EXPECT_EQ(storedItems(), (QStringList{QStringLiteral("MEIA2 . 4"), QStringLiteral("BON2 . 2")}));
+    EXPECT_EQ(find<QLineEdit>(w, "COD_DA_FABRICA")->text(), QStringLiteral("BON1"));
+    EXPECT_EQ(shownItems(w).size(), 2);
+    EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
+    close(w);
+}
+
 TEST_F(OrderWindowLaunchTest, WithoutThePanelsTheButtonsSayTheFunctionIsNotAvailable)
 {
     setItemLaunchPanelsMaker({});
