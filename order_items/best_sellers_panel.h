@@ -41,6 +41,8 @@ public:
     std::vector<RankingRow> &ranking() { return m_rows; }
     QTableView *DBGrid6() const;
     QAbstractTableModel *model() const;
+    // The products marked for import, shown while the ones handed over are entered.
+    QFrame *TelaLanTam() const;
     // The rows the grid shows (all, or those the client bought), by Qtd.
     int shownRows() const;
 
@@ -60,6 +62,8 @@ private:
     std::unique_ptr<BestSellers> m_sellers;
     std::vector<RankingRow> m_rows;
     RankingModel *m_model = nullptr;
+    QFrame *m_toImport = nullptr;
+    RankingModel *m_toImportModel = nullptr;
 };
 
 } // namespace repquib

@@ -25,6 +25,7 @@ public:
             QObject::connect(m_bestSellers, &BestSellersPanel::cancelled, m_bestSellers, [this] { notify(m_events.cancelled); });
             QObject::connect(m_bestSellers, &BestSellersPanel::productHanded, m_bestSellers,
                              [this](const ProductRow &product) {
+                                 placeToImport();
                                  if (m_events.handed)
                                      m_events.handed(product);
                              });
@@ -58,6 +59,16 @@ public:
     }
 
 private:
+    // At the left of "F3 - Desc.mult.para todos", from the top of the screen.
+    void placeToImport()
+    {
+        QFrame *panel = m_bestSellers->TelaLanTam();
+        int left = m_screen->width() - panel->width();
+        if (const QWidget *button = m_screen->findChild<QWidget *>(QStringLiteral("DesMulAll")))
+            left = button->mapTo(m_screen, QPoint(0, 0)).x();
+        panel->move(std::clamp(left, 0, std::max(0, m_screen->width() - panel->width())), 0);
+    }
+
     static void notify(const std::function<void()> &event)
     {
         if (event)

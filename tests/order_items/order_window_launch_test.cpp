@@ -257,6 +257,10 @@ TEST_F(OrderWindowLaunchTest, BestSellersNeedingColoursOrSizesAreHandedToTheItem
     settle(w);
     EXPECT_TRUE(storedItems().isEmpty());
     EXPECT_EQ(find<QLineEdit>(w, "COD_DA_FABRICA")->text(), QStringLiteral("MEIA2"));
+    // Beside it, the products marked for import.
+    QFrame *toImport = ranking->TelaLanTam();
+    EXPECT_TRUE(toImport->isVisible());
+    EXPECT_EQ(find<QTableView>(*toImport, "DBGrid7")->model()->rowCount(), 3);
     auto *colours = w.findChild<QFrame *>(QStringLiteral("TelLanCor"));
     ASSERT_NE(colours, nullptr);
     ASSERT_TRUE(colours->isVisible());
@@ -279,6 +283,13 @@ TEST_F(OrderWindowLaunchTest, BestSellersNeedingColoursOrSizesAreHandedToTheItem
     EXPECT_EQ(storedItems(), (QStringList{QStringLiteral("MEIA2 . 4"), QStringLiteral("BON2 . 2")}));
     EXPECT_EQ(find<QLineEdit>(w, "COD_DA_FABRICA")->text(), QStringLiteral("BON1"));
     EXPECT_EQ(shownItems(w).size(), 2);
+    // The last one saved, nothing is left to bring up.
+    QTest::keyClicks(t1, QStringLiteral("3"));
+    find<QPushButton>(w, "GravaItem")->click();
+    settle(w);
+    EXPECT_EQ(storedItems().size(), 3);
+    EXPECT_FALSE(toImport->isVisible());
+    EXPECT_TRUE(find<QLineEdit>(w, "COD_DA_FABRICA")->hasFocus());
     EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
     close(w);
 }
