@@ -22,7 +22,7 @@ public:
         if (!m_bestSellers) {
             m_bestSellers = new BestSellersPanel(m_dm, m_screen);
             QObject::connect(m_bestSellers, &BestSellersPanel::imported, m_bestSellers, [this] { notify(m_events.imported); });
-            QObject::connect(m_bestSellers, &BestSellersPanel::cancelled, m_bestSellers, [this] { notify(m_events.cancelled); });
+            QObject::connect(m_bestSellers, &BestSellersPanel::cancelled, m_bestSellers, [this] { cancel(false); });
             QObject::connect(m_bestSellers, &BestSellersPanel::productHanded, m_bestSellers,
                              [this](const ProductRow &product) {
                                  placeToImport();
@@ -41,7 +41,7 @@ public:
         if (!m_spreadsheet) {
             m_spreadsheet = new SpreadsheetImportPanel(m_dm, m_screen);
             QObject::connect(m_spreadsheet, &SpreadsheetImportPanel::imported, m_spreadsheet, [this] { notify(m_events.imported); });
-            QObject::connect(m_spreadsheet, &SpreadsheetImportPanel::cancelled, m_spreadsheet, [this] { notify(m_events.cancelled); });
+            QObject::connect(m_spreadsheet, &SpreadsheetImportPanel::cancelled, m_spreadsheet, [this] { cancel(true); });
         }
         // Where the product code is typed.
         QPoint place(6, 0);
@@ -67,6 +67,12 @@ private:
         if (const QWidget *button = m_screen->findChild<QWidget *>(QStringLiteral("DesMulAll")))
             left = button->mapTo(m_screen, QPoint(0, 0)).x();
         panel->move(std::clamp(left, 0, std::max(0, m_screen->width() - panel->width())), 0);
+    }
+
+    void cancel(bool emptyCode)
+    {
+        if (m_events.cancelled)
+            m_events.cancelled(emptyCode);
     }
 
     static void notify(const std::function<void()> &event)

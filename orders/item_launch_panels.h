@@ -24,7 +24,8 @@ public:
     struct Events {
         std::function<void()> imported;                 // items were saved into the order
         std::function<void(const ProductRow &)> handed; // a best seller that needs sizes or colours
-        std::function<void()> cancelled;                // "CANCELA": the product code is the window's again
+        // "CANCELA": the product code is the window's again, emptied after the spreadsheet's.
+        std::function<void(bool emptyCode)> cancelled;
     };
 
     virtual ~ItemLaunchPanels() = default;

@@ -43,7 +43,11 @@ void TRepForDet037::bindLaunches()
             FazImp = 1;
             takeProduct(product);
         };
-        events.cancelled = [this] {
+        events.cancelled = [this](bool emptyCode) {
+            if (emptyCode) {
+                Sai = kSaiWriting;
+                m_items->COD_DA_FABRICA->clear();
+            }
             Sai = kSaiScreen;
             m_items->COD_DA_FABRICA->setFocus(Qt::OtherFocusReason);
         };

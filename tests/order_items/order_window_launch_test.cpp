@@ -294,6 +294,43 @@ TEST_F(OrderWindowLaunchTest, BestSellersNeedingColoursOrSizesAreHandedToTheItem
     close(w);
 }
 
+TEST_F(OrderWindowLaunchTest, CancelGivesTheProductCodeBack)
+{
+    struct Case {
+        const char *button;
+        const char *panel;
+        const char *cancel;
+        QString codeAfter;
+    };
+    // The spreadsheet's "CANCELA" empties the code; the best sellers' leaves it.
+    const Case cases[] = {{"MaisVendidos", "TelRan", "SpeedButton72", QStringLiteral("BON")},
+                          {"DoExcel", "TelaExcel", "SpeedButton44", QString()}};
+    auto window = openItems();
+    NoticeCatcher catcher;
+    TRepForDet037 &w = *window;
+    QLineEdit *code = find<QLineEdit>(w, "COD_DA_FABRICA");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        code->setFocus(Qt::TabFocusReason);
+        settle(w);
+        code->selectAll();
+        QTest::keyClicks(code, QStringLiteral("BON"));
+        find<QPushButton>(w, c.button)->click();
+        settle(w);
+        auto *panel = w.findChild<QFrame *>(QString::fromLatin1(c.panel));
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->isVisible());
+        find<QPushButton>(*panel, c.cancel)->click();
+        settle(w);
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_TRUE(code->hasFocus());
+        EXPECT_EQ(code->text(), c.codeAfter);
+    }
+    EXPECT_TRUE(storedItems().isEmpty());
+    EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
+    close(w);
+}
+
 TEST_F(OrderWindowLaunchTest, WithoutThePanelsTheButtonsSayTheFunctionIsNotAvailable)
 {
     setItemLaunchPanelsMaker({});
@@ -315,15 +352,19 @@ TEST_F(OrderWindowLaunchTest, ColourPanelTakesAQuantityPerColour)
         Leave leave;
         QStringList stored;   // "PRODUTO COR QTDTOTAL"
         QString description;  // of the first item
+        QString rename;       // typed over the first colour's name after F2
     };
     const Case cases[] = {
         // In line: after the panel the price is completed and "GRAVA ITEM" saves one
         // item per colour with a quantity, keyed by the colour's line.
         {"MEIA3", Leave::Esc, {QStringLiteral("MEIA3 1 12"), QStringLiteral("MEIA3 3 6")},
-         QStringLiteral("MEIA LONGA  VERDE    ")},
+         QStringLiteral("MEIA LONGA  VERDE    "), {}},
         // One item listing the colours, saved as the panel is left.
-        {"MEIA2", Leave::Sair, {QStringLiteral("MEIA2 . 18")}, QStringLiteral("MEIA VERDE->12 ROSA->6 ")},
-        {"MEIA2", Leave::Cancela, {}, {}},
+        {"MEIA2", Leave::Sair, {QStringLiteral("MEIA2 . 18")}, QStringLiteral("MEIA VERDE->12 ROSA->6 "), {}},
+        // A name changed after F2 goes into the item's text.
+        {"MEIA2", Leave::Sair, {QStringLiteral("MEIA2 . 18")}, QStringLiteral("MEIA VERDE CLARO->12 ROSA->6 "),
+         QStringLiteral("VERDE CLARO")},
+        {"MEIA2", Leave::Cancela, {}, {}, {}},
     };
     auto window = openItems();
     NoticeCatcher catcher;
@@ -339,6 +380,14 @@ TEST_F(OrderWindowLaunchTest, ColourPanelTakesAQuantityPerColour)
         ASSERT_EQ(grid->model()->rowCount(), 3);
         EXPECT_EQ(grid->model()->index(2, 1).data().toString(), QStringLiteral("ROSA"));
         EXPECT_TRUE(grid->hasFocus());
+        if (!c.rename.isEmpty()) {
+            QTest::keyClick(grid, Qt::Key_F2);
+            QTest::keyClicks(QApplication::focusWidget(), c.rename);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            settle(w);
+            EXPECT_EQ(grid->model()->index(0, 1).data().toString(), c.rename);
+            EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 2)) << "Enter goes on to the quantity";
+        }
         // 12 for VERDE, nothing for AZUL, 6 for ROSA; Enter walks down the quantities.
         for (const char *typed : {"12", "", "6"}) {
             for (const char *key = typed; *key; ++key)
