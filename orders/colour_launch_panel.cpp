@@ -162,6 +162,11 @@ void ColourLaunchPanel::leave(bool cancel)
         Q_EMIT grid->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
     hide();
+    if (cancel) {
+        // Nothing typed is launched: "GRAVA ITEM" finds no quantity left.
+        m_lines.clear();
+        m_model->reset();
+    }
     const std::function<void()> &done = cancel ? cancelled : left;
     if (done)
         done();

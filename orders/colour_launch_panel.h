@@ -33,7 +33,7 @@ public:
     const std::vector<ColourLine> &lines() const { return m_lines; }
 
     std::function<void()> left;      // Esc or "Sair"
-    std::function<void()> cancelled; // "Cancela"
+    std::function<void()> cancelled; // "Cancela": the list is emptied
 
     QTableView *DBGrid2() const;
 

@@ -8,6 +8,7 @@
 #include "data/option_flags.h"
 #include "orders/cascade_discount.h"
 #include "orders/colour_launch_panel.h"
+#include "orders/item_field_steps.h"
 #include "orders/item_save.h"
 #include "orders/launch_by_reference.h"
 #include "orders/money_text.h"
@@ -62,8 +63,10 @@ void TRepForDet037::bindLaunches()
         m_items->TelAss->hide();
         m_item->RetItem = 9;
         NaoFazPag = 0;
-        m_item->CanCor = 1;
         m_items->COD_DA_FABRICA->setFocus(Qt::OtherFocusReason);
+        // After the code field's enter step, which clears it: the price and unit
+        // fields send the focus back to the code instead of opening the panel again.
+        m_itemSteps->post([this] { m_item->CanCor = 1; });
     };
 }
 
@@ -227,14 +230,15 @@ void TRepForDet037::GravaLancamentoUnico()
     if (!m_item->product)
         return;
     const QString description = m_item->product->descricao.toString();
-    const SingleLaunch launch = singleLaunch(description, TelLanCor->lines());
+    const std::vector<ColourLine> &lines = TelLanCor->lines();
+    const SingleLaunch launch = singleLaunch(description, lines);
     if (launch.total == 0)
         return;
     m_items->DesP->setText(launch.description);
     m_items->T1->setText(plainNumberText(launch.total));
     ItemSaveResult saved;
     try {
-        saved = saveSingleLaunch(dm(), screenEntry(), description, TelLanCor->lines());
+        saved = saveSingleLaunch(dm(), screenEntry(), description, lines);
     } catch (const DbError &error) {
         showErrorDialog(error.message());
         return;

@@ -7,6 +7,7 @@
 #include "order_items/item_launch_panels_037.h"
 #include "order_items/spreadsheet_import_panel.h"
 #include "orders/item_launch_panels.h"
+#include "orders/order_item_state.h"
 #include "orders/order_window_037.h"
 #include "tests/notice_catcher.h"
 #include "tests/orders/order_fixture.h"
@@ -149,7 +150,7 @@ protected:
     {
         window.SitPed = 0;
         window.Image1Click();
-        QTRY_VERIFY(!window.isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }));
     }
 
     template <class T>
@@ -339,7 +340,7 @@ TEST_F(OrderWindowLaunchTest, WithoutThePanelsTheButtonsSayTheFunctionIsNotAvail
     TRepForDet037 &w = *window;
     find<QPushButton>(w, "MaisVendidos")->click();
     find<QPushButton>(w, "DoExcel")->click();
-    QTRY_COMPARE(catcher.notices.size(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return catcher.notices.size() == 2; }));
     EXPECT_EQ(catcher.notices, (QStringList{notAvailableMessage(), notAvailableMessage()}));
     close(w);
 }
@@ -365,6 +366,7 @@ TEST_F(OrderWindowLaunchTest, ColourPanelTakesAQuantityPerColour)
         {"MEIA2", Leave::Sair, {QStringLiteral("MEIA2 . 18")}, QStringLiteral("MEIA VERDE CLARO->12 ROSA->6 "),
          QStringLiteral("VERDE CLARO")},
         {"MEIA2", Leave::Cancela, {}, {}, {}},
+        {"MEIA3", Leave::Cancela, {}, {}, {}},
     };
     auto window = openItems();
     NoticeCatcher catcher;
@@ -414,6 +416,17 @@ TEST_F(OrderWindowLaunchTest, ColourPanelTakesAQuantityPerColour)
         case Leave::Cancela: find<QPushButton>(*panel, "SpeedButton60")->click(); break;
         }
         settle(w);
+        if (c.leave == Leave::Cancela) {
+            EXPECT_EQ(w.itemState().CanCor, 1);
+            // The quantities went with the cancel: the price cannot be reached with
+            // them, and the focus goes back to the code.
+            find<QLineEdit>(w, "ValDig")->setFocus(Qt::TabFocusReason);
+            settle(w);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !catcher.notices.isEmpty(); }));
+            EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("Quantidade zerada")});
+            catcher.notices.clear();
+            settle(w);
+        }
         EXPECT_FALSE(panel->isVisible());
         EXPECT_EQ(w.NaoFazPag, 0);
         EXPECT_EQ(storedItems(), c.stored);
