@@ -403,6 +403,14 @@ TEST_F(OrderWindowLaunchTest, ColourPanelTakesAQuantityPerColour)
         find<QLineEdit>(w, "ValDig")->setFocus(Qt::TabFocusReason);
         settle(w);
         EXPECT_TRUE(grid->hasFocus());
+        if (c.leave == Leave::Esc) {
+            // Nor does the item list open over it.
+            find<QPushButton>(w, "ItensPedido")->click();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !catcher.notices.isEmpty(); }));
+            EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("VC DEVE FECHAR A TELA DE LANÇAMENTO DE REFERÊNCIAS")});
+            catcher.notices.clear();
+            settle(w);
+        }
 
         switch (c.leave) {
         case Leave::Esc:
