@@ -16,6 +16,7 @@
 #include "dispatch/dispatch_window_007.h"
 #include "order_query/order_query_window_003.h"
 #include "orders/order_window_037.h"
+#include "order_items/item_launch_panels_037.h"
 #include "order_items/item_list_window_040.h"
 #include "ui/template/message_window.h"
 #include "ui/template/window_catalog.h"
@@ -297,6 +298,8 @@ void registerApplicationWindows()
 
     // The order printout, for the order window's preview and PDF export.
     registerOrderPrintoutOperations();
+    // The order window's "MAIS VENDIDOS" and "DO EXCEL" panels.
+    registerItemLaunchPanels();
     // Mailing the order's PDF to its client, and the plain-text printout.
     registerOrderByEmailOperation();
     registerPlainTextPrintoutOperation();

@@ -11,6 +11,8 @@
 #include <QBrush>
 #include <QHeaderView>
 #include <QLocale>
+#include <QTableView>
+#include <QVBoxLayout>
 
 namespace repquib {
 
@@ -19,15 +21,22 @@ class RankingModel : public QAbstractTableModel {
 public:
     RankingModel(std::vector<RankingRow> &rows, QObject *parent) : QAbstractTableModel(parent), m_rows(rows) {}
 
-    void refresh(bool boughtOnly)
+    // All rows, those the client bought, or those marked for import.
+    enum class Shown { All, Bought, Marked };
+
+    void refresh(Shown which)
     {
         beginResetModel();
         m_shown.clear();
-        for (std::size_t n = 0; n < m_rows.size(); ++n)
-            if (!boughtOnly || m_rows[n].boughtByClient())
+        for (std::size_t n = 0; n < m_rows.size(); ++n) {
+            const RankingRow &row = m_rows[n];
+            if (which == Shown::All || (which == Shown::Bought && row.boughtByClient())
+                || (which == Shown::Marked && row.qtdImp != 0))
                 m_shown.push_back(n);
+        }
         endResetModel();
     }
+    void refresh(bool boughtOnly) { refresh(boughtOnly ? Shown::Bought : Shown::All); }
 
     int rowCount(const QModelIndex &parent = {}) const override
     {
@@ -101,7 +110,8 @@ BestSellersPanel::BestSellersPanel(TDMTab &dm, QWidget *parent)
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("TelRan"));
     setStyleSheet(QStringLiteral("QFrame#TelRan { background-color: rgb(0, 45, 66); } "
-                                 "QFrame#TelRan QLabel, QFrame#TelRan QCheckBox { color: white; background: transparent; font-size: 11pt; }"));
+                                 "QFrame#TelRan QLabel { color: white; background: transparent; font-size: 11pt; } "
+                                 "QFrame#TelRan QCheckBox { color: white; font-size: 11pt; }"));
     m_ui->TituloTelRan->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
     m_model = new RankingModel(m_rows, this);
     m_ui->DBGrid6->setModel(m_model);
@@ -109,6 +119,26 @@ BestSellersPanel::BestSellersPanel(TDMTab &dm, QWidget *parent)
     const int widths[] = {107, 54, 57, 280, 66, 80};
     for (int c = 0; c < 6; ++c)
         m_ui->DBGrid6->setColumnWidth(c, widths[c]);
+
+    // The products still to be imported, beside the item screen while the user
+    // enters the ones handed over.
+    m_toImport = new QFrame(parent ? parent : this);
+    m_toImport->setObjectName(QStringLiteral("TelaLanTam"));
+    m_toImport->setStyleSheet(QStringLiteral("QFrame#TelaLanTam { background-color: rgb(0, 45, 66); }"));
+    auto *toImportLayout = new QVBoxLayout(m_toImport);
+    auto *toImport = new QTableView(m_toImport);
+    toImport->setObjectName(QStringLiteral("DBGrid7"));
+    m_toImportModel = new RankingModel(m_rows, this);
+    toImport->setModel(m_toImportModel);
+    toImport->verticalHeader()->hide();
+    toImport->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (const int hidden : {1, 3, 4, 5})
+        toImport->setColumnHidden(hidden, true);
+    toImport->setColumnWidth(0, 264);
+    toImport->setColumnWidth(2, 57);
+    toImportLayout->addWidget(toImport);
+    m_toImport->resize(345, 240);
+    m_toImport->hide();
 
     connect(m_ui->Mostra, &QCheckBox::clicked, this, &BestSellersPanel::MostraClick);
     connect(m_ui->SpeedButton70, &QPushButton::clicked, this, &BestSellersPanel::SpeedButton70Click);
@@ -127,6 +157,7 @@ BestSellersPanel::~BestSellersPanel() = default;
 
 QTableView *BestSellersPanel::DBGrid6() const { return m_ui->DBGrid6; }
 QAbstractTableModel *BestSellersPanel::model() const { return m_model; }
+QFrame *BestSellersPanel::TelaLanTam() const { return m_toImport; }
 int BestSellersPanel::shownRows() const { return m_model->rowCount(); }
 
 void BestSellersPanel::showRanking()
@@ -180,8 +211,36 @@ void BestSellersPanel::SpeedButton70Click()
         MostraMensagem(message);
     if (result.saved > 0)
         Q_EMIT imported();
-    if (result.handed)
+    if (result.handed) {
+        m_toImportModel->refresh(RankingModel::Shown::Marked);
+        m_toImport->show();
+        m_toImport->raise();
         Q_EMIT productHanded(*result.handed);
+    }
+}
+
+std::optional<ProductRow> BestSellersPanel::nextMarked()
+{
+    if (!m_sellers)
+        return std::nullopt;
+    std::optional<ProductRow> next;
+    while (!next) {
+        const RankingRow *row = m_sellers->nextMarked(m_rows);
+        if (!row)
+            break;
+        try {
+            next = m_sellers->product(row->produto);
+        } catch (const DbError &) {
+            next.reset();
+        }
+        if (!next)
+            MostraMensagem(QStringLiteral("Produto Inválido - ") + row->produto);
+    }
+    m_model->refresh(m_ui->Mostra->isChecked());
+    m_toImportModel->refresh(RankingModel::Shown::Marked);
+    if (!next)
+        m_toImport->hide();
+    return next;
 }
 
 void BestSellersPanel::SpeedButton72Click()

@@ -6,6 +6,7 @@
 #include <QFrame>
 
 #include <memory>
+#include <optional>
 
 class QAbstractTableModel;
 class QTableView;
@@ -33,10 +34,15 @@ public:
     void SpeedButton70Click(); // "IMPORTAR PARA O PEDIDO"
     void SpeedButton72Click(); // "CANCELA"
     void MostraClick();
+    // After the product handed over was saved: the next row marked for import,
+    // largest Qtd first, marked imported. Empty when none is left.
+    std::optional<ProductRow> nextMarked();
 
     std::vector<RankingRow> &ranking() { return m_rows; }
     QTableView *DBGrid6() const;
     QAbstractTableModel *model() const;
+    // The products marked for import, shown while the ones handed over are entered.
+    QFrame *TelaLanTam() const;
     // The rows the grid shows (all, or those the client bought), by Qtd.
     int shownRows() const;
 
@@ -56,6 +62,8 @@ private:
     std::unique_ptr<BestSellers> m_sellers;
     std::vector<RankingRow> m_rows;
     RankingModel *m_model = nullptr;
+    QFrame *m_toImport = nullptr;
+    RankingModel *m_toImportModel = nullptr;
 };
 
 } // namespace repquib

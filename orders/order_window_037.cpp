@@ -106,6 +106,7 @@ TRepForDet037::TRepForDet037(TDMTab &dm, QWidget *parent)
     bindItems();
     bindOperations();
     bindDiscounts();
+    bindLaunches();
 }
 
 TRepForDet037::~TRepForDet037() = default;
@@ -292,8 +293,7 @@ void TRepForDet037::bindScreens()
     });
     // Item entry, calculation and the final-screen panels come with their own classes.
     connect(m_items->ItensPedido, &QPushButton::clicked, this, &TRepForDet037::ItensPedidoClick);
-    for (QPushButton *later : {m_items->MaisVendidos, m_items->DoExcel,
-                               m_final->CalPedIDO, m_final->ProgramaPedido, m_final->RateioComissao})
+    for (QPushButton *later : {m_final->CalPedIDO, m_final->ProgramaPedido, m_final->RateioComissao})
         connect(later, &QPushButton::clicked, this, &TRepForDet037::notAvailable);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orders/item_launch_panels.h"
 #include "ui/template/screen_template.h"
 
 #include <QString>
@@ -42,6 +43,9 @@ struct PickProduct;
 struct ItemScreenState;
 class ItemFieldSteps;
 struct ProductRow;
+struct ItemEntry;
+struct ItemSaveResult;
+class ColourLaunchPanel;
 
 // The order window ("Inclusão de pedidos"): one order at a time is started or opened
 // for one client and one manufacturer. Three screens (header, items, finalisation)
@@ -282,6 +286,25 @@ private:
     void LimpaPerMulTem();
     CascadeDiscountPanel *TelaPerMul = nullptr;
     OrderCascadePanel *TelaPerMulFin = nullptr;
+
+    // Launching many items at once: the best sellers, the client's spreadsheet and
+    // the colour panel of a product sold by colour (order_window_037_launch.cpp).
+    void bindLaunches();
+    OrderContext launchOrder();
+    void MaisVendidosClick();
+    void DoExcelClick();
+    void launchImported();
+    void continueBestSellers();
+    void RecalculaTotalItens();
+    ItemEntry screenEntry();
+    void AbreLancamentoCores();
+    void SomaQuantidadeReferencias();
+    void colourPanelLeft();
+    void GravaLancamentoUnico();
+    ItemSaveResult GravaLancamentoPorCor(const ItemEntry &checked);
+    std::unique_ptr<ItemLaunchPanels> m_launchPanels;
+    ColourLaunchPanel *TelLanCor = nullptr;
+    int FazImp = 0; // a best seller was handed over: each item save brings up the next
 
     bool m_pedidoInside = false;
     bool m_leaving = false;

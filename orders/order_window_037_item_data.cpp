@@ -312,6 +312,7 @@ void TRepForDet037::FocaPrimeiraQuantidade()
 
 void TRepForDet037::quantityFieldEnter()
 {
+    SomaQuantidadeReferencias();
     ConfereQuantidade();
     if (m_item->Teste != 0)
         return;

@@ -17,8 +17,10 @@ void TRepForDet037::ItensPedidoClick()
         return;
     openWindow(40, {{QStringLiteral("Pedido"), pedido},
                     {QStringLiteral("CodRep"), m_header->CodigoFornecedor->text().toInt()}});
-    // The list may have changed the items: the order needs its calculation again.
+    // The list may have changed the items: the order needs its calculation again,
+    // and the item screen shows them as they are now.
     SitPed = 999;
+    AtualizaGradeItens();
 }
 
 } // namespace repquib

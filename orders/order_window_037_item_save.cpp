@@ -63,16 +63,10 @@ QString cellText(const QVariant &value, const ItemColumn &column)
 
 } // namespace
 
-void TRepForDet037::GravaItemClick()
+ItemEntry TRepForDet037::screenEntry()
 {
     Ui::OrderItemsScreen037 &it = *m_items;
     const bool noCheck = verificarOn();
-    if (!noCheck && (!m_item->product || m_item->product->codDaFabrica.toString() != it.COD_DA_FABRICA->text())) {
-        // The code typed names no product chosen on this screen.
-        MostraMensagem(0, QStringLiteral("Produto Inválido"));
-        it.COD_DA_FABRICA->setFocus(Qt::OtherFocusReason);
-        return;
-    }
     int pedido = 0;
     readPedido(pedido);
 
@@ -106,6 +100,20 @@ void TRepForDet037::GravaItemClick()
     entry.withoutSt = manufacturerSwitchChecked(ParEmp, ManufacturerSwitch::SB);
     entry.discountOnItems = manufacturerSwitchChecked(ParEmp, ManufacturerSwitch::IncItens);
     entry.typedPriceWithTaxes = countsTypedPriceWithTaxes(ParEmp);
+    return entry;
+}
+
+void TRepForDet037::GravaItemClick()
+{
+    Ui::OrderItemsScreen037 &it = *m_items;
+    const bool noCheck = verificarOn();
+    if (!noCheck && (!m_item->product || m_item->product->codDaFabrica.toString() != it.COD_DA_FABRICA->text())) {
+        // The code typed names no product chosen on this screen.
+        MostraMensagem(0, QStringLiteral("Produto Inválido"));
+        it.COD_DA_FABRICA->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    ItemEntry entry = screenEntry();
 
     ItemSaveResult result;
     try {
@@ -151,11 +159,8 @@ void TRepForDet037::GravaItemClick()
     it.Desconto->setText(result.entry.desconto);
     it.PercIpi->setText(result.entry.percIpi);
     it.SubTri->setText(result.entry.subTri);
-    if (result.launchByReference) {
-        it.GravaItem->setEnabled(true);
-        MostraMensagem(0, notAvailableMessage());
-        return;
-    }
+    if (result.launchByReference)
+        result = GravaLancamentoPorCor(result.entry);
     if (!result.saved) {
         it.GravaItem->setEnabled(true);
         MostraMensagem(0, result.message);
@@ -179,16 +184,7 @@ void TRepForDet037::GravaItemClick()
     SitPed = 999;
     // The running total of the order; the stored totals wait for its calculation.
     m_item->RetItem = 9;
-    try {
-        RecalculationInput input;
-        input.pedido = pedido;
-        input.switches = {entry.discountOnItems, entry.typedPriceWithTaxes};
-        input.orderValueDiscount = typedNumberOrZero(withoutThousandsDots(m_final->VALDESDIG->text()));
-        const OrderTotals totals = OrderRecalculation(dm()).runningTotal(input);
-        it.TotPedItem->setText(formatCurrency(totals.valorPedido));
-    } catch (const DbError &error) {
-        showErrorDialog(error.message());
-    }
+    RecalculaTotalItens();
     AtualizaGradeItens();
     Sai = 999;
     if (m_switches->Limpar->isChecked()) {
@@ -197,6 +193,7 @@ void TRepForDet037::GravaItemClick()
         Sai = 999;
     }
     it.COD_DA_FABRICA->setFocus(Qt::OtherFocusReason);
+    continueBestSellers();
 }
 
 void TRepForDet037::AtualizaGradeItens()

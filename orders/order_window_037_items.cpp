@@ -599,6 +599,10 @@ void TRepForDet037::DesPEnter()
     colourEntry(it.DesP, kFocusedEntry);
     for (QWidget *shown : std::initializer_list<QWidget *>{it.DesP, it.Unidade, it.ValDig})
         shown->show();
+    // A product sold by colour takes its quantities in the colour panel.
+    const int lanPorRef = m_item->product ? m_item->product->lanPorRef.toInt() : 0;
+    if (!verificarOn() && (lanPorRef == 2 || lanPorRef == 3))
+        AbreLancamentoCores();
 }
 
 void TRepForDet037::MostraFotoProduto()

@@ -1,4 +1,4 @@
-#include "order_items/launch_by_reference.h"
+#include "orders/launch_by_reference.h"
 #include "tests/order_items/launch_fixture.h"
 
 #include <gtest/gtest.h>

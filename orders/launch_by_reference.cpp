@@ -1,4 +1,4 @@
-#include "order_items/launch_by_reference.h"
+#include "orders/launch_by_reference.h"
 
 #include "data/dmtab.h"
 #include "orders/money_text.h"
