@@ -2,6 +2,7 @@
 // types, the product grid with the colours of its current product, the product
 // lookup, the description and its complement, and the product picture.
 #include "orders/order_window_037.h"
+#include "orders/order_window_037_sai.h"
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
@@ -37,12 +38,7 @@ namespace {
 // The code field while products are not looked up in the catalogue.
 const QColor kNoCheckEntry(255, 217, 217);
 
-// Who moves the focus, as the code field reads it.
-constexpr int kSaiConfirm = 0;   // Enter was pressed: leaving the field looks the code up
-constexpr int kSaiScreen = 999;  // the window moves the focus: no look-up
-constexpr int kSaiWriting = 777; // the window writes the code: no search either
-constexpr int kSaiGrid = 888;    // a product is taken from the grid
-constexpr int kSaiHeader = 111;  // the header is not saved
+using namespace order_window_sai;
 
 const QString kPerMulPendente = QStringLiteral("Vc deve gravar o item ou ELIMINAR OS DESCONTOS MULTIPLOS DO ITEM");
 

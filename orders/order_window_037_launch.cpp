@@ -2,6 +2,7 @@
 // VENDIDOS") and a client's spreadsheet ("DO EXCEL"), whose panels the program
 // hands over, and the colour panel of a product sold by colour.
 #include "orders/order_window_037.h"
+#include "orders/order_window_037_sai.h"
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
@@ -27,13 +28,6 @@
 
 namespace repquib {
 
-namespace {
-
-constexpr int kSaiScreen = 999;  // the window moves the focus: no look-up
-constexpr int kSaiWriting = 777; // the window writes the code: no search either
-
-} // namespace
-
 void TRepForDet037::bindLaunches()
 {
     QWidget *screen = m_screens->widget(1);
@@ -46,10 +40,10 @@ void TRepForDet037::bindLaunches()
         };
         events.cancelled = [this](bool emptyCode) {
             if (emptyCode) {
-                Sai = kSaiWriting;
+                Sai = order_window_sai::kSaiWriting;
                 m_items->COD_DA_FABRICA->clear();
             }
-            Sai = kSaiScreen;
+            Sai = order_window_sai::kSaiScreen;
             m_items->COD_DA_FABRICA->setFocus(Qt::OtherFocusReason);
         };
         m_launchPanels = make(dm(), screen, std::move(events));
@@ -109,9 +103,9 @@ void TRepForDet037::launchImported()
     m_item->RetItem = 9;
     RecalculaTotalItens();
     AtualizaGradeItens();
-    Sai = kSaiWriting;
+    Sai = order_window_sai::kSaiWriting;
     m_items->COD_DA_FABRICA->clear();
-    Sai = kSaiScreen;
+    Sai = order_window_sai::kSaiScreen;
     m_items->COD_DA_FABRICA->setFocus(Qt::OtherFocusReason);
 }
 
@@ -120,7 +114,7 @@ void TRepForDet037::launchImported()
 void TRepForDet037::takeProduct(const ProductRow &row)
 {
     Ui::OrderItemsScreen037 &it = *m_items;
-    Sai = kSaiWriting;
+    Sai = order_window_sai::kSaiWriting;
     it.COD_DA_FABRICA->setText(row.codDaFabrica.toString());
     m_item->product = row;
     m_item->CodLinha = row.codLinha.toInt();
