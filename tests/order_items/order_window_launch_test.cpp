@@ -13,6 +13,7 @@
 #include "tests/orders/order_fixture.h"
 #include "tests/platform/spreadsheet_fixtures.h"
 #include "tests/reports/stand_in_lookup.h"
+#include "tests/window_driver.h"
 #include "ui/template/window_catalog.h"
 
 #include "data/schema.h"
@@ -43,7 +44,7 @@ constexpr int kPedido = 8;
 constexpr int kEarlier = 6; // another client's order of the last months
 constexpr int kRep = 5;
 
-class OrderWindowLaunchTest : public ::testing::Test {
+class OrderWindowLaunchTest : public ::testing::Test, protected repquib::testing::WindowDriver {
 protected:
     OrderWindowLaunchTest()
     {
@@ -153,22 +154,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }));
     }
 
-    template <class T>
-    static T *find(QWidget &parent, const char *name)
-    {
-        T *found = parent.findChild<T *>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    static void settle(TRepForDet037 &window)
-    {
-        for (int round = 0; round < 3; ++round)
-            QCoreApplication::processEvents();
-        if (!window.isActiveWindow())
-            window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        QCoreApplication::processEvents();
-    }
     static void typeCode(TRepForDet037 &window, const QString &code)
     {
         QLineEdit *field = find<QLineEdit>(window, "COD_DA_FABRICA");

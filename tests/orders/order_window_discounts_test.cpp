@@ -8,6 +8,7 @@
 #include "tests/notice_catcher.h"
 #include "tests/orders/order_fixture.h"
 #include "tests/reports/stand_in_lookup.h"
+#include "tests/window_driver.h"
 
 #include "data/schema.h"
 #include "data/table_rows.h"
@@ -38,7 +39,7 @@ constexpr int kDiscountPedido = 8;
 constexpr int kDiscountRep = 5;
 const QString kPendingGuard = QStringLiteral("Vc deve gravar o item ou ELIMINAR OS DESCONTOS MULTIPLOS DO ITEM");
 
-class OrderDiscountsWindowTest : public ::testing::Test {
+class OrderDiscountsWindowTest : public ::testing::Test, protected repquib::testing::WindowDriver {
 protected:
     OrderDiscountsWindowTest()
     {
@@ -93,37 +94,7 @@ protected:
         return window;
     }
 
-    template <class T>
-    static T *find(QWidget &parent, const char *name)
-    {
-        T *found = parent.findChild<T *>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    static QLineEdit *edit(QWidget &parent, const char *name) { return find<QLineEdit>(parent, name); }
-    static QString text(QWidget &parent, const char *name) { return edit(parent, name)->text(); }
-    static void click(QWidget &parent, const char *name) { find<QAbstractButton>(parent, name)->click(); }
 
-    static void settle(TRepForDet037 &window)
-    {
-        for (int round = 0; round < 3; ++round)
-            QCoreApplication::processEvents();
-        if (!window.isActiveWindow())
-            window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        QCoreApplication::processEvents();
-    }
-    static void typeAndEnter(TRepForDet037 &window, const char *name, const QString &typed)
-    {
-        QLineEdit *field = edit(window, name);
-        field->setFocus(Qt::TabFocusReason);
-        settle(window);
-        field->selectAll();
-        QTest::keyClicks(field, typed);
-        settle(window);
-        QTest::keyClick(field, Qt::Key_Return);
-        settle(window);
-    }
     // A percentage typed into a panel's field and recorded with Enter on "Grava", as a user does.
     static void typeStep(TRepForDet037 &window, QLineEdit *field, const QString &typed)
     {

@@ -7,6 +7,7 @@
 #include "tests/notice_catcher.h"
 #include "tests/orders/order_fixture.h"
 #include "tests/reports/stand_in_lookup.h"
+#include "tests/window_driver.h"
 
 #include "data/schema.h"
 #include "data/table_rows.h"
@@ -32,7 +33,7 @@ namespace {
 constexpr int kPedido = 8;
 constexpr int kRep = 5;
 
-class OrderItemsWindowTest : public ::testing::Test {
+class OrderItemsWindowTest : public ::testing::Test, protected repquib::testing::WindowDriver {
 protected:
     OrderItemsWindowTest()
     {
@@ -102,38 +103,7 @@ protected:
         return window;
     }
 
-    template <class T>
-    static T *find(TRepForDet037 &window, const char *name)
-    {
-        T *found = window.findChild<T *>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    static QLineEdit *edit(TRepForDet037 &window, const char *name) { return find<QLineEdit>(window, name); }
-    static QString text(TRepForDet037 &window, const char *name) { return edit(window, name)->text(); }
-    static QString label(TRepForDet037 &window, const char *name) { return find<QLabel>(window, name)->text(); }
 
-    static void settle(TRepForDet037 &window)
-    {
-        for (int round = 0; round < 3; ++round)
-            QCoreApplication::processEvents();
-        if (!window.isActiveWindow())
-            window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        QCoreApplication::processEvents();
-    }
-    // Types into the focused field and confirms with Enter, as a user does.
-    static void typeAndEnter(TRepForDet037 &window, const char *name, const QString &typed)
-    {
-        QLineEdit *field = edit(window, name);
-        field->setFocus(Qt::TabFocusReason);
-        settle(window);
-        field->selectAll();
-        QTest::keyClicks(field, typed);
-        settle(window);
-        QTest::keyClick(field, Qt::Key_Return);
-        settle(window);
-    }
 
     QVariantList storedItem(const QString &columns)
     {
