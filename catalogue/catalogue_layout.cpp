@@ -1,5 +1,6 @@
 #include "catalogue/catalogue_layout.h"
 
+#include "ui/template/focus_reason.h"
 #include "ui/template/house_font.h"
 #include "ui/template/rounded_corners.h"
 #include "ui/template/screen_template.h"
@@ -159,10 +160,8 @@ void maiusculas(QLineEdit *edit)
 
 bool mudancaDeCampo(const QObject *watched, const QEvent *event)
 {
-    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
     const auto *widget = qobject_cast<const QWidget *>(watched);
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && widget
-        && widget->window()->isEnabled();
+    return userMovedFocus(event) && widget && widget->window()->isEnabled();
 }
 
 void linhaCampo(QGridLayout *grid, int row, const QString &label, QWidget *field, QWidget *beside)

@@ -4,6 +4,7 @@
 #include "data/dmtab.h"
 #include "data/shared_query.h"
 #include "registrations/field_keys.h"
+#include "ui/template/focus_reason.h"
 #include "ui/template/message_window.h"
 #include "ui/template/window_catalog.h"
 
@@ -232,9 +233,7 @@ bool BuscaRepresentada::eventFilter(QObject *watched, QEvent *event)
         return false;
     const QEvent::Type type = event->type();
     if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || m_returning
-            || !m_caixa->window()->isEnabled())
+        if (!userMovedFocus(event) || m_returning || !m_caixa->window()->isEnabled())
             return false;
         if (type == QEvent::FocusIn)
             Enter();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/template/focus_reason.h"
+
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -39,8 +41,7 @@ inline bool fieldEntered(const QEvent *event)
 {
     if (event->type() != QEvent::FocusIn)
         return false;
-    const auto reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    return userMovedFocus(event);
 }
 // The user moving into a field (Tab, Enter, a click, a shortcut). The window moving the
 // focus on its own, as when a screen or a panel is hidden with the focus on it, is not.
@@ -63,8 +64,7 @@ inline bool fieldLeft(const QEvent *event)
 {
     if (event->type() != QEvent::FocusOut)
         return false;
-    const auto reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    return userMovedFocus(event);
 }
 
 } // namespace repquib

@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "platform/error_dialog.h"
+#include "ui/template/focus_reason.h"
 
 #include <QFocusEvent>
 #include <QPointer>
@@ -29,8 +30,7 @@ private:
 
 bool anotherWindow(const QEvent *event)
 {
-    const auto reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+    return !userMovedFocus(event);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "orders/order_date_field.h"
 
 #include "ui/template/entry_colours.h"
+#include "ui/template/focus_reason.h"
 #include "ui/template/period_calendar.h"
 #include "ui/template/period_dates.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 bool dateFieldSwitch(const QFocusEvent *event)
 {
-    return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    return !userMovedFocus(event);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "orders/order_switches.h"
 #include "orders/order_window_scaling.h"
 #include "ui/template/entry_colours.h"
+#include "ui/template/focus_reason.h"
 #include "ui/template/message_window.h"
 #include "ui/template/period_calendar.h"
 #include "ui/template/period_dates.h"
@@ -63,8 +64,7 @@ TemplateParameters orderWindowParameters()
 
 bool windowSwitch(const QEvent *event)
 {
-    const auto reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+    return !userMovedFocus(event);
 }
 
 

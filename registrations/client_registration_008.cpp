@@ -16,6 +16,7 @@
 #include "registrations/radio_choice.h"
 #include "registrations/registration_template.h"
 #include "ui/template/entry_colours.h"
+#include "ui/template/focus_reason.h"
 #include "ui/template/rounded_corners.h"
 #include "ui/template/window_catalog.h"
 
@@ -322,8 +323,7 @@ bool TRepForDet008::eventFilter(QObject *watched, QEvent *event)
         return TelaPadrao::eventFilter(watched, event);
     }
     if (field && (type == QEvent::FocusIn || type == QEvent::FocusOut)) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_returning && isEnabled()) {
+        if (userMovedFocus(event) && !m_returning && isEnabled()) {
             if (type == QEvent::FocusIn) {
                 colourEntry(field, kFocusedEntry);
                 fieldEntered(field);

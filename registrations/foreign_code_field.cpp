@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "data/shared_query.h"
+#include "ui/template/focus_reason.h"
 #include "ui/template/message_window.h"
 #include "ui/template/window_catalog.h"
 
@@ -116,9 +117,7 @@ bool CodigoEstrangeiro::eventFilter(QObject *watched, QEvent *event)
         return false;
     const QEvent::Type type = event->type();
     if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || m_returning
-            || !m_field->window()->isEnabled())
+        if (!userMovedFocus(event) || m_returning || !m_field->window()->isEnabled())
             return false;
         if (type == QEvent::FocusIn)
             Enter();

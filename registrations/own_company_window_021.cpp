@@ -3,6 +3,7 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "registrations/field_keys.h"
+#include "ui/template/focus_reason.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -315,8 +316,7 @@ bool TRepForDet021::eventFilter(QObject *watched, QEvent *event)
             Pag2Click();
     } else if (event->type() == QEvent::FocusOut && !m_loading) {
         // Leaving for another window (a message, a dialog) is no exit of the field.
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (userMovedFocus(event)) {
             if (watched == Senha)
                 QTimer::singleShot(0, this, [this] { SenhaExit(); });
             else if (watched == SenhaConfirma && SenhaConfirma->isVisible())

@@ -4,6 +4,7 @@
 #include "data/dmtab.h"
 #include "data/query_model.h"
 #include "registrations/field_keys.h"
+#include "ui/template/focus_reason.h"
 #include "ui/template/rounded_corners.h"
 #include "ui/template/window_catalog.h"
 
@@ -503,12 +504,10 @@ bool TabelaPercentualJanela::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (type == QEvent::FocusIn && watched == Rep && !m_returning) {
         // Coming back from another window (a lookup, a message) is no entry into the field.
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (userMovedFocus(event))
             LimpaCampos();
     } else if (type == QEvent::FocusOut && !m_returning) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (userMovedFocus(event)) {
             if (watched == Rep)
                 RepExit();
             else if (Ven && watched == Ven)

@@ -5,6 +5,7 @@
 #include "data/shared_query.h"
 #include "platform/error_dialog.h"
 #include "registrations/registration_store.h"
+#include "ui/template/focus_reason.h"
 #include "ui/template/grid_swipe.h"
 #include "ui/template/rounded_corners.h"
 #include "ui/template/window_catalog.h"
@@ -32,10 +33,8 @@ namespace {
 // focus dropped by a window that is closing (it is disabled for its fade-out).
 bool isFieldMove(const QObject *watched, const QEvent *event)
 {
-    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
     const auto *widget = qobject_cast<const QWidget *>(watched);
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && widget
-        && widget->window()->isEnabled();
+    return userMovedFocus(event) && widget && widget->window()->isEnabled();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ui/template/period_calendar.h"
 
+#include "ui/template/focus_reason.h"
 #include "ui/template/period_dates.h"
 #include "ui_period_calendar.h"
 
@@ -78,9 +79,8 @@ bool PeriodCalendar::eventFilter(QObject *watched, QEvent *event)
         if (key == Qt::Key_Escape)
             Q_EMIT escapePressed();
     } else if (event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         // Another window coming to the front (a notice) is not leaving the calendar.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (userMovedFocus(event))
             Q_EMIT focusLeft();
     }
     return QFrame::eventFilter(watched, event);

@@ -1,6 +1,7 @@
 #include "ui/template/period_panel.h"
 
 #include "ui/template/entry_colours.h"
+#include "ui/template/focus_reason.h"
 #include "ui/template/house_font.h"
 #include "ui/template/message_window.h"
 #include "ui/template/period_calendar.h"
@@ -32,7 +33,7 @@ const QString kInvalidDate = QStringLiteral("Data Inválida");
 // A window coming to the front (a notice) or a popup is not entering or leaving a field.
 bool windowSwitch(const QFocusEvent *event)
 {
-    return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    return !userMovedFocus(event);
 }
 
 } // namespace
