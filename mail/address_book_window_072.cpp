@@ -20,17 +20,6 @@ namespace {
 
 const QString kInc = QStringLiteral("INC");
 
-TemplateParameters windowParameters072()
-{
-    TemplateParameters p;
-    p.title = QStringLiteral("Cadastro de contatos email - 072");
-    p.registeredName = QStringLiteral("RepForDet072");
-    p.escCloses = false;
-    p.keyboardRestoresDesignHeight = false;
-    p.minimiseList = {QStringLiteral("RepForDet002"), QStringLiteral("RepForDet037"), QStringLiteral("RepForDet003")};
-    return p;
-}
-
 bool isEnter(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -39,13 +28,11 @@ bool isEnter(int key)
 } // namespace
 
 TRepForDet072::TRepForDet072(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, windowParameters072(), parent), m_ui(std::make_unique<Ui::AddressBookPanel072>())
+    : TelaEmail(dm, QStringLiteral("Cadastro de contatos email - 072"), QStringLiteral("RepForDet072"), parent),
+      m_ui(std::make_unique<Ui::AddressBookPanel072>())
 {
     RepForDet072 = this;
-    setWindowTitle(QStringLiteral("ENVIA EMAIL"));
-    auto *panel = new QWidget(Tela1);
-    m_ui->setupUi(panel);
-    placeWorkPanel(Tela1, panel);
+    placeForm(*m_ui);
 
     m_ui->GravaContatos->setAutoDefault(false);
     m_ui->SpeedButton8->setAutoDefault(false);
@@ -135,70 +122,52 @@ void TRepForDet072::GravaContatosClick()
 
 bool TRepForDet072::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_ui->Codigo && watched != m_ui->Nome && watched != m_ui->EmailCon && watched != m_ui->GravaContatos)
-        return TelaPadrao::eventFilter(watched, event);
+    if (watched == m_ui->Codigo) {
+        if (codigoEvent(event))
+            return true;
+    } else if (chainFieldEvent(watched, event, {m_ui->Codigo, m_ui->Nome, m_ui->EmailCon, m_ui->GravaContatos})) {
+        return true;
+    }
+    return TelaEmail::eventFilter(watched, event);
+}
+
+bool TRepForDet072::codigoEvent(QEvent *event)
+{
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto *keyEvent = static_cast<QKeyEvent *>(event);
         const int key = keyEvent->key();
-        if (watched == m_ui->Codigo) {
-            KEY2 = key;
-            if (key == Qt::Key_Escape)
-                return true;
-            if (isEnter(key)) {
-                focusNextChild();
-                return true;
-            }
-            const QString text = keyEvent->text();
-            const bool digit = text.size() == 1 && text.at(0).isDigit() && text.at(0).unicode() < 128;
-            const bool editing = key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left
-                                 || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End
-                                 || key == Qt::Key_Tab || key == Qt::Key_Backtab;
-            if (!digit && !editing && !text.isEmpty())
-                return true; // letters and signs are refused
-            break;
-        }
-        if (key == Qt::Key_Escape) {
-            if (watched == m_ui->Nome)
-                m_ui->Codigo->setFocus();
-            else if (watched == m_ui->EmailCon)
-                m_ui->Nome->setFocus();
-            else if (watched == m_ui->GravaContatos)
-                m_ui->EmailCon->setFocus();
+        KEY2 = key;
+        if (key == Qt::Key_Escape)
             return true;
-        }
-        if (isEnter(key) && watched != m_ui->GravaContatos) {
+        if (isEnter(key)) {
             focusNextChild();
             return true;
         }
-        break;
+        const QString text = keyEvent->text();
+        const bool digit = text.size() == 1 && text.at(0).isDigit() && text.at(0).unicode() < 128;
+        const bool editing = key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left
+                             || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End
+                             || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+        return !digit && !editing && !text.isEmpty(); // letters and signs are refused
     }
     case QEvent::FocusIn:
-        if (watched == m_ui->Codigo) {
-            KEY2 = 0;
-            CodigoEnter();
-        } else if (watched != m_ui->GravaContatos) {
-            colourEntry(static_cast<QWidget *>(watched), kFocusedEntry);
-        }
+        KEY2 = 0;
+        CodigoEnter();
         break;
     case QEvent::FocusOut:
-        if (watched == m_ui->Codigo) {
-            if (userMovedFocus(event))
-                CodigoExit();
-            else
-                colourEntry(m_ui->Codigo, kIdleEntry);
-        } else if (watched != m_ui->GravaContatos) {
-            colourEntry(static_cast<QWidget *>(watched), kIdleEntry);
-        }
+        if (userMovedFocus(event))
+            CodigoExit();
+        else
+            colourEntry(m_ui->Codigo, kIdleEntry);
         break;
     case QEvent::MouseButtonDblClick:
-        if (watched != m_ui->GravaContatos)
-            MostraTeclado();
+        MostraTeclado();
         break;
     default:
         break;
     }
-    return TelaPadrao::eventFilter(watched, event);
+    return false;
 }
 
 } // namespace repquib

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mail/email_account.h"
-#include "ui/template/screen_template.h"
+#include "mail/mail_window.h"
 
 #include <memory>
 
@@ -16,7 +16,7 @@ class AddressBookPanel072;
 
 // The e-mail address book (EMACON): a code ("INC" for a new entry), a name and an
 // address per entry; "GRAVA" inserts or updates.
-class TRepForDet072 : public TelaPadrao {
+class TRepForDet072 : public TelaEmail {
     Q_OBJECT
 public:
     explicit TRepForDet072(TDMTab &dm, QWidget *parent = nullptr);
@@ -40,6 +40,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The code field's keys and focus; true when the event is consumed.
+    bool codigoEvent(QEvent *event);
+
     std::unique_ptr<Ui::AddressBookPanel072> m_ui;
 };
 

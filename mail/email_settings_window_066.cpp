@@ -11,41 +11,20 @@
 #include "ui_email_settings_window_066.h"
 
 #include <QButtonGroup>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QTimer>
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace repquib {
 
 TRepForDet066 *RepForDet066 = nullptr;
 
-namespace {
-
-TemplateParameters windowParameters066()
-{
-    TemplateParameters p;
-    p.title = QStringLiteral("Configuração do email - 066");
-    p.registeredName = QStringLiteral("RepForDet066");
-    p.escCloses = false;
-    p.keyboardRestoresDesignHeight = false;
-    p.minimiseList = {QStringLiteral("RepForDet002"), QStringLiteral("RepForDet037"), QStringLiteral("RepForDet003")};
-    return p;
-}
-
-// Focus that the user moved, not focus lost to a message or another window.
-} // namespace
-
 TRepForDet066::TRepForDet066(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, windowParameters066(), parent), m_ui(std::make_unique<Ui::EmailSettingsPanel066>())
+    : TelaEmail(dm, QStringLiteral("Configuração do email - 066"), QStringLiteral("RepForDet066"), parent),
+      m_ui(std::make_unique<Ui::EmailSettingsPanel066>())
 {
     RepForDet066 = this;
-    setWindowTitle(QStringLiteral("ENVIA EMAIL"));
-    auto *panel = new QWidget(Tela1);
-    m_ui->setupUi(panel);
-    placeWorkPanel(Tela1, panel);
+    placeForm(*m_ui);
 
     m_ui->GraCli1->setAutoDefault(false);
     m_ui->SpeedButton7->setAutoDefault(false);
@@ -198,40 +177,11 @@ void TRepForDet066::GraCli1Click()
 
 bool TRepForDet066::eventFilter(QObject *watched, QEvent *event)
 {
-    QLineEdit *const order[] = {m_ui->Email, m_ui->Porta, m_ui->NomRem, m_ui->Smtp, m_ui->Senha};
-    if (std::find(std::begin(order), std::end(order), watched) == std::end(order))
-        return TelaPadrao::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            for (int i = 1; i < 5; ++i) {
-                if (watched == order[i])
-                    order[i - 1]->setFocus();
-            }
-            return true;
-        }
-        break;
-    }
-    case QEvent::FocusIn:
-        colourEntry(static_cast<QWidget *>(watched), kFocusedEntry);
-        break;
-    case QEvent::FocusOut:
-        colourEntry(static_cast<QWidget *>(watched), kIdleEntry);
-        if (watched == m_ui->Email && userMovedFocus(event))
-            EmailExit();
-        break;
-    case QEvent::MouseButtonDblClick:
-        MostraTeclado();
-        break;
-    default:
-        break;
-    }
-    return TelaPadrao::eventFilter(watched, event);
+    if (chainFieldEvent(watched, event, {m_ui->Email, m_ui->Porta, m_ui->NomRem, m_ui->Smtp, m_ui->Senha}))
+        return true;
+    if (watched == m_ui->Email && event->type() == QEvent::FocusOut && userMovedFocus(event))
+        EmailExit();
+    return TelaEmail::eventFilter(watched, event);
 }
 
 } // namespace repquib

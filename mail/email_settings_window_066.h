@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mail/email_account.h"
-#include "ui/template/screen_template.h"
+#include "mail/mail_window.h"
 
 #include <memory>
 
@@ -19,7 +19,7 @@ class EmailSettingsPanel066;
 // The installation's mail account (CONFEMAIL): sender, server, port, password and the
 // provider, whose presets fill in the server when a known address is typed. The
 // password is never shown: an empty field keeps the stored one.
-class TRepForDet066 : public TelaPadrao {
+class TRepForDet066 : public TelaEmail {
     Q_OBJECT
 public:
     explicit TRepForDet066(TDMTab &dm, QWidget *parent = nullptr);

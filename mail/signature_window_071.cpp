@@ -8,34 +8,16 @@
 
 #include "ui_signature_window_071.h"
 
-
 namespace repquib {
 
 TRepForDet071 *RepForDet071 = nullptr;
 
-namespace {
-
-TemplateParameters windowParameters071()
-{
-    TemplateParameters p;
-    p.title = QStringLiteral("Inclusão de assinatura - 071");
-    p.registeredName = QStringLiteral("RepForDet071");
-    p.escCloses = false;
-    p.keyboardRestoresDesignHeight = false;
-    p.minimiseList = {QStringLiteral("RepForDet002"), QStringLiteral("RepForDet037"), QStringLiteral("RepForDet003")};
-    return p;
-}
-
-} // namespace
-
 TRepForDet071::TRepForDet071(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, windowParameters071(), parent), m_ui(std::make_unique<Ui::SignaturePanel071>())
+    : TelaEmail(dm, QStringLiteral("Inclusão de assinatura - 071"), QStringLiteral("RepForDet071"), parent),
+      m_ui(std::make_unique<Ui::SignaturePanel071>())
 {
     RepForDet071 = this;
-    setWindowTitle(QStringLiteral("ENVIA EMAIL"));
-    auto *panel = new QWidget(Tela1);
-    m_ui->setupUi(panel);
-    placeWorkPanel(Tela1, panel);
+    placeForm(*m_ui);
 
     for (QPushButton *button : {m_ui->GraAssi, m_ui->DeletaPerMulFin, m_ui->SpeedButton11})
         button->setAutoDefault(false);
@@ -101,7 +83,7 @@ bool TRepForDet071::eventFilter(QObject *watched, QEvent *event)
         colourEntry(m_ui->MemoAss, kIdleEntry);
     else if (m_ui->MemoAss && watched == m_ui->MemoAss->viewport() && event->type() == QEvent::MouseButtonDblClick)
         MostraTeclado();
-    return TelaPadrao::eventFilter(watched, event);
+    return TelaEmail::eventFilter(watched, event);
 }
 
 } // namespace repquib

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mail/email_account.h"
-#include "ui/template/screen_template.h"
+#include "mail/mail_window.h"
 
 #include <memory>
 
@@ -15,7 +15,7 @@ class SignaturePanel071;
 }
 
 // Edits the signature that the e-mail window adds to new messages (ASSINATURA).
-class TRepForDet071 : public TelaPadrao {
+class TRepForDet071 : public TelaEmail {
     Q_OBJECT
 public:
     explicit TRepForDet071(TDMTab &dm, QWidget *parent = nullptr);

@@ -13,6 +13,7 @@
 #include "tests/notice_catcher.h"
 #include "tests/test_databases.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -243,6 +244,41 @@ TEST_F(MailWindowsTest, TheAccountWindowPresetsTheProviderAndUpdatesItsOneRow)
     EXPECT_EQ(SecretBox().open(scalar(dm->DalmorQuib, QStringLiteral("select SENHA from CONFEMAIL")).toString()),
               QStringLiteral("segredo"))
         << "the empty password field kept the stored password";
+}
+
+TEST_F(MailWindowsTest, EscWalksBackThroughTheFieldsOfTheAccountAndAddressBookWindows)
+{
+    {
+        TRepForDet066 window(*dm);
+        showAndActivate(window);
+        QTRY_COMPARE(catcher.notices.size(), 1);
+        window.activateWindow();
+        QTRY_VERIFY(window.Email()->hasFocus());
+        window.Senha()->setFocus();
+        for (QLineEdit *back : {window.Smtp(), window.NomRem(), window.Porta(), window.Email()}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_TRUE(back->hasFocus()) << back->objectName().toStdString();
+        }
+        QTest::keyClick(window.Email(), Qt::Key_Escape);
+        EXPECT_TRUE(window.Email()->hasFocus()) << "the first field keeps the focus";
+        EXPECT_TRUE(window.isVisible()) << "Esc does not close the window";
+    }
+    catcher.notices.clear();
+
+    TRepForDet072 window(*dm);
+    showAndActivate(window);
+    QTRY_VERIFY(window.Codigo()->hasFocus());
+    QTest::keyClick(window.Codigo(), Qt::Key_Return);
+    QTest::keyClick(window.Nome(), Qt::Key_Return);
+    ASSERT_TRUE(window.EmailCon()->hasFocus());
+    window.GravaContatos()->setFocus();
+    QTest::keyClick(window.GravaContatos(), Qt::Key_Return);
+    EXPECT_EQ(rows("EMACON"), 0) << "Enter does not press GRAVA";
+    for (QLineEdit *back : {window.EmailCon(), window.Nome(), window.Codigo()}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(back->hasFocus()) << back->objectName().toStdString();
+    }
+    EXPECT_TRUE(catcher.notices.isEmpty());
 }
 
 TEST_F(MailWindowsTest, TheSignatureAndAddressBookWindowsSaveUpdateAndDelete)
