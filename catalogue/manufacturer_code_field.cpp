@@ -4,13 +4,10 @@
 #include "data/dmtab.h"
 #include "data/shared_query.h"
 #include "registrations/field_keys.h"
-#include "ui/template/focus_reason.h"
 #include "ui/template/message_window.h"
 #include "ui/template/window_catalog.h"
 
 #include <QAbstractButton>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -89,7 +86,7 @@ VarianteRepresentada varianteRepresentada(int janela)
 
 BuscaRepresentada::BuscaRepresentada(TDMTab &dm, QLineEdit *caixa, QAbstractButton *f2, QLabel *LR,
                                      VarianteRepresentada variante, QChar *key2)
-    : QObject(caixa), m_dm(dm), m_caixa(caixa), m_LR(LR), m_variante(std::move(variante)), m_key2(key2)
+    : CampoDeCodigo(caixa), m_dm(dm), m_caixa(caixa), m_LR(LR), m_variante(std::move(variante)), m_key2(key2)
 {
     caixa->setMaxLength(6);
     installFocusColours(caixa);
@@ -132,7 +129,7 @@ void BuscaRepresentada::SpeedButton3Click()
 {
     const bool read = escolhe(m_variante.falhaBotao);
     if (!read && m_variante.focaNaFalha)
-        voltaParaCaixa();
+        voltaParaCampo();
     if (m_variante.aposEscolha == Apos::ConfereMesmoSemLeitura || (read && m_variante.aposEscolha == Apos::Confere)) {
         if (Exit() && read && aposEscolha)
             aposEscolha();
@@ -167,13 +164,6 @@ void BuscaRepresentada::Enter()
         entrada();
 }
 
-void BuscaRepresentada::voltaParaCaixa()
-{
-    m_returning = true;
-    m_caixa->setFocus(Qt::OtherFocusReason);
-    m_returning = false;
-}
-
 bool BuscaRepresentada::Exit()
 {
     if (m_key2 && *m_key2 == QChar(27))
@@ -183,7 +173,7 @@ bool BuscaRepresentada::Exit()
     QString text = m_caixa->text().trimmed();
     if (text.isEmpty()) {
         if (!m_variante.vazio.isEmpty()) {
-            voltaParaCaixa();
+            voltaParaCampo();
             MostraMensagem(m_variante.vazio);
             return false;
         }
@@ -217,7 +207,7 @@ bool BuscaRepresentada::Exit()
     }
     if (!found) {
         // Pasted text that is no number is refused like an unknown code.
-        voltaParaCaixa();
+        voltaParaCampo();
         MostraMensagem(m_variante.inexiste);
     }
     if (ok && atualiza)
@@ -225,25 +215,6 @@ bool BuscaRepresentada::Exit()
     if (found && aposAchar)
         aposAchar();
     return found;
-}
-
-bool BuscaRepresentada::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != m_caixa)
-        return false;
-    const QEvent::Type type = event->type();
-    if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
-        if (!userMovedFocus(event) || m_returning || !m_caixa->window()->isEnabled())
-            return false;
-        if (type == QEvent::FocusIn)
-            Enter();
-        else
-            Exit();
-    } else if (type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
-        F2Key();
-        return true;
-    }
-    return false;
 }
 
 } // namespace repquib

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QObject>
+#include "registrations/code_field.h"
+
 #include <QString>
 
 #include <functional>
@@ -44,7 +45,7 @@ VarianteRepresentada varianteRepresentada(int janela);
 // F2 or the button open the manufacturer lookup and take the code of its pick;
 // leaving the box checks the code in REPRES, shows the name and lets the window
 // refresh its list for that code. "0" or an empty box name no manufacturer.
-class BuscaRepresentada : public QObject {
+class BuscaRepresentada : public CampoDeCodigo {
     Q_OBJECT
 public:
     BuscaRepresentada(TDMTab &dm, QLineEdit *caixa, QAbstractButton *f2, QLabel *LR, VarianteRepresentada variante,
@@ -71,20 +72,20 @@ public:
     bool Exit();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void focoEntrou() override { Enter(); }
+    void focoSaiu() override { Exit(); }
+    void teclaF2() override { F2Key(); }
 
 private:
     // The lookup; false when its pick could not be read.
     bool escolhe(const QString &falha);
     void reabreRepresentadas();
-    void voltaParaCaixa();
 
     TDMTab &m_dm;
     QLineEdit *m_caixa;
     QLabel *m_LR;
     VarianteRepresentada m_variante;
     QChar *m_key2;
-    bool m_returning = false;
 };
 
 } // namespace repquib

@@ -17,16 +17,6 @@ TRepForDet013 *RepForDet013 = nullptr;
 
 namespace {
 
-CampoCadastro edit013(const char *name, const QString &label, int maxLength = 0)
-{
-    CampoCadastro c;
-    c.name = QString::fromLatin1(name);
-    c.column = c.name.toUpper();
-    c.label = label;
-    c.maxLength = maxLength;
-    return c;
-}
-
 CadastroParametros parametros013()
 {
     CadastroParametros p;
@@ -37,29 +27,29 @@ CadastroParametros parametros013()
     p.codeKeptOnEntry = true;
     p.codeEntryGoesLast = false;
 
-    CampoCadastro cnpj = edit013("Cnpj", QStringLiteral("C.n.p.j."));
+    CampoCadastro cnpj = campoEdicao("Cnpj", QStringLiteral("C.n.p.j."));
     cnpj.inputMask = QStringLiteral("99.999.999/9999-99;_");
     cnpj.recordsKey = true;
-    CampoCadastro email = edit013("Email", QStringLiteral("E-mail"), 100);
+    CampoCadastro email = campoEdicao("Email", QStringLiteral("E-mail"), 100);
     email.letterCase = LetterCase::Lower;
-    CampoCadastro cep = edit013("Cep", QStringLiteral("C.e.p."));
+    CampoCadastro cep = campoEdicao("Cep", QStringLiteral("C.e.p."));
     cep.inputMask = QStringLiteral("99999-999;_");
-    CampoCadastro obs = edit013("Obs", QStringLiteral("Observações"));
+    CampoCadastro obs = campoEdicao("Obs", QStringLiteral("Observações"));
     obs.kind = CampoCadastro::Kind::Memo;
     obs.letterCase = LetterCase::AsTyped;
-    p.campos = {edit013("Descricao", QStringLiteral("Nome da transportadora"), 40),
+    p.campos = {campoEdicao("Descricao", QStringLiteral("Nome da transportadora"), 40),
                 cnpj,
-                edit013("IE", QStringLiteral("Inscrição estadual")),
-                edit013("Contato", QStringLiteral("Contato"), 30),
-                edit013("Fone", QStringLiteral("Telefone")),
-                edit013("Fax", QStringLiteral("Fax")),
+                campoEdicao("IE", QStringLiteral("Inscrição estadual")),
+                campoEdicao("Contato", QStringLiteral("Contato"), 30),
+                campoEdicao("Fone", QStringLiteral("Telefone")),
+                campoEdicao("Fax", QStringLiteral("Fax")),
                 email,
-                edit013("Endereco", QStringLiteral("Endereço (F10 - pesquisa cep)"), 80),
-                edit013("Numero", QStringLiteral("Número"), 30),
-                edit013("Complemento", QStringLiteral("Complemento"), 30),
-                edit013("Bairro", QStringLiteral("Bairro"), 30),
-                edit013("Cidade", QStringLiteral("Cidade")),
-                edit013("Uf", QStringLiteral("U.F."), 2),
+                campoEdicao("Endereco", QStringLiteral("Endereço (F10 - pesquisa cep)"), 80),
+                campoEdicao("Numero", QStringLiteral("Número"), 30),
+                campoEdicao("Complemento", QStringLiteral("Complemento"), 30),
+                campoEdicao("Bairro", QStringLiteral("Bairro"), 30),
+                campoEdicao("Cidade", QStringLiteral("Cidade")),
+                campoEdicao("Uf", QStringLiteral("U.F."), 2),
                 cep,
                 obs};
 

@@ -19,13 +19,10 @@ namespace {
 
 const QString kRepresentada = QStringLiteral("REPRESENTADA");
 
+// Every field of the window records its keys.
 CampoCadastro edit093(const char *name, const QString &label, int maxLength)
 {
-    CampoCadastro c;
-    c.name = QString::fromLatin1(name);
-    c.column = c.name.toUpper();
-    c.label = label;
-    c.maxLength = maxLength;
+    CampoCadastro c = campoEdicao(name, label, maxLength);
     c.recordsKey = true;
     return c;
 }

@@ -2,12 +2,9 @@
 
 #include "data/db_error.h"
 #include "data/shared_query.h"
-#include "ui/template/focus_reason.h"
 #include "ui/template/message_window.h"
 #include "ui/template/window_catalog.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,7 +13,7 @@ namespace repquib {
 
 CodigoEstrangeiro::CodigoEstrangeiro(QLineEdit *field, QPushButton *f2, QLabel *nameLabel,
                                      CodigoEstrangeiroParametros parameters)
-    : QObject(field), m_field(field), m_label(nameLabel), m_parameters(std::move(parameters))
+    : CampoDeCodigo(field), m_field(field), m_label(nameLabel), m_parameters(std::move(parameters))
 {
     field->installEventFilter(this);
     if (f2)
@@ -98,9 +95,7 @@ bool CodigoEstrangeiro::Exit()
         }
     }
     if (!found) {
-        m_returning = true;
-        m_field->setFocus(Qt::OtherFocusReason);
-        m_returning = false;
+        voltaParaCampo();
         if (m_parameters.errorFlag)
             *m_parameters.errorFlag = 1;
         MostraMensagem(m_parameters.missingMessage);
@@ -109,25 +104,6 @@ bool CodigoEstrangeiro::Exit()
     if (m_label)
         m_label->setText(name);
     return true;
-}
-
-bool CodigoEstrangeiro::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != m_field)
-        return false;
-    const QEvent::Type type = event->type();
-    if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
-        if (!userMovedFocus(event) || m_returning || !m_field->window()->isEnabled())
-            return false;
-        if (type == QEvent::FocusIn)
-            Enter();
-        else
-            Exit();
-    } else if (type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
-        F2();
-        return true;
-    }
-    return false;
 }
 
 } // namespace repquib

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QObject>
+#include "registrations/code_field.h"
+
 #include <QString>
 
 class QLabel;
@@ -26,7 +27,7 @@ struct CodigoEstrangeiroParametros {
     int *errorFlag = nullptr;          // set to 1 by a refused code, 0 by a passed check
 };
 
-class CodigoEstrangeiro : public QObject {
+class CodigoEstrangeiro : public CampoDeCodigo {
     Q_OBJECT
 public:
     CodigoEstrangeiro(QLineEdit *field, QPushButton *f2, QLabel *nameLabel, CodigoEstrangeiroParametros parameters);
@@ -43,7 +44,9 @@ public:
     void mostraNome();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void focoEntrou() override { Enter(); }
+    void focoSaiu() override { Exit(); }
+    void teclaF2() override { F2(); }
 
 private:
     // The description of a code's row; false when there is no such row.
@@ -52,7 +55,6 @@ private:
     QLineEdit *m_field;
     QLabel *m_label;
     CodigoEstrangeiroParametros m_parameters;
-    bool m_returning = false;
 };
 
 } // namespace repquib

@@ -26,25 +26,6 @@ namespace {
 const QString kReserved = QStringLiteral("SÓMENTE OS CÓDIGO ACIMA DE 1 (RESERVADO)");
 const QString kContactsTitle = QStringLiteral("CONTATOS DO FORNECEDOR");
 
-CampoCadastro edit022(const char *name, const QString &label, int maxLength, LetterCase letters = LetterCase::Upper)
-{
-    CampoCadastro c;
-    c.name = QString::fromLatin1(name);
-    c.column = c.name.toUpper();
-    c.label = label;
-    c.maxLength = maxLength;
-    c.letterCase = letters;
-    return c;
-}
-
-QueryModel::Column col022(const char *field, const char *title)
-{
-    QueryModel::Column c;
-    c.field = QString::fromLatin1(field);
-    c.title = QString::fromUtf8(title);
-    return c;
-}
-
 CadastroParametros parametros022()
 {
     CadastroParametros p;
@@ -54,26 +35,26 @@ CadastroParametros parametros022()
     p.codeRecordsKey = true;
     p.codeKeptOnEntry = true;
 
-    CampoCadastro cnpj = edit022("CNPJ", QStringLiteral("C.N.P.J."), 0);
+    CampoCadastro cnpj = campoEdicao("CNPJ", QStringLiteral("C.N.P.J."), 0);
     cnpj.inputMask = QStringLiteral("99.999.999/9999-99;_");
-    CampoCadastro cep = edit022("Cep", QStringLiteral("C.e.p."), 0);
+    CampoCadastro cep = campoEdicao("Cep", QStringLiteral("C.e.p."), 0);
     cep.inputMask = QStringLiteral("99999-999;_");
     cep.column.clear(); // an empty postal code is stored as "000000.00": read and written by the window
-    p.campos = {edit022("Nome", QStringLiteral("Razão Social"), 80),
-                edit022("NomeFantasia", QStringLiteral("Nome Fantasia"), 80),
-                edit022("Email", QStringLiteral("Email"), 240, LetterCase::Lower),
-                edit022("Site", QStringLiteral("Site"), 50, LetterCase::Lower),
-                edit022("Ie", QStringLiteral("Inscrição Estadual"), 18),
+    p.campos = {campoEdicao("Nome", QStringLiteral("Razão Social"), 80),
+                campoEdicao("NomeFantasia", QStringLiteral("Nome Fantasia"), 80),
+                campoEdicao("Email", QStringLiteral("Email"), 240, LetterCase::Lower),
+                campoEdicao("Site", QStringLiteral("Site"), 50, LetterCase::Lower),
+                campoEdicao("Ie", QStringLiteral("Inscrição Estadual"), 18),
                 cnpj,
-                edit022("Endereco", QStringLiteral("Endereço"), 80),
-                edit022("Bairro", QStringLiteral("Bairro"), 50),
-                edit022("Cidade", QStringLiteral("Cidade"), 50),
-                edit022("Uf", QStringLiteral("U.F."), 2),
+                campoEdicao("Endereco", QStringLiteral("Endereço"), 80),
+                campoEdicao("Bairro", QStringLiteral("Bairro"), 50),
+                campoEdicao("Cidade", QStringLiteral("Cidade"), 50),
+                campoEdicao("Uf", QStringLiteral("U.F."), 2),
                 cep};
 
-    p.columns = {col022("CODIGO", "Cod."),
-                 col022("NOME", "Razão Social"),
-                 col022("NOMEFANTASIA", "Nome Fantasia")};
+    p.columns = {colunaGrade("CODIGO", QStringLiteral("Cod.")),
+                 colunaGrade("NOME", QStringLiteral("Razão Social")),
+                 colunaGrade("NOMEFANTASIA", QStringLiteral("Nome Fantasia"))};
     p.widthsAtActivation = {60, 300, 240};
     p.deleteCaption = QStringLiteral("EXCLUE");
     p.lookupWindow = 23;
@@ -207,12 +188,12 @@ void TRepForDet022::buildContactPanel()
     DBGridItem->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridItem->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_contactsModel = new QueryModel(dm().QContatos,
-                                     {col022("NOME", "Nome"),
-                                      col022("CARGO", "Cargo"),
-                                      col022("TELEFONE", "Telefone"),
-                                      col022("RAMAL", "Ramal"),
-                                      col022("CELULAR", "Celular"),
-                                      col022("EMAIL", "Email")},
+                                     {colunaGrade("NOME", QStringLiteral("Nome")),
+                                      colunaGrade("CARGO", QStringLiteral("Cargo")),
+                                      colunaGrade("TELEFONE", QStringLiteral("Telefone")),
+                                      colunaGrade("RAMAL", QStringLiteral("Ramal")),
+                                      colunaGrade("CELULAR", QStringLiteral("Celular")),
+                                      colunaGrade("EMAIL", QStringLiteral("Email"))},
                                      this);
     DBGridItem->setModel(m_contactsModel);
     grid->addWidget(DBGridItem, 6, 0, 1, 4);

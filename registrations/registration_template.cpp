@@ -542,4 +542,23 @@ TemplateParameters registrationScreen(const QString &title, const QString &regis
     return p;
 }
 
+CampoCadastro campoEdicao(const char *name, const QString &label, int maxLength, LetterCase letters)
+{
+    CampoCadastro c;
+    c.name = QString::fromLatin1(name);
+    c.column = c.name.toUpper();
+    c.label = label;
+    c.maxLength = maxLength;
+    c.letterCase = letters;
+    return c;
+}
+
+QueryModel::Column colunaGrade(const char *field, const QString &title)
+{
+    QueryModel::Column c;
+    c.field = QString::fromLatin1(field);
+    c.title = title;
+    return c;
+}
+
 } // namespace repquib

@@ -2,6 +2,7 @@
 
 #include "data/query_model.h"
 #include "registrations/field_keys.h"
+#include "registrations/registration_widgets.h"
 #include "ui/template/screen_template.h"
 
 #include <QVariantMap>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGridLayout;
@@ -27,8 +29,6 @@ namespace repquib {
 
 class RegistrationStore;
 class SharedQuery;
-
-enum class LetterCase { AsTyped, Upper, Lower };
 
 // One record field of a registration window: its control, its column and its keys.
 struct CampoCadastro {
@@ -49,6 +49,12 @@ struct CampoCadastro {
     QString nameLabel;            // a label under the field that names the row the field points at
     QStringList items;            // Choice: its entries; the column holds the chosen position
 };
+
+// A line-edit field stored in the column of its name in capitals.
+CampoCadastro campoEdicao(const char *name, const QString &label, int maxLength = 0,
+                          LetterCase letters = LetterCase::Upper);
+// A grid column: the field it shows and its title.
+QueryModel::Column colunaGrade(const char *field, const QString &title);
 
 // The values in which the registration windows differ; each window supplies its own.
 struct CadastroParametros {
@@ -181,6 +187,8 @@ protected:
     void addEntryRow(const QString &labelText, QWidget *field, QWidget *beside = nullptr);
     // Gives the label column a width and each label the height its wrapped text needs.
     void keepLabelsWhole(int labelWidth);
+    // A check box under "GRAVA", after it in the tab order.
+    QCheckBox *caixaAposGrava(const QString &name, const QString &text);
 
     // Runs a database step; an error goes to the error report and false is returned.
     bool guarded(const std::function<void()> &step);

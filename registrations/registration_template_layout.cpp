@@ -4,14 +4,14 @@
 
 #include "data/dmtab.h"
 #include "registrations/registration_store.h"
+#include "registrations/registration_widgets.h"
 #include "ui/template/grid_swipe.h"
-#include "ui/template/house_font.h"
 #include "ui/template/rounded_corners.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -32,60 +32,16 @@ const char *const kCodeHint =
     "Ao digitar um código ja existente o sistema apresentará o registro para a \n"
     "alteração, entrando no modo de alteração de registro.";
 
-QLabel *fieldLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(houseFont(QStringLiteral("Segoe UI"), 14));
-    label->setStyleSheet(QStringLiteral("color: rgb(0, 38, 55);"));
-    return label;
-}
-
-QPushButton *flatButton(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setFlat(true);
-    button->setAutoDefault(false);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setMinimumHeight(38);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
-// Capitals or small letters as the user types.
-void forceCase(QLineEdit *edit, LetterCase letterCase)
-{
-    if (letterCase == LetterCase::AsTyped)
-        return;
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, letterCase](const QString &text) {
-        const QString wanted = letterCase == LetterCase::Upper ? text.toUpper() : text.toLower();
-        if (wanted == text)
-            return;
-        const int position = edit->cursorPosition();
-        edit->setText(wanted);
-        edit->setCursorPosition(position);
-    });
-}
-
 } // namespace
 
 void CadastroPadrao::buildLayout()
 {
     // The two panels side by side in the work area.
-    auto *work = static_cast<QBoxLayout *>(Tela1->parentWidget()->layout());
-    work->removeWidget(Tela1);
-    auto *row = new QHBoxLayout;
-    Tela2 = new QFrame(Tela1->parentWidget());
-    Tela2->setObjectName(QStringLiteral("Tela2"));
-    Tela2->setStyleSheet(QStringLiteral("#Tela2 { background-color: white; border: 5px solid white; }"));
-    row->addWidget(Tela1, 1);
-    row->addWidget(Tela2, 1);
-    work->insertLayout(0, row, 1);
-    Tela1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    Tela2 = painelLista(*this);
     buildEntryPanel();
     buildListPanel();
 
-    SpeedButton2 = flatButton(QStringLiteral("SpeedButton2"), QStringLiteral("Consulta"), TelaRodaPe);
+    SpeedButton2 = botaoPlano(QStringLiteral("SpeedButton2"), QStringLiteral("Consulta"), TelaRodaPe);
     SpeedButton2->setMinimumWidth(153);
     static_cast<QBoxLayout *>(TelaRodaPe->layout())->insertWidget(2, SpeedButton2);
     connect(SpeedButton2, &QPushButton::clicked, this, &CadastroPadrao::SpeedButton2Click);
@@ -115,11 +71,7 @@ void CadastroPadrao::buildEntryPanel()
     for (const CampoCadastro &campo : m_cadastro.campos)
         buildField(campo);
 
-    BitBtn2 = new QPushButton(QStringLiteral("GRAVA"), Tela1);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
-    BitBtn2->setMinimumSize(153, 42);
-    BitBtn2->setFont(houseFont(QStringLiteral("Segoe UI Semibold"), 16));
+    BitBtn2 = botaoGrava(Tela1);
     BitBtn2->installEventFilter(this);
     m_entry->addWidget(BitBtn2, 200, 1, Qt::AlignLeft);
     m_entry->setRowStretch(201, 1);
@@ -139,11 +91,22 @@ void CadastroPadrao::keepLabelsWhole(int labelWidth)
     }
 }
 
+QCheckBox *CadastroPadrao::caixaAposGrava(const QString &name, const QString &text)
+{
+    auto *box = new QCheckBox(text, Tela1);
+    box->setObjectName(name);
+    m_entry->addWidget(box, 201, 1, 1, 2);
+    m_entry->setRowStretch(201, 0);
+    m_entry->setRowStretch(202, 1);
+    setTabOrder(BitBtn2, box);
+    return box;
+}
+
 void CadastroPadrao::addEntryRow(const QString &labelText, QWidget *field, QWidget *beside)
 {
     const int row = nextEntryRow();
     if (!labelText.isEmpty()) {
-        QLabel *label = fieldLabel(labelText, Tela1);
+        QLabel *label = rotuloCampo(labelText, Tela1);
         label->setWordWrap(true);
         label->setMaximumWidth(260);
         m_entry->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
@@ -179,7 +142,7 @@ void CadastroPadrao::buildField(const CampoCadastro &campo)
             edit->setMaxLength(campo.maxLength);
         if (!campo.inputMask.isEmpty())
             edit->setInputMask(campo.inputMask);
-        forceCase(edit, campo.letterCase);
+        mantemCaixa(edit, campo.letterCase);
         field = edit;
     }
     field->setObjectName(campo.name);
@@ -200,7 +163,7 @@ void CadastroPadrao::buildField(const CampoCadastro &campo)
     }
     addEntryRow(campo.label, field, beside);
     if (!campo.nameLabel.isEmpty()) {
-        auto *name = fieldLabel(QString(), Tela1);
+        auto *name = rotuloCampo(QString(), Tela1);
         name->setObjectName(campo.nameLabel);
         name->setStyleSheet(QStringLiteral("color: navy;"));
         m_entry->addWidget(name, nextEntryRow(), 1, 1, 2);
@@ -212,21 +175,7 @@ void CadastroPadrao::buildListPanel()
 {
     auto *panel = new QVBoxLayout(Tela2);
     auto *middle = new QHBoxLayout;
-    DBGrid1 = new QTableView(Tela2);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setFont(houseFont(QStringLiteral("Segoe UI Light"), 14));
-    DBGrid1->verticalHeader()->setDefaultSectionSize(26);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->setMinimumHeight(360);
-    // The current row stays highlighted when the grid is not focused.
-    QPalette palette = DBGrid1->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     palette.color(QPalette::Active, QPalette::HighlightedText));
-    DBGrid1->setPalette(palette);
+    DBGrid1 = gradeCadastro(Tela2);
     m_model = new QueryModel(query(), m_cadastro.columns, this);
     DBGrid1->setModel(m_model);
     installFocusColours(DBGrid1, true);
@@ -262,8 +211,8 @@ void CadastroPadrao::buildListPanel()
     panel->addLayout(middle, 1);
 
     auto *buttons = new QHBoxLayout;
-    SpeedButton1 = flatButton(QStringLiteral("SpeedButton1"), QStringLiteral("SELECIONA"), Tela2);
-    SpeedButton12 = flatButton(QStringLiteral("SpeedButton12"), m_cadastro.deleteCaption, Tela2);
+    SpeedButton1 = botaoPlano(QStringLiteral("SpeedButton1"), QStringLiteral("SELECIONA"), Tela2);
+    SpeedButton12 = botaoPlano(QStringLiteral("SpeedButton12"), m_cadastro.deleteCaption, Tela2);
     SpeedButton12->setStyleSheet(QStringLiteral("color: red;"));
     buttons->addWidget(SpeedButton1);
     buttons->addWidget(SpeedButton12);

@@ -21,29 +21,10 @@ TRepForDet012 *RepForDet012 = nullptr;
 
 namespace {
 
-CampoCadastro edit012(const char *name, const QString &label, int maxLength = 0, LetterCase letters = LetterCase::Upper)
-{
-    CampoCadastro c;
-    c.name = QString::fromLatin1(name);
-    c.column = c.name.toUpper();
-    c.label = label;
-    c.maxLength = maxLength;
-    c.letterCase = letters;
-    return c;
-}
-
 // A field the window reads and writes itself.
 CampoCadastro own(CampoCadastro c)
 {
     c.column.clear();
-    return c;
-}
-
-QueryModel::Column col012(const char *field, const QString &title)
-{
-    QueryModel::Column c;
-    c.field = QString::fromLatin1(field);
-    c.title = title;
     return c;
 }
 
@@ -59,41 +40,41 @@ CadastroParametros parametros012()
     p.codeKeptOnEntry = true;
     p.codeEntryGoesLast = false;
 
-    CampoCadastro cnpj = edit012("Cnpj", QStringLiteral("CNPF"));
+    CampoCadastro cnpj = campoEdicao("Cnpj", QStringLiteral("CNPF"));
     cnpj.inputMask = QStringLiteral("999.999.999-99;_");
     cnpj.recordsKey = true;
-    CampoCadastro comissao = own(edit012("Comissao", QStringLiteral("Comissão de Vendas"), 21));
+    CampoCadastro comissao = own(campoEdicao("Comissao", QStringLiteral("Comissão de Vendas"), 21));
     comissao.keys = TeclasCampo::SoValores;
-    CampoCadastro email = edit012("Email", QStringLiteral("E-mail"), 50, LetterCase::Lower);
-    CampoCadastro cep = edit012("Cep", QStringLiteral("C.e.p."));
+    CampoCadastro email = campoEdicao("Email", QStringLiteral("E-mail"), 50, LetterCase::Lower);
+    CampoCadastro cep = campoEdicao("Cep", QStringLiteral("C.e.p."));
     cep.inputMask = QStringLiteral("99999-999;_");
-    CampoCadastro senha = own(edit012("Senha", QStringLiteral("Senha para acesso de dados remotos"), 20, LetterCase::AsTyped));
-    CampoCadastro confirma = own(edit012("SenhaConfirma", QStringLiteral("Digite a senha antiga (enter permance a mesma)"), 20,
+    CampoCadastro senha = own(campoEdicao("Senha", QStringLiteral("Senha para acesso de dados remotos"), 20, LetterCase::AsTyped));
+    CampoCadastro confirma = own(campoEdicao("SenhaConfirma", QStringLiteral("Digite a senha antiga (enter permance a mesma)"), 20,
                                       LetterCase::AsTyped));
-    CampoCadastro complemento = edit012("Complemento", QStringLiteral("Complento"));
+    CampoCadastro complemento = campoEdicao("Complemento", QStringLiteral("Complento"));
     complemento.kind = CampoCadastro::Kind::Memo;
     complemento.letterCase = LetterCase::AsTyped;
-    p.campos = {edit012("Nome", QStringLiteral("Nome do Vendedor"), 40),
-                edit012("Telefone", QStringLiteral("Telefone"), 40),
-                edit012("Celular", QStringLiteral("Celular"), 21),
-                edit012("Banco", QStringLiteral("Banco"), 21),
-                edit012("Agencia", QStringLiteral("Agência"), 21),
-                edit012("ContaCorrente", QStringLiteral("Conta Corrente"), 21),
+    p.campos = {campoEdicao("Nome", QStringLiteral("Nome do Vendedor"), 40),
+                campoEdicao("Telefone", QStringLiteral("Telefone"), 40),
+                campoEdicao("Celular", QStringLiteral("Celular"), 21),
+                campoEdicao("Banco", QStringLiteral("Banco"), 21),
+                campoEdicao("Agencia", QStringLiteral("Agência"), 21),
+                campoEdicao("ContaCorrente", QStringLiteral("Conta Corrente"), 21),
                 cnpj,
-                edit012("Rg", QStringLiteral("RG"), 21),
+                campoEdicao("Rg", QStringLiteral("RG"), 21),
                 comissao,
                 email,
-                edit012("Rua", QStringLiteral("Rua,nr,apto,bloco"), 40),
-                edit012("Bairro", QStringLiteral("Bairro"), 40),
-                edit012("Cidade", QStringLiteral("Cidade"), 40),
-                edit012("Uf", QStringLiteral("U.f."), 2),
+                campoEdicao("Rua", QStringLiteral("Rua,nr,apto,bloco"), 40),
+                campoEdicao("Bairro", QStringLiteral("Bairro"), 40),
+                campoEdicao("Cidade", QStringLiteral("Cidade"), 40),
+                campoEdicao("Uf", QStringLiteral("U.f."), 2),
                 cep,
                 senha,
                 confirma,
                 complemento};
 
-    p.columns = {col012("CODIGO", QStringLiteral("Cod.")), col012("NOME", QStringLiteral("NOME")),
-                 col012("TELEFONE", QStringLiteral("TELEFONE")), col012("CELULAR", QStringLiteral("CELULAR"))};
+    p.columns = {colunaGrade("CODIGO", QStringLiteral("Cod.")), colunaGrade("NOME", QStringLiteral("NOME")),
+                 colunaGrade("TELEFONE", QStringLiteral("TELEFONE")), colunaGrade("CELULAR", QStringLiteral("CELULAR"))};
     p.widthsAtActivation = {60, 280, 200};
     p.deleteCaption = QStringLiteral("ELIMINA REGISTRO POSICIONADO");
     p.lookupWindow = 9;
@@ -115,16 +96,11 @@ TRepForDet012::TRepForDet012(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, p
         e->setEchoMode(QLineEdit::Password);
     edit(QStringLiteral("Comissao"))->setAlignment(Qt::AlignRight);
 
-    ConCom = new QCheckBox(QStringLiteral("Liberar a comissão sempre que efetivar a baixa do  pedido"), Tela1);
-    ConCom->setObjectName(QStringLiteral("ConCom"));
+    ConCom = caixaAposGrava(QStringLiteral("ConCom"),
+                            QStringLiteral("Liberar a comissão sempre que efetivar a baixa do  pedido"));
     ConCom->setToolTip(QStringLiteral("A comissão do vendedor é liberada sempre na baixa do pedido, "
                                       "independente do cadastro da representada"));
-    // The box comes after GRAVA, as in the tab order.
-    entryLayout()->addWidget(ConCom, 201, 1, 1, 2);
-    entryLayout()->setRowStretch(201, 0);
-    entryLayout()->setRowStretch(202, 1);
     keepLabelsWhole(170);
-    setTabOrder(BitBtn2, ConCom);
     if (QPlainTextEdit *complemento = memo(QStringLiteral("Complemento")))
         complemento->setMaximumHeight(110);
 

@@ -23,25 +23,6 @@ namespace {
 // The list reads the user code also as CODIGO, the template's code column.
 const QString kSelect = QStringLiteral("select u.*, u.CODUSU as CODIGO from USUSEN u");
 
-CampoCadastro edit049(const char *name, const QString &label, int maxLength, LetterCase letters = LetterCase::Upper)
-{
-    CampoCadastro c;
-    c.name = QString::fromLatin1(name);
-    c.column = c.name.toUpper();
-    c.label = label;
-    c.maxLength = maxLength;
-    c.letterCase = letters;
-    return c;
-}
-
-QueryModel::Column col049(const char *field, const char *title)
-{
-    QueryModel::Column c;
-    c.field = QString::fromLatin1(field);
-    c.title = QString::fromUtf8(title);
-    return c;
-}
-
 CadastroParametros parametros049()
 {
     CadastroParametros p;
@@ -50,23 +31,23 @@ CadastroParametros parametros049()
     p.query = &TDMTab::QUsuSen;
     p.codeEntryGoesLast = true;
 
-    CampoCadastro senha = edit049("Senha", QStringLiteral("Senha"), 6, LetterCase::AsTyped);
+    CampoCadastro senha = campoEdicao("Senha", QStringLiteral("Senha"), 6, LetterCase::AsTyped);
     senha.column.clear();
-    CampoCadastro confirma = edit049("Confirma", QStringLiteral("Confirma senha"), 6, LetterCase::AsTyped);
+    CampoCadastro confirma = campoEdicao("Confirma", QStringLiteral("Confirma senha"), 6, LetterCase::AsTyped);
     confirma.column.clear();
     confirma.recordsKey = true;
-    CampoCadastro pasta = edit049("Pasta", QStringLiteral("Banco de dados local (pasta)"), 60, LetterCase::AsTyped);
+    CampoCadastro pasta = campoEdicao("Pasta", QStringLiteral("Banco de dados local (pasta)"), 60, LetterCase::AsTyped);
     pasta.recordsKey = true;
     pasta.colours = false;
-    CampoCadastro codVen = edit049("CodVen", QStringLiteral("Codigo do Vendedor"), 6, LetterCase::AsTyped);
+    CampoCadastro codVen = campoEdicao("CodVen", QStringLiteral("Codigo do Vendedor"), 6, LetterCase::AsTyped);
     codVen.keys = TeclasCampo::SoDigitos;
     codVen.numeric = true;
     codVen.colours = false;
     codVen.buttonName = QStringLiteral("SpeedButton3");
     codVen.nameLabel = QStringLiteral("LV");
-    p.campos = {edit049("Nome", QStringLiteral("Nome usuário"), 30), senha, confirma, pasta, codVen};
+    p.campos = {campoEdicao("Nome", QStringLiteral("Nome usuário"), 30), senha, confirma, pasta, codVen};
 
-    p.columns = {col049("CODUSU", "CODUSU"), col049("NOME", "NOME"), col049("PASTA", "PASTA")};
+    p.columns = {colunaGrade("CODUSU", QStringLiteral("CODUSU")), colunaGrade("NOME", QStringLiteral("NOME")), colunaGrade("PASTA", QStringLiteral("PASTA"))};
     p.widthsAtActivation = {64, 200, 200};
     p.codeEntrySql = {kSelect, QStringLiteral("ORDER BY CODUSU")};
     p.rereadSql = {kSelect, QStringLiteral("ORDER BY CODUSU")};
@@ -83,13 +64,8 @@ TRepForDet049::TRepForDet049(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, p
     Confirma = edit(QStringLiteral("Confirma"));
     for (QLineEdit *e : {Senha, Confirma})
         e->setEchoMode(QLineEdit::Password);
-    ResAce = new QCheckBox(QStringLiteral("Restringir acesso"), Tela1);
-    ResAce->setObjectName(QStringLiteral("ResAce"));
-    entryLayout()->addWidget(ResAce, 201, 1, 1, 2);
-    entryLayout()->setRowStretch(201, 0);
-    entryLayout()->setRowStretch(202, 1);
+    ResAce = caixaAposGrava(QStringLiteral("ResAce"), QStringLiteral("Restringir acesso"));
     keepLabelsWhole(170);
-    setTabOrder(BitBtn2, ResAce);
 
     disconnect(BitBtn2, &QPushButton::clicked, nullptr, nullptr);
     connect(BitBtn2, &QPushButton::clicked, this, [this] { GravaClick(); });
