@@ -8,43 +8,24 @@
 #include "mail/email_folder.h"
 #include "mail/signature.h"
 #include "order_query/page_switch.h"
-#include "tests/notice_catcher.h"
-#include "tests/order_query/order_query_fixture.h"
 #include "tests/order_query/sending_composer.h"
+#include "tests/order_query/sending_fixture.h"
 
 #include <QCheckBox>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QTest>
 
 namespace repquib::testing {
 
-namespace {
-
-QStringList attachmentNames(const QJsonObject &message)
-{
-    QStringList names;
-    for (const QJsonValue &attachment : message.value(QStringLiteral("attachments")).toArray())
-        names << attachment.toObject().value(QStringLiteral("filename")).toString().section(QLatin1Char('_'), 0, 0);
-    return names;
-}
-
-QString header(const QJsonObject &message, const char *name)
-{
-    return message.value(QStringLiteral("headers")).toObject().value(QLatin1String(name)).toString();
-}
-
-} // namespace
-
-class ManufacturerDispatch : public OrderQueryFixture {
+class ManufacturerDispatch : public SendingFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.started()) << server.startError().toStdString();
-        OrderQueryFixture::SetUp();
-        addOrder(1240, 153, 7, hoje);
+        SendingFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         execute(QStringLiteral("REPRES"),
                 QStringLiteral("update REPRES set EMAIL = 'pedidos@aurora.com.br' where CODIGO = 7"));
         execute(QStringLiteral("ASSINATURA"), QStringLiteral("delete from ASSINATURA"));
@@ -62,9 +43,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&window] { return window.JaFez == 1; }));
         window.Executa->click();
     }
-
-    LocalSmtpServer server;
-    NoticeCatcher catcher;
 };
 
 TEST_F(ManufacturerDispatch, EachManufacturerGetsOneMessageWithItsOrdersAndTheyAreMarkedSent)

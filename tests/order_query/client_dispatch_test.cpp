@@ -6,58 +6,35 @@
 #include "order_query/order_actions.h"
 #include "order_query/order_query_window_003.h"
 #include "printout/order_printout.h"
-#include "tests/notice_catcher.h"
-#include "tests/order_query/order_query_fixture.h"
 #include "tests/order_query/sending_composer.h"
+#include "tests/order_query/sending_fixture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QTest>
 
 namespace repquib::testing {
 
-namespace {
-
-QStringList attachmentNames(const QJsonObject &message)
-{
-    QStringList names;
-    for (const QJsonValue &attachment : message.value(QStringLiteral("attachments")).toArray())
-        names << attachment.toObject().value(QStringLiteral("filename")).toString().section(QLatin1Char('_'), 0, 0);
-    return names;
-}
-
-QString header(const QJsonObject &message, const char *name)
-{
-    return message.value(QStringLiteral("headers")).toObject().value(QLatin1String(name)).toString();
-}
-
-} // namespace
-
-class ClientDispatch : public OrderQueryFixture {
+class ClientDispatch : public SendingFixture {
 protected:
-    void SetUp() override
+    // The window after its search, with orders 1200, 1234 and 1240 marked, sent by e-mail.
+    static void sendMarked(TRepForDet003 &window)
     {
-        ASSERT_TRUE(server.started()) << server.startError().toStdString();
-        OrderQueryFixture::SetUp();
-        addOrder(1240, 153, 7, hoje);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return window.JaFez == 1; }));
+        for (int pedido : {1200, 1234, 1240})
+            window.TCapPed().defineMarca(pedido, QStringLiteral("X"));
+        window.CadGruCli->click();
     }
-
-    LocalSmtpServer server;
-    NoticeCatcher catcher;
 };
 
 TEST_F(ClientDispatch, TwoClientsGetTwoMessagesEachWithItsOwnOrders)
 {
     SendingComposer composer(dm(), server);
     TRepForDet003 window(dm());
-    window.show();
-    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.JaFez == 1; }));
-    for (int pedido : {1200, 1234, 1240})
-        window.TCapPed().defineMarca(pedido, QStringLiteral("X"));
-    window.CadGruCli->click();
+    ASSERT_NO_FATAL_FAILURE(sendMarked(window));
 
     const QList<QJsonObject> messages = server.messages();
     ASSERT_EQ(messages.size(), 2);
@@ -78,11 +55,7 @@ TEST_F(ClientDispatch, AnAccountNumberThatIsNoNumberPrintsAsTextAndTheRunGoesOn)
     SendingComposer composer(dm(), server);
     update(QStringLiteral("NUMCLI"), QStringLiteral("CLIENTE"), QStringLiteral("."));
     TRepForDet003 window(dm());
-    window.show();
-    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.JaFez == 1; }));
-    for (int pedido : {1200, 1234, 1240})
-        window.TCapPed().defineMarca(pedido, QStringLiteral("X"));
-    window.CadGruCli->click();
+    ASSERT_NO_FATAL_FAILURE(sendMarked(window));
 
     const QList<QJsonObject> messages = server.messages();
     ASSERT_EQ(messages.size(), 2);

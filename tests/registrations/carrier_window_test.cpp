@@ -41,28 +41,10 @@ protected:
         RegistrationFixture::showActive(&window);
     }
 
-    void reactivate()
-    {
-        if (!window.isActiveWindow())
-            RegistrationFixture::showActive(&window);
-    }
+    void reactivate() { RegistrationFixture::reactivate(&window); }
     QLineEdit *field(const char *name) { return window.edit(QString::fromLatin1(name)); }
-    void enterCode(const QString &code)
-    {
-        reactivate();
-        window.Codigo->setFocus();
-        window.Codigo->clear();
-        QTest::keyClicks(window.Codigo, code);
-        QTest::keyClick(window.Codigo, Qt::Key_Return);
-    }
-    QStringList ceps()
-    {
-        QStringList list;
-        SharedQuery &q = f.dm().QCEP;
-        for (int i = 0; i < q.recordCount(); ++i)
-            list << SharedQuery::textOf(q.row(i).at(q.fieldIndex(QStringLiteral("CEP"))));
-        return list;
-    }
+    void enterCode(const QString &code) { RegistrationFixture::enterCode(window, code); }
+    QStringList ceps() { return RegistrationFixture::columnTexts(f.dm().QCEP, QStringLiteral("CEP")); }
 
     RegistrationFixture f;
     TRepForDet013 window{f.dm()};

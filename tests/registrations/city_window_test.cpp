@@ -34,31 +34,13 @@ protected:
         RegistrationFixture::showActive(&window);
     }
 
-    void reactivate()
-    {
-        if (!window.isActiveWindow())
-            RegistrationFixture::showActive(&window);
-    }
+    void reactivate() { RegistrationFixture::reactivate(&window); }
     QLineEdit *field(const char *name) { return window.edit(QString::fromLatin1(name)); }
     QLineEdit *codReg() { return field("CodReg"); }
     QString lr() { return window.label(QStringLiteral("LR"))->text(); }
     // Types into the code field and leaves it with Enter.
-    void enterCode(const QString &code)
-    {
-        reactivate();
-        window.Codigo->setFocus();
-        window.Codigo->clear();
-        QTest::keyClicks(window.Codigo, code);
-        QTest::keyClick(window.Codigo, Qt::Key_Return);
-    }
-    QStringList names()
-    {
-        QStringList list;
-        SharedQuery &q = f.dm().QCid;
-        for (int i = 0; i < q.recordCount(); ++i)
-            list << SharedQuery::textOf(q.row(i).at(q.fieldIndex(QStringLiteral("NOME"))));
-        return list;
-    }
+    void enterCode(const QString &code) { RegistrationFixture::enterCode(window, code); }
+    QStringList names() { return RegistrationFixture::columnTexts(f.dm().QCid, QStringLiteral("NOME")); }
 
     RegistrationFixture f;
     StandInLookup regionLookup{11, f.dm().QReg, QStringLiteral("select * from REGIAO")};

@@ -33,11 +33,7 @@ protected:
         window.Cod = client;
         RegistrationFixture::showActive(&window);
     }
-    void reactivate()
-    {
-        if (!window.isActiveWindow())
-            RegistrationFixture::showActive(&window);
-    }
+    void reactivate() { RegistrationFixture::reactivate(&window); }
     void leave(QWidget *field)
     {
         reactivate();

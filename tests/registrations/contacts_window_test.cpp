@@ -28,22 +28,11 @@ protected:
         RegistrationFixture::showActive(&window);
     }
 
-    void reactivate()
-    {
-        if (!window.isActiveWindow())
-            RegistrationFixture::showActive(&window);
-    }
+    void reactivate() { RegistrationFixture::reactivate(&window); }
     QLineEdit *field(const char *name) { return window.edit(QString::fromLatin1(name)); }
     QComboBox *aQuem() { return window.choice(QStringLiteral("AQuem")); }
     QString nomCon() { return window.label(QStringLiteral("NomCon"))->text(); }
-    void enterCode(const QString &code)
-    {
-        reactivate();
-        window.Codigo->setFocus();
-        window.Codigo->clear();
-        QTest::keyClicks(window.Codigo, code);
-        QTest::keyClick(window.Codigo, Qt::Key_Return);
-    }
+    void enterCode(const QString &code) { RegistrationFixture::enterCode(window, code); }
     QString stored(int code, const char *column)
     {
         return f.read(QStringLiteral("CONTATOS"), QString::fromLatin1(column), code).toString();

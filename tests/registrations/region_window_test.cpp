@@ -28,21 +28,10 @@ protected:
     }
 
     // After a message window the window is active again (the window manager's part).
-    void reactivate()
-    {
-        if (!window.isActiveWindow())
-            RegistrationFixture::showActive(&window);
-    }
+    void reactivate() { RegistrationFixture::reactivate(&window); }
 
     // Types into the code field and leaves it with Enter.
-    void enterCode(const QString &code)
-    {
-        reactivate();
-        window.Codigo->setFocus();
-        window.Codigo->clear();
-        QTest::keyClicks(window.Codigo, code);
-        QTest::keyClick(window.Codigo, Qt::Key_Return);
-    }
+    void enterCode(const QString &code) { RegistrationFixture::enterCode(window, code); }
 
     QString descricao() { return window.edit(QStringLiteral("Descricao"))->text(); }
     QPlainTextEdit *observacao() { return window.memo(QStringLiteral("Observacao")); }

@@ -2,8 +2,10 @@
 
 #include "data/schema.h"
 #include "data/table_rows.h"
+#include "registrations/registration_template.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -57,6 +59,29 @@ void RegistrationFixture::showActive(QWidget *window)
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window))
         throw std::runtime_error("the window did not become active");
+}
+
+void RegistrationFixture::reactivate(QWidget *window)
+{
+    if (!window->isActiveWindow())
+        showActive(window);
+}
+
+void RegistrationFixture::enterCode(CadastroPadrao &window, const QString &code)
+{
+    reactivate(&window);
+    window.Codigo->setFocus();
+    window.Codigo->clear();
+    QTest::keyClicks(window.Codigo, code);
+    QTest::keyClick(window.Codigo, Qt::Key_Return);
+}
+
+QStringList RegistrationFixture::columnTexts(const SharedQuery &query, const QString &column)
+{
+    QStringList texts;
+    for (int i = 0; i < query.recordCount(); ++i)
+        texts << SharedQuery::textOf(query.row(i).at(query.fieldIndex(column)));
+    return texts;
 }
 
 } // namespace repquib::testing

@@ -4,12 +4,17 @@
 #include "tests/notice_catcher.h"
 #include "tests/test_databases.h"
 
+#include <QStringList>
 #include <QVariantMap>
 
 #include <memory>
 #include <vector>
 
 class QWidget;
+
+namespace repquib {
+class CadastroPadrao;
+}
 
 namespace repquib::testing {
 
@@ -33,6 +38,12 @@ public:
 
     // Shows a window and waits until it is the active one.
     static void showActive(QWidget *window);
+    // Makes a window active again when another (a message window) took its place.
+    static void reactivate(QWidget *window);
+    // Types into a registration window's code field and leaves it with Enter.
+    static void enterCode(CadastroPadrao &window, const QString &code);
+    // The texts of one column over all the rows of a query.
+    static QStringList columnTexts(const SharedQuery &query, const QString &column);
 
     NoticeCatcher notices; // notices.notices: the texts shown
 

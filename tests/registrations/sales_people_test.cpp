@@ -120,15 +120,7 @@ protected:
     void SetUp() override { RegistrationFixture::showActive(&window); }
     void TearDown() override { setQuestionHandler({}); }
     QLineEdit *field(const char *name) { return window.edit(QString::fromLatin1(name)); }
-    void enterCode(const QString &code)
-    {
-        if (!window.isActiveWindow())
-            RegistrationFixture::showActive(&window);
-        window.Codigo->setFocus();
-        window.Codigo->clear();
-        QTest::keyClicks(window.Codigo, code);
-        QTest::keyClick(window.Codigo, Qt::Key_Return);
-    }
+    void enterCode(const QString &code) { RegistrationFixture::enterCode(window, code); }
 
     RegistrationFixture f;
     TRepForDet012 window{f.dm()};
