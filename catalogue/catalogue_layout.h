@@ -2,9 +2,12 @@
 
 #include "data/query_model.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <tuple>
+#include <utility>
 #include <vector>
 
 class QFrame;
@@ -13,13 +16,21 @@ class QGridLayout;
 class QObject;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 class QWidget;
 
 namespace repquib {
 
+class SharedQuery;
 class TelaPadrao;
+struct TemplateParameters;
+
+// The screen of a catalogue window opened from the product window: it fades in by
+// steps of 10 and minimises the product and main windows.
+TemplateParameters telaCatalogo(const QString &title, const QString &registeredName);
 
 // The pieces the catalogue windows build their panels from, in the look of the
 // registration windows.
@@ -33,6 +44,13 @@ QPushButton *botaoGrava(QWidget *parent);
 QTableView *gradeCatalogo(QWidget *parent);
 // The list panel Tela2, beside the window's entry panel Tela1.
 QFrame *painelLista(TelaPadrao &window);
+// The list panel's buttons under its grid, added to the panel in a row:
+// SpeedButton1 "SELECIONA" and, in red, SpeedButton12 "ELIMINA REGISTRO".
+std::pair<QPushButton *, QPushButton *> botoesLista(QVBoxLayout *panel, QWidget *parent);
+// The hidden list that F2 opens over the entry panel (TelaCon), with the list LBCON
+// (watched by filter), SpeedButton17 "CANCELA" and SpeedButton16 "SELECIONA", in
+// that order.
+std::tuple<QFrame *, QListWidget *, QPushButton *, QPushButton *> painelConsulta(QWidget *parent, QObject *filter);
 // The heading of an association window: the product's code and description.
 QLabel *cabecalhoProduto(QWidget *parent);
 // A grid's columns with their fields as titles.
@@ -46,5 +64,23 @@ void maiusculas(QLineEdit *edit);
 // popup, nor the focus dropped by a closing window).
 bool mudancaDeCampo(const QObject *watched, const QEvent *event);
 void linhaCampo(QGridLayout *grid, int row, const QString &label, QWidget *field, QWidget *beside = nullptr);
+
+// Shows a shared query in a grid through a model: the row the user makes current
+// moves the query, and mostra() puts the grid back on the query's row.
+class GradeDaConsulta : public QObject {
+public:
+    // Sets the model on the grid; the grid owns this object.
+    GradeDaConsulta(QTableView *grid, QueryModel *model, SharedQuery &query);
+
+    QueryModel *model() const { return m_model; }
+    // Reloads the model and makes the query's row current, in the column given.
+    void mostra(int column = 0);
+
+private:
+    QTableView *m_grid;
+    QueryModel *m_model;
+    SharedQuery &m_query;
+    bool m_syncing = false;
+};
 
 } // namespace repquib

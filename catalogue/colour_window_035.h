@@ -15,7 +15,7 @@ class QTableView;
 namespace repquib {
 
 class CoresProduto;
-class QueryModel;
+class GradeDaConsulta;
 
 // The colours of the product on which QPro stands, numbered within the product; a
 // name is typed or picked from the colours of its manufacturer and of all.
@@ -63,8 +63,7 @@ private:
     void voltaPara(QWidget *field);
 
     std::unique_ptr<CoresProduto> m_store;
-    QueryModel *m_model = nullptr;
-    bool m_syncing = false;
+    GradeDaConsulta *m_grade = nullptr;
     QWidget *m_returning = nullptr;
 };
 

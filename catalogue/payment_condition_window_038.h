@@ -14,7 +14,7 @@ namespace repquib {
 
 class BuscaRepresentada;
 class CondicoesPagamento;
-class QueryModel;
+class GradeDaConsulta;
 
 // The payment conditions of each manufacturer (CONPGT): pick a manufacturer, then
 // type a new condition or its name to change it, or pick one from the list.
@@ -64,8 +64,7 @@ private:
 
     std::unique_ptr<CondicoesPagamento> m_store;
     BuscaRepresentada *m_busca = nullptr;
-    QueryModel *m_model = nullptr;
-    bool m_syncing = false;
+    GradeDaConsulta *m_grade = nullptr;
 };
 
 extern TRepForDet038 *RepForDet038;

@@ -11,7 +11,7 @@ class QTableView;
 
 namespace repquib {
 
-class ModeloComValores;
+class GradeDaConsulta;
 class PrecosProduto;
 
 // The prices of the product on which QPro stands, one per price reference: a typed
@@ -47,8 +47,7 @@ private:
     void mostraGrade();
 
     std::unique_ptr<PrecosProduto> m_store;
-    ModeloComValores *m_model = nullptr;
-    bool m_syncing = false;
+    GradeDaConsulta *m_grade = nullptr;
 };
 
 extern TRepForDet034 *RepForDet034;

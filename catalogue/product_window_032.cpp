@@ -230,22 +230,7 @@ void TRepForDet032::buildEntryPage(QWidget *page)
     grid->setRowStretch(12, 1);
 
     // The collection list, shown over the page beside the collection field.
-    TelaCon = new QFrame(page);
-    TelaCon->setObjectName(QStringLiteral("TelaCon"));
-    TelaCon->setStyleSheet(QStringLiteral("#TelaCon { background-color: rgb(225, 255, 255); border: 2px solid navy; }"));
-    auto *con = new QVBoxLayout(TelaCon);
-    LBCON = new QListWidget(TelaCon);
-    LBCON->setObjectName(QStringLiteral("LBCON"));
-    LBCON->installEventFilter(this);
-    con->addWidget(LBCON);
-    auto *conButtons = new QHBoxLayout;
-    SpeedButton17 = botaoPlano(QStringLiteral("SpeedButton17"), QStringLiteral("CANCELA"), TelaCon);
-    SpeedButton16 = botaoPlano(QStringLiteral("SpeedButton16"), QStringLiteral("SELECIONA"), TelaCon);
-    conButtons->addWidget(SpeedButton17);
-    conButtons->addWidget(SpeedButton16);
-    con->addLayout(conButtons);
-    TelaCon->resize(420, 320);
-    TelaCon->hide();
+    std::tie(TelaCon, LBCON, SpeedButton17, SpeedButton16) = painelConsulta(page, this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

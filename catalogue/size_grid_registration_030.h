@@ -13,8 +13,8 @@ class QTableView;
 namespace repquib {
 
 class BuscaRepresentada;
+class GradeDaConsulta;
 class GradesTamanho;
-class QueryModel;
 
 // The size grids of each manufacturer: up to seven rows of fifteen size titles.
 class TRepForDet030 : public TelaPadrao {
@@ -54,8 +54,7 @@ private:
 
     std::unique_ptr<GradesTamanho> m_store;
     BuscaRepresentada *m_busca = nullptr;
-    QueryModel *m_model = nullptr;
-    bool m_syncing = false;
+    GradeDaConsulta *m_grade = nullptr;
 };
 
 extern TRepForDet030 *RepForDet030;
