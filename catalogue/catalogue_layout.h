@@ -28,8 +28,8 @@ class SharedQuery;
 class TelaPadrao;
 struct TemplateParameters;
 
-// The screen of a catalogue window opened from the product window: it fades in by
-// steps of 10 and minimises the product and main windows.
+// The screen of a catalogue window that works beside the product window: it fades
+// in by steps of 10 and its minimise-all button minimises RepForDet032 and RepForDet020.
 TemplateParameters telaCatalogo(const QString &title, const QString &registeredName);
 
 // The pieces the catalogue windows build their panels from, in the look of the

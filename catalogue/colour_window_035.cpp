@@ -25,7 +25,8 @@ namespace repquib {
 TRepForDet035 *RepForDet035 = nullptr;
 
 TRepForDet035::TRepForDet035(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, telaCatalogo(QStringLiteral("Associa côres  ao produto - 035"), QStringLiteral("RepForDet035")), parent), m_store(std::make_unique<CoresProduto>(dm))
+    : TelaPadrao(dm, telaCatalogo(QStringLiteral("Associa côres  ao produto - 035"), QStringLiteral("RepForDet035")), parent),
+      m_store(std::make_unique<CoresProduto>(dm))
 {
     RepForDet035 = this;
     auto *grid = new QGridLayout(Tela1);

@@ -28,7 +28,8 @@ namespace repquib {
 TRepForDet034 *RepForDet034 = nullptr;
 
 TRepForDet034::TRepForDet034(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, telaCatalogo(QStringLiteral("Associa preços ao produto - 034"), QStringLiteral("RepForDet034")), parent), m_store(std::make_unique<PrecosProduto>(dm))
+    : TelaPadrao(dm, telaCatalogo(QStringLiteral("Associa preços ao produto - 034"), QStringLiteral("RepForDet034")), parent),
+      m_store(std::make_unique<PrecosProduto>(dm))
 {
     RepForDet034 = this;
     auto *grid = new QGridLayout(Tela1);

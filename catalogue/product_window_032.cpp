@@ -277,7 +277,7 @@ void TRepForDet032::buildListPage()
     auto *middle = new QHBoxLayout;
     DBGrid1 = gradeCatalogo(Tela2);
     m_model = new ProdutoGradeModel(dm().QPro, this);
-    DBGrid1->setModel(m_model);
+    m_grade = new GradeDaConsulta(DBGrid1, m_model, dm().QPro);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     DBGrid1->resizeColumnsToContents();
     for (int column = 0; column < m_model->columnCount(); ++column) {
@@ -353,10 +353,6 @@ void TRepForDet032::buildListPage()
     });
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TRepForDet032::DBGrid1TitleClick);
     connect(DBGrid1, &QTableView::clicked, this, [this] { MostraPagina2(); });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
-        if (!m_syncing && current.isValid())
-            dm().QPro.moveTo(current.row());
-    });
     new GridSwipe(DBGrid1, [this](bool up) {
         RolaGrade(dm().QPro, up, SwipeSteps{12, 23, 10}, FimLerDbGrid, [this](int) { mostraGrade(); });
         mostraGrade();

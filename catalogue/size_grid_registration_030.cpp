@@ -41,7 +41,8 @@ std::vector<QueryModel::Column> colunas030()
 } // namespace
 
 TRepForDet030::TRepForDet030(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, telaCatalogo(QStringLiteral("Cadastro de tamanhos - 030"), QStringLiteral("RepForDet030")), parent), m_store(std::make_unique<GradesTamanho>(dm))
+    : TelaPadrao(dm, telaCatalogo(QStringLiteral("Cadastro de tamanhos - 030"), QStringLiteral("RepForDet030")), parent),
+      m_store(std::make_unique<GradesTamanho>(dm))
 {
     RepForDet030 = this;
     auto *grid = new QGridLayout(Tela1);
