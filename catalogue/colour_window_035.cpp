@@ -210,16 +210,11 @@ void TRepForDet035::SpeedButton1Click()
 void TRepForDet035::SpeedButton12Click()
 {
     const std::optional<ChaveProduto> key = produtoAtual(dm());
-    int sequencia = 0;
+    const std::optional<int> sequencia = numeroListado(dm().QCorPro, QStringLiteral("SEQUENCIACOR"));
+    if (!sequencia || !key)
+        return; // no colour listed, or no product
     try {
-        sequencia = dm().QCorPro.asInteger(QStringLiteral("SEQUENCIACOR"));
-    } catch (const DbError &) {
-        return; // no colour listed
-    }
-    if (!key)
-        return;
-    try {
-        m_store->elimina(*key, sequencia);
+        m_store->elimina(*key, *sequencia);
     } catch (const DbError &error) {
         showErrorDialog(error.message());
         return;

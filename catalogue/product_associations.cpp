@@ -75,6 +75,15 @@ std::optional<ChaveProduto> produtoAtual(const TDMTab &dm)
     }
 }
 
+std::optional<int> numeroListado(const SharedQuery &q, const QString &field)
+{
+    try {
+        return q.asInteger(field);
+    } catch (const DbError &) {
+        return std::nullopt;
+    }
+}
+
 // Prices.
 
 PrecosProduto::PrecosProduto(TDMTab &dm) : m_dm(dm) {}

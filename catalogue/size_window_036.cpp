@@ -129,17 +129,15 @@ void TRepForDet036::pointB()
 void TRepForDet036::SpeedButton1Click()
 {
     const std::optional<ChaveProduto> key = produtoAtual(dm());
-    int seq = 0;
-    try {
-        seq = dm().QRepTam.asInteger(QStringLiteral("SEQ"));
-    } catch (const DbError &) {
+    const std::optional<int> seq = numeroListado(dm().QRepTam, QStringLiteral("SEQ"));
+    if (!seq) {
         MostraMensagem(QStringLiteral("Selecione a grade!"));
         return;
     }
     if (!key)
         return;
     try {
-        if (!m_store->transfere(*key, seq))
+        if (!m_store->transfere(*key, *seq))
             MostraMensagem(QStringLiteral("Selecione a grade!"));
     } catch (const DbError &error) {
         showErrorDialog(error.message());
@@ -151,16 +149,11 @@ void TRepForDet036::SpeedButton1Click()
 void TRepForDet036::SpeedButton12Click()
 {
     const std::optional<ChaveProduto> key = produtoAtual(dm());
-    int sequencia = 0;
+    const std::optional<int> sequencia = numeroListado(dm().QTamPro, QStringLiteral("SEQUENCIATAM"));
+    if (!sequencia || !key)
+        return; // no size listed, or no product
     try {
-        sequencia = dm().QTamPro.asInteger(QStringLiteral("SEQUENCIATAM"));
-    } catch (const DbError &) {
-        return; // no size listed
-    }
-    if (!key)
-        return;
-    try {
-        m_store->elimina(*key, sequencia);
+        m_store->elimina(*key, *sequencia);
     } catch (const DbError &error) {
         showErrorDialog(error.message());
     }
