@@ -25,7 +25,9 @@ namespace repquib {
 TRepForDet035 *RepForDet035 = nullptr;
 
 TRepForDet035::TRepForDet035(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, telaCatalogo(QStringLiteral("Associa côres  ao produto - 035"), QStringLiteral("RepForDet035")), parent),
+    : TelaComLista(dm,
+                   telaCatalogo(QStringLiteral("Associa côres  ao produto - 035"), QStringLiteral("RepForDet035")),
+                   parent),
       m_store(std::make_unique<CoresProduto>(dm))
 {
     RepForDet035 = this;
@@ -71,14 +73,11 @@ TRepForDet035::TRepForDet035(TDMTab &dm, QWidget *parent)
     installFocusColours(DBGrid100, true);
     DBGrid100->installEventFilter(this);
     panel->addWidget(DBGrid100, 1);
-    std::tie(SpeedButton1, SpeedButton12) = botoesLista(panel, list);
+    botoesDaLista(panel, list);
     arredondaSempre(Tela1);
     arredondaSempre(list);
     arredondaSempre(TelaCon);
 
-    connect(BitBtn2, &QPushButton::clicked, this, &TRepForDet035::BitBtn2Click);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TRepForDet035::SpeedButton1Click);
-    connect(SpeedButton12, &QPushButton::clicked, this, &TRepForDet035::SpeedButton12Click);
     connect(SpeedButton3, &QPushButton::clicked, this, &TRepForDet035::MostraCores);
     connect(SpeedButton16, &QPushButton::clicked, this, &TRepForDet035::EscolheCor);
     connect(SpeedButton17, &QPushButton::clicked, this, &TRepForDet035::FechaCores);

@@ -51,7 +51,7 @@ std::vector<QueryModel::Column> colunas038()
 } // namespace
 
 TRepForDet038::TRepForDet038(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, tela038(), parent), m_store(std::make_unique<CondicoesPagamento>(dm))
+    : TelaComLista(dm, tela038(), parent), m_store(std::make_unique<CondicoesPagamento>(dm))
 {
     RepForDet038 = this;
     buildPanels();
@@ -131,7 +131,7 @@ void TRepForDet038::buildPanels()
     installFocusColours(DBGrid1, true);
     DBGrid1->installEventFilter(this);
     list->addWidget(DBGrid1, 1);
-    std::tie(SpeedButton1, SpeedButton12) = botoesLista(list, Tela2);
+    botoesDaLista(list, Tela2);
     setTabOrder(BitBtn2, DBGrid1);
     arredondaSempre(Tela1);
     arredondaSempre(Tela2);
@@ -149,9 +149,6 @@ void TRepForDet038::buildPanels()
         mostraLista();
     };
 
-    connect(BitBtn2, &QPushButton::clicked, this, &TRepForDet038::BitBtn2Click);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TRepForDet038::SpeedButton1Click);
-    connect(SpeedButton12, &QPushButton::clicked, this, &TRepForDet038::SpeedButton12Click);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { CarregaAtual(); });
     new GridSwipe(DBGrid1, [this](bool up) {
         SharedQuery &q = dm().QConPgt;

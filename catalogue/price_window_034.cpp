@@ -28,7 +28,9 @@ namespace repquib {
 TRepForDet034 *RepForDet034 = nullptr;
 
 TRepForDet034::TRepForDet034(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, telaCatalogo(QStringLiteral("Associa preços ao produto - 034"), QStringLiteral("RepForDet034")), parent),
+    : TelaComLista(dm,
+                   telaCatalogo(QStringLiteral("Associa preços ao produto - 034"), QStringLiteral("RepForDet034")),
+                   parent),
       m_store(std::make_unique<PrecosProduto>(dm))
 {
     RepForDet034 = this;
@@ -69,13 +71,10 @@ TRepForDet034::TRepForDet034(TDMTab &dm, QWidget *parent)
     DBGrid1->setColumnWidth(1, 160);
     installFocusColours(DBGrid1, true);
     panel->addWidget(DBGrid1, 1);
-    std::tie(SpeedButton1, SpeedButton12) = botoesLista(panel, list);
+    botoesDaLista(panel, list);
     arredondaSempre(Tela1);
     arredondaSempre(list);
 
-    connect(BitBtn2, &QPushButton::clicked, this, &TRepForDet034::BitBtn2Click);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TRepForDet034::SpeedButton1Click);
-    connect(SpeedButton12, &QPushButton::clicked, this, &TRepForDet034::SpeedButton12Click);
     connect(DBGrid1, &QTableView::doubleClicked, this, &TRepForDet034::SpeedButton1Click);
     new GridSwipe(DBGrid1, [this](bool up) {
         RolaGrade(this->dm().QPrePro, up, SwipeSteps{16, 31, 10}, FimLerDbGrid, [this](int ms) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/template/screen_template.h"
+#include "catalogue/list_window.h"
 
 #include <memory>
 
@@ -16,7 +16,7 @@ class PrecosProduto;
 
 // The prices of the product on which QPro stands, one per price reference: a typed
 // reference that the product has is changed, any other is added.
-class TRepForDet034 : public TelaPadrao {
+class TRepForDet034 : public TelaComLista {
     Q_OBJECT
 public:
     explicit TRepForDet034(TDMTab &dm, QWidget *parent = nullptr);
@@ -28,14 +28,11 @@ public:
     QLabel *Lp = nullptr;
     QLineEdit *Referencia = nullptr;
     QLineEdit *Preco = nullptr;
-    QPushButton *BitBtn2 = nullptr;
     QTableView *DBGrid1 = nullptr;
-    QPushButton *SpeedButton1 = nullptr;
-    QPushButton *SpeedButton12 = nullptr;
 
-    void BitBtn2Click();
-    void SpeedButton1Click();
-    void SpeedButton12Click();
+    void BitBtn2Click() override;
+    void SpeedButton1Click() override;
+    void SpeedButton12Click() override;
 
 protected:
     void pointB() override;

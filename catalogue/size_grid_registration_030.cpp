@@ -41,7 +41,9 @@ std::vector<QueryModel::Column> colunas030()
 } // namespace
 
 TRepForDet030::TRepForDet030(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, telaCatalogo(QStringLiteral("Cadastro de tamanhos - 030"), QStringLiteral("RepForDet030")), parent),
+    : TelaComLista(dm,
+                   telaCatalogo(QStringLiteral("Cadastro de tamanhos - 030"), QStringLiteral("RepForDet030")),
+                   parent),
       m_store(std::make_unique<GradesTamanho>(dm))
 {
     RepForDet030 = this;
@@ -94,7 +96,7 @@ TRepForDet030::TRepForDet030(TDMTab &dm, QWidget *parent)
     installFocusColours(DBGrid1, true);
     DBGrid1->installEventFilter(this);
     panel->addWidget(DBGrid1, 1);
-    std::tie(SpeedButton1, SpeedButton12) = botoesLista(panel, list);
+    botoesDaLista(panel, list);
     arredondaSempre(Tela1);
     arredondaSempre(list);
 
@@ -104,9 +106,6 @@ TRepForDet030::TRepForDet030(TDMTab &dm, QWidget *parent)
     m_busca->atualiza = [this](int rep) { atualiza(rep); };
     m_busca->aposEscolha = [this] { T[0]->setFocus(Qt::OtherFocusReason); };
 
-    connect(BitBtn2, &QPushButton::clicked, this, &TRepForDet030::BitBtn2Click);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TRepForDet030::SpeedButton1Click);
-    connect(SpeedButton12, &QPushButton::clicked, this, &TRepForDet030::SpeedButton12Click);
 }
 
 TRepForDet030::~TRepForDet030()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/template/screen_template.h"
+#include "catalogue/list_window.h"
 
 #include <array>
 #include <memory>
@@ -17,7 +17,7 @@ class GradeDaConsulta;
 class GradesTamanho;
 
 // The size grids of each manufacturer: up to seven rows of fifteen size titles.
-class TRepForDet030 : public TelaPadrao {
+class TRepForDet030 : public TelaComLista {
     Q_OBJECT
 public:
     explicit TRepForDet030(TDMTab &dm, QWidget *parent = nullptr);
@@ -33,14 +33,11 @@ public:
     QLabel *LR = nullptr;
     QLabel *Lp = nullptr;
     std::array<QLineEdit *, 15> T{};
-    QPushButton *BitBtn2 = nullptr;
     QTableView *DBGrid1 = nullptr;
-    QPushButton *SpeedButton1 = nullptr;
-    QPushButton *SpeedButton12 = nullptr;
 
-    void BitBtn2Click();
-    void SpeedButton1Click();
-    void SpeedButton12Click();
+    void BitBtn2Click() override;
+    void SpeedButton1Click() override;
+    void SpeedButton12Click() override;
 
 protected:
     void pointB() override;

@@ -33,7 +33,9 @@ QStringList gradeColumns()
 } // namespace
 
 TRepForDet036::TRepForDet036(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, telaCatalogo(QStringLiteral("Associa tamanhos  ao produto - 036"), QStringLiteral("RepForDet036")), parent),
+    : TelaPadrao(dm,
+                 telaCatalogo(QStringLiteral("Associa tamanhos  ao produto - 036"), QStringLiteral("RepForDet036")),
+                 parent),
       m_store(std::make_unique<TamanhosProduto>(dm))
 {
     RepForDet036 = this;
