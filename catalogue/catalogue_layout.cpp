@@ -80,6 +80,16 @@ std::tuple<QFrame *, QListWidget *, QPushButton *, QPushButton *> painelConsulta
     return {panel, list, cancela, seleciona};
 }
 
+void listaConsulta(QListWidget *list, std::vector<int> &codes, const SharedQuery &q)
+{
+    const int code = q.fieldIndex(QStringLiteral("Codigo"));
+    const int description = q.fieldIndex(QStringLiteral("Descricao"));
+    for (int row = 0; row < q.recordCount(); ++row) {
+        list->addItem(q.text(row, description));
+        codes.push_back(q.value(row, code).toInt());
+    }
+}
+
 QLabel *cabecalhoProduto(QWidget *parent)
 {
     auto *label = new QLabel(parent);

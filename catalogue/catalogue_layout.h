@@ -51,6 +51,8 @@ std::pair<QPushButton *, QPushButton *> botoesLista(QVBoxLayout *panel, QWidget 
 // (watched by filter), SpeedButton17 "CANCELA" and SpeedButton16 "SELECIONA", in
 // that order.
 std::tuple<QFrame *, QListWidget *, QPushButton *, QPushButton *> painelConsulta(QWidget *parent, QObject *filter);
+// Adds to the F2 list the Descricao of each row of q, and to codes its Codigo.
+void listaConsulta(QListWidget *list, std::vector<int> &codes, const SharedQuery &q);
 // The heading of an association window: the product's code and description.
 QLabel *cabecalhoProduto(QWidget *parent);
 // A grid's columns with their fields as titles.

@@ -230,13 +230,7 @@ void TRepForDet035::MostraCores()
     const std::optional<ChaveProduto> key = produtoAtual(dm());
     try {
         m_store->abreOferecidas(key ? key->linha : 0);
-        const SharedQuery &q = dm().QCor;
-        const int code = q.fieldIndex(QStringLiteral("Codigo"));
-        const int description = q.fieldIndex(QStringLiteral("Descricao"));
-        for (int row = 0; row < q.recordCount(); ++row) {
-            LBCON->addItem(q.text(row, description));
-            VCon.push_back(q.value(row, code).toInt());
-        }
+        listaConsulta(LBCON, VCon, dm().QCor);
     } catch (const DbError &) {
         MostraMensagem(QStringLiteral("Não foi possível ler as côres cadastradas."));
         return;
