@@ -1,5 +1,7 @@
 #include "catalogue/catalogue_layout.h"
 
+#include "data/shared_query.h"
+#include "registrations/registration_template.h"
 #include "ui/template/focus_reason.h"
 #include "ui/template/house_font.h"
 #include "ui/template/rounded_corners.h"
@@ -8,6 +10,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 
@@ -30,6 +33,58 @@ protected:
 };
 
 } // namespace
+
+TemplateParameters telaCatalogo(const QString &title, const QString &registeredName)
+{
+    TemplateParameters p = registrationScreen(title, registeredName);
+    p.fade.fadeInStep = 10;
+    p.minimiseList = {QStringLiteral("RepForDet032"), QStringLiteral("RepForDet020")};
+    return p;
+}
+
+std::pair<QPushButton *, QPushButton *> botoesLista(QVBoxLayout *panel, QWidget *parent)
+{
+    auto *buttons = new QHBoxLayout;
+    QPushButton *seleciona = botaoPlano(QStringLiteral("SpeedButton1"), QStringLiteral("SELECIONA"), parent);
+    QPushButton *elimina = botaoPlano(QStringLiteral("SpeedButton12"), QStringLiteral("ELIMINA REGISTRO"), parent);
+    elimina->setStyleSheet(QStringLiteral("color: red;"));
+    buttons->addWidget(seleciona);
+    buttons->addWidget(elimina);
+    buttons->addStretch();
+    panel->addLayout(buttons);
+    return {seleciona, elimina};
+}
+
+std::tuple<QFrame *, QListWidget *, QPushButton *, QPushButton *> painelConsulta(QWidget *parent, QObject *filter)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(QStringLiteral("TelaCon"));
+    panel->setStyleSheet(QStringLiteral("#TelaCon { background-color: rgb(225, 255, 255); border: 2px solid navy; }"));
+    auto *layout = new QVBoxLayout(panel);
+    auto *list = new QListWidget(panel);
+    list->setObjectName(QStringLiteral("LBCON"));
+    list->installEventFilter(filter);
+    layout->addWidget(list);
+    auto *buttons = new QHBoxLayout;
+    QPushButton *cancela = botaoPlano(QStringLiteral("SpeedButton17"), QStringLiteral("CANCELA"), panel);
+    QPushButton *seleciona = botaoPlano(QStringLiteral("SpeedButton16"), QStringLiteral("SELECIONA"), panel);
+    buttons->addWidget(cancela);
+    buttons->addWidget(seleciona);
+    layout->addLayout(buttons);
+    panel->resize(420, 320);
+    panel->hide();
+    return {panel, list, cancela, seleciona};
+}
+
+void listaConsulta(QListWidget *list, std::vector<int> &codes, const SharedQuery &q)
+{
+    const int code = q.fieldIndex(QStringLiteral("Codigo"));
+    const int description = q.fieldIndex(QStringLiteral("Descricao"));
+    for (int row = 0; row < q.recordCount(); ++row) {
+        list->addItem(q.text(row, description));
+        codes.push_back(q.value(row, code).toInt());
+    }
+}
 
 QLabel *cabecalhoProduto(QWidget *parent)
 {
@@ -102,6 +157,25 @@ void linhaCampo(QGridLayout *grid, int row, const QString &label, QWidget *field
     grid->addWidget(field, row, 1, 1, beside ? 1 : 2);
     if (beside)
         grid->addWidget(beside, row, 2, Qt::AlignLeft);
+}
+
+GradeDaConsulta::GradeDaConsulta(QTableView *grid, QueryModel *model, SharedQuery &query)
+    : QObject(grid), m_grid(grid), m_model(model), m_query(query)
+{
+    grid->setModel(model);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (!m_syncing && current.isValid())
+            m_query.moveTo(current.row());
+    });
+}
+
+void GradeDaConsulta::mostra(int column)
+{
+    m_syncing = true;
+    m_model->reload();
+    if (m_query.isActive() && m_query.hasCurrentRow())
+        m_grid->setCurrentIndex(m_model->index(m_query.recNo(), column));
+    m_syncing = false;
 }
 
 } // namespace repquib

@@ -3,9 +3,12 @@
 #include "data/query_model.h"
 #include "registrations/registration_widgets.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <tuple>
+#include <utility>
 #include <vector>
 
 class QEvent;
@@ -13,11 +16,20 @@ class QGridLayout;
 class QObject;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 class QWidget;
 
 namespace repquib {
+
+class SharedQuery;
+struct TemplateParameters;
+
+// The screen of a catalogue window that works beside the product window: it fades
+// in by steps of 10 and its minimise-all button minimises RepForDet032 and RepForDet020.
+TemplateParameters telaCatalogo(const QString &title, const QString &registeredName);
 
 // The pieces the catalogue windows build their panels from, in the look of the
 // registration windows (their shared pieces are in registration_widgets.h).
@@ -27,6 +39,15 @@ QLabel *rotuloNome(const QString &name, QWidget *parent);
 QPushButton *botaoF2(const QString &name, QWidget *parent);
 // The registrations' list grid DBGrid1.
 QTableView *gradeCatalogo(QWidget *parent);
+// The list panel's buttons under its grid, added to the panel in a row:
+// SpeedButton1 "SELECIONA" and, in red, SpeedButton12 "ELIMINA REGISTRO".
+std::pair<QPushButton *, QPushButton *> botoesLista(QVBoxLayout *panel, QWidget *parent);
+// The hidden list that F2 opens over the entry panel (TelaCon), with the list LBCON
+// (watched by filter), SpeedButton17 "CANCELA" and SpeedButton16 "SELECIONA", in
+// that order.
+std::tuple<QFrame *, QListWidget *, QPushButton *, QPushButton *> painelConsulta(QWidget *parent, QObject *filter);
+// Adds to the F2 list the Descricao of each row of q, and to codes its Codigo.
+void listaConsulta(QListWidget *list, std::vector<int> &codes, const SharedQuery &q);
 // The heading of an association window: the product's code and description.
 QLabel *cabecalhoProduto(QWidget *parent);
 // A grid's columns with their fields as titles.
@@ -40,5 +61,23 @@ void maiusculas(QLineEdit *edit);
 bool mudancaDeCampo(const QObject *watched, const QEvent *event);
 // A row of the entry panel: the label right-aligned beside its field.
 void linhaCampo(QGridLayout *grid, int row, const QString &label, QWidget *field, QWidget *beside = nullptr);
+
+// Shows a shared query in a grid through a model: the row the user makes current
+// moves the query, and mostra() puts the grid back on the query's row.
+class GradeDaConsulta : public QObject {
+public:
+    // Sets the model on the grid; the grid owns this object.
+    GradeDaConsulta(QTableView *grid, QueryModel *model, SharedQuery &query);
+
+    QueryModel *model() const { return m_model; }
+    // Reloads the model and makes the query's row current, in the column given.
+    void mostra(int column = 0);
+
+private:
+    QTableView *m_grid;
+    QueryModel *m_model;
+    SharedQuery &m_query;
+    bool m_syncing = false;
+};
 
 } // namespace repquib

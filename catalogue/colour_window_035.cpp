@@ -24,20 +24,11 @@ namespace repquib {
 
 TRepForDet035 *RepForDet035 = nullptr;
 
-namespace {
-
-TemplateParameters tela035()
-{
-    TemplateParameters p = registrationScreen(QStringLiteral("Associa côres  ao produto - 035"), QStringLiteral("RepForDet035"));
-    p.fade.fadeInStep = 10;
-    p.minimiseList = {QStringLiteral("RepForDet032"), QStringLiteral("RepForDet020")};
-    return p;
-}
-
-} // namespace
-
 TRepForDet035::TRepForDet035(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, tela035(), parent), m_store(std::make_unique<CoresProduto>(dm))
+    : TelaComLista(dm,
+                   telaCatalogo(QStringLiteral("Associa côres  ao produto - 035"), QStringLiteral("RepForDet035")),
+                   parent),
+      m_store(std::make_unique<CoresProduto>(dm))
 {
     RepForDet035 = this;
     auto *grid = new QGridLayout(Tela1);
@@ -69,56 +60,28 @@ TRepForDet035::TRepForDet035(TDMTab &dm, QWidget *parent)
     setTabOrder(Codigo, Descricao);
     setTabOrder(Descricao, BitBtn2);
 
-    TelaCon = new QFrame(Tela1);
-    TelaCon->setObjectName(QStringLiteral("TelaCon"));
-    TelaCon->setStyleSheet(QStringLiteral("#TelaCon { background-color: rgb(225, 255, 255); border: 2px solid navy; }"));
-    auto *con = new QVBoxLayout(TelaCon);
-    LBCON = new QListWidget(TelaCon);
-    LBCON->setObjectName(QStringLiteral("LBCON"));
-    LBCON->installEventFilter(this);
-    con->addWidget(LBCON);
-    auto *conButtons = new QHBoxLayout;
-    SpeedButton17 = botaoPlano(QStringLiteral("SpeedButton17"), QStringLiteral("CANCELA"), TelaCon);
-    SpeedButton16 = botaoPlano(QStringLiteral("SpeedButton16"), QStringLiteral("SELECIONA"), TelaCon);
-    conButtons->addWidget(SpeedButton17);
-    conButtons->addWidget(SpeedButton16);
-    con->addLayout(conButtons);
-    TelaCon->resize(420, 320);
-    TelaCon->hide();
+    std::tie(TelaCon, LBCON, SpeedButton17, SpeedButton16) = painelConsulta(Tela1, this);
 
     QFrame *list = painelLista(*this);
     auto *panel = new QVBoxLayout(list);
     DBGrid100 = gradeCatalogo(list);
     DBGrid100->setObjectName(QStringLiteral("DBGrid100"));
-    m_model = new QueryModel(dm.QCorPro, colunasDe({QStringLiteral("SEQUENCIACOR"), QStringLiteral("DESCRICAO")}), this);
-    DBGrid100->setModel(m_model);
+    m_grade = new GradeDaConsulta(
+        DBGrid100, new QueryModel(dm.QCorPro, colunasDe({QStringLiteral("SEQUENCIACOR"), QStringLiteral("DESCRICAO")}), this),
+        dm.QCorPro);
     DBGrid100->setColumnWidth(1, 320);
     installFocusColours(DBGrid100, true);
     DBGrid100->installEventFilter(this);
     panel->addWidget(DBGrid100, 1);
-    auto *buttons = new QHBoxLayout;
-    SpeedButton1 = botaoPlano(QStringLiteral("SpeedButton1"), QStringLiteral("SELECIONA"), list);
-    SpeedButton12 = botaoPlano(QStringLiteral("SpeedButton12"), QStringLiteral("ELIMINA REGISTRO"), list);
-    SpeedButton12->setStyleSheet(QStringLiteral("color: red;"));
-    buttons->addWidget(SpeedButton1);
-    buttons->addWidget(SpeedButton12);
-    buttons->addStretch();
-    panel->addLayout(buttons);
+    botoesDaLista(panel, list);
     arredondaSempre(Tela1);
     arredondaSempre(list);
     arredondaSempre(TelaCon);
 
-    connect(BitBtn2, &QPushButton::clicked, this, &TRepForDet035::BitBtn2Click);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TRepForDet035::SpeedButton1Click);
-    connect(SpeedButton12, &QPushButton::clicked, this, &TRepForDet035::SpeedButton12Click);
     connect(SpeedButton3, &QPushButton::clicked, this, &TRepForDet035::MostraCores);
     connect(SpeedButton16, &QPushButton::clicked, this, &TRepForDet035::EscolheCor);
     connect(SpeedButton17, &QPushButton::clicked, this, &TRepForDet035::FechaCores);
     connect(LBCON, &QListWidget::itemDoubleClicked, this, &TRepForDet035::EscolheCor);
-    connect(DBGrid100->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
-        if (!m_syncing && current.isValid())
-            this->dm().QCorPro.moveTo(current.row());
-    });
 }
 
 TRepForDet035::~TRepForDet035()
@@ -135,12 +98,7 @@ void TRepForDet035::pointB()
 
 void TRepForDet035::mostraGrade()
 {
-    m_syncing = true;
-    m_model->reload();
-    const SharedQuery &q = dm().QCorPro;
-    if (q.isActive() && q.hasCurrentRow())
-        DBGrid100->setCurrentIndex(m_model->index(q.recNo(), 0));
-    m_syncing = false;
+    m_grade->mostra();
 }
 
 void TRepForDet035::abreCores(bool ordered, bool last)
@@ -251,16 +209,11 @@ void TRepForDet035::SpeedButton1Click()
 void TRepForDet035::SpeedButton12Click()
 {
     const std::optional<ChaveProduto> key = produtoAtual(dm());
-    int sequencia = 0;
+    const std::optional<int> sequencia = numeroListado(dm().QCorPro, QStringLiteral("SEQUENCIACOR"));
+    if (!sequencia || !key)
+        return; // no colour listed, or no product
     try {
-        sequencia = dm().QCorPro.asInteger(QStringLiteral("SEQUENCIACOR"));
-    } catch (const DbError &) {
-        return; // no colour listed
-    }
-    if (!key)
-        return;
-    try {
-        m_store->elimina(*key, sequencia);
+        m_store->elimina(*key, *sequencia);
     } catch (const DbError &error) {
         showErrorDialog(error.message());
         return;
@@ -277,13 +230,7 @@ void TRepForDet035::MostraCores()
     const std::optional<ChaveProduto> key = produtoAtual(dm());
     try {
         m_store->abreOferecidas(key ? key->linha : 0);
-        const SharedQuery &q = dm().QCor;
-        const int code = q.fieldIndex(QStringLiteral("Codigo"));
-        const int description = q.fieldIndex(QStringLiteral("Descricao"));
-        for (int row = 0; row < q.recordCount(); ++row) {
-            LBCON->addItem(q.text(row, description));
-            VCon.push_back(q.value(row, code).toInt());
-        }
+        listaConsulta(LBCON, VCon, dm().QCor);
     } catch (const DbError &) {
         MostraMensagem(QStringLiteral("Não foi possível ler as côres cadastradas."));
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/template/screen_template.h"
+#include "catalogue/list_window.h"
 
 #include <memory>
 #include <vector>
@@ -15,11 +15,11 @@ class QTableView;
 namespace repquib {
 
 class CoresProduto;
-class QueryModel;
+class GradeDaConsulta;
 
 // The colours of the product on which QPro stands, numbered within the product; a
 // name is typed or picked from the colours of its manufacturer and of all.
-class TRepForDet035 : public TelaPadrao {
+class TRepForDet035 : public TelaComLista {
     Q_OBJECT
 public:
     explicit TRepForDet035(TDMTab &dm, QWidget *parent = nullptr);
@@ -35,18 +35,15 @@ public:
     QLineEdit *Codigo = nullptr;
     QLineEdit *Descricao = nullptr;
     QPushButton *SpeedButton3 = nullptr;
-    QPushButton *BitBtn2 = nullptr;
     QFrame *TelaCon = nullptr;
     QListWidget *LBCON = nullptr;
     QPushButton *SpeedButton16 = nullptr;
     QPushButton *SpeedButton17 = nullptr;
     QTableView *DBGrid100 = nullptr;
-    QPushButton *SpeedButton1 = nullptr;
-    QPushButton *SpeedButton12 = nullptr;
 
-    void BitBtn2Click();
-    void SpeedButton1Click();
-    void SpeedButton12Click();
+    void BitBtn2Click() override;
+    void SpeedButton1Click() override;
+    void SpeedButton12Click() override;
     void MostraCores();
     void EscolheCor();
     void FechaCores();
@@ -63,8 +60,7 @@ private:
     void voltaPara(QWidget *field);
 
     std::unique_ptr<CoresProduto> m_store;
-    QueryModel *m_model = nullptr;
-    bool m_syncing = false;
+    GradeDaConsulta *m_grade = nullptr;
     QWidget *m_returning = nullptr;
 };
 

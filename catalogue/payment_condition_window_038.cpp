@@ -51,7 +51,7 @@ std::vector<QueryModel::Column> colunas038()
 } // namespace
 
 TRepForDet038::TRepForDet038(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, tela038(), parent), m_store(std::make_unique<CondicoesPagamento>(dm))
+    : TelaComLista(dm, tela038(), parent), m_store(std::make_unique<CondicoesPagamento>(dm))
 {
     RepForDet038 = this;
     buildPanels();
@@ -125,21 +125,13 @@ void TRepForDet038::buildPanels()
     Tela2 = painelLista(*this);
     auto *list = new QVBoxLayout(Tela2);
     DBGrid1 = gradeCatalogo(Tela2);
-    m_model = new QueryModel(dm().QConPgt, colunas038(), this);
-    DBGrid1->setModel(m_model);
+    m_grade = new GradeDaConsulta(DBGrid1, new QueryModel(dm().QConPgt, colunas038(), this), dm().QConPgt);
     DBGrid1->setColumnWidth(1, 300);
     DBGrid1->setColumnWidth(2, 200);
     installFocusColours(DBGrid1, true);
     DBGrid1->installEventFilter(this);
     list->addWidget(DBGrid1, 1);
-    auto *buttons = new QHBoxLayout;
-    SpeedButton1 = botaoPlano(QStringLiteral("SpeedButton1"), QStringLiteral("SELECIONA"), Tela2);
-    SpeedButton12 = botaoPlano(QStringLiteral("SpeedButton12"), QStringLiteral("ELIMINA REGISTRO"), Tela2);
-    SpeedButton12->setStyleSheet(QStringLiteral("color: red;"));
-    buttons->addWidget(SpeedButton1);
-    buttons->addWidget(SpeedButton12);
-    buttons->addStretch();
-    list->addLayout(buttons);
+    botoesDaLista(list, Tela2);
     setTabOrder(BitBtn2, DBGrid1);
     arredondaSempre(Tela1);
     arredondaSempre(Tela2);
@@ -157,14 +149,7 @@ void TRepForDet038::buildPanels()
         mostraLista();
     };
 
-    connect(BitBtn2, &QPushButton::clicked, this, &TRepForDet038::BitBtn2Click);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TRepForDet038::SpeedButton1Click);
-    connect(SpeedButton12, &QPushButton::clicked, this, &TRepForDet038::SpeedButton12Click);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { CarregaAtual(); });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
-        if (!m_syncing && current.isValid())
-            dm().QConPgt.moveTo(current.row());
-    });
     new GridSwipe(DBGrid1, [this](bool up) {
         SharedQuery &q = dm().QConPgt;
         for (int i = 0; i < 16; ++i)
@@ -185,12 +170,7 @@ void TRepForDet038::pointB()
 
 void TRepForDet038::mostraLista()
 {
-    m_syncing = true;
-    m_model->reload();
-    const SharedQuery &q = dm().QConPgt;
-    if (q.isActive() && q.hasCurrentRow())
-        DBGrid1->setCurrentIndex(m_model->index(q.recNo(), std::max(0, DBGrid1->currentIndex().column())));
-    m_syncing = false;
+    m_grade->mostra(std::max(0, DBGrid1->currentIndex().column()));
 }
 
 void TRepForDet038::limpaEntrada()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/template/screen_template.h"
+#include "catalogue/list_window.h"
 
 #include <memory>
 
@@ -14,11 +14,11 @@ namespace repquib {
 
 class BuscaRepresentada;
 class CondicoesPagamento;
-class QueryModel;
+class GradeDaConsulta;
 
 // The payment conditions of each manufacturer (CONPGT): pick a manufacturer, then
 // type a new condition or its name to change it, or pick one from the list.
-class TRepForDet038 : public TelaPadrao {
+class TRepForDet038 : public TelaComLista {
     Q_OBJECT
 public:
     explicit TRepForDet038(TDMTab &dm, QWidget *parent = nullptr);
@@ -36,16 +36,13 @@ public:
     QLineEdit *PrazoMedio = nullptr;
     QLineEdit *PerApl = nullptr;
     QComboBox *Tipo = nullptr;
-    QPushButton *BitBtn2 = nullptr;
     QTableView *DBGrid1 = nullptr;
-    QPushButton *SpeedButton1 = nullptr;
-    QPushButton *SpeedButton12 = nullptr;
 
     BuscaRepresentada &busca() const { return *m_busca; }
 
-    void BitBtn2Click();
-    void SpeedButton1Click();
-    void SpeedButton12Click();
+    void BitBtn2Click() override;
+    void SpeedButton1Click() override;
+    void SpeedButton12Click() override;
     // Loads the list's current row; false when there is none.
     bool CarregaAtual();
 
@@ -64,8 +61,7 @@ private:
 
     std::unique_ptr<CondicoesPagamento> m_store;
     BuscaRepresentada *m_busca = nullptr;
-    QueryModel *m_model = nullptr;
-    bool m_syncing = false;
+    GradeDaConsulta *m_grade = nullptr;
 };
 
 extern TRepForDet038 *RepForDet038;

@@ -27,20 +27,11 @@ namespace repquib {
 
 TRepForDet034 *RepForDet034 = nullptr;
 
-namespace {
-
-TemplateParameters tela034()
-{
-    TemplateParameters p = registrationScreen(QStringLiteral("Associa preços ao produto - 034"), QStringLiteral("RepForDet034"));
-    p.fade.fadeInStep = 10;
-    p.minimiseList = {QStringLiteral("RepForDet032"), QStringLiteral("RepForDet020")};
-    return p;
-}
-
-} // namespace
-
 TRepForDet034::TRepForDet034(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, tela034(), parent), m_store(std::make_unique<PrecosProduto>(dm))
+    : TelaComLista(dm,
+                   telaCatalogo(QStringLiteral("Associa preços ao produto - 034"), QStringLiteral("RepForDet034")),
+                   parent),
+      m_store(std::make_unique<PrecosProduto>(dm))
 {
     RepForDet034 = this;
     auto *grid = new QGridLayout(Tela1);
@@ -75,31 +66,16 @@ TRepForDet034::TRepForDet034(TDMTab &dm, QWidget *parent)
     DBGrid1 = gradeCatalogo(list);
     std::vector<QueryModel::Column> columns = colunasDe({QStringLiteral("REFERENCIA"), QStringLiteral("PRECO")});
     columns[1].alignment = Qt::AlignCenter;
-    m_model = new ModeloComValores(dm.QPrePro, columns, {1}, this);
-    DBGrid1->setModel(m_model);
+    m_grade = new GradeDaConsulta(DBGrid1, new ModeloComValores(dm.QPrePro, columns, {1}, this), dm.QPrePro);
     DBGrid1->setColumnWidth(0, 260);
     DBGrid1->setColumnWidth(1, 160);
     installFocusColours(DBGrid1, true);
     panel->addWidget(DBGrid1, 1);
-    auto *buttons = new QHBoxLayout;
-    SpeedButton1 = botaoPlano(QStringLiteral("SpeedButton1"), QStringLiteral("SELECIONA"), list);
-    SpeedButton12 = botaoPlano(QStringLiteral("SpeedButton12"), QStringLiteral("ELIMINA REGISTRO"), list);
-    SpeedButton12->setStyleSheet(QStringLiteral("color: red;"));
-    buttons->addWidget(SpeedButton1);
-    buttons->addWidget(SpeedButton12);
-    buttons->addStretch();
-    panel->addLayout(buttons);
+    botoesDaLista(panel, list);
     arredondaSempre(Tela1);
     arredondaSempre(list);
 
-    connect(BitBtn2, &QPushButton::clicked, this, &TRepForDet034::BitBtn2Click);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TRepForDet034::SpeedButton1Click);
-    connect(SpeedButton12, &QPushButton::clicked, this, &TRepForDet034::SpeedButton12Click);
     connect(DBGrid1, &QTableView::doubleClicked, this, &TRepForDet034::SpeedButton1Click);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
-        if (!m_syncing && current.isValid())
-            this->dm().QPrePro.moveTo(current.row());
-    });
     new GridSwipe(DBGrid1, [this](bool up) {
         RolaGrade(this->dm().QPrePro, up, SwipeSteps{16, 31, 10}, FimLerDbGrid, [this](int ms) {
             QThread::msleep(static_cast<unsigned long>(ms));
@@ -125,12 +101,7 @@ void TRepForDet034::pointB()
 
 void TRepForDet034::mostraGrade()
 {
-    m_syncing = true;
-    m_model->reload();
-    const SharedQuery &q = dm().QPrePro;
-    if (q.isActive() && q.hasCurrentRow())
-        DBGrid1->setCurrentIndex(m_model->index(q.recNo(), 0));
-    m_syncing = false;
+    m_grade->mostra();
 }
 
 void TRepForDet034::abrePrecos(bool last)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/template/screen_template.h"
+#include "catalogue/list_window.h"
 
 #include <memory>
 
@@ -11,12 +11,12 @@ class QTableView;
 
 namespace repquib {
 
-class ModeloComValores;
+class GradeDaConsulta;
 class PrecosProduto;
 
 // The prices of the product on which QPro stands, one per price reference: a typed
 // reference that the product has is changed, any other is added.
-class TRepForDet034 : public TelaPadrao {
+class TRepForDet034 : public TelaComLista {
     Q_OBJECT
 public:
     explicit TRepForDet034(TDMTab &dm, QWidget *parent = nullptr);
@@ -28,14 +28,11 @@ public:
     QLabel *Lp = nullptr;
     QLineEdit *Referencia = nullptr;
     QLineEdit *Preco = nullptr;
-    QPushButton *BitBtn2 = nullptr;
     QTableView *DBGrid1 = nullptr;
-    QPushButton *SpeedButton1 = nullptr;
-    QPushButton *SpeedButton12 = nullptr;
 
-    void BitBtn2Click();
-    void SpeedButton1Click();
-    void SpeedButton12Click();
+    void BitBtn2Click() override;
+    void SpeedButton1Click() override;
+    void SpeedButton12Click() override;
 
 protected:
     void pointB() override;
@@ -47,8 +44,7 @@ private:
     void mostraGrade();
 
     std::unique_ptr<PrecosProduto> m_store;
-    ModeloComValores *m_model = nullptr;
-    bool m_syncing = false;
+    GradeDaConsulta *m_grade = nullptr;
 };
 
 extern TRepForDet034 *RepForDet034;

@@ -5,9 +5,19 @@
 #include "data/fb_connection.h"
 #include "data/shared_query.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace repquib {
 
 namespace {
+
+// The parameters that name a product's manufacturer, class and number in a statement.
+struct ParametrosProduto {
+    const char *linha;
+    const char *classe;
+    const char *seq;
+};
 
 void bindProduct(SharedQuery &q, const ChaveProduto &key, const char *linha, const char *classe, const char *seq)
 {
@@ -15,6 +25,37 @@ void bindProduct(SharedQuery &q, const ChaveProduto &key, const char *linha, con
     q.setParam(QString::fromLatin1(classe), key.classe);
     q.setParam(QString::fromLatin1(seq), key.seq);
 }
+
+// Opens q on rows of a product; on the last one when last is set.
+void abreDoProduto(SharedQuery &q, const QStringList &sql, const ChaveProduto &key, const ParametrosProduto &names,
+                   bool last)
+{
+    q.clearFilter();
+    q.setSql(sql);
+    bindProduct(q, key, names.linha, names.classe, names.seq);
+    q.open();
+    if (last)
+        q.last();
+}
+
+// Runs one write on rows of a product in its own transaction; true when it touched
+// any row.
+bool gravaNoProduto(SharedQuery &q, const QStringList &sql, const ChaveProduto &key, const ParametrosProduto &names,
+                    std::initializer_list<std::pair<const char *, QVariant>> params)
+{
+    FbTransaction transaction(q.connection());
+    q.setSql(sql);
+    bindProduct(q, key, names.linha, names.classe, names.seq);
+    for (const auto &[name, value] : params)
+        q.setParam(QString::fromLatin1(name), value);
+    q.execSql();
+    const bool touched = q.rowsAffected() > 0;
+    transaction.commit();
+    return touched;
+}
+
+constexpr ParametrosProduto kChaveCorPro{"CODIGOFORNECEDOR", "CODIGOCLASSE", "SEQUENCIA"};
+constexpr ParametrosProduto kChaveLinhaCor{"CODIGOFORNECEDOR", "CODIGOClasse", "Sequencia"};
 
 const char *const kProdutoCor = "where CODIGOFORNECEDOR = :CODIGOFORNECEDOR AND CODIGOCLASSE = :CODIGOCLASSE AND "
                                 "SEQUENCIA = :SEQUENCIA";
@@ -34,19 +75,25 @@ std::optional<ChaveProduto> produtoAtual(const TDMTab &dm)
     }
 }
 
+std::optional<int> numeroListado(const SharedQuery &q, const QString &field)
+{
+    try {
+        return q.asInteger(field);
+    } catch (const DbError &) {
+        return std::nullopt;
+    }
+}
+
 // Prices.
 
 PrecosProduto::PrecosProduto(TDMTab &dm) : m_dm(dm) {}
 
 void PrecosProduto::abre(const ChaveProduto &key, bool last)
 {
-    SharedQuery &q = m_dm.QPrePro;
-    q.clearFilter();
-    q.setSql({QStringLiteral("select * from PrePro"), QStringLiteral("where LINHA = :LINHA AND CLASSE = :CLASSE AND SEQ = :SEQ")});
-    bindProduct(q, key, "LINHA", "CLASSE", "SEQ");
-    q.open();
-    if (last)
-        q.last();
+    abreDoProduto(m_dm.QPrePro,
+                  {QStringLiteral("select * from PrePro"),
+                   QStringLiteral("where LINHA = :LINHA AND CLASSE = :CLASSE AND SEQ = :SEQ")},
+                  key, {"LINHA", "CLASSE", "SEQ"}, last);
 }
 
 bool PrecosProduto::localiza(const QString &referencia)
@@ -79,16 +126,10 @@ bool PrecosProduto::grava(const ChaveProduto &key, const QString &referencia, do
 
 bool PrecosProduto::elimina(const ChaveProduto &key, const QString &referencia)
 {
-    SharedQuery &q = m_dm.QPrePro;
-    FbTransaction transaction(q.connection());
-    q.setSql(QStringLiteral(
-        "delete from PREPRO where LINHA =:LINHA and Classe =:Classe and Seq =:Seq and Referencia =:Referencia"));
-    bindProduct(q, key, "LINHA", "Classe", "Seq");
-    q.setParam(QStringLiteral("Referencia"), referencia);
-    q.execSql();
-    const bool removed = q.rowsAffected() > 0;
-    transaction.commit();
-    return removed;
+    return gravaNoProduto(m_dm.QPrePro,
+                          {QStringLiteral("delete from PREPRO where LINHA =:LINHA and Classe =:Classe and Seq =:Seq and "
+                                          "Referencia =:Referencia")},
+                          key, {"LINHA", "Classe", "Seq"}, {{"Referencia", referencia}});
 }
 
 // Colours.
@@ -97,16 +138,10 @@ CoresProduto::CoresProduto(TDMTab &dm) : m_dm(dm) {}
 
 void CoresProduto::abre(const ChaveProduto &key, bool ordered, bool last)
 {
-    SharedQuery &q = m_dm.QCorPro;
-    q.clearFilter();
     QStringList sql{QStringLiteral("Select * from CORPRO"), QString::fromLatin1(kProdutoCor)};
     if (ordered)
         sql << QStringLiteral("ORDER BY CODIGOFORNECEDOR, CODIGOCLASSE, SEQUENCIA, SEQUENCIACOR");
-    q.setSql(sql);
-    bindProduct(q, key, "CODIGOFORNECEDOR", "CODIGOCLASSE", "SEQUENCIA");
-    q.open();
-    if (last)
-        q.last();
+    abreDoProduto(m_dm.QCorPro, sql, key, kChaveCorPro, last);
 }
 
 bool CoresProduto::localiza(int sequencia)
@@ -136,31 +171,16 @@ int CoresProduto::inclui(const ChaveProduto &key, const QString &descricao)
 
 bool CoresProduto::altera(const ChaveProduto &key, int sequencia, const QString &descricao)
 {
-    SharedQuery &q = m_dm.QCorPro;
-    FbTransaction transaction(q.connection());
-    q.setSql(QStringLiteral("update  CORPRO set  DESCRICAO=:DESCRICAO Where CODIGOFORNECEDOR=:CODIGOFORNECEDOR and "
-                            "CODIGOClasse=:CODIGOClasse and Sequencia=:Sequencia and SequenciaCor=:SequenciaCor"));
-    bindProduct(q, key, "CODIGOFORNECEDOR", "CODIGOClasse", "Sequencia");
-    q.setParam(QStringLiteral("SequenciaCor"), sequencia);
-    q.setParam(QStringLiteral("DESCRICAO"), descricao);
-    q.execSql();
-    const bool changed = q.rowsAffected() > 0;
-    transaction.commit();
-    return changed;
+    const QString sql = QStringLiteral("update  CORPRO set  DESCRICAO=:DESCRICAO Where CODIGOFORNECEDOR=:CODIGOFORNECEDOR and "
+                                       "CODIGOClasse=:CODIGOClasse and Sequencia=:Sequencia and SequenciaCor=:SequenciaCor");
+    return gravaNoProduto(m_dm.QCorPro, {sql}, key, kChaveLinhaCor, {{"SequenciaCor", sequencia}, {"DESCRICAO", descricao}});
 }
 
 bool CoresProduto::elimina(const ChaveProduto &key, int sequencia)
 {
-    SharedQuery &q = m_dm.QCorPro;
-    FbTransaction transaction(q.connection());
-    q.setSql(QStringLiteral("delete from CORPRO where CODIGOFORNECEDOR =:CODIGOFORNECEDOR and CODIGOClasse =:CODIGOClasse "
-                            "and Sequencia =:Sequencia and SequenciaCor =:SequenciaCor"));
-    bindProduct(q, key, "CODIGOFORNECEDOR", "CODIGOClasse", "Sequencia");
-    q.setParam(QStringLiteral("SequenciaCor"), sequencia);
-    q.execSql();
-    const bool removed = q.rowsAffected() > 0;
-    transaction.commit();
-    return removed;
+    const QString sql = QStringLiteral("delete from CORPRO where CODIGOFORNECEDOR =:CODIGOFORNECEDOR and CODIGOClasse "
+                                       "=:CODIGOClasse and Sequencia =:Sequencia and SequenciaCor =:SequenciaCor");
+    return gravaNoProduto(m_dm.QCorPro, {sql}, key, kChaveLinhaCor, {{"SequenciaCor", sequencia}});
 }
 
 void CoresProduto::abreOferecidas(int rep)
@@ -189,14 +209,10 @@ void TamanhosProduto::abreGrades(int rep)
 
 void TamanhosProduto::abre(const ChaveProduto &key, bool last)
 {
-    SharedQuery &q = m_dm.QTamPro;
-    q.clearFilter();
-    q.setSql({QStringLiteral("Select * from TAMPRO"), QString::fromLatin1(kProdutoCor),
-              QStringLiteral("ORDER BY CODIGOFORNECEDOR, CODIGOCLASSE, SEQUENCIA, SEQUENCIATAM")});
-    bindProduct(q, key, "CODIGOFORNECEDOR", "CODIGOCLASSE", "SEQUENCIA");
-    q.open();
-    if (last)
-        q.last();
+    abreDoProduto(m_dm.QTamPro,
+                  {QStringLiteral("Select * from TAMPRO"), QString::fromLatin1(kProdutoCor),
+                   QStringLiteral("ORDER BY CODIGOFORNECEDOR, CODIGOCLASSE, SEQUENCIA, SEQUENCIATAM")},
+                  key, kChaveCorPro, last);
 }
 
 bool TamanhosProduto::transfere(const ChaveProduto &key, int seqGrade)
@@ -248,26 +264,15 @@ bool TamanhosProduto::transfere(const ChaveProduto &key, int seqGrade)
 
 void TamanhosProduto::eliminaTodos(const ChaveProduto &key)
 {
-    SharedQuery &q = m_dm.QTamPro;
-    FbTransaction transaction(q.connection());
-    q.setSql({QStringLiteral("delete from TAMPRO"), QString::fromLatin1(kProdutoCor)});
-    bindProduct(q, key, "CODIGOFORNECEDOR", "CODIGOCLASSE", "SEQUENCIA");
-    q.execSql();
-    transaction.commit();
+    const QStringList sql{QStringLiteral("delete from TAMPRO"), QString::fromLatin1(kProdutoCor)};
+    gravaNoProduto(m_dm.QTamPro, sql, key, kChaveCorPro, {});
 }
 
 bool TamanhosProduto::elimina(const ChaveProduto &key, int sequenciaTam)
 {
-    SharedQuery &q = m_dm.QTamPro;
-    FbTransaction transaction(q.connection());
-    q.setSql(QStringLiteral("delete from TAMPRO where CODIGOFORNECEDOR =:CODIGOFORNECEDOR and CODIGOClasse =:CODIGOClasse "
-                            "and Sequencia =:Sequencia and SequenciaTam =:SequenciaTam"));
-    bindProduct(q, key, "CODIGOFORNECEDOR", "CODIGOClasse", "Sequencia");
-    q.setParam(QStringLiteral("SequenciaTam"), sequenciaTam);
-    q.execSql();
-    const bool removed = q.rowsAffected() > 0;
-    transaction.commit();
-    return removed;
+    const QString sql = QStringLiteral("delete from TAMPRO where CODIGOFORNECEDOR =:CODIGOFORNECEDOR and CODIGOClasse "
+                                       "=:CODIGOClasse and Sequencia =:Sequencia and SequenciaTam =:SequenciaTam");
+    return gravaNoProduto(m_dm.QTamPro, {sql}, key, kChaveLinhaCor, {{"SequenciaTam", sequenciaTam}});
 }
 
 } // namespace repquib

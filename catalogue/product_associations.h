@@ -8,11 +8,15 @@
 
 namespace repquib {
 
+class SharedQuery;
 class TDMTab;
 
 // The key of the product on which QPro stands, as the association windows read it
 // at every operation; nothing when QPro stands on no product.
 std::optional<ChaveProduto> produtoAtual(const TDMTab &dm);
+// The number in a field of the row a list's query stands on; nothing when it stands
+// on no row or has no such field.
+std::optional<int> numeroListado(const SharedQuery &q, const QString &field);
 
 // A product's prices by reference (PREPRO), shown through QPrePro.
 class PrecosProduto {

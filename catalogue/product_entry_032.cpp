@@ -253,12 +253,7 @@ void TRepForDet032::MostraColecoes()
                   QStringLiteral(" or REPRESENTADA  = 0")});
         q.setParam(QStringLiteral("Rep"), representada());
         q.open();
-        const int code = q.fieldIndex(QStringLiteral("Codigo"));
-        const int description = q.fieldIndex(QStringLiteral("Descricao"));
-        for (int row = 0; row < q.recordCount(); ++row) {
-            LBCON->addItem(q.text(row, description));
-            VCon.push_back(q.value(row, code).toInt());
-        }
+        listaConsulta(LBCON, VCon, q);
     } catch (const DbError &) {
         MostraMensagem(QStringLiteral("Não há COLEÇÃO"));
         return;

@@ -2,6 +2,7 @@
 // lookup, the deletions and the switch between the two pages.
 #include "catalogue/product_window_032.h"
 
+#include "catalogue/catalogue_layout.h"
 #include "catalogue/product_grid_model.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
@@ -24,12 +25,7 @@ namespace repquib {
 
 void TRepForDet032::mostraGrade()
 {
-    m_syncing = true;
-    m_model->reload();
-    const SharedQuery &q = dm().QPro;
-    if (q.isActive() && q.hasCurrentRow())
-        DBGrid1->setCurrentIndex(m_model->index(q.recNo(), std::max(0, DBGrid1->currentIndex().column())));
-    m_syncing = false;
+    m_grade->mostra(std::max(0, DBGrid1->currentIndex().column()));
 }
 
 void TRepForDet032::AtualizaGrade()

@@ -230,22 +230,7 @@ void TRepForDet032::buildEntryPage(QWidget *page)
     grid->setRowStretch(12, 1);
 
     // The collection list, shown over the page beside the collection field.
-    TelaCon = new QFrame(page);
-    TelaCon->setObjectName(QStringLiteral("TelaCon"));
-    TelaCon->setStyleSheet(QStringLiteral("#TelaCon { background-color: rgb(225, 255, 255); border: 2px solid navy; }"));
-    auto *con = new QVBoxLayout(TelaCon);
-    LBCON = new QListWidget(TelaCon);
-    LBCON->setObjectName(QStringLiteral("LBCON"));
-    LBCON->installEventFilter(this);
-    con->addWidget(LBCON);
-    auto *conButtons = new QHBoxLayout;
-    SpeedButton17 = botaoPlano(QStringLiteral("SpeedButton17"), QStringLiteral("CANCELA"), TelaCon);
-    SpeedButton16 = botaoPlano(QStringLiteral("SpeedButton16"), QStringLiteral("SELECIONA"), TelaCon);
-    conButtons->addWidget(SpeedButton17);
-    conButtons->addWidget(SpeedButton16);
-    con->addLayout(conButtons);
-    TelaCon->resize(420, 320);
-    TelaCon->hide();
+    std::tie(TelaCon, LBCON, SpeedButton17, SpeedButton16) = painelConsulta(page, this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -292,7 +277,7 @@ void TRepForDet032::buildListPage()
     auto *middle = new QHBoxLayout;
     DBGrid1 = gradeCatalogo(Tela2);
     m_model = new ProdutoGradeModel(dm().QPro, this);
-    DBGrid1->setModel(m_model);
+    m_grade = new GradeDaConsulta(DBGrid1, m_model, dm().QPro);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     DBGrid1->resizeColumnsToContents();
     for (int column = 0; column < m_model->columnCount(); ++column) {
@@ -368,10 +353,6 @@ void TRepForDet032::buildListPage()
     });
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TRepForDet032::DBGrid1TitleClick);
     connect(DBGrid1, &QTableView::clicked, this, [this] { MostraPagina2(); });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
-        if (!m_syncing && current.isValid())
-            dm().QPro.moveTo(current.row());
-    });
     new GridSwipe(DBGrid1, [this](bool up) {
         RolaGrade(dm().QPro, up, SwipeSteps{12, 23, 10}, FimLerDbGrid, [this](int) { mostraGrade(); });
         mostraGrade();

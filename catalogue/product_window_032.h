@@ -24,6 +24,7 @@ class QToolButton;
 
 namespace repquib {
 
+class GradeDaConsulta;
 class ProdutoGradeModel;
 
 // The product registration: page 1 types a product of a class and collection of the
@@ -167,8 +168,8 @@ private:
 
     ProdutoStore m_store;
     ProdutoGradeModel *m_model = nullptr;
+    GradeDaConsulta *m_grade = nullptr;
     std::vector<QLineEdit *> m_valores;
-    bool m_syncing = false;
     QWidget *m_returning = nullptr;
 };
 

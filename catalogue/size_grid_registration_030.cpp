@@ -26,14 +26,6 @@ TRepForDet030 *RepForDet030 = nullptr;
 
 namespace {
 
-TemplateParameters tela030()
-{
-    TemplateParameters p = registrationScreen(QStringLiteral("Cadastro de tamanhos - 030"), QStringLiteral("RepForDet030"));
-    p.fade.fadeInStep = 10;
-    p.minimiseList = {QStringLiteral("RepForDet032"), QStringLiteral("RepForDet020")};
-    return p;
-}
-
 std::vector<QueryModel::Column> colunas030()
 {
     QStringList fields{QStringLiteral("SEQ")};
@@ -49,7 +41,10 @@ std::vector<QueryModel::Column> colunas030()
 } // namespace
 
 TRepForDet030::TRepForDet030(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, tela030(), parent), m_store(std::make_unique<GradesTamanho>(dm))
+    : TelaComLista(dm,
+                   telaCatalogo(QStringLiteral("Cadastro de tamanhos - 030"), QStringLiteral("RepForDet030")),
+                   parent),
+      m_store(std::make_unique<GradesTamanho>(dm))
 {
     RepForDet030 = this;
     auto *grid = new QGridLayout(Tela1);
@@ -95,21 +90,13 @@ TRepForDet030::TRepForDet030(TDMTab &dm, QWidget *parent)
     QFrame *list = painelLista(*this);
     auto *panel = new QVBoxLayout(list);
     DBGrid1 = gradeCatalogo(list);
-    m_model = new QueryModel(dm.QRepTam, colunas030(), this);
-    DBGrid1->setModel(m_model);
-    for (int column = 0; column < m_model->columnCount(); ++column)
+    m_grade = new GradeDaConsulta(DBGrid1, new QueryModel(dm.QRepTam, colunas030(), this), dm.QRepTam);
+    for (int column = 0; column < m_grade->model()->columnCount(); ++column)
         DBGrid1->setColumnWidth(column, 50);
     installFocusColours(DBGrid1, true);
     DBGrid1->installEventFilter(this);
     panel->addWidget(DBGrid1, 1);
-    auto *buttons = new QHBoxLayout;
-    SpeedButton1 = botaoPlano(QStringLiteral("SpeedButton1"), QStringLiteral("SELECIONA"), list);
-    SpeedButton12 = botaoPlano(QStringLiteral("SpeedButton12"), QStringLiteral("ELIMINA REGISTRO"), list);
-    SpeedButton12->setStyleSheet(QStringLiteral("color: red;"));
-    buttons->addWidget(SpeedButton1);
-    buttons->addWidget(SpeedButton12);
-    buttons->addStretch();
-    panel->addLayout(buttons);
+    botoesDaLista(panel, list);
     arredondaSempre(Tela1);
     arredondaSempre(list);
 
@@ -119,13 +106,6 @@ TRepForDet030::TRepForDet030(TDMTab &dm, QWidget *parent)
     m_busca->atualiza = [this](int rep) { atualiza(rep); };
     m_busca->aposEscolha = [this] { T[0]->setFocus(Qt::OtherFocusReason); };
 
-    connect(BitBtn2, &QPushButton::clicked, this, &TRepForDet030::BitBtn2Click);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TRepForDet030::SpeedButton1Click);
-    connect(SpeedButton12, &QPushButton::clicked, this, &TRepForDet030::SpeedButton12Click);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
-        if (!m_syncing && current.isValid())
-            this->dm().QRepTam.moveTo(current.row());
-    });
 }
 
 TRepForDet030::~TRepForDet030()
@@ -142,12 +122,7 @@ void TRepForDet030::pointB()
 
 void TRepForDet030::mostraGrade()
 {
-    m_syncing = true;
-    m_model->reload();
-    const SharedQuery &q = dm().QRepTam;
-    if (q.isActive() && q.hasCurrentRow())
-        DBGrid1->setCurrentIndex(m_model->index(q.recNo(), 0));
-    m_syncing = false;
+    m_grade->mostra();
 }
 
 QStringList TRepForDet030::titulos() const

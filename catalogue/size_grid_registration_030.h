@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/template/screen_template.h"
+#include "catalogue/list_window.h"
 
 #include <array>
 #include <memory>
@@ -13,11 +13,11 @@ class QTableView;
 namespace repquib {
 
 class BuscaRepresentada;
+class GradeDaConsulta;
 class GradesTamanho;
-class QueryModel;
 
 // The size grids of each manufacturer: up to seven rows of fifteen size titles.
-class TRepForDet030 : public TelaPadrao {
+class TRepForDet030 : public TelaComLista {
     Q_OBJECT
 public:
     explicit TRepForDet030(TDMTab &dm, QWidget *parent = nullptr);
@@ -33,14 +33,11 @@ public:
     QLabel *LR = nullptr;
     QLabel *Lp = nullptr;
     std::array<QLineEdit *, 15> T{};
-    QPushButton *BitBtn2 = nullptr;
     QTableView *DBGrid1 = nullptr;
-    QPushButton *SpeedButton1 = nullptr;
-    QPushButton *SpeedButton12 = nullptr;
 
-    void BitBtn2Click();
-    void SpeedButton1Click();
-    void SpeedButton12Click();
+    void BitBtn2Click() override;
+    void SpeedButton1Click() override;
+    void SpeedButton12Click() override;
 
 protected:
     void pointB() override;
@@ -54,8 +51,7 @@ private:
 
     std::unique_ptr<GradesTamanho> m_store;
     BuscaRepresentada *m_busca = nullptr;
-    QueryModel *m_model = nullptr;
-    bool m_syncing = false;
+    GradeDaConsulta *m_grade = nullptr;
 };
 
 extern TRepForDet030 *RepForDet030;

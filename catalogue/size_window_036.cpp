@@ -22,14 +22,6 @@ TRepForDet036 *RepForDet036 = nullptr;
 
 namespace {
 
-TemplateParameters tela036()
-{
-    TemplateParameters p = registrationScreen(QStringLiteral("Associa tamanhos  ao produto - 036"), QStringLiteral("RepForDet036"));
-    p.fade.fadeInStep = 10;
-    p.minimiseList = {QStringLiteral("RepForDet032"), QStringLiteral("RepForDet020")};
-    return p;
-}
-
 QStringList gradeColumns()
 {
     QStringList columns{QStringLiteral("SEQ")};
@@ -41,7 +33,10 @@ QStringList gradeColumns()
 } // namespace
 
 TRepForDet036::TRepForDet036(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, tela036(), parent), m_store(std::make_unique<TamanhosProduto>(dm))
+    : TelaPadrao(dm,
+                 telaCatalogo(QStringLiteral("Associa tamanhos  ao produto - 036"), QStringLiteral("RepForDet036")),
+                 parent),
+      m_store(std::make_unique<TamanhosProduto>(dm))
 {
     RepForDet036 = this;
     Teclado->hide();
@@ -53,9 +48,8 @@ TRepForDet036::TRepForDet036(TDMTab &dm, QWidget *parent)
         Tela1));
     DBGrid1 = gradeCatalogo(Tela1);
     DBGrid1->setMinimumHeight(220);
-    m_grades = new QueryModel(dm.QRepTam, colunasDe(gradeColumns()), this);
-    DBGrid1->setModel(m_grades);
-    for (int column = 0; column < m_grades->columnCount(); ++column)
+    m_grades = new GradeDaConsulta(DBGrid1, new QueryModel(dm.QRepTam, colunasDe(gradeColumns()), this), dm.QRepTam);
+    for (int column = 0; column < m_grades->model()->columnCount(); ++column)
         DBGrid1->setColumnWidth(column, 58);
     panel->addWidget(DBGrid1, 1);
     auto *buttons = new QHBoxLayout;
@@ -71,12 +65,13 @@ TRepForDet036::TRepForDet036(TDMTab &dm, QWidget *parent)
     DBGrid2 = gradeCatalogo(Tela1);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setMinimumHeight(220);
-    m_tamanhos = new QueryModel(dm.QTamPro,
-                                colunasDe({QStringLiteral("CODIGOFORNECEDOR"), QStringLiteral("CODIGOCLASSE"),
-                                           QStringLiteral("SEQUENCIA"), QStringLiteral("SEQUENCIATAM"),
-                                           QStringLiteral("TAMANHO")}),
-                                this);
-    DBGrid2->setModel(m_tamanhos);
+    m_tamanhos = new GradeDaConsulta(DBGrid2,
+                                     new QueryModel(dm.QTamPro,
+                                                    colunasDe({QStringLiteral("CODIGOFORNECEDOR"),
+                                                               QStringLiteral("CODIGOCLASSE"), QStringLiteral("SEQUENCIA"),
+                                                               QStringLiteral("SEQUENCIATAM"), QStringLiteral("TAMANHO")}),
+                                                    this),
+                                     dm.QTamPro);
     DBGrid2->resizeColumnsToContents();
     panel->addWidget(DBGrid2, 1);
     auto *sizeButtons = new QHBoxLayout;
@@ -93,14 +88,6 @@ TRepForDet036::TRepForDet036(TDMTab &dm, QWidget *parent)
     connect(SpeedButton1, &QPushButton::clicked, this, &TRepForDet036::SpeedButton1Click);
     connect(SpeedButton12, &QPushButton::clicked, this, &TRepForDet036::SpeedButton12Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TRepForDet036::SpeedButton2Click);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
-        if (!m_syncing && current.isValid())
-            this->dm().QRepTam.moveTo(current.row());
-    });
-    connect(DBGrid2->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
-        if (!m_syncing && current.isValid())
-            this->dm().QTamPro.moveTo(current.row());
-    });
 }
 
 TRepForDet036::~TRepForDet036()
@@ -112,16 +99,8 @@ TRepForDet036::~TRepForDet036()
 
 void TRepForDet036::mostraGrades()
 {
-    m_syncing = true;
-    m_grades->reload();
-    m_tamanhos->reload();
-    const SharedQuery &grades = dm().QRepTam;
-    if (grades.isActive() && grades.hasCurrentRow())
-        DBGrid1->setCurrentIndex(m_grades->index(grades.recNo(), 0));
-    const SharedQuery &sizes = dm().QTamPro;
-    if (sizes.isActive() && sizes.hasCurrentRow())
-        DBGrid2->setCurrentIndex(m_tamanhos->index(sizes.recNo(), 0));
-    m_syncing = false;
+    m_grades->mostra();
+    m_tamanhos->mostra();
 }
 
 void TRepForDet036::abreTamanhos()
@@ -152,17 +131,15 @@ void TRepForDet036::pointB()
 void TRepForDet036::SpeedButton1Click()
 {
     const std::optional<ChaveProduto> key = produtoAtual(dm());
-    int seq = 0;
-    try {
-        seq = dm().QRepTam.asInteger(QStringLiteral("SEQ"));
-    } catch (const DbError &) {
+    const std::optional<int> seq = numeroListado(dm().QRepTam, QStringLiteral("SEQ"));
+    if (!seq) {
         MostraMensagem(QStringLiteral("Selecione a grade!"));
         return;
     }
     if (!key)
         return;
     try {
-        if (!m_store->transfere(*key, seq))
+        if (!m_store->transfere(*key, *seq))
             MostraMensagem(QStringLiteral("Selecione a grade!"));
     } catch (const DbError &error) {
         showErrorDialog(error.message());
@@ -174,16 +151,11 @@ void TRepForDet036::SpeedButton1Click()
 void TRepForDet036::SpeedButton12Click()
 {
     const std::optional<ChaveProduto> key = produtoAtual(dm());
-    int sequencia = 0;
+    const std::optional<int> sequencia = numeroListado(dm().QTamPro, QStringLiteral("SEQUENCIATAM"));
+    if (!sequencia || !key)
+        return; // no size listed, or no product
     try {
-        sequencia = dm().QTamPro.asInteger(QStringLiteral("SEQUENCIATAM"));
-    } catch (const DbError &) {
-        return; // no size listed
-    }
-    if (!key)
-        return;
-    try {
-        m_store->elimina(*key, sequencia);
+        m_store->elimina(*key, *sequencia);
     } catch (const DbError &error) {
         showErrorDialog(error.message());
     }

@@ -10,7 +10,7 @@ class QTableView;
 
 namespace repquib {
 
-class QueryModel;
+class GradeDaConsulta;
 class TamanhosProduto;
 
 // The sizes of the product on which QPro stands, copied from one of its
@@ -41,9 +41,8 @@ private:
     void mostraGrades();
 
     std::unique_ptr<TamanhosProduto> m_store;
-    QueryModel *m_grades = nullptr;
-    QueryModel *m_tamanhos = nullptr;
-    bool m_syncing = false;
+    GradeDaConsulta *m_grades = nullptr;   // DBGrid1
+    GradeDaConsulta *m_tamanhos = nullptr; // DBGrid2
 };
 
 extern TRepForDet036 *RepForDet036;
