@@ -24,16 +24,6 @@ TRepForDet024 *RepForDet024 = nullptr;
 
 namespace {
 
-CampoCadastro campo(const char *name, const char *column, const QString &label, int maxLength)
-{
-    CampoCadastro c;
-    c.name = QString::fromLatin1(name);
-    c.column = QString::fromLatin1(column);
-    c.label = label;
-    c.maxLength = maxLength;
-    return c;
-}
-
 CadastroParametros parametros024()
 {
     CadastroParametros p;
@@ -44,23 +34,25 @@ CadastroParametros parametros024()
     p.query = &TDMTab::QCla;
     p.codeRecordsKey = true;
 
-    CampoCadastro representada = campo("Representada", "REPRESENTADA", QStringLiteral("Codigo da representada (1 = A diastrrib.)"), 6);
+    CampoCadastro representada = campoEdicao("Representada", QStringLiteral("Codigo da representada (1 = A diastrrib.)"), 6);
     representada.numeric = true;
     representada.letterCase = LetterCase::AsTyped;
     representada.keys = TeclasCampo::SoDigitos;
     representada.colours = false; // the manufacturer field colours itself
     representada.buttonName = QStringLiteral("SpeedButton3");
     representada.nameLabel = QStringLiteral("LR");
-    CampoCadastro colecao = campo("Colecao", "COLECAO", QStringLiteral("Coleção"), 25);
+    CampoCadastro colecao = campoEdicao("Colecao", QStringLiteral("Coleção"), 25);
     colecao.buttonName = QStringLiteral("SpeedButton4");
-    CampoCadastro obs = campo("Obs", "", QStringLiteral("Observação"), 0);
+    CampoCadastro obs = campoEdicao("Obs", QStringLiteral("Observação"));
+    obs.column.clear(); // not stored by the template
     obs.kind = CampoCadastro::Kind::Memo;
     obs.letterCase = LetterCase::AsTyped;
-    CampoCadastro condicao = campo("Condicao", "DESATIVADA", QStringLiteral("Situaçao Classe"), 0);
+    CampoCadastro condicao = campoEdicao("Condicao", QStringLiteral("Situaçao Classe"));
+    condicao.column = QStringLiteral("DESATIVADA");
     condicao.kind = CampoCadastro::Kind::Choice;
     condicao.items = {QStringLiteral("ATIVADO"), QStringLiteral("DESATIVADO")};
-    p.campos = {representada, colecao, campo("Legenda", "LEGENDA", QStringLiteral("Legenda"), 3),
-                campo("Descricao", "DESCRICAO", QStringLiteral("Descrição"), 60), obs, condicao};
+    p.campos = {representada, colecao, campoEdicao("Legenda", QStringLiteral("Legenda"), 3),
+                campoEdicao("Descricao", QStringLiteral("Descrição"), 60), obs, condicao};
 
     const std::vector<std::pair<const char *, const char *>> columns = {
         {"CODIGO", "CODIGO"}, {"DESCRICAO", "DESCRICAO"}, {"LEGENDA", "LEGENDA"},

@@ -151,20 +151,8 @@ bool ImprimeMatricialSelecionados(TDMTab &dm, const QList<PedidoListado> &marcad
         }
         printer.close();
         return true;
-    } catch (const TextPrinterError &error) {
-        try {
-            printer.close();
-        } catch (const TextPrinterError &) {
-            // The first failure is the one to report.
-        }
-        showErrorDialog(QStringLiteral("Erro! Impressora não configurada na porta LPT1!\n")
-                        + QString::fromStdString(error.what()));
     } catch (const std::exception &error) {
-        try {
-            printer.close();
-        } catch (const TextPrinterError &) {
-        }
-        showErrorDialog(QString::fromStdString(error.what()));
+        mostraFalhaDeImpressao(printer, error);
     }
     return false;
 }

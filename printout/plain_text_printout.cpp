@@ -185,18 +185,24 @@ bool ImprimeMatricial(TDMTab &dm, int pedido, const QString &obsPed, TextPrinter
             printer.writeLine(line);
         printer.close();
         return true;
-    } catch (const TextPrinterError &error) {
-        try {
-            printer.close();
-        } catch (const TextPrinterError &) {
-            // The first failure is the one to report.
-        }
-        showErrorDialog(QStringLiteral("Erro! Impressora não configurada na porta LPT1!\n")
-                        + QString::fromStdString(error.what()));
     } catch (const std::exception &error) {
-        showErrorDialog(QString::fromStdString(error.what()));
+        mostraFalhaDeImpressao(printer, error);
     }
     return false;
+}
+
+void mostraFalhaDeImpressao(TextPrinter &printer, const std::exception &error)
+{
+    try {
+        printer.close();
+    } catch (const TextPrinterError &) {
+        // The first failure is the one to report.
+    }
+    const QString cause = QString::fromStdString(error.what());
+    if (dynamic_cast<const TextPrinterError *>(&error))
+        showErrorDialog(QStringLiteral("Erro! Impressora não configurada na porta LPT1!\n") + cause);
+    else
+        showErrorDialog(cause);
 }
 
 void registerPlainTextPrintoutOperation()

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+
 namespace repquib {
 
 class TDMTab;
@@ -47,6 +49,11 @@ QStringList plainTextLines(const PlainTextOrder &order, const QLocale &locale = 
 // Reads the order on which QCapPed stands: its client into QCli and its items into
 // QImpPed (both left open on them). Throws DbError.
 PlainTextOrder readPlainTextOrder(TDMTab &dm, const QString &obsPed);
+
+// After a failed print job: closes what was written and shows the failure in the error
+// dialog, "Erro! Impressora não configurada na porta LPT1!" with its cause for the
+// printer, any other failure its own message.
+void mostraFalhaDeImpressao(TextPrinter &printer, const std::exception &error);
 
 // The button "Imp.Matricial": points QCapPed at the order, reads it and prints its
 // lines on the printer. A printer failure shows "Erro! Impressora não configurada na

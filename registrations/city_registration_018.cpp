@@ -15,16 +15,6 @@ TRepForDet018 *RepForDet018 = nullptr;
 
 namespace {
 
-CampoCadastro edit018(const char *name, const char *column, const QString &label, int maxLength)
-{
-    CampoCadastro c;
-    c.name = QString::fromLatin1(name);
-    c.column = QString::fromLatin1(column);
-    c.label = label;
-    c.maxLength = maxLength;
-    return c;
-}
-
 CadastroParametros parametros018()
 {
     CadastroParametros p;
@@ -33,7 +23,7 @@ CadastroParametros parametros018()
     p.query = &TDMTab::QCid;
     p.codeExitChecksEsc = false; // the code field records no key
 
-    CampoCadastro regiao = edit018("CodReg", "CODREG", QStringLiteral("Codigo da região (zero = nenhuma)"), 6);
+    CampoCadastro regiao = campoEdicao("CodReg", QStringLiteral("Codigo da região (zero = nenhuma)"), 6);
     regiao.letterCase = LetterCase::AsTyped;
     regiao.numeric = true;
     regiao.recordsKey = true;
@@ -42,7 +32,7 @@ CadastroParametros parametros018()
     regiao.hint = QStringLiteral("Digite o código da região onde o está esta cidade\n\n"
                                  "As regi'ões são cadastradas no \"Cadastro de Regiões\".\n\n"
                                  "Se digitar zero não será associado nenhuma região para esta cidade");
-    p.campos = {edit018("Nome", "NOME", QStringLiteral("Nome"), 40), edit018("Estado", "ESTADO", QStringLiteral("U.F."), 2),
+    p.campos = {campoEdicao("Nome", QStringLiteral("Nome"), 40), campoEdicao("Estado", QStringLiteral("U.F."), 2),
                 regiao};
 
     for (const char *column : {"CODIGO", "NOME", "ESTADO", "CODREG"})
