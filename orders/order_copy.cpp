@@ -1,11 +1,8 @@
 #include "orders/order_copy.h"
 
-#include "data/db_error.h"
 #include "data/dmtab.h"
 #include "orders/statement.h"
-#include "orders/order_numbering.h"
 #include "orders/order_rows_copy.h"
-#include "orders/order_write.h"
 
 namespace repquib {
 
@@ -43,32 +40,14 @@ OrderCopyResult OrderCopy::copy(int source, int codRep, int client, int clientSi
         return result;
     }
 
-    OrderNumbering numbering(m_dm);
-    const int pedido = numbering.reserve();
-    try {
-        OrderWrite write(m_dm);
-        OrderRowsCopy rows(m_dm);
-        NewHeader header;
-        header.source = source;
-        header.pedido = pedido;
-        header.client = client;
-        header.pedSeqRep = rows.advanceManufacturerSequence(codRep);
-        header.remark = remark;
-        rows.insertHeader(header);
-        rows.copyOrderDiscounts(source, pedido);
-        rows.copyItems(source, pedido, ItemCopy::Copy);
-        write.commit();
-        result.pedSeq = header.pedSeqRep;
-    } catch (const DbError &) {
-        try {
-            numbering.release(pedido);
-        } catch (const DbError &) {
-            // The number stays reserved; numbering goes on above it.
-        }
-        throw;
-    }
+    NewHeader header;
+    header.source = source;
+    header.client = client;
+    header.remark = remark;
+    OrderRowsCopy(m_dm).writeNewOrder(header, codRep, ItemCopy::Copy);
+    result.pedSeq = header.pedSeqRep;
     result.done = true;
-    result.pedido = pedido;
+    result.pedido = header.pedido;
     return result;
 }
 

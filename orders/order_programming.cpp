@@ -3,9 +3,7 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "orders/order_deletion.h"
-#include "orders/order_numbering.h"
 #include "orders/order_rows_copy.h"
-#include "orders/order_write.h"
 #include "orders/statement.h"
 
 namespace repquib {
@@ -71,34 +69,16 @@ FollowUpResult OrderProgramming::CriaPedidoProgramado(int origin, int codRep, co
                            .scalar({origin})
                            .toInt();
 
-    OrderNumbering numbering(m_dm);
-    const int pedido = numbering.reserve();
-    try {
-        OrderWrite write(m_dm);
-        OrderRowsCopy rows(m_dm);
-        NewHeader header;
-        header.source = origin;
-        header.pedido = pedido;
-        header.client = client;
-        header.pedSeqRep = rows.advanceManufacturerSequence(codRep);
-        header.remark = remark;
-        header.programado = origin;
-        header.dataProgramacao = date;
-        rows.insertHeader(header);
-        rows.copyOrderDiscounts(origin, pedido);
-        if (withItems)
-            rows.copyItems(origin, pedido, ItemCopy::FollowUp);
-        write.commit();
-    } catch (const DbError &) {
-        try {
-            numbering.release(pedido);
-        } catch (const DbError &) {
-            // The number stays reserved; numbering goes on above it.
-        }
-        throw;
-    }
+    NewHeader header;
+    header.source = origin;
+    header.client = client;
+    header.remark = remark;
+    header.programado = origin;
+    header.dataProgramacao = date;
+    OrderRowsCopy(m_dm).writeNewOrder(header, codRep,
+                                      withItems ? std::optional(ItemCopy::FollowUp) : std::nullopt);
     result.done = true;
-    result.pedido = pedido;
+    result.pedido = header.pedido;
     return result;
 }
 

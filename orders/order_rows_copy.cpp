@@ -4,6 +4,8 @@
 #include "data/dmtab.h"
 #include "data/schema.h"
 #include "orders/cascade_discount.h"
+#include "orders/order_numbering.h"
+#include "orders/order_write.h"
 #include "orders/statement.h"
 
 #include <QHash>
@@ -200,6 +202,28 @@ void OrderRowsCopy::copyItemDiscounts(int source, int pedido, const QString &pro
         const int seq = last.scalar({pedido, row.at(1), row.at(2)}).toInt() + 1;
         last.close();
         insert.exec({pedido, row.at(0), row.at(1), row.at(2), seq, row.at(3)});
+    }
+}
+
+void OrderRowsCopy::writeNewOrder(NewHeader &header, int codRep, std::optional<ItemCopy> items)
+{
+    OrderNumbering numbering(m_dm);
+    header.pedido = numbering.reserve();
+    try {
+        OrderWrite write(m_dm);
+        header.pedSeqRep = advanceManufacturerSequence(codRep);
+        insertHeader(header);
+        copyOrderDiscounts(header.source, header.pedido);
+        if (items)
+            copyItems(header.source, header.pedido, *items);
+        write.commit();
+    } catch (const DbError &) {
+        try {
+            numbering.release(header.pedido);
+        } catch (const DbError &) {
+            // The number stays reserved; numbering goes on above it.
+        }
+        throw;
     }
 }
 

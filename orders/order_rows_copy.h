@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 namespace repquib {
 
 class TDMTab;
@@ -40,6 +42,11 @@ public:
 
     // Every item of the source with its item cascade rows.
     void copyItems(int source, int pedido, ItemCopy style);
+
+    // A new order from header.source under a number reserved here, written in one
+    // transaction: the header (its pedido and pedSeqRep filled in), the order cascade
+    // and, when items is given, the items. A failure frees the number and is rethrown.
+    void writeNewOrder(NewHeader &header, int codRep, std::optional<ItemCopy> items);
 
 private:
     void copyItemDiscounts(int source, int pedido, const QString &product, const QString &colour);
