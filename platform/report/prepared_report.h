@@ -25,6 +25,11 @@ struct PreparedItem {
     QRectF rect;
     QString text;
     QImage picture;
+    // The stretch of the text that is cut short first when the text is too wide for its
+    // box: its first field, so that what follows it (a house number after its street)
+    // stays whole. A length of -1 is the whole text.
+    qsizetype yieldFrom = 0;
+    qsizetype yieldLength = -1;
 };
 
 struct PreparedPage {

@@ -2,6 +2,13 @@
 
 namespace repquib::report {
 
+QMarginsF ReportObject::textMargins() const
+{
+    const double frame = frameWidth * 25.4 / 72;
+    auto side = [&](Qt::Edge edge) { return frameSides.testFlag(edge) ? frame : 0.0; };
+    return QMarginsF(side(Qt::LeftEdge), side(Qt::TopEdge), side(Qt::RightEdge), side(Qt::BottomEdge));
+}
+
 void ReportObject::setText(const QString &text)
 {
     m_text = text;

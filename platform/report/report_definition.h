@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QJsonObject>
+#include <QMarginsF>
 #include <QRectF>
 #include <QString>
 
@@ -42,6 +43,10 @@ public:
     Qt::Edges frameSides;
     double lineWidth = 1;       // points, lines only
     bool pictureStretch = false;
+
+    // Where the text keeps off the edges of its box, in millimetres: a framed side
+    // holds the text off by the frame's width.
+    QMarginsF textMargins() const;
 
     // The text as the layout defines it, with [DataSet.Field] and the report's own values.
     const QString &text() const { return m_text; }

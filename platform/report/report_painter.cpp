@@ -5,15 +5,21 @@
 #include "platform/report/report_error.h"
 #include "platform/report/report_fonts.h"
 
-#include <QTextLayout>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace repquib::report {
 
 namespace {
+
+// What a text set smaller to fit its box keeps clear inside the box, in millimetres.
+constexpr double FittedTextAir = 0.8;
 
 // The lines of a wrapped text that its fixed box has room for (the first always):
 // what does not fit is cut off, and not drawn over what lies below the box.
@@ -35,6 +41,63 @@ QString linesThatFit(const QString &text, const QFont &font, QPaintDevice *devic
     }
     layout.endLayout();
     return end >= text.size() ? text : text.left(end).trimmed();
+}
+
+// A text that does not wrap and is wider than its box is set smaller, down to three
+// quarters of its size; what is still too wide is cut short with an ellipsis in the
+// item's first field, so that the text never runs over what stands beside it and what
+// follows the field stays whole. A fitted text keeps the air given (in device units)
+// clear inside its box, apart from whatever the next box holds.
+QString fittedText(const PreparedItem &item, const QString &text, QFont &font, QPaintDevice *device, double boxWidth,
+                   double air)
+{
+    auto widest = [](const QFontMetricsF &metrics, const QString &lines) {
+        double widest = 0;
+        for (const QString &line : lines.split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        return widest;
+    };
+    const double natural = widest(QFontMetricsF(font, device), text);
+    if (natural <= boxWidth)
+        return text;
+    const double width = boxWidth - std::min(air, boxWidth / 10);
+    constexpr double smallest = 0.75;
+    font.setPointSizeF(font.pointSizeF() * std::max(smallest, width / natural * 0.999));
+    const QFontMetricsF metrics(font, device);
+    if (widest(metrics, text) <= width)
+        return text;
+
+    if (!text.contains(QLatin1Char('\n'))) {
+        // Page numbers change the text's length, and an empty field cannot give way:
+        // then the whole text does.
+        const bool spanKnown = item.yieldLength > 0 && text.size() == item.text.size();
+        const qsizetype from = spanKnown ? item.yieldFrom : 0;
+        const QString field = text.mid(from, spanKnown ? item.yieldLength : text.size());
+        const QString before = text.left(from);
+        const QString after = text.mid(from + field.size());
+        auto shortened = [&](qsizetype keep) {
+            QString kept = field.left(keep);
+            while (!kept.isEmpty() && kept.back().isSpace())
+                kept.chop(1);
+            return before + kept + QChar(0x2026) + after;
+        };
+        if (metrics.horizontalAdvance(shortened(0)) <= width) {
+            qsizetype low = 0; // the most characters of the field that fit
+            qsizetype high = field.size();
+            while (low < high) {
+                const qsizetype middle = (low + high + 1) / 2;
+                if (metrics.horizontalAdvance(shortened(middle)) <= width)
+                    low = middle;
+                else
+                    high = middle - 1;
+            }
+            return shortened(low);
+        }
+    }
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = metrics.elidedText(line, Qt::ElideRight, width);
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString pageText(QString text, int page, int pages)
@@ -121,13 +184,19 @@ void paintPage(QPainter &painter, const PreparedReport &report, int pageIndex)
             drawFrame(painter, o, r, dotsPerPoint);
             if (item.text.isEmpty())
                 break;
-            painter.setFont(toQFont(o.font));
-            painter.setPen(o.color);
+            const QMarginsF margins = o.textMargins();
+            const QRectF box = r.marginsRemoved(QMarginsF(margins.left() * dotsPerMm, margins.top() * dotsPerMm,
+                                                          margins.right() * dotsPerMm, margins.bottom() * dotsPerMm));
+            QFont font = toQFont(o.font);
             const int flags = static_cast<int>(o.alignment) | (o.wordWrap ? Qt::TextWordWrap : 0);
             QString text = pageText(item.text, pageIndex + 1, report.pageCount());
-            if (o.wordWrap && !o.canGrow && !o.stretchToBand)
-                text = linesThatFit(text, painter.font(), painter.device(), r);
-            painter.drawText(r, flags, text);
+            if (!o.wordWrap)
+                text = fittedText(item, text, font, painter.device(), box.width(), FittedTextAir * dotsPerMm);
+            else if (!o.canGrow && !o.stretchToBand)
+                text = linesThatFit(text, font, painter.device(), box);
+            painter.setFont(font);
+            painter.setPen(o.color);
+            painter.drawText(box, flags, text);
             break;
         }
         }

@@ -16,22 +16,34 @@ ReportPreparer::ReportPreparer(const ReportDefinition &definition, QDate date)
 {
 }
 
-QString ReportPreparer::textOf(const ReportObject &object) const
+void ReportPreparer::fillText(PreparedItem &item, const ReportObject &object) const
 {
     const QString &mask = object.displayFormat();
-    if (!object.sum().isEmpty())
-        return displayText(m_sums.value(&object), mask);
-    if (!object.expression().isEmpty())
-        return displayText(object.expression().evaluate(), mask);
+    if (!object.sum().isEmpty()) {
+        item.text = displayText(m_sums.value(&object), mask);
+        return;
+    }
+    if (!object.expression().isEmpty()) {
+        item.text = displayText(object.expression().evaluate(), mask);
+        return;
+    }
     QString out;
+    bool fieldSeen = false;
     for (const TextSegment &segment : object.segments()) {
         switch (segment.kind) {
         case TextSegment::Literal:
             out += segment.text;
             break;
-        case TextSegment::Field:
-            out += displayText(segment.field.value(), mask);
+        case TextSegment::Field: {
+            const QString value = displayText(segment.field.value(), mask);
+            if (!fieldSeen) {
+                fieldSeen = true;
+                item.yieldFrom = out.size();
+                item.yieldLength = value.size();
+            }
+            out += value;
             break;
+        }
         case TextSegment::Date:
             out += m_date.toString(QStringLiteral("dd/MM/yyyy"));
             break;
@@ -43,7 +55,7 @@ QString ReportPreparer::textOf(const ReportObject &object) const
             break;
         }
     }
-    return out;
+    item.text = out;
 }
 
 ReportPreparer::BandInstance ReportPreparer::render(const ReportBand &band)
@@ -71,23 +83,34 @@ ReportPreparer::BandInstance ReportPreparer::render(const ReportBand &band)
         PreparedItem &item = items[laid.index];
         item.object = o;
         if (o->kind == ObjectKind::Text)
-            item.text = textOf(*o);
+            fillText(item, *o);
         else if (o->kind == ObjectKind::Picture)
             item.picture = QImage::fromData(o->pictureField().value().toByteArray());
-        if (o->anchorBottom)
-            continue; // placed once the band's height is known
-
         double shift = 0;
         for (std::size_t m = 0; m < n; ++m) {
             const Laid &above = order[m];
             const QRectF &r = above.object->rect;
             const double grownBottom = above.top + above.height;
-            if (!above.object->anchorBottom && grownBottom > r.bottom() + 0.001 && r.bottom() <= o->rect.top() + 0.01
-                && r.left() < o->rect.right() && o->rect.left() < r.right())
+            if (above.object->anchorBottom || r.left() >= o->rect.right() || o->rect.left() >= r.right())
+                continue;
+            if (grownBottom > r.bottom() + 0.001 && r.bottom() <= o->rect.top() + 0.01)
                 shift = std::max(shift, grownBottom - r.bottom());
+            // A strip at the bottom never covers a growing text that starts above it.
+            if (o->anchorBottom && above.object->canGrow)
+                shift = std::max(shift, grownBottom - o->rect.top());
         }
-        if (o->canGrow && o->kind == ObjectKind::Text && !item.text.isEmpty())
-            laid.height = std::max(laid.height, textHeight(o->font, o->rect.width(), item.text, o->wordWrap));
+        if (o->anchorBottom) {
+            // Placed once the band's height is known, which leaves it at least as far
+            // under what grew above it as the layout has it.
+            bottom = std::max(bottom, band.height + shift);
+            continue;
+        }
+        if (o->canGrow && o->kind == ObjectKind::Text && !item.text.isEmpty()) {
+            const QMarginsF margins = o->textMargins();
+            const double width = o->rect.width() - margins.left() - margins.right();
+            laid.height = std::max(laid.height, textHeight(o->font, width, item.text, o->wordWrap) + margins.top()
+                                                    + margins.bottom());
+        }
         laid.top = o->rect.top() + shift;
         if (o->canGrow || shift > 0)
             bottom = std::max(bottom, laid.top + laid.height);
@@ -143,7 +166,7 @@ void ReportPreparer::startPage()
             item.object = &o;
             item.rect = o.rect;
             if (o.kind == ObjectKind::Text)
-                item.text = textOf(o);
+                fillText(item, o);
             else if (o.kind == ObjectKind::Picture)
                 item.picture = QImage::fromData(o.pictureField().value().toByteArray());
             pageObjects.items.push_back(std::move(item));

@@ -28,7 +28,7 @@ private:
     };
 
     BandInstance render(const ReportBand &band);
-    QString textOf(const ReportObject &object) const;
+    void fillText(PreparedItem &item, const ReportObject &object) const;
     void place(const BandInstance &band, double x, double y);
     void startPage();
     void finishPage();

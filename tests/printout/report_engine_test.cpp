@@ -4,10 +4,12 @@
 #include "platform/report/report_error.h"
 #include "platform/report/report_loader.h"
 #include "tests/printout/memory_data_set.h"
+#include "tests/printout/pdf_word_boxes.h"
 #include "tests/test_databases.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -243,10 +245,65 @@ TEST_F(Engine, GrowingTextPushesObjectsBelowAndKeepsStripsAtTheBottom)
     const double grown = text.height() - 4;
     ASSERT_GT(grown, 4.0);
     EXPECT_NEAR(below.top() - text.top(), 5 + grown, 0.01) << "the object under the grown text moves down with it";
-    EXPECT_NEAR(strip.bottom(), below.bottom(), 0.01) << "the band ends under the moved object, the strip with it";
+    EXPECT_NEAR(strip.top() - below.bottom(), 2.0, 0.01) << "the strip stays as far under the moved object as laid out";
     EXPECT_NEAR(first[0]->rect.bottom(), strip.bottom(), 0.01) << "stretched to the band's bottom";
     EXPECT_NEAR(second[0]->rect.top(), strip.bottom(), 0.01) << "the next row starts under the grown band";
     EXPECT_NEAR(second[3]->rect.top() - second[0]->rect.top(), 13.0, 0.01) << "a band that did not grow keeps its strip";
+}
+
+TEST_F(Engine, AStripNeverCoversAGrowingTextThatReachesIntoIt)
+{
+    // The description's box reaches past the strip's top, as a layout may have it: even
+    // a one-line description keeps the strip below it, a longer one pushes it further.
+    std::vector<QVariantList> rows{{QStringLiteral("P1"), 1, 1.0, QStringLiteral("x")},
+                                   {QStringLiteral("P2"), 2, 1.0, QStringLiteral("um dois tres quatro cinco seis sete oito")}};
+    items.setRows(rows);
+    const QString band = QStringLiteral(R"({"kind": "masterData", "dataSet": "Items", "height": 12, "objects": [
+          {"name": "Texto", "x": 0, "y": 8, "w": 12, "h": 3.5, "text": "[Items.Texto]", "grow": true},
+          {"name": "Faixa", "type": "box", "x": 0, "y": 11, "w": 80, "h": 1, "fill": "silver", "anchor": "bottom"}]})");
+    Report report = load(layout(band, QString(), 297));
+    const PreparedReport r = report.prepare();
+    std::vector<QRectF> texts;
+    std::vector<QRectF> strips;
+    for (const PreparedItem &item : r.pages[0].items) {
+        if (item.object->name == QLatin1String("Texto"))
+            texts.push_back(item.rect);
+        else if (item.object->name == QLatin1String("Faixa"))
+            strips.push_back(item.rect);
+    }
+    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(strips.size(), 2u);
+    for (std::size_t row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_GE(strips[row].top(), texts[row].bottom() - 0.001);
+    }
+    EXPECT_GT(texts[1].height(), 3.5 * 2) << "the long text grew";
+}
+
+TEST_F(Engine, TextTooWideForItsBoxShrinksThenGivesWayInItsFirstField)
+{
+    // A street and its house number in one box, a neighbour right of it: the text never
+    // runs into the neighbour; a little too wide, it is set smaller and prints whole; far
+    // too wide, the street is cut short and the number still prints.
+    std::vector<QVariantList> rows{{QStringLiteral("1500"), 7, 1.0, QStringLiteral("Rua Coronel Bordini")},
+                                   {QStringLiteral("1501"), 8, 1.0, QStringLiteral("Avenida Presidente Juscelino Kubitschek de Oliveira")}};
+    items.setRows(rows);
+    const QString band = QStringLiteral(R"({"kind": "masterData", "dataSet": "Items", "height": 6, "objects": [
+          {"x": 0, "y": 0, "w": 36, "h": 5, "text": "[Items.Texto] [Items.Produto]", "font": {"size": 10}, "wrap": false},
+          {"x": 36, "y": 0, "w": 20, "h": 5, "text": "Vizinho", "wrap": false},
+          {"x": 56, "y": 0, "w": 6, "h": 5, "text": "[Items.Qtd]", "format": "#,##0.00", "align": "right", "wrap": false}]})");
+    Report report = load(layout(band, QString(), 297));
+    const PreparedReport prepared = report.prepare();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("largura.pdf"));
+    savePdf(prepared, path);
+    const std::vector<PdfWordPage> pages = pdfWordBoxes(path);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(wordBoxFaults(prepared, pages), QStringList());
+    const QString text = pages[0].lines();
+    EXPECT_TRUE(text.contains(QStringLiteral("Rua Coronel Bordini 1500 Vizinho 7,00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Avenida Presidente [^\\n]*\\.\\.\\. 1501 Vizinho 8,00"))))
+        << text.toStdString();
 }
 
 TEST_F(Engine, PicturesComeFromTheirField)

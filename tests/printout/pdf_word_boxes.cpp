@@ -1,0 +1,200 @@
+#include "tests/printout/pdf_word_boxes.h"
+
+#include "platform/report/report_definition.h"
+
+#include <QProcess>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+
+namespace repquib::testing {
+
+namespace {
+
+constexpr double kMmPerPoint = 25.4 / 72;
+// How far two boxes may touch before it shows on paper: glyph boxes hold some air
+// above the capitals and below the baseline.
+constexpr double kTolerance = 0.15; // mm
+
+bool overlap(const QRectF &a, const QRectF &b)
+{
+    const QRectF common = a.intersected(b);
+    return common.width() > kTolerance && common.height() > kTolerance;
+}
+
+bool inside(const QRectF &inner, const QRectF &outer)
+{
+    return outer.adjusted(-kTolerance, -kTolerance, kTolerance, kTolerance).contains(inner);
+}
+
+// A word belongs to a text's box when it lies within the box's width and its middle
+// within the box's height: a glyph box may stand a little above a box it was set in.
+bool heldBy(const QRectF &word, const QRectF &box)
+{
+    return word.left() >= box.left() - kTolerance && word.right() <= box.right() + kTolerance
+           && word.center().y() >= box.top() && word.center().y() <= box.bottom();
+}
+
+QString where(const PdfWord &word)
+{
+    return QStringLiteral("\"%1\" (%2, %3 mm)")
+        .arg(word.text, QString::number(word.box.x(), 'f', 1), QString::number(word.box.y(), 'f', 1));
+}
+
+double attribute(const QXmlStreamReader &xml, const char *name)
+{
+    return xml.attributes().value(QLatin1String(name)).toDouble() * kMmPerPoint;
+}
+
+// A stroke along one side of a rectangle, as wide as the pen.
+QRectF stroke(QPointF from, QPointF to, double widthPoints)
+{
+    const double half = widthPoints * kMmPerPoint / 2;
+    return QRectF(from, to).normalized().adjusted(-half, -half, half, half);
+}
+
+struct PageMarks {
+    std::vector<QRectF> rules;  // lines, boxes and frame sides
+    std::vector<QRectF> shaded; // filled text cells: a word lies wholly inside or outside
+    std::vector<std::pair<QRectF, QString>> texts;
+};
+
+PageMarks marksOf(const report::PreparedPage &page, int pageNumber, int pageCount)
+{
+    using report::ObjectKind;
+    PageMarks marks;
+    for (const report::PreparedItem &item : page.items) {
+        const report::ReportObject &o = *item.object;
+        const QRectF &r = item.rect;
+        switch (o.kind) {
+        case ObjectKind::Line:
+            if (r.width() < 0.01 || r.height() < 0.01) // the layouts draw no slanted lines
+                marks.rules.push_back(stroke(r.topLeft(), r.bottomRight(), o.lineWidth));
+            break;
+        case ObjectKind::Box:
+            marks.rules.push_back(r);
+            break;
+        case ObjectKind::Picture:
+            break;
+        case ObjectKind::Text: {
+            if (o.fill.isValid())
+                marks.shaded.push_back(r);
+            if (o.frameWidth > 0) {
+                if (o.frameSides & Qt::TopEdge)
+                    marks.rules.push_back(stroke(r.topLeft(), r.topRight(), o.frameWidth));
+                if (o.frameSides & Qt::BottomEdge)
+                    marks.rules.push_back(stroke(r.bottomLeft(), r.bottomRight(), o.frameWidth));
+                if (o.frameSides & Qt::LeftEdge)
+                    marks.rules.push_back(stroke(r.topLeft(), r.bottomLeft(), o.frameWidth));
+                if (o.frameSides & Qt::RightEdge)
+                    marks.rules.push_back(stroke(r.topRight(), r.bottomRight(), o.frameWidth));
+            }
+            QString text = item.text;
+            text.replace(report::PageMarker, QString::number(pageNumber));
+            text.replace(report::TotalPagesMarker, QString::number(pageCount));
+            marks.texts.emplace_back(r, text.normalized(QString::NormalizationForm_KC));
+            break;
+        }
+        }
+    }
+    return marks;
+}
+
+} // namespace
+
+QString PdfWordPage::lines() const
+{
+    std::vector<const PdfWord *> sorted;
+    for (const PdfWord &word : words)
+        sorted.push_back(&word);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const PdfWord *a, const PdfWord *b) { return a->box.center().y() < b->box.center().y(); });
+    QString out;
+    std::vector<const PdfWord *> line;
+    auto flush = [&] {
+        std::stable_sort(line.begin(), line.end(), [](const PdfWord *a, const PdfWord *b) { return a->box.x() < b->box.x(); });
+        QStringList texts;
+        for (const PdfWord *word : line)
+            texts << word->text;
+        out += texts.join(QLatin1Char(' ')) + QLatin1Char('\n');
+        line.clear();
+    };
+    for (const PdfWord *word : sorted) {
+        if (!line.empty()) {
+            const QRectF &first = line.front()->box;
+            const double middle = word->box.center().y();
+            if (middle < first.top() || middle > first.bottom())
+                flush();
+        }
+        line.push_back(word);
+    }
+    if (!line.empty())
+        flush();
+    return out;
+}
+
+std::vector<PdfWordPage> pdfWordBoxes(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), path, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    std::vector<PdfWordPage> pages;
+    QXmlStreamReader xml(process.readAllStandardOutput());
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("page")) {
+            pages.emplace_back();
+            pages.back().size = QSizeF(attribute(xml, "width"), attribute(xml, "height"));
+        } else if (xml.name() == QLatin1String("word") && !pages.empty()) {
+            const QPointF topLeft(attribute(xml, "xMin"), attribute(xml, "yMin"));
+            const QPointF bottomRight(attribute(xml, "xMax"), attribute(xml, "yMax"));
+            const QString text = xml.readElementText().normalized(QString::NormalizationForm_KC);
+            pages.back().words.push_back({text, QRectF(topLeft, bottomRight)});
+        }
+    }
+    return pages;
+}
+
+QStringList wordBoxFaults(const report::PreparedReport &prepared, const std::vector<PdfWordPage> &pages)
+{
+    QStringList faults;
+    if (static_cast<int>(pages.size()) != prepared.pageCount())
+        return {QStringLiteral("the PDF has %1 pages, the report %2").arg(pages.size()).arg(prepared.pageCount())};
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const PdfWordPage &page = pages[p];
+        const PageMarks marks = marksOf(prepared.pages[p], static_cast<int>(p) + 1, prepared.pageCount());
+        const QString onPage = QStringLiteral("page %1: ").arg(p + 1);
+        const QRectF sheet(QPointF(0, 0), page.size);
+        for (std::size_t i = 0; i < page.words.size(); ++i) {
+            const PdfWord &word = page.words[i];
+            if (!inside(word.box, sheet))
+                faults << onPage + where(word) + QStringLiteral(" reaches off the page");
+            for (std::size_t j = i + 1; j < page.words.size(); ++j) {
+                if (overlap(word.box, page.words[j].box))
+                    faults << onPage + where(word) + QStringLiteral(" overlaps ") + where(page.words[j]);
+            }
+            for (const QRectF &rule : marks.rules) {
+                if (overlap(word.box, rule))
+                    faults << onPage + where(word) + QStringLiteral(" is crossed by a rule at %1 mm")
+                                                         .arg(QString::number(rule.center().y(), 'f', 1));
+            }
+            for (const QRectF &cell : marks.shaded) {
+                if (overlap(word.box, cell) && !inside(word.box, cell))
+                    faults << onPage + where(word) + QStringLiteral(" runs over the edge of a shaded cell");
+            }
+            // A text cut short to its box ends in an ellipsis (three dots, normalised).
+            QString stem = word.text;
+            if (stem.endsWith(QLatin1String("...")))
+                stem.chop(3);
+            const bool held = std::any_of(marks.texts.begin(), marks.texts.end(), [&](const auto &text) {
+                return heldBy(word.box, text.first) && text.second.contains(stem);
+            });
+            if (!held)
+                faults << onPage + where(word) + QStringLiteral(" lies in no text's box");
+        }
+    }
+    return faults;
+}
+
+} // namespace repquib::testing

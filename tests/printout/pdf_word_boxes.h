@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/report/prepared_report.h"
+
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace repquib::testing {
+
+// A word of a PDF page as pdftotext sees it, in millimetres from the sheet's top left corner.
+struct PdfWord {
+    QString text; // NFKC-normalised (Qt writes ligatures)
+    QRectF box;
+};
+
+struct PdfWordPage {
+    QSizeF size; // mm
+    std::vector<PdfWord> words;
+
+    // The page's words as reading lines: words whose heights overlap form one line, left
+    // to right, joined by a blank; lines from the top down, each ended by a line feed.
+    QString lines() const;
+};
+
+// Every page of a PDF with its words and their boxes (pdftotext -bbox-layout).
+std::vector<PdfWordPage> pdfWordBoxes(const QString &path);
+
+// What a reader of the pages would find wrong, set against the prepared report the PDF was
+// written from: a word overlapping another word, a rule (lines, boxes, frame sides), or the
+// edge of a shaded cell; a word reaching off its page; a word that no text of the report
+// holds within its box (a text pushed out of its box, or two texts run together). Empty
+// when all is well; else one line per fault, naming the page and the words.
+QStringList wordBoxFaults(const report::PreparedReport &prepared, const std::vector<PdfWordPage> &pages);
+
+} // namespace repquib::testing
