@@ -1,13 +1,17 @@
 // Every order layout on the same fixture order: the PDF read back with pdftotext, and
 // per family of layouts what sets it apart.
 #include "data/dmtab.h"
+#include "platform/report/report.h"
 #include "printout/order_printout.h"
 #include "printout/order_printout_entry.h"
 #include "printout/report_data_module.h"
 #include "tests/printout/printout_fixture.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <optional>
 
 namespace repquib::testing {
 
@@ -56,56 +60,81 @@ struct LayoutCase {
     int type;
     int addressFlag;
     int pages;
-    const char *quantity;      // an item's quantity as the layout prints it
+    bool decimals;             // quantities printed with two decimals
     const char *totalCaption;  // the caption of the order total
     bool taxTotals;            // "Tot.Sem Imp.:", "Tot.de Ipi:", "Tot.Sub.Trib.:"
     bool grossTotal;           // "Tot.Bruto:"
 };
 
-// Twelve items: two pages in the layouts with size grids, with the landscape sheet or
-// with the taller headings and item lines (7, 18, 19), one page in the others.
+// The realistic order: twelve items whose descriptions wrap, on as many pages as each
+// layout's sheet, headings and item lines take.
 const LayoutCase kLayouts[] = {
-    {1, 0, 0, 2, "12", "Tot.  C /  Imp.:", true, true},    {2, 0, 1, 2, "12", "Tot.  C /  Imp.:", true, true},
-    {3, 3, 0, 2, "12", "Tot.  C /  Imp.:", true, true},    {4, 2, 1, 1, "12,00", "Tot.  C /  Imp.:", true, true},
-    {5, 2, 0, 1, "12,00", "Tot.  C /  Imp.:", true, true}, {6, 5, 1, 1, "12,00", "Tot.  C /  Imp.:", true, true},
-    {7, 5, 0, 2, "12,00", "Tot.  C /  Imp.:", true, true}, {8, 4, 1, 1, "12,00", "Total Pedido:", false, true},
-    {9, 6, 1, 1, "12,00", "Total Pedido:", false, true},   {10, 7, 0, 1, "12,00", "Tot.  C /  Imp.:", true, true},
-    {11, 7, 1, 1, "12,00", "Tot.  C /  Imp.:", true, true}, {12, 8, 1, 1, "12,00", "Total Pedido:", false, true},
-    {13, 8, 0, 1, "12,00", "Total Pedido:", false, true},  {14, 10, 1, 2, "12", "Tot.Pedido:", false, true},
-    {15, 10, 0, 2, "12", "Tot.Pedido:", false, true},      {16, 11, 0, 2, "12", "Tot.  C /  Imp.:", true, true},
-    {17, 11, 1, 2, "12", "Tot.  C /  Imp.:", true, true},  {18, 9, 1, 2, "12,00", "Total Pedido:", false, true},
-    {19, 9, 0, 2, "12,00", "Total Pedido:", false, true},  {20, 12, 0, 2, "12,00", "Tot.Pedido:", false, false},
-    {21, 1, 0, 1, "12,00", "Tot.  C /  Imp.:", true, true}, {22, 1, 1, 1, "12,00", "Tot.  C /  Imp.:", true, true},
+    {1, 0, 0, 2, false, "Tot.  C /  Imp.:", true, true},  {2, 0, 1, 2, false, "Tot.  C /  Imp.:", true, true},
+    {3, 3, 0, 2, false, "Tot.  C /  Imp.:", true, true},  {4, 2, 1, 1, true, "Tot.  C /  Imp.:", true, true},
+    {5, 2, 0, 1, true, "Tot.  C /  Imp.:", true, true},   {6, 5, 1, 1, true, "Tot.  C /  Imp.:", true, true},
+    {7, 5, 0, 2, true, "Tot.  C /  Imp.:", true, true},   {8, 4, 1, 1, true, "Total Pedido:", false, true},
+    {9, 6, 1, 1, true, "Total Pedido:", false, true},     {10, 7, 0, 1, true, "Tot.  C /  Imp.:", true, true},
+    {11, 7, 1, 1, true, "Tot.  C /  Imp.:", true, true},  {12, 8, 1, 1, true, "Total Pedido:", false, true},
+    {13, 8, 0, 1, true, "Total Pedido:", false, true},    {14, 10, 1, 2, false, "Tot.Pedido:", false, true},
+    {15, 10, 0, 2, false, "Tot.Pedido:", false, true},    {16, 11, 0, 2, false, "Tot.  C /  Imp.:", true, true},
+    {17, 11, 1, 2, false, "Tot.  C /  Imp.:", true, true}, {18, 9, 1, 2, true, "Total Pedido:", false, true},
+    {19, 9, 0, 2, true, "Total Pedido:", false, true},    {20, 12, 0, 2, true, "Tot.Pedido:", false, false},
+    {21, 1, 0, 1, true, "Tot.  C /  Imp.:", true, true},  {22, 1, 1, 1, true, "Tot.  C /  Imp.:", true, true},
 };
 
-TEST_F(Layouts, EachLayoutPrintsTheOrderItemsAndTotals)
+TEST_F(Layouts, EachLayoutPrintsARealOrderWithNothingDrawnOverAnything)
 {
-    addItems(12);
+    // One PDF per layout, written from the prepared report and read back once with its
+    // word boxes: the words for what the page says, their boxes against the report's
+    // rules and texts for how it reads.
+    addRealisticOrder();
     for (const LayoutCase &c : kLayouts) {
         SCOPED_TRACE(c.layout);
-        SetUp();
-        addItems(12);
-        const QString path = print(c.type, c.addressFlag);
-        ASSERT_FALSE(path.isEmpty());
-        EXPECT_EQ(pdfPages(path), c.pages);
-        const QString text = pdfText(path);
-        for (const char *expected : {"1234", "A77 - Loja Bela Vista Ltda", "Tot.Itens:", "144", "1.234,50",
-                                     "Impresso em: 12/12/2026"})
+        update(QStringLiteral("REPRES"), QStringLiteral("TIPEND"), c.addressFlag);
+        fields = PrintoutFields();
+        fields.TipRel = c.type;
+        std::optional<report::PreparedReport> prepared;
+        PrintoutOptions options;
+        options.printDate = QDate(2026, 12, 12);
+        options.preview = [&prepared](report::PreparedReport r, const QString &) { prepared = std::move(r); };
+        printOrder(dm(), 1234, fields, options);
+        ASSERT_TRUE(prepared);
+        const QString path = QDir(userFolder()).filePath(QStringLiteral("layout%1.pdf").arg(c.layout));
+        report::savePdf(*prepared, path);
+        const std::vector<PdfWordPage> pages = pdfWords(path);
+
+        const QStringList faults = wordBoxFaults(*prepared, pages);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+
+        EXPECT_EQ(static_cast<int>(pages.size()), c.pages);
+        QString text;
+        for (const PdfWordPage &page : pages)
+            text += page.lines();
+        for (const char *expected : {"1234", "A77 - Comércio de Calçados e Acessórios Bela Vista do Vale dos Sinos Ltda ME",
+                                     "Tot.Itens:", "734", "127.885,68", "Impresso em: 12/12/2026"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
         EXPECT_TRUE(text.contains(QStringLiteral("Pagina %1 de %1").arg(c.pages)));
+        // A text too wide for its box gives way in its first field, a long street before its
+        // house number; what a reader must be able to use prints whole.
+        for (const char *whole : {"contato@quibrep.com.br", "compras.financeiro@belavistacalcados.com.br",
+                                  "nfe@belavistacalcados.com.br", "1500"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(whole))) << whole;
+        if (text.contains(QStringLiteral("Redesp.:"))) {
+            EXPECT_TRUE(text.contains(QStringLiteral("Expresso Vale do Taquari Cargas")));
+        }
         for (int item = 1; item <= 12; ++item) {
             // On one line, the code first or the quantity first.
             const QString code = QStringLiteral("SAND-%1").arg(100 + item);
-            const QString quantity = QRegularExpression::escape(QString::fromUtf8(c.quantity));
+            const QString quantity = QString::number(realisticQuantity(item)) + (c.decimals ? QStringLiteral(",00") : QString());
             const QRegularExpression line(QStringLiteral("%1\\b.*(^|\\s)%2(\\s|$)|(^|\\s)%2\\s.*%1\\b").arg(code, quantity),
                                           QRegularExpression::MultilineOption);
             EXPECT_TRUE(text.contains(line)) << "item " << item;
         }
         EXPECT_TRUE(text.contains(caption(QString::fromUtf8(c.totalCaption)))) << c.totalCaption;
-        EXPECT_EQ(text.contains(QStringLiteral("Tot.Bruto:")) && text.contains(QStringLiteral("7.185,60")), c.grossTotal);
-        EXPECT_EQ(text.contains(QStringLiteral("Tot.Sem Imp.:")) && text.contains(QStringLiteral("1.180,00"))
-                      && text.contains(QStringLiteral("Tot.de Ipi:")) && text.contains(QStringLiteral("50,25"))
-                      && text.contains(QStringLiteral("Tot.Sub.Trib.:")),
+        EXPECT_EQ(text.contains(QStringLiteral("Tot.Bruto:")) && text.contains(QStringLiteral("123.010,80")), c.grossTotal);
+        EXPECT_EQ(text.contains(QStringLiteral("Tot.Sem Imp.:")) && text.contains(QStringLiteral("109.868,34"))
+                      && text.contains(QStringLiteral("Tot.de Ipi:")) && text.contains(QStringLiteral("13.625,66"))
+                      && text.contains(QStringLiteral("Tot.Sub.Trib.:")) && text.contains(QStringLiteral("4.391,68")),
                   c.taxTotals);
         EXPECT_FALSE(text.contains(QStringLiteral("EU SOU O BOM")));
         EXPECT_FALSE(text.contains(QStringLiteral("GG/GG")));

@@ -10,6 +10,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <cmath>
+#include <numeric>
+#include <vector>
+
 namespace repquib::testing {
 
 TestDatabases *PrintoutFixture::s_dbs = nullptr;
@@ -128,16 +132,150 @@ void PrintoutFixture::addItems(int count)
     }
 }
 
+namespace {
+
+// Six kinds of item, repeated: grid letter, quantities per size, typed price, discount
+// rate and its cascading text, IPI rate, ST per unit, unit, colour, description and
+// description complement.
+struct RealisticItem {
+    const char *tipo;
+    std::vector<int> sizes;
+    double valorDigitado;
+    double percDes;
+    const char *des;
+    double ipiPer;
+    double subTri;
+    const char *unidade;
+    const char *cor;
+    const char *descricao;
+    const char *comDes;
+};
+
+const std::vector<RealisticItem> &realisticItems()
+{
+    static const std::vector<RealisticItem> items{
+        {"A", {6, 12, 12, 6}, 89.90, 0, "", 10, 0, "PAR", "Preto",
+         "Sandália feminina em couro legítimo com tiras cruzadas, palmilha acolchoada e solado antiderrapante",
+         "Couro legítimo curtido ao vegetal, costurado à mão"},
+        {"C", {2, 4, 6, 6, 4, 2}, 1254.90, 12.5, "10+2,78", 15, 12.35, "PAR", "Marrom conhaque envelhecido",
+         "Bota cano alto em couro nobuck com forro térmico", ""},
+        {"A", {10, 20, 20, 10}, 64.00, 7.25, "5+2,37", 10, 3.20, "UN", "Off-white/Caramelo", "Rasteira", ""},
+        {"C", {0, 0, 3, 6, 9, 9, 6, 3}, 149.50, 0, "", 0, 0, "PAR", "Azul marinho",
+         "Tênis casual em lona com cadarço de algodão encerado e biqueira reforçada em borracha natural vulcanizada",
+         "Lona dupla, biqueira de borracha"},
+        {"A", {24, 48, 48, 24, 12}, 39.90, 10, "10", 10, 1.99, "UN", "Vermelho", "Chinelo de dedo", ""},
+        {"C", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 231.00, 15, "10+5,56", 15, 25.40, "PAR", "Preto verniz",
+         "Scarpin em verniz com salto agulha de 10 cm e palmilha em couro de carneiro com amortecimento em gel",
+         "Salto revestido, palmilha anatômica com gel"},
+    };
+    return items;
+}
+
+double cents(double value)
+{
+    return std::round(value * 100) / 100;
+}
+
+} // namespace
+
+int PrintoutFixture::realisticQuantity(int item)
+{
+    const std::vector<int> &sizes = realisticItems().at(static_cast<std::size_t>((item - 1) % 6)).sizes;
+    return std::accumulate(sizes.begin(), sizes.end(), 0);
+}
+
+void PrintoutFixture::addRealisticOrder()
+{
+    execute(QStringLiteral("CLIENTE"),
+            QStringLiteral("update CLIENTE set NOME = 'Comércio de Calçados e Acessórios Bela Vista do Vale dos Sinos Ltda ME', "
+                           "NOMEFAN = 'Bela Vista Calçados e Acessórios', RUA = 'Avenida Presidente Juscelino Kubitschek de Oliveira', "
+                           "NUMERO = '1500', COMPLEMENTO = 'Sala 1204, Edifício Central', BAIRRO = 'Jardim das Acácias', "
+                           "CIDADE = 'São Sebastião do Caí', CONTATO = 'Joana Pereira', "
+                           "TELEFONE = '(51) 3598-1234', EMAIL = 'compras.financeiro@belavistacalcados.com.br', "
+                           "SUFRAMA = '200123456', RUACOB = 'Rua Desembargador Moreira de Castro Filho', NUMEROCOB = '845', "
+                           "COMPLEMENTOCOB = 'Conjunto 3', BAIRROCOB = 'Centro Histórico', CIDADECOB = 'Porto Alegre', UFCOB = 'RS', "
+                           "CEPCOB = '90010-150', TELEFONECOB = '(51) 3221-7788', CGCCOB = '12.345.678/0002-71', "
+                           "IECOB = '096/1234567', RUAENT = 'Estrada Municipal Linha Nova Baixa Km 12', NUMEROENT = 'S/N', "
+                           "COMPLEMENTOENT = 'Pavilhão 2', BAIRROENT = 'Distrito Industrial', CIDADEENT = 'Novo Hamburgo', "
+                           "UFENT = 'RS', CEPENT = '93300-000', CGCENT = '12.345.678/0003-52', IEENT = '086/7654321' "
+                           "where CODIGO = 152"));
+    execute(QStringLiteral("CLINOTFISELE"),
+            QStringLiteral("update CLINOTFISELE set EMAIL = 'nfe@belavistacalcados.com.br'"));
+    execute(QStringLiteral("USUARIO"),
+            QStringLiteral("update USUARIO set NOME = 'Quib Representações Comerciais Ltda', "
+                           "EMAIL = 'contato@quibrep.com.br', CONTATO = 'Ana Paula'"));
+    execute(QStringLiteral("TRANSP"), QStringLiteral("update TRANSP set DESCRICAO = 'Transportadora Rodoviária Serra Azul'"));
+    insert(QStringLiteral("TRANSP"), {{"CODIGO", 5}, {"DESCRICAO", "Expresso Vale do Taquari Cargas"},
+                                      {"FONE", "(51) 3714-2200"}, {"CNPJ", "45.678.901/0001-23"}});
+    execute(QStringLiteral("VENDEDOR"), QStringLiteral("update VENDEDOR set NOME = 'Marina Costa Silva'"));
+
+    double gross = 0;
+    double net = 0;
+    double ipi = 0;
+    double st = 0;
+    int quantity = 0;
+    for (int i = 1; i <= 12; ++i) {
+        const RealisticItem &kind = realisticItems().at(static_cast<std::size_t>((i - 1) % 6));
+        const int qtd = realisticQuantity(i);
+        const double unitPrice = cents(kind.valorDigitado * (1 - kind.percDes / 100));
+        const double lineTotal = cents(qtd * unitPrice);
+        QVariantMap item{{"PEDIDO", 1234}, {"FORNECEDOR", 7}, {"CLASSE", 1}, {"SEQUSUARIO", 1},
+                         {"COR", QString::fromUtf8(kind.cor)}, {"SEQ", i}, {"ITEM", i},
+                         {"PRODUTO", QStringLiteral("SAND-%1").arg(100 + i)}, {"QTDTOTAL", qtd},
+                         {"PRECOUNITARIO", unitPrice}, {"PRECOTOTAL", lineTotal},
+                         {"DESCRICAO", QString::fromUtf8(kind.descricao)}, {"TIPO", kind.tipo},
+                         {"PERCDES", kind.percDes}, {"IPIPER", kind.ipiPer}, {"IPI", cents(lineTotal * kind.ipiPer / 100)},
+                         {"VALORDIGITADO", kind.valorDigitado}, {"VALDES", cents(kind.valorDigitado - unitPrice)},
+                         {"DES", QString::fromUtf8(kind.des)}, {"SUBTRI", kind.subTri},
+                         {"UNIDADE", QString::fromUtf8(kind.unidade)}, {"COMDES", QString::fromUtf8(kind.comDes)}};
+        for (std::size_t size = 0; size < kind.sizes.size(); ++size)
+            item.insert(QStringLiteral("T%1").arg(size + 1), kind.sizes[size]);
+        insert(QStringLiteral("IMPPED"), item);
+        quantity += qtd;
+        gross += qtd * kind.valorDigitado;
+        net += lineTotal;
+        ipi += cents(lineTotal * kind.ipiPer / 100);
+        st += cents(qtd * kind.subTri);
+    }
+    execute(QStringLiteral("CAPPED"),
+            QStringLiteral("update CAPPED set COMPRADOR = 'Joana Pereira', FORMAPAGAMENTO = 'Boleto bancário', "
+                           "CONDICAOPAGAMENTO = '30/60/90/120 dias', DESMUL = '10+5+2', REFERENCIA = 'Tabela Inverno 2027', "
+                           "ORDCOM = 'OC-2026/0457', FRETE = 'FOB', REDESPACHE = 5, DATAENTREGA = '15/01/2027', "
+                           "OBSERVACAO = 'Entregar pela manhã, das 8h às 11h30, na doca 3 (portão lateral). Conferir a "
+                           "numeração antes de descarregar e avisar a compradora com um dia de antecedência. "
+                           "Mercadoria da coleção de inverno: não aceitar entrega parcial.' where PEDIDO = 1234"));
+    update(QStringLiteral("CAPPED"), QStringLiteral("QTDTOTAL"), quantity);
+    update(QStringLiteral("CAPPED"), QStringLiteral("TOTDES"), cents(gross - net));
+    update(QStringLiteral("CAPPED"), QStringLiteral("TOTIPI"), cents(ipi));
+    update(QStringLiteral("CAPPED"), QStringLiteral("TOTSUBTRI"), cents(st));
+    update(QStringLiteral("CAPPED"), QStringLiteral("VALORPEDIDO"), cents(net + ipi + st));
+}
+
+namespace {
+
+// REPQUIB_KEEP_PDFS=folder keeps a copy of every PDF read, to look at the pages.
+void keepForLooking(const QString &path)
+{
+    const QString keep = qEnvironmentVariable("REPQUIB_KEEP_PDFS");
+    if (keep.isEmpty())
+        return;
+    const QString copy = QDir(keep).filePath(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                                             + QLatin1Char('_') + QFileInfo(path).fileName());
+    QFile::remove(copy);
+    QFile::copy(path, copy);
+}
+
+} // namespace
+
+std::vector<PdfWordPage> PrintoutFixture::pdfWords(const QString &path)
+{
+    keepForLooking(path);
+    return pdfWordBoxes(path);
+}
+
 QString PrintoutFixture::pdfText(const QString &path)
 {
-    // REPQUIB_KEEP_PDFS=folder keeps a copy of every PDF read, to look at the pages.
-    const QString keep = qEnvironmentVariable("REPQUIB_KEEP_PDFS");
-    if (!keep.isEmpty()) {
-        const QString copy = QDir(keep).filePath(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())
-                                                 + QLatin1Char('_') + QFileInfo(path).fileName());
-        QFile::remove(copy);
-        QFile::copy(path, copy);
-    }
+    keepForLooking(path);
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     process.waitForFinished(30000);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printout/printout_fields.h"
+#include "tests/printout/pdf_word_boxes.h"
 #include "tests/test_databases.h"
 
 #include <QTemporaryDir>
@@ -28,10 +29,19 @@ protected:
     void execute(const QString &table, const QString &sql);
     // Items 1..count of order 1234, varied but predictable.
     void addItems(int count);
+    // Order 1234 as a client's order really reads: a 70-character client name, long
+    // streets with billing and delivery addresses, a second carrier, a long remark, and
+    // twelve items with descriptions that wrap, discounts on several of them, IPI and ST;
+    // the header's totals agree with the items. Item i's total quantity is
+    // realisticQuantity(i).
+    void addRealisticOrder();
+    static int realisticQuantity(int item);
     QString userFolder() const { return m_userFolder.path(); }
 
     // pdftotext -layout of a PDF, NFKC-normalised (Qt writes ligatures).
     static QString pdfText(const QString &path);
+    // The pages of a PDF with their words and the words' boxes.
+    static std::vector<PdfWordPage> pdfWords(const QString &path);
     static int pdfPages(const QString &path);
 
     PrintoutFields fields;
