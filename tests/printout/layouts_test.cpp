@@ -99,6 +99,8 @@ TEST_F(Layouts, EachLayoutPrintsARealOrderWithNothingDrawnOverAnything)
         options.preview = [&prepared](report::PreparedReport r, const QString &) { prepared = std::move(r); };
         printOrder(dm(), 1234, fields, options);
         ASSERT_TRUE(prepared);
+        ASSERT_TRUE(prepared->definition);
+        EXPECT_EQ(prepared->definition->name, QStringLiteral("frxReport%1").arg(c.layout));
         const QString path = QDir(userFolder()).filePath(QStringLiteral("layout%1.pdf").arg(c.layout));
         report::savePdf(*prepared, path);
         const std::vector<PdfWordPage> pages = pdfWords(path);
