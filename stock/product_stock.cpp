@@ -44,6 +44,14 @@ std::optional<StockProduct> ProductStock::doFornecedor(int codLinha, const QStri
     return firstProduct(select);
 }
 
+std::optional<StockProduct> ProductStock::primeiro(const QString &codDaFabrica)
+{
+    Statement select(m_master, kColumns + QStringLiteral("where COD_DA_FABRICA = ? order by COD_LINHA, COD_CLASSE, "
+                                                         "SEQ_USUARIO"));
+    select.exec({codDaFabrica});
+    return firstProduct(select);
+}
+
 std::optional<StockProduct> ProductStock::produto(const ProductKey &key)
 {
     Statement select(m_master, kColumns + kKeyCondition);

@@ -36,6 +36,8 @@ public:
     // The supplier's product with this factory code (the first by key); a factory code
     // is not unique across manufacturers.
     std::optional<StockProduct> doFornecedor(int codLinha, const QString &codDaFabrica);
+    // The first product of any manufacturer with this factory code.
+    std::optional<StockProduct> primeiro(const QString &codDaFabrica);
     // The product of that key and factory code.
     std::optional<StockProduct> produto(const ProductKey &key);
 
