@@ -16,7 +16,6 @@
 #include "stock/stock_grid_model.h"
 #include "stock/stock_lists.h"
 #include "stock/stock_window_parts.h"
-#include "ui/template/grid_swipe.h"
 #include "ui/template/period_calendar.h"
 #include "ui/template/period_dates.h"
 #include "ui/template/window_catalog.h"
@@ -37,20 +36,6 @@ TRepForDet097 *RepForDet097 = nullptr;
 namespace {
 
 using Formato = StockGridModel::Formato;
-
-QWidget *campoComBotao(QWidget *field, QWidget *button, QWidget *label, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(field);
-    layout->addWidget(button);
-    if (label)
-        layout->addWidget(label, 1);
-    else
-        layout->addStretch(1);
-    return row;
-}
 
 } // namespace
 
@@ -73,13 +58,8 @@ TRepForDet097::~TRepForDet097()
 
 QLineEdit *TRepForDet097::campo(const char *name, int maxLength, bool upper)
 {
-    auto *edit = new QLineEdit(Tela1);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(maxLength);
+    QLineEdit *edit = campoDeTexto(QString::fromLatin1(name), maxLength, upper, Tela1);
     edit->setMaximumWidth(360);
-    if (upper)
-        maiusculas(edit);
-    installFocusColours(edit);
     edit->installEventFilter(this);
     m_passos->observa(edit);
     return edit;
@@ -140,18 +120,17 @@ void TRepForDet097::buildPanel()
                                       {"ESTOQUE", QStringLiteral("ESTOQUE"), Formato::Quantidade}},
                                      this);
     m_grade = new GradeDaConsulta(DBGrid1, model, dm().QLote);
-    DBGrid1->setColumnWidth(1, 220);
+    DBGrid1->setMinimumHeight(150);
+    DBGrid1->setColumnWidth(0, 140);
+    DBGrid1->setColumnWidth(1, 260);
+    DBGrid1->setColumnWidth(2, 160);
+    DBGrid1->setColumnWidth(3, 140);
     installFocusColours(DBGrid1, true);
     DBGrid1->installEventFilter(this);
     panel->addWidget(DBGrid1, 1);
     botoesDaLista(panel, Tela1);
     arredondaSempre(Tela1);
-    new GridSwipe(DBGrid1, [this](bool up) {
-        SharedQuery &q = dm().QLote;
-        for (int i = 0; i < (up ? 16 : 31); ++i)
-            up ? q.next() : q.prior();
-        mostraLista();
-    });
+    rolagemDaGrade(DBGrid1, dm().QLote, [this] { mostraLista(); });
 
     installFieldKeys(Lote, TeclasCampo::EscVoltaEnterAvanca, Codfor, &Key2);
     installFieldKeys(NotaFiscal, TeclasCampo::EscVoltaEnterAvanca, Lote, &Key2);
@@ -359,25 +338,18 @@ void TRepForDet097::BitBtn2Click()
     const int supplier = Codfor->text().trimmed().toInt(&isCode);
     const QDate expiry = parseDate(DataVencimento->text());
     const std::optional<double> quantity = readTypedNumber(withoutThousandsDots(EstLot->text().trimmed()));
-    const struct {
-        bool failed;
-        const char *notice;
-        QWidget *focus;
-    } checks[] = {
-        {!isCode, "Fornecedor inválido", Codfor},
-        {!expiry.isValid(), "DATA INÁLIDA", DataVencimento},
-        {Lote->text().isEmpty(), "LOTE INVÁLIDO", Lote},
-        {!quantity, "QUANTIDADE INVÁLIDA", EstLot},
-    };
-    for (const auto &check : checks) {
-        if (check.failed) {
-            MostraMensagem(QString::fromUtf8(check.notice));
-            if (check.focus == Codfor)
-                Codfor->setFocus(Qt::OtherFocusReason);
-            else
-                m_passos->voltaPara(check.focus);
-            return;
-        }
+    if (const std::optional<Checagem> falha = primeiraFalha({
+            {!isCode, "Fornecedor inválido", Codfor},
+            {!expiry.isValid(), "DATA INÁLIDA", DataVencimento},
+            {Lote->text().isEmpty(), "LOTE INVÁLIDO", Lote},
+            {!quantity, "QUANTIDADE INVÁLIDA", EstLot},
+        })) {
+        MostraMensagem(QString::fromUtf8(falha->aviso));
+        if (falha->foco == Codfor)
+            Codfor->setFocus(Qt::OtherFocusReason);
+        else
+            m_passos->voltaPara(falha->foco);
+        return;
     }
     const repquib::Lote lote{0, supplier, Lote->text(), expiry, roundMoney(*quantity), CodigoProduto->text(),
                              NotaFiscal->text()};

@@ -11,7 +11,6 @@
 #include "stock/stock_grid_model.h"
 #include "stock/stock_window_parts.h"
 #include "ui/template/period_calendar.h"
-#include "ui/template/grid_swipe.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -35,21 +34,6 @@ using Formato = StockGridModel::Formato;
 QPushButton *botao(const char *name, const QString &caption, QWidget *parent)
 {
     return botaoPlano(QString::fromLatin1(name), caption, parent);
-}
-
-// A field with its F2 button (and a label) beside it, in one cell.
-QWidget *comBotao(QWidget *field, QWidget *button, QWidget *label, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(field);
-    layout->addWidget(button);
-    if (label)
-        layout->addWidget(label, 1);
-    else
-        layout->addStretch(1);
-    return row;
 }
 
 } // namespace
@@ -76,13 +60,7 @@ TRepForDet096::~TRepForDet096()
 
 QLineEdit *TRepForDet096::campo(const char *name, int maxLength, bool upper)
 {
-    auto *edit = new QLineEdit(Tela1);
-    edit->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    if (upper)
-        maiusculas(edit);
-    installFocusColours(edit);
+    QLineEdit *edit = campoDeTexto(QString::fromLatin1(name), maxLength, upper, Tela1);
     edit->installEventFilter(this);
     m_passos->observa(edit);
     return edit;
@@ -117,7 +95,7 @@ void TRepForDet096::buildEntryPanel()
     CodForN->installEventFilter(this);
     ConFor = botaoF2(QStringLiteral("ConFor"), Tela1);
     LR = rotuloNome(QStringLiteral("LR"), Tela1);
-    linhaCampo(entry, 0, QStringLiteral("Codigo do fornecedor"), comBotao(CodForN, ConFor, LR, Tela1));
+    linhaCampo(entry, 0, QStringLiteral("Codigo do fornecedor"), campoComBotao(CodForN, ConFor, LR, Tela1));
 
     // The invoice number goes into the lots too: it takes the narrowest of its columns.
     NotaFiscal = campo("NotaFiscal", larguraDaColuna("LOTE", "NOTAFISCAL"), true);
@@ -125,7 +103,7 @@ void TRepForDet096::buildEntryPanel()
     linhaCampo(entry, 1, QStringLiteral("Nota Fiscal"), NotaFiscal);
     DataMovimento = campoData("DataMovimento");
     SpeedButton23 = botaoF2(QStringLiteral("SpeedButton23"), Tela1);
-    linhaCampo(entry, 2, QStringLiteral("Data do movimento"), comBotao(DataMovimento, SpeedButton23, nullptr, Tela1));
+    linhaCampo(entry, 2, QStringLiteral("Data do movimento"), campoComBotao(DataMovimento, SpeedButton23, nullptr, Tela1));
 
     CodigoProduto = campo("CodigoProduto", larguraDaColuna("MOVESTE", "PRODUTO"), true);
     CodigoProduto->setMaximumWidth(280);
@@ -133,7 +111,7 @@ void TRepForDet096::buildEntryPanel()
     LP = rotuloNome(QStringLiteral("LP"), Tela1);
     LP->setStyleSheet(QStringLiteral("color: navy;"));
     LP->setWordWrap(true);
-    linhaCampo(entry, 3, QStringLiteral("Código produto"), comBotao(CodigoProduto, F2Pro, LP, Tela1));
+    linhaCampo(entry, 3, QStringLiteral("Código produto"), campoComBotao(CodigoProduto, F2Pro, LP, Tela1));
 
     int row = 4;
     for (auto [field, name, label] : {std::tuple{&Quantidade, "Quantidade", "Quantidade"},
@@ -150,7 +128,7 @@ void TRepForDet096::buildEntryPanel()
     linhaCampo(entry, row++, QStringLiteral("Lote"), Lote);
     DatLot = campoData("DatLot");
     SpeedButton7 = botaoF2(QStringLiteral("SpeedButton7"), Tela1);
-    linhaCampo(entry, row++, QStringLiteral("Data de vencimento do lote"), comBotao(DatLot, SpeedButton7, nullptr, Tela1));
+    linhaCampo(entry, row++, QStringLiteral("Data de vencimento do lote"), campoComBotao(DatLot, SpeedButton7, nullptr, Tela1));
 
     BitBtn2 = GravaReg = botaoGrava(Tela1);
     GravaReg->setObjectName(QStringLiteral("GravaReg"));
@@ -206,12 +184,7 @@ void TRepForDet096::buildLinesPanel(QWidget *panel)
     m_linhas = new GradeDaConsulta(DBGMovEstE, model, dm().QMovEstE);
     installFocusColours(DBGMovEstE, true);
     DBGMovEstE->installEventFilter(this);
-    new GridSwipe(DBGMovEstE, [this](bool up) {
-        SharedQuery &q = dm().QMovEstE;
-        for (int i = 0; i < (up ? 16 : 31); ++i)
-            up ? q.next() : q.prior();
-        m_linhas->mostra();
-    });
+    rolagemDaGrade(DBGMovEstE, dm().QMovEstE, [this] { m_linhas->mostra(); });
 
     SpeedButton12 = EliminaReg = botao("EliminaReg", QStringLiteral("ELIMINA REGISTRO"), panel);
     EliminaReg->setStyleSheet(QStringLiteral("color: red;"));
@@ -223,17 +196,11 @@ void TRepForDet096::buildLinesPanel(QWidget *panel)
 
 void TRepForDet096::buildListPanel()
 {
-    // The list opens at the left of the entry panel.
-    auto *work = static_cast<QBoxLayout *>(Tela1->parentWidget()->layout());
-    const int at = work->indexOf(Tela1);
-    work->removeWidget(Tela1);
-    auto *row = new QHBoxLayout;
+    Tela1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    // The list opens over the left of the entry panel (SpeedButton2Click places it).
     Tela2 = new QFrame(Tela1->parentWidget());
     Tela2->setObjectName(QStringLiteral("Tela2"));
-    Tela2->setStyleSheet(QStringLiteral("#Tela2 { background-color: white; border: 5px solid white; }"));
-    row->addWidget(Tela2, 1);
-    row->addWidget(Tela1, 2);
-    work->insertLayout(at, row, 1);
+    Tela2->setStyleSheet(QStringLiteral("#Tela2 { background-color: white; border: 2px solid navy; }"));
     arredondaSempre(Tela1);
     arredondaSempre(Tela2);
 
@@ -250,9 +217,9 @@ void TRepForDet096::buildListPanel()
     DataFin = dateField("DataFin");
     SpeedButton3 = botaoF2(QStringLiteral("SpeedButton3"), Tela2);
     period->addWidget(rotuloCampo(QStringLiteral("Data Inicial"), Tela2), 0, 0);
-    period->addWidget(comBotao(DataIni, CalDataIni, nullptr, Tela2), 0, 1);
+    period->addWidget(campoComBotao(DataIni, CalDataIni, nullptr, Tela2), 0, 1);
     period->addWidget(rotuloCampo(QStringLiteral("Data final"), Tela2), 1, 0);
-    period->addWidget(comBotao(DataFin, SpeedButton3, nullptr, Tela2), 1, 1);
+    period->addWidget(campoComBotao(DataFin, SpeedButton3, nullptr, Tela2), 1, 1);
     Pesquisa = botao("Pesquisa", QStringLiteral("Pesquisa"), Tela2);
     period->addWidget(Pesquisa, 2, 1, Qt::AlignLeft);
     list->addLayout(period);
@@ -268,6 +235,9 @@ void TRepForDet096::buildListPanel()
                                       {"EFETIVADO", QStringLiteral("0 = não  efetiv. 1 = efetiv.")}},
                                      this);
     m_notas = new GradeDaConsulta(DBGrid1, model, dm().QMovEstECab);
+    DBGrid1->setColumnWidth(1, 140);
+    DBGrid1->setColumnWidth(2, 130);
+    DBGrid1->setColumnWidth(3, 210);
     installFocusColours(DBGrid1, true);
     list->addWidget(DBGrid1, 1);
     auto *buttons = new QHBoxLayout;

@@ -12,6 +12,7 @@
 #include "stock/field_steps.h"
 #include "stock/lots.h"
 #include "stock/stock_lists.h"
+#include "stock/stock_window_parts.h"
 #include "ui/template/period_dates.h"
 #include "ui/template/window_catalog.h"
 
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace repquib {
 
@@ -246,33 +249,26 @@ void TRepForDet096::BitBtn2Click()
 {
     const std::optional<int> supplier = fornecedor();
     const std::optional<double> quantidade = valorDigitado(Quantidade->text());
-    const struct {
-        bool failed;
-        const char *notice;
-        QWidget *focus;
-    } checks[] = {
-        {!parseDate(DataMovimento->text()).isValid(), "DATA MOVIMENTO INVÁLIDA", DataMovimento},
-        {!supplier, "CÓDIGO FORNECEDOR INVÁLIDO", CodForN},
-        {!quantidade, "QUANTIDADE INVÁLIDA", Quantidade},
-        {PrecoCompra->text().isEmpty(), "PREÇO COMPRA INVÁLIDO", PrecoCompra},
-        {PrecoVenda->text().isEmpty(), "PREÇO VENDA INVÁLIDO", PrecoVenda},
-        {PrecoMinimo->text().isEmpty(), "PREÇO MÍNIMO INVÁLIDO", PrecoMinimo},
-        {CodigoProduto->text().isEmpty(), "CÓDIGO PRODUTO INVÁLIDO", CodigoProduto},
-        {NotaFiscal->text().isEmpty(), "NOTA FISCAL INVÁLIDA", CodigoProduto},
-        {Lote->text().isEmpty(), "LOTE INVÁLIDO", CodigoProduto},
-        // The line takes the product loaded for this code and supplier, never another.
-        {!m_produto || m_produto->key.codDaFabrica != CodigoProduto->text() || m_produto->key.codLinha != supplier,
-         "Produto não encontrado!!!", CodigoProduto},
-    };
-    for (const auto &check : checks) {
-        if (check.failed) {
-            MostraMensagem(QString::fromUtf8(check.notice));
-            if (check.focus == CodForN)
-                CodForN->setFocus(Qt::OtherFocusReason);
-            else
-                voltaPara(check.focus);
-            return;
-        }
+    if (const std::optional<Checagem> falha = primeiraFalha({
+            {!parseDate(DataMovimento->text()).isValid(), "DATA MOVIMENTO INVÁLIDA", DataMovimento},
+            {!supplier, "CÓDIGO FORNECEDOR INVÁLIDO", CodForN},
+            {!quantidade, "QUANTIDADE INVÁLIDA", Quantidade},
+            {PrecoCompra->text().isEmpty(), "PREÇO COMPRA INVÁLIDO", PrecoCompra},
+            {PrecoVenda->text().isEmpty(), "PREÇO VENDA INVÁLIDO", PrecoVenda},
+            {PrecoMinimo->text().isEmpty(), "PREÇO MÍNIMO INVÁLIDO", PrecoMinimo},
+            {CodigoProduto->text().isEmpty(), "CÓDIGO PRODUTO INVÁLIDO", CodigoProduto},
+            {NotaFiscal->text().isEmpty(), "NOTA FISCAL INVÁLIDA", CodigoProduto},
+            {Lote->text().isEmpty(), "LOTE INVÁLIDO", CodigoProduto},
+            // The line takes the product loaded for this code and supplier, never another.
+            {!m_produto || m_produto->key.codDaFabrica != CodigoProduto->text() || m_produto->key.codLinha != supplier,
+             "Produto não encontrado!!!", CodigoProduto},
+        })) {
+        MostraMensagem(QString::fromUtf8(falha->aviso));
+        if (falha->foco == CodForN)
+            CodForN->setFocus(Qt::OtherFocusReason);
+        else
+            voltaPara(falha->foco);
+        return;
     }
 
     StockEntryLine line;
@@ -359,7 +355,10 @@ void TRepForDet096::SpeedButton2Click()
         showErrorDialog(error.message());
     }
     m_notas->mostra();
+    const QRect entry = Tela1->geometry();
+    Tela2->setGeometry(entry.x(), entry.y(), std::min(entry.width(), 620), entry.height());
     Tela2->show();
+    Tela2->raise();
     DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 

@@ -11,19 +11,6 @@ namespace repquib::testing {
 
 namespace {
 
-QVariant run(FbConnection &connection, const QString &sql, const QVariantList &values)
-{
-    connection.open();
-    QSqlQuery query(connection.sqlDatabase());
-    if (!query.prepare(sql))
-        throw std::runtime_error(query.lastError().text().toStdString());
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw std::runtime_error(query.lastError().text().toStdString());
-    return query.next() ? query.value(0) : QVariant();
-}
-
 void runDdl(FbConnection &connection, const QString &sql)
 {
     connection.open();
@@ -90,12 +77,12 @@ QVariant StockFixture::lotControl(int id) const
 
 QVariant StockFixture::mainValue(const QString &sql, const QVariantList &values) const
 {
-    return run(dm().DalmorQuib, sql, values);
+    return firstValue(dm().DalmorQuib, sql, values);
 }
 
 QVariant StockFixture::masterValue(const QString &sql, const QVariantList &values) const
 {
-    return run(dm().DalmorQuibTransFB, sql, values);
+    return firstValue(dm().DalmorQuibTransFB, sql, values);
 }
 
 void StockFixture::runMain(const QString &sql) const
