@@ -6,6 +6,7 @@
 
 #include "data/dmtab.h"
 #include "platform/question_dialog.h"
+#include "ui/template/window_catalog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -194,6 +195,43 @@ TEST_F(StockWindowTest, TheLotLookupUsesTheInvoicesSupplier)
               QDate(2028, 1, 1));
     EXPECT_DOUBLE_EQ(f.lotStock(1, QStringLiteral("L9"), QStringLiteral("P1")).toDouble(), 4)
         << "supplier 1's lot stays as it was";
+}
+
+// F2 in the product field offers the supplier's products and loads the one picked.
+TEST_F(StockWindowTest, F2PicksAProductOfTheInvoicesSupplier)
+{
+    QList<QVariantMap> asked;
+    bool pick = true;
+    registerWindow(33, WindowOpener([this, &asked, &pick](const QVariantMap &inputs) {
+                       asked << inputs;
+                       SharedQuery &q = f.dm().QPro;
+                       q.setSql(QStringLiteral("select * from PRODUTO where COD_LINHA = 5"));
+                       q.open();
+                       if (!pick)
+                           q.close();
+                       return QVariantMap();
+                   }));
+    TRepForDet096 w(f.dm());
+    RegistrationFixture::showActive(&w);
+    openInvoice(w);
+    ASSERT_TRUE(w.CodigoProduto->hasFocus());
+    QTest::keyClick(w.CodigoProduto, Qt::Key_F2);
+    settle(w);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.front().value(QStringLiteral("FilRepTra")).toInt(), 5);
+    EXPECT_EQ(w.CodigoProduto->text(), QStringLiteral("P1"));
+    EXPECT_EQ(w.LP->text(), QStringLiteral("PRODUTO P1   ESTOQUE: 10,00"));
+    EXPECT_EQ(w.PrecoCompra->text(), QStringLiteral("1,00"));
+
+    // Nothing picked: the focus stays in the product field and nothing is loaded.
+    pick = false;
+    w.CodigoProduto->clear();
+    w.F2Pro->click();
+    settle(w);
+    EXPECT_TRUE(w.CodigoProduto->hasFocus());
+    EXPECT_TRUE(w.CodigoProduto->text().isEmpty());
+    EXPECT_TRUE(f.notices.notices.isEmpty());
+    registerWindow(33, WindowOpener());
 }
 
 TEST_F(StockWindowTest, TheInvoiceListFindsSelectsAndDeletesInvoices)
