@@ -68,6 +68,8 @@
 #include "registrations/sales_person_registration_012.h"
 #include "registrations/system_users.h"
 #include "registrations/user_registration_049.h"
+#include "stock/lot_window_097.h"
+#include "stock/stock_entry_window_096.h"
 #include "ui/lookup/carrier_lookup_010.h"
 #include "ui/lookup/city_lookup_019.h"
 #include "ui/lookup/class_lookup_025.h"
@@ -212,6 +214,9 @@ void registerApplicationWindows()
     registerWindow(64, [] { showModal<TRepForDet064>(); });
     registerWindow(80, [] { showModal<TRepForDet080>(); });
     registerWindow(84, [] { showModal<TRepForDet084>(); });
+    // Stock: entry by supplier invoice and lot maintenance.
+    registerWindow(96, [] { showModal<TRepForDet096>(); });
+    registerWindow(97, [] { showModal<TRepForDet097>(); });
 
     registerWindow(20, [] { showModal<TRepForDet020>(RepFor001 ? RepFor001->fields.Par : QString()); });
     registerWindow(54, [] { showModal<TRepForDet054>(); });

@@ -27,6 +27,9 @@ protected:
     // Adds SELECIONA and ELIMINA REGISTRO under the list panel's grid and binds the
     // three buttons to their handlers; BitBtn2 must be made before.
     void botoesDaLista(QVBoxLayout *panel, QWidget *list);
+    // Binds the three buttons to their handlers, for a window that made and placed
+    // them itself.
+    void ligaBotoes();
 };
 
 } // namespace repquib

@@ -57,8 +57,15 @@ std::vector<VarianteRepresentada> buildVariantes()
         list.push_back(v);
     }
     list.push_back(variante(79, "Rep", Apos::ConfereMesmoSemLeitura, "0", "0", false));
-    list.push_back(variante(96, "CodForN", Apos::Confere, "0", "0", true, "Registro Inexiste!"));
-    list.push_back(variante(97, "Codfor", Apos::Confere, "", "", true));
+    // The stock entry's supplier: an empty box asks the lookup, and there is no supplier 0.
+    VarianteRepresentada fornecedor = variante(96, "CodForN", Apos::Confere, "0", "0", true, "Registro Inexiste!");
+    fornecedor.vazioAbreConsulta = true;
+    fornecedor.zeroSemRepresentada = false;
+    list.push_back(fornecedor);
+    // The lot maintenance: "0" lists every manufacturer's lots and the focus stays.
+    VarianteRepresentada lotes = variante(97, "Codfor", Apos::Confere, "", "", true);
+    lotes.zeroFocaGrade = false;
+    list.push_back(lotes);
     VarianteRepresentada principal = variante(1, "Rep", Apos::SoCodigo, "", "", true, "Registro inexiste!");
     principal.reabreSempre = true;
     principal.zeroFocaGrade = false;
@@ -171,6 +178,10 @@ bool BuscaRepresentada::Exit()
     if (m_variante.reabreSempre)
         reabreRepresentadas();
     QString text = m_caixa->text().trimmed();
+    if (text.isEmpty() && m_variante.vazioAbreConsulta) {
+        escolhe(m_variante.falhaF2);
+        text = m_caixa->text().trimmed();
+    }
     if (text.isEmpty()) {
         if (!m_variante.vazio.isEmpty()) {
             voltaParaCampo();
@@ -182,7 +193,7 @@ bool BuscaRepresentada::Exit()
     }
     bool ok = false;
     const int code = text.toInt(&ok);
-    if (ok && code == 0) {
+    if (ok && code == 0 && m_variante.zeroSemRepresentada) {
         reabreRepresentadas();
         if (!m_variante.rotuloZero.isEmpty() && m_LR)
             m_LR->setText(m_variante.rotuloZero);

@@ -34,6 +34,8 @@ struct VarianteRepresentada {
     bool zeroFocaGrade = true;      // code 0 moves the focus to the window's grid
     bool atualizaNoZero = false;    // the window's refresh runs for code 0 too
     bool reabreSempre = false;      // QRep is reopened on all manufacturers at every check
+    bool vazioAbreConsulta = false; // an empty box opens the lookup before the check
+    bool zeroSemRepresentada = true; // "0" names no manufacturer; else it is checked as any code
 };
 
 // The windows that carry the field, each with its differences.

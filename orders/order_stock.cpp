@@ -2,11 +2,11 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "orders/numbered_insert.h"
 #include "orders/statement.h"
 
 #include <QDate>
 
-#include <algorithm>
 #include <vector>
 
 namespace repquib {
@@ -16,20 +16,6 @@ namespace {
 const QString kStockUpdate = QStringLiteral(
     "update PRODUTO set ESTOQUE = coalesce(ESTOQUE, 0) + ? "
     "where COD_LINHA = ? and COD_CLASSE = ? and SEQ_USUARIO = ? and COD_DA_FABRICA = ?");
-
-// The loading of orders and the reception of remote orders write movements too:
-// a number one of them took first shows as a key clash.
-bool isKeyClash(const DbError &error)
-{
-    const QString &text = error.message();
-    return text.contains(QStringLiteral("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive)
-        || text.contains(QStringLiteral("concurrent"), Qt::CaseInsensitive);
-}
-
-int lastMovementId(FbConnection &db)
-{
-    return Statement(db, QStringLiteral("select max(ID) from MOVESTS")).scalar().toInt();
-}
 
 } // namespace
 
@@ -54,23 +40,14 @@ void OrderStock::BaixaEstoquePedido(int pedido)
     if (lines.empty())
         return;
 
-    Statement insert(main, QStringLiteral("insert into MovEstS values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    // The loading of orders and the reception of remote orders write movements too.
+    NumberedInsert insert(main, QStringLiteral("MOVESTS"),
+                          QStringLiteral("insert into MovEstS values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     Statement stock(m_dm.DalmorQuibTransFB, kStockUpdate);
     const QDate today = QDate::currentDate();
-    int id = lastMovementId(main);
     for (const Line &line : lines) {
-        for (int attempt = 1;; ++attempt) {
-            ++id;
-            try {
-                insert.exec({id, line.linha, line.classe, line.seqUsuario, line.produto, today, line.quantity,
-                             line.value, pedido, 0});
-                break;
-            } catch (const DbError &error) {
-                if (!isKeyClash(error) || attempt >= kIdAttempts)
-                    throw;
-                id = std::max(id, lastMovementId(main));
-            }
-        }
+        insert.insert({line.linha, line.classe, line.seqUsuario, line.produto, today, line.quantity, line.value,
+                       pedido, 0});
         stock.exec({-line.quantity, line.linha, line.classe, line.seqUsuario, line.produto});
     }
 }

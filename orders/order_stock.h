@@ -6,7 +6,11 @@ class TDMTab;
 
 // The stock an order takes: one MOVESTS row per item of its latest calculation, and
 // the products' ESTOQUE lowered by their quantities. Both routines write inside the
-// transactions the caller holds on the two databases (OrderWrite) and throw DbError.
+// transactions the caller holds on the two databases (OrderWrite) and never open,
+// commit or roll back one themselves, so that a caller can run them among its own
+// writes (the calculation of an order, its deletion, the effectuation of a load, which
+// runs the reversal and then the exit for each of its orders) and keep all or nothing.
+// They throw DbError; the caller's transactions then roll everything back.
 class OrderStock {
 public:
     explicit OrderStock(TDMTab &dm) : m_dm(dm) {}
@@ -19,9 +23,6 @@ public:
     // stock, once, and all of them are deleted together. A movement that is not
     // deleted stops the reversal with an error.
     void EstornaEstoquePedido(int pedido);
-
-    // How often a movement number taken by another writer meanwhile is tried again.
-    static constexpr int kIdAttempts = 25;
 
 private:
     TDMTab &m_dm;

@@ -10,7 +10,8 @@ class TDMTab;
 // main database (orders, stock movements) and one on the master-data database
 // (products, manufacturers). Nothing is committed until every write of the
 // operation succeeded; then both are committed one after the other. Destroyed
-// without commit(), for instance by an error thrown midway, both roll back.
+// without commit(), for instance by an error thrown midway, both roll back. The
+// operations of the stock entry and the lot maintenance hold the same pair.
 class OrderWrite {
 public:
     explicit OrderWrite(TDMTab &dm);

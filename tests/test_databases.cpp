@@ -88,6 +88,19 @@ QVariant scalar(FbConnection &connection, const QString &sql)
     return query.value(0);
 }
 
+QVariant firstValue(FbConnection &connection, const QString &sql, const QVariantList &values)
+{
+    connection.open();
+    QSqlQuery query(connection.sqlDatabase());
+    if (!query.prepare(sql))
+        throw std::runtime_error(query.lastError().text().toStdString());
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw std::runtime_error(query.lastError().text().toStdString());
+    return query.next() ? query.value(0) : QVariant();
+}
+
 QStringList databaseColumns(FbConnection &connection, const QString &table)
 {
     connection.open();

@@ -43,6 +43,10 @@ private:
 // Runs one statement on a connection and returns the first column of its first row.
 QVariant scalar(FbConnection &connection, const QString &sql);
 
+// Runs one statement with its values bound; the first column of its first row, null
+// when it returns none.
+QVariant firstValue(FbConnection &connection, const QString &sql, const QVariantList &values = {});
+
 // Column names of a table in the database, in table order.
 QStringList databaseColumns(FbConnection &connection, const QString &table);
 QStringList databaseTables(FbConnection &connection);

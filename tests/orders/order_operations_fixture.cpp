@@ -29,19 +29,6 @@ QVariant plainValue(const ColumnDef &column)
     }
 }
 
-QVariant run(FbConnection &connection, const QString &sql, const QVariantList &values)
-{
-    connection.open();
-    QSqlQuery query(connection.sqlDatabase());
-    if (!query.prepare(sql))
-        throw std::runtime_error(query.lastError().text().toStdString());
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw std::runtime_error(query.lastError().text().toStdString());
-    return query.next() ? query.value(0) : QVariant();
-}
-
 } // namespace
 
 void OrderOperationsTest::SetUpTestSuite()
@@ -95,22 +82,22 @@ int OrderOperationsTest::movementCount(int pedido)
 
 QVariant OrderOperationsTest::mainValue(const QString &sql, const QVariantList &values)
 {
-    return run(dm().DalmorQuib, sql, values);
+    return firstValue(dm().DalmorQuib, sql, values);
 }
 
 QVariant OrderOperationsTest::masterValue(const QString &sql, const QVariantList &values)
 {
-    return run(dm().DalmorQuibTransFB, sql, values);
+    return firstValue(dm().DalmorQuibTransFB, sql, values);
 }
 
 void OrderOperationsTest::runMain(const QString &sql, const QVariantList &values)
 {
-    run(dm().DalmorQuib, sql, values);
+    firstValue(dm().DalmorQuib, sql, values);
 }
 
 void OrderOperationsTest::runMaster(const QString &sql, const QVariantList &values)
 {
-    run(dm().DalmorQuibTransFB, sql, values);
+    firstValue(dm().DalmorQuibTransFB, sql, values);
 }
 
 int OrderOperationsTest::pedSeq()

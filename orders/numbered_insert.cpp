@@ -1,0 +1,54 @@
+#include "orders/numbered_insert.h"
+
+#include "data/db_error.h"
+
+#include <algorithm>
+
+namespace repquib {
+
+namespace {
+
+// Another writer committed the number first, or holds it in a transaction not ended yet.
+bool isKeyClash(const DbError &error)
+{
+    const QString &text = error.message();
+    return text.contains(QStringLiteral("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive)
+        || text.contains(QStringLiteral("concurrent"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+NumberedInsert::NumberedInsert(FbConnection &connection, const QString &table, const QString &insertSql)
+    : m_connection(connection), m_lastIdSql(QStringLiteral("select max(ID) from %1").arg(table)),
+      m_insert(connection, insertSql)
+{
+}
+
+int NumberedInsert::lastId()
+{
+    return Statement(m_connection, m_lastIdSql).scalar().toInt();
+}
+
+int NumberedInsert::insert(const QVariantList &valuesAfterId)
+{
+    if (!m_last)
+        m_last = lastId();
+    QVariantList values;
+    values.reserve(valuesAfterId.size() + 1);
+    values << QVariant() << valuesAfterId;
+    for (int attempt = 1;; ++attempt) {
+        const int id = *m_last + 1;
+        values[0] = id;
+        try {
+            m_insert.exec(values);
+            m_last = id;
+            return id;
+        } catch (const DbError &error) {
+            if (!isKeyClash(error) || attempt >= kAttempts)
+                throw;
+            m_last = std::max(id, lastId());
+        }
+    }
+}
+
+} // namespace repquib

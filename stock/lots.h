@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace repquib {
+
+class FbConnection;
+
+// A stock lot (LOTE): a quantity of one product under a lot number of a supplier,
+// with its expiry date.
+struct Lote {
+    int id = 0;
+    int codigoFornecedor = 0;
+    QString lote;
+    QDate dataVencimento;
+    double estoque = 0;
+    QString codPro;      // the product's factory code
+    QString notaFiscal;  // the stock entry that made the row, or free text
+};
+
+// Reads and writes of the lots on the main database, inside the transaction the caller
+// holds there. Every value is bound; "first" means the lowest ID. Throws DbError.
+class Lotes {
+public:
+    explicit Lotes(FbConnection &main) : m_main(main) {}
+
+    // The supplier's lot of that number, whatever its product.
+    std::optional<Lote> doFornecedor(int codigoFornecedor, const QString &lote);
+    // The supplier's lot of that number and product.
+    std::optional<Lote> doProduto(int codigoFornecedor, const QString &lote, const QString &codPro);
+
+    // Inserts the lot under the next ID; returns the ID.
+    int inclui(const Lote &lote);
+    // Sets the quantity of one lot.
+    void alteraEstoque(int id, double estoque);
+    // Writes every column of the lot with its ID.
+    void altera(const Lote &lote);
+    void elimina(int id);
+    // Deletes the supplier's lots that a stock-entry line of that product and invoice
+    // made; returns how many.
+    int eliminaDaNota(int codigoFornecedor, const QString &codPro, const QString &notaFiscal);
+
+private:
+    std::optional<Lote> first(const QString &condition, const QVariantList &values);
+
+    FbConnection &m_main;
+};
+
+} // namespace repquib

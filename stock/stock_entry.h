@@ -1,0 +1,92 @@
+#pragma once
+
+#include "stock/product_stock.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace repquib {
+
+class TDMTab;
+
+// The header of a supplier's invoice entered into stock (MOVESTECAB).
+struct StockEntryHeader {
+    int id = 0;
+    QString notaFiscal;
+    QDate dataMovimento;
+    int codigoFornecedor = 0;
+    int efetivado = 0; // 0 open, 1 effectuated
+};
+
+// One line of an invoice (MOVESTE). The supplier is the invoice's, also the product's
+// manufacturer (produto.codLinha).
+struct StockEntryLine {
+    int id = 0;
+    ProductKey produto;
+    double quantidade = 0;
+    QString notaFiscal;
+    QString lote;
+    double precoVenda = 0;
+    double precoMinimo = 0;
+    double precoCompra = 0;
+};
+
+// A supplier's invoice entered into stock and its states: none, open (EFETIVADO 0)
+// and effectuated (1). Saving and deleting lines change lots and lines only, and only
+// while the invoice is open; effectuating adds its quantities to the products' stock
+// and copies the line prices into them; reopening takes the quantities out again (the
+// products keep the new prices); deleting removes lines, lots and header, and for an
+// effectuated invoice also its quantities from the products and the lot control.
+//
+// Each operation is one transaction on the main database and one on the master-data
+// database, committed together: all of it lands or none. The state is read and
+// changed inside them, so an invoice cannot be counted into the stock twice.
+class StockEntry {
+public:
+    enum class Resultado {
+        Feito,
+        NotaEfetivada,   // refused: the invoice is effectuated
+        NotaAberta,      // nothing to reopen: the invoice is open
+        NotaInexistente, // no header for the supplier and number
+        LinhaInexistente,
+        DataDoLote,      // refused: a new lot needs its expiry date
+    };
+
+    explicit StockEntry(TDMTab &dm) : m_dm(dm) {}
+
+    // The header of the supplier's invoice (the first, should there be two).
+    std::optional<StockEntryHeader> cabecalho(int codigoFornecedor, const QString &notaFiscal);
+    std::optional<StockEntryHeader> cabecalho(int id);
+    // A new open header under the next number.
+    StockEntryHeader criaCabecalho(int codigoFornecedor, const QString &notaFiscal, const QDate &dataMovimento);
+    // The lines of the supplier's invoice, in ID order.
+    std::vector<StockEntryLine> linhas(int codigoFornecedor, const QString &notaFiscal);
+
+    // Saves a line of an open invoice (or of one with no header yet): its quantity goes
+    // into the supplier's lot of that number, which is made with the expiry date given
+    // when the supplier has none (an existing lot takes the line's quantity as its stock).
+    Resultado GravaItemNota(const StockEntryLine &linha, const QDate &dataVencimento);
+    // Deletes a line of an open invoice with the lots it made.
+    Resultado EliminaItemNota(int idLinha);
+    Resultado Efetiva(int codigoFornecedor, const QString &notaFiscal);
+    Resultado Reabre(int idCabecalho);
+    Resultado EliminaNota(int idCabecalho);
+
+    // The notices of the refusals.
+    static QString mensagem(Resultado resultado);
+
+private:
+    // Locks the open header against a concurrent change of its state; false when the
+    // header is effectuated.
+    bool travaAberta(int idCabecalho);
+    std::optional<StockEntryHeader> cabecalhoOnde(const QString &condition, const QVariantList &values);
+    // Takes a line's quantity out of the lot control of its supplier, lot and product.
+    void BaixaControleLote(const StockEntryLine &linha);
+
+    TDMTab &m_dm;
+};
+
+} // namespace repquib

@@ -1,0 +1,69 @@
+// Lot maintenance: a row per supplier, lot and product, quantities with their
+// decimals, and the product stock set on request for the lot's own product only.
+#include "stock/lot_maintenance.h"
+#include "tests/stock/stock_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace repquib;
+using namespace repquib::testing;
+
+namespace {
+
+Lote lot(int fornecedor, const char *numero, const char *codPro, double estoque, const char *nota = "")
+{
+    return {0, fornecedor, QString::fromLatin1(numero), QDate(2027, 5, 31), estoque, QString::fromLatin1(codPro),
+            QString::fromLatin1(nota)};
+}
+
+} // namespace
+
+TEST(LotMaintenanceTest, SavesOneRowPerSupplierLotAndProductWithItsDecimals)
+{
+    StockFixture f;
+    LotMaintenance lots(f.dm());
+    const LotMaintenance::Gravado first = lots.grava(lot(5, "L1", "P1", 2.7, "NF A"), false);
+    EXPECT_TRUE(first.incluido);
+    EXPECT_EQ(first.id, 1) << "the first row of an empty table";
+
+    // The same three values change that row in every column.
+    Lote changed = lot(5, "L1", "P1", 3.25, "NF B");
+    changed.dataVencimento = QDate(2028, 1, 1);
+    const LotMaintenance::Gravado second = lots.grava(changed, false);
+    EXPECT_FALSE(second.incluido);
+    EXPECT_EQ(second.id, first.id);
+    EXPECT_EQ(f.count(QStringLiteral("LOTE")), 1);
+    EXPECT_DOUBLE_EQ(f.lotStock(5, QStringLiteral("L1"), QStringLiteral("P1")).toDouble(), 3.25);
+    EXPECT_EQ(f.mainValue(QStringLiteral("select NOTAFISCAL from LOTE where ID = 1")).toString(), QStringLiteral("NF B"));
+    EXPECT_EQ(f.mainValue(QStringLiteral("select DATAVENCIMENTO from LOTE where ID = 1")).toDate(), QDate(2028, 1, 1));
+
+    // Another product or another supplier makes a new row; lot numbers are compared as text.
+    for (const Lote &other : {lot(5, "L1", "P2", 1), lot(6, "L1", "P1", 1), lot(5, "0L1", "P1", 1)})
+        EXPECT_TRUE(lots.grava(other, false).incluido) << other.lote.toStdString() << ' ' << other.codigoFornecedor;
+    EXPECT_EQ(f.count(QStringLiteral("LOTE")), 4);
+
+    lots.elimina(first.id);
+    EXPECT_EQ(f.count(QStringLiteral("LOTE")), 3);
+    EXPECT_TRUE(f.lotStock(5, QStringLiteral("L1"), QStringLiteral("P1")).isNull());
+}
+
+TEST(LotMaintenanceTest, ProductStockBecomesTheLotsForTheLotsOwnProductOnly)
+{
+    StockFixture f;
+    const ProductKey own = f.addProduct(5, 1, QStringLiteral("X"), 100.0);
+    const ProductKey otherSupplier = f.addProduct(6, 1, QStringLiteral("X"), 100.0);
+    const ProductKey otherCode = f.addProduct(5, 2, QStringLiteral("Y"), 100.0);
+    LotMaintenance lots(f.dm());
+    lots.grava(lot(5, "L1", "X", 40), false);
+    EXPECT_DOUBLE_EQ(f.stock(own).toDouble(), 100) << "without the tick the product stays";
+
+    // The product's other lots are not counted.
+    const LotMaintenance::Gravado saved = lots.grava(lot(5, "L2", "X", 2.7), true);
+    EXPECT_EQ(saved.produtosAlterados, 1);
+    EXPECT_DOUBLE_EQ(f.stock(own).toDouble(), 2.7);
+    EXPECT_DOUBLE_EQ(f.stock(otherSupplier).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(f.stock(otherCode).toDouble(), 100);
+
+    lots.elimina(saved.id);
+    EXPECT_DOUBLE_EQ(f.stock(own).toDouble(), 2.7) << "a delete leaves the product";
+}

@@ -1,0 +1,336 @@
+// The stock entry and lot maintenance windows driven through their widgets.
+#include "stock/lot_window_097.h"
+#include "stock/stock_entry_window_096.h"
+#include "tests/stock/stock_fixture.h"
+#include "tests/window_driver.h"
+
+#include "data/dmtab.h"
+#include "platform/question_dialog.h"
+#include "ui/template/window_catalog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace repquib;
+using namespace repquib::testing;
+
+namespace {
+
+class StockWindowTest : public ::testing::Test, public WindowDriver {
+protected:
+    void SetUp() override
+    {
+        p1 = f.addProduct(5, 1, QStringLiteral("P1"), 10.0, 1);
+        p1Other = f.addProduct(6, 1, QStringLiteral("P1"), 50.0, 3);
+        f.addProduct(6, 2, QStringLiteral("P6"), 5.0, 3);
+        setQuestionHandler([this](const QString &text, bool) {
+            questions << text;
+            return Answer::Yes;
+        });
+    }
+    void TearDown() override { setQuestionHandler({}); }
+
+    // Types into the field that has the focus, replacing its text, and leaves it with Enter.
+    static void typeHere(QWidget &window, const QString &typed)
+    {
+        settle(window);
+        auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(field, nullptr);
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        settle(window);
+    }
+    static QString focused()
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
+    int lines() const { return f.mainValue(QStringLiteral("select count(*) from MOVESTE")).toInt(); }
+
+    StockFixture f;
+    ProductKey p1;
+    ProductKey p1Other;
+    QStringList questions;
+};
+
+// The header of supplier 5's invoice NF10 of 02/03/2026, opened through its fields.
+void openInvoice(TRepForDet096 &w, const QString &nota = QStringLiteral("nf10"))
+{
+    WindowDriver::typeAndEnter(w, "CodForN", QStringLiteral("5"));
+    EXPECT_EQ(w.LR->text(), QStringLiteral("FORNECEDOR CINCO"));
+    EXPECT_TRUE(w.NotaFiscal->hasFocus());
+    WindowDriver::typeAndEnter(w, "NotaFiscal", nota);
+    EXPECT_TRUE(w.DataMovimento->hasFocus());
+    WindowDriver::typeAndEnter(w, "DataMovimento", QStringLiteral("02032026"));
+}
+
+} // namespace
+
+TEST_F(StockWindowTest, AnInvoiceIsEnteredLineByLineAndEffectuated)
+{
+    TRepForDet096 w(f.dm());
+    RegistrationFixture::showActive(&w);
+    settle(w);
+    EXPECT_TRUE(w.CodForN->hasFocus());
+    openInvoice(w);
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Deseja criar novo movimento ")});
+    EXPECT_EQ(f.mainValue(QStringLiteral("select DATAMOVIMENTO from MOVESTECAB where NOTAFISCAL = 'NF10' "
+                                         "and CODIGOFORNECEDOR = 5")).toDate(),
+              QDate(2026, 3, 2));
+    EXPECT_EQ(focused(), QStringLiteral("CodigoProduto"));
+
+    // The supplier's own product, with its prices.
+    typeHere(w, QStringLiteral("p1"));
+    EXPECT_EQ(w.LP->text(), QStringLiteral("PRODUTO P1   ESTOQUE: 10,00"));
+    EXPECT_EQ(w.PrecoVenda->text(), QStringLiteral("1,00"));
+    EXPECT_EQ(focused(), QStringLiteral("Quantidade"));
+    typeHere(w, QStringLiteral("2,5"));
+    typeHere(w, QStringLiteral("10"));
+    EXPECT_EQ(w.PrecoCompra->text(), QStringLiteral("10,00"));
+    typeHere(w, QStringLiteral("1.234,5"));
+    EXPECT_EQ(w.PrecoVenda->text(), QStringLiteral("1.234,50"));
+    typeHere(w, QStringLiteral("15"));
+    EXPECT_EQ(focused(), QStringLiteral("Lote"));
+    typeHere(w, QStringLiteral("a1"));
+    EXPECT_EQ(focused(), QStringLiteral("DatLot")) << "a new lot asks for its expiry date";
+    EXPECT_EQ(w.DatLot->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    typeHere(w, QStringLiteral("31012027"));
+    EXPECT_EQ(focused(), QStringLiteral("GravaReg"));
+    w.GravaReg->click();
+    settle(w);
+    EXPECT_TRUE(f.notices.notices.isEmpty()) << f.notices.notices.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(w.DBGMovEstE->model()->rowCount(), 1);
+    EXPECT_EQ(w.DBGMovEstE->model()->index(0, 3).data().toString(), QStringLiteral("15,00"));
+    EXPECT_DOUBLE_EQ(f.lotStock(5, QStringLiteral("A1"), QStringLiteral("P1")).toDouble(), 2.5);
+    EXPECT_TRUE(w.CodigoProduto->hasFocus());
+    EXPECT_TRUE(w.Quantidade->text().isEmpty()) << "ready for the next product";
+
+    // Only supplier 6 has P6: the code loads no product, and GRAVA then writes nothing.
+    typeHere(w, QStringLiteral("p6"));
+    EXPECT_EQ(f.notices.notices.value(0), QStringLiteral("Produto não encontrado!!!"));
+    EXPECT_TRUE(w.CodigoProduto->hasFocus());
+    w.Quantidade->setText(QStringLiteral("1"));
+    w.Lote->setText(QStringLiteral("A9"));
+    w.DatLot->setText(QStringLiteral("31/01/2027"));
+    for (QLineEdit *price : {w.PrecoCompra, w.PrecoVenda, w.PrecoMinimo})
+        price->setText(QStringLiteral("1"));
+    w.GravaReg->click();
+    settle(w);
+    EXPECT_EQ(f.notices.notices.value(1), QStringLiteral("Produto não encontrado!!!"));
+    EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(f.count(QStringLiteral("LOTE")), 1);
+
+    w.EfetivaMovN->click();
+    settle(w);
+    EXPECT_EQ(f.notices.notices.value(2), QStringLiteral("MOVIMENTO EFETIVADO!!"));
+    EXPECT_DOUBLE_EQ(f.stock(p1).toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(f.price(p1, "PRECO_VENDA"), 1234.5);
+    EXPECT_DOUBLE_EQ(f.stock(p1Other).toDouble(), 50) << "the other supplier's product of the same code";
+    EXPECT_TRUE(w.CodForN->hasFocus());
+    EXPECT_TRUE(w.NotaFiscal->text().isEmpty()) << "back at the start";
+
+    // With the mouse the header fields can name the effectuated invoice again: neither a
+    // second effectuation nor a new line gets through.
+    w.CodForN->setText(QStringLiteral("5"));
+    w.NotaFiscal->setText(QStringLiteral("NF10"));
+    w.EfetivaMovN->click();
+    settle(w);
+    EXPECT_EQ(f.notices.notices.value(3), QStringLiteral("NOTA JÁ EFETIVADA - NADA FOI ALTERADO"));
+    EXPECT_DOUBLE_EQ(f.stock(p1).toDouble(), 12.5);
+    typeAndEnter(w, "CodigoProduto", QStringLiteral("P1"));
+    typeHere(w, QStringLiteral("3"));
+    typeHere(w, QStringLiteral("1"));
+    typeHere(w, QStringLiteral("1"));
+    typeHere(w, QStringLiteral("1"));
+    typeHere(w, QStringLiteral("A1"));
+    EXPECT_EQ(focused(), QStringLiteral("GravaReg")) << "the supplier's lot A1 keeps its date";
+    EXPECT_EQ(w.DatLot->text(), QStringLiteral("31/01/2027"));
+    w.GravaReg->click();
+    settle(w);
+    EXPECT_EQ(f.notices.notices.value(4), QStringLiteral("NOTA JÁ EFETIVADA - NADA FOI ALTERADO"));
+    EXPECT_EQ(lines(), 1);
+    EXPECT_DOUBLE_EQ(f.lotStock(5, QStringLiteral("A1"), QStringLiteral("P1")).toDouble(), 2.5);
+
+    // Opened again through its date, the invoice is reopened and shows its stored date.
+    w.CodForN->setFocus(Qt::OtherFocusReason);
+    settle(w);
+    openInvoice(w, QStringLiteral("NF10"));
+    EXPECT_EQ(f.notices.notices.value(5),
+              QStringLiteral("NOTA JÁ LANÇADA - VOU REABRIR A NOTA E VC DEVERÁ EFETIVA-LA NOVAMENTE"));
+    EXPECT_EQ(questions.size(), 1) << "an existing invoice asks nothing";
+    EXPECT_DOUBLE_EQ(f.stock(p1).toDouble(), 10);
+    EXPECT_EQ(w.DataMovimento->text(), QStringLiteral("02/03/2026"));
+    EXPECT_EQ(w.DBGMovEstE->model()->rowCount(), 1);
+}
+
+// The lot number is looked up among the invoice's supplier's lots only.
+TEST_F(StockWindowTest, TheLotLookupUsesTheInvoicesSupplier)
+{
+    f.insert(QStringLiteral("LOTE"), {{QStringLiteral("ID"), 1}, {QStringLiteral("CODIGOFORNECEDOR"), 1},
+                                      {QStringLiteral("LOTE"), QStringLiteral("L9")},
+                                      {QStringLiteral("DATAVENCIMENTO"), QDate(2030, 1, 1)},
+                                      {QStringLiteral("ESTOQUE"), 4}, {QStringLiteral("CODPRO"), QStringLiteral("P1")},
+                                      {QStringLiteral("NOTAFISCAL"), QStringLiteral("X")}});
+    TRepForDet096 w(f.dm());
+    RegistrationFixture::showActive(&w);
+    openInvoice(w);
+    typeHere(w, QStringLiteral("P1"));
+    for (const char *typed : {"1", "1", "1", "1", "L9"})
+        typeHere(w, QString::fromLatin1(typed));
+    EXPECT_EQ(focused(), QStringLiteral("DatLot"));
+    EXPECT_FALSE(w.DatLot->isReadOnly());
+    EXPECT_EQ(w.DatLot->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    typeHere(w, QStringLiteral("01012028"));
+    w.GravaReg->click();
+    settle(w);
+    EXPECT_EQ(f.mainValue(QStringLiteral("select DATAVENCIMENTO from LOTE where CODIGOFORNECEDOR = 5")).toDate(),
+              QDate(2028, 1, 1));
+    EXPECT_DOUBLE_EQ(f.lotStock(1, QStringLiteral("L9"), QStringLiteral("P1")).toDouble(), 4)
+        << "supplier 1's lot stays as it was";
+}
+
+// F2 in the product field offers the supplier's products and loads the one picked.
+TEST_F(StockWindowTest, F2PicksAProductOfTheInvoicesSupplier)
+{
+    QList<QVariantMap> asked;
+    bool pick = true;
+    registerWindow(33, WindowOpener([this, &asked, &pick](const QVariantMap &inputs) {
+                       asked << inputs;
+                       SharedQuery &q = f.dm().QPro;
+                       q.setSql(QStringLiteral("select * from PRODUTO where COD_LINHA = 5"));
+                       q.open();
+                       if (!pick)
+                           q.close();
+                       return QVariantMap();
+                   }));
+    TRepForDet096 w(f.dm());
+    RegistrationFixture::showActive(&w);
+    openInvoice(w);
+    ASSERT_TRUE(w.CodigoProduto->hasFocus());
+    QTest::keyClick(w.CodigoProduto, Qt::Key_F2);
+    settle(w);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.front().value(QStringLiteral("FilRepTra")).toInt(), 5);
+    EXPECT_EQ(w.CodigoProduto->text(), QStringLiteral("P1"));
+    EXPECT_EQ(w.LP->text(), QStringLiteral("PRODUTO P1   ESTOQUE: 10,00"));
+    EXPECT_EQ(w.PrecoCompra->text(), QStringLiteral("1,00"));
+
+    // Nothing picked: the focus stays in the product field and nothing is loaded.
+    pick = false;
+    w.CodigoProduto->clear();
+    w.F2Pro->click();
+    settle(w);
+    EXPECT_TRUE(w.CodigoProduto->hasFocus());
+    EXPECT_TRUE(w.CodigoProduto->text().isEmpty());
+    EXPECT_TRUE(f.notices.notices.isEmpty());
+    registerWindow(33, WindowOpener());
+}
+
+TEST_F(StockWindowTest, TheInvoiceListFindsSelectsAndDeletesInvoices)
+{
+    TRepForDet096 w(f.dm());
+    RegistrationFixture::showActive(&w);
+    openInvoice(w);
+    w.CodForN->setFocus(Qt::OtherFocusReason);
+    openInvoice(w, QStringLiteral("NF11"));
+    EXPECT_TRUE(w.Tela2->isHidden());
+
+    w.SpeedButton2->click();
+    settle(w);
+    EXPECT_FALSE(w.Tela2->isHidden());
+    EXPECT_EQ(w.DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(w.DBGrid1->model()->index(0, 1).data().toString(), QStringLiteral("02/03/2026"));
+    w.DataIni->setText(QStringLiteral("03/03/2026"));
+    w.DataFin->setText(QStringLiteral("31/12/2026"));
+    w.Pesquisa->click();
+    settle(w);
+    EXPECT_EQ(w.DBGrid1->model()->rowCount(), 0);
+    w.DataIni->setText(QStringLiteral("02/03/2026"));
+    w.Pesquisa->click();
+    settle(w);
+    EXPECT_EQ(w.DBGrid1->model()->rowCount(), 2) << "both ends included";
+
+    w.DBGrid1->setCurrentIndex(w.DBGrid1->model()->index(1, 0));
+    w.SpeedButton4->click();
+    settle(w);
+    EXPECT_TRUE(w.Tela2->isHidden());
+    EXPECT_EQ(w.NotaFiscal->text(), QStringLiteral("NF11"));
+    EXPECT_EQ(w.CodForN->text(), QStringLiteral("5"));
+    EXPECT_TRUE(w.NotaFiscal->hasFocus());
+
+    w.SpeedButton2->click();
+    settle(w);
+    w.SpeedButton6->click();
+    settle(w);
+    EXPECT_EQ(f.notices.notices, QStringList{QStringLiteral("REGISTRO CABEÇALHO NOTA  ELIMINADO!!")});
+    EXPECT_EQ(f.count(QStringLiteral("MOVESTECAB")), 1);
+    EXPECT_EQ(w.DBGrid1->model()->rowCount(), 1);
+}
+
+TEST_F(StockWindowTest, ALotIsAddedAndChangedWithItsDecimals)
+{
+    TRepForDet097 w(f.dm());
+    RegistrationFixture::showActive(&w);
+    settle(w);
+    EXPECT_TRUE(w.Codfor->hasFocus());
+    typeHere(w, QStringLiteral("5"));
+    EXPECT_EQ(w.LR->text(), QStringLiteral("FORNECEDOR CINCO"));
+    EXPECT_EQ(focused(), QStringLiteral("Lote"));
+    typeHere(w, QStringLiteral("l1"));
+    typeHere(w, QStringLiteral("nf1"));
+    typeHere(w, QStringLiteral("p1"));
+    EXPECT_EQ(w.Status->text(), QStringLiteral("INCLUINDO"));
+    EXPECT_EQ(w.LP->text(), QStringLiteral("PRODUTO P1 - ESTOQUE: 10,00"));
+    EXPECT_EQ(focused(), QStringLiteral("DataVencimento"));
+    typeHere(w, QStringLiteral("31122027"));
+    typeHere(w, QStringLiteral("1"));
+    EXPECT_EQ(focused(), QStringLiteral("BitBtn2"));
+    w.BitBtn2->click();
+    settle(w);
+    EXPECT_TRUE(f.notices.notices.isEmpty()) << f.notices.notices.join(QLatin1Char('|')).toStdString();
+    EXPECT_DOUBLE_EQ(f.lotStock(5, QStringLiteral("L1"), QStringLiteral("P1")).toDouble(), 1);
+    EXPECT_TRUE(w.CodigoProduto->hasFocus()) << "ready for the next product of the lot";
+    EXPECT_DOUBLE_EQ(f.stock(p1).toDouble(), 10) << "without the tick the product keeps its stock";
+
+    // Found again through the product, the lot is changed to 2,7 and the product's stock with it.
+    typeHere(w, QStringLiteral("P1"));
+    EXPECT_EQ(w.Status->text(), QStringLiteral("ALTERANDO"));
+    EXPECT_EQ(w.DataVencimento->text(), QStringLiteral("31/12/2027"));
+    typeHere(w, QStringLiteral("31122027"));
+    typeHere(w, QStringLiteral("2,7"));
+    w.AltEstPro->setChecked(true);
+    w.BitBtn2->click();
+    settle(w);
+    EXPECT_EQ(f.count(QStringLiteral("LOTE")), 1);
+    EXPECT_DOUBLE_EQ(f.lotStock(5, QStringLiteral("L1"), QStringLiteral("P1")).toDouble(), 2.7);
+    EXPECT_DOUBLE_EQ(f.stock(p1).toDouble(), 2.7);
+    EXPECT_DOUBLE_EQ(f.stock(p1Other).toDouble(), 50) << "supplier 6's product of the same code";
+
+    // It shows 2,7, not 3, and saving it unedited keeps 2,7.
+    typeHere(w, QStringLiteral("P1"));
+    EXPECT_EQ(w.EstLot->text(), QStringLiteral("2,7"));
+    w.BitBtn2->click();
+    settle(w);
+    EXPECT_DOUBLE_EQ(f.lotStock(5, QStringLiteral("L1"), QStringLiteral("P1")).toDouble(), 2.7);
+
+    // Picked from the list and deleted.
+    ASSERT_EQ(w.DBGrid1->model()->rowCount(), 1);
+    w.SpeedButton1->click();
+    settle(w);
+    EXPECT_EQ(w.EstLot->text(), QStringLiteral("2,7"));
+    EXPECT_EQ(w.NotaFiscal->text(), QStringLiteral("NF1"));
+    EXPECT_TRUE(w.NotaFiscal->hasFocus());
+    w.SpeedButton12->click();
+    settle(w);
+    EXPECT_EQ(f.notices.notices, QStringList{QStringLiteral("Registro Excluído")});
+    EXPECT_EQ(f.count(QStringLiteral("LOTE")), 0);
+    EXPECT_DOUBLE_EQ(f.stock(p1).toDouble(), 2.7) << "a delete leaves the product";
+}
