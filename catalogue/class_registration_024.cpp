@@ -41,7 +41,7 @@ CadastroParametros parametros024()
     representada.colours = false; // the manufacturer field colours itself
     representada.buttonName = QStringLiteral("SpeedButton3");
     representada.nameLabel = QStringLiteral("LR");
-    CampoCadastro colecao = campoEdicao("Colecao", QStringLiteral("Coleção"), 25);
+    CampoCadastro colecao = campoEdicao("Colecao", QStringLiteral("Coleção"));
     colecao.buttonName = QStringLiteral("SpeedButton4");
     CampoCadastro obs = campoEdicao("Obs", QStringLiteral("Observação"));
     obs.column.clear(); // not stored by the template
@@ -51,8 +51,8 @@ CadastroParametros parametros024()
     condicao.column = QStringLiteral("DESATIVADA");
     condicao.kind = CampoCadastro::Kind::Choice;
     condicao.items = {QStringLiteral("ATIVADO"), QStringLiteral("DESATIVADO")};
-    p.campos = {representada, colecao, campoEdicao("Legenda", QStringLiteral("Legenda"), 3),
-                campoEdicao("Descricao", QStringLiteral("Descrição"), 60), obs, condicao};
+    p.campos = {representada, colecao, campoEdicao("Legenda", QStringLiteral("Legenda")),
+                campoEdicao("Descricao", QStringLiteral("Descrição")), obs, condicao};
 
     const std::vector<std::pair<const char *, const char *>> columns = {
         {"CODIGO", "CODIGO"}, {"DESCRICAO", "DESCRICAO"}, {"LEGENDA", "LEGENDA"},

@@ -9,6 +9,7 @@
 #include "registrations/field_keys.h"
 #include "registrations/registration_store.h"
 #include "registrations/registration_template.h"
+#include "ui/template/column_edit.h"
 #include "ui/template/grid_swipe.h"
 #include "ui/template/message_window.h"
 #include "ui/template/window_catalog.h"
@@ -44,7 +45,7 @@ CadastroDaRepresentada::CadastroDaRepresentada(TDMTab &dm, CadastroDaRepresentad
     linhaCampo(grid, 0, QStringLiteral("Codigo da representada (zero = todas)"), repRow);
     Descricao = new QLineEdit(Tela1);
     Descricao->setObjectName(QStringLiteral("Descricao"));
-    Descricao->setMaxLength(60);
+    limitToColumn(Descricao, m_parameters.table, QStringLiteral("DESCRICAO"));
     maiusculas(Descricao);
     Descricao->installEventFilter(this);
     installFocusColours(Descricao);

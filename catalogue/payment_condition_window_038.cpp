@@ -11,6 +11,7 @@
 #include "registrations/brazilian_amount.h"
 #include "registrations/field_keys.h"
 #include "registrations/registration_template.h"
+#include "ui/template/column_edit.h"
 #include "ui/template/grid_swipe.h"
 
 #include <QBoxLayout>
@@ -84,20 +85,24 @@ void TRepForDet038::buildPanels()
     auto texto = [this](const char *name, int maxLength) {
         auto *edit = new QLineEdit(Tela1);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setMaxLength(maxLength);
+        if (maxLength > 0)
+            edit->setMaxLength(maxLength);
+        else
+            limitToColumn(edit, QStringLiteral("CONPGT"), edit->objectName());
         maiusculas(edit);
         installFocusColours(edit);
         edit->installEventFilter(this);
         return edit;
     };
-    Descricao = texto("Descricao", 60);
-    PrazoMedio = texto("PrazoMedio", 90);
+    Descricao = texto("Descricao", 0);
+    PrazoMedio = texto("PrazoMedio", 0);
     PerApl = texto("PerApl", 90);
     PerApl->setMaximumWidth(160);
     Tipo = new QComboBox(Tela1);
     Tipo->setObjectName(QStringLiteral("Tipo"));
     Tipo->setEditable(true);
     Tipo->addItems({QStringLiteral("(+)"), QStringLiteral("(-)")});
+    limitToColumn(Tipo->lineEdit(), QStringLiteral("CONPGT"), QStringLiteral("TIPO"));
     Tipo->setCurrentIndex(1);
     Tipo->setMaximumWidth(160);
     Tipo->setToolTip(QStringLiteral("Defina o tipo de reajuste para MAIS (+)  ou para MENOS (-).\n\n"

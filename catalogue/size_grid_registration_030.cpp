@@ -10,6 +10,7 @@
 #include "platform/error_dialog.h"
 #include "registrations/field_keys.h"
 #include "registrations/registration_template.h"
+#include "ui/template/column_edit.h"
 #include "ui/template/message_window.h"
 
 #include <QBoxLayout>
@@ -65,7 +66,7 @@ TRepForDet030::TRepForDet030(TDMTab &dm, QWidget *parent)
     for (int i = 0; i < GradesTamanho::kTitulos; ++i) {
         auto *edit = new QLineEdit(Tela1);
         edit->setObjectName(QStringLiteral("T%1").arg(i + 1));
-        edit->setMaxLength(4);
+        limitToColumn(edit, QStringLiteral("REPTAM"), edit->objectName());
         edit->setMaximumWidth(90);
         maiusculas(edit);
         installFocusColours(edit);

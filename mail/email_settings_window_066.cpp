@@ -5,6 +5,7 @@
 #include "mail/mail_fields.h"
 #include "platform/error_dialog.h"
 #include "platform/secret_box.h"
+#include "ui/template/column_edit.h"
 #include "ui/template/entry_colours.h"
 #include "ui/template/focus_reason.h"
 
@@ -30,6 +31,9 @@ TRepForDet066::TRepForDet066(TDMTab &dm, QWidget *parent)
     m_ui->SpeedButton7->setAutoDefault(false);
     keepLowerCase(m_ui->Email);
     keepLowerCase(m_ui->Smtp);
+    for (const auto &[field, column] : {std::pair{m_ui->Email, "EMAIL"}, std::pair{m_ui->NomRem, "NOMEREMETENTE"},
+                                        std::pair{m_ui->Smtp, "SMTP"}})
+        limitToColumn(field, QStringLiteral("CONFEMAIL"), QLatin1String(column));
     acceptDigitsOnly(m_ui->Porta);
     m_tipoEmail = new QButtonGroup(this);
     m_tipoEmail->addButton(m_ui->TipoEmail0, Gmail);

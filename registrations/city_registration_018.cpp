@@ -32,7 +32,7 @@ CadastroParametros parametros018()
     regiao.hint = QStringLiteral("Digite o código da região onde o está esta cidade\n\n"
                                  "As regi'ões são cadastradas no \"Cadastro de Regiões\".\n\n"
                                  "Se digitar zero não será associado nenhuma região para esta cidade");
-    p.campos = {campoEdicao("Nome", QStringLiteral("Nome"), 40), campoEdicao("Estado", QStringLiteral("U.F."), 2),
+    p.campos = {campoEdicao("Nome", QStringLiteral("Nome")), campoEdicao("Estado", QStringLiteral("U.F.")),
                 regiao};
 
     for (const char *column : {"CODIGO", "NOME", "ESTADO", "CODREG"})

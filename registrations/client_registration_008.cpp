@@ -15,6 +15,7 @@
 #include "registrations/postal_code_panel.h"
 #include "registrations/radio_choice.h"
 #include "registrations/registration_template.h"
+#include "ui/template/column_edit.h"
 #include "ui/template/entry_colours.h"
 #include "ui/template/focus_reason.h"
 #include "ui/template/rounded_corners.h"
@@ -35,6 +36,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 
 #include <algorithm>
 
@@ -266,6 +268,12 @@ void TRepForDet008::installKeys()
     code.key2 = &Key2;
     installFieldKeys(tela1->Edit1, code);
 
+    // Every text field is as wide as its column of CLIENTE.
+    for (const ClientField &f : clientFields()) {
+        if (auto *edit = findChild<QLineEdit *>(QLatin1String(f.control)); edit && edit->inputMask().isEmpty())
+            limitToColumn(edit, QStringLiteral("CLIENTE"), QLatin1String(f.column));
+    }
+
     for (QLineEdit *edit : Tela3->findChildren<QLineEdit *>())
         edit->installEventFilter(this);
     for (QLineEdit *edit : Tela1->findChildren<QLineEdit *>() + Tela2->findChildren<QLineEdit *>()) {
@@ -434,6 +442,23 @@ void TRepForDet008::fieldLeft(QWidget *field)
     } else if (field == tela2->EmailConFinanceiro) {
         tela2->Site->setFocus(Qt::TabFocusReason);
     }
+}
+
+QWidget *TRepForDet008::showField(const QString &name)
+{
+    auto *field = findChild<QLineEdit *>(name);
+    if (!field)
+        return tela1->Edit1;
+    for (QTabWidget *tabs : {tela1->PageControl1, tela2->PageControl2}) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->widget(i)->isAncestorOf(field))
+                tabs->setCurrentIndex(i);
+        }
+    }
+    const bool second = Tela2->isAncestorOf(field);
+    (second ? Pag2 : Pag1)->setChecked(true);
+    ScrollBox1->horizontalScrollBar()->setValue(second ? Tela2->x() : 0);
+    return field;
 }
 
 void TRepForDet008::voltaPara(QWidget *field)
@@ -663,8 +688,13 @@ bool TRepForDet008::GravaCliente()
         ErroGra = 1;
         if (!save.message.isEmpty())
             MostraMensagem(save.message);
-        // A refused tax number keeps what was typed: the focus goes back to it.
-        voltaPara(save.status == ClientSave::Status::InvalidTaxNumber ? tela1->Cgc : tela1->Edit1);
+        // A refused tax number or text keeps what was typed: the focus goes back to it.
+        QWidget *back = tela1->Edit1;
+        if (save.status == ClientSave::Status::InvalidTaxNumber)
+            back = tela1->Cgc;
+        else if (save.status == ClientSave::Status::TextTooLong)
+            back = showField(save.field);
+        voltaPara(back);
         return false;
     }
     const bool inserted = Cod == 0;

@@ -94,6 +94,8 @@ private:
     void transfereCep(const PostalAddress &address);
     void pickCity(QLineEdit *city, QLineEdit *uf, bool main);
     void voltaPara(QWidget *field);
+    // Brings the screen and tab of a field into view; the code field when there is none.
+    QWidget *showField(const QString &name);
     void sizeScreens();
     void buildScreen3();
     void CodigoRegiaoEnter();

@@ -38,7 +38,7 @@ struct CampoCadastro {
     QString label;
     QString hint;
     Kind kind = Kind::Edit;
-    int maxLength = 0;            // 0: no limit
+    int maxLength = 0;            // 0: no limit; a text column's field takes the column's width
     LetterCase letterCase = LetterCase::Upper;
     QString inputMask;            // masked fields keep the mask's literal characters in their text
     TeclasCampo keys = TeclasCampo::EscVoltaEnterAvanca;
@@ -50,7 +50,8 @@ struct CampoCadastro {
     QStringList items;            // Choice: its entries; the column holds the chosen position
 };
 
-// A line-edit field stored in the column of its name in capitals.
+// A line-edit field stored in the column of its name in capitals; a text column gives
+// the field its width, maxLength limits the other fields.
 CampoCadastro campoEdicao(const char *name, const QString &label, int maxLength = 0,
                           LetterCase letters = LetterCase::Upper);
 // A grid column: the field it shows and its title.

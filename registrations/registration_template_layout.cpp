@@ -5,6 +5,7 @@
 #include "data/dmtab.h"
 #include "registrations/registration_store.h"
 #include "registrations/registration_widgets.h"
+#include "ui/template/column_edit.h"
 #include "ui/template/grid_swipe.h"
 #include "ui/template/rounded_corners.h"
 
@@ -140,6 +141,8 @@ void CadastroPadrao::buildField(const CampoCadastro &campo)
         auto *edit = new QLineEdit(Tela1);
         if (campo.maxLength > 0)
             edit->setMaxLength(campo.maxLength);
+        if (!campo.column.isEmpty() && !campo.numeric)
+            limitToColumn(edit, m_cadastro.table, campo.column);
         if (!campo.inputMask.isEmpty())
             edit->setInputMask(campo.inputMask);
         mantemCaixa(edit, campo.letterCase);
