@@ -47,10 +47,12 @@ CadastroParametros parametros024()
     obs.column.clear(); // not stored by the template
     obs.kind = CampoCadastro::Kind::Memo;
     obs.letterCase = LetterCase::AsTyped;
+    obs.enterBreaksLines = false;
     CampoCadastro condicao = campoEdicao("Condicao", QStringLiteral("Situaçao Classe"));
     condicao.column = QStringLiteral("DESATIVADA");
     condicao.kind = CampoCadastro::Kind::Choice;
     condicao.items = {QStringLiteral("ATIVADO"), QStringLiteral("DESATIVADO")};
+    condicao.afterSave = true;
     p.campos = {representada, colecao, campoEdicao("Legenda", QStringLiteral("Legenda")),
                 campoEdicao("Descricao", QStringLiteral("Descrição")), obs, condicao};
 
@@ -64,6 +66,7 @@ CadastroParametros parametros024()
         p.columns.push_back(c);
     }
     p.lookupWindow = 25;
+    p.deletedMessage = QStringLiteral("REGISTRO EXCLUÍDO");
     p.codeEntrySql = {QStringLiteral("SELECT *  FROM CLASSE ORDER BY CODIGO")};
     p.rereadSql = {QStringLiteral("SELECT *  FROM CLASSE")};
     return p;

@@ -271,9 +271,10 @@ void TRepForDet038::BitBtn2Click()
     CondicaoPagamento condicao{Descricao->text(), PrazoMedio->text(), parseBrazilianAmount(PerApl->text()).value_or(0.0),
                                Tipo->currentText()};
     const int code = rep();
+    bool changed = true;
     try {
         if (Cod != 0)
-            m_store->altera(code, Cod, condicao);
+            changed = m_store->altera(code, Cod, condicao);
         else
             Cod = m_store->inclui(code, condicao);
         m_store->abreDaRepresentada(code, true);
@@ -282,6 +283,11 @@ void TRepForDet038::BitBtn2Click()
         return;
     }
     mostraLista();
+    if (!changed) {
+        // Another computer deleted the condition: the entry keeps what was typed.
+        MostraMensagem(noRowChangedMessage(Cod));
+        return;
+    }
     limpaEntrada();
     Descricao->setFocus(Qt::OtherFocusReason);
 }
@@ -298,13 +304,14 @@ void TRepForDet038::SpeedButton12Click()
     } catch (const DbError &) {
         return; // nothing listed: nothing to delete
     }
+    bool removed = false;
     try {
-        m_store->elimina(repRow, codigo);
+        removed = m_store->elimina(repRow, codigo);
     } catch (const DbError &error) {
         showErrorDialog(error.message());
         return;
     }
-    MostraMensagem(QStringLiteral("Registro Excluído"));
+    MostraMensagem(removed ? QStringLiteral("Registro Excluído") : noRowRemovedMessage(codigo));
     try {
         m_store->abreDaRepresentada(rep(), true);
     } catch (const DbError &error) {

@@ -771,18 +771,20 @@ void TRepForDet008::SpeedButton10Click()
         return;
     }
     if (askQuestion(deleteQuestion(), true) == Answer::Yes) {
+        bool removed = false;
         try {
             if (m_record->hasOrders(Cod) && askQuestion(deleteWithOrdersQuestion(), true) != Answer::Yes) {
                 voltaPara(tela1->Edit1);
                 return;
             }
-            m_record->remove(Cod);
+            removed = m_record->remove(Cod);
         } catch (const DbError &error) {
             showErrorDialog(error.what());
             voltaPara(tela1->Edit1);
             return;
         }
-        MostraMensagem(deletedMessage());
+        // Another computer may have deleted the client meanwhile.
+        MostraMensagem(removed ? deletedMessage() : noRowRemovedMessage(Cod));
     }
     tela1->Edit1->clear();
     Cod = 0;

@@ -445,16 +445,21 @@ void TRepForDet022::GravaContatoClick()
     const ContatoFornecedor contact{NomFor->text(), Cargo->text(),    TelFor->text(),     Ramal->text(),
                                     Celular->text(), EmailFor->text(), DiaMesAni->text(), Observacao->text()};
     ManufacturerContacts contacts(dm(), *code);
-    const bool written = guarded([&] {
-        if (TipOpe == 1)
-            contacts.change(Id, contact);
-        else
+    bool written = false;
+    const bool ran = guarded([&] {
+        if (TipOpe == 1) {
+            written = contacts.change(Id, contact);
+        } else {
             Id = contacts.add(contact);
+            written = true;
+        }
     });
     guarded([&] { contacts.list(); });
     m_contactsModel->reload();
     if (written)
         resetContactPanel();
+    else if (ran)
+        aviso(noRowChangedMessage(Id)); // another computer deleted the contact: the panel keeps what was typed
     NomFor->setFocus(Qt::OtherFocusReason);
 }
 
@@ -466,12 +471,13 @@ void TRepForDet022::ExcluiContatoClick()
     if (id == 0 || !code)
         return;
     ManufacturerContacts contacts(dm(), *code);
-    if (!guarded([&] { contacts.remove(id); }))
+    bool removed = false;
+    if (!guarded([&] { removed = contacts.remove(id); }))
         return;
     resetContactPanel();
     guarded([&] { contacts.list(); });
     m_contactsModel->reload();
-    aviso(QStringLiteral("Registro Excluído"));
+    aviso(removed ? QStringLiteral("Registro Excluído") : noRowRemovedMessage(id));
 }
 
 void TRepForDet022::CancelaContatoClick()

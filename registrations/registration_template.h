@@ -48,6 +48,8 @@ struct CampoCadastro {
     QString buttonName;           // an "F2" button beside the field
     QString nameLabel;            // a label under the field that names the row the field points at
     QStringList items;            // Choice: its entries; the column holds the chosen position
+    bool enterBreaksLines = true; // Memo: Enter starts a new line; else it moves on
+    bool afterSave = false;       // placed under "GRAVA", after it in the tab order
 };
 
 // A line-edit field stored in the column of its name in capitals; a text column gives
@@ -73,6 +75,7 @@ struct CadastroParametros {
     std::vector<QueryModel::Column> columns;
     std::vector<int> widthsAtActivation;
     QString deleteCaption = QStringLiteral("ELIMINA REGISTRO");
+    QString deletedMessage = QStringLiteral("Registro Excluído");
     bool scrollButtons = false;   // the two scroll buttons beside the grid
     int scrollLimit = 16;         // rows a press of a scroll button moves
     bool gridSwipes = true;
@@ -221,6 +224,7 @@ private:
     QGridLayout *m_entry = nullptr;
     int m_entryRow = 0;
     std::vector<QWidget *> m_fields;
+    QWidget *m_lastBeforeSave = nullptr; // Esc on "GRAVA" goes back to it
     bool m_syncing = false;
     QWidget *m_returning = nullptr; // the focus goes back to it: its enter step does not run
 };
@@ -230,6 +234,8 @@ std::optional<int> codeOf(const QString &text);
 
 // The report of an update that found no row to change.
 QString noRowChangedMessage(int code);
+// The report of a delete that found no row to remove.
+QString noRowRemovedMessage(int code);
 
 // The minimise-all list of the registration windows.
 QStringList registrationMinimiseList();

@@ -24,6 +24,17 @@ void RegistrationFixture::insert(const QString &table, const QVariantMap &values
     insertRow(writer, definition, values);
 }
 
+void RegistrationFixture::deleteRows(const QString &table, const QString &column, const QVariant &value) const
+{
+    const TableDef &definition = schemaTable(table);
+    SharedQuery &writer = definition.database == Database::Main         ? m_dm->QServ
+                          : definition.database == Database::MasterData ? m_dm->QTransf
+                                                                        : m_dm->QLocal;
+    writer.setSql(QStringLiteral("delete from %1 where %2 = :Valor").arg(definition.name, column));
+    writer.setParam(QStringLiteral("Valor"), value);
+    writer.execSql();
+}
+
 void RegistrationFixture::insertCodes(const QString &table, const QString &textColumn,
                                       const std::vector<std::pair<int, QString>> &rows) const
 {

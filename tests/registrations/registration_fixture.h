@@ -31,6 +31,8 @@ public:
     void insert(const QString &table, const QVariantMap &values) const;
     void insertCodes(const QString &table, const QString &textColumn,
                      const std::vector<std::pair<int, QString>> &rows) const;
+    // Deletes the rows whose column holds a value, as another computer would.
+    void deleteRows(const QString &table, const QString &column, const QVariant &value) const;
     // One value of a table's row, read straight from the database.
     QVariant read(const QString &table, const QString &column, int code) const;
     int count(const QString &table) const;
