@@ -41,6 +41,8 @@ CadastroParametros parametros018()
     p.lookupHidesGrid = true;
     p.codeEntrySql = {QStringLiteral("select * from CIDADE ORDER BY CODIGO")};
     p.rereadSql = {QStringLiteral("SELECT *  FROM CIDADE")};
+    // Emptying the name after a delete lists every city again from the first.
+    p.emptyAfterDeleteReread = true;
     return p;
 }
 

@@ -206,8 +206,8 @@ void TRepForDet008::buildScreens()
     connect(tela1->SpeedButton14, &QPushButton::clicked, this, [this] { pickCity(tela1->CidadeEnt, tela1->UfEnt, false); });
     PainelCep = new TelaCep(dm(), Tela1);
     PainelCep->hide();
-    connect(PainelCep, &TelaCep::transferir, this,
-            [this](const PostalAddress &address, bool) { transfereCep(address); });
+    connect(PainelCep, &TelaCep::transferir, this, &TRepForDet008::transfereCep);
+    connect(PainelCep, &TelaCep::fechado, this, [this] { tela1->Rua->setFocus(Qt::OtherFocusReason); });
 
     // The registration date's calendar opens at the left of the trade name, on top.
     Cal = new DateFieldCalendar(tela1->DataCadastro, tela1->BotDataCadastro, Tela1, [this] {
@@ -480,14 +480,24 @@ void TRepForDet008::CodigoRegiaoEnter()
 
 void TRepForDet008::MostraPagina1()
 {
-    FazMou = 1;
     Pag1->setChecked(true);
-    ScrollBox1->horizontalScrollBar()->setValue(0);
     tela1->PageControl1->setCurrentIndex(0);
-    if (tela1->Nome->text().isEmpty() && !tela1->Edit1->hasFocus())
-        tela1->Edit1->setFocus(Qt::OtherFocusReason);
-    else if (!tela1->Edit1->hasFocus())
+    if (ScrollBox1->horizontalScrollBar()->value() == 0) {
+        // Screen 1 is in view already.
+        if (!tela1->Edit1->hasFocus())
+            tela1->Nome->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    FazMou = 1;
+    ScrollBox1->horizontalScrollBar()->setValue(0);
+    if (tela1->Nome->text().isEmpty()) {
+        // No client on screen: back to the code field, empty.
+        tela1->Edit1->clear();
+        if (!tela1->Edit1->hasFocus())
+            tela1->Edit1->setFocus(Qt::OtherFocusReason);
+    } else if (!tela1->Edit1->hasFocus()) {
         tela1->Nome->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TRepForDet008::MostraPagina2()
@@ -822,7 +832,7 @@ void TRepForDet008::pickCity(QLineEdit *city, QLineEdit *uf, bool main)
     m_codes.back()->mostraNome();
 }
 
-void TRepForDet008::transfereCep(const PostalAddress &address)
+void TRepForDet008::transfereCep(const PostalAddress &address, bool byEnter)
 {
     // The search fills the three addresses.
     const std::tuple<QLineEdit *, QLineEdit *, QLineEdit *, QLineEdit *, QLineEdit *> blocks[] = {
@@ -837,7 +847,11 @@ void TRepForDet008::transfereCep(const PostalAddress &address)
         uf->setText(address.uf);
         cep->setText(address.cep);
     }
-    tela1->Numero->setFocus(Qt::OtherFocusReason);
+    // "TRANSFERE" leaves the focus on the street; Enter in the list moves on from it.
+    tela1->PageControl1->setCurrentIndex(0);
+    tela1->Rua->setFocus(Qt::OtherFocusReason);
+    if (byEnter)
+        tela1->Numero->setFocus(Qt::TabFocusReason);
 }
 
 } // namespace repquib

@@ -432,12 +432,17 @@ void CadastroPadrao::SpeedButton12Click()
     bool removed = false;
     if (!guarded([this, code, &removed] { removed = m_store->remove(code); }))
         return;
-    limpaCampos(true);
+    if (!m_cadastro.emptyAfterDeleteReread)
+        limpaCampos(true);
     guarded([this] { m_store->open(m_cadastro.rereadSql); });
     showQuery();
     aviso(removed ? m_cadastro.deletedMessage : noRowRemovedMessage(code));
     query().last();
     showQuery();
+    if (m_cadastro.emptyAfterDeleteReread) {
+        limpaCampos(true); // a field that reopens the list on its change does so now
+        showQuery();
+    }
     if (m_cadastro.focusGridAfterDelete)
         DBGrid1->setFocus(Qt::OtherFocusReason);
     else

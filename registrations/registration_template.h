@@ -87,6 +87,7 @@ struct CadastroParametros {
     bool gridRecordsKey = false;  // the grid's keys are recorded in Key2
     bool saveButtonEsc = true;    // Esc on "GRAVA" goes back to the last field
     bool focusGridAfterDelete = true; // else the code field
+    bool emptyAfterDeleteReread = false; // a delete empties the record after the list is re-read
 
     // Statements (the code marker of the delete and update is bound).
     QStringList activationSql;    // opened at the first activation; empty: none
