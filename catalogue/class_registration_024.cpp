@@ -77,6 +77,7 @@ CadastroParametros parametros024()
 TRepForDet024::TRepForDet024(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros024(), parent)
 {
     RepForDet024 = this;
+    keepLabelsWhole(170);
     m_busca = new BuscaRepresentada(dm, edit(QStringLiteral("Representada")), button(QStringLiteral("SpeedButton3")),
                                     label(QStringLiteral("LR")), varianteRepresentada(24), &Key2);
     m_busca->fechaJanela = [this] { Codigo->setFocus(Qt::BacktabFocusReason); };
