@@ -14,6 +14,7 @@ class QWidget;
 
 namespace repquib {
 class CadastroPadrao;
+struct TableDef;
 }
 
 namespace repquib::testing {
@@ -50,6 +51,9 @@ public:
     NoticeCatcher notices; // notices.notices: the texts shown
 
 private:
+    // The data module's query that writes a table's database.
+    SharedQuery &writerOf(const TableDef &table) const;
+
     TestDatabases m_dbs;
     std::unique_ptr<TDMTab> m_dm;
 };
