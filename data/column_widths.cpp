@@ -48,9 +48,14 @@ std::optional<OverlongText> findOverlongText(const TableDef &table, const QVaria
     return std::nullopt;
 }
 
+QString fieldWidthMessage(const QString &field, int width)
+{
+    return QStringLiteral("O campo %1 aceita no máximo %2 caracteres.").arg(field).arg(width);
+}
+
 QString overlongTextMessage(const QString &field, int width)
 {
-    return QStringLiteral("O campo %1 aceita no máximo %2 caracteres.\nNada foi gravado.").arg(field).arg(width);
+    return fieldWidthMessage(field, width) + QStringLiteral("\nNada foi gravado.");
 }
 
 void refuseOverlongText(const TableDef &table, const QVariantMap &values)

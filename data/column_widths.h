@@ -28,7 +28,9 @@ struct OverlongText {
 // The first value (by column) whose text does not fit its column, if any.
 std::optional<OverlongText> findOverlongText(const TableDef &table, const QVariantMap &values);
 
-// What the user is told when a field holds more than its column takes.
+// What the user is told when a text does not fit a field ("O campo X aceita no máximo N
+// caracteres."), and, when a save finds one, that nothing was written.
+QString fieldWidthMessage(const QString &field, int width);
 QString overlongTextMessage(const QString &field, int width);
 
 // Throws DbError(overlongTextMessage) naming the column of the first value that does

@@ -11,7 +11,10 @@
 #include "registrations/registration_store.h"
 #include "tests/registrations/registration_fixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -92,4 +95,27 @@ TEST(ColumnWidths, TheWritersRefuseATextLongerThanItsColumnAndWriteNothing)
     EXPECT_EQ(f.count(QStringLiteral("TRANSP")), 1);
     EXPECT_EQ(f.read(QStringLiteral("TRANSP"), QStringLiteral("FONE"), 1).toString(), QStringLiteral("1"));
     EXPECT_TRUE(overlongTextMessage(QStringLiteral("FONE"), 50).contains(QStringLiteral("FONE")));
+}
+
+TEST(ColumnWidths, APasteLongerThanTheColumnIsRefusedByNameAndAShortOneGoesIn)
+{
+    RegistrationFixture f;
+    TRepForDet008 client(f.dm());
+    RegistrationFixture::showActive(&client);
+    auto *ruaCob = client.findChild<QLineEdit *>(QStringLiteral("RuaCob"));
+    ruaCob->setText(QStringLiteral("RUA"));
+    ruaCob->setFocus();
+    ruaCob->end(false);
+
+    QGuiApplication::clipboard()->setText(QString(48, QLatin1Char('B')));
+    QTest::keyClick(ruaCob, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ruaCob->text(), QStringLiteral("RUA")) << "refused whole, not cut";
+    EXPECT_EQ(f.notices.notices, QStringList{fieldWidthMessage(QStringLiteral("RuaCob"), 50)});
+
+    RegistrationFixture::reactivate(&client);
+    ruaCob->setFocus();
+    ruaCob->selectAll();
+    QTest::keyClick(ruaCob, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ruaCob->text(), QString(48, QLatin1Char('B'))) << "it fits in place of the selection";
+    EXPECT_EQ(f.notices.notices.size(), 1);
 }
