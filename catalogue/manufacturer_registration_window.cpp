@@ -262,14 +262,15 @@ void CadastroDaRepresentada::SpeedButton12Click()
     } catch (const DbError &) {
         return; // nothing listed
     }
+    bool removed = false;
     try {
-        m_store->remove(code);
+        removed = m_store->remove(code);
     } catch (const DbError &error) {
         showErrorDialog(error.message());
         return;
     }
     lista(rep(), true);
-    MostraMensagem(QStringLiteral("Registro Excluído"));
+    MostraMensagem(removed ? QStringLiteral("Registro Excluído") : noRowRemovedMessage(code));
     query().last();
     mostraGrade();
     Descricao->clear();

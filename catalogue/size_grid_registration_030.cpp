@@ -239,14 +239,15 @@ void TRepForDet030::SpeedButton12Click()
     } catch (const DbError &) {
         return; // no grid listed
     }
+    bool removed = false;
     try {
-        m_store->elimina(rep, seq);
+        removed = m_store->elimina(rep, seq);
         m_store->abre(codeOf(CodigoRep->text()).value_or(rep));
     } catch (const DbError &error) {
         showErrorDialog(error.message());
         return;
     }
-    MostraMensagem(QStringLiteral("Registro Excluído"));
+    MostraMensagem(removed ? QStringLiteral("Registro Excluído") : noRowRemovedMessage(seq));
     mostraGrade();
     DBGrid1->setFocus(Qt::OtherFocusReason);
 }

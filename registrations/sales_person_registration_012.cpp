@@ -216,7 +216,8 @@ void TRepForDet012::ExcluiClick()
     if (askQuestion(QStringLiteral("Exclui o vendedor %1 - %2?").arg(Cod).arg(nome)) != Answer::Yes)
         return;
     const int code = Cod;
-    if (!guarded([this, code] { SalesPeople(dm()).remove(code); }))
+    bool removed = false;
+    if (!guarded([this, code, &removed] { removed = SalesPeople(dm()).remove(code); }))
         return;
     Cod = 0;
     limpaCampos(true);
@@ -224,7 +225,7 @@ void TRepForDet012::ExcluiClick()
     SenhaConfirma->clear();
     guarded([this] { store().open(cadastro().rereadSql, true); });
     showQuery();
-    aviso(QStringLiteral("Registro Excluído"));
+    aviso(removed ? QStringLiteral("Registro Excluído") : noRowRemovedMessage(code));
     DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 

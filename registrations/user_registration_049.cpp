@@ -264,13 +264,14 @@ void TRepForDet049::ExcluiClick()
         aviso(QStringLiteral("Não há registro para excluir."));
         return;
     }
-    if (!guarded([this, code] { SystemUsers(dm()).remove(code); }))
+    bool removed = false;
+    if (!guarded([this, code, &removed] { removed = SystemUsers(dm()).remove(code); }))
         return;
     if (Cod == code)
         Cod = 0;
     guarded([this] { store().open(cadastro().rereadSql, true); });
     showQuery();
-    aviso(QStringLiteral("Registro Excluído"));
+    aviso(removed ? QStringLiteral("Registro Excluído") : noRowRemovedMessage(code));
     limpaCampos(true);
     DBGrid1->setFocus(Qt::OtherFocusReason);
 }
