@@ -41,18 +41,20 @@ CadastroParametros parametros024()
     representada.colours = false; // the manufacturer field colours itself
     representada.buttonName = QStringLiteral("SpeedButton3");
     representada.nameLabel = QStringLiteral("LR");
-    CampoCadastro colecao = campoEdicao("Colecao", QStringLiteral("Coleção"), 25);
+    CampoCadastro colecao = campoEdicao("Colecao", QStringLiteral("Coleção"));
     colecao.buttonName = QStringLiteral("SpeedButton4");
     CampoCadastro obs = campoEdicao("Obs", QStringLiteral("Observação"));
     obs.column.clear(); // not stored by the template
     obs.kind = CampoCadastro::Kind::Memo;
     obs.letterCase = LetterCase::AsTyped;
+    obs.enterBreaksLines = false;
     CampoCadastro condicao = campoEdicao("Condicao", QStringLiteral("Situaçao Classe"));
     condicao.column = QStringLiteral("DESATIVADA");
     condicao.kind = CampoCadastro::Kind::Choice;
     condicao.items = {QStringLiteral("ATIVADO"), QStringLiteral("DESATIVADO")};
-    p.campos = {representada, colecao, campoEdicao("Legenda", QStringLiteral("Legenda"), 3),
-                campoEdicao("Descricao", QStringLiteral("Descrição"), 60), obs, condicao};
+    condicao.afterSave = true;
+    p.campos = {representada, colecao, campoEdicao("Legenda", QStringLiteral("Legenda")),
+                campoEdicao("Descricao", QStringLiteral("Descrição")), obs, condicao};
 
     const std::vector<std::pair<const char *, const char *>> columns = {
         {"CODIGO", "CODIGO"}, {"DESCRICAO", "DESCRICAO"}, {"LEGENDA", "LEGENDA"},
@@ -64,6 +66,7 @@ CadastroParametros parametros024()
         p.columns.push_back(c);
     }
     p.lookupWindow = 25;
+    p.deletedMessage = QStringLiteral("REGISTRO EXCLUÍDO");
     p.codeEntrySql = {QStringLiteral("SELECT *  FROM CLASSE ORDER BY CODIGO")};
     p.rereadSql = {QStringLiteral("SELECT *  FROM CLASSE")};
     return p;
@@ -74,6 +77,7 @@ CadastroParametros parametros024()
 TRepForDet024::TRepForDet024(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros024(), parent)
 {
     RepForDet024 = this;
+    keepLabelsWhole(170);
     m_busca = new BuscaRepresentada(dm, edit(QStringLiteral("Representada")), button(QStringLiteral("SpeedButton3")),
                                     label(QStringLiteral("LR")), varianteRepresentada(24), &Key2);
     m_busca->fechaJanela = [this] { Codigo->setFocus(Qt::BacktabFocusReason); };

@@ -9,6 +9,7 @@
 #include "platform/error_dialog.h"
 #include "registrations/field_keys.h"
 #include "registrations/registration_template.h"
+#include "ui/template/column_edit.h"
 #include "ui/template/message_window.h"
 
 #include <QBoxLayout>
@@ -42,7 +43,7 @@ TRepForDet035::TRepForDet035(TDMTab &dm, QWidget *parent)
     maiusculas(Codigo);
     Descricao = new QLineEdit(Tela1);
     Descricao->setObjectName(QStringLiteral("Descricao"));
-    Descricao->setMaxLength(60);
+    limitToColumn(Descricao, QStringLiteral("CORPRO"), QStringLiteral("DESCRICAO"));
     maiusculas(Descricao);
     for (QLineEdit *edit : {Codigo, Descricao}) {
         edit->installEventFilter(this);

@@ -9,6 +9,7 @@
 #include "registrations/field_keys.h"
 #include "registrations/registration_store.h"
 #include "registrations/registration_template.h"
+#include "ui/template/column_edit.h"
 #include "ui/template/grid_swipe.h"
 #include "ui/template/message_window.h"
 #include "ui/template/window_catalog.h"
@@ -44,7 +45,7 @@ CadastroDaRepresentada::CadastroDaRepresentada(TDMTab &dm, CadastroDaRepresentad
     linhaCampo(grid, 0, QStringLiteral("Codigo da representada (zero = todas)"), repRow);
     Descricao = new QLineEdit(Tela1);
     Descricao->setObjectName(QStringLiteral("Descricao"));
-    Descricao->setMaxLength(60);
+    limitToColumn(Descricao, m_parameters.table, QStringLiteral("DESCRICAO"));
     maiusculas(Descricao);
     Descricao->installEventFilter(this);
     installFocusColours(Descricao);
@@ -261,14 +262,15 @@ void CadastroDaRepresentada::SpeedButton12Click()
     } catch (const DbError &) {
         return; // nothing listed
     }
+    bool removed = false;
     try {
-        m_store->remove(code);
+        removed = m_store->remove(code);
     } catch (const DbError &error) {
         showErrorDialog(error.message());
         return;
     }
     lista(rep(), true);
-    MostraMensagem(QStringLiteral("Registro Excluído"));
+    MostraMensagem(removed ? QStringLiteral("Registro Excluído") : noRowRemovedMessage(code));
     query().last();
     mostraGrade();
     Descricao->clear();

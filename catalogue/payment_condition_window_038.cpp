@@ -11,6 +11,7 @@
 #include "registrations/brazilian_amount.h"
 #include "registrations/field_keys.h"
 #include "registrations/registration_template.h"
+#include "ui/template/column_edit.h"
 #include "ui/template/grid_swipe.h"
 
 #include <QBoxLayout>
@@ -84,20 +85,24 @@ void TRepForDet038::buildPanels()
     auto texto = [this](const char *name, int maxLength) {
         auto *edit = new QLineEdit(Tela1);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setMaxLength(maxLength);
+        if (maxLength > 0)
+            edit->setMaxLength(maxLength);
+        else
+            limitToColumn(edit, QStringLiteral("CONPGT"), edit->objectName());
         maiusculas(edit);
         installFocusColours(edit);
         edit->installEventFilter(this);
         return edit;
     };
-    Descricao = texto("Descricao", 60);
-    PrazoMedio = texto("PrazoMedio", 90);
+    Descricao = texto("Descricao", 0);
+    PrazoMedio = texto("PrazoMedio", 0);
     PerApl = texto("PerApl", 90);
     PerApl->setMaximumWidth(160);
     Tipo = new QComboBox(Tela1);
     Tipo->setObjectName(QStringLiteral("Tipo"));
     Tipo->setEditable(true);
     Tipo->addItems({QStringLiteral("(+)"), QStringLiteral("(-)")});
+    limitToColumn(Tipo->lineEdit(), QStringLiteral("CONPGT"), QStringLiteral("TIPO"));
     Tipo->setCurrentIndex(1);
     Tipo->setMaximumWidth(160);
     Tipo->setToolTip(QStringLiteral("Defina o tipo de reajuste para MAIS (+)  ou para MENOS (-).\n\n"
@@ -266,9 +271,10 @@ void TRepForDet038::BitBtn2Click()
     CondicaoPagamento condicao{Descricao->text(), PrazoMedio->text(), parseBrazilianAmount(PerApl->text()).value_or(0.0),
                                Tipo->currentText()};
     const int code = rep();
+    bool changed = true;
     try {
         if (Cod != 0)
-            m_store->altera(code, Cod, condicao);
+            changed = m_store->altera(code, Cod, condicao);
         else
             Cod = m_store->inclui(code, condicao);
         m_store->abreDaRepresentada(code, true);
@@ -277,6 +283,11 @@ void TRepForDet038::BitBtn2Click()
         return;
     }
     mostraLista();
+    if (!changed) {
+        // Another computer deleted the condition: the entry keeps what was typed.
+        MostraMensagem(noRowChangedMessage(Cod));
+        return;
+    }
     limpaEntrada();
     Descricao->setFocus(Qt::OtherFocusReason);
 }
@@ -293,13 +304,14 @@ void TRepForDet038::SpeedButton12Click()
     } catch (const DbError &) {
         return; // nothing listed: nothing to delete
     }
+    bool removed = false;
     try {
-        m_store->elimina(repRow, codigo);
+        removed = m_store->elimina(repRow, codigo);
     } catch (const DbError &error) {
         showErrorDialog(error.message());
         return;
     }
-    MostraMensagem(QStringLiteral("Registro Excluído"));
+    MostraMensagem(removed ? QStringLiteral("Registro Excluído") : noRowRemovedMessage(codigo));
     try {
         m_store->abreDaRepresentada(rep(), true);
     } catch (const DbError &error) {

@@ -10,6 +10,7 @@
 #include "registrations/brazilian_amount.h"
 #include "registrations/field_keys.h"
 #include "registrations/registration_template.h"
+#include "ui/template/column_edit.h"
 #include "ui/template/grid_swipe.h"
 #include "ui/template/message_window.h"
 
@@ -40,7 +41,7 @@ TRepForDet034::TRepForDet034(TDMTab &dm, QWidget *parent)
     grid->addWidget(Lp, 0, 0, 1, 3);
     Referencia = new QLineEdit(Tela1);
     Referencia->setObjectName(QStringLiteral("Referencia"));
-    Referencia->setMaxLength(20);
+    limitToColumn(Referencia, QStringLiteral("PREPRO"), QStringLiteral("REFERENCIA"));
     maiusculas(Referencia);
     Preco = new QLineEdit(Tela1);
     Preco->setObjectName(QStringLiteral("Preco"));

@@ -442,8 +442,15 @@ void TRepForDet032::BitBtn2Click()
         const CamposProduto c = campos();
         if (altering) {
             key = {CodLinPro, CodClaPro, SeqPro};
-            readBack = m_store.altera(key, c) && m_store.localiza(key);
+            const bool changed = m_store.altera(key, c);
             Cond = 0;
+            if (!changed) {
+                // Another computer deleted the product: its colours are not written either.
+                mostraGrade();
+                MostraMensagem(productGoneMessage());
+                return;
+            }
+            readBack = m_store.localiza(key);
         } else {
             key = m_store.inclui(c);
             SeqUsu = key.seq;

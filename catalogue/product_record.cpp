@@ -64,6 +64,11 @@ QVariantMap valoresProduto(const CamposProduto &c)
     return v;
 }
 
+QString productGoneMessage()
+{
+    return QStringLiteral("Nada foi gravado: o produto não existe mais.");
+}
+
 SelecaoProdutos selecaoLista(int linha, const QString &classe, const QString &colecao)
 {
     SelecaoProdutos s;

@@ -103,6 +103,9 @@ private:
     TDMTab &m_dm;
 };
 
+// The report of a change of a product that another computer deleted.
+QString productGoneMessage();
+
 // The product's selection conditions of the list, with their bound values.
 struct SelecaoProdutos {
     QString where;

@@ -6,6 +6,7 @@
 #include "data/dmtab.h"
 #include "registrations/field_keys.h"
 #include "registrations/registration_template.h"
+#include "ui/template/column_edit.h"
 #include "ui/template/grid_swipe.h"
 #include "ui/template/house_font.h"
 #include "ui/template/window_catalog.h"
@@ -128,7 +129,7 @@ void TRepForDet032::buildEntryPage(QWidget *page)
     classeRow->addWidget(SpeedButton4);
     classeRow->addWidget(LC, 1);
 
-    Colecao = campoTexto("Colecao", 60, false);
+    Colecao = campoTexto("Colecao", 0, false);
     SpeedButton6 = botaoF2(QStringLiteral("SpeedButton6"), page);
     auto *colecao = new QWidget(page);
     auto *colecaoRow = new QHBoxLayout(colecao);
@@ -136,10 +137,10 @@ void TRepForDet032::buildEntryPage(QWidget *page)
     colecaoRow->addWidget(Colecao, 1);
     colecaoRow->addWidget(SpeedButton6);
 
-    COD_DA_FABRICA = campoTexto("COD_DA_FABRICA", 20);
-    UNIDADE = campoTexto("UNIDADE", 3);
+    COD_DA_FABRICA = campoTexto("COD_DA_FABRICA", 0);
+    UNIDADE = campoTexto("UNIDADE", 0);
     UNIDADE->setMaximumWidth(100);
-    COD_BARRA = campoTexto("COD_BARRA", 20);
+    COD_BARRA = campoTexto("COD_BARRA", 0);
     PRECO_VENDA = campoValor("PRECO_VENDA");
     PreMin = campoValor("PreMin");
     PreCom = campoValor("PreCom");
@@ -150,8 +151,15 @@ void TRepForDet032::buildEntryPage(QWidget *page)
     Largura = campoValor("Largura");
     Profundidade = campoValor("Profundidade");
     SaldoEstoque = campoValor("SaldoEstoque");
-    EMBALAGEM1 = campoTexto("EMBALAGEM1", 20);
-    DESCRICAO = campoTexto("DESCRICAO", 60);
+    EMBALAGEM1 = campoTexto("EMBALAGEM1", 0);
+    DESCRICAO = campoTexto("DESCRICAO", 0);
+    // The text fields are as wide as their columns of PRODUTO (the collection is its LINHA).
+    const std::pair<QLineEdit *, const char *> columns[] = {
+        {Colecao, "LINHA"},     {COD_DA_FABRICA, "COD_DA_FABRICA"}, {UNIDADE, "UNIDADE"},
+        {COD_BARRA, "COD_BARRA"}, {EMBALAGEM1, "EMBALAGEM1"},       {DESCRICAO, "DESCRICAO"},
+    };
+    for (const auto &[edit, column] : columns)
+        limitToColumn(edit, QStringLiteral("PRODUTO"), QLatin1String(column));
 
     Sit = new QLabel(page);
     Sit->setObjectName(QStringLiteral("Sit"));

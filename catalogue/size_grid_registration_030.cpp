@@ -10,6 +10,7 @@
 #include "platform/error_dialog.h"
 #include "registrations/field_keys.h"
 #include "registrations/registration_template.h"
+#include "ui/template/column_edit.h"
 #include "ui/template/message_window.h"
 
 #include <QBoxLayout>
@@ -65,7 +66,7 @@ TRepForDet030::TRepForDet030(TDMTab &dm, QWidget *parent)
     for (int i = 0; i < GradesTamanho::kTitulos; ++i) {
         auto *edit = new QLineEdit(Tela1);
         edit->setObjectName(QStringLiteral("T%1").arg(i + 1));
-        edit->setMaxLength(4);
+        limitToColumn(edit, QStringLiteral("REPTAM"), edit->objectName());
         edit->setMaximumWidth(90);
         maiusculas(edit);
         installFocusColours(edit);
@@ -238,14 +239,15 @@ void TRepForDet030::SpeedButton12Click()
     } catch (const DbError &) {
         return; // no grid listed
     }
+    bool removed = false;
     try {
-        m_store->elimina(rep, seq);
+        removed = m_store->elimina(rep, seq);
         m_store->abre(codeOf(CodigoRep->text()).value_or(rep));
     } catch (const DbError &error) {
         showErrorDialog(error.message());
         return;
     }
-    MostraMensagem(QStringLiteral("Registro Excluído"));
+    MostraMensagem(removed ? QStringLiteral("Registro Excluído") : noRowRemovedMessage(seq));
     mostraGrade();
     DBGrid1->setFocus(Qt::OtherFocusReason);
 }

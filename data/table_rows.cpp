@@ -1,5 +1,6 @@
 #include "data/table_rows.h"
 
+#include "data/column_widths.h"
 #include "data/db_error.h"
 #include "data/schema.h"
 #include "data/shared_query.h"
@@ -45,6 +46,9 @@ void insertRow(SharedQuery &query, const TableDef &table, const QVariantMap &val
         const int column = shape.columns.value(it.key().toUpper(), -1);
         if (column < 0)
             throw DbError(QStringLiteral("%1: coluna %2 não existe").arg(table.name, it.key()));
+        const ColumnDef &def = table.columns[static_cast<std::size_t>(column)];
+        if (!fitsColumn(def, it.value()))
+            throw DbError(overlongTextMessage(def.name, def.size));
         byColumn[static_cast<std::size_t>(column)] = &it.value();
     }
     // The same text keeps the statement prepared: one per table, however many rows.

@@ -52,24 +52,17 @@ QString nomeDaEmpresa(TDMTab &dm)
     return SharedQuery::textOf(campo(dm.QUsu, QStringLiteral("NOME")));
 }
 
-// LeAssinatura: the stored signature goes right after the text; none leaves it as it is.
+// LeAssinatura: the stored signature goes on the lines right after the text; none
+// leaves it as it is.
 QString comAssinatura(TDMTab &dm, const QString &texto, const QString &usuEma)
 {
     try {
         if (const std::optional<QString> signature = Signatures(dm).read(usuEma); signature && !signature->isEmpty())
-            return texto + *signature;
+            return withLineEnd(texto) + withLineEnd(*signature);
     } catch (const DbError &) {
         // No signature to read: the text goes as it is.
     }
     return texto;
-}
-
-QString numeros(const QList<int> &pedidos)
-{
-    QStringList texts;
-    for (int pedido : pedidos)
-        texts << QString::number(pedido);
-    return texts.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -78,9 +71,9 @@ QString avisoNaoEnviados(const ResultadoEnvio &resultado)
 {
     QStringList lines;
     if (!resultado.naoEnviados.isEmpty())
-        lines << QStringLiteral("PEDIDO(S) NÃO ENVIADO(S): ") + numeros(resultado.naoEnviados);
+        lines << avisoPedidosNaoEnviados(resultado.naoEnviados);
     if (!resultado.cancelados.isEmpty())
-        lines << QStringLiteral("PEDIDO(S) CANCELADO(S) NÃO ENVIADO(S): ") + numeros(resultado.cancelados);
+        lines << QStringLiteral("PEDIDO(S) CANCELADO(S) NÃO ENVIADO(S): ") + numerosDePedidos(resultado.cancelados);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -103,6 +96,13 @@ void MarcaEnviado(TDMTab &dm, const QList<int> &pedidos)
 void EnviaPedidosRepresentadas(TDMTab &dm, const QList<PedidoListado> &marcados, const EnvioRepresentadas &envio,
                                PrintoutFields &fields, const PrintoutOptions &options, ResultadoEnvio &resultado)
 {
+    // An order printed for its manufacturer's message, and where its client's copy goes.
+    struct Impresso {
+        int pedido = 0;
+        QString pdf;
+        QString emailCliente;
+    };
+
     const QString empresa = nomeDaEmpresa(dm);
     const std::vector<Representada> rows = representadas(dm, envio.CodRep);
     EnvioEmPdf run(dm, fields);
@@ -116,6 +116,7 @@ void EnviaPedidosRepresentadas(TDMTab &dm, const QList<PedidoListado> &marcados,
             continue;
 
         run.novaLista();
+        std::vector<Impresso> impressos;
         QStringList pdfs;
         QList<int> anexados;
         QString texto;
@@ -133,18 +134,9 @@ void EnviaPedidosRepresentadas(TDMTab &dm, const QList<PedidoListado> &marcados,
             }
             pdfs << pdf;
             anexados << pedido;
-            const QString cliente = SharedQuery::textOf(campo(dm.QCli, QStringLiteral("NOME")));
-            if (!envio.NaoCopCli) {
-                const QVariant email = campo(dm.QCli, QStringLiteral("EMAIL"));
-                openWindow(2, {{QStringLiteral("Memo1"), QStringLiteral("PEDIDO DO CLIENTE")},
-                               {QStringLiteral("NaoVerAnexo"), 9},
-                               {QStringLiteral("RetornaImediato"), 9},
-                               {QStringLiteral("Anexo"), pdf},
-                               {QStringLiteral("edtTo"), dm.QCli.hasCurrentRow() ? SharedQuery::textOf(email)
-                                                                                  : QStringLiteral("..")},
-                               {QStringLiteral("edtSubject"), QStringLiteral("Pedidos de ") + empresa}});
-            }
-            texto += QStringLiteral("\nPed.: %1 de ").arg(pedido) + cliente;
+            const QVariant email = campo(dm.QCli, QStringLiteral("EMAIL"));
+            impressos.push_back({pedido, pdf, dm.QCli.hasCurrentRow() ? SharedQuery::textOf(email) : QStringLiteral("..")});
+            texto += QStringLiteral("\nPed.: %1 de ").arg(pedido) + SharedQuery::textOf(campo(dm.QCli, QStringLiteral("NOME")));
         }
         if (pdfs.isEmpty())
             continue;
@@ -158,11 +150,23 @@ void EnviaPedidosRepresentadas(TDMTab &dm, const QList<PedidoListado> &marcados,
                 {QStringLiteral("NaoFazAss"), 1},
                 {QStringLiteral("RetornaImediato"), 9}});
         run.apagaLista();
-        if (sent.value(QStringLiteral("Enviado")).toBool()) {
-            MarcaEnviado(dm, anexados);
-            resultado.enviados << anexados;
-        } else {
+        if (!sent.value(QStringLiteral("Enviado")).toBool()) {
+            // Nothing went to this manufacturer: its clients get no copy either, so a
+            // later run sends each of them once.
             resultado.naoEnviados << anexados;
+            continue;
+        }
+        MarcaEnviado(dm, anexados);
+        resultado.enviados << anexados;
+        if (envio.NaoCopCli)
+            continue;
+        for (const Impresso &impresso : impressos) {
+            openWindow(2, {{QStringLiteral("Memo1"), QStringLiteral("PEDIDO DO CLIENTE")},
+                           {QStringLiteral("NaoVerAnexo"), 9},
+                           {QStringLiteral("RetornaImediato"), 9},
+                           {QStringLiteral("Anexo"), impresso.pdf},
+                           {QStringLiteral("edtTo"), impresso.emailCliente},
+                           {QStringLiteral("edtSubject"), QStringLiteral("Pedidos de ") + empresa}});
         }
     }
     // Marked orders of a manufacturer that is not registered: nobody to mail them to.

@@ -33,11 +33,13 @@ QString avisoNaoEnviados(const ResultadoEnvio &resultado);
 void MarcaEnviado(TDMTab &dm, const QList<int> &pedidos);
 
 // "Enviar por email" of the dispatch window: per manufacturer, in ascending code, its
-// marked orders are printed as PDFs by the dispatch window's printout, each offered to its client
-// in a message of its own (unless NaoCopCli), and then the manufacturer gets one
-// message listing them ("Ped.: " + number + " de " + client) with the signature, its
-// subject "Pedidos de " + own company + " (Total de:  " + count + ")", every PDF
-// attached. Only once that message was sent are its orders marked as sent (BORDERO 2).
+// marked orders are printed as PDFs by the dispatch window's printout and the
+// manufacturer gets one message listing them ("Ped.: " + number + " de " + client) with
+// the signature, its subject "Pedidos de " + own company + " (Total de:  " + count +
+// ")", every PDF attached. Only once that message was sent are its orders marked as
+// sent (BORDERO 2) and each offered to its client in a message of its own (unless
+// NaoCopCli): a message that did not go leaves its orders for a later run, whose
+// clients then get their copy once.
 // Cancelled orders and orders without a layout are left out. EmPdf is 0 again and no
 // attachment list is left however the run ends. Throws on a printout or database error;
 // `resultado` then holds what happened until the error.

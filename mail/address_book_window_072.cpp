@@ -4,6 +4,7 @@
 #include "mail/address_book.h"
 #include "mail/mail_fields.h"
 #include "platform/error_dialog.h"
+#include "ui/template/column_edit.h"
 #include "ui/template/entry_colours.h"
 #include "ui/template/focus_reason.h"
 
@@ -38,6 +39,8 @@ TRepForDet072::TRepForDet072(TDMTab &dm, QWidget *parent)
     m_ui->SpeedButton8->setAutoDefault(false);
     keepUpperCase(m_ui->Nome);
     keepLowerCase(m_ui->EmailCon);
+    limitToColumn(m_ui->Nome, QStringLiteral("EMACON"), QStringLiteral("NOME"));
+    limitToColumn(m_ui->EmailCon, QStringLiteral("EMACON"), QStringLiteral("EMAIL"));
     for (QWidget *field : {static_cast<QWidget *>(m_ui->Codigo), static_cast<QWidget *>(m_ui->Nome),
                            static_cast<QWidget *>(m_ui->EmailCon), static_cast<QWidget *>(m_ui->GravaContatos)})
         field->installEventFilter(this);

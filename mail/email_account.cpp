@@ -105,6 +105,9 @@ SmtpServer smtpServerFor(const EmailAccount &account, const QString &extraCaFile
         server.security = SmtpSecurity::StartTls;
         break;
     case Proprio:
+        server.security = account.senha.isEmpty() ? SmtpSecurity::StartTlsIfOffered : SmtpSecurity::StartTls;
+        break;
+    case ProprioSemCriptografia:
         server.security = SmtpSecurity::Plain;
         server.credentialsOverPlain = true;
         break;

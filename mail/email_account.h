@@ -16,7 +16,9 @@ class TDMTab;
 inline const QString kSemUsuario = QStringLiteral("SEM USUARIO");
 
 // Providers of the settings window's "Servidor" choice (CONFEMAIL.SERVIDOR).
-enum Servidor { Gmail = 0, Hotmail = 1, Yahoo = 2, Proprio = 3, NenhumServidor = -1 };
+// ProprioSemCriptografia is the own server with the box "sem criptografia" ticked: the
+// user chose to let the user name and password cross a plain connection.
+enum Servidor { Gmail = 0, Hotmail = 1, Yahoo = 2, Proprio = 3, ProprioSemCriptografia = 4, NenhumServidor = -1 };
 
 // The SMTP account of CONFEMAIL. The password is held in clear only in memory.
 struct EmailAccount {
@@ -55,9 +57,11 @@ private:
 };
 
 // How the provider choice connects: GMAIL and YAHOO with TLS from the start, HOTMAIL
-// with STARTTLS, PRÓPRIO without TLS on the account's port, no choice without TLS
-// on port 25. The user name and password cross a plain connection only when the
-// user chose PRÓPRIO.
+// with STARTTLS, PRÓPRIO with STARTTLS on the account's port (required when there is
+// a password; without one it is used when the server offers it and no login is sent),
+// PRÓPRIO "sem criptografia" without TLS on the account's port, no choice without TLS
+// on port 25. The user name and password cross a plain connection only when the user
+// chose "sem criptografia".
 SmtpServer smtpServerFor(const EmailAccount &account, const QString &extraCaFile);
 
 // The setting "Mail/ExtraCaFile": CA certificates trusted besides the system's.

@@ -5,12 +5,15 @@
 #include "mail/mail_fields.h"
 #include "platform/error_dialog.h"
 #include "platform/secret_box.h"
+#include "ui/template/column_edit.h"
 #include "ui/template/entry_colours.h"
 #include "ui/template/focus_reason.h"
 
 #include "ui_email_settings_window_066.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
 #include <QTimer>
 
 #include <stdexcept>
@@ -30,12 +33,18 @@ TRepForDet066::TRepForDet066(TDMTab &dm, QWidget *parent)
     m_ui->SpeedButton7->setAutoDefault(false);
     keepLowerCase(m_ui->Email);
     keepLowerCase(m_ui->Smtp);
+    for (const auto &[field, column] : {std::pair{m_ui->Email, "EMAIL"}, std::pair{m_ui->NomRem, "NOMEREMETENTE"},
+                                        std::pair{m_ui->Smtp, "SMTP"}})
+        limitToColumn(field, QStringLiteral("CONFEMAIL"), QLatin1String(column));
     acceptDigitsOnly(m_ui->Porta);
     m_tipoEmail = new QButtonGroup(this);
     m_tipoEmail->addButton(m_ui->TipoEmail0, Gmail);
     m_tipoEmail->addButton(m_ui->TipoEmail1, Hotmail);
     m_tipoEmail->addButton(m_ui->TipoEmail2, Yahoo);
     m_tipoEmail->addButton(m_ui->TipoEmail3, Proprio);
+    connect(m_tipoEmail, &QButtonGroup::idToggled, this, [this] { mostraSemCriptografia(); });
+    connect(m_ui->SemCriptografia, &QCheckBox::toggled, this, [this] { mostraSemCriptografia(); });
+    mostraSemCriptografia();
 
     for (QLineEdit *field : {m_ui->Email, m_ui->Porta, m_ui->NomRem, m_ui->Smtp, m_ui->Senha})
         field->installEventFilter(this);
@@ -61,6 +70,32 @@ QPushButton *TRepForDet066::GraCli1() const { return m_ui->GraCli1; }
 int TRepForDet066::tipoEmail() const
 {
     return m_tipoEmail->checkedId();
+}
+
+QCheckBox *TRepForDet066::SemCriptografia() const { return m_ui->SemCriptografia; }
+QLabel *TRepForDet066::AvisoSemCriptografia() const { return m_ui->AvisoSemCriptografia; }
+
+int TRepForDet066::servidor() const
+{
+    const int tipo = tipoEmail();
+    return tipo == Proprio && m_ui->SemCriptografia->isChecked() ? ProprioSemCriptografia : tipo;
+}
+
+void TRepForDet066::setServidor(int servidor)
+{
+    const bool semCriptografia = servidor == ProprioSemCriptografia;
+    setTipoEmail(semCriptografia ? Proprio : servidor);
+    m_ui->SemCriptografia->setChecked(semCriptografia);
+}
+
+void TRepForDet066::mostraSemCriptografia()
+{
+    // Only the own server may go without encryption, and only by the user's explicit choice.
+    const bool proprio = tipoEmail() == Proprio;
+    if (!proprio)
+        m_ui->SemCriptografia->setChecked(false);
+    m_ui->SemCriptografia->setEnabled(proprio);
+    m_ui->AvisoSemCriptografia->setVisible(m_ui->SemCriptografia->isChecked());
 }
 
 void TRepForDet066::setTipoEmail(int index)
@@ -107,7 +142,7 @@ void TRepForDet066::MostraConfEmail()
     showPasswordHint(!account->senha.isEmpty(), account->senhaIlegivel);
     m_ui->ReqAut->setChecked(account->requerAutenticacao);
     m_ui->ReqCon->setChecked(account->conexaoSegura);
-    setTipoEmail(account->servidor);
+    setServidor(account->servidor);
 }
 
 void TRepForDet066::showPasswordHint(bool stored, bool unreadable)
@@ -151,7 +186,7 @@ void TRepForDet066::GraCli1Click()
     account.requerAutenticacao = m_ui->ReqAut->isChecked();
     account.conexaoSegura = m_ui->ReqCon->isChecked();
     account.smtp = m_ui->Smtp->text();
-    account.servidor = tipoEmail();
+    account.servidor = servidor();
     const std::optional<QString> newPassword =
         m_ui->Senha->text().isEmpty() ? std::nullopt : std::optional<QString>(m_ui->Senha->text());
     AccountSaved saved = AccountSaved::Inserted;

@@ -7,6 +7,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -40,6 +41,12 @@ public:
     // The chosen provider item, -1 when none is chosen.
     int tipoEmail() const;
     void setTipoEmail(int index);
+    // "PRÓPRIO sem criptografia": only with PRÓPRIO chosen; ticked, a warning shows beside it.
+    QCheckBox *SemCriptografia() const;
+    QLabel *AvisoSemCriptografia() const;
+    // What GRAVA stores in SERVIDOR: the provider, or the own server without encryption.
+    int servidor() const;
+    void setServidor(int servidor);
 
     void MostraConfEmail();
     void EmailExit();
@@ -51,6 +58,7 @@ protected:
 
 private:
     void showPasswordHint(bool stored, bool unreadable);
+    void mostraSemCriptografia();
 
     std::unique_ptr<Ui::EmailSettingsPanel066> m_ui;
     QButtonGroup *m_tipoEmail = nullptr;

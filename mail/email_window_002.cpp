@@ -9,6 +9,7 @@
 #include "mail/signature.h"
 #include "mail/signature_window_071.h"
 #include "platform/error_dialog.h"
+#include "platform/question_dialog.h"
 #include "platform/secret_box.h"
 #include "ui/template/entry_colours.h"
 
@@ -172,7 +173,7 @@ void TRepForDet002::pointB()
     colourEntry(m_ui->lvFiles, kIdleEntry);
 }
 
-void TRepForDet002::CarregaConfEmail()
+bool TRepForDet002::leConta()
 {
     Cond = 0;
     try {
@@ -181,10 +182,15 @@ void TRepForDet002::CarregaConfEmail()
     } catch (const DbError &) {
         Conta.reset();
     }
-    if (Conta) {
+    if (Conta)
         Cond = 1;
+    return Conta.has_value();
+}
+
+void TRepForDet002::CarregaConfEmail()
+{
+    if (leConta())
         return;
-    }
     // After the activation: the notice and the settings window are modal.
     QTimer::singleShot(0, this, [this] {
         MostraMensagem(QStringLiteral("VAMOS CONFIGURAR O EMAIL"));
@@ -261,14 +267,19 @@ void TRepForDet002::SpeedButton4Click()
         showErrorDialog(outcome.errorDialog);
         return;
     }
-    Enviado = true;
     MostraMensagem(outcome.notice);
+    // Handing the message over is no send: only the user knows whether it went out.
+    Enviado = askQuestion(mailProgramSentQuestion()) == Answer::Yes;
 }
 
 void TRepForDet002::ConfiguraClick()
 {
-    TRepForDet066 window(dm());
-    window.exec();
+    {
+        TRepForDet066 window(dm());
+        window.exec();
+    }
+    // What was stored there is the account of the next send.
+    leConta();
 }
 
 void TRepForDet002::ContatosClick()

@@ -42,7 +42,8 @@ public:
     int RetornaImediato = 0;
     QStringList Anexos;
 
-    // Whether the message went out (through the account, or handed to the mail program).
+    // Whether the message went out: sent through the account, or handed to the mail
+    // program and confirmed by the user as sent.
     bool Enviado = false;
 
     // Working state.
@@ -88,6 +89,8 @@ protected:
 
 private:
     void CarregaConfEmail();
+    // Reads the account; false when there is none.
+    bool leConta();
     void LeAssinatura();
     void InsereAssinatura();
     bool LeListaAnexos();

@@ -82,6 +82,11 @@ SmtpSendResult sendThroughAccount(const std::optional<EmailAccount> &account, co
     return sendError(why);
 }
 
+QString mailProgramSentQuestion()
+{
+    return QStringLiteral("A MENSAGEM FOI ENVIADA PELO GERENCIADOR DE EMAIL?");
+}
+
 HandOverOutcome sendThroughMailProgram(const ComposedEmail &email)
 {
     return sendThroughMailProgram(email, mailProgram());

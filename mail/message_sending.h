@@ -42,6 +42,9 @@ struct HandOverOutcome {
     QString errorDialog; // the error dialog's text after a failure
 };
 
+// The question asked once the mail program has the message: only a Yes counts it as sent.
+QString mailProgramSentQuestion();
+
 // SpeedButton4Click: passes every recipient, copy, blind copy and attachment to the
 // mail program separately.
 HandOverOutcome sendThroughMailProgram(const ComposedEmail &email);

@@ -69,11 +69,18 @@ CompanyLines companyLines(TDMTab &dm)
     return lines;
 }
 
+QString withLineEnd(const QString &text)
+{
+    return text.isEmpty() || text.endsWith(QLatin1Char('\n')) ? text : text + QLatin1Char('\n');
+}
+
 QString InsereAssinatura(const QString &memoText, const std::optional<QString> &signature,
                          const CompanyLines &company)
 {
+    // The signature stands on lines of its own: a line break ends its last line, so
+    // what is typed after it starts on a line below.
     if (signature)
-        return memoText + QLatin1Char('\n') + *signature;
+        return memoText + QLatin1Char('\n') + withLineEnd(*signature);
     QStringList lines = memoText.isEmpty() ? QStringList() : memoText.split(QLatin1Char('\n'));
     qsizetype n = 0;
     for (qsizetype i = 0; i < std::min<qsizetype>(lines.size(), 11); ++i) {
@@ -83,7 +90,8 @@ QString InsereAssinatura(const QString &memoText, const std::optional<QString> &
     lines.insert(n, QStringLiteral(" "));
     lines.insert(n + 1, QStringLiteral(" ") + company.nome);
     lines.insert(n + 2, company.telefone ? QStringLiteral(" ") + *company.telefone : QStringLiteral(" "));
-    return lines.join(QLatin1Char('\n'));
+    const QString text = lines.join(QLatin1Char('\n'));
+    return n + 3 == lines.size() ? text + QLatin1Char('\n') : text;
 }
 
 } // namespace repquib

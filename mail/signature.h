@@ -36,10 +36,14 @@ struct CompanyLines {
 // Reads them from the current row of QUsu (the own company).
 CompanyLines companyLines(TDMTab &dm);
 
-// InsereAssinatura: the message text with the signature added. A stored signature
-// (possibly empty) goes after a line break at the end. Without one, the lines " ",
-// " " + name and " " + telephone go after the last line with text among the first
-// eleven (or at the top when those are all empty).
+// A text whose last line ends with a line break (an empty text stays empty).
+QString withLineEnd(const QString &text);
+
+// InsereAssinatura: the message text with the signature added, on lines of its own. A
+// stored signature (possibly empty) goes after a line break at the end. Without one,
+// the lines " ", " " + name and " " + telephone go after the last line with text among
+// the first eleven (or at the top when those are all empty). Either way the last line
+// of the signature ends with a line break.
 QString InsereAssinatura(const QString &memoText, const std::optional<QString> &signature,
                          const CompanyLines &company);
 

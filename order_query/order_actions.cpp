@@ -86,6 +86,19 @@ Cancelamento cancelamentoDoPedido(TDMTab &dm, int pedido)
     return cancelamento;
 }
 
+QString numerosDePedidos(const QList<int> &pedidos)
+{
+    QStringList numeros;
+    for (int pedido : pedidos)
+        numeros << QString::number(pedido);
+    return numeros.join(QStringLiteral(", "));
+}
+
+QString avisoPedidosNaoEnviados(const QList<int> &pedidos)
+{
+    return pedidos.isEmpty() ? QString() : QStringLiteral("PEDIDO(S) NÃO ENVIADO(S): ") + numerosDePedidos(pedidos);
+}
+
 QList<int> EnviaPedidosClientes(TDMTab &dm, const QList<PedidoListado> &marcados, PrintoutFields &fields,
                                 const PrintoutOptions &options)
 {

@@ -43,6 +43,11 @@ QStringList quemCancelou();
 // order with BORDERO 3 shows one. Throws DbError.
 Cancelamento cancelamentoDoPedido(TDMTab &dm, int pedido);
 
+// Order numbers as a notice lists them: "1200, 1234".
+QString numerosDePedidos(const QList<int> &pedidos);
+// The notice naming the orders whose message did not go out; empty when all went.
+QString avisoPedidosNaoEnviados(const QList<int> &pedidos);
+
 // "Enviar por email": the marked orders' PDFs (the query window's printout) go to their
 // clients, one message per client with that client's orders only, each through the
 // e-mail window (window 2, addressed to the client, subject "Remessa de Pedidos",

@@ -140,16 +140,19 @@ void TRepForDet003::CadGruCliClick()
     const QList<PedidoListado> marcados = marcadosOuAviso();
     if (marcados.isEmpty())
         return;
+    QList<int> naoEnviados;
     try {
         PrintoutOptions options = opcoesImpressao;
         if (!options.parent)
             options.parent = this;
-        EnviaPedidosClientes(dm(), marcados, campos, options);
+        naoEnviados = EnviaPedidosClientes(dm(), marcados, campos, options);
     } catch (const std::exception &error) {
         showErrorDialog(QString::fromStdString(error.what()));
     }
     QCoreApplication::processEvents();
     TCapPed().ultima();
+    if (const QString aviso = avisoPedidosNaoEnviados(naoEnviados); !aviso.isEmpty())
+        MostraMensagem(aviso);
 }
 
 void TRepForDet003::SpeedButton2Click()

@@ -170,8 +170,12 @@ SmtpResult sendSmtpMessage(const SmtpServer &server, const SmtpEnvelope &envelop
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(server.security == SmtpSecurity::Plain ? CURLUSESSL_NONE
-                                                                                                   : CURLUSESSL_ALL));
+    long useSsl = CURLUSESSL_ALL;
+    if (server.security == SmtpSecurity::Plain)
+        useSsl = CURLUSESSL_NONE;
+    else if (server.security == SmtpSecurity::StartTlsIfOffered)
+        useSsl = CURLUSESSL_TRY;
+    curl_easy_setopt(h, CURLOPT_USE_SSL, useSsl);
     QByteArray bundle;
     if (server.security != SmtpSecurity::Plain && !server.extraCaFile.isEmpty()) {
         QString error;
@@ -183,7 +187,9 @@ SmtpResult sendSmtpMessage(const SmtpServer &server, const SmtpEnvelope &envelop
 
     const QByteArray user = server.user.toUtf8();
     const QByteArray password = server.password.toUtf8();
-    const bool credentials = server.security != SmtpSecurity::Plain || server.credentialsOverPlain;
+    // Only a connection that cannot stay plain carries them, unless the user chose otherwise.
+    const bool tlsCertain = server.security == SmtpSecurity::ImplicitTls || server.security == SmtpSecurity::StartTls;
+    const bool credentials = tlsCertain || server.credentialsOverPlain;
     if (credentials && !user.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());

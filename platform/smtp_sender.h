@@ -8,9 +8,10 @@ namespace repquib {
 
 // How the connection to the mail server is protected.
 enum class SmtpSecurity {
-    ImplicitTls, // TLS from the first byte (usually port 465)
-    StartTls,    // plain connection upgraded with STARTTLS, which the server must offer
-    Plain,       // no TLS at all
+    ImplicitTls,       // TLS from the first byte (usually port 465)
+    StartTls,          // plain connection upgraded with STARTTLS, which the server must offer
+    StartTlsIfOffered, // upgraded with STARTTLS when the server offers it; no user name or password
+    Plain,             // no TLS at all
 };
 
 struct SmtpServer {
@@ -19,8 +20,9 @@ struct SmtpServer {
     SmtpSecurity security = SmtpSecurity::Plain;
     QString user;
     QString password;
-    // Over a plain connection the user name and password go out only when this is set
-    // (the user chose an unprotected server); over TLS they always do.
+    // The user name and password go out over TLS (implicit or required STARTTLS), and
+    // over a connection that may stay plain only when this is set (the user chose an
+    // unprotected server).
     bool credentialsOverPlain = false;
     // A file of CA certificates trusted besides the system's own.
     QString extraCaFile;

@@ -30,26 +30,26 @@ CadastroParametros parametros013()
     CampoCadastro cnpj = campoEdicao("Cnpj", QStringLiteral("C.n.p.j."));
     cnpj.inputMask = QStringLiteral("99.999.999/9999-99;_");
     cnpj.recordsKey = true;
-    CampoCadastro email = campoEdicao("Email", QStringLiteral("E-mail"), 100);
+    CampoCadastro email = campoEdicao("Email", QStringLiteral("E-mail"));
     email.letterCase = LetterCase::Lower;
     CampoCadastro cep = campoEdicao("Cep", QStringLiteral("C.e.p."));
     cep.inputMask = QStringLiteral("99999-999;_");
     CampoCadastro obs = campoEdicao("Obs", QStringLiteral("Observações"));
     obs.kind = CampoCadastro::Kind::Memo;
     obs.letterCase = LetterCase::AsTyped;
-    p.campos = {campoEdicao("Descricao", QStringLiteral("Nome da transportadora"), 40),
+    p.campos = {campoEdicao("Descricao", QStringLiteral("Nome da transportadora")),
                 cnpj,
                 campoEdicao("IE", QStringLiteral("Inscrição estadual")),
-                campoEdicao("Contato", QStringLiteral("Contato"), 30),
+                campoEdicao("Contato", QStringLiteral("Contato")),
                 campoEdicao("Fone", QStringLiteral("Telefone")),
                 campoEdicao("Fax", QStringLiteral("Fax")),
                 email,
-                campoEdicao("Endereco", QStringLiteral("Endereço (F10 - pesquisa cep)"), 80),
-                campoEdicao("Numero", QStringLiteral("Número"), 30),
-                campoEdicao("Complemento", QStringLiteral("Complemento"), 30),
-                campoEdicao("Bairro", QStringLiteral("Bairro"), 30),
+                campoEdicao("Endereco", QStringLiteral("Endereço (F10 - pesquisa cep)")),
+                campoEdicao("Numero", QStringLiteral("Número")),
+                campoEdicao("Complemento", QStringLiteral("Complemento")),
+                campoEdicao("Bairro", QStringLiteral("Bairro")),
                 campoEdicao("Cidade", QStringLiteral("Cidade")),
-                campoEdicao("Uf", QStringLiteral("U.F."), 2),
+                campoEdicao("Uf", QStringLiteral("U.F.")),
                 cep,
                 obs};
 

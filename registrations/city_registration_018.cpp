@@ -32,7 +32,7 @@ CadastroParametros parametros018()
     regiao.hint = QStringLiteral("Digite o código da região onde o está esta cidade\n\n"
                                  "As regi'ões são cadastradas no \"Cadastro de Regiões\".\n\n"
                                  "Se digitar zero não será associado nenhuma região para esta cidade");
-    p.campos = {campoEdicao("Nome", QStringLiteral("Nome"), 40), campoEdicao("Estado", QStringLiteral("U.F."), 2),
+    p.campos = {campoEdicao("Nome", QStringLiteral("Nome")), campoEdicao("Estado", QStringLiteral("U.F.")),
                 regiao};
 
     for (const char *column : {"CODIGO", "NOME", "ESTADO", "CODREG"})
@@ -41,6 +41,8 @@ CadastroParametros parametros018()
     p.lookupHidesGrid = true;
     p.codeEntrySql = {QStringLiteral("select * from CIDADE ORDER BY CODIGO")};
     p.rereadSql = {QStringLiteral("SELECT *  FROM CIDADE")};
+    // Emptying the name after a delete lists every city again from the first.
+    p.emptyAfterDeleteReread = true;
     return p;
 }
 

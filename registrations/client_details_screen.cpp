@@ -9,6 +9,7 @@
 #include "registrations/date_field_calendar.h"
 #include "registrations/field_keys.h"
 #include "registrations/radio_choice.h"
+#include "ui/template/column_edit.h"
 #include "ui/template/message_window.h"
 #include "ui/template/period_calendar.h"
 #include "ui/template/window_catalog.h"
@@ -19,6 +20,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
+
+#include <tuple>
 
 namespace repquib {
 
@@ -105,6 +108,22 @@ ClientDetailsScreen::ClientDetailsScreen(TDMTab &dm, ::Ui::ClientScreen3 &ui, QW
     connect(m_ui.BitBtn2, &QPushButton::clicked, this, &ClientDetailsScreen::BitBtn2Click);
     connect(m_ui.SpeedButton1, &QPushButton::clicked, this, &ClientDetailsScreen::SpeedButton1Click);
     connect(m_ui.SpeedButton9, &QPushButton::clicked, this, &ClientDetailsScreen::SpeedButton9Click);
+
+    // Each text field is as wide as its column.
+    const std::tuple<QLineEdit *, const char *, const char *> widths[] = {
+        {m_ui.Banco, "CLIBAN", "BANCO"},          {m_ui.Agencia, "CLIBAN", "AGENCIA"},
+        {m_ui.Conta, "CLIBAN", "CONTA"},          {m_ui.TelefoneBan, "CLIBAN", "TELEFONE"},
+        {m_ui.NomeRefCom, "CLIREFCOM", "NOME"},   {m_ui.EnderecoRefCom, "CLIREFCOM", "ENDERECO"},
+        {m_ui.BairroRefCom, "CLIREFCOM", "BAIRRO"}, {m_ui.CidadeRefCom, "CLIREFCOM", "CIDADE"},
+        {m_ui.UfRefCom, "CLIREFCOM", "UF"},       {m_ui.TelefoneRefCom, "CLIREFCOM", "TELEFONE"},
+        {m_ui.Acionista, "CLISOC", "ACIONISTA"},  {m_ui.Rg, "CLISOC", "RG"},
+        {m_ui.Cargo, "CLISOC", "CARGO"},          {m_ui.TelefoneSoc, "CLISOC", "TELEFONE"},
+        {m_ui.Celular, "CLISOC", "CELULAR"},      {m_ui.JunCom, "CLICOMFIC", "JUNCOM"},
+        {m_ui.RamAti, "CLICOMFIC", "RAMATI"},     {m_ui.ObsCom, "CLICOMFIC", "OBSERVACAO"},
+        {m_ui.EmaNotFisEle, "CLINOTFISELE", "EMAIL"},
+    };
+    for (const auto &[field, table, column] : widths)
+        limitToColumn(field, QLatin1String(table), QLatin1String(column));
 
     m_nascimento = new DateFieldCalendar(m_ui.DatNasc, m_ui.BotDatNas, m_screen, [this] {
         const QPoint at = m_ui.DatNasc->mapTo(m_screen, QPoint(10, 0));

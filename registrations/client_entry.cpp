@@ -1,5 +1,7 @@
 #include "registrations/client_entry.h"
 
+#include "data/column_widths.h"
+#include "data/schema.h"
 #include "registrations/client_record.h"
 #include "registrations/client_tax_numbers.h"
 #include "registrations/registration_template.h"
@@ -42,6 +44,15 @@ QString clientColumnOf(const QString &control)
     return {};
 }
 
+QString clientControlOf(const QString &column)
+{
+    for (const ClientField &field : clientFields()) {
+        if (column.compare(QLatin1String(field.column), Qt::CaseInsensitive) == 0)
+            return QLatin1String(field.control);
+    }
+    return column;
+}
+
 QString invalidTaxNumberOnSaveMessage() { return QStringLiteral("Cnpj/Cpf inválido!"); }
 QString invalidTaxNumberMessage() { return QStringLiteral("Cnpj/Cpf inválido"); }
 QString duplicateTaxNumberMessage() { return QStringLiteral("CNPJ/CNPF já cadastrado"); }
@@ -63,6 +74,12 @@ ClientSave GravaCliente(ClientRecord &record, QVariantMap values, bool codeField
     if (!taxNumberSavable(values.value(QStringLiteral("CGC")).toString(), loadedCgc, code == 0)) {
         save.status = ClientSave::Status::InvalidTaxNumber;
         save.message = invalidTaxNumberOnSaveMessage();
+        return save;
+    }
+    if (const std::optional<OverlongText> overlong = findOverlongText(schemaTable(QStringLiteral("CLIENTE")), values)) {
+        save.status = ClientSave::Status::TextTooLong;
+        save.field = clientControlOf(overlong->column);
+        save.message = overlongTextMessage(save.field, overlong->width);
         return save;
     }
     if (code != 0) {

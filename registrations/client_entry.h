@@ -17,6 +17,8 @@ struct ClientField {
 };
 const std::vector<ClientField> &clientFields();
 QString clientColumnOf(const QString &control);
+// The control that shows a column (the column itself when no control does).
+QString clientControlOf(const QString &column);
 
 // Messages of the client window.
 QString invalidTaxNumberOnSaveMessage(); // "Cnpj/Cpf inválido!"
@@ -29,16 +31,18 @@ QString deletedMessage();
 
 // The outcome of a save of the client on screen.
 struct ClientSave {
-    enum class Status { Saved, NoCode, InvalidTaxNumber, NoRowChanged };
+    enum class Status { Saved, NoCode, InvalidTaxNumber, TextTooLong, NoRowChanged };
     Status status = Status::Saved;
     int code = 0;          // the client's code after the save
     QString message;       // what the user is told; empty for a save and an empty code
     QVariantMap values;    // the values written, with the fill-ins
+    QString field;         // TextTooLong: the control whose text does not fit its column
 };
 
 // Saves the client on screen (values by column): with an empty code field nothing is
 // written; the tax number must pass a check unless it is the stored one unchanged
-// (loadedCgc); code 0 inserts under a new code, another code updates that client.
+// (loadedCgc); a text longer than its column is refused, naming its field, before
+// anything is written; code 0 inserts under a new code, another code updates that client.
 ClientSave GravaCliente(ClientRecord &record, QVariantMap values, bool codeFieldEmpty, int code,
                         const QString &loadedCgc);
 

@@ -19,7 +19,6 @@ CadastroParametros parametros016()
     descricao.name = QStringLiteral("Descricao");
     descricao.column = QStringLiteral("DESCRICAO");
     descricao.label = QStringLiteral("Descrição");
-    descricao.maxLength = 40;
     p.campos = {descricao};
 
     p.columns = {{QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), {}, {}, Qt::AlignLeft | Qt::AlignVCenter},

@@ -15,6 +15,7 @@
 #include "registrations/postal_code_panel.h"
 #include "registrations/radio_choice.h"
 #include "registrations/registration_template.h"
+#include "ui/template/column_edit.h"
 #include "ui/template/entry_colours.h"
 #include "ui/template/focus_reason.h"
 #include "ui/template/rounded_corners.h"
@@ -35,6 +36,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 
 #include <algorithm>
 
@@ -204,8 +206,8 @@ void TRepForDet008::buildScreens()
     connect(tela1->SpeedButton14, &QPushButton::clicked, this, [this] { pickCity(tela1->CidadeEnt, tela1->UfEnt, false); });
     PainelCep = new TelaCep(dm(), Tela1);
     PainelCep->hide();
-    connect(PainelCep, &TelaCep::transferir, this,
-            [this](const PostalAddress &address, bool) { transfereCep(address); });
+    connect(PainelCep, &TelaCep::transferir, this, &TRepForDet008::transfereCep);
+    connect(PainelCep, &TelaCep::fechado, this, [this] { tela1->Rua->setFocus(Qt::OtherFocusReason); });
 
     // The registration date's calendar opens at the left of the trade name, on top.
     Cal = new DateFieldCalendar(tela1->DataCadastro, tela1->BotDataCadastro, Tela1, [this] {
@@ -265,6 +267,12 @@ void TRepForDet008::installKeys()
     code.esc = [this] { FechaTela(); };
     code.key2 = &Key2;
     installFieldKeys(tela1->Edit1, code);
+
+    // Every text field is as wide as its column of CLIENTE.
+    for (const ClientField &f : clientFields()) {
+        if (auto *edit = findChild<QLineEdit *>(QLatin1String(f.control)); edit && edit->inputMask().isEmpty())
+            limitToColumn(edit, QStringLiteral("CLIENTE"), QLatin1String(f.column));
+    }
 
     for (QLineEdit *edit : Tela3->findChildren<QLineEdit *>())
         edit->installEventFilter(this);
@@ -436,6 +444,23 @@ void TRepForDet008::fieldLeft(QWidget *field)
     }
 }
 
+QWidget *TRepForDet008::showField(const QString &name)
+{
+    auto *field = findChild<QLineEdit *>(name);
+    if (!field)
+        return tela1->Edit1;
+    for (QTabWidget *tabs : {tela1->PageControl1, tela2->PageControl2}) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->widget(i)->isAncestorOf(field))
+                tabs->setCurrentIndex(i);
+        }
+    }
+    const bool second = Tela2->isAncestorOf(field);
+    (second ? Pag2 : Pag1)->setChecked(true);
+    ScrollBox1->horizontalScrollBar()->setValue(second ? Tela2->x() : 0);
+    return field;
+}
+
 void TRepForDet008::voltaPara(QWidget *field)
 {
     m_returning = true;
@@ -455,14 +480,24 @@ void TRepForDet008::CodigoRegiaoEnter()
 
 void TRepForDet008::MostraPagina1()
 {
-    FazMou = 1;
     Pag1->setChecked(true);
-    ScrollBox1->horizontalScrollBar()->setValue(0);
     tela1->PageControl1->setCurrentIndex(0);
-    if (tela1->Nome->text().isEmpty() && !tela1->Edit1->hasFocus())
-        tela1->Edit1->setFocus(Qt::OtherFocusReason);
-    else if (!tela1->Edit1->hasFocus())
+    if (ScrollBox1->horizontalScrollBar()->value() == 0) {
+        // Screen 1 is in view already.
+        if (!tela1->Edit1->hasFocus())
+            tela1->Nome->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    FazMou = 1;
+    ScrollBox1->horizontalScrollBar()->setValue(0);
+    if (tela1->Nome->text().isEmpty()) {
+        // No client on screen: back to the code field, empty.
+        tela1->Edit1->clear();
+        if (!tela1->Edit1->hasFocus())
+            tela1->Edit1->setFocus(Qt::OtherFocusReason);
+    } else if (!tela1->Edit1->hasFocus()) {
         tela1->Nome->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TRepForDet008::MostraPagina2()
@@ -663,8 +698,13 @@ bool TRepForDet008::GravaCliente()
         ErroGra = 1;
         if (!save.message.isEmpty())
             MostraMensagem(save.message);
-        // A refused tax number keeps what was typed: the focus goes back to it.
-        voltaPara(save.status == ClientSave::Status::InvalidTaxNumber ? tela1->Cgc : tela1->Edit1);
+        // A refused tax number or text keeps what was typed: the focus goes back to it.
+        QWidget *back = tela1->Edit1;
+        if (save.status == ClientSave::Status::InvalidTaxNumber)
+            back = tela1->Cgc;
+        else if (save.status == ClientSave::Status::TextTooLong)
+            back = showField(save.field);
+        voltaPara(back);
         return false;
     }
     const bool inserted = Cod == 0;
@@ -741,18 +781,20 @@ void TRepForDet008::SpeedButton10Click()
         return;
     }
     if (askQuestion(deleteQuestion(), true) == Answer::Yes) {
+        bool removed = false;
         try {
             if (m_record->hasOrders(Cod) && askQuestion(deleteWithOrdersQuestion(), true) != Answer::Yes) {
                 voltaPara(tela1->Edit1);
                 return;
             }
-            m_record->remove(Cod);
+            removed = m_record->remove(Cod);
         } catch (const DbError &error) {
             showErrorDialog(error.what());
             voltaPara(tela1->Edit1);
             return;
         }
-        MostraMensagem(deletedMessage());
+        // Another computer may have deleted the client meanwhile.
+        MostraMensagem(removed ? deletedMessage() : noRowRemovedMessage(Cod));
     }
     tela1->Edit1->clear();
     Cod = 0;
@@ -790,7 +832,7 @@ void TRepForDet008::pickCity(QLineEdit *city, QLineEdit *uf, bool main)
     m_codes.back()->mostraNome();
 }
 
-void TRepForDet008::transfereCep(const PostalAddress &address)
+void TRepForDet008::transfereCep(const PostalAddress &address, bool byEnter)
 {
     // The search fills the three addresses.
     const std::tuple<QLineEdit *, QLineEdit *, QLineEdit *, QLineEdit *, QLineEdit *> blocks[] = {
@@ -805,7 +847,11 @@ void TRepForDet008::transfereCep(const PostalAddress &address)
         uf->setText(address.uf);
         cep->setText(address.cep);
     }
-    tela1->Numero->setFocus(Qt::OtherFocusReason);
+    // "TRANSFERE" leaves the focus on the street; Enter in the list moves on from it.
+    tela1->PageControl1->setCurrentIndex(0);
+    tela1->Rua->setFocus(Qt::OtherFocusReason);
+    if (byEnter)
+        tela1->Numero->setFocus(Qt::TabFocusReason);
 }
 
 } // namespace repquib

@@ -91,9 +91,11 @@ private:
     void fieldLeft(QWidget *field);
     void mostraValores(const QVariantMap &row);
     void aplicaMascara(int mask, const QString &caption);
-    void transfereCep(const PostalAddress &address);
+    void transfereCep(const PostalAddress &address, bool byEnter);
     void pickCity(QLineEdit *city, QLineEdit *uf, bool main);
     void voltaPara(QWidget *field);
+    // Brings the screen and tab of a field into view; the code field when there is none.
+    QWidget *showField(const QString &name);
     void sizeScreens();
     void buildScreen3();
     void CodigoRegiaoEnter();

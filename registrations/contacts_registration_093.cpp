@@ -20,7 +20,7 @@ namespace {
 const QString kRepresentada = QStringLiteral("REPRESENTADA");
 
 // Every field of the window records its keys.
-CampoCadastro edit093(const char *name, const QString &label, int maxLength)
+CampoCadastro edit093(const char *name, const QString &label, int maxLength = 0)
 {
     CampoCadastro c = campoEdicao(name, label, maxLength);
     c.recordsKey = true;
@@ -36,12 +36,12 @@ CadastroParametros parametros093()
     p.codeLabel = QStringLiteral("Codigo (para incluir limpe o campo e tecle <ENTER>)");
     p.codeRecordsKey = true;
 
-    CampoCadastro email = edit093("Email", QStringLiteral("E-mail"), 100);
+    CampoCadastro email = edit093("Email", QStringLiteral("E-mail"));
     email.letterCase = LetterCase::Lower;
-    CampoCadastro aniversario = edit093("DiaMesAni", QStringLiteral("Dia e mes aniversário"), 0);
+    CampoCadastro aniversario = edit093("DiaMesAni", QStringLiteral("Dia e mes aniversário"));
     aniversario.inputMask = QStringLiteral("99/99;_");
     aniversario.colours = false;
-    CampoCadastro aQuem = edit093("AQuem", QStringLiteral("A quem associar"), 0);
+    CampoCadastro aQuem = edit093("AQuem", QStringLiteral("A quem associar"));
     aQuem.column = QStringLiteral("ASSOCIA");
     aQuem.kind = CampoCadastro::Kind::Choice;
     aQuem.items = {kRepresentada, QStringLiteral("CLIENTE")};
@@ -50,13 +50,13 @@ CadastroParametros parametros093()
     codAss.numeric = true;
     codAss.buttonName = QStringLiteral("SpeedButtonF2");
     codAss.nameLabel = QStringLiteral("NomCon");
-    p.campos = {edit093("Nome", QStringLiteral("Nome"), 60),
-                edit093("Cargo", QStringLiteral("Cargo"), 60),
-                edit093("Telefone", QStringLiteral("Telefone"), 20),
-                edit093("Ramal", QStringLiteral("Ramal"), 15),
-                edit093("Celular", QStringLiteral("Celular"), 20),
+    p.campos = {edit093("Nome", QStringLiteral("Nome")),
+                edit093("Cargo", QStringLiteral("Cargo")),
+                edit093("Telefone", QStringLiteral("Telefone")),
+                edit093("Ramal", QStringLiteral("Ramal")),
+                edit093("Celular", QStringLiteral("Celular")),
                 email,
-                edit093("Observacao", QStringLiteral("Observação"), 100),
+                edit093("Observacao", QStringLiteral("Observação")),
                 aniversario,
                 aQuem,
                 codAss};

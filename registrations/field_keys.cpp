@@ -30,6 +30,9 @@ QChar typedCharacter(const QKeyEvent &key)
         return QChar(kEnter);
     case Qt::Key_Backspace:
         return QChar(kBackspace);
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return {}; // moves the focus, as in every other field
     default:
         break;
     }

@@ -47,7 +47,6 @@ const CodeDelete kMainDeletes[] = {
     {nullptr, "NUMCLI", "CODIGOREPRES"},
     {nullptr, "VENREPCLI", "CODREP"},
     {nullptr, "VENREPCOM", "CODREP"},
-    {nullptr, "CLIOBS", "CODREP"},
 };
 
 // On the master-data database, REPRES last.
@@ -62,7 +61,6 @@ const CodeDelete kMasterDeletes[] = {
     {"CORPRO", "CORPRO", "CODIGOFORNECEDOR"},
     {"TAMANHOS", "TAMPRO", "CODIGOFORNECEDOR"},
     {"CORES", "COR", "REP"},
-    {nullptr, "PAREMP", "CODIGO"},
     {nullptr, "REPRES", "CODIGO"},
 };
 
@@ -121,8 +119,14 @@ void ManufacturerDeletion::run(int code)
 
     runner.caption("PEDIDOS");
     const QString orders = QStringLiteral("CAPPED");
-    for (const char *detail : {"PERMUL", "PERMULFIN", "IMPPED", "COMVEN", "RATCOM"})
-        runner.byHeader(mainDb, QString::fromLatin1(detail), orders);
+    // The consignment discounts of an older database are kept under the orders' numbers too.
+    const QString consignment = QStringLiteral("CONSIGPERMULFIN");
+    const bool hasConsignment = tableExists(mainDb, consignment);
+    for (const char *detail : {"PERMUL", "PERMULFIN", "IMPPED", "COMVEN", "CONSIGPERMULFIN", "RATCOM"}) {
+        const QString table = QString::fromLatin1(detail);
+        if (table != consignment || hasConsignment)
+            runner.byHeader(mainDb, table, orders);
+    }
     runner.byCode(mainDb, {nullptr, "DEBCLI", "REPRESENTADA"});
     runner.byCode(mainDb, {nullptr, "CAPPED", "CODIGOFORNECEDOR"});
 
@@ -141,8 +145,7 @@ void ManufacturerDeletion::run(int code)
     }
     for (const CodeDelete &step : kMainDeletes)
         runner.byCode(mainDb, step);
-    runner.exec(mainDb, QStringLiteral("CONTATOS"),
-                QStringLiteral("DELETE FROM CONTATOS WHERE ASSOCIA = 0 AND CODASS = :CODIGO"));
+    // The manufacturer's contacts, its option flags and the clients' remarks for it stay.
 
     for (const CodeDelete &step : kMasterDeletes)
         runner.byCode(masterDb, step);

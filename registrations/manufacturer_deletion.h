@@ -13,7 +13,8 @@ class TDMTab;
 // order documents (bonus, warranty, quotation, consignment) where the database keeps
 // them, invoices, account numbers, commission and tax tables, payment conditions,
 // size grids, classes, collections, products with prices, colours and sizes, the
-// colours, its contacts, client remarks and option flags, and its REPRES row.
+// colours and its REPRES row. Its contacts, its option flags and the clients'
+// remarks for it stay.
 //
 // Each database's deletes run in one transaction; the main database commits first and
 // the master data only after it, so a failure on the way leaves both as they were.

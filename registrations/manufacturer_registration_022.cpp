@@ -6,6 +6,7 @@
 #include "registrations/manufacturer_contacts.h"
 #include "registrations/manufacturer_deletion.h"
 #include "registrations/registration_store.h"
+#include "ui/template/column_edit.h"
 #include "ui/template/window_catalog.h"
 
 #include <QApplication>
@@ -40,16 +41,16 @@ CadastroParametros parametros022()
     CampoCadastro cep = campoEdicao("Cep", QStringLiteral("C.e.p."), 0);
     cep.inputMask = QStringLiteral("99999-999;_");
     cep.column.clear(); // an empty postal code is stored as "000000.00": read and written by the window
-    p.campos = {campoEdicao("Nome", QStringLiteral("Razão Social"), 80),
-                campoEdicao("NomeFantasia", QStringLiteral("Nome Fantasia"), 80),
-                campoEdicao("Email", QStringLiteral("Email"), 240, LetterCase::Lower),
-                campoEdicao("Site", QStringLiteral("Site"), 50, LetterCase::Lower),
-                campoEdicao("Ie", QStringLiteral("Inscrição Estadual"), 18),
+    p.campos = {campoEdicao("Nome", QStringLiteral("Razão Social")),
+                campoEdicao("NomeFantasia", QStringLiteral("Nome Fantasia")),
+                campoEdicao("Email", QStringLiteral("Email"), 0, LetterCase::Lower),
+                campoEdicao("Site", QStringLiteral("Site"), 0, LetterCase::Lower),
+                campoEdicao("Ie", QStringLiteral("Inscrição Estadual")),
                 cnpj,
-                campoEdicao("Endereco", QStringLiteral("Endereço"), 80),
-                campoEdicao("Bairro", QStringLiteral("Bairro"), 50),
-                campoEdicao("Cidade", QStringLiteral("Cidade"), 50),
-                campoEdicao("Uf", QStringLiteral("U.F."), 2),
+                campoEdicao("Endereco", QStringLiteral("Endereço")),
+                campoEdicao("Bairro", QStringLiteral("Bairro")),
+                campoEdicao("Cidade", QStringLiteral("Cidade")),
+                campoEdicao("Uf", QStringLiteral("U.F.")),
                 cep};
 
     p.columns = {colunaGrade("CODIGO", QStringLiteral("Cod.")),
@@ -65,11 +66,12 @@ CadastroParametros parametros022()
     return p;
 }
 
-QLineEdit *panelEdit(QWidget *parent, const char *name, int maxLength, LetterCase letters = LetterCase::Upper)
+// A field of the contact panel, as wide as its column of CONTATOS.
+QLineEdit *panelEdit(QWidget *parent, const char *name, const char *column, LetterCase letters = LetterCase::Upper)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
+    limitToColumn(e, QStringLiteral("CONTATOS"), QString::fromLatin1(column));
     if (letters != LetterCase::AsTyped) {
         QObject::connect(e, &QLineEdit::textEdited, e, [e, letters](const QString &text) {
             const QString cased = letters == LetterCase::Upper ? text.toUpper() : text.toLower();
@@ -151,14 +153,14 @@ void TRepForDet022::buildContactPanel()
     Label27 = new QLabel(kContactsTitle, TelaContatos);
     Label27->setObjectName(QStringLiteral("Label27"));
     grid->addWidget(Label27, 0, 0, 1, 4);
-    NomFor = panelEdit(TelaContatos, "NomFor", 80);
-    Cargo = panelEdit(TelaContatos, "Cargo", 50);
-    Celular = panelEdit(TelaContatos, "Celular", 50);
-    EmailFor = panelEdit(TelaContatos, "EmailFor", 100, LetterCase::Lower);
-    TelFor = panelEdit(TelaContatos, "TelFor", 50);
-    Ramal = panelEdit(TelaContatos, "Ramal", 50);
-    Observacao = panelEdit(TelaContatos, "Observacao", 100);
-    DiaMesAni = panelEdit(TelaContatos, "DiaMesAni", 5, LetterCase::AsTyped);
+    NomFor = panelEdit(TelaContatos, "NomFor", "NOME");
+    Cargo = panelEdit(TelaContatos, "Cargo", "CARGO");
+    Celular = panelEdit(TelaContatos, "Celular", "CELULAR");
+    EmailFor = panelEdit(TelaContatos, "EmailFor", "EMAIL", LetterCase::Lower);
+    TelFor = panelEdit(TelaContatos, "TelFor", "TELEFONE");
+    Ramal = panelEdit(TelaContatos, "Ramal", "RAMAL");
+    Observacao = panelEdit(TelaContatos, "Observacao", "OBSERVACAO");
+    DiaMesAni = panelEdit(TelaContatos, "DiaMesAni", "DIAMESANI", LetterCase::AsTyped);
     DiaMesAni->setInputMask(QStringLiteral("99/99;_"));
     const std::pair<const char *, QLineEdit *> rows[] = {
         {"Nome", NomFor},     {"Cargo", Cargo}, {"Celular", Celular},    {"Email", EmailFor},
@@ -443,16 +445,21 @@ void TRepForDet022::GravaContatoClick()
     const ContatoFornecedor contact{NomFor->text(), Cargo->text(),    TelFor->text(),     Ramal->text(),
                                     Celular->text(), EmailFor->text(), DiaMesAni->text(), Observacao->text()};
     ManufacturerContacts contacts(dm(), *code);
-    const bool written = guarded([&] {
-        if (TipOpe == 1)
-            contacts.change(Id, contact);
-        else
+    bool written = false;
+    const bool ran = guarded([&] {
+        if (TipOpe == 1) {
+            written = contacts.change(Id, contact);
+        } else {
             Id = contacts.add(contact);
+            written = true;
+        }
     });
     guarded([&] { contacts.list(); });
     m_contactsModel->reload();
     if (written)
         resetContactPanel();
+    else if (ran)
+        aviso(noRowChangedMessage(Id)); // another computer deleted the contact: the panel keeps what was typed
     NomFor->setFocus(Qt::OtherFocusReason);
 }
 
@@ -464,12 +471,13 @@ void TRepForDet022::ExcluiContatoClick()
     if (id == 0 || !code)
         return;
     ManufacturerContacts contacts(dm(), *code);
-    if (!guarded([&] { contacts.remove(id); }))
+    bool removed = false;
+    if (!guarded([&] { removed = contacts.remove(id); }))
         return;
     resetContactPanel();
     guarded([&] { contacts.list(); });
     m_contactsModel->reload();
-    aviso(QStringLiteral("Registro Excluído"));
+    aviso(removed ? QStringLiteral("Registro Excluído") : noRowRemovedMessage(id));
 }
 
 void TRepForDet022::CancelaContatoClick()

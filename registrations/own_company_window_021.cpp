@@ -3,6 +3,7 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "registrations/field_keys.h"
+#include "ui/template/column_edit.h"
 #include "ui/template/focus_reason.h"
 
 #include <QBoxLayout>
@@ -113,6 +114,21 @@ TRepForDet021::~TRepForDet021()
         RepForDet021 = nullptr;
 }
 
+void TRepForDet021::limitTextFields()
+{
+    // The company's row of USUARIO; the picture folder lives only in its row of REPRES.
+    static const std::pair<const char *, const char *> usuario[] = {
+        {"Nome", "NOME"},         {"NomeFantasia", "NOMEFANTASIA"}, {"Obs", "OBS"},       {"Ie", "IE"},
+        {"Web", "WEB"},           {"Email", "EMAIL"},               {"Contato", "CONTATO"}, {"Telefone", "TELEFONE"},
+        {"Celular", "CELULAR"},   {"Fax", "FAX"},                   {"Endereco", "ENDERECO"}, {"Bairro", "BAIRRO"},
+        {"Cidade", "CIDADE"},     {"Uf", "UF"},                     {"EmailVen", "EMAILVEN"},
+        {"PastaRecEnvPed", "PASTARECENVPED"}, {"PastaReplica", "PASTAREPLICA"},
+    };
+    for (const auto &[name, column] : usuario)
+        limitToColumn(field(QLatin1String(name)), QStringLiteral("USUARIO"), QLatin1String(column));
+    limitToColumn(field(QStringLiteral("DirFig")), QStringLiteral("REPRES"), QStringLiteral("DIRFIG"));
+}
+
 QLineEdit *TRepForDet021::addEdit(QFormLayout *form, const char *name, const QString &caption, int maxLength,
                                   int letters)
 {
@@ -181,6 +197,7 @@ void TRepForDet021::buildPages()
     outer->addWidget(scrollBox);
     Paginas->addWidget(page2);
     buildPanels();
+    limitTextFields();
 
     auto *footer = static_cast<QHBoxLayout *>(TelaRodaPe->layout());
     const std::pair<const char *, const char *> buttons[] = {
@@ -336,28 +353,28 @@ QWidget *TRepForDet021::buildPage1()
     auto *page = new QGroupBox(Tela1);
     page->setObjectName(QStringLiteral("Tela1Pagina"));
     auto *form = new QFormLayout(page);
-    addEdit(form, "Nome", QStringLiteral("Nome"), 80);
-    addEdit(form, "NomeFantasia", QStringLiteral("Nome Fantasia"), 80);
-    addEdit(form, "Obs", QStringLiteral("Obs."), 80);
-    addEdit(form, "Ie", QStringLiteral("Inscrição Estadual"), 18);
+    addEdit(form, "Nome", QStringLiteral("Nome"), 0);
+    addEdit(form, "NomeFantasia", QStringLiteral("Nome Fantasia"), 0);
+    addEdit(form, "Obs", QStringLiteral("Obs."), 0);
+    addEdit(form, "Ie", QStringLiteral("Inscrição Estadual"), 0);
     addEdit(form, "CGC", QStringLiteral("C.N.P.J."), 0, 0)->setInputMask(QStringLiteral("99.999.999/9999-99;_"));
-    addEdit(form, "Web", QStringLiteral("Site"), 50, -1);
-    addEdit(form, "Email", QStringLiteral("Email"), 50, -1);
-    addEdit(form, "Contato", QStringLiteral("Contato "), 18);
-    addEdit(form, "Telefone", QStringLiteral("Telefone "), 40);
-    addEdit(form, "Celular", QStringLiteral("Celular"), 40);
-    addEdit(form, "Fax", QStringLiteral("Fax"), 18);
-    addEdit(form, "Endereco", QStringLiteral("Rua,nr,apto,bloco"), 80);
-    addEdit(form, "Bairro", QStringLiteral("Bairro"), 50);
-    addEdit(form, "Cidade", QStringLiteral("Cidade"), 50);
-    addEdit(form, "Uf", QStringLiteral("U.f."), 2);
+    addEdit(form, "Web", QStringLiteral("Site"), 0, -1);
+    addEdit(form, "Email", QStringLiteral("Email"), 0, -1);
+    addEdit(form, "Contato", QStringLiteral("Contato "), 0);
+    addEdit(form, "Telefone", QStringLiteral("Telefone "), 0);
+    addEdit(form, "Celular", QStringLiteral("Celular"), 0);
+    addEdit(form, "Fax", QStringLiteral("Fax"), 0);
+    addEdit(form, "Endereco", QStringLiteral("Rua,nr,apto,bloco"), 0);
+    addEdit(form, "Bairro", QStringLiteral("Bairro"), 0);
+    addEdit(form, "Cidade", QStringLiteral("Cidade"), 0);
+    addEdit(form, "Uf", QStringLiteral("U.f."), 0);
     addEdit(form, "Cep", QStringLiteral("C.e.p."), 0, 0)->setInputMask(QStringLiteral("99999-999;_"));
     Senha = addEdit(form, "Senha", QStringLiteral("Senha para acesso de dados remotos"), 20, 0);
     Senha->setEchoMode(QLineEdit::Password);
     SenhaConfirma = addEdit(form, "SenhaConfirma", QStringLiteral("Digite a senha antiga (enter permance a mesma)"), 20, 0);
     SenhaConfirma->setEchoMode(QLineEdit::Password);
     m_confirmaLabel = form->labelForField(SenhaConfirma);
-    addEdit(form, "EmailVen", QStringLiteral("Email de recebimentos dos preposto"), 50, -1);
+    addEdit(form, "EmailVen", QStringLiteral("Email de recebimentos dos preposto"), 0, -1);
     addEdit(form, "PorNoSer", QStringLiteral("Porta do servidor"), 6, 0);
     addEdit(form, "DirFig", QStringLiteral("Pasta para  imagem"), 0, 0);
     Grava1 = new QPushButton(QStringLiteral("GRAVA"), page);
@@ -461,8 +478,8 @@ QWidget *TRepForDet021::buildPanels()
              {QStringLiteral("Tela cores e tamanhos "), QStringLiteral("Tela por Produto")});
     addGroup(f1b, "Cp1", QStringLiteral("Campo do Pedido"),
              {QStringLiteral("Previsao de entrega"), QStringLiteral("Data de faturamento")});
-    addEdit(f1b, "PastaRecEnvPed", QStringLiteral("Pasta que recebe/envia os ped.no AMAZON"), 50, 0);
-    addEdit(f1b, "PastaReplica", QStringLiteral("Pasta são replicados os dados da central para o AMAZON"), 50, 0);
+    addEdit(f1b, "PastaRecEnvPed", QStringLiteral("Pasta que recebe/envia os ped.no AMAZON"), 0, 0);
+    addEdit(f1b, "PastaReplica", QStringLiteral("Pasta são replicados os dados da central para o AMAZON"), 0, 0);
     finish(pedFor, v1, "BitBtn5");
 
     // "Configuraçoes"

@@ -76,6 +76,8 @@ private:
     QWidget *buildPage1();
     QWidget *buildPage2();
     QWidget *buildPanels();
+    // The fields of text columns take their columns' widths.
+    void limitTextFields();
     QLineEdit *addEdit(QFormLayout *form, const char *name, const QString &caption, int maxLength,
                        int letters = 1);
     QComboBox *addGroup(QFormLayout *form, const char *name, const QString &caption, const QStringList &items);

@@ -21,7 +21,6 @@ CadastroParametros parametros014()
     descricao.column = QStringLiteral("DESCRICAO");
     descricao.label = QStringLiteral("Nome da Região");
     descricao.hint = QStringLiteral("Digite o nome da Região ");
-    descricao.maxLength = 40;
     CampoCadastro observacao;
     observacao.name = QStringLiteral("Observacao");
     observacao.column = QStringLiteral("OBSERVACAO");

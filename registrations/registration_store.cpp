@@ -1,5 +1,6 @@
 #include "registrations/registration_store.h"
 
+#include "data/column_widths.h"
 #include "data/db_error.h"
 #include "data/fb_connection.h"
 #include "data/schema.h"
@@ -48,6 +49,7 @@ bool RegistrationStore::codeExists(int code)
 
 int RegistrationStore::insert(const QVariantMap &values)
 {
+    refuseOverlongText(m_table, values);
     for (int attempt = 1;; ++attempt) {
         int code = 0;
         try {
@@ -83,6 +85,7 @@ bool RegistrationStore::update(int code, const QVariantMap &values)
         if (!m_table.column(it.key()))
             throw DbError(QStringLiteral("%1: coluna %2 não existe").arg(m_table.name, it.key()));
     }
+    refuseOverlongText(m_table, values);
     FbTransaction transaction(m_query.connection());
     m_query.setSql(QStringLiteral("update %1 set %2 Where %3=:CodigoChave")
                        .arg(m_table.name, assignments.join(QStringLiteral(", ")), m_codeColumn));

@@ -53,6 +53,11 @@ QString noRowChangedMessage(int code)
     return QStringLiteral("Nada foi gravado: o código %1 não existe mais.").arg(code);
 }
 
+QString noRowRemovedMessage(int code)
+{
+    return QStringLiteral("Nada foi excluído: o código %1 não existe mais.").arg(code);
+}
+
 CadastroPadrao::CadastroPadrao(TDMTab &dm, CadastroParametros parameters, QWidget *parent)
     : TelaPadrao(dm, parameters.tela, parent), m_cadastro(std::move(parameters))
 {
@@ -424,14 +429,20 @@ void CadastroPadrao::SpeedButton12Click()
         aviso(QStringLiteral("Não há registro para excluir."));
         return;
     }
-    if (!guarded([this, code] { m_store->remove(code); }))
+    bool removed = false;
+    if (!guarded([this, code, &removed] { removed = m_store->remove(code); }))
         return;
-    limpaCampos(true);
+    if (!m_cadastro.emptyAfterDeleteReread)
+        limpaCampos(true);
     guarded([this] { m_store->open(m_cadastro.rereadSql); });
     showQuery();
-    aviso(QStringLiteral("Registro Excluído"));
+    aviso(removed ? m_cadastro.deletedMessage : noRowRemovedMessage(code));
     query().last();
     showQuery();
+    if (m_cadastro.emptyAfterDeleteReread) {
+        limpaCampos(true); // a field that reopens the list on its change does so now
+        showQuery();
+    }
     if (m_cadastro.focusGridAfterDelete)
         DBGrid1->setFocus(Qt::OtherFocusReason);
     else
@@ -496,8 +507,8 @@ bool CadastroPadrao::eventFilter(QObject *watched, QEvent *event)
     } else if (type == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape) {
-            if (watched == BitBtn2 && m_cadastro.saveButtonEsc && !m_fields.empty()) {
-                m_fields.back()->setFocus(Qt::BacktabFocusReason);
+            if (watched == BitBtn2 && m_cadastro.saveButtonEsc && m_lastBeforeSave) {
+                m_lastBeforeSave->setFocus(Qt::BacktabFocusReason);
                 return true;
             }
             if (watched == DBGrid1) {

@@ -38,7 +38,7 @@ struct CampoCadastro {
     QString label;
     QString hint;
     Kind kind = Kind::Edit;
-    int maxLength = 0;            // 0: no limit
+    int maxLength = 0;            // 0: no limit; a text column's field takes the column's width
     LetterCase letterCase = LetterCase::Upper;
     QString inputMask;            // masked fields keep the mask's literal characters in their text
     TeclasCampo keys = TeclasCampo::EscVoltaEnterAvanca;
@@ -48,9 +48,12 @@ struct CampoCadastro {
     QString buttonName;           // an "F2" button beside the field
     QString nameLabel;            // a label under the field that names the row the field points at
     QStringList items;            // Choice: its entries; the column holds the chosen position
+    bool enterBreaksLines = true; // Memo: Enter starts a new line; else it moves on
+    bool afterSave = false;       // placed under "GRAVA", after it in the tab order
 };
 
-// A line-edit field stored in the column of its name in capitals.
+// A line-edit field stored in the column of its name in capitals; a text column gives
+// the field its width, maxLength limits the other fields.
 CampoCadastro campoEdicao(const char *name, const QString &label, int maxLength = 0,
                           LetterCase letters = LetterCase::Upper);
 // A grid column: the field it shows and its title.
@@ -72,6 +75,7 @@ struct CadastroParametros {
     std::vector<QueryModel::Column> columns;
     std::vector<int> widthsAtActivation;
     QString deleteCaption = QStringLiteral("ELIMINA REGISTRO");
+    QString deletedMessage = QStringLiteral("Registro Excluído");
     bool scrollButtons = false;   // the two scroll buttons beside the grid
     int scrollLimit = 16;         // rows a press of a scroll button moves
     bool gridSwipes = true;
@@ -83,6 +87,7 @@ struct CadastroParametros {
     bool gridRecordsKey = false;  // the grid's keys are recorded in Key2
     bool saveButtonEsc = true;    // Esc on "GRAVA" goes back to the last field
     bool focusGridAfterDelete = true; // else the code field
+    bool emptyAfterDeleteReread = false; // a delete empties the record after the list is re-read
 
     // Statements (the code marker of the delete and update is bound).
     QStringList activationSql;    // opened at the first activation; empty: none
@@ -220,6 +225,7 @@ private:
     QGridLayout *m_entry = nullptr;
     int m_entryRow = 0;
     std::vector<QWidget *> m_fields;
+    QWidget *m_lastBeforeSave = nullptr; // Esc on "GRAVA" goes back to it
     bool m_syncing = false;
     QWidget *m_returning = nullptr; // the focus goes back to it: its enter step does not run
 };
@@ -229,6 +235,8 @@ std::optional<int> codeOf(const QString &text);
 
 // The report of an update that found no row to change.
 QString noRowChangedMessage(int code);
+// The report of a delete that found no row to remove.
+QString noRowRemovedMessage(int code);
 
 // The minimise-all list of the registration windows.
 QStringList registrationMinimiseList();

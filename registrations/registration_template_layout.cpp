@@ -5,6 +5,7 @@
 #include "data/dmtab.h"
 #include "registrations/registration_store.h"
 #include "registrations/registration_widgets.h"
+#include "ui/template/column_edit.h"
 #include "ui/template/grid_swipe.h"
 #include "ui/template/rounded_corners.h"
 
@@ -68,14 +69,29 @@ void CadastroPadrao::buildEntryPanel()
     Codigo->installEventFilter(this);
     addEntryRow(m_cadastro.codeLabel, Codigo);
 
-    for (const CampoCadastro &campo : m_cadastro.campos)
-        buildField(campo);
+    for (const CampoCadastro &campo : m_cadastro.campos) {
+        if (!campo.afterSave)
+            buildField(campo);
+    }
+    m_lastBeforeSave = m_fields.empty() ? nullptr : m_fields.back();
 
     BitBtn2 = botaoGrava(Tela1);
     BitBtn2->installEventFilter(this);
     m_entry->addWidget(BitBtn2, 200, 1, Qt::AlignLeft);
     m_entry->setRowStretch(201, 1);
     connect(BitBtn2, &QPushButton::clicked, this, &CadastroPadrao::BitBtn2Click);
+
+    // Fields under "GRAVA"; rows a window adds later still go above it.
+    const int fieldRows = m_entryRow;
+    m_entryRow = 201;
+    for (const CampoCadastro &campo : m_cadastro.campos) {
+        if (campo.afterSave) {
+            buildField(campo);
+            m_entry->setRowStretch(201, 0);
+            m_entry->setRowStretch(m_entryRow, 1);
+        }
+    }
+    m_entryRow = fieldRows;
 }
 
 void CadastroPadrao::keepLabelsWhole(int labelWidth)
@@ -120,6 +136,8 @@ void CadastroPadrao::buildField(const CampoCadastro &campo)
 {
     QWidget *field = nullptr;
     QWidget *previous = m_fields.empty() ? static_cast<QWidget *>(Codigo) : m_fields.back();
+    if (campo.afterSave)
+        previous = BitBtn2;
     FieldKeySettings keys;
     keys.kind = campo.keys;
     keys.key2 = campo.recordsKey ? &Key2 : nullptr;
@@ -134,12 +152,15 @@ void CadastroPadrao::buildField(const CampoCadastro &campo)
         memo->setTabChangesFocus(true);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         memo->setMinimumHeight(80);
-        keys.multiLine = true;
+        memo->setTabChangesFocus(true);
+        keys.multiLine = campo.enterBreaksLines;
         field = memo;
     } else {
         auto *edit = new QLineEdit(Tela1);
         if (campo.maxLength > 0)
             edit->setMaxLength(campo.maxLength);
+        if (!campo.column.isEmpty() && !campo.numeric)
+            limitToColumn(edit, m_cadastro.table, campo.column);
         if (!campo.inputMask.isEmpty())
             edit->setInputMask(campo.inputMask);
         mantemCaixa(edit, campo.letterCase);

@@ -71,9 +71,11 @@ SalesPeople::Result SalesPeople::save(int code, const QVariantMap &values, const
 {
     Result result;
     // The old password is checked, and the new one hashed, before anything is written.
+    // Without the stored password confirmed the VENSEN row stays as it is, name included.
+    const bool confirmed = code == 0 || passwordMatches(code, oldPassword);
     QString hash;
     if (!newPassword.isEmpty()) {
-        if (code != 0 && !passwordMatches(code, oldPassword))
+        if (!confirmed)
             result.password = Password::OldWrong;
         else
             hash = hashOf(newPassword);
@@ -104,7 +106,9 @@ SalesPeople::Result SalesPeople::save(int code, const QVariantMap &values, const
     }
 
     const QString nome = values.value(QStringLiteral("NOME")).toString();
-    if (vensenRowExists(q, code)) {
+    if (!confirmed) {
+        // The sales person's row is written; the password row waits for the old password.
+    } else if (vensenRowExists(q, code)) {
         q.setSql(hash.isEmpty() ? QStringLiteral("update VENSEN set NOME = :NOME where CODVEN = :CODVEN")
                                 : QStringLiteral("update VENSEN set NOME = :NOME, SENHA = :SENHA where CODVEN = :CODVEN"));
         q.setParam(QStringLiteral("NOME"), nome);

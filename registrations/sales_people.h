@@ -32,9 +32,11 @@ public:
         Password password = Password::Unchanged;
     };
 
-    // Writes the sales person (values: VENDEDOR columns but CODIGO and SENHA) and, when
-    // a new password is typed, its VENSEN row, all in one transaction. code 0 inserts
-    // under the next free code. Throws DbError when a write fails: nothing is then stored.
+    // Writes the sales person (values: VENDEDOR columns but CODIGO and SENHA) and its
+    // VENSEN row (the name, and a new password when one is typed), all in one
+    // transaction. The VENSEN row of a sales person with a stored password changes only
+    // when oldPassword matches it. code 0 inserts under the next free code. Throws
+    // DbError when a write fails: nothing is then stored.
     Result save(int code, const QVariantMap &values, const QString &newPassword, const QString &oldPassword);
 
     // Whether the sales person has a password stored in VENSEN.

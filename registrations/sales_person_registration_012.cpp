@@ -45,7 +45,7 @@ CadastroParametros parametros012()
     cnpj.recordsKey = true;
     CampoCadastro comissao = own(campoEdicao("Comissao", QStringLiteral("Comissão de Vendas"), 21));
     comissao.keys = TeclasCampo::SoValores;
-    CampoCadastro email = campoEdicao("Email", QStringLiteral("E-mail"), 50, LetterCase::Lower);
+    CampoCadastro email = campoEdicao("Email", QStringLiteral("E-mail"), 0, LetterCase::Lower);
     CampoCadastro cep = campoEdicao("Cep", QStringLiteral("C.e.p."));
     cep.inputMask = QStringLiteral("99999-999;_");
     CampoCadastro senha = own(campoEdicao("Senha", QStringLiteral("Senha para acesso de dados remotos"), 20, LetterCase::AsTyped));
@@ -54,20 +54,20 @@ CadastroParametros parametros012()
     CampoCadastro complemento = campoEdicao("Complemento", QStringLiteral("Complento"));
     complemento.kind = CampoCadastro::Kind::Memo;
     complemento.letterCase = LetterCase::AsTyped;
-    p.campos = {campoEdicao("Nome", QStringLiteral("Nome do Vendedor"), 40),
-                campoEdicao("Telefone", QStringLiteral("Telefone"), 40),
-                campoEdicao("Celular", QStringLiteral("Celular"), 21),
-                campoEdicao("Banco", QStringLiteral("Banco"), 21),
-                campoEdicao("Agencia", QStringLiteral("Agência"), 21),
-                campoEdicao("ContaCorrente", QStringLiteral("Conta Corrente"), 21),
+    p.campos = {campoEdicao("Nome", QStringLiteral("Nome do Vendedor")),
+                campoEdicao("Telefone", QStringLiteral("Telefone")),
+                campoEdicao("Celular", QStringLiteral("Celular")),
+                campoEdicao("Banco", QStringLiteral("Banco")),
+                campoEdicao("Agencia", QStringLiteral("Agência")),
+                campoEdicao("ContaCorrente", QStringLiteral("Conta Corrente")),
                 cnpj,
-                campoEdicao("Rg", QStringLiteral("RG"), 21),
+                campoEdicao("Rg", QStringLiteral("RG")),
                 comissao,
                 email,
-                campoEdicao("Rua", QStringLiteral("Rua,nr,apto,bloco"), 40),
-                campoEdicao("Bairro", QStringLiteral("Bairro"), 40),
-                campoEdicao("Cidade", QStringLiteral("Cidade"), 40),
-                campoEdicao("Uf", QStringLiteral("U.f."), 2),
+                campoEdicao("Rua", QStringLiteral("Rua,nr,apto,bloco")),
+                campoEdicao("Bairro", QStringLiteral("Bairro")),
+                campoEdicao("Cidade", QStringLiteral("Cidade")),
+                campoEdicao("Uf", QStringLiteral("U.f.")),
                 cep,
                 senha,
                 confirma,
@@ -216,7 +216,8 @@ void TRepForDet012::ExcluiClick()
     if (askQuestion(QStringLiteral("Exclui o vendedor %1 - %2?").arg(Cod).arg(nome)) != Answer::Yes)
         return;
     const int code = Cod;
-    if (!guarded([this, code] { SalesPeople(dm()).remove(code); }))
+    bool removed = false;
+    if (!guarded([this, code, &removed] { removed = SalesPeople(dm()).remove(code); }))
         return;
     Cod = 0;
     limpaCampos(true);
@@ -224,7 +225,7 @@ void TRepForDet012::ExcluiClick()
     SenhaConfirma->clear();
     guarded([this] { store().open(cadastro().rereadSql, true); });
     showQuery();
-    aviso(QStringLiteral("Registro Excluído"));
+    aviso(removed ? QStringLiteral("Registro Excluído") : noRowRemovedMessage(code));
     DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 

@@ -25,7 +25,6 @@ CadastroParametros parametros075()
     descricao.name = QStringLiteral("Descricao");
     descricao.column = QStringLiteral("DESCRICAO");
     descricao.label = QStringLiteral("Descrição do segmento");
-    descricao.maxLength = 40;
     descricao.recordsKey = true;
     p.campos = {descricao};
 

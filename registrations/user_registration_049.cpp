@@ -36,7 +36,7 @@ CadastroParametros parametros049()
     CampoCadastro confirma = campoEdicao("Confirma", QStringLiteral("Confirma senha"), 6, LetterCase::AsTyped);
     confirma.column.clear();
     confirma.recordsKey = true;
-    CampoCadastro pasta = campoEdicao("Pasta", QStringLiteral("Banco de dados local (pasta)"), 60, LetterCase::AsTyped);
+    CampoCadastro pasta = campoEdicao("Pasta", QStringLiteral("Banco de dados local (pasta)"), 0, LetterCase::AsTyped);
     pasta.recordsKey = true;
     pasta.colours = false;
     CampoCadastro codVen = campoEdicao("CodVen", QStringLiteral("Codigo do Vendedor"), 6, LetterCase::AsTyped);
@@ -45,7 +45,7 @@ CadastroParametros parametros049()
     codVen.colours = false;
     codVen.buttonName = QStringLiteral("SpeedButton3");
     codVen.nameLabel = QStringLiteral("LV");
-    p.campos = {campoEdicao("Nome", QStringLiteral("Nome usuário"), 30), senha, confirma, pasta, codVen};
+    p.campos = {campoEdicao("Nome", QStringLiteral("Nome usuário")), senha, confirma, pasta, codVen};
 
     p.columns = {colunaGrade("CODUSU", QStringLiteral("CODUSU")), colunaGrade("NOME", QStringLiteral("NOME")), colunaGrade("PASTA", QStringLiteral("PASTA"))};
     p.widthsAtActivation = {64, 200, 200};
@@ -264,13 +264,14 @@ void TRepForDet049::ExcluiClick()
         aviso(QStringLiteral("Não há registro para excluir."));
         return;
     }
-    if (!guarded([this, code] { SystemUsers(dm()).remove(code); }))
+    bool removed = false;
+    if (!guarded([this, code, &removed] { removed = SystemUsers(dm()).remove(code); }))
         return;
     if (Cod == code)
         Cod = 0;
     guarded([this] { store().open(cadastro().rereadSql, true); });
     showQuery();
-    aviso(QStringLiteral("Registro Excluído"));
+    aviso(removed ? QStringLiteral("Registro Excluído") : noRowRemovedMessage(code));
     limpaCampos(true);
     DBGrid1->setFocus(Qt::OtherFocusReason);
 }

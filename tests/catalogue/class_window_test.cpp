@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -86,4 +87,25 @@ TEST_F(ClassWindowTest, ManufacturerZeroListsTheGeneralClasses)
 
     type(field("Representada"), QStringLiteral("9"));
     EXPECT_EQ(f.notices.notices, QStringList{QStringLiteral("Código Inexiste")});
+}
+
+TEST_F(ClassWindowTest, EnterInTheRemarkMovesOnToGravaThenTheSituationAndTheDeleteSpeaksInCapitals)
+{
+    QPlainTextEdit *obs = window.memo(QStringLiteral("Obs"));
+    QComboBox *condicao = window.choice(QStringLiteral("Condicao"));
+    obs->setFocus();
+    QTest::keyClicks(obs, QStringLiteral("NOTA"));
+    QTest::keyClick(obs, Qt::Key_Return);
+    EXPECT_EQ(obs->toPlainText(), QStringLiteral("NOTA")) << "Enter breaks no line";
+    EXPECT_TRUE(window.BitBtn2->hasFocus()) << "Enter moves on to GRAVA";
+    QTest::keyClick(window.BitBtn2, Qt::Key_Tab);
+    EXPECT_TRUE(condicao->hasFocus()) << "the situation comes after GRAVA";
+    window.BitBtn2->setFocus();
+    QTest::keyClick(window.BitBtn2, Qt::Key_Escape);
+    EXPECT_TRUE(obs->hasFocus()) << "Esc on GRAVA goes back to the remark";
+
+    window.query().first();
+    window.SpeedButton12->click();
+    EXPECT_EQ(f.notices.notices.value(0), QStringLiteral("REGISTRO EXCLUÍDO"));
+    EXPECT_EQ(f.count(QStringLiteral("CLASSE")), 2);
 }

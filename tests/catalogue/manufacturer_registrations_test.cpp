@@ -93,7 +93,7 @@ TEST_P(ManufacturerRegistrationsTest, CodesRunOverAllManufacturersAndNamesAreWar
     EXPECT_EQ(value(GetParam().repColumn, 9), QStringLiteral("0"));
 }
 
-TEST_P(ManufacturerRegistrationsTest, AChangeOfADeletedRowSaysNothingWasSaved)
+TEST_P(ManufacturerRegistrationsTest, AChangeOrDeleteOfARowDeletedElsewhereSaysSo)
 {
     window->query().locate(QStringLiteral("CODIGO"), 3);
     ASSERT_TRUE(window->Carrega());
@@ -110,6 +110,18 @@ TEST_P(ManufacturerRegistrationsTest, AChangeOfADeletedRowSaysNothingWasSaved)
     window->BitBtn2->click();
     EXPECT_EQ(f.notices.notices.value(0), noRowChangedMessage(6));
     EXPECT_EQ(f.count(table()), 6);
+
+    // A delete of a row another computer deleted says so too.
+    window->query().setSql(QStringLiteral("select * from %1").arg(table()));
+    window->query().open();
+    window->query().locate(QStringLiteral("CODIGO"), 5);
+    f.deleteRows(table(), QStringLiteral("CODIGO"), 5);
+    window->SpeedButton12->click();
+    EXPECT_EQ(f.notices.notices.value(1), noRowRemovedMessage(5));
+    window->query().locate(QStringLiteral("CODIGO"), 4);
+    window->SpeedButton12->click();
+    EXPECT_EQ(f.notices.notices.value(2), QStringLiteral("Registro Excluído"));
+    EXPECT_EQ(f.count(table()), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -31,6 +31,20 @@ protected:
         execute(QStringLiteral("ASSINATURA"), QStringLiteral("delete from ASSINATURA"));
     }
 
+    // Orders marked by hand, with their manufacturers.
+    static QList<PedidoListado> marked(std::initializer_list<std::pair<int, int>> orders)
+    {
+        QList<PedidoListado> rows;
+        for (const auto &[pedido, representada] : orders) {
+            PedidoListado row;
+            row.PEDIDO = pedido;
+            row.CODIGOREP = representada;
+            row.SEL = QStringLiteral("X"); // a cancelled order selected by hand all the same
+            rows << row;
+        }
+        return rows;
+    }
+
     int bordero(int pedido)
     {
         return scalar(dm().DalmorQuib, QStringLiteral("select BORDERO from CAPPED where PEDIDO = %1").arg(pedido)).toInt();
@@ -47,7 +61,7 @@ protected:
 
 TEST_F(ManufacturerDispatch, EachManufacturerGetsOneMessageWithItsOrdersAndTheyAreMarkedSent)
 {
-    Signatures(dm()).save(QStringLiteral("SEM USUARIO"), QStringLiteral("\nAtenciosamente, Ana"));
+    Signatures(dm()).save(QStringLiteral("SEM USUARIO"), QStringLiteral("Atenciosamente, Ana"));
     SendingComposer composer(dm(), server);
     TRepForDet007 window(dm());
     search(window);
@@ -86,37 +100,31 @@ TEST_F(ManufacturerDispatch, EachManufacturerGetsOneMessageWithItsOrdersAndTheyA
     EXPECT_EQ(window.TCapPed().marcados().size(), 1);
 }
 
-TEST_F(ManufacturerDispatch, ClientCopiesComeFirstAndAnUnsentMessageLeavesTheMarks)
+TEST_F(ManufacturerDispatch, ClientCopiesFollowOnlyASentManufacturerMessage)
 {
     SendingComposer composer(dm(), server);
-    // The messages: copy of 1234, copy of 1240, manufacturer 7 (not sent), copy of 1200, manufacturer 8.
-    composer.envia = [](int message) { return message != 2; };
-    QList<PedidoListado> marcados;
-    for (auto [pedido, representada] : {std::pair{1234, 7}, std::pair{1240, 7}, std::pair{1200, 8}, std::pair{1300, 7}}) {
-        PedidoListado row;
-        row.PEDIDO = pedido;
-        row.CODIGOREP = representada;
-        row.SEL = QStringLiteral("X"); // a cancelled order selected by hand all the same
-        marcados << row;
-    }
+    // The messages: manufacturer 7 (not sent), manufacturer 8, copy of 1200.
+    composer.envia = [](int message) { return message != 0; };
+    const QList<PedidoListado> marcados = marked({{1234, 7}, {1240, 7}, {1200, 8}, {1300, 7}});
     PrintoutFields fields;
     ResultadoEnvio resultado;
     EnviaPedidosRepresentadas(dm(), marcados, EnvioRepresentadas(), fields, PrintoutOptions(), resultado);
 
-    ASSERT_EQ(composer.inputs.size(), 5);
-    const QVariantMap copy = composer.inputs.at(0);
+    ASSERT_EQ(composer.inputs.size(), 3) << "no copy for the clients of the message that did not go";
+    EXPECT_EQ(composer.inputs.at(0).value(QStringLiteral("edtTo")).toString(), QStringLiteral("pedidos@aurora.com.br"));
+    EXPECT_EQ(composer.inputs.at(0).value(QStringLiteral("NaoFazAss")).toInt(), 1);
+    EXPECT_EQ(composer.inputs.at(1).value(QStringLiteral("edtTo")).toString(), QStringLiteral("pedidos@malhasserra.com.br"));
+    const QVariantMap copy = composer.inputs.at(2);
     EXPECT_EQ(copy.value(QStringLiteral("edtTo")).toString(), QStringLiteral("compras@belavista.com.br"));
     EXPECT_EQ(copy.value(QStringLiteral("edtSubject")).toString(), QStringLiteral("Pedidos de Quib Representações"));
     EXPECT_EQ(copy.value(QStringLiteral("Memo1")).toString(), QStringLiteral("PEDIDO DO CLIENTE"));
     EXPECT_EQ(copy.value(QStringLiteral("NaoVerAnexo")).toInt(), 9);
-    EXPECT_TRUE(copy.value(QStringLiteral("Anexo")).toString().contains(QStringLiteral("P1234_")));
-    EXPECT_EQ(composer.inputs.at(2).value(QStringLiteral("NaoFazAss")).toInt(), 1);
+    EXPECT_TRUE(copy.value(QStringLiteral("Anexo")).toString().contains(QStringLiteral("P1200_")));
 
     const QList<QJsonObject> messages = server.messages();
-    ASSERT_EQ(messages.size(), 4);
-    EXPECT_EQ(attachmentNames(messages[0]), QStringList({"P1234"}));
-    EXPECT_EQ(attachmentNames(messages[1]), QStringList({"P1240"}));
-    EXPECT_EQ(attachmentNames(messages[3]), QStringList({"P1200"}));
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(attachmentNames(messages[0]), QStringList({"P1200"})) << "the manufacturer first";
+    EXPECT_EQ(header(messages[1], "to"), QStringLiteral("compras@belavista.com.br")) << "then its client";
 
     EXPECT_EQ(resultado.enviados, QList<int>({1200}));
     EXPECT_EQ(resultado.naoEnviados, QList<int>({1234, 1240}));
@@ -126,6 +134,25 @@ TEST_F(ManufacturerDispatch, ClientCopiesComeFirstAndAnUnsentMessageLeavesTheMar
     EXPECT_EQ(bordero(1200), 2);
     EXPECT_EQ(bordero(1300), 3);
     EXPECT_EQ(fields.EmPdf, 0);
+}
+
+TEST_F(ManufacturerDispatch, AHandOverToTheMailProgramMarksOnlyWhatTheUserSaysWentOut)
+{
+    for (const bool went : {false, true}) {
+        SCOPED_TRACE(went ? "answered Yes" : "answered No");
+        SendingComposer composer(dm(), server);
+        composer.programaDeEmailEnviou = went;
+        ResultadoEnvio resultado;
+        PrintoutFields fields;
+        EnviaPedidosRepresentadas(dm(), marked({{1234, 7}, {1240, 7}}), EnvioRepresentadas(), fields, PrintoutOptions(),
+                                  resultado);
+        EXPECT_EQ(composer.questions.value(0), QStringLiteral("A MENSAGEM FOI ENVIADA PELO GERENCIADOR DE EMAIL?"));
+        EXPECT_EQ(bordero(1234), went ? 2 : 0);
+        EXPECT_EQ(bordero(1240), went ? 2 : 0);
+        EXPECT_EQ(resultado.naoEnviados, went ? QList<int>() : QList<int>({1234, 1240}));
+        EXPECT_EQ(composer.inputs.size(), went ? 3 : 1) << "the client copies follow a Yes only";
+        EXPECT_TRUE(server.messages().isEmpty()) << "nothing went through the account";
+    }
 }
 
 TEST_F(ManufacturerDispatch, AnOrderWithoutLayoutIsLeftOutSilentlyAndNamedAtTheEnd)

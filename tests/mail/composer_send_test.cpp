@@ -1,6 +1,7 @@
 #include "data/dmtab.h"
 #include "mail/attachment_list.h"
 #include "mail/email_folder.h"
+#include "mail/email_settings_window_066.h"
 #include "mail/email_window_002.h"
 #include "platform/secret_box.h"
 #include "tests/mail/local_smtp_server.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -112,4 +114,68 @@ TEST_F(ComposerSendTest, WithRetornaImediatoTheComposerClosesAfterTheSend)
     QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 5000);
     EXPECT_TRUE(window.Enviado);
     EXPECT_EQ(server.messages().size(), 1);
+}
+
+TEST_F(ComposerSendTest, AnAccountSetUpFromTheComposerSendsAtOnce)
+{
+    SharedQuery &q = dm->QConfEma;
+    q.setSql(QStringLiteral("delete from CONFEMAIL"));
+    q.execSql();
+
+    // The user fills the settings window the composer opens, saves and goes back.
+    QTimer settings;
+    settings.setInterval(10);
+    QObject::connect(&settings, &QTimer::timeout, [this, &settings] {
+        if (!RepForDet066 || !RepForDet066->isVisible() || RepForDet066->JaFez != 1)
+            return;
+        settings.stop();
+        TRepForDet066 &window = *RepForDet066;
+        window.Email()->setText(LocalSmtpServer::kUser);
+        window.Porta()->setText(QString::number(server.port("starttls")));
+        window.NomRem()->setText(QStringLiteral("Distribuidora"));
+        window.Smtp()->setText(QStringLiteral("127.0.0.1"));
+        window.Senha()->setText(LocalSmtpServer::kPassword);
+        window.setServidor(Proprio);
+        window.GraCli1()->click();
+        window.close();
+    });
+    settings.start();
+
+    TRepForDet002 window(*dm);
+    window.setInputs(emailFormInputsFrom({{QStringLiteral("edtTo"), QStringLiteral("cliente@exemplo.com")},
+                                          {QStringLiteral("NaoFazAss"), 1}}));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTRY_VERIFY(!settings.isActive());
+    QTRY_VERIFY(!RepForDet066);
+    EXPECT_EQ(catcher.notices.value(0), QStringLiteral("VAMOS CONFIGURAR O EMAIL"));
+    EXPECT_TRUE(catcher.notices.contains(QStringLiteral("PARÂMETROS INCLUIDOS")));
+    EXPECT_EQ(window.Cond, 1) << "the account is read again when the settings window returns";
+
+    window.Envia()->click();
+    QTRY_COMPARE(catcher.notices.last(), QStringLiteral("EMAIL ENVIADO COM  S U C E S S O .."));
+    ASSERT_EQ(server.messages().size(), 1);
+    EXPECT_TRUE(server.messages().first().value(QStringLiteral("tls")).toBool()) << "PRÓPRIO over STARTTLS";
+}
+
+TEST_F(ComposerSendTest, WithoutASignatureTheCompanyLinesStandOnTheirOwnAndTypingGoesBelowThem)
+{
+    dm->QUsu.setSql(QStringLiteral("select * from USUARIO"));
+    dm->QUsu.open();
+    const QString nome = dm->QUsu.asString(QStringLiteral("Nome"));
+    const QString telefone = dm->QUsu.asString(QStringLiteral("Telefone"));
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        TRepForDet002 window(*dm);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTRY_COMPARE(window.JaFezAssinatura, 9);
+        QPlainTextEdit *memo = window.Memo1();
+        memo->setFocus();
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClicks(memo, QStringLiteral("Obrigado"));
+        EXPECT_EQ(memo->toPlainText(), QStringLiteral(" \n ") + nome + QStringLiteral("\n ") + telefone +
+                                           QStringLiteral("\nObrigado"));
+        window.close();
+    }
 }

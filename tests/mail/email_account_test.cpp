@@ -103,24 +103,27 @@ TEST(EmailAccountRulesTest, TheProviderChoiceDecidesTheConnection)
 {
     struct Case {
         int servidor;
+        const char *senha;
         SmtpSecurity security;
         int port;
         bool credentialsOverPlain;
     } const cases[] = {
-        {Gmail, SmtpSecurity::ImplicitTls, 465, false},
-        {Hotmail, SmtpSecurity::StartTls, 465, false},
-        {Yahoo, SmtpSecurity::ImplicitTls, 465, false},
-        {Proprio, SmtpSecurity::Plain, 465, true},
-        {NenhumServidor, SmtpSecurity::Plain, 25, false},
-        {5, SmtpSecurity::Plain, 25, false},
+        {Gmail, "x", SmtpSecurity::ImplicitTls, 465, false},
+        {Hotmail, "x", SmtpSecurity::StartTls, 465, false},
+        {Yahoo, "x", SmtpSecurity::ImplicitTls, 465, false},
+        {Proprio, "x", SmtpSecurity::StartTls, 465, false},
+        {Proprio, "", SmtpSecurity::StartTlsIfOffered, 465, false},
+        {ProprioSemCriptografia, "x", SmtpSecurity::Plain, 465, true},
+        {NenhumServidor, "x", SmtpSecurity::Plain, 25, false},
+        {5, "x", SmtpSecurity::Plain, 25, false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.servidor);
+        SCOPED_TRACE(::testing::Message() << c.servidor << " password " << c.senha);
         EmailAccount account;
         account.porta = 465;
         account.smtp = QStringLiteral(" smtp.exemplo.com ");
         account.email = QStringLiteral("eu@exemplo.com");
-        account.senha = QStringLiteral("x");
+        account.senha = QString::fromLatin1(c.senha);
         account.servidor = c.servidor;
         const SmtpServer server = smtpServerFor(account, QStringLiteral("/ca.pem"));
         EXPECT_EQ(server.security, c.security);

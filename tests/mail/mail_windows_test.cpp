@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -109,10 +110,10 @@ TEST_F(MailWindowsTest, TheComposerAddsTheSignatureOnceAndPicksAddresses)
     showAndActivate(window);
     QTRY_COMPARE(window.JaFezAssinatura, 9);
     EXPECT_EQ(window.edtTo()->text(), QStringLiteral("cliente@x.com"));
-    EXPECT_EQ(window.Memo1()->toPlainText(), QStringLiteral("Olá\nAna\nVendas"));
+    EXPECT_EQ(window.Memo1()->toPlainText(), QStringLiteral("Olá\nAna\nVendas\n"));
     window.edtSubject()->setFocus();
     window.edtTo()->setFocus();
-    EXPECT_EQ(window.Memo1()->toPlainText(), QStringLiteral("Olá\nAna\nVendas")) << "placed once per window";
+    EXPECT_EQ(window.Memo1()->toPlainText(), QStringLiteral("Olá\nAna\nVendas\n")) << "placed once per window";
 
     // F2 beside the copy field: the address book by name, twice.
     child<QPushButton>(window, "SpeedButton2")->click();
@@ -244,6 +245,35 @@ TEST_F(MailWindowsTest, TheAccountWindowPresetsTheProviderAndUpdatesItsOneRow)
     EXPECT_EQ(SecretBox().open(scalar(dm->DalmorQuib, QStringLiteral("select SENHA from CONFEMAIL")).toString()),
               QStringLiteral("segredo"))
         << "the empty password field kept the stored password";
+}
+
+TEST_F(MailWindowsTest, OnlyTheOwnServerGoesWithoutEncryptionAndOnlyByTheUsersChoiceWithAWarning)
+{
+    TRepForDet066 window(*dm);
+    showAndActivate(window);
+    EXPECT_FALSE(window.SemCriptografia()->isEnabled()) << "no provider chosen";
+    window.Email()->setText(QStringLiteral("vendas@minhaempresa.com.br"));
+    window.EmailExit();
+    EXPECT_EQ(window.tipoEmail(), Proprio) << "an unknown provider is the own server";
+    EXPECT_FALSE(window.SemCriptografia()->isChecked()) << "encrypted unless the user says otherwise";
+    EXPECT_TRUE(window.AvisoSemCriptografia()->isHidden());
+    EXPECT_EQ(window.servidor(), Proprio);
+
+    window.SemCriptografia()->setChecked(true);
+    EXPECT_FALSE(window.AvisoSemCriptografia()->isHidden()) << "the warning shows beside the choice";
+    EXPECT_TRUE(window.AvisoSemCriptografia()->text().contains(QStringLiteral("senha")));
+    window.Smtp()->setText(QStringLiteral("smtp.minhaempresa.com.br"));
+    window.GraCli1()->click();
+    EXPECT_EQ(scalar(dm->DalmorQuib, QStringLiteral("select SERVIDOR from CONFEMAIL")).toInt(), ProprioSemCriptografia);
+
+    TRepForDet066 again(*dm);
+    showAndActivate(again);
+    EXPECT_EQ(again.tipoEmail(), Proprio);
+    EXPECT_TRUE(again.SemCriptografia()->isChecked());
+    again.setTipoEmail(Gmail);
+    EXPECT_FALSE(again.SemCriptografia()->isChecked()) << "another provider drops the choice";
+    EXPECT_FALSE(again.SemCriptografia()->isEnabled());
+    EXPECT_EQ(again.servidor(), Gmail);
 }
 
 TEST_F(MailWindowsTest, EscWalksBackThroughTheFieldsOfTheAccountAndAddressBookWindows)

@@ -44,16 +44,18 @@ TEST(SignatureTest, WithoutASignatureTheCompanyLinesGoAfterTheLastTextAmongTheFi
         QString expected;
     } const cases[] = {
         {"stored signature: after a line break", QStringLiteral("Prezados,\nsegue."), QStringLiteral("Ana\nVendas"),
-         company, QStringLiteral("Prezados,\nsegue.\nAna\nVendas")},
+         company, QStringLiteral("Prezados,\nsegue.\nAna\nVendas\n")},
         {"stored but not loaded: only the line break", QStringLiteral("RELAÇÃO DE PEDIDOS"), QString(), company,
          QStringLiteral("RELAÇÃO DE PEDIDOS\n")},
-        {"empty text: three lines", QString(), std::nullopt, company,
-         QStringLiteral(" \n DISTRIBUIDORA QUIB\n (11) 5555-1234")},
+        {"empty text: three lines, each ended", QString(), std::nullopt, company,
+         QStringLiteral(" \n DISTRIBUIDORA QUIB\n (11) 5555-1234\n")},
         {"after the last line with text", QStringLiteral("a\n\nb\n\n"), std::nullopt, company,
          QStringLiteral("a\n\nb\n \n DISTRIBUIDORA QUIB\n (11) 5555-1234\n\n")},
         {"text only on line 14: at the top", fourteen.join(QLatin1Char('\n')), std::nullopt, company,
          QStringLiteral(" \n DISTRIBUIDORA QUIB\n (11) 5555-1234\n") + fourteen.join(QLatin1Char('\n'))},
-        {"no telephone", QString(), std::nullopt, noPhone, QStringLiteral(" \n DISTRIBUIDORA QUIB\n ")},
+        {"no telephone", QString(), std::nullopt, noPhone, QStringLiteral(" \n DISTRIBUIDORA QUIB\n \n")},
+        {"after the text that ends the message", QStringLiteral("Segue."), std::nullopt, company,
+         QStringLiteral("Segue.\n \n DISTRIBUIDORA QUIB\n (11) 5555-1234\n")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

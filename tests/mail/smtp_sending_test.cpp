@@ -57,7 +57,8 @@ TEST_F(SmtpSendingTest, EachProviderChoiceSendsOverItsSecurityMode)
         {"GMAIL: TLS from the start", Gmail, "implicit", true},
         {"YAHOO: TLS from the start", Yahoo, "implicit", true},
         {"HOTMAIL: STARTTLS", Hotmail, "starttls", true},
-        {"PRÓPRIO: no TLS, the user's own choice", Proprio, "plain", false},
+        {"PRÓPRIO: STARTTLS", Proprio, "starttls", true},
+        {"PRÓPRIO sem criptografia: no TLS, the user's own choice", ProprioSemCriptografia, "plain", false},
     };
     for (const ModeCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,4 +224,43 @@ TEST_F(SmtpSendingTest, CredentialsCrossAPlainConnectionOnlyByTheUsersChoice)
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[0].value(QStringLiteral("auth_user")).toString(), QString()) << "not chosen: no login";
     EXPECT_EQ(messages[1].value(QStringLiteral("auth_user")).toString(), LocalSmtpServer::kUser);
+}
+
+TEST_F(SmtpSendingTest, TheOwnServerUsesStartTlsAndLogsInOnlyOverIt)
+{
+    struct Case {
+        const char *name;
+        int servidor;
+        const char *port;
+        const char *senha;
+        bool sent;
+        bool tls;
+        bool login;
+    } const cases[] = {
+        {"password, server with STARTTLS: upgraded, then the login", Proprio, "starttls", "segredo", true, true, true},
+        {"password, server without STARTTLS: refused, nothing goes out", Proprio, "plain", "segredo", false, false, false},
+        {"no password, server with STARTTLS: upgraded, no login", Proprio, "starttls", "", true, true, false},
+        {"no password, server without STARTTLS: plain, no login", Proprio, "plain", "", true, false, false},
+        {"plain chosen in the account window: the login crosses it", ProprioSemCriptografia, "plain", "segredo", true,
+         false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EmailAccount own = account(c.servidor, c.port);
+        own.senha = QString::fromLatin1(c.senha);
+        const qsizetype before = server.messages().size();
+        const SmtpSendResult result = sendThroughAccount(own, simpleEmail(), server.caFile());
+        const QList<QJsonObject> messages = server.messages();
+        if (!c.sent) {
+            EXPECT_EQ(result.kind, SmtpSendResult::Kind::ConfigurationError);
+            EXPECT_TRUE(result.notice.contains(QStringLiteral("FALHA NA CONEXÃO SEGURA (TLS)"))) << result.notice.toStdString();
+            EXPECT_EQ(messages.size(), before) << "the password never crosses a plain connection unasked";
+            continue;
+        }
+        ASSERT_EQ(result.kind, SmtpSendResult::Kind::Sent) << result.notice.toStdString() << result.errorLine.toStdString();
+        ASSERT_EQ(messages.size(), before + 1);
+        EXPECT_EQ(messages.last().value(QStringLiteral("tls")).toBool(), c.tls);
+        EXPECT_EQ(messages.last().value(QStringLiteral("auth_user")).toString(),
+                  c.login ? LocalSmtpServer::kUser : QString());
+    }
 }

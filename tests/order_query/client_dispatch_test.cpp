@@ -97,3 +97,17 @@ TEST_F(ClientDispatch, NothingMarkedSaysSoAndAFailureStillRestoresEmPdf)
 }
 
 } // namespace repquib::testing
+
+namespace repquib::testing {
+
+TEST_F(ClientDispatch, TheWindowNamesTheOrdersWhoseMessageDidNotGoOut)
+{
+    SendingComposer composer(dm(), server);
+    composer.envia = [](int message) { return message != 0; }; // the first client's message stays
+    TRepForDet003 window(dm());
+    ASSERT_NO_FATAL_FAILURE(sendMarked(window));
+    ASSERT_EQ(server.messages().size(), 1);
+    EXPECT_EQ(catcher.notices.last(), QStringLiteral("PEDIDO(S) NÃO ENVIADO(S): 1200, 1234"));
+}
+
+} // namespace repquib::testing

@@ -3,9 +3,12 @@
 #include "tests/mail/local_smtp_server.h"
 
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 namespace repquib {
 class TDMTab;
@@ -25,7 +28,14 @@ public:
 
     // Decides per message whether the user sends it (by the number of the message, from 0).
     std::function<bool(int message)> envia = [](int) { return true; };
+    // Set: the user hands each message to the mail program instead ("Enviar por email
+    // padrão"), which takes it, and answers the question whether it went out with this.
+    std::optional<bool> programaDeEmailEnviou;
     QList<QVariantMap> inputs;
+    QStringList questions; // asked after a hand-over to the mail program
+
+private:
+    QTemporaryDir m_programDir;
 };
 
 } // namespace repquib::testing

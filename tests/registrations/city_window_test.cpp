@@ -152,3 +152,18 @@ TEST_F(CityWindowTest, NewCityWithoutStateOrRegionStoresTheDefaults)
     EXPECT_EQ(f.read(QStringLiteral("CIDADE"), QStringLiteral("CODREG"), 6).toInt(), 0);
     EXPECT_TRUE(regionLookup.inputs.isEmpty()) << "the region field was never entered";
 }
+
+TEST_F(CityWindowTest, ADeleteLeavesTheListOnItsFirstCityWhenANameWasShown)
+{
+    enterCode(QStringLiteral("3"));
+    ASSERT_EQ(field("Nome")->text(), QStringLiteral("SAO PAULO"));
+    window.query().first();
+    window.SpeedButton12->click();
+    EXPECT_EQ(f.count(QStringLiteral("CIDADE")), 4);
+    EXPECT_EQ(f.notices.notices, QStringList{QStringLiteral("Registro Excluído")});
+    EXPECT_TRUE(field("Nome")->text().isEmpty());
+    EXPECT_EQ(names().size(), 4) << "every city listed again";
+    EXPECT_EQ(window.query().recNo(), 0) << "on the first row";
+    EXPECT_EQ(window.DBGrid1->currentIndex().row(), 0);
+    EXPECT_EQ(window.focusWidget(), window.DBGrid1);
+}

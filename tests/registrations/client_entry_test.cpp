@@ -69,6 +69,46 @@ TEST(ClientEntry, ASaveChecksTheTaxNumberAndInsertsOrUpdates)
     EXPECT_EQ(f.count(QStringLiteral("CLIENTE")), 2);
 }
 
+TEST(ClientEntry, ATextLongerThanItsColumnIsRefusedByNameBeforeAnythingIsWritten)
+{
+    RegistrationFixture f;
+    ClientRecord record(f.dm());
+    f.insert(QStringLiteral("CLIENTE"), {{QStringLiteral("CODIGO"), 7}, {QStringLiteral("NOME"), QStringLiteral("A")},
+                                         {QStringLiteral("RUACOB"), QStringLiteral("RUA B")}});
+    // One field of each kind, one character past its column (as a paste or an import brings it).
+    struct Case {
+        const char *control;
+        const char *column;
+        int width;
+    };
+    const Case cases[] = {
+        {"RuaCob", "RUACOB", 50},          {"RuaEnt", "RUAENT", 50},       {"Email", "EMAIL", 50},
+        {"Site", "SITE", 50},              {"TelefoneCob", "TELEFONECOB", 50}, {"IeCob", "IECOB", 18},
+        {"IeEnt", "IEENT", 18},            {"Numero", "NUMERO", 20},       {"ComplementoEnt", "COMPLEMENTOENT", 30},
+        {"EmailConCompra", "EMAILCONCOMPRA", 50}, {"Suframa", "SUFRAMA", 20}, {"Nome", "NOME", 80},
+    };
+    for (const Case &c : cases) {
+        for (const int code : {0, 7}) {
+            QVariantMap values = newClient(QStringLiteral("11.222.333/0001-81"));
+            values.insert(QLatin1String(c.column), QString(c.width + 1, QLatin1Char('X')));
+            const ClientSave save = GravaCliente(record, values, false, code, {});
+            EXPECT_EQ(save.status, ClientSave::Status::TextTooLong) << c.control << " code " << code;
+            EXPECT_EQ(save.field, QLatin1String(c.control));
+            EXPECT_TRUE(save.message.contains(QLatin1String(c.control))) << qPrintable(save.message);
+            EXPECT_TRUE(save.message.contains(QString::number(c.width))) << qPrintable(save.message);
+        }
+    }
+    EXPECT_EQ(f.count(QStringLiteral("CLIENTE")), 1) << "no client inserted";
+    EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("NOME"), 7).toString(), QStringLiteral("A"))
+        << "the stored client untouched";
+    EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("RUACOB"), 7).toString(), QStringLiteral("RUA B"));
+
+    QVariantMap fits = newClient(QStringLiteral("11.222.333/0001-81"));
+    fits.insert(QStringLiteral("RUACOB"), QString(50, QChar(0x00C7))); // accented letters count once each
+    EXPECT_EQ(GravaCliente(record, fits, false, 7, {}).status, ClientSave::Status::Saved);
+    EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("RUACOB"), 7).toString().size(), 50);
+}
+
 TEST(ClientEntry, TheMainAddressIsCopiedForward)
 {
     const QVariantMap texts{

@@ -2,11 +2,14 @@
 // tax-number checks and the delete.
 #include "platform/question_dialog.h"
 #include "registrations/client_registration_008.h"
+#include "registrations/postal_code_panel.h"
 #include "tests/registrations/registration_fixture.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QRadioButton>
 #include <QTest>
 
@@ -198,4 +201,41 @@ TEST_F(ClientWindowTest, SituationChoicesRoundTripAndSegmentsAreOfferedForAStore
     leave(e("Edit1"));
     EXPECT_TRUE(window.findChild<QRadioButton *>(QStringLiteral("SitCli3"))->isChecked());
     EXPECT_TRUE(window.findChild<QRadioButton *>(QStringLiteral("SitIpi0"))->isChecked());
+}
+
+TEST_F(ClientWindowTest, PostalCodeTransferFocusesTheStreetOrMovesOnAndPageOneWithoutANameGoesToTheCode)
+{
+    f.insert(QStringLiteral("CEPQUIB"), {{QStringLiteral("CEP"), "88001000"}, {QStringLiteral("TIPOLOGRADOURO"), "RUA"},
+                                         {QStringLiteral("LOGRADOURO"), "XV"}, {QStringLiteral("BAIRRO"), "CENTRO"},
+                                         {QStringLiteral("CIDADE"), "FLORIPA"}, {QStringLiteral("UF"), "SC"}});
+    open(5);
+    leave(e("Edit1"));
+    const auto search = [this] {
+        reactivate();
+        e("Rua")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(e("Rua"), Qt::Key_F10);
+        window.PainelCep->UFQuib->setCurrentText(QStringLiteral("SC"));
+        window.PainelCep->EditLogradouro->clear();
+        window.PainelCep->EditLogradouro->setText(QStringLiteral("XV"));
+    };
+    search();
+    window.PainelCep->SpeedButton19->click();
+    EXPECT_EQ(e("Rua")->text(), QStringLiteral("RUA XV"));
+    EXPECT_TRUE(e("Rua")->hasFocus()) << "TRANSFERE leaves the focus on the street";
+    search();
+    QTest::keyClick(window.PainelCep->DBGridCep, Qt::Key_Return);
+    EXPECT_TRUE(e("Numero")->hasFocus()) << "Enter in the list moves on to the number";
+    search();
+    window.PainelCep->SpeedButton23->click();
+    EXPECT_TRUE(e("Rua")->hasFocus()) << "FECHA goes back to the street";
+
+    // Page 2 and back with no client on screen: the code field, emptied.
+    reactivate();
+    e("Edit1")->setFocus(Qt::TabFocusReason);
+    window.MostraPagina2();
+    e("Nome")->clear();
+    e("Edit1")->setText(QStringLiteral("77"));
+    window.MostraPagina1();
+    EXPECT_TRUE(e("Edit1")->hasFocus());
+    EXPECT_TRUE(e("Edit1")->text().isEmpty());
 }

@@ -126,3 +126,31 @@ TEST_F(FieldKeysWindow, EnterInTheLastFieldGoesToTheFirst)
     QTest::keyClick(values, Qt::Key_Return);
     EXPECT_TRUE(first->hasFocus());
 }
+
+TEST_F(FieldKeysWindow, TabAndShiftTabLeaveEveryKindOfField)
+{
+    struct Case {
+        const char *kind;
+        QLineEdit *field;
+        QWidget *before;
+        QWidget *after;
+    };
+    const Case cases[] = {
+        {"EscVoltaEnterAvanca", first, memo, digits},
+        {"SoDigitos recording Key2", digits, first, values},
+        {"SoValores", values, digits, memo},
+    };
+    memo->setTabChangesFocus(true);
+    for (const Case &c : cases) {
+        c.field->setText(QStringLiteral("12"));
+        key2 = QLatin1Char('x');
+        c.field->setFocus();
+        QTest::keyClick(c.field, Qt::Key_Tab);
+        EXPECT_TRUE(c.after->hasFocus()) << c.kind << ": Tab moves on";
+        c.field->setFocus();
+        QTest::keyClick(c.field, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(c.before->hasFocus()) << c.kind << ": Shift+Tab moves back";
+        EXPECT_EQ(c.field->text(), QStringLiteral("12")) << c.kind;
+        EXPECT_EQ(key2, QLatin1Char('x')) << c.kind << ": Tab is no typed key";
+    }
+}

@@ -25,12 +25,14 @@ const std::vector<std::pair<const char *, const char *>> kTables = {
     {"IMPPED", "PEDIDO"},           {"COMVEN", "PEDIDO"},          {"RATCOM", "PEDIDO"},
     {"DEBCLI", "REPRESENTADA"},     {"NFPED", "REP"},              {"IMPPROEXC", "REPRESENTADA"},
     {"NUMCLI", "CODIGOREPRES"},     {"VENREPCLI", "CODREP"},       {"VENREPCOM", "CODREP"},
-    {"CLIOBS", "CODREP"},           {"CONPGT", "REP"},             {"REPTAM", "CODIGOREP"},
-    {"SUBTRIEMPCLI", "CODREP"},     {"CLASSE", "REPRESENTADA"},    {"LINHA", "REPRESENTADA"},
-    {"PRODUTO", "COD_LINHA"},       {"PREPRO", "LINHA"},           {"CORPRO", "CODIGOFORNECEDOR"},
-    {"TAMPRO", "CODIGOFORNECEDOR"}, {"COR", "REP"},                {"PAREMP", "CODIGO"},
-    {"REPRES", "CODIGO"},
+    {"CONPGT", "REP"},              {"REPTAM", "CODIGOREP"},       {"SUBTRIEMPCLI", "CODREP"},
+    {"CLASSE", "REPRESENTADA"},     {"LINHA", "REPRESENTADA"},     {"PRODUTO", "COD_LINHA"},
+    {"PREPRO", "LINHA"},            {"CORPRO", "CODIGOFORNECEDOR"}, {"TAMPRO", "CODIGOFORNECEDOR"},
+    {"COR", "REP"},                 {"REPRES", "CODIGO"},
 };
+
+// Rows that name the manufacturer and stay: the clients' remarks for it and its option flags.
+const std::vector<std::pair<const char *, const char *>> kKept = {{"CLIOBS", "CODREP"}, {"PAREMP", "CODIGO"}};
 
 const char *const kConsignment[] = {"CONSIGCAP", "CONSIGPERMUL", "CONSIGPERMULFIN", "CONSIGCOR"};
 
@@ -83,7 +85,9 @@ protected:
     // differ between the two manufacturers), the order is 10 * m.
     void addManufacturer(int m)
     {
-        for (const auto &[name, column] : kTables) {
+        std::vector<std::pair<const char *, const char *>> tables = kTables;
+        tables.insert(tables.end(), kKept.begin(), kKept.end());
+        for (const auto &[name, column] : tables) {
             const TableDef &table = schemaTable(QLatin1String(name));
             QVariantMap row;
             for (const ColumnDef &c : table.columns) {
@@ -116,7 +120,9 @@ protected:
     std::map<QString, int> counts()
     {
         std::map<QString, int> result;
-        for (const auto &[name, column] : kTables) {
+        std::vector<std::pair<const char *, const char *>> tables = kTables;
+        tables.insert(tables.end(), kKept.begin(), kKept.end());
+        for (const auto &[name, column] : tables) {
             const QString table = QLatin1String(name);
             result[table] = scalar(connectionOf(table), QStringLiteral("select count(*) from %1").arg(table)).toInt();
         }
@@ -152,20 +158,28 @@ TEST_F(ManufacturerDeletionTest, RemovesEverythingOfOneManufacturerAndNothingOfT
     for (const char *detail : {"CONSIGPERMUL", "CONSIGPERMULFIN", "CONSIGCOR"}) {
         SCOPED_TRACE(detail);
         EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from %1 where PEDIDO = 30").arg(QLatin1String(detail))).toInt(), 0);
-        EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from %1 where PEDIDO = 20").arg(QLatin1String(detail))).toInt(), 1)
-            << "the other manufacturer's consignment with the same number stays";
+        // The consignment discounts are also deleted by the numbers of the manufacturer's
+        // orders, whichever consignment carries them.
+        const int kept = QLatin1String(detail) == QLatin1String("CONSIGPERMULFIN") ? 0 : 1;
+        EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from %1 where PEDIDO = 20").arg(QLatin1String(detail))).toInt(), kept);
     }
-    EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from CONTATOS where ASSOCIA = 0 and CODASS = 2")).toInt(), 0);
-    EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from CONTATOS where ASSOCIA = 1 and CODASS = 2")).toInt(), 1)
-        << "a client's contact is not the manufacturer's";
-    EXPECT_EQ(f.count(QStringLiteral("CONTATOS")), 2);
+    for (const auto &[name, column] : kKept) {
+        SCOPED_TRACE(name);
+        const QString table = QLatin1String(name);
+        EXPECT_EQ(scalar(connectionOf(table), QStringLiteral("select count(*) from %1 where %2 = 2").arg(table, QLatin1String(column)))
+                      .toInt(),
+                  1);
+    }
+    EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from CONTATOS where ASSOCIA = 0 and CODASS = 2")).toInt(), 1)
+        << "the manufacturer's contacts stay";
+    EXPECT_EQ(f.count(QStringLiteral("CONTATOS")), 3);
     EXPECT_EQ(captions, (QStringList{"PEDIDOS", "CONSIGNAÇÃO", "COLEÇÃO", "PRODUTO", "PREPRO", "CORPRO", "TAMANHOS", "CORES"}));
 }
 
 TEST_F(ManufacturerDeletionTest, AFailureOnTheWayLeavesBothDatabasesAsTheyWere)
 {
     const std::map<QString, int> before = counts();
-    for (const QString &failingAt : {QStringLiteral("CONTATOS"), QStringLiteral("COR"), QStringLiteral("REPRES")}) {
+    for (const QString &failingAt : {QStringLiteral("CONSIGPERMULFIN"), QStringLiteral("COR"), QStringLiteral("REPRES")}) {
         SCOPED_TRACE(failingAt.toStdString());
         ManufacturerDeletion deletion(f.dm());
         deletion.tableDeleted = [&](const QString &table) {

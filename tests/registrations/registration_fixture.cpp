@@ -15,13 +15,26 @@ namespace repquib::testing {
 
 RegistrationFixture::RegistrationFixture() : m_dm(m_dbs.dataModule()) {}
 
+SharedQuery &RegistrationFixture::writerOf(const TableDef &table) const
+{
+    return table.database == Database::Main         ? m_dm->QServ
+           : table.database == Database::MasterData ? m_dm->QTransf
+                                                    : m_dm->QLocal;
+}
+
 void RegistrationFixture::insert(const QString &table, const QVariantMap &values) const
 {
     const TableDef &definition = schemaTable(table);
-    SharedQuery &writer = definition.database == Database::Main         ? m_dm->QServ
-                          : definition.database == Database::MasterData ? m_dm->QTransf
-                                                                        : m_dm->QLocal;
-    insertRow(writer, definition, values);
+    insertRow(writerOf(definition), definition, values);
+}
+
+void RegistrationFixture::deleteRows(const QString &table, const QString &column, const QVariant &value) const
+{
+    const TableDef &definition = schemaTable(table);
+    SharedQuery &writer = writerOf(definition);
+    writer.setSql(QStringLiteral("delete from %1 where %2 = :Valor").arg(definition.name, column));
+    writer.setParam(QStringLiteral("Valor"), value);
+    writer.execSql();
 }
 
 void RegistrationFixture::insertCodes(const QString &table, const QString &textColumn,

@@ -14,6 +14,7 @@ class QWidget;
 
 namespace repquib {
 class CadastroPadrao;
+struct TableDef;
 }
 
 namespace repquib::testing {
@@ -31,6 +32,8 @@ public:
     void insert(const QString &table, const QVariantMap &values) const;
     void insertCodes(const QString &table, const QString &textColumn,
                      const std::vector<std::pair<int, QString>> &rows) const;
+    // Deletes the rows whose column holds a value, as another computer would.
+    void deleteRows(const QString &table, const QString &column, const QVariant &value) const;
     // One value of a table's row, read straight from the database.
     QVariant read(const QString &table, const QString &column, int code) const;
     int count(const QString &table) const;
@@ -48,6 +51,9 @@ public:
     NoticeCatcher notices; // notices.notices: the texts shown
 
 private:
+    // The data module's query that writes a table's database.
+    SharedQuery &writerOf(const TableDef &table) const;
+
     TestDatabases m_dbs;
     std::unique_ptr<TDMTab> m_dm;
 };

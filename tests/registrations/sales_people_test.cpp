@@ -62,22 +62,28 @@ TEST(SalesPeopleTest, PasswordRules)
         const char *old;
         SalesPeople::Password outcome;
         const char *storedAfter; // the password that matches afterwards
+        const char *nameSaved;   // the sales person's name in this save
+        const char *vensenName;  // the name the password row holds afterwards
     } cases[] = {
-        {"empty keeps the stored one", "", "", SalesPeople::Password::Unchanged, "primeira"},
-        {"wrong old password keeps it", "segunda", "errada", SalesPeople::Password::OldWrong, "primeira"},
-        {"empty old password keeps it", "segunda", "", SalesPeople::Password::OldWrong, "primeira"},
-        {"a dot is no way around", "segunda", ".", SalesPeople::Password::OldWrong, "primeira"},
-        {"right old password changes it", "segunda", "primeira", SalesPeople::Password::Stored, "segunda"},
+        {"empty keeps the stored one", "", "", SalesPeople::Password::Unchanged, "primeira", "ANA B", "ANA"},
+        {"wrong old password keeps it", "segunda", "errada", SalesPeople::Password::OldWrong, "primeira", "ANA C", "ANA"},
+        {"empty old password keeps it", "segunda", "", SalesPeople::Password::OldWrong, "primeira", "ANA D", "ANA"},
+        {"a dot is no way around", "segunda", ".", SalesPeople::Password::OldWrong, "primeira", "ANA E", "ANA"},
+        {"the old password alone renames", "", "primeira", SalesPeople::Password::Unchanged, "primeira", "ANA F", "ANA F"},
+        {"right old password changes it", "segunda", "primeira", SalesPeople::Password::Stored, "segunda", "ANA G", "ANA G"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const SalesPeople::Result r =
-            people.save(code, person("ANA MARIA"), QString::fromLatin1(c.typed), QString::fromLatin1(c.old));
+            people.save(code, person(c.nameSaved), QString::fromLatin1(c.typed), QString::fromLatin1(c.old));
         EXPECT_EQ(r.password, c.outcome);
         EXPECT_TRUE(people.passwordMatches(code, QString::fromLatin1(c.storedAfter)));
-        EXPECT_EQ(f.read(QStringLiteral("VENDEDOR"), QStringLiteral("NOME"), code).toString(), QStringLiteral("ANA MARIA"))
+        EXPECT_EQ(f.read(QStringLiteral("VENDEDOR"), QStringLiteral("NOME"), code).toString(), QLatin1String(c.nameSaved))
             << "the record is saved in every case";
         EXPECT_EQ(f.read(QStringLiteral("VENDEDOR"), QStringLiteral("SENHA"), code).toString(), QStringLiteral("DO SERVIDOR"));
+        EXPECT_EQ(scalar(f.dm().DalmorQuibTransFB, QStringLiteral("select NOME from VENSEN where CODVEN = %1").arg(code)).toString(),
+                  QLatin1String(c.vensenName))
+            << "the password row changes only with the old password confirmed";
     }
 
     // A sales person without a VENSEN row gets one with the first password typed.
