@@ -209,6 +209,8 @@ private:
     void MontaGradeTamanhos();
     void hideSizeSlots();
     void sizeButtonClicked(int slot);
+    // A quantity in a size that is no column of the product's grid is refused at once.
+    void checkSizeInGrid(int slot);
     void SomaQuantidades();
     void ValDigExit();
     void ValDesExit();

@@ -9,6 +9,7 @@
 #include "orders/item_launch_panels.h"
 #include "orders/order_item_state.h"
 #include "orders/order_window_037.h"
+#include "platform/error_dialog.h"
 #include "tests/notice_catcher.h"
 #include "tests/orders/order_fixture.h"
 #include "tests/platform/spreadsheet_fixtures.h"
@@ -435,6 +436,47 @@ TEST_F(OrderWindowLaunchTest, ColourPanelTakesAQuantityPerColour)
         EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
         run(QStringLiteral("delete from IMPPED where PEDIDO = ?"), {kPedido});
     }
+    close(w);
+}
+
+// Launched by colour, the item's description lists the colours: past its column it is cut
+// there, and the quantities typed are saved.
+TEST_F(OrderWindowLaunchTest, ALongDescriptionIsCutToItsColumnAndTheQuantitiesSaved)
+{
+    const QString description = QStringLiteral("MEIA ") + QString(55, QLatin1Char('X'));
+    addProduct(5, QStringLiteral("MEIA5"), description, 5.0, 2);
+    constexpr int kColours = 12;
+    QString launched = description + QLatin1Char(' ');
+    for (int n = 1; n <= kColours; ++n) {
+        const QString name = QStringLiteral("COR %1 ESTAMPADA").arg(n, 2, 10, QLatin1Char('0'));
+        insert(QStringLiteral("CORPRO"), {{QStringLiteral("CODIGOFORNECEDOR"), kRep}, {QStringLiteral("CODIGOCLASSE"), 1},
+                                          {QStringLiteral("SEQUENCIA"), 5}, {QStringLiteral("SEQUENCIACOR"), n},
+                                          {QStringLiteral("DESCRICAO"), name}});
+        launched += name + QStringLiteral("->1 ");
+    }
+    ASSERT_GT(launched.size(), 250);
+    QStringList errors;
+    setErrorDialogHandler([&errors](const QString &text) { errors << text; });
+    auto window = openItems();
+    NoticeCatcher catcher;
+    TRepForDet037 &w = *window;
+    typeCode(w, QStringLiteral("MEIA5"));
+    auto *panel = w.findChild<QFrame *>(QStringLiteral("TelLanCor"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isVisible());
+    for (int n = 1; n <= kColours; ++n) {
+        QTest::keyClick(QApplication::focusWidget(), '1');
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle(w);
+    }
+    find<QPushButton>(*panel, "SpeedButton36")->click();
+    settle(w);
+    setErrorDialogHandler({});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(storedItems(), QStringList{QStringLiteral("MEIA5 . 12")});
+    QSqlQuery query(f.dm().DalmorQuib.sqlDatabase());
+    ASSERT_TRUE(query.exec(QStringLiteral("select DESCRICAO from IMPPED where PEDIDO = %1").arg(kPedido)) && query.next());
+    EXPECT_EQ(query.value(0).toString(), launched.left(250));
     close(w);
 }
 
