@@ -120,6 +120,9 @@ public:
     void MostraObservacaoGeralCliente();
     void HisCliClick();
     void CarregaAjustes();
+    // The printout layout of the adjustment panel set from the order's manufacturer, as
+    // the order is loaded, its header stored or its manufacturer loaded again.
+    void presetLayoutType();
     void GravaAjustes();
     // The price references of the product under entry (quick list kind 7).
     void abreReferenciasItem(const PickProduct &product);

@@ -234,6 +234,7 @@ void TRepForDet037::fillFromOrder(const LoadedOrder &order)
         return;
     h.LR->setText(order.LR);
     CodRep = order.codRep;
+    presetLayoutType();
     LeParametro();
     ParEmp = order.parEmp;
     restoreManufacturerSwitches();
@@ -351,6 +352,7 @@ void TRepForDet037::IniciaNovoPedido()
         return;
     }
     ParEmp = proposal.parEmp;
+    presetLayoutType();
     CapRap = 9;
     PedSeq = proposal.pedSeq;
     h.LR->setText(proposal.LR);

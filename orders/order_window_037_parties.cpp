@@ -199,6 +199,7 @@ void TRepForDet037::CarregaRepresentada()
     h.LR->setText(loaded->LR);
     CodRep = loaded->codRep;
     ParEmp = loaded->parEmp;
+    presetLayoutType();
     showDeliveryField(ManufacturerFlags(ParEmp).forecastIsDate());
     if (Cond != 0)
         return;

@@ -60,6 +60,8 @@ bool TRepForDet037::saveHeader(bool inserting)
     int codigoCliente = 0;
     if (!currentClient(codigoCliente))
         return false;
+    readInteger(fields.CodigoFornecedor, CodRep);
+    presetLayoutType();
 
     OrderHeaderValues values;
     readInteger(fields.Pedido, values.pedido);
