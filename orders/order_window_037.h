@@ -169,10 +169,16 @@ private:
     void fillFromOrder(const LoadedOrder &order);
     void checkInUseAfterLoad();
     void showDeliveryField(bool dateField);
+    // F2 beside "Código da representada": the manufacturer of a new header, chosen in
+    // the manufacturer lookup; enabled while the header is new.
+    void SpeedButton3Click();
+    void updateManufacturerChoice();
     void showCollection();
     bool saveHeader(bool inserting);
     bool currentClient(int &code);
     bool readPedido(int &pedido) const;
+    // While the client's history is shown the window neither closes nor moves on.
+    bool historyOpen(const QString &notice);
     bool headerStored() const;
     void focusMoved(QWidget *now);
     void focusField(QWidget *field);
@@ -313,6 +319,7 @@ private:
 
     bool m_pedidoInside = false;
     bool m_leaving = false;
+    bool m_closeStepsDone = false;
     bool m_escInDataEntregaD = false;
 };
 

@@ -279,6 +279,10 @@ void TRepForDet037::SpeedButton32Click()
     case ClientChange::Nothing:
         keepClient();
         return;
+    case ClientChange::NotCalculated:
+        keepClient();
+        MostraMensagem(0, kNaoCalculado);
+        return;
     case ClientChange::WindowOnly:
         h.Label12->setText(QStringLiteral("Pedido: ") + name);
         CodCli = state.codigo;

@@ -121,6 +121,8 @@ void TRepForDet037::GraCapClick()
 {
     if (!saveHeader(!headerStored()))
         return;
+    // Stored: its manufacturer is the order's now.
+    m_header->SpeedButton3->setEnabled(false);
     m_header->Pedido->setFocus(Qt::OtherFocusReason);
 }
 
