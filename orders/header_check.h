@@ -16,8 +16,8 @@ struct HeaderProblem {
 };
 
 // A header without its manufacturer, and where the header screen lets the user choose it.
-inline const QString kNoManufacturerMessage = QStringLiteral(
-    "CÓDIGO REPRESENTADA INVÁLIDO!!!! ESCOLHA A REPRESENTADA NO F2 AO LADO DE \"Código da representada\"");
+inline const QString kNoManufacturerMessage =
+    QStringLiteral("CÓDIGO REPRESENTADA INVÁLIDO!!!! ESCOLHA NO F2 DA REPRESENTADA");
 
 // The checks a header passes before it is stored (ConfereCapaPedido), first failing
 // check first. The manufacturer's settings decide which fields are required; the
