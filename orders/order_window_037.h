@@ -94,6 +94,8 @@ public:
     void LeParametro();
 
     void ProximoNumeroPedido();
+    // Gives back the number reserved and never given a header.
+    void releaseReservation();
     void CarregaPedido();
     void LimpaCapaPedido();
     void MarcaPedidoEmUso();

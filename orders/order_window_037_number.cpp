@@ -60,14 +60,7 @@ void TRepForDet037::PedidoEnter()
     m_final->CondicaoPagamentoFinal->clear();
     TelaAjuste->hide();
     Sai = 0;
-    if (NaoGravou == 1) {
-        try {
-            OrderNumbering(dm()).release(PedidoReservado);
-        } catch (const DbError &error) {
-            showErrorDialog(error.message());
-        }
-        NaoGravou = 0;
-    }
+    releaseReservation();
     showDeliveryField(false);
     if (distributor)
         m_header->CodigoFornecedor->setText(keptManufacturer);
@@ -195,17 +188,22 @@ void TRepForDet037::leaveWindow()
     FechaTela();
 }
 
+void TRepForDet037::releaseReservation()
+{
+    if (NaoGravou != 1)
+        return;
+    try {
+        OrderNumbering(dm()).release(PedidoReservado);
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+    }
+    NaoGravou = 0;
+}
+
 void TRepForDet037::ProximoNumeroPedido()
 {
     // A number taken before and never given a header goes back first.
-    if (NaoGravou == 1) {
-        try {
-            OrderNumbering(dm()).release(PedidoReservado);
-        } catch (const DbError &error) {
-            showErrorDialog(error.message());
-        }
-        NaoGravou = 0;
-    }
+    releaseReservation();
     try {
         const int n = OrderNumbering(dm()).reserve();
         m_header->Pedido->setText(QString::number(n));

@@ -162,6 +162,31 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }));
     }
 
+    // "MAIS VENDIDOS": the ranking panel it shows.
+    static BestSellersPanel *openRanking(TRepForDet037 &window)
+    {
+        find<QPushButton>(window, "MaisVendidos")->click();
+        settle(window);
+        return window.findChild<BestSellersPanel *>(QStringLiteral("TelRan"));
+    }
+    // "DO EXCEL" with the code in column A and the quantity in B, from line 2 of the
+    // sheet; "PROCESSA". The panel, or null when it did not open.
+    static SpreadsheetImportPanel *importSheet(TRepForDet037 &window, const QString &sheet)
+    {
+        find<QPushButton>(window, "DoExcel")->click();
+        settle(window);
+        auto *excel = window.findChild<SpreadsheetImportPanel *>(QStringLiteral("TelaExcel"));
+        if (!excel || !excel->isVisible())
+            return nullptr;
+        excel->map()->item(0, 1)->setText(QStringLiteral("1"));
+        excel->map()->item(1, 1)->setText(QStringLiteral("2"));
+        excel->chooseFile = [sheet] { return sheet; };
+        excel->Inicio()->setText(QStringLiteral("2"));
+        excel->processButton()->click();
+        settle(window);
+        return excel;
+    }
+
     static void typeCode(TRepForDet037 &window, const QString &code)
     {
         QLineEdit *field = find<QLineEdit>(window, "COD_DA_FABRICA");
@@ -184,9 +209,7 @@ TEST_F(OrderWindowLaunchTest, BestSellersAndSpreadsheetPanelsImportIntoTheOrderI
     TRepForDet037 &w = *window;
 
     // "MAIS VENDIDOS": the ranking of the window's manufacturer, without the order itself.
-    find<QPushButton>(w, "MaisVendidos")->click();
-    settle(w);
-    auto *ranking = w.findChild<BestSellersPanel *>(QStringLiteral("TelRan"));
+    auto *ranking = openRanking(w);
     ASSERT_NE(ranking, nullptr);
     EXPECT_TRUE(ranking->isVisible());
     ASSERT_EQ(ranking->ranking().size(), 1u);
@@ -209,17 +232,8 @@ TEST_F(OrderWindowLaunchTest, BestSellersAndSpreadsheetPanelsImportIntoTheOrderI
     repquib::testing::writeXlsx(sheet, {{QStringLiteral("CODIGO"), QStringLiteral("QTD")},
                                         {QStringLiteral("BON2"), 4},
                                         {QStringLiteral("NADA"), 1}});
-    find<QPushButton>(w, "DoExcel")->click();
-    settle(w);
-    auto *excel = w.findChild<SpreadsheetImportPanel *>(QStringLiteral("TelaExcel"));
+    auto *excel = importSheet(w, sheet);
     ASSERT_NE(excel, nullptr);
-    EXPECT_TRUE(excel->isVisible());
-    excel->map()->item(0, 1)->setText(QStringLiteral("1"));
-    excel->map()->item(1, 1)->setText(QStringLiteral("2"));
-    excel->chooseFile = [&] { return sheet; };
-    excel->Inicio()->setText(QStringLiteral("2"));
-    excel->processButton()->click();
-    settle(w);
     EXPECT_FALSE(excel->isVisible());
     EXPECT_EQ(storedItems(), (QStringList{QStringLiteral("BON1 . 3"), QStringLiteral("BON2 . 4")}));
     EXPECT_EQ(shownItems(w), (QStringList{QStringLiteral("BON1 3"), QStringLiteral("BON2 4")}));
@@ -236,9 +250,7 @@ TEST_F(OrderWindowLaunchTest, BestSellersNeedingColoursOrSizesAreHandedToTheItem
     auto window = openItems();
     NoticeCatcher catcher;
     TRepForDet037 &w = *window;
-    find<QPushButton>(w, "MaisVendidos")->click();
-    settle(w);
-    auto *ranking = w.findChild<BestSellersPanel *>(QStringLiteral("TelRan"));
+    auto *ranking = openRanking(w);
     ASSERT_NE(ranking, nullptr);
     QAbstractItemModel *rows = ranking->model();
     ASSERT_EQ(rows->rowCount(), 3);
@@ -501,9 +513,7 @@ TEST_F(OrderWindowLaunchTest, BestSellersFollowTheOrderInTheWindow)
     auto window = openItems();
     NoticeCatcher catcher;
     TRepForDet037 &w = *window;
-    find<QPushButton>(w, "MaisVendidos")->click();
-    settle(w);
-    auto *ranking = w.findChild<BestSellersPanel *>(QStringLiteral("TelRan"));
+    auto *ranking = openRanking(w);
     ASSERT_NE(ranking, nullptr);
     find<QPushButton>(*ranking, "SpeedButton72")->click();
     settle(w);
@@ -514,8 +524,7 @@ TEST_F(OrderWindowLaunchTest, BestSellersFollowTheOrderInTheWindow)
     typeAndEnter(w, "Pedido", QString::number(kOther));
     w.MostraTela2();
     settle(w);
-    find<QPushButton>(w, "MaisVendidos")->click();
-    settle(w);
+    ASSERT_EQ(openRanking(w), ranking);
     ASSERT_TRUE(ranking->isVisible());
     ASSERT_EQ(ranking->ranking().size(), 1u);
     ASSERT_TRUE(ranking->model()->setData(ranking->model()->index(0, 2), 3));
@@ -528,9 +537,8 @@ TEST_F(OrderWindowLaunchTest, BestSellersFollowTheOrderInTheWindow)
     EXPECT_EQ(f.orderValue(kPedido, QStringLiteral("VALORPEDIDO")).toDouble(), 1234.5);
     EXPECT_EQ(shownItems(w), QStringList{QStringLiteral("BON1 3")});
 
-    // Offered again for the same order, the ranking kept imports into it as well.
-    find<QPushButton>(w, "MaisVendidos")->click();
-    settle(w);
+    // Offered again for the same order.
+    openRanking(w);
     EXPECT_EQ(questions, QStringList{QStringLiteral("Ja Existe pesquisa - deseja manter?")});
     find<QPushButton>(*ranking, "SpeedButton72")->click();
     settle(w);
@@ -554,9 +562,7 @@ TEST_F(OrderWindowLaunchTest, ABestSellerHandedOverTakesItsOwnPrice)
     NoticeCatcher catcher;
     TRepForDet037 &w = *window;
     find<QLineEdit>(w, "Referencia")->setText(QStringLiteral("VERAO"));
-    find<QPushButton>(w, "MaisVendidos")->click();
-    settle(w);
-    auto *ranking = w.findChild<BestSellersPanel *>(QStringLiteral("TelRan"));
+    auto *ranking = openRanking(w);
     ASSERT_NE(ranking, nullptr);
     QAbstractItemModel *rows = ranking->model();
     for (int row = 0; row < rows->rowCount(); ++row) {
@@ -603,16 +609,8 @@ TEST_F(OrderWindowLaunchTest, ASpreadsheetImportStoppedPartWayLeavesTheOrderToBe
     NoticeCatcher catcher;
     TRepForDet037 &w = *window;
     ASSERT_EQ(w.SitPed, 0);
-    find<QPushButton>(w, "DoExcel")->click();
-    settle(w);
-    auto *excel = w.findChild<SpreadsheetImportPanel *>(QStringLiteral("TelaExcel"));
+    auto *excel = importSheet(w, sheet);
     ASSERT_NE(excel, nullptr);
-    excel->map()->item(0, 1)->setText(QStringLiteral("1"));
-    excel->map()->item(1, 1)->setText(QStringLiteral("2"));
-    excel->chooseFile = [&] { return sheet; };
-    excel->Inicio()->setText(QStringLiteral("2"));
-    excel->processButton()->click();
-    settle(w);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().contains(QStringLiteral("falha provocada"))) << errors.first().toStdString();
     EXPECT_EQ(storedItems(), QStringList{QStringLiteral("BON1 . 2")});
