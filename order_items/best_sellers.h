@@ -46,6 +46,9 @@ class BestSellers {
 public:
     BestSellers(TDMTab &dm, OrderContext order);
 
+    // The order the ranking is built for and imports into.
+    const OrderContext &order() const { return m_order; }
+
     // Ordered by Qtd, smallest first (the list stands on its last, largest row).
     std::vector<RankingRow> build(const QDate &today);
 

@@ -173,11 +173,17 @@ void BestSellersPanel::showRanking()
 
 void BestSellersPanel::MontaMaisVendidos(const OrderContext &order, const QDate &today)
 {
-    if (!m_rows.empty() && m_rows.front().qtd != 0) {
+    // A ranking built for another order (the window moved on to it) ranks what that
+    // order left out and marks what it holds: it is built again for this one.
+    const bool sameOrder = m_sellers && m_sellers->order().pedido == order.pedido
+        && m_sellers->order().codRep == order.codRep && m_sellers->order().codCli == order.codCli;
+    if (sameOrder && !m_rows.empty() && m_rows.front().qtd != 0) {
         const Answer answer = askQuestion(QStringLiteral("Ja Existe pesquisa - deseja manter?"), true);
         if (answer == Answer::Cancel)
             return;
         if (answer == Answer::Yes) {
+            // Kept, it imports with the order's terms as the window holds them now.
+            m_sellers = std::make_unique<BestSellers>(m_dm, order);
             showRanking();
             return;
         }

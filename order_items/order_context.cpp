@@ -51,7 +51,7 @@ ProductItem productItem(TDMTab &dm, const OrderContext &order, const ProductRow 
         fillItemSizes(catalogue, order.codRep, product.seqTam, sizes, slotCaptions(sizes), boxes, false);
     if (fill.refused) {
         result.refused = true;
-        result.message = kNoSizeGridMessage;
+        result.message = fill.message;
         return result;
     }
     e.tipo = fill.columns.tipo;

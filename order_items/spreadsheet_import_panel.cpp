@@ -218,7 +218,12 @@ void SpreadsheetImportPanel::SpeedButtonCancelaClick()
     }
     for (const QString &message : result.messages)
         MostraMensagem(message);
-    if (!result.started) {
+    if (!result.error.isEmpty()) {
+        showErrorDialog(result.error);
+        // The items saved before the error stay in the order, which needs its calculation.
+        if (result.saved == 0)
+            return;
+    } else if (!result.started) {
         m_ui->Inicio->setFocus();
         return;
     }

@@ -1,5 +1,6 @@
 #include "order_items/spreadsheet_item_import.h"
 
+#include "data/db_error.h"
 #include "data/dmtab.h"
 #include "orders/item_save.h"
 #include "orders/money_text.h"
@@ -91,6 +92,20 @@ ItemImportResult SpreadsheetItemImport::run(const SpreadsheetGrid &grid, const Q
     }
     result.started = true;
 
+    try {
+        importLines(grid, columns, first, progress, result);
+    } catch (const DbError &error) {
+        result.error = error.message();
+        return result;
+    }
+    result.messages << kImportDone;
+    return result;
+}
+
+void SpreadsheetItemImport::importLines(const SpreadsheetGrid &grid, const std::array<int, kImportValues> &columns,
+                                        int first, const std::function<void(const QString &)> &progress,
+                                        ItemImportResult &result)
+{
     ProductSearch search(m_dm);
     ItemSave save(m_dm);
     const ProductScope scope{m_order.codRep, false, searchCollection(m_order.colecao)};
@@ -140,8 +155,6 @@ ItemImportResult SpreadsheetItemImport::run(const SpreadsheetGrid &grid, const Q
         else
             result.messages << saved.message;
     }
-    result.messages << kImportDone;
-    return result;
 }
 
 } // namespace repquib

@@ -49,11 +49,13 @@ struct ItemImportResult {
     bool started = false;   // false: the start line or the sheet was refused (messages hold why)
     QStringList messages;   // in the order they arose
     int saved = 0;          // items written
+    QString error;          // the database error that stopped the import; the items saved before stay
 };
 
 // "PROCESSA": one order item per sheet line from the start line to the last,
 // each saved by the item save; a line that cannot be saved says why and the
-// import goes on. Sheet values are compared as values, never put into SQL.
+// import goes on; a database error stops it with the items saved until then.
+// Sheet values are compared as values, never put into SQL.
 class SpreadsheetItemImport {
 public:
     SpreadsheetItemImport(TDMTab &dm, OrderContext order);
@@ -63,6 +65,9 @@ public:
                          const std::function<void(const QString &)> &progress = {});
 
 private:
+    void importLines(const SpreadsheetGrid &grid, const std::array<int, kImportValues> &columns, int first,
+                     const std::function<void(const QString &)> &progress, ItemImportResult &result);
+
     TDMTab &m_dm;
     OrderContext m_order;
 };

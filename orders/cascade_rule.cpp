@@ -11,6 +11,14 @@ double share(double percent, double base)
     return roundMoney(percent / 100.0 * base);
 }
 
+// Taxes fall on the typed price less the item's value discount per unit: a price typed
+// below the reference is kept as the reference less that discount, and is taxed as the
+// price it is, as an item typed at its price is.
+double taxBasePerUnit(double typedPrice, double valueDiscountPerUnit)
+{
+    return roundMoney(roundMoney(typedPrice) - valueDiscountPerUnit);
+}
+
 } // namespace
 
 bool countsTypedPriceWithTaxes(const QString &manufacturerFlags)
@@ -55,6 +63,7 @@ ItemPriceResult calculateItemPrice(const ItemPriceInput &input, const ItemCascad
     double net = roundMoney(input.price);
     if (input.discountPercent != 0.0)
         net = roundMoney(net - share(input.discountPercent, net));
+    const double taxBase = taxBasePerUnit(input.price, input.valueDiscountPerUnit);
 
     const std::vector<double> &steps = cascades.itemHasOwn ? cascades.item : cascades.templ;
     result.usedTemplate = !cascades.itemHasOwn;
@@ -66,7 +75,7 @@ ItemPriceResult calculateItemPrice(const ItemPriceInput &input, const ItemCascad
 
     const double ipiRate = input.withoutIpi ? 0.0 : input.ipiRate;
     const double stRate = input.withoutSt ? 0.0 : input.stRate;
-    result.valTotImp = roundMoney(input.price * ipiRate / 100.0 * q + input.price * stRate / 100.0 * q);
+    result.valTotImp = roundMoney(taxBase * ipiRate / 100.0 * q + taxBase * stRate / 100.0 * q);
     result.valLiqComImp = roundMoney(result.valLiq + result.valTotImp);
     return result;
 }
@@ -98,16 +107,17 @@ RecalculatedItem recalculateItem(const StoredItemValues &item, const std::vector
     net = own.value;
     out.des = cascadeText(itemCascade, CascadeTextStyle::Percents);
 
-    double orderValue = 0;
+    double orderCascadePerUnit = 0;
     const CascadeResult whole = applyCascade(net, orderCascade);
     addDiscount(whole.discount);
     if (switches.discountOnItems)
         net = whole.value;
     else
-        orderValue = roundMoney(orderValue - roundMoney(whole.discount * q));
+        orderCascadePerUnit = whole.discount;
 
-    const double ipi = share(item.ipiRate, item.typedPrice);
-    const double st = share(item.stRate, item.typedPrice);
+    const double taxBase = taxBasePerUnit(item.typedPrice, item.valueDiscountPerUnit);
+    const double ipi = share(item.ipiRate, taxBase);
+    const double st = share(item.stRate, taxBase);
     out.ipi = roundMoney(ipi * q);
     out.st = roundMoney(st * q);
     double gross = 0;
@@ -119,7 +129,7 @@ RecalculatedItem recalculateItem(const StoredItemValues &item, const std::vector
     out.unitPrice = roundMoney(net - item.valueDiscountPerUnit);
     out.lineTotal = roundMoney(out.unitPrice * q);
     const double counted = switches.typedPriceWithTaxes ? gross : net;
-    out.orderValue = roundMoney(orderValue + roundMoney(counted * q) - lineValueDiscount);
+    out.orderValue = (counted - orderCascadePerUnit - item.valueDiscountPerUnit) * q;
     out.discount = discount;
     return out;
 }

@@ -89,7 +89,8 @@ struct RecalculatedItem {
     double ipi = 0;           // of the line
     double st = 0;            // of the line
     double discount = 0;      // of the line: item, cascade and order cascade amounts, value discount
-    double orderValue = 0;    // what the line adds to the order value
+    double orderValue = 0;    // what the line adds to the order value, unrounded (the order
+                              // value is summed exactly and rounded once)
 };
 
 RecalculatedItem recalculateItem(const StoredItemValues &item, const std::vector<double> &itemCascade,

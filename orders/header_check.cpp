@@ -29,7 +29,7 @@ std::optional<HeaderProblem> ConfereCapaPedido(const OrderHeaderFields &f, const
     if (ManufacturerFlags(parEmp).asksPriceTable() && blank(f.Referencia))
         return HeaderProblem{QStringLiteral("TABELA DE PREÇO NÃO FOI PREENCHIDA "), QStringLiteral("Referencia")};
     if (!readInteger(f.CodigoFornecedor, number) || number == 0)
-        return HeaderProblem{QStringLiteral("CÓDIGO REPRESENTADA INVÁLIDO!!!! "), QString()};
+        return HeaderProblem{kNoManufacturerMessage, QStringLiteral("SpeedButton3")};
     if (!readInteger(f.CodigoVendedor, number))
         return HeaderProblem{QStringLiteral("CÓDIGO VENDEDOR INVÁLIDO!!!! "), QStringLiteral("CodigoVendedor")};
     if (!readInteger(f.Pedido, number) || number == 0)

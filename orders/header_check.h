@@ -15,6 +15,10 @@ struct HeaderProblem {
     QString focus;
 };
 
+// A header without its manufacturer, and where the header screen lets the user choose it.
+inline const QString kNoManufacturerMessage =
+    QStringLiteral("CÓDIGO REPRESENTADA INVÁLIDO!!!! ESCOLHA NO F2 DA REPRESENTADA");
+
 // The checks a header passes before it is stored (ConfereCapaPedido), first failing
 // check first. The manufacturer's settings decide which fields are required; the
 // number, the codes and the Nr Bloco must be whole numbers and the order date a date,

@@ -131,11 +131,12 @@ ItemSaveResult ItemSave::save(ItemEntry entry)
     ItemSaveResult result;
     result.entry = entry;
     const QString colour = itemColour(entry.corP);
-    if (!entry.noProductCheck && !entry.changeExisting && alreadyInOrder(entry, colour))
-        return refused(result, entry.launchByColour ? kDuplicateByColour : kDuplicate,
-                       entry.launchByColour ? ItemField::None : ItemField::CorP);
     if (!checkItemEntry(entry, result))
         return result;
+    // A description grown past its column (the colour or a launch's colours added to
+    // it) is cut there, so the row is written with the quantities typed.
+    const TableDef &impped = schemaTable(QStringLiteral("IMPPED"));
+    entry.descricao = entry.descricao.left(impped.column(QStringLiteral("DESCRICAO"))->size);
 
     const ItemKey key = keyOf(entry);
     const double price = typedNumberOrZero(entry.valDig);
@@ -151,6 +152,11 @@ ItemSaveResult ItemSave::save(ItemEntry entry)
     // until this save ends, so the numbers taken below stay free.
     Statement(m_dm.DalmorQuib, QStringLiteral("update CAPPED set VALORPEDIDO = ?, QTDTOTAL = ? where PEDIDO = ?"))
         .exec({0.0, 0.0, entry.pedido});
+    // The same product and colour once in the order: checked under that lock, so a
+    // second writer cannot add it between the check and the insert.
+    if (!entry.noProductCheck && !entry.changeExisting && alreadyInOrder(entry, colour))
+        return refused(result, entry.launchByColour ? kDuplicateByColour : kDuplicate,
+                       entry.launchByColour ? ItemField::None : ItemField::CorP);
 
     const ItemCascades cascades = discounts.cascadesFor(entry.codDaFabrica, entry.corP);
     if (!cascades.itemHasOwn)
@@ -201,7 +207,6 @@ ItemSaveResult ItemSave::save(ItemEntry entry)
         recalculateItem(stored, steps, cascades.order, {entry.discountOnItems, entry.typedPriceWithTaxes});
     const double lineTotal = roundMoney(provisional.unitPrice * entry.quantity);
 
-    const TableDef &impped = schemaTable(QStringLiteral("IMPPED"));
     const int desWidth = impped.column(QStringLiteral("DES"))->size;
     QVariantList values{entry.pedido, key.linha, key.classe, key.seqUsuario, colour, result.seq, result.item,
                         entry.codDaFabrica, entry.quantity, provisional.unitPrice, lineTotal, entry.descricao,

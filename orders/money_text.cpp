@@ -1,6 +1,7 @@
 #include "orders/money_text.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -24,8 +25,15 @@ std::optional<double> readTypedNumber(const QString &text)
         l.setNumberOptions(QLocale::RejectGroupSeparator);
         return l;
     }();
+    QString plain = text.trimmed();
+    if (plain.contains(QLatin1Char('.'))) {
+        static const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(\\.\\d{3})+(,\\d*)?$"));
+        if (!grouped.match(plain).hasMatch())
+            return std::nullopt;
+        plain.remove(QLatin1Char('.'));
+    }
     bool ok = false;
-    const double value = locale.toDouble(text.trimmed(), &ok);
+    const double value = locale.toDouble(plain, &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
@@ -51,6 +59,25 @@ double roundMoney(double value)
     else
         rounded = std::round(scaled);
     return rounded / 10000.0 + 0.0; // no negative zero
+}
+
+void ExactSum::add(double value)
+{
+    m_units += std::llround(value * 1e8);
+}
+
+double ExactSum::rounded() const
+{
+    constexpr qint64 kStep = 10000; // hundred-millionths in a ten-thousandth
+    qint64 quotient = m_units / kStep;
+    qint64 remainder = m_units % kStep;
+    if (remainder < 0) {
+        --quotient;
+        remainder += kStep;
+    }
+    if (2 * remainder > kStep || (2 * remainder == kStep && quotient % 2 != 0))
+        ++quotient;
+    return static_cast<double>(quotient) / 10000.0 + 0.0;
 }
 
 QString plainNumberText(double value)

@@ -13,13 +13,26 @@ namespace repquib {
 // separators go).
 QString withoutThousandsDots(QString text);
 
-// A typed number read with the decimal comma; a "." makes it unreadable.
+// A number as the order screens type and show it (Brazilian form): decimal comma,
+// "." between groups of three digits ("1.500,00" and "1500,00" both read 1500).
+// A "." anywhere else makes it unreadable ("1.5", "1,500.00").
 std::optional<double> readTypedNumber(const QString &text);
 // The same, 0 when unreadable.
 double typedNumberOrZero(const QString &text);
 
 // Four decimals, halves to the even digit.
 double roundMoney(double value);
+
+// A sum of amounts of up to eight decimals (a four-decimal price times a four-decimal
+// quantity), kept exact and rounded once to four decimals, halves to the even digit.
+class ExactSum {
+public:
+    void add(double value);
+    double rounded() const;
+
+private:
+    qint64 m_units = 0; // hundred-millionths
+};
 
 // The plain form: decimal comma, no thousands separators, no trailing zeros
 // ("10", "2,5", "12,3456").

@@ -1,8 +1,7 @@
 #include "orders/order_header_fields.h"
 
 #include "orders/manufacturer_flags.h"
-
-#include <QLocale>
+#include "orders/money_text.h"
 
 namespace repquib {
 
@@ -23,11 +22,7 @@ bool readInteger(const QString &text, int &value)
 
 double readAmount(const QString &text)
 {
-    QString plain = text.trimmed();
-    plain.remove(QLatin1Char('.'));
-    bool ok = false;
-    const double value = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(plain, &ok);
-    return ok ? value : 0.0;
+    return typedNumberOrZero(withoutThousandsDots(text));
 }
 
 QString deliveryForecast(const OrderHeaderFields &fields, const QString &parEmp)

@@ -74,13 +74,14 @@ LoadedOrder CarregaPedido(TDMTab &dm, int pedido)
     cli.setSql({QStringLiteral("select * from CLIENTE"), QStringLiteral("where Codigo = :Codigo")});
     cli.setParam(QStringLiteral("Codigo"), order.codCli);
     cli.open();
-    if (!cli.hasCurrentRow()) {
-        order.outcome = LoadedOrder::Outcome::ClientMissing;
-        return order;
+    // An order whose client is gone is read all the same, so that it can be given a
+    // client or deleted; its client stays as stored.
+    const bool clientMissing = !cli.hasCurrentRow();
+    if (!clientMissing) {
+        const int situacao = cli.asInteger(QStringLiteral("SITUACAO"));
+        order.clientInactive = situacao == 1 || situacao == 3;
+        order.clientName = cli.asString(QStringLiteral("NOME"));
     }
-    const int situacao = cli.asInteger(QStringLiteral("SITUACAO"));
-    order.clientInactive = situacao == 1 || situacao == 3;
-    order.clientName = cli.asString(QStringLiteral("NOME"));
 
     OrderHeaderFields &f = order.fields;
     f.Pedido = cap.asString(QStringLiteral("PEDIDO"));
@@ -136,7 +137,7 @@ LoadedOrder CarregaPedido(TDMTab &dm, int pedido)
     f.ValTotPed = formatAmount(total);
     order.LTodDes = formatCurrency(cap.asDouble(QStringLiteral("TOTDES")));
     order.LTotPcs = formatPieces(cap.asDouble(QStringLiteral("QTDTOTAL")));
-    order.outcome = LoadedOrder::Outcome::Loaded;
+    order.outcome = clientMissing ? LoadedOrder::Outcome::ClientMissing : LoadedOrder::Outcome::Loaded;
     return order;
 }
 

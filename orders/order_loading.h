@@ -14,7 +14,7 @@ struct LoadedOrder {
     enum class Outcome {
         Loaded,
         NotFound,            // "Pedido não existe"
-        ClientMissing,       // the order's client is gone: reported, the order left as it is
+        ClientMissing,       // the order's client is gone: read all the same, its client left as it is
         ManufacturerMissing, // "Registro Inexiste"
     };
     Outcome outcome = Outcome::NotFound;

@@ -74,7 +74,10 @@ ClientChange clientChange(const ClientChangeState &state)
         return ClientChange::Inactive;
     if (state.codigo == 0)
         return ClientChange::Nothing;
-    if (state.sitPed == 999 || state.cond == 0 || state.pedido.isEmpty() || state.codigoFornecedor.isEmpty())
+    // Emptying the number would leave the order behind not calculated.
+    if (state.sitPed == 999 && !state.pedido.isEmpty())
+        return ClientChange::NotCalculated;
+    if (state.cond == 0 || state.pedido.isEmpty() || state.codigoFornecedor.isEmpty())
         return ClientChange::WindowOnly;
     return ClientChange::AskThenStore;
 }

@@ -44,6 +44,7 @@ bool firstOrderOfClient(TDMTab &dm, int codRep, int codCli);
 enum class ClientChange {
     Inactive,     // "ESTE CLIENTE NÃO ESTÁ ATIVO!!!!": nothing changes
     Nothing,      // no client could be read: nothing changes
+    NotCalculated, // "PEDIDO NÃO FOI CALCULADO": the order with changes not calculated is kept
     WindowOnly,   // the window takes the client and empties the order number
     AskThenStore, // the stored order may take the client after the question
 };

@@ -125,6 +125,7 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
     std::vector<Rewrite> rewrites;
 
     OrderTotals totals;
+    ExactSum orderValue;
     Statement items(db, kItemSelect);
     items.exec({input.pedido});
     while (items.next()) {
@@ -149,7 +150,7 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
         totals.totDes = roundMoney(totals.totDes + line.discount);
         totals.totIpi = roundMoney(totals.totIpi + line.ipi);
         totals.totSubTri = roundMoney(totals.totSubTri + line.st);
-        totals.valorPedido = roundMoney(totals.valorPedido + line.orderValue);
+        orderValue.add(line.orderValue);
 
         // Sizes are written back as read; only an empty one changes (to 0).
         bool sizesStored = true;
@@ -172,7 +173,7 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
 
     items.close();
 
-    totals.valorPedido = roundMoney(totals.valorPedido - input.orderValueDiscount);
+    totals.valorPedido = roundMoney(orderValue.rounded() - input.orderValueDiscount);
     totals.totDes = roundMoney(totals.totDes + input.orderValueDiscount);
     totals.desMul = cascadeText(orderCascade, CascadeTextStyle::NonZeroPercents);
 

@@ -38,6 +38,7 @@
 #include <QStackedWidget>
 #include <QSwipeGesture>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace repquib {
@@ -109,7 +110,14 @@ TRepForDet037::TRepForDet037(TDMTab &dm, QWidget *parent)
     bindLaunches();
 }
 
-TRepForDet037::~TRepForDet037() = default;
+TRepForDet037::~TRepForDet037()
+{
+    // Freed without being closed (the program ending on a request of the system while
+    // the window is open): the order is left free and the reservation given back, as
+    // the window's own close does.
+    if (!m_closeStepsDone)
+        closeSteps();
+}
 
 void TRepForDet037::buildFrame()
 {
@@ -234,13 +242,15 @@ void TRepForDet037::bindHeader()
     pedido->installEventFilter(this);
     connect(pedido, &QLineEdit::textEdited, this, &TRepForDet037::PedidoChange);
 
-    // The manufacturer code stays hidden; the collection shows when a manufacturer requires one.
-    for (QWidget *hidden : std::initializer_list<QWidget *>{m_header->CodigoFornecedor, m_header->SpeedButton3,
-                                                            m_header->Label9, m_header->LR, m_header->Colecao,
+    // The manufacturer shows by its name; its F2 chooses it while a new header is typed.
+    // The collection shows when a manufacturer requires one.
+    for (QWidget *hidden : std::initializer_list<QWidget *>{m_header->CodigoFornecedor, m_header->Colecao,
                                                             m_header->SpeedButton6, m_header->LabelColecao,
                                                             m_header->DataEntregaD})
         hidden->hide();
     m_header->SpeedButton3->setEnabled(false);
+    m_header->SpeedButton3->setToolTip(QStringLiteral("Escolhe a representada do pedido novo"));
+    connect(m_header->SpeedButton3, &QToolButton::clicked, this, &TRepForDet037::SpeedButton3Click);
     m_header->DataEntregaD->setInputMask(QStringLiteral("00/00/0000;_"));
     m_header->DataEntregaD->installEventFilter(this);
 
@@ -344,6 +354,7 @@ void TRepForDet037::closeSteps()
 {
     // Whichever way the window goes, it leaves no reservation, no order marked in use
     // and no discounts of an item that was not saved.
+    m_closeStepsDone = true;
     LimpaPerMulPendente();
     if (!m_leaving)
         LiberaPedidoEmUso();
@@ -458,6 +469,8 @@ void TRepForDet037::focusMoved(QWidget *now)
 void TRepForDet037::ScrollBox1Gesture(bool forward)
 {
     EscondeTeclado();
+    if (historyOpen(QStringLiteral("O HISTÓRICO DEVE SER FECHAD0")))
+        return;
     if (m_header->Pedido->text().isEmpty()) {
         MostraMensagem(0, QStringLiteral("DEVE ESTABELECER O PEDIDO"));
         focusField(m_header->Pedido);
@@ -490,6 +503,8 @@ void TRepForDet037::Image1Click()
         EscondeTeclado();
         return;
     }
+    if (historyOpen(QStringLiteral("O HISTÓRICO DEVE SER FECHADO")))
+        return;
     LiberaPedidoEmUso();
     if (SitPed == 999) {
         MostraMensagem(0, kNaoCalculado);
@@ -497,6 +512,15 @@ void TRepForDet037::Image1Click()
     }
     m_leaving = true;
     FechaTela();
+}
+
+bool TRepForDet037::historyOpen(const QString &notice)
+{
+    if (!TelHis->isVisible())
+        return false;
+    MostraMensagem(0, notice);
+    m_history->DBGrid4->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 bool TRepForDet037::eventFilter(QObject *watched, QEvent *event)

@@ -94,6 +94,8 @@ public:
     void LeParametro();
 
     void ProximoNumeroPedido();
+    // Gives back the number reserved and never given a header.
+    void releaseReservation();
     void CarregaPedido();
     void LimpaCapaPedido();
     void MarcaPedidoEmUso();
@@ -120,6 +122,9 @@ public:
     void MostraObservacaoGeralCliente();
     void HisCliClick();
     void CarregaAjustes();
+    // The printout layout of the adjustment panel set from the order's manufacturer, as
+    // the order is loaded, its header stored or its manufacturer loaded again.
+    void presetLayoutType();
     void GravaAjustes();
     // The price references of the product under entry (quick list kind 7).
     void abreReferenciasItem(const PickProduct &product);
@@ -166,10 +171,16 @@ private:
     void fillFromOrder(const LoadedOrder &order);
     void checkInUseAfterLoad();
     void showDeliveryField(bool dateField);
+    // F2 beside "Código da representada": the manufacturer of a new header, chosen in
+    // the manufacturer lookup; enabled while the header is new.
+    void SpeedButton3Click();
+    void updateManufacturerChoice();
     void showCollection();
     bool saveHeader(bool inserting);
     bool currentClient(int &code);
     bool readPedido(int &pedido) const;
+    // While the client's history is shown the window neither closes nor moves on.
+    bool historyOpen(const QString &notice);
     bool headerStored() const;
     void focusMoved(QWidget *now);
     void focusField(QWidget *field);
@@ -209,6 +220,8 @@ private:
     void MontaGradeTamanhos();
     void hideSizeSlots();
     void sizeButtonClicked(int slot);
+    // A quantity in a size that is no column of the product's grid is refused at once.
+    void checkSizeInGrid(int slot);
     void SomaQuantidades();
     void ValDigExit();
     void ValDesExit();
@@ -308,6 +321,7 @@ private:
 
     bool m_pedidoInside = false;
     bool m_leaving = false;
+    bool m_closeStepsDone = false;
     bool m_escInDataEntregaD = false;
 };
 

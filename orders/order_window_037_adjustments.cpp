@@ -112,8 +112,8 @@ void TRepForDet037::CarregaAjustes()
     SaiCheck = 999;
     int pedido = 0;
     readPedido(pedido);
+    presetLayoutType();
     try {
-        a.TipRel->setCurrentIndex(manufacturerLayout(dm(), CodRep));
         const OrderCommissions stored = storedCommissions(dm(), pedido);
         a.PerComRep->setText(CommissionSplitPanel::percentText(stored.perComRep));
         a.PerComVen->setText(CommissionSplitPanel::percentText(stored.perComVen));
@@ -123,6 +123,17 @@ void TRepForDet037::CarregaAjustes()
     }
     restoreManufacturerSwitches();
     SaiCheck = 0;
+}
+
+void TRepForDet037::presetLayoutType()
+{
+    int layout = 0;
+    try {
+        layout = manufacturerLayout(dm(), CodRep);
+    } catch (const DbError &) {
+        layout = 0; // an unreadable layout type counts as the first
+    }
+    m_adjustments->TipRel->setCurrentIndex(layout);
 }
 
 void TRepForDet037::GravaAjustes()

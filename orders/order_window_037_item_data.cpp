@@ -74,6 +74,7 @@ void TRepForDet037::bindItemFields()
         boxes[k]->setSizePolicy(policy);
         buttons[k]->setSizePolicy(policy);
         connect(buttons[k], &QPushButton::clicked, this, [this, k] { sizeButtonClicked(k); });
+        m_itemSteps->watch(boxes[k], {}, [this, k] { checkSizeInGrid(k); });
     }
     m_keys->add(it.Unidade, {Accepts::Any, [this] {
                                  if (m_item->Alterou == 1)

@@ -1,5 +1,8 @@
 #include "orders/order_window_037.h"
 
+#include "data/db_error.h"
+#include "data/dmtab.h"
+#include "platform/error_dialog.h"
 #include "ui/template/window_catalog.h"
 
 #include "ui_order_header_screen_037.h"
@@ -21,6 +24,18 @@ void TRepForDet037::ItensPedidoClick()
     // and the item screen shows them as they are now.
     SitPed = 999;
     AtualizaGradeItens();
+    // Repriced by a price-table reference, the order holds that reference now: the
+    // header shows it, so that the next save keeps it.
+    try {
+        reopenOrderQuery();
+        const SharedQuery &cap = dm().QCapPed;
+        if (cap.hasCurrentRow()) {
+            const QVariant reference = cap.value(QStringLiteral("REFERENCIA"));
+            m_header->Referencia->setText(reference.isNull() ? QStringLiteral(".") : SharedQuery::textOf(reference));
+        }
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+    }
 }
 
 } // namespace repquib

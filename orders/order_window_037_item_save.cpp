@@ -135,8 +135,13 @@ void TRepForDet037::GravaItemClick()
         const ItemSizeFill fill = fillItemSizes(catalogue, entry.codLinha, m_item->product ? m_item->product->seqTam : QVariant(),
                                                 sizes, captions, boxes, noCheck || m_item->SemGrade == 0);
         if (fill.refused) {
-            MostraMensagem(0, kNoSizeGridMessage);
-            it.COD_DA_FABRICA->setFocus(Qt::OtherFocusReason);
+            MostraMensagem(0, fill.message);
+            QWidget *focus = it.COD_DA_FABRICA;
+            for (int k = 0; k < kSizeSlots && !fill.columns.outsideGrid.isEmpty(); ++k) {
+                if (captions[k] == fill.columns.outsideGrid)
+                    focus = fields[k];
+            }
+            focus->setFocus(Qt::OtherFocusReason);
             return;
         }
         entry.tipo = fill.columns.tipo;

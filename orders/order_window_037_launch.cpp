@@ -121,6 +121,8 @@ void TRepForDet037::takeProduct(const ProductRow &row)
     m_item->CodClasse = row.codClasse.toInt();
     m_item->SeqUsuario = row.seqUsuario.toInt();
     m_item->LanPorCor = 0;
+    // The prices found for the product before it go with it, as on entering the code field.
+    m_item->PrecoPro = 0;
     hideSizeSlots();
     LimpaCamposItem();
     MostraDadosProduto();

@@ -60,14 +60,7 @@ void TRepForDet037::PedidoEnter()
     m_final->CondicaoPagamentoFinal->clear();
     TelaAjuste->hide();
     Sai = 0;
-    if (NaoGravou == 1) {
-        try {
-            OrderNumbering(dm()).release(PedidoReservado);
-        } catch (const DbError &error) {
-            showErrorDialog(error.message());
-        }
-        NaoGravou = 0;
-    }
+    releaseReservation();
     showDeliveryField(false);
     if (distributor)
         m_header->CodigoFornecedor->setText(keptManufacturer);
@@ -94,6 +87,7 @@ void TRepForDet037::PedidoExit()
         Cond = 0;
         ProximoNumeroPedido();
         SaiCheck = 0;
+        updateManufacturerChoice();
         return;
     }
     Cond = 1;
@@ -101,6 +95,35 @@ void TRepForDet037::PedidoExit()
     if (Cond == 1)
         checkInUseAfterLoad();
     SaiCheck = 0;
+    updateManufacturerChoice();
+}
+
+void TRepForDet037::updateManufacturerChoice()
+{
+    m_header->SpeedButton3->setEnabled(!headerStored() && m_header->CodigoFornecedor->isEnabled()
+                                       && !m_header->Pedido->text().isEmpty());
+}
+
+void TRepForDet037::SpeedButton3Click()
+{
+    if (headerStored() || !m_header->CodigoFornecedor->isEnabled())
+        return;
+    SharedQuery &rep = dm().QRep;
+    try {
+        rep.clearFilter();
+        rep.setSql(QStringLiteral("SELECT *  FROM REPRES"));
+        rep.open();
+        openWindow(23);
+        if (!rep.isActive() || !rep.hasCurrentRow())
+            return; // the lookup closed without a choice: the header stays as it was
+        m_header->CodigoFornecedor->setText(rep.asString(QStringLiteral("CODIGO")));
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+        return;
+    }
+    CarregaRepresentada();
+    showCollection();
+    restoreManufacturerSwitches();
 }
 
 void TRepForDet037::checkInUseAfterLoad()
@@ -165,8 +188,22 @@ void TRepForDet037::leaveWindow()
     FechaTela();
 }
 
+void TRepForDet037::releaseReservation()
+{
+    if (NaoGravou != 1)
+        return;
+    try {
+        OrderNumbering(dm()).release(PedidoReservado);
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+    }
+    NaoGravou = 0;
+}
+
 void TRepForDet037::ProximoNumeroPedido()
 {
+    // A number taken before and never given a header goes back first.
+    releaseReservation();
     try {
         const int n = OrderNumbering(dm()).reserve();
         m_header->Pedido->setText(QString::number(n));
@@ -201,12 +238,16 @@ void TRepForDet037::CarregaPedido()
         Cond = 0;
         focusField(m_header->Pedido);
         return;
-    case LoadedOrder::Outcome::ClientMissing:
-        // The order keeps its client: the user picks another with "TROCAR CLIENTE".
-        CodCli = order.codCli;
-        MostraMensagem(0, QStringLiteral("CLIENTE NÃO ENCONTRADO - Código: ") + QString::number(order.codCli));
-        focusField(m_header->Pedido);
+    case LoadedOrder::Outcome::ClientMissing: {
+        // The order opens with its client as stored, so that "TROCAR CLIENTE" can give it
+        // another (or the order be deleted); saving its header waits for a client.
+        const QString notice = QStringLiteral("CLIENTE NÃO ENCONTRADO - Código: ") + QString::number(order.codCli);
+        MostraMensagem(0, notice);
+        LoadedOrder opened = order;
+        opened.clientName = notice;
+        fillFromOrder(opened);
         return;
+    }
     case LoadedOrder::Outcome::ManufacturerMissing:
         fillFromOrder(order);
         MostraMensagem(0, kRegistroInexiste);
@@ -230,10 +271,11 @@ void TRepForDet037::fillFromOrder(const LoadedOrder &order)
     h.CodigoVendedor->setText(f.CodigoVendedor);
     h.LV->setText(order.LV);
     h.CodigoFornecedor->setText(f.CodigoFornecedor);
-    if (order.outcome != LoadedOrder::Outcome::Loaded)
+    if (order.outcome == LoadedOrder::Outcome::ManufacturerMissing)
         return;
     h.LR->setText(order.LR);
     CodRep = order.codRep;
+    presetLayoutType();
     LeParametro();
     ParEmp = order.parEmp;
     restoreManufacturerSwitches();
@@ -290,6 +332,7 @@ void TRepForDet037::LimpaCapaPedido()
     for (QLabel *label : {h.UltPed1, h.UltPed2, h.LR, h.LV, m_final->LTra, m_final->LTraRed, m_final->LTotPed,
                           m_final->LTodDes, m_final->LTotPcs})
         label->clear();
+    h.LR->setText(kNoManufacturer);
     m_final->ObsPed->clear();
     h.DataEntrega->setText(QStringLiteral("."));
     m_items->CorP->setText(QStringLiteral(".."));
@@ -312,12 +355,13 @@ void TRepForDet037::LiberaPedidoEmUso()
 void TRepForDet037::IniciaNovoPedido()
 {
     Ui::OrderHeaderScreen037 &h = *m_header;
-    h.Pedido->clear();
-    PelaCapaRepida = 1;
+    // An order with changes not calculated keeps the window, number and all.
     if (SitPed == 999) {
         MostraMensagem(0, kNaoCalculado);
         return;
     }
+    h.Pedido->clear();
+    PelaCapaRepida = 1;
     // The manufacturer: picked by the user, or the distributor's own (1).
     SharedQuery &rep = dm().QRep;
     try {
@@ -351,6 +395,7 @@ void TRepForDet037::IniciaNovoPedido()
         return;
     }
     ParEmp = proposal.parEmp;
+    presetLayoutType();
     CapRap = 9;
     PedSeq = proposal.pedSeq;
     h.LR->setText(proposal.LR);
@@ -372,6 +417,7 @@ void TRepForDet037::IniciaNovoPedido()
     ProximoNumeroPedido();
     Cond = 999;
     SaiCheck = 0;
+    updateManufacturerChoice();
     if (!proposal.manufacturerFound) {
         MostraMensagem(0, kRegistroInexiste);
         return;
@@ -387,6 +433,11 @@ void TRepForDet037::IniciaNovoPedido()
 
 void TRepForDet037::AbreUltimosPedidos()
 {
+    // Another order is not taken while this one has changes not calculated.
+    if (SitPed == 999) {
+        MostraMensagem(0, kNaoCalculado);
+        return;
+    }
     // The order query window hands an order back on the shared header query.
     const QVariantMap picked = openWindow(3, {{QStringLiteral("SElParPed"), true},
                                               {QStringLiteral("CodCli"), 0},

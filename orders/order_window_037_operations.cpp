@@ -14,6 +14,7 @@
 #include "orders/order_date_field.h"
 #include "orders/order_deletion.h"
 #include "orders/order_header_fields.h"
+#include "orders/order_in_use.h"
 #include "orders/order_loading.h"
 #include "orders/order_programming.h"
 #include "orders/order_programming_panel.h"
@@ -120,8 +121,8 @@ void TRepForDet037::CalPedIDOClick()
     }
     SitPed = 0;
     m_final->LTotPed->setText(formatCurrency(result.totals.valorPedido));
-    m_final->LTodDes->setText(formatAmount(result.totals.totDes));
-    m_final->LTotPcs->setText(formatAmount(result.totals.qtdTotal));
+    m_final->LTodDes->setText(formatCurrency(result.totals.totDes));
+    m_final->LTotPcs->setText(formatPieces(result.totals.qtdTotal));
     m_header->ValTotPed->setText(formatAmount(result.totals.valorPedido));
     MostraMensagem(0, QStringLiteral("Cálculo efetuado!!"));
     if (!result.copyError.isEmpty())
@@ -157,6 +158,8 @@ void TRepForDet037::SpeedButton33Click()
         focusField(m_header->Pedido);
         return;
     }
+    // The window goes on with the copy: the source order is no longer in use here.
+    m_inUse->LiberaPedidoEmUso(pedido);
     m_header->PedidoRep->setText(QString::number(result.pedSeq));
     m_header->Pedido->setText(QString::number(result.pedido));
     MostraMensagem(0, QStringLiteral("COPIA DO PEDIDO EFETIVADA!!"));

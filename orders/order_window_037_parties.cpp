@@ -199,6 +199,7 @@ void TRepForDet037::CarregaRepresentada()
     h.LR->setText(loaded->LR);
     CodRep = loaded->codRep;
     ParEmp = loaded->parEmp;
+    presetLayoutType();
     showDeliveryField(ManufacturerFlags(ParEmp).forecastIsDate());
     if (Cond != 0)
         return;
@@ -277,6 +278,10 @@ void TRepForDet037::SpeedButton32Click()
         return;
     case ClientChange::Nothing:
         keepClient();
+        return;
+    case ClientChange::NotCalculated:
+        keepClient();
+        MostraMensagem(0, kNaoCalculado);
         return;
     case ClientChange::WindowOnly:
         h.Label12->setText(QStringLiteral("Pedido: ") + name);

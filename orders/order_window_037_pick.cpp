@@ -1,10 +1,12 @@
 // The quick lists of the order window's fields and the manufacturer's order number check.
 #include "orders/order_window_037.h"
 
+#include "data/db_error.h"
 #include "orders/field_hook.h"
 #include "orders/pedido_rep_check.h"
 #include "orders/pick_list_panel.h"
 #include "orders/pick_lists.h"
+#include "platform/error_dialog.h"
 #include "ui_order_final_screen_037.h"
 #include "ui_order_header_screen_037.h"
 
@@ -65,7 +67,15 @@ void TRepForDet037::bindPickLists()
         const QString text = m_header->PedidoRep->text();
         int pedido = 0;
         readPedido(pedido);
-        if (text.isEmpty() || !pedidoRepExists(dm(), text, CodRep, pedido))
+        bool exists = false;
+        try {
+            exists = !text.isEmpty() && pedidoRepExists(dm(), text, CodRep, pedido);
+        } catch (const DbError &error) {
+            // The check could not run: said, and the header save checks the fields again.
+            showErrorDialog(error.message());
+            return false;
+        }
+        if (!exists)
             return false;
         MostraMensagem(0, QStringLiteral("Nr.Pedido da Representada ja existente"));
         QMetaObject::invokeMethod(m_header->PedidoRep, [field = m_header->PedidoRep] { field->setFocus(); },

@@ -2,22 +2,26 @@
 
 #include "ui/template/window_catalog.h"
 
+#include "ui_order_adjustments_panel_037.h"
 #include "ui_order_final_screen_037.h"
 #include "ui_order_header_screen_037.h"
 
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 
 namespace repquib {
 
-// Previews the order on screen in its manufacturer's layout.
+// Previews the order on screen in the layout chosen in the adjustment panel (preset
+// from the manufacturer's layout type).
 void TRepForDet037::VerPedClick()
 {
     runOperation(QStringLiteral("VerPedClick"), {{QStringLiteral("SitPed"), SitPed},
                                                  {QStringLiteral("Cond"), Cond},
                                                  {QStringLiteral("Pedido"), m_header->Pedido->text()},
-                                                 {QStringLiteral("CodigoFornecedor"), m_header->CodigoFornecedor->text()}});
+                                                 {QStringLiteral("CodigoFornecedor"), m_header->CodigoFornecedor->text()},
+                                                 {QStringLiteral("TipRel"), m_adjustments->TipRel->currentIndex()}});
 }
 
 void TRepForDet037::EnviaEmailClick()
@@ -26,7 +30,8 @@ void TRepForDet037::EnviaEmailClick()
                                             {{QStringLiteral("SitPed"), SitPed},
                                              {QStringLiteral("Cond"), Cond},
                                              {QStringLiteral("Pedido"), m_header->Pedido->text()},
-                                             {QStringLiteral("CodigoFornecedor"), m_header->CodigoFornecedor->text()}});
+                                             {QStringLiteral("CodigoFornecedor"), m_header->CodigoFornecedor->text()},
+                                             {QStringLiteral("TipRel"), m_adjustments->TipRel->currentIndex()}});
     if (!result.value(QStringLiteral("Enviou")).toBool())
         return;
     // The modal e-mail window may leave the work area's scroll bar drawn stale.

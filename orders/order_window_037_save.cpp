@@ -60,6 +60,8 @@ bool TRepForDet037::saveHeader(bool inserting)
     int codigoCliente = 0;
     if (!currentClient(codigoCliente))
         return false;
+    readInteger(fields.CodigoFornecedor, CodRep);
+    presetLayoutType();
 
     OrderHeaderValues values;
     readInteger(fields.Pedido, values.pedido);
@@ -119,6 +121,8 @@ void TRepForDet037::GraCapClick()
 {
     if (!saveHeader(!headerStored()))
         return;
+    // Stored: its manufacturer is the order's now.
+    m_header->SpeedButton3->setEnabled(false);
     m_header->Pedido->setFocus(Qt::OtherFocusReason);
 }
 

@@ -3,6 +3,7 @@
 #include "orders/order_window_037.h"
 
 #include "data/db_error.h"
+#include "orders/money_text.h"
 #include "orders/order_item_state.h"
 #include "orders/size_grid.h"
 
@@ -41,7 +42,10 @@ void TRepForDet037::MontaGradeTamanhos()
         const int seq = p.seqUsuario.toInt(&seqOk);
         if (!linhaOk || !classeOk || !seqOk)
             throw DbError(QString());
-        m_item->sizes = SizeGridCatalogue(dm()).productSizes(linha, classe, seq);
+        SizeGridCatalogue catalogue(dm());
+        m_item->sizes = catalogue.productSizes(linha, classe, seq);
+        const std::optional<int> grid = sizeGridNumber(p.seqTam);
+        m_item->gridTitles = grid && !m_item->sizes.empty() ? catalogue.gridTitles(linha, *grid) : SlotTexts();
     } catch (const DbError &) {
         MostraMensagem(0, QStringLiteral("Erro ao montar a grade"));
         return;
@@ -72,6 +76,22 @@ void TRepForDet037::sizeButtonClicked(int slot)
     int &counter = m_item->WT[slot];
     counter = clickedCounter(counter);
     box->setText(QString::number(counter));
+    checkSizeInGrid(slot);
+}
+
+void TRepForDet037::checkSizeInGrid(int slot)
+{
+    if (verificarOn() || slot >= static_cast<int>(m_item->sizes.size()))
+        return;
+    QLineEdit *box = sizeBoxes(*m_items)[slot];
+    const QString size = m_item->sizes[static_cast<std::size_t>(slot)].tamanho;
+    if (sizeButtons(*m_items)[slot]->text() != size || typedNumberOrZero(box->text()) == 0.0
+        || !sizeOutsideGrid(m_item->sizes, size, m_item->gridTitles))
+        return;
+    MostraMensagem(0, sizeOutsideGridMessage(size));
+    box->clear();
+    m_item->WT[slot] = 0;
+    box->setFocus(Qt::OtherFocusReason);
 }
 
 void TRepForDet037::SomaQuantidades()

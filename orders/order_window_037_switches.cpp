@@ -119,6 +119,8 @@ void TRepForDet037::computerSwitchClicked(QCheckBox *box)
         try {
             Par = storeComputerSwitch(dm(), which, box->isChecked());
         } catch (const DbError &error) {
+            // Not stored: the box shows the switch as it stands.
+            box->setChecked(computerSwitchChecked(Par, which));
             showErrorDialog(error.message());
         }
     }
@@ -140,6 +142,8 @@ void TRepForDet037::manufacturerSwitchClicked(QCheckBox *box)
     try {
         ParEmp = storeManufacturerSwitch(dm(), code, which, box->isChecked());
     } catch (const DbError &error) {
+        // Not stored: the boxes show the switches as they stand.
+        restoreManufacturerSwitches();
         showErrorDialog(error.message());
     }
 }

@@ -120,16 +120,39 @@ SizeColumns placeInColumns(const std::vector<ProductSize> &sizes, const SlotText
     placed.total = totalQuantity(sizes, captions, boxes, noProductCheck);
     if (noProductCheck || sizes.empty())
         return placed;
+    QString unplaced;
     forMatchedSlots(sizes, captions, [&](int k, const ProductSize &size) {
         const double quantity = typedNumberOrZero(boxes[k]);
+        bool inGrid = false;
         for (int n = 0; n < kSizeSlots; ++n) {
             if (gridTitles[n] == size.tamanho) {
                 placed.tipo = letter;
                 placed.columns[n] = quantity;
+                inGrid = true;
             }
         }
+        if (!inGrid && quantity != 0.0 && unplaced.isEmpty())
+            unplaced = size.tamanho;
     });
+    if (!placed.tipo.isEmpty())
+        placed.outsideGrid = unplaced;
     return placed;
+}
+
+bool sizeOutsideGrid(const std::vector<ProductSize> &sizes, const QString &size, const SlotTexts &gridTitles)
+{
+    const auto isTitle = [&gridTitles](const QString &name) {
+        return std::find(gridTitles.begin(), gridTitles.end(), name) != gridTitles.end();
+    };
+    if (isTitle(size))
+        return false;
+    return std::any_of(sizes.begin(), sizes.end(), [&](const ProductSize &other) { return isTitle(other.tamanho); });
+}
+
+QString sizeOutsideGridMessage(const QString &size)
+{
+    return QStringLiteral("O TAMANHO %1 NÃO ESTÁ NA GRADE DE TAMANHOS DA REPRESENTADA - A QUANTIDADE NÃO PODE SER LANÇADA")
+        .arg(size);
 }
 
 ItemSizeFill fillItemSizes(SizeGridCatalogue &catalogue, int codRep, const QVariant &seqTam,
@@ -144,10 +167,15 @@ ItemSizeFill fillItemSizes(SizeGridCatalogue &catalogue, int codRep, const QVari
     const std::optional<int> grid = sizeGridNumber(seqTam);
     if (!grid) {
         fill.refused = true;
+        fill.message = kNoSizeGridMessage;
         return fill;
     }
     fill.columns = placeInColumns(sizes, captions, boxes, false, sizeGridLetter(seqTam),
                                   catalogue.gridTitles(codRep, *grid));
+    if (!fill.columns.outsideGrid.isEmpty()) {
+        fill.refused = true;
+        fill.message = sizeOutsideGridMessage(fill.columns.outsideGrid);
+    }
     return fill;
 }
 

@@ -58,7 +58,15 @@ struct SizeColumns {
     QString tipo;                      // grid letter, empty when no size fell into a column
     std::array<double, kSizeSlots> columns{};
     double total = 0;
+    // A size with a quantity that fell into no column while another size did: the
+    // total counts it, the order's calculation (which counts the columns) would not.
+    QString outsideGrid;
 };
+
+// Whether a size of the product is no title of its grid while another of its sizes
+// is one: a quantity typed for it cannot be kept by the item's columns.
+bool sizeOutsideGrid(const std::vector<ProductSize> &sizes, const QString &size, const SlotTexts &gridTitles);
+QString sizeOutsideGridMessage(const QString &size);
 
 // Puts each slot's quantity into every record column whose grid title is the
 // size's name; a size that is no title counts in the total only.
@@ -70,11 +78,13 @@ SizeColumns placeInColumns(const std::vector<ProductSize> &sizes, const SlotText
 std::optional<int> sizeGridNumber(const QVariant &seqTam);
 
 // The size columns of an item about to be saved. A product with sizes whose grid
-// number is empty or no number is refused with kNoSizeGridMessage before anything
-// is written.
+// number is empty or no number is refused with kNoSizeGridMessage, and a quantity of
+// a size outside the grid (SizeColumns::outsideGrid) with sizeOutsideGridMessage,
+// before anything is written.
 inline const QString kNoSizeGridMessage = QStringLiteral("Produto sem grade de tamanhos válida");
 struct ItemSizeFill {
     bool refused = false;
+    QString message; // why it was refused
     SizeColumns columns;
 };
 ItemSizeFill fillItemSizes(SizeGridCatalogue &catalogue, int codRep, const QVariant &seqTam,

@@ -5,10 +5,13 @@
 // and the item list's changes show once it has closed.
 #include "order_items/best_sellers_panel.h"
 #include "order_items/item_launch_panels_037.h"
+#include "order_items/item_list_window_040.h"
 #include "order_items/spreadsheet_import_panel.h"
 #include "orders/item_launch_panels.h"
 #include "orders/order_item_state.h"
 #include "orders/order_window_037.h"
+#include "platform/question_dialog.h"
+#include "platform/error_dialog.h"
 #include "tests/notice_catcher.h"
 #include "tests/orders/order_fixture.h"
 #include "tests/platform/spreadsheet_fixtures.h"
@@ -73,7 +76,12 @@ protected:
         }
         insertItem(kEarlier, 1, QStringLiteral("BON1"), 7);
     }
-    ~OrderWindowLaunchTest() override { setItemLaunchPanelsMaker({}); }
+    ~OrderWindowLaunchTest() override
+    {
+        setItemLaunchPanelsMaker({});
+        setQuestionHandler({});
+        setErrorDialogHandler({});
+    }
 
     void insert(const QString &table, const QVariantMap &values)
     {
@@ -108,11 +116,11 @@ protected:
         ASSERT_TRUE(query.exec());
     }
     // The order's items as "PRODUTO COR QTDTOTAL", by ITEM.
-    QStringList storedItems()
+    QStringList storedItems(int pedido = kPedido)
     {
         QSqlQuery query(f.dm().DalmorQuib.sqlDatabase());
         query.prepare(QStringLiteral("select PRODUTO, COR, QTDTOTAL from IMPPED where PEDIDO = ? order by ITEM"));
-        query.addBindValue(kPedido);
+        query.addBindValue(pedido);
         EXPECT_TRUE(query.exec());
         QStringList items;
         while (query.next())
@@ -154,6 +162,31 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }));
     }
 
+    // "MAIS VENDIDOS": the ranking panel it shows.
+    static BestSellersPanel *openRanking(TRepForDet037 &window)
+    {
+        find<QPushButton>(window, "MaisVendidos")->click();
+        settle(window);
+        return window.findChild<BestSellersPanel *>(QStringLiteral("TelRan"));
+    }
+    // "DO EXCEL" with the code in column A and the quantity in B, from line 2 of the
+    // sheet; "PROCESSA". The panel, or null when it did not open.
+    static SpreadsheetImportPanel *importSheet(TRepForDet037 &window, const QString &sheet)
+    {
+        find<QPushButton>(window, "DoExcel")->click();
+        settle(window);
+        auto *excel = window.findChild<SpreadsheetImportPanel *>(QStringLiteral("TelaExcel"));
+        if (!excel || !excel->isVisible())
+            return nullptr;
+        excel->map()->item(0, 1)->setText(QStringLiteral("1"));
+        excel->map()->item(1, 1)->setText(QStringLiteral("2"));
+        excel->chooseFile = [sheet] { return sheet; };
+        excel->Inicio()->setText(QStringLiteral("2"));
+        excel->processButton()->click();
+        settle(window);
+        return excel;
+    }
+
     static void typeCode(TRepForDet037 &window, const QString &code)
     {
         QLineEdit *field = find<QLineEdit>(window, "COD_DA_FABRICA");
@@ -176,9 +209,7 @@ TEST_F(OrderWindowLaunchTest, BestSellersAndSpreadsheetPanelsImportIntoTheOrderI
     TRepForDet037 &w = *window;
 
     // "MAIS VENDIDOS": the ranking of the window's manufacturer, without the order itself.
-    find<QPushButton>(w, "MaisVendidos")->click();
-    settle(w);
-    auto *ranking = w.findChild<BestSellersPanel *>(QStringLiteral("TelRan"));
+    auto *ranking = openRanking(w);
     ASSERT_NE(ranking, nullptr);
     EXPECT_TRUE(ranking->isVisible());
     ASSERT_EQ(ranking->ranking().size(), 1u);
@@ -201,17 +232,8 @@ TEST_F(OrderWindowLaunchTest, BestSellersAndSpreadsheetPanelsImportIntoTheOrderI
     repquib::testing::writeXlsx(sheet, {{QStringLiteral("CODIGO"), QStringLiteral("QTD")},
                                         {QStringLiteral("BON2"), 4},
                                         {QStringLiteral("NADA"), 1}});
-    find<QPushButton>(w, "DoExcel")->click();
-    settle(w);
-    auto *excel = w.findChild<SpreadsheetImportPanel *>(QStringLiteral("TelaExcel"));
+    auto *excel = importSheet(w, sheet);
     ASSERT_NE(excel, nullptr);
-    EXPECT_TRUE(excel->isVisible());
-    excel->map()->item(0, 1)->setText(QStringLiteral("1"));
-    excel->map()->item(1, 1)->setText(QStringLiteral("2"));
-    excel->chooseFile = [&] { return sheet; };
-    excel->Inicio()->setText(QStringLiteral("2"));
-    excel->processButton()->click();
-    settle(w);
     EXPECT_FALSE(excel->isVisible());
     EXPECT_EQ(storedItems(), (QStringList{QStringLiteral("BON1 . 3"), QStringLiteral("BON2 . 4")}));
     EXPECT_EQ(shownItems(w), (QStringList{QStringLiteral("BON1 3"), QStringLiteral("BON2 4")}));
@@ -228,9 +250,7 @@ TEST_F(OrderWindowLaunchTest, BestSellersNeedingColoursOrSizesAreHandedToTheItem
     auto window = openItems();
     NoticeCatcher catcher;
     TRepForDet037 &w = *window;
-    find<QPushButton>(w, "MaisVendidos")->click();
-    settle(w);
-    auto *ranking = w.findChild<BestSellersPanel *>(QStringLiteral("TelRan"));
+    auto *ranking = openRanking(w);
     ASSERT_NE(ranking, nullptr);
     QAbstractItemModel *rows = ranking->model();
     ASSERT_EQ(rows->rowCount(), 3);
@@ -435,6 +455,212 @@ TEST_F(OrderWindowLaunchTest, ColourPanelTakesAQuantityPerColour)
         EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
         run(QStringLiteral("delete from IMPPED where PEDIDO = ?"), {kPedido});
     }
+    close(w);
+}
+
+// Launched by colour, the item's description lists the colours: past its column it is cut
+// there, and the quantities typed are saved.
+TEST_F(OrderWindowLaunchTest, ALongDescriptionIsCutToItsColumnAndTheQuantitiesSaved)
+{
+    const QString description = QStringLiteral("MEIA ") + QString(55, QLatin1Char('X'));
+    addProduct(5, QStringLiteral("MEIA5"), description, 5.0, 2);
+    constexpr int kColours = 12;
+    QString launched = description + QLatin1Char(' ');
+    for (int n = 1; n <= kColours; ++n) {
+        const QString name = QStringLiteral("COR %1 ESTAMPADA").arg(n, 2, 10, QLatin1Char('0'));
+        insert(QStringLiteral("CORPRO"), {{QStringLiteral("CODIGOFORNECEDOR"), kRep}, {QStringLiteral("CODIGOCLASSE"), 1},
+                                          {QStringLiteral("SEQUENCIA"), 5}, {QStringLiteral("SEQUENCIACOR"), n},
+                                          {QStringLiteral("DESCRICAO"), name}});
+        launched += name + QStringLiteral("->1 ");
+    }
+    ASSERT_GT(launched.size(), 250);
+    QStringList errors;
+    setErrorDialogHandler([&errors](const QString &text) { errors << text; });
+    auto window = openItems();
+    NoticeCatcher catcher;
+    TRepForDet037 &w = *window;
+    typeCode(w, QStringLiteral("MEIA5"));
+    auto *panel = w.findChild<QFrame *>(QStringLiteral("TelLanCor"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isVisible());
+    for (int n = 1; n <= kColours; ++n) {
+        QTest::keyClick(QApplication::focusWidget(), '1');
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle(w);
+    }
+    find<QPushButton>(*panel, "SpeedButton36")->click();
+    settle(w);
+    setErrorDialogHandler({});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(storedItems(), QStringList{QStringLiteral("MEIA5 . 12")});
+    QSqlQuery query(f.dm().DalmorQuib.sqlDatabase());
+    ASSERT_TRUE(query.exec(QStringLiteral("select DESCRICAO from IMPPED where PEDIDO = %1").arg(kPedido)) && query.next());
+    EXPECT_EQ(query.value(0).toString(), launched.left(250));
+    close(w);
+}
+
+// The window moves on to another order of the same client: "MAIS VENDIDOS" ranks and
+// imports for that order, not for the one the ranking was first built for.
+TEST_F(OrderWindowLaunchTest, BestSellersFollowTheOrderInTheWindow)
+{
+    constexpr int kOther = 9;
+    f.addOrder(kOther, 1, kRep);
+    QStringList questions;
+    setQuestionHandler([&questions](const QString &text, bool) {
+        questions << text;
+        return Answer::Yes;
+    });
+    auto window = openItems();
+    NoticeCatcher catcher;
+    TRepForDet037 &w = *window;
+    auto *ranking = openRanking(w);
+    ASSERT_NE(ranking, nullptr);
+    find<QPushButton>(*ranking, "SpeedButton72")->click();
+    settle(w);
+
+    // To the header, and on to the other order.
+    find<QPushButton>(w, "VoltaCapa")->click();
+    settle(w);
+    typeAndEnter(w, "Pedido", QString::number(kOther));
+    w.MostraTela2();
+    settle(w);
+    ASSERT_EQ(openRanking(w), ranking);
+    ASSERT_TRUE(ranking->isVisible());
+    ASSERT_EQ(ranking->ranking().size(), 1u);
+    ASSERT_TRUE(ranking->model()->setData(ranking->model()->index(0, 2), 3));
+    find<QPushButton>(*ranking, "SpeedButton70")->click();
+    settle(w);
+    EXPECT_TRUE(questions.isEmpty()) << "the ranking of the other order is not offered";
+    EXPECT_EQ(storedItems(kOther), QStringList{QStringLiteral("BON1 . 3")});
+    EXPECT_TRUE(storedItems(kPedido).isEmpty());
+    EXPECT_EQ(f.orderValue(kOther, QStringLiteral("VALORPEDIDO")).toDouble(), 0.0) << "its totals wait for the calculation";
+    EXPECT_EQ(f.orderValue(kPedido, QStringLiteral("VALORPEDIDO")).toDouble(), 1234.5);
+    EXPECT_EQ(shownItems(w), QStringList{QStringLiteral("BON1 3")});
+
+    // Offered again for the same order.
+    openRanking(w);
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Ja Existe pesquisa - deseja manter?")});
+    find<QPushButton>(*ranking, "SpeedButton72")->click();
+    settle(w);
+    close(w);
+}
+
+// Best sellers handed over one after the other each come with their own prices.
+TEST_F(OrderWindowLaunchTest, ABestSellerHandedOverTakesItsOwnPrice)
+{
+    addProduct(5, QStringLiteral("CALCA1"), QStringLiteral("CALÇA"), 90.0, 0);
+    addProduct(6, QStringLiteral("CALCA2"), QStringLiteral("CALÇA LONGA"), 40.0, 0);
+    for (const int seq : {5, 6})
+        insert(QStringLiteral("TAMPRO"), {{QStringLiteral("CODIGOFORNECEDOR"), kRep}, {QStringLiteral("CODIGOCLASSE"), 1},
+                                          {QStringLiteral("SEQUENCIA"), seq}, {QStringLiteral("SEQUENCIATAM"), 1},
+                                          {QStringLiteral("TAMANHO"), QStringLiteral("U")}});
+    insert(QStringLiteral("PREPRO"), {{QStringLiteral("LINHA"), kRep}, {QStringLiteral("CLASSE"), 1}, {QStringLiteral("SEQ"), 5},
+                                      {QStringLiteral("REFERENCIA"), QStringLiteral("VERAO")}, {QStringLiteral("PRECO"), 99.0}});
+    insertItem(kEarlier, 2, QStringLiteral("CALCA1"), 2);
+    insertItem(kEarlier, 3, QStringLiteral("CALCA2"), 5);
+    auto window = openItems();
+    NoticeCatcher catcher;
+    TRepForDet037 &w = *window;
+    find<QLineEdit>(w, "Referencia")->setText(QStringLiteral("VERAO"));
+    auto *ranking = openRanking(w);
+    ASSERT_NE(ranking, nullptr);
+    QAbstractItemModel *rows = ranking->model();
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        if (rows->index(row, 0).data().toString().startsWith(QStringLiteral("CALCA"))) {
+            ASSERT_TRUE(rows->setData(rows->index(row, 2), 1));
+        }
+    }
+    find<QPushButton>(*ranking, "SpeedButton70")->click();
+    settle(w);
+    // The smaller seller first, at its table price; then the other at its list price.
+    EXPECT_EQ(find<QLineEdit>(w, "COD_DA_FABRICA")->text(), QStringLiteral("CALCA1"));
+    EXPECT_EQ(find<QLineEdit>(w, "ValDig")->text(), QStringLiteral("99,00"));
+    QTest::keyClicks(find<QLineEdit>(w, "T1"), QStringLiteral("1"));
+    find<QPushButton>(w, "GravaItem")->click();
+    settle(w);
+    EXPECT_EQ(find<QLineEdit>(w, "COD_DA_FABRICA")->text(), QStringLiteral("CALCA2"));
+    EXPECT_EQ(find<QLineEdit>(w, "ValDig")->text(), QStringLiteral("40"));
+    EXPECT_EQ(w.itemState().PrecoProOri, 40.0);
+    EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
+    close(w);
+}
+
+// An import stopped by a database error keeps the items saved before it: the order shows
+// them and needs its calculation before the window lets it go.
+TEST_F(OrderWindowLaunchTest, ASpreadsheetImportStoppedPartWayLeavesTheOrderToBeCalculated)
+{
+    QSqlDatabase db = f.dm().DalmorQuib.sqlDatabase();
+    for (const char *ddl : {"create exception E_FALHA 'falha provocada'",
+                            "create trigger IMPPED_FALHA for IMPPED before insert as begin "
+                            "if (new.PRODUTO = 'BON2') then exception E_FALHA; end"}) {
+        db.transaction();
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QString::fromLatin1(ddl)));
+        ASSERT_TRUE(db.commit());
+    }
+    QStringList errors;
+    setErrorDialogHandler([&errors](const QString &text) { errors << text; });
+    QTemporaryDir dir;
+    const QString sheet = dir.filePath(QStringLiteral("pedido.xlsx"));
+    repquib::testing::writeXlsx(sheet, {{QStringLiteral("CODIGO"), QStringLiteral("QTD")},
+                                        {QStringLiteral("BON1"), 2},
+                                        {QStringLiteral("BON2"), 3}});
+    auto window = openItems();
+    NoticeCatcher catcher;
+    TRepForDet037 &w = *window;
+    ASSERT_EQ(w.SitPed, 0);
+    auto *excel = importSheet(w, sheet);
+    ASSERT_NE(excel, nullptr);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("falha provocada"))) << errors.first().toStdString();
+    EXPECT_EQ(storedItems(), QStringList{QStringLiteral("BON1 . 2")});
+    EXPECT_EQ(shownItems(w), QStringList{QStringLiteral("BON1 2")});
+    EXPECT_EQ(find<QLabel>(w, "TotPedItem")->text(), QStringLiteral("R$ 60,00"));
+    EXPECT_EQ(w.SitPed, 999);
+    EXPECT_FALSE(catcher.notices.contains(QStringLiteral("IMPORTAÇÃO EFETUADA COM SUCESSO")));
+    close(w);
+}
+
+// Repriced by a reference in the item list, the order keeps that reference: the header
+// shows it and the next "GRAVA" stores it again.
+TEST_F(OrderWindowLaunchTest, ARepricingReferenceOfTheItemListStaysWithTheOrder)
+{
+    insertItem(kPedido, 1, QStringLiteral("BON1"), 2);
+    run(QStringLiteral("update CAPPED set REFERENCIA = 'VERAO' where PEDIDO = ?"), {kPedido});
+    for (const char *reference : {"VERAO", "INVERNO"})
+        insert(QStringLiteral("PREPRO"), {{QStringLiteral("LINHA"), kRep}, {QStringLiteral("CLASSE"), 1},
+                                          {QStringLiteral("SEQ"), 1}, {QStringLiteral("REFERENCIA"), QString::fromLatin1(reference)},
+                                          {QStringLiteral("PRECO"), 33.0}});
+    setQuestionHandler([](const QString &, bool) { return Answer::Yes; });
+    // The item list window itself, its reference "INVERNO" chosen and confirmed.
+    registerWindow(40, WindowOpener([this](const QVariantMap &inputs) {
+                       TRepForDet040 list(f.dm());
+                       list.Pedido = inputs.value(QStringLiteral("Pedido")).toInt();
+                       list.CodRep = inputs.value(QStringLiteral("CodRep")).toInt();
+                       list.show();
+                       EXPECT_TRUE(QTest::qWaitForWindowExposed(&list));
+                       find<QPushButton>(list, "SpeedButton1")->click();
+                       auto *references = find<QTableView>(list, "GridCon");
+                       QAbstractItemModel *model = references->model();
+                       for (int row = 0; row < model->rowCount(); ++row) {
+                           if (model->index(row, 0).data().toString() == QLatin1String("INVERNO"))
+                               references->setCurrentIndex(model->index(row, 0));
+                       }
+                       find<QPushButton>(list, "SpeedButton16")->click();
+                       return QVariantMap();
+                   }));
+    auto window = openItems();
+    NoticeCatcher catcher;
+    TRepForDet037 &w = *window;
+    EXPECT_EQ(find<QLineEdit>(w, "Referencia")->text(), QStringLiteral("VERAO"));
+    find<QPushButton>(w, "ItensPedido")->click();
+    settle(w);
+    registerWindow(40, WindowOpener());
+    EXPECT_EQ(f.orderValue(kPedido, QStringLiteral("REFERENCIA")).toString(), QStringLiteral("INVERNO"));
+    EXPECT_EQ(find<QLineEdit>(w, "Referencia")->text(), QStringLiteral("INVERNO"));
+    find<QPushButton>(w, "GraCap")->click();
+    settle(w);
+    EXPECT_EQ(f.orderValue(kPedido, QStringLiteral("REFERENCIA")).toString(), QStringLiteral("INVERNO"));
     close(w);
 }
 

@@ -61,7 +61,12 @@ TEST(CascadeRule, TypedNumbersRoundingAndTheManufacturerFlag)
     EXPECT_FALSE(countsTypedPriceWithTaxes(QString()));
 
     EXPECT_EQ(readTypedNumber(QStringLiteral("1234,56")), 1234.56);
-    EXPECT_EQ(readTypedNumber(QStringLiteral("1.234,56")), std::nullopt);
+    // The Brazilian form with its thousands separators; a "." anywhere else is no number.
+    EXPECT_EQ(readTypedNumber(QStringLiteral("1.234,56")), 1234.56);
+    EXPECT_EQ(readTypedNumber(QStringLiteral("12.345.678,9")), 12345678.9);
+    EXPECT_EQ(readTypedNumber(QStringLiteral("-1.500")), -1500.0);
+    for (const char *unreadable : {"1.5", "1.50,00", "1,234.56", "1..234", ".234", "1.234.5"})
+        EXPECT_EQ(readTypedNumber(QString::fromLatin1(unreadable)), std::nullopt) << unreadable;
     EXPECT_EQ(readTypedNumber(withoutThousandsDots(QStringLiteral("1.234.567,5"))), 1234567.5);
     EXPECT_EQ(readTypedNumber(QStringLiteral("abc")), std::nullopt);
     EXPECT_EQ(typedNumberOrZero(QString()), 0.0);

@@ -99,7 +99,7 @@ TEST_F(ItemSaveTest, RefusalsShowTheirMessageMoveTheFocusAndWriteNothing)
     ItemEntry zeroPrice = entry(pedido, 2);
     zeroPrice.valDig = QStringLiteral("0,00");
     ItemEntry unreadablePrice = entry(pedido, 2);
-    unreadablePrice.valDig = QStringLiteral("1.500,00"); // the save core reads it without removing the dots
+    unreadablePrice.valDig = QStringLiteral("1.50,00"); // a "." that separates no thousands
     ItemEntry zeroQuantity = entry(pedido, 2);
     zeroQuantity.sizes = {};
     zeroQuantity.quantity = 0;
@@ -288,7 +288,7 @@ TEST_F(ItemSaveTest, AFailedWriteLeavesTheOrderAsItWas)
     const int pedido = newOrder();
     CascadeDiscounts(dm(), pedido).addItemPercent(QStringLiteral("REF1"), QString(), 10);
     ItemEntry e = entry(pedido, 1);
-    e.descricao = QString(300, QLatin1Char('D')); // longer than the column: the engine refuses the row
+    e.unidade = QString(9, QLatin1Char('U')); // longer than its column: the engine refuses the row
     EXPECT_ANY_THROW(ItemSave(dm()).save(e));
 
     EXPECT_TRUE(rows(QStringLiteral("ITEM"), QStringLiteral("IMPPED"), pedido, QStringLiteral("ITEM")).empty());

@@ -64,7 +64,8 @@ TEST(OrderParties, TheClientChangeStepFollowsTheWindowsState)
         {{1, 7, 0, 1, QStringLiteral("10"), QStringLiteral("5")}, ClientChange::Inactive},
         {{3, 7, 0, 1, QStringLiteral("10"), QStringLiteral("5")}, ClientChange::Inactive},
         {{0, 0, 0, 1, QStringLiteral("10"), QStringLiteral("5")}, ClientChange::Nothing},
-        {{2, 7, 999, 1, QStringLiteral("10"), QStringLiteral("5")}, ClientChange::WindowOnly},  // not calculated
+        {{2, 7, 999, 1, QStringLiteral("10"), QStringLiteral("5")}, ClientChange::NotCalculated}, // kept
+        {{2, 7, 999, 0, QString(), QStringLiteral("5")}, ClientChange::WindowOnly},              // no order to keep
         {{0, 7, 0, 0, QStringLiteral("10"), QStringLiteral("5")}, ClientChange::WindowOnly},    // header not stored
         {{0, 7, 0, 1, QString(), QStringLiteral("5")}, ClientChange::WindowOnly},
         {{0, 7, 0, 1, QStringLiteral("10"), QString()}, ClientChange::WindowOnly},

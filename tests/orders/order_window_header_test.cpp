@@ -176,15 +176,15 @@ TEST_F(OrderWindowHeaderTest, AnInactiveOrUnreadClientChangesNothing)
     settle();
     EXPECT_EQ(f.orderValue(20, QStringLiteral("CODIGOCLIENTE")).toInt(), 1);
 
-    // An order with uncalculated changes: only the window takes the client.
+    // An order with uncalculated changes is not left for another client.
     window->SitPed = 999;
     clientLookup.pick(3);
     button("TrocaCliente")->click();
     settle();
-    EXPECT_EQ(window->CodCli, 3);
-    EXPECT_EQ(edit("Pedido")->text(), QString());
+    EXPECT_EQ(catcher.notices.last(), QStringLiteral("PEDIDO NÃO FOI CALCULADO"));
+    EXPECT_EQ(window->CodCli, 1);
+    EXPECT_EQ(edit("Pedido")->text(), QStringLiteral("20"));
     EXPECT_EQ(f.orderValue(20, QStringLiteral("CODIGOCLIENTE")).toInt(), 1);
-    EXPECT_EQ(f.orderValue(20, QStringLiteral("SEL")).toString(), QStringLiteral(" "));
 }
 
 TEST_F(OrderWindowHeaderTest, TheFinalScreensFieldsAreStoredAsTheyAreLeft)

@@ -171,7 +171,7 @@ TEST_F(OrderItemsWindowTest, ATypedCodeFillsTheProductItsSizesAndTheItemIsSaved)
     EXPECT_EQ(text(w, "ValDig"), QStringLiteral("120,00"));
     EXPECT_EQ(text(w, "ValDes"), QStringLiteral("10"));
     typeAndEnter(w, "Desconto", QStringLiteral("0"));
-    EXPECT_EQ(text(w, "ValLiqDis"), QStringLiteral("610,00")) << "5 x 120 - 50 + IPI 10% of 600";
+    EXPECT_EQ(text(w, "ValLiqDis"), QStringLiteral("605,00")) << "5 x 120 - 50 + IPI 10% of the 550 charged";
     EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
 
     find<QPushButton>(w, "GravaItem")->click();
@@ -194,7 +194,7 @@ TEST_F(OrderItemsWindowTest, ATypedCodeFillsTheProductItsSizesAndTheItemIsSaved)
     // The header totals wait for the order's calculation; the item screen shows the running total.
     EXPECT_EQ(f.orderValue(kPedido, QStringLiteral("VALORPEDIDO")).toDouble(), 0.0);
     EXPECT_EQ(f.orderValue(kPedido, QStringLiteral("QTDTOTAL")).toDouble(), 0.0);
-    EXPECT_EQ(label(w, "TotPedItem"), QStringLiteral("R$ 610,00"));
+    EXPECT_EQ(label(w, "TotPedItem"), QStringLiteral("R$ 605,00"));
     EXPECT_EQ(w.SitPed, 999);
     EXPECT_EQ(find<QAbstractItemView>(w, "DBGridItem")->model()->rowCount(), 1);
     // Back in the code field for the next item, its fields empty.
@@ -294,3 +294,152 @@ TEST_F(OrderItemsWindowTest, AnUnknownCodeAndMissingQuantitiesAreRefused)
     QTRY_VERIFY(!w.isVisible());
 }
 
+
+TEST_F(OrderItemsWindowTest, MoneyShownWithThousandsSeparatorsIsStoredAsShown)
+{
+    addProduct(4, QStringLiteral("TEN1"), QStringLiteral("TÊNIS"), 5000.0, 0);
+    struct Case {
+        const char *what;
+        const char *price;
+        const char *valueDiscount; // typed into "Desc.Valor"; null: what the price left there
+    };
+    const Case cases[] = {
+        {"a value discount of 1.500,00 on the list price", "5000", "1500"},
+        {"a price typed 1.500,00 below the list price", "3500", nullptr},
+    };
+    auto window = openItems();
+    NoticeCatcher catcher;
+    TRepForDet037 &w = *window;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        typeAndEnter(w, "COD_DA_FABRICA", QStringLiteral("TEN1"));
+        typeAndEnter(w, "T1", QStringLiteral("1"));
+        typeAndEnter(w, "ValDig", QString::fromLatin1(c.price));
+        EXPECT_EQ(text(w, "ValDig"), QStringLiteral("5.000,00"));
+        typeAndEnter(w, "ValDes", c.valueDiscount ? QString::fromLatin1(c.valueDiscount) : text(w, "ValDes"));
+        EXPECT_EQ(text(w, "ValDes"), QStringLiteral("1.500,00"));
+        EXPECT_EQ(text(w, "ValLiqDis"), QStringLiteral("3.850,00")) << "3.500,00 and IPI 10% of it";
+        find<QPushButton>(w, "GravaItem")->click();
+        settle(w);
+        EXPECT_EQ(storedItem(QStringLiteral("VALORDIGITADO, VALDES, VALLIQCOMIMP")), (QVariantList{5000.0, 1500.0, 3850.0}));
+        EXPECT_EQ(label(w, "TotPedItem"), QStringLiteral("R$ 3.850,00"));
+        QSqlQuery(f.dm().DalmorQuib.sqlDatabase()).exec(QStringLiteral("delete from IMPPED"));
+    }
+    EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
+    w.SitPed = 0;
+    w.Image1Click();
+    QTRY_VERIFY(!w.isVisible());
+}
+
+// A price typed below the list price is held as the list price less a discount, and is
+// taxed as the price charged: as an item typed at that price would be.
+TEST_F(OrderItemsWindowTest, TaxesFallOnThePriceCharged)
+{
+    addProduct(5, QStringLiteral("JAQ1"), QStringLiteral("JAQUETA"), 120.0, 0);
+    addProduct(6, QStringLiteral("JAQ2"), QStringLiteral("JAQUETA LISA"), 100.0, 0);
+    insert(QStringLiteral("PREPRO"), {{QStringLiteral("LINHA"), kRep}, {QStringLiteral("CLASSE"), 1},
+                                      {QStringLiteral("SEQ"), 5}, {QStringLiteral("REFERENCIA"), QStringLiteral("VERAO")},
+                                      {QStringLiteral("PRECO"), 100.0}});
+    auto window = openItems();
+    NoticeCatcher catcher;
+    TRepForDet037 &w = *window;
+    edit(w, "Referencia")->setText(QStringLiteral("VERAO"));
+    for (const char *code : {"JAQ2", "JAQ1"}) {
+        SCOPED_TRACE(code);
+        typeAndEnter(w, "COD_DA_FABRICA", QString::fromLatin1(code));
+        typeAndEnter(w, "T1", QStringLiteral("1"));
+        typeAndEnter(w, "ValDig", QStringLiteral("100"));
+        typeAndEnter(w, "ValDes", text(w, "ValDes"));
+        EXPECT_EQ(text(w, "ValLiqDis"), QStringLiteral("110,00"));
+        find<QPushButton>(w, "GravaItem")->click();
+        settle(w);
+    }
+    EXPECT_EQ(label(w, "TotPedItem"), QStringLiteral("R$ 220,00"));
+    QSqlQuery rows(f.dm().DalmorQuib.sqlDatabase());
+    ASSERT_TRUE(rows.exec(QStringLiteral("select VALORDIGITADO, VALDES, VALLIQCOMIMP from IMPPED order by ITEM")));
+    for (const QVariantList &expected : {QVariantList{100.0, 0.0, 110.0}, QVariantList{120.0, 20.0, 110.0}}) {
+        ASSERT_TRUE(rows.next());
+        EXPECT_EQ((QVariantList{rows.value(0), rows.value(1), rows.value(2)}), expected);
+    }
+    EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
+    w.SitPed = 0;
+    w.Image1Click();
+    QTRY_VERIFY(!w.isVisible());
+}
+
+// The order's calculation counts the sizes by the grid's columns: a quantity of a size
+// that is no column would be counted by the item and dropped by the calculation.
+TEST_F(OrderItemsWindowTest, ASizeOutsideTheGridIsRefusedAtEntry)
+{
+    addProduct(7, QStringLiteral("CAM700"), QStringLiteral("CAMISA LONGA"), 50.0, 1);
+    for (const auto &[seq, name] : {std::pair{2, QStringLiteral("M")}, std::pair{4, QStringLiteral("XG")}}) {
+        insert(QStringLiteral("TAMPRO"), {{QStringLiteral("CODIGOFORNECEDOR"), kRep}, {QStringLiteral("CODIGOCLASSE"), 1},
+                                          {QStringLiteral("SEQUENCIA"), 7}, {QStringLiteral("SEQUENCIATAM"), seq},
+                                          {QStringLiteral("TAMANHO"), name}});
+    }
+    const QString refusal =
+        QStringLiteral("O TAMANHO XG NÃO ESTÁ NA GRADE DE TAMANHOS DA REPRESENTADA - A QUANTIDADE NÃO PODE SER LANÇADA");
+    auto window = openItems();
+    NoticeCatcher catcher;
+    TRepForDet037 &w = *window;
+    typeAndEnter(w, "COD_DA_FABRICA", QStringLiteral("CAM700"));
+    EXPECT_EQ(find<QPushButton>(w, "T2C")->text(), QStringLiteral("XG"));
+    typeAndEnter(w, "T1", QStringLiteral("5"));
+    // Typed, or counted by the size button: refused and emptied at once.
+    typeAndEnter(w, "T2", QStringLiteral("4"));
+    EXPECT_EQ(catcher.notices, QStringList{refusal});
+    EXPECT_TRUE(text(w, "T2").isEmpty());
+    settle(w);
+    find<QPushButton>(w, "T2C")->click();
+    settle(w);
+    EXPECT_EQ(catcher.notices, (QStringList{refusal, refusal}));
+    EXPECT_TRUE(text(w, "T2").isEmpty());
+    EXPECT_TRUE(edit(w, "T2")->hasFocus());
+
+    // A quantity that slipped in is refused by the save as well, the screen kept.
+    edit(w, "T2")->setText(QStringLiteral("4"));
+    find<QPushButton>(w, "GravaItem")->click();
+    settle(w);
+    EXPECT_EQ(catcher.notices.last(), refusal);
+    EXPECT_TRUE(storedItem(QStringLiteral("ITEM")).isEmpty());
+    EXPECT_EQ(text(w, "T1"), QStringLiteral("5"));
+    EXPECT_TRUE(edit(w, "T2")->hasFocus());
+    edit(w, "T2")->clear();
+    find<QPushButton>(w, "GravaItem")->click();
+    settle(w);
+    EXPECT_EQ(storedItem(QStringLiteral("QTDTOTAL, T2, TIPO")), (QVariantList{5.0, 5.0, QStringLiteral("A")}));
+    w.SitPed = 0;
+    w.Image1Click();
+    QTRY_VERIFY(!w.isVisible());
+}
+
+// The same product and colour once per order, also when another computer lands it while
+// this save waits for the order: the check runs under the order's lock.
+TEST_F(OrderItemsWindowTest, TheSameItemLandedMeanwhileIsRefusedUnderTheOrdersLock)
+{
+    // Stands in for the other computer: its item lands as this save takes the order.
+    QSqlDatabase db = f.dm().DalmorQuib.sqlDatabase();
+    db.transaction();
+    QSqlQuery ddl(db);
+    ASSERT_TRUE(ddl.exec(QStringLiteral(
+        "create trigger IMPPED_OUTRO_COMPUTADOR for CAPPED after update as begin "
+        "if (new.PEDIDO = 8 and new.VALORPEDIDO = 0 and not exists (select 1 from IMPPED where PEDIDO = 8)) then "
+        "insert into IMPPED (PEDIDO, FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ, ITEM, PRODUTO, QTDTOTAL, VALORDIGITADO) "
+        "values (8, 5, 1, 2, '.', 1, 1, 'CAM200', 1, 80); end")));
+    ASSERT_TRUE(db.commit());
+
+    auto window = openItems();
+    NoticeCatcher catcher;
+    TRepForDet037 &w = *window;
+    typeAndEnter(w, "COD_DA_FABRICA", QStringLiteral("CAM200"));
+    typeAndEnter(w, "T1", QStringLiteral("2"));
+    find<QPushButton>(w, "GravaItem")->click();
+    settle(w);
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral(
+                                   "Já lançado - vamos retornar - Você pode colocar um complemento no campo "
+                                   "COR/COMPLEMENTO para diferenciar do que ja foi lançdo...")});
+    EXPECT_TRUE(storedItem(QStringLiteral("ITEM")).isEmpty()) << "no second row, and the save wrote nothing";
+    w.SitPed = 0;
+    w.Image1Click();
+    QTRY_VERIFY(!w.isVisible());
+}

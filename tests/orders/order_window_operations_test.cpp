@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -209,6 +210,43 @@ TEST_F(OrderWindowOperationsTest, CopyGoesToTheClientOfTheLookup)
     EXPECT_EQ(window->SitPed, 999);
     EXPECT_EQ(orderValue(copy, "CODIGOCLIENTE").toInt(), 1);
     EXPECT_EQ(run(f.dm().DalmorQuib, QStringLiteral("select count(*) from IMPPED where PEDIDO = %1").arg(copy)).toInt(), 1);
+    // The window has left the source order for its copy: the source is free again.
+    EXPECT_EQ(orderValue(8, "SEL").toString(), QStringLiteral(" "));
+    closeWindow(*window);
+    EXPECT_EQ(orderValue(8, "SEL").toString(), QStringLiteral(" "));
+}
+
+// "Calculo do pedido" sums the lines exactly and rounds the order value once; the final
+// screen shows its totals as an opened order shows them.
+TEST_F(OrderWindowOperationsTest, CalculationSumsExactlyAndShowsTotalsAsTheOpenedOrder)
+{
+    // Two lines of 1,5 pieces at 10,01 less 5 %: 9,5095 a piece, 14,26425 a line.
+    for (const int seq : {2, 3}) {
+        run(f.dm().DalmorQuib, QStringLiteral("insert into IMPPED (PEDIDO, FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ, "
+                                              "ITEM, PRODUTO, QTDTOTAL, VALORDIGITADO, PERCDES, T1) "
+                                              "values (8, 5, 1, %1, '.', %1, %1, 'MEIA%1', 1.5, 10.01, 5, 1.5)")
+                                   .arg(seq));
+    }
+    auto window = openOrder8();
+    NoticeCatcher catcher;
+    window->SitPed = 999;
+    window->ScrollBox1Gesture(true);
+    window->ScrollBox1Gesture(true);
+    ASSERT_EQ(window->telaAtual(), 3);
+    click(*window, "CalPedIDO");
+    EXPECT_EQ(catcher.notices.last(), QStringLiteral("Cálculo efetuado!!"));
+    EXPECT_DOUBLE_EQ(orderValue(8, "VALORPEDIDO").toDouble(), 128.5285) << "100,00 and 28,5285, not 28,5284";
+    EXPECT_EQ(find<QLabel>(*window, "LTotPed")->text(), QStringLiteral("R$ 128,53"));
+    EXPECT_EQ(find<QLabel>(*window, "LTodDes")->text(), QStringLiteral("R$ 1,50"));
+    EXPECT_EQ(find<QLabel>(*window, "LTotPcs")->text(), QStringLiteral("7"));
+    closeWindow(*window);
+
+    // The same totals as the order opened again shows them.
+    window = openOrder8();
+    window->ScrollBox1Gesture(true);
+    window->ScrollBox1Gesture(true);
+    EXPECT_EQ(find<QLabel>(*window, "LTodDes")->text(), QStringLiteral("R$ 1,50"));
+    EXPECT_EQ(find<QLabel>(*window, "LTotPcs")->text(), QStringLiteral("7"));
     closeWindow(*window);
 }
 

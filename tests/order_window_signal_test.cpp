@@ -1,0 +1,170 @@
+// The program itself, on an X server of its own and driven by xdotool, asked by the
+// system to end while an order is open in the order window: the order is not left
+// marked in use (CAPPED.SEL), as the window's own closing leaves it.
+#include "data/dmtab.h"
+#include "data/schema.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/types.h>
+
+using namespace repquib;
+
+namespace {
+
+// A private X server on a display it picks itself, ended with the test.
+class XServer {
+public:
+    XServer()
+    {
+        m_process.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                                  QStringLiteral("0"), QStringLiteral("1366x768x24"),
+                                                  QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QDeadlineTimer deadline(15000);
+        while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning && !m_process.canReadLine())
+            m_process.waitForReadyRead(100);
+        bool ok = false;
+        const int number = m_process.readLine().trimmed().toInt(&ok);
+        if (ok)
+            m_display = QStringLiteral(":%1").arg(number);
+    }
+    ~XServer()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    XServer(const XServer &) = delete;
+    XServer &operator=(const XServer &) = delete;
+
+    const QString &display() const { return m_display; }
+
+    // Runs xdotool on this display; false when it failed or did not end in time (a
+    // search with --sync waits for its window).
+    bool xdotool(const QStringList &arguments) const
+    {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        if (!tool.waitForFinished(20000)) {
+            tool.kill();
+            tool.waitForFinished();
+            return false;
+        }
+        return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    }
+    // Waits for a shown window whose title starts with the text, then runs the steps on it.
+    bool onWindow(const QString &title, const QStringList &steps = {}) const
+    {
+        return xdotool(QStringList{QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                   QStringLiteral("--name"), QLatin1Char('^') + title}
+                       + steps);
+    }
+
+private:
+    QProcess m_process;
+    QString m_display;
+};
+
+// Fresh databases made by the program's own maker, with order 7 of a deactivated client:
+// opening it shows a notice, which tells that the order is being opened.
+class ProgramData {
+public:
+    ProgramData()
+    {
+        QProcess::execute(QStringLiteral(REPQUIB_NEWDB), {m_runtime.path()});
+        run(Database::Main, QStringLiteral("insert into CLIENTE (CODIGO, NOME, SITUACAO, CODVEN) "
+                                           "values (1, 'Loja Azul', 0, 0)"));
+        run(Database::Main, QStringLiteral("insert into CLIENTE (CODIGO, NOME, SITUACAO, CODVEN) "
+                                           "values (2, 'Loja Parada', 1, 0)"));
+        run(Database::Main, QStringLiteral("insert into CAPPED (PEDIDO, CODIGOCLIENTE, CODIGOFORNECEDOR, "
+                                           "CODIGOVENDEDOR, DATAPEDIDO, SEL) values (7, 2, 5, 0, '2024-05-10', '.')"));
+        run(Database::MasterData, QStringLiteral("insert into REPRES (CODIGO, NOME, PEDSEQ) values (5, 'Calçados Sul', 1)"));
+    }
+    const QTemporaryDir &runtime() const { return m_runtime; }
+
+    // Runs a statement while the program is not running; the first column of its first row.
+    QVariant run(Database database, const QString &sql) const
+    {
+        TDMTab dm;
+        dm.useDatabasesIn(m_runtime.filePath(QStringLiteral("DistribuidoraQuib/DadosFB")));
+        FbConnection &connection = database == Database::Main ? dm.DalmorQuib : dm.DalmorQuibTransFB;
+        connection.open();
+        QSqlQuery query(connection.sqlDatabase());
+        EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
+        return query.next() ? query.value(0) : QVariant();
+    }
+
+private:
+    QTemporaryDir m_runtime;
+};
+
+// Opens order 7 in the program's order window ("Pedidos - F5", the number typed and
+// left), asks the program to end with the signal, and returns the order's in-use mark
+// once the program has ended.
+QString markAfterEndingWithAnOrderOpen(int signalNumber)
+{
+    ProgramData data;
+    XServer x;
+    EXPECT_FALSE(x.display().isEmpty()) << "no X server for the program";
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), data.runtime().path());
+    env.insert(QStringLiteral("REPQUIB_HOME"), data.runtime().path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), x.display());
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(data.runtime().path());
+    program.start(QStringLiteral(REPQUIB_PROGRAM), {});
+    EXPECT_TRUE(program.waitForStarted(5000));
+
+    // Shown, the main window has its handler of the signals set up already.
+    EXPECT_TRUE(x.onWindow(QStringLiteral("ZIDUVAVADOZUVO$"), {QStringLiteral("windowfocus"), QStringLiteral("--sync")}));
+    bool orderWindow = false;
+    for (int attempt = 0; attempt < 5 && !orderWindow; ++attempt) {
+        x.xdotool({QStringLiteral("key"), QStringLiteral("F5")});
+        orderWindow = x.onWindow(QStringLiteral("Inclusão de pedidos"));
+    }
+    EXPECT_TRUE(orderWindow) << "the order window never opened";
+    EXPECT_TRUE(x.onWindow(QStringLiteral("Inclusão de pedidos"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                                                                  QStringLiteral("type"), QStringLiteral("7")}));
+    EXPECT_TRUE(x.xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
+    EXPECT_TRUE(x.onWindow(QStringLiteral("MENSAGEM"))) << "the order was never opened";
+
+    EXPECT_EQ(::kill(static_cast<pid_t>(program.processId()), signalNumber), 0);
+    EXPECT_TRUE(program.waitForFinished(15000)) << "still running after the request to end";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
+    if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+    return data.run(Database::Main, QStringLiteral("select SEL from CAPPED where PEDIDO = 7")).toString();
+}
+
+} // namespace
+
+TEST(OrderWindowSignal, AnOrderOpenWhenTheSessionEndsIsLeftFree)
+{
+    EXPECT_EQ(markAfterEndingWithAnOrderOpen(SIGHUP), QStringLiteral(" "));
+}
+
+// The in-process database engine shuts its attachments down itself on SIGTERM and SIGINT,
+// before the program can let go of the order; these run once the engine leaves both
+// signals to the program.
+TEST(OrderWindowSignal, DISABLED_AnOrderOpenWhenTheSystemAsksIsLeftFree)
+{
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        EXPECT_EQ(markAfterEndingWithAnOrderOpen(signalNumber), QStringLiteral(" "));
+    }
+}

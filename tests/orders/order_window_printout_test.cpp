@@ -1,0 +1,148 @@
+// The order window's "Ver pedidos" and "Por email" with the real printout: the order
+// prints in its manufacturer's layout type, or in the one chosen in the adjustment panel.
+#include "data/dmtab.h"
+#include "orders/order_window_037.h"
+#include "platform/report/report_preview.h"
+#include "printout/order_by_email.h"
+#include "printout/order_printout_entry.h"
+#include "tests/notice_catcher.h"
+#include "tests/orders/order_fixture.h"
+#include "tests/reports/stand_in_lookup.h"
+#include "tests/window_driver.h"
+#include "ui/template/window_catalog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace repquib;
+using repquib::testing::NoticeCatcher;
+using repquib::testing::OrderFixture;
+using repquib::testing::StandInLookup;
+
+namespace {
+
+constexpr int kPedido = 8;
+constexpr int kRep = 5;
+constexpr double kPortrait = 210;  // layouts 1 and 2, of layout type 0
+constexpr double kLandscape = 297; // layout 3, of layout type 3
+
+class OrderWindowPrintoutTest : public ::testing::Test, protected repquib::testing::WindowDriver {
+protected:
+    OrderWindowPrintoutTest()
+    {
+        qputenv("REPQUIB_HOME", home.path().toUtf8());
+        QDir(home.path()).mkpath(QStringLiteral("DistribuidoraQuib"));
+        DMTab = &f.dm();
+        registerOrderPrintoutOperations();
+        registerOrderByEmailOperation();
+        registerWindow(2, WindowOpener([this](const QVariantMap &inputs) {
+                           mailed << inputs.value(QStringLiteral("Anexo")).toString();
+                           return QVariantMap();
+                       }));
+        f.addClient(1, QStringLiteral("Loja Azul"));
+        f.addManufacturer(kRep, QStringLiteral("Calçados Sul"), 57);
+        f.addOrder(kPedido, 1, kRep);
+        run(f.dm().DalmorQuibTransFB, QStringLiteral("update REPRES set TIPORELATORIO = 3 where CODIGO = 5"));
+        run(f.dm().DalmorQuib, QStringLiteral("insert into IMPPED (PEDIDO, FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ, "
+                                              "ITEM, PRODUTO, DESCRICAO, QTDTOTAL, VALORDIGITADO, PRECOUNITARIO, T1) "
+                                              "values (8, 5, 1, 1, '.', 1, 1, 'BOTA', 'BOTA COURO', 4, 25, 25, 4)"));
+        manufacturerLookup.pick(kRep);
+    }
+    ~OrderWindowPrintoutTest() override
+    {
+        registerOperation(QStringLiteral("VerPedClick"), nullptr);
+        registerOperation(QStringLiteral("ImprimePedido"), nullptr);
+        registerOperation(QStringLiteral("EnviaEmailClick"), nullptr);
+        registerWindow(2, WindowOpener());
+        DMTab = nullptr;
+        qunsetenv("REPQUIB_HOME");
+    }
+
+    static void run(FbConnection &connection, const QString &sql)
+    {
+        connection.open();
+        QSqlQuery query(connection.sqlDatabase());
+        EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
+    }
+
+    std::unique_ptr<TRepForDet037> openOrder()
+    {
+        auto window = std::make_unique<TRepForDet037>(f.dm());
+        window->CodCli = 1;
+        window->PedTra = kPedido;
+        window->Cond = 1;
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        edit(*window, "CodigoVendedor")->setFocus(Qt::TabFocusReason);
+        settle(*window);
+        return window;
+    }
+
+    // "Ver pedidos": the width of the sheet previewed, the preview closed at once.
+    static double previewedWidth(TRepForDet037 &window)
+    {
+        double width = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&width] {
+            if (auto *preview = qobject_cast<report::ReportPreviewWindow *>(QApplication::activeModalWidget())) {
+                width = preview->report().pageWidth;
+                preview->reject();
+            }
+        });
+        poll.start(10);
+        click(window, "VerPed");
+        settle(window);
+        return width;
+    }
+
+    static bool landscapePdf(const QString &path)
+    {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {path});
+        info.waitForFinished();
+        return QString::fromUtf8(info.readAllStandardOutput())
+            .contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12][.\\d]* x 62[34][.\\d]* pts")));
+    }
+
+    QTemporaryDir home;
+    OrderFixture f;
+    StandInLookup manufacturerLookup{23, f.dm().QRep};
+    QStringList mailed;
+};
+
+} // namespace
+
+TEST_F(OrderWindowPrintoutTest, TheOrderPrintsInItsManufacturersLayoutOrTheOneChosen)
+{
+    auto window = openOrder();
+    NoticeCatcher catcher;
+    TRepForDet037 &w = *window;
+    EXPECT_EQ(find<QComboBox>(w, "TipRel")->currentIndex(), 3) << "preset from the manufacturer as the order loads";
+    EXPECT_EQ(previewedWidth(w), kLandscape);
+
+    click(w, "EnviaEmail");
+    settle(w);
+    ASSERT_EQ(mailed.size(), 1);
+    EXPECT_TRUE(landscapePdf(mailed.first())) << mailed.first().toStdString();
+
+    // Another layout chosen in the adjustment panel is the one printed.
+    find<QComboBox>(w, "TipRel")->setCurrentIndex(0);
+    EXPECT_EQ(previewedWidth(w), kPortrait);
+    click(w, "EnviaEmail");
+    settle(w);
+    ASSERT_EQ(mailed.size(), 2);
+    EXPECT_FALSE(landscapePdf(mailed.last()));
+    EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
+    w.Image1Click();
+    QTRY_VERIFY(!w.isVisible());
+}
