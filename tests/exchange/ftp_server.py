@@ -38,6 +38,8 @@ def cutting_dtp(limit):
             if self.tot_bytes_received >= limit:
                 self.handle_close()  # answers 226 and closes the data connection
 
+        handle_read_event = handle_read
+
     return CuttingDTP
 
 
