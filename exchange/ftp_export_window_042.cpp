@@ -60,8 +60,6 @@ TRepForDet042::TRepForDet042(TDMTab &dm, QWidget *parent)
     // The FTP panel, hidden over the list until "Enviar por ftp".
     Tela3 = new QFrame(paginaLista());
     m_panel->setupUi(Tela3);
-    Tela3->setFixedSize(Tela3->size());
-    ArredondaPainel(Tela3);
     Tela3->hide();
     HostTxt = m_panel->HostTxt;
     PortTxt = m_panel->PortTxt;
@@ -137,8 +135,11 @@ void TRepForDet042::CadGruCliClick()
     }
     if (!filtraParaEnvio())
         return;
-    const int right = paginaLista()->width() - Tela3->width() - 90; // clear of the arrows
-    Tela3->move(std::max(10, right), 40);
+    // Sized here, once the window has taken its scale.
+    Tela3->setFixedSize(Tela3->sizeHint());
+    ArredondaPainel(Tela3);
+    const int arrows = SpeedButton12->mapTo(paginaLista(), QPoint(0, 0)).x();
+    Tela3->move(std::max(10, arrows - Tela3->width() - 10), 40);
     Tela3->show();
     Tela3->raise();
     HostTxt->setFocus();
