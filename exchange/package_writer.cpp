@@ -6,7 +6,8 @@
 #include "registrations/client_tax_numbers.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QHash>
+#include <QFile>
 
 namespace repquib {
 
@@ -74,11 +75,72 @@ private:
     std::vector<int> m_columns;
 };
 
-void openFor(SharedQuery &query, const QString &parameter, const QVariant &value)
+// Orders read together: each statement takes this many numbers (or codes) at once.
+constexpr int kBatch = 50;
+
+// " (:P0, :P1, ...)": the markers of one batch.
+QString batchMarkers()
+{
+    QStringList markers;
+    for (int i = 0; i < kBatch; ++i)
+        markers << QStringLiteral(":P%1").arg(i);
+    return QStringLiteral(" (") + markers.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// Runs the query for up to kBatch values, the last one repeated to fill the markers; with no
+// value it is left closed.
+void openFor(SharedQuery &query, const QVariantList &values)
 {
     query.close();
-    query.setParam(parameter, value);
+    if (values.isEmpty())
+        return;
+    for (int i = 0; i < kBatch; ++i)
+        query.setParamAt(i, values.at(std::min<qsizetype>(i, values.size() - 1)));
     query.open();
+}
+
+// The rows of an open query by the value of one column; the query sorts by it, so the rows
+// of one value stand together.
+class RowsByKey {
+public:
+    struct Range {
+        int first = 0;
+        int count = 0;
+    };
+
+    void index(const SharedQuery &query, const QString &column)
+    {
+        m_ranges.clear();
+        if (!query.isActive())
+            return;
+        const int at = query.fieldIndex(column);
+        for (int row = 0; row < query.recordCount(); ++row) {
+            const QVariant value = query.value(row, at);
+            if (value.isNull())
+                continue;
+            Range &range = m_ranges[value.toLongLong()];
+            if (range.count == 0)
+                range.first = row;
+            ++range.count;
+        }
+    }
+    Range rows(const QVariant &key) const { return key.isNull() ? Range{} : m_ranges.value(key.toLongLong()); }
+
+private:
+    QHash<qint64, Range> m_ranges;
+};
+
+// The distinct values of a column over the rows of an open query, nulls left out.
+QVariantList distinctValues(const SharedQuery &query, const QString &column)
+{
+    QVariantList values;
+    const int at = query.fieldIndex(column);
+    for (int row = 0; query.isActive() && row < query.recordCount(); ++row) {
+        const QVariant value = query.value(row, at);
+        if (!value.isNull() && !values.contains(value))
+            values << value;
+    }
+    return values;
 }
 
 QString rightTrimmed(const QString &text)
@@ -100,15 +162,16 @@ struct PackageWriter::Queries {
           items(QStringLiteral("QImpPedPacote"), dm.DalmorQuib),
           itemDiscounts(QStringLiteral("QPerMulPacote"), dm.DalmorQuib)
     {
-        order.setSql({QStringLiteral("select * from CAPPED"), QStringLiteral("where Pedido = :PEDIDO")});
-        client.setSql({QStringLiteral("select * from CLIENTE"), QStringLiteral("where Codigo = :CODIGO")});
-        manufacturer.setSql({QStringLiteral("select CNPJ from REPRES"), QStringLiteral(" where CODIGO = :CODIGO")});
-        orderDiscounts.setSql({QStringLiteral("select * from PERMULFIN"), QStringLiteral("where Pedido  = :PEDIDO"),
-                               QStringLiteral(" ORDER BY SEQ")});
-        items.setSql({QStringLiteral("select *  from ImpPed"), QStringLiteral(" where Pedido = :PEDIDO"),
-                      QStringLiteral(" ORDER BY Item")});
-        // The order's item discounts, each item taking the rows of its product and colour.
-        itemDiscounts.setSql({QStringLiteral("select * from PERMUL"), QStringLiteral("where Pedido  = :PEDIDO"),
+        const QString in = batchMarkers();
+        order.setSql({QStringLiteral("select * from CAPPED"), QStringLiteral("where Pedido in") + in});
+        client.setSql({QStringLiteral("select * from CLIENTE"), QStringLiteral("where Codigo in") + in});
+        manufacturer.setSql({QStringLiteral("select CODIGO, CNPJ from REPRES"), QStringLiteral(" where CODIGO in") + in});
+        orderDiscounts.setSql({QStringLiteral("select * from PERMULFIN"), QStringLiteral("where Pedido in") + in,
+                               QStringLiteral(" ORDER BY PEDIDO, SEQ")});
+        items.setSql({QStringLiteral("select *  from ImpPed"), QStringLiteral(" where Pedido in") + in,
+                      QStringLiteral(" ORDER BY PEDIDO, Item")});
+        // The orders' item discounts, each item taking the rows of its product and colour.
+        itemDiscounts.setSql({QStringLiteral("select * from PERMUL"), QStringLiteral("where Pedido in") + in,
                               QStringLiteral(" ORDER BY PEDIDO, SEQ")});
     }
 
@@ -136,6 +199,9 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
     for (Packet packet : OrderExchangePackage::kPackets)
         build.contents.packet(packet).fields = OrderExchangePackage::fields(packet);
 
+    // One snapshot of both databases for the whole batch (and one transaction, not one a read).
+    FbTransaction mainSnapshot(m_dm.DalmorQuib);
+    FbTransaction masterSnapshot(m_dm.DalmorQuibTransFB);
     const int selecionado = q.clientRecord.field(QStringLiteral("SELECIONADO"));
     const int tipped = q.clientRecord.field(QStringLiteral("TIPPED"));
     const int sel = q.orderRecord.field(QStringLiteral("SEL"));
@@ -143,58 +209,85 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
     const int cnpjRep = q.orderRecord.field(QStringLiteral("CnpjRep"));
     const int cnpjCli = q.orderRecord.field(QStringLiteral("CNPJCli"));
 
-    for (const PackageOrder &wanted : orders) {
-        openFor(q.order, QStringLiteral("PEDIDO"), wanted.pedido);
-        if (!q.order.first())
-            continue; // deleted since it was listed
-        openFor(q.client, QStringLiteral("CODIGO"), q.order.value(QStringLiteral("CODIGOCLIENTE")));
-        const QString cgc = q.client.first() ? q.client.asString(QStringLiteral("CGC")) : QString();
-        if (!taxNumberAccepted(cgc)) {
-            build.refused << wanted;
-            continue;
-        }
+    RowsByKey orderRows, clientRows, manufacturerRows, orderDiscountRows, itemRows, itemDiscountRows;
+    for (qsizetype start = 0; start < orders.size(); start += kBatch) {
+        const QList<PackageOrder> batch = orders.mid(start, kBatch);
+        QVariantList numbers;
+        for (const PackageOrder &wanted : batch)
+            numbers << wanted.pedido;
+        openFor(q.order, numbers);
+        orderRows.index(q.order, QStringLiteral("PEDIDO"));
+        openFor(q.client, distinctValues(q.order, QStringLiteral("CODIGOCLIENTE")));
+        clientRows.index(q.client, QStringLiteral("CODIGO"));
+        openFor(q.manufacturer, distinctValues(q.order, QStringLiteral("CODIGOFORNECEDOR")));
+        manufacturerRows.index(q.manufacturer, QStringLiteral("CODIGO"));
+        openFor(q.orderDiscounts, numbers);
+        orderDiscountRows.index(q.orderDiscounts, QStringLiteral("PEDIDO"));
+        openFor(q.items, numbers);
+        itemRows.index(q.items, QStringLiteral("PEDIDO"));
+        openFor(q.itemDiscounts, numbers);
+        itemDiscountRows.index(q.itemDiscounts, QStringLiteral("PEDIDO"));
 
-        QVariantList client = q.clientRecord.record(q.client, 0);
-        client[selecionado] = 0;
-        client[tipped] = 0;
-        build.contents.clients.rows.push_back(std::move(client));
+        for (const PackageOrder &wanted : batch) {
+            const RowsByKey::Range orderRow = orderRows.rows(wanted.pedido);
+            if (orderRow.count == 0)
+                continue; // deleted since it was listed
+            const int header = orderRow.first;
+            const RowsByKey::Range clientRow =
+                clientRows.rows(q.order.value(header, q.order.fieldIndex(QStringLiteral("CODIGOCLIENTE"))));
+            const QString cgc = clientRow.count > 0
+                                    ? q.client.text(clientRow.first, q.client.fieldIndex(QStringLiteral("CGC")))
+                                    : QString();
+            if (!taxNumberAccepted(cgc)) {
+                build.refused << wanted;
+                continue;
+            }
 
-        openFor(q.manufacturer, QStringLiteral("CODIGO"), q.order.value(QStringLiteral("CODIGOFORNECEDOR")));
-        QVariantList order = q.orderRecord.record(q.order, 0);
-        order[sel] = QStringLiteral(" ");
-        order[tabind] = QVariant();
-        order[cnpjRep] = q.manufacturer.first() ? packetValue(q.manufacturer.value(QStringLiteral("CNPJ")), FieldType::Text)
-                                                : QVariant();
-        order[cnpjCli] = cgc;
-        build.contents.orders.rows.push_back(std::move(order));
+            QVariantList client = q.clientRecord.record(q.client, clientRow.first);
+            client[selecionado] = 0;
+            client[tipped] = 0;
+            build.contents.clients.rows.push_back(std::move(client));
 
-        openFor(q.orderDiscounts, QStringLiteral("PEDIDO"), wanted.pedido);
-        for (int row = 0; row < q.orderDiscounts.recordCount(); ++row)
-            build.contents.orderDiscounts.rows.push_back(q.orderDiscountRecord.record(q.orderDiscounts, row));
+            const RowsByKey::Range manufacturerRow =
+                manufacturerRows.rows(q.order.value(header, q.order.fieldIndex(QStringLiteral("CODIGOFORNECEDOR"))));
+            QVariantList order = q.orderRecord.record(q.order, header);
+            order[sel] = QStringLiteral(" ");
+            order[tabind] = QVariant();
+            order[cnpjRep] = manufacturerRow.count > 0
+                                 ? packetValue(q.manufacturer.value(manufacturerRow.first, q.manufacturer.fieldIndex(QStringLiteral("CNPJ"))),
+                                               FieldType::Text)
+                                 : QVariant();
+            order[cnpjCli] = cgc;
+            build.contents.orders.rows.push_back(std::move(order));
 
-        openFor(q.items, QStringLiteral("PEDIDO"), wanted.pedido);
-        openFor(q.itemDiscounts, QStringLiteral("PEDIDO"), wanted.pedido);
-        const int itemProduct = q.items.fieldIndex(QStringLiteral("PRODUTO"));
-        const int itemColour = q.items.fieldIndex(QStringLiteral("COR"));
-        const int productColumn = q.itemDiscounts.fieldIndex(QStringLiteral("PRODUTO"));
-        const int colourColumn = q.itemDiscounts.fieldIndex(QStringLiteral("COR"));
-        for (int row = 0; row < q.items.recordCount(); ++row) {
-            build.contents.items.rows.push_back(q.itemRecord.record(q.items, row));
-            QString product = q.items.text(row, itemProduct);
-            QString colour = q.items.text(row, itemColour);
-            if (product.isEmpty())
-                product = kNoKey;
-            if (colour.isEmpty() || colour == QLatin1String("."))
-                colour = kNoKey;
-            product = rightTrimmed(product);
-            colour = rightTrimmed(colour);
-            for (int discount = 0; discount < q.itemDiscounts.recordCount(); ++discount) {
-                if (rightTrimmed(q.itemDiscounts.text(discount, productColumn)) == product
-                    && rightTrimmed(q.itemDiscounts.text(discount, colourColumn)) == colour)
+            const RowsByKey::Range discounts = orderDiscountRows.rows(wanted.pedido);
+            for (int row = discounts.first; row < discounts.first + discounts.count; ++row)
+                build.contents.orderDiscounts.rows.push_back(q.orderDiscountRecord.record(q.orderDiscounts, row));
+
+            // The order's item discounts by product and colour, each list in the order read.
+            QHash<QPair<QString, QString>, QList<int>> discountsOf;
+            const RowsByKey::Range itemDiscounts = itemDiscountRows.rows(wanted.pedido);
+            const int productColumn = q.itemDiscounts.fieldIndex(QStringLiteral("PRODUTO"));
+            const int colourColumn = q.itemDiscounts.fieldIndex(QStringLiteral("COR"));
+            for (int row = itemDiscounts.first; row < itemDiscounts.first + itemDiscounts.count; ++row)
+                discountsOf[{rightTrimmed(q.itemDiscounts.text(row, productColumn)),
+                             rightTrimmed(q.itemDiscounts.text(row, colourColumn))}] << row;
+            const RowsByKey::Range items = itemRows.rows(wanted.pedido);
+            const int itemProduct = q.items.fieldIndex(QStringLiteral("PRODUTO"));
+            const int itemColour = q.items.fieldIndex(QStringLiteral("COR"));
+            for (int row = items.first; row < items.first + items.count; ++row) {
+                build.contents.items.rows.push_back(q.itemRecord.record(q.items, row));
+                QString product = q.items.text(row, itemProduct);
+                QString colour = q.items.text(row, itemColour);
+                if (product.isEmpty())
+                    product = kNoKey;
+                if (colour.isEmpty() || colour == QLatin1String("."))
+                    colour = kNoKey;
+                for (int discount : discountsOf.value({rightTrimmed(product), rightTrimmed(colour)}))
                     build.contents.itemDiscounts.rows.push_back(q.itemDiscountRecord.record(q.itemDiscounts, discount));
             }
+            build.included << wanted.pedido;
         }
-        build.included << wanted.pedido;
     }
     return build;
 }
@@ -217,8 +310,9 @@ QString PackageWriter::write(const PackageContents &contents, const OrderExchang
         } catch (const DataPacketError &error) {
             throw PackageError(error.message());
         }
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        // A step on the way to the archive, which alone is written safely.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
             throw PackageError(QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
         sources << ArchiveSource{name, path};
     }

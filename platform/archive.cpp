@@ -148,8 +148,10 @@ void writeZipArchive(const QString &archivePath, const QList<ArchiveSource> &fil
         throw failure(archivePath, QStringLiteral("não pode ser criado: %1").arg(target.errorString()));
 
     ArchiveWriter writer(archive_write_new());
-    // No padding after the last block: the file ends where the container does.
+    // No padding after the last block: the file ends where the container does. The packets
+    // are text that the fastest deflate level already shrinks to a few per cent.
     if (archive_write_set_format_zip(writer.get()) != ARCHIVE_OK
+        || archive_write_set_format_option(writer.get(), "zip", "compression-level", "1") != ARCHIVE_OK
         || archive_write_set_bytes_in_last_block(writer.get(), 1) != ARCHIVE_OK
         || archive_write_open2(writer.get(), &target, nullptr, writeToSaveFile, closeNothing, nullptr) != ARCHIVE_OK)
         throw failure(archivePath, libraryText(writer.get()));

@@ -102,7 +102,10 @@ TEST(Archive, DamagedForeignOrOversizedArchivesAreRefusedNamingTheFile)
     // The compressed data starts after the local header, the name and the extra field.
     const int data = 30 + static_cast<quint8>(zip[26]) + static_cast<quint8>(zip[28]);
     QByteArray damaged = zip;
-    damaged[data + 8] = static_cast<char>(damaged[data + 8] ^ 0x55);
+    damaged[data + 2] = static_cast<char>(damaged[data + 2] ^ 0x55);
+    QByteArray wrongSum = zip; // the data no longer fits the checksum the archive gives for it
+    const qsizetype central = zip.indexOf("PK\x01\x02");
+    wrongSum[central + 16] = static_cast<char>(wrongSum[central + 16] ^ 0x55);
 
     const QList<StoredFile> files{{QStringLiteral("Capa_1.xml"), QByteArray("conteudo do pacote")}};
     ArchiveLimits small;
@@ -113,6 +116,7 @@ TEST(Archive, DamagedForeignOrOversizedArchivesAreRefusedNamingTheFile)
         ArchiveLimits limits;
     } cases[] = {
         {"damaged data", damaged, {}},
+        {"wrong checksum", wrongSum, {}},
         {"cut short", zip.left(data + 10), {}},
         {"not an archive", QByteArray("Capa_1.xml: nada aqui"), {}},
         {"empty file", QByteArray(), {}},
