@@ -6,25 +6,10 @@ namespace repquib {
 
 PesquisaPedidosParametros pesquisaEnvioCentral(const FiltroEnvioCentral &filtro)
 {
-    PassoPesquisa passo;
-    passo.sql << QStringLiteral("SELECT * FROM CAPPED");
-    if (filtro.CodCliFil != 0) {
-        passo.sql << QStringLiteral(" Where CodigoCliente = :CodCliFil");
-        passo.parametros.insert(QStringLiteral("CodCliFil"), filtro.CodCliFil);
-        if (filtro.CodRep != 0)
-            passo.sql << QStringLiteral(" and CodigoFornecedor  = :CodRep");
-    } else if (filtro.CodRep != 0) {
-        passo.sql << QStringLiteral(" Where CodigoFornecedor = :CodRep");
-    }
-    if (filtro.CodRep != 0)
-        passo.parametros.insert(QStringLiteral("CodRep"), filtro.CodRep);
-    const bool filtrado = filtro.CodCliFil != 0 || filtro.CodRep != 0;
-    passo.sql << (filtrado ? QStringLiteral(" and DataPedido between :DatPedIni and :DatPedFin")
-                           : QStringLiteral("where DataPedido between :DatPedIni and :DatPedFin"));
+    PassoPesquisa passo = pedidosDoPeriodo(QStringLiteral("DataPedido"), filtro.DatPedIni, filtro.DatPedFin,
+                                           filtro.CodCliFil, filtro.CodRep);
     // An order of this computer has no sender's number, stored as 0 or left empty.
     passo.sql << QStringLiteral(" and ((PedidoVendedor = 0)  or (PedidoVendedor is null))");
-    passo.parametros.insert(QStringLiteral("DatPedIni"), filtro.DatPedIni);
-    passo.parametros.insert(QStringLiteral("DatPedFin"), filtro.DatPedFin);
 
     PesquisaPedidosParametros parametros;
     parametros.passos = {passo};

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "exchange/package_writer.h"
+#include "platform/message_error.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
 #include <functional>
-#include <stdexcept>
 
 namespace repquib {
 
@@ -15,13 +15,9 @@ class TDMTab;
 
 // A send that did not reach the central office; the message says what failed. No order
 // was marked as sent.
-class SendError : public std::runtime_error {
+class SendError : public MessageError {
 public:
-    explicit SendError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
+    using MessageError::MessageError;
 };
 
 // Where a package goes to the central office: the server folder of the FTP account, or the

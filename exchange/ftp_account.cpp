@@ -68,14 +68,10 @@ ContaFtp ContasFtp::carrega()
     conta.Servidor = q.asString(QStringLiteral("Servidor"));
     conta.Porta = q.value(QStringLiteral("Porta")).isNull() ? 21 : q.asInteger(QStringLiteral("Porta"));
     conta.Usuario = q.asString(QStringLiteral("Usuario"));
-    const QString stored = q.asString(QStringLiteral("Senha"));
-    if (SecretBox::isSealed(stored)) {
-        const std::optional<QString> plain = m_secrets.open(stored);
-        conta.Senha = plain.value_or(QString());
-        conta.senhaIlegivel = !plain.has_value();
-    } else {
-        conta.Senha = stored; // left in clear by an older version; sealed at the next save
-    }
+    // One left in clear by an older version is sealed at the next save.
+    const std::optional<QString> plain = m_secrets.reveal(q.asString(QStringLiteral("Senha")));
+    conta.Senha = plain.value_or(QString());
+    conta.senhaIlegivel = !plain.has_value();
     return conta;
 }
 

@@ -122,17 +122,23 @@ std::optional<ContaFtp> TRepForDet042::contaDosCampos()
     return conta;
 }
 
-void TRepForDet042::CadGruCliClick()
+bool TRepForDet042::comConta(const std::function<void()> &passo)
 {
     try {
-        carregaConta();
+        passo();
+        return true;
     } catch (const DbError &error) {
         showErrorDialog(error.message());
-        return;
     } catch (const std::runtime_error &error) {
         showErrorDialog(QStringLiteral("A senha do FTP não pôde ser guardada: ") + QString::fromLocal8Bit(error.what()));
-        return;
     }
+    return false;
+}
+
+void TRepForDet042::CadGruCliClick()
+{
+    if (!comConta([this] { carregaConta(); }))
+        return;
     if (!filtraParaEnvio())
         return;
     // Sized here, once the window has taken its scale.
@@ -153,15 +159,8 @@ void TRepForDet042::BitBtn2Click()
         return;
     }
     const std::optional<QString> novaSenha = PassTxt->text().isEmpty() ? std::nullopt : std::optional(PassTxt->text());
-    try {
-        ContasFtp(dm(), *secrets).grava(*conta, novaSenha);
-    } catch (const DbError &error) {
-        showErrorDialog(error.message());
+    if (!comConta([&] { ContasFtp(dm(), *secrets).grava(*conta, novaSenha); }))
         return;
-    } catch (const std::runtime_error &error) {
-        showErrorDialog(QStringLiteral("A senha do FTP não pôde ser guardada: ") + QString::fromLocal8Bit(error.what()));
-        return;
-    }
     conta->senhaIlegivel = m_conta.senhaIlegivel && !novaSenha;
     m_conta = *conta;
     PassTxt->clear();

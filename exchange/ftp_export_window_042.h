@@ -51,6 +51,8 @@ public:
 
 private:
     void carregaConta();
+    // Runs a step on the stored account, showing its failure; false when it failed.
+    bool comConta(const std::function<void()> &passo);
     // The account as the panel's fields stand; nothing when the port is not a number.
     std::optional<ContaFtp> contaDosCampos();
     void desconecta();

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "data/xml_packet.h"
+#include "platform/message_error.h"
 
 #include <QDateTime>
 #include <QString>
 
 #include <array>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 namespace repquib {
@@ -57,13 +57,9 @@ struct PackageContents {
 };
 
 // A package that cannot be written or read; the message names the file and says why.
-class PackageError : public std::runtime_error {
+class PackageError : public MessageError {
 public:
-    explicit PackageError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
+    using MessageError::MessageError;
 };
 
 } // namespace repquib

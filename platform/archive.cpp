@@ -102,12 +102,16 @@ Kind checkEntry(archive_entry *entry, const QString &file, const ArchiveLimits &
     return Kind::File;
 }
 
-void nextHeader(archive *a, archive_entry **entry, const QString &file, bool &end)
+// The next entry's header; null at the end of the archive.
+archive_entry *nextEntry(archive *a, const QString &file)
 {
-    const int status = archive_read_next_header(a, entry);
-    end = status == ARCHIVE_EOF;
+    archive_entry *entry = nullptr;
+    const int status = archive_read_next_header(a, &entry);
+    if (status == ARCHIVE_EOF)
+        return nullptr;
     if (status < ARCHIVE_WARN)
         throw failure(file, QStringLiteral("não é um arquivo compactado válido (%1)").arg(libraryText(a)));
+    return entry;
 }
 
 QByteArray readData(archive *a, const QString &file, const QString &name, const ArchiveLimits &limits, qint64 total)
@@ -187,13 +191,9 @@ std::vector<ArchiveEntry> readArchive(const QByteArray &bytes, const QString &di
         throw failure(displayName, QStringLiteral("não é um arquivo compactado válido (%1)").arg(libraryText(reader.get())));
     std::vector<ArchiveEntry> entries;
     qint64 total = 0;
-    for (int count = 1;; ++count) {
-        archive_entry *entry = nullptr;
-        bool end = false;
-        nextHeader(reader.get(), &entry, displayName, end);
-        if (end)
-            break;
-        if (checkEntry(entry, displayName, limits, count, total) == Kind::Folder)
+    int count = 0;
+    while (archive_entry *entry = nextEntry(reader.get(), displayName)) {
+        if (checkEntry(entry, displayName, limits, ++count, total) == Kind::Folder)
             continue;
         ArchiveEntry read{entryName(entry), {}};
         read.data = readData(reader.get(), displayName, read.name, limits, total);
@@ -234,16 +234,12 @@ QStringList extractArchive(const QString &archivePath, const QString &targetFold
 
     QStringList written;
     qint64 total = 0;
-    for (int count = 1;; ++count) {
-        archive_entry *entry = nullptr;
-        bool end = false;
-        nextHeader(reader.get(), &entry, displayName, end);
-        if (end)
-            break;
+    int count = 0;
+    while (archive_entry *entry = nextEntry(reader.get(), displayName)) {
         const QString name = entryName(entry);
         if (!staysInside(name))
             throw failure(displayName, QStringLiteral("o item %1 sairia da pasta de destino").arg(name));
-        const Kind kind = checkEntry(entry, displayName, limits, count, total);
+        const Kind kind = checkEntry(entry, displayName, limits, ++count, total);
         const QByteArray destination = QFile::encodeName(target.filePath(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'))));
         archive_entry_set_pathname(entry, destination.constData());
         archive_entry_set_perm(entry, kind == Kind::Folder ? 0755 : 0644);

@@ -1,23 +1,20 @@
 #pragma once
 
+#include "platform/message_error.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <stdexcept>
 #include <vector>
 
 namespace repquib {
 
 // An archive that cannot be written or read; the message names the file and says why.
-class ArchiveError : public std::runtime_error {
+class ArchiveError : public MessageError {
 public:
-    explicit ArchiveError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
+    using MessageError::MessageError;
 };
 
 // One file to put into an archive: its name inside (no folders) and where its bytes are.

@@ -306,44 +306,33 @@ FtpResult FtpClient::fileSize(const QString &remotePath, qint64 &size)
     return result;
 }
 
-namespace {
-
-// Runs FTP commands of their own on the session's connection.
-struct Commands {
-    curl_slist *list = nullptr;
-    ~Commands() { curl_slist_free_all(list); }
-    void add(const QString &command) { list = curl_slist_append(list, command.toUtf8().constData()); }
-};
-
-} // namespace
-
-FtpResult FtpClient::rename(const QString &fromPath, const QString &toPath)
-{
-    FtpResult error;
-    if (!plainPath(toPath))
-        return failure(FtpOutcome::NotFound, QStringLiteral("Caminho inválido no servidor FTP: %1").arg(toPath), {});
-    if (!prepare(fromPath, false, error))
-        return error;
-    Commands commands;
-    commands.add(QStringLiteral("RNFR ") + fromPath);
-    commands.add(QStringLiteral("RNTO ") + toPath);
-    curl_easy_setopt(m_handle->curl, CURLOPT_URL, (m_handle->base + '/').constData());
-    curl_easy_setopt(m_handle->curl, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(m_handle->curl, CURLOPT_QUOTE, commands.list);
-    return perform(QStringLiteral("Troca do nome de %1 para %2").arg(fromPath, toPath));
-}
-
-FtpResult FtpClient::remove(const QString &remotePath)
+FtpResult FtpClient::command(const QString &remotePath, const QStringList &commands, const QString &what)
 {
     FtpResult error;
     if (!prepare(remotePath, false, error))
         return error;
-    Commands commands;
-    commands.add(QStringLiteral("DELE ") + remotePath);
+    curl_slist *list = nullptr;
+    for (const QString &line : commands)
+        list = curl_slist_append(list, line.toUtf8().constData());
+    const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> owned(list, curl_slist_free_all);
+    // The commands run on the session's connection at the server's root.
     curl_easy_setopt(m_handle->curl, CURLOPT_URL, (m_handle->base + '/').constData());
     curl_easy_setopt(m_handle->curl, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(m_handle->curl, CURLOPT_QUOTE, commands.list);
-    return perform(QStringLiteral("Exclusão de %1").arg(remotePath));
+    curl_easy_setopt(m_handle->curl, CURLOPT_QUOTE, list);
+    return perform(what);
+}
+
+FtpResult FtpClient::rename(const QString &fromPath, const QString &toPath)
+{
+    if (!plainPath(toPath))
+        return failure(FtpOutcome::NotFound, QStringLiteral("Caminho inválido no servidor FTP: %1").arg(toPath), {});
+    return command(fromPath, {QStringLiteral("RNFR ") + fromPath, QStringLiteral("RNTO ") + toPath},
+                   QStringLiteral("Troca do nome de %1 para %2").arg(fromPath, toPath));
+}
+
+FtpResult FtpClient::remove(const QString &remotePath)
+{
+    return command(remotePath, {QStringLiteral("DELE ") + remotePath}, QStringLiteral("Exclusão de %1").arg(remotePath));
 }
 
 FtpResult FtpClient::list(const QString &remoteFolder, QStringList &names)

@@ -78,6 +78,8 @@ public:
 
 private:
     FtpResult perform(const QString &what);
+    // Runs FTP commands of their own; remotePath is the path they act on, checked first.
+    FtpResult command(const QString &remotePath, const QStringList &commands, const QString &what);
     bool prepare(const QString &remotePath, bool folder, FtpResult &error);
 
     FtpAccount m_account;

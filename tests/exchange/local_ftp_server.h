@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/ftp_client.h"
+#include "tests/server_process.h"
 
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace repquib::testing {
 
@@ -15,13 +17,10 @@ public:
     // cutAfter > 0: every upload is cut after that many bytes, the server still saying
     // that it is complete.
     explicit LocalFtpServer(int cutAfter = 0);
-    ~LocalFtpServer();
-    LocalFtpServer(const LocalFtpServer &) = delete;
-    LocalFtpServer &operator=(const LocalFtpServer &) = delete;
 
-    bool started() const { return m_port > 0; }
-    const QString &startError() const { return m_error; }
-    int port() const { return m_port; }
+    bool started() const { return port() > 0; }
+    QString startError() const { return m_server->startError(); }
+    int port() const { return m_server->ready().value(QLatin1String("port")).toInt(); }
     // The folder the server shows as its root.
     QString root() const { return m_dir.path(); }
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -36,9 +35,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QProcess m_process;
-    int m_port = 0;
-    QString m_error;
+    std::unique_ptr<ServerProcess> m_server;
 };
 
 } // namespace repquib::testing
