@@ -3,6 +3,7 @@
 #include "data/dmtab.h"
 #include "exchange/ftp_export_window_042.h"
 #include "exchange/package_reader.h"
+#include "platform/error_dialog.h"
 #include "tests/exchange/exchange_fixture.h"
 #include "tests/exchange/local_ftp_server.h"
 #include "tests/notice_catcher.h"
@@ -166,6 +167,22 @@ TEST_F(FtpExportWindow, GravaKeepsTheAccountWithItsPasswordSealed)
     EXPECT_EQ(again.HostTxt->text(), QStringLiteral("ftp.central.com.br"));
     EXPECT_EQ(again.PortTxt->text(), QStringLiteral("2121"));
     EXPECT_EQ(again.PassTxt->placeholderText(), QStringLiteral("Em branco mantém a senha gravada"));
+}
+
+TEST_F(FtpExportWindow, AFailedSearchSaysWhyAndTheSearchButtonWorksAgain)
+{
+    QStringList errors;
+    setErrorDialogHandler([&errors](const QString &text) { errors << text; });
+    const QString database = dm().DalmorQuib.database();
+    dm().DalmorQuib.setDatabase(work.filePath(QStringLiteral("nenhum.fdb")));
+    window->Executa->click();
+    dm().DalmorQuib.setDatabase(database);
+    setErrorDialogHandler({});
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(window->Executa->isEnabled());
+    EXPECT_EQ(window->Executa->text(), QStringLiteral("Executa Pesquisa"));
+    window->Executa->click();
+    EXPECT_EQ(window->TCapPed().quantidade(), 5);
 }
 
 } // namespace repquib::testing
