@@ -19,7 +19,7 @@ const QString kWorkFolder = QStringLiteral("C:\\RepQuib\\Ftp");
 const QString kNoKey = QStringLiteral("*");
 
 // A stored value as its packet field carries it: texts (text blobs included) as text,
-// amounts as double.
+// amounts as double; the engine's own types otherwise.
 QVariant packetValue(const QVariant &value, FieldType type)
 {
     if (value.isNull())
@@ -28,13 +28,13 @@ QVariant packetValue(const QVariant &value, FieldType type)
     case FieldType::Text:
     case FieldType::Blob:
     case FieldType::Memo:
-        return SharedQuery::textOf(value);
+        return value.typeId() == QMetaType::QString ? value : QVariant(SharedQuery::textOf(value));
     case FieldType::Single:
     case FieldType::Float:
     case FieldType::Currency:
-        return value.toDouble();
+        return value.typeId() == QMetaType::Double ? value : QVariant(value.toDouble());
     case FieldType::Date:
-        return value.toDate();
+        return value.typeId() == QMetaType::QDate ? value : QVariant(value.toDate());
     case FieldType::Integer:
         return value;
     }
