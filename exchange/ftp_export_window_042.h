@@ -3,6 +3,7 @@
 #include "exchange/central_list_window.h"
 #include "exchange/ftp_account.h"
 
+#include <functional>
 #include <memory>
 
 class QLabel;
