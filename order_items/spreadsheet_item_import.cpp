@@ -1,10 +1,10 @@
 #include "order_items/spreadsheet_item_import.h"
 
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "orders/item_save.h"
 #include "orders/money_text.h"
 #include "orders/product_search.h"
-#include "orders/statement.h"
 #include "platform/spreadsheet_reader.h"
 
 namespace repquib {

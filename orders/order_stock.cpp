@@ -2,7 +2,7 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
-#include "orders/statement.h"
+#include "data/statement.h"
 
 #include <QDate>
 
