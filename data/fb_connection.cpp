@@ -149,14 +149,12 @@ FbNativeAttachment &FbConnection::native()
     if (m_native)
         return *m_native;
     open();
-    {
-        auto native = std::make_unique<FbNativeAttachment>();
-        const QVariant handle = sqlDatabase().driver()->handle();
-        native->handle = handle.value<isc_db_handle>();
-        if (!native->handle)
-            throw DbError(QStringLiteral("Conexão %1 sem acesso ao banco de dados").arg(m_name));
-        m_native = std::move(native);
-    }
+    auto native = std::make_unique<FbNativeAttachment>();
+    const QVariant handle = sqlDatabase().driver()->handle();
+    native->handle = handle.value<isc_db_handle>();
+    if (!native->handle)
+        throw DbError(QStringLiteral("Conexão %1 sem acesso ao banco de dados").arg(m_name));
+    m_native = std::move(native);
     return *m_native;
 }
 

@@ -529,9 +529,7 @@ FbStatement::RowCounts FbStatement::rowCounts()
         cursor += 2;
         const auto count = static_cast<int>(infoNumber(cursor, length));
         cursor += length;
-        if (kind == isc_info_req_select_count)
-            counts.selected = count;
-        else if (kind == isc_info_req_insert_count)
+        if (kind == isc_info_req_insert_count)
             counts.inserted = count;
         else if (kind == isc_info_req_update_count)
             counts.updated = count;

@@ -20,9 +20,8 @@ class FbStatement {
 public:
     enum class Type { Select, SelectForUpdate, Procedure, Ddl, Insert, Update, Delete, Other };
 
-    // What the engine counted for the last run.
+    // The rows the last run changed, by kind.
     struct RowCounts {
-        int selected = 0;
         int inserted = 0;
         int updated = 0;
         int deleted = 0;
