@@ -2,9 +2,7 @@
 
 #include "data/db_error.h"
 #include "data/fb_connection.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
+#include "data/statement.h"
 
 namespace repquib {
 
@@ -12,22 +10,34 @@ namespace {
 
 enum class EngineBackupState { Normal = 0, Locked = 1, Merging = 2 };
 
+// An error of the engine, told with the database it came from.
+DbError onDatabase(const FbConnection &connection, const DbError &error)
+{
+    return DbError(QStringLiteral("%1: %2").arg(connection.database(), error.message()));
+}
+
 EngineBackupState backupState(FbConnection &connection)
 {
     connection.open();
-    QSqlQuery query(connection.sqlDatabase());
-    if (!query.exec(QStringLiteral("select MON$BACKUP_STATE from MON$DATABASE")) || !query.next())
-        throw DbError(QStringLiteral("%1: %2").arg(connection.database(), query.lastError().text()));
-    return static_cast<EngineBackupState>(query.value(0).toInt());
+    QVariant state;
+    try {
+        state = Statement(connection, QStringLiteral("select MON$BACKUP_STATE from MON$DATABASE")).scalar();
+    } catch (const DbError &error) {
+        throw onDatabase(connection, error);
+    }
+    if (!state.isValid())
+        throw DbError(QStringLiteral("%1: MON$DATABASE sem registro").arg(connection.database()));
+    return static_cast<EngineBackupState>(state.toInt());
 }
 
 void runInTransaction(FbConnection &connection, const QString &statement)
 {
     FbTransaction transaction(connection);
-    QSqlQuery query(connection.sqlDatabase());
-    if (!query.exec(statement))
-        throw DbError(QStringLiteral("%1: %2").arg(connection.database(), query.lastError().text()));
-    query.finish();
+    try {
+        Statement(connection, statement).exec();
+    } catch (const DbError &error) {
+        throw onDatabase(connection, error);
+    }
     transaction.commit();
 }
 

@@ -3,10 +3,9 @@
 #include "data/db_error.h"
 #include "data/fb_connection.h"
 #include "data/firebird_settings.h"
+#include "data/statement.h"
 
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 
 #include <cstring>
@@ -45,9 +44,10 @@ CopyResult checkLength(const QString &path)
     return CopyResult::success();
 }
 
-bool run(QSqlQuery &query, const QString &sql)
+// Reads every row of the table, so the engine visits each of its pages.
+void countRows(FbConnection &connection, const QString &table)
 {
-    return query.exec(sql) && query.next();
+    Statement(connection, QStringLiteral("select count(*) from %1").arg(quotedName(table))).scalar();
 }
 
 CopyResult readWithEngine(const QString &path, const QString &knownTable, DatabaseCheck depth)
@@ -65,23 +65,25 @@ CopyResult readWithEngine(const QString &path, const QString &knownTable, Databa
         return refused(error.message());
     }
 
-    QSqlQuery query(connection.sqlDatabase());
-    if (!knownTable.isEmpty() && !run(query, QStringLiteral("select count(*) from %1").arg(quotedName(knownTable))))
-        return refused(query.lastError().text());
-    if (depth == DatabaseCheck::Open)
-        return CopyResult::success();
+    QString reading; // the table of the catalogue being read, named in the message
+    try {
+        if (!knownTable.isEmpty())
+            countRows(connection, knownTable);
+        if (depth == DatabaseCheck::Open)
+            return CopyResult::success();
 
-    if (!query.exec(QStringLiteral("select trim(rdb$relation_name) from rdb$relations "
-                                   "where coalesce(rdb$relation_type, 0) = 0 order by 1")))
-        return refused(query.lastError().text());
-    QStringList tables;
-    while (query.next())
-        tables << query.value(0).toString();
-    if (query.lastError().isValid())
-        return refused(query.lastError().text());
-    for (const QString &table : tables) {
-        if (!run(query, QStringLiteral("select count(*) from %1").arg(quotedName(table))))
-            return refused(QStringLiteral("%1: %2").arg(table, query.lastError().text()));
+        Statement names(connection, QStringLiteral("select trim(rdb$relation_name) from rdb$relations "
+                                                   "where coalesce(rdb$relation_type, 0) = 0 order by 1"));
+        names.exec();
+        QStringList tables;
+        while (names.next())
+            tables << names.value(0).toString();
+        for (const QString &table : tables) {
+            reading = table;
+            countRows(connection, table);
+        }
+    } catch (const DbError &error) {
+        return refused(reading.isEmpty() ? error.message() : QStringLiteral("%1: %2").arg(reading, error.message()));
     }
     return CopyResult::success();
 }

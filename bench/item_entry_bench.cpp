@@ -2,16 +2,14 @@
 // 20,000 products of the order's manufacturer: the exact-code test and the search
 // of the codes containing the typed text, beside the engine's client interface
 // running the same two statements and reading the same rows.
-#include "data/db_error.h"
 #include "bench/raw_firebird.h"
 #include "data/dmtab.h"
 #include "data/fresh_databases.h"
 #include "data/schema.h"
+#include "data/statement.h"
 #include "orders/product_search.h"
 
 #include <QDir>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -45,21 +43,13 @@ struct ItemEntryFixture {
         dm->DalmorQuibTransFB.open();
         {
             FbTransaction transaction(dm->DalmorQuibTransFB);
-            QSqlQuery insert(dm->DalmorQuibTransFB.sqlDatabase());
-            insert.prepare(QStringLiteral("insert into PRODUTO (COD_LINHA, COD_CLASSE, SEQ_USUARIO, COD_DA_FABRICA, "
-                                          "DESCRICAO, LINHA, PRECO_VENDA, PERCIPI, SUBTRI, ESTOQUE, UNIDADE, "
-                                          "LANPORREF, SEQTAM, ATIVADO) values (?, ?, ?, ?, ?, ?, ?, 10, 0, 5, 'PC', 0, 1, 0)"));
-            for (int seq = 1; seq <= kEntryProducts; ++seq) {
-                insert.bindValue(0, kEntryManufacturer);
-                insert.bindValue(1, 1 + seq % 60);
-                insert.bindValue(2, seq);
-                insert.bindValue(3, QStringLiteral("%1").arg(seq * 7, 6, 10, QLatin1Char('0')));
-                insert.bindValue(4, QStringLiteral("CAMISA MALHA %1").arg(seq));
-                insert.bindValue(5, QStringLiteral("VERÃO"));
-                insert.bindValue(6, 10.0 + seq % 500);
-                if (!insert.exec())
-                    throw DbError(insert.lastError().text());
-            }
+            Statement insert(dm->DalmorQuibTransFB,
+                             QStringLiteral("insert into PRODUTO (COD_LINHA, COD_CLASSE, SEQ_USUARIO, COD_DA_FABRICA, "
+                                            "DESCRICAO, LINHA, PRECO_VENDA, PERCIPI, SUBTRI, ESTOQUE, UNIDADE, "
+                                            "LANPORREF, SEQTAM, ATIVADO) values (?, ?, ?, ?, ?, ?, ?, 10, 0, 5, 'PC', 0, 1, 0)"));
+            for (int seq = 1; seq <= kEntryProducts; ++seq)
+                insert.exec({kEntryManufacturer, 1 + seq % 60, seq, QStringLiteral("%1").arg(seq * 7, 6, 10, QLatin1Char('0')),
+                             QStringLiteral("CAMISA MALHA %1").arg(seq), QStringLiteral("VERÃO"), 10.0 + seq % 500});
             transaction.commit();
         }
         raw = std::make_unique<bench::RawDatabase>(QDir(folder).filePath(databaseFileName(Database::MasterData)));

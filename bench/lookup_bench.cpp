@@ -2,10 +2,10 @@
 // products and in the client lookup over 50,000 clients (the filter over the loaded
 // rows, the grid's reload and, for a product, its sizes, colours and prices), and the
 // opening of each.
-#include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/fresh_databases.h"
 #include "data/schema.h"
+#include "data/statement.h"
 #include "bench/raw_firebird.h"
 #include "bench/realistic_clients.h"
 #include "data/database_file.h"
@@ -16,8 +16,6 @@
 #include "ui/lookup/product_lookup_search.h"
 
 #include <QDir>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -53,27 +51,25 @@ QString pick(const char *const (&list)[N], std::mt19937 &random)
 // Inserts many rows of one table through one prepared statement.
 class BulkInsert {
 public:
-    BulkInsert(FbConnection &connection, const QString &table) : m_query(connection.sqlDatabase())
+    BulkInsert(FbConnection &connection, const QString &table)
+        : m_columns(schemaTable(table).columnNames()),
+          m_insert(connection, QStringLiteral("insert into %1 values (%2)")
+                                   .arg(table, QStringList(m_columns.size(), QStringLiteral("?")).join(QLatin1Char(','))))
     {
-        m_columns = schemaTable(table).columnNames();
-        QStringList markers;
-        for (qsizetype i = 0; i < m_columns.size(); ++i)
-            markers << QStringLiteral("?");
-        if (!m_query.prepare(QStringLiteral("insert into %1 values (%2)").arg(table, markers.join(QLatin1Char(',')))))
-            throw DbError(m_query.lastError().text());
     }
 
     void row(const QVariantMap &values)
     {
-        for (qsizetype i = 0; i < m_columns.size(); ++i)
-            m_query.bindValue(static_cast<int>(i), values.value(m_columns.at(i)));
-        if (!m_query.exec())
-            throw DbError(m_query.lastError().text());
+        QVariantList bound;
+        bound.reserve(m_columns.size());
+        for (const QString &column : m_columns)
+            bound << values.value(column);
+        m_insert.exec(bound);
     }
 
 private:
-    QSqlQuery m_query;
     QStringList m_columns;
+    Statement m_insert;
 };
 
 // Fresh databases with the catalogue and the clients, made once for the whole run.

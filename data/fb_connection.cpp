@@ -145,15 +145,16 @@ QSqlDatabase FbConnection::sqlDatabase() const
 
 FbNativeAttachment &FbConnection::native()
 {
+    // Kept only while the connection is open (close() drops it).
+    if (m_native)
+        return *m_native;
     open();
-    if (!m_native) {
-        auto native = std::make_unique<FbNativeAttachment>();
-        const QVariant handle = sqlDatabase().driver()->handle();
-        native->handle = handle.value<isc_db_handle>();
-        if (!native->handle)
-            throw DbError(QStringLiteral("Conexão %1 sem acesso ao banco de dados").arg(m_name));
-        m_native = std::move(native);
-    }
+    auto native = std::make_unique<FbNativeAttachment>();
+    const QVariant handle = sqlDatabase().driver()->handle();
+    native->handle = handle.value<isc_db_handle>();
+    if (!native->handle)
+        throw DbError(QStringLiteral("Conexão %1 sem acesso ao banco de dados").arg(m_name));
+    m_native = std::move(native);
     return *m_native;
 }
 
@@ -179,15 +180,11 @@ FbTransaction::FbTransaction(FbConnection &connection) : m_connection(connection
     FbNativeAttachment &native = m_connection.native();
     if (native.active)
         throw DbError(QStringLiteral("Já existe uma transação em andamento na conexão %1").arg(m_connection.name()));
-    QSqlDatabase db = m_connection.sqlDatabase();
-    if (!db.transaction())
-        throw DbError(QStringLiteral("Não foi possível iniciar uma transação no banco de dados %1.\n%2")
-                          .arg(m_connection.database(), db.lastError().text()));
     try {
         m_native = std::make_unique<FbNativeTransaction>(&native.handle, FbNativeTransaction::Kind::Write);
-    } catch (const DbError &) {
-        db.rollback();
-        throw;
+    } catch (const DbError &error) {
+        throw DbError(QStringLiteral("Não foi possível iniciar uma transação no banco de dados %1.\n%2")
+                          .arg(m_connection.database(), error.message()));
     }
     native.active = m_native.get();
 }
@@ -195,10 +192,8 @@ FbTransaction::FbTransaction(FbConnection &connection) : m_connection(connection
 FbTransaction::~FbTransaction()
 {
     release();
-    if (!m_done) {
+    if (!m_done)
         m_native->rollback();
-        m_connection.sqlDatabase().rollback();
-    }
 }
 
 // The connection stops handing out this transaction.
@@ -210,20 +205,13 @@ void FbTransaction::release()
 
 void FbTransaction::commit()
 {
-    QSqlDatabase db = m_connection.sqlDatabase();
     m_done = true;
     release();
     try {
         m_native->commit();
-    } catch (const DbError &) {
-        db.rollback();
-        throw;
-    }
-    if (!db.commit()) {
-        const QString reason = db.lastError().text();
-        db.rollback();
+    } catch (const DbError &error) {
         throw DbError(QStringLiteral("O banco de dados %1 recusou as alterações, que não foram gravadas.\n%2")
-                          .arg(m_connection.database(), reason));
+                          .arg(m_connection.database(), error.message()));
     }
 }
 

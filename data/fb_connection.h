@@ -69,8 +69,7 @@ private:
 };
 
 // Groups writes that belong together: commits on commit(), rolls back otherwise.
-// Shared queries run inside it; so do QSqlQuery statements on sqlDatabase(), in a
-// transaction of their own that commits and rolls back with it.
+// Shared queries and statements on the connection run inside it.
 class FbTransaction {
 public:
     explicit FbTransaction(FbConnection &connection);

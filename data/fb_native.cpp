@@ -89,6 +89,12 @@ int FbNativeAttachment::nextEpoch()
     return ++counter;
 }
 
+FbStatement *FbNativeAttachment::kept(const QString &text) const
+{
+    const auto found = statements.find(text);
+    return found == statements.end() ? nullptr : found->second.get();
+}
+
 FbStatement &FbNativeAttachment::statement(const QString &text, isc_tr_handle *transaction)
 {
     const auto found = statements.find(text);

@@ -53,6 +53,8 @@ struct FbNativeAttachment {
 
     // The prepared statement for the text, prepared on first use.
     FbStatement &statement(const QString &text, isc_tr_handle *transaction);
+    // The statement kept for the text, null when none is.
+    FbStatement *kept(const QString &text) const;
     // Drops every kept statement (before a change of the database's structure).
     void dropStatements();
 

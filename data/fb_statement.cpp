@@ -186,6 +186,15 @@ void FbStatement::describe()
     case isc_info_sql_stmt_ddl:
         m_type = Type::Ddl;
         break;
+    case isc_info_sql_stmt_insert:
+        m_type = Type::Insert;
+        break;
+    case isc_info_sql_stmt_update:
+        m_type = Type::Update;
+        break;
+    case isc_info_sql_stmt_delete:
+        m_type = Type::Delete;
+        break;
     default:
         m_type = Type::Other;
         break;
@@ -498,30 +507,36 @@ void FbStatement::closeCursor()
 
 int FbStatement::rowsAffected()
 {
+    const RowCounts counts = rowCounts();
+    return counts.inserted + counts.updated + counts.deleted;
+}
+
+FbStatement::RowCounts FbStatement::rowCounts()
+{
     const char item = isc_info_sql_records;
     char answer[128] = {};
     ISC_STATUS_ARRAY status = {};
     isc_dsql_sql_info(status, &m_handle, 1, &item, sizeof answer, answer);
     checkStatus(status, QString());
+    RowCounts counts;
     if (answer[0] != isc_info_sql_records)
-        return 0;
-    std::int64_t inserted = 0, updated = 0, deleted = 0;
+        return counts;
     const char *cursor = answer + 3;
     const char *end = answer + sizeof answer;
     while (cursor < end && *cursor != isc_info_end) {
         const char kind = *cursor++;
         const short length = static_cast<short>(infoNumber(cursor, 2));
         cursor += 2;
-        const std::int64_t count = infoNumber(cursor, length);
+        const auto count = static_cast<int>(infoNumber(cursor, length));
         cursor += length;
         if (kind == isc_info_req_insert_count)
-            inserted = count;
+            counts.inserted = count;
         else if (kind == isc_info_req_update_count)
-            updated = count;
+            counts.updated = count;
         else if (kind == isc_info_req_delete_count)
-            deleted = count;
+            counts.deleted = count;
     }
-    return static_cast<int>(inserted + updated + deleted);
+    return counts;
 }
 
 } // namespace repquib

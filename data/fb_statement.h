@@ -18,7 +18,14 @@ class ResultStore;
 // bound by position; a select's rows go straight into a ResultStore.
 class FbStatement {
 public:
-    enum class Type { Select, SelectForUpdate, Procedure, Ddl, Other };
+    enum class Type { Select, SelectForUpdate, Procedure, Ddl, Insert, Update, Delete, Other };
+
+    // The rows the last run changed, by kind.
+    struct RowCounts {
+        int inserted = 0;
+        int updated = 0;
+        int deleted = 0;
+    };
 
     // Prepares the text ("?" markers); throws DbError.
     FbStatement(isc_db_handle *attachment, isc_tr_handle *transaction, const QString &text);
@@ -38,6 +45,7 @@ public:
     void fetchAll(isc_tr_handle *transaction, ResultStore &store);
     // Rows inserted, updated or deleted by the last run.
     int rowsAffected();
+    RowCounts rowCounts();
     // Leaves the rows of a select unread.
     void closeCursor();
 

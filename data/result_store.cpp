@@ -137,6 +137,23 @@ QVariant ResultStore::value(int row, int column) const
     return {};
 }
 
+QVariant ResultStore::plainValue(int row, int column) const
+{
+    const std::size_t at = cell(row, column);
+    if (!m_nulls[at]) {
+        const std::uint64_t bits = m_cells[at];
+        switch (m_columns[static_cast<std::size_t>(column)].kind) {
+        case CellKind::Int16:
+            return QVariant(static_cast<int>(as<std::int64_t>(bits)));
+        case CellKind::Text:
+            return QVariant(QString::fromUtf8(m_bytes.data() + (bits & 0xffffffffu), static_cast<qsizetype>(bits >> 32)));
+        default:
+            break;
+        }
+    }
+    return value(row, column);
+}
+
 const QString &ResultStore::cachedText(int row, int column) const
 {
     auto &texts = m_texts[static_cast<std::size_t>(column)];

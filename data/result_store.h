@@ -53,6 +53,9 @@ public:
 
     bool isNull(int row, int column) const { return m_nulls[cell(row, column)] != 0; }
     QVariant value(int row, int column) const;
+    // The cell as value() gives it, except that a text is converted anew and not kept
+    // (rows read once, in order) and a SMALLINT reads as int, as the wider integers do.
+    QVariant plainValue(int row, int column) const;
     // The cell as text, as SharedQuery::textOf would give it; texts are converted once.
     QString text(int row, int column) const;
 

@@ -2,10 +2,9 @@
 
 #include "data/db_error.h"
 #include "data/fb_connection.h"
-#include "data/fb_statement.h"
+#include "data/statement_run.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace repquib {
 
@@ -174,51 +173,23 @@ std::vector<const QVariant *> SharedQuery::boundValues() const
 }
 
 // Runs the statement in the transaction in force, or in one of its own that ends
-// with the run: a read-only one for a select, a writing one otherwise. A change of
-// the database's structure runs on a statement of its own, after the kept
-// statements are dropped so that none holds on to what it changes.
+// with the run (see StatementRun).
 void SharedQuery::run(bool fetch)
 {
     const Parsed &p = parsed();
     const std::vector<const QVariant *> values = boundValues();
     FbNativeAttachment &native = m_connection.native();
     try {
-        std::optional<FbNativeTransaction> own;
-        isc_tr_handle *transaction = nullptr;
-        if (native.active) {
-            transaction = native.active->handle();
-        } else {
-            own.emplace(&native.handle, fetch ? FbNativeTransaction::Kind::Read : FbNativeTransaction::Kind::Write);
-            transaction = own->handle();
-        }
-        if (!m_statement || m_statementEpoch != native.epoch || m_statement->text() != p.text) {
-            m_statement = &native.statement(p.text, transaction);
-            m_statementEpoch = native.epoch;
-        }
-        FbStatement *statement = m_statement;
-        std::unique_ptr<FbStatement> ddl;
-        if (statement->type() == FbStatement::Type::Ddl) {
-            native.dropStatements();
-            m_statement = nullptr;
-            ddl = std::make_unique<FbStatement>(&native.handle, transaction, p.text);
-            statement = ddl.get();
-        }
-        const bool reads = statement->type() == FbStatement::Type::Select;
-        if (own && fetch && !reads) {
-            // A statement that writes needs a writing transaction.
-            own.reset();
-            own.emplace(&native.handle, FbNativeTransaction::Kind::Write);
-            transaction = own->handle();
-        }
-        statement->execute(transaction, values);
+        StatementRun run(native, m_statement, p.text, fetch);
+        run.execute(values);
+        FbStatement &statement = run.statement();
         if (fetch) {
-            statement->fetchAll(transaction, m_store);
+            statement.fetchAll(run.transaction(), m_store);
         } else {
-            statement->closeCursor();
-            m_rowsAffected = changesRows(p.text) ? statement->rowsAffected() : 0;
+            statement.closeCursor();
+            m_rowsAffected = changesRows(p.text) ? statement.rowsAffected() : 0;
         }
-        if (own)
-            own->commit();
+        run.commit();
     } catch (const DbError &error) {
         // The engine speaks English: the user reads first what failed, in Portuguese.
         throw DbError(QStringLiteral("O banco de dados recusou a operação (%1).\n%2").arg(m_name, error.message()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/kept_statement.h"
 #include "data/result_store.h"
 
 #include <QHash>
@@ -15,7 +16,6 @@
 namespace repquib {
 
 class FbConnection;
-class FbStatement;
 class SharedQuery;
 
 // A field named once and looked up once per open of the query: filters that run over
@@ -168,9 +168,8 @@ private:
     mutable QHash<QString, int> m_slots;
     mutable std::vector<QVariant> m_values;
     mutable std::vector<bool> m_valueSet;
-    // The statement last used, valid while the attachment's epoch is unchanged.
-    FbStatement *m_statement = nullptr;
-    int m_statementEpoch = 0;
+    // The statement last used.
+    KeptStatement m_statement;
     bool m_active = false;
     int m_rowsAffected = 0;
     int m_generation = 0; // counts the opens

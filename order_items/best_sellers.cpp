@@ -1,10 +1,10 @@
 #include "order_items/best_sellers.h"
 
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "orders/item_save.h"
 #include "orders/product_search.h"
 #include "orders/size_grid.h"
-#include "orders/statement.h"
 
 #include <QHash>
 

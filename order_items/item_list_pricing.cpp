@@ -1,10 +1,10 @@
 #include "order_items/item_list_pricing.h"
 
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "orders/cascade_discount.h"
 #include "orders/cascade_rule.h"
 #include "orders/money_text.h"
-#include "orders/statement.h"
 
 #include <map>
 #include <tuple>

@@ -1,8 +1,8 @@
 #include "order_items/order_item_list.h"
 
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "orders/money_text.h"
-#include "orders/statement.h"
 
 #include <QStringList>
 

@@ -2,10 +2,10 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "orders/item_save.h"
 #include "orders/money_text.h"
 #include "orders/product_search.h"
-#include "orders/statement.h"
 #include "platform/spreadsheet_reader.h"
 
 namespace repquib {

@@ -2,7 +2,7 @@
 
 #include "data/dmtab.h"
 #include "data/fb_connection.h"
-#include "orders/statement.h"
+#include "data/statement.h"
 
 namespace repquib {
 

@@ -2,8 +2,8 @@
 
 #include "data/dmtab.h"
 #include "data/fb_connection.h"
+#include "data/statement.h"
 #include "orders/money_text.h"
-#include "orders/statement.h"
 
 #include <QHash>
 

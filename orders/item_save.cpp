@@ -2,9 +2,9 @@
 
 #include "data/dmtab.h"
 #include "data/schema.h"
+#include "data/statement.h"
 #include "orders/cascade_discount.h"
 #include "orders/money_text.h"
-#include "orders/statement.h"
 
 #include <algorithm>
 

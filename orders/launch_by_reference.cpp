@@ -1,8 +1,8 @@
 #include "orders/launch_by_reference.h"
 
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "orders/money_text.h"
-#include "orders/statement.h"
 
 namespace repquib {
 

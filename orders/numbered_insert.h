@@ -1,6 +1,6 @@
 #pragma once
 
-#include "orders/statement.h"
+#include "data/statement.h"
 
 #include <QString>
 #include <QVariantList>

@@ -1,7 +1,7 @@
 #include "orders/order_cancellation.h"
 
 #include "data/dmtab.h"
-#include "orders/statement.h"
+#include "data/statement.h"
 
 namespace repquib {
 

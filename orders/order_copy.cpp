@@ -1,7 +1,7 @@
 #include "orders/order_copy.h"
 
 #include "data/dmtab.h"
-#include "orders/statement.h"
+#include "data/statement.h"
 #include "orders/order_rows_copy.h"
 
 namespace repquib {

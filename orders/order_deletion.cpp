@@ -1,9 +1,9 @@
 #include "orders/order_deletion.h"
 
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "orders/order_stock.h"
 #include "orders/order_write.h"
-#include "orders/statement.h"
 
 namespace repquib {
 

@@ -1,9 +1,9 @@
 #include "orders/order_parties.h"
 
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "orders/manufacturer_flags.h"
 #include "orders/order_header_fields.h"
-#include "orders/statement.h"
 
 namespace repquib {
 

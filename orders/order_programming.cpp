@@ -2,9 +2,9 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "orders/order_deletion.h"
 #include "orders/order_rows_copy.h"
-#include "orders/statement.h"
 
 namespace repquib {
 

@@ -2,10 +2,10 @@
 
 #include "data/dmtab.h"
 #include "data/schema.h"
+#include "data/statement.h"
 #include "orders/cascade_discount.h"
 #include "orders/money_text.h"
 #include "orders/order_xml_copy.h"
-#include "orders/statement.h"
 
 #include <QHash>
 

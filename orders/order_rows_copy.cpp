@@ -3,10 +3,10 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/schema.h"
+#include "data/statement.h"
 #include "orders/cascade_discount.h"
 #include "orders/order_numbering.h"
 #include "orders/order_write.h"
-#include "orders/statement.h"
 
 #include <QHash>
 #include <QSet>

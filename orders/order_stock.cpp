@@ -2,8 +2,8 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "orders/numbered_insert.h"
-#include "orders/statement.h"
 
 #include <QDate>
 

@@ -1,11 +1,11 @@
 #include "orders/order_terms.h"
 
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "orders/manufacturer_flags.h"
 #include "orders/money_text.h"
 #include "orders/order_header_fields.h"
 #include "orders/order_loading.h"
-#include "orders/statement.h"
 
 namespace repquib {
 

@@ -6,6 +6,7 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "orders/cascade_discount.h"
 #include "orders/item_field_steps.h"
 #include "orders/item_price_fields.h"
@@ -14,7 +15,6 @@
 #include "orders/order_item_state.h"
 #include "orders/order_loading.h"
 #include "orders/order_switches.h"
-#include "orders/statement.h"
 #include "platform/question_dialog.h"
 #include "ui/template/entry_colours.h"
 

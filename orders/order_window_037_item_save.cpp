@@ -4,6 +4,7 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "orders/cascade_discount.h"
 #include "orders/item_save.h"
 #include "orders/money_text.h"
@@ -11,7 +12,6 @@
 #include "orders/order_loading.h"
 #include "orders/order_recalculation.h"
 #include "orders/order_switches.h"
-#include "orders/statement.h"
 #include "platform/error_dialog.h"
 
 #include "ui/template/window_catalog.h"

@@ -6,6 +6,7 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "orders/cascade_discount.h"
 #include "orders/item_field_steps.h"
 #include "orders/order_field_keys.h"
@@ -15,7 +16,6 @@
 #include "orders/pick_lists.h"
 #include "orders/product_picture.h"
 #include "orders/product_search.h"
-#include "orders/statement.h"
 #include "ui/template/entry_colours.h"
 #include "ui/template/window_catalog.h"
 

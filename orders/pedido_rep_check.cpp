@@ -1,7 +1,7 @@
 #include "orders/pedido_rep_check.h"
 
 #include "data/dmtab.h"
-#include "orders/statement.h"
+#include "data/statement.h"
 
 namespace repquib {
 

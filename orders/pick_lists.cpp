@@ -3,7 +3,7 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/fb_connection.h"
-#include "orders/statement.h"
+#include "data/statement.h"
 
 namespace repquib {
 

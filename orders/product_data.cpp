@@ -1,9 +1,9 @@
 #include "orders/product_data.h"
 
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "orders/money_text.h"
 #include "orders/order_loading.h"
-#include "orders/statement.h"
 
 #include <QDate>
 #include <QLocale>

@@ -1,8 +1,8 @@
 #include "orders/size_grid.h"
 
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "orders/money_text.h"
-#include "orders/statement.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "stock/lots.h"
 
+#include "data/statement.h"
 #include "orders/money_text.h"
 #include "orders/numbered_insert.h"
-#include "orders/statement.h"
 
 namespace repquib {
 

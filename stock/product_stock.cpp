@@ -1,7 +1,7 @@
 #include "stock/product_stock.h"
 
+#include "data/statement.h"
 #include "orders/money_text.h"
-#include "orders/statement.h"
 
 namespace repquib {
 

@@ -1,10 +1,10 @@
 #include "stock/stock_entry.h"
 
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "orders/money_text.h"
 #include "orders/numbered_insert.h"
 #include "orders/order_write.h"
-#include "orders/statement.h"
 #include "stock/lots.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 #include "tests/order_items/launch_fixture.h"
 
 #include "data/schema.h"
+#include "data/statement.h"
 #include "data/table_rows.h"
-#include "orders/statement.h"
 
 #include <gtest/gtest.h>
 

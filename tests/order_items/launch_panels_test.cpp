@@ -8,7 +8,7 @@
 #include "tests/order_items/launch_fixture.h"
 #include "tests/platform/spreadsheet_fixtures.h"
 
-#include "orders/statement.h"
+#include "data/statement.h"
 
 #include <QAbstractTableModel>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/fb_connection.h"
-#include "orders/statement.h"
+#include "data/statement.h"
 
 #include <QString>
 #include <QVariantList>

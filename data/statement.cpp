@@ -1,0 +1,81 @@
+#include "data/statement.h"
+
+#include "data/fb_connection.h"
+#include "data/statement_run.h"
+
+namespace repquib {
+
+Statement::Statement(FbConnection &connection, const QString &sql) : m_connection(connection), m_text(sql)
+{
+    m_statement.prepareNow(m_connection.native(), m_text);
+}
+
+Statement &Statement::exec(const QVariantList &values)
+{
+    close();
+    std::vector<const QVariant *> bound;
+    bound.reserve(static_cast<std::size_t>(values.size()));
+    for (const QVariant &value : values)
+        bound.push_back(&value);
+
+    StatementRun run(m_connection.native(), m_statement, m_text, true);
+    run.execute(bound);
+    FbStatement &statement = run.statement();
+    switch (statement.type()) {
+    case FbStatement::Type::Select:
+    case FbStatement::Type::SelectForUpdate:
+        statement.fetchAll(run.transaction(), m_rows);
+        m_rowsAffected = m_rows.rowCount();
+        break;
+    case FbStatement::Type::Procedure: {
+        statement.fetchAll(run.transaction(), m_rows);
+        const FbStatement::RowCounts counts = statement.rowCounts();
+        m_rowsAffected = counts.inserted + counts.updated + counts.deleted;
+        break;
+    }
+    case FbStatement::Type::Insert:
+        m_rowsAffected = statement.rowCounts().inserted;
+        break;
+    case FbStatement::Type::Update:
+        m_rowsAffected = statement.rowCounts().updated;
+        break;
+    case FbStatement::Type::Delete:
+        m_rowsAffected = statement.rowCounts().deleted;
+        break;
+    case FbStatement::Type::Ddl:
+    case FbStatement::Type::Other:
+        statement.closeCursor();
+        break;
+    }
+    run.commit();
+    return *this;
+}
+
+bool Statement::next()
+{
+    if (m_row >= m_rows.rowCount())
+        return false;
+    return ++m_row < m_rows.rowCount();
+}
+
+void Statement::close()
+{
+    m_rows.clearRows();
+    m_row = -1;
+    m_rowsAffected = -1;
+}
+
+QVariant Statement::value(int column) const
+{
+    if (m_row < 0 || m_row >= m_rows.rowCount() || column < 0 || column >= m_rows.columnCount())
+        return {};
+    return m_rows.plainValue(m_row, column);
+}
+
+QVariant Statement::scalar(const QVariantList &values)
+{
+    exec(values);
+    return next() ? value(0) : QVariant();
+}
+
+} // namespace repquib

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "data/kept_statement.h"
+#include "data/result_store.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace repquib {
+
+class FbConnection;
+
+// One statement of the application logic, run as often as needed with new values
+// for its "?" markers. Every value is bound, never written into the text.
+//
+// The connection prepares each text once and keeps it, so a Statement made again
+// for a text already run prepares nothing. A run reads every row of a select at
+// once; next() and value() then walk them. It runs in the connection's
+// FbTransaction when one is in force, otherwise in a transaction of its own that
+// ends with the run. Failures throw DbError.
+class Statement {
+public:
+    // Prepares the text (or finds it kept); a fault in it throws here.
+    Statement(FbConnection &connection, const QString &sql);
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    // Binds the values in marker order and runs the statement.
+    Statement &exec(const QVariantList &values = {});
+    bool next();
+    // Lets go of the rows read.
+    void close();
+    // A column of the current row: dates as QDate and QDateTime, fixed point as
+    // double, texts as QString, blobs as QByteArray, a null as a null of its type.
+    QVariant value(int column) const;
+    // Rows inserted, updated or deleted by the last run (of a select: rows read);
+    // -1 for a statement of another kind.
+    int rowsAffected() const { return m_rowsAffected; }
+
+    // Runs and returns the first column of the first row, null when no row.
+    QVariant scalar(const QVariantList &values = {});
+
+private:
+    FbConnection &m_connection;
+    QString m_text;
+    KeptStatement m_statement;
+    ResultStore m_rows;
+    int m_row = -1;
+    int m_rowsAffected = -1;
+};
+
+} // namespace repquib
