@@ -6,6 +6,7 @@
 #include "platform/question_dialog.h"
 #include "tests/notice_catcher.h"
 #include "data/table_rows.h"
+#include "registrations/password_hash.h"
 #include "tests/test_databases.h"
 
 #include <QDir>
@@ -313,6 +314,34 @@ TEST_F(MainWindowTest, ThePanelsLetGoOfTheFocusWhenTheyGo)
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(QApplication::focusWidget(), survivor);
+}
+
+TEST_F(MainWindowTest, TheSalesPersonPanelRefusesAWrongPasswordAndKeepsTheFocusOnIt)
+{
+    {
+        auto dm = dbs.dataModule();
+        SharedQuery master(QStringLiteral("Cadastro"), dm->DalmorQuibTransFB);
+        insertRow(master, schemaTable(QStringLiteral("VENDEDOR")), {{"CODIGO", 7}, {"NOME", QStringLiteral("ANA")}});
+        insertRow(master, schemaTable(QStringLiteral("VENSEN")),
+                  {{"CODVEN", 7}, {"NOME", QStringLiteral("ANA")}, {"SENHA", hashLoginPassword(QStringLiteral("SEGREDO1234"))}});
+    }
+    NoticeCatcher notices;
+    window->MostraPainelVendedores();
+    auto *panel = window->findChild<QWidget *>(QStringLiteral("TelaCon"));
+    auto *password = window->findChild<QLineEdit *>(QStringLiteral("PassTxt"));
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(password->maxLength(), 20) << "a password as long as the registration takes can be typed";
+
+    password->setText(QStringLiteral("SEGREDO1233"));
+    window->findChild<QPushButton *>(QStringLiteral("SpeedButton16"))->click();
+    QTRY_VERIFY(!notices.notices.isEmpty());
+    EXPECT_EQ(notices.notices.last(),
+              QStringLiteral("SENHA DO VENDEDOR INCORRETA - ESTA SENHA É DIFINIDA NO CADASTRO DE VENDEDOR"));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(window->focusWidget(), password);
+
+    window->findChild<QPushButton *>(QStringLiteral("SpeedButton17"))->click();
+    EXPECT_FALSE(panel->isVisible());
 }
 
 TEST(MainWindowStart, FunctionsWaitForTheDatabasesAndAFailedStartSaysSoOnce)

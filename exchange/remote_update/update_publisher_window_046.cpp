@@ -5,7 +5,6 @@
 #include "exchange/remote_update/update_records.h"
 #include "platform/dropbox_folder.h"
 #include "platform/error_dialog.h"
-#include "registrations/field_keys.h"
 #include "ui/template/entry_colours.h"
 #include "ui/template/house_font.h"
 #include "ui/template/period_panel.h"
@@ -207,7 +206,7 @@ void TRepForDet046::SoProClick()
 
 bool TRepForDet046::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Vendedor || watched == Vendedor->lineEdit()) {
+    if (Vendedor && (watched == Vendedor || watched == Vendedor->lineEdit())) {
         switch (event->type()) {
         case QEvent::FocusIn: {
             // Entering the combo refills it; coming back from its list or from another window does not.
@@ -231,7 +230,7 @@ bool TRepForDet046::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                focusNextTabStop(Vendedor);
+                Periodo->DatPedIni()->setFocus(Qt::TabFocusReason); // the next control
                 return true;
             }
             break;
