@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class QLineEdit;
 class QStringListModel;
 
 namespace repquib {
@@ -91,6 +92,9 @@ private:
     void MostraMensagem(const QString &text) override;
     void EscondePainelGeral() override;
     UpdateReception updateReception();
+    // After a reception handler: a wrong password keeps the focus in its field, a done update
+    // clears it; true when the update was done.
+    bool receptionDone(ReceptionResult result, QLineEdit *password);
     StartupResult IniciaSistema() override;
     void placeReminderPanel(QWidget &panel) override;
     void focusClientList() override;

@@ -263,6 +263,12 @@ void TRepFor001::MostraPainelVendedores()
         if (QAbstractItemModel *old = m_ui->GridCon->model(); old && old != model)
             old->deleteLater();
         m_ui->GridCon->setModel(model);
+        // The row picked in the grid is the current row of QVen, which the update reads.
+        connect(m_ui->GridCon->selectionModel(), &QItemSelectionModel::currentChanged, model,
+                [](const QModelIndex &current) {
+                    if (current.isValid())
+                        DMTab->QVen.moveTo(current.row());
+                });
         m_ui->GridCon->selectRow(0);
         m_ui->TelaCon->move(m_ui->Tela1->x() + 150, m_ui->Tela1->y() - 5);
         m_ui->TelaCon->show();
@@ -296,18 +302,20 @@ UpdateReception TRepFor001::updateReception()
     return reception;
 }
 
+bool TRepFor001::receptionDone(ReceptionResult result, QLineEdit *password)
+{
+    if (result == ReceptionResult::WrongPassword)
+        password->setFocus();
+    if (result != ReceptionResult::Done)
+        return false;
+    password->clear();
+    return true;
+}
+
 void TRepFor001::SpeedButton16Click()
 {
-    switch (updateReception().AtualizaVendedor(m_ui->PassTxt->text())) {
-    case ReceptionResult::WrongPassword:
-        m_ui->PassTxt->setFocus();
+    if (!receptionDone(updateReception().AtualizaVendedor(m_ui->PassTxt->text()), m_ui->PassTxt))
         return;
-    case ReceptionResult::Failed:
-        return;
-    case ReceptionResult::Done:
-        break;
-    }
-    m_ui->PassTxt->clear();
     m_ui->TelaCon->hide();
     m_ui->GridCon->hide();
     m_ui->DBGridCli->setFocus();
@@ -320,17 +328,8 @@ void TRepFor001::SpeedButton2Click()
 
 void TRepFor001::SpeedButton3Click()
 {
-    switch (updateReception().AtualizaGeral(m_ui->Edit2->text())) {
-    case ReceptionResult::WrongPassword:
-        m_ui->Edit2->setFocus();
-        return;
-    case ReceptionResult::Failed:
-        return;
-    case ReceptionResult::Done:
-        break;
-    }
-    m_ui->Edit2->clear();
-    m_ui->DBGridCli->setFocus();
+    if (receptionDone(updateReception().AtualizaGeral(m_ui->Edit2->text()), m_ui->Edit2))
+        m_ui->DBGridCli->setFocus();
 }
 
 void TRepFor001::EscondePainelGeral()
