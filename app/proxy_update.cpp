@@ -59,6 +59,7 @@ CopyResult takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, 
             if (!staged.ok)
                 return staged;
         }
+        return CopyResult::failure(QStringLiteral("arquivos não preparados"));
     }
     for (std::size_t i = 0; i < databases.size(); ++i) {
         if (databases[i] != Database::MasterData)
@@ -116,7 +117,8 @@ ProxyUpdateReport ProxyUpdate::run(const UpdateStamp &local, const QString &drop
         return report;
 
     case ProxyUpdateStep::General: {
-        const CopyResult taken = takeOverPublishedDatabases(m_dm, m_fields.CaminhoDropBox, {Database::MasterData}, true, m_keepAlive);
+        const CopyResult taken
+            = takeOverPublishedDatabases(m_dm, m_fields.CaminhoDropBox, {Database::MasterData}, true, m_keepAlive);
         if (!taken.ok) {
             reportFailure(report, taken);
             return report;
@@ -128,7 +130,8 @@ ProxyUpdateReport ProxyUpdate::run(const UpdateStamp &local, const QString &drop
 
     case ProxyUpdateStep::NewDay:
     case ProxyUpdateStep::SameDayNewTime: {
-        const CopyResult taken = takeOverPublishedDatabases(m_dm, m_fields.CaminhoDropBox, {Database::MasterData}, false, m_keepAlive);
+        const CopyResult taken
+            = takeOverPublishedDatabases(m_dm, m_fields.CaminhoDropBox, {Database::MasterData}, false, m_keepAlive);
         if (!taken.ok) {
             reportFailure(report, taken);
             return report;

@@ -66,7 +66,8 @@ CopyResult removeFilesOf(const QString &folder, const QStringList &keep)
     }
     if (failed.isEmpty())
         return CopyResult::success();
-    return CopyResult::failure(QStringLiteral("%1: não foi possível apagar %2").arg(folder, failed.join(QStringLiteral(", "))));
+    return CopyResult::failure(
+        QStringLiteral("%1: não foi possível apagar %2").arg(folder, failed.join(QStringLiteral(", "))));
 }
 
 } // namespace repquib
