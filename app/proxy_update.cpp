@@ -2,6 +2,7 @@
 
 #include "data/main_window_fields.h"
 #include "backup/backup_set.h"
+#include "backup/database_file_check.h"
 #include "backup/restore_database_files.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
@@ -13,9 +14,81 @@
 
 namespace repquib {
 
+QString dropboxTakeOverFailedMessage(const QString &why)
+{
+    return QStringLiteral("NÃO FOI POSSÍVEL ATUALIZAR OS DADOS PELO DROPBOX - O SISTEMA CONTINUA COM OS DADOS QUE TINHA\n")
+        + why;
+}
+
 QString dropboxUpdateNotice()
 {
     return QStringLiteral("OS DADOS DO SEU SISTEMA FORAM ATUALIZADOS PELO  DROPBOX");
+}
+
+namespace {
+
+FbConnection &connectionOf(TDMTab &dm, Database db)
+{
+    switch (db) {
+    case Database::MasterData:
+        return dm.DalmorQuibTransFB;
+    case Database::Local:
+        return dm.DalmorLocalFB;
+    case Database::Main:
+        break;
+    }
+    return dm.DalmorQuib;
+}
+
+} // namespace
+
+CopyResult takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, const std::vector<Database> &databases,
+                                      bool reopen, const ChunkCallback &keepAlive)
+{
+    std::vector<DatabaseFilesReplacement::Entry> entries;
+    for (Database db : databases) {
+        // The file the connection works on, whatever ArqDir.txt calls it.
+        const QString target = connectionOf(dm, db).database();
+        if (!QFileInfo(target).isFile())
+            return CopyResult::failure(QStringLiteral("%1: o arquivo em uso não foi encontrado").arg(target));
+        entries.push_back({QDir(dropboxFolder).filePath(databaseFileName(db)), target, knownTableOf(db)});
+    }
+    DatabaseFilesReplacement replacement(entries, keepAlive);
+    if (!replacement.stage()) {
+        for (const CopyResult &staged : replacement.staged()) {
+            if (!staged.ok)
+                return staged;
+        }
+        return CopyResult::failure(QStringLiteral("arquivos não preparados"));
+    }
+    for (std::size_t i = 0; i < databases.size(); ++i) {
+        if (databases[i] != Database::MasterData)
+            continue;
+        // The reception reads the sales people's passwords from the new file.
+        const DatabaseFilesReplacement::Entry &entry = entries[i];
+        CopyResult tables = checkDatabaseFile(stagedNameOf(entry.target), QStringLiteral("VENSEN"), DatabaseCheck::Open);
+        if (!tables.ok)
+            return CopyResult::failure(tables.error.replace(stagedNameOf(entry.target), entry.source));
+    }
+
+    std::vector<FbConnection *> wereOpen;
+    for (Database db : databases) {
+        FbConnection &connection = connectionOf(dm, db);
+        if (connection.isOpen())
+            wereOpen.push_back(&connection);
+        connection.close();
+    }
+    const CopyResult swapped = replacement.commit();
+    if (reopen || !swapped.ok) {
+        for (FbConnection *connection : wereOpen) {
+            try {
+                connection->open();
+            } catch (const DbError &) {
+                // Every query opens its connection again when it runs, and says then what is wrong.
+            }
+        }
+    }
+    return swapped;
 }
 
 ProxyUpdate::ProxyUpdate(TDMTab &dm, MainWindowFields &fields, ProxyUpdateHost &host,
@@ -44,7 +117,8 @@ ProxyUpdateReport ProxyUpdate::run(const UpdateStamp &local, const QString &drop
         return report;
 
     case ProxyUpdateStep::General: {
-        const CopyResult taken = takeOverPublishedDatabase(true);
+        const CopyResult taken
+            = takeOverPublishedDatabases(m_dm, m_fields.CaminhoDropBox, {Database::MasterData}, true, m_keepAlive);
         if (!taken.ok) {
             reportFailure(report, taken);
             return report;
@@ -56,7 +130,8 @@ ProxyUpdateReport ProxyUpdate::run(const UpdateStamp &local, const QString &drop
 
     case ProxyUpdateStep::NewDay:
     case ProxyUpdateStep::SameDayNewTime: {
-        const CopyResult taken = takeOverPublishedDatabase(false);
+        const CopyResult taken
+            = takeOverPublishedDatabases(m_dm, m_fields.CaminhoDropBox, {Database::MasterData}, false, m_keepAlive);
         if (!taken.ok) {
             reportFailure(report, taken);
             return report;
@@ -80,38 +155,10 @@ ProxyUpdateReport ProxyUpdate::run(const UpdateStamp &local, const QString &drop
     return report;
 }
 
-CopyResult ProxyUpdate::takeOverPublishedDatabase(bool reopen)
-{
-    // The file the master-data connection works on, whatever ArqDir.txt calls it.
-    const QString target = m_dm.DalmorQuibTransFB.database();
-    if (!QFileInfo(target).isFile())
-        return CopyResult::failure(QStringLiteral("%1: o arquivo em uso não foi encontrado").arg(target));
-    DatabaseFilesReplacement replacement(
-        {{QDir(m_fields.CaminhoDropBox).filePath(publishedDatabaseFileName()), target, knownTableOf(Database::MasterData)}},
-        m_keepAlive);
-    if (!replacement.stage())
-        return replacement.staged().front();
-
-    FbConnection &connection = m_dm.DalmorQuibTransFB;
-    const bool wasOpen = connection.isOpen();
-    connection.close();
-    const CopyResult swapped = replacement.commit();
-    if (wasOpen && (reopen || !swapped.ok)) {
-        try {
-            connection.open();
-        } catch (const DbError &) {
-            // Every query opens its connection again when it runs, and says then what is wrong.
-        }
-    }
-    return swapped;
-}
-
 void ProxyUpdate::reportFailure(ProxyUpdateReport &report, const CopyResult &failure)
 {
     report.error = failure.error;
-    m_host.MostraMensagem(QStringLiteral("NÃO FOI POSSÍVEL ATUALIZAR OS DADOS PELO DROPBOX - O SISTEMA CONTINUA "
-                                         "COM OS DADOS QUE TINHA\n")
-                          + failure.error);
+    m_host.MostraMensagem(dropboxTakeOverFailedMessage(failure.error));
 }
 
 void ProxyUpdate::announce()

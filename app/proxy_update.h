@@ -3,9 +3,12 @@
 #include "app/proxy_update_decision.h"
 #include "app/startup.h"
 #include "app/update_stamps.h"
+#include "data/schema.h"
 #include "platform/file_copy.h"
 
 #include <QString>
+
+#include <vector>
 
 namespace repquib {
 
@@ -47,8 +50,6 @@ public:
     void setKeepAlive(ChunkCallback keepAlive) { m_keepAlive = std::move(keepAlive); }
 
 private:
-    // Replaces the local master-data file; reopens its connection when it was open and asked to.
-    CopyResult takeOverPublishedDatabase(bool reopen);
     void reportFailure(ProxyUpdateReport &report, const CopyResult &failure);
     void announce();
 
@@ -61,5 +62,16 @@ private:
 
 // "OS DADOS DO SEU SISTEMA FORAM ATUALIZADOS PELO  DROPBOX"
 QString dropboxUpdateNotice();
+// The notice that the published databases were not taken over, with the reason.
+QString dropboxTakeOverFailedMessage(const QString &why);
+
+// Replaces databases this computer works on by the copies published in the Dropbox folder
+// (under their standard names), all of them or none. Each copy is made beside its live file and
+// checked first (the engine opens and reads it whole; the master data must hold the sales people
+// and their passwords); only then are their connections closed and the copies swapped in, the
+// old files kept until the new ones open. On failure the old files stay. The connections are
+// opened again when they were open and reopen is asked, or when the swap failed.
+CopyResult takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, const std::vector<Database> &databases,
+                                      bool reopen, const ChunkCallback &keepAlive = {});
 
 } // namespace repquib

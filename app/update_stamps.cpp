@@ -42,11 +42,33 @@ std::optional<QStringList> readLines(const QString &path)
     return lines;
 }
 
+// The path of the entry of a folder whose name matches without regard to case; the exact
+// name wins when both are there.
+QString entryIgnoringCase(const QDir &folder, const QString &name, QDir::Filters kind)
+{
+    if (!folder.exists())
+        return {};
+    const QStringList entries = folder.entryList(kind | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (entries.contains(name))
+        return folder.filePath(name);
+    for (const QString &entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return folder.filePath(entry);
+    }
+    return {};
+}
+
 } // namespace
 
 UpdateStamp UpdateStamp::defaultStamp()
 {
     return {QDate(2000, 5, 25), QTime(0, 0, 0)};
+}
+
+UpdateStamp UpdateStamp::at(const QDateTime &moment)
+{
+    const QTime time = moment.time();
+    return {moment.date(), QTime(time.hour(), time.minute(), time.second())};
 }
 
 UpdateStamp UpdateStamp::fromLine(const QString &line)
@@ -86,14 +108,14 @@ QString publishedStampFileName()
     return QStringLiteral("DatAtu.txt");
 }
 
-QString generalUpdateFileName()
+QString generalUpdateFolderName()
 {
-    return QStringLiteral("GERAL/Geral.txt");
+    return QStringLiteral("GERAL");
 }
 
-QString publishedDatabaseFileName()
+QString generalUpdateFileName()
 {
-    return QStringLiteral("DALMORQUIBTRANS_FB.FDB");
+    return QStringLiteral("GERAL.Txt");
 }
 
 UpdateStamp readLocalStamp(const QString &masterDataFolder)
@@ -112,11 +134,19 @@ std::optional<UpdateStamp> readPublishedStamp(const QString &dropboxFolder)
     return UpdateStamp::parse(lines->last());
 }
 
+QString findGeneralUpdateFile(const QString &dropboxFolder)
+{
+    const QString folder = entryIgnoringCase(QDir(dropboxFolder), generalUpdateFolderName(), QDir::Dirs);
+    if (folder.isEmpty())
+        return {};
+    return entryIgnoringCase(QDir(folder), generalUpdateFileName(), QDir::Files);
+}
+
 GeneralUpdate readGeneralUpdate(const QString &dropboxFolder)
 {
     GeneralUpdate general;
-    const QString path = QDir(dropboxFolder).filePath(generalUpdateFileName());
-    if (!QFileInfo(path).isFile())
+    const QString path = findGeneralUpdateFile(dropboxFolder);
+    if (path.isEmpty())
         return general;
     general.present = true;
     const std::optional<QStringList> lines = readLines(path);
@@ -127,6 +157,17 @@ GeneralUpdate readGeneralUpdate(const QString &dropboxFolder)
     if (lines->size() >= 2)
         general.password = lines->at(1);
     return general;
+}
+
+CopyResult writeStampFile(const QString &path, const UpdateStamp &stamp)
+{
+    return writeFileSafely(path, stamp.toLine().toLatin1() + "\r\n");
+}
+
+CopyResult takePublishedStamp(const QString &dropboxFolder, const QString &masterDataFolder)
+{
+    return copyFileSafely(QDir(dropboxFolder).filePath(publishedStampFileName()),
+                          QDir(masterDataFolder).filePath(localStampFileName()), ExistingTarget::Replace);
 }
 
 } // namespace repquib

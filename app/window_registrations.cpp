@@ -15,6 +15,7 @@
 #include "main_window/reports_menu_054.h"
 #include "dispatch/dispatch_window_007.h"
 #include "exchange/ftp_export_window_042.h"
+#include "exchange/remote_update/update_publisher_window_046.h"
 #include "order_query/order_query_window_003.h"
 #include "orders/order_window_037.h"
 #include "order_items/item_launch_panels_037.h"
@@ -218,6 +219,8 @@ void registerApplicationWindows()
     // Stock: entry by supplier invoice and lot maintenance.
     registerWindow(96, [] { showModal<TRepForDet096>(); });
     registerWindow(97, [] { showModal<TRepForDet097>(); });
+    // The central office's update publication into the Dropbox folder.
+    registerWindow(46, [] { showModal<TRepForDet046>(); });
 
     registerWindow(20, [] { showModal<TRepForDet020>(RepFor001 ? RepFor001->fields.Par : QString()); });
     registerWindow(54, [] { showModal<TRepForDet054>(); });

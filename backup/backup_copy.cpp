@@ -1,16 +1,13 @@
 #include "backup/backup_copy.h"
 
-#include "backup/backup_database_header.h"
-#include "backup/backup_database_lock.h"
 #include "backup/backup_ui.h"
+#include "backup/database_copy.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <memory>
-#include <vector>
 
 namespace repquib {
 
@@ -37,12 +34,6 @@ private:
     BackupUi &m_ui;
     bool m_running = true;
 };
-
-bool sameFile(const QString &a, const QString &b)
-{
-    const QString first = QFileInfo(a).canonicalFilePath();
-    return !first.isEmpty() && first == QFileInfo(b).canonicalFilePath();
-}
 
 QString incompleteMessage(const QStringList &problems)
 {
@@ -71,9 +62,7 @@ std::optional<QDate> lastBackupDate(TDMTab &dm)
 
 BackupCopy::BackupCopy(TDMTab &dm, DatabaseFiles files, BackupUi &ui)
     : m_dm(dm), m_files(std::move(files)), m_ui(ui), m_clock([] { return QDateTime::currentDateTime(); }),
-      m_copier([](const QString &source, const QString &target, const ChunkCallback &onChunk) {
-          return copyFileContents(source, target, onChunk);
-      })
+      m_copier(plainDatabaseCopier())
 {
 }
 
@@ -123,22 +112,10 @@ BackupReport BackupCopy::FazCopiaSeguranca()
 void BackupCopy::copyAll(const QString &folder, QStringList &problems)
 {
     // Freeze every database this program has open, so the three files show one moment.
-    std::vector<std::unique_ptr<BackupDatabaseLock>> locks;
-    FbConnection *const connections[] = {&m_dm.DalmorQuibTransFB, &m_dm.DalmorLocalFB, &m_dm.DalmorQuib};
-    for (Database db : kBackupOrder) {
-        const QString &source = m_files.path(db);
-        for (FbConnection *connection : connections) {
-            if (!connection->isOpen() || !sameFile(connection->database(), source))
-                continue;
-            try {
-                locks.push_back(std::make_unique<BackupDatabaseLock>(*connection));
-            } catch (const DbError &error) {
-                problems << QStringLiteral("%1: o banco de dados não pôde ser preparado para a cópia (%2)")
-                                .arg(databaseFileName(db), error.message());
-            }
-            break;
-        }
-    }
+    QStringList sources;
+    for (Database db : kBackupOrder)
+        sources << m_files.path(db);
+    FrozenDatabases frozen({&m_dm.DalmorQuibTransFB, &m_dm.DalmorLocalFB, &m_dm.DalmorQuib}, sources, problems);
     if (!problems.isEmpty())
         return;
 
@@ -165,26 +142,15 @@ void BackupCopy::copyAll(const QString &folder, QStringList &problems)
             m_ui.inform(QStringLiteral("Arquivo substituído com sucesso."));
     }
 
-    for (const std::unique_ptr<BackupDatabaseLock> &lock : locks) {
-        try {
-            lock->release();
-        } catch (const DbError &error) {
-            m_ui.showError(error.message());
-        }
-    }
+    for (const QString &error : frozen.release())
+        m_ui.showError(error);
 }
 
 CopyResult BackupCopy::copyOne(const QString &source, const QString &target, ExistingTarget mode)
 {
     const ChunkCallback keepAlive = [this] { m_ui.keepAlive(); };
     TemporaryFileGuard temporary(target + QStringLiteral(".copiando"));
-    CopyResult result = m_copier(source, temporary.path(), keepAlive);
-    if (!result.ok)
-        return result;
-    if (!sameContents(source, temporary.path(), keepAlive))
-        return CopyResult::failure(QStringLiteral("a cópia difere do original"));
-    // The copy was taken from a frozen file: make it open as an ordinary database.
-    result = clearBackupLock(temporary.path());
+    CopyResult result = copyDatabaseToTemporary(source, temporary.path(), m_copier, keepAlive);
     if (!result.ok)
         return result;
     result = moveIntoPlace(temporary.path(), target, mode);

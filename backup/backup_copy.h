@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backup/backup_set.h"
+#include "backup/database_copy.h"
 #include "platform/file_copy.h"
 
 #include <QDateTime>
@@ -35,7 +36,7 @@ struct BackupReport {
 class BackupCopy {
 public:
     // Copies source into target (the copy's temporary name).
-    using Copier = std::function<CopyResult(const QString &source, const QString &target, const ChunkCallback &)>;
+    using Copier = DatabaseCopier;
     using Clock = std::function<QDateTime()>;
 
     BackupCopy(TDMTab &dm, DatabaseFiles files, BackupUi &ui);

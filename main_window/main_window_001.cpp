@@ -88,6 +88,9 @@ void TRepFor001::FormCreate()
     m_ui->Image3->setFont(houseFont(QStringLiteral("Segoe UI Light"), 31));
     m_ui->Label2->setFont(houseFont(QStringLiteral("Segoe UI Light"), 20));
     m_ui->TelaRodaPe->setFont(houseFont(QStringLiteral("Segoe UI Light"), 16));
+    // The update panels take a password as long as the registrations let it be.
+    m_ui->PassTxt->setMaxLength(kRemotePasswordLength);
+    m_ui->Edit2->setMaxLength(kRemotePasswordLength);
 
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->size() : QSize(1200, 600);

@@ -4,6 +4,7 @@
 #include "backup/exit_reminder_panel.h"
 #include "data/main_window_fields.h"
 #include "app/proxy_update.h"
+#include "exchange/remote_update/update_reception.h"
 #include "app/startup.h"
 
 #include <QMainWindow>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class QLineEdit;
 class QStringListModel;
 
 namespace repquib {
@@ -29,7 +31,11 @@ class WindowFader;
 // The main window: the list of active clients with the current client, and the way
 // to every function of the system. Its creation makes the shared data module; its
 // first activation brings the system up; closing it ends the program.
-class TRepFor001 : public QMainWindow, private StartupUi, private ExitReminderHost, private ProxyUpdateHost {
+class TRepFor001 : public QMainWindow,
+                   private StartupUi,
+                   private ExitReminderHost,
+                   private ProxyUpdateHost,
+                   private UpdateReceptionHost {
     Q_OBJECT
 public:
     explicit TRepFor001(QWidget *parent = nullptr);
@@ -46,7 +52,7 @@ public:
     // Runs the steps of an activation (the first one brings the system up).
     void FormActivate();
     void AbreListaClientes(int code);
-    void MostraClienteAtual(int code);
+    void MostraClienteAtual(int code) override;
     void GuardaClienteAtual();
     void PesquisaCliente(const QString &text);
     void AtualizaTitulosGradeClientes();
@@ -62,6 +68,11 @@ public:
     void DesceCursor();
     void MostraPainelVendedores() override;
     void MostraPainelAtualizacaoGeral() override;
+    // The handlers of the update panels: "ATUALIZAR VENDEDOR", "DESEJO ATUALIZAR COMO PREPOSTO",
+    // "ATUALIZAR GERAL".
+    void SpeedButton16Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
     // Starting an order for the current client, and opening one of its orders.
     void IniciaPedido();
     void VerPedClick();
@@ -77,8 +88,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // StartupUi, ExitReminderHost, ProxyUpdateHost
+    // StartupUi, ExitReminderHost, ProxyUpdateHost, UpdateReceptionHost
     void MostraMensagem(const QString &text) override;
+    void EscondePainelGeral() override;
+    UpdateReception updateReception();
+    // After a reception handler: a wrong password keeps the focus in its field, a done update
+    // clears it; true when the update was done.
+    bool receptionDone(ReceptionResult result, QLineEdit *password);
     StartupResult IniciaSistema() override;
     void placeReminderPanel(QWidget &panel) override;
     void focusClientList() override;

@@ -8,6 +8,7 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/query_model.h"
+#include "exchange/remote_update/update_records.h"
 #include "platform/error_dialog.h"
 #include "platform/question_dialog.h"
 #include "ui/template/message_window.h"
@@ -78,9 +79,9 @@ void TRepFor001::connectFunctionPanel()
     });
 
     // The update panels of a proxy computer.
-    clicked(m_ui->SpeedButton16, [] { runOperation(QStringLiteral("SpeedButton16Click")); });
-    clicked(m_ui->SpeedButton2, [] { runOperation(QStringLiteral("SpeedButton2Click")); });
-    clicked(m_ui->SpeedButton3, [] { runOperation(QStringLiteral("SpeedButton3Click")); });
+    clicked(m_ui->SpeedButton16, [this] { SpeedButton16Click(); });
+    clicked(m_ui->SpeedButton2, [this] { SpeedButton2Click(); });
+    clicked(m_ui->SpeedButton3, [this] { SpeedButton3Click(); });
     clicked(m_ui->SpeedButton17, [this] {
         m_ui->TelaCon->hide();
         m_ui->GridCon->hide();
@@ -262,6 +263,12 @@ void TRepFor001::MostraPainelVendedores()
         if (QAbstractItemModel *old = m_ui->GridCon->model(); old && old != model)
             old->deleteLater();
         m_ui->GridCon->setModel(model);
+        // The row picked in the grid is the current row of QVen, which the update reads.
+        connect(m_ui->GridCon->selectionModel(), &QItemSelectionModel::currentChanged, model,
+                [](const QModelIndex &current) {
+                    if (current.isValid())
+                        DMTab->QVen.moveTo(current.row());
+                });
         m_ui->GridCon->selectRow(0);
         m_ui->TelaCon->move(m_ui->Tela1->x() + 150, m_ui->Tela1->y() - 5);
         m_ui->TelaCon->show();
@@ -280,6 +287,54 @@ void TRepFor001::MostraPainelAtualizacaoGeral()
     m_ui->TelaConGer->raise();
     m_ui->Edit2->setFocus();
     m_ui->ScrollBox2->horizontalScrollBar()->setValue(0);
+}
+
+UpdateReception TRepFor001::updateReception()
+{
+    UpdateReception reception(*DMTab, fields, static_cast<UpdateReceptionHost &>(*this), *m_notifications);
+    reception.setImporters(salesPersonFileImporters());
+    reception.setProgress({[this](const QString &stage, const QString &detail) {
+                               if (!stage.isEmpty())
+                                   m_ui->L1->setText(stage);
+                               m_ui->L2->setText(detail);
+                           },
+                           [] { QCoreApplication::processEvents(); }});
+    return reception;
+}
+
+bool TRepFor001::receptionDone(ReceptionResult result, QLineEdit *password)
+{
+    if (result == ReceptionResult::WrongPassword)
+        password->setFocus();
+    if (result != ReceptionResult::Done)
+        return false;
+    password->clear();
+    return true;
+}
+
+void TRepFor001::SpeedButton16Click()
+{
+    if (!receptionDone(updateReception().AtualizaVendedor(m_ui->PassTxt->text()), m_ui->PassTxt))
+        return;
+    m_ui->TelaCon->hide();
+    m_ui->GridCon->hide();
+    m_ui->DBGridCli->setFocus();
+}
+
+void TRepFor001::SpeedButton2Click()
+{
+    updateReception().AtualizaComoPreposto();
+}
+
+void TRepFor001::SpeedButton3Click()
+{
+    if (receptionDone(updateReception().AtualizaGeral(m_ui->Edit2->text()), m_ui->Edit2))
+        m_ui->DBGridCli->setFocus();
+}
+
+void TRepFor001::EscondePainelGeral()
+{
+    m_ui->TelaConGer->hide();
 }
 
 void TRepFor001::IniciaPedido()

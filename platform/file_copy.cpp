@@ -215,6 +215,30 @@ TemporaryFileGuard::~TemporaryFileGuard()
         QFile::remove(m_path);
 }
 
+CopyResult writeFileContents(const QString &path, const QByteArray &bytes)
+{
+    Descriptor out(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!out.valid())
+        return failureOf(path, errno);
+    if (!writeAll(out.get(), bytes.constData(), bytes.size()) || ::fsync(out.get()) != 0)
+        return failureOf(path, errno);
+    if (!out.close())
+        return failureOf(path, errno);
+    return CopyResult::success();
+}
+
+CopyResult writeFileSafely(const QString &path, const QByteArray &bytes)
+{
+    TemporaryFileGuard temporary(path + QStringLiteral(".gravando"));
+    CopyResult result = writeFileContents(temporary.path(), bytes);
+    if (!result.ok)
+        return result;
+    result = moveIntoPlace(temporary.path(), path, ExistingTarget::Replace);
+    if (result.ok)
+        temporary.release();
+    return result;
+}
+
 CopyResult copyFileSafely(const QString &source, const QString &target, ExistingTarget mode,
                           const ChunkCallback &onChunk)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -23,6 +24,9 @@ enum class ExistingTarget { Keep, Replace };
 // checks that as many bytes were written as the source holds. The target is readable by its
 // owner alone while it is written and then gets the source's permissions.
 CopyResult copyFileContents(const QString &source, const QString &target, const ChunkCallback &onChunk = {});
+
+// Writes bytes into a file (created or emptied) and flushes them to the disk.
+CopyResult writeFileContents(const QString &path, const QByteArray &bytes);
 
 // Flushes a file, or the folder that lists a file (so that a rename in it lasts), to the disk.
 CopyResult syncFile(const QString &path);
@@ -57,5 +61,9 @@ private:
 // then moves it into place: the target is either left as it was or holds the whole source.
 CopyResult copyFileSafely(const QString &source, const QString &target, ExistingTarget mode,
                           const ChunkCallback &onChunk = {});
+
+// Writes bytes through a temporary file beside the target and moves it into place: readers find
+// the old file or the new one, never a part.
+CopyResult writeFileSafely(const QString &path, const QByteArray &bytes);
 
 } // namespace repquib

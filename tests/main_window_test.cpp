@@ -6,6 +6,7 @@
 #include "platform/question_dialog.h"
 #include "tests/notice_catcher.h"
 #include "data/table_rows.h"
+#include "registrations/password_hash.h"
 #include "tests/test_databases.h"
 
 #include <QDir>
@@ -313,6 +314,45 @@ TEST_F(MainWindowTest, ThePanelsLetGoOfTheFocusWhenTheyGo)
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(QApplication::focusWidget(), survivor);
+}
+
+TEST_F(MainWindowTest, TheSalesPersonPanelChecksThePasswordOfThePickedSalesPerson)
+{
+    {
+        auto dm = dbs.dataModule();
+        SharedQuery master(QStringLiteral("Cadastro"), dm->DalmorQuibTransFB);
+        insertRow(master, schemaTable(QStringLiteral("VENDEDOR")), {{"CODIGO", 7}, {"NOME", QStringLiteral("ANA")}});
+        insertRow(master, schemaTable(QStringLiteral("VENDEDOR")), {{"CODIGO", 8}, {"NOME", QStringLiteral("BIA")}});
+        insertRow(master, schemaTable(QStringLiteral("VENSEN")),
+                  {{"CODVEN", 8}, {"NOME", QStringLiteral("BIA")}, {"SENHA", hashLoginPassword(QStringLiteral("SEGREDO1234"))}});
+    }
+    NoticeCatcher notices;
+    window->MostraPainelVendedores();
+    auto *panel = window->findChild<QWidget *>(QStringLiteral("TelaCon"));
+    auto *salesPeople = window->findChild<QTableView *>(QStringLiteral("GridCon"));
+    auto *password = window->findChild<QLineEdit *>(QStringLiteral("PassTxt"));
+    auto *update = window->findChild<QPushButton *>(QStringLiteral("SpeedButton16"));
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(password->maxLength(), 20) << "a password as long as the registration takes can be typed";
+
+    salesPeople->selectRow(1); // BIA
+    password->setText(QStringLiteral("SEGREDO1233"));
+    update->click();
+    QTRY_COMPARE(notices.notices.size(), 1);
+    EXPECT_EQ(notices.notices.last(),
+              QStringLiteral("SENHA DO VENDEDOR INCORRETA - ESTA SENHA É DIFINIDA NO CADASTRO DE VENDEDOR"));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(window->focusWidget(), password);
+
+    // Her own password lets her through, to her own file (none was published here).
+    password->setText(QStringLiteral("SEGREDO1234"));
+    update->click();
+    QTRY_COMPARE(notices.notices.size(), 2);
+    EXPECT_TRUE(notices.notices.last().contains(QStringLiteral("VEN008/VEN008.Txt"))) << notices.notices.last().toStdString();
+    EXPECT_TRUE(panel->isVisible());
+
+    window->findChild<QPushButton *>(QStringLiteral("SpeedButton17"))->click();
+    EXPECT_FALSE(panel->isVisible());
 }
 
 TEST(MainWindowStart, FunctionsWaitForTheDatabasesAndAFailedStartSaysSoOnce)

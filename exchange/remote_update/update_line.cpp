@@ -1,0 +1,168 @@
+#include "exchange/remote_update/update_line.h"
+
+#include "data/windows1252.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace repquib {
+
+namespace {
+
+const QString kUpdateDateFormat = QStringLiteral("dd/MM/yyyy");
+
+bool isDigits(const QByteArray &text, qsizetype from, qsizetype to)
+{
+    if (from >= to)
+        return false;
+    for (qsizetype i = from; i < to; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    }
+    return true;
+}
+
+// Digits with an optional leading minus.
+bool isSignedDigits(const QByteArray &text, qsizetype to)
+{
+    return isDigits(text, !text.isEmpty() && text[0] == '-' ? 1 : 0, to);
+}
+
+} // namespace
+
+QByteArray updateIntegerText(qint64 value)
+{
+    return QByteArray::number(value);
+}
+
+QByteArray updateDecimalText(double value)
+{
+    if (!std::isfinite(value))
+        return "0";
+    // QByteArray::number is the same whatever the locale.
+    QByteArray text = QByteArray::number(value, 'f', 4);
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    if (text == "-0")
+        text = "0";
+    text.replace('.', ',');
+    return text;
+}
+
+QByteArray updateDateText(const QDate &date)
+{
+    return date.toString(kUpdateDateFormat).toLatin1();
+}
+
+QByteArray updateFieldText(const QString &text)
+{
+    QString safe = text;
+    safe.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar &c : safe) {
+        if (c == QChar(0x00A6) || c == QChar(0x2502))
+            c = QLatin1Char('|');
+        else if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    }
+    return toWindows1252(safe);
+}
+
+std::optional<int> readUpdateInteger(const QByteArray &field)
+{
+    const QByteArray text = field.trimmed();
+    if (!isSignedDigits(text, text.size()))
+        return std::nullopt;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+std::optional<double> readUpdateDecimal(const QByteArray &field)
+{
+    const QByteArray text = field.trimmed();
+    const qsizetype comma = text.indexOf(',');
+    const qsizetype whole = comma < 0 ? text.size() : comma;
+    if (!isSignedDigits(text, whole))
+        return std::nullopt;
+    if (comma >= 0 && !isDigits(text, comma + 1, text.size()))
+        return std::nullopt;
+    QByteArray c = text;
+    c.replace(',', '.');
+    bool ok = false;
+    const double value = c.toDouble(&ok); // the C form, whatever the locale
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+std::optional<QDate> readUpdateDate(const QByteArray &field)
+{
+    const QByteArray text = field.trimmed();
+    if (text.size() != 10 || text[2] != '/' || text[5] != '/')
+        return std::nullopt;
+    const QDate date = QDate::fromString(QString::fromLatin1(text), kUpdateDateFormat);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+QString readUpdateText(const QByteArray &field)
+{
+    return fromWindows1252(field);
+}
+
+int ProximoCampo(const QByteArray &Linha, int PosIni)
+{
+    const int length = static_cast<int>(Linha.size());
+    int i = PosIni;
+    for (;;) {
+        if (i >= 1 && i <= length && Linha[i - 1] == kUpdateSeparator)
+            return i;
+        ++i;
+        if (i >= length)
+            break;
+    }
+    // A separator in the last byte ends its field; otherwise the field runs to the end of the
+    // line (or begins past it).
+    if (i == length && length > 0 && Linha[length - 1] == kUpdateSeparator)
+        return i;
+    return i + 1;
+}
+
+UpdateRecordLine::UpdateRecordLine(QByteArray line) : m_line(std::move(line))
+{
+    const int length = static_cast<int>(m_line.size());
+    int start = 5;
+    while (start <= length) {
+        const int end = ProximoCampo(m_line, start);
+        m_fields << m_line.mid(start - 1, end - start);
+        start = end + 1;
+    }
+}
+
+QByteArray UpdateRecordLine::field(int number) const
+{
+    if (number < 1 || number > fieldCount())
+        return {};
+    return m_fields.at(number - 1);
+}
+
+UpdateRecordBuilder &UpdateRecordBuilder::addField(const QByteArray &written)
+{
+    m_line += kUpdateSeparator;
+    m_line += written;
+    return *this;
+}
+
+QList<QByteArray> memoRunLines(const QByteArray &code, const QString &text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QList<QByteArray> lines;
+    for (const QString &line : text.split(lineBreak)) {
+        if (line.isEmpty())
+            continue;
+        lines << UpdateRecordBuilder(code).addText(line).line();
+    }
+    return lines;
+}
+
+} // namespace repquib

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace repquib {
+
+// One line of an update text file: a three-character record code, then each field preceded by
+// the separator byte 0xA6 ("¦" in Windows-1252). Lines are 8-bit text in Windows-1252.
+inline constexpr char kUpdateSeparator = '\xA6';
+
+// Values in the one form every computer writes and reads, whatever its regional settings:
+// integers in decimal digits with a leading minus; decimals with the decimal comma, no thousands
+// separator, at most four places and no trailing zeros (12,5 and 10); dates as dd/mm/yyyy.
+QByteArray updateIntegerText(qint64 value);
+QByteArray updateDecimalText(double value);
+QByteArray updateDateText(const QDate &date);
+// A text in Windows-1252 that cannot split its record: the separator ("¦", or the box line that
+// older writers turned into it) becomes "|" and a line break a blank. Characters the code page
+// lacks become "?".
+QByteArray updateFieldText(const QString &text);
+
+// The same forms read back; nothing when a field is not exactly one of them.
+std::optional<int> readUpdateInteger(const QByteArray &field);
+std::optional<double> readUpdateDecimal(const QByteArray &field);
+std::optional<QDate> readUpdateDate(const QByteArray &field);
+QString readUpdateText(const QByteArray &field);
+
+// The position (counted from 1) that ends the field beginning at PosIni: the position of the
+// next separator, or one past the line's last byte. A separator in the line's very last byte
+// ends its field there too (the empty last field after it reads as empty).
+int ProximoCampo(const QByteArray &Linha, int PosIni);
+
+// The fields of one record line as the scanner finds them: the first begins at position 5, the
+// next one after the separator that ends the one before.
+class UpdateRecordLine {
+public:
+    explicit UpdateRecordLine(QByteArray line);
+
+    const QByteArray &line() const { return m_line; }
+    // The first three characters.
+    QByteArray code() const { return m_line.left(3); }
+    // Field number n, counted from 1; empty beyond the end of the line.
+    QByteArray field(int number) const;
+    int fieldCount() const { return static_cast<int>(m_fields.size()); }
+
+private:
+    QByteArray m_line;
+    QList<QByteArray> m_fields;
+};
+
+// Builds one record line, field by field.
+class UpdateRecordBuilder {
+public:
+    explicit UpdateRecordBuilder(const QByteArray &code) : m_line(code) {}
+
+    // A field already in its written form (a value text or a placeholder).
+    UpdateRecordBuilder &addField(const QByteArray &written);
+    UpdateRecordBuilder &addText(const QString &text) { return addField(updateFieldText(text)); }
+    UpdateRecordBuilder &addInteger(qint64 value) { return addField(updateIntegerText(value)); }
+    UpdateRecordBuilder &addDecimal(double value) { return addField(updateDecimalText(value)); }
+    UpdateRecordBuilder &addDate(const QDate &date) { return addField(updateDateText(date)); }
+
+    const QByteArray &line() const { return m_line; }
+
+private:
+    QByteArray m_line;
+};
+
+// A memo run carries a text of several lines, one record per line: the run's code, the
+// separator and the line. Every stored line goes, however many and however long; empty
+// lines are left out.
+QList<QByteArray> memoRunLines(const QByteArray &code, const QString &text);
+
+} // namespace repquib

@@ -1,0 +1,141 @@
+#include "exchange/remote_update/update_reception.h"
+
+#include "app/proxy_update.h"
+#include "app/update_stamps.h"
+#include "data/db_error.h"
+#include "data/dmtab.h"
+#include "data/main_window_fields.h"
+#include "exchange/remote_update/update_folder.h"
+#include "exchange/remote_update/update_password.h"
+#include "platform/notifications.h"
+#include "registrations/sales_people.h"
+
+#include <QSettings>
+
+namespace repquib {
+
+namespace {
+
+QString importFailedMessage(const QString &why)
+{
+    return QStringLiteral("A ATUALIZAÇÃO NÃO FOI FEITA - OS DADOS CONTINUAM COMO ESTAVAM\n") + why;
+}
+
+} // namespace
+
+QString wrongSalesPersonPasswordMessage()
+{
+    return QStringLiteral("SENHA DO VENDEDOR INCORRETA - ESTA SENHA É DIFINIDA NO CADASTRO DE VENDEDOR");
+}
+
+QString wrongGeneralPasswordMessage()
+{
+    return QStringLiteral("SENHA DO ACESSO GERAL INCORRETA - ESTA SENHA É DIFINIDA NO CADASTRO REPRESENTANTE");
+}
+
+bool salesPeopleWithoutPasswordAdmitted()
+{
+    const QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
+    return settings.value(QStringLiteral("AtualizacaoRemota/VendedorSemSenha"), false).toBool();
+}
+
+UpdateReception::UpdateReception(TDMTab &dm, MainWindowFields &fields, UpdateReceptionHost &host,
+                                 NotificationCentre &notifications)
+    : m_dm(dm), m_fields(fields), m_host(host), m_notifications(notifications)
+{
+}
+
+bool UpdateReception::salesPersonAdmitted(const QString &typedPassword, QString &entry)
+{
+    int code = 0;
+    bool chosen = false;
+    try {
+        SharedQuery &salesPeople = m_dm.QVen;
+        if (salesPeople.hasCurrentRow()) {
+            code = salesPeople.asInteger(QStringLiteral("Codigo"));
+            entry = salesPersonEntry(code, salesPeople.asString(QStringLiteral("Nome")));
+            chosen = true;
+        }
+    } catch (const DbError &) {
+        chosen = false;
+    }
+    SalesPeople passwords(m_dm);
+    if (!chosen || !passwords.hasPassword(code))
+        return salesPeopleWithoutPasswordAdmitted();
+    return passwords.passwordMatches(code, typedPassword);
+}
+
+ReceptionResult UpdateReception::AtualizaVendedor(const QString &typedPassword)
+{
+    QString entry;
+    try {
+        if (!salesPersonAdmitted(typedPassword, entry)) {
+            m_host.MostraMensagem(wrongSalesPersonPasswordMessage());
+            return ReceptionResult::WrongPassword;
+        }
+    } catch (const DbError &error) {
+        m_host.MostraMensagem(importFailedMessage(error.message()));
+        return ReceptionResult::Failed;
+    }
+
+    const QString path = updateFilePath(m_fields.CaminhoDropBox, updateFileNameFor(entry));
+    const UpdateImportResult imported = ImportaAtualizacaoRemota(m_dm, path, m_importers, m_progress);
+    if (!imported.ok) {
+        m_host.MostraMensagem(importFailedMessage(imported.error));
+        return ReceptionResult::Failed;
+    }
+    takeStamp();
+    m_host.MostraMensagem(QStringLiteral("ATUALIZAÇÃO EFETIVADA!!!"));
+    m_host.MostraClienteAtual(1);
+    return ReceptionResult::Done;
+}
+
+ReceptionResult UpdateReception::AtualizaComoPreposto()
+{
+    const ChunkCallback keepAlive = [this] { m_progress.tick(); };
+    const CopyResult taken =
+        takeOverPublishedDatabases(m_dm, m_fields.CaminhoDropBox, {Database::MasterData}, true, keepAlive);
+    if (!taken.ok) {
+        m_host.MostraMensagem(dropboxTakeOverFailedMessage(taken.error));
+        return ReceptionResult::Failed;
+    }
+    takeStamp();
+    m_notifications.notify(dropboxUpdateNotice());
+    m_host.EscondePainelGeral();
+    if (m_host.IniciaSistema() == StartupResult::Ready)
+        m_host.MostraPainelVendedores();
+    return ReceptionResult::Done;
+}
+
+ReceptionResult UpdateReception::AtualizaGeral(const QString &typedPassword)
+{
+    if (!generalPasswordAccepted(m_fields.SenhaGeral, typedPassword)) {
+        m_host.MostraMensagem(wrongGeneralPasswordMessage());
+        return ReceptionResult::WrongPassword;
+    }
+    const ChunkCallback keepAlive = [this] { m_progress.tick(); };
+    const CopyResult taken = takeOverPublishedDatabases(
+        m_dm, m_fields.CaminhoDropBox, {Database::MasterData, Database::Main, Database::Local}, false, keepAlive);
+    if (!taken.ok) {
+        m_host.MostraMensagem(dropboxTakeOverFailedMessage(taken.error));
+        return ReceptionResult::Failed;
+    }
+    m_notifications.notify(dropboxUpdateNotice());
+    m_host.EscondePainelGeral();
+    m_host.IniciaSistema();
+    // The general file stays in the shared folder for the other computers; this one is not
+    // offered it again, its stamp now being the published one.
+    takeStamp();
+    return ReceptionResult::Done;
+}
+
+void UpdateReception::takeStamp()
+{
+    const CopyResult taken = takePublishedStamp(m_fields.CaminhoDropBox, m_fields.GuardaCaminhoTrans);
+    if (!taken.ok)
+        m_host.MostraMensagem(QStringLiteral("A DATA DA ATUALIZAÇÃO NÃO PÔDE SER GRAVADA - ESTA ATUALIZAÇÃO SERÁ "
+                                             "OFERECIDA DE NOVO NA PRÓXIMA ENTRADA\n")
+                              + taken.error);
+}
+
+} // namespace repquib

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/startup.h"
+#include "exchange/remote_update/update_import.h"
+
+#include <QString>
+
+namespace repquib {
+
+class NotificationCentre;
+class TDMTab;
+struct MainWindowFields;
+
+// What the reception asks of the main window.
+class UpdateReceptionHost {
+public:
+    virtual ~UpdateReceptionHost() = default;
+    virtual void MostraMensagem(const QString &text) = 0;
+    // The start-up procedure, run again on the new database files.
+    virtual StartupResult IniciaSistema() = 0;
+    virtual void MostraPainelVendedores() = 0;
+    virtual void MostraClienteAtual(int code) = 0;
+    // Hides the general-update panel (TelaConGer).
+    virtual void EscondePainelGeral() = 0;
+};
+
+enum class ReceptionResult {
+    Done,
+    WrongPassword, // the message was shown; nothing was copied or imported
+    Failed,        // the message was shown; the computer keeps what it had
+};
+
+// The reception of a published update on a sales person's or a proxy's computer: the handlers
+// of the main window's update panels. A stamp is taken over (DatAtu.txt copied to DatAtuLoc.txt)
+// only once the update it marks is in place.
+class UpdateReception {
+public:
+    UpdateReception(TDMTab &dm, MainWindowFields &fields, UpdateReceptionHost &host, NotificationCentre &notifications);
+
+    void setImporters(UpdateImporters importers) { m_importers = std::move(importers); }
+    void setProgress(UpdateProgress progress) { m_progress = std::move(progress); }
+
+    // "ATUALIZAR VENDEDOR": the sales person on the current row of QVen, with the password typed
+    // in PassTxt, imports the update file published for them.
+    ReceptionResult AtualizaVendedor(const QString &typedPassword);
+    // "DESEJO ATUALIZAR COMO PREPOSTO": takes the published master data without a password and
+    // goes on to the sales-person panel.
+    ReceptionResult AtualizaComoPreposto();
+    // "ATUALIZAR GERAL": with the general password typed in Edit2, all three databases are
+    // replaced by the published ones.
+    ReceptionResult AtualizaGeral(const QString &typedPassword);
+
+private:
+    bool salesPersonAdmitted(const QString &typedPassword, QString &entry);
+    void takeStamp();
+
+    TDMTab &m_dm;
+    MainWindowFields &m_fields;
+    UpdateReceptionHost &m_host;
+    NotificationCentre &m_notifications;
+    UpdateImporters m_importers;
+    UpdateProgress m_progress;
+};
+
+// "SENHA DO VENDEDOR INCORRETA - ESTA SENHA É DIFINIDA NO CADASTRO DE VENDEDOR"
+QString wrongSalesPersonPasswordMessage();
+// "SENHA DO ACESSO GERAL INCORRETA - ESTA SENHA É DIFINIDA NO CADASTRO REPRESENTANTE"
+QString wrongGeneralPasswordMessage();
+
+// Whether a sales person without a password may take an update: the setting
+// "AtualizacaoRemota/VendedorSemSenha" (false unless the owner sets it).
+bool salesPeopleWithoutPasswordAdmitted();
+
+// The longest password the registration windows take; the panels' password fields take as much.
+inline constexpr int kRemotePasswordLength = 20;
+
+} // namespace repquib

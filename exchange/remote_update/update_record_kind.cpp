@@ -1,0 +1,113 @@
+#include "exchange/remote_update/update_record_kind.h"
+
+#include "data/shared_query.h"
+#include "exchange/remote_update/update_line.h"
+
+#include <QDate>
+
+#include <cmath>
+
+namespace repquib {
+
+namespace {
+
+// The written form of a value that is not null; nothing when it does not fit its kind.
+std::optional<QByteArray> writtenValue(UpdateValueKind kind, const QVariant &value)
+{
+    switch (kind) {
+    case UpdateValueKind::Text:
+        return updateFieldText(SharedQuery::textOf(value));
+    case UpdateValueKind::Integer: {
+        bool ok = false;
+        const qlonglong number = value.toLongLong(&ok);
+        return ok ? std::optional<QByteArray>(updateIntegerText(number)) : std::nullopt;
+    }
+    case UpdateValueKind::Decimal: {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        return ok && std::isfinite(number) ? std::optional<QByteArray>(updateDecimalText(number)) : std::nullopt;
+    }
+    case UpdateValueKind::Date: {
+        const QDate date = value.toDate();
+        return date.isValid() ? std::optional<QByteArray>(updateDateText(date)) : std::nullopt;
+    }
+    }
+    return std::nullopt;
+}
+
+std::optional<QVariant> readValue(UpdateValueKind kind, const QByteArray &field)
+{
+    switch (kind) {
+    case UpdateValueKind::Text:
+        return QVariant(readUpdateText(field));
+    case UpdateValueKind::Integer:
+        if (const std::optional<int> number = readUpdateInteger(field))
+            return QVariant(*number);
+        break;
+    case UpdateValueKind::Decimal:
+        if (const std::optional<double> number = readUpdateDecimal(field))
+            return QVariant(*number);
+        break;
+    case UpdateValueKind::Date:
+        if (const std::optional<QDate> date = readUpdateDate(field))
+            return QVariant(*date);
+        break;
+    }
+    return std::nullopt;
+}
+
+QVariant zeroOf(UpdateValueKind kind)
+{
+    return kind == UpdateValueKind::Decimal ? QVariant(0.0) : QVariant(0);
+}
+
+} // namespace
+
+std::optional<QByteArray> writeUpdateRecord(const UpdateRecordKind &kind, const UpdateRowReader &valueOf)
+{
+    UpdateRecordBuilder record(kind.code);
+    for (const UpdateColumn &column : kind.columns) {
+        const QVariant value = valueOf(QString::fromLatin1(column.column));
+        if (value.isNull()) {
+            if (!column.whenNull)
+                return std::nullopt;
+            record.addField(column.whenNull);
+            continue;
+        }
+        const std::optional<QByteArray> written = writtenValue(column.kind, value);
+        if (!written)
+            return std::nullopt;
+        record.addField(*written);
+    }
+    return record.line();
+}
+
+std::optional<QVariantMap> readUpdateRecord(const UpdateRecordKind &kind, const QByteArray &line)
+{
+    const UpdateRecordLine record(line);
+    if (record.code() != kind.code)
+        return std::nullopt;
+    QVariantMap values;
+    int number = 0;
+    for (const UpdateColumn &column : kind.columns) {
+        const QString name = QString::fromLatin1(column.column);
+        const std::optional<QVariant> value = readValue(column.kind, record.field(++number));
+        if (value) {
+            values.insert(name, *value);
+            continue;
+        }
+        switch (column.whenUnreadable) {
+        case WhenUnreadable::DropRecord:
+            return std::nullopt;
+        case WhenUnreadable::Zero:
+            values.insert(name, zeroOf(column.kind));
+            break;
+        case WhenUnreadable::Empty:
+            values.insert(name, QVariant());
+            break;
+        }
+    }
+    return values;
+}
+
+} // namespace repquib

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace repquib {
+
+// The kind of value a field carries.
+enum class UpdateValueKind { Text, Integer, Decimal, Date };
+
+// What a reader stores for a field that does not convert.
+enum class WhenUnreadable {
+    DropRecord, // the record is not imported
+    Zero,       // 0
+    Empty,      // the column is left without a value (null)
+};
+
+// One field of a record: the table column it carries, its kind, the placeholder written for a
+// null column (nullptr: a null column means the record is not written) and what the reader does
+// when the field does not convert. Texts always convert: they are stored as read.
+struct UpdateColumn {
+    const char *column;
+    UpdateValueKind kind;
+    const char *whenNull;
+    WhenUnreadable whenUnreadable;
+};
+
+// A record kind of the update file: its code and its fields in order, as data.
+struct UpdateRecordKind {
+    QByteArray code;
+    std::vector<UpdateColumn> columns;
+};
+
+// The value of a column of the row being written.
+using UpdateRowReader = std::function<QVariant(const QString &column)>;
+
+// The record line of a row; nothing when a column without a placeholder is null or a value
+// does not fit its kind.
+std::optional<QByteArray> writeUpdateRecord(const UpdateRecordKind &kind, const UpdateRowReader &valueOf);
+
+// The values of a record line by column name: QString, int, double or QDate, or a null
+// QVariant for an unreadable field whose column stays empty. Nothing when the line is not of
+// this kind or a field that must convert does not.
+std::optional<QVariantMap> readUpdateRecord(const UpdateRecordKind &kind, const QByteArray &line);
+
+} // namespace repquib

@@ -1,0 +1,98 @@
+// The publisher window as the central office uses it: the sales people in the combo, the
+// period asked for unless only the products go, and the publication through "Atualizar".
+#include "data/table_rows.h"
+#include "exchange/remote_update/update_publisher_window_046.h"
+#include "tests/notice_catcher.h"
+#include "tests/test_databases.h"
+#include "tests/window_driver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace repquib;
+using repquib::testing::NoticeCatcher;
+using repquib::testing::TestDatabases;
+using repquib::testing::WindowDriver;
+
+namespace {
+
+class PublisherWindowTest : public ::testing::Test, public WindowDriver {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(dropbox);
+        SharedQuery master(QStringLiteral("Cadastro"), dm->DalmorQuibTransFB);
+        for (const auto &[code, name] : {std::pair{8, "BIA"}, std::pair{7, "ANA"}})
+            insertRow(master, schemaTable(QStringLiteral("VENDEDOR")), {{"CODIGO", code}, {"NOME", QString::fromLatin1(name)}});
+        window = std::make_unique<TRepForDet046>(*dm);
+        window->CaminhoDropBox = dropbox;
+        window->show();
+        settle(*window);
+    }
+
+    QTemporaryDir cloud;
+    const QString dropbox = cloud.filePath(QStringLiteral("AtualizacaoRemotaQuib/"));
+    TestDatabases dbs;
+    std::unique_ptr<TDMTab> dm = dbs.dataModule();
+    std::unique_ptr<TRepForDet046> window;
+    NoticeCatcher notices;
+};
+
+TEST_F(PublisherWindowTest, PublishesForTheChosenSalesPersonOnceThePeriodIsValid)
+{
+    EXPECT_EQ(label(*window, "Label1"), dropbox);
+    QComboBox *combo = window->Vendedor;
+    ASSERT_TRUE(combo->hasFocus()) << "the window opens on the sales-person combo";
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("007 - ANA")) << "in name order, the code with three digits";
+    EXPECT_EQ(combo->currentText(), QString()) << "an empty combo means every computer";
+
+    combo->setCurrentIndex(0);
+    window->SpeedButton1->click();
+    settle(*window);
+    ASSERT_FALSE(notices.notices.isEmpty());
+    EXPECT_EQ(notices.notices.last(), QStringLiteral("Deve ser colocado uma data válida no período!"));
+    EXPECT_TRUE(window->findChild<QLineEdit *>(QStringLiteral("DatPedIni"))->hasFocus());
+    EXPECT_FALSE(QFileInfo::exists(dropbox + QStringLiteral("DatAtu.txt")));
+
+    // Only the products: the period does not matter and the caption turns red.
+    window->SoPro->click();
+    EXPECT_TRUE(window->SoPro->styleSheet().contains(QStringLiteral("red")));
+    window->SpeedButton1->click();
+    settle(*window);
+    EXPECT_EQ(notices.notices.last(), QStringLiteral("DADOS ENVIADOS PARA ATUALIZAÇÃO!!!"));
+    EXPECT_EQ(label(*window, "L1"), QStringLiteral("FIM DE PROCESSO"));
+    EXPECT_EQ(window->NomPas, QStringLiteral("VEN007"));
+    EXPECT_EQ(window->NomArq, QStringLiteral("VEN007.Txt"));
+    QFile file(dropbox + QStringLiteral("VEN007/VEN007.Txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("999\r\n"));
+}
+
+TEST_F(PublisherWindowTest, EscInTheComboGoesBackToTheEndDateAndEnterMovesOn)
+{
+    QComboBox *combo = window->Vendedor;
+    combo->setFocus();
+    settle(*window);
+    QTest::keyClick(combo, Qt::Key_Escape);
+    settle(*window);
+    EXPECT_TRUE(window->findChild<QLineEdit *>(QStringLiteral("DatPedFin"))->hasFocus());
+    EXPECT_TRUE(window->isVisible()) << "Esc in the combo does not close the window";
+
+    combo->setFocus();
+    settle(*window);
+    QTest::keyClick(combo, Qt::Key_Return);
+    settle(*window);
+    EXPECT_TRUE(window->findChild<QLineEdit *>(QStringLiteral("DatPedIni"))->hasFocus());
+}
+
+} // namespace
+
