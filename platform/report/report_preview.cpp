@@ -4,6 +4,7 @@
 #include "platform/report/report.h"
 #include "platform/report/report_error.h"
 #include "platform/report/report_painter.h"
+#include "platform/report/report_text_export.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -36,6 +37,7 @@ ReportPreviewWindow::ReportPreviewWindow(PreparedReport report, const QString &t
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_toolBar->addAction(QStringLiteral("Imprimir"), this, &ReportPreviewWindow::print);
     m_toolBar->addAction(QStringLiteral("Salvar como PDF"), this, &ReportPreviewWindow::saveAsPdf);
+    m_toolBar->addAction(QStringLiteral("Salvar como texto (;)"), this, &ReportPreviewWindow::saveAsText);
     m_toolBar->addSeparator();
     m_toolBar->addAction(QStringLiteral("Primeira"), this, &ReportPreviewWindow::firstPage);
     m_toolBar->addAction(QStringLiteral("Anterior"), this, &ReportPreviewWindow::previousPage);
@@ -156,6 +158,20 @@ void ReportPreviewWindow::saveAsPdf()
         return;
     try {
         savePdf(m_report, path);
+    } catch (const ReportError &error) {
+        showErrorDialog(error.message());
+    }
+}
+
+void ReportPreviewWindow::saveAsText()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como texto (;)"),
+                                                      QDir::home().filePath(m_title + QStringLiteral(".csv")),
+                                                      QStringLiteral("Texto separado por ; (*.csv *.txt)"));
+    if (path.isEmpty())
+        return;
+    try {
+        saveText(m_report, path);
     } catch (const ReportError &error) {
         showErrorDialog(error.message());
     }
