@@ -4,6 +4,7 @@
 #include "data/dmtab.h"
 #include "data/query_model.h"
 #include "data/shared_query.h"
+#include "platform/report/report_preview.h"
 #include "ui/template/grid_swipe.h"
 #include "ui/template/period_panel.h"
 #include "ui/template/rounded_corners.h"
@@ -14,7 +15,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTableView>
 #include <QThread>
 
@@ -24,6 +27,9 @@ TelaRelatorio::TelaRelatorio(TDMTab &dm, int number, QWidget *parent)
     : TelaPadrao(dm, templateParameters(reportWindowDefinition(number)), parent),
       m_definition(reportWindowDefinition(number))
 {
+    preview = [this](report::PreparedReport prepared, const QString &title) {
+        report::ReportPreviewWindow::showModal(std::move(prepared), title, this);
+    };
     buildContent();
     if (DBGrid1) {
         new GridSwipe(DBGrid1, [this](bool up) { RolaGradeDBGrid1(up); });
@@ -143,6 +149,18 @@ ReportRequest TelaRelatorio::pedido() const
 
 void TelaRelatorio::ExecutaClick()
 {
+    run(&TelaRelatorio::Relatorio);
+}
+
+void TelaRelatorio::SpeedButton2Click()
+{
+    run(&TelaRelatorio::Planilha);
+}
+
+void TelaRelatorio::run(void (TelaRelatorio::*work)(const ReportRequest &))
+{
+    if (executando())
+        return;
     if (Periodo && !Periodo->periodoValido())
         return;
     // The run limits the later collection and class picks to manufacturer 1, but only
@@ -151,7 +169,7 @@ void TelaRelatorio::ExecutaClick()
     if (m_definition.runSetsManufacturerOne && Filtros)
         Filtros->campos().CodRepFil = 1;
     m_semRelatorio = false;
-    Relatorio(pedido());
+    (this->*work)(pedido());
     if (m_semRelatorio && Filtros)
         Filtros->campos().CodRepFil = codRepFil;
 }
@@ -160,6 +178,17 @@ void TelaRelatorio::Relatorio(const ReportRequest &)
 {
     m_semRelatorio = true;
     MostraMensagem(notAvailableMessage());
+}
+
+void TelaRelatorio::Planilha(const ReportRequest &)
+{
+    m_semRelatorio = true;
+    MostraMensagem(notAvailableMessage());
+}
+
+std::vector<QAbstractButton *> TelaRelatorio::runButtons() const
+{
+    return {Executa, SpeedButton2, SpeedButton1};
 }
 
 SharedQuery *TelaRelatorio::gridData() const

@@ -1,16 +1,22 @@
 #pragma once
 
+#include "platform/report/prepared_report.h"
 #include "reports/report_request.h"
 #include "reports/report_window_definition.h"
 #include "ui/template/screen_template.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
+class QAbstractButton;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTableView;
+class QToolButton;
 
 namespace repquib {
 
@@ -20,9 +26,20 @@ class QueryModel;
 class SharedQuery;
 
 // The shell of a report or chart window: the screen template with the values of
-// its definition, the period fields and the selection filters it offers, and the
-// button Executa that runs the report. The report itself comes in a window class
-// that overrides Relatorio; until then the run says the function is not available.
+// its definition, the period fields and the selection filters it offers, the button
+// Executa that runs the report and, where the window writes a workbook, SpeedButton2
+// "PARA O EXCEL". The report itself comes in a window class that overrides Relatorio
+// (and Planilha); until then the run says the function is not available.
+//
+// A new report plugs in as three pieces and a window class:
+// - a builder, a plain class that takes the data module and the ReportRequest and fills
+//   a ReportRows (every value bound; see reports/orders_in_period_053.h);
+// - a layout in reports/layouts/ for the report engine, loaded through ReportForm, which
+//   also sets the title objects PeriodoRel, FilRepR, FilCliR and FilVenR;
+// - where the window exports, a WorkbookSheet whose column list the workbook writer and
+//   the tests share (reports/workbook_export.h);
+// - the window class overrides Relatorio and Planilha and runs both inside runReport
+//   (reports/report_run.h), which gives the window back on every path.
 class TelaRelatorio : public TelaPadrao {
     Q_OBJECT
 public:
@@ -35,6 +52,9 @@ public:
     PainelPeriodo *Periodo = nullptr;
     FiltroSelecao *Filtros = nullptr;
     QPushButton *Executa = nullptr;
+    QPushButton *SpeedButton2 = nullptr;        // "PARA O EXCEL", where the window writes a workbook
+    QProgressBar *ActivityIndicator2 = nullptr; // turns while a report runs
+    QToolButton *SpeedButton1 = nullptr;        // charts: "Exporta para pdf", in the bottom bar
     QFrame *Tela2 = nullptr;         // charts: the panel of the chart
     QPushButton *Pag1 = nullptr;     // charts: the pages, in the title bar
     QPushButton *Pag2 = nullptr;
@@ -51,8 +71,13 @@ public:
     SharedQuery *TCapPed() const { return m_chartData.get(); }
 
     // The run: refuses an invalid date ("Data Inválida", the report does not run),
-    // then hands the request to the report.
+    // then hands the request to the report. SpeedButton2Click hands it to the workbook.
     void ExecutaClick();
+    void SpeedButton2Click();
+    // Whether a run is under way (the window then refuses to close).
+    bool executando() const { return m_runs > 0; }
+    // Shows a prepared report: by default the preview window, modal. Tests look instead.
+    std::function<void(report::PreparedReport, const QString &title)> preview;
     // The request as the fields stand now.
     ReportRequest pedido() const;
 
@@ -62,6 +87,11 @@ public:
 protected:
     // The report or chart; the shell shows that it is not available yet.
     virtual void Relatorio(const ReportRequest &request);
+    // The workbook of SpeedButton2; the same in the shell.
+    virtual void Planilha(const ReportRequest &request);
+    // The buttons a run disables.
+    virtual std::vector<QAbstractButton *> runButtons() const;
+    bool recusaFechar() const override { return executando(); }
 
     void pointA() override;
     void pointB() override;
@@ -71,6 +101,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class ReportRun;
+    void run(void (TelaRelatorio::*work)(const ReportRequest &));
     void buildContent();
     void buildFullScreenContent();
     void buildDialogContent();
@@ -86,6 +118,7 @@ private:
     QueryModel *m_gridModel = nullptr;
     bool m_tela2Rounded = false;
     bool m_semRelatorio = false; // the last run found no report to run
+    int m_runs = 0;              // runs under way (one at most)
 };
 
 } // namespace repquib

@@ -81,6 +81,9 @@ struct ReportWindowDefinition {
     ReportGrid grid = ReportGrid::None;
     SwipeSteps swipe;
 
+    // SpeedButton2 "PARA O EXCEL" writes the report's workbook.
+    bool workbook = false;
+
     // The report run sets CodRepFil to 1 before the report, so later collection and
     // class picks list the first manufacturer's only.
     bool runSetsManufacturerOne = false;

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
@@ -76,7 +77,27 @@ void TelaRelatorio::buildFullScreenContent()
     if (m_definition.focusAtPointB == FirstFocus::A1)
         buildYears(Tela1);
     buildExecuta(Tela1);
-    column->addWidget(Executa, 0, Qt::AlignRight);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    if (!m_definition.chart) {
+        ActivityIndicator2 = new QProgressBar(Tela1);
+        ActivityIndicator2->setObjectName(QStringLiteral("ActivityIndicator2"));
+        ActivityIndicator2->setRange(0, 0);
+        ActivityIndicator2->setTextVisible(false);
+        ActivityIndicator2->setFixedSize(160, 12);
+        ActivityIndicator2->hide();
+        buttons->addWidget(ActivityIndicator2, 0, Qt::AlignVCenter);
+    }
+    if (m_definition.workbook) {
+        SpeedButton2 = new QPushButton(QStringLiteral("PARA O EXCEL"), Tela1);
+        SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+        SpeedButton2->setFont(houseFont(QStringLiteral("Segoe UI Light"), 20));
+        SpeedButton2->setMinimumWidth(160);
+        connect(SpeedButton2, &QPushButton::clicked, this, &TelaRelatorio::SpeedButton2Click);
+        buttons->addWidget(SpeedButton2);
+    }
+    buttons->addWidget(Executa);
+    column->addLayout(buttons);
     column->addStretch();
     if (m_definition.chart)
         buildChartPanel();
@@ -84,7 +105,7 @@ void TelaRelatorio::buildFullScreenContent()
 
 void TelaRelatorio::buildExecuta(QWidget *parent)
 {
-    Executa = new QPushButton(m_definition.chart ? QStringLiteral("Executa") : QStringLiteral("Imprime"), parent);
+    Executa = new QPushButton(m_definition.chart ? QStringLiteral("Executar Pesquisa") : QStringLiteral("Imprime"), parent);
     Executa->setObjectName(QStringLiteral("Executa"));
     Executa->setFont(houseFont(QStringLiteral("Segoe UI Light"), 20));
     Executa->setMinimumWidth(160);

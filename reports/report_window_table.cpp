@@ -83,6 +83,14 @@ SelectionFilterParameters clientAndSalesPersonOnOrders()
     return f;
 }
 
+// The orders reports that also narrow by manufacturer, its filter first.
+SelectionFilterParameters manufacturerClientAndSalesPersonOnOrders()
+{
+    SelectionFilterParameters f = clientAndSalesPersonOnOrders();
+    f.offers.prepend(offer(Filtro::Representada, {on("CAPPED", "CodigoFornecedor")}));
+    return f;
+}
+
 const char *const kSalesPersonOnClientsAndOrders = "FILTRAR POR VENDEDOR (nos clientes e nos pedidos)";
 
 QueryOpening opening(SharedQuery TDMTab::*query, const char *sql)
@@ -104,7 +112,8 @@ std::vector<ReportWindowDefinition> buildDefinitions()
         auto d = report(53, "Relatório de pedidos efetivados no período - 053");
         withPeriod(d, "CAPPED", "DataPedido", true);
         d.clearsClientFilter = true;
-        d.filters = clientAndSalesPersonOnOrders();
+        d.filters = manufacturerClientAndSalesPersonOnOrders();
+        d.workbook = true;
         all.push_back(d);
     }
     {
@@ -167,7 +176,8 @@ std::vector<ReportWindowDefinition> buildDefinitions()
         auto d = report(70, "Relatório de pedidos programados - 070");
         withPeriod(d, "CAPPED", "DataProgramacao", true);
         d.clearsClientFilter = true;
-        d.filters = clientAndSalesPersonOnOrders();
+        d.filters = manufacturerClientAndSalesPersonOnOrders();
+        d.workbook = true;
         all.push_back(d);
     }
     {
@@ -175,6 +185,8 @@ std::vector<ReportWindowDefinition> buildDefinitions()
         withPeriod(d, "CAPPED", "DataPedido", true);
         d.clearsClientFilter = true;
         d.filters = clientAndSalesPersonOnOrders();
+        d.workbook = true;
+        d.runSetsManufacturerOne = true;
         all.push_back(d);
     }
     {

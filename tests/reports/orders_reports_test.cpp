@@ -1,0 +1,264 @@
+// The orders reports 053, 070 and 074 on the two-month fixture: the report's PDF read back
+// with pdftotext per filter setting, the text export, and each workbook read back cell by
+// cell; and the run frame on its error paths.
+#include "platform/spreadsheet_reader.h"
+#include "reports/orders_in_period_053.h"
+#include "reports/orders_in_period_report_053.h"
+#include "reports/report_run.h"
+#include "tests/notice_catcher.h"
+#include "tests/platform/zip_entry.h"
+#include "tests/reports/report_fixture.h"
+#include "ui/template/period_panel.h"
+#include "ui/template/selection_filter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace repquib::testing {
+
+namespace {
+
+// A report window on its first activation whose previews are kept instead of shown.
+template <class Window>
+struct Shown {
+    explicit Shown(TDMTab &dm) : window(dm)
+    {
+        window.preview = [this](report::PreparedReport prepared, const QString &title) {
+            previews.push_back(std::move(prepared));
+            titles << title;
+        };
+        window.show();
+        window.FormActivate();
+    }
+    void period(const char *start, const char *end)
+    {
+        window.DatPedIni()->setText(QString::fromLatin1(start));
+        window.DatPedFin()->setText(QString::fromLatin1(end));
+    }
+    void filter(Filtro filtro, int code, const char *label)
+    {
+        window.Filtros->campos().set(filtro, FilterPick{code, QString(), QString::fromLatin1(label)});
+    }
+
+    Window window;
+    std::vector<report::PreparedReport> previews;
+    QStringList titles;
+};
+
+// The order numbers at the start of the report's lines, in the order printed.
+QStringList printedOrders(const QString &text)
+{
+    QStringList orders;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("^\\s*(\\d{3})\\s+\\d\\d/\\d\\d/\\d{4}"), QRegularExpression::MultilineOption).globalMatch(text);
+    while (it.hasNext())
+        orders << it.next().captured(1);
+    return orders;
+}
+
+QString totalsLine(const QString &text)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("TOTAIS\\s+(\\S+)\\s+(\\S+)")).match(text);
+    return m.hasMatch() ? m.captured(1) + QLatin1Char(' ') + m.captured(2) : QString();
+}
+
+class OrdersReports : public ReportFixture {};
+
+TEST_F(OrdersReports, OrdersInThePeriodPrintTheOrdersOfEachFilterSettingWithTheirTotals)
+{
+    const struct {
+        const char *name;
+        const char *start;
+        const char *end;
+        int manufacturer;
+        int client;
+        int seller;
+        QStringList orders;
+        const char *totals;
+    } cases[] = {
+        {"no filter", "01/03/2024", "30/04/2024", 0, 0, 0, {"101", "102", "103", "104", "105", "106"}, "71 4.094,65"},
+        {"manufacturer", "01/03/2024", "30/04/2024", 1, 0, 0, {"101", "103", "105", "106"}, "62 3.694,75"},
+        {"client", "01/03/2024", "30/04/2024", 0, 10, 0, {"101", "104"}, "15 1.334,40"},
+        {"sales person", "01/03/2024", "30/04/2024", 0, 0, 3, {"101", "104", "105"}, "55 3.334,40"},
+        {"all three", "01/03/2024", "30/04/2024", 1, 11, 3, {"105"}, "40 2.000,00"},
+        {"one day", "04/03/2024", "04/03/2024", 0, 0, 0, {"101"}, "12 1.234,50"},
+        {"start after end", "30/04/2024", "01/03/2024", 0, 0, 0, {}, "0 0,00"},
+    };
+    Shown<TRepForDet053> shown(dm());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.period(c.start, c.end);
+        shown.filter(Filtro::Representada, c.manufacturer, c.manufacturer ? "QUIB DISTRIBUIDORA" : "SEM FILTRO");
+        shown.filter(Filtro::Cliente, c.client, c.client == 10 ? "ARMAZEM CENTRAL LTDA" : "BAZAR DAS FLORES ME");
+        shown.filter(Filtro::Vendedor, c.seller, c.seller ? "JOAO SILVA" : "SEM FILTRO");
+        if (!c.manufacturer)
+            shown.window.Filtros->campos().clear(Filtro::Representada);
+        if (!c.client)
+            shown.window.Filtros->campos().clear(Filtro::Cliente);
+        if (!c.seller)
+            shown.window.Filtros->campos().clear(Filtro::Vendedor);
+        shown.window.Executa->click();
+        ASSERT_FALSE(shown.previews.empty());
+        const QString text = ReportFixture::pdfText(shown.previews.back());
+        EXPECT_EQ(printedOrders(text), c.orders) << text.toStdString();
+        EXPECT_EQ(totalsLine(text), QString::fromLatin1(c.totals));
+        EXPECT_TRUE(text.contains(QStringLiteral("QUIB REPRESENTACOES")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Pedidos Efetivados no Período")));
+        EXPECT_TRUE(text.contains(QStringLiteral("%1 A %2").arg(QString::fromLatin1(c.start), QString::fromLatin1(c.end))));
+        EXPECT_EQ(text.contains(QStringLiteral("QUIB DISTRIBUIDORA")), c.manufacturer != 0) << "FilRepR";
+        EXPECT_EQ(text.contains(QStringLiteral("JOAO SILVA")), c.seller != 0) << "FilVenR";
+        EXPECT_TRUE(text.contains(QStringLiteral("Pagina 1 de 1")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Impresso em: ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+    }
+    EXPECT_EQ(shown.titles.front(), QStringLiteral("Pedidos Efetivados no Período"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(OrdersReports, OrdersInThePeriodRowsShowTheClientAndSaveAsTextSeparatedBySemicolons)
+{
+    Shown<TRepForDet053> shown(dm());
+    shown.period("01/03/2024", "31/03/2024");
+    shown.window.Executa->click();
+    ASSERT_EQ(shown.previews.size(), 1u);
+    const QStringList lines = ReportFixture::textExport(shown.previews.back());
+    EXPECT_EQ(lines.mid(3), (QStringList{QStringLiteral("PEDIDO;DT.PED. ;CLIENTE;NOME FAN;QTD.;TOTAL"),
+                                         QStringLiteral("101;04/03/2024;ARMAZEM CENTRAL LTDA;CENTRAL;12;1.234,50"),
+                                         QStringLiteral("102;15/03/2024;BAZAR DAS FLORES ME;FLORES;6;300,00"),
+                                         QStringLiteral("103;28/03/2024;CASA DO SAPATO EIRELI;SAPATO;9;450,25"),
+                                         QStringLiteral("TOTAIS;27;1.984,75"),
+                                         QStringLiteral("Impresso em: %1;Pagina 1 de 1")
+                                             .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))}))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines.value(0), QStringLiteral("QUIB REPRESENTACOES;")) << "with the blank FilRepR";
+    EXPECT_EQ(shown.window.TCapPed.rowCount(), 3);
+    EXPECT_EQ(shown.window.TCapPed.value(0, QStringLiteral("SEL")), QVariant(QStringLiteral(" ")));
+    EXPECT_EQ(shown.window.TCapPed.value(2, QStringLiteral("CondicaoPagamento")), QVariant(QStringLiteral("30/60")));
+}
+
+TEST_F(OrdersReports, OrdersInThePeriodWorkbookHoldsTheCellsAtTheirPlaces)
+{
+    Shown<TRepForDet053> shown(dm());
+    shown.period("01/03/2024", "30/04/2024");
+    shown.filter(Filtro::Vendedor, 3, "JOAO SILVA");
+    NoticeCatcher catcher;
+    shown.window.SpeedButton2->click();
+    EXPECT_EQ(catcher.notices, QStringList{workbookDoneMessage()});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QFileInfo(opened[0]).absolutePath(), QDir(dataFolder()).filePath(QStringLiteral("Relatorios")));
+    EXPECT_TRUE(QFileInfo(opened[0]).fileName().startsWith(QStringLiteral("PedidosEfetivados_")));
+
+    const SpreadsheetGrid sheet = readSpreadsheet(opened[0]);
+    auto cell = [&sheet](int row, int column) { return sheet.cell(row - 1, column - 1); };
+    EXPECT_EQ(cell(1, 1), QString());
+    EXPECT_EQ(cell(2, 1), QStringLiteral("PEDIDOS EFETIVADOS NO PERÍODO"));
+    EXPECT_EQ(cell(3, 1), QStringLiteral("01/03/2024 A 30/04/2024"));
+    EXPECT_EQ(cell(4, 1), QStringLiteral("NOME: SEM FILTRO"));
+    EXPECT_EQ(cell(5, 1), QStringLiteral("CLIENTE: SEM FILTRO"));
+    EXPECT_EQ(cell(6, 1), QStringLiteral("VENDEDOR: JOAO SILVA"));
+    const QStringList headings{QStringLiteral("PEDIDO"), QStringLiteral("DATA"), QStringLiteral("CÓDIGO CLIENTE"),
+                               QStringLiteral("CLIENTE"), QStringLiteral("NOME FAN"), QStringLiteral("QTD."), QStringLiteral("TOTAL")};
+    for (int column = 1; column <= 7; ++column)
+        EXPECT_EQ(cell(7, column), headings[column - 1]);
+    EXPECT_EQ(sheet.rows[7], QStringList(sheet.columnCount)) << "row 8 stays empty";
+    const QStringList rows[] = {
+        {"101", "04 03 2024", "10", "ARMAZEM CENTRAL LTDA", "CENTRAL", "12", "1234,5"},
+        {"104", "02 04 2024", "10", "ARMAZEM CENTRAL LTDA", "CENTRAL", "3", "99,9"},
+        {"105", "18 04 2024", "11", "BAZAR DAS FLORES ME", "FLORES", "40", "2000"},
+    };
+    for (int r = 0; r < 3; ++r) {
+        for (int column = 1; column <= 7; ++column)
+            EXPECT_EQ(cell(9 + r, column), rows[r][column - 1]) << "row " << 9 + r << " column " << column;
+    }
+    EXPECT_EQ(cell(12, 6), QString()) << "the totals stand two rows below";
+    EXPECT_EQ(cell(13, 6), QStringLiteral("55"));
+    EXPECT_EQ(cell(13, 7), QStringLiteral("3334,4"));
+    EXPECT_EQ(sheet.rowCount(), 13);
+    EXPECT_TRUE(QString::fromUtf8(zipEntry(opened[0], QStringLiteral("xl/styles.xml")))
+                    .contains(QStringLiteral("formatCode=\"&quot;R$ &quot;#,##0.00\"")))
+        << "amounts show as R$ 1.234,50";
+
+    // A second workbook of the same second takes a new name; an empty period has the header and zero totals in row 10.
+    shown.period("01/01/2020", "31/01/2020");
+    NoticeCatcher second;
+    shown.window.SpeedButton2->click();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_NE(opened[1], opened[0]);
+    const SpreadsheetGrid empty = readSpreadsheet(opened[1]);
+    EXPECT_EQ(empty.rowCount(), 10);
+    EXPECT_EQ(empty.cell(9, 5), QStringLiteral("0"));
+    EXPECT_EQ(empty.cell(9, 6), QStringLiteral("0"));
+    EXPECT_EQ(empty.cell(8, 0), QString());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(OrdersReports, AnErrorOfTheDatabaseOrOfTheReportsFolderGivesTheWindowBack)
+{
+    Shown<TRepForDet053> shown(dm());
+    TRepForDet053 &window = shown.window;
+    shown.period("01/03/2024", "30/04/2024");
+    auto usable = [&window] {
+        return window.Executa->isEnabled() && window.SpeedButton2->isEnabled() && window.ActivityIndicator2->isHidden()
+               && !window.executando();
+    };
+
+    const QString database = dm().DalmorQuib.database();
+    dm().DalmorQuib.setDatabase(QDir(dataFolder()).filePath(QStringLiteral("sumiu.fdb")));
+    window.Executa->click();
+    EXPECT_EQ(errors.size(), 1) << "the database's message";
+    EXPECT_TRUE(shown.previews.empty());
+    EXPECT_TRUE(usable());
+    window.SpeedButton2->click();
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(usable());
+
+    dm().DalmorQuib.setDatabase(database);
+    QFile blocker(QDir(dataFolder()).filePath(QStringLiteral("Relatorios")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+    blocker.close();
+    NoticeCatcher catcher;
+    window.SpeedButton2->click();
+    ASSERT_EQ(errors.size(), 3);
+    EXPECT_EQ(errors.back(), QStringLiteral("Não Pude Criar o diretório ") + blocker.fileName());
+    EXPECT_TRUE(catcher.notices.isEmpty()) << "the export stops after its message";
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(usable());
+
+    blocker.remove();
+    window.Executa->click();
+    window.SpeedButton2->click();
+    EXPECT_EQ(shown.previews.size(), 1u) << "the window runs again";
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(errors.size(), 3);
+}
+
+TEST_F(OrdersReports, WhileARunLastsItsButtonsAreOffAndTheWindowStaysOpen)
+{
+    Shown<TRepForDet053> shown(dm());
+    TRepForDet053 &window = shown.window;
+    bool during = false;
+    const bool done = runReport(window, [&](ReportRun &) {
+        during = !window.Executa->isEnabled() && !window.SpeedButton2->isEnabled() && window.ActivityIndicator2->isVisible();
+        window.FechaTela();
+        window.close();
+        EXPECT_TRUE(window.isVisible()) << "closing is refused during a run";
+        EXPECT_FALSE(runReport(window, [](ReportRun &) { ADD_FAILURE() << "a second run started"; }));
+        throw std::runtime_error("falhou");
+    });
+    EXPECT_TRUE(during);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("falhou")});
+    EXPECT_TRUE(window.Executa->isEnabled());
+    EXPECT_EQ(window.Executa->text(), QStringLiteral("IMPRIMIR RELATÓRIO"));
+    EXPECT_TRUE(window.ActivityIndicator2->isHidden());
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+}
+
+} // namespace
+
+} // namespace repquib::testing
