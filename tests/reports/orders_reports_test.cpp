@@ -4,6 +4,8 @@
 #include "platform/spreadsheet_reader.h"
 #include "reports/orders_in_period_053.h"
 #include "reports/orders_in_period_report_053.h"
+#include "reports/product_share_report_074.h"
+#include "reports/programmed_orders_report_070.h"
 #include "reports/report_run.h"
 #include "tests/notice_catcher.h"
 #include "tests/platform/zip_entry.h"
@@ -257,6 +259,199 @@ TEST_F(OrdersReports, WhileARunLastsItsButtonsAreOffAndTheWindowStaysOpen)
     EXPECT_TRUE(window.ActivityIndicator2->isHidden());
     window.close();
     EXPECT_FALSE(window.isVisible());
+}
+
+// Programmed orders: 105 for 10/05 and 108 for 03/05; 104 has a programmed date in the
+// period but is no programmed order, 101 is programmed for June.
+class ProgrammedOrders : public OrdersReports {
+protected:
+    ProgrammedOrders()
+    {
+        programme(108, 1, "2024-05-03");
+        programme(104, 0, "2024-05-05");
+        programme(101, 1, "2024-06-20");
+    }
+    void programme(int pedido, int programado, const char *date)
+    {
+        dm().QServ.setSql(QStringLiteral("update CAPPED set PROGRAMADO = :P, DATAPROGRAMACAO = :D where PEDIDO = :N"));
+        dm().QServ.setParam(QStringLiteral("P"), programado);
+        dm().QServ.setParam(QStringLiteral("D"), QDate::fromString(QString::fromLatin1(date), Qt::ISODate));
+        dm().QServ.setParam(QStringLiteral("N"), pedido);
+        dm().QServ.execSql();
+    }
+};
+
+TEST_F(ProgrammedOrders, ProgrammedOrdersPrintByProgrammedDateForEachFilterSetting)
+{
+    const struct {
+        const char *name;
+        int manufacturer;
+        int client;
+        int seller;
+        QStringList orders;
+        const char *totals;
+    } cases[] = {
+        {"no filter", 0, 0, 0, {"108", "105"}, "42 2.070,00"},
+        {"manufacturer", 1, 0, 0, {"105"}, "40 2.000,00"},
+        {"client", 0, 11, 0, {"108", "105"}, "42 2.070,00"},
+        {"sales person", 0, 0, 7, {"108"}, "2 70,00"},
+        {"all three", 2, 11, 7, {"108"}, "2 70,00"},
+        {"nothing", 0, 10, 0, {}, "0 0,00"},
+    };
+    Shown<TRepForDet070> shown(dm());
+    shown.period("01/05/2024", "31/05/2024");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectionFilterValues &values = shown.window.Filtros->campos();
+        values = SelectionFilterValues();
+        if (c.manufacturer)
+            values.set(Filtro::Representada, FilterPick{c.manufacturer, QString(), QStringLiteral("REPRESENTADA %1").arg(c.manufacturer)});
+        if (c.client)
+            values.set(Filtro::Cliente, FilterPick{c.client, QString(), QStringLiteral("CLIENTE %1").arg(c.client)});
+        if (c.seller)
+            values.set(Filtro::Vendedor, FilterPick{c.seller, QString(), QStringLiteral("VENDEDOR %1").arg(c.seller)});
+        shown.window.Executa->click();
+        ASSERT_FALSE(shown.previews.empty());
+        const QString text = ReportFixture::pdfText(shown.previews.back());
+        EXPECT_EQ(printedOrders(text), c.orders) << text.toStdString();
+        EXPECT_EQ(totalsLine(text), QString::fromLatin1(c.totals));
+        EXPECT_TRUE(text.contains(QStringLiteral("PEDIDOS PROGRAMADOS")));
+        EXPECT_TRUE(text.contains(QStringLiteral("01/05/2024 A 31/05/2024")));
+        EXPECT_EQ(text.contains(QStringLiteral("CLIENTE %1").arg(c.client)), c.client != 0) << "FilCliR";
+        EXPECT_EQ(text.contains(QStringLiteral("REPRESENTADA %1").arg(c.manufacturer)), c.manufacturer != 0) << "FilRepR";
+    }
+    shown.window.Filtros->campos() = SelectionFilterValues();
+    shown.window.Executa->click();
+    const QString text = ReportFixture::pdfText(shown.previews.back());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("108\\s+03/05/2024\\s+BAZAR DAS FLORES ME\\s+CALCADOS AURORA\\s+2\\s+70,00")).match(text).hasMatch())
+        << text.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("105\\s+10/05/2024\\s+BAZAR DAS FLORES ME\\s+QUIB DISTRIBUIDORA\\s+40\\s+2.000,00")).match(text).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("PEDIDO\\s+DT.Prog.\\s+NOME CLIENTE\\s+REPRESENTADA\\s+QTD.\\s+VALOR")).match(text).hasMatch());
+}
+
+TEST_F(ProgrammedOrders, ProgrammedOrdersWorkbookListsByOrderNumberWithoutANotice)
+{
+    Shown<TRepForDet070> shown(dm());
+    shown.period("01/05/2024", "31/05/2024");
+    NoticeCatcher catcher;
+    shown.window.SpeedButton2->click();
+    EXPECT_TRUE(catcher.notices.isEmpty());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(QFileInfo(opened[0]).fileName().startsWith(QStringLiteral("PedidosProgramados_")));
+    const SpreadsheetGrid sheet = readSpreadsheet(opened[0]);
+    auto cell = [&sheet](int row, int column) { return sheet.cell(row - 1, column - 1); };
+    EXPECT_EQ(cell(2, 1), QStringLiteral("PEDIDOS PROGRAMADOS"));
+    EXPECT_EQ(cell(3, 1), QStringLiteral("01/05/2024 A 31/05/2024"));
+    EXPECT_EQ(cell(4, 1), QStringLiteral("REPRESENTADA: SEM FILTRO"));
+    EXPECT_EQ(cell(5, 1), QStringLiteral("CLIENTE: SEM FILTRO"));
+    EXPECT_EQ(cell(6, 1), QStringLiteral("VENDEDOR: SEM FILTRO"));
+    const QStringList headings{QStringLiteral("PEDIDO"), QStringLiteral("DATA"), QStringLiteral("CLIENTE"),
+                               QStringLiteral("REPRESETNADA"), QStringLiteral("QTD."), QStringLiteral("TOTAL")};
+    for (int column = 1; column <= 6; ++column)
+        EXPECT_EQ(cell(7, column), headings[column - 1]);
+    auto serial = [](int year, int month, int day) { return QString::number(QDate(1899, 12, 30).daysTo(QDate(year, month, day))); };
+    const QStringList rows[] = {
+        {"105", serial(2024, 5, 10), "BAZAR DAS FLORES ME", "QUIB DISTRIBUIDORA", "40", "2000"},
+        {"108", serial(2024, 5, 3), "BAZAR DAS FLORES ME", "CALCADOS AURORA", "2", "70"},
+    };
+    for (int r = 0; r < 2; ++r) {
+        for (int column = 1; column <= 6; ++column)
+            EXPECT_EQ(cell(9 + r, column), rows[r][column - 1]) << "row " << 9 + r << " column " << column;
+    }
+    EXPECT_EQ(cell(12, 5), QStringLiteral("42"));
+    EXPECT_EQ(cell(12, 6), QStringLiteral("2070"));
+    EXPECT_EQ(sheet.rowCount(), 12);
+}
+
+TEST_F(OrdersReports, MostSoldProductsSumTheOwnCompanysItemsAndListThemFromTheFewestPieces)
+{
+    const struct {
+        const char *name;
+        int client;
+        int seller;
+        QStringList lines; // product, description, complement, amount, pieces, share
+    } cases[] = {
+        {"no filter", 0, 0,
+         {"CAM-01 CAMISA POLO LINHA VERAO 500,00 10 10,0", "CAL-02 CALCA JEANS LINHA VERAO 1.500,00 30 30,0",
+          "MEI-03 MEIA SOQUETE LINHA VERAO 1.000,00 60 60,0"}},
+        {"client", 11, 0,
+         {"CAL-02 CALCA JEANS LINHA VERAO 1.000,00 20 33,3333", "MEI-03 MEIA SOQUETE LINHA VERAO 800,00 40 66,6667"}},
+        {"sales person: a cancelled order counts, another manufacturer's does not", 0, 7,
+         {"CAM-01 CAMISA POLO VERDE LINHA VERAO 200,00 4 100,0"}},
+    };
+    Shown<TRepForDet074> shown(dm());
+    EXPECT_FALSE(shown.window.Filtros->oferece(Filtro::Representada));
+    shown.period("01/03/2024", "30/04/2024");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectionFilterValues &values = shown.window.Filtros->campos();
+        values = SelectionFilterValues();
+        if (c.client)
+            values.set(Filtro::Cliente, FilterPick{c.client, QString(), QStringLiteral("BAZAR DAS FLORES ME")});
+        if (c.seller)
+            values.set(Filtro::Vendedor, FilterPick{c.seller, QString(), QStringLiteral("MARIA SOUZA")});
+        shown.window.Executa->click();
+        EXPECT_EQ(shown.window.Filtros->campos().CodRepFil, 1);
+        ASSERT_FALSE(shown.previews.empty());
+        QStringList lines;
+        for (QString line : ReportFixture::pdfText(shown.previews.back()).split(QLatin1Char('\n'))) {
+            line = line.simplified();
+            if (QRegularExpression(QStringLiteral("^[A-Z]{3}-\\d\\d ")).match(line).hasMatch())
+                lines << line;
+        }
+        EXPECT_EQ(lines, c.lines);
+        double shares = 0;
+        for (int row = 0; row < shown.window.TRepresentatividade.rowCount(); ++row)
+            shares += shown.window.TRepresentatividade.value(row, QStringLiteral("Per")).toDouble();
+        EXPECT_NEAR(shares, 100.0, 1e-9);
+    }
+    const QString text = ReportFixture::pdfText(shown.previews.back());
+    for (const char *caption : {"REPRESENTATIVIDADES DOS PRODUTOS", "PRODUTO", "DESCRIÇÃO", "COMPLEM.", "VALOR", "QTD.", "PERC.",
+                                "MARIA SOUZA", "01/03/2024 A 30/04/2024"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption;
+    EXPECT_FALSE(text.contains(QStringLiteral("TOTAIS"))) << "no totals";
+
+    // Items that add up to no pieces have a share of 0.
+    insertOrder(109, QDate(2024, 6, 10), 10, 1, 3, 0.0, 0);
+    insertItem(109, 1, QStringLiteral("ZER-09"), QStringLiteral("BRINDE"), 0, 0);
+    shown.window.Filtros->campos() = SelectionFilterValues();
+    shown.period("01/06/2024", "30/06/2024");
+    shown.window.Executa->click();
+    EXPECT_TRUE(ReportFixture::pdfText(shown.previews.back()).simplified().contains(QStringLiteral("ZER-09 BRINDE LINHA VERAO 0,00 0 0,0")));
+    EXPECT_EQ(shown.window.QtdTot, 0.0);
+}
+
+TEST_F(OrdersReports, MostSoldProductsWorkbookHasItsHeaderFromRowOneAndNoTotals)
+{
+    Shown<TRepForDet074> shown(dm());
+    shown.period("01/03/2024", "30/04/2024");
+    NoticeCatcher catcher;
+    shown.window.SpeedButton2->click();
+    EXPECT_EQ(catcher.notices, QStringList{workbookDoneMessage()});
+    ASSERT_EQ(opened.size(), 1);
+    const SpreadsheetGrid sheet = readSpreadsheet(opened[0]);
+    auto cell = [&sheet](int row, int column) { return sheet.cell(row - 1, column - 1); };
+    EXPECT_EQ(cell(1, 1), QStringLiteral("REPRESENTATIVIVIDADE DOS PRODUTOS"));
+    EXPECT_EQ(cell(2, 1), QStringLiteral("01/03/2024 A 30/04/2024"));
+    EXPECT_EQ(cell(3, 1), QStringLiteral("REPRESENTADA: SEM FILTRO"));
+    EXPECT_EQ(cell(4, 1), QStringLiteral("CLIENTE: SEM FILTRO"));
+    EXPECT_EQ(cell(5, 1), QStringLiteral("VENDEDOR: SEM FILTRO"));
+    EXPECT_EQ(sheet.rows[5], QStringList(sheet.columnCount)) << "row 6 stays empty";
+    const QStringList headings{QStringLiteral("PRODUTO"), QStringLiteral("DESCRIÇÃO"), QStringLiteral("COMPLEMENTO"),
+                               QStringLiteral("VALOR"), QStringLiteral("QUANTIDADE"), QStringLiteral("PERCENTUAL")};
+    for (int column = 1; column <= 6; ++column)
+        EXPECT_EQ(cell(7, column), headings[column - 1]);
+    EXPECT_EQ(sheet.rows[7], QStringList(sheet.columnCount)) << "row 8 stays empty";
+    const QStringList rows[] = {
+        {"CAM-01", "CAMISA POLO", "LINHA VERAO", "500", "10", "10"},
+        {"CAL-02", "CALCA JEANS", "LINHA VERAO", "1500", "30", "30"},
+        {"MEI-03", "MEIA SOQUETE", "LINHA VERAO", "1000", "60", "60"},
+    };
+    for (int r = 0; r < 3; ++r) {
+        for (int column = 1; column <= 6; ++column)
+            EXPECT_EQ(cell(9 + r, column), rows[r][column - 1]) << "row " << 9 + r << " column " << column;
+    }
+    EXPECT_EQ(sheet.rowCount(), 11) << "no totals row";
 }
 
 } // namespace
