@@ -39,7 +39,7 @@ void TRepForDet053::Planilha(const ReportRequest &request)
     if (!done)
         return;
     MostraMensagem(workbookDoneMessage());
-    openWorkbook(path);
+    openReportFile(path);
 }
 
 } // namespace repquib

@@ -39,7 +39,7 @@ void TRepForDet074::Planilha(const ReportRequest &request)
     if (!done)
         return;
     MostraMensagem(workbookDoneMessage());
-    openWorkbook(path);
+    openReportFile(path);
 }
 
 } // namespace repquib

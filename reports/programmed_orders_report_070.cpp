@@ -39,7 +39,7 @@ void TRepForDet070::Planilha(const ReportRequest &request)
     });
     // This window's export ends without a notice.
     if (done)
-        openWorkbook(path);
+        openReportFile(path);
 }
 
 } // namespace repquib

@@ -21,6 +21,8 @@
 #include <QTableView>
 #include <QThread>
 
+#include <algorithm>
+
 namespace repquib {
 
 TelaRelatorio::TelaRelatorio(TDMTab &dm, int number, QWidget *parent)
@@ -123,6 +125,12 @@ void TelaRelatorio::keyboardShown(bool shown)
 
 bool TelaRelatorio::eventFilter(QObject *watched, QEvent *event)
 {
+    // The pointer over a page indicator turns to that page.
+    if (event->type() == QEvent::Enter && (watched == Pag1 || watched == Pag2)) {
+        auto *page = static_cast<QPushButton *>(watched);
+        if (!page->isChecked())
+            TrocaPagina(page == Pag1 ? 1 : 2);
+    }
     if (watched == Executa && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         FechaTela();
@@ -197,7 +205,7 @@ SharedQuery *TelaRelatorio::gridData() const
     case ReportGrid::Segments:
         return &dm().QSeg;
     case ReportGrid::ChartData:
-        return m_chartData.get();
+        break; // the chart's rows: the grid's own rows move
     case ReportGrid::None:
         break;
     }
@@ -206,6 +214,14 @@ SharedQuery *TelaRelatorio::gridData() const
 
 void TelaRelatorio::RolaGradeDBGrid1(bool up)
 {
+    if (m_definition.grid == ReportGrid::ChartData && DBGrid1 && DBGrid1->model()) {
+        const int last = DBGrid1->model()->rowCount() - 1;
+        int row = std::max(0, DBGrid1->currentIndex().row());
+        RolaGrade([&row, last](bool forward) { row = std::clamp(row + (forward ? 1 : -1), 0, std::max(0, last)); }, up,
+                  m_definition.swipe, FimLerDbGrid, [](int) {});
+        DBGrid1->selectRow(row);
+        return;
+    }
     SharedQuery *data = gridData();
     if (!data)
         return;

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -20,10 +21,15 @@ class QToolButton;
 
 namespace repquib {
 
+class ChartView;
 class FiltroSelecao;
 class PainelPeriodo;
 class QueryModel;
+class ReportRun;
+class ReportRows;
+class ReportRowsModel;
 class SharedQuery;
+struct ChartData;
 
 // The shell of a report or chart window: the screen template with the values of
 // its definition, the period fields and the selection filters it offers, the button
@@ -55,9 +61,11 @@ public:
     QPushButton *SpeedButton2 = nullptr;        // "PARA O EXCEL", where the window writes a workbook
     QProgressBar *ActivityIndicator2 = nullptr; // turns while a report runs
     QToolButton *SpeedButton1 = nullptr;        // charts: "Exporta para pdf", in the bottom bar
-    QFrame *Tela2 = nullptr;         // charts: the panel of the chart
-    QPushButton *Pag1 = nullptr;     // charts: the pages, in the title bar
+    QFrame *Tela2 = nullptr;         // charts: the page of the chart, right of Tela1
+    QPushButton *Pag1 = nullptr;     // charts: the page indicators, in the title bar
     QPushButton *Pag2 = nullptr;
+    ChartView *DBChart1 = nullptr;   // charts: the chart
+    QCheckBox *Cb3d = nullptr;       // charts: "EM 3D", where the window offers it
     QTableView *DBGrid1 = nullptr;
     QLabel *Segmento = nullptr;      // 055: the chosen client segment
     int CodSeg = 0;
@@ -67,8 +75,6 @@ public:
 
     QLineEdit *DatPedIni() const;
     QLineEdit *DatPedFin() const;
-    // The chart data of 060 and 103, which the chart fills; null in other windows.
-    SharedQuery *TCapPed() const { return m_chartData.get(); }
 
     // The run: refuses an invalid date ("Data Inválida", the report does not run),
     // then hands the request to the report. SpeedButton2Click hands it to the workbook.
@@ -84,6 +90,13 @@ public:
     // A vertical swipe on DBGrid1 moves its data set (up: forward).
     void RolaGradeDBGrid1(bool up);
 
+    // Charts: page 1 the filters, page 2 the chart; the indicators follow.
+    void TrocaPagina(int pagina);
+    // Charts: "Exporta para pdf" writes the chart as a PDF into the reports folder and
+    // opens it with the desktop's program; its menu also prints it.
+    void SpeedButton1Click();
+    void imprimeGrafico();
+
 protected:
     // The report or chart; the shell shows that it is not available yet.
     virtual void Relatorio(const ReportRequest &request);
@@ -92,6 +105,16 @@ protected:
     // The buttons a run disables.
     virtual std::vector<QAbstractButton *> runButtons() const;
     bool recusaFechar() const override { return executando(); }
+
+    // Charts: a run of the chart's builder inside the frame. The chart page shows first,
+    // the run button counts the orders read and reads "Executa Pesquisa" afterwards; the
+    // chart shows the data built, or, when the build failed, its data sets are emptied and
+    // the chart shows no series.
+    void executaGrafico(const std::vector<ReportRows *> &dataSets, const std::function<ChartData(ReportRun &)> &build);
+    // Charts: DBGrid1 shows these rows.
+    void mostraNaGrade(const ReportRows &rows, const std::vector<std::pair<QString, QString>> &fieldsAndTitles,
+                       const QString &valueFormat);
+    void resizeEvent(QResizeEvent *event) override;
 
     void pointA() override;
     void pointB() override;
@@ -107,6 +130,7 @@ private:
     void buildFullScreenContent();
     void buildDialogContent();
     void buildChartPanel();
+    void buildChartFooter();
     void buildSegments(QWidget *parent);
     void buildYears(QWidget *parent);
     void buildExecuta(QWidget *parent);
@@ -114,8 +138,8 @@ private:
     SharedQuery *gridData() const;
 
     const ReportWindowDefinition &m_definition;
-    std::unique_ptr<SharedQuery> m_chartData;
     QueryModel *m_gridModel = nullptr;
+    ReportRowsModel *m_chartGridModel = nullptr;
     bool m_tela2Rounded = false;
     bool m_semRelatorio = false; // the last run found no report to run
     int m_runs = 0;              // runs under way (one at most)

@@ -130,6 +130,8 @@ std::vector<ReportWindowDefinition> buildDefinitions()
     all.push_back(dialog(58, "Relatório das transportadoras - 058"));
     {
         auto d = chart(60, "Desempenho  gráfico dos vendedores-060");
+        d.chartTitle = QStringLiteral("ESTATÍSTICA DE VENDAS POR REPRESENTADA");
+        d.chart3d = true;
         withPeriod(d, "CAPPED", "DataPedido", false);
         d.periodPanel.fields[1].refocusWhenInvalid = false;
         d.focusAtPointB = FirstFocus::DatPedIni;
@@ -139,6 +141,8 @@ std::vector<ReportWindowDefinition> buildDefinitions()
     }
     {
         auto d = chart(61, "Desempenho gráfico anual - 061");
+        d.chartTitle = QStringLiteral("DESEMPENO POR PERÍODO");
+        d.chart3d = true;
         d.focusAtPointB = FirstFocus::A1;
         all.push_back(d);
     }

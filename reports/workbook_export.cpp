@@ -59,23 +59,23 @@ QString reportsFolder()
     return folder;
 }
 
-QString newWorkbookPath(const QString &folder, const QString &stem, const QDateTime &moment)
+QString newReportPath(const QString &folder, const QString &stem, const QString &extension, const QDateTime &moment)
 {
     const QString base = QDir(folder).filePath(stem + QLatin1Char('_') + moment.toString(QStringLiteral("ddMMyyyyHHmmss")));
     for (int n = 1;; ++n) {
-        const QString path = n == 1 ? base + QStringLiteral(".xlsx") : QStringLiteral("%1_%2.xlsx").arg(base).arg(n);
+        const QString path = n == 1 ? base + extension : QStringLiteral("%1_%2%3").arg(base).arg(n).arg(extension);
         QFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return path;
         if (file.exists())
             continue;
-        throw SpreadsheetWriteError(QStringLiteral("Não foi possível criar a planilha %1: %2").arg(path, file.errorString()));
+        throw SpreadsheetWriteError(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(path, file.errorString()));
     }
 }
 
 QString writeWorkbook(const WorkbookSheet &sheet, const ReportRows &rows, const RunProgress &progress)
 {
-    const QString path = newWorkbookPath(reportsFolder(), sheet.stem, QDateTime::currentDateTime());
+    const QString path = newReportPath(reportsFolder(), sheet.stem, QStringLiteral(".xlsx"), QDateTime::currentDateTime());
     try {
         SpreadsheetWriter writer(path);
         int row = sheet.titleRow;
@@ -123,10 +123,10 @@ QString workbookDoneMessage()
     return QStringLiteral("PROCESSO EFETIVADO..SE NÃO ESTIVER VISUALIZANDO A PLANILHA CLIQUE NO LOGO DO WINDOWS A ESQUERDA ABAIXO");
 }
 
-void openWorkbook(const QString &path)
+void openReportFile(const QString &path)
 {
     if (!openWithDesktop(path))
-        showErrorDialog(QStringLiteral("Não foi possível abrir a planilha %1").arg(path));
+        showErrorDialog(QStringLiteral("Não foi possível abrir o arquivo %1").arg(path));
 }
 
 QString periodText(const QDate &start, const QDate &end)

@@ -54,10 +54,10 @@ struct WorkbookSheet {
 // SpreadsheetWriteError "Não Pude Criar o diretório " + folder when it cannot be.
 QString reportsFolder();
 
-// stem + "_" + ddMMyyyyHHmmss + ".xlsx" in the folder, with "_2", "_3"... before the
-// extension when that name is taken: a name never used before, which the empty file
-// created here keeps for the caller.
-QString newWorkbookPath(const QString &folder, const QString &stem, const QDateTime &moment);
+// stem + "_" + ddMMyyyyHHmmss + extension (".xlsx", ".pdf") in the folder, with "_2", "_3"...
+// before the extension when that name is taken: a name never used before, which the empty
+// file created here keeps for the caller. Throws SpreadsheetWriteError.
+QString newReportPath(const QString &folder, const QString &stem, const QString &extension, const QDateTime &moment);
 
 // Writes the sheet over the rows into a new workbook of the reports folder and returns its
 // path. Throws SpreadsheetWriteError; a workbook that could not be written leaves no file.
@@ -66,9 +66,9 @@ QString writeWorkbook(const WorkbookSheet &sheet, const ReportRows &rows, const 
 // The notice after a workbook was written.
 QString workbookDoneMessage();
 
-// Opens a written workbook with the desktop's program for its type; when nothing can open
-// it, the error display says where it lies.
-void openWorkbook(const QString &path);
+// Opens a written workbook or PDF with the desktop's program for its type; when nothing can
+// open it, the error display says where it lies.
+void openReportFile(const QString &path);
 
 // "dd/mm/yyyy A dd/mm/yyyy", as the period fields show it.
 QString periodText(const QDate &start, const QDate &end);
