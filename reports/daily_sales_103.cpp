@@ -1,6 +1,7 @@
 #include "reports/daily_sales_103.h"
 
 #include "data/dmtab.h"
+#include "reports/period_orders.h"
 #include "reports/report_request.h"
 
 #include <cmath>
@@ -18,28 +19,21 @@ double DailySalesChart::build(TDMTab &dm, const ReportRequest &request, ReportRo
 {
     TCapPed.clear();
     SharedQuery &q = dm.QCapPed;
-    q.close();
-    q.clearFilter();
-    q.setSql(QStringLiteral("SELECT PEDIDO, DATAPEDIDO, VALORPEDIDO FROM CAPPED"));
-    addConditions(q, {FilterCondition{Filtro::Representada, QStringLiteral("CAPPED"), QStringLiteral("CodigoFornecedor"),
-                                      request.filtros.CodRepFil}},
-                  QStringLiteral("Where"));
-    addPeriod(q, QStringLiteral("DataPedido"), request.periodos.value(0), QStringLiteral("and"));
-    q.addSql(QStringLiteral("order by PEDIDO"));
-    q.open();
+    openPeriodOrders(q, QStringLiteral("SELECT PEDIDO, DATAPEDIDO, VALORPEDIDO FROM CAPPED"), request.periodos.value(0),
+                     request.filtros.CodRepFil);
 
     std::map<QDate, double> days;
-    long long total = 0; // ten thousandths
+    FixedPointTotal total;
     for (int row = 0; row < q.recordCount(); ++row) {
         if (progress)
             progress(q.value(row, 0).toInt());
         const double amount = q.value(row, 2).toDouble();
-        total += std::llround(amount * 10000);
+        total.add(amount);
         days[q.value(row, 1).toDate()] += amount;
     }
     for (const auto &[day, amount] : days)
         TCapPed.append({day, amount});
-    return static_cast<double>(total) / 10000;
+    return total.value();
 }
 
 ChartData DailySalesChart::chart(const ReportRows &TCapPed, double total, const ReportRequest &request)

@@ -1,47 +1,28 @@
 #include "reports/orders_in_period_053.h"
 
 #include "data/dmtab.h"
+#include "reports/period_orders.h"
 #include "reports/report_request.h"
 
 namespace repquib {
 
 ReportRows OrdersInPeriodReport::dataSet()
 {
-    return ReportRows(QStringLiteral("frxDBDatasetCapPed"),
-                      {{QStringLiteral("SEL"), FieldType::Text, 1},
-                       {QStringLiteral("PEDIDO"), FieldType::Integer},
-                       {QStringLiteral("PEDIDOVENDEDOR"), FieldType::Integer},
-                       {QStringLiteral("REPRESENTADA"), FieldType::Text, 60},
-                       {QStringLiteral("CLIENTE"), FieldType::Text, 60},
-                       {QStringLiteral("CondicaoPagamento"), FieldType::Text, 50},
-                       {QStringLiteral("DataPedido"), FieldType::Date},
-                       {QStringLiteral("DataEntrega"), FieldType::Text, 30},
-                       {QStringLiteral("DesMul"), FieldType::Text, 80},
-                       {QStringLiteral("ValorPedido"), FieldType::Currency},
-                       {QStringLiteral("QTD"), FieldType::Float},
-                       {QStringLiteral("CodCli"), FieldType::Integer}});
+    return orderReportDataSet();
 }
 
 void OrdersInPeriodReport::build(TDMTab &dm, const ReportRequest &request, ReportRows &TCapPed, const RunProgress &progress)
 {
     TCapPed.clear();
     SharedQuery &q = dm.QCapPed;
-    q.close();
-    q.setSql(QStringList{
-        QStringLiteral("select c.PEDIDO, c.PEDIDOVENDEDOR, cl.NOMEFAN, cl.NOME, c.CONDICAOPAGAMENTO, c.DATAPEDIDO,"),
-        QStringLiteral("       c.DATAENTREGA, c.DESMUL, c.VALORPEDIDO, c.QTDTOTAL, c.CODIGOCLIENTE"),
-        QStringLiteral("from CAPPED c left join CLIENTE cl on cl.CODIGO = c.CODIGOCLIENTE")});
-    addPeriod(q, QStringLiteral("DataPedido"), request.periodos.value(0), QStringLiteral("where"), QStringLiteral("c."));
-    addConditions(q, conditionsOn(request.condicoes, QStringLiteral("CAPPED")), QStringLiteral("and"), QStringLiteral("c."));
-    q.addSql(QStringLiteral("order by c.PEDIDO"));
-    q.open();
-    const int rows = q.recordCount();
-    for (int row = 0; row < rows; ++row) {
-        const QVariant pedido = q.value(row, 0);
+    openOrdersWithClients(q, request, QStringLiteral("DataPedido"));
+    for (int row = 0; row < q.recordCount(); ++row) {
+        const QVariant pedido = q.value(row, kPedido);
         if (progress)
             progress(pedido.toInt());
-        TCapPed.append({QStringLiteral(" "), pedido, q.value(row, 1), q.text(row, 2), q.text(row, 3), q.text(row, 4),
-                        q.value(row, 5), q.text(row, 6), q.text(row, 7), q.value(row, 8), q.value(row, 9), q.value(row, 10)});
+        TCapPed.append({QStringLiteral(" "), pedido, q.value(row, kPedidoVendedor), q.text(row, kNomeFan), q.text(row, kNomeCliente),
+                        q.text(row, kCondicaoPagamento), q.value(row, kDataPedido), q.text(row, kDataEntrega), q.text(row, kDesMul),
+                        q.value(row, kValorPedido), q.value(row, kQtdTotal), q.value(row, kCodigoCliente)});
     }
 }
 

@@ -1,6 +1,7 @@
 #include "reports/programmed_orders_070.h"
 
 #include "data/dmtab.h"
+#include "reports/period_orders.h"
 #include "reports/report_request.h"
 
 #include <QHash>
@@ -28,43 +29,23 @@ QString manufacturerName(SharedQuery &QRep, QHash<int, QString> &known, int code
 
 ReportRows ProgrammedOrdersReport::dataSet()
 {
-    return ReportRows(QStringLiteral("frxDBDatasetCapPed"),
-                      {{QStringLiteral("SEL"), FieldType::Text, 1},
-                       {QStringLiteral("PEDIDO"), FieldType::Integer},
-                       {QStringLiteral("PEDIDOVENDEDOR"), FieldType::Integer},
-                       {QStringLiteral("REPRESENTADA"), FieldType::Text, 60},
-                       {QStringLiteral("CLIENTE"), FieldType::Text, 60},
-                       {QStringLiteral("CondicaoPagamento"), FieldType::Text, 50},
-                       {QStringLiteral("DataPedido"), FieldType::Date},
-                       {QStringLiteral("DataEntrega"), FieldType::Text, 30},
-                       {QStringLiteral("DesMul"), FieldType::Text, 80},
-                       {QStringLiteral("ValorPedido"), FieldType::Currency},
-                       {QStringLiteral("QTD"), FieldType::Float}});
+    return orderReportDataSet();
 }
 
 void ProgrammedOrdersReport::build(TDMTab &dm, const ReportRequest &request, ReportRows &TCapPed, const RunProgress &progress)
 {
     TCapPed.clear();
     SharedQuery &q = dm.QCapPed;
-    q.close();
-    q.setSql(QStringList{
-        QStringLiteral("select c.PEDIDO, c.PEDIDOVENDEDOR, c.CODIGOFORNECEDOR, cl.NOME, c.CONDICAOPAGAMENTO, c.DATAPROGRAMACAO,"),
-        QStringLiteral("       c.DATAENTREGA, c.DESMUL, c.VALORPEDIDO, c.QTDTOTAL"),
-        QStringLiteral("from CAPPED c left join CLIENTE cl on cl.CODIGO = c.CODIGOCLIENTE")});
-    addPeriod(q, QStringLiteral("DataProgramacao"), request.periodos.value(0), QStringLiteral("where"), QStringLiteral("c."));
-    addConditions(q, conditionsOn(request.condicoes, QStringLiteral("CAPPED")), QStringLiteral("and"), QStringLiteral("c."));
-    q.addSql(QStringLiteral("and (c.Programado <> 0)"));
-    q.addSql(QStringLiteral("order by c.PEDIDO"));
-    q.open();
+    openOrdersWithClients(q, request, QStringLiteral("DataProgramacao"), QStringLiteral("(c.Programado <> 0)"));
     QHash<int, QString> manufacturers;
-    const int rows = q.recordCount();
-    for (int row = 0; row < rows; ++row) {
-        const QVariant pedido = q.value(row, 0);
+    for (int row = 0; row < q.recordCount(); ++row) {
+        const QVariant pedido = q.value(row, kPedido);
         if (progress)
             progress(pedido.toInt());
-        TCapPed.append({QStringLiteral(" "), pedido, q.value(row, 1), manufacturerName(dm.QRep, manufacturers, q.value(row, 2).toInt()),
-                        q.text(row, 3), q.text(row, 4), q.value(row, 5), q.text(row, 6), q.text(row, 7), q.value(row, 8),
-                        q.value(row, 9)});
+        TCapPed.append({QStringLiteral(" "), pedido, q.value(row, kPedidoVendedor),
+                        manufacturerName(dm.QRep, manufacturers, q.value(row, kFornecedor).toInt()), q.text(row, kNomeCliente),
+                        q.text(row, kCondicaoPagamento), q.value(row, kDataProgramacao), q.text(row, kDataEntrega),
+                        q.text(row, kDesMul), q.value(row, kValorPedido), q.value(row, kQtdTotal), q.value(row, kCodigoCliente)});
     }
 }
 

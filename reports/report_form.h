@@ -10,6 +10,7 @@ namespace repquib {
 
 class ReportRows;
 class TDMTab;
+struct FilterMemos;
 struct ReportRequest;
 
 // The report of a report window: its layout from reports/layouts bound to the window's
@@ -27,11 +28,6 @@ public:
     // FilRepR, FilCliR, FilVenR: the filter's label when the filter is on, else blank
     // (a filter undone since an earlier run no longer shows). Objects the layout lacks
     // are passed over; a filter the window leaves out keeps its blank.
-    struct FilterMemos {
-        bool manufacturer = true;
-        bool client = true;
-        bool salesPerson = true;
-    };
     void setFilters(const ReportRequest &request, FilterMemos memos);
 
     report::PreparedReport prepare() const { return m_report.prepare(); }

@@ -1,8 +1,15 @@
 #include "reports/report_rows.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace repquib {
+
+void FixedPointTotal::add(double amount)
+{
+    if (std::isfinite(amount))
+        m_tenThousandths += std::llround(amount * 10000);
+}
 
 ReportRows::ReportRows(QString name, std::vector<FieldDef> fields) : m_name(std::move(name)), m_fields(std::move(fields))
 {

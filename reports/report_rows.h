@@ -14,6 +14,16 @@ namespace repquib {
 // A builder's report of progress, once per row it reads: the number of the order reached.
 using RunProgress = std::function<void(int pedido)>;
 
+// A sum of amounts kept to the ten thousandth, each addition rounded there.
+class FixedPointTotal {
+public:
+    void add(double amount);
+    double value() const { return static_cast<double>(m_tenThousandths) / 10000; }
+
+private:
+    long long m_tenThousandths = 0;
+};
+
 // The in-memory data set that a report's builder fills (TCapPed, TRepresentatividade...):
 // its fields declared once, rows appended as they are read, then put in the order the
 // report prints them. A text longer than its field is cut to the field's width. The report

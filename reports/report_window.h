@@ -30,6 +30,7 @@ class ReportRows;
 class ReportRowsModel;
 class SharedQuery;
 struct ChartData;
+struct WorkbookSheet;
 
 // The shell of a report or chart window: the screen template with the values of
 // its definition, the period fields and the selection filters it offers, the button
@@ -105,6 +106,17 @@ protected:
     // The buttons a run disables.
     virtual std::vector<QAbstractButton *> runButtons() const;
     bool recusaFechar() const override { return executando(); }
+
+    // A report's run (Executa): build fills the rows inside the run frame, the layout is
+    // prepared over them with the title objects, and once the window is given back the
+    // preview shows it under the title.
+    void imprimeRelatorio(const ReportRequest &request, ReportRows &rows, const QString &layout, const QString &title,
+                          FilterMemos memos, const std::function<void(ReportRun &)> &build);
+    // A workbook's run (SpeedButton2): build fills the rows inside the run frame and the
+    // sheet is written into the reports folder; then the notice, where the window shows it,
+    // and the desktop opens the workbook.
+    void exportaPlanilha(ReportRows &rows, const std::function<WorkbookSheet()> &sheet, bool notice,
+                         const std::function<void(ReportRun &)> &build);
 
     // Charts: a run of the chart's builder inside the frame. The chart page shows first,
     // the run button counts the orders read and reads "Executa Pesquisa" afterwards; the

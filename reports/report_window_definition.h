@@ -85,6 +85,9 @@ struct ReportWindowDefinition {
 
     // SpeedButton2 "PARA O EXCEL" writes the report's workbook.
     bool workbook = false;
+    // The run button's own name and caption where the window gives them.
+    QString executaName;
+    QString executaCaption;
 
     // The report run sets CodRepFil to 1 before the report, so later collection and
     // class picks list the first manufacturer's only.

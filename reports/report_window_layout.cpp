@@ -111,8 +111,9 @@ void TelaRelatorio::buildFullScreenContent()
 
 void TelaRelatorio::buildExecuta(QWidget *parent)
 {
-    Executa = new QPushButton(m_definition.chart ? QStringLiteral("Executar Pesquisa") : QStringLiteral("Imprime"), parent);
-    Executa->setObjectName(QStringLiteral("Executa"));
+    const QString caption = m_definition.chart ? QStringLiteral("Executar Pesquisa") : QStringLiteral("Imprime");
+    Executa = new QPushButton(m_definition.executaCaption.isEmpty() ? caption : m_definition.executaCaption, parent);
+    Executa->setObjectName(m_definition.executaName.isEmpty() ? QStringLiteral("Executa") : m_definition.executaName);
     Executa->setFont(houseFont(QStringLiteral("Segoe UI Light"), 20));
     Executa->setMinimumWidth(160);
     connect(Executa, &QPushButton::clicked, this, &TelaRelatorio::ExecutaClick);

@@ -83,6 +83,14 @@ SelectionFilterParameters clientAndSalesPersonOnOrders()
     return f;
 }
 
+// A report printed by Executa2 "IMPRIMIR RELATÓRIO" and written to a workbook by SpeedButton2.
+void printsWithWorkbook(ReportWindowDefinition &d)
+{
+    d.workbook = true;
+    d.executaName = QStringLiteral("Executa2");
+    d.executaCaption = QStringLiteral("IMPRIMIR RELATÓRIO");
+}
+
 // The orders reports that also narrow by manufacturer, its filter first.
 SelectionFilterParameters manufacturerClientAndSalesPersonOnOrders()
 {
@@ -113,7 +121,7 @@ std::vector<ReportWindowDefinition> buildDefinitions()
         withPeriod(d, "CAPPED", "DataPedido", true);
         d.clearsClientFilter = true;
         d.filters = manufacturerClientAndSalesPersonOnOrders();
-        d.workbook = true;
+        printsWithWorkbook(d);
         all.push_back(d);
     }
     {
@@ -181,7 +189,7 @@ std::vector<ReportWindowDefinition> buildDefinitions()
         withPeriod(d, "CAPPED", "DataProgramacao", true);
         d.clearsClientFilter = true;
         d.filters = manufacturerClientAndSalesPersonOnOrders();
-        d.workbook = true;
+        printsWithWorkbook(d);
         all.push_back(d);
     }
     {
@@ -189,7 +197,7 @@ std::vector<ReportWindowDefinition> buildDefinitions()
         withPeriod(d, "CAPPED", "DataPedido", true);
         d.clearsClientFilter = true;
         d.filters = clientAndSalesPersonOnOrders();
-        d.workbook = true;
+        printsWithWorkbook(d);
         d.runSetsManufacturerOne = true;
         all.push_back(d);
     }

@@ -1,6 +1,7 @@
 #include "reports/sales_people_share_060.h"
 
 #include "data/dmtab.h"
+#include "reports/period_orders.h"
 #include "reports/report_request.h"
 #include "reports/workbook_export.h"
 
@@ -35,21 +36,13 @@ double SalesPeopleShareChart::build(TDMTab &dm, const ReportRequest &request, Re
 {
     TCapPed.clear();
     SharedQuery &q = dm.QCapPed;
-    q.close();
-    q.clearFilter();
-    q.setSql(QStringLiteral("SELECT PEDIDO, CODIGOVENDEDOR, VALORPEDIDO FROM CAPPED"));
-    addPeriod(q, QStringLiteral("DataPedido"), request.periodos.value(0));
-    if (request.filtros.CodRepFil != 0)
-        addConditions(q, {FilterCondition{Filtro::Representada, QStringLiteral("CAPPED"), QStringLiteral("CodigoFornecedor"),
-                                          request.filtros.CodRepFil}},
-                      QStringLiteral("and"));
-    q.addSql(QStringLiteral("order by PEDIDO"));
-    q.open();
+    openPeriodOrders(q, QStringLiteral("SELECT PEDIDO, CODIGOVENDEDOR, VALORPEDIDO FROM CAPPED"), request.periodos.value(0),
+                     request.filtros.CodRepFil);
 
-    long long total = 0; // ten thousandths
+    FixedPointTotal total;
     for (int row = 0; row < q.recordCount(); ++row)
-        total += std::llround(q.value(row, 2).toDouble() * 10000);
-    const double periodTotal = static_cast<double>(total) / 10000;
+        total.add(q.value(row, 2).toDouble());
+    const double periodTotal = total.value();
 
     std::map<int, double> shares; // by code
     for (int row = 0; row < q.recordCount(); ++row) {

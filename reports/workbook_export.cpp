@@ -89,7 +89,7 @@ QString writeWorkbook(const WorkbookSheet &sheet, const ReportRows &rows, const 
             writer.setText(sheet.headingRow, c + 1, sheet.columns[static_cast<std::size_t>(c)].heading);
             fields[static_cast<std::size_t>(c)] = rows.fieldIndex(sheet.columns[static_cast<std::size_t>(c)].field);
         }
-        std::vector<long long> sums(sheet.columns.size(), 0); // ten thousandths
+        std::vector<FixedPointTotal> sums(sheet.columns.size());
         row = sheet.firstDataRow;
         for (int r = 0; r < rows.rowCount(); ++r, ++row) {
             if (progress)
@@ -99,7 +99,7 @@ QString writeWorkbook(const WorkbookSheet &sheet, const ReportRows &rows, const 
                 const QVariant value = rows.value(r, fields[static_cast<std::size_t>(c)]);
                 writeCell(writer, row, c + 1, column.kind, value);
                 if (column.totalled)
-                    sums[static_cast<std::size_t>(c)] += std::llround(numberOr0(value) * 10000);
+                    sums[static_cast<std::size_t>(c)].add(numberOr0(value));
             }
         }
         if (sheet.totals) {
@@ -107,7 +107,7 @@ QString writeWorkbook(const WorkbookSheet &sheet, const ReportRows &rows, const 
             for (int c = 0; c < columnCount; ++c) {
                 const WorkbookColumn &column = sheet.columns[static_cast<std::size_t>(c)];
                 if (column.totalled)
-                    writeCell(writer, totalsRow, c + 1, column.kind, static_cast<double>(sums[static_cast<std::size_t>(c)]) / 10000);
+                    writeCell(writer, totalsRow, c + 1, column.kind, sums[static_cast<std::size_t>(c)].value());
             }
         }
         writer.save();

@@ -1,6 +1,7 @@
 #include "reports/yearly_comparison_061.h"
 
 #include "data/dmtab.h"
+#include "reports/period_orders.h"
 #include "reports/report_request.h"
 
 #include <QRegularExpression>
@@ -35,29 +36,23 @@ double YearlyComparisonChart::build(TDMTab &dm, int year, int manufacturer, Repo
         months.append({month, QString::fromLatin1(kMonths[month - 1]), 0.0});
 
     SharedQuery &q = dm.QCapPed;
-    q.clearFilter();
-    q.close();
-    q.setSql(QStringLiteral("SELECT PEDIDO, CODIGOVENDEDOR, VALORPEDIDO, DATAPEDIDO FROM CAPPED"));
-    addConditions(q, {FilterCondition{Filtro::Representada, QStringLiteral("CAPPED"), QStringLiteral("CodigoFornecedor"), manufacturer}},
-                  QStringLiteral("Where"));
-    addPeriod(q, QStringLiteral("DataPedido"), DatePeriod{QDate(year, 1, 1), QDate(year, 12, 31)}, QStringLiteral("and"));
-    q.addSql(QStringLiteral("order by PEDIDO"));
-    q.open();
+    openPeriodOrders(q, QStringLiteral("SELECT PEDIDO, CODIGOVENDEDOR, VALORPEDIDO, DATAPEDIDO FROM CAPPED"),
+                     DatePeriod{QDate(year, 1, 1), QDate(year, 12, 31)}, manufacturer);
 
     const int value = months.fieldIndex(QStringLiteral("PercentualVenda"));
-    long long total = 0; // ten thousandths
+    FixedPointTotal total;
     for (int row = 0; row < q.recordCount(); ++row) {
         if (progress)
             progress(q.value(row, 0).toInt());
         const double amount = q.value(row, 2).toDouble();
         const QDate date = q.value(row, 3).toDate();
-        total += std::llround(amount * 10000);
+        total.add(amount);
         if (!date.isValid())
             continue;
         const int at = date.month() - 1;
         months.setValue(at, value, months.value(at, value).toDouble() + amount);
     }
-    return static_cast<double>(total) / 10000;
+    return total.value();
 }
 
 ChartData YearlyComparisonChart::chart(const std::array<const ReportRows *, 3> &years, const std::array<double, 3> &totals,

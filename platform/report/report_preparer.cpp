@@ -128,13 +128,18 @@ void ReportPreparer::placeTogether(const std::vector<BandInstance> &bands)
     double height = 0;
     for (const BandInstance &b : bands)
         height += b.height;
-    if (m_y + height > dataBottom() + 0.01 && m_y > m_pageTop + 0.01) {
-        finishPage();
-        startPage();
-    }
+    makeRoom(height);
     for (const BandInstance &b : bands) {
         place(b, m_definition.marginLeft, m_y);
         m_y += b.height;
+    }
+}
+
+void ReportPreparer::makeRoom(double height)
+{
+    if (m_y + height > dataBottom() + 0.01 && m_y > m_pageTop + 0.01) {
+        finishPage();
+        startPage();
     }
 }
 
@@ -270,10 +275,7 @@ void ReportPreparer::printItems(const ReportBand &master)
             height = std::max(height, cell.height);
         for (const BandInstance &header : headers)
             height += header.height;
-        if (m_y + height > dataBottom() + 0.01 && m_y > m_pageTop + 0.01) {
-            finishPage();
-            startPage();
-        }
+        makeRoom(height);
         for (const BandInstance &header : headers) {
             place(header, m_definition.marginLeft, m_y);
             m_y += header.height;

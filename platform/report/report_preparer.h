@@ -42,6 +42,8 @@ private:
     // Places bands one under the other, on a new page when they do not fit on this one
     // below what it already holds.
     void placeTogether(const std::vector<BandInstance> &bands);
+    // Starts a new page when that height does not fit below what this page holds.
+    void makeRoom(double height);
     void startPage();
     void finishPage();
     double dataBottom() const;

@@ -149,32 +149,28 @@ void ReportPreviewWindow::print()
     paintRequested(m_printer.get());
 }
 
-void ReportPreviewWindow::saveAsPdf()
+void ReportPreviewWindow::saveAs(const QString &caption, const QString &extension, const QString &filter,
+                                 void (*save)(const PreparedReport &, const QString &))
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como PDF"),
-                                                      QDir::home().filePath(m_title + QStringLiteral(".pdf")),
-                                                      QStringLiteral("PDF (*.pdf)"));
+    const QString path = QFileDialog::getSaveFileName(this, caption, QDir::home().filePath(m_title + extension), filter);
     if (path.isEmpty())
         return;
     try {
-        savePdf(m_report, path);
+        save(m_report, path);
     } catch (const ReportError &error) {
         showErrorDialog(error.message());
     }
 }
 
+void ReportPreviewWindow::saveAsPdf()
+{
+    saveAs(QStringLiteral("Salvar como PDF"), QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"), &savePdf);
+}
+
 void ReportPreviewWindow::saveAsText()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como texto (;)"),
-                                                      QDir::home().filePath(m_title + QStringLiteral(".csv")),
-                                                      QStringLiteral("Texto separado por ; (*.csv *.txt)"));
-    if (path.isEmpty())
-        return;
-    try {
-        saveText(m_report, path);
-    } catch (const ReportError &error) {
-        showErrorDialog(error.message());
-    }
+    saveAs(QStringLiteral("Salvar como texto (;)"), QStringLiteral(".csv"), QStringLiteral("Texto separado por ; (*.csv *.txt)"),
+           &saveText);
 }
 
 void ReportPreviewWindow::showModal(PreparedReport report, const QString &title, QWidget *parent)

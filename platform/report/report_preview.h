@@ -47,6 +47,8 @@ protected:
 
 private:
     void paintRequested(QPrinter *printer);
+    void saveAs(const QString &caption, const QString &extension, const QString &filter,
+                void (*save)(const PreparedReport &, const QString &));
     void updatePageLabel();
 
     PreparedReport m_report;

@@ -41,9 +41,24 @@ struct Shown {
         window.DatPedIni()->setText(QString::fromLatin1(start));
         window.DatPedFin()->setText(QString::fromLatin1(end));
     }
-    void filter(Filtro filtro, int code, const char *label)
+    // The filters with these codes (0: off), labelled "REPRESENTADA 1", "CLIENTE 10"...
+    void filters(int manufacturer, int client, int seller)
     {
-        window.Filtros->campos().set(filtro, FilterPick{code, QString(), QString::fromLatin1(label)});
+        SelectionFilterValues &values = window.Filtros->campos();
+        values = SelectionFilterValues();
+        const std::pair<Filtro, int> set[] = {{Filtro::Representada, manufacturer}, {Filtro::Cliente, client}, {Filtro::Vendedor, seller}};
+        const char *names[] = {"REPRESENTADA %1", "CLIENTE %1", "VENDEDOR %1"};
+        for (int i = 0; i < 3; ++i) {
+            if (set[i].second != 0)
+                values.set(set[i].first, FilterPick{set[i].second, QString(), QString::fromLatin1(names[i]).arg(set[i].second)});
+        }
+    }
+    // Runs the report and reads its PDF back; empty when no preview came.
+    QString runText()
+    {
+        window.Executa->click();
+        EXPECT_FALSE(previews.empty());
+        return previews.empty() ? QString() : ReportFixture::pdfText(previews.back());
     }
 
     Window window;
@@ -66,6 +81,20 @@ QString totalsLine(const QString &text)
 {
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("TOTAIS\\s+(\\S+)\\s+(\\S+)")).match(text);
     return m.hasMatch() ? m.captured(1) + QLatin1Char(' ') + m.captured(2) : QString();
+}
+
+// Expects the cells of a sheet's row (counted from 1, as the spreadsheet shows it) from column 1.
+void expectRow(const SpreadsheetGrid &sheet, int row, const QStringList &cells)
+{
+    for (int column = 1; column <= cells.size(); ++column)
+        EXPECT_EQ(sheet.cell(row - 1, column - 1), cells[column - 1]) << "row " << row << " column " << column;
+}
+
+// Expects the header block: the texts of column 1 from the row given down.
+void expectHeader(const SpreadsheetGrid &sheet, int firstRow, const QStringList &lines)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(sheet.cell(firstRow - 1 + i, 0), lines[i]) << "row " << firstRow + i;
 }
 
 class OrdersReports : public ReportFixture {};
@@ -94,25 +123,16 @@ TEST_F(OrdersReports, OrdersInThePeriodPrintTheOrdersOfEachFilterSettingWithThei
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         shown.period(c.start, c.end);
-        shown.filter(Filtro::Representada, c.manufacturer, c.manufacturer ? "QUIB DISTRIBUIDORA" : "SEM FILTRO");
-        shown.filter(Filtro::Cliente, c.client, c.client == 10 ? "ARMAZEM CENTRAL LTDA" : "BAZAR DAS FLORES ME");
-        shown.filter(Filtro::Vendedor, c.seller, c.seller ? "JOAO SILVA" : "SEM FILTRO");
-        if (!c.manufacturer)
-            shown.window.Filtros->campos().clear(Filtro::Representada);
-        if (!c.client)
-            shown.window.Filtros->campos().clear(Filtro::Cliente);
-        if (!c.seller)
-            shown.window.Filtros->campos().clear(Filtro::Vendedor);
-        shown.window.Executa->click();
-        ASSERT_FALSE(shown.previews.empty());
-        const QString text = ReportFixture::pdfText(shown.previews.back());
+        shown.filters(c.manufacturer, c.client, c.seller);
+        const QString text = shown.runText();
         EXPECT_EQ(printedOrders(text), c.orders) << text.toStdString();
         EXPECT_EQ(totalsLine(text), QString::fromLatin1(c.totals));
         EXPECT_TRUE(text.contains(QStringLiteral("QUIB REPRESENTACOES")));
         EXPECT_TRUE(text.contains(QStringLiteral("Pedidos Efetivados no Período")));
         EXPECT_TRUE(text.contains(QStringLiteral("%1 A %2").arg(QString::fromLatin1(c.start), QString::fromLatin1(c.end))));
-        EXPECT_EQ(text.contains(QStringLiteral("QUIB DISTRIBUIDORA")), c.manufacturer != 0) << "FilRepR";
-        EXPECT_EQ(text.contains(QStringLiteral("JOAO SILVA")), c.seller != 0) << "FilVenR";
+        EXPECT_EQ(text.contains(QStringLiteral("REPRESENTADA %1").arg(c.manufacturer)), c.manufacturer != 0) << "FilRepR";
+        EXPECT_EQ(text.contains(QStringLiteral("CLIENTE %1").arg(c.client)), c.client != 0) << "FilCliR";
+        EXPECT_EQ(text.contains(QStringLiteral("VENDEDOR %1").arg(c.seller)), c.seller != 0) << "FilVenR";
         EXPECT_TRUE(text.contains(QStringLiteral("Pagina 1 de 1")));
         EXPECT_TRUE(text.contains(QStringLiteral("Impresso em: ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
     }
@@ -145,7 +165,7 @@ TEST_F(OrdersReports, OrdersInThePeriodWorkbookHoldsTheCellsAtTheirPlaces)
 {
     Shown<TRepForDet053> shown(dm());
     shown.period("01/03/2024", "30/04/2024");
-    shown.filter(Filtro::Vendedor, 3, "JOAO SILVA");
+    shown.filters(0, 0, 3);
     NoticeCatcher catcher;
     shown.window.SpeedButton2->click();
     EXPECT_EQ(catcher.notices, QStringList{workbookDoneMessage()});
@@ -156,25 +176,19 @@ TEST_F(OrdersReports, OrdersInThePeriodWorkbookHoldsTheCellsAtTheirPlaces)
     const SpreadsheetGrid sheet = readSpreadsheet(opened[0]);
     auto cell = [&sheet](int row, int column) { return sheet.cell(row - 1, column - 1); };
     EXPECT_EQ(cell(1, 1), QString());
-    EXPECT_EQ(cell(2, 1), QStringLiteral("PEDIDOS EFETIVADOS NO PERÍODO"));
-    EXPECT_EQ(cell(3, 1), QStringLiteral("01/03/2024 A 30/04/2024"));
-    EXPECT_EQ(cell(4, 1), QStringLiteral("NOME: SEM FILTRO"));
-    EXPECT_EQ(cell(5, 1), QStringLiteral("CLIENTE: SEM FILTRO"));
-    EXPECT_EQ(cell(6, 1), QStringLiteral("VENDEDOR: JOAO SILVA"));
-    const QStringList headings{QStringLiteral("PEDIDO"), QStringLiteral("DATA"), QStringLiteral("CÓDIGO CLIENTE"),
-                               QStringLiteral("CLIENTE"), QStringLiteral("NOME FAN"), QStringLiteral("QTD."), QStringLiteral("TOTAL")};
-    for (int column = 1; column <= 7; ++column)
-        EXPECT_EQ(cell(7, column), headings[column - 1]);
+    expectHeader(sheet, 2, {QStringLiteral("PEDIDOS EFETIVADOS NO PERÍODO"), QStringLiteral("01/03/2024 A 30/04/2024"),
+                            QStringLiteral("NOME: SEM FILTRO"), QStringLiteral("CLIENTE: SEM FILTRO"),
+                            QStringLiteral("VENDEDOR: VENDEDOR 3")});
+    expectRow(sheet, 7, {QStringLiteral("PEDIDO"), QStringLiteral("DATA"), QStringLiteral("CÓDIGO CLIENTE"),
+                         QStringLiteral("CLIENTE"), QStringLiteral("NOME FAN"), QStringLiteral("QTD."), QStringLiteral("TOTAL")});
     EXPECT_EQ(sheet.rows[7], QStringList(sheet.columnCount)) << "row 8 stays empty";
     const QStringList rows[] = {
         {"101", "04 03 2024", "10", "ARMAZEM CENTRAL LTDA", "CENTRAL", "12", "1234,5"},
         {"104", "02 04 2024", "10", "ARMAZEM CENTRAL LTDA", "CENTRAL", "3", "99,9"},
         {"105", "18 04 2024", "11", "BAZAR DAS FLORES ME", "FLORES", "40", "2000"},
     };
-    for (int r = 0; r < 3; ++r) {
-        for (int column = 1; column <= 7; ++column)
-            EXPECT_EQ(cell(9 + r, column), rows[r][column - 1]) << "row " << 9 + r << " column " << column;
-    }
+    for (int r = 0; r < 3; ++r)
+        expectRow(sheet, 9 + r, rows[r]);
     EXPECT_EQ(cell(12, 6), QString()) << "the totals stand two rows below";
     EXPECT_EQ(cell(13, 6), QStringLiteral("55"));
     EXPECT_EQ(cell(13, 7), QStringLiteral("3334,4"));
@@ -302,17 +316,8 @@ TEST_F(ProgrammedOrders, ProgrammedOrdersPrintByProgrammedDateForEachFilterSetti
     shown.period("01/05/2024", "31/05/2024");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        SelectionFilterValues &values = shown.window.Filtros->campos();
-        values = SelectionFilterValues();
-        if (c.manufacturer)
-            values.set(Filtro::Representada, FilterPick{c.manufacturer, QString(), QStringLiteral("REPRESENTADA %1").arg(c.manufacturer)});
-        if (c.client)
-            values.set(Filtro::Cliente, FilterPick{c.client, QString(), QStringLiteral("CLIENTE %1").arg(c.client)});
-        if (c.seller)
-            values.set(Filtro::Vendedor, FilterPick{c.seller, QString(), QStringLiteral("VENDEDOR %1").arg(c.seller)});
-        shown.window.Executa->click();
-        ASSERT_FALSE(shown.previews.empty());
-        const QString text = ReportFixture::pdfText(shown.previews.back());
+        shown.filters(c.manufacturer, c.client, c.seller);
+        const QString text = shown.runText();
         EXPECT_EQ(printedOrders(text), c.orders) << text.toStdString();
         EXPECT_EQ(totalsLine(text), QString::fromLatin1(c.totals));
         EXPECT_TRUE(text.contains(QStringLiteral("PEDIDOS PROGRAMADOS")));
@@ -320,9 +325,8 @@ TEST_F(ProgrammedOrders, ProgrammedOrdersPrintByProgrammedDateForEachFilterSetti
         EXPECT_EQ(text.contains(QStringLiteral("CLIENTE %1").arg(c.client)), c.client != 0) << "FilCliR";
         EXPECT_EQ(text.contains(QStringLiteral("REPRESENTADA %1").arg(c.manufacturer)), c.manufacturer != 0) << "FilRepR";
     }
-    shown.window.Filtros->campos() = SelectionFilterValues();
-    shown.window.Executa->click();
-    const QString text = ReportFixture::pdfText(shown.previews.back());
+    shown.filters(0, 0, 0);
+    const QString text = shown.runText();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("108\\s+03/05/2024\\s+BAZAR DAS FLORES ME\\s+CALCADOS AURORA\\s+2\\s+70,00")).match(text).hasMatch())
         << text.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("105\\s+10/05/2024\\s+BAZAR DAS FLORES ME\\s+QUIB DISTRIBUIDORA\\s+40\\s+2.000,00")).match(text).hasMatch());
@@ -340,24 +344,18 @@ TEST_F(ProgrammedOrders, ProgrammedOrdersWorkbookListsByOrderNumberWithoutANotic
     EXPECT_TRUE(QFileInfo(opened[0]).fileName().startsWith(QStringLiteral("PedidosProgramados_")));
     const SpreadsheetGrid sheet = readSpreadsheet(opened[0]);
     auto cell = [&sheet](int row, int column) { return sheet.cell(row - 1, column - 1); };
-    EXPECT_EQ(cell(2, 1), QStringLiteral("PEDIDOS PROGRAMADOS"));
-    EXPECT_EQ(cell(3, 1), QStringLiteral("01/05/2024 A 31/05/2024"));
-    EXPECT_EQ(cell(4, 1), QStringLiteral("REPRESENTADA: SEM FILTRO"));
-    EXPECT_EQ(cell(5, 1), QStringLiteral("CLIENTE: SEM FILTRO"));
-    EXPECT_EQ(cell(6, 1), QStringLiteral("VENDEDOR: SEM FILTRO"));
-    const QStringList headings{QStringLiteral("PEDIDO"), QStringLiteral("DATA"), QStringLiteral("CLIENTE"),
-                               QStringLiteral("REPRESETNADA"), QStringLiteral("QTD."), QStringLiteral("TOTAL")};
-    for (int column = 1; column <= 6; ++column)
-        EXPECT_EQ(cell(7, column), headings[column - 1]);
+    expectHeader(sheet, 2, {QStringLiteral("PEDIDOS PROGRAMADOS"), QStringLiteral("01/05/2024 A 31/05/2024"),
+                            QStringLiteral("REPRESENTADA: SEM FILTRO"), QStringLiteral("CLIENTE: SEM FILTRO"),
+                            QStringLiteral("VENDEDOR: SEM FILTRO")});
+    expectRow(sheet, 7, {QStringLiteral("PEDIDO"), QStringLiteral("DATA"), QStringLiteral("CLIENTE"),
+                         QStringLiteral("REPRESETNADA"), QStringLiteral("QTD."), QStringLiteral("TOTAL")});
     auto serial = [](int year, int month, int day) { return QString::number(QDate(1899, 12, 30).daysTo(QDate(year, month, day))); };
     const QStringList rows[] = {
         {"105", serial(2024, 5, 10), "BAZAR DAS FLORES ME", "QUIB DISTRIBUIDORA", "40", "2000"},
         {"108", serial(2024, 5, 3), "BAZAR DAS FLORES ME", "CALCADOS AURORA", "2", "70"},
     };
-    for (int r = 0; r < 2; ++r) {
-        for (int column = 1; column <= 6; ++column)
-            EXPECT_EQ(cell(9 + r, column), rows[r][column - 1]) << "row " << 9 + r << " column " << column;
-    }
+    for (int r = 0; r < 2; ++r)
+        expectRow(sheet, 9 + r, rows[r]);
     EXPECT_EQ(cell(12, 5), QStringLiteral("42"));
     EXPECT_EQ(cell(12, 6), QStringLiteral("2070"));
     EXPECT_EQ(sheet.rowCount(), 12);
@@ -384,17 +382,11 @@ TEST_F(OrdersReports, MostSoldProductsSumTheOwnCompanysItemsAndListThemFromTheFe
     shown.period("01/03/2024", "30/04/2024");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        SelectionFilterValues &values = shown.window.Filtros->campos();
-        values = SelectionFilterValues();
-        if (c.client)
-            values.set(Filtro::Cliente, FilterPick{c.client, QString(), QStringLiteral("BAZAR DAS FLORES ME")});
-        if (c.seller)
-            values.set(Filtro::Vendedor, FilterPick{c.seller, QString(), QStringLiteral("MARIA SOUZA")});
-        shown.window.Executa->click();
+        shown.filters(0, c.client, c.seller);
+        const QString text = shown.runText();
         EXPECT_EQ(shown.window.Filtros->campos().CodRepFil, 1);
-        ASSERT_FALSE(shown.previews.empty());
         QStringList lines;
-        for (QString line : ReportFixture::pdfText(shown.previews.back()).split(QLatin1Char('\n'))) {
+        for (QString line : text.split(QLatin1Char('\n'))) {
             line = line.simplified();
             if (QRegularExpression(QStringLiteral("^[A-Z]{3}-\\d\\d ")).match(line).hasMatch())
                 lines << line;
@@ -407,17 +399,16 @@ TEST_F(OrdersReports, MostSoldProductsSumTheOwnCompanysItemsAndListThemFromTheFe
     }
     const QString text = ReportFixture::pdfText(shown.previews.back());
     for (const char *caption : {"REPRESENTATIVIDADES DOS PRODUTOS", "PRODUTO", "DESCRIÇÃO", "COMPLEM.", "VALOR", "QTD.", "PERC.",
-                                "MARIA SOUZA", "01/03/2024 A 30/04/2024"})
+                                "VENDEDOR 7", "01/03/2024 A 30/04/2024"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption;
     EXPECT_FALSE(text.contains(QStringLiteral("TOTAIS"))) << "no totals";
 
     // Items that add up to no pieces have a share of 0.
     insertOrder(109, QDate(2024, 6, 10), 10, 1, 3, 0.0, 0);
     insertItem(109, 1, QStringLiteral("ZER-09"), QStringLiteral("BRINDE"), 0, 0);
-    shown.window.Filtros->campos() = SelectionFilterValues();
+    shown.filters(0, 0, 0);
     shown.period("01/06/2024", "30/06/2024");
-    shown.window.Executa->click();
-    EXPECT_TRUE(ReportFixture::pdfText(shown.previews.back()).simplified().contains(QStringLiteral("ZER-09 BRINDE LINHA VERAO 0,00 0 0,0")));
+    EXPECT_TRUE(shown.runText().simplified().contains(QStringLiteral("ZER-09 BRINDE LINHA VERAO 0,00 0 0,0")));
     EXPECT_EQ(shown.window.QtdTot, 0.0);
 }
 
@@ -430,27 +421,20 @@ TEST_F(OrdersReports, MostSoldProductsWorkbookHasItsHeaderFromRowOneAndNoTotals)
     EXPECT_EQ(catcher.notices, QStringList{workbookDoneMessage()});
     ASSERT_EQ(opened.size(), 1);
     const SpreadsheetGrid sheet = readSpreadsheet(opened[0]);
-    auto cell = [&sheet](int row, int column) { return sheet.cell(row - 1, column - 1); };
-    EXPECT_EQ(cell(1, 1), QStringLiteral("REPRESENTATIVIVIDADE DOS PRODUTOS"));
-    EXPECT_EQ(cell(2, 1), QStringLiteral("01/03/2024 A 30/04/2024"));
-    EXPECT_EQ(cell(3, 1), QStringLiteral("REPRESENTADA: SEM FILTRO"));
-    EXPECT_EQ(cell(4, 1), QStringLiteral("CLIENTE: SEM FILTRO"));
-    EXPECT_EQ(cell(5, 1), QStringLiteral("VENDEDOR: SEM FILTRO"));
+    expectHeader(sheet, 1, {QStringLiteral("REPRESENTATIVIVIDADE DOS PRODUTOS"), QStringLiteral("01/03/2024 A 30/04/2024"),
+                            QStringLiteral("REPRESENTADA: SEM FILTRO"), QStringLiteral("CLIENTE: SEM FILTRO"),
+                            QStringLiteral("VENDEDOR: SEM FILTRO")});
     EXPECT_EQ(sheet.rows[5], QStringList(sheet.columnCount)) << "row 6 stays empty";
-    const QStringList headings{QStringLiteral("PRODUTO"), QStringLiteral("DESCRIÇÃO"), QStringLiteral("COMPLEMENTO"),
-                               QStringLiteral("VALOR"), QStringLiteral("QUANTIDADE"), QStringLiteral("PERCENTUAL")};
-    for (int column = 1; column <= 6; ++column)
-        EXPECT_EQ(cell(7, column), headings[column - 1]);
+    expectRow(sheet, 7, {QStringLiteral("PRODUTO"), QStringLiteral("DESCRIÇÃO"), QStringLiteral("COMPLEMENTO"),
+                         QStringLiteral("VALOR"), QStringLiteral("QUANTIDADE"), QStringLiteral("PERCENTUAL")});
     EXPECT_EQ(sheet.rows[7], QStringList(sheet.columnCount)) << "row 8 stays empty";
     const QStringList rows[] = {
         {"CAM-01", "CAMISA POLO", "LINHA VERAO", "500", "10", "10"},
         {"CAL-02", "CALCA JEANS", "LINHA VERAO", "1500", "30", "30"},
         {"MEI-03", "MEIA SOQUETE", "LINHA VERAO", "1000", "60", "60"},
     };
-    for (int r = 0; r < 3; ++r) {
-        for (int column = 1; column <= 6; ++column)
-            EXPECT_EQ(cell(9 + r, column), rows[r][column - 1]) << "row " << 9 + r << " column " << column;
-    }
+    for (int r = 0; r < 3; ++r)
+        expectRow(sheet, 9 + r, rows[r]);
     EXPECT_EQ(sheet.rowCount(), 11) << "no totals row";
 }
 

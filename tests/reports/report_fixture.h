@@ -31,6 +31,12 @@ namespace repquib::testing {
 // Items of manufacturer 1's orders: CAM-01 10 pieces (500,00), CAL-02 30 (1.500,00) and
 // MEI-03 60 (1.000,00) in the period; order 102 of manufacturer 2 also sells CAM-01.
 class ReportFixture : public ::testing::Test {
+public:
+    // The text of a prepared report as pdftotext reads its PDF.
+    static QString pdfText(const report::PreparedReport &prepared);
+    // The text export of a prepared report, without its byte order mark, line by line.
+    static QStringList textExport(const report::PreparedReport &prepared);
+
 protected:
     ReportFixture();
     ~ReportFixture() override;
@@ -44,10 +50,6 @@ protected:
     // The data folder, where the workbooks go (in its folder "Relatorios").
     QString dataFolder() const { return m_home.path(); }
 
-    // The text of a prepared report as pdftotext reads its PDF.
-    static QString pdfText(const report::PreparedReport &prepared);
-    // The text export of a prepared report, without its byte order mark, line by line.
-    static QStringList textExport(const report::PreparedReport &prepared);
 
     LookupFixture f;
     QStringList opened; // files handed to the desktop
