@@ -19,11 +19,15 @@ ReportRows::ReportRows(QString name, std::vector<FieldDef> fields) : m_name(std:
 
 int ReportRows::fieldIndex(const QString &field) const
 {
-    for (qsizetype i = 0; i < m_names.size(); ++i) {
+    if (const auto known = m_indexOf.constFind(field); known != m_indexOf.constEnd())
+        return *known;
+    int index = -1;
+    for (qsizetype i = 0; i < m_names.size() && index < 0; ++i) {
         if (m_names.at(i).compare(field, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
+            index = static_cast<int>(i);
     }
-    return -1;
+    m_indexOf.insert(field, index);
+    return index;
 }
 
 bool ReportRows::first()

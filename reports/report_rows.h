@@ -3,6 +3,7 @@
 #include "data/mem_dataset.h"
 #include "platform/report/report_data.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVariant>
 
@@ -63,6 +64,7 @@ private:
     QString m_name;
     std::vector<FieldDef> m_fields;
     QStringList m_names;
+    mutable QHash<QString, int> m_indexOf; // names as asked for, found once
     std::vector<QVariantList> m_rows;
     int m_current = -1;
 };

@@ -40,13 +40,18 @@ struct WorkbookSheet;
 //
 // A new report plugs in as three pieces and a window class:
 // - a builder, a plain class that takes the data module and the ReportRequest and fills
-//   a ReportRows (every value bound; see reports/orders_in_period_053.h);
-// - a layout in reports/layouts/ for the report engine, loaded through ReportForm, which
-//   also sets the title objects PeriodoRel, FilRepR, FilCliR and FilVenR;
+//   a ReportRows, every value bound (reports/orders_in_period_053.h; the order reports read
+//   through reports/period_orders.h);
+// - a layout in reports/layouts/ for the report engine (platform/report: bands, group
+//   headers and footers, a detail band), loaded by ReportForm, which binds it to the rows
+//   and the own company and sets the title objects PeriodoRel, FilRepR, FilCliR, FilVenR;
 // - where the window exports, a WorkbookSheet whose column list the workbook writer and
 //   the tests share (reports/workbook_export.h);
-// - the window class overrides Relatorio and Planilha and runs both inside runReport
-//   (reports/report_run.h), which gives the window back on every path.
+// - the window class (its definition in report_window_table.cpp) overrides Relatorio
+//   with imprimeRelatorio and Planilha with exportaPlanilha, which run the builder inside
+//   the run frame (reports/report_run.h) that gives the window back on every path.
+// A chart plugs in the same way with a builder that yields a ChartData, drawn by the one
+// ChartView, and overrides Relatorio with executaGrafico.
 class TelaRelatorio : public TelaPadrao {
     Q_OBJECT
 public:

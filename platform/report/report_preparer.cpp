@@ -54,14 +54,25 @@ ReportPreparer::BandInstance ReportPreparer::render(const ReportBand &band)
         double top;
         double height;
     };
-    std::vector<Laid> order;
-    for (std::size_t i = 0; i < band.objects.size(); ++i) {
-        const ReportObject &o = band.objects[i];
-        if (o.visible)
-            order.push_back({&o, i, o.rect.top(), o.rect.height()});
-    }
     // Laid out from the top down, so an object under one that grew moves down with it.
-    std::stable_sort(order.begin(), order.end(), [](const Laid &a, const Laid &b) { return a.top < b.top; });
+    auto known = m_layoutOrder.find(&band);
+    if (known == m_layoutOrder.end()) {
+        std::vector<std::size_t> visible;
+        for (std::size_t i = 0; i < band.objects.size(); ++i) {
+            if (band.objects[i].visible)
+                visible.push_back(i);
+        }
+        std::stable_sort(visible.begin(), visible.end(), [&band](std::size_t a, std::size_t b) {
+            return band.objects[a].rect.top() < band.objects[b].rect.top();
+        });
+        known = m_layoutOrder.emplace(&band, std::move(visible)).first;
+    }
+    std::vector<Laid> order;
+    order.reserve(known->second.size());
+    for (const std::size_t i : known->second) {
+        const ReportObject &o = band.objects[i];
+        order.push_back({&o, i, o.rect.top(), o.rect.height()});
+    }
 
     std::vector<PreparedItem> items(band.objects.size());
     double bottom = band.height;
@@ -113,25 +124,25 @@ ReportPreparer::BandInstance ReportPreparer::render(const ReportBand &band)
     return instance;
 }
 
-void ReportPreparer::place(const BandInstance &band, double x, double y)
+void ReportPreparer::place(BandInstance band, double x, double y)
 {
     PreparedPage &page = m_out.pages.back();
-    for (const PreparedItem &item : band.items) {
-        PreparedItem placed = item;
-        placed.rect.translate(x, y);
-        page.items.push_back(std::move(placed));
+    for (PreparedItem &item : band.items) {
+        item.rect.translate(x, y);
+        page.items.push_back(std::move(item));
     }
 }
 
-void ReportPreparer::placeTogether(const std::vector<BandInstance> &bands)
+void ReportPreparer::placeTogether(std::vector<BandInstance> bands)
 {
     double height = 0;
     for (const BandInstance &b : bands)
         height += b.height;
     makeRoom(height);
-    for (const BandInstance &b : bands) {
-        place(b, m_definition.marginLeft, m_y);
-        m_y += b.height;
+    for (BandInstance &b : bands) {
+        const double bandHeight = b.height;
+        place(std::move(b), m_definition.marginLeft, m_y);
+        m_y += bandHeight;
     }
 }
 
@@ -168,27 +179,27 @@ void ReportPreparer::startPage()
                 item.picture = QImage::fromData(o.pictureField().value().toByteArray());
             pageObjects.items.push_back(std::move(item));
         }
-        place(pageObjects, m_definition.marginLeft, m_definition.marginTop);
+        place(std::move(pageObjects), m_definition.marginLeft, m_definition.marginTop);
         if (const ReportBand *title = m_definition.band(BandKind::Title)) {
-            const BandInstance b = render(*title);
-            place(b, m_definition.marginLeft, m_y);
-            m_y += b.height;
+            BandInstance b = render(*title);
+            const double height = b.height;
+            place(std::move(b), m_definition.marginLeft, m_y);
+            m_y += height;
         }
     }
     if (const ReportBand *header = m_definition.band(BandKind::PageHeader)) {
-        const BandInstance b = render(*header);
-        place(b, m_definition.marginLeft, m_y);
-        m_y += b.height;
+        BandInstance b = render(*header);
+        const double height = b.height;
+        place(std::move(b), m_definition.marginLeft, m_y);
+        m_y += height;
     }
     m_pageTop = m_y;
 }
 
 void ReportPreparer::finishPage()
 {
-    if (const ReportBand *footer = m_definition.band(BandKind::PageFooter)) {
-        const BandInstance b = render(*footer);
-        place(b, m_definition.marginLeft, dataBottom());
-    }
+    if (const ReportBand *footer = m_definition.band(BandKind::PageFooter))
+        place(render(*footer), m_definition.marginLeft, dataBottom());
 }
 
 namespace {
@@ -276,15 +287,16 @@ void ReportPreparer::printItems(const ReportBand &master)
         for (const BandInstance &header : headers)
             height += header.height;
         makeRoom(height);
-        for (const BandInstance &header : headers) {
-            place(header, m_definition.marginLeft, m_y);
-            m_y += header.height;
+        for (BandInstance &header : headers) {
+            const double headerHeight = header.height;
+            place(std::move(header), m_definition.marginLeft, m_y);
+            m_y += headerHeight;
         }
         headers.clear();
         double cells = 0;
         for (std::size_t i = 0; i < row.size(); ++i) {
-            place(row[i], m_definition.marginLeft + static_cast<double>(i) * pitch, m_y);
             cells = std::max(cells, row[i].height);
+            place(std::move(row[i]), m_definition.marginLeft + static_cast<double>(i) * pitch, m_y);
         }
         m_y += cells;
         row.clear();
@@ -337,6 +349,7 @@ PreparedReport ReportPreparer::prepare()
     m_sums.clear();
     m_summed.clear();
     m_groups.clear();
+    m_layoutOrder.clear();
 
     for (const ReportBand &band : m_definition.bands) {
         for (const ReportObject &o : band.objects) {

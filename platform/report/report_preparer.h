@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QHash>
 
+#include <unordered_map>
 #include <vector>
 
 namespace repquib::report {
@@ -38,10 +39,10 @@ private:
 
     BandInstance render(const ReportBand &band);
     QString textOf(const ReportObject &object) const;
-    void place(const BandInstance &band, double x, double y);
+    void place(BandInstance band, double x, double y);
     // Places bands one under the other, on a new page when they do not fit on this one
     // below what it already holds.
-    void placeTogether(const std::vector<BandInstance> &bands);
+    void placeTogether(std::vector<BandInstance> bands);
     // Starts a new page when that height does not fit below what this page holds.
     void makeRoom(double height);
     void startPage();
@@ -62,6 +63,8 @@ private:
     QHash<const ReportObject *, double> m_sums;
     std::vector<const ReportObject *> m_summed;
     std::vector<Group> m_groups; // outermost first
+    // Per band, its visible objects from the top down.
+    std::unordered_map<const ReportBand *, std::vector<std::size_t>> m_layoutOrder;
 };
 
 } // namespace repquib::report
