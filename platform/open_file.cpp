@@ -5,8 +5,25 @@
 
 namespace repquib {
 
+namespace {
+
+std::function<bool(const QString &)> &openHandler()
+{
+    static std::function<bool(const QString &)> current;
+    return current;
+}
+
+} // namespace
+
+void setOpenWithDesktopHandler(std::function<bool(const QString &)> handler)
+{
+    openHandler() = std::move(handler);
+}
+
 bool openWithDesktop(const QString &path)
 {
+    if (openHandler())
+        return openHandler()(path);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 

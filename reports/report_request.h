@@ -28,6 +28,13 @@ struct ReportRequest {
     SelectionFilterValues filtros;
 };
 
+// Which of the filter memos FilRepR, FilCliR and FilVenR a report's title shows.
+struct FilterMemos {
+    bool manufacturer = true;
+    bool client = true;
+    bool salesPerson = true;
+};
+
 // Appends "<keyword> <prefix><column> between :DatIniN and :DatFinN" to the query's
 // statement and binds both dates as date parameters.
 void addPeriod(SharedQuery &query, const QString &column, const DatePeriod &period,

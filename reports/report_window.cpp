@@ -4,6 +4,7 @@
 #include "data/dmtab.h"
 #include "data/query_model.h"
 #include "data/shared_query.h"
+#include "platform/report/report_preview.h"
 #include "ui/template/grid_swipe.h"
 #include "ui/template/period_panel.h"
 #include "ui/template/rounded_corners.h"
@@ -14,9 +15,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTableView>
 #include <QThread>
+
+#include <algorithm>
 
 namespace repquib {
 
@@ -24,6 +29,9 @@ TelaRelatorio::TelaRelatorio(TDMTab &dm, int number, QWidget *parent)
     : TelaPadrao(dm, templateParameters(reportWindowDefinition(number)), parent),
       m_definition(reportWindowDefinition(number))
 {
+    preview = [this](report::PreparedReport prepared, const QString &title) {
+        report::ReportPreviewWindow::showModal(std::move(prepared), title, this);
+    };
     buildContent();
     if (DBGrid1) {
         new GridSwipe(DBGrid1, [this](bool up) { RolaGradeDBGrid1(up); });
@@ -117,6 +125,12 @@ void TelaRelatorio::keyboardShown(bool shown)
 
 bool TelaRelatorio::eventFilter(QObject *watched, QEvent *event)
 {
+    // The pointer over a page indicator turns to that page.
+    if (event->type() == QEvent::Enter && (watched == Pag1 || watched == Pag2)) {
+        auto *page = static_cast<QPushButton *>(watched);
+        if (!page->isChecked())
+            TrocaPagina(page == Pag1 ? 1 : 2);
+    }
     if (watched == Executa && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         FechaTela();
@@ -143,6 +157,18 @@ ReportRequest TelaRelatorio::pedido() const
 
 void TelaRelatorio::ExecutaClick()
 {
+    run(&TelaRelatorio::Relatorio);
+}
+
+void TelaRelatorio::SpeedButton2Click()
+{
+    run(&TelaRelatorio::Planilha);
+}
+
+void TelaRelatorio::run(void (TelaRelatorio::*work)(const ReportRequest &))
+{
+    if (executando())
+        return;
     if (Periodo && !Periodo->periodoValido())
         return;
     // The run limits the later collection and class picks to manufacturer 1, but only
@@ -151,7 +177,7 @@ void TelaRelatorio::ExecutaClick()
     if (m_definition.runSetsManufacturerOne && Filtros)
         Filtros->campos().CodRepFil = 1;
     m_semRelatorio = false;
-    Relatorio(pedido());
+    (this->*work)(pedido());
     if (m_semRelatorio && Filtros)
         Filtros->campos().CodRepFil = codRepFil;
 }
@@ -162,13 +188,24 @@ void TelaRelatorio::Relatorio(const ReportRequest &)
     MostraMensagem(notAvailableMessage());
 }
 
+void TelaRelatorio::Planilha(const ReportRequest &)
+{
+    m_semRelatorio = true;
+    MostraMensagem(notAvailableMessage());
+}
+
+std::vector<QAbstractButton *> TelaRelatorio::runButtons() const
+{
+    return {Executa, SpeedButton2, SpeedButton1};
+}
+
 SharedQuery *TelaRelatorio::gridData() const
 {
     switch (m_definition.grid) {
     case ReportGrid::Segments:
         return &dm().QSeg;
     case ReportGrid::ChartData:
-        return m_chartData.get();
+        break; // the chart's rows: the grid's own rows move
     case ReportGrid::None:
         break;
     }
@@ -177,6 +214,14 @@ SharedQuery *TelaRelatorio::gridData() const
 
 void TelaRelatorio::RolaGradeDBGrid1(bool up)
 {
+    if (m_definition.grid == ReportGrid::ChartData && DBGrid1 && DBGrid1->model()) {
+        const int last = DBGrid1->model()->rowCount() - 1;
+        int row = std::max(0, DBGrid1->currentIndex().row());
+        RolaGrade([&row, last](bool forward) { row = std::clamp(row + (forward ? 1 : -1), 0, std::max(0, last)); }, up,
+                  m_definition.swipe, FimLerDbGrid, [](int) {});
+        DBGrid1->selectRow(row);
+        return;
+    }
     SharedQuery *data = gridData();
     if (!data)
         return;

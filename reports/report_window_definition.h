@@ -34,7 +34,7 @@ enum class FirstFocus { None, DatPedIni, A1 };
 enum class ReportGrid {
     None,
     Segments,  // DBGrid1 over the client segments QSeg, with the segment label Segmento
-    ChartData, // DBGrid1 over the window's chart data TCapPed
+    ChartData, // DBGrid1 beside the chart, over the window's chart data TCapPed
 };
 
 // Everything in which the report and chart windows (and the settlement dialog's
@@ -47,6 +47,8 @@ struct ReportWindowDefinition {
     bool dialog = false;
     QSize dialogSize{718, 250};
     bool chart = false;         // a second panel Tela2 for the chart, page buttons Pag1 and Pag2
+    QString chartTitle;         // the chart's title before the first run
+    bool chart3d = false;       // the check box Cb3d "EM 3D", checked at start
     bool escCloses = true;
     bool fadesToTranslucent = false; // the fade-in stops at 220 instead of 255
     QString companion;          // minimised first by the minimise-all button
@@ -80,6 +82,12 @@ struct ReportWindowDefinition {
 
     ReportGrid grid = ReportGrid::None;
     SwipeSteps swipe;
+
+    // SpeedButton2 "PARA O EXCEL" writes the report's workbook.
+    bool workbook = false;
+    // The run button's own name and caption where the window gives them.
+    QString executaName;
+    QString executaCaption;
 
     // The report run sets CodRepFil to 1 before the report, so later collection and
     // class picks list the first manufacturer's only.

@@ -5,18 +5,25 @@
 #include "data/dmtab.h"
 #include "data/query_model.h"
 #include "data/shared_query.h"
+#include "reports/chart_view.h"
+#include "ui/template/swipe_tracker.h"
 #include "ui/template/house_font.h"
 #include "ui/template/period_panel.h"
 #include "ui/template/selection_filter.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace repquib {
@@ -76,7 +83,27 @@ void TelaRelatorio::buildFullScreenContent()
     if (m_definition.focusAtPointB == FirstFocus::A1)
         buildYears(Tela1);
     buildExecuta(Tela1);
-    column->addWidget(Executa, 0, Qt::AlignRight);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    if (!m_definition.chart) {
+        ActivityIndicator2 = new QProgressBar(Tela1);
+        ActivityIndicator2->setObjectName(QStringLiteral("ActivityIndicator2"));
+        ActivityIndicator2->setRange(0, 0);
+        ActivityIndicator2->setTextVisible(false);
+        ActivityIndicator2->setFixedSize(160, 12);
+        ActivityIndicator2->hide();
+        buttons->addWidget(ActivityIndicator2, 0, Qt::AlignVCenter);
+    }
+    if (m_definition.workbook) {
+        SpeedButton2 = new QPushButton(QStringLiteral("PARA O EXCEL"), Tela1);
+        SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+        SpeedButton2->setFont(houseFont(QStringLiteral("Segoe UI Light"), 20));
+        SpeedButton2->setMinimumWidth(160);
+        connect(SpeedButton2, &QPushButton::clicked, this, &TelaRelatorio::SpeedButton2Click);
+        buttons->addWidget(SpeedButton2);
+    }
+    buttons->addWidget(Executa);
+    column->addLayout(buttons);
     column->addStretch();
     if (m_definition.chart)
         buildChartPanel();
@@ -84,8 +111,9 @@ void TelaRelatorio::buildFullScreenContent()
 
 void TelaRelatorio::buildExecuta(QWidget *parent)
 {
-    Executa = new QPushButton(m_definition.chart ? QStringLiteral("Executa") : QStringLiteral("Imprime"), parent);
-    Executa->setObjectName(QStringLiteral("Executa"));
+    const QString caption = m_definition.chart ? QStringLiteral("Executar Pesquisa") : QStringLiteral("Imprime");
+    Executa = new QPushButton(m_definition.executaCaption.isEmpty() ? caption : m_definition.executaCaption, parent);
+    Executa->setObjectName(m_definition.executaName.isEmpty() ? QStringLiteral("Executa") : m_definition.executaName);
     Executa->setFont(houseFont(QStringLiteral("Segoe UI Light"), 20));
     Executa->setMinimumWidth(160);
     connect(Executa, &QPushButton::clicked, this, &TelaRelatorio::ExecutaClick);
@@ -136,20 +164,43 @@ void TelaRelatorio::buildYears(QWidget *parent)
     static_cast<QVBoxLayout *>(parent->layout())->addLayout(row);
 }
 
+// Charts: the chart page Tela2 right of the filter page Tela1, the page indicators in the
+// title bar and the bottom bar's "Exporta para pdf".
 void TelaRelatorio::buildChartPanel()
 {
-    Tela2 = new QFrame(ScrollBox1->widget());
+    QWidget *contents = ScrollBox1->widget();
+    auto *work = static_cast<QVBoxLayout *>(contents->layout());
+    work->removeWidget(Tela1);
+    // As wide as its content needs, the chart page taking the rest.
+    Tela1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    Tela2 = new QFrame(contents);
     Tela2->setObjectName(QStringLiteral("Tela2"));
     Tela2->setStyleSheet(QStringLiteral("#Tela2 { background-color: white; border: 5px solid white; }"));
     Tela2->setMinimumHeight(450);
-    auto *chartArea = new QVBoxLayout(Tela2);
-    if (m_definition.grid == ReportGrid::ChartData) {
-        m_chartData = std::make_unique<SharedQuery>(QStringLiteral("TCapPed"), dm().DalmorQuib);
-        DBGrid1 = dataGrid(Tela2);
-        chartArea->addWidget(DBGrid1);
+    auto *pages = new QHBoxLayout;
+    pages->addWidget(Tela1, 0, Qt::AlignTop);
+    pages->addWidget(Tela2, 1);
+    work->insertLayout(0, pages, 1);
+
+    auto *chartPage = new QHBoxLayout(Tela2);
+    auto *chartColumn = new QVBoxLayout;
+    DBChart1 = new ChartView(m_definition.chartTitle, Tela2);
+    DBChart1->setMinimumSize(500, 400);
+    chartColumn->addWidget(DBChart1, 1);
+    if (m_definition.chart3d) {
+        Cb3d = new QCheckBox(QStringLiteral("EM 3D"), Tela2);
+        Cb3d->setObjectName(QStringLiteral("Cb3d"));
+        Cb3d->setChecked(true);
+        DBChart1->set3D(true);
+        connect(Cb3d, &QCheckBox::toggled, DBChart1, &ChartView::set3D);
+        chartColumn->addWidget(Cb3d, 0, Qt::AlignLeft);
     }
-    chartArea->addStretch();
-    static_cast<QVBoxLayout *>(ScrollBox1->widget()->layout())->insertWidget(1, Tela2);
+    chartPage->addLayout(chartColumn, 1);
+    if (m_definition.grid == ReportGrid::ChartData) {
+        DBGrid1 = dataGrid(Tela2);
+        DBGrid1->setFixedWidth(335);
+        chartPage->addWidget(DBGrid1);
+    }
 
     auto *titleBar = static_cast<QHBoxLayout *>(TelaTop->layout());
     Pag1 = new QPushButton(QStringLiteral("1"), TelaTop);
@@ -159,12 +210,41 @@ void TelaRelatorio::buildChartPanel()
     for (QPushButton *page : {Pag1, Pag2}) {
         page->setFlat(true);
         page->setAutoDefault(false);
-        page->setStyleSheet(QStringLiteral("color: white;"));
+        page->setCheckable(true);
+        page->setAutoExclusive(true);
+        page->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; padding: 0 8px; }"
+                                           "QPushButton:checked { color: rgb(255, 255, 140); text-decoration: underline; }"));
         page->setFont(houseFont(QStringLiteral("Segoe UI Light"), 20));
         titleBar->insertWidget(titleBar->indexOf(TitleLabel) + 1 + (page == Pag2 ? 1 : 0), page);
+        page->installEventFilter(this);
     }
-    connect(Pag1, &QPushButton::clicked, this, [this] { ScrollBox1->ensureWidgetVisible(Tela1); });
-    connect(Pag2, &QPushButton::clicked, this, [this] { ScrollBox1->ensureWidgetVisible(Tela2); });
+    Pag1->setChecked(true);
+    connect(Pag1, &QPushButton::clicked, this, [this] { TrocaPagina(1); });
+    connect(Pag2, &QPushButton::clicked, this, [this] { TrocaPagina(2); });
+    new SwipeTracker(ScrollBox1->viewport(), [this](SwipeTracker::Direction direction) {
+        if (direction == SwipeTracker::Direction::Left)
+            TrocaPagina(2);
+        else if (direction == SwipeTracker::Direction::Right)
+            TrocaPagina(1);
+    });
+    buildChartFooter();
+}
+
+void TelaRelatorio::buildChartFooter()
+{
+    SpeedButton1 = new QToolButton(TelaRodaPe);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setPopupMode(QToolButton::MenuButtonPopup);
+    SpeedButton1->setFont(houseFont(QStringLiteral("Segoe UI Light"), 16));
+    SpeedButton1->setMinimumWidth(190);
+    SpeedButton1->setStyleSheet(QStringLiteral("QToolButton { color: white; background: transparent; border: none; }"));
+    auto *exporta = new QAction(QStringLiteral("Exporta para pdf"), SpeedButton1);
+    connect(exporta, &QAction::triggered, this, &TelaRelatorio::SpeedButton1Click);
+    SpeedButton1->setDefaultAction(exporta);
+    auto *menu = new QMenu(SpeedButton1);
+    menu->addAction(QStringLiteral("Imprimir"), this, &TelaRelatorio::imprimeGrafico);
+    SpeedButton1->setMenu(menu);
+    static_cast<QHBoxLayout *>(TelaRodaPe->layout())->addWidget(SpeedButton1);
 }
 
 } // namespace repquib

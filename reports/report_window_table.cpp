@@ -83,6 +83,22 @@ SelectionFilterParameters clientAndSalesPersonOnOrders()
     return f;
 }
 
+// A report printed by Executa2 "IMPRIMIR RELATÓRIO" and written to a workbook by SpeedButton2.
+void printsWithWorkbook(ReportWindowDefinition &d)
+{
+    d.workbook = true;
+    d.executaName = QStringLiteral("Executa2");
+    d.executaCaption = QStringLiteral("IMPRIMIR RELATÓRIO");
+}
+
+// The orders reports that also narrow by manufacturer, its filter first.
+SelectionFilterParameters manufacturerClientAndSalesPersonOnOrders()
+{
+    SelectionFilterParameters f = clientAndSalesPersonOnOrders();
+    f.offers.prepend(offer(Filtro::Representada, {on("CAPPED", "CodigoFornecedor")}));
+    return f;
+}
+
 const char *const kSalesPersonOnClientsAndOrders = "FILTRAR POR VENDEDOR (nos clientes e nos pedidos)";
 
 QueryOpening opening(SharedQuery TDMTab::*query, const char *sql)
@@ -104,7 +120,8 @@ std::vector<ReportWindowDefinition> buildDefinitions()
         auto d = report(53, "Relatório de pedidos efetivados no período - 053");
         withPeriod(d, "CAPPED", "DataPedido", true);
         d.clearsClientFilter = true;
-        d.filters = clientAndSalesPersonOnOrders();
+        d.filters = manufacturerClientAndSalesPersonOnOrders();
+        printsWithWorkbook(d);
         all.push_back(d);
     }
     {
@@ -121,6 +138,8 @@ std::vector<ReportWindowDefinition> buildDefinitions()
     all.push_back(dialog(58, "Relatório das transportadoras - 058"));
     {
         auto d = chart(60, "Desempenho  gráfico dos vendedores-060");
+        d.chartTitle = QStringLiteral("ESTATÍSTICA DE VENDAS POR REPRESENTADA");
+        d.chart3d = true;
         withPeriod(d, "CAPPED", "DataPedido", false);
         d.periodPanel.fields[1].refocusWhenInvalid = false;
         d.focusAtPointB = FirstFocus::DatPedIni;
@@ -130,6 +149,8 @@ std::vector<ReportWindowDefinition> buildDefinitions()
     }
     {
         auto d = chart(61, "Desempenho gráfico anual - 061");
+        d.chartTitle = QStringLiteral("DESEMPENO POR PERÍODO");
+        d.chart3d = true;
         d.focusAtPointB = FirstFocus::A1;
         all.push_back(d);
     }
@@ -167,7 +188,8 @@ std::vector<ReportWindowDefinition> buildDefinitions()
         auto d = report(70, "Relatório de pedidos programados - 070");
         withPeriod(d, "CAPPED", "DataProgramacao", true);
         d.clearsClientFilter = true;
-        d.filters = clientAndSalesPersonOnOrders();
+        d.filters = manufacturerClientAndSalesPersonOnOrders();
+        printsWithWorkbook(d);
         all.push_back(d);
     }
     {
@@ -175,6 +197,8 @@ std::vector<ReportWindowDefinition> buildDefinitions()
         withPeriod(d, "CAPPED", "DataPedido", true);
         d.clearsClientFilter = true;
         d.filters = clientAndSalesPersonOnOrders();
+        printsWithWorkbook(d);
+        d.runSetsManufacturerOne = true;
         all.push_back(d);
     }
     {

@@ -104,8 +104,15 @@ QString displayText(const QVariant &value, const QString &mask)
             text = QString::number(v, 'f', 4);
         return text.replace(QLatin1Char('.'), QLatin1Char(','));
     }
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDate: {
+        const QDate date = value.toDate();
+        if (!date.isValid())
+            return QString();
+        return QStringLiteral("%1/%2/%3")
+            .arg(date.day(), 2, 10, QLatin1Char('0'))
+            .arg(date.month(), 2, 10, QLatin1Char('0'))
+            .arg(date.year(), 4, 10, QLatin1Char('0'));
+    }
     case QMetaType::QDateTime: {
         const QDateTime moment = value.toDateTime();
         if (moment.time() == QTime(0, 0))

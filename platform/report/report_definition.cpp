@@ -26,6 +26,16 @@ const ReportBand *ReportDefinition::band(BandKind kind) const
     return nullptr;
 }
 
+std::vector<const ReportBand *> ReportDefinition::bandsOf(BandKind kind) const
+{
+    std::vector<const ReportBand *> out;
+    for (const ReportBand &b : bands) {
+        if (b.kind == kind)
+            out.push_back(&b);
+    }
+    return out;
+}
+
 ReportObject *ReportDefinition::findObject(const QString &name)
 {
     for (ReportObject &o : pageObjects) {

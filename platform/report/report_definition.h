@@ -21,7 +21,11 @@ struct ReportFont {
 };
 
 enum class ObjectKind { Text, Picture, Line, Box };
-enum class BandKind { Title, PageHeader, MasterData, Summary, PageFooter };
+// Bands print in this order: the title once; at the top of every page the page header;
+// per row of the item band (MasterData) the group headers whose group starts there, the
+// row itself, the rows of the detail band under it and the group footers whose group
+// ends there; the summary after the last row; the page footer at the bottom of every page.
+enum class BandKind { Title, PageHeader, GroupHeader, MasterData, DetailData, GroupFooter, Summary, PageFooter };
 
 // One object of a layout. Positions and sizes are in millimetres from the top left
 // corner of its band, or of the printable area for objects placed on the page.
@@ -58,7 +62,9 @@ public:
     // Compiled pieces, bound to the report's data sets when the layout loads.
     const std::vector<TextSegment> &segments() const { return m_segments; }
     const Expression &expression() const { return m_expression; } // value of the current rows
-    const Expression &sum() const { return m_sum; }               // summed over the item band
+    // Summed over the item band's rows: all of them in the summary, those of its group in
+    // a group footer; over the detail band's rows when the expression reads its data set.
+    const Expression &sum() const { return m_sum; }
     const FieldRef &pictureField() const { return m_picture; }
 
 private:
@@ -75,10 +81,20 @@ struct ReportBand {
     QString name;
     BandKind kind = BandKind::Title;
     double height = 0;
-    ReportDataSet *dataSet = nullptr; // item band only
+    ReportDataSet *dataSet = nullptr; // item and detail bands
     int columns = 1;                   // item band: cells per row, filled left to right
     double columnWidth = 0;
     double columnGap = 0;
+    // Group header: the group's key, this text for the current row of the item band
+    // ("[Vendas.Cidade]", "[Vendas.Cidade]/[Vendas.Bairro]"); a new group starts where the
+    // key changes, so the rows come sorted by it. Headers nest in the order they are listed.
+    std::vector<TextSegment> condition;
+    // Group footer: the name of its group header.
+    QString group;
+    // Detail band: under each row of the item band it prints the rows of its data set whose
+    // detailField equals the item band's masterField.
+    FieldRef detailField;
+    FieldRef masterField;
     std::vector<ReportObject> objects;
 };
 
@@ -97,7 +113,10 @@ struct ReportDefinition {
     // Whatever else the definition file holds, for the code that fills the layout.
     QJsonObject properties;
 
+    // The first band of that kind; null when there is none.
     const ReportBand *band(BandKind kind) const;
+    // Every band of that kind, in printing order.
+    std::vector<const ReportBand *> bandsOf(BandKind kind) const;
     // The first object of that name, without regard to case; null when there is none.
     ReportObject *findObject(const QString &name);
 };

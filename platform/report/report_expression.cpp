@@ -38,6 +38,13 @@ struct Expression::Node {
         }
         return 0;
     }
+
+    bool reads(const ReportDataSet *set) const
+    {
+        if (kind == Field)
+            return field.dataSet == set;
+        return (left && left->reads(set)) || (right && right->reads(set));
+    }
 };
 
 QVariant FieldRef::value() const
@@ -224,6 +231,11 @@ Expression Expression::parse(const QString &text, const ReportDataSets &dataSets
 double Expression::evaluate() const
 {
     return m_root ? m_root->evaluate() : 0.0;
+}
+
+bool Expression::reads(const ReportDataSet *dataSet) const
+{
+    return m_root && m_root->reads(dataSet);
 }
 
 } // namespace repquib::report

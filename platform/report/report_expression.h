@@ -43,6 +43,8 @@ public:
 
     bool isEmpty() const { return !m_root; }
     double evaluate() const;
+    // Whether a field of that data set takes part.
+    bool reads(const ReportDataSet *dataSet) const;
 
     struct Node;
 

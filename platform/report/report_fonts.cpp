@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 
 #include <cmath>
@@ -55,17 +56,45 @@ QFont toQFont(const ReportFont &font)
     return f;
 }
 
+namespace {
+
+// A text measured in one font at one width.
+struct Measured {
+    QString family;
+    double size;
+    bool bold;
+    bool italic;
+    double width;
+    bool wrap;
+    QString text;
+    bool operator==(const Measured &) const = default;
+};
+
+size_t qHash(const Measured &m, size_t seed = 0)
+{
+    return qHashMulti(seed, m.family, m.size, m.bold, m.italic, m.width, m.wrap, m.text);
+}
+
+} // namespace
+
 double textHeight(const ReportFont &font, double widthMm, const QString &text, bool wordWrap)
 {
+    // Reports print the same names over and over: each is measured once per font and width.
+    static QHash<Measured, double> measured;
+    Measured key{font.family, font.size, font.bold, font.italic, widthMm, wordWrap, text};
+    if (const auto known = measured.constFind(key); known != measured.constEnd())
+        return *known;
     static std::map<QString, QFontMetricsF> metrics;
-    const QString key = QStringLiteral("%1|%2|%3%4").arg(font.family).arg(font.size).arg(font.bold).arg(font.italic);
-    auto found = metrics.find(key);
+    const QString fontKey = QStringLiteral("%1|%2|%3%4").arg(font.family).arg(font.size).arg(font.bold).arg(font.italic);
+    auto found = metrics.find(fontKey);
     if (found == metrics.end())
-        found = metrics.emplace(key, QFontMetricsF(toQFont(font), &measuringDevice())).first;
+        found = metrics.emplace(fontKey, QFontMetricsF(toQFont(font), &measuringDevice())).first;
     const double dotsPerMm = ReportResolution / 25.4;
     const int flags = wordWrap ? Qt::TextWordWrap : 0;
     const QRectF box = found->second.boundingRect(QRectF(0, 0, widthMm * dotsPerMm, 1e7), flags, text);
-    return box.height() / dotsPerMm;
+    if (measured.size() >= 50000)
+        measured.clear();
+    return measured[std::move(key)] = box.height() / dotsPerMm;
 }
 
 } // namespace repquib::report

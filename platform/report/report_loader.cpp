@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QSet>
 
+#include <algorithm>
+
 namespace repquib::report {
 
 namespace {
@@ -55,8 +57,14 @@ BandKind bandKindOf(const QString &kind)
         return BandKind::Title;
     if (kind == QLatin1String("pageHeader"))
         return BandKind::PageHeader;
+    if (kind == QLatin1String("groupHeader"))
+        return BandKind::GroupHeader;
     if (kind == QLatin1String("masterData"))
         return BandKind::MasterData;
+    if (kind == QLatin1String("detailData"))
+        return BandKind::DetailData;
+    if (kind == QLatin1String("groupFooter"))
+        return BandKind::GroupFooter;
     if (kind == QLatin1String("summary"))
         return BandKind::Summary;
     if (kind == QLatin1String("pageFooter"))
@@ -91,6 +99,27 @@ QColor colourOf(const QJsonValue &value)
     if (!colour.isValid())
         throw ReportError(QStringLiteral("Cor inválida: %1").arg(value.toString()));
     return colour;
+}
+
+// Groups and the detail band need the item band; a group footer names a group header of
+// the layout, and a detail band prints under a band of one column.
+void checkBands(const ReportDefinition &d)
+{
+    const ReportBand *master = d.band(BandKind::MasterData);
+    const bool needsMaster = !d.bandsOf(BandKind::GroupHeader).empty() || d.band(BandKind::DetailData);
+    if (needsMaster && !master)
+        throw ReportError(QStringLiteral("grupos e detalhes precisam da banda de dados"));
+    if (d.bandsOf(BandKind::DetailData).size() > 1)
+        throw ReportError(QStringLiteral("só uma banda de detalhe"));
+    if (d.band(BandKind::DetailData) && master->columns > 1)
+        throw ReportError(QStringLiteral("banda de detalhe sob banda em colunas"));
+    std::vector<QString> headers;
+    for (const ReportBand *header : d.bandsOf(BandKind::GroupHeader))
+        headers.push_back(header->name);
+    for (const ReportBand *footer : d.bandsOf(BandKind::GroupFooter)) {
+        if (std::count(headers.begin(), headers.end(), footer->group) != 1)
+            throw ReportError(QStringLiteral("Banda %1: grupo %2 não existe").arg(footer->name, footer->group));
+    }
 }
 
 } // namespace
@@ -163,15 +192,36 @@ ReportBand ReportLoader::band(const QJsonObject &json, const QJsonObject &fonts,
     b.kind = bandKindOf(json.value(QLatin1String("kind")).toString());
     b.name = json.value(QLatin1String("name")).toString();
     b.height = json.value(QLatin1String("height")).toDouble();
-    if (b.kind == BandKind::MasterData) {
-        const QString setName = json.value(QLatin1String("dataSet")).toString();
-        b.dataSet = m_sets.find(setName);
-        if (!b.dataSet)
-            throw ReportError(QStringLiteral("Banda %1: conjunto de dados %2 não existe").arg(b.name, setName));
-        const QJsonObject columns = json.value(QLatin1String("columns")).toObject();
-        b.columns = std::max(1, columns.value(QLatin1String("count")).toInt(1));
-        b.columnWidth = columns.value(QLatin1String("width")).toDouble(0);
-        b.columnGap = columns.value(QLatin1String("gap")).toDouble(0);
+    try {
+        if (b.kind == BandKind::MasterData || b.kind == BandKind::DetailData) {
+            const QString setName = json.value(QLatin1String("dataSet")).toString();
+            b.dataSet = m_sets.find(setName);
+            if (!b.dataSet)
+                throw ReportError(QStringLiteral("conjunto de dados %1 não existe").arg(setName));
+        }
+        if (b.kind == BandKind::MasterData) {
+            const QJsonObject columns = json.value(QLatin1String("columns")).toObject();
+            b.columns = std::max(1, columns.value(QLatin1String("count")).toInt(1));
+            b.columnWidth = columns.value(QLatin1String("width")).toDouble(0);
+            b.columnGap = columns.value(QLatin1String("gap")).toDouble(0);
+        }
+        if (b.kind == BandKind::GroupHeader) {
+            b.condition = parseTemplate(json.value(QLatin1String("condition")).toString(), m_sets);
+            if (b.condition.empty())
+                throw ReportError(QStringLiteral("grupo sem condição"));
+        }
+        if (b.kind == BandKind::GroupFooter)
+            b.group = json.value(QLatin1String("group")).toString();
+        if (b.kind == BandKind::DetailData) {
+            // "link": {"detail": "Lotes.CodPro", "master": "Produtos.Codigo"}
+            const QJsonObject link = json.value(QLatin1String("link")).toObject();
+            b.detailField = parseFieldRef(link.value(QLatin1String("detail")).toString(), m_sets);
+            b.masterField = parseFieldRef(link.value(QLatin1String("master")).toString(), m_sets);
+            if (b.detailField.dataSet != b.dataSet)
+                throw ReportError(QStringLiteral("a ligação deve ser um campo de %1").arg(b.dataSet->name()));
+        }
+    } catch (const ReportError &error) {
+        throw ReportError(QStringLiteral("Banda %1: %2").arg(b.name, error.message()));
     }
     for (const QJsonValue &o : json.value(QLatin1String("objects")).toArray())
         b.objects.push_back(object(o.toObject(), fonts, defaultFont));
@@ -201,6 +251,7 @@ ReportDefinition ReportLoader::load(const QByteArray &json, const QString &sourc
             d.pageObjects.push_back(object(o.toObject(), fonts, defaultFont));
         for (const QJsonValue &b : root.value(QLatin1String("bands")).toArray())
             d.bands.push_back(band(b.toObject(), fonts, defaultFont));
+        checkBands(d);
     } catch (const ReportError &error) {
         throw ReportError(QStringLiteral("Layout %1: %2").arg(d.name, error.message()));
     }

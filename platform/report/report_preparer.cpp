@@ -66,14 +66,25 @@ ReportPreparer::BandInstance ReportPreparer::render(const ReportBand &band)
         double top;
         double height;
     };
-    std::vector<Laid> order;
-    for (std::size_t i = 0; i < band.objects.size(); ++i) {
-        const ReportObject &o = band.objects[i];
-        if (o.visible)
-            order.push_back({&o, i, o.rect.top(), o.rect.height()});
-    }
     // Laid out from the top down, so an object under one that grew moves down with it.
-    std::stable_sort(order.begin(), order.end(), [](const Laid &a, const Laid &b) { return a.top < b.top; });
+    auto known = m_layoutOrder.find(&band);
+    if (known == m_layoutOrder.end()) {
+        std::vector<std::size_t> visible;
+        for (std::size_t i = 0; i < band.objects.size(); ++i) {
+            if (band.objects[i].visible)
+                visible.push_back(i);
+        }
+        std::stable_sort(visible.begin(), visible.end(), [&band](std::size_t a, std::size_t b) {
+            return band.objects[a].rect.top() < band.objects[b].rect.top();
+        });
+        known = m_layoutOrder.emplace(&band, std::move(visible)).first;
+    }
+    std::vector<Laid> order;
+    order.reserve(known->second.size());
+    for (const std::size_t i : known->second) {
+        const ReportObject &o = band.objects[i];
+        order.push_back({&o, i, o.rect.top(), o.rect.height()});
+    }
 
     std::vector<PreparedItem> items(band.objects.size());
     double bottom = band.height;
@@ -136,13 +147,33 @@ ReportPreparer::BandInstance ReportPreparer::render(const ReportBand &band)
     return instance;
 }
 
-void ReportPreparer::place(const BandInstance &band, double x, double y)
+void ReportPreparer::place(BandInstance band, double x, double y)
 {
     PreparedPage &page = m_out.pages.back();
-    for (const PreparedItem &item : band.items) {
-        PreparedItem placed = item;
-        placed.rect.translate(x, y);
-        page.items.push_back(std::move(placed));
+    for (PreparedItem &item : band.items) {
+        item.rect.translate(x, y);
+        page.items.push_back(std::move(item));
+    }
+}
+
+void ReportPreparer::placeTogether(std::vector<BandInstance> bands)
+{
+    double height = 0;
+    for (const BandInstance &b : bands)
+        height += b.height;
+    makeRoom(height);
+    for (BandInstance &b : bands) {
+        const double bandHeight = b.height;
+        place(std::move(b), m_definition.marginLeft, m_y);
+        m_y += bandHeight;
+    }
+}
+
+void ReportPreparer::makeRoom(double height)
+{
+    if (m_y + height > dataBottom() + 0.01 && m_y > m_pageTop + 0.01) {
+        finishPage();
+        startPage();
     }
 }
 
@@ -171,26 +202,166 @@ void ReportPreparer::startPage()
                 item.picture = QImage::fromData(o.pictureField().value().toByteArray());
             pageObjects.items.push_back(std::move(item));
         }
-        place(pageObjects, m_definition.marginLeft, m_definition.marginTop);
+        place(std::move(pageObjects), m_definition.marginLeft, m_definition.marginTop);
         if (const ReportBand *title = m_definition.band(BandKind::Title)) {
-            const BandInstance b = render(*title);
-            place(b, m_definition.marginLeft, m_y);
-            m_y += b.height;
+            BandInstance b = render(*title);
+            const double height = b.height;
+            place(std::move(b), m_definition.marginLeft, m_y);
+            m_y += height;
         }
     }
     if (const ReportBand *header = m_definition.band(BandKind::PageHeader)) {
-        const BandInstance b = render(*header);
-        place(b, m_definition.marginLeft, m_y);
-        m_y += b.height;
+        BandInstance b = render(*header);
+        const double height = b.height;
+        place(std::move(b), m_definition.marginLeft, m_y);
+        m_y += height;
     }
+    m_pageTop = m_y;
 }
 
 void ReportPreparer::finishPage()
 {
-    if (const ReportBand *footer = m_definition.band(BandKind::PageFooter)) {
-        const BandInstance b = render(*footer);
-        place(b, m_definition.marginLeft, dataBottom());
+    if (const ReportBand *footer = m_definition.band(BandKind::PageFooter))
+        place(render(*footer), m_definition.marginLeft, dataBottom());
+}
+
+namespace {
+
+QString keyText(const std::vector<TextSegment> &segments)
+{
+    QString out;
+    for (const TextSegment &segment : segments)
+        out += segment.kind == TextSegment::Field ? displayText(segment.field.value()) : segment.text;
+    return out;
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    double x = 0;
+    double y = 0;
+    if (numberOf(a, &x) && numberOf(b, &y))
+        return x == y;
+    return !a.isNull() && !b.isNull() && displayText(a) == displayText(b);
+}
+
+} // namespace
+
+std::vector<std::vector<QString>> ReportPreparer::groupKeys(const ReportBand &master) const
+{
+    std::vector<std::vector<QString>> keys;
+    for (bool more = master.dataSet->first(); more; more = master.dataSet->next()) {
+        std::vector<QString> row;
+        row.reserve(m_groups.size());
+        for (const Group &group : m_groups)
+            row.push_back(keyText(group.header->condition));
+        keys.push_back(std::move(row));
     }
+    return keys;
+}
+
+void ReportPreparer::addSums(const ReportDataSet *driver)
+{
+    const ReportBand *detail = m_definition.band(BandKind::DetailData);
+    for (const ReportObject *o : m_summed) {
+        const bool byDetail = detail && o->sum().reads(detail->dataSet);
+        if (byDetail == (detail && driver == detail->dataSet))
+            m_sums[o] += o->sum().evaluate();
+    }
+}
+
+void ReportPreparer::resetSums(const ReportBand &band)
+{
+    for (const ReportObject &o : band.objects) {
+        if (!o.sum().isEmpty())
+            m_sums[&o] = 0;
+    }
+}
+
+void ReportPreparer::printDetails(const ReportBand &detail)
+{
+    const QVariant key = detail.masterField.value();
+    for (bool more = detail.dataSet->first(); more; more = detail.dataSet->next()) {
+        if (!sameValue(detail.detailField.value(), key))
+            continue;
+        addSums(detail.dataSet);
+        placeTogether({render(detail)});
+    }
+}
+
+void ReportPreparer::printItems(const ReportBand &master)
+{
+    if (!master.dataSet)
+        return;
+    const ReportBand *detail = m_definition.band(BandKind::DetailData);
+    // The keys of every row first, so that a group's footer prints while its last row is current.
+    const std::vector<std::vector<QString>> keys = m_groups.empty() ? std::vector<std::vector<QString>>() : groupKeys(master);
+    const std::size_t levels = m_groups.size();
+
+    const int columns = detail ? 1 : master.columns;
+    const double pitch = master.columnWidth + master.columnGap;
+    std::vector<BandInstance> headers; // group headers waiting for their first row
+    std::vector<BandInstance> row;
+    auto flushRow = [&] {
+        if (row.empty())
+            return;
+        double height = 0;
+        for (const BandInstance &cell : row)
+            height = std::max(height, cell.height);
+        for (const BandInstance &header : headers)
+            height += header.height;
+        makeRoom(height);
+        for (BandInstance &header : headers) {
+            const double headerHeight = header.height;
+            place(std::move(header), m_definition.marginLeft, m_y);
+            m_y += headerHeight;
+        }
+        headers.clear();
+        double cells = 0;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            cells = std::max(cells, row[i].height);
+            place(std::move(row[i]), m_definition.marginLeft + static_cast<double>(i) * pitch, m_y);
+        }
+        m_y += cells;
+        row.clear();
+    };
+    // The outermost level whose key differs between two rows; `levels` when none does.
+    auto changedLevel = [&](std::size_t a, std::size_t b) {
+        for (std::size_t level = 0; level < levels; ++level) {
+            if (keys[a][level] != keys[b][level])
+                return level;
+        }
+        return levels;
+    };
+
+    std::size_t r = 0;
+    for (bool more = master.dataSet->first(); more; more = master.dataSet->next(), ++r) {
+        if (levels > 0) {
+            const std::size_t starts = r == 0 ? 0 : changedLevel(r - 1, r);
+            if (starts < levels)
+                flushRow();
+            for (std::size_t level = starts; level < levels; ++level) {
+                if (m_groups[level].footer)
+                    resetSums(*m_groups[level].footer);
+                headers.push_back(render(*m_groups[level].header));
+            }
+        }
+        addSums(master.dataSet);
+        row.push_back(render(master));
+        if (static_cast<int>(row.size()) == columns)
+            flushRow();
+        if (detail)
+            printDetails(*detail);
+        if (levels > 0) {
+            const std::size_t ends = r + 1 == keys.size() ? 0 : changedLevel(r, r + 1);
+            if (ends < levels)
+                flushRow();
+            for (std::size_t level = levels; level-- > ends;) {
+                if (m_groups[level].footer)
+                    placeTogether({render(*m_groups[level].footer)});
+            }
+        }
+    }
+    flushRow();
 }
 
 PreparedReport ReportPreparer::prepare()
@@ -199,55 +370,30 @@ PreparedReport ReportPreparer::prepare()
     m_out.pageWidth = m_definition.pageWidth;
     m_out.pageHeight = m_definition.pageHeight;
     m_sums.clear();
+    m_summed.clear();
+    m_groups.clear();
+    m_layoutOrder.clear();
 
-    std::vector<const ReportObject *> summed;
     for (const ReportBand &band : m_definition.bands) {
         for (const ReportObject &o : band.objects) {
             if (!o.sum().isEmpty())
-                summed.push_back(&o);
+                m_summed.push_back(&o);
         }
+    }
+    for (const ReportBand *header : m_definition.bandsOf(BandKind::GroupHeader)) {
+        Group group{header, nullptr};
+        for (const ReportBand *footer : m_definition.bandsOf(BandKind::GroupFooter)) {
+            if (footer->group == header->name)
+                group.footer = footer;
+        }
+        m_groups.push_back(group);
     }
 
     startPage();
-    double pageTop = m_y; // where rows start on this page: a row taller than a page still prints
-    if (const ReportBand *master = m_definition.band(BandKind::MasterData)) {
-        const int columns = master->columns;
-        const double pitch = master->columnWidth + master->columnGap;
-        std::vector<BandInstance> row;
-        auto flushRow = [&] {
-            if (row.empty())
-                return;
-            double height = 0;
-            for (const BandInstance &cell : row)
-                height = std::max(height, cell.height);
-            if (m_y + height > dataBottom() + 0.01 && m_y > pageTop + 0.01) {
-                finishPage();
-                startPage();
-                pageTop = m_y;
-            }
-            for (std::size_t i = 0; i < row.size(); ++i)
-                place(row[i], m_definition.marginLeft + static_cast<double>(i) * pitch, m_y);
-            m_y += height;
-            row.clear();
-        };
-        for (bool more = master->dataSet && master->dataSet->first(); more; more = master->dataSet->next()) {
-            for (const ReportObject *o : summed)
-                m_sums[o] += o->sum().evaluate();
-            row.push_back(render(*master));
-            if (static_cast<int>(row.size()) == columns)
-                flushRow();
-        }
-        flushRow();
-    }
-    if (const ReportBand *summary = m_definition.band(BandKind::Summary)) {
-        const BandInstance b = render(*summary);
-        if (m_y + b.height > dataBottom() + 0.01 && m_y > pageTop + 0.01) {
-            finishPage();
-            startPage();
-        }
-        place(b, m_definition.marginLeft, m_y);
-        m_y += b.height;
-    }
+    if (const ReportBand *master = m_definition.band(BandKind::MasterData))
+        printItems(*master);
+    if (const ReportBand *summary = m_definition.band(BandKind::Summary))
+        placeTogether({render(*summary)});
     finishPage();
     return std::move(m_out);
 }

@@ -5,16 +5,22 @@
 #include <QDate>
 #include <QHash>
 
+#include <unordered_map>
+#include <vector>
+
 namespace repquib::report {
 
 struct ReportBand;
 struct ReportDefinition;
+class ReportDataSet;
 class ReportObject;
 
 // Lays a layout out on pages: the objects placed on the page and the title on the first
 // page, the page header at the top of every page, one item band per row of its data set
-// (in columns when the band has several), the summary after the last row, and the page
-// footer at the bottom of every page. Bands grow with texts that need more room.
+// (in columns when the band has several) with the group headers and footers around the
+// rows of each group and the detail band's rows under each row, the summary after the
+// last row, and the page footer at the bottom of every page. Bands grow with texts that
+// need more room; a group header starts a page rather than end one without its first row.
 class ReportPreparer {
 public:
     explicit ReportPreparer(const ReportDefinition &definition, QDate date = QDate::currentDate());
@@ -26,19 +32,39 @@ private:
         double height = 0;
         std::vector<PreparedItem> items; // rects relative to the band's top left corner
     };
+    struct Group {
+        const ReportBand *header = nullptr;
+        const ReportBand *footer = nullptr; // may be null
+    };
 
     BandInstance render(const ReportBand &band);
     void fillText(PreparedItem &item, const ReportObject &object) const;
-    void place(const BandInstance &band, double x, double y);
+    void place(BandInstance band, double x, double y);
+    // Places bands one under the other, on a new page when they do not fit on this one
+    // below what it already holds.
+    void placeTogether(std::vector<BandInstance> bands);
+    // Starts a new page when that height does not fit below what this page holds.
+    void makeRoom(double height);
     void startPage();
     void finishPage();
     double dataBottom() const;
+
+    void printItems(const ReportBand &master);
+    std::vector<std::vector<QString>> groupKeys(const ReportBand &master) const;
+    void printDetails(const ReportBand &detail);
+    void addSums(const ReportDataSet *driver);
+    void resetSums(const ReportBand &band);
 
     const ReportDefinition &m_definition;
     QDate m_date;
     PreparedReport m_out;
     double m_y = 0;
+    double m_pageTop = 0; // where rows start on this page: a row taller than a page still prints
     QHash<const ReportObject *, double> m_sums;
+    std::vector<const ReportObject *> m_summed;
+    std::vector<Group> m_groups; // outermost first
+    // Per band, its visible objects from the top down.
+    std::unordered_map<const ReportBand *, std::vector<std::size_t>> m_layoutOrder;
 };
 
 } // namespace repquib::report

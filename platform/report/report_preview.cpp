@@ -4,6 +4,7 @@
 #include "platform/report/report.h"
 #include "platform/report/report_error.h"
 #include "platform/report/report_painter.h"
+#include "platform/report/report_text_export.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -36,6 +37,7 @@ ReportPreviewWindow::ReportPreviewWindow(PreparedReport report, const QString &t
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_toolBar->addAction(QStringLiteral("Imprimir"), this, &ReportPreviewWindow::print);
     m_toolBar->addAction(QStringLiteral("Salvar como PDF"), this, &ReportPreviewWindow::saveAsPdf);
+    m_toolBar->addAction(QStringLiteral("Salvar como texto (;)"), this, &ReportPreviewWindow::saveAsText);
     m_toolBar->addSeparator();
     m_toolBar->addAction(QStringLiteral("Primeira"), this, &ReportPreviewWindow::firstPage);
     m_toolBar->addAction(QStringLiteral("Anterior"), this, &ReportPreviewWindow::previousPage);
@@ -147,18 +149,28 @@ void ReportPreviewWindow::print()
     paintRequested(m_printer.get());
 }
 
-void ReportPreviewWindow::saveAsPdf()
+void ReportPreviewWindow::saveAs(const QString &caption, const QString &extension, const QString &filter,
+                                 void (*save)(const PreparedReport &, const QString &))
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como PDF"),
-                                                      QDir::home().filePath(m_title + QStringLiteral(".pdf")),
-                                                      QStringLiteral("PDF (*.pdf)"));
+    const QString path = QFileDialog::getSaveFileName(this, caption, QDir::home().filePath(m_title + extension), filter);
     if (path.isEmpty())
         return;
     try {
-        savePdf(m_report, path);
+        save(m_report, path);
     } catch (const ReportError &error) {
         showErrorDialog(error.message());
     }
+}
+
+void ReportPreviewWindow::saveAsPdf()
+{
+    saveAs(QStringLiteral("Salvar como PDF"), QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"), &savePdf);
+}
+
+void ReportPreviewWindow::saveAsText()
+{
+    saveAs(QStringLiteral("Salvar como texto (;)"), QStringLiteral(".csv"), QStringLiteral("Texto separado por ; (*.csv *.txt)"),
+           &saveText);
 }
 
 void ReportPreviewWindow::showModal(PreparedReport report, const QString &title, QWidget *parent)

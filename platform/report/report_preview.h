@@ -14,7 +14,7 @@ class QToolBar;
 namespace repquib::report {
 
 // The preview of a prepared report: a modal, maximised window that opens at 100 %,
-// with printing, saving as PDF, page navigation and zoom.
+// with printing, saving as PDF or as text separated by ";", page navigation and zoom.
 class ReportPreviewWindow : public QDialog {
     Q_OBJECT
 public:
@@ -35,8 +35,9 @@ public:
     void actualSize();
     void fitPage();
     void print();
-    // Asks for a file name and writes the report there.
+    // Ask for a file name and write the report there.
     void saveAsPdf();
+    void saveAsText();
 
     // Shows the window modally, maximised, and returns when the user closes it.
     static void showModal(PreparedReport report, const QString &title, QWidget *parent = nullptr);
@@ -46,6 +47,8 @@ protected:
 
 private:
     void paintRequested(QPrinter *printer);
+    void saveAs(const QString &caption, const QString &extension, const QString &filter,
+                void (*save)(const PreparedReport &, const QString &));
     void updatePageLabel();
 
     PreparedReport m_report;

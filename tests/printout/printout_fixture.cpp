@@ -2,6 +2,7 @@
 
 #include "data/dmtab.h"
 #include "data/table_rows.h"
+#include "tests/pdf_text.h"
 
 #include <QDate>
 #include <QDir>
@@ -251,45 +252,20 @@ void PrintoutFixture::addRealisticOrder()
     update(QStringLiteral("CAPPED"), QStringLiteral("VALORPEDIDO"), cents(net + ipi + st));
 }
 
-namespace {
-
-// REPQUIB_KEEP_PDFS=folder keeps a copy of every PDF read, to look at the pages.
-void keepForLooking(const QString &path)
-{
-    const QString keep = qEnvironmentVariable("REPQUIB_KEEP_PDFS");
-    if (keep.isEmpty())
-        return;
-    const QString copy = QDir(keep).filePath(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())
-                                             + QLatin1Char('_') + QFileInfo(path).fileName());
-    QFile::remove(copy);
-    QFile::copy(path, copy);
-}
-
-} // namespace
-
 std::vector<PdfWordPage> PrintoutFixture::pdfWords(const QString &path)
 {
-    keepForLooking(path);
+    keepPdfForLooking(path);
     return pdfWordBoxes(path);
 }
 
 QString PrintoutFixture::pdfText(const QString &path)
 {
-    keepForLooking(path);
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    return testing::pdfText(path);
 }
 
 int PrintoutFixture::pdfPages(const QString &path)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {path});
-    process.waitForFinished(30000);
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(process.readAllStandardOutput()));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
+    return testing::pdfPages(path);
 }
 
 } // namespace repquib::testing

@@ -42,7 +42,7 @@ TEST(ReportPreview, OpensAtFullSizeAndPagesThrough)
     QStringList captions;
     for (QAction *action : window.toolBar()->actions())
         captions << action->text();
-    for (const char *caption : {"Imprimir", "Salvar como PDF", "Primeira", "Anterior", "Próxima", "Última", "100 %"})
+    for (const char *caption : {"Imprimir", "Salvar como PDF", "Salvar como texto (;)", "Primeira", "Anterior", "Próxima", "Última", "100 %"})
         EXPECT_TRUE(captions.contains(QString::fromUtf8(caption))) << caption;
     window.close();
 }

@@ -1,6 +1,8 @@
 // The report and chart window shells: what each one prepares at its first
 // activation, which windows its minimise-all button reaches, its close steps, its
 // keyboard extras and its swipes.
+#include "reports/daily_sales_chart_103.h"
+#include "reports/report_rows_model.h"
 #include "reports/report_window.h"
 #include "reports/settlement_dialog_083.h"
 
@@ -294,14 +296,13 @@ TEST_F(ReportWindowsTest, SwipesMoveTheGridsDataSet)
     clients.RolaGradeDBGrid1(false);
     EXPECT_EQ(dm.QSeg.recNo(), 0);
 
-    TelaRelatorio chart(dm, 60);
-    SharedQuery &data = *chart.TCapPed();
-    data.setSql(QStringLiteral("select RDB$RELATION_NAME from RDB$RELATIONS"));
-    data.open();
-    ASSERT_GE(data.recordCount(), 35);
-    data.moveTo(29); // row 30
+    TRepForDet103 chart(dm);
+    for (int day = 1; day <= 40; ++day)
+        chart.TCapPed.append({QDate(2024, 1, 1).addDays(day), day * 10.0});
+    static_cast<ReportRowsModel *>(chart.DBGrid1->model())->reload();
+    chart.DBGrid1->selectRow(29); // row 30
     chart.RolaGradeDBGrid1(false);
-    EXPECT_EQ(data.recNo(), 6); // row 7
+    EXPECT_EQ(chart.DBGrid1->currentIndex().row(), 6); // row 7
     chart.RolaGradeDBGrid1(true);
-    EXPECT_EQ(data.recNo(), 18);
+    EXPECT_EQ(chart.DBGrid1->currentIndex().row(), 18);
 }

@@ -7,7 +7,7 @@
 
 namespace repquib {
 
-void RolaGrade(SharedQuery &dataSet, bool up, const SwipeSteps &steps, int &stopFlag,
+void RolaGrade(const std::function<void(bool)> &step, bool up, const SwipeSteps &steps, int &stopFlag,
                const std::function<void(int)> &wait)
 {
     stopFlag = 0;
@@ -16,14 +16,17 @@ void RolaGrade(SharedQuery &dataSet, bool up, const SwipeSteps &steps, int &stop
     while (stopFlag == 0) {
         if (steps.pauseMs > 0)
             wait(steps.pauseMs);
-        if (up)
-            dataSet.next();
-        else
-            dataSet.prior();
+        step(up);
         ++counter;
         if (counter >= limit)
             stopFlag = 1;
     }
+}
+
+void RolaGrade(SharedQuery &dataSet, bool up, const SwipeSteps &steps, int &stopFlag,
+               const std::function<void(int)> &wait)
+{
+    RolaGrade([&dataSet](bool forward) { forward ? dataSet.next() : dataSet.prior(); }, up, steps, stopFlag, wait);
 }
 
 GridSwipe::GridSwipe(QAbstractItemView *grid, std::function<void(bool)> handler) : QObject(grid)

@@ -22,6 +22,9 @@ struct SwipeSteps {
 // stopFlag to 1 at the end; a swipe that sets it meanwhile stops this one.
 void RolaGrade(SharedQuery &dataSet, bool up, const SwipeSteps &steps, int &stopFlag,
                const std::function<void(int)> &wait);
+// The same over any rows: step(true) moves one row forward, step(false) one back.
+void RolaGrade(const std::function<void(bool forward)> &step, bool up, const SwipeSteps &steps, int &stopFlag,
+               const std::function<void(int)> &wait);
 
 // Sends the up and down swipes on a grid (one finger, a mouse drag or the
 // platform's gesture) to a handler; up is true for a swipe up.

@@ -213,6 +213,8 @@ void TelaPadrao::FormActivate()
 
 void TelaPadrao::FechaTela()
 {
+    if (recusaFechar())
+        return;
     m_fader->FechaTela();
 }
 
@@ -233,12 +235,18 @@ void TelaPadrao::FormClose()
 
 void TelaPadrao::closeEvent(QCloseEvent *event)
 {
+    if (recusaFechar()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QDialog::closeEvent(event);
 }
 
 void TelaPadrao::done(int result)
 {
+    if (recusaFechar())
+        return;
     FormClose();
     QDialog::done(result);
 }

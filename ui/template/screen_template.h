@@ -92,6 +92,8 @@ protected:
     virtual void pointB() {}
     virtual void closeSteps() {}
     virtual void keyboardShown(bool /*shown*/) {}
+    // While true the window stays open: Esc, the back image and close requests are refused.
+    virtual bool recusaFechar() const { return false; }
 
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;

@@ -1,0 +1,287 @@
+#include "reports/chart_view.h"
+
+#include "platform/report/display_format.h"
+#include "platform/report/report_error.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLinearGradient>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace repquib {
+
+QString chartAmount(double value)
+{
+    return report::formatNumber(value, QStringLiteral("##,###,###,##0.00"));
+}
+
+namespace {
+
+const QColor kPalette[] = {QColor(231, 76, 60),  QColor(52, 152, 219), QColor(46, 204, 113), QColor(241, 196, 15),
+                           QColor(155, 89, 182), QColor(230, 126, 34), QColor(26, 188, 156), QColor(52, 73, 94),
+                           QColor(236, 64, 122), QColor(127, 140, 141)};
+
+QColor colourOf(std::size_t index)
+{
+    return kPalette[index % std::size(kPalette)];
+}
+
+// A cylinder's light: dark at the edges, bright left of the middle.
+QBrush barBrush(const QColor &colour, bool shaded)
+{
+    if (!shaded)
+        return QBrush(colour);
+    QLinearGradient light(0, 0, 1, 0);
+    light.setCoordinateMode(QGradient::ObjectMode);
+    light.setColorAt(0.0, colour.darker(170));
+    light.setColorAt(0.35, colour.lighter(145));
+    light.setColorAt(0.65, colour);
+    light.setColorAt(1.0, colour.darker(190));
+    return QBrush(light);
+}
+
+// Category labels as the axis needs them: distinct and not null. A repeated or empty
+// label gets zero-width spaces, which print nothing.
+QStringList distinctLabels(const QStringList &labels)
+{
+    QStringList out;
+    for (const QString &label : labels) {
+        QString shown = label.isNull() ? QString(QLatin1String("")) : label;
+        while (shown.isEmpty() || out.contains(shown))
+            shown += QChar(0x200B);
+        out << shown;
+    }
+    return out;
+}
+
+QValueAxis *valueAxis(const ChartData &data, double low, double high)
+{
+    auto *axis = new QValueAxis;
+    axis->setLabelFormat(QStringLiteral("%.%1f").arg(data.axisDecimals));
+    if (data.fixedAxis) {
+        axis->setRange(data.axisMin, data.axisMax);
+    } else {
+        axis->setRange(std::min(0.0, low), high > 0 ? high : 1.0);
+        axis->applyNiceNumbers();
+    }
+    return axis;
+}
+
+QChart *newChart(const ChartData &data, const QString &title, bool shaded)
+{
+    auto *chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    chart->setBackgroundBrush(Qt::white);
+    QFont titleFont = chart->titleFont();
+    titleFont.setPointSizeF(10);
+    titleFont.setBold(true);
+    chart->setTitleFont(titleFont);
+    chart->setTitle(title);
+    chart->legend()->setVisible(data.legend);
+    chart->legend()->setAlignment(Qt::AlignRight);
+
+    double low = 0;
+    double high = 0;
+    for (const ChartSeries &series : data.series) {
+        for (double v : series.values) {
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    }
+
+    switch (data.kind) {
+    case ChartData::Kind::Bars:
+    case ChartData::Kind::ColouredBars: {
+        QAbstractBarSeries *bars = nullptr;
+        if (data.kind == ChartData::Kind::Bars) {
+            bars = new QBarSeries;
+            for (std::size_t s = 0; s < data.series.size(); ++s) {
+                const ChartSeries &series = data.series[s];
+                auto *set = new QBarSet(series.name);
+                for (double v : series.values)
+                    set->append(v);
+                set->setBrush(barBrush(colourOf(s), shaded));
+                set->setBorderColor(colourOf(s).darker(150));
+                set->setLabelColor(series.valueMarks ? QColor(Qt::black) : QColor(Qt::transparent));
+                bars->append(set);
+                bars->setLabelsVisible(bars->isLabelsVisible() || series.valueMarks);
+            }
+            bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+        } else {
+            // One set per category, its value in its own category only: stacked, each bar
+            // stands alone in its colour, and the legend names them.
+            bars = new QStackedBarSeries;
+            const std::vector<double> values = data.series.empty() ? std::vector<double>() : data.series.front().values;
+            for (qsizetype c = 0; c < data.categories.size(); ++c) {
+                auto *set = new QBarSet(data.categories.at(c));
+                for (qsizetype k = 0; k < data.categories.size(); ++k)
+                    set->append(k == c ? values.at(static_cast<std::size_t>(c)) : 0.0);
+                set->setBrush(barBrush(colourOf(static_cast<std::size_t>(c)), shaded));
+                set->setBorderColor(colourOf(static_cast<std::size_t>(c)).darker(150));
+                bars->append(set);
+            }
+        }
+        bars->setBarWidth(0.7);
+        chart->addSeries(bars);
+        auto *categories = new QBarCategoryAxis;
+        categories->append(distinctLabels(data.categories));
+        chart->addAxis(categories, Qt::AlignBottom);
+        bars->attachAxis(categories);
+        QValueAxis *values = valueAxis(data, low, high);
+        chart->addAxis(values, Qt::AlignLeft);
+        bars->attachAxis(values);
+        break;
+    }
+    case ChartData::Kind::Line: {
+        auto *line = new QLineSeries;
+        if (!data.series.empty()) {
+            line->setName(data.series.front().name);
+            const std::vector<double> &values = data.series.front().values;
+            for (std::size_t i = 0; i < values.size() && i < data.positions.size(); ++i)
+                line->append(data.positions[i], values[i]);
+        }
+        QPen pen(colourOf(1));
+        pen.setWidthF(2.5);
+        line->setPen(pen);
+        chart->addSeries(line);
+        auto *dates = new QCategoryAxis;
+        dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        dates->setLabelsAngle(-60);
+        for (std::size_t i = 0; i < data.positions.size(); ++i)
+            dates->append(distinctLabels(data.categories).value(static_cast<qsizetype>(i)), data.positions[i]);
+        if (data.positions.empty())
+            dates->setRange(0, 1);
+        else
+            dates->setRange(data.positions.front() - 0.5, data.positions.back() + 0.5);
+        chart->addAxis(dates, Qt::AlignBottom);
+        line->attachAxis(dates);
+        QValueAxis *values = valueAxis(data, low, high);
+        chart->addAxis(values, Qt::AlignLeft);
+        line->attachAxis(values);
+        break;
+    }
+    }
+    return chart;
+}
+
+} // namespace
+
+ChartView::ChartView(const QString &designTitle, QWidget *parent) : QChartView(parent), m_designTitle(designTitle)
+{
+    setObjectName(QStringLiteral("DBChart1"));
+    setRenderHint(QPainter::Antialiasing);
+    setFrameShape(QFrame::NoFrame);
+    setBackgroundBrush(Qt::white);
+    limpa();
+}
+
+void ChartView::build()
+{
+    setChart(newChart(m_data, m_hasData ? m_data.title : m_designTitle, m_3d)); // the view frees the chart it had
+}
+
+void ChartView::mostra(const ChartData &data)
+{
+    m_data = data;
+    m_hasData = true;
+    build();
+}
+
+void ChartView::limpa()
+{
+    m_data = ChartData();
+    m_hasData = false;
+    build();
+}
+
+void ChartView::set3D(bool on)
+{
+    if (m_3d == on)
+        return;
+    m_3d = on;
+    build();
+}
+
+void ChartView::render(QPainter &painter, const QRectF &target) const
+{
+    // A chart of its own, laid out at the target's proportions, so the page does not
+    // depend on the window's size.
+    QChartView copy;
+    copy.setAttribute(Qt::WA_DontShowOnScreen);
+    copy.setRenderHint(QPainter::Antialiasing);
+    copy.setChart(newChart(m_data, m_hasData ? m_data.title : m_designTitle, m_3d));
+    const double width = 1200;
+    copy.resize(QSize(static_cast<int>(width), static_cast<int>(width * target.height() / target.width())));
+    copy.show();
+    copy.render(&painter, target);
+}
+
+QImage ChartView::toImage(QSize size) const
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    render(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return image;
+}
+
+namespace {
+
+QRectF chartArea(const QRectF &page)
+{
+    return QRectF(page.left() + page.width() * 0.15, page.top() + page.height() * 0.31, page.width() * 0.70,
+                  page.height() * 0.38);
+}
+
+QPageLayout chartPage()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0));
+}
+
+} // namespace
+
+void ChartView::exportPdf(const QString &path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw report::ReportError(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(path, file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(300);
+        writer.setTitle(m_hasData ? m_data.title : m_designTitle);
+        writer.setCreator(QStringLiteral("RepQuib"));
+        writer.setPageLayout(chartPage());
+        QPainter painter(&writer);
+        render(painter, chartArea(QRectF(0, 0, writer.width(), writer.height())));
+    }
+    if (!file.commit())
+        throw report::ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
+}
+
+void ChartView::print(QPrinter &printer) const
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(chartPage());
+    QPainter painter(&printer);
+    render(painter, chartArea(QRectF(0, 0, printer.width(), printer.height())));
+}
+
+} // namespace repquib

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/report/report.h"
+#include "platform/report/report_data.h"
+#include "printout/query_data_set.h"
+
+#include <QString>
+
+namespace repquib {
+
+class ReportRows;
+class TDMTab;
+struct FilterMemos;
+struct ReportRequest;
+
+// The report of a report window: its layout from reports/layouts bound to the window's
+// rows and to the own company (frxDBDatasetUsu on TUsu, opened on its first row when it
+// is closed), and the title objects that every run sets.
+class ReportForm {
+public:
+    // Layout: the file's name in reports/layouts ("report053.json"). Throws ReportError.
+    ReportForm(TDMTab &dm, const QString &layout, ReportRows &rows);
+
+    report::Report &report() { return m_report; }
+
+    // PeriodoRel: the period as the fields show it, start + " A " + end.
+    void setPeriod(const ReportRequest &request);
+    // FilRepR, FilCliR, FilVenR: the filter's label when the filter is on, else blank
+    // (a filter undone since an earlier run no longer shows). Objects the layout lacks
+    // are passed over; a filter the window leaves out keeps its blank.
+    void setFilters(const ReportRequest &request, FilterMemos memos);
+
+    report::PreparedReport prepare() const { return m_report.prepare(); }
+
+private:
+    QueryDataSet m_company;
+    report::ReportDataSets m_sets;
+    report::Report m_report;
+};
+
+} // namespace repquib

@@ -1,0 +1,44 @@
+#include "tests/pdf_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace repquib::testing {
+
+void keepPdfForLooking(const QString &path)
+{
+    const QString keep = qEnvironmentVariable("REPQUIB_KEEP_PDFS");
+    if (!keep.isEmpty()) {
+        static int kept = 0;
+        const QString copy = QDir(keep).filePath(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                                                 + QStringLiteral("_%1_").arg(++kept) + QFileInfo(path).fileName());
+        QFile::remove(copy);
+        QFile::copy(path, copy);
+    }
+}
+
+QString pdfText(const QString &path)
+{
+    keepPdfForLooking(path);
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+
+int pdfPages(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {path});
+    process.waitForFinished(30000);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(process.readAllStandardOutput()));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+} // namespace repquib::testing

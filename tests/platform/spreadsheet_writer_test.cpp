@@ -1,0 +1,68 @@
+// Workbooks written cell by cell and read back.
+#include "platform/spreadsheet_reader.h"
+#include "platform/spreadsheet_writer.h"
+#include "tests/platform/zip_entry.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace repquib::testing {
+namespace {
+
+TEST(SpreadsheetWriter, TextsStayTextsAndNumbersAndDatesKeepTheirValueAndFormat)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vendas.xlsx"));
+    {
+        SpreadsheetWriter writer(path);
+        writer.setText(2, 1, QStringLiteral("PEDIDOS EFETIVADOS NO PERÍODO"));
+        writer.setText(4, 2, QStringLiteral("0012")); // a text of digits stays a text
+        writer.setNumber(4, 3, 1234.5, QStringLiteral("\"R$ \"#,##0.00"));
+        writer.setNumber(4, 4, 12);
+        writer.setDate(4, 5, QDate(2024, 3, 5), QStringLiteral("dd/mm/yyyy"));
+        writer.setNumber(5, 3, -0.25, QStringLiteral("\"R$ \"#,##0.00"));
+        writer.save();
+    }
+    const SpreadsheetGrid grid = readSpreadsheet(path);
+    ASSERT_EQ(grid.rowCount(), 5);
+    EXPECT_EQ(grid.cell(1, 0), QStringLiteral("PEDIDOS EFETIVADOS NO PERÍODO"));
+    EXPECT_EQ(grid.cell(3, 1), QStringLiteral("0012"));
+    EXPECT_EQ(grid.cell(3, 2), QStringLiteral("1234,5"));
+    EXPECT_EQ(grid.cell(3, 3), QStringLiteral("12"));
+    EXPECT_EQ(grid.cell(3, 4), QString::number(QDate(1899, 12, 30).daysTo(QDate(2024, 3, 5)))) << "a date serial";
+    EXPECT_EQ(grid.cell(4, 2), QStringLiteral("-0,25"));
+
+    const QString styles = QString::fromUtf8(zipEntry(path, QStringLiteral("xl/styles.xml")));
+    EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"&quot;R$ &quot;#,##0.00\""))) << styles.toStdString();
+    EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"dd/mm/yyyy\"")));
+    const QString sheet = QString::fromUtf8(zipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<col min=\"1\" max=\"1\" width=\"31."))) << "as wide as the title: "
+                                                                                          << sheet.toStdString();
+}
+
+TEST(SpreadsheetWriter, AWorkbookThatCannotBeWrittenSaysWhereAndADroppedOneWritesNothing)
+{
+    QTemporaryDir dir;
+    const QString unwritable = dir.filePath(QStringLiteral("nada/planilha.xlsx"));
+    SpreadsheetWriter writer(unwritable);
+    writer.setText(1, 1, QStringLiteral("x"));
+    try {
+        writer.save();
+        FAIL() << "saved";
+    } catch (const SpreadsheetWriteError &error) {
+        EXPECT_TRUE(error.message().contains(unwritable)) << error.message().toStdString();
+    }
+    EXPECT_THROW(writer.save(), SpreadsheetWriteError) << "saved once at most";
+    EXPECT_THROW(writer.setText(0, 1, QStringLiteral("x")), SpreadsheetWriteError);
+
+    {
+        SpreadsheetWriter dropped(dir.filePath(QStringLiteral("solta.xlsx")));
+        dropped.setNumber(1, 1, 3);
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+} // namespace
+} // namespace repquib::testing

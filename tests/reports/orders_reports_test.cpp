@@ -1,0 +1,443 @@
+// The orders reports 053, 070 and 074 on the two-month fixture: the report's PDF read back
+// with pdftotext per filter setting, the text export, and each workbook read back cell by
+// cell; and the run frame on its error paths.
+#include "platform/spreadsheet_reader.h"
+#include "reports/orders_in_period_053.h"
+#include "reports/orders_in_period_report_053.h"
+#include "reports/product_share_report_074.h"
+#include "reports/programmed_orders_report_070.h"
+#include "reports/report_run.h"
+#include "tests/notice_catcher.h"
+#include "tests/platform/zip_entry.h"
+#include "tests/reports/report_fixture.h"
+#include "ui/template/period_panel.h"
+#include "ui/template/selection_filter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace repquib::testing {
+
+namespace {
+
+// A report window on its first activation whose previews are kept instead of shown.
+template <class Window>
+struct Shown {
+    explicit Shown(TDMTab &dm) : window(dm)
+    {
+        window.preview = [this](report::PreparedReport prepared, const QString &title) {
+            previews.push_back(std::move(prepared));
+            titles << title;
+        };
+        window.show();
+        window.FormActivate();
+    }
+    void period(const char *start, const char *end)
+    {
+        window.DatPedIni()->setText(QString::fromLatin1(start));
+        window.DatPedFin()->setText(QString::fromLatin1(end));
+    }
+    // The filters with these codes (0: off), labelled "REPRESENTADA 1", "CLIENTE 10"...
+    void filters(int manufacturer, int client, int seller)
+    {
+        SelectionFilterValues &values = window.Filtros->campos();
+        values = SelectionFilterValues();
+        const std::pair<Filtro, int> set[] = {{Filtro::Representada, manufacturer}, {Filtro::Cliente, client}, {Filtro::Vendedor, seller}};
+        const char *names[] = {"REPRESENTADA %1", "CLIENTE %1", "VENDEDOR %1"};
+        for (int i = 0; i < 3; ++i) {
+            if (set[i].second != 0)
+                values.set(set[i].first, FilterPick{set[i].second, QString(), QString::fromLatin1(names[i]).arg(set[i].second)});
+        }
+    }
+    // Runs the report and reads its PDF back; empty when no preview came.
+    QString runText()
+    {
+        window.Executa->click();
+        EXPECT_FALSE(previews.empty());
+        return previews.empty() ? QString() : ReportFixture::pdfText(previews.back());
+    }
+
+    Window window;
+    std::vector<report::PreparedReport> previews;
+    QStringList titles;
+};
+
+// The order numbers at the start of the report's lines, in the order printed.
+QStringList printedOrders(const QString &text)
+{
+    QStringList orders;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("^\\s*(\\d{3})\\s+\\d\\d/\\d\\d/\\d{4}"), QRegularExpression::MultilineOption).globalMatch(text);
+    while (it.hasNext())
+        orders << it.next().captured(1);
+    return orders;
+}
+
+QString totalsLine(const QString &text)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("TOTAIS\\s+(\\S+)\\s+(\\S+)")).match(text);
+    return m.hasMatch() ? m.captured(1) + QLatin1Char(' ') + m.captured(2) : QString();
+}
+
+// Expects the cells of a sheet's row (counted from 1, as the spreadsheet shows it) from column 1.
+void expectRow(const SpreadsheetGrid &sheet, int row, const QStringList &cells)
+{
+    for (int column = 1; column <= cells.size(); ++column)
+        EXPECT_EQ(sheet.cell(row - 1, column - 1), cells[column - 1]) << "row " << row << " column " << column;
+}
+
+// Expects the header block: the texts of column 1 from the row given down.
+void expectHeader(const SpreadsheetGrid &sheet, int firstRow, const QStringList &lines)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(sheet.cell(firstRow - 1 + i, 0), lines[i]) << "row " << firstRow + i;
+}
+
+class OrdersReports : public ReportFixture {};
+
+TEST_F(OrdersReports, OrdersInThePeriodPrintTheOrdersOfEachFilterSettingWithTheirTotals)
+{
+    const struct {
+        const char *name;
+        const char *start;
+        const char *end;
+        int manufacturer;
+        int client;
+        int seller;
+        QStringList orders;
+        const char *totals;
+    } cases[] = {
+        {"no filter", "01/03/2024", "30/04/2024", 0, 0, 0, {"101", "102", "103", "104", "105", "106"}, "71 4.094,65"},
+        {"manufacturer", "01/03/2024", "30/04/2024", 1, 0, 0, {"101", "103", "105", "106"}, "62 3.694,75"},
+        {"client", "01/03/2024", "30/04/2024", 0, 10, 0, {"101", "104"}, "15 1.334,40"},
+        {"sales person", "01/03/2024", "30/04/2024", 0, 0, 3, {"101", "104", "105"}, "55 3.334,40"},
+        {"all three", "01/03/2024", "30/04/2024", 1, 11, 3, {"105"}, "40 2.000,00"},
+        {"one day", "04/03/2024", "04/03/2024", 0, 0, 0, {"101"}, "12 1.234,50"},
+        {"start after end", "30/04/2024", "01/03/2024", 0, 0, 0, {}, "0 0,00"},
+    };
+    Shown<TRepForDet053> shown(dm());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.period(c.start, c.end);
+        shown.filters(c.manufacturer, c.client, c.seller);
+        const QString text = shown.runText();
+        EXPECT_EQ(printedOrders(text), c.orders) << text.toStdString();
+        EXPECT_EQ(totalsLine(text), QString::fromLatin1(c.totals));
+        EXPECT_TRUE(text.contains(QStringLiteral("QUIB REPRESENTACOES")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Pedidos Efetivados no Período")));
+        EXPECT_TRUE(text.contains(QStringLiteral("%1 A %2").arg(QString::fromLatin1(c.start), QString::fromLatin1(c.end))));
+        EXPECT_EQ(text.contains(QStringLiteral("REPRESENTADA %1").arg(c.manufacturer)), c.manufacturer != 0) << "FilRepR";
+        EXPECT_EQ(text.contains(QStringLiteral("CLIENTE %1").arg(c.client)), c.client != 0) << "FilCliR";
+        EXPECT_EQ(text.contains(QStringLiteral("VENDEDOR %1").arg(c.seller)), c.seller != 0) << "FilVenR";
+        EXPECT_TRUE(text.contains(QStringLiteral("Pagina 1 de 1")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Impresso em: ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+    }
+    EXPECT_EQ(shown.titles.front(), QStringLiteral("Pedidos Efetivados no Período"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(OrdersReports, OrdersInThePeriodRowsShowTheClientAndSaveAsTextSeparatedBySemicolons)
+{
+    Shown<TRepForDet053> shown(dm());
+    shown.period("01/03/2024", "31/03/2024");
+    shown.window.Executa->click();
+    ASSERT_EQ(shown.previews.size(), 1u);
+    const QStringList lines = ReportFixture::textExport(shown.previews.back());
+    EXPECT_EQ(lines.mid(3), (QStringList{QStringLiteral("PEDIDO;DT.PED. ;CLIENTE;NOME FAN;QTD.;TOTAL"),
+                                         QStringLiteral("101;04/03/2024;ARMAZEM CENTRAL LTDA;CENTRAL;12;1.234,50"),
+                                         QStringLiteral("102;15/03/2024;BAZAR DAS FLORES ME;FLORES;6;300,00"),
+                                         QStringLiteral("103;28/03/2024;CASA DO SAPATO EIRELI;SAPATO;9;450,25"),
+                                         QStringLiteral("TOTAIS;27;1.984,75"),
+                                         QStringLiteral("Impresso em: %1;Pagina 1 de 1")
+                                             .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))}))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines.value(0), QStringLiteral("QUIB REPRESENTACOES;")) << "with the blank FilRepR";
+    EXPECT_EQ(shown.window.TCapPed.rowCount(), 3);
+    EXPECT_EQ(shown.window.TCapPed.value(0, QStringLiteral("SEL")), QVariant(QStringLiteral(" ")));
+    EXPECT_EQ(shown.window.TCapPed.value(2, QStringLiteral("CondicaoPagamento")), QVariant(QStringLiteral("30/60")));
+}
+
+TEST_F(OrdersReports, OrdersInThePeriodWorkbookHoldsTheCellsAtTheirPlaces)
+{
+    Shown<TRepForDet053> shown(dm());
+    shown.period("01/03/2024", "30/04/2024");
+    shown.filters(0, 0, 3);
+    NoticeCatcher catcher;
+    shown.window.SpeedButton2->click();
+    EXPECT_EQ(catcher.notices, QStringList{workbookDoneMessage()});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QFileInfo(opened[0]).absolutePath(), QDir(dataFolder()).filePath(QStringLiteral("Relatorios")));
+    EXPECT_TRUE(QFileInfo(opened[0]).fileName().startsWith(QStringLiteral("PedidosEfetivados_")));
+
+    const SpreadsheetGrid sheet = readSpreadsheet(opened[0]);
+    auto cell = [&sheet](int row, int column) { return sheet.cell(row - 1, column - 1); };
+    EXPECT_EQ(cell(1, 1), QString());
+    expectHeader(sheet, 2, {QStringLiteral("PEDIDOS EFETIVADOS NO PERÍODO"), QStringLiteral("01/03/2024 A 30/04/2024"),
+                            QStringLiteral("NOME: SEM FILTRO"), QStringLiteral("CLIENTE: SEM FILTRO"),
+                            QStringLiteral("VENDEDOR: VENDEDOR 3")});
+    expectRow(sheet, 7, {QStringLiteral("PEDIDO"), QStringLiteral("DATA"), QStringLiteral("CÓDIGO CLIENTE"),
+                         QStringLiteral("CLIENTE"), QStringLiteral("NOME FAN"), QStringLiteral("QTD."), QStringLiteral("TOTAL")});
+    EXPECT_EQ(sheet.rows[7], QStringList(sheet.columnCount)) << "row 8 stays empty";
+    const QStringList rows[] = {
+        {"101", "04 03 2024", "10", "ARMAZEM CENTRAL LTDA", "CENTRAL", "12", "1234,5"},
+        {"104", "02 04 2024", "10", "ARMAZEM CENTRAL LTDA", "CENTRAL", "3", "99,9"},
+        {"105", "18 04 2024", "11", "BAZAR DAS FLORES ME", "FLORES", "40", "2000"},
+    };
+    for (int r = 0; r < 3; ++r)
+        expectRow(sheet, 9 + r, rows[r]);
+    EXPECT_EQ(cell(12, 6), QString()) << "the totals stand two rows below";
+    EXPECT_EQ(cell(13, 6), QStringLiteral("55"));
+    EXPECT_EQ(cell(13, 7), QStringLiteral("3334,4"));
+    EXPECT_EQ(sheet.rowCount(), 13);
+    EXPECT_TRUE(QString::fromUtf8(zipEntry(opened[0], QStringLiteral("xl/styles.xml")))
+                    .contains(QStringLiteral("formatCode=\"&quot;R$ &quot;#,##0.00\"")))
+        << "amounts show as R$ 1.234,50";
+
+    // A second workbook of the same second takes a new name; an empty period has the header and zero totals in row 10.
+    shown.period("01/01/2020", "31/01/2020");
+    NoticeCatcher second;
+    shown.window.SpeedButton2->click();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_NE(opened[1], opened[0]);
+    const SpreadsheetGrid empty = readSpreadsheet(opened[1]);
+    EXPECT_EQ(empty.rowCount(), 10);
+    EXPECT_EQ(empty.cell(9, 5), QStringLiteral("0"));
+    EXPECT_EQ(empty.cell(9, 6), QStringLiteral("0"));
+    EXPECT_EQ(empty.cell(8, 0), QString());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(OrdersReports, AnErrorOfTheDatabaseOrOfTheReportsFolderGivesTheWindowBack)
+{
+    Shown<TRepForDet053> shown(dm());
+    TRepForDet053 &window = shown.window;
+    shown.period("01/03/2024", "30/04/2024");
+    auto usable = [&window] {
+        return window.Executa->isEnabled() && window.SpeedButton2->isEnabled() && window.ActivityIndicator2->isHidden()
+               && !window.executando();
+    };
+
+    const QString database = dm().DalmorQuib.database();
+    dm().DalmorQuib.setDatabase(QDir(dataFolder()).filePath(QStringLiteral("sumiu.fdb")));
+    window.Executa->click();
+    EXPECT_EQ(errors.size(), 1) << "the database's message";
+    EXPECT_TRUE(shown.previews.empty());
+    EXPECT_TRUE(usable());
+    window.SpeedButton2->click();
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(usable());
+
+    dm().DalmorQuib.setDatabase(database);
+    QFile blocker(QDir(dataFolder()).filePath(QStringLiteral("Relatorios")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+    blocker.close();
+    NoticeCatcher catcher;
+    window.SpeedButton2->click();
+    ASSERT_EQ(errors.size(), 3);
+    EXPECT_EQ(errors.back(), QStringLiteral("Não Pude Criar o diretório ") + blocker.fileName());
+    EXPECT_TRUE(catcher.notices.isEmpty()) << "the export stops after its message";
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(usable());
+
+    blocker.remove();
+    window.Executa->click();
+    window.SpeedButton2->click();
+    EXPECT_EQ(shown.previews.size(), 1u) << "the window runs again";
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(errors.size(), 3);
+}
+
+TEST_F(OrdersReports, WhileARunLastsItsButtonsAreOffAndTheWindowStaysOpen)
+{
+    Shown<TRepForDet053> shown(dm());
+    TRepForDet053 &window = shown.window;
+    bool during = false;
+    const bool done = runReport(window, [&](ReportRun &) {
+        during = !window.Executa->isEnabled() && !window.SpeedButton2->isEnabled() && window.ActivityIndicator2->isVisible();
+        window.FechaTela();
+        window.close();
+        EXPECT_TRUE(window.isVisible()) << "closing is refused during a run";
+        EXPECT_FALSE(runReport(window, [](ReportRun &) { ADD_FAILURE() << "a second run started"; }));
+        throw std::runtime_error("falhou");
+    });
+    EXPECT_TRUE(during);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("falhou")});
+    EXPECT_TRUE(window.Executa->isEnabled());
+    EXPECT_EQ(window.Executa->text(), QStringLiteral("IMPRIMIR RELATÓRIO"));
+    EXPECT_TRUE(window.ActivityIndicator2->isHidden());
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+}
+
+// Programmed orders: 105 for 10/05 and 108 for 03/05; 104 has a programmed date in the
+// period but is no programmed order, 101 is programmed for June.
+class ProgrammedOrders : public OrdersReports {
+protected:
+    ProgrammedOrders()
+    {
+        programme(108, 1, "2024-05-03");
+        programme(104, 0, "2024-05-05");
+        programme(101, 1, "2024-06-20");
+    }
+    void programme(int pedido, int programado, const char *date)
+    {
+        dm().QServ.setSql(QStringLiteral("update CAPPED set PROGRAMADO = :P, DATAPROGRAMACAO = :D where PEDIDO = :N"));
+        dm().QServ.setParam(QStringLiteral("P"), programado);
+        dm().QServ.setParam(QStringLiteral("D"), QDate::fromString(QString::fromLatin1(date), Qt::ISODate));
+        dm().QServ.setParam(QStringLiteral("N"), pedido);
+        dm().QServ.execSql();
+    }
+};
+
+TEST_F(ProgrammedOrders, ProgrammedOrdersPrintByProgrammedDateForEachFilterSetting)
+{
+    const struct {
+        const char *name;
+        int manufacturer;
+        int client;
+        int seller;
+        QStringList orders;
+        const char *totals;
+    } cases[] = {
+        {"no filter", 0, 0, 0, {"108", "105"}, "42 2.070,00"},
+        {"manufacturer", 1, 0, 0, {"105"}, "40 2.000,00"},
+        {"client", 0, 11, 0, {"108", "105"}, "42 2.070,00"},
+        {"sales person", 0, 0, 7, {"108"}, "2 70,00"},
+        {"all three", 2, 11, 7, {"108"}, "2 70,00"},
+        {"nothing", 0, 10, 0, {}, "0 0,00"},
+    };
+    Shown<TRepForDet070> shown(dm());
+    shown.period("01/05/2024", "31/05/2024");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.filters(c.manufacturer, c.client, c.seller);
+        const QString text = shown.runText();
+        EXPECT_EQ(printedOrders(text), c.orders) << text.toStdString();
+        EXPECT_EQ(totalsLine(text), QString::fromLatin1(c.totals));
+        EXPECT_TRUE(text.contains(QStringLiteral("PEDIDOS PROGRAMADOS")));
+        EXPECT_TRUE(text.contains(QStringLiteral("01/05/2024 A 31/05/2024")));
+        EXPECT_EQ(text.contains(QStringLiteral("CLIENTE %1").arg(c.client)), c.client != 0) << "FilCliR";
+        EXPECT_EQ(text.contains(QStringLiteral("REPRESENTADA %1").arg(c.manufacturer)), c.manufacturer != 0) << "FilRepR";
+    }
+    shown.filters(0, 0, 0);
+    const QString text = shown.runText();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("108\\s+03/05/2024\\s+BAZAR DAS FLORES ME\\s+CALCADOS AURORA\\s+2\\s+70,00")).match(text).hasMatch())
+        << text.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("105\\s+10/05/2024\\s+BAZAR DAS FLORES ME\\s+QUIB DISTRIBUIDORA\\s+40\\s+2.000,00")).match(text).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("PEDIDO\\s+DT.Prog.\\s+NOME CLIENTE\\s+REPRESENTADA\\s+QTD.\\s+VALOR")).match(text).hasMatch());
+}
+
+TEST_F(ProgrammedOrders, ProgrammedOrdersWorkbookListsByOrderNumberWithoutANotice)
+{
+    Shown<TRepForDet070> shown(dm());
+    shown.period("01/05/2024", "31/05/2024");
+    NoticeCatcher catcher;
+    shown.window.SpeedButton2->click();
+    EXPECT_TRUE(catcher.notices.isEmpty());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(QFileInfo(opened[0]).fileName().startsWith(QStringLiteral("PedidosProgramados_")));
+    const SpreadsheetGrid sheet = readSpreadsheet(opened[0]);
+    auto cell = [&sheet](int row, int column) { return sheet.cell(row - 1, column - 1); };
+    expectHeader(sheet, 2, {QStringLiteral("PEDIDOS PROGRAMADOS"), QStringLiteral("01/05/2024 A 31/05/2024"),
+                            QStringLiteral("REPRESENTADA: SEM FILTRO"), QStringLiteral("CLIENTE: SEM FILTRO"),
+                            QStringLiteral("VENDEDOR: SEM FILTRO")});
+    expectRow(sheet, 7, {QStringLiteral("PEDIDO"), QStringLiteral("DATA"), QStringLiteral("CLIENTE"),
+                         QStringLiteral("REPRESETNADA"), QStringLiteral("QTD."), QStringLiteral("TOTAL")});
+    auto serial = [](int year, int month, int day) { return QString::number(QDate(1899, 12, 30).daysTo(QDate(year, month, day))); };
+    const QStringList rows[] = {
+        {"105", serial(2024, 5, 10), "BAZAR DAS FLORES ME", "QUIB DISTRIBUIDORA", "40", "2000"},
+        {"108", serial(2024, 5, 3), "BAZAR DAS FLORES ME", "CALCADOS AURORA", "2", "70"},
+    };
+    for (int r = 0; r < 2; ++r)
+        expectRow(sheet, 9 + r, rows[r]);
+    EXPECT_EQ(cell(12, 5), QStringLiteral("42"));
+    EXPECT_EQ(cell(12, 6), QStringLiteral("2070"));
+    EXPECT_EQ(sheet.rowCount(), 12);
+}
+
+TEST_F(OrdersReports, MostSoldProductsSumTheOwnCompanysItemsAndListThemFromTheFewestPieces)
+{
+    const struct {
+        const char *name;
+        int client;
+        int seller;
+        QStringList lines; // product, description, complement, amount, pieces, share
+    } cases[] = {
+        {"no filter", 0, 0,
+         {"CAM-01 CAMISA POLO LINHA VERAO 500,00 10 10,0", "CAL-02 CALCA JEANS LINHA VERAO 1.500,00 30 30,0",
+          "MEI-03 MEIA SOQUETE LINHA VERAO 1.000,00 60 60,0"}},
+        {"client", 11, 0,
+         {"CAL-02 CALCA JEANS LINHA VERAO 1.000,00 20 33,3333", "MEI-03 MEIA SOQUETE LINHA VERAO 800,00 40 66,6667"}},
+        {"sales person: a cancelled order counts, another manufacturer's does not", 0, 7,
+         {"CAM-01 CAMISA POLO VERDE LINHA VERAO 200,00 4 100,0"}},
+    };
+    Shown<TRepForDet074> shown(dm());
+    EXPECT_FALSE(shown.window.Filtros->oferece(Filtro::Representada));
+    shown.period("01/03/2024", "30/04/2024");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.filters(0, c.client, c.seller);
+        const QString text = shown.runText();
+        EXPECT_EQ(shown.window.Filtros->campos().CodRepFil, 1);
+        QStringList lines;
+        for (QString line : text.split(QLatin1Char('\n'))) {
+            line = line.simplified();
+            if (QRegularExpression(QStringLiteral("^[A-Z]{3}-\\d\\d ")).match(line).hasMatch())
+                lines << line;
+        }
+        EXPECT_EQ(lines, c.lines);
+        double shares = 0;
+        for (int row = 0; row < shown.window.TRepresentatividade.rowCount(); ++row)
+            shares += shown.window.TRepresentatividade.value(row, QStringLiteral("Per")).toDouble();
+        EXPECT_NEAR(shares, 100.0, 1e-9);
+    }
+    const QString text = ReportFixture::pdfText(shown.previews.back());
+    for (const char *caption : {"REPRESENTATIVIDADES DOS PRODUTOS", "PRODUTO", "DESCRIÇÃO", "COMPLEM.", "VALOR", "QTD.", "PERC.",
+                                "VENDEDOR 7", "01/03/2024 A 30/04/2024"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption;
+    EXPECT_FALSE(text.contains(QStringLiteral("TOTAIS"))) << "no totals";
+
+    // Items that add up to no pieces have a share of 0.
+    insertOrder(109, QDate(2024, 6, 10), 10, 1, 3, 0.0, 0);
+    insertItem(109, 1, QStringLiteral("ZER-09"), QStringLiteral("BRINDE"), 0, 0);
+    shown.filters(0, 0, 0);
+    shown.period("01/06/2024", "30/06/2024");
+    EXPECT_TRUE(shown.runText().simplified().contains(QStringLiteral("ZER-09 BRINDE LINHA VERAO 0,00 0 0,0")));
+    EXPECT_EQ(shown.window.QtdTot, 0.0);
+}
+
+TEST_F(OrdersReports, MostSoldProductsWorkbookHasItsHeaderFromRowOneAndNoTotals)
+{
+    Shown<TRepForDet074> shown(dm());
+    shown.period("01/03/2024", "30/04/2024");
+    NoticeCatcher catcher;
+    shown.window.SpeedButton2->click();
+    EXPECT_EQ(catcher.notices, QStringList{workbookDoneMessage()});
+    ASSERT_EQ(opened.size(), 1);
+    const SpreadsheetGrid sheet = readSpreadsheet(opened[0]);
+    expectHeader(sheet, 1, {QStringLiteral("REPRESENTATIVIVIDADE DOS PRODUTOS"), QStringLiteral("01/03/2024 A 30/04/2024"),
+                            QStringLiteral("REPRESENTADA: SEM FILTRO"), QStringLiteral("CLIENTE: SEM FILTRO"),
+                            QStringLiteral("VENDEDOR: SEM FILTRO")});
+    EXPECT_EQ(sheet.rows[5], QStringList(sheet.columnCount)) << "row 6 stays empty";
+    expectRow(sheet, 7, {QStringLiteral("PRODUTO"), QStringLiteral("DESCRIÇÃO"), QStringLiteral("COMPLEMENTO"),
+                         QStringLiteral("VALOR"), QStringLiteral("QUANTIDADE"), QStringLiteral("PERCENTUAL")});
+    EXPECT_EQ(sheet.rows[7], QStringList(sheet.columnCount)) << "row 8 stays empty";
+    const QStringList rows[] = {
+        {"CAM-01", "CAMISA POLO", "LINHA VERAO", "500", "10", "10"},
+        {"CAL-02", "CALCA JEANS", "LINHA VERAO", "1500", "30", "30"},
+        {"MEI-03", "MEIA SOQUETE", "LINHA VERAO", "1000", "60", "60"},
+    };
+    for (int r = 0; r < 3; ++r)
+        expectRow(sheet, 9 + r, rows[r]);
+    EXPECT_EQ(sheet.rowCount(), 11) << "no totals row";
+}
+
+} // namespace
+
+} // namespace repquib::testing
