@@ -7,6 +7,7 @@
 
 #include "data/dmtab.h"
 #include "order_query/page_switch.h"
+#include "platform/report/report_preview.h"
 #include "ui/template/window_catalog.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -157,6 +159,22 @@ TEST_F(OrderLoadingWindow, ALoadByProductListsEveryLoadAndASecondBuildWaits)
     EXPECT_EQ(window.DBGrid2->model()->rowCount(), 0);
     window.DBGrid3CellClick(window.DBGrid3->model()->index(1, 0));
     EXPECT_EQ(window.DBGrid2->model()->rowCount(), 6);
+
+    // "Ver pedidos" previews the order under the cursor in its manufacturer's layout.
+    QTemporaryDir pasta;
+    f.runMaster(QStringLiteral("update REPRES set TIPORELATORIO = 0, TIPEND = 0, PEDREP = 0, CASADECIMAL = 0"));
+    f.insert(QStringLiteral("USUSEN"), {{QStringLiteral("CODUSU"), 1}, {QStringLiteral("NOME"), "ana"},
+                                        {QStringLiteral("PASTA"), pasta.path()}});
+    f.dm().TUsuSen.restoreBuiltinSql();
+    f.dm().TUsuSen.open();
+    QStringList previewed;
+    window.opcoesImpressao.preview = [&previewed](report::PreparedReport, const QString &title) { previewed << title; };
+    window.SpeedButton9->click(); // "Tira Seleção" shows every order again
+    window.TCapPed().irPara(1);
+    window.VerPed->click();
+    EXPECT_EQ(previewed.size(), 1) << f.notices.notices.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(f.dm().QCapPed.asInteger(QStringLiteral("PEDIDO")), 102);
+    f.notices.notices.clear();
 
     // Printing and effectuating come later.
     window.SpeedButton14->click();
