@@ -37,7 +37,9 @@ struct MontagemCarga::Escrita {
           cargasAbertas(main, QStringLiteral("select distinct C.DESCRICAONOMECARGA from CARGA C where C.PEDIDO = ? "
                                              "and not exists (select 1 from NOMECARGA N where "
                                              "N.DESCRICAONOMECARGA = C.DESCRICAONOMECARGA and N.EFETIVADO = ?)")),
-          retira(main, QStringLiteral("delete from CARGA where PEDIDO = ? and DESCRICAONOMECARGA = ?")),
+          retira(main, QStringLiteral("delete from CARGA C where C.PEDIDO = ? and not exists (select 1 from "
+                                      "NOMECARGA N where N.DESCRICAONOMECARGA = C.DESCRICAONOMECARGA "
+                                      "and N.EFETIVADO = ?)")),
           temLinha(main, QStringLiteral("select first 1 ID from CARGA where DESCRICAONOMECARGA = ?")),
           eliminaCabecalho(main, QStringLiteral("delete from NOMECARGA where DESCRICAONOMECARGA = ?"))
     {
@@ -73,6 +75,7 @@ CargaMontada MontagemCarga::MontaCargaClasse(const QList<int> &pedidos)
 CargaMontada MontagemCarga::monta(TipoCarga tipo, const QList<int> &pedidos)
 {
     m_carga = CargaMontada();
+    m_esvaziadas.clear();
     m_escrita.reset();
     m_escrita = std::make_unique<Escrita>(m_dm.DalmorQuib);
     const auto fim = qScopeGuard([this] { m_escrita.reset(); });
@@ -113,8 +116,13 @@ CargaMontada MontagemCarga::monta(TipoCarga tipo, const QList<int> &pedidos)
         m_carga.pedidos << numero;
         lidos.push_back(std::move(pedido));
     }
+    // A load whose orders all moved into this one is left without lines.
+    for (const QString &antiga : std::as_const(m_esvaziadas))
+        EliminaCargaVazia(antiga);
     e.transacao.commit();
     m_carga.resumo = RemontaCargaProduto(lidos);
+    if (!lidos.empty())
+        m_carga.ObsPed = lidos.back().observacao;
     return m_carga;
 }
 
@@ -147,14 +155,17 @@ QString MontagemCarga::CriaNomeCarga(TipoCarga tipo)
 void MontagemCarga::RetiraPedidoCargas(int pedido)
 {
     Escrita &e = *m_escrita;
-    QStringList cargas;
-    e.cargasAbertas.exec({pedido, QStringLiteral("S")});
-    while (e.cargasAbertas.next())
-        cargas << e.cargasAbertas.value(0).toString();
-    for (const QString &nome : cargas) {
-        e.retira.exec({pedido, nome});
-        EliminaCargaVazia(nome);
+    const QString efetivada = QStringLiteral("S");
+    e.cargasAbertas.exec({pedido, efetivada});
+    bool algumaCarga = false;
+    while (e.cargasAbertas.next()) {
+        algumaCarga = true;
+        const QString nome = e.cargasAbertas.value(0).toString();
+        if (!m_esvaziadas.contains(nome))
+            m_esvaziadas << nome;
     }
+    if (algumaCarga)
+        e.retira.exec({pedido, efetivada});
 }
 
 void MontagemCarga::EliminaCargaVazia(const QString &nome)

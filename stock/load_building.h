@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -25,17 +26,19 @@ struct CargaMontada {
     int linhas = 0;            // CARGA lines written
     QList<int> pedidos;        // the orders loaded, in the order they were read
     ResumoCargaProduto resumo; // the product summary and the orders' remarks
+    QString ObsPed;            // the remark of the last order read
 };
 
 // Builds one load from orders: its header (CriaNomeCarga), one line per order item
 // (GravaLinhaCarga) and its order list, all in one transaction on the main database,
 // so that either the whole load lands or nothing does. A load by class first takes
-// each of its orders out of the open loads that hold it (RetiraPedidoCargas) and
-// deletes a header left without lines (EliminaCargaVazia); a load by product leaves
-// them. The load is named "Carga" + date as yyyymmdd + time as hhmm; when another load,
-// order list or line already carries that name, the seconds are added, then "-2",
-// "-3"...: two loads never share a name. Numbers are last + 1, taken inside the
-// transaction. Throws DbError; nothing is written then.
+// each of its orders out of the open loads that hold it (RetiraPedidoCargas); a header
+// left without lines then goes (EliminaCargaVazia), once every order has moved. A load
+// by product leaves the other loads as they are. The load is named "Carga" + date as
+// yyyymmdd + time as hhmm; when another load, order list or line already carries that
+// name, the seconds are added, then "-2", "-3"...: two loads never share a name.
+// Numbers are last + 1, taken inside the transaction. Throws DbError; nothing is
+// written then.
 class MontagemCarga {
 public:
     explicit MontagemCarga(TDMTab &dm);
@@ -61,6 +64,7 @@ private:
     TDMTab &m_dm;
     std::unique_ptr<Escrita> m_escrita;
     CargaMontada m_carga;
+    QStringList m_esvaziadas; // loads that lost lines to this one
 };
 
 } // namespace repquib

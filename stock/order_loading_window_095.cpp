@@ -145,6 +145,7 @@ PesquisaPedidosParametros TRepForDet095::parametrosPesquisa()
 {
     // A search lists every order it finds, whatever a build left filtered.
     TCapPed().filtraMarcados(false);
+    dm().QCapPed.clearFilter();
     FiltroConsultaPedidos filtro;
     filtro.DatPedIni = Periodo->dataInicial();
     filtro.DatPedFin = Periodo->dataFinal();
@@ -215,6 +216,7 @@ void TRepForDet095::montaCarga(TipoCarga tipo)
         return;
 
     NomCar = carga->NomCar;
+    ObsPed->setPlainText(carga->ObsPed);
     ObsTodas->setPlainText(carga->resumo.ObsTodas);
     if (tipo == TipoCarga::PorProduto)
         preencheTRepresentatividade(TRepresentatividade, carga->resumo.TRepresentatividade);

@@ -89,6 +89,7 @@ TEST_F(OrderLoadingWindow, MarkedOrdersBecomeALoadByClassWhoseLinesCanBeCorrecte
     EXPECT_EQ(column(window.DBGrid2, 3), QStringList({"10", "4", "10", "0"}));
     EXPECT_EQ(window.ObsTodas->toPlainText(),
               QStringLiteral("Ped.: 101 ==> entregar cedo  /  portão 2\nPed.: 103 ==> só à tarde"));
+    EXPECT_EQ(window.ObsPed->toPlainText(), QStringLiteral("\nsó à tarde"));
 
     // A new search lists every order again; both are still listed, the load being open.
     window.SpeedButton17->click();
