@@ -71,6 +71,7 @@
 #include "registrations/system_users.h"
 #include "registrations/user_registration_049.h"
 #include "stock/lot_window_097.h"
+#include "stock/order_loading_window_095.h"
 #include "stock/stock_entry_window_096.h"
 #include "ui/lookup/carrier_lookup_010.h"
 #include "ui/lookup/city_lookup_019.h"
@@ -216,7 +217,8 @@ void registerApplicationWindows()
     registerWindow(64, [] { showModal<TRepForDet064>(); });
     registerWindow(80, [] { showModal<TRepForDet080>(); });
     registerWindow(84, [] { showModal<TRepForDet084>(); });
-    // Stock: entry by supplier invoice and lot maintenance.
+    // Stock: entry by supplier invoice, lot maintenance and the loading of orders.
+    registerWindow(95, [] { showModal<TRepForDet095>(); });
     registerWindow(96, [] { showModal<TRepForDet096>(); });
     registerWindow(97, [] { showModal<TRepForDet097>(); });
     // The central office's update publication into the Dropbox folder.

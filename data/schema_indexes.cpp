@@ -11,16 +11,27 @@ IndexDef index(const char *table, const char *column)
     return IndexDef{QStringLiteral("IX_%1_%2").arg(t, c), t, {c}};
 }
 
+// An index whose usual name would be longer than the engine allows.
+IndexDef index(const char *name, const char *table, const char *column)
+{
+    return IndexDef{QString::fromLatin1(name), QString::fromLatin1(table), {QString::fromLatin1(column)}};
+}
+
 } // namespace
 
 // The client list and the client lookup sort by each of their search columns;
-// the product and sales-person lists by description and name.
+// the product and sales-person lists by description and name. The loads are read by
+// name, the lines and order lists of an order by its number, products by factory code.
+// Those of the main database come first.
 const std::vector<IndexDef> &schemaIndexes()
 {
     static const std::vector<IndexDef> indexes = {
         index("CLIENTE", "NOME"),     index("CLIENTE", "NOMEFAN"), index("CLIENTE", "CIDADE"),
         index("CLIENTE", "TELEFONE"), index("CLIENTE", "CGC"),     index("CLIENTE", "EMAIL"),
-        index("PRODUTO", "DESCRICAO"), index("VENDEDOR", "NOME"),
+        index("NOMECARGA", "DESCRICAONOMECARGA"), index("CARGA", "DESCRICAONOMECARGA"), index("CARGA", "PEDIDO"),
+        index("IX_NOMECARGAPEDIDOS_NOME", "NOMECARGAPEDIDOS", "DESCRICAONOMECARGA"),
+        index("NOMECARGAPEDIDOS", "PEDIDO"),
+        index("PRODUTO", "DESCRICAO"), index("VENDEDOR", "NOME"), index("PRODUTO", "COD_DA_FABRICA"),
     };
     return indexes;
 }

@@ -6,14 +6,13 @@
 
 namespace repquib {
 
-std::optional<Lote> Lotes::first(const QString &condition, const QVariantList &values)
+namespace {
+
+const QString kLoteColumns =
+    QStringLiteral("ID, CODIGOFORNECEDOR, LOTE, DATAVENCIMENTO, ESTOQUE, CODPRO, NOTAFISCAL from LOTE ");
+
+Lote loteLido(const Statement &select)
 {
-    Statement select(m_main, QStringLiteral("select first 1 ID, CODIGOFORNECEDOR, LOTE, DATAVENCIMENTO, ESTOQUE, "
-                                            "CODPRO, NOTAFISCAL from LOTE where ")
-                                 + condition + QStringLiteral(" order by ID"));
-    select.exec(values);
-    if (!select.next())
-        return std::nullopt;
     Lote lote;
     lote.id = select.value(0).toInt();
     lote.codigoFornecedor = select.value(1).toInt();
@@ -22,8 +21,32 @@ std::optional<Lote> Lotes::first(const QString &condition, const QVariantList &v
     lote.estoque = select.value(4).toDouble();
     lote.codPro = select.value(5).toString();
     lote.notaFiscal = select.value(6).toString();
+    return lote;
+}
+
+} // namespace
+
+std::optional<Lote> Lotes::first(const QString &condition, const QVariantList &values)
+{
+    Statement select(m_main, QStringLiteral("select first 1 ") + kLoteColumns + QStringLiteral("where ") + condition
+                                 + QStringLiteral(" order by ID"));
+    select.exec(values);
+    if (!select.next())
+        return std::nullopt;
+    Lote lote = loteLido(select);
     select.close();
     return lote;
+}
+
+std::vector<Lote> Lotes::comEstoque()
+{
+    Statement select(m_main, QStringLiteral("select ") + kLoteColumns
+                                 + QStringLiteral("where ESTOQUE > 0 order by DATAVENCIMENTO nulls first, ID"));
+    select.exec();
+    std::vector<Lote> lotes;
+    while (select.next())
+        lotes.push_back(loteLido(select));
+    return lotes;
 }
 
 std::optional<Lote> Lotes::doFornecedor(int codigoFornecedor, const QString &lote)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace repquib {
 
@@ -31,6 +32,9 @@ public:
     std::optional<Lote> doFornecedor(int codigoFornecedor, const QString &lote);
     // The supplier's lot of that number and product.
     std::optional<Lote> doProduto(int codigoFornecedor, const QString &lote, const QString &codPro);
+    // The lots with stock (ESTOQUE above 0) of every supplier and product, earliest
+    // expiry first: lots without a date first, equal dates by ID.
+    std::vector<Lote> comEstoque();
 
     // Inserts the lot under the next ID; returns the ID.
     int inclui(const Lote &lote);

@@ -1,0 +1,183 @@
+// The order loading window driven through its widgets: marking, building by class and
+// by product, the loads panel with its check box, a line corrected in its grid, and a
+// second build asked for while one runs.
+#include "stock/order_loading_window_095.h"
+#include "tests/stock/load_fixture.h"
+#include "tests/window_driver.h"
+
+#include "data/dmtab.h"
+#include "order_query/page_switch.h"
+#include "platform/report/report_preview.h"
+#include "ui/template/window_catalog.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace repquib;
+using namespace repquib::testing;
+
+namespace {
+
+const QString kNenhumMarcado = QStringLiteral(
+    "NÃO HÁ PEDIDO(S) SELECIONAD(S) - CLIQUE DUAS VEZES NO(S) PEDIDO(S) PARA SELECIONAR SEL =  X) ");
+
+class OrderLoadingWindow : public ::testing::Test, public WindowDriver {
+protected:
+    void open()
+    {
+        window.momentoDaCarga = QDateTime(QDate(2026, 3, 5), QTime(9, 7, 31));
+        RegistrationFixture::showActive(&window);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return window.JaFez == 1; }));
+    }
+    QList<int> listed()
+    {
+        QList<int> out;
+        for (int i = 0; i < window.TCapPed().quantidade(); ++i)
+            out << window.TCapPed().linha(i).PEDIDO;
+        return out;
+    }
+    static QStringList column(QTableView *grid, int col)
+    {
+        QStringList out;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            out << grid->model()->index(row, col).data().toString();
+        return out;
+    }
+
+    LoadFixture f;
+    TRepForDet095 window{f.dm()};
+};
+
+} // namespace
+
+TEST_F(OrderLoadingWindow, MarkedOrdersBecomeALoadByClassWhoseLinesCanBeCorrected)
+{
+    open();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Ordem de carga - 095"));
+    EXPECT_EQ(listed(), QList<int>({101, 102, 103}));
+    EXPECT_EQ(window.Paginas->pagina(), 2) << "the window opens on the list";
+    EXPECT_TRUE(window.Todos->isChecked());
+    EXPECT_EQ(window.Todos->text(), QStringLiteral("Mostrar todos "));
+
+    // Nothing marked: the notice, and nothing written.
+    window.SpeedButton1->click();
+    EXPECT_EQ(f.notices.notices, QStringList{kNenhumMarcado});
+    EXPECT_TRUE(f.loads().isEmpty());
+    EXPECT_FALSE(window.TelCar->isVisible());
+    EXPECT_EQ(listed(), QList<int>({101, 102, 103}));
+
+    window.TCapPed().irPara(0);
+    window.DBGrid1DblClick();
+    window.TCapPed().irPara(2);
+    window.DBGrid1DblClick();
+    window.SpeedButton1->click();
+    EXPECT_EQ(window.NomCar, QStringLiteral("Carga202603050907"));
+    EXPECT_EQ(window.PorClasse, 1);
+    EXPECT_EQ(f.loadOrders(), QStringList({"Carga202603050907/101", "Carga202603050907/103"}));
+    EXPECT_TRUE(window.TelCar->isVisible());
+    EXPECT_EQ(listed(), QList<int>({101, 103})) << "the list keeps only the marked orders";
+    EXPECT_EQ(column(window.DBGrid3, 0), QStringList{"1"});
+    EXPECT_EQ(column(window.DBGrid2, 0), QStringList({"101", "101", "103", "103"}));
+    EXPECT_EQ(column(window.DBGrid2, 3), QStringList({"10", "4", "10", "0"}));
+    EXPECT_EQ(window.ObsTodas->toPlainText(),
+              QStringLiteral("Ped.: 101 ==> entregar cedo  /  portão 2\nPed.: 103 ==> só à tarde"));
+    EXPECT_EQ(window.ObsPed->toPlainText(), QStringLiteral("\nsó à tarde"));
+
+    // A new search lists every order again; both are still listed, the load being open.
+    window.SpeedButton17->click();
+    EXPECT_FALSE(window.TelCar->isVisible());
+    EXPECT_EQ(listed(), QList<int>({101, 102, 103}));
+
+    // "Busca ordem de carga" finds the load; a quantity is corrected in its lines grid.
+    window.SpeedButton18->click();
+    ASSERT_TRUE(window.TelCar->isVisible());
+    ASSERT_EQ(window.DBGrid2->model()->rowCount(), 4);
+    settle(window);
+    const QModelIndex quantity = window.DBGrid2->model()->index(1, 3);
+    window.DBGrid2->setCurrentIndex(quantity);
+    window.DBGrid2->edit(quantity);
+    auto *editor = window.DBGrid2->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("2,5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle(window);
+    EXPECT_EQ(f.loadLines().at(1), QStringLiteral("Carga202603050907/101/2/P2/2,5"));
+    EXPECT_EQ(column(window.DBGrid2, 3), QStringList({"10", "2,5", "10", "0"}));
+    EXPECT_EQ(window.DBGrid2->currentIndex().row(), 1);
+
+    // A text that is no quantity changes nothing.
+    EXPECT_FALSE(window.DBGrid2->model()->setData(quantity, QStringLiteral("dois")));
+    EXPECT_FALSE(window.DBGrid2->model()->setData(quantity, QStringLiteral("-1")));
+    EXPECT_EQ(f.loadLines().at(1), QStringLiteral("Carga202603050907/101/2/P2/2,5"));
+
+    // Ticked, the box shows the open loads only; cleared, all of them.
+    f.runMain(QStringLiteral("update NOMECARGA set EFETIVADO = 'S'"));
+    window.Todos->click();
+    EXPECT_FALSE(window.Todos->isChecked());
+    EXPECT_EQ(column(window.DBGrid3, 2), QStringList{"S"});
+    window.Todos->click();
+    EXPECT_EQ(window.DBGrid3->model()->rowCount(), 0);
+    EXPECT_EQ(window.DBGrid2->model()->rowCount(), 0);
+    f.notices.notices.clear();
+    window.SpeedButton18->click();
+    EXPECT_EQ(f.notices.notices, QStringList{QStringLiteral("SEM DADOS")});
+
+    // The effectuated load's orders leave the list.
+    window.SpeedButton17->click();
+    EXPECT_EQ(listed(), QList<int>({102}));
+}
+
+TEST_F(OrderLoadingWindow, ALoadByProductListsEveryLoadAndASecondBuildWaits)
+{
+    f.addLoad(1, QStringLiteral("CargaFeita"), QStringLiteral("S"), 1);
+    open();
+    window.SpeedButton4->click(); // "Seleciona todos"
+    ASSERT_EQ(window.TCapPed().marcados().size(), 3);
+
+    // Asked again while the first build runs, the build does not start twice.
+    QTimer::singleShot(0, &window, [this] { window.CadGruCliClick(); });
+    window.CadGruCli->click();
+    settle(window);
+    EXPECT_EQ(f.loads(), QStringList({"CargaFeita/S/1", "Carga202603050907/N/0"}));
+    EXPECT_TRUE(window.CadGruCli->isEnabled());
+    EXPECT_EQ(window.PorClasse, 0);
+    EXPECT_EQ(column(window.DBGrid3, 2), QStringList({"S", "N"})) << "whatever the check box";
+    EXPECT_EQ(window.DBGrid3->currentIndex().row(), 1) << "on the newest load";
+    EXPECT_EQ(window.TRepresentatividade.recordCount(), 3);
+    EXPECT_EQ(window.TRepresentatividade.value(0, QStringLiteral("Qtd")).toInt(), 30);
+
+    // A click on a load shows its lines.
+    window.DBGrid3CellClick(window.DBGrid3->model()->index(0, 0));
+    EXPECT_EQ(window.DBGrid2->model()->rowCount(), 0);
+    window.DBGrid3CellClick(window.DBGrid3->model()->index(1, 0));
+    EXPECT_EQ(window.DBGrid2->model()->rowCount(), 6);
+
+    // "Ver pedidos" previews the order under the cursor in its manufacturer's layout.
+    QTemporaryDir pasta;
+    f.runMaster(QStringLiteral("update REPRES set TIPORELATORIO = 0, TIPEND = 0, PEDREP = 0, CASADECIMAL = 0"));
+    f.insert(QStringLiteral("USUSEN"), {{QStringLiteral("CODUSU"), 1}, {QStringLiteral("NOME"), "ana"},
+                                        {QStringLiteral("PASTA"), pasta.path()}});
+    f.dm().TUsuSen.restoreBuiltinSql();
+    f.dm().TUsuSen.open();
+    QStringList previewed;
+    window.opcoesImpressao.preview = [&previewed](report::PreparedReport, const QString &title) { previewed << title; };
+    window.SpeedButton9->click(); // "Tira Seleção" shows every order again
+    window.TCapPed().irPara(1);
+    window.VerPed->click();
+    EXPECT_EQ(previewed.size(), 1) << f.notices.notices.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(f.dm().QCapPed.asInteger(QStringLiteral("PEDIDO")), 102);
+    f.notices.notices.clear();
+
+    // Printing and effectuating come later.
+    window.SpeedButton14->click();
+    EXPECT_EQ(f.notices.notices, QStringList{notAvailableMessage()});
+}
