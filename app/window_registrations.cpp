@@ -14,6 +14,7 @@
 #include "main_window/maintenance_menu_020.h"
 #include "main_window/reports_menu_054.h"
 #include "dispatch/dispatch_window_007.h"
+#include "exchange/ftp_export_window_042.h"
 #include "order_query/order_query_window_003.h"
 #include "orders/order_window_037.h"
 #include "order_items/item_launch_panels_037.h"
@@ -288,6 +289,8 @@ void registerApplicationWindows()
                    }));
     // The dispatch window, which mails the selected orders to their manufacturers.
     registerWindow(7, [] { showModal<TRepForDet007>(); });
+    // The export window, which sends the selected orders to the central office by FTP.
+    registerWindow(42, [] { showModal<TRepForDet042>(); });
     // The item list of an order, opened from the order window.
     registerWindow(40, WindowOpener([](const QVariantMap &inputs) {
                        TRepForDet040 window(*DMTab);

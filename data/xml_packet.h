@@ -26,6 +26,7 @@ struct DataPacket {
     std::vector<FieldDef> fields;
     std::vector<QVariantList> rows;    // one value per field, in field order
     std::vector<RowState> rowStates;   // empty, or one per row
+    std::vector<bool> declared;        // read packets: per field, whether the packet's field list has it
 };
 
 // A packet that cannot be written or read; the message names the file and the field.

@@ -178,6 +178,8 @@ public:
             checkFields();
         DataPacket packet;
         packet.fields = m_expected;
+        for (const FieldDef &field : m_expected)
+            packet.declared.push_back(m_found.contains(field.name.toUpper()));
         packet.rows = std::move(m_rows);
         if (m_anyState)
             packet.rowStates = std::move(m_states);

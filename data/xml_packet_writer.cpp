@@ -20,27 +20,49 @@ QString describe(const QString &fileName)
 
 // Escapes an attribute value. Characters the code page lacks become character
 // references; control characters XML cannot carry are left out.
-void appendEscaped(QByteArray &out, const QString &text)
+void appendEscaped(QByteArray &out, QStringView text)
 {
-    for (const char32_t c : QStringView(text).toUcs4()) {
+    // Written straight into the buffer: a character takes at most "&#1114111;".
+    const qsizetype start = out.size();
+    out.resize(start + text.size() * 10);
+    char *to = out.data() + start;
+    const auto put = [&to](const char *literal) {
+        while (*literal)
+            *to++ = *literal++;
+    };
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t c = text[i].unicode();
+        if (c >= 0x20 && c < 0x7F && c != U'&' && c != U'<' && c != U'>' && c != U'"') {
+            *to++ = static_cast<char>(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(static_cast<char16_t>(c), text[++i].unicode());
+        else if (QChar::isSurrogate(c))
+            c = 0xFFFD; // a lone half of a pair, as the conversion to UCS-4 reads it
         switch (c) {
-        case U'&': out += "&amp;"; continue;
-        case U'<': out += "&lt;"; continue;
-        case U'>': out += "&gt;"; continue;
-        case U'"': out += "&quot;"; continue;
-        case U'\t': out += "&#9;"; continue;
-        case U'\n': out += "&#10;"; continue;
-        case U'\r': out += "&#13;"; continue;
+        case U'&': put("&amp;"); continue;
+        case U'<': put("&lt;"); continue;
+        case U'>': put("&gt;"); continue;
+        case U'"': put("&quot;"); continue;
+        case U'\t': put("&#9;"); continue;
+        case U'\n': put("&#10;"); continue;
+        case U'\r': put("&#13;"); continue;
         default: break;
         }
         if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
             continue;
         const int byte = windows1252Byte(c);
-        if (byte >= 0)
-            out += static_cast<char>(byte);
-        else
-            out += "&#" + QByteArray::number(static_cast<uint>(c)) + ';';
+        if (byte >= 0) {
+            *to++ = static_cast<char>(byte);
+        } else {
+            put("&#");
+            put(QByteArray::number(static_cast<uint>(c)).constData());
+            *to++ = ';';
+        }
     }
+    out.truncate(to - out.constData());
 }
 
 void appendAttribute(QByteArray &out, const QString &name, const QString &value)

@@ -8,24 +8,7 @@ namespace {
 
 PassoPesquisa passo(const FiltroEnvioPedidos &filtro, const QString &coluna)
 {
-    PassoPesquisa p;
-    p.sql << QStringLiteral("SELECT * FROM CAPPED");
-    if (filtro.CodCliFil != 0) {
-        p.sql << QStringLiteral(" Where CodigoCliente = :CodCliFil");
-        p.parametros.insert(QStringLiteral("CodCliFil"), filtro.CodCliFil);
-        if (filtro.CodRep != 0)
-            p.sql << QStringLiteral(" and CodigoFornecedor  = :CodRep");
-    } else if (filtro.CodRep != 0) {
-        p.sql << QStringLiteral(" Where CodigoFornecedor = :CodRep");
-    }
-    if (filtro.CodRep != 0)
-        p.parametros.insert(QStringLiteral("CodRep"), filtro.CodRep);
-    const bool filtered = filtro.CodCliFil != 0 || filtro.CodRep != 0;
-    p.sql << (filtered ? QStringLiteral(" and ") : QStringLiteral("where ")) + coluna
-                 + QStringLiteral(" between :DatPedIni and :DatPedFin");
-    p.parametros.insert(QStringLiteral("DatPedIni"), filtro.DatPedIni);
-    p.parametros.insert(QStringLiteral("DatPedFin"), filtro.DatPedFin);
-    return p;
+    return pedidosDoPeriodo(coluna, filtro.DatPedIni, filtro.DatPedFin, filtro.CodCliFil, filtro.CodRep);
 }
 
 bool programado(const SharedQuery &cap)

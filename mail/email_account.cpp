@@ -49,14 +49,10 @@ std::optional<EmailAccount> EmailAccounts::load(const QString &usuario)
     a.conexaoSegura = q.asInteger(QStringLiteral("ConexaoSegura")) == 1;
     const QVariant servidor = q.value(QStringLiteral("Servidor"));
     a.servidor = servidor.isNull() ? NenhumServidor : servidor.toInt();
-    const QString stored = q.asString(QStringLiteral("SENHA"));
-    if (SecretBox::isSealed(stored)) {
-        const std::optional<QString> plain = m_secrets.open(stored);
-        a.senha = plain.value_or(QString());
-        a.senhaIlegivel = !plain.has_value();
-    } else {
-        a.senha = stored; // left in clear by an older version; sealed at the next save
-    }
+    // One left in clear by an older version is sealed at the next save.
+    const std::optional<QString> plain = m_secrets.reveal(q.asString(QStringLiteral("SENHA")));
+    a.senha = plain.value_or(QString());
+    a.senhaIlegivel = !plain.has_value();
     return a;
 }
 

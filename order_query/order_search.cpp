@@ -75,6 +75,28 @@ void PesquisaPedidos(TDMTab &dm, ListaPedidos &lista, const PesquisaPedidosParam
     lista.ultima();
 }
 
+PassoPesquisa pedidosDoPeriodo(const QString &coluna, const QDate &de, const QDate &ate, int codCliFil, int codRep)
+{
+    PassoPesquisa p;
+    p.sql << QStringLiteral("SELECT * FROM CAPPED");
+    if (codCliFil != 0) {
+        p.sql << QStringLiteral(" Where CodigoCliente = :CodCliFil");
+        p.parametros.insert(QStringLiteral("CodCliFil"), codCliFil);
+        if (codRep != 0)
+            p.sql << QStringLiteral(" and CodigoFornecedor  = :CodRep");
+    } else if (codRep != 0) {
+        p.sql << QStringLiteral(" Where CodigoFornecedor = :CodRep");
+    }
+    if (codRep != 0)
+        p.parametros.insert(QStringLiteral("CodRep"), codRep);
+    const bool filtered = codCliFil != 0 || codRep != 0;
+    p.sql << (filtered ? QStringLiteral(" and ") : QStringLiteral("where ")) + coluna
+                 + QStringLiteral(" between :DatPedIni and :DatPedFin");
+    p.parametros.insert(QStringLiteral("DatPedIni"), de);
+    p.parametros.insert(QStringLiteral("DatPedFin"), ate);
+    return p;
+}
+
 PesquisaPedidosParametros pesquisaConsultaPedidos(const FiltroConsultaPedidos &filtro)
 {
     PassoPesquisa passo;

@@ -50,6 +50,11 @@ QString cortado(const QVariant &value, int largura);
 // Ends on the last row. Throws DbError; the rows added until then stay listed.
 void PesquisaPedidos(TDMTab &dm, ListaPedidos &lista, const PesquisaPedidosParametros &parametros);
 
+// The orders whose date column `coluna` lies in the period (both days included), narrowed by
+// client and manufacturer when set: "SELECT * FROM CAPPED" with the client, the manufacturer
+// and the period conditions in that order, as the sending windows write them, every value bound.
+PassoPesquisa pedidosDoPeriodo(const QString &coluna, const QDate &de, const QDate &ate, int codCliFil, int codRep);
+
 // The period and filters of the order query window.
 struct FiltroConsultaPedidos {
     QDate DatPedIni;

@@ -83,6 +83,11 @@ QString SecretBox::defaultKeyFile()
            + QStringLiteral("/RepQuib/secret.key");
 }
 
+std::optional<QString> SecretBox::reveal(const QString &stored) const
+{
+    return isSealed(stored) ? open(stored) : std::optional<QString>(stored);
+}
+
 bool SecretBox::isSealed(const QString &stored)
 {
     return stored.startsWith(kPrefix);

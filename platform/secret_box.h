@@ -25,6 +25,10 @@ public:
     // Whether a stored value is in the sealed form (older databases hold clear text).
     static bool isSealed(const QString &stored);
 
+    // A stored value in clear: a sealed one opened (nothing when it cannot be), one that an
+    // older version left in clear as it is.
+    std::optional<QString> reveal(const QString &stored) const;
+
     // "secret.key" in the program's folder of the user's configuration.
     static QString defaultKeyFile();
 

@@ -10,7 +10,8 @@ build=(
   libsodium-dev cmake ninja-build g++ make pkg-config fonts-dejavu-core fonts-liberation2 fonts-wine xvfb xauth xdg-utils
   cups-client
 )
-testing=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils python3-aiosmtpd python3-openssl openssl python3-xlwt xdotool)
+testing=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils python3-aiosmtpd python3-openssl openssl python3-xlwt xdotool
+  python3-pyftpdlib)
 
 wanted=("${build[@]}")
 if [ "${1:-run}" = test ]; then wanted+=("${testing[@]}"); fi

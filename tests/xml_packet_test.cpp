@@ -120,7 +120,8 @@ TEST(XmlPacket, WriterRefusesARequiredFieldWithoutValue)
     }
 }
 
-// The packets of the order copy carry exactly the field lists of their data sets.
+// The packets of the order copy and of the exchange package carry exactly the field lists
+// of their data sets; the client data set's two calculated fields do not travel.
 TEST(XmlPacket, MetadataOfTheOrderDataSetsMatchesTheGoldenFiles)
 {
     const struct {
@@ -131,6 +132,7 @@ TEST(XmlPacket, MetadataOfTheOrderDataSetsMatchesTheGoldenFiles)
         {cdsItemFields(), "order_copy_items.metadata"},
         {cdsPerMulFinFields(), "order_copy_order_discounts.metadata"},
         {cdsPerMulFields(), "order_copy_item_discounts.metadata"},
+        {MemDataSet(QStringLiteral("CDSCLI"), cdsCliFields()).packetFields(), "exchange_clients.metadata"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.golden);
@@ -159,6 +161,7 @@ TEST(XmlPacket, ReaderIsTolerantOfCaseEncodingLineEndsAndExtras)
     EXPECT_EQ(packet.rows[0][0].toInt(), 5);
     EXPECT_EQ(packet.rows[0][1].toDouble(), 1.25);
     EXPECT_TRUE(packet.rows[0][2].isNull()); // an optional field the packet lacks
+    EXPECT_EQ(packet.declared, std::vector<bool>({true, true, false}));
 }
 
 TEST(XmlPacket, ReaderDecodesThePlainFormAsWindows1252AndTheUtf8Form)

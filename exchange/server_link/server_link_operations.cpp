@@ -1,6 +1,6 @@
 #include "exchange/server_link/server_link_operations.h"
 
-#include "data/client_module.h"
+#include "exchange/ftp_account.h"
 #include "exchange/server_link/server_methods.h"
 #include "exchange/server_link/server_reception.h"
 #include "exchange/server_link/server_settings.h"
@@ -8,6 +8,7 @@
 #include "platform/dropbox_folder.h"
 #include "platform/plain_message.h"
 #include "platform/rest_client.h"
+#include "platform/secret_box.h"
 #include "ui/template/window_catalog.h"
 
 namespace repquib {
@@ -51,6 +52,22 @@ void verificaPedidosDropbox(const ServerLinkContext &context)
     check.guarded(WaitingOrdersCheck::serverFailureText(), [&context] { contaPedidosServidor(context); });
 }
 
+void verificaPedidosFtp(const ServerLinkContext &context)
+{
+    WaitingOrdersCheck check(context.notifications, context.notice);
+    check.guarded(WaitingOrdersCheck::ftpFailureText(), [&context, &check] {
+        const SecretBox secrets;
+        const std::optional<ContaFtp> account = ContasFtp(context.dm, secrets).existente();
+        if (!account)
+            return;
+        if (account->senhaIlegivel)
+            throw std::runtime_error(QStringLiteral("a senha da conta de FTP não pode ser lida neste computador; "
+                                                    "digite-a de novo na janela de envio por FTP.")
+                                         .toStdString());
+        check.announceFtpFolder(account->account(), ftpSettings());
+    });
+}
+
 void registerServerLinkOperations(std::function<std::optional<ServerLinkContext>()> context)
 {
     registerOperation(QStringLiteral("RecebePedidosServidor"), [context] {
@@ -60,6 +77,10 @@ void registerServerLinkOperations(std::function<std::optional<ServerLinkContext>
     registerOperation(QStringLiteral("VerificaPedidosDropbox"), [context] {
         if (const auto link = context())
             verificaPedidosDropbox(*link);
+    });
+    registerOperation(QStringLiteral("VerificaPedidosFtp"), [context] {
+        if (const auto link = context())
+            verificaPedidosFtp(*link);
     });
 }
 

@@ -35,7 +35,12 @@ void contaPedidosServidor(const ServerLinkContext &context);
 // The cloud folder's archives announced, then the server's count (a failure told as a notice).
 void verificaPedidosDropbox(const ServerLinkContext &context);
 
-// Registers "RecebePedidosServidor" and "VerificaPedidosDropbox" with the window catalog. The
+// The FTP account's "/PEDIDOS" folder announced archive by archive; without an account
+// nothing is done. A failure is told as a notice.
+void verificaPedidosFtp(const ServerLinkContext &context);
+
+// Registers "RecebePedidosServidor", "VerificaPedidosDropbox" and "VerificaPedidosFtp" with the
+// window catalog. The
 // context is asked for each time one runs; none means the program is not up yet.
 void registerServerLinkOperations(std::function<std::optional<ServerLinkContext>()> context);
 

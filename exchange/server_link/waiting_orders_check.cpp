@@ -1,11 +1,11 @@
 #include "exchange/server_link/waiting_orders_check.h"
 
-#include "data/db_error.h"
-#include "exchange/server_link/server_data.h"
+#include "platform/ftp_client.h"
 #include "platform/notifications.h"
-#include "platform/rest_client.h"
 
 #include <QDir>
+
+#include <stdexcept>
 
 namespace repquib {
 
@@ -71,20 +71,23 @@ int WaitingOrdersCheck::announceFtpListing(const QStringList &names)
     return count;
 }
 
+int WaitingOrdersCheck::announceFtpFolder(const FtpAccount &account, const FtpSettings &settings)
+{
+    FtpClient ftp(account, settings);
+    QStringList names;
+    if (const FtpResult result = ftp.list(QStringLiteral("/PEDIDOS"), names); !result.ok())
+        throw std::runtime_error(result.error.toStdString());
+    return announceFtpListing(names);
+}
+
 void WaitingOrdersCheck::guarded(const QString &failure, const std::function<void()> &check)
 {
-    QString cause;
     try {
         check();
-        return;
-    } catch (const RestError &error) {
-        cause = error.message();
-    } catch (const DbError &error) {
-        cause = error.message();
-    } catch (const ServerValueError &error) {
-        cause = error.message();
+    } catch (const std::runtime_error &error) {
+        // Every error of the program carries its message for the user in what().
+        m_notice(failure + QLatin1Char(' ') + QString::fromUtf8(error.what()));
     }
-    m_notice(failure + QLatin1Char(' ') + cause);
 }
 
 } // namespace repquib

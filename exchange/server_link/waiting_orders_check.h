@@ -8,6 +8,8 @@
 namespace repquib {
 
 class NotificationCentre;
+struct FtpAccount;
+struct FtpSettings;
 
 // The check for orders waiting on the three channels by which orders reach the central office,
 // made without receiving anything. Each archive found gets a notification; a channel that
@@ -29,8 +31,13 @@ public:
     // One notification "HÁ PEDIDOS PARA RECEBER PELO FTP" per archive name of a listing.
     int announceFtpListing(const QStringList &names);
 
-    // Runs a channel's check; its failure (a RestError, DbError or other error with a message)
-    // becomes the notice "<failure> <cause>", and the caller goes on.
+    // Lists the FTP account's "/PEDIDOS" folder and announces its archives; an account whose
+    // password cannot be read here, or a server that cannot be reached or listed, throws
+    // std::runtime_error with the cause.
+    int announceFtpFolder(const FtpAccount &account, const FtpSettings &settings);
+
+    // Runs a channel's check; its failure (any error with a message: RestError, DbError, an FTP
+    // failure) becomes the notice "<failure> <cause>", and the caller goes on.
     void guarded(const QString &failure, const std::function<void()> &check);
 
     static QString dropboxText();       // "HÁ PEDIDOS PARA RECEBER PELO DROPBOX"

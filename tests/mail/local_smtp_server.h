@@ -1,8 +1,9 @@
 #pragma once
 
+#include "tests/server_process.h"
+
 #include <QJsonObject>
 #include <QList>
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -13,12 +14,9 @@ namespace repquib::testing {
 class LocalSmtpServer {
 public:
     LocalSmtpServer();
-    ~LocalSmtpServer();
-    LocalSmtpServer(const LocalSmtpServer &) = delete;
-    LocalSmtpServer &operator=(const LocalSmtpServer &) = delete;
 
-    bool started() const { return m_started; }
-    const QString &startError() const { return m_error; }
+    bool started() const { return m_server.started(); }
+    const QString &startError() const { return m_server.startError(); }
 
     // "plain", "starttls", "implicit" or "wrongname".
     int port(const char *server) const;
@@ -33,10 +31,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QProcess m_process;
-    QJsonObject m_ports;
-    bool m_started = false;
-    QString m_error;
+    ServerProcess m_server;
 };
 
 } // namespace repquib::testing

@@ -88,40 +88,19 @@ bool CentralServer::start(const QStringList &arguments)
 {
     stop();
     m_dm.reset(); // the server's helper opens the database alone
-    m_process.setProgram(QStringLiteral("/usr/bin/python3"));
-    m_process.setArguments(QStringList{QStringLiteral(REPQUIB_APP_SERVER_SCRIPT), QStringLiteral("--helper"),
-                                       QStringLiteral(REPQUIB_CENTRAL_SQL), QStringLiteral("--db"),
-                                       m_databases.path(Database::Main), QStringLiteral("--log"),
-                                       m_dir.filePath(QStringLiteral("requests.log")), QStringLiteral("--replies"),
-                                       repliesFolder()}
-                           + arguments);
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start();
-    if (!m_process.waitForStarted()) {
-        m_error = m_process.errorString();
-        return false;
-    }
-    while (!m_process.canReadLine()) {
-        if (!m_process.waitForReadyRead(20000)) {
-            m_error = QStringLiteral("the application server did not start");
-            return false;
-        }
-    }
-    m_port = QJsonDocument::fromJson(m_process.readLine()).object().value(QStringLiteral("port")).toInt();
-    if (m_port <= 0)
-        m_error = QStringLiteral("the application server gave no port");
+    m_server = std::make_unique<ServerProcess>(
+        QStringLiteral(REPQUIB_APP_SERVER_SCRIPT),
+        QStringList{QStringLiteral("--helper"), QStringLiteral(REPQUIB_CENTRAL_SQL), QStringLiteral("--db"),
+                    m_databases.path(Database::Main), QStringLiteral("--log"),
+                    m_dir.filePath(QStringLiteral("requests.log")), QStringLiteral("--replies"), repliesFolder()}
+            + arguments);
+    m_port = m_server->ready().value(QLatin1String("port")).toInt();
     return m_port > 0;
 }
 
 void CentralServer::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.closeWriteChannel(); // the server stops when its input ends
-    if (!m_process.waitForFinished(10000)) {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
+    m_server.reset();
 }
 
 QList<QJsonObject> CentralServer::requests() const

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "tests/server_process.h"
 #include "tests/test_databases.h"
 
 #include <QJsonObject>
 #include <QList>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantList>
+
+#include <memory>
 
 namespace repquib::testing {
 
@@ -37,7 +39,7 @@ public:
     bool start(const QStringList &arguments = {});
     void stop();
     int port() const { return m_port; }
-    const QString &startError() const { return m_error; }
+    QString startError() const { return m_server ? m_server->startError() : QString(); }
 
     // A folder for prepared replies (--replies).
     QString repliesFolder() const;
@@ -50,9 +52,8 @@ private:
     TestDatabases m_databases;
     std::unique_ptr<TDMTab> m_dm;
     QTemporaryDir m_dir;
-    QProcess m_process;
+    std::unique_ptr<ServerProcess> m_server;
     int m_port = 0;
-    QString m_error;
 };
 
 } // namespace repquib::testing

@@ -2,11 +2,14 @@
 // channel that fails told as such while the others are still announced.
 #include "data/client_module.h"
 #include "data/dmservidor.h"
+#include "exchange/ftp_account.h"
 #include "exchange/server_link/server_link_operations.h"
 #include "exchange/server_link/waiting_orders_check.h"
 #include "platform/dropbox_folder.h"
 #include "platform/notifications.h"
 #include "platform/plain_message.h"
+#include "platform/secret_box.h"
+#include "tests/exchange/local_ftp_server.h"
 #include "tests/server_link/central_server.h"
 
 #include <QDir>
@@ -64,10 +67,19 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
 
+    // What F9 runs: the cloud folder with the server's count, then the FTP folder.
     void check(int port)
     {
-        verificaPedidosDropbox(ServerLinkContext{*dm, servidor, module.DSRestConnection1, port, notifications,
-                                                 [this](const QString &text) { notices << text; }});
+        const ServerLinkContext context{*dm, servidor, module.DSRestConnection1, port, notifications,
+                                        [this](const QString &text) { notices << text; }};
+        verificaPedidosDropbox(context);
+        verificaPedidosFtp(context);
+    }
+
+    void useFtpAccount(int port)
+    {
+        ContasFtp(*dm, SecretBox()).grava({QStringLiteral("127.0.0.1"), port, testing::LocalFtpServer::kUser, {}, false},
+                                          testing::LocalFtpServer::kPassword);
     }
 
     CentralServer central;
@@ -80,24 +92,47 @@ protected:
     QStringList boxes, notices;
 };
 
-TEST_F(WaitingOrdersTest, EachArchiveOfTheCloudFolderAndTheServersCountAreAnnounced)
+TEST_F(WaitingOrdersTest, EachArchiveOfEveryChannelAndTheServersCountAreAnnounced)
 {
     for (const char *name : {"ArqEnv_1.rar", "ArqEnv_2.rar", "ArqEnv_3.RAR", "leia.txt"})
         place(QString::fromLatin1(name));
     for (int pedido : {1, 2, 3})
         central.addOrder(pedido, QStringLiteral("11.111.111/0001-11"), 1, 3, QDate(2024, 3, 5), 10, 0, 1);
     ASSERT_TRUE(central.start()) << central.startError().toStdString();
+    testing::LocalFtpServer ftp;
+    ASSERT_TRUE(ftp.started()) << ftp.startError().toStdString();
+    for (const char *name : {"ArqEnv_9.rar", "ArqEnv_8.RAR"})
+        QFile(ftp.path(QStringLiteral("PEDIDOS/") + QLatin1String(name))).open(QIODevice::WriteOnly);
+    useFtpAccount(ftp.port());
 
     check(central.port());
-    EXPECT_EQ(notifications.shown, QStringList(2, QStringLiteral("HÁ PEDIDOS PARA RECEBER PELO DROPBOX")));
+    EXPECT_EQ(notifications.shown, (QStringList{QStringLiteral("HÁ PEDIDOS PARA RECEBER PELO DROPBOX"),
+                                                QStringLiteral("HÁ PEDIDOS PARA RECEBER PELO DROPBOX"),
+                                                QStringLiteral("HÁ PEDIDOS PARA RECEBER PELO FTP")}));
     EXPECT_EQ(boxes, QStringList{QStringLiteral("HÁ 3  PARA RECEBER")});
     EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(WaitingOrdersTest, AChannelThatFailsIsToldAndTheOthersAreStillAnnounced)
+{
+    place(QStringLiteral("ArqEnv_1.rar"));
+    central.addOrder(1, QStringLiteral("11.111.111/0001-11"), 1, 3, QDate(2024, 3, 5), 10, 0, 1);
+    ASSERT_TRUE(central.start()) << central.startError().toStdString();
+    useFtpAccount(testing::LocalFtpServer::closedPort());
+
+    check(central.port());
+    EXPECT_EQ(notifications.shown, QStringList{QStringLiteral("HÁ PEDIDOS PARA RECEBER PELO DROPBOX")});
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("HÁ 1  PARA RECEBER")});
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("NÃO FOI POSSÍVEL VERIFICAR OS PEDIDOS DO FTP: ")))
+        << notices[0].toStdString();
 }
 
 TEST_F(WaitingOrdersTest, NothingWaitingShowsNothing)
 {
     ASSERT_TRUE(central.start()) << central.startError().toStdString();
     QDir(folder).removeRecursively(); // a folder that does not exist holds nothing
+    // No FTP account (CONREM without row 1): the FTP folder is not looked at.
     check(central.port());
     EXPECT_TRUE(notifications.shown.isEmpty());
     EXPECT_TRUE(boxes.isEmpty());
@@ -110,6 +145,9 @@ TEST_F(WaitingOrdersTest, AServerThatCannotBeReachedIsToldAfterTheFolderWasAnnou
     ASSERT_TRUE(central.start()) << central.startError().toStdString();
     const int port = central.port();
     central.stop();
+    testing::LocalFtpServer ftp;
+    ASSERT_TRUE(ftp.started()) << ftp.startError().toStdString();
+    useFtpAccount(ftp.port());
     check(port);
     EXPECT_EQ(notifications.shown, QStringList{QStringLiteral("HÁ PEDIDOS PARA RECEBER PELO DROPBOX")});
     EXPECT_TRUE(boxes.isEmpty());

@@ -1,0 +1,44 @@
+#include "exchange/central_order_search.h"
+
+#include "data/shared_query.h"
+
+namespace repquib {
+
+PesquisaPedidosParametros pesquisaEnvioCentral(const FiltroEnvioCentral &filtro)
+{
+    PassoPesquisa passo = pedidosDoPeriodo(QStringLiteral("DataPedido"), filtro.DatPedIni, filtro.DatPedFin,
+                                           filtro.CodCliFil, filtro.CodRep);
+    // An order of this computer has no sender's number, stored as 0 or left empty.
+    passo.sql << QStringLiteral(" and ((PedidoVendedor = 0)  or (PedidoVendedor is null))");
+
+    PesquisaPedidosParametros parametros;
+    parametros.passos = {passo};
+    parametros.sqlCliente = {QStringLiteral("SELECT CODIGO, NOME FROM CLIENTE"), QStringLiteral(" WHERE CODIGO =  :Codigo")};
+    parametros.sqlRepresentada = {QStringLiteral("SELECT CODIGO, NOME FROM REPRES"),
+                                  QStringLiteral(" WHERE CODIGO =  :Codigo")};
+    parametros.preenche = [](PedidoListado &row, const SharedQuery &cap, const SharedQuery &,
+                             const SharedQuery &representada) {
+        row.REPRESENTADA = cortado(campo(representada, QStringLiteral("NOME")), 60);
+        row.SEL = campo(cap, QStringLiteral("BORDERO")).toInt() == 2 ? QStringLiteral(" ") : QStringLiteral("X");
+    };
+    return parametros;
+}
+
+QList<ListaPedidos::Coluna> colunasEnvioCentral()
+{
+    using C = ListaPedidos::Campo;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    return {{C::SEL, QStringLiteral("SEL"), 40, Qt::AlignCenter, QColor(Qt::red), true},
+            {C::PEDIDO, QStringLiteral("PEDIDO"), 80, Qt::AlignCenter, {}, false},
+            {C::DataPedido, QStringLiteral("DATA PEDIDO"), 110, left, {}, false},
+            {C::REPRESENTADA, QStringLiteral("REPRESENTADA"), 200, left, {}, false},
+            {C::CLIENTE, QStringLiteral("CLIENTE"), 254, left, {}, false},
+            {C::CondicaoPagamento, QStringLiteral("CONDIÇÃO DE PAGAMENTO"), 186, left, {}, false},
+            {C::DataEntrega, QStringLiteral("DATA ENTREGA"), 109, left, {}, false},
+            {C::DesMul, QStringLiteral("DESCONTO MULT."), 130, left, {}, false},
+            {C::Qtd, QStringLiteral("Qtd"), 70, right, {}, false},
+            {C::ValorPedido, QStringLiteral("ValorPedido"), 0, right, {}, false}};
+}
+
+} // namespace repquib

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "order_query/order_list.h"
+#include "order_query/order_search.h"
+
+#include <QDate>
+
+namespace repquib {
+
+// The period and filters of the windows that send orders to the central office.
+struct FiltroEnvioCentral {
+    QDate DatPedIni;
+    QDate DatPedFin;
+    int CodCliFil = 0;
+    int CodRep = 0;
+};
+
+// Their search: the orders taken on this computer (PEDIDOVENDEDOR 0 or empty, with or
+// without filters) whose order date lies in the period, narrowed by client and
+// manufacturer; an order comes marked "X" unless it was sent (BORDERO 2, listed " ").
+// REPRESENTADA is the manufacturer's name.
+PesquisaPedidosParametros pesquisaEnvioCentral(const FiltroEnvioCentral &filtro);
+
+// Their grid: SEL, PEDIDO, DATA PEDIDO, REPRESENTADA, CLIENTE, CONDIÇÃO DE PAGAMENTO,
+// DATA ENTREGA, DESCONTO MULT., Qtd, ValorPedido.
+QList<ListaPedidos::Coluna> colunasEnvioCentral();
+
+} // namespace repquib

@@ -1,0 +1,118 @@
+#include "exchange/ftp_account.h"
+
+#include "data/dmtab.h"
+#include "platform/secret_box.h"
+
+#include <QSettings>
+
+namespace repquib {
+
+namespace {
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
+}
+
+bool selectRow(SharedQuery &q)
+{
+    q.close();
+    q.setSql({QStringLiteral("select * from CONREM"), QStringLiteral(" where Codigo = 1")});
+    q.open();
+    return q.first();
+}
+
+void writeRow(SharedQuery &q, bool exists, const ContaFtp &conta, const QString &storedPassword)
+{
+    if (exists)
+        q.setSql(QStringLiteral("update CONREM set Servidor = :Servidor, Porta = :Porta, Usuario = :Usuario, "
+                                "Senha = :Senha where Codigo = 1"));
+    else
+        q.setSql(QStringLiteral("insert into CONREM (Codigo, Servidor, Porta, Usuario, Senha) "
+                                "values (1, :Servidor, :Porta, :Usuario, :Senha)"));
+    q.setParam(QStringLiteral("Servidor"), conta.Servidor);
+    q.setParam(QStringLiteral("Porta"), conta.Porta);
+    q.setParam(QStringLiteral("Usuario"), conta.Usuario);
+    q.setParam(QStringLiteral("Senha"), storedPassword);
+    q.execSql();
+}
+
+ContaFtp readRow(const SharedQuery &q, const SecretBox &secrets)
+{
+    ContaFtp conta;
+    conta.Servidor = q.asString(QStringLiteral("Servidor"));
+    conta.Porta = q.value(QStringLiteral("Porta")).isNull() ? 21 : q.asInteger(QStringLiteral("Porta"));
+    conta.Usuario = q.asString(QStringLiteral("Usuario"));
+    // One left in clear by an older version is sealed at the next save.
+    const std::optional<QString> plain = secrets.reveal(q.asString(QStringLiteral("Senha")));
+    conta.Senha = plain.value_or(QString());
+    conta.senhaIlegivel = !plain.has_value();
+    return conta;
+}
+
+} // namespace
+
+ContasFtp::ContasFtp(TDMTab &dm, const SecretBox &secrets) : m_dm(dm), m_secrets(secrets) {}
+
+ContaFtp ContasFtp::padrao()
+{
+    const QSettings s = settings();
+    ContaFtp conta;
+    conta.Servidor = s.value(QStringLiteral("Ftp/Servidor"), QStringLiteral("ftp.distribuidoraquib.com.br")).toString();
+    conta.Porta = s.value(QStringLiteral("Ftp/Porta"), 21).toInt();
+    conta.Usuario = s.value(QStringLiteral("Ftp/Usuario"), QStringLiteral("quib")).toString();
+    conta.Senha = s.value(QStringLiteral("Ftp/Senha"), QStringLiteral("417364")).toString();
+    return conta;
+}
+
+ContaFtp ContasFtp::carrega()
+{
+    SharedQuery &q = m_dm.TConRem;
+    if (!selectRow(q)) {
+        const ContaFtp conta = padrao();
+        FbTransaction transaction(m_dm.DalmorQuibTransFB);
+        if (!selectRow(q)) {
+            writeRow(q, false, conta, m_secrets.seal(conta.Senha));
+            transaction.commit();
+        }
+        selectRow(q);
+    }
+    return readRow(q, m_secrets);
+}
+
+std::optional<ContaFtp> ContasFtp::existente()
+{
+    SharedQuery &q = m_dm.TConRem;
+    if (!selectRow(q))
+        return std::nullopt;
+    return readRow(q, m_secrets);
+}
+
+void ContasFtp::grava(const ContaFtp &conta, const std::optional<QString> &novaSenha)
+{
+    FbTransaction transaction(m_dm.DalmorQuibTransFB);
+    SharedQuery &q = m_dm.TConRem;
+    const bool exists = selectRow(q);
+    QString stored;
+    if (novaSenha)
+        stored = novaSenha->isEmpty() ? QString() : m_secrets.seal(*novaSenha);
+    else if (exists)
+        stored = q.asString(QStringLiteral("Senha"));
+    if (!novaSenha && exists && !SecretBox::isSealed(stored) && !stored.isEmpty())
+        stored = m_secrets.seal(stored);
+    writeRow(q, exists, conta, stored);
+    transaction.commit();
+}
+
+FtpSettings ftpSettings()
+{
+    const QSettings s = settings();
+    FtpSettings ftp;
+    ftp.passive = !s.value(QStringLiteral("Ftp/ModoAtivo"), false).toBool();
+    ftp.connectTimeoutMs = s.value(QStringLiteral("Ftp/SegundosConexao"), 15).toInt() * 1000;
+    ftp.responseTimeoutMs = s.value(QStringLiteral("Ftp/SegundosResposta"), 30).toInt() * 1000;
+    ftp.stallTimeoutMs = ftp.responseTimeoutMs;
+    return ftp;
+}
+
+} // namespace repquib

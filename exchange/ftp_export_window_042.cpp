@@ -1,0 +1,231 @@
+#include "exchange/ftp_export_window_042.h"
+
+#include "data/db_error.h"
+#include "data/schema.h"
+#include "exchange/ftp_destination.h"
+#include "platform/error_dialog.h"
+#include "platform/secret_box.h"
+#include "ui/template/rounded_corners.h"
+
+#include "ui_ftp_panel_042.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <stdexcept>
+
+namespace repquib {
+
+namespace {
+
+const QString kConectar = QStringLiteral("Conectar");
+const QString kDesconectar = QStringLiteral("Desconectar");
+const QString kConectado = QStringLiteral("Conectado");
+const QString kDesconectado = QStringLiteral("Desconectado");
+const QString kFalhou = QStringLiteral("FALHOU - NÃO FOI POSSÍVEL CONECTAR!!!");
+
+JanelaEnvioCentralParametros parametros042()
+{
+    return {QStringLiteral("Envia pedidos para a central por FTP - 042"), QStringLiteral("ENVIA PEDIDOS CENTRAL"),
+            QStringLiteral("RepForDet042"), QStringLiteral("Mostrar para enviar"), QStringLiteral("Enviar por ftp")};
+}
+
+// Letters typed into the field become small letters.
+void typedInLowerCase(QLineEdit *field)
+{
+    QObject::connect(field, &QLineEdit::textEdited, field, [field](const QString &text) {
+        const QString lower = text.toLower();
+        if (lower == text)
+            return;
+        const int cursor = field->cursorPosition();
+        field->setText(lower);
+        field->setCursorPosition(cursor);
+    });
+}
+
+int columnWidth(const char *column)
+{
+    const ColumnDef *def = schemaTable(QStringLiteral("CONREM")).column(QLatin1String(column));
+    return def ? def->size : 0;
+}
+
+} // namespace
+
+TRepForDet042::TRepForDet042(TDMTab &dm, QWidget *parent)
+    : JanelaEnvioCentral(dm, parametros042(), parent), secrets(std::make_unique<SecretBox>()),
+      m_panel(std::make_unique<Ui::FtpPanel042>())
+{
+    // The FTP panel, hidden over the list until "Enviar por ftp".
+    Tela3 = new QFrame(paginaLista());
+    m_panel->setupUi(Tela3);
+    Tela3->hide();
+    HostTxt = m_panel->HostTxt;
+    PortTxt = m_panel->PortTxt;
+    UserTxt = m_panel->UserTxt;
+    PassTxt = m_panel->PassTxt;
+    BitBtn2 = m_panel->BitBtn2;
+    ConnectButton = m_panel->ConnectButton;
+    SpeedButton1 = m_panel->SpeedButton1;
+    SpeedButton15 = m_panel->SpeedButton15;
+    StatusBar1 = m_panel->StatusBar1;
+    HostTxt->setMaxLength(columnWidth("Servidor"));
+    UserTxt->setMaxLength(std::min(50, columnWidth("Usuario")));
+    typedInLowerCase(HostTxt);
+    typedInLowerCase(UserTxt);
+
+    connect(BitBtn2, &QPushButton::clicked, this, &TRepForDet042::BitBtn2Click);
+    connect(ConnectButton, &QPushButton::clicked, this, &TRepForDet042::ConnectButtonClick);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TRepForDet042::SpeedButton1Click);
+    connect(SpeedButton15, &QPushButton::clicked, this, &TRepForDet042::SpeedButton15Click);
+}
+
+TRepForDet042::~TRepForDet042() = default;
+
+bool TRepForDet042::conectado() const
+{
+    return m_ftp && m_ftp->connected();
+}
+
+void TRepForDet042::mostraSenhaGravada()
+{
+    if (m_conta.senhaIlegivel)
+        PassTxt->setPlaceholderText(QStringLiteral("Digite a senha novamente"));
+    else if (!m_conta.Senha.isEmpty())
+        PassTxt->setPlaceholderText(QStringLiteral("Em branco mantém a senha gravada"));
+    else
+        PassTxt->setPlaceholderText(QString());
+}
+
+void TRepForDet042::carregaConta()
+{
+    m_conta = ContasFtp(dm(), *secrets).carrega();
+    HostTxt->setText(m_conta.Servidor);
+    PortTxt->setText(QString::number(m_conta.Porta));
+    UserTxt->setText(m_conta.Usuario);
+    PassTxt->clear(); // the stored password is never shown
+    mostraSenhaGravada();
+}
+
+std::optional<ContaFtp> TRepForDet042::contaDosCampos()
+{
+    bool ok = false;
+    const int porta = PortTxt->text().trimmed().toInt(&ok);
+    if (!ok || porta <= 0 || porta > 65535)
+        return std::nullopt;
+    ContaFtp conta;
+    conta.Servidor = HostTxt->text().trimmed();
+    conta.Porta = porta;
+    conta.Usuario = UserTxt->text();
+    conta.Senha = PassTxt->text().isEmpty() ? m_conta.Senha : PassTxt->text();
+    return conta;
+}
+
+bool TRepForDet042::comConta(const std::function<void()> &passo)
+{
+    try {
+        passo();
+        return true;
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+    } catch (const std::runtime_error &error) {
+        showErrorDialog(QStringLiteral("A senha do FTP não pôde ser guardada: ") + QString::fromLocal8Bit(error.what()));
+    }
+    return false;
+}
+
+void TRepForDet042::CadGruCliClick()
+{
+    if (!comConta([this] { carregaConta(); }))
+        return;
+    if (!filtraParaEnvio())
+        return;
+    // Sized here, once the window has taken its scale.
+    Tela3->setFixedSize(Tela3->sizeHint());
+    ArredondaPainel(Tela3);
+    const int arrows = SpeedButton12->mapTo(paginaLista(), QPoint(0, 0)).x();
+    Tela3->move(std::max(10, arrows - Tela3->width() - 10), 40);
+    Tela3->show();
+    Tela3->raise();
+    HostTxt->setFocus();
+}
+
+void TRepForDet042::BitBtn2Click()
+{
+    std::optional<ContaFtp> conta = contaDosCampos();
+    if (!conta) {
+        showErrorDialog(QStringLiteral("Porta inválida: \"%1\"").arg(PortTxt->text()));
+        return;
+    }
+    const std::optional<QString> novaSenha = PassTxt->text().isEmpty() ? std::nullopt : std::optional(PassTxt->text());
+    if (!comConta([&] { ContasFtp(dm(), *secrets).grava(*conta, novaSenha); }))
+        return;
+    conta->senhaIlegivel = m_conta.senhaIlegivel && !novaSenha;
+    m_conta = *conta;
+    PassTxt->clear();
+    mostraSenhaGravada();
+}
+
+void TRepForDet042::desconecta()
+{
+    m_ftp.reset(); // says QUIT to the server
+    ConnectButton->setText(kConectar);
+    StatusBar1->setText(kDesconectado);
+}
+
+void TRepForDet042::ConnectButtonClick()
+{
+    if (conectado()) {
+        desconecta();
+        return;
+    }
+    m_ftp.reset();
+    const std::optional<ContaFtp> conta = contaDosCampos();
+    if (!conta) {
+        StatusBar1->setText(kFalhou + QStringLiteral("\nPorta inválida: \"%1\"").arg(PortTxt->text()));
+        return;
+    }
+    m_ftp = std::make_unique<FtpClient>(conta->account(), ftpSettings());
+    m_ftp->setWaitHook([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    const FtpResult result = m_ftp->connect();
+    if (result.ok()) {
+        StatusBar1->setText(kConectado);
+        ConnectButton->setText(kDesconectar);
+    } else {
+        m_ftp.reset();
+        StatusBar1->setText(kFalhou + QLatin1Char('\n') + result.error);
+        ConnectButton->setText(kConectar);
+    }
+}
+
+void TRepForDet042::SpeedButton1Click()
+{
+    if (!conectado()) {
+        MostraMensagem(QStringLiteral("VOCÊ NÃO ESTÁ CONECTADO!!!!"));
+        ConnectButton->setFocus();
+        return;
+    }
+    if (pedidosParaEnvio().isEmpty()) {
+        MostraMensagem(avisoNadaMarcado());
+        return;
+    }
+    std::optional<SendResult> result;
+    {
+        FtpDestination destino(*m_ftp);
+        result = enviaPacote(destino);
+    }
+    desconecta();
+    if (!result)
+        return;
+    MostraMensagem(result->archiveName.isEmpty() ? QStringLiteral("NENHUM PEDIDO FOI ENVIADO!!")
+                                                 : QStringLiteral("PEDIDO(S) ENVIADO(S)!!"));
+}
+
+void TRepForDet042::SpeedButton15Click()
+{
+    desconecta();
+    Tela3->hide();
+}
+
+} // namespace repquib

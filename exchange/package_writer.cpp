@@ -1,0 +1,333 @@
+#include "exchange/package_writer.h"
+
+#include "data/dmtab.h"
+#include "platform/archive.h"
+#include "platform/data_folder.h"
+#include "registrations/client_tax_numbers.h"
+
+#include <QDir>
+#include <QHash>
+#include <QFile>
+
+namespace repquib {
+
+namespace {
+
+using Packet = OrderExchangePackage::Packet;
+
+const QString kWorkFolder = QStringLiteral("C:\\RepQuib\\Ftp");
+const QString kNoKey = QStringLiteral("*");
+
+// A stored value as its packet field carries it: texts (text blobs included) as text,
+// amounts as double; the engine's own types otherwise.
+QVariant packetValue(const QVariant &value, FieldType type)
+{
+    if (value.isNull())
+        return {};
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Blob:
+    case FieldType::Memo:
+        return value.typeId() == QMetaType::QString ? value : QVariant(SharedQuery::textOf(value));
+    case FieldType::Single:
+    case FieldType::Float:
+    case FieldType::Currency:
+        return value.typeId() == QMetaType::Double ? value : QVariant(value.toDouble());
+    case FieldType::Date:
+        return value.typeId() == QMetaType::QDate ? value : QVariant(value.toDate());
+    case FieldType::Integer:
+        return value;
+    }
+    return value;
+}
+
+// How the fields of a packet are found in the rows of a query: a column per field (-1 when
+// the query lacks it), looked up on the query's first open.
+class RecordMap {
+public:
+    explicit RecordMap(Packet packet) : m_fields(OrderExchangePackage::fields(packet)) {}
+
+    const std::vector<FieldDef> &fields() const { return m_fields; }
+    int field(const QString &name) const
+    {
+        for (std::size_t i = 0; i < m_fields.size(); ++i) {
+            if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    QVariantList record(const SharedQuery &query, int row)
+    {
+        if (m_columns.empty()) {
+            for (const FieldDef &f : m_fields)
+                m_columns.push_back(query.fieldIndex(f.name));
+        }
+        QVariantList values;
+        values.reserve(static_cast<qsizetype>(m_fields.size()));
+        for (std::size_t i = 0; i < m_fields.size(); ++i)
+            values << (m_columns[i] < 0 ? QVariant() : packetValue(query.value(row, m_columns[i]), m_fields[i].type));
+        return values;
+    }
+
+private:
+    std::vector<FieldDef> m_fields;
+    std::vector<int> m_columns;
+};
+
+// Orders read together: each statement takes this many numbers (or codes) at once.
+constexpr int kBatch = 50;
+
+// " (:P0, :P1, ...)": the markers of one batch.
+QString batchMarkers()
+{
+    QStringList markers;
+    for (int i = 0; i < kBatch; ++i)
+        markers << QStringLiteral(":P%1").arg(i);
+    return QStringLiteral(" (") + markers.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// Runs the query for up to kBatch values, the last one repeated to fill the markers; with no
+// value it is left closed.
+void openFor(SharedQuery &query, const QVariantList &values)
+{
+    query.close();
+    if (values.isEmpty())
+        return;
+    for (int i = 0; i < kBatch; ++i)
+        query.setParamAt(i, values.at(std::min<qsizetype>(i, values.size() - 1)));
+    query.open();
+}
+
+// The rows of an open query by the value of one column; the query sorts by it, so the rows
+// of one value stand together.
+class RowsByKey {
+public:
+    struct Range {
+        int first = 0;
+        int count = 0;
+    };
+
+    void index(const SharedQuery &query, const QString &column)
+    {
+        m_ranges.clear();
+        if (!query.isActive())
+            return;
+        const int at = query.fieldIndex(column);
+        for (int row = 0; row < query.recordCount(); ++row) {
+            const QVariant value = query.value(row, at);
+            if (value.isNull())
+                continue;
+            Range &range = m_ranges[value.toLongLong()];
+            if (range.count == 0)
+                range.first = row;
+            ++range.count;
+        }
+    }
+    Range rows(const QVariant &key) const { return key.isNull() ? Range{} : m_ranges.value(key.toLongLong()); }
+
+private:
+    QHash<qint64, Range> m_ranges;
+};
+
+// The distinct values of a column over the rows of an open query, nulls left out.
+QVariantList distinctValues(const SharedQuery &query, const QString &column)
+{
+    QVariantList values;
+    const int at = query.fieldIndex(column);
+    for (int row = 0; query.isActive() && row < query.recordCount(); ++row) {
+        const QVariant value = query.value(row, at);
+        if (!value.isNull() && !values.contains(value))
+            values << value;
+    }
+    return values;
+}
+
+QString rightTrimmed(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.left(end);
+}
+
+} // namespace
+
+struct PackageWriter::Queries {
+    explicit Queries(TDMTab &dm)
+        : order(QStringLiteral("QCapPedPacote"), dm.DalmorQuib),
+          client(QStringLiteral("QCliPacote"), dm.DalmorQuib),
+          manufacturer(QStringLiteral("QRepPacote"), dm.DalmorQuibTransFB),
+          orderDiscounts(QStringLiteral("QPerMulFinPacote"), dm.DalmorQuib),
+          items(QStringLiteral("QImpPedPacote"), dm.DalmorQuib),
+          itemDiscounts(QStringLiteral("QPerMulPacote"), dm.DalmorQuib)
+    {
+        const QString in = batchMarkers();
+        order.setSql({QStringLiteral("select * from CAPPED"), QStringLiteral("where Pedido in") + in});
+        client.setSql({QStringLiteral("select * from CLIENTE"), QStringLiteral("where Codigo in") + in});
+        manufacturer.setSql({QStringLiteral("select CODIGO, CNPJ from REPRES"), QStringLiteral(" where CODIGO in") + in});
+        orderDiscounts.setSql({QStringLiteral("select * from PERMULFIN"), QStringLiteral("where Pedido in") + in,
+                               QStringLiteral(" ORDER BY PEDIDO, SEQ")});
+        items.setSql({QStringLiteral("select *  from ImpPed"), QStringLiteral(" where Pedido in") + in,
+                      QStringLiteral(" ORDER BY PEDIDO, Item")});
+        // The orders' item discounts, each item taking the rows of its product and colour.
+        itemDiscounts.setSql({QStringLiteral("select * from PERMUL"), QStringLiteral("where Pedido in") + in,
+                              QStringLiteral(" ORDER BY PEDIDO, SEQ")});
+    }
+
+    SharedQuery order;
+    SharedQuery client;
+    SharedQuery manufacturer;
+    SharedQuery orderDiscounts;
+    SharedQuery items;
+    SharedQuery itemDiscounts;
+    RecordMap clientRecord{Packet::Clients};
+    RecordMap orderRecord{Packet::Orders};
+    RecordMap itemRecord{Packet::Items};
+    RecordMap itemDiscountRecord{Packet::ItemDiscounts};
+    RecordMap orderDiscountRecord{Packet::OrderDiscounts};
+};
+
+PackageWriter::PackageWriter(TDMTab &dm) : m_dm(dm), m_queries(std::make_unique<Queries>(dm)) {}
+
+PackageWriter::~PackageWriter() = default;
+
+PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
+{
+    Queries &q = *m_queries;
+    PackageBuild build;
+    for (Packet packet : OrderExchangePackage::kPackets)
+        build.contents.packet(packet).fields = OrderExchangePackage::fields(packet);
+
+    // One snapshot of both databases for the whole batch (and one transaction, not one a read).
+    FbTransaction mainSnapshot(m_dm.DalmorQuib);
+    FbTransaction masterSnapshot(m_dm.DalmorQuibTransFB);
+    const int selecionado = q.clientRecord.field(QStringLiteral("SELECIONADO"));
+    const int tipped = q.clientRecord.field(QStringLiteral("TIPPED"));
+    const int sel = q.orderRecord.field(QStringLiteral("SEL"));
+    const int tabind = q.orderRecord.field(QStringLiteral("TABIND"));
+    const int cnpjRep = q.orderRecord.field(QStringLiteral("CnpjRep"));
+    const int cnpjCli = q.orderRecord.field(QStringLiteral("CNPJCli"));
+
+    RowsByKey orderRows, clientRows, manufacturerRows, orderDiscountRows, itemRows, itemDiscountRows;
+    for (qsizetype start = 0; start < orders.size(); start += kBatch) {
+        const QList<PackageOrder> batch = orders.mid(start, kBatch);
+        QVariantList numbers;
+        for (const PackageOrder &wanted : batch)
+            numbers << wanted.pedido;
+        openFor(q.order, numbers);
+        orderRows.index(q.order, QStringLiteral("PEDIDO"));
+        openFor(q.client, distinctValues(q.order, QStringLiteral("CODIGOCLIENTE")));
+        clientRows.index(q.client, QStringLiteral("CODIGO"));
+        openFor(q.manufacturer, distinctValues(q.order, QStringLiteral("CODIGOFORNECEDOR")));
+        manufacturerRows.index(q.manufacturer, QStringLiteral("CODIGO"));
+        openFor(q.orderDiscounts, numbers);
+        orderDiscountRows.index(q.orderDiscounts, QStringLiteral("PEDIDO"));
+        openFor(q.items, numbers);
+        itemRows.index(q.items, QStringLiteral("PEDIDO"));
+        openFor(q.itemDiscounts, numbers);
+        itemDiscountRows.index(q.itemDiscounts, QStringLiteral("PEDIDO"));
+
+        for (const PackageOrder &wanted : batch) {
+            const RowsByKey::Range orderRow = orderRows.rows(wanted.pedido);
+            if (orderRow.count == 0)
+                continue; // deleted since it was listed
+            const int header = orderRow.first;
+            const RowsByKey::Range clientRow =
+                clientRows.rows(q.order.value(header, q.order.fieldIndex(QStringLiteral("CODIGOCLIENTE"))));
+            const QString cgc = clientRow.count > 0
+                                    ? q.client.text(clientRow.first, q.client.fieldIndex(QStringLiteral("CGC")))
+                                    : QString();
+            if (!taxNumberAccepted(cgc)) {
+                build.refused << wanted;
+                continue;
+            }
+
+            QVariantList client = q.clientRecord.record(q.client, clientRow.first);
+            client[selecionado] = 0;
+            client[tipped] = 0;
+            build.contents.clients.rows.push_back(std::move(client));
+
+            const RowsByKey::Range manufacturerRow =
+                manufacturerRows.rows(q.order.value(header, q.order.fieldIndex(QStringLiteral("CODIGOFORNECEDOR"))));
+            QVariantList order = q.orderRecord.record(q.order, header);
+            order[sel] = QStringLiteral(" ");
+            order[tabind] = QVariant();
+            order[cnpjRep] = manufacturerRow.count > 0
+                                 ? packetValue(q.manufacturer.value(manufacturerRow.first, q.manufacturer.fieldIndex(QStringLiteral("CNPJ"))),
+                                               FieldType::Text)
+                                 : QVariant();
+            order[cnpjCli] = cgc;
+            build.contents.orders.rows.push_back(std::move(order));
+
+            const RowsByKey::Range discounts = orderDiscountRows.rows(wanted.pedido);
+            for (int row = discounts.first; row < discounts.first + discounts.count; ++row)
+                build.contents.orderDiscounts.rows.push_back(q.orderDiscountRecord.record(q.orderDiscounts, row));
+
+            // The order's item discounts by product and colour, each list in the order read.
+            QHash<QPair<QString, QString>, QList<int>> discountsOf;
+            const RowsByKey::Range itemDiscounts = itemDiscountRows.rows(wanted.pedido);
+            const int productColumn = q.itemDiscounts.fieldIndex(QStringLiteral("PRODUTO"));
+            const int colourColumn = q.itemDiscounts.fieldIndex(QStringLiteral("COR"));
+            for (int row = itemDiscounts.first; row < itemDiscounts.first + itemDiscounts.count; ++row)
+                discountsOf[{rightTrimmed(q.itemDiscounts.text(row, productColumn)),
+                             rightTrimmed(q.itemDiscounts.text(row, colourColumn))}] << row;
+            const RowsByKey::Range items = itemRows.rows(wanted.pedido);
+            const int itemProduct = q.items.fieldIndex(QStringLiteral("PRODUTO"));
+            const int itemColour = q.items.fieldIndex(QStringLiteral("COR"));
+            for (int row = items.first; row < items.first + items.count; ++row) {
+                build.contents.items.rows.push_back(q.itemRecord.record(q.items, row));
+                QString product = q.items.text(row, itemProduct);
+                QString colour = q.items.text(row, itemColour);
+                if (product.isEmpty())
+                    product = kNoKey;
+                if (colour.isEmpty() || colour == QLatin1String("."))
+                    colour = kNoKey;
+                for (int discount : discountsOf.value({rightTrimmed(product), rightTrimmed(colour)}))
+                    build.contents.itemDiscounts.rows.push_back(q.itemDiscountRecord.record(q.itemDiscounts, discount));
+            }
+            build.included << wanted.pedido;
+        }
+    }
+    return build;
+}
+
+QString PackageWriter::write(const PackageContents &contents, const OrderExchangePackage &package, const QString &folder)
+{
+    QDir dir(folder);
+    if (!dir.exists() && !QDir().mkpath(folder))
+        throw PackageError(QStringLiteral("Não Pude Criar o diretório ") + QDir::toNativeSeparators(folder));
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        dir.remove(name); // a file that will not go is left: only this package's packets are packed
+
+    QList<ArchiveSource> sources;
+    for (Packet packet : OrderExchangePackage::kPackets) {
+        const QString name = package.packetName(packet);
+        const QString path = dir.filePath(name);
+        QByteArray bytes;
+        try {
+            bytes = writeDataPacket(contents.packet(packet), name);
+        } catch (const DataPacketError &error) {
+            throw PackageError(error.message());
+        }
+        // A step on the way to the archive, which alone is written safely.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+            throw PackageError(QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
+        sources << ArchiveSource{name, path};
+    }
+    const QString archive = dir.filePath(package.archiveName());
+    try {
+        writeZipArchive(archive, sources);
+    } catch (const ArchiveError &error) {
+        throw PackageError(error.message());
+    }
+    return archive;
+}
+
+QString packageWorkFolder()
+{
+    return mapFixedPath(kWorkFolder);
+}
+
+} // namespace repquib

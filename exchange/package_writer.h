@@ -1,0 +1,58 @@
+#pragma once
+
+#include "exchange/order_exchange_package.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace repquib {
+
+class TDMTab;
+
+// An order to put into a package: its number and its client's name as the list shows it.
+struct PackageOrder {
+    int pedido = 0;
+    QString cliente;
+};
+
+// What a package was made of.
+struct PackageBuild {
+    PackageContents contents;
+    QList<int> included;          // orders written, in the order given
+    QList<PackageOrder> refused;  // left out: the client's tax number fails its check
+};
+
+// Writes the order exchange package of a batch of orders taken on this computer.
+class PackageWriter {
+public:
+    explicit PackageWriter(TDMTab &dm);
+    ~PackageWriter();
+    PackageWriter(const PackageWriter &) = delete;
+    PackageWriter &operator=(const PackageWriter &) = delete;
+
+    // The records of the orders, in the order given: for each order its client (once per
+    // order, "SELECIONADO" and "TIPPED" 0), its header (the remark as text, "SEL" a blank,
+    // "TABIND" empty, the manufacturer's and the client's tax numbers, "BORDERO" as stored),
+    // its order discounts by SEQ, and its items by ITEM each followed by its item discounts:
+    // the rows of the same order, product and colour by SEQ, a missing product or colour
+    // ("" or ".") being "*". An order whose client has no valid CNPJ or CPF adds nothing.
+    // Only reads. Throws DbError.
+    PackageBuild build(const QList<PackageOrder> &orders);
+
+    // Empties the work folder (its files, not its sub-folders), writes the five packets into
+    // it and packs them into the package's archive beside them; returns the archive's path.
+    // Throws PackageError.
+    static QString write(const PackageContents &contents, const OrderExchangePackage &package, const QString &folder);
+
+private:
+    struct Queries;
+    TDMTab &m_dm;
+    std::unique_ptr<Queries> m_queries;
+};
+
+// The work folder of the packages: "C:\RepQuib\Ftp" below the data folder.
+QString packageWorkFolder();
+
+} // namespace repquib

@@ -1,0 +1,379 @@
+#include "platform/ftp_client.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace repquib {
+
+struct FtpClient::Handle {
+    CURL *curl = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    QByteArray base; // "ftp://host:port"
+    QByteArray url;
+    QByteArray user;
+    QByteArray password;
+
+    ~Handle()
+    {
+        if (curl)
+            curl_easy_cleanup(curl); // says QUIT on a connection still open
+    }
+};
+
+namespace {
+
+void initialiseCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+long seconds(int milliseconds)
+{
+    return std::max(1L, static_cast<long>((milliseconds + 999) / 1000));
+}
+
+// "/PEDIDOS/a b.rar" as the path of an FTP address that starts at the server's root:
+// "%2F" makes the first folder change absolute, each name is encoded on its own.
+QByteArray urlPath(const QString &remotePath, bool folder)
+{
+    QByteArray path = "/%2F";
+    const QStringList parts = remotePath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            path += '/';
+        path += QUrl::toPercentEncoding(parts.at(i));
+    }
+    if (folder && !parts.isEmpty())
+        path += '/';
+    return path;
+}
+
+// A path is absolute and has no "." or ".." steps, so it means what it says on any server.
+bool plainPath(const QString &remotePath)
+{
+    if (!remotePath.startsWith(QLatin1Char('/')))
+        return false;
+    const QStringList parts = remotePath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        if (part == QLatin1String(".") || part == QLatin1String("..") || part.contains(QLatin1Char('\r'))
+            || part.contains(QLatin1Char('\n')))
+            return false;
+    }
+    return true;
+}
+
+FtpOutcome outcomeOf(CURLcode code, CURL *curl)
+{
+    switch (code) {
+    case CURLE_OK:
+        return FtpOutcome::Ok;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+    case CURLE_FTP_CANT_GET_HOST:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_WEIRD_227_FORMAT:
+    case CURLE_FTP_PORT_FAILED:
+        return FtpOutcome::ConnectionFailed;
+    case CURLE_LOGIN_DENIED:
+        return FtpOutcome::LoginDenied;
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_REMOTE_ACCESS_DENIED: // the folder change failed
+    case CURLE_FTP_COULDNT_RETR_FILE:
+        return FtpOutcome::NotFound;
+    case CURLE_QUOTE_ERROR:
+    case CURLE_UPLOAD_FAILED:
+        return FtpOutcome::Refused;
+    case CURLE_OPERATION_TIMEDOUT: {
+        curl_off_t connected = 0;
+        curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
+        return connected == 0 ? FtpOutcome::ConnectionFailed : FtpOutcome::TransferFailed;
+    }
+    default:
+        return FtpOutcome::TransferFailed;
+    }
+}
+
+QString outcomeText(FtpOutcome outcome)
+{
+    switch (outcome) {
+    case FtpOutcome::Ok: return QString();
+    case FtpOutcome::ConnectionFailed: return QStringLiteral("não foi possível falar com o servidor FTP");
+    case FtpOutcome::LoginDenied: return QStringLiteral("o servidor FTP recusou o usuário ou a senha");
+    case FtpOutcome::NotFound: return QStringLiteral("arquivo ou pasta inexistente no servidor FTP");
+    case FtpOutcome::Refused: return QStringLiteral("o servidor FTP recusou o comando");
+    case FtpOutcome::TransferFailed: return QStringLiteral("a transferência com o servidor FTP falhou");
+    }
+    return QString();
+}
+
+FtpResult failure(FtpOutcome outcome, const QString &what, const QString &detail)
+{
+    QString text = what + QStringLiteral(": ") + outcomeText(outcome);
+    if (!detail.isEmpty())
+        text += QStringLiteral(" (") + detail + QLatin1Char(')');
+    return {outcome, text};
+}
+
+struct WaitHook {
+    const std::function<void()> *hook;
+};
+
+int progress(void *data, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto *wait = static_cast<WaitHook *>(data);
+    if (wait->hook && *wait->hook)
+        (*wait->hook)();
+    return 0;
+}
+
+size_t readFile(char *buffer, size_t size, size_t count, void *file)
+{
+    const qint64 read = static_cast<QFile *>(file)->read(buffer, static_cast<qint64>(size * count));
+    return read < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(read);
+}
+
+size_t writeDevice(char *data, size_t size, size_t count, void *device)
+{
+    const qint64 written = static_cast<QIODevice *>(device)->write(data, static_cast<qint64>(size * count));
+    return written < 0 ? 0 : static_cast<size_t>(written);
+}
+
+size_t discard(char *, size_t size, size_t count, void *)
+{
+    return size * count;
+}
+
+size_t appendBytes(char *data, size_t size, size_t count, void *bytes)
+{
+    static_cast<QByteArray *>(bytes)->append(data, static_cast<qsizetype>(size * count));
+    return size * count;
+}
+
+} // namespace
+
+FtpClient::FtpClient(FtpAccount account, FtpSettings settings)
+    : m_account(std::move(account)), m_settings(settings)
+{
+}
+
+FtpClient::~FtpClient() = default;
+
+bool FtpClient::prepare(const QString &remotePath, bool folder, FtpResult &error)
+{
+    initialiseCurlOnce();
+    const QString host = m_account.host.trimmed();
+    QUrl server;
+    server.setScheme(QStringLiteral("ftp"));
+    server.setHost(host, QUrl::StrictMode);
+    server.setPort(m_account.port > 0 && m_account.port <= 65535 ? m_account.port : 21);
+    if (host.isEmpty() || !server.isValid() || server.host().isEmpty()) {
+        error = failure(FtpOutcome::ConnectionFailed, QStringLiteral("Servidor FTP inválido: %1").arg(host), {});
+        return false;
+    }
+    if (m_account.port <= 0 || m_account.port > 65535) {
+        error = failure(FtpOutcome::ConnectionFailed, QStringLiteral("Porta FTP inválida: %1").arg(m_account.port), {});
+        return false;
+    }
+    if (!plainPath(remotePath)) {
+        error = failure(FtpOutcome::NotFound, QStringLiteral("Caminho inválido no servidor FTP: %1").arg(remotePath), {});
+        return false;
+    }
+    if (!m_handle) {
+        m_handle = std::make_unique<Handle>();
+        m_handle->curl = curl_easy_init();
+        if (!m_handle->curl) {
+            m_handle.reset();
+            error = failure(FtpOutcome::ConnectionFailed, QStringLiteral("A biblioteca de FTP não pôde ser iniciada"), {});
+            return false;
+        }
+    }
+    CURL *curl = m_handle->curl;
+    curl_easy_reset(curl); // keeps the open connection for this call
+    m_handle->errorBuffer[0] = '\0';
+    m_handle->base = server.toEncoded();
+    m_handle->url = m_handle->base + urlPath(remotePath, folder);
+    m_handle->user = m_account.user.toUtf8();
+    m_handle->password = m_account.password.toUtf8();
+
+    curl_easy_setopt(curl, CURLOPT_URL, m_handle->url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(curl, CURLOPT_USERNAME, m_handle->user.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, m_handle->password.constData());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_handle->errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L); // binary
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_settings.connectTimeoutMs));
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, seconds(m_settings.responseTimeoutMs));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, seconds(m_settings.stallTimeoutMs));
+    if (m_settings.passive) {
+        curl_easy_setopt(curl, CURLOPT_FTPPORT, nullptr);
+    } else {
+        curl_easy_setopt(curl, CURLOPT_FTPPORT, "-"); // the address of the control connection
+        curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, static_cast<long>(m_settings.connectTimeoutMs));
+    }
+    return true;
+}
+
+FtpResult FtpClient::perform(const QString &what)
+{
+    CURL *curl = m_handle->curl;
+    WaitHook wait{&m_waitHook};
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &wait);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    const CURLcode code = curl_easy_perform(curl);
+    if (code == CURLE_OK) {
+        m_connected = true;
+        return FtpResult::success();
+    }
+    const FtpOutcome outcome = outcomeOf(code, curl);
+    QString detail = QString::fromLocal8Bit(m_handle->errorBuffer);
+    if (detail.isEmpty())
+        detail = QString::fromLatin1(curl_easy_strerror(code));
+    if (outcome == FtpOutcome::ConnectionFailed || outcome == FtpOutcome::LoginDenied)
+        disconnect();
+    return failure(outcome, what, detail);
+}
+
+FtpResult FtpClient::connect()
+{
+    FtpResult error;
+    if (!prepare(QStringLiteral("/"), true, error)) {
+        m_connected = false;
+        return error;
+    }
+    curl_easy_setopt(m_handle->curl, CURLOPT_NOBODY, 1L); // log in, change to the root, transfer nothing
+    FtpResult result = perform(QStringLiteral("Conexão com %1").arg(m_account.host.trimmed()));
+    m_connected = result.ok();
+    return result;
+}
+
+void FtpClient::disconnect()
+{
+    m_handle.reset();
+    m_connected = false;
+}
+
+FtpResult FtpClient::upload(const QString &localPath, const QString &remotePath)
+{
+    const QString what = QStringLiteral("Envio de %1").arg(remotePath);
+    QFile file(localPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {FtpOutcome::TransferFailed, QStringLiteral("%1 não pode ser lido: %2").arg(localPath, file.errorString())};
+    FtpResult error;
+    if (!prepare(remotePath, false, error))
+        return error;
+    CURL *curl = m_handle->curl;
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readFile);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &file);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
+    return perform(what);
+}
+
+FtpResult FtpClient::fileSize(const QString &remotePath, qint64 &size)
+{
+    size = -1;
+    FtpResult error;
+    if (!prepare(remotePath, false, error))
+        return error;
+    CURL *curl = m_handle->curl;
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    FtpResult result = perform(QStringLiteral("Tamanho de %1").arg(remotePath));
+    if (!result.ok())
+        return result;
+    curl_off_t length = -1;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (length < 0)
+        return failure(FtpOutcome::NotFound, QStringLiteral("Tamanho de %1").arg(remotePath),
+                       QStringLiteral("o servidor não informou o tamanho"));
+    size = static_cast<qint64>(length);
+    return result;
+}
+
+FtpResult FtpClient::command(const QString &remotePath, const QStringList &commands, const QString &what)
+{
+    FtpResult error;
+    if (!prepare(remotePath, false, error))
+        return error;
+    curl_slist *list = nullptr;
+    for (const QString &line : commands)
+        list = curl_slist_append(list, line.toUtf8().constData());
+    const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> owned(list, curl_slist_free_all);
+    // The commands run on the session's connection at the server's root.
+    curl_easy_setopt(m_handle->curl, CURLOPT_URL, (m_handle->base + '/').constData());
+    curl_easy_setopt(m_handle->curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(m_handle->curl, CURLOPT_QUOTE, list);
+    return perform(what);
+}
+
+FtpResult FtpClient::rename(const QString &fromPath, const QString &toPath)
+{
+    if (!plainPath(toPath))
+        return failure(FtpOutcome::NotFound, QStringLiteral("Caminho inválido no servidor FTP: %1").arg(toPath), {});
+    return command(fromPath, {QStringLiteral("RNFR ") + fromPath, QStringLiteral("RNTO ") + toPath},
+                   QStringLiteral("Troca do nome de %1 para %2").arg(fromPath, toPath));
+}
+
+FtpResult FtpClient::remove(const QString &remotePath)
+{
+    return command(remotePath, {QStringLiteral("DELE ") + remotePath}, QStringLiteral("Exclusão de %1").arg(remotePath));
+}
+
+FtpResult FtpClient::list(const QString &remoteFolder, QStringList &names)
+{
+    names.clear();
+    FtpResult error;
+    if (!prepare(remoteFolder, true, error))
+        return error;
+    QByteArray listing;
+    curl_easy_setopt(m_handle->curl, CURLOPT_DIRLISTONLY, 1L);
+    curl_easy_setopt(m_handle->curl, CURLOPT_WRITEFUNCTION, appendBytes);
+    curl_easy_setopt(m_handle->curl, CURLOPT_WRITEDATA, &listing);
+    FtpResult result = perform(QStringLiteral("Lista de %1").arg(remoteFolder));
+    if (!result.ok())
+        return result;
+    for (const QByteArray &line : listing.split('\n')) {
+        QString name = QString::fromUtf8(line.trimmed());
+        name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1); // some servers answer with the folder
+        if (!name.isEmpty())
+            names << name;
+    }
+    return result;
+}
+
+FtpResult FtpClient::download(const QString &remotePath, const QString &localPath)
+{
+    const QString what = QStringLiteral("Recebimento de %1").arg(remotePath);
+    QSaveFile file(localPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return {FtpOutcome::TransferFailed, QStringLiteral("%1 não pode ser criado: %2").arg(localPath, file.errorString())};
+    FtpResult error;
+    if (!prepare(remotePath, false, error))
+        return error;
+    curl_easy_setopt(m_handle->curl, CURLOPT_WRITEFUNCTION, writeDevice);
+    curl_easy_setopt(m_handle->curl, CURLOPT_WRITEDATA, static_cast<QIODevice *>(&file));
+    FtpResult result = perform(what);
+    if (!result.ok())
+        return result;
+    if (!file.commit())
+        return {FtpOutcome::TransferFailed, QStringLiteral("%1 não pode ser gravado: %2").arg(localPath, file.errorString())};
+    return result;
+}
+
+} // namespace repquib

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace repquib {
+
+// Where an FTP account logs in.
+struct FtpAccount {
+    QString host;
+    int port = 21;
+    QString user;
+    QString password;
+};
+
+// How the connection behaves. Passive mode by default: in active mode the server connects
+// back to this computer, which most routers refuse.
+struct FtpSettings {
+    bool passive = true;
+    int connectTimeoutMs = 15000;  // reaching the server (and, in active mode, its call back)
+    int responseTimeoutMs = 30000; // each reply of the server
+    int stallTimeoutMs = 30000;    // a transfer that moves no byte for this long is abandoned
+};
+
+enum class FtpOutcome {
+    Ok,
+    ConnectionFailed, // refused, unknown host, time-out, a reply that is no FTP
+    LoginDenied,      // the server refused the user name or password
+    NotFound,         // no such file or folder
+    Refused,          // the server refused a command (rights, a name in use...)
+    TransferFailed,   // the data connection broke or a transfer did not complete
+};
+
+struct FtpResult {
+    FtpOutcome outcome = FtpOutcome::TransferFailed;
+    QString error; // what went wrong, for the user; never holds the password
+
+    bool ok() const { return outcome == FtpOutcome::Ok; }
+    static FtpResult success() { return {FtpOutcome::Ok, {}}; }
+};
+
+// One FTP session with binary transfers. The control connection opened by connect() is kept
+// and reused by the later calls (and opened again when the server has dropped it); every
+// call blocks until it ends, calling the wait hook now and then so that a window can repaint.
+// Remote paths are absolute ("/PEDIDOS/ArqEnv_1.rar").
+class FtpClient {
+public:
+    explicit FtpClient(FtpAccount account, FtpSettings settings = {});
+    ~FtpClient(); // ends the session (QUIT)
+    FtpClient(const FtpClient &) = delete;
+    FtpClient &operator=(const FtpClient &) = delete;
+
+    const FtpAccount &account() const { return m_account; }
+    void setWaitHook(std::function<void()> hook) { m_waitHook = std::move(hook); }
+
+    // Logs in; connected() tells the outcome afterwards.
+    FtpResult connect();
+    // Sends QUIT and closes the connection; nothing to do when not connected.
+    void disconnect();
+    bool connected() const { return m_connected; }
+
+    // Stores the local file under the remote path, replacing a file of that name; the folder
+    // must exist.
+    FtpResult upload(const QString &localPath, const QString &remotePath);
+    // The size of a remote file; NotFound when there is none.
+    FtpResult fileSize(const QString &remotePath, qint64 &size);
+    FtpResult rename(const QString &fromPath, const QString &toPath);
+    FtpResult remove(const QString &remotePath);
+    // The names in a remote folder (no paths).
+    FtpResult list(const QString &remoteFolder, QStringList &names);
+    // Copies a remote file into a local one, which is replaced only when the whole file came.
+    FtpResult download(const QString &remotePath, const QString &localPath);
+
+    struct Handle;
+
+private:
+    FtpResult perform(const QString &what);
+    // Runs FTP commands of their own; remotePath is the path they act on, checked first.
+    FtpResult command(const QString &remotePath, const QStringList &commands, const QString &what);
+    bool prepare(const QString &remotePath, bool folder, FtpResult &error);
+
+    FtpAccount m_account;
+    FtpSettings m_settings;
+    std::function<void()> m_waitHook;
+    std::unique_ptr<Handle> m_handle;
+    bool m_connected = false;
+};
+
+} // namespace repquib

@@ -1,0 +1,140 @@
+// The send to the central office through the FTP account, against a local pyftpdlib
+// server: the package arrives whole under a name of its own and only then are the orders
+// marked; every failure leaves the marks as they were.
+#include "exchange/central_send.h"
+#include "exchange/ftp_destination.h"
+#include "exchange/package_reader.h"
+#include "platform/ftp_client.h"
+#include "tests/exchange/exchange_fixture.h"
+#include "tests/exchange/file_helpers.h"
+#include "tests/exchange/local_ftp_server.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace repquib::testing {
+
+namespace {
+
+QStringList pedidos(const DataPacket &packet)
+{
+    QStringList out;
+    for (const QVariantList &row : packet.rows)
+        out << row.at(0).toString();
+    return out;
+}
+
+QStringList onServer(const LocalFtpServer &server)
+{
+    return QDir(server.path(QStringLiteral("PEDIDOS"))).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class CentralSend : public ExchangeFixture {
+protected:
+    SendResult send(const FtpAccount &account, const QList<int> &orders)
+    {
+        FtpClient ftp(account);
+        FtpDestination destination(ftp);
+        QList<PackageOrder> list;
+        for (int pedido : orders)
+            list << PackageOrder{pedido, QStringLiteral("Cliente %1").arg(pedido)};
+        return sendOrdersToCentral(dm(), list, destination, work.path(), momento(),
+                                   [this](const PackageOrder &order) { refused << order.pedido; });
+    }
+
+    QTemporaryDir work;
+    QList<int> refused;
+};
+
+TEST_F(CentralSend, ThreeOrdersOfTwoClientsArriveAsOnePackageAndAreMarkedSent)
+{
+    LocalFtpServer server;
+    ASSERT_TRUE(server.started()) << server.startError().toStdString();
+    const SendResult result = send(server.account(), {1234, 1235, 1236});
+
+    EXPECT_EQ(result.sent, QList<int>({1234, 1235, 1236}));
+    EXPECT_EQ(result.archiveName, kArchive);
+    ASSERT_EQ(onServer(server), QStringList{kArchive}) << "nothing else left in the folder";
+    const PackageContents package = readOrderPackageFile(server.path(QStringLiteral("PEDIDOS/") + kArchive));
+    EXPECT_EQ(pedidos(package.clients), QStringList({"152", "152", "160"}));
+    EXPECT_EQ(pedidos(package.orders), QStringList({"1234", "1235", "1236"}));
+    EXPECT_EQ(pedidos(package.items), QStringList({"1234", "1234", "1234", "1236"}));
+    EXPECT_EQ(pedidos(package.itemDiscounts), QStringList({"1234", "1234", "1234", "1234", "1236"}));
+    EXPECT_EQ(pedidos(package.orderDiscounts), QStringList({"1234", "1234"}));
+    for (int pedido : {1234, 1235, 1236})
+        EXPECT_EQ(bordero(pedido), 2) << pedido;
+    EXPECT_EQ(bordero(1237), 0);
+}
+
+TEST_F(CentralSend, EveryFailureLeavesTheMarksAndTheServerFolderAsTheyWere)
+{
+    LocalFtpServer server;
+    LocalFtpServer cutting(100);
+    ASSERT_TRUE(server.started() && cutting.started());
+    FtpAccount down = server.account();
+    down.port = LocalFtpServer::closedPort();
+    FtpAccount wrongPassword = server.account();
+    wrongPassword.password = QStringLiteral("outra");
+
+    const struct {
+        const char *what;
+        FtpAccount account;
+        const LocalFtpServer *server;
+        bool removeFolder;
+    } cases[] = {
+        {"server down", down, nullptr, false},
+        {"login refused", wrongPassword, &server, false},
+        {"folder missing", server.account(), &server, true},
+        {"upload cut short", cutting.account(), &cutting, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.removeFolder)
+            QDir(server.path(QStringLiteral("PEDIDOS"))).removeRecursively();
+        try {
+            send(c.account, {1234, 1236});
+            ADD_FAILURE() << "sent";
+        } catch (const SendError &error) {
+            EXPECT_FALSE(error.message().isEmpty());
+            EXPECT_FALSE(error.message().contains(LocalFtpServer::kPassword));
+        }
+        EXPECT_EQ(bordero(1234), 0);
+        EXPECT_EQ(bordero(1236), 0);
+        if (c.server && !c.removeFolder) {
+            EXPECT_EQ(onServer(*c.server), QStringList()) << "no partial upload left";
+        }
+    }
+}
+
+TEST_F(CentralSend, AnArchiveOfTheSameNameIsKeptAndThePackageTakesTheNextSecond)
+{
+    LocalFtpServer server;
+    ASSERT_TRUE(server.started());
+    writeFile(server.path(QStringLiteral("PEDIDOS/") + kArchive), "de outro computador");
+    const SendResult result = send(server.account(), {1236});
+    EXPECT_EQ(result.archiveName, QStringLiteral("ArqEnv_13122026102031.rar"));
+    EXPECT_EQ(readAll(server.path(QStringLiteral("PEDIDOS/") + kArchive)), QByteArray("de outro computador"));
+    EXPECT_EQ(pedidos(readOrderPackageFile(server.path(QStringLiteral("PEDIDOS/ArqEnv_13122026102031.rar"))).orders),
+              QStringList{"1236"});
+}
+
+TEST_F(CentralSend, OrdersOfClientsWithoutValidTaxNumberStayOutAndUnmarked)
+{
+    LocalFtpServer server;
+    ASSERT_TRUE(server.started());
+    const SendResult result = send(server.account(), {1236, 1237});
+    EXPECT_EQ(refused, QList<int>{1237});
+    EXPECT_EQ(result.sent, QList<int>{1236});
+    EXPECT_EQ(bordero(1237), 0);
+
+    refused.clear();
+    const SendResult nothing = send(server.account(), {1237});
+    EXPECT_EQ(refused, QList<int>{1237});
+    EXPECT_TRUE(nothing.archiveName.isEmpty());
+    EXPECT_TRUE(nothing.sent.isEmpty());
+    EXPECT_EQ(onServer(server).size(), 1) << "only the first package";
+}
+
+} // namespace repquib::testing

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "tests/printout/printout_fixture.h"
+
+#include <QDateTime>
+
+namespace repquib::testing {
+
+// The printout fixture's order 1234 of client 152 (a valid CNPJ now) from manufacturer 7
+// (CNPJ 98.765.432/0001-10), with three items: "SAND-101" in "Preto", "SAND-102" without
+// colour (".") and one without product in "Azul", each with its item discounts (the last
+// two stored under "*"), plus a discount of another colour that belongs to no item, and
+// two order discounts stored out of order. Besides it, all dated today:
+//  1235 of client 152, already sent (BORDERO 2);
+//  1236 of client 160, a person with a valid CPF, with one item and its discounts;
+//  1237 of client 170, whose CNPJ is wrong;
+//  1238 of client 152, received from another computer (PEDIDOVENDEDOR 55);
+//  1239 of client 160, with no PEDIDOVENDEDOR at all.
+class ExchangeFixture : public PrintoutFixture {
+protected:
+    void SetUp() override;
+
+    void addOrder(int pedido, int cliente, const QVariantMap &extra = {});
+    int bordero(int pedido);
+
+    // The moment the packages of the tests are stamped with: 13/12/2026 10:20:30.
+    static QDateTime momento() { return QDateTime(QDate(2026, 12, 13), QTime(10, 20, 30)); }
+    static inline const QString kArchive = QStringLiteral("ArqEnv_13122026102030.rar");
+
+    QDate hoje = QDate::currentDate();
+};
+
+} // namespace repquib::testing

@@ -1,0 +1,109 @@
+// The FTP layer against a local pyftpdlib server: binary transfers in passive and active
+// mode, the listing, renames and removals, and each kind of failure told apart.
+#include "platform/ftp_client.h"
+#include "tests/exchange/file_helpers.h"
+#include "tests/exchange/local_ftp_server.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace repquib::testing {
+
+TEST(FtpClient, TransfersBinaryFilesInBothModesOnTheAccountsPort)
+{
+    LocalFtpServer server;
+    ASSERT_TRUE(server.started()) << server.startError().toStdString();
+    QTemporaryDir dir;
+    QByteArray payload("linha 1\r\nlinha 2\n\x00\x1A\xFF", 20);
+    payload += QByteArray(300000, 'z'); // long enough for the wait hook to run
+    const QString local = dir.filePath(QStringLiteral("ArqEnv_1.rar"));
+    QFile file(local);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(payload);
+    file.close();
+
+    for (const bool passive : {true, false}) {
+        SCOPED_TRACE(passive ? "passive" : "active");
+        FtpSettings settings;
+        settings.passive = passive;
+        FtpClient ftp(server.account(), settings);
+        int waits = 0;
+        ftp.setWaitHook([&waits] { ++waits; });
+        ASSERT_TRUE(ftp.connect().ok());
+        EXPECT_TRUE(ftp.connected());
+
+        ASSERT_TRUE(ftp.upload(local, QStringLiteral("/PEDIDOS/ArqEnv_1.rar.parte")).ok());
+        EXPECT_GT(waits, 0);
+        qint64 size = 0;
+        ASSERT_TRUE(ftp.fileSize(QStringLiteral("/PEDIDOS/ArqEnv_1.rar.parte"), size).ok());
+        EXPECT_EQ(size, payload.size());
+        ASSERT_TRUE(ftp.rename(QStringLiteral("/PEDIDOS/ArqEnv_1.rar.parte"), QStringLiteral("/PEDIDOS/ArqEnv_1.rar")).ok());
+        EXPECT_EQ(readAll(server.path(QStringLiteral("PEDIDOS/ArqEnv_1.rar"))), payload) << "byte for byte";
+
+        QStringList names;
+        ASSERT_TRUE(ftp.list(QStringLiteral("/PEDIDOS"), names).ok());
+        EXPECT_EQ(names, QStringList{QStringLiteral("ArqEnv_1.rar")});
+        const QString back = dir.filePath(QStringLiteral("de volta.rar"));
+        ASSERT_TRUE(ftp.download(QStringLiteral("/PEDIDOS/ArqEnv_1.rar"), back).ok());
+        EXPECT_EQ(readAll(back), payload);
+
+        ASSERT_TRUE(ftp.remove(QStringLiteral("/PEDIDOS/ArqEnv_1.rar")).ok());
+        ASSERT_TRUE(ftp.list(QStringLiteral("/PEDIDOS"), names).ok());
+        EXPECT_TRUE(names.isEmpty());
+        ftp.disconnect();
+        EXPECT_FALSE(ftp.connected());
+    }
+}
+
+TEST(FtpClient, FailuresSayWhatWentWrongWithoutThePassword)
+{
+    LocalFtpServer server;
+    ASSERT_TRUE(server.started()) << server.startError().toStdString();
+    QTemporaryDir dir;
+    const QString local = dir.filePath(QStringLiteral("a.rar"));
+    QFile file(local);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("abc");
+    file.close();
+
+    FtpAccount down = server.account();
+    down.port = LocalFtpServer::closedPort();
+    FtpAccount wrong = server.account();
+    wrong.password = QStringLiteral("errada-123");
+    FtpAccount noHost = server.account();
+    noHost.host = QStringLiteral("servidor com espaço");
+
+    const struct {
+        const char *what;
+        FtpAccount account;
+        FtpOutcome expected;
+    } logins[] = {
+        {"server down", down, FtpOutcome::ConnectionFailed},
+        {"password refused", wrong, FtpOutcome::LoginDenied},
+        {"no such host", noHost, FtpOutcome::ConnectionFailed},
+    };
+    for (const auto &c : logins) {
+        SCOPED_TRACE(c.what);
+        FtpClient ftp(c.account);
+        const FtpResult result = ftp.connect();
+        EXPECT_EQ(result.outcome, c.expected) << result.error.toStdString();
+        EXPECT_FALSE(ftp.connected());
+        EXPECT_FALSE(result.error.isEmpty());
+        EXPECT_FALSE(result.error.contains(c.account.password));
+    }
+
+    FtpClient ftp(server.account());
+    ASSERT_TRUE(ftp.connect().ok());
+    EXPECT_EQ(ftp.upload(local, QStringLiteral("/FALTA/a.rar")).outcome, FtpOutcome::NotFound);
+    qint64 size = 0;
+    EXPECT_EQ(ftp.fileSize(QStringLiteral("/PEDIDOS/nenhum.rar"), size).outcome, FtpOutcome::NotFound);
+    EXPECT_EQ(ftp.rename(QStringLiteral("/PEDIDOS/nenhum.rar"), QStringLiteral("/PEDIDOS/b.rar")).outcome,
+              FtpOutcome::Refused);
+    EXPECT_EQ(ftp.upload(local, QStringLiteral("/PEDIDOS/../a.rar")).outcome, FtpOutcome::NotFound);
+    EXPECT_EQ(ftp.remove(QStringLiteral("/PEDIDOS/x\r\nDELE y")).outcome, FtpOutcome::NotFound) << "no command slips in";
+    EXPECT_TRUE(ftp.connected()) << "a refused command keeps the session";
+}
+
+} // namespace repquib::testing
