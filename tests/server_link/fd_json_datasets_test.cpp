@@ -100,7 +100,7 @@ TEST(DataSetList, EveryOtherFormIsRefusedWithAMessage)
         QByteArray storage;
         const char *message;
     } cases[] = {
-        {QByteArray("\x00\x01\x02\x03binary", 10), "formato de dados do servidor não reconhecido"},
+        {QByteArray("\x00\x01\x02\x03" "binary", 10), "formato de dados do servidor não reconhecido"},
         {"not json", "formato de dados do servidor não reconhecido"},
         {"{\"FDBS\": 1}", "formato de dados do servidor não reconhecido"},
         {"{\"outra\": {}}", "formato de dados do servidor não reconhecido"},

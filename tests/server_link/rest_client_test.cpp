@@ -204,7 +204,7 @@ TEST_F(ServerCalls, ARepliesShapeIsCheckedBeforeAnythingIsKept)
         {"{\"result\": [{}]}", "devolveu 0 conjuntos de dados"},
         {"{\"result\": [{\"A\": \"" + oneSet.toLatin1() + "\", \"B\": \"" + oneSet.toLatin1() + "\"}]}",
          "devolveu 2 conjuntos de dados"},
-        {"{\"result\": [{\"A\": \"" + QByteArray("\x01\x02binary form\x00\xff", 16).toBase64() + "\"}]}",
+        {"{\"result\": [{\"A\": \"" + QByteArray("\x01\x02" "binary form" "\x00\xff", 15).toBase64() + "\"}]}",
          "formato de dados do servidor não reconhecido"},
         {"{\"result\": [{\"A\": \"" + oneSet.toLatin1() + "\"}]}", "não enviou o campo CNPJCLI"},
         {"{\"result\": []}", "resultado vazio"},
