@@ -22,7 +22,10 @@
 #include "order_items/item_list_window_040.h"
 #include "ui/template/message_window.h"
 #include "ui/template/window_catalog.h"
+#include "data/client_module.h"
+#include "data/dmservidor.h"
 #include "data/dmtab.h"
+#include "exchange/server_link/server_link_operations.h"
 #include "printout/order_by_email.h"
 #include "printout/order_printout_entry.h"
 #include "printout/plain_text_printout.h"
@@ -316,6 +319,13 @@ void registerApplicationWindows()
     // Mailing the order's PDF to its client, and the plain-text printout.
     registerOrderByEmailOperation();
     registerPlainTextPrintoutOperation();
+    // Receiving from the remote application server and the check for orders waiting (F9).
+    registerServerLinkOperations([]() -> std::optional<ServerLinkContext> {
+        if (!DMTab || !DMServidor || !ClientModule1 || !RepFor001)
+            return std::nullopt;
+        return ServerLinkContext{*DMTab, *DMServidor, ClientModule1->DSRestConnection1, RepFor001->fields.PorSer,
+                                 RepFor001->notificationCentre(), [](const QString &text) { MostraMensagem(text); }};
+    });
 }
 
 } // namespace repquib

@@ -15,11 +15,4 @@ TClientModule1::~TClientModule1()
         ClientModule1 = nullptr;
 }
 
-TServerMethods1Client &TClientModule1::ServerMethods1Client()
-{
-    if (!m_proxy)
-        m_proxy = std::make_unique<TServerMethods1Client>(DSRestConnection1);
-    return *m_proxy;
-}
-
 } // namespace repquib

@@ -37,6 +37,19 @@ void writeRow(SharedQuery &q, bool exists, const ContaFtp &conta, const QString 
     q.execSql();
 }
 
+ContaFtp readRow(const SharedQuery &q, const SecretBox &secrets)
+{
+    ContaFtp conta;
+    conta.Servidor = q.asString(QStringLiteral("Servidor"));
+    conta.Porta = q.value(QStringLiteral("Porta")).isNull() ? 21 : q.asInteger(QStringLiteral("Porta"));
+    conta.Usuario = q.asString(QStringLiteral("Usuario"));
+    // One left in clear by an older version is sealed at the next save.
+    const std::optional<QString> plain = secrets.reveal(q.asString(QStringLiteral("Senha")));
+    conta.Senha = plain.value_or(QString());
+    conta.senhaIlegivel = !plain.has_value();
+    return conta;
+}
+
 } // namespace
 
 ContasFtp::ContasFtp(TDMTab &dm, const SecretBox &secrets) : m_dm(dm), m_secrets(secrets) {}
@@ -64,15 +77,15 @@ ContaFtp ContasFtp::carrega()
         }
         selectRow(q);
     }
-    ContaFtp conta;
-    conta.Servidor = q.asString(QStringLiteral("Servidor"));
-    conta.Porta = q.value(QStringLiteral("Porta")).isNull() ? 21 : q.asInteger(QStringLiteral("Porta"));
-    conta.Usuario = q.asString(QStringLiteral("Usuario"));
-    // One left in clear by an older version is sealed at the next save.
-    const std::optional<QString> plain = m_secrets.reveal(q.asString(QStringLiteral("Senha")));
-    conta.Senha = plain.value_or(QString());
-    conta.senhaIlegivel = !plain.has_value();
-    return conta;
+    return readRow(q, m_secrets);
+}
+
+std::optional<ContaFtp> ContasFtp::existente()
+{
+    SharedQuery &q = m_dm.TConRem;
+    if (!selectRow(q))
+        return std::nullopt;
+    return readRow(q, m_secrets);
 }
 
 void ContasFtp::grava(const ContaFtp &conta, const std::optional<QString> &novaSenha)

@@ -32,6 +32,8 @@ public:
     // Row 1, added with the defaults of the settings when missing (a stored row is never
     // overwritten). Throws DbError, and std::runtime_error when the password cannot be sealed.
     ContaFtp carrega();
+    // Row 1 when the table has it; nothing is written. Throws DbError.
+    std::optional<ContaFtp> existente();
     // Writes the account into row 1 (added when missing) in one transaction. No new password
     // keeps the stored one. Throws DbError and std::runtime_error as carrega().
     void grava(const ContaFtp &conta, const std::optional<QString> &novaSenha);

@@ -80,6 +80,8 @@ public:
     // The keys of the client list (F2 to F12, Esc); true when the key had an action.
     bool functionKey(int key);
     WindowFader &fader() const { return *m_fader; }
+    // The notices for the desktop's notification area (orders waiting, updates).
+    NotificationCentre &notificationCentre() const { return *m_notifications; }
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -25,24 +25,43 @@ bool OrderNumbering::orderExists(int pedido)
     return q.hasCurrentRow();
 }
 
+int OrderNumbering::takeNumberAbove(int number, int &tried)
+{
+    int n = number + 1;
+    while (orderExists(n))
+        ++n;
+    tried = n;
+    SharedQuery &q = m_dm.QConPed;
+    q.setSql(QStringLiteral("insert into CONTPED values (:Pedido)"));
+    q.setParam(QStringLiteral("Pedido"), n);
+    q.execSql();
+    return n;
+}
+
 int OrderNumbering::reserve()
 {
     int tried = 0;
     for (int attempt = 1;; ++attempt) {
         FbTransaction transaction(m_dm.DalmorQuibTransFB);
         try {
-            int n = std::max(lastReserved(), tried) + 1;
-            while (orderExists(n))
-                ++n;
-            tried = n;
-            SharedQuery &q = m_dm.QConPed;
-            q.setSql(QStringLiteral("insert into CONTPED values (:Pedido)"));
-            q.setParam(QStringLiteral("Pedido"), n);
-            q.execSql();
+            const int n = takeNumberAbove(std::max(lastReserved(), tried), tried);
             transaction.commit();
             return n;
         } catch (const DbError &) {
             // Another window took the number first (or held it): try above it.
+            if (attempt >= kAttempts)
+                throw;
+        }
+    }
+}
+
+int OrderNumbering::reserveWithin()
+{
+    int tried = 0;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return takeNumberAbove(std::max(lastReserved(), tried), tried);
+        } catch (const DbError &) {
             if (attempt >= kAttempts)
                 throw;
         }

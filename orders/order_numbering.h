@@ -15,6 +15,9 @@ public:
 
     // Reserves the next free number and returns it. Throws DbError.
     int reserve();
+    // The same inside the transaction that the caller holds on the master-data database
+    // (OrderWrite): the reservation lands or goes with the caller's other writes.
+    int reserveWithin();
     // Gives a reserved, unused number back: its CONTPED row is deleted. Throws DbError.
     void release(int pedido);
 
@@ -23,6 +26,9 @@ public:
 
 private:
     int lastReserved();
+    // Inserts the first number above the given one that no order uses, after noting it in
+    // tried; throws DbError when another window holds it.
+    int takeNumberAbove(int number, int &tried);
     bool orderExists(int pedido);
 
     TDMTab &m_dm;

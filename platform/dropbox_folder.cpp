@@ -15,4 +15,9 @@ QString dropboxUpdateFolder()
     return dropboxUpdateFolder(currentUserName());
 }
 
+QString dropboxOrdersFolder()
+{
+    return dropboxUpdateFolder() + QStringLiteral("PEDIDOS/");
+}
+
 } // namespace repquib

@@ -11,4 +11,7 @@ QString dropboxUpdateFolder(const QString &userName);
 // The same folder for the user running the program.
 QString dropboxUpdateFolder();
 
+// Its "PEDIDOS" folder, where the other computers leave their exchange archives; ends with "/".
+QString dropboxOrdersFolder();
+
 } // namespace repquib

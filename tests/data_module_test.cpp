@@ -85,9 +85,7 @@ TEST(DataModule, ServerModulesStartEmptyAndUnconnected)
     EXPECT_EQ(server.FDMemCliCelular.value(0, QStringLiteral("NOME")).toString(), QStringLiteral("LOJA"));
 
     TClientModule1 module;
-    EXPECT_EQ(module.DSRestConnection1.port, 0);
-    EXPECT_FALSE(module.DSRestConnection1.loginPrompt);
-    EXPECT_FALSE(module.hasServerMethods1Client());
-    TServerMethods1Client &proxy = module.ServerMethods1Client();
-    EXPECT_EQ(&proxy, &module.ServerMethods1Client()) << "made once, on the first request";
+    EXPECT_EQ(module.DSRestConnection1.settings.port, 0);
+    EXPECT_TRUE(module.DSRestConnection1.settings.user.isEmpty()) << "no login unless one is set";
+    EXPECT_TRUE(module.DSRestConnection1.sessionId().isEmpty());
 }

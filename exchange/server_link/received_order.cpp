@@ -1,0 +1,237 @@
+#include "exchange/server_link/received_order.h"
+
+#include "data/column_widths.h"
+#include "data/db_error.h"
+#include "data/dmtab.h"
+#include "data/schema.h"
+#include "data/statement.h"
+#include "exchange/server_link/server_data.h"
+#include "orders/money_text.h"
+#include "orders/order_deletion.h"
+#include "orders/order_numbering.h"
+#include "orders/order_stock.h"
+#include "orders/order_write.h"
+
+namespace repquib {
+
+namespace {
+
+const QString kLineEnd = QStringLiteral("\r\n");
+
+// The insert of a whole row, one marker per column in table order; run through the statements
+// of the order logic, which share the transaction of the stock and deletion routines.
+Statement rowInsert(FbConnection &connection, const TableDef &table)
+{
+    QStringList markers;
+    for (qsizetype i = 0; i < static_cast<qsizetype>(table.columns.size()); ++i)
+        markers << QStringLiteral("?");
+    return Statement(connection, QStringLiteral("insert into %1 values (%2)").arg(table.name, markers.join(QLatin1Char(','))));
+}
+
+// Refuses a text longer than its column (nothing is then written), then inserts.
+void insertValues(Statement &insert, const TableDef &table, const QVariantMap &values)
+{
+    refuseOverlongText(table, values);
+    QVariantList ordered;
+    ordered.reserve(static_cast<qsizetype>(table.columns.size()));
+    for (const ColumnDef &column : table.columns)
+        ordered << values.value(column.name.toUpper());
+    insert.exec(ordered);
+}
+
+} // namespace
+
+const QStringList &ServerOrder::fields()
+{
+    static const QStringList names{
+        QStringLiteral("PEDIDO"), QStringLiteral("CNPJCLI"), QStringLiteral("CODCLI"), QStringLiteral("CODVEN"),
+        QStringLiteral("DATPED"), QStringLiteral("OB1"),     QStringLiteral("OB2"),    QStringLiteral("FORPAG"),
+        QStringLiteral("CONPAG"), QStringLiteral("VALTOT"),  QStringLiteral("DESVAL"), QStringLiteral("QTDTOT"),
+        QStringLiteral("TABELA")};
+    return names;
+}
+
+ServerOrder ServerOrder::read(const ServerRow &row)
+{
+    ServerOrder order;
+    order.pedido = row.integer(QStringLiteral("PEDIDO"));
+    order.cnpjCli = row.text(QStringLiteral("CNPJCLI"));
+    order.codCli = row.integer(QStringLiteral("CODCLI"));
+    order.codVen = row.integer(QStringLiteral("CODVEN"));
+    order.datPed = row.date(QStringLiteral("DATPED"));
+    order.ob1 = row.text(QStringLiteral("OB1"));
+    order.ob2 = row.text(QStringLiteral("OB2"));
+    order.forPag = row.text(QStringLiteral("FORPAG"));
+    order.conPag = row.text(QStringLiteral("CONPAG"));
+    order.valTot = row.money(QStringLiteral("VALTOT"));
+    order.desVal = row.money(QStringLiteral("DESVAL"));
+    order.qtdTot = row.number(QStringLiteral("QTDTOT"));
+    order.tabela = row.text(QStringLiteral("TABELA"));
+    return order;
+}
+
+const QStringList &ServerItem::fields()
+{
+    static const QStringList names{
+        QStringLiteral("FORNECEDOR"), QStringLiteral("CLASSE"),     QStringLiteral("SEQUSUARIO"),
+        QStringLiteral("SEQ"),        QStringLiteral("CODPRO"),     QStringLiteral("QUANTIDADE"),
+        QStringLiteral("VALUNI"),     QStringLiteral("VALTOT"),     QStringLiteral("DESPRO"),
+        QStringLiteral("DESPER"),     QStringLiteral("IPI"),        QStringLiteral("VALBRU"),
+        QStringLiteral("DESVAL")};
+    return names;
+}
+
+ServerItem ServerItem::read(const ServerRow &row)
+{
+    ServerItem item;
+    item.fornecedor = row.integer(QStringLiteral("FORNECEDOR"));
+    item.classe = row.integer(QStringLiteral("CLASSE"));
+    item.seqUsuario = row.integer(QStringLiteral("SEQUSUARIO"));
+    item.seq = row.integer(QStringLiteral("SEQ"));
+    item.codPro = row.text(QStringLiteral("CODPRO"));
+    item.quantidade = row.number(QStringLiteral("QUANTIDADE"));
+    item.valUni = row.number(QStringLiteral("VALUNI"));
+    item.valTot = row.number(QStringLiteral("VALTOT"));
+    item.desPro = row.text(QStringLiteral("DESPRO"));
+    item.desPer = row.money(QStringLiteral("DESPER"));
+    item.ipi = row.money(QStringLiteral("IPI"));
+    item.valBru = row.money(QStringLiteral("VALBRU"));
+    item.desVal = row.money(QStringLiteral("DESVAL"));
+    return item;
+}
+
+QVariantMap ReceivedOrderWrite::headerRow(const ServerOrder &order, int pedido, int clientCode, const QString &buyer)
+{
+    const auto text = [](const char *value) { return QVariant(QString::fromLatin1(value)); };
+    return {
+        {QStringLiteral("PEDIDO"), pedido},
+        {QStringLiteral("PEDIDOREP"), text("0")},
+        {QStringLiteral("PEDIDOVENDEDOR"), order.pedido},
+        {QStringLiteral("CODIGOVENDEDOR"), order.codVen},
+        {QStringLiteral("CODIGOCLIENTE"), clientCode},
+        {QStringLiteral("CODIGOFORNECEDOR"), 1},
+        {QStringLiteral("CODIGOTRANSPORTADORA"), 0},
+        {QStringLiteral("DATAPEDIDO"), order.datPed},
+        {QStringLiteral("DATAENTREGA"), text("IMEDIATO")},
+        {QStringLiteral("COMPRADOR"), buyer},
+        {QStringLiteral("FORMAPAGAMENTO"), order.forPag},
+        {QStringLiteral("OBSERVACAO"), order.ob1 + kLineEnd + order.ob2 + kLineEnd},
+        {QStringLiteral("OBSERVACAONOTA"), text(".")},
+        {QStringLiteral("CONDICAOPAGAMENTO"), order.conPag},
+        {QStringLiteral("VALORPEDIDO"), order.valTot},
+        {QStringLiteral("VALORENTREGUE"), 0.0},
+        {QStringLiteral("VALORCOMISSAO"), 0.0},
+        {QStringLiteral("SALDOPEDIDO"), 0.0},
+        {QStringLiteral("SALDOCOMISSAO"), 0.0},
+        {QStringLiteral("LANCADO"), 0},
+        {QStringLiteral("COLECAO"), text("..")},
+        {QStringLiteral("TOTIPI"), 0.0},
+        {QStringLiteral("REAJUSTE"), 0},
+        {QStringLiteral("REAJUSTECONDICIONAL"), text(".")},
+        {QStringLiteral("TOTDES"), order.desVal},
+        {QStringLiteral("DESMUL"), text(".")},
+        {QStringLiteral("COMISSAOVENDEDOR"), 0.0},
+        {QStringLiteral("COMISSAOPAGAVENDEDOR"), 0.0},
+        {QStringLiteral("PERCAPL"), 0.0},
+        {QStringLiteral("FORMAAPL"), text(".")},
+        {QStringLiteral("QTDTOTAL"), order.qtdTot},
+        {QStringLiteral("ESTADO"), 0},
+        {QStringLiteral("TABELA"), text("..")},
+        {QStringLiteral("PEDSEQREP"), 0},
+        {QStringLiteral("TABIND"), 0},
+        {QStringLiteral("BORDERO"), 0},
+        {QStringLiteral("FRETE"), text(".")},
+        {QStringLiteral("CANCELADO"), 0},
+        {QStringLiteral("MOTIVO"), text(".")},
+        {QStringLiteral("COTA"), 0},
+        {QStringLiteral("PERAJU"), 0.0},
+        {QStringLiteral("DIF"), 0.0},
+        {QStringLiteral("TOTSUBTRI"), 0.0},
+        {QStringLiteral("DIFIPI"), 0.0},
+        {QStringLiteral("PERFAT"), 0.0},
+        {QStringLiteral("PERCOMREP"), 0.0},
+        {QStringLiteral("REFERENCIA"), order.tabela},
+        {QStringLiteral("PERNFPF"), 0.0},
+        {QStringLiteral("VALORPF"), 0.0},
+        {QStringLiteral("VALORPD"), 0.0},
+        {QStringLiteral("SEL"), text(".")},
+        {QStringLiteral("VALDESDIG"), 0.0},
+        {QStringLiteral("ORDCOM"), text("..")},
+        {QStringLiteral("PERCOMVEN"), 0.0},
+        {QStringLiteral("PROGRAMADO"), 0},
+        {QStringLiteral("DATAPROGRAMACAO"), QVariant()},
+        {QStringLiteral("ENTFAT"), 0},
+        {QStringLiteral("VALPEDCOM"), 0.0},
+        {QStringLiteral("REDESPACHE"), 0},
+    };
+}
+
+QVariantMap ReceivedOrderWrite::itemRow(const ServerItem &item, int pedido)
+{
+    const auto text = [](const char *value) { return QVariant(QString::fromLatin1(value)); };
+    // A quantity of 0 has no discount per unit.
+    const double discountPerUnit = item.quantidade != 0 ? roundMoney(item.desVal / item.quantidade) : 0.0;
+    QVariantMap row{
+        {QStringLiteral("PEDIDO"), pedido},
+        {QStringLiteral("FORNECEDOR"), item.fornecedor},
+        {QStringLiteral("CLASSE"), item.classe},
+        {QStringLiteral("SEQUSUARIO"), item.seqUsuario},
+        {QStringLiteral("COR"), text(".")},
+        {QStringLiteral("SEQ"), item.seq},
+        {QStringLiteral("ITEM"), item.seq},
+        {QStringLiteral("PRODUTO"), item.codPro},
+        {QStringLiteral("QTDTOTAL"), item.quantidade},
+        {QStringLiteral("PRECOUNITARIO"), item.valUni},
+        {QStringLiteral("PRECOTOTAL"), item.valTot},
+        {QStringLiteral("DESCRICAO"), item.desPro},
+        {QStringLiteral("TIPO"), text(" ")},
+        {QStringLiteral("PERCDES"), item.desPer},
+        {QStringLiteral("IPI"), 0.0},
+        {QStringLiteral("IPIPER"), item.ipi},
+        {QStringLiteral("VALORDIGITADO"), item.valBru},
+        {QStringLiteral("DES"), text(" ")},
+        {QStringLiteral("COMPLEMENTO"), text(".")},
+        {QStringLiteral("UNIDADE"), text(" ")},
+        {QStringLiteral("SUBTRI"), item.ipi},
+        {QStringLiteral("VALLIQCOMIMP"), 0.0},
+        {QStringLiteral("CODESC"), 0},
+        {QStringLiteral("COMDES"), text(" ")},
+        {QStringLiteral("VALDES"), discountPerUnit},
+    };
+    for (int t = 1; t <= 15; ++t)
+        row.insert(QStringLiteral("T%1").arg(t), 0.0);
+    return row;
+}
+
+int ReceivedOrderWrite::earlierCopy(const ServerOrder &order, int clientCode)
+{
+    Statement copy(m_dm.DalmorQuib,
+                   QStringLiteral("select PEDIDO from CAPPED where PEDIDOVENDEDOR = ? and CODIGOVENDEDOR = ? "
+                                  "and CODIGOCLIENTE = ? and DATAPEDIDO = ? order by PEDIDO"));
+    return copy.scalar({order.pedido, order.codVen, clientCode, order.datPed}).toInt();
+}
+
+int ReceivedOrderWrite::store(const ServerOrder &order, const std::vector<ServerItem> &items, int clientCode,
+                              const QString &buyer)
+{
+    OrderWrite write(m_dm);
+    if (const int earlier = earlierCopy(order, clientCode); earlier != 0) {
+        OrderDeletion deletion(m_dm);
+        if (const QString refusal = deletion.refusal(earlier); !refusal.isEmpty())
+            throw DbError(QStringLiteral("Já recebido como pedido %1: %2").arg(earlier).arg(refusal));
+        deletion.removeWithin(earlier);
+    }
+    const int pedido = OrderNumbering(m_dm).reserveWithin();
+    const TableDef &headerTable = schemaTable(QStringLiteral("CAPPED"));
+    Statement header = rowInsert(m_dm.DalmorQuib, headerTable);
+    insertValues(header, headerTable, headerRow(order, pedido, clientCode, buyer));
+    const TableDef &itemTable = schemaTable(QStringLiteral("IMPPED"));
+    Statement itemInsert = rowInsert(m_dm.DalmorQuib, itemTable);
+    for (const ServerItem &item : items)
+        insertValues(itemInsert, itemTable, itemRow(item, pedido));
+    OrderStock(m_dm).BaixaEstoquePedido(pedido);
+    write.commit();
+    return pedido;
+}
+
+} // namespace repquib

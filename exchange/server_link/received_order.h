@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <vector>
+
+namespace repquib {
+
+class ServerRow;
+class TDMTab;
+
+// An order waiting on the server, from a row of VerSeTemPedido.
+struct ServerOrder {
+    int pedido = 0; // its number on the server
+    QString cnpjCli;
+    int codCli = 0; // the client's code on the server
+    int codVen = 0;
+    QDate datPed;
+    QString ob1, ob2, forPag, conPag, tabela;
+    double valTot = 0, desVal = 0, qtdTot = 0;
+
+    // The fields the reception reads of an order row.
+    static const QStringList &fields();
+    // Throws ServerValueError for a value that cannot be used.
+    static ServerOrder read(const ServerRow &row);
+};
+
+// An item of a waiting order, from a row of BaixaCorpoPedido.
+struct ServerItem {
+    int fornecedor = 0, classe = 0, seqUsuario = 0, seq = 0;
+    QString codPro, desPro;
+    double quantidade = 0, valUni = 0, valTot = 0;
+    double desPer = 0, ipi = 0, valBru = 0, desVal = 0;
+
+    static const QStringList &fields();
+    static ServerItem read(const ServerRow &row);
+};
+
+// Writes a received order into the local databases: a new local number, the header (CAPPED)
+// and items (IMPPED) and the stock exit, all in one transaction on each database, committed
+// together. An earlier copy of the same order (same server number, sales person and date, for
+// the same local client) gives its stock back and goes first, in the same transactions, so
+// the stock moves once whatever happens. A failure (DbError) leaves both databases as they were.
+class ReceivedOrderWrite {
+public:
+    explicit ReceivedOrderWrite(TDMTab &dm) : m_dm(dm) {}
+
+    // Returns the new local number. clientCode and buyer are the local client's code and contact.
+    int store(const ServerOrder &order, const std::vector<ServerItem> &items, int clientCode, const QString &buyer);
+
+    // The earlier copy of the order for the client of that code; 0 when there is none.
+    int earlierCopy(const ServerOrder &order, int clientCode);
+
+    // The CAPPED and IMPPED rows of a received order.
+    static QVariantMap headerRow(const ServerOrder &order, int pedido, int clientCode, const QString &buyer);
+    static QVariantMap itemRow(const ServerItem &item, int pedido);
+
+private:
+    TDMTab &m_dm;
+};
+
+} // namespace repquib

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace repquib {
+
+class NotificationCentre;
+class RestConnection;
+class TDMServidor;
+class TDMTab;
+
+// What the server link's operations work with: the data modules, the connection module's
+// REST connection, the server's port kept with the own company, the main window's
+// notification centre and the notices (the message window).
+struct ServerLinkContext {
+    TDMTab &dm;
+    TDMServidor &servidor;
+    RestConnection &connection;
+    int port = 0;
+    NotificationCentre &notifications;
+    std::function<void(const QString &text)> notice;
+};
+
+// "Recebe pedidos" of the server group: the reception, its notices in the message window and
+// its closing message with the orders received and not received.
+void recebePedidosServidor(const ServerLinkContext &context);
+
+// "HÁ n  PARA RECEBER" in a message box when orders wait on the server; nothing when none.
+// Throws RestError when the server cannot tell.
+void contaPedidosServidor(const ServerLinkContext &context);
+
+// The cloud folder's archives announced, then the server's count (a failure told as a notice).
+void verificaPedidosDropbox(const ServerLinkContext &context);
+
+// The FTP account's "/PEDIDOS" folder announced archive by archive; without an account
+// nothing is done. A failure is told as a notice.
+void verificaPedidosFtp(const ServerLinkContext &context);
+
+// Registers "RecebePedidosServidor", "VerificaPedidosDropbox" and "VerificaPedidosFtp" with the
+// window catalog. The
+// context is asked for each time one runs; none means the program is not up yet.
+void registerServerLinkOperations(std::function<std::optional<ServerLinkContext>()> context);
+
+} // namespace repquib

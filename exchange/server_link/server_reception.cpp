@@ -1,0 +1,131 @@
+#include "exchange/server_link/server_reception.h"
+
+#include "data/db_error.h"
+#include "data/dmservidor.h"
+#include "data/dmtab.h"
+#include "exchange/server_link/phone_client.h"
+#include "exchange/server_link/received_order.h"
+#include "exchange/server_link/server_data.h"
+#include "platform/rest_client.h"
+#include "registrations/client_record.h"
+
+namespace repquib {
+
+ServerReception::ServerReception(TDMTab &dm, TDMServidor &servidor, TServerMethods1Client &proxy, Notice notice)
+    : m_dm(dm), m_servidor(servidor), m_proxy(proxy), m_notice(std::move(notice))
+{
+}
+
+QString ServerReception::waitingMessage(int count)
+{
+    return QStringLiteral("HÁ %1  PARA RECEBER").arg(count);
+}
+
+QString ServerReception::closingMessage(const ReceptionCounts &counts)
+{
+    return QStringLiteral("PEDIDO(S) RECEBIDO(S) COM SUCESSO!!\nRECEBIDOS: %1 - NÃO RECEBIDOS: %2")
+        .arg(counts.ordersReceived)
+        .arg(counts.ordersSkipped);
+}
+
+QString ServerReception::interruptedMessage(const QString &cause, const ReceptionCounts &counts)
+{
+    return QStringLiteral("RECEBIMENTO INTERROMPIDO: %1\nRECEBIDOS: %2 - NÃO RECEBIDOS: %3")
+        .arg(cause)
+        .arg(counts.ordersReceived)
+        .arg(counts.ordersSkipped);
+}
+
+QString ServerReception::clientNotFoundMessage(const QString &cnpj)
+{
+    return QStringLiteral("CLIENTE NÃO ECONTRADO NA BASE - CNPJ: ") + cnpj;
+}
+
+int ServerReception::ContaPedidosServidor()
+{
+    receiveInto(m_servidor.FDMemCapPedRec, m_proxy.VerSeTemPedido(), QStringLiteral("VerSeTemPedido"),
+                ServerOrder::fields());
+    return m_servidor.FDMemCapPedRec.recordCount();
+}
+
+void ServerReception::RecebePedidosServidor()
+{
+    m_counts = {};
+    receiveClients();
+    receiveOrders();
+}
+
+void ServerReception::receiveClients()
+{
+    MemDataSet &clients = m_servidor.FDMemCliCelular;
+    receiveInto(clients, m_proxy.PegaClienteNovosDoAmazon(), QStringLiteral("PegaClienteNovosDoAmazon"),
+                PhoneClient::fields());
+    ClientRecord record(m_dm);
+    for (int row = 0; row < clients.recordCount(); ++row) {
+        const ServerRow client(clients, row);
+        const QString cnpj = client.text(QStringLiteral("CNPJ"));
+        try {
+            if (!cnpj.trimmed().isEmpty() && record.codeWithCgc(cnpj) != 0) {
+                ++m_counts.clientsKnown;
+            } else {
+                record.insert(PhoneClient::clientRow(client));
+                ++m_counts.clientsStored;
+            }
+        } catch (const DbError &error) {
+            ++m_counts.clientsRefused;
+            m_notice(QStringLiteral("CLIENTE %1 (CNPJ %2) NÃO CADASTRADO: %3")
+                         .arg(client.text(QStringLiteral("Nome")), cnpj, error.message()));
+            continue;
+        }
+        m_proxy.ExclueClienteRecebidoDoCelular(cnpj);
+    }
+}
+
+void ServerReception::receiveOrders()
+{
+    MemDataSet &orders = m_servidor.FDMemCapPedRec;
+    receiveInto(orders, m_proxy.VerSeTemPedido(), QStringLiteral("VerSeTemPedido"), ServerOrder::fields());
+    for (int row = 0; row < orders.recordCount(); ++row)
+        receiveOrder(row);
+}
+
+void ServerReception::receiveOrder(int row)
+{
+    const ServerRow serverRow(m_servidor.FDMemCapPedRec, row);
+    QString number = serverRow.text(QStringLiteral("PEDIDO"));
+    try {
+        const ServerOrder order = ServerOrder::read(serverRow);
+        number = QString::number(order.pedido);
+        ClientRecord record(m_dm);
+        const int clientCode = record.codeWithCgc(order.cnpjCli);
+        if (clientCode == 0) {
+            ++m_counts.ordersSkipped;
+            m_notice(clientNotFoundMessage(order.cnpjCli));
+            return;
+        }
+        const QString buyer = record.load(clientCode).value_or(QVariantMap()).value(QStringLiteral("CONTATO")).toString();
+
+        MemDataSet &itemRows = m_servidor.FDMemCorPedRec;
+        receiveInto(itemRows, m_proxy.BaixaCorpoPedido(number), QStringLiteral("BaixaCorpoPedido"),
+                    ServerItem::fields());
+        std::vector<ServerItem> items;
+        items.reserve(static_cast<std::size_t>(itemRows.recordCount()));
+        for (int item = 0; item < itemRows.recordCount(); ++item)
+            items.push_back(ServerItem::read(ServerRow(itemRows, item)));
+
+        ReceivedOrderWrite(m_dm).store(order, items, clientCode, buyer);
+    } catch (const ServerValueError &error) {
+        ++m_counts.ordersSkipped;
+        m_notice(QStringLiteral("PEDIDO %1 DO SERVIDOR NÃO RECEBIDO: %2").arg(number, error.message()));
+        return;
+    } catch (const DbError &error) {
+        ++m_counts.ordersSkipped;
+        m_notice(QStringLiteral("PEDIDO %1 DO SERVIDOR NÃO RECEBIDO: %2").arg(number, error.message()));
+        return;
+    }
+    ++m_counts.ordersReceived;
+    // Told only once the order is stored for good.
+    m_proxy.ExcluePedidoRecebido(number);
+}
+
+} // namespace repquib

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace repquib {
+
+class TDMServidor;
+class TDMTab;
+class TServerMethods1Client;
+
+// What a reception run did.
+struct ReceptionCounts {
+    int clientsStored = 0;  // new phone clients registered
+    int clientsKnown = 0;   // phone clients whose CNPJ was registered already
+    int clientsRefused = 0; // left on the server: their data could not be stored
+    int ordersReceived = 0;
+    int ordersSkipped = 0;  // left on the server: unknown client or data that could not be stored
+};
+
+// Takes the phone clients and the orders waiting on the remote application server into the
+// local databases. Each client and each order is stored whole before the server is told it was
+// taken, so a run cut short anywhere leaves nothing half stored and loses nothing on the server.
+class ServerReception {
+public:
+    using Notice = std::function<void(const QString &text)>;
+
+    ServerReception(TDMTab &dm, TDMServidor &servidor, TServerMethods1Client &proxy, Notice notice);
+
+    // The number of orders waiting (read into FDMemCapPedRec). Throws RestError.
+    int ContaPedidosServidor();
+
+    // The new phone clients first, then the waiting orders. A client or order that cannot be
+    // stored is told through the notice and left on the server; the run goes on. A failure of
+    // the server (RestError) ends the run: what was stored stays, and counts() says how far it got.
+    void RecebePedidosServidor();
+    const ReceptionCounts &counts() const { return m_counts; }
+
+    // "HÁ " + count + "  PARA RECEBER"
+    static QString waitingMessage(int count);
+    // "PEDIDO(S) RECEBIDO(S) COM SUCESSO!!" with the orders received and not received.
+    static QString closingMessage(const ReceptionCounts &counts);
+    // The run ended by the server, with its cause and what was done.
+    static QString interruptedMessage(const QString &cause, const ReceptionCounts &counts);
+    // "CLIENTE NÃO ECONTRADO NA BASE - CNPJ: " + the CNPJ
+    static QString clientNotFoundMessage(const QString &cnpj);
+
+private:
+    void receiveClients();
+    void receiveOrders();
+    void receiveOrder(int row);
+
+    TDMTab &m_dm;
+    TDMServidor &m_servidor;
+    TServerMethods1Client &m_proxy;
+    Notice m_notice;
+    ReceptionCounts m_counts;
+};
+
+} // namespace repquib

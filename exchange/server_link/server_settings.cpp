@@ -1,0 +1,52 @@
+#include "exchange/server_link/server_settings.h"
+
+#include "platform/secret_box.h"
+
+#include <QSettings>
+
+#include <stdexcept>
+
+namespace repquib {
+
+namespace {
+
+int seconds(const QSettings &settings, const QString &key, int fallback)
+{
+    bool ok = false;
+    const int value = settings.value(key).toInt(&ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+} // namespace
+
+RestSettings serverSettings(int port)
+{
+    QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
+    RestSettings server;
+    server.host = settings.value(QStringLiteral("Servidor/Endereco")).toString().trimmed();
+    const QString protocol = settings.value(QStringLiteral("Servidor/Protocolo")).toString().trimmed();
+    if (!protocol.isEmpty())
+        server.protocol = protocol;
+    server.port = port;
+    server.user = settings.value(QStringLiteral("Servidor/Usuario")).toString();
+    const QString password = settings.value(QStringLiteral("Servidor/Senha")).toString();
+    if (SecretBox::isSealed(password)) {
+        server.password = SecretBox().open(password).value_or(QString());
+    } else {
+        server.password = password;
+        // A password typed into the settings is kept sealed from its first use on.
+        if (!password.isEmpty()) {
+            try {
+                settings.setValue(QStringLiteral("Servidor/Senha"), SecretBox().seal(password));
+            } catch (const std::runtime_error &) {
+                // No key can be made here: the password stays as typed.
+            }
+        }
+    }
+    server.extraCaFile = settings.value(QStringLiteral("Servidor/CertificadosExtras")).toString();
+    server.connectTimeoutMs = seconds(settings, QStringLiteral("Servidor/SegundosConexao"), 15) * 1000;
+    server.replyTimeoutMs = seconds(settings, QStringLiteral("Servidor/SegundosResposta"), 60) * 1000;
+    return server;
+}
+
+} // namespace repquib

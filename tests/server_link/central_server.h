@@ -1,0 +1,59 @@
+#pragma once
+
+#include "tests/server_process.h"
+#include "tests/test_databases.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantList>
+
+#include <memory>
+
+namespace repquib::testing {
+
+// The test application server (app_server.py) and its central database: a fresh main database
+// with the server's own tables of phone clients (CLICELULAR), orders waiting (CAPPEDREC) and
+// their items (CORPEDREC). Rows go in before start(); the server then owns the database until
+// stop(), after which it can be read again.
+class CentralServer {
+public:
+    CentralServer();
+    ~CentralServer();
+    CentralServer(const CentralServer &) = delete;
+    CentralServer &operator=(const CentralServer &) = delete;
+
+    // Runs a statement on the central database (not while the server runs).
+    void exec(const QString &sql, const QVariantList &values = {});
+    QVariant scalar(const QString &sql, const QVariantList &values = {});
+
+    // A phone client, an order waiting and its items, in the columns the server sends.
+    void addPhoneClient(const QString &cnpj, const QString &name);
+    void addOrder(int pedido, const QString &cnpj, int codCli, int codVen, const QDate &date, double valTot,
+                  double desVal, double qtdTot);
+    void addItem(int pedido, int seq, const QString &product, double quantity, double unitPrice, double desVal);
+
+    // Starts the server; extra arguments as app_server.py takes them. False (see startError) when it did not.
+    bool start(const QStringList &arguments = {});
+    void stop();
+    int port() const { return m_port; }
+    QString startError() const { return m_server ? m_server->startError() : QString(); }
+
+    // A folder for prepared replies (--replies).
+    QString repliesFolder() const;
+    // The requests received so far, one object each (method, params, session).
+    QList<QJsonObject> requests() const;
+
+private:
+    FbConnection &connection();
+
+    TestDatabases m_databases;
+    std::unique_ptr<TDMTab> m_dm;
+    QTemporaryDir m_dir;
+    std::unique_ptr<ServerProcess> m_server;
+    int m_port = 0;
+};
+
+} // namespace repquib::testing

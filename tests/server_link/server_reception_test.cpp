@@ -1,0 +1,240 @@
+// Receiving phone clients and orders from the test application server, the whole way: HTTP,
+// session, the data-set codec and the writes into the local databases.
+#include "data/dmservidor.h"
+#include "data/schema.h"
+#include "data/shared_query.h"
+#include "data/table_rows.h"
+#include "exchange/server_link/received_order.h"
+#include "exchange/server_link/server_methods.h"
+#include "exchange/server_link/server_reception.h"
+#include "platform/rest_client.h"
+#include "registrations/client_record.h"
+#include "tests/server_link/central_server.h"
+
+#include <gtest/gtest.h>
+
+namespace repquib {
+namespace {
+
+using testing::CentralServer;
+using testing::firstValue;
+
+const QString kKnownCnpj = QStringLiteral("11.111.111/0001-11");
+const QString kPhoneCnpj = QStringLiteral("22.222.222/0001-22");
+const QString kUnknownCnpj = QStringLiteral("99.999.999/0001-99");
+
+class ServerReceptionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClientRecord clients(*dm);
+        knownClient = clients.insert({{QStringLiteral("NOME"), QStringLiteral("LOJA ANTIGA")},
+                                      {QStringLiteral("CGC"), kKnownCnpj},
+                                      {QStringLiteral("CONTATO"), QStringLiteral("MARIA")}});
+        SharedQuery products(QStringLiteral("QProdutos"), dm->DalmorQuibTransFB);
+        for (int seq : {1, 3})
+            insertRow(products, schemaTable(QStringLiteral("PRODUTO")),
+                      {{QStringLiteral("COD_LINHA"), 1}, {QStringLiteral("COD_CLASSE"), 1}, {QStringLiteral("SEQ_USUARIO"), seq},
+                       {QStringLiteral("COD_DA_FABRICA"), QStringLiteral("P%1").arg(seq)},
+                       {QStringLiteral("ESTOQUE"), 100}});
+
+        central.addPhoneClient(kKnownCnpj, QStringLiteral("LOJA ANTIGA"));
+        central.addPhoneClient(kPhoneCnpj, QStringLiteral("LOJA NOVA"));
+        // Order 101 of the known client: SEQ 1 with a discount of 10 over 4 pieces, SEQ 3 with none.
+        central.addOrder(101, kKnownCnpj, knownClient, 3, QDate(2024, 3, 5), 45, 10, 4);
+        central.addItem(101, 1, QStringLiteral("P1"), 4, 10, 10);
+        central.addItem(101, 3, QStringLiteral("P3"), 0, 5, 1);
+        central.addOrder(102, kUnknownCnpj, 50, 3, QDate(2024, 3, 5), 10, 0, 1);
+        central.addItem(102, 1, QStringLiteral("P1"), 1, 10, 0);
+        // Order 103 of the client captured on the phone, stored in the same run.
+        central.addOrder(103, kPhoneCnpj, 77, 4, QDate(2024, 3, 6), 20, 0, 2);
+        central.addItem(103, 1, QStringLiteral("P1"), 2, 10, 0);
+    }
+
+    bool start(const QStringList &arguments = {})
+    {
+        if (!central.start(arguments))
+            return false;
+        connection.settings.host = QStringLiteral("127.0.0.1");
+        connection.settings.port = central.port();
+        return true;
+    }
+
+    // Runs a reception; the text of the server failure that ended it, if one did.
+    QString receive()
+    {
+        TServerMethods1Client proxy(connection);
+        ServerReception reception(*dm, servidor, proxy, [this](const QString &text) { notices << text; });
+        QString failure;
+        try {
+            reception.RecebePedidosServidor();
+        } catch (const RestError &error) {
+            failure = error.message();
+        }
+        counts = reception.counts();
+        return failure;
+    }
+
+    int count(Database db, const QString &sql, const QVariantList &values = {})
+    {
+        return firstValue(db == Database::Main ? dm->DalmorQuib : dm->DalmorQuibTransFB, sql, values).toInt();
+    }
+    double stock(int seq)
+    {
+        return firstValue(dm->DalmorQuibTransFB, QStringLiteral("select ESTOQUE from PRODUTO where SEQ_USUARIO = ?"),
+                          {seq})
+            .toDouble();
+    }
+    int localOrder(int serverNumber)
+    {
+        return count(Database::Main, QStringLiteral("select PEDIDO from CAPPED where PEDIDOVENDEDOR = ?"), {serverNumber});
+    }
+    QStringList acknowledged() const
+    {
+        QStringList done;
+        for (const QJsonObject &request : central.requests()) {
+            const QString method = request.value(QStringLiteral("method")).toString();
+            if (method.startsWith(QLatin1String("Exclue")))
+                done << method.mid(6, 6) + QLatin1Char(' ') + request.value(QStringLiteral("params")).toArray().first().toString();
+        }
+        return done;
+    }
+
+    testing::TestDatabases local;
+    std::unique_ptr<TDMTab> dm = local.dataModule();
+    TDMServidor servidor;
+    CentralServer central;
+    RestConnection connection;
+    int knownClient = 0;
+    QStringList notices;
+    ReceptionCounts counts;
+};
+
+TEST_F(ServerReceptionTest, StoresNewClientsAndWaitingOrdersAndTellsTheServerOnlyWhatItStored)
+{
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    EXPECT_EQ(receive(), QString());
+
+    // Clients: the known CNPJ is not registered again, but the server hears it was taken.
+    EXPECT_EQ(counts.clientsStored, 1);
+    EXPECT_EQ(counts.clientsKnown, 1);
+    EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from CLIENTE")), 2);
+    const int phoneClient = count(Database::Main, QStringLiteral("select CODIGO from CLIENTE where CGC = ?"), {kPhoneCnpj});
+    ASSERT_GT(phoneClient, knownClient);
+    const auto stored = ClientRecord(*dm).load(phoneClient);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->value(QStringLiteral("NOME")).toString(), QStringLiteral("LOJA NOVA"));
+    EXPECT_EQ(stored->value(QStringLiteral("CIDADEENT")).toString(), QStringLiteral("SÃO PAULO"));
+    EXPECT_EQ(stored->value(QStringLiteral("FAX")).toString(), QStringLiteral("11 99999-0000"));
+    EXPECT_EQ(stored->value(QStringLiteral("OBSERVACAO")).toString(), QStringLiteral("INSERIDO PELO CELULAR\r\n"));
+    EXPECT_EQ(stored->value(QStringLiteral("DATACADASTRO")).toDate(), QDate::currentDate());
+
+    // Orders: 101 and 103 stored, 102 (unknown client) left on the server.
+    EXPECT_EQ(counts.ordersReceived, 2);
+    EXPECT_EQ(counts.ordersSkipped, 1);
+    EXPECT_EQ(notices, QStringList{QStringLiteral("CLIENTE NÃO ECONTRADO NA BASE - CNPJ: ") + kUnknownCnpj});
+    EXPECT_EQ(ServerReception::closingMessage(counts),
+              QStringLiteral("PEDIDO(S) RECEBIDO(S) COM SUCESSO!!\nRECEBIDOS: 2 - NÃO RECEBIDOS: 1"));
+    const int order101 = localOrder(101), order103 = localOrder(103);
+    ASSERT_GT(order101, 0);
+    ASSERT_GT(order103, order101) << "a new local number for each, taken in order";
+    EXPECT_EQ(localOrder(102), 0);
+    EXPECT_EQ(count(Database::MasterData, QStringLiteral("select count(*) from CONTPED")), 2)
+        << "the skipped order used up no number";
+    EXPECT_EQ(count(Database::Main, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = ?"), {order101}),
+              knownClient);
+    EXPECT_EQ(count(Database::Main, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = ?"), {order103}),
+              phoneClient);
+    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select COMPRADOR from CAPPED where PEDIDO = ?"), {order101}),
+              QVariant(QStringLiteral("MARIA")));
+    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select OBSERVACAO from CAPPED where PEDIDO = ?"), {order101})
+                  .toString(),
+              QStringLiteral("ENTREGAR PELA MANHÃ\r\n\r\n"));
+    EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select TOTDES from CAPPED where PEDIDO = ?"), {order101})
+                         .toDouble(),
+                     10);
+
+    // Items: ITEM is SEQ, VALDES the discount per piece (none for a quantity of 0), IPI kept in IPIPER and SUBTRI.
+    const QString item = QStringLiteral("select %1 from IMPPED where PEDIDO = ? and SEQ = ?");
+    EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from IMPPED where PEDIDO = ?"), {order101}), 2);
+    EXPECT_EQ(count(Database::Main, item.arg(QStringLiteral("ITEM")), {order101, 3}), 3);
+    EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, item.arg(QStringLiteral("VALDES")), {order101, 1}).toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, item.arg(QStringLiteral("VALDES")), {order101, 3}).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, item.arg(QStringLiteral("IPIPER")), {order101, 1}).toDouble(), 7.5);
+    EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, item.arg(QStringLiteral("SUBTRI")), {order101, 1}).toDouble(), 7.5);
+    EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, item.arg(QStringLiteral("IPI")), {order101, 1}).toDouble(), 0);
+    EXPECT_EQ(firstValue(dm->DalmorQuib, item.arg(QStringLiteral("DESCRICAO")), {order101, 1}).toString(),
+              QStringLiteral("PRODUTO P1 AÇÚCAR"));
+
+    // Stock: one exit per item, the products lowered once.
+    EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from MOVESTS")), 3);
+    EXPECT_DOUBLE_EQ(stock(1), 94);
+    EXPECT_DOUBLE_EQ(stock(3), 100);
+
+    EXPECT_EQ(acknowledged(), (QStringList{QStringLiteral("Client 11.111.111/0001-11"),
+                                           QStringLiteral("Client 22.222.222/0001-22"), QStringLiteral("Pedido 101"),
+                                           QStringLiteral("Pedido 103")}));
+    central.stop();
+    EXPECT_EQ(central.scalar(QStringLiteral("select count(*) from CLICELULAR")).toInt(), 0);
+    EXPECT_EQ(central.scalar(QStringLiteral("select list(PEDIDO) from CAPPEDREC")).toString(), QStringLiteral("102"));
+    EXPECT_EQ(central.scalar(QStringLiteral("select count(*) from CORPEDREC")).toInt(), 1);
+}
+
+TEST_F(ServerReceptionTest, AServerThatDiesMidRunLeavesWholeOrdersAndTheNextRunStoresEachOnce)
+{
+    // Requests: clients, two client acknowledgements, the orders, items of 101, its acknowledgement
+    // (the 6th): the server dies there, after 101 was stored but before it heard so.
+    ASSERT_TRUE(start({QStringLiteral("--die-at"), QStringLiteral("6")})) << central.startError().toStdString();
+    EXPECT_FALSE(receive().isEmpty());
+    EXPECT_EQ(counts.ordersReceived, 1);
+    const int first = localOrder(101);
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(localOrder(103), 0);
+    EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from IMPPED")), 2);
+    EXPECT_DOUBLE_EQ(stock(1), 96);
+
+    // The next run gets 101 again: its first copy goes with its stock, and it is stored once.
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    EXPECT_EQ(receive(), QString());
+    EXPECT_EQ(counts.clientsStored + counts.clientsKnown, 0) << "the first run took both phone clients";
+    EXPECT_EQ(counts.ordersReceived, 2);
+    EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from CAPPED where PEDIDOVENDEDOR = 101")), 1);
+    EXPECT_NE(localOrder(101), first) << "stored again under a new number";
+    EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from IMPPED where PEDIDO = ?"), {first}), 0);
+    EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from MOVESTS where PEDIDO = ?"), {first}), 0);
+    EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from MOVESTS")), 3);
+    EXPECT_DOUBLE_EQ(stock(1), 94);
+
+    // A server that dies while the items of an order come leaves nothing of that order.
+    central.stop();
+    central.addOrder(104, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 10, 0, 1);
+    central.addItem(104, 1, QStringLiteral("P1"), 1, 10, 0);
+    ASSERT_TRUE(start({QStringLiteral("--die-at"), QStringLiteral("3")})) << central.startError().toStdString();
+    EXPECT_TRUE(receive().contains(QStringLiteral("127.0.0.1")));
+    EXPECT_EQ(localOrder(104), 0);
+    EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from CAPPED")), 2);
+    EXPECT_DOUBLE_EQ(stock(1), 94);
+}
+
+TEST_F(ServerReceptionTest, DataThatCannotBeStoredLeavesItsClientOrOrderOnTheServer)
+{
+    central.exec(QStringLiteral("update CLICELULAR set ENDERECO = ? where CNPJ = ?"), {QString(70, QLatin1Char('R')), kPhoneCnpj});
+    central.exec(QStringLiteral("update CAPPEDREC set FORPAG = ? where PEDIDO = 101"), {QString(60, QLatin1Char('F'))});
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    EXPECT_EQ(receive(), QString());
+    EXPECT_EQ(counts.clientsRefused, 1);
+    EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from CLIENTE")), 1);
+    EXPECT_EQ(counts.ordersReceived, 0);
+    EXPECT_EQ(counts.ordersSkipped, 3) << "101 too long, 102 and 103 for clients not registered";
+    ASSERT_EQ(notices.size(), 4);
+    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("CLIENTE LOJA NOVA (CNPJ 22.222.222/0001-22) NÃO CADASTRADO:")));
+    EXPECT_TRUE(notices[0].contains(QStringLiteral("RUACOB"))) << notices[0].toStdString();
+    EXPECT_TRUE(notices[1].startsWith(QStringLiteral("PEDIDO 101 DO SERVIDOR NÃO RECEBIDO:")));
+    EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from CAPPED")), 0);
+    EXPECT_EQ(count(Database::MasterData, QStringLiteral("select count(*) from CONTPED")), 0);
+    EXPECT_DOUBLE_EQ(stock(1), 100);
+    EXPECT_EQ(acknowledged(), QStringList{QStringLiteral("Client 11.111.111/0001-11")});
+}
+
+} // namespace
+} // namespace repquib

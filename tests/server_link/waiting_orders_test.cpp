@@ -1,0 +1,161 @@
+// The check for orders waiting (F9): the cloud folder's archives, the server's orders, and a
+// channel that fails told as such while the others are still announced.
+#include "data/client_module.h"
+#include "data/dmservidor.h"
+#include "exchange/ftp_account.h"
+#include "exchange/server_link/server_link_operations.h"
+#include "exchange/server_link/waiting_orders_check.h"
+#include "platform/dropbox_folder.h"
+#include "platform/notifications.h"
+#include "platform/plain_message.h"
+#include "platform/secret_box.h"
+#include "tests/exchange/local_ftp_server.h"
+#include "tests/server_link/central_server.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+namespace repquib {
+namespace {
+
+using testing::CentralServer;
+
+class RecordedNotifications : public NotificationCentre {
+public:
+    RecordedNotifications() : NotificationCentre({}) {}
+    QStringList shown;
+
+protected:
+    bool presentOnDesktop(const Notification &notification) override
+    {
+        shown << notification.text;
+        return true;
+    }
+};
+
+TEST(WaitingOrders, OnlyNamesEndingInSmallRarCount)
+{
+    const struct {
+        const char *name;
+        bool counts;
+    } cases[] = {{"ArqEnv_20240305.rar", true}, {"x.RAR", false}, {"x.Rar", false},
+                 {"x.rar.txt", false},         {"rar", false},   {".rar", true}};
+    for (const auto &c : cases)
+        EXPECT_EQ(WaitingOrdersCheck::countsAsArchive(QString::fromLatin1(c.name)), c.counts) << c.name;
+}
+
+class WaitingOrdersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
+        settings.setValue(QStringLiteral("Servidor/Endereco"), QStringLiteral("127.0.0.1"));
+        settings.setValue(QStringLiteral("Servidor/SegundosConexao"), 2);
+        setPlainMessageHandler([this](const QString &text) { boxes << text; });
+        folder = dropboxOrdersFolder();
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    void TearDown() override { setPlainMessageHandler({}); }
+
+    void place(const QString &name)
+    {
+        QFile file(folder + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    // What F9 runs: the cloud folder with the server's count, then the FTP folder.
+    void check(int port)
+    {
+        const ServerLinkContext context{*dm, servidor, module.DSRestConnection1, port, notifications,
+                                        [this](const QString &text) { notices << text; }};
+        verificaPedidosDropbox(context);
+        verificaPedidosFtp(context);
+    }
+
+    void useFtpAccount(int port)
+    {
+        ContasFtp(*dm, SecretBox()).grava({QStringLiteral("127.0.0.1"), port, testing::LocalFtpServer::kUser, {}, false},
+                                          testing::LocalFtpServer::kPassword);
+    }
+
+    CentralServer central;
+    testing::TestDatabases local;
+    std::unique_ptr<TDMTab> dm = local.dataModule();
+    TDMServidor servidor;
+    TClientModule1 module;
+    RecordedNotifications notifications;
+    QString folder;
+    QStringList boxes, notices;
+};
+
+TEST_F(WaitingOrdersTest, EachArchiveOfEveryChannelAndTheServersCountAreAnnounced)
+{
+    for (const char *name : {"ArqEnv_1.rar", "ArqEnv_2.rar", "ArqEnv_3.RAR", "leia.txt"})
+        place(QString::fromLatin1(name));
+    for (int pedido : {1, 2, 3})
+        central.addOrder(pedido, QStringLiteral("11.111.111/0001-11"), 1, 3, QDate(2024, 3, 5), 10, 0, 1);
+    ASSERT_TRUE(central.start()) << central.startError().toStdString();
+    testing::LocalFtpServer ftp;
+    ASSERT_TRUE(ftp.started()) << ftp.startError().toStdString();
+    for (const char *name : {"ArqEnv_9.rar", "ArqEnv_8.RAR"})
+        QFile(ftp.path(QStringLiteral("PEDIDOS/") + QLatin1String(name))).open(QIODevice::WriteOnly);
+    useFtpAccount(ftp.port());
+
+    check(central.port());
+    EXPECT_EQ(notifications.shown, (QStringList{QStringLiteral("HÁ PEDIDOS PARA RECEBER PELO DROPBOX"),
+                                                QStringLiteral("HÁ PEDIDOS PARA RECEBER PELO DROPBOX"),
+                                                QStringLiteral("HÁ PEDIDOS PARA RECEBER PELO FTP")}));
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("HÁ 3  PARA RECEBER")});
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(WaitingOrdersTest, AChannelThatFailsIsToldAndTheOthersAreStillAnnounced)
+{
+    place(QStringLiteral("ArqEnv_1.rar"));
+    central.addOrder(1, QStringLiteral("11.111.111/0001-11"), 1, 3, QDate(2024, 3, 5), 10, 0, 1);
+    ASSERT_TRUE(central.start()) << central.startError().toStdString();
+    useFtpAccount(testing::LocalFtpServer::closedPort());
+
+    check(central.port());
+    EXPECT_EQ(notifications.shown, QStringList{QStringLiteral("HÁ PEDIDOS PARA RECEBER PELO DROPBOX")});
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("HÁ 1  PARA RECEBER")});
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("NÃO FOI POSSÍVEL VERIFICAR OS PEDIDOS DO FTP: ")))
+        << notices[0].toStdString();
+}
+
+TEST_F(WaitingOrdersTest, NothingWaitingShowsNothing)
+{
+    ASSERT_TRUE(central.start()) << central.startError().toStdString();
+    QDir(folder).removeRecursively(); // a folder that does not exist holds nothing
+    // No FTP account (CONREM without row 1): the FTP folder is not looked at.
+    check(central.port());
+    EXPECT_TRUE(notifications.shown.isEmpty());
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_TRUE(notices.isEmpty());
+}
+
+TEST_F(WaitingOrdersTest, AServerThatCannotBeReachedIsToldAfterTheFolderWasAnnounced)
+{
+    place(QStringLiteral("ArqEnv_1.rar"));
+    ASSERT_TRUE(central.start()) << central.startError().toStdString();
+    const int port = central.port();
+    central.stop();
+    testing::LocalFtpServer ftp;
+    ASSERT_TRUE(ftp.started()) << ftp.startError().toStdString();
+    useFtpAccount(ftp.port());
+    check(port);
+    EXPECT_EQ(notifications.shown, QStringList{QStringLiteral("HÁ PEDIDOS PARA RECEBER PELO DROPBOX")});
+    EXPECT_TRUE(boxes.isEmpty());
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("NÃO FOI POSSÍVEL VERIFICAR OS PEDIDOS DO SERVIDOR: "
+                                                     "Não foi possível comunicar com o servidor 127.0.0.1:")))
+        << notices[0].toStdString();
+}
+
+} // namespace
+} // namespace repquib
