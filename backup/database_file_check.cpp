@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringList>
 
 #include <cstring>
 
@@ -45,12 +44,7 @@ CopyResult checkLength(const QString &path)
     return CopyResult::success();
 }
 
-bool run(QSqlQuery &query, const QString &sql)
-{
-    return query.exec(sql) && query.next();
-}
-
-CopyResult readWithEngine(const QString &path, const QString &knownTable, DatabaseCheck depth)
+CopyResult readWithEngine(const QString &path, const QString &knownTable)
 {
     FbConnection connection(QStringLiteral("VerificaArquivo"));
     const FirebirdCredentials credentials = firebirdCredentials();
@@ -66,33 +60,19 @@ CopyResult readWithEngine(const QString &path, const QString &knownTable, Databa
     }
 
     QSqlQuery query(connection.sqlDatabase());
-    if (!knownTable.isEmpty() && !run(query, QStringLiteral("select count(*) from %1").arg(quotedName(knownTable))))
+    if (!knownTable.isEmpty() && !(query.exec(QStringLiteral("select count(*) from %1").arg(quotedName(knownTable)))
+                                   && query.next()))
         return refused(query.lastError().text());
-    if (depth == DatabaseCheck::Open)
-        return CopyResult::success();
-
-    if (!query.exec(QStringLiteral("select trim(rdb$relation_name) from rdb$relations "
-                                   "where coalesce(rdb$relation_type, 0) = 0 order by 1")))
-        return refused(query.lastError().text());
-    QStringList tables;
-    while (query.next())
-        tables << query.value(0).toString();
-    if (query.lastError().isValid())
-        return refused(query.lastError().text());
-    for (const QString &table : tables) {
-        if (!run(query, QStringLiteral("select count(*) from %1").arg(quotedName(table))))
-            return refused(QStringLiteral("%1: %2").arg(table, query.lastError().text()));
-    }
     return CopyResult::success();
 }
 
 } // namespace
 
-CopyResult checkDatabaseFile(const QString &path, const QString &knownTable, DatabaseCheck depth)
+CopyResult checkDatabaseFile(const QString &path, const QString &knownTable)
 {
     if (CopyResult length = checkLength(path); !length.ok)
         return length;
-    return readWithEngine(path, knownTable, depth);
+    return readWithEngine(path, knownTable);
 }
 
 } // namespace repquib

@@ -126,7 +126,7 @@ CopyResult swapInStaged(const std::vector<SwapTarget> &targets, const SwapStepHo
 CopyResult checkSwappedFiles(const std::vector<SwapTarget> &targets)
 {
     for (const SwapTarget &t : targets) {
-        if (CopyResult opened = checkDatabaseFile(t.target, t.knownTable, DatabaseCheck::Open); !opened.ok)
+        if (CopyResult opened = checkDatabaseFile(t.target, t.knownTable); !opened.ok)
             return opened;
     }
     return CopyResult::success();
