@@ -4,6 +4,7 @@
 #include "data/schema.h"
 #include "data/table_rows.h"
 #include "tests/backup/backup_fake_ui.h"
+#include "tests/test_files.h"
 #include "tests/test_databases.h"
 
 #include <QCryptographicHash>
@@ -17,27 +18,16 @@
 
 using namespace repquib;
 using repquib::testing::FakeBackupUi;
+using repquib::testing::contentOf;
 using repquib::testing::scalar;
 using repquib::testing::TestDatabases;
+using repquib::testing::writeFile;
 
 namespace {
 
 const Database kAll[] = {Database::Main, Database::MasterData, Database::Local};
 const QString kNameInTheSet = QStringLiteral("MARIA DAS DORES");
 constexpr qsizetype kPage = 8192;
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // The first page of a type (7 an index's b-tree page, 8 a blob page); b-tree pages only of
 // the user's tables (relation numbers from 128), which the full validation walks.
