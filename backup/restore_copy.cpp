@@ -16,10 +16,11 @@ namespace {
 // The order in which the files are restored: main, local, master data.
 constexpr std::array<Database, 3> kRestoreOrder{Database::Main, Database::Local, Database::MasterData};
 
+// The outcome first: the reasons that follow may be longer than the message window shows.
 QString nothingRestored(const QStringList &lines)
 {
-    return lines.join(QLatin1Char('\n'))
-        + QStringLiteral("\nNENHUM ARQUIVO FOI RESTAURADO - O SISTEMA CONTINUA COM OS DADOS QUE TINHA");
+    return QStringLiteral("NENHUM ARQUIVO FOI RESTAURADO - O SISTEMA CONTINUA COM OS DADOS QUE TINHA\n")
+        + lines.join(QLatin1Char('\n'));
 }
 
 } // namespace

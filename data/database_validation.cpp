@@ -118,8 +118,9 @@ QString databaseValidationProblems(const QString &path)
     ServiceManager service;
     if (const QString refused = service.attach(); !refused.isEmpty())
         return refused;
-    // The engine lays its summary out with tabs and line breaks: one line for the message window.
-    return service.validate(file).simplified();
+    // The engine lays its summary out with tabs and line breaks under a heading: only the
+    // counts, on one line, for the message window.
+    return service.validate(file).remove(QStringLiteral("Summary of validation errors")).simplified();
 }
 
 } // namespace repquib
