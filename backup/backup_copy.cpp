@@ -201,10 +201,10 @@ CopyResult BackupCopy::copyOne(const QString &source, const QString &target, Exi
     if (!sum)
         return CopyResult::failure(QStringLiteral("%1: a cópia não pôde ser lida").arg(target));
     result = moveIntoPlace(temporary.path(), target, mode);
-    if (result.ok)
-        m_sums.insert(fileNameOf(target), *sum);
-    if (result.ok)
+    if (result.ok) {
         temporary.release();
+        m_sums.insert(fileNameOf(target), *sum);
+    }
     return result;
 }
 
