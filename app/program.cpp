@@ -5,6 +5,7 @@
 #include "data/client_module.h"
 #include "data/dmtab.h"
 #include "data/dmservidor.h"
+#include "data/engine_signals.h"
 #include "platform/error_dialog.h"
 #include "platform/firebird_environment.h"
 #include "platform/portuguese_interface.h"
@@ -19,8 +20,13 @@ int runProgram(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     usePortugueseInterface();
-    // Before any database is opened, so the engine leaves these signals to the program.
+    // Before any database is opened: the engine leaves these signals to the program, which
+    // ends its work at a safe point.
     const TerminationRequests termination;
+    if (const QString problem = leaveTerminationSignalsToTheProgram(); !problem.isEmpty()) {
+        showErrorDialog(problem);
+        return 1;
+    }
 
     const SingleInstance instance(QStringLiteral("PalvoradaQuib"));
     if (instance.alreadyExists()) {

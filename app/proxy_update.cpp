@@ -66,7 +66,7 @@ CopyResult takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, 
             continue;
         // The reception reads the sales people's passwords from the new file.
         const DatabaseFilesReplacement::Entry &entry = entries[i];
-        CopyResult tables = checkDatabaseFile(stagedNameOf(entry.target), QStringLiteral("VENSEN"), DatabaseCheck::Open);
+        CopyResult tables = checkDatabaseFile(stagedNameOf(entry.target), QStringLiteral("VENSEN"));
         if (!tables.ok)
             return CopyResult::failure(tables.error.replace(stagedNameOf(entry.target), entry.source));
     }

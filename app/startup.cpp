@@ -8,6 +8,7 @@
 #include "data/dmtab.h"
 #include "data/missing_tables.h"
 #include "data/schema.h"
+#include "platform/termination_requests.h"
 
 namespace repquib {
 
@@ -84,10 +85,14 @@ StartupResult Startup::IniciaSistema()
 
         createMissingTables(m_dm);
         try {
-            createMissingIndexes(m_dm);
+            // Building an index on many rows takes a while: a request to end the program
+            // is honoured after the index under way, and the next start builds the rest.
+            createMissingIndexes(m_dm, &TerminationRequests::pending);
         } catch (const DbError &) {
             // The lists work without them, only slower; the next start tries again.
         }
+        if (TerminationRequests::pending())
+            return StartupResult::Ending;
 
         m_dm.QUsu.setSql({QStringLiteral("select * from USUARIO"), QStringLiteral("where CODIGO = 1")});
         m_dm.QUsu.open();

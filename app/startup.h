@@ -29,7 +29,8 @@ public:
 enum class StartupResult {
     Ready,    // the client list is open and usable
     Failed,   // an error stopped the start-up; it runs again at a later activation
-    Ending,   // the program is ending (no ArqDir.txt, login given up, settings unreadable)
+    Ending,   // the program is ending (no ArqDir.txt, login given up, settings unreadable, the
+              // system asked it to end)
 };
 
 // Brings the system up on the databases named in ArqDir.txt.

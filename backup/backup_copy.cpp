@@ -1,11 +1,13 @@
 #include "backup/backup_copy.h"
 
+#include "backup/backup_checksums.h"
 #include "backup/backup_ui.h"
 #include "backup/database_copy.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 
@@ -89,7 +91,12 @@ BackupReport BackupCopy::FazCopiaSeguranca()
     }
 
     try {
+        m_sums.clear();
         copyAll(report.folder, report.problems);
+        if (report.problems.isEmpty()) {
+            if (const CopyResult listed = writeChecksumList(report.folder, m_sums); !listed.ok)
+                report.problems << QStringLiteral("%1: %2").arg(checksumListName(), listed.error);
+        }
         if (!report.problems.isEmpty()) {
             band.stop();
             m_ui.MostraMensagem(incompleteMessage(report.problems));
@@ -119,6 +126,8 @@ void BackupCopy::copyAll(const QString &folder, QStringList &problems)
     if (!problems.isEmpty())
         return;
 
+    // The set is about to change: a list of sums made for its earlier files no longer holds.
+    QFile::remove(QDir(folder).filePath(checksumListName()));
     for (Database db : kBackupOrder) {
         // The set always holds the standard names, so that a restore finds them.
         const QString name = databaseFileName(db);
@@ -153,9 +162,15 @@ CopyResult BackupCopy::copyOne(const QString &source, const QString &target, Exi
     CopyResult result = copyDatabaseToTemporary(source, temporary.path(), m_copier, keepAlive);
     if (!result.ok)
         return result;
+    // The sum of the file as it stands in the set, for the restore to check it against.
+    const std::optional<QByteArray> sum = sha256OfFile(temporary.path(), keepAlive);
+    if (!sum)
+        return CopyResult::failure(QStringLiteral("%1: a cópia não pôde ser lida").arg(target));
     result = moveIntoPlace(temporary.path(), target, mode);
-    if (result.ok)
+    if (result.ok) {
         temporary.release();
+        m_sums.insert(fileNameOf(target), *sum);
+    }
     return result;
 }
 

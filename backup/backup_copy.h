@@ -4,7 +4,9 @@
 #include "backup/database_copy.h"
 #include "platform/file_copy.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QMap>
 #include <QStringList>
 
 #include <functional>
@@ -32,7 +34,8 @@ struct BackupReport {
 // The backup copy: the three database files into a new folder of the user's choice, named
 // after the moment of the copy. Each database is frozen for the copy so the program can go on
 // working, every copy is compared with its original byte for byte, and only when all three
-// reached the set is its date recorded in CONCOP.
+// reached the set is the list of their SHA-256 sums written into it (VERIFICACAO.SHA256) and
+// its date recorded in CONCOP.
 class BackupCopy {
 public:
     // Copies source into target (the copy's temporary name).
@@ -56,6 +59,7 @@ private:
     TDMTab &m_dm;
     DatabaseFiles m_files;
     BackupUi &m_ui;
+    QMap<QString, QByteArray> m_sums; // SHA-256 of each file copied into the set
     Clock m_clock;
     Copier m_copier;
     int m_settleDelay = 3000;

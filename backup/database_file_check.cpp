@@ -6,7 +6,6 @@
 #include "data/statement.h"
 
 #include <QFile>
-#include <QStringList>
 
 #include <cstring>
 
@@ -44,13 +43,7 @@ CopyResult checkLength(const QString &path)
     return CopyResult::success();
 }
 
-// Reads every row of the table, so the engine visits each of its pages.
-void countRows(FbConnection &connection, const QString &table)
-{
-    Statement(connection, QStringLiteral("select count(*) from %1").arg(quotedName(table))).scalar();
-}
-
-CopyResult readWithEngine(const QString &path, const QString &knownTable, DatabaseCheck depth)
+CopyResult readWithEngine(const QString &path, const QString &knownTable)
 {
     FbConnection connection(QStringLiteral("VerificaArquivo"));
     const FirebirdCredentials credentials = firebirdCredentials();
@@ -65,36 +58,22 @@ CopyResult readWithEngine(const QString &path, const QString &knownTable, Databa
         return refused(error.message());
     }
 
-    QString reading; // the table of the catalogue being read, named in the message
     try {
         if (!knownTable.isEmpty())
-            countRows(connection, knownTable);
-        if (depth == DatabaseCheck::Open)
-            return CopyResult::success();
-
-        Statement names(connection, QStringLiteral("select trim(rdb$relation_name) from rdb$relations "
-                                                   "where coalesce(rdb$relation_type, 0) = 0 order by 1"));
-        names.exec();
-        QStringList tables;
-        while (names.next())
-            tables << names.value(0).toString();
-        for (const QString &table : tables) {
-            reading = table;
-            countRows(connection, table);
-        }
+            Statement(connection, QStringLiteral("select count(*) from %1").arg(quotedName(knownTable))).scalar();
     } catch (const DbError &error) {
-        return refused(reading.isEmpty() ? error.message() : QStringLiteral("%1: %2").arg(reading, error.message()));
+        return refused(error.message());
     }
     return CopyResult::success();
 }
 
 } // namespace
 
-CopyResult checkDatabaseFile(const QString &path, const QString &knownTable, DatabaseCheck depth)
+CopyResult checkDatabaseFile(const QString &path, const QString &knownTable)
 {
     if (CopyResult length = checkLength(path); !length.ok)
         return length;
-    return readWithEngine(path, knownTable, depth);
+    return readWithEngine(path, knownTable);
 }
 
 } // namespace repquib

@@ -56,9 +56,12 @@ CopyResult writeSwapMarker(const std::vector<SwapTarget> &targets)
         files.append(QJsonObject{{kTarget, QFileInfo(t.target).absoluteFilePath()}, {kTable, t.knownTable}});
     const QByteArray text = QJsonDocument(QJsonObject{{kFiles, files}}).toJson();
 
+    // It names the database files by their full paths: for this user's eyes only.
     const QString marker = swapMarkerOf(targets.front().target);
+    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QFile file(marker);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size() || !file.flush())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly) || !file.setPermissions(ownerOnly)
+        || file.write(text) != text.size() || !file.flush())
         return CopyResult::failure(QStringLiteral("%1: %2").arg(marker, file.errorString()));
     file.close();
     if (CopyResult synced = syncFile(marker); !synced.ok)
@@ -123,7 +126,7 @@ CopyResult swapInStaged(const std::vector<SwapTarget> &targets, const SwapStepHo
 CopyResult checkSwappedFiles(const std::vector<SwapTarget> &targets)
 {
     for (const SwapTarget &t : targets) {
-        if (CopyResult opened = checkDatabaseFile(t.target, t.knownTable, DatabaseCheck::Open); !opened.ok)
+        if (CopyResult opened = checkDatabaseFile(t.target, t.knownTable); !opened.ok)
             return opened;
     }
     return CopyResult::success();

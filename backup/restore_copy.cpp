@@ -1,5 +1,6 @@
 #include "backup/restore_copy.h"
 
+#include "backup/backup_checksums.h"
 #include "backup/backup_ui.h"
 #include "backup/restore_database_files.h"
 #include "data/db_error.h"
@@ -15,13 +16,21 @@ namespace {
 // The order in which the files are restored: main, local, master data.
 constexpr std::array<Database, 3> kRestoreOrder{Database::Main, Database::Local, Database::MasterData};
 
+// The outcome first: the reasons that follow may be longer than the message window shows.
 QString nothingRestored(const QStringList &lines)
 {
-    return lines.join(QLatin1Char('\n'))
-        + QStringLiteral("\nNENHUM ARQUIVO FOI RESTAURADO - O SISTEMA CONTINUA COM OS DADOS QUE TINHA");
+    return QStringLiteral("NENHUM ARQUIVO FOI RESTAURADO - O SISTEMA CONTINUA COM OS DADOS QUE TINHA\n")
+        + lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
+
+QString uncheckedSetNotice()
+{
+    return QStringLiteral("ESTA CÓPIA NÃO TEM A LISTA DE VERIFICAÇÃO (%1) DAS CÓPIAS MAIS NOVAS: OS ARQUIVOS SERÃO "
+                          "CONFERIDOS PELO BANCO DE DADOS, MAS NÃO BYTE A BYTE.")
+        .arg(checksumListName());
+}
 
 QString notRestoredMessage(const QString &fileName)
 {
@@ -40,9 +49,12 @@ RestoreReport BackupRestore::RestauraCopia()
     if (report.folder.isEmpty())
         return report;
 
+    // A set lists the sums of its files; one made before sets did is checked by the engine only.
+    const ChecksumListReading sums = readChecksumList(report.folder);
     std::vector<DatabaseFilesReplacement::Entry> entries;
     QStringList missing;
     QStringList notInUse;
+    QStringList unlisted;
     for (Database db : kRestoreOrder) {
         const QString name = databaseFileName(db);
         const QString source = QDir(report.folder).filePath(name);
@@ -53,7 +65,11 @@ RestoreReport BackupRestore::RestauraCopia()
         if (!QFileInfo(live).isFile())
             notInUse << notRestoredMessage(name)
                     + QStringLiteral(": O ARQUIVO EM USO NÃO FOI ENCONTRADO (%1)").arg(QDir::toNativeSeparators(live));
-        entries.push_back({source, live, knownTableOf(db)});
+        if (sums.state == ChecksumListReading::State::Present && !sums.sums.contains(name))
+            unlisted << notRestoredMessage(name)
+                    + QStringLiteral(": %1 NÃO CONSTA DA LISTA DE VERIFICAÇÃO DA CÓPIA (%2)")
+                          .arg(QDir::toNativeSeparators(source), checksumListName());
+        entries.push_back({source, live, knownTableOf(db), sums.sums.value(name)});
     }
     if (!missing.isEmpty()) {
         report.result = RestoreResult::FilesMissing;
@@ -62,16 +78,25 @@ RestoreReport BackupRestore::RestauraCopia()
             nothingRestored(missing << QStringLiteral("A PASTA ESCOLHIDA NÃO TEM OS TRÊS ARQUIVOS DA CÓPIA")));
         return report;
     }
-    if (!notInUse.isEmpty()) {
+    if (sums.state == ChecksumListReading::State::Damaged)
+        unlisted << QStringLiteral("A LISTA DE VERIFICAÇÃO DA CÓPIA ESTÁ DANIFICADA (%1: %2)")
+                        .arg(QDir::toNativeSeparators(QDir(report.folder).filePath(checksumListName())), sums.why);
+    for (const QStringList *refusal : {&notInUse, &unlisted}) {
+        if (refusal->isEmpty())
+            continue;
         report.result = RestoreResult::Failed;
-        report.problems = notInUse;
-        m_ui.MostraMensagem(nothingRestored(notInUse));
+        report.problems = *refusal;
+        m_ui.MostraMensagem(nothingRestored(*refusal));
         return report;
     }
 
-    if (!m_ui.ask(QStringLiteral("OS DADOS ATUAIS SERÃO SUBSTITUÍDOS PELOS DA CÓPIA DA PASTA %1 E O SISTEMA "
-                                 "SERÁ FECHADO. DESEJA RESTAURAR A CÓPIA DE SEGURANÇA?")
-                      .arg(QDir::toNativeSeparators(report.folder)))) {
+    QString question = QStringLiteral("OS DADOS ATUAIS SERÃO SUBSTITUÍDOS PELOS DA CÓPIA DA PASTA %1 E O SISTEMA "
+                                      "SERÁ FECHADO. DESEJA RESTAURAR A CÓPIA DE SEGURANÇA?")
+                           .arg(QDir::toNativeSeparators(report.folder));
+    report.checkedByteForByte = sums.state == ChecksumListReading::State::Present;
+    if (!report.checkedByteForByte)
+        question.prepend(uncheckedSetNotice() + QLatin1Char('\n'));
+    if (!m_ui.ask(question)) {
         report.result = RestoreResult::Declined;
         return report;
     }

@@ -27,11 +27,14 @@ struct RestoreReport {
     RestoreResult result = RestoreResult::Cancelled;
     QString folder;
     QStringList problems;
+    bool checkedByteForByte = false; // the set carried the sums of its files
 };
 
 // Restores a backup set: the three files of the chosen folder replace the live ones, all three
-// or none, with the connections closed. After a restore the program ends (FechaTela), so the
-// next start opens the restored files.
+// or none, with the connections closed. Each file must match the sum the set lists for it and
+// pass the engine's full validation; a set made before sets listed sums is checked by the
+// engine only, and the confirmation says so. After a restore the program ends (FechaTela), so
+// the next start opens the restored files.
 class BackupRestore {
 public:
     BackupRestore(TDMTab &dm, DatabaseFiles files, BackupUi &ui);
@@ -54,5 +57,7 @@ private:
 
 // "O ARQUIVO DALMORQUIB_FB.FDB NÃO FOI RESTARUADO", as the notice of a file that was not restored reads.
 QString notRestoredMessage(const QString &fileName);
+// Leads the confirmation of a restore from a set without the list of sums.
+QString uncheckedSetNotice();
 
 } // namespace repquib

@@ -1,7 +1,9 @@
 #include "backup/restore_database_files.h"
 
+#include "backup/backup_checksums.h"
 #include "backup/backup_database_header.h"
 #include "backup/database_file_check.h"
+#include "data/database_validation.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,22 +13,31 @@ namespace repquib {
 
 namespace {
 
+// Every reason names the file the user chose, never its copy beside the live file.
 CopyResult stageOne(const DatabaseFilesReplacement::Entry &entry, const ChunkCallback &keepAlive)
 {
     const QString staged = stagedNameOf(entry.target);
+    const auto refused = [&](QString why) { return CopyResult::failure(why.replace(staged, entry.source)); };
     if (!QFileInfo(entry.source).isFile())
         return CopyResult::failure(QStringLiteral("%1: arquivo não encontrado").arg(entry.source));
     CopyResult result = copyFileContents(entry.source, staged, keepAlive);
     if (!result.ok)
-        return result;
+        return refused(result.error);
     if (!sameContents(entry.source, staged, keepAlive))
         return CopyResult::failure(QStringLiteral("%1: a cópia difere do original").arg(entry.source));
+    if (!entry.sha256.isEmpty() && sha256OfFile(staged, keepAlive) != std::optional<QByteArray>(entry.sha256))
+        return CopyResult::failure(QStringLiteral("%1: o arquivo não confere com a lista de verificação da cópia "
+                                                  "(%2) - foi alterado ou danificado depois da cópia")
+                                       .arg(entry.source, checksumListName()));
     result = clearBackupLock(staged);
     if (!result.ok)
-        return result;
-    result = checkDatabaseFile(staged, entry.knownTable, DatabaseCheck::AllTables);
+        return refused(result.error);
+    if (const QString problems = databaseValidationProblems(staged); !problems.isEmpty())
+        return refused(QStringLiteral("%1: o banco de dados não passou na validação completa (%2)")
+                           .arg(entry.source, problems));
+    result = checkDatabaseFile(staged, entry.knownTable);
     if (!result.ok)
-        return CopyResult::failure(result.error.replace(staged, entry.source));
+        return refused(result.error);
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "backup/database_swap.h"
 #include "platform/file_copy.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -10,17 +11,25 @@
 namespace repquib {
 
 // Replaces database files all together or not at all. First every source is copied to a
-// temporary name beside its target and checked (same bytes, then opened and read whole by
-// the engine); only when all of them are ready are they swapped in. The swap leaves a marker
+// temporary name beside its target and checked: the same bytes as the source, the SHA-256
+// sum the source's set lists for it, the engine's full validation (as gfix -v -full), and
+// its known table; only when all of them are ready are they swapped in. The swap leaves a marker
 // first and keeps the old files until the new set opens, so that a swap cut short by a crash
 // is finished or undone at the next start (recoverDatabaseFiles); a swap that fails puts
 // back the old files. The connections to the targets must be closed before commit().
 class DatabaseFilesReplacement {
 public:
     struct Entry {
+        Entry(QString source, QString target, QString knownTable, QByteArray sha256 = {})
+            : source(std::move(source)), target(std::move(target)), knownTable(std::move(knownTable)),
+              sha256(std::move(sha256))
+        {
+        }
+
         QString source;
         QString target;
         QString knownTable; // a table the file must hold
+        QByteArray sha256;  // the sum the copy must have (hexadecimal); empty: not known
     };
 
     explicit DatabaseFilesReplacement(std::vector<Entry> entries, ChunkCallback keepAlive = {});

@@ -99,7 +99,7 @@ bool exists(SharedQuery &query, const QString &sql, const QString &name)
     return found;
 }
 
-QStringList createMissingIndexes(FbConnection &connection, Database db)
+QStringList createMissingIndexes(FbConnection &connection, Database db, const std::function<bool()> &stopRequested)
 {
     QStringList created;
     SharedQuery query(QStringLiteral("QIndices"), connection);
@@ -112,6 +112,8 @@ QStringList createMissingIndexes(FbConnection &connection, Database db)
             wanted << column.toUpper();
         if (indexedColumns(query, index->table).contains(wanted))
             continue;
+        if (stopRequested && stopRequested())
+            break;
         FbTransaction transaction(connection);
         query.setSql(createIndexStatement(*index));
         query.execSql();
@@ -123,12 +125,12 @@ QStringList createMissingIndexes(FbConnection &connection, Database db)
 
 } // namespace
 
-QStringList createMissingIndexes(TDMTab &dm)
+QStringList createMissingIndexes(TDMTab &dm, const std::function<bool()> &stopRequested)
 {
     QStringList created;
-    created << createMissingIndexes(dm.DalmorQuib, Database::Main);
-    created << createMissingIndexes(dm.DalmorQuibTransFB, Database::MasterData);
-    created << createMissingIndexes(dm.DalmorLocalFB, Database::Local);
+    created << createMissingIndexes(dm.DalmorQuib, Database::Main, stopRequested);
+    created << createMissingIndexes(dm.DalmorQuibTransFB, Database::MasterData, stopRequested);
+    created << createMissingIndexes(dm.DalmorLocalFB, Database::Local, stopRequested);
     return created;
 }
 

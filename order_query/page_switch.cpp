@@ -35,7 +35,8 @@ TrocaPagina::TrocaPagina(QScrollArea *ScrollBox1, QFrame *Tela1, QHBoxLayout *ti
     m_scrollBox->setWidget(m_conteudo); // frees the template's contents
     m_scrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollBox->viewport()->installEventFilter(this);
+    m_viewport = m_scrollBox->viewport();
+    m_viewport->installEventFilter(this);
 
     Pag1 = new QRadioButton(QStringLiteral("1"));
     Pag1->setObjectName(QStringLiteral("Pag1"));
@@ -53,7 +54,7 @@ TrocaPagina::TrocaPagina(QScrollArea *ScrollBox1, QFrame *Tela1, QHBoxLayout *ti
     connect(Pag2, &QRadioButton::clicked, this, [this] { mostraPagina(2); });
     Pag1->setChecked(true);
 
-    new SwipeTracker(m_scrollBox->viewport(), [this](SwipeTracker::Direction direction) {
+    new SwipeTracker(m_viewport, [this](SwipeTracker::Direction direction) {
         if (direction == SwipeTracker::Direction::Left) {
             mostraPagina(2);
             Q_EMIT paginaPorGesto(2);
@@ -85,7 +86,7 @@ void TrocaPagina::mostraBotoes(bool visiveis)
 
 void TrocaPagina::ajustaPaginas()
 {
-    const QSize view = m_scrollBox->viewport()->size();
+    const QSize view = m_viewport->size();
     m_tela1->setFixedSize(view);
     Tela2->setFixedSize(view);
     m_conteudo->setFixedSize(view.width() * 2, view.height());
@@ -94,7 +95,9 @@ void TrocaPagina::ajustaPaginas()
 
 bool TrocaPagina::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_scrollBox->viewport() && event->type() == QEvent::Resize) {
+    // Events still arrive while the work area is being destroyed: only the pointers kept are
+    // compared, nothing of the work area is asked.
+    if (watched == m_viewport && event->type() == QEvent::Resize) {
         ajustaPaginas();
     } else if (event->type() == QEvent::Enter && (watched == Pag1 || watched == Pag2)) {
         const int page = watched == Pag1 ? 1 : 2;

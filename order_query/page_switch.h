@@ -48,6 +48,7 @@ private:
     void ajustaPaginas();
 
     QScrollArea *m_scrollBox;
+    QWidget *m_viewport = nullptr; // the work area's visible part, watched for its size
     QFrame *m_tela1;
     QWidget *m_conteudo = nullptr;
 };

@@ -7,12 +7,19 @@
 
 namespace repquib {
 
+QString orderNumberBusyMessage()
+{
+    return QStringLiteral("NÃO FOI POSSÍVEL RESERVAR UM NÚMERO PARA O PEDIDO: OUTROS PEDIDOS ESTÃO SENDO NUMERADOS "
+                          "AO MESMO TEMPO. TENTE DE NOVO EM ALGUNS INSTANTES.");
+}
+
+// Only the highest number matters: the engine reads it from the key's index.
 int OrderNumbering::lastReserved()
 {
     SharedQuery &q = m_dm.QConPed;
-    q.setSql(QStringLiteral("select * from CONTPED ORDER BY PEDIDO"));
+    q.setSql(QStringLiteral("select max(PEDIDO) as PEDIDO from CONTPED"));
     q.open();
-    return q.last() ? q.asInteger(QStringLiteral("PEDIDO")) : 0;
+    return q.hasCurrentRow() ? q.asInteger(QStringLiteral("PEDIDO")) : 0;
 }
 
 bool OrderNumbering::orderExists(int pedido)
@@ -38,19 +45,33 @@ int OrderNumbering::takeNumberAbove(int number, int &tried)
     return n;
 }
 
+bool OrderNumbering::reservedElsewhere(int pedido)
+{
+    SharedQuery &q = m_dm.QConPed;
+    q.setSql(QStringLiteral("select PEDIDO from CONTPED where PEDIDO = :Pedido"));
+    q.setParam(QStringLiteral("Pedido"), pedido);
+    q.open();
+    return q.hasCurrentRow();
+}
+
 int OrderNumbering::reserve()
 {
     int tried = 0;
     for (int attempt = 1;; ++attempt) {
-        FbTransaction transaction(m_dm.DalmorQuibTransFB);
+        const int triedBefore = tried;
         try {
+            FbTransaction transaction(m_dm.DalmorQuibTransFB);
             const int n = takeNumberAbove(std::max(lastReserved(), tried), tried);
             transaction.commit();
             return n;
         } catch (const DbError &) {
-            // Another window took the number first (or held it): try above it.
-            if (attempt >= kAttempts)
+            // Another window took the number a moment earlier: try above it. Any other
+            // failure (one before a number was tried included) is the database's own and is
+            // shown as it is.
+            if (tried == triedBefore || !reservedElsewhere(tried))
                 throw;
+            if (attempt >= kAttempts)
+                throw DbError(orderNumberBusyMessage());
         }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace repquib {
 
 class TDMTab;
@@ -9,11 +11,14 @@ class TDMTab;
 // reservations continue above it. CONTPED.PEDIDO is unique: a number is taken by
 // inserting it, and a number another window took a moment earlier makes the insert
 // fail and the reservation try the next one. Numbers CAPPED already holds are skipped.
+// The highest reservation is read with max(), never the whole table.
 class OrderNumbering {
 public:
     explicit OrderNumbering(TDMTab &dm) : m_dm(dm) {}
 
-    // Reserves the next free number and returns it. Throws DbError.
+    // Reserves the next free number and returns it. Throws DbError: with the database's
+    // own message when it refused, with orderNumberBusyMessage() when every number tried
+    // was taken by another window first.
     int reserve();
     // The same inside the transaction that the caller holds on the master-data database
     // (OrderWrite): the reservation lands or goes with the caller's other writes.
@@ -30,8 +35,12 @@ private:
     // tried; throws DbError when another window holds it.
     int takeNumberAbove(int number, int &tried);
     bool orderExists(int pedido);
+    bool reservedElsewhere(int pedido);
 
     TDMTab &m_dm;
 };
+
+// The notice when other windows kept taking the numbers this one tried.
+QString orderNumberBusyMessage();
 
 } // namespace repquib

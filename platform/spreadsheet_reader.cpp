@@ -1,173 +1,108 @@
 #include "platform/spreadsheet_reader.h"
 
-#include <QDate>
+#include "platform/spreadsheet_wire.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <freexl.h>
-#include <ixion/address.hpp>
-#include <ixion/cell_access.hpp>
-#include <ixion/model_context.hpp>
-#include <orcus/orcus_xlsx.hpp>
-#include <orcus/spreadsheet/document.hpp>
-#include <orcus/spreadsheet/factory.hpp>
-#include <orcus/spreadsheet/sheet.hpp>
+#include <QProcess>
 
 #include <cmath>
-#include <memory>
 
 namespace repquib {
 
 namespace {
 
-QString damaged(const QString &path)
+// The most an answer may take: two million cells of a hundred bytes each.
+constexpr qint64 kMaxAnswerBytes = 256LL * 1024 * 1024;
+constexpr int kWaitSliceMs = 200;
+
+struct ReaderSettings {
+    QString program;
+    int timeoutMs = 10000;
+};
+
+ReaderSettings &readerSettings()
 {
-    return QStringLiteral("A planilha %1 está danificada ou não é uma planilha do Excel.").arg(QFileInfo(path).fileName());
+    static ReaderSettings settings;
+    return settings;
 }
 
-QString tooLarge(const QString &path)
+QString tooLargeMessage(const QString &path)
 {
     return QStringLiteral("A planilha %1 é grande demais para ser lida.").arg(QFileInfo(path).fileName());
 }
 
-void sizeGrid(SpreadsheetGrid &grid, long long rows, long long columns, const QString &path)
+QString unreadableMessage(const QString &path)
 {
-    if (rows < 0 || columns < 0 || rows * columns > kMaxSpreadsheetCells)
-        throw SpreadsheetError(tooLarge(path));
-    grid.columnCount = static_cast<int>(columns);
-    QStringList empty;
-    for (long long c = 0; c < columns; ++c)
-        empty << QString();
-    grid.rows.assign(static_cast<std::size_t>(rows), empty);
+    return QStringLiteral("Não foi possível abrir a planilha %1.").arg(QFileInfo(path).fileName());
 }
 
-QString isoDateText(const char *text)
+bool looksLikeWorkbook(const QByteArray &head)
 {
-    const QString value = QString::fromUtf8(text);
-    const QDate date = QDate::fromString(value.left(10), Qt::ISODate);
-    if (!date.isValid())
-        return value;
-    QString shown = date.toString(QStringLiteral("dd/MM/yyyy"));
-    if (value.size() > 10)
-        shown += value.mid(10);
-    return shown;
+    return head.startsWith(QByteArray("PK\x03\x04", 4))
+        || head.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
 }
 
-// Legacy binary workbooks (BIFF, through FreeXL).
-SpreadsheetGrid readXls(const QString &path)
+// Runs the reader program on the file and returns its answer; throws SpreadsheetError when it
+// cannot be started, dies, runs out of time or says something no answer begins with.
+QByteArray answerOfReader(const QString &path)
 {
-    const void *handle = nullptr;
-    const QByteArray name = QFile::encodeName(path);
-    if (freexl_open(name.constData(), &handle) != FREEXL_OK) {
-        if (handle)
-            freexl_close(handle);
-        throw SpreadsheetError(damaged(path));
+    const ReaderSettings &settings = readerSettings();
+    QProcess reader;
+    reader.setProgram(spreadsheetReaderProgram());
+    reader.setArguments({QFileInfo(path).absoluteFilePath()});
+    reader.setStandardInputFile(QProcess::nullDevice());
+    reader.setStandardErrorFile(QProcess::nullDevice());
+    reader.start(QIODevice::ReadOnly);
+    if (!reader.waitForStarted())
+        throw SpreadsheetError(QStringLiteral("NÃO FOI POSSÍVEL INICIAR O LEITOR DE PLANILHAS (%1)")
+                                   .arg(QDir::toNativeSeparators(reader.program())));
+
+    const QDeadlineTimer deadline(settings.timeoutMs);
+    const auto stop = [&reader](const QString &why) {
+        reader.kill();
+        reader.waitForFinished();
+        throw SpreadsheetError(why);
+    };
+    QByteArray answer;
+    while (reader.state() != QProcess::NotRunning) {
+        if (deadline.hasExpired())
+            stop(damagedSpreadsheetMessage(path));
+        reader.waitForReadyRead(static_cast<int>(std::min<qint64>(deadline.remainingTime(), kWaitSliceMs)));
+        answer += reader.readAllStandardOutput();
+        if (!canBeginSpreadsheetAnswer(answer))
+            stop(damagedSpreadsheetMessage(path));
+        if (answer.size() > kMaxAnswerBytes)
+            stop(tooLargeMessage(path));
     }
-    const std::unique_ptr<const void, int (*)(const void *)> closer(handle, freexl_close);
-
-    unsigned int sheets = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0
-        || freexl_select_active_worksheet(handle, 0) != FREEXL_OK)
-        throw SpreadsheetError(damaged(path));
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
-        throw SpreadsheetError(damaged(path));
-
-    SpreadsheetGrid grid;
-    sizeGrid(grid, rows, columns, path);
-    for (unsigned int r = 0; r < rows; ++r) {
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue value;
-            if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK)
-                throw SpreadsheetError(damaged(path));
-            QString &cell = grid.rows[r][c];
-            switch (value.type) {
-            case FREEXL_CELL_INT:
-                cell = QString::number(value.value.int_value);
-                break;
-            case FREEXL_CELL_DOUBLE:
-                cell = spreadsheetNumberText(value.value.double_value);
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_TIME:
-                cell = value.value.text_value ? QString::fromUtf8(value.value.text_value) : QString();
-                break;
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-                cell = value.value.text_value ? isoDateText(value.value.text_value) : QString();
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    return grid;
-}
-
-// Office Open XML workbooks (through orcus).
-SpreadsheetGrid readXlsx(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw SpreadsheetError(damaged(path));
-    const QByteArray content = file.readAll();
-
-    orcus::spreadsheet::document document{{1048576, 16384}};
-    try {
-        orcus::spreadsheet::import_factory factory{document};
-        orcus::orcus_xlsx reader(&factory);
-        reader.read_stream(std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
-        document.recalc_formula_cells();
-    } catch (const std::exception &) {
-        throw SpreadsheetError(damaged(path));
-    }
-    if (document.get_sheet_count() == 0)
-        throw SpreadsheetError(damaged(path));
-    const orcus::spreadsheet::sheet *sheet = document.get_sheet(0);
-    if (!sheet)
-        throw SpreadsheetError(damaged(path));
-
-    SpreadsheetGrid grid;
-    const ixion::abs_range_t range = sheet->get_data_range();
-    if (!range.valid())
-        return grid;
-    const long long rows = static_cast<long long>(range.last.row) + 1;
-    const long long columns = static_cast<long long>(range.last.column) + 1;
-    sizeGrid(grid, rows, columns, path);
-
-    const ixion::model_context &context = document.get_model_context();
-    try {
-        for (long long r = 0; r < rows; ++r) {
-            for (long long c = 0; c < columns; ++c) {
-                const ixion::abs_address_t address(0, static_cast<ixion::row_t>(r), static_cast<ixion::col_t>(c));
-                const ixion::cell_access cell = context.get_cell_access(address);
-                QString &text = grid.rows[static_cast<std::size_t>(r)][static_cast<int>(c)];
-                switch (cell.get_value_type()) {
-                case ixion::cell_value_t::numeric:
-                    text = spreadsheetNumberText(cell.get_numeric_value());
-                    break;
-                case ixion::cell_value_t::string: {
-                    const std::string_view value = cell.get_string_value();
-                    text = QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-                    break;
-                }
-                case ixion::cell_value_t::boolean:
-                    text = cell.get_boolean_value() ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
-    } catch (const std::exception &) {
-        throw SpreadsheetError(damaged(path));
-    }
-    return grid;
+    answer += reader.readAllStandardOutput();
+    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0 || answer.size() > kMaxAnswerBytes)
+        throw SpreadsheetError(damagedSpreadsheetMessage(path));
+    return answer;
 }
 
 } // namespace
+
+QString damagedSpreadsheetMessage(const QString &path)
+{
+    return QStringLiteral("PLANILHA DANIFICADA OU ILEGÍVEL: %1").arg(QFileInfo(path).fileName());
+}
+
+void setSpreadsheetReader(const QString &program, int timeoutMs)
+{
+    readerSettings() = {program, timeoutMs};
+}
+
+QString spreadsheetReaderProgram()
+{
+    const QString &program = readerSettings().program;
+    if (!program.isEmpty())
+        return program;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("repquib-planilha"));
+}
 
 QString SpreadsheetGrid::cell(int row, int column) const
 {
@@ -199,14 +134,27 @@ SpreadsheetGrid readSpreadsheet(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw SpreadsheetError(QStringLiteral("Não foi possível abrir a planilha %1.").arg(QFileInfo(path).fileName()));
+        throw SpreadsheetError(unreadableMessage(path));
     const QByteArray head = file.read(8);
     file.close();
-    if (head.startsWith(QByteArray("PK\x03\x04", 4)))
-        return readXlsx(path);
-    if (head.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)))
-        return readXls(path);
-    throw SpreadsheetError(damaged(path));
+    if (!looksLikeWorkbook(head))
+        throw SpreadsheetError(damagedSpreadsheetMessage(path));
+
+    std::optional<SpreadsheetAnswer> answer = decodeSpreadsheetAnswer(answerOfReader(path));
+    if (!answer)
+        throw SpreadsheetError(damagedSpreadsheetMessage(path));
+    if (const auto *refusal = std::get_if<SpreadsheetRefusal>(&*answer)) {
+        switch (*refusal) {
+        case SpreadsheetRefusal::TooLarge:
+            throw SpreadsheetError(tooLargeMessage(path));
+        case SpreadsheetRefusal::Unreadable:
+            throw SpreadsheetError(unreadableMessage(path));
+        case SpreadsheetRefusal::Damaged:
+            break;
+        }
+        throw SpreadsheetError(damagedSpreadsheetMessage(path));
+    }
+    return std::get<SpreadsheetGrid>(std::move(*answer));
 }
 
 } // namespace repquib

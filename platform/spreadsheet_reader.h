@@ -32,14 +32,29 @@ struct SpreadsheetGrid {
     QString cell(int row, int column) const;
 };
 
-// The largest sheet read: a workbook beyond it is refused, not read.
+// The largest sheet read: a workbook beyond these counts is refused, not read.
 inline constexpr long long kMaxSpreadsheetCells = 2'000'000;
+inline constexpr int kMaxSpreadsheetRows = 1'048'576;
+inline constexpr int kMaxSpreadsheetColumns = 16'384;
+// Fonts, fills, borders, number formats, cell formats... each.
+inline constexpr int kMaxSpreadsheetStyles = 65'536;
 
 // Reads the first worksheet of an .xlsx (Office Open XML) or .xls (BIFF) file,
 // told apart by content, not by name. The file is parsed, never opened by an
-// office program; a missing, empty, unknown, damaged or oversized file throws
-// SpreadsheetError and gives nothing.
+// office program, and parsed in a short-lived reader program that hands the cells
+// back through a pipe: a parser that aborts or reads out of bounds on a damaged
+// file cannot take the program down. A missing, empty, unknown, damaged or
+// oversized file, a reader that dies, answers garbage or takes longer than the
+// time-out throws SpreadsheetError and gives nothing.
 SpreadsheetGrid readSpreadsheet(const QString &path);
+
+// "PLANILHA DANIFICADA OU ILEGÍVEL" with the file named.
+QString damagedSpreadsheetMessage(const QString &path);
+
+// The reader program: "repquib-planilha" beside the program, unless set otherwise (tests),
+// and how long it may take, 10 s.
+void setSpreadsheetReader(const QString &program, int timeoutMs = 10000);
+QString spreadsheetReaderProgram();
 
 // The text a number cell shows: "12", "12,5", "-0,25".
 QString spreadsheetNumberText(double value);

@@ -17,11 +17,13 @@ namespace {
 constexpr std::array<int, 3> kSignals{SIGTERM, SIGINT, SIGHUP};
 
 int g_pipe[2] = {-1, -1};
+volatile std::sig_atomic_t g_pending = 0;
 struct sigaction g_previous[kSignals.size()];
 
 extern "C" void writeSignalNumber(int signalNumber)
 {
     const int savedErrno = errno;
+    g_pending = 1;
     const auto byte = static_cast<unsigned char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
     errno = savedErrno;
@@ -35,6 +37,7 @@ TerminationRequests::TerminationRequests(QObject *parent) : QObject(parent)
         throw std::logic_error("only one TerminationRequests may exist at a time");
     if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         throw std::runtime_error("no pipe for the termination signals");
+    g_pending = 0;
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationRequests::readPending);
 
@@ -54,6 +57,11 @@ TerminationRequests::~TerminationRequests()
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;
+}
+
+bool TerminationRequests::pending()
+{
+    return g_pending != 0;
 }
 
 void TerminationRequests::readPending()

@@ -7,11 +7,12 @@ class QSocketNotifier;
 namespace repquib {
 
 // The system's requests to end the program (SIGTERM at shut-down, SIGINT, SIGHUP
-// when the session ends), handed to the event loop: the signal handler only writes
-// the signal's number into a pipe, and the loop reads it there and emits
-// requested(). Create it before the first database is opened, so that the database
-// engine leaves these signals to the program. At most one exists at a time; its
-// destruction puts the previous handlers back.
+// when the session ends), handed to the event loop: the signal handler only notes the
+// request and writes the signal's number into a pipe, and the loop reads it there and
+// emits requested(). Work that keeps the loop waiting (schema work at start-up) asks
+// pending() between its steps and stops at a safe point. The database engine must be
+// told separately to leave these signals alone (leaveTerminationSignalsToTheProgram).
+// At most one exists at a time; its destruction puts the previous handlers back.
 class TerminationRequests : public QObject {
     Q_OBJECT
 public:
@@ -19,6 +20,9 @@ public:
     ~TerminationRequests() override;
     TerminationRequests(const TerminationRequests &) = delete;
     TerminationRequests &operator=(const TerminationRequests &) = delete;
+
+    // True once a request arrived while one existed (and until the next is made).
+    static bool pending();
 
 Q_SIGNALS:
     void requested(int signalNumber);

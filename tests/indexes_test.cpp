@@ -88,7 +88,12 @@ TEST(Indexes, AnOlderDatabaseGetsTheMissingOnesAndKeepsItsRowsInTheSameOrder)
         if (index.name != QLatin1String("IX_CLIENTE_EMAIL") && index.name != QLatin1String("IX_CLIENTE_NOME"))
             expected << index.name;
     }
-    EXPECT_EQ(createMissingIndexes(*dm), expected) << "an index on the same column, or of the same name, is kept";
+    // Asked to stop (the program is ending), the job stops after the index it was building.
+    int asked = 0;
+    const QStringList first = createMissingIndexes(*dm, [&asked] { return ++asked > 2; });
+    EXPECT_EQ(first, expected.mid(0, 2));
+    EXPECT_EQ(first + createMissingIndexes(*dm), expected)
+        << "an index on the same column, or of the same name, is kept";
     EXPECT_TRUE(hasIndex(dm->DalmorQuib, QStringLiteral("MEU_INDICE")));
     EXPECT_FALSE(hasIndex(dm->DalmorQuib, QStringLiteral("IX_CLIENTE_NOME")));
     EXPECT_TRUE(createMissingIndexes(*dm).isEmpty()) << "the second start finds them all";

@@ -1,12 +1,10 @@
 #include "main_window/main_window_001.h"
 #include "data/dmtab.h"
+#include "tests/program_run.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -15,56 +13,14 @@
 #include <sys/types.h>
 
 using namespace repquib;
+using repquib::testing::catchesSignal;
+using repquib::testing::ProgramRun;
 
 namespace {
-
-// Starts the program with its own lock folder, in a data folder with fresh databases.
-class ProgramRun {
-public:
-    explicit ProgramRun(const QTemporaryDir &runtime)
-    {
-        if (!QFile::exists(runtime.filePath(QStringLiteral("ArqDir.txt"))))
-            QProcess::execute(QStringLiteral(REPQUIB_NEWDB), {runtime.path()});
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        env.insert(QStringLiteral("REPQUIB_HOME"), runtime.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(runtime.path());
-        process.start(QStringLiteral(REPQUIB_PROGRAM), {});
-    }
-    ~ProgramRun()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-    QProcess process;
-};
 
 bool keepsRunning(QProcess &process)
 {
     return process.waitForStarted(5000) && !process.waitForFinished(1500);
-}
-
-// True once the process catches the signal (its bit in the "SigCgt" mask of
-// /proc/PID/status): a request sent before then would end it without its handler.
-bool catchesSignal(QProcess &process, int signalNumber)
-{
-    QDeadlineTimer deadline(15000);
-    while (!deadline.hasExpired() && process.state() == QProcess::Running) {
-        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
-        if (status.open(QIODevice::ReadOnly)) {
-            for (const QByteArray &line : status.readAll().split('\n')) {
-                if (line.startsWith("SigCgt:")
-                    && (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1)
-                    return true;
-            }
-        }
-        QThread::msleep(20);
-    }
-    return false;
 }
 
 } // namespace

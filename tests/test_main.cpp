@@ -1,4 +1,5 @@
 #include "platform/firebird_environment.h"
+#include "platform/spreadsheet_reader.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
         return 1;
     }
+    repquib::setSpreadsheetReader(QStringLiteral(REPQUIB_SPREADSHEET_READER));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

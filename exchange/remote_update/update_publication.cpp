@@ -148,7 +148,7 @@ bool UpdatePublisher::stageCopies(bool general, std::vector<StagedCopy> &copies,
         copy.guard = std::make_unique<TemporaryFileGuard>(copy.temporary);
         CopyResult copied = copyDatabaseToTemporary(live.path(db), copy.temporary, m_copier, keepAlive);
         if (copied.ok)
-            copied = checkDatabaseFile(copy.temporary, knownTableOf(db), DatabaseCheck::Open);
+            copied = checkDatabaseFile(copy.temporary, knownTableOf(db));
         if (!copied.ok)
             problems << QStringLiteral("%1: %2").arg(databaseFileName(db), copied.error);
         copies.push_back(std::move(copy));

@@ -5,6 +5,7 @@
 #include "tests/backup/backup_fake_ui.h"
 #include "tests/test_databases.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -102,7 +103,18 @@ TEST_F(BackupCopyTest, CopiesTheThreeFilesIntoANewFolderNamedAfterTheMomentAndRe
         // Copied from a frozen file, yet an ordinary database that opens without its difference file.
         EXPECT_EQ(backupLockState(copyOf(db)), BackupLockState::Normal) << databaseFileName(db).toStdString();
     }
-    EXPECT_EQ(QDir(setFolder()).entryList(QDir::Files).size(), 3); // no temporary file left
+    // The three files and the list of their sums, as sha256sum -c reads it; no temporary file left.
+    EXPECT_EQ(QDir(setFolder()).entryList(QDir::Files).size(), 4);
+    QFile list(QDir(setFolder()).filePath(QStringLiteral("VERIFICACAO.SHA256")));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    QStringList expectedList;
+    for (Database db : {Database::Local, Database::MasterData, Database::Main}) {
+        QFile copy(copyOf(db));
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        expectedList << QString::fromLatin1(QCryptographicHash::hash(copy.readAll(), QCryptographicHash::Sha256).toHex())
+                + QStringLiteral("  ") + databaseFileName(db);
+    }
+    EXPECT_EQ(QString::fromUtf8(list.readAll()), expectedList.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     EXPECT_EQ(clientsIn(copyOf(Database::Main)), 1);
     EXPECT_EQ(lastCopyDate().toDate(), QDate(2024, 3, 10));
     expectDatabasesUnlocked();

@@ -4,22 +4,66 @@
 #include "data/schema.h"
 #include "data/table_rows.h"
 #include "tests/backup/backup_fake_ui.h"
+#include "tests/test_files.h"
 #include "tests/test_databases.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace repquib;
 using repquib::testing::FakeBackupUi;
+using repquib::testing::contentOf;
 using repquib::testing::scalar;
 using repquib::testing::TestDatabases;
+using repquib::testing::writeFile;
 
 namespace {
 
 const Database kAll[] = {Database::Main, Database::MasterData, Database::Local};
+const QString kNameInTheSet = QStringLiteral("MARIA DAS DORES");
+constexpr qsizetype kPage = 8192;
+
+// The first page of a type (7 an index's b-tree page, 8 a blob page); b-tree pages only of
+// the user's tables (relation numbers from 128), which the full validation walks.
+qsizetype firstPageOfType(const QByteArray &file, char type)
+{
+    for (qsizetype page = 1; (page + 1) * kPage <= file.size(); ++page) {
+        const char *header = file.constData() + page * kPage;
+        if (header[0] != type)
+            continue;
+        quint16 relation = 0;
+        std::memcpy(&relation, header + 28, sizeof relation);
+        if (type != 7 || relation >= 128)
+            return page;
+    }
+    return -1;
+}
+
+// Garbles the header fields of a page after its type, as a bad sector or a bad write would.
+QByteArray garbled(QByteArray file, qsizetype page)
+{
+    for (qsizetype at = page * kPage + 16; at < page * kPage + 48; ++at)
+        file[at] = char(0x5a);
+    return file;
+}
+
+// The list of sums of the set's files as they are now: a set made from damaged databases.
+void relist(const QString &set)
+{
+    QByteArray list;
+    for (Database db : kAll) {
+        const QByteArray sum = QCryptographicHash::hash(contentOf(QDir(set).filePath(databaseFileName(db))),
+                                                        QCryptographicHash::Sha256);
+        list += sum.toHex() + "  " + databaseFileName(db).toUtf8() + '\n';
+    }
+    writeFile(QDir(set).filePath(QStringLiteral("VERIFICACAO.SHA256")), list);
+}
 
 // A live installation with one backup set made before a marker row went into each database.
 class BackupRestoreTest : public ::testing::Test {
@@ -30,6 +74,12 @@ protected:
         openAll();
         ui.folder = dbs.root() + QStringLiteral("/Copias");
         ASSERT_TRUE(QDir().mkpath(ui.folder));
+        // A name on a data page and a text long enough to fill pages of its own.
+        QString signature;
+        for (int line = 0; signature.size() < 40000; ++line)
+            signature += QStringLiteral("Linha %1 da assinatura, com acentuação: ção, ã, é.\n").arg(line);
+        insertRow(dm->QServ, schemaTable(QStringLiteral("ASSINATURA")),
+                  {{QStringLiteral("USUARIO"), kNameInTheSet}, {QStringLiteral("ASSINATURA"), signature}});
         BackupCopy copy(*dm, files(), ui);
         ASSERT_EQ(copy.FazCopiaSeguranca().result, BackupResult::Completed);
         const QStringList sets = QDir(ui.folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -94,8 +144,10 @@ TEST_F(BackupRestoreTest, AfterConfirmationTheThreeFilesAreReplacedAndTheConnect
     const RestoreReport report = restore();
 
     EXPECT_EQ(report.result, RestoreResult::Restored);
+    EXPECT_TRUE(report.checkedByteForByte);
     EXPECT_EQ(ui.captions, QStringList{QStringLiteral("SELECIONE A PASTA QUE FOI FEITO A CÓPIA DE SEGURANÇA")});
-    EXPECT_EQ(ui.questions.size(), 1);
+    ASSERT_EQ(ui.questions.size(), 1);
+    EXPECT_FALSE(ui.questions.first().contains(uncheckedSetNotice()));
     EXPECT_EQ(ui.notices, QStringList{QStringLiteral("FIM DE PROCESSO - O SISTEMA VAI SER FECHADO ")});
     for (FbConnection *c : connections())
         EXPECT_FALSE(c->isOpen()) << c->name().toStdString();
@@ -202,6 +254,89 @@ TEST_F(BackupRestoreTest, AFileThatCannotBeRestoredLeavesAllThreeAsTheyWere)
     }
 }
 
+// Nothing is restored from a set one of whose files is damaged or was changed after the copy:
+// the engine's full validation refuses a garbled index or blob page also when the set was made
+// from an already damaged database (its sums match), and the sums refuse a change the engine
+// cannot see (another name on a sound data page). The notice names the file of the set.
+TEST_F(BackupRestoreTest, ADamagedOrChangedFileInTheSetRestoresNothing)
+{
+    const QString set = ui.folder;
+    const QString setMain = QDir(set).filePath(databaseFileName(Database::Main));
+    const QString listPath = QDir(set).filePath(QStringLiteral("VERIFICACAO.SHA256"));
+    const QByteArray good = contentOf(setMain);
+    const QByteArray goodList = contentOf(listPath);
+    const qsizetype indexPage = firstPageOfType(good, 7);
+    const qsizetype blobPage = firstPageOfType(good, 8);
+    ASSERT_GT(indexPage, 0);
+    ASSERT_GT(blobPage, 0);
+    const qsizetype name = good.indexOf(kNameInTheSet.toUtf8());
+    ASSERT_GT(name, 0);
+    QByteArray renamed = good;
+    renamed.replace(name, kNameInTheSet.size(), QByteArray("MARIA DAS FORES"));
+
+    const QString validation = QStringLiteral("não passou na validação completa");
+    const QString sums = QStringLiteral("não confere com a lista de verificação");
+    const struct Case {
+        const char *what;
+        QByteArray main;
+        enum { KeepList, Relist, NoList, BadList } list;
+        QString mentioned;
+    } cases[] = {
+        {"a garbled index page", garbled(good, indexPage), Case::Relist, validation},
+        {"a garbled blob page", garbled(good, blobPage), Case::Relist, validation},
+        {"a garbled index page in a set without sums", garbled(good, indexPage), Case::NoList, validation},
+        {"another name inside a sound data page", renamed, Case::KeepList, sums},
+        {"a list of sums that cannot be read", good, Case::BadList,
+         QStringLiteral("A LISTA DE VERIFICAÇÃO DA CÓPIA ESTÁ DANIFICADA")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(setMain, c.main);
+        writeFile(listPath, goodList);
+        if (c.list == Case::Relist)
+            relist(set);
+        else if (c.list == Case::NoList)
+            ASSERT_TRUE(QFile::remove(listPath));
+        else if (c.list == Case::BadList)
+            writeFile(listPath, "isto não é uma lista\n");
+        ui.answers = {true};
+        ui.notices.clear();
+
+        const RestoreReport report = restore();
+
+        EXPECT_EQ(report.result, RestoreResult::Failed);
+        ASSERT_EQ(ui.notices.size(), 1);
+        const QString notice = ui.notices.first();
+        EXPECT_TRUE(notice.contains(c.mentioned)) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(QStringLiteral("NENHUM ARQUIVO FOI RESTAURADO"))) << notice.toStdString();
+        if (c.list != Case::BadList) {
+            EXPECT_TRUE(notice.contains(QStringLiteral("O ARQUIVO DALMORQUIB_FB.FDB NÃO FOI RESTARUADO: ") + setMain))
+                << "named as the user chose it: " << notice.toStdString();
+        }
+        EXPECT_FALSE(notice.contains(QStringLiteral(".novo"))) << notice.toStdString();
+        for (FbConnection *connection : connections())
+            EXPECT_TRUE(connection->isOpen()) << connection->name().toStdString();
+        EXPECT_EQ(markers(), (std::vector<int>{1, 1, 1}));
+        expectNothingLeftBeside();
+    }
+}
+
+// A set made before sets carried their sums is still restored once the engine found its
+// files sound; the confirmation says that they could not be checked byte for byte.
+TEST_F(BackupRestoreTest, ASetWithoutSumsIsRestoredAfterTheFullValidationWithANotice)
+{
+    ASSERT_TRUE(QFile::remove(QDir(ui.folder).filePath(QStringLiteral("VERIFICACAO.SHA256"))));
+    ui.answers = {true};
+
+    const RestoreReport report = restore();
+
+    EXPECT_EQ(report.result, RestoreResult::Restored) << ui.notices.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(report.checkedByteForByte);
+    ASSERT_EQ(ui.questions.size(), 1);
+    EXPECT_TRUE(ui.questions.first().startsWith(uncheckedSetNotice())) << ui.questions.first().toStdString();
+    EXPECT_EQ(markers(), (std::vector<int>{0, 0, 0}));
+}
+
 // A swap that stops half way (here a test stop; in use, old files that cannot be put back)
 // leaves the connections closed and ends the program; the next start completes it.
 TEST_F(BackupRestoreTest, ARestoreCutShortIsLeftClosedForTheNextStartToComplete)
@@ -242,7 +377,7 @@ TEST_F(BackupRestoreTest, FilesNamedOtherwiseAreTheOnesCopiedAndRestored)
     const BackupReport copied = copy.FazCopiaSeguranca();
     ASSERT_EQ(copied.result, BackupResult::Completed) << copied.problems.join(QLatin1Char('\n')).toStdString();
     QStringList standard{databaseFileName(Database::Main), databaseFileName(Database::Local),
-                         databaseFileName(Database::MasterData)};
+                         databaseFileName(Database::MasterData), QStringLiteral("VERIFICACAO.SHA256")};
     standard.sort();
     EXPECT_EQ(QDir(copied.folder).entryList(QDir::Files, QDir::Name), standard);
 

@@ -104,7 +104,11 @@ TEST_F(DatabaseSwapTest, ASwapCutShortAtAnyRenameIsFinishedAtTheNextStart)
         addRows();
         ASSERT_EQ(rows(), (std::vector<int>{1, 1, 1}));
         swapStoppedAt(stopAt);
-        EXPECT_TRUE(QFileInfo::exists(swapMarkerOf(dbs.path(Database::Main))));
+        const QFileInfo marker(swapMarkerOf(dbs.path(Database::Main)));
+        EXPECT_TRUE(marker.exists());
+        EXPECT_EQ(marker.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            << "it names the files by their full paths: only their owner may read it";
 
         const SwapRecovery recovery = recoverDatabaseFiles(liveFiles());
 

@@ -149,7 +149,8 @@ TEST_F(SmtpSendingTest, EachFailureNamesItsCauseAndNothingIsReportedAsSent)
 TEST_F(SmtpSendingTest, TheMessageArrivesWithItsCopiesBlindCopiesTextAndAttachments)
 {
     QTemporaryDir files;
-    const QByteArray pdf = QByteArray("%PDF-1.4\n\x00\x01\x02\xff binary", 22) + QByteArray(5000, 'x');
+    static const char pdfHead[] = "%PDF-1.4\n\x00\x01\x02\xff binary";
+    const QByteArray pdf = QByteArray(pdfHead, sizeof pdfHead - 1) + QByteArray(5000, 'x');
     const QByteArray sheet("código;nome\r\n1;Ação\r\n");
     const QString pdfPath = files.filePath(QStringLiteral("P123_20261212.pdf"));
     const QString sheetPath = files.filePath(QStringLiteral("relação.csv"));

@@ -1,11 +1,14 @@
 // Order numbers: the next free number above the last reservation, skipping stored
 // orders; two windows reserving at once never share a number; a release gives the
 // number back; and the in-use mark of an order.
+#include "data/db_error.h"
 #include "orders/order_in_use.h"
 #include "orders/order_numbering.h"
 #include "tests/orders/order_fixture.h"
 
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -67,6 +70,55 @@ TEST(OrderNumbering, AReservationMadeByAnotherWindowIsNeverTakenAgain)
     const int c = here.reserve();
     EXPECT_EQ(QSet<int>({a, b, c}).size(), 3);
     EXPECT_EQ(f.contPedTotal(), 3);
+}
+
+namespace {
+
+void runDdl(FbConnection &connection, const QString &sql)
+{
+    connection.open();
+    QSqlDatabase db = connection.sqlDatabase();
+    db.transaction();
+    QSqlQuery query(db);
+    if (!query.exec(sql) || !db.commit())
+        throw std::runtime_error((sql + QStringLiteral(": ") + query.lastError().text()).toStdString());
+}
+
+} // namespace
+
+// Under contention every number tried may be gone a moment later: after its attempts the
+// reservation says so in plain words. A failure of another kind is not retried and keeps
+// the database's own message.
+TEST(OrderNumbering, GivesUpWithAClearMessageOnlyWhenOtherWindowsKeepTakingTheNumbers)
+{
+    OrderFixture f;
+    f.reserveInContPed(10);
+    // Each insert first lets "another window" commit the same number, as a racing window would.
+    runDdl(f.dm().DalmorQuibTransFB,
+           QStringLiteral("create trigger CONTPED_CONCORRENTE for CONTPED before insert as begin "
+                          "if (rdb$get_context('USER_SESSION', 'CONCORRENTE') is null) then begin "
+                          "rdb$set_context('USER_SESSION', 'CONCORRENTE', '1'); "
+                          "in autonomous transaction do insert into CONTPED values (new.PEDIDO); "
+                          "rdb$set_context('USER_SESSION', 'CONCORRENTE', null); end end"));
+    try {
+        OrderNumbering(f.dm()).reserve();
+        ADD_FAILURE() << "reserved";
+    } catch (const DbError &error) {
+        EXPECT_EQ(error.message(), orderNumberBusyMessage());
+    }
+    EXPECT_EQ(f.contPedTotal(), 1 + OrderNumbering::kAttempts) << "one number taken elsewhere per attempt";
+
+    runDdl(f.dm().DalmorQuibTransFB, QStringLiteral("drop trigger CONTPED_CONCORRENTE"));
+    runDdl(f.dm().DalmorQuibTransFB, QStringLiteral("create exception E_NUMERO 'numeração bloqueada'"));
+    runDdl(f.dm().DalmorQuibTransFB, QStringLiteral("create trigger CONTPED_FALHA for CONTPED before insert as "
+                                                    "begin exception E_NUMERO; end"));
+    try {
+        OrderNumbering(f.dm()).reserve();
+        ADD_FAILURE() << "reserved";
+    } catch (const DbError &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("numeração bloqueada"))) << error.what();
+    }
+    EXPECT_EQ(f.contPedTotal(), 1 + OrderNumbering::kAttempts) << "nothing more was tried";
 }
 
 namespace {

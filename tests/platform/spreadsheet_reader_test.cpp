@@ -1,12 +1,12 @@
 #include "platform/spreadsheet_reader.h"
 #include "tests/platform/spreadsheet_fixtures.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <random>
 
 namespace repquib::testing {
 namespace {
@@ -81,63 +81,48 @@ TEST_F(SpreadsheetReaderTest, RefusesWhatIsNoWorkbook)
     }
 }
 
-// Truncated and garbled copies of a good workbook: each is read or refused with
-// SpreadsheetError, never anything else.
-void mutate(const QByteArray &good, const QString &target, int seed)
+// The reader program is the one part that may fail on a damaged file: when it dies, hangs
+// past the time-out or answers garbage, the user reads that the file is damaged or unreadable,
+// with its name, and nothing is read. (Damaged workbooks themselves: tests/fuzz.)
+TEST_F(SpreadsheetReaderTest, AReaderThatDiesHangsOrAnswersGarbageGivesNothing)
 {
-    std::mt19937 random(static_cast<unsigned>(seed));
-    QByteArray bytes = good;
-    if (seed % 3 == 0) {
-        bytes.truncate(static_cast<qsizetype>(random() % static_cast<unsigned>(good.size())));
-    } else {
-        const int changes = 1 + static_cast<int>(random() % 16);
-        for (int i = 0; i < changes; ++i) {
-            // Keep the signature most of the time, so the parsers themselves are reached.
-            const auto at = 8 + static_cast<qsizetype>(random() % static_cast<unsigned>(good.size() - 8));
-            bytes[at] = static_cast<char>(random() & 0xFF);
+    writeXlsx(path(QStringLiteral("pedido.xlsx")), kSheet);
+    const QString program = spreadsheetReaderProgram();
+    const struct Case {
+        const char *what;
+        const char *script;
+    } cases[] = {
+        {"killed by a crash", "kill -SEGV $$"},
+        {"aborted", "kill -ABRT $$"},
+        {"ends with an error", "exit 3"},
+        {"hangs", "exec sleep 30"},
+        {"answers garbage", "printf 'lixo'"},
+        {"answers garbage without end", "exec cat /dev/zero"},
+        {"announces more rows than a sheet holds", "printf 'RQPL\\001\\000\\377\\377\\377\\377\\001\\000\\000\\000'"},
+        {"cuts its answer short", "printf 'RQPL\\001\\000\\001\\000\\000\\000\\001\\000\\000\\000'"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString fake = path(QStringLiteral("leitor.sh"));
+        {
+            QFile script(fake);
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            script.write(QByteArray("#!/bin/sh\n") + c.script + '\n');
+            script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
-    }
-    QFile file(target);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(bytes);
-}
-
-void expectReadOrRefused(const QByteArray &good, const QString &target, int count)
-{
-    int refused = 0;
-    for (int seed = 0; seed < count; ++seed) {
-        mutate(good, target, seed);
+        setSpreadsheetReader(fake, 1500);
+        QElapsedTimer timer;
+        timer.start();
         try {
-            const SpreadsheetGrid grid = readSpreadsheet(target);
-            for (const QStringList &row : grid.rows)
-                ASSERT_EQ(row.size(), grid.columnCount);
-        } catch (const SpreadsheetError &) {
-            ++refused;
-        } catch (const std::exception &error) {
-            ADD_FAILURE() << "seed " << seed << ": " << error.what();
+            readSpreadsheet(path(QStringLiteral("pedido.xlsx")));
+            ADD_FAILURE() << "read";
+        } catch (const SpreadsheetError &error) {
+            EXPECT_EQ(error.message(), QStringLiteral("PLANILHA DANIFICADA OU ILEGÍVEL: pedido.xlsx"));
         }
+        EXPECT_LT(timer.elapsed(), 10000) << "the reader was not stopped at its time-out";
     }
-    EXPECT_GT(refused, 0);
-}
-
-QByteArray contentOf(const QString &file)
-{
-    QFile f(file);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-TEST_F(SpreadsheetReaderTest, DamagedXlsxIsReadOrRefused)
-{
-    writeXlsx(path(QStringLiteral("bom.xlsx")), kSheet);
-    expectReadOrRefused(contentOf(path(QStringLiteral("bom.xlsx"))), path(QStringLiteral("ruim.xlsx")), 300);
-}
-
-TEST_F(SpreadsheetReaderTest, DamagedXlsIsReadOrRefused)
-{
-    if (!writeXls(path(QStringLiteral("bom.xls")), kSheet))
-        GTEST_SKIP() << "python3-xlwt is not installed";
-    expectReadOrRefused(contentOf(path(QStringLiteral("bom.xls"))), path(QStringLiteral("ruim.xls")), 300);
+    setSpreadsheetReader(program);
+    EXPECT_EQ(readSpreadsheet(path(QStringLiteral("pedido.xlsx"))).rowCount(), 3);
 }
 
 } // namespace

@@ -14,8 +14,11 @@ TEST(TerminationRequests, TheSystemsRequestsReachTheEventLoop)
 {
     TerminationRequests requests;
     QSignalSpy requested(&requests, &TerminationRequests::requested);
+    EXPECT_FALSE(TerminationRequests::pending());
     for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         ASSERT_EQ(std::raise(signalNumber), 0);
+        // Seen at once by work that holds the event loop up.
+        EXPECT_TRUE(TerminationRequests::pending());
         EXPECT_TRUE(requested.count() > 0 || requested.wait(5000)) << signalNumber;
         ASSERT_EQ(requested.count(), 1);
         EXPECT_EQ(requested.takeFirst().at(0).toInt(), signalNumber);
