@@ -158,10 +158,9 @@ TEST(OrderWindowSignal, AnOrderOpenWhenTheSessionEndsIsLeftFree)
     EXPECT_EQ(markAfterEndingWithAnOrderOpen(SIGHUP), QStringLiteral(" "));
 }
 
-// The in-process database engine shuts its attachments down itself on SIGTERM and SIGINT,
-// before the program can let go of the order; these run once the engine leaves both
-// signals to the program.
-TEST(OrderWindowSignal, DISABLED_AnOrderOpenWhenTheSystemAsksIsLeftFree)
+// SIGTERM and SIGINT too: the in-process database engine leaves both to the program, so its
+// attachments are still there when the window lets go of the order.
+TEST(OrderWindowSignal, AnOrderOpenWhenTheSystemAsksIsLeftFree)
 {
     for (const int signalNumber : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signalNumber);
