@@ -20,6 +20,8 @@ double typedNumberOrZero(const QString &text);
 
 // Four decimals, halves to the even digit.
 double roundMoney(double value);
+// Two decimals, halves to the even digit.
+double roundCents(double value);
 
 // The plain form: decimal comma, no thousands separators, no trailing zeros
 // ("10", "2,5", "12,3456").

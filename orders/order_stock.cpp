@@ -17,15 +17,6 @@ const QString kStockUpdate = QStringLiteral(
     "update PRODUTO set ESTOQUE = coalesce(ESTOQUE, 0) + ? "
     "where COD_LINHA = ? and COD_CLASSE = ? and SEQ_USUARIO = ? and COD_DA_FABRICA = ?");
 
-// The loading of orders and the reception of remote orders write movements too:
-// a number one of them took first shows as a key clash.
-bool isKeyClash(const DbError &error)
-{
-    const QString &text = error.message();
-    return text.contains(QStringLiteral("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive)
-        || text.contains(QStringLiteral("concurrent"), Qt::CaseInsensitive);
-}
-
 int lastMovementId(FbConnection &db)
 {
     return Statement(db, QStringLiteral("select max(ID) from MOVESTS")).scalar().toInt();
@@ -66,6 +57,7 @@ void OrderStock::BaixaEstoquePedido(int pedido)
                              line.value, pedido, 0});
                 break;
             } catch (const DbError &error) {
+                // The loading of orders and the reception of remote orders write movements too.
                 if (!isKeyClash(error) || attempt >= kIdAttempts)
                     throw;
                 id = std::max(id, lastMovementId(main));
