@@ -14,6 +14,7 @@
 #include "main_window/maintenance_menu_020.h"
 #include "main_window/reports_menu_054.h"
 #include "dispatch/dispatch_window_007.h"
+#include "finance/invoice_posting_window_045.h"
 #include "order_query/order_query_window_003.h"
 #include "orders/order_window_037.h"
 #include "order_items/item_launch_panels_037.h"
@@ -280,6 +281,8 @@ void registerApplicationWindows()
                    }));
     // The dispatch window, which mails the selected orders to their manufacturers.
     registerWindow(7, [] { showModal<TRepForDet007>(); });
+    // The invoice posting, from the maintenance menu's "Baixa pedido/faturamento".
+    registerWindow(45, [] { showModal<TRepForDet045>(); });
     // The item list of an order, opened from the order window.
     registerWindow(40, WindowOpener([](const QVariantMap &inputs) {
                        TRepForDet040 window(*DMTab);

@@ -15,7 +15,7 @@ namespace {
 // The code that marks an order whose commission is split among sales people.
 constexpr int kSplitMarker = 9999;
 
-const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+const QString kInvoiceDateFormat = QStringLiteral("dd/MM/yyyy");
 
 // A panel amount: its thousands points dropped, read with the decimal comma.
 std::optional<double> panelAmount(const QString &text)
@@ -80,7 +80,7 @@ PostingOutcome InvoicePosting::plan(const PostingRequest &request, PostingQuesti
     };
 
     // The invoice: its date and its number, unique per manufacturer.
-    const QDate dataFaturamento = QDate::fromString(request.DatFat, kDateFormat);
+    const QDate dataFaturamento = QDate::fromString(request.DatFat, kInvoiceDateFormat);
     if (!dataFaturamento.isValid())
         return refuse(refusal(QStringLiteral("DATA INVÁLIDA!!!"), PanelField::NotFis));
     const QString nf = request.NotFis;
