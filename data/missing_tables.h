@@ -30,7 +30,7 @@ void createStartupTable(const StartupTable &entry);
 QStringList createMissingTables(TDMTab &dm);
 
 // Adds to an older database the indexes its lists sort by. An index of the same
-// name, or one on the same columns of the table, is left as it is; so is a table
+// name, or one on the same columns of the table in the same direction, is left as it is; so is a table
 // the database lacks. A creation that fails throws DbError. Returns the names of
 // the indexes created.
 QStringList createMissingIndexes(TDMTab &dm);

@@ -14,12 +14,15 @@ IndexDef index(const char *table, const char *column)
 } // namespace
 
 // The client list and the client lookup sort by each of their search columns;
-// the product and sales-person lists by description and name.
+// the product and sales-person lists by description and name. An invoice posting
+// numbers its instalments after the manufacturer's highest one.
 const std::vector<IndexDef> &schemaIndexes()
 {
     static const std::vector<IndexDef> indexes = {
         index("CLIENTE", "NOME"),     index("CLIENTE", "NOMEFAN"), index("CLIENTE", "CIDADE"),
         index("CLIENTE", "TELEFONE"), index("CLIENTE", "CGC"),     index("CLIENTE", "EMAIL"),
+        IndexDef{QStringLiteral("IX_DEBCLI_ULTIMA_SEQ"), QStringLiteral("DEBCLI"),
+                 {QStringLiteral("REPRESENTADA"), QStringLiteral("SEQ")}, true},
         index("PRODUTO", "DESCRICAO"), index("VENDEDOR", "NOME"),
     };
     return indexes;
@@ -37,7 +40,9 @@ std::vector<const IndexDef *> schemaIndexes(Database db)
 
 QString createIndexStatement(const IndexDef &index)
 {
-    return QStringLiteral("create index %1 on %2 (%3)").arg(index.name, index.table, index.columns.join(QStringLiteral(", ")));
+    return QStringLiteral("create %1index %2 on %3 (%4)")
+        .arg(index.descending ? QStringLiteral("descending ") : QString(), index.name, index.table,
+             index.columns.join(QStringLiteral(", ")));
 }
 
 } // namespace repquib

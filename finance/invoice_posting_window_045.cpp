@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace repquib {
 
 namespace {
@@ -281,6 +283,7 @@ void TRepForDet045::carregaPedidoNoPainel()
 {
     const int pedido = NumPed->text().toInt();
     BitBtn2->setEnabled(true);
+    m_pedido = 0; // "Efetiva" posts nothing until an order is loaded
     try {
         if (!carregaPedido(dm(), pedido))
             return; // an order not stored: the panel keeps what it shows
@@ -288,10 +291,7 @@ void TRepForDet045::carregaPedidoNoPainel()
         const SharedQuery &cap = dm().QCapPed;
         m_pedido = pedido;
         m_condicao = SharedQuery::textOf(campo(cap, QStringLiteral("CONDICAOPAGAMENTO")));
-        bool listed = false;
-        for (int i = 0; i < TCapPed().quantidade() && !listed; ++i)
-            listed = TCapPed().linha(i).PEDIDO == pedido;
-        if (!listed) {
+        if (!linhaDoPainel()) {
             PedidoListado row = linhaDoPedido(cap, dm().QCli);
             row.REPRESENTADA = cortado(campo(dm().QRep, QStringLiteral("NOME")), 60);
             TCapPed().acrescenta(row);
@@ -303,6 +303,13 @@ void TRepForDet045::carregaPedidoNoPainel()
     } catch (const DbError &error) {
         showErrorDialog(error.message());
     }
+}
+
+const PedidoListado *TRepForDet045::linhaDoPainel()
+{
+    const auto &rows = TCapPed().todas();
+    const auto found = std::find_if(rows.begin(), rows.end(), [this](const PedidoListado &row) { return row.PEDIDO == m_pedido; });
+    return found == rows.end() ? nullptr : &*found;
 }
 
 void TRepForDet045::entraCampo(QLineEdit *field)
@@ -330,7 +337,7 @@ void TRepForDet045::entraCampo(QLineEdit *field)
         } else if (field == ValCom) {
             Key2 = 0;
             NotFis->clear();
-            const PedidoListado *row = TCapPed().linhaAtual();
+            const PedidoListado *row = linhaDoPainel();
             if (!row)
                 return;
             const std::optional<SettlementOrder> order = readSettlementOrder(dm().DalmorQuib, m_pedido);

@@ -89,6 +89,8 @@ private:
     void entraCampo(QLineEdit *field);
     void saiCampo(QLineEdit *field);
     void carregaPedidoNoPainel();
+    // The list row of the order in the panel; null when it is not listed.
+    const PedidoListado *linhaDoPainel();
     void saiNotaFiscal();
     void saiCondicao();
     void teclaNaLista(QKeyEvent *event);

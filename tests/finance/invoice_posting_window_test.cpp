@@ -163,6 +163,28 @@ TEST_F(InvoicePostingWindow, AnInvoiceNumberAlreadyPostedIsRefusedWhenTyped)
     EXPECT_EQ(window.NotFis->maxLength(), 16);
 }
 
+TEST_F(InvoicePostingWindow, AnOrderTypedByNumberOpensOutsideThePeriodAndJoinsTheList)
+{
+    insert(QStringLiteral("CAPPED"), {{"PEDIDO", 1300}, {"CODIGOVENDEDOR", 4}, {"CODIGOCLIENTE", 152},
+                                      {"CODIGOFORNECEDOR", 7}, {"DATAPEDIDO", QDate(2020, 5, 4)}, {"VALORPEDIDO", 250.0},
+                                      {"VALORENTREGUE", 100.0}, {"CONDICAOPAGAMENTO", "30"}});
+    TRepForDet045 window(dm());
+    open(window);
+    ASSERT_EQ(listed(window, 1300), nullptr);
+    typeAndEnter(window, "NumPed", QStringLiteral("1300"));
+    ASSERT_TRUE(window.Tela3->isVisible());
+    EXPECT_EQ(window.ValEnt->text(), QStringLiteral("150,00"));
+    ASSERT_NE(listed(window, 1300), nullptr);
+    EXPECT_EQ(listed(window, 1300)->REPRESENTADA, QStringLiteral("Calçados Aurora Ltda"));
+    EXPECT_EQ(window.pedidoAtual(), 1300);
+
+    // Esc in the first field closes the panel.
+    QTest::keyClick(window.ValEnt, Qt::Key_Escape);
+    settle(window);
+    EXPECT_FALSE(window.Tela3->isVisible());
+    EXPECT_TRUE(window.NumPed->hasFocus());
+}
+
 TEST_F(InvoicePostingWindow, AnEmptyListOpensNothing)
 {
     execute(QStringLiteral("update CAPPED set DATAPEDIDO = '2020-01-01'"));
