@@ -16,6 +16,7 @@
 #include "dispatch/dispatch_window_007.h"
 #include "exchange/ftp_export_window_042.h"
 #include "exchange/remote_update/update_publisher_window_046.h"
+#include "finance/invoice_posting_window_045.h"
 #include "order_query/order_query_window_003.h"
 #include "orders/order_window_037.h"
 #include "order_items/item_launch_panels_037.h"
@@ -296,6 +297,8 @@ void registerApplicationWindows()
     registerWindow(7, [] { showModal<TRepForDet007>(); });
     // The export window, which sends the selected orders to the central office by FTP.
     registerWindow(42, [] { showModal<TRepForDet042>(); });
+    // The invoice posting, from the maintenance menu's "Baixa pedido/faturamento".
+    registerWindow(45, [] { showModal<TRepForDet045>(); });
     // The item list of an order, opened from the order window.
     registerWindow(40, WindowOpener([](const QVariantMap &inputs) {
                        TRepForDet040 window(*DMTab);

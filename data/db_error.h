@@ -19,4 +19,13 @@ private:
     QString m_message;
 };
 
+// A write refused because another writer took its key first (two computers taking the
+// same "last + 1" number), seen through the engine's message.
+inline bool isKeyClash(const DbError &error)
+{
+    const QString &text = error.message();
+    return text.contains(QStringLiteral("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive)
+        || text.contains(QStringLiteral("concurrent"), Qt::CaseInsensitive);
+}
+
 } // namespace repquib

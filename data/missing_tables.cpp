@@ -66,14 +66,15 @@ QStringList createMissingTables(TDMTab &dm)
 
 namespace {
 
-// The column lists of the table's indexes, upper case, in segment order.
-QList<QStringList> indexedColumns(SharedQuery &query, const QString &table)
+// The column lists of the table's indexes in one direction, upper case, in segment order.
+QList<QStringList> indexedColumns(SharedQuery &query, const QString &table, bool descending)
 {
     query.setSql({QStringLiteral("select I.RDB$INDEX_NAME, S.RDB$FIELD_NAME from RDB$INDICES I"),
                   QStringLiteral("join RDB$INDEX_SEGMENTS S on S.RDB$INDEX_NAME = I.RDB$INDEX_NAME"),
-                  QStringLiteral("where I.RDB$RELATION_NAME = :Tabela"),
+                  QStringLiteral("where I.RDB$RELATION_NAME = :Tabela and coalesce(I.RDB$INDEX_TYPE, 0) = :Tipo"),
                   QStringLiteral("order by I.RDB$INDEX_NAME, S.RDB$FIELD_POSITION")});
     query.setParam(QStringLiteral("Tabela"), table);
+    query.setParam(QStringLiteral("Tipo"), descending ? 1 : 0);
     query.open();
     QList<QStringList> result;
     QString current;
@@ -110,7 +111,7 @@ QStringList createMissingIndexes(FbConnection &connection, Database db, const st
         QStringList wanted;
         for (const QString &column : index->columns)
             wanted << column.toUpper();
-        if (indexedColumns(query, index->table).contains(wanted))
+        if (indexedColumns(query, index->table, index->descending).contains(wanted))
             continue;
         if (stopRequested && stopRequested())
             break;

@@ -31,10 +31,10 @@ void createStartupTable(const StartupTable &entry);
 QStringList createMissingTables(TDMTab &dm);
 
 // Adds to an older database the indexes its lists sort by. An index of the same
-// name, or one on the same columns of the table, is left as it is; so is a table
-// the database lacks. Each index is built and committed on its own; when stopRequested
-// answers true between two of them, the rest is left for the next start. A creation
-// that fails throws DbError. Returns the names of the indexes created.
+// name, or one on the same columns of the table in the same direction, is left as it is; so
+// is a table the database lacks. Each index is built and committed on its own; when
+// stopRequested answers true between two of them, the rest is left for the next start. A
+// creation that fails throws DbError. Returns the names of the indexes created.
 QStringList createMissingIndexes(TDMTab &dm, const std::function<bool()> &stopRequested = {});
 
 } // namespace repquib

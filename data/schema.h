@@ -59,6 +59,7 @@ struct IndexDef {
     QString name;
     QString table;
     QStringList columns;
+    bool descending = false; // for the highest value of a key first ("last + 1" numbers)
 };
 
 // Every index of the three local databases.

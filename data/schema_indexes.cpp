@@ -21,8 +21,9 @@ IndexDef index(const char *name, const char *table, const char *column)
 
 // The client list and the client lookup sort by each of their search columns;
 // the product and sales-person lists by description and name. The loads are read by
-// name, the lines and order lists of an order by its number, products by factory code.
-// Those of the main database come first.
+// name, the lines and order lists of an order by its number, products by factory code. An
+// invoice posting numbers its instalments after the manufacturer's highest one. Those of the
+// main database come first.
 const std::vector<IndexDef> &schemaIndexes()
 {
     static const std::vector<IndexDef> indexes = {
@@ -31,6 +32,8 @@ const std::vector<IndexDef> &schemaIndexes()
         index("NOMECARGA", "DESCRICAONOMECARGA"), index("CARGA", "DESCRICAONOMECARGA"), index("CARGA", "PEDIDO"),
         index("IX_NOMECARGAPEDIDOS_NOME", "NOMECARGAPEDIDOS", "DESCRICAONOMECARGA"),
         index("NOMECARGAPEDIDOS", "PEDIDO"),
+        IndexDef{QStringLiteral("IX_DEBCLI_ULTIMA_SEQ"), QStringLiteral("DEBCLI"),
+                 {QStringLiteral("REPRESENTADA"), QStringLiteral("SEQ")}, true},
         index("PRODUTO", "DESCRICAO"), index("VENDEDOR", "NOME"), index("PRODUTO", "COD_DA_FABRICA"),
     };
     return indexes;
@@ -48,7 +51,9 @@ std::vector<const IndexDef *> schemaIndexes(Database db)
 
 QString createIndexStatement(const IndexDef &index)
 {
-    return QStringLiteral("create index %1 on %2 (%3)").arg(index.name, index.table, index.columns.join(QStringLiteral(", ")));
+    return QStringLiteral("create %1index %2 on %3 (%4)")
+        .arg(index.descending ? QStringLiteral("descending ") : QString(), index.name, index.table,
+             index.columns.join(QStringLiteral(", ")));
 }
 
 } // namespace repquib

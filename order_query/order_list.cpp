@@ -184,6 +184,10 @@ QString ListaPedidos::texto(const PedidoListado &pedido, Campo campo)
         return date(pedido.DataProgramacao);
     case Campo::Qtd:
         return locale.toString(pedido.Qtd, 'f', 0);
+    case Campo::ValorEntregue:
+        return locale.toString(pedido.ValorEntregue, 'f', 2);
+    case Campo::SaldoPedido:
+        return locale.toString(pedido.SaldoPedido, 'f', 2);
     }
     return {};
 }

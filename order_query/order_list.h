@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace repquib {
@@ -27,6 +28,12 @@ struct PedidoListado {
     QDate DataProgramacao;     // null: no programmed date
     int CODIGOREP = 0;         // the manufacturer
     double Qtd = 0;            // total quantity
+    double ValorEntregue = 0;  // invoiced so far
+    double SaldoPedido = 0;    // still to invoice
+    std::optional<double> TotIpi;    // the order's IPI; missing when the order has none stored
+    std::optional<double> TotSubTri; // its tax substitution, likewise
+    double PerComRep = 0;      // the manufacturer's commission percentage stored on the order
+    int CodigoVendedor = 0;
 
     bool marcado() const { return SEL == QLatin1String("X"); }
     bool cancelado() const { return SEL == QLatin1String("C"); }
@@ -44,7 +51,7 @@ class ListaPedidos : public QAbstractTableModel {
 public:
     enum class Campo {
         SEL, PEDIDO, PEDIDOVENDEDOR, REPRESENTADA, CLIENTE, CondicaoPagamento, DataPedido,
-        DataEntrega, DesMul, ValorPedido, DataProgramacao, Qtd
+        DataEntrega, DesMul, ValorPedido, DataProgramacao, Qtd, ValorEntregue, SaldoPedido
     };
     struct Coluna {
         Campo campo;

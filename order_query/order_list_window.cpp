@@ -8,6 +8,7 @@
 #include "printout/order_printout_entry.h"
 #include "printout/printout_policy.h"
 #include "ui/template/grid_swipe.h"
+#include "ui/template/window_catalog.h"
 
 #include "ui_order_list_page.h"
 
@@ -78,7 +79,7 @@ JanelaListaPedidos::JanelaListaPedidos(TDMTab &dm, ListaPedidosParametros parame
             });
     connect(m_lista, &ListaPedidos::atualMudou, this, &JanelaListaPedidos::sincronizaGrade);
     connect(m_lista, &QAbstractItemModel::modelReset, this, [this] { sincronizaGrade(m_lista->atual()); });
-    connect(DBGrid1, &QTableView::doubleClicked, this, &JanelaListaPedidos::DBGrid1DblClick);
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { DBGrid1DblClick(); });
     connect(DBGrid1, &QTableView::clicked, this, &TelaPadrao::EscondeTeclado);
     connect(SpeedButton12, &QPushButton::clicked, this, [this] { m_lista->anterior(); });
     connect(SpeedButton13, &QPushButton::clicked, this, [this] { m_lista->proxima(); });
@@ -89,12 +90,14 @@ JanelaListaPedidos::JanelaListaPedidos(TDMTab &dm, ListaPedidosParametros parame
     });
 
     // The footer's list buttons; each window adds its own after them.
-    SpeedButton4 = botaoRodape(QStringLiteral("SpeedButton4"), QStringLiteral("Seleciona todos"));
-    SpeedButton9 = botaoRodape(QStringLiteral("SpeedButton9"), QStringLiteral("Tira Seleção"));
+    if (m_parametros.marcas) {
+        SpeedButton4 = botaoRodape(QStringLiteral("SpeedButton4"), QStringLiteral("Seleciona todos"));
+        SpeedButton9 = botaoRodape(QStringLiteral("SpeedButton9"), QStringLiteral("Tira Seleção"));
+        connect(SpeedButton4, &QPushButton::clicked, this, &JanelaListaPedidos::SpeedButton4Click);
+        connect(SpeedButton9, &QPushButton::clicked, this, &JanelaListaPedidos::SpeedButton9Click);
+    }
     VerPed = botaoRodape(QStringLiteral("VerPed"), QStringLiteral("Ver pedidos"));
-    connect(SpeedButton4, &QPushButton::clicked, this, &JanelaListaPedidos::SpeedButton4Click);
-    connect(SpeedButton9, &QPushButton::clicked, this, &JanelaListaPedidos::SpeedButton9Click);
-    connect(VerPed, &QPushButton::clicked, this, &JanelaListaPedidos::VerPedClick);
+    connect(VerPed, &QPushButton::clicked, this, [this] { VerPedClick(); });
 
     Periodo->DatPedIni()->setText(QDate::currentDate().addDays(-m_parametros.diasAtras).toString(QStringLiteral("dd/MM/yyyy")));
     Periodo->DatPedFin()->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
@@ -194,11 +197,29 @@ void JanelaListaPedidos::VerPedClick()
     }
 }
 
+void JanelaListaPedidos::abreCicloPedido(int pedido)
+{
+    try {
+        SharedQuery &cap = dm().QCapPed;
+        cap.close();
+        cap.clearFilter();
+        cap.setSql({QStringLiteral("SELECT * FROM CAPPED"), QStringLiteral(" Where Pedido = :Pedido")});
+        cap.setParam(QStringLiteral("Pedido"), pedido);
+        cap.open();
+        cap.first();
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+        return;
+    }
+    openWindow(83, {{QStringLiteral("Pedido"), pedido}});
+}
+
 void JanelaListaPedidos::keyboardShown(bool shown)
 {
     Paginas->mostraBotoes(!shown);
     if (!shown) {
-        SpeedButton4->show();
+        if (SpeedButton4)
+            SpeedButton4->show();
         Executa->show();
     }
 }

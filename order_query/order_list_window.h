@@ -31,13 +31,14 @@ struct ListaPedidosParametros {
     QList<ListaPedidos::Coluna> colunas;
     QString legendaExecuta;      // the search button's caption
     int diasAtras = 20;          // the first period starts this many days before today
+    bool marcas = true;          // rows are marked by double click, "Seleciona todos" and "Tira Seleção"
 };
 
 // The shell of the order list windows (ListaPedidos with TrocaPagina): page 1 with
 // the filters, the period and the search button Executa; page 2 with the list DBGrid1
 // and its previous/next buttons; the marks by double click, "Seleciona todos" and "Tira
-// Seleção"; "Ver pedidos" on the current row. Each window gives its search and adds
-// its own buttons to the footer.
+// Seleção" (unless the window has no marks); "Ver pedidos" on the current row. Each
+// window gives its search and adds its own buttons to the footer.
 class JanelaListaPedidos : public TelaPadrao {
     Q_OBJECT
 public:
@@ -53,8 +54,8 @@ public:
     QLabel *Label5 = nullptr;
     QPushButton *SpeedButton12 = nullptr;
     QPushButton *SpeedButton13 = nullptr;
-    QPushButton *SpeedButton4 = nullptr; // "Seleciona todos"
-    QPushButton *SpeedButton9 = nullptr; // "Tira Seleção"
+    QPushButton *SpeedButton4 = nullptr; // "Seleciona todos"; null without marks
+    QPushButton *SpeedButton9 = nullptr; // "Tira Seleção"; null without marks
     QPushButton *VerPed = nullptr;
 
     // The printout working fields of the window.
@@ -64,11 +65,14 @@ public:
 
     // "Executar Pesquisa": rebuilds the list, showing each order's number on Executa.
     void ExecutaClick();
-    void DBGrid1DblClick();
+    // Double click on the list: toggles the row's mark.
+    virtual void DBGrid1DblClick();
     void SpeedButton4Click();
     void SpeedButton9Click();
     // "Ver pedidos": previews the current row's order in its manufacturer's layout.
-    void VerPedClick();
+    virtual void VerPedClick();
+    // "Ciclo Pedido": points QCapPed at the order and opens its settlement dialog.
+    void abreCicloPedido(int pedido);
     // The current row's order number; 0 with an empty list.
     int pedidoAtual() const;
 

@@ -221,18 +221,7 @@ void TRepForDet003::CicloPedClick()
         MostraMensagem(QStringLiteral("PEDIDO NÃO SELECIONADO!!"));
         return;
     }
-    try {
-        SharedQuery &cap = dm().QCapPed;
-        cap.close();
-        cap.setSql({QStringLiteral("SELECT * FROM CAPPED"), QStringLiteral(" Where Pedido = :Pedido")});
-        cap.setParam(QStringLiteral("Pedido"), pedido);
-        cap.open();
-        cap.first();
-    } catch (const DbError &error) {
-        showErrorDialog(error.message());
-        return;
-    }
-    openWindow(83, {{QStringLiteral("Pedido"), pedido}});
+    abreCicloPedido(pedido);
 }
 
 bool TRepForDet003::eventFilter(QObject *watched, QEvent *event)

@@ -22,6 +22,14 @@ QDate data(const SharedQuery &query, const QString &nome)
     return value.isNull() ? QDate() : value.toDate();
 }
 
+std::optional<double> valorOpcional(const SharedQuery &query, const QString &nome)
+{
+    const QVariant value = campo(query, nome);
+    if (value.isNull())
+        return std::nullopt;
+    return value.toDouble();
+}
+
 } // namespace
 
 QVariant campo(const SharedQuery &query, const QString &nome)
@@ -34,6 +42,30 @@ QVariant campo(const SharedQuery &query, const QString &nome)
 QString cortado(const QVariant &value, int largura)
 {
     return SharedQuery::textOf(value).left(largura);
+}
+
+PedidoListado linhaDoPedido(const SharedQuery &cap, const SharedQuery &cliente)
+{
+    PedidoListado pedido;
+    pedido.PEDIDO = campo(cap, QStringLiteral("PEDIDO")).toInt();
+    pedido.PEDIDOVENDEDOR = campo(cap, QStringLiteral("PEDIDOVENDEDOR"));
+    pedido.CondicaoPagamento = cortado(campo(cap, QStringLiteral("CONDICAOPAGAMENTO")), 50);
+    pedido.DataPedido = data(cap, QStringLiteral("DATAPEDIDO"));
+    pedido.DataEntrega = cortado(campo(cap, QStringLiteral("DATAENTREGA")), 30);
+    pedido.DesMul = cortado(campo(cap, QStringLiteral("DESMUL")), 80);
+    pedido.ValorPedido = campo(cap, QStringLiteral("VALORPEDIDO")).toDouble();
+    pedido.DataProgramacao = data(cap, QStringLiteral("DATAPROGRAMACAO"));
+    pedido.CODIGOREP = campo(cap, QStringLiteral("CODIGOFORNECEDOR")).toInt();
+    pedido.Qtd = campo(cap, QStringLiteral("QTDTOTAL")).toDouble();
+    pedido.ValorEntregue = campo(cap, QStringLiteral("VALORENTREGUE")).toDouble();
+    pedido.SaldoPedido = campo(cap, QStringLiteral("SALDOPEDIDO")).toDouble();
+    pedido.TotIpi = valorOpcional(cap, QStringLiteral("TOTIPI"));
+    pedido.TotSubTri = valorOpcional(cap, QStringLiteral("TOTSUBTRI"));
+    pedido.PerComRep = campo(cap, QStringLiteral("PERCOMREP")).toDouble();
+    pedido.CodigoVendedor = campo(cap, QStringLiteral("CODIGOVENDEDOR")).toInt();
+    pedido.CLIENTE = cortado(campo(cliente, QStringLiteral("NOME")), 60);
+    pedido.SEL = QStringLiteral(" ");
+    return pedido;
 }
 
 void PesquisaPedidos(TDMTab &dm, ListaPedidos &lista, const PesquisaPedidosParametros &parametros)
@@ -50,23 +82,12 @@ void PesquisaPedidos(TDMTab &dm, ListaPedidos &lista, const PesquisaPedidosParam
         for (bool row = cap.first(); row; row = cap.next()) {
             if (passo.lista && !passo.lista(cap))
                 continue;
-            PedidoListado pedido;
-            pedido.PEDIDO = campo(cap, QStringLiteral("PEDIDO")).toInt();
+            const int numero = campo(cap, QStringLiteral("PEDIDO")).toInt();
             if (parametros.progresso)
-                parametros.progresso(pedido.PEDIDO);
+                parametros.progresso(numero);
             procura(dm.QCli, parametros.sqlCliente, campo(cap, QStringLiteral("CODIGOCLIENTE")));
             procura(dm.QRep, parametros.sqlRepresentada, campo(cap, QStringLiteral("CODIGOFORNECEDOR")));
-            pedido.PEDIDOVENDEDOR = campo(cap, QStringLiteral("PEDIDOVENDEDOR"));
-            pedido.CondicaoPagamento = cortado(campo(cap, QStringLiteral("CONDICAOPAGAMENTO")), 50);
-            pedido.DataPedido = data(cap, QStringLiteral("DATAPEDIDO"));
-            pedido.DataEntrega = cortado(campo(cap, QStringLiteral("DATAENTREGA")), 30);
-            pedido.DesMul = cortado(campo(cap, QStringLiteral("DESMUL")), 80);
-            pedido.ValorPedido = campo(cap, QStringLiteral("VALORPEDIDO")).toDouble();
-            pedido.DataProgramacao = data(cap, QStringLiteral("DATAPROGRAMACAO"));
-            pedido.CODIGOREP = campo(cap, QStringLiteral("CODIGOFORNECEDOR")).toInt();
-            pedido.Qtd = campo(cap, QStringLiteral("QTDTOTAL")).toDouble();
-            pedido.CLIENTE = cortado(campo(dm.QCli, QStringLiteral("NOME")), 60);
-            pedido.SEL = QStringLiteral(" ");
+            PedidoListado pedido = linhaDoPedido(cap, dm.QCli);
             if (parametros.preenche)
                 parametros.preenche(pedido, cap, dm.QCli, dm.QRep);
             lista.acrescenta(pedido);

@@ -42,11 +42,16 @@ QVariant campo(const SharedQuery &query, const QString &nome);
 // The order's text cut to a list field's width.
 QString cortado(const QVariant &value, int largura);
 
+// A list row of the order on the current row of `cap` (the statement's columns, or
+// null fields), with CLIENTE the NOME of the client's current row and the mark " ".
+PedidoListado linhaDoPedido(const SharedQuery &cap, const SharedQuery &cliente);
+
 // The search of the list windows (PesquisaPedidos): empties the list, runs each
 // statement, and for each row it lists looks its client and manufacturer up and adds
 // a row: PEDIDO, PEDIDOVENDEDOR, CondicaoPagamento, DataPedido, DataEntrega, DesMul,
-// ValorPedido, DataProgramacao, CODIGOREP, Qtd and CLIENTE (the client's NOME) from the
-// order, then the window's own fields. A null code or date leaves its field empty.
+// ValorPedido, DataProgramacao, CODIGOREP, Qtd, the invoicing figures (ValorEntregue,
+// SaldoPedido, TotIpi, TotSubTri, PerComRep, CodigoVendedor) as far as the statement
+// selects them, and CLIENTE (the client's NOME), then the window's own fields. A null code or date leaves its field empty.
 // Ends on the last row. Throws DbError; the rows added until then stay listed.
 void PesquisaPedidos(TDMTab &dm, ListaPedidos &lista, const PesquisaPedidosParametros &parametros);
 

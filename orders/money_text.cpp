@@ -44,11 +44,14 @@ double typedNumberOrZero(const QString &text)
     return readTypedNumber(text).value_or(0.0);
 }
 
-double roundMoney(double value)
+namespace {
+
+// Rounds to the given power of ten, halves to the even digit.
+double roundHalfEven(double value, double scale)
 {
     if (!std::isfinite(value))
         return value;
-    const double scaled = value * 10000.0;
+    const double scaled = value * scale;
     const double lower = std::floor(scaled);
     const double fraction = scaled - lower;
     // A half that binary floating point cannot hold exactly still counts as a half.
@@ -58,7 +61,19 @@ double roundMoney(double value)
         rounded = std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
     else
         rounded = std::round(scaled);
-    return rounded / 10000.0 + 0.0; // no negative zero
+    return rounded / scale + 0.0; // no negative zero
+}
+
+} // namespace
+
+double roundMoney(double value)
+{
+    return roundHalfEven(value, 10000.0);
+}
+
+double roundCents(double value)
+{
+    return roundHalfEven(value, 100.0);
 }
 
 void ExactSum::add(double value)

@@ -22,6 +22,8 @@ double typedNumberOrZero(const QString &text);
 
 // Four decimals, halves to the even digit.
 double roundMoney(double value);
+// Two decimals, halves to the even digit.
+double roundCents(double value);
 
 // A sum of amounts of up to eight decimals (a four-decimal price times a four-decimal
 // quantity), kept exact and rounded once to four decimals, halves to the even digit.

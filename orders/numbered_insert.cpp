@@ -6,18 +6,6 @@
 
 namespace repquib {
 
-namespace {
-
-// Another writer committed the number first, or holds it in a transaction not ended yet.
-bool isKeyClash(const DbError &error)
-{
-    const QString &text = error.message();
-    return text.contains(QStringLiteral("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive)
-        || text.contains(QStringLiteral("concurrent"), Qt::CaseInsensitive);
-}
-
-} // namespace
-
 NumberedInsert::NumberedInsert(FbConnection &connection, const QString &table, const QString &insertSql)
     : m_connection(connection), m_lastIdSql(QStringLiteral("select max(ID) from %1").arg(table)),
       m_insert(connection, insertSql)

@@ -65,9 +65,12 @@ bool OrderFieldKeys::eventFilter(QObject *watched, QEvent *event)
                 rule.escape();
             return true;
         }
-        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-            && !accepted(rule.accepts, key->text(), key->key()))
-            return true;
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            if (!accepted(rule.accepts, key->text(), key->key()))
+                return true;
+            if (rule.takes && !key->text().isEmpty() && key->text().at(0).isPrint() && !rule.takes(key->text().at(0)))
+                return true;
+        }
         break;
     }
     default:

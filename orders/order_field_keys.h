@@ -22,6 +22,7 @@ public:
         Accepts accepts = Accepts::Any;
         std::function<void()> escape;   // Esc: usually the previous field takes the focus
         QColor leaveColour;             // invalid: the idle entry colour
+        std::function<bool(QChar)> takes{}; // set: the only characters typed that reach the field
     };
 
     explicit OrderFieldKeys(QObject *parent = nullptr) : QObject(parent) {}

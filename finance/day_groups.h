@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+namespace repquib {
+
+// One instalment that a payment condition asks for.
+struct DueInstalment {
+    int seqOffset = 0; // its number after the manufacturer's last instalment (1 for the next)
+    int days = 0;      // due this many days after the invoice date
+};
+
+// How a payment condition's text ("30/60/90", "30 60 DIAS") splits an invoice.
+struct DayGroups {
+    // The number of day groups, which divides the amount: runs of digits, each ended
+    // by "/", a blank, "D" or "d" or by the end of the text; other characters are
+    // passed over.
+    int count = 0;
+    // The instalments, read once more from the start: every character but "/", blank,
+    // "D" and "d" joins the current group, and each of those four (and the end of the
+    // text) closes it. A closed group takes the next number; only a group of digits is
+    // due, so an empty group or a word such as "IAS" takes its number and leaves it
+    // unused.
+    std::vector<DueInstalment> instalments;
+};
+
+DayGroups readDayGroups(const QString &condition);
+
+// "0" and "A VISTA": cash, no instalments.
+bool isCashCondition(const QString &condition);
+
+} // namespace repquib

@@ -1,0 +1,251 @@
+#include "finance/invoice_posting.h"
+
+#include "data/dmtab.h"
+#include "data/schema.h"
+#include "finance/day_groups.h"
+#include "orders/money_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace repquib {
+
+namespace {
+
+// The code that marks an order whose commission is split among sales people.
+constexpr int kSplitMarker = 9999;
+
+const QString kInvoiceDateFormat = QStringLiteral("dd/MM/yyyy");
+
+// A panel amount: its thousands points dropped, read with the decimal comma.
+std::optional<double> panelAmount(const QString &text)
+{
+    return readTypedNumber(withoutThousandsDots(text));
+}
+
+PostingRefusal refusal(const QString &message, PanelField focus, bool plainMessage = false)
+{
+    return PostingRefusal{message, focus, plainMessage};
+}
+
+// The sales person's flag and rate for the manufacturer: the client's own row first,
+// then the manufacturer's, then (the rate only) the sales person's default.
+struct SalesPersonTerms {
+    int conCom = 0;
+    double rate = 0;
+    std::optional<SalesPersonRate> manufacturerRow;
+};
+
+SalesPersonTerms salesPersonTerms(FbConnection &main, int ven, int rep, int cli, const std::optional<SalesPerson> &person)
+{
+    SalesPersonTerms terms;
+    const std::optional<SalesPersonRate> clientRow = readClientRate(main, ven, rep, cli);
+    terms.manufacturerRow = readManufacturerRate(main, rep, ven);
+    if (clientRow) {
+        terms.conCom = clientRow->conCom;
+        terms.rate = clientRow->perCom;
+    } else if (terms.manufacturerRow) {
+        terms.conCom = terms.manufacturerRow->conCom;
+        terms.rate = terms.manufacturerRow->perCom;
+    } else if (person) {
+        terms.rate = person->comissao;
+    }
+    return terms;
+}
+
+} // namespace
+
+QString postingQuestionText(PostingQuestion question)
+{
+    switch (question) {
+    case PostingQuestion::NoSalesPersonCommission:
+        return QStringLiteral("Não há comissão estabelecida para o vendedor  - aborta operçãoo?");
+    case PostingQuestion::MoveProgrammedDate:
+        return QStringLiteral("Este pedido é um programado - A Data de Programação será alterada para a Data de "
+                              "Faturamento - CONFIRMA?");
+    case PostingQuestion::KeepOpen:
+        return QStringLiteral("Há Saldo no Pedido - Deseja Manter em Aberto? ");
+    }
+    return {};
+}
+
+PostingOutcome InvoicePosting::plan(const PostingRequest &request, PostingQuestions &questions) const
+{
+    FbConnection &main = m_dm.DalmorQuib;
+    FbConnection &master = m_dm.DalmorQuibTransFB;
+    PostingOutcome outcome;
+    const auto refuse = [&outcome](PostingRefusal r) {
+        outcome.refusal = std::move(r);
+        return outcome;
+    };
+
+    // The invoice: its date and its number, unique per manufacturer.
+    const QDate dataFaturamento = QDate::fromString(request.DatFat, kInvoiceDateFormat);
+    if (!dataFaturamento.isValid())
+        return refuse(refusal(QStringLiteral("DATA INVÁLIDA!!!"), PanelField::NotFis));
+    const QString nf = request.NotFis;
+    if (nf.isEmpty())
+        return refuse(refusal(QStringLiteral("NOTA INVÁLIDA !!!"), PanelField::NotFis));
+    if (nf.size() > schemaTable(QStringLiteral("NFPED")).column(QStringLiteral("NF"))->size)
+        return refuse(refusal(QStringLiteral("Nota Fiscal inválida "), PanelField::NotFis));
+    const std::optional<SettlementOrder> read = readSettlementOrder(main, request.pedido);
+    if (!read)
+        return refuse(refusal(QStringLiteral("Pedido não encontrado: %1").arg(request.pedido), PanelField::None));
+    const SettlementOrder &order = *read;
+    const SettlementManufacturer manufacturer =
+        readSettlementManufacturer(master, order.codigoFornecedor).value_or(SettlementManufacturer());
+    if (const std::optional<int> owner = invoiceOwner(main, order.codigoFornecedor, nf)) {
+        return refuse(refusal(QStringLiteral("Esta Nota já foi lançada para o pedido: %1").arg(*owner),
+                              PanelField::NotFis, *owner == order.pedido));
+    }
+
+    // The amounts typed.
+    const struct {
+        const QString &text;
+        const char *label;
+        PanelField field;
+    } amounts[] = {{request.ValEnt, "Valor Entregue", PanelField::ValEnt},
+                   {request.ComPed, "Comissão do pedido", PanelField::ComPed},
+                   {request.ComVen, "Comissão do vendedor", PanelField::ComVen}};
+    for (const auto &amount : amounts) {
+        if (!panelAmount(amount.text))
+            return refuse(refusal(QStringLiteral("Valor inválido em \"%1\": %2").arg(QString::fromUtf8(amount.label), amount.text),
+                                  amount.field));
+    }
+    const double D = roundMoney(*panelAmount(request.ValEnt));
+    const double P = roundMoney(*panelAmount(request.ComPed));
+    const double V = roundMoney(*panelAmount(request.ComVen));
+    const double C = roundMoney(panelAmount(request.ValCom).value_or(0.0));
+
+    // The instalments' condition, refused here when it gives no day to fall due on.
+    const QString condition = order.condicaoPagamento;
+    const bool writesInstalments = manufacturer.pagCom == 1 && !isCashCondition(condition);
+    if (manufacturer.pagCom == 1 && request.ConPag.startsWith(QLatin1Char('.')))
+        return refuse(refusal(QStringLiteral("Foi pedido para faturar mas não existe nenhum prazo para pagamentos"),
+                              PanelField::ConPag));
+    const DayGroups groups = writesInstalments ? readDayGroups(condition) : DayGroups();
+    if (writesInstalments && groups.instalments.empty()) {
+        return refuse(refusal(QStringLiteral("Foi pedido para faturar mas a condição de pagamento \"%1\" não tem "
+                                             "nenhum prazo em dias")
+                                  .arg(condition),
+                              PanelField::ConPag));
+    }
+
+    // The whole order's commission, at the percentage typed (or the order's, or the
+    // manufacturer's), or item by item.
+    const auto items = [this, &order, &manufacturer] {
+        return itemCommission(readCommissionItems(m_dm, order.pedido), manufacturer.commission);
+    };
+    const double comTot = orderCommission(commissionRate(P, order.commission, manufacturer.commission),
+                                          order.commission, manufacturer.commission, items);
+
+    // The sales person: the order's, or the split marker when the order has a split.
+    const std::optional<SalesPerson> person = readSalesPerson(master, order.codigoVendedor);
+    int ven = person ? order.codigoVendedor : 0;
+    const std::vector<SplitShare> split = readSplit(main, order.pedido);
+    if (!split.empty())
+        ven = kSplitMarker;
+    const SalesPersonTerms terms =
+        salesPersonTerms(main, ven, order.codigoFornecedor, order.codigoCliente, person);
+    if (ven != 0 && ven != kSplitMarker && terms.rate == 0) {
+        ven = 0;
+        const PostingQuestion q = PostingQuestion::NoSalesPersonCommission;
+        if (questions.ask(q, postingQuestionText(q)) == Answer::Yes)
+            return outcome;
+    }
+
+    PostingPlan plan;
+    plan.order = order;
+    plan.nf = nf;
+    plan.dataFaturamento = dataFaturamento;
+    plan.entregue = D;
+    plan.comissaoDigitada = C;
+    plan.perRep = P;
+    plan.perVen = V;
+    plan.comissaoPedido = roundMoney(request.ValComOri);
+
+    if (order.programado == 1 && order.dataProgramacao.isValid() && order.dataProgramacao > dataFaturamento) {
+        const PostingQuestion q = PostingQuestion::MoveProgrammedDate;
+        if (questions.ask(q, postingQuestionText(q)) == Answer::Yes)
+            plan.dataProgramacao = dataFaturamento;
+    }
+
+    // The commission of this invoice: N what is left once the share paid at invoicing is
+    // out, S that share, E the sales person's part.
+    const double r = percentFraction(V);
+    const double N = netCommission(C, manufacturer.perComFat);
+    double S = roundMoney(C - N);
+    double E = roundMoney(r * N);
+    plan.saldoComissao = roundMoney((order.saldoComissao != 0 ? order.saldoComissao : comTot) - C);
+    plan.valorComissao = roundMoney(order.valorComissao + C);
+    plan.valorEntregue = roundMoney(order.valorEntregue + D);
+    plan.comissaoPagaVendedor = order.comissaoPagaVendedor;
+    plan.comissaoVendedor = order.comissaoVendedor;
+
+    if (ven != kSplitMarker) {
+        // When the sales person's commission waits for the client's payments, the
+        // settlement of each instalment credits it; crediting it here as well would
+        // pay it twice.
+        const bool waitsForPayments = terms.conCom == 0 && manufacturer.pagCom == 1
+            && manufacturer.perComFat.value_or(0.0) == 0;
+        if (waitsForPayments)
+            E = 0;
+        plan.comissaoPagaVendedor = roundMoney(order.comissaoPagaVendedor + E);
+        S = roundMoney(r * S);
+        plan.comissaoVendedor = roundMoney(r * C);
+    }
+
+    // The order's balance closes it below 1,00; otherwise the user says.
+    plan.saldoPedido = std::max(0.0, roundMoney(roundCents(order.commission.valorPedido) - plan.valorEntregue));
+    plan.lancado = 1;
+    if (std::trunc(plan.saldoPedido) == 0) {
+        plan.lancado = 2;
+    } else {
+        const PostingQuestion q = PostingQuestion::KeepOpen;
+        if (questions.ask(q, postingQuestionText(q)) == Answer::No)
+            plan.lancado = 2;
+    }
+
+    if (ven != 0 && ven != kSplitMarker && E != 0)
+        plan.commissions.push_back({1, order.codigoVendedor, S, E});
+
+    // A split runs only with a commission typed, or with both the sales person and his
+    // manufacturer row releasing the commission at settlement.
+    if (C == 0 && (!person || person->conCom != 1 || !terms.manufacturerRow || terms.manufacturerRow->conCom != 1))
+        ven = 0;
+    if (ven == kSplitMarker) {
+        CommissionOrder posted = order.commission;
+        posted.perComRep = P;
+        const double X = roundMoney(commissionValue(roundMoney(order.valorEntregue + D), posted,
+                                                    manufacturer.commission) * r);
+        const double Ns = roundMoney(N * r);
+        int offset = 0;
+        for (const SplitShare &share : split) {
+            ++offset;
+            const double p = manufacturer.pagCom == 1 ? 0.0 : share.comissao;
+            const double Q = p == 0 ? 0.0 : roundMoney(Ns * p / 100.0);
+            plan.comissaoPagaVendedor = roundMoney(plan.comissaoPagaVendedor + Q);
+            plan.comissaoVendedor = X;
+            if (Q != 0)
+                plan.commissions.push_back({offset, share.vendedor, S, Q});
+        }
+    }
+
+    // The client's instalments, each the same share of the base.
+    if (writesInstalments) {
+        double base = D;
+        if (order.valorPd != 0) {
+            base = manufacturer.perComFat ? roundMoney(order.valorPd - roundMoney(order.valorPd * *manufacturer.perComFat / 100.0))
+                                          : order.valorPd;
+        }
+        const double n = groups.count;
+        const double valor = order.perAju != 0 ? roundMoney(D * order.perAju / 100.0 / n) : roundMoney(base / n);
+        for (const DueInstalment &due : groups.instalments)
+            plan.instalments.push_back({due.seqOffset, dataFaturamento.addDays(due.days), valor});
+    }
+
+    outcome.plan = std::move(plan);
+    return outcome;
+}
+
+} // namespace repquib

@@ -1,0 +1,59 @@
+// The payment condition's day groups: how many divide the amount, which fall due when,
+// and which numbers they take.
+#include "finance/day_groups.h"
+
+#include <gtest/gtest.h>
+
+namespace repquib {
+
+namespace {
+
+struct Due {
+    int seqOffset;
+    int days;
+    bool operator==(const DueInstalment &d) const { return d.seqOffset == seqOffset && d.days == days; }
+};
+
+struct DayGroupsCase {
+    const char *condition;
+    int count;
+    std::vector<Due> due;
+};
+
+const DayGroupsCase kDayGroupsCases[] = {
+    {"30/60/90", 3, {{1, 30}, {2, 60}, {3, 90}}},
+    {"30 60 DIAS", 2, {{1, 30}, {2, 60}}},         // the empty group before D and "IAS" take 3 and 4
+    {"28 dias", 1, {{1, 28}}},
+    {"0/30", 2, {{1, 0}, {2, 30}}},
+    {"30/", 1, {{1, 30}}},
+    {" 30", 1, {{2, 30}}},                          // a leading blank closes an empty group
+    {"30D60D", 2, {{1, 30}, {2, 60}}},
+    {"30A60/90", 2, {{2, 90}}},                     // digits joined across a letter count once, due never
+    {"ANTECIPADO", 0, {}},
+    {"a vista", 0, {}},
+    {"", 0, {}},
+    {"99999999999", 1, {}},                         // more days than a date can hold: not due
+};
+
+} // namespace
+
+TEST(DayGroups, CountDivisorAndDueInstalments)
+{
+    for (const DayGroupsCase &c : kDayGroupsCases) {
+        const DayGroups groups = readDayGroups(QString::fromLatin1(c.condition));
+        EXPECT_EQ(groups.count, c.count) << c.condition;
+        ASSERT_EQ(groups.instalments.size(), c.due.size()) << c.condition;
+        for (std::size_t i = 0; i < c.due.size(); ++i)
+            EXPECT_TRUE(c.due[i] == groups.instalments[i]) << c.condition << " #" << i;
+    }
+}
+
+TEST(DayGroups, CashConditions)
+{
+    EXPECT_TRUE(isCashCondition(QStringLiteral("0")));
+    EXPECT_TRUE(isCashCondition(QStringLiteral("A VISTA")));
+    EXPECT_FALSE(isCashCondition(QStringLiteral("a vista")));
+    EXPECT_FALSE(isCashCondition(QStringLiteral("00")));
+}
+
+} // namespace repquib

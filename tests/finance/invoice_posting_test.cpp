@@ -1,0 +1,290 @@
+// The posting of an invoice against an order, planned and written on real databases:
+// what it writes to NFPED, COMVEN, DEBCLI and CAPPED over the cases that change it.
+#include "tests/finance/finance_fixture.h"
+
+#include <functional>
+
+namespace repquib::testing {
+
+namespace {
+
+struct CommissionRow {
+    int seq;
+    int vendedor;
+    double aReceber;
+    double comissaoVendedor;
+};
+
+struct InstalmentRow {
+    int seq;
+    int days; // after the invoice date
+    double valor;
+};
+
+struct PostingCase {
+    const char *name;
+    QStringList arrange{};        // statements on the main database
+    QStringList arrangeMaster{};  // statements on the master-data database
+    std::function<void(PostingRequest &)> typed{};
+    QMap<PostingQuestion, Answer> answers{};
+    QList<PostingQuestion> asked{};
+    // A refusal's text, or "stopped" when the user gave the posting up; empty when it posts.
+    QString refused{};
+    QList<CommissionRow> commissions{};
+    QList<InstalmentRow> instalments{};
+    double paga = 0;             // COMISSAOPAGAVENDEDOR
+    double comissaoVendedor = 0; // COMISSAOVENDEDOR
+    int lancado = 2;
+    double saldoPedido = 0;
+    QDate programada{};          // DATAPROGRAMACAO afterwards
+};
+
+const QString kPagCom = QStringLiteral("update REPRES set PAGCOM = 1 where CODIGO = 7");
+
+QString condition(const char *text)
+{
+    return QStringLiteral("update CAPPED set CONDICAOPAGAMENTO = '%1' where PEDIDO = 1234").arg(QLatin1String(text));
+}
+
+QString comven(int seq)
+{
+    return QStringLiteral("insert into COMVEN values (1234, %1, '2024-03-05', 152, 4, 5, 3, 7, 500, 500, 0, 25, 0.75, 25, "
+                          "25, '5400', '0')")
+        .arg(seq);
+}
+
+QString nfped(int rep, int pedido)
+{
+    return QStringLiteral("insert into NFPED values (%1, '5501', %2, 100, '2024-02-01', 5, '2024-02-10', 152)")
+        .arg(rep)
+        .arg(pedido);
+}
+
+QString debcli(int rep, int seq)
+{
+    return QStringLiteral("insert into DEBCLI values (%1, %2, '2024-04-01', 10, 999, 0, 0, 'X/%2', 152, 4, 'X', null, 0, 0, ' ')")
+        .arg(rep)
+        .arg(seq);
+}
+
+void PrintTo(const PostingCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+// One sales person at 3 % of a commission of 50,00 earns 1,50.
+const QList<PostingCase> &cases()
+{
+    static const QList<PostingCase> table = {
+        {"one sales person with his commission", {}, {}, {}, {}, {}, {}, {{1, 4, 0, 1.5}}, {}, 1.5, 1.5},
+        {"a sales-person percentage of 0 writes no movement", {}, {},
+         [](PostingRequest &r) { r.ComVen = QStringLiteral("0,00"); }, {}, {}, {}, {}, {}, 0, 0},
+        {"a commission waiting for the client's payments is credited by the settlement, not here",
+         {debcli(7, 41), debcli(8, 90)}, {kPagCom}, {}, {}, {}, {},
+         {}, {{42, 30, 333.3333}, {43, 60, 333.3333}, {44, 90, 333.3333}}, 0, 1.5},
+        {"a split of three with a share of 0 skips that sales person's number",
+         {comven(1), comven(2), QStringLiteral("insert into RATCOM values (1234, 10, 30)"),
+          QStringLiteral("insert into RATCOM values (1234, 11, 0)"), QStringLiteral("insert into RATCOM values (1234, 12, 70)")},
+         {QStringLiteral("update REPRES set PERCOMFAT = 10 where CODIGO = 7")}, {}, {}, {}, {},
+         {{3, 10, 5, 0.405}, {5, 12, 5, 0.945}}, {}, 1.35, 1.5},
+        {"a balance of 0,99 closes the order without asking", {}, {},
+         [](PostingRequest &r) { r.ValEnt = QStringLiteral("999,01"); }, {}, {}, {}, {{1, 4, 0, 1.5}}, {}, 1.5, 1.5, 2, 0.99},
+        {"a balance of 1,00 asks, and Yes keeps the order open", {}, {},
+         [](PostingRequest &r) { r.ValEnt = QStringLiteral("999,00"); }, {}, {PostingQuestion::KeepOpen}, {},
+         {{1, 4, 0, 1.5}}, {}, 1.5, 1.5, 1, 1.0},
+        {"a balance of 1,00 asks, and No closes the order", {}, {},
+         [](PostingRequest &r) { r.ValEnt = QStringLiteral("999,00"); }, {{PostingQuestion::KeepOpen, Answer::No}},
+         {PostingQuestion::KeepOpen}, {}, {{1, 4, 0, 1.5}}, {}, 1.5, 1.5, 2, 1.0},
+        {"A VISTA writes no instalment", {condition("A VISTA")}, {kPagCom}, {}, {}, {}, {}, {}, {}, 0, 1.5},
+        {"PERAJU 50 makes each instalment half the delivery over the days",
+         {condition("30/60"), QStringLiteral("update CAPPED set PERAJU = 50 where PEDIDO = 1234")}, {kPagCom}, {}, {}, {},
+         {}, {}, {{1, 30, 250}, {2, 60, 250}}, 0, 1.5},
+        {"VALORPD 800 with PERCOMFAT 10 makes one instalment of 720,00",
+         {condition("30"), QStringLiteral("update CAPPED set VALORPD = 800 where PEDIDO = 1234")},
+         {kPagCom, QStringLiteral("update REPRES set PERCOMFAT = 10 where CODIGO = 7")}, {}, {}, {}, {},
+         {{1, 4, 0.15, 1.35}}, {{1, 30, 720}}, 1.35, 1.5},
+        {"30 60 DIAS writes two instalments", {condition("30 60 DIAS")}, {kPagCom}, {}, {}, {}, {}, {},
+         {{1, 30, 500}, {2, 60, 500}}, 0, 1.5},
+        {"a programmed date after the invoice date moves on Yes",
+         {QStringLiteral("update CAPPED set PROGRAMADO = 1, DATAPROGRAMACAO = '2024-04-01' where PEDIDO = 1234")}, {}, {}, {},
+         {PostingQuestion::MoveProgrammedDate}, {}, {{1, 4, 0, 1.5}}, {}, 1.5, 1.5, 2, 0, QDate(2024, 3, 10)},
+        {"a programmed date after the invoice date stays on No",
+         {QStringLiteral("update CAPPED set PROGRAMADO = 1, DATAPROGRAMACAO = '2024-04-01' where PEDIDO = 1234")}, {}, {},
+         {{PostingQuestion::MoveProgrammedDate, Answer::No}}, {PostingQuestion::MoveProgrammedDate}, {},
+         {{1, 4, 0, 1.5}}, {}, 1.5, 1.5, 2, 0, QDate(2024, 4, 1)},
+        {"the invoice already posted for this order is refused", {nfped(7, 1234)}, {}, {}, {}, {},
+         QStringLiteral("Esta Nota já foi lançada para o pedido: 1234")},
+        {"the invoice posted for another order of the manufacturer is refused", {nfped(7, 1200)}, {}, {}, {}, {},
+         QStringLiteral("Esta Nota já foi lançada para o pedido: 1200")},
+        {"the same number at another manufacturer is accepted", {nfped(8, 1200)}, {}, {}, {}, {}, {},
+         {{1, 4, 0, 1.5}}, {}, 1.5, 1.5},
+        {"a condition without a day group is refused by name", {condition("ANTECIPADO")}, {kPagCom}, {}, {}, {},
+         QStringLiteral("Foi pedido para faturar mas a condição de pagamento \"ANTECIPADO\" não tem nenhum prazo em dias")},
+        {"an empty condition is refused", {condition("")}, {kPagCom}, {}, {}, {},
+         QStringLiteral("Foi pedido para faturar mas a condição de pagamento \"\" não tem nenhum prazo em dias")},
+        {"PERCOMFAT 100 pays the whole commission at invoicing and leaves the sales person nothing", {},
+         {QStringLiteral("update REPRES set PERCOMFAT = 100 where CODIGO = 7")}, {}, {}, {}, {}, {}, {}, 0, 1.5},
+        {"without an established commission Yes gives the posting up", {},
+         {QStringLiteral("update VENDEDOR set COMISSAO = 0 where CODIGO = 4")}, {}, {},
+         {PostingQuestion::NoSalesPersonCommission}, QStringLiteral("stopped")},
+        {"without an established commission No posts without a sales person", {},
+         {QStringLiteral("update VENDEDOR set COMISSAO = 0 where CODIGO = 4")}, {},
+         {{PostingQuestion::NoSalesPersonCommission, Answer::No}}, {PostingQuestion::NoSalesPersonCommission}, {}, {}, {},
+         1.5, 1.5},
+    };
+    return table;
+}
+
+} // namespace
+
+class InvoicePostingCases : public FinanceFixture, public ::testing::WithParamInterface<PostingCase> {};
+
+TEST_P(InvoicePostingCases, WritesWhatTheCaseCallsFor)
+{
+    const PostingCase &c = GetParam();
+    for (const QString &sql : c.arrange)
+        execute(sql);
+    for (const QString &sql : c.arrangeMaster)
+        executeMaster(sql);
+    PostingRequest typed = request();
+    if (c.typed)
+        c.typed(typed);
+    const int invoicesBefore = value(QStringLiteral("select count(*) from NFPED")).toInt();
+
+    ScriptedAnswers answers(c.answers);
+    const PostingOutcome outcome = post(typed, answers);
+    EXPECT_EQ(answers.asked, c.asked);
+
+    if (!c.refused.isEmpty()) {
+        if (c.refused == QLatin1String("stopped")) {
+            EXPECT_FALSE(outcome.plan.has_value());
+            EXPECT_FALSE(outcome.refusal.has_value());
+        } else {
+            ASSERT_TRUE(outcome.refusal.has_value());
+            EXPECT_EQ(outcome.refusal->message, c.refused);
+        }
+        EXPECT_EQ(value(QStringLiteral("select count(*) from NFPED")).toInt(), invoicesBefore);
+        EXPECT_EQ(value(QStringLiteral("select count(*) from COMVEN")).toInt(), 0);
+        EXPECT_EQ(value(QStringLiteral("select count(*) from DEBCLI where NRPEDIDO = 1234")).toInt(), 0);
+        EXPECT_EQ(value(QStringLiteral("select LANCADO from CAPPED where PEDIDO = 1234")).toInt(), 0);
+        return;
+    }
+    ASSERT_TRUE(outcome.plan.has_value()) << (outcome.refusal ? outcome.refusal->message.toStdString() : "stopped");
+
+    QList<QVariantList> expectedCommissions;
+    for (const CommissionRow &row : c.commissions)
+        expectedCommissions << QVariantList{row.seq, row.vendedor, row.aReceber, row.comissaoVendedor};
+    EXPECT_EQ(rows(QStringLiteral("select SEQ, CODIGOVENDEDOR, COMISSAOARECEBER, COMISSAOVENDEDOR from COMVEN "
+                                  "where PEDIDO = 1234 and NF = '5501' order by SEQ")),
+              expectedCommissions);
+
+    QList<QVariantList> expectedInstalments;
+    for (const InstalmentRow &row : c.instalments)
+        expectedInstalments << QVariantList{row.seq, kInvoiceDate.addDays(row.days), row.valor,
+                                            QStringLiteral("5501/%1").arg(row.seq)};
+    EXPECT_EQ(rows(QStringLiteral("select SEQ, DATAVENCIMENTO, VALOR, TITULO from DEBCLI where NRPEDIDO = 1234 "
+                                  "order by SEQ")),
+              expectedInstalments);
+
+    const QList<QVariantList> order = rows(QStringLiteral(
+        "select COMISSAOPAGAVENDEDOR, COMISSAOVENDEDOR, LANCADO, SALDOPEDIDO, DATAPROGRAMACAO from CAPPED where PEDIDO = 1234"));
+    ASSERT_EQ(order.size(), 1);
+    EXPECT_EQ(order.first(), (QVariantList{c.paga, c.comissaoVendedor, c.lancado, c.saldoPedido,
+                                           c.programada.isValid() ? QVariant(c.programada) : order.first().at(4)}));
+    if (!c.programada.isValid()) {
+        EXPECT_TRUE(order.first().at(4).isNull());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InvoicePostingCases, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<PostingCase> &info) {
+                             QString name = QString::fromUtf8(info.param.name);
+                             QString id;
+                             for (const QString &word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                                 QString clean;
+                                 for (QChar ch : word)
+                                     if (ch.isLetterOrNumber() && ch.unicode() < 128)
+                                         clean += ch;
+                                 if (!clean.isEmpty())
+                                     id += clean.at(0).toUpper() + clean.mid(1);
+                             }
+                             return id.toStdString();
+                         });
+
+TEST_F(FinanceFixture, APostingWritesTheInvoiceItsMovementAndTheOrdersBalances)
+{
+    ScriptedAnswers answers;
+    PostingRequest typed = request();
+    typed.ValEnt = QStringLiteral("400,00");
+    typed.ValCom = QStringLiteral("20,00");
+    typed.ValComOri = 19.5;
+    const PostingOutcome outcome = post(typed, answers);
+    ASSERT_TRUE(outcome.plan.has_value());
+    EXPECT_EQ(answers.asked, QList<PostingQuestion>{PostingQuestion::KeepOpen});
+
+    EXPECT_EQ(rows(QStringLiteral("select * from NFPED")),
+              (QList<QVariantList>{{7, QStringLiteral("5501"), 1234, 400.0, QDate(2024, 3, 1), 20.0, kInvoiceDate, 152}}));
+    // PERVEN is the sales person's percentage; the proposed commission goes into both
+    // order-commission columns.
+    EXPECT_EQ(rows(QStringLiteral("select * from COMVEN")),
+              (QList<QVariantList>{{1234, 1, kInvoiceDate, 152, 4, 5.0, 3.0, 7, 600.0, 400.0, 0.0, 19.5, 0.6, 19.5, 20.0,
+                                    QStringLiteral("5501"), QStringLiteral("0")}}));
+    // The order's commission of 50,00 less the 20,00 typed is still to receive.
+    EXPECT_EQ(rows(QStringLiteral("select PERCOMREP, PERCOMVEN, VALORENTREGUE, SALDOPEDIDO, VALORCOMISSAO, SALDOCOMISSAO, "
+                                  "LANCADO from CAPPED where PEDIDO = 1234")),
+              (QList<QVariantList>{{5.0, 3.0, 400.0, 600.0, 20.0, 30.0, 1}}));
+
+    // A second invoice takes the next movement number and lowers the balances further.
+    typed.NotFis = QStringLiteral("5502");
+    typed.ValEnt = QStringLiteral("600,00");
+    ASSERT_TRUE(post(typed, answers).plan.has_value());
+    EXPECT_EQ(rows(QStringLiteral("select SEQ, NF, SALDOPEDIDO from COMVEN order by SEQ")),
+              (QList<QVariantList>{{1, QStringLiteral("5501"), 600.0}, {2, QStringLiteral("5502"), 0.0}}));
+    EXPECT_EQ(rows(QStringLiteral("select VALORENTREGUE, SALDOPEDIDO, VALORCOMISSAO, SALDOCOMISSAO, LANCADO from CAPPED "
+                                  "where PEDIDO = 1234")),
+              (QList<QVariantList>{{1000.0, 0.0, 40.0, 10.0, 2}}));
+}
+
+TEST_F(FinanceFixture, AmountsAndInvoiceFieldsThatCannotBeReadAreRefusedByName)
+{
+    const struct {
+        std::function<void(PostingRequest &)> typed;
+        QString message;
+        PanelField focus;
+    } refusals[] = {
+        {[](PostingRequest &r) { r.DatFat = QStringLiteral("31/02/2024"); }, QStringLiteral("DATA INVÁLIDA!!!"), PanelField::NotFis},
+        {[](PostingRequest &r) { r.NotFis.clear(); }, QStringLiteral("NOTA INVÁLIDA !!!"), PanelField::NotFis},
+        {[](PostingRequest &r) { r.NotFis = QStringLiteral("12345678901234567"); }, QStringLiteral("Nota Fiscal inválida "),
+         PanelField::NotFis},
+        {[](PostingRequest &r) { r.ValEnt = QStringLiteral("mil"); }, QStringLiteral("Valor inválido em \"Valor Entregue\": mil"),
+         PanelField::ValEnt},
+        {[](PostingRequest &r) { r.ComVen = QStringLiteral("3,5,0"); },
+         QStringLiteral("Valor inválido em \"Comissão do vendedor\": 3,5,0"), PanelField::ComVen},
+        {[](PostingRequest &r) { r.ConPag = QStringLiteral(".");
+                                 r.NotFis = QStringLiteral("5501"); },
+         QString(), PanelField::None}, // without PAGCOM a condition of "." is no matter
+    };
+    for (const auto &refused : refusals) {
+        PostingRequest typed = request();
+        refused.typed(typed);
+        ScriptedAnswers answers;
+        const PostingOutcome outcome = InvoicePosting(dm()).plan(typed, answers);
+        if (refused.message.isEmpty()) {
+            EXPECT_TRUE(outcome.plan.has_value());
+            continue;
+        }
+        ASSERT_TRUE(outcome.refusal.has_value()) << refused.message.toStdString();
+        EXPECT_EQ(outcome.refusal->message, refused.message);
+        EXPECT_EQ(outcome.refusal->focus, refused.focus);
+        EXPECT_TRUE(answers.asked.isEmpty()) << "every check comes before the questions";
+    }
+    executeMaster(kPagCom);
+    PostingRequest typed = request();
+    typed.ConPag = QStringLiteral(".");
+    ScriptedAnswers answers;
+    const PostingOutcome outcome = InvoicePosting(dm()).plan(typed, answers);
+    ASSERT_TRUE(outcome.refusal.has_value());
+    EXPECT_EQ(outcome.refusal->message, QStringLiteral("Foi pedido para faturar mas não existe nenhum prazo para pagamentos"));
+}
+
+} // namespace repquib::testing
