@@ -1,13 +1,13 @@
 #pragma once
 
-#include "reports/report_window.h"
+#include "reports/registry_list_window.h"
 
 namespace repquib {
 
-// The list of carriers. The report's own work overrides Relatorio.
-class TRepForDet058 : public TelaRelatorio {
+// The list of carriers.
+class TRepForDet058 : public TelaListaCadastro {
 public:
-    explicit TRepForDet058(TDMTab &dm, QWidget *parent = nullptr) : TelaRelatorio(dm, 58, parent) {}
+    explicit TRepForDet058(TDMTab &dm, QWidget *parent = nullptr) : TelaListaCadastro(dm, 58, parent) {}
 };
 
 } // namespace repquib

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "reports/report_window.h"
+#include "reports/registry_list_window.h"
 
 namespace repquib {
 
-// The list of represented manufacturers. The report's own work overrides Relatorio.
-class TRepForDet057 : public TelaRelatorio {
+// The list of represented manufacturers, the own company among them.
+class TRepForDet057 : public TelaListaCadastro {
 public:
-    explicit TRepForDet057(TDMTab &dm, QWidget *parent = nullptr) : TelaRelatorio(dm, 57, parent) {}
+    explicit TRepForDet057(TDMTab &dm, QWidget *parent = nullptr) : TelaListaCadastro(dm, 57, parent) {}
 };
 
 } // namespace repquib

@@ -2,6 +2,7 @@
 
 #include "data/dmtab.h"
 #include "platform/report/report_loader.h"
+#include "reports/layout_style.h"
 #include "reports/report_request.h"
 #include "reports/report_rows.h"
 #include "reports/workbook_export.h"
@@ -17,17 +18,12 @@ report::ReportDataSets &bind(report::ReportDataSets &sets, report::ReportDataSet
     return sets;
 }
 
-void setMemo(report::Report &report, const QString &name, const QString &text)
-{
-    if (report::ReportObject *memo = report.FindObject(name))
-        memo->setText(text);
-}
-
 } // namespace
 
 ReportForm::ReportForm(TDMTab &dm, const QString &layout, ReportRows &rows)
     : m_company(QStringLiteral("frxDBDatasetUsu"), dm.TUsu, QStringList{QStringLiteral("NOME")}),
-      m_report(report::ReportLoader(bind(m_sets, m_company, rows)).loadFile(QStringLiteral(":/reports/layouts/") + layout))
+      m_report(report::ReportLoader(bind(m_sets, m_company, rows))
+                   .load(styledLayout(QStringLiteral(":/reports/layouts/"), layout), QStringLiteral(":/reports/layouts/") + layout))
 {
     if (!dm.TUsu.isActive()) {
         dm.TUsu.open();
@@ -35,11 +31,17 @@ ReportForm::ReportForm(TDMTab &dm, const QString &layout, ReportRows &rows)
     }
 }
 
+void ReportForm::setMemo(const QString &name, const QString &text)
+{
+    if (report::ReportObject *memo = m_report.FindObject(name))
+        memo->setText(text);
+}
+
 void ReportForm::setPeriod(const ReportRequest &request)
 {
     if (request.periodos.isEmpty())
         return;
-    setMemo(m_report, QStringLiteral("PeriodoRel"), periodText(request.periodos[0].inicio, request.periodos[0].fim));
+    setMemo(QStringLiteral("PeriodoRel"), periodText(request.periodos[0].inicio, request.periodos[0].fim));
 }
 
 void ReportForm::setFilters(const ReportRequest &request, FilterMemos memos)
@@ -54,7 +56,7 @@ void ReportForm::setFilters(const ReportRequest &request, FilterMemos memos)
     for (const auto &f : filters) {
         const QString label = request.filtros.label(f.filtro);
         const bool on = f.shown && label != SelectionFilterValues::semFiltro();
-        setMemo(m_report, QString::fromLatin1(f.memo), on ? label : QString());
+        setMemo(QString::fromLatin1(f.memo), on ? label : QString());
     }
 }
 

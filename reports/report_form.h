@@ -18,11 +18,15 @@ struct ReportRequest;
 // is closed), and the title objects that every run sets.
 class ReportForm {
 public:
-    // Layout: the file's name in reports/layouts ("report053.json"). Throws ReportError.
+    // Layout: the file's name in reports/layouts ("report053.json"), with the style it names
+    // (reports/layout_style.h). Throws ReportError.
     ReportForm(TDMTab &dm, const QString &layout, ReportRows &rows);
 
     report::Report &report() { return m_report; }
 
+    // The text of a title object the report sets (Situacao, NomVen...); an object the
+    // layout lacks is passed over.
+    void setMemo(const QString &name, const QString &text);
     // PeriodoRel: the period as the fields show it, start + " A " + end.
     void setPeriod(const ReportRequest &request);
     // FilRepR, FilCliR, FilVenR: the filter's label when the filter is on, else blank

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAbstractButton;
@@ -25,6 +26,7 @@ class ChartView;
 class FiltroSelecao;
 class PainelPeriodo;
 class QueryModel;
+class ReportForm;
 class ReportRun;
 class ReportRows;
 class ReportRowsModel;
@@ -113,10 +115,17 @@ protected:
     bool recusaFechar() const override { return executando(); }
 
     // A report's run (Executa): build fills the rows inside the run frame, the layout is
-    // prepared over them with the title objects, and once the window is given back the
-    // preview shows it under the title.
+    // prepared over them with the title objects (the period, the filter memos, then the
+    // report's own through fill), and once the window is given back the preview shows it
+    // under the title.
     void imprimeRelatorio(const ReportRequest &request, ReportRows &rows, const QString &layout, const QString &title,
-                          FilterMemos memos, const std::function<void(ReportRun &)> &build);
+                          FilterMemos memos, const std::function<void(ReportRun &)> &build,
+                          const std::function<void(ReportForm &)> &fill = {});
+    // The same run without the preview: the prepared report, or nothing when the run failed
+    // or was refused (its message shown).
+    std::optional<report::PreparedReport> preparaRelatorio(const ReportRequest &request, ReportRows &rows, const QString &layout,
+                                                           FilterMemos memos, const std::function<void(ReportRun &)> &build,
+                                                           const std::function<void(ReportForm &)> &fill = {});
     // A workbook's run (SpeedButton2): build fills the rows inside the run frame and the
     // sheet is written into the reports folder; then the notice, where the window shows it,
     // and the desktop opens the workbook.

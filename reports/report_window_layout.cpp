@@ -121,29 +121,29 @@ void TelaRelatorio::buildExecuta(QWidget *parent)
         Executa->installEventFilter(this);
 }
 
-// 055: the client segments, listed for the report's segment filter.
+// 055: the client segments, listed for the report's segment filter, with the chosen one
+// right-aligned under them.
 void TelaRelatorio::buildSegments(QWidget *parent)
 {
-    auto *row = new QHBoxLayout;
-    auto *caption = new QLabel(QStringLiteral("Segmento:"), parent);
-    Segmento = new QLabel(parent);
-    Segmento->setObjectName(QStringLiteral("Segmento"));
-    Segmento->setStyleSheet(QStringLiteral("color: red;"));
-    row->addWidget(caption);
-    row->addWidget(Segmento, 1);
-    static_cast<QVBoxLayout *>(parent->layout())->addLayout(row);
-
+    auto *column = static_cast<QVBoxLayout *>(parent->layout());
+    column->addWidget(new QLabel(QStringLiteral("Selecione o segmento que o cliente compra"), parent));
     DBGrid1 = dataGrid(parent);
-    QueryModel::Column code;
-    code.field = QStringLiteral("CODIGO");
-    code.title = QStringLiteral("Código");
     QueryModel::Column description;
     description.field = QStringLiteral("DESCRICAO");
     description.title = QStringLiteral("Segmento");
-    m_gridModel = new QueryModel(dm().QSeg, {code, description}, DBGrid1);
+    m_gridModel = new QueryModel(dm().QSeg, {description}, DBGrid1);
     DBGrid1->setModel(m_gridModel);
     DBGrid1->setMinimumHeight(240);
-    parent->layout()->addWidget(DBGrid1);
+    column->addWidget(DBGrid1);
+
+    auto *row = new QHBoxLayout;
+    row->setObjectName(QStringLiteral("LinhaSegmento"));
+    Segmento = new QLabel(parent);
+    Segmento->setObjectName(QStringLiteral("Segmento"));
+    Segmento->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Segmento->setStyleSheet(QStringLiteral("color: red;"));
+    row->addWidget(Segmento, 1);
+    column->addLayout(row);
 }
 
 // 061: the three years the chart compares.

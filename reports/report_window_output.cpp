@@ -8,7 +8,17 @@
 namespace repquib {
 
 void TelaRelatorio::imprimeRelatorio(const ReportRequest &request, ReportRows &rows, const QString &layout, const QString &title,
-                                     FilterMemos memos, const std::function<void(ReportRun &)> &build)
+                                     FilterMemos memos, const std::function<void(ReportRun &)> &build,
+                                     const std::function<void(ReportForm &)> &fill)
+{
+    if (std::optional<report::PreparedReport> prepared = preparaRelatorio(request, rows, layout, memos, build, fill))
+        preview(std::move(*prepared), title);
+}
+
+std::optional<report::PreparedReport> TelaRelatorio::preparaRelatorio(const ReportRequest &request, ReportRows &rows,
+                                                                      const QString &layout, FilterMemos memos,
+                                                                      const std::function<void(ReportRun &)> &build,
+                                                                      const std::function<void(ReportForm &)> &fill)
 {
     report::PreparedReport prepared;
     const bool done = runReport(*this, [&](ReportRun &run) {
@@ -16,10 +26,13 @@ void TelaRelatorio::imprimeRelatorio(const ReportRequest &request, ReportRows &r
         ReportForm form(dm(), layout, rows);
         form.setPeriod(request);
         form.setFilters(request, memos);
+        if (fill)
+            fill(form);
         prepared = form.prepare();
     });
-    if (done)
-        preview(std::move(prepared), title);
+    if (!done)
+        return std::nullopt;
+    return prepared;
 }
 
 void TelaRelatorio::exportaPlanilha(ReportRows &rows, const std::function<WorkbookSheet()> &sheet, bool notice,

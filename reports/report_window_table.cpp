@@ -54,6 +54,14 @@ ReportWindowDefinition dialog(int number, const char *title)
     return d;
 }
 
+// A registry list: a dialog whose one button "IMPRIMIR" prints the list.
+ReportWindowDefinition registryList(int number, const char *title)
+{
+    ReportWindowDefinition d = dialog(number, title);
+    d.executaCaption = QStringLiteral("IMPRIMIR");
+    return d;
+}
+
 // The period fields with the default period at the first activation.
 void withPeriod(ReportWindowDefinition &d, const char *table, const char *column, bool escHidesCalendar)
 {
@@ -131,11 +139,13 @@ std::vector<ReportWindowDefinition> buildDefinitions()
         d.unfilteredAtClose = {&TDMTab::QCli};
         d.grid = ReportGrid::Segments;
         d.swipe = SwipeSteps{13, 21, 10};
+        printsWithWorkbook(d);
+        d.executaCaption = QStringLiteral("IMPRIMIR");
         all.push_back(d);
     }
-    all.push_back(dialog(56, "Relatório de vendedores - 056"));
-    all.push_back(dialog(57, "Relatório das representadas - 057"));
-    all.push_back(dialog(58, "Relatório das transportadoras - 058"));
+    all.push_back(registryList(56, "Relatório de vendedores - 056"));
+    all.push_back(registryList(57, "Relatório das representadas - 057"));
+    all.push_back(registryList(58, "Relatório das transportadoras - 058"));
     {
         auto d = chart(60, "Desempenho  gráfico dos vendedores-060");
         d.chartTitle = QStringLiteral("ESTATÍSTICA DE VENDAS POR REPRESENTADA");
@@ -161,6 +171,7 @@ std::vector<ReportWindowDefinition> buildDefinitions()
         d.filters.offers = {offer(Filtro::Regiao, {on("CLIENTE", "CODIGOREGIAO")})};
         d.showsExecutaOnKeyboardHide = true;
         d.executaEscCloses = true;
+        d.executaCaption = QStringLiteral("IMPRIMIR");
         all.push_back(d);
     }
     {
@@ -182,6 +193,7 @@ std::vector<ReportWindowDefinition> buildDefinitions()
             offer(Filtro::Vendedor, {on("CLIENTE", "CODVEN"), on("CAPPED", "CODIGOVENDEDOR")},
                   kSalesPersonOnClientsAndOrders)};
         d.showsExecutaOnKeyboardHide = true;
+        d.executaCaption = QStringLiteral("IMPRIMIR");
         all.push_back(d);
     }
     {

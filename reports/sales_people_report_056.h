@@ -1,13 +1,13 @@
 #pragma once
 
-#include "reports/report_window.h"
+#include "reports/registry_list_window.h"
 
 namespace repquib {
 
-// The list of sales people. The report's own work overrides Relatorio.
-class TRepForDet056 : public TelaRelatorio {
+// The list of sales people.
+class TRepForDet056 : public TelaListaCadastro {
 public:
-    explicit TRepForDet056(TDMTab &dm, QWidget *parent = nullptr) : TelaRelatorio(dm, 56, parent) {}
+    explicit TRepForDet056(TDMTab &dm, QWidget *parent = nullptr) : TelaListaCadastro(dm, 56, parent) {}
 };
 
 } // namespace repquib

@@ -80,7 +80,9 @@ QString writeWorkbook(const WorkbookSheet &sheet, const ReportRows &rows, const 
         SpreadsheetWriter writer(path);
         int row = sheet.titleRow;
         writer.setText(row++, 1, sheet.title);
-        writer.setText(row++, 1, sheet.period);
+        if (!sheet.period.isEmpty())
+            writer.setText(row, 1, sheet.period);
+        ++row;
         for (const QString &line : sheet.filterLines)
             writer.setText(row++, 1, line);
         const int columnCount = static_cast<int>(sheet.columns.size());

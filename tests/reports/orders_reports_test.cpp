@@ -10,6 +10,7 @@
 #include "tests/notice_catcher.h"
 #include "tests/platform/zip_entry.h"
 #include "tests/reports/report_fixture.h"
+#include "tests/reports/shown_report.h"
 #include "ui/template/period_panel.h"
 #include "ui/template/selection_filter.h"
 
@@ -23,48 +24,6 @@
 namespace repquib::testing {
 
 namespace {
-
-// A report window on its first activation whose previews are kept instead of shown.
-template <class Window>
-struct Shown {
-    explicit Shown(TDMTab &dm) : window(dm)
-    {
-        window.preview = [this](report::PreparedReport prepared, const QString &title) {
-            previews.push_back(std::move(prepared));
-            titles << title;
-        };
-        window.show();
-        window.FormActivate();
-    }
-    void period(const char *start, const char *end)
-    {
-        window.DatPedIni()->setText(QString::fromLatin1(start));
-        window.DatPedFin()->setText(QString::fromLatin1(end));
-    }
-    // The filters with these codes (0: off), labelled "REPRESENTADA 1", "CLIENTE 10"...
-    void filters(int manufacturer, int client, int seller)
-    {
-        SelectionFilterValues &values = window.Filtros->campos();
-        values = SelectionFilterValues();
-        const std::pair<Filtro, int> set[] = {{Filtro::Representada, manufacturer}, {Filtro::Cliente, client}, {Filtro::Vendedor, seller}};
-        const char *names[] = {"REPRESENTADA %1", "CLIENTE %1", "VENDEDOR %1"};
-        for (int i = 0; i < 3; ++i) {
-            if (set[i].second != 0)
-                values.set(set[i].first, FilterPick{set[i].second, QString(), QString::fromLatin1(names[i]).arg(set[i].second)});
-        }
-    }
-    // Runs the report and reads its PDF back; empty when no preview came.
-    QString runText()
-    {
-        window.Executa->click();
-        EXPECT_FALSE(previews.empty());
-        return previews.empty() ? QString() : ReportFixture::pdfText(previews.back());
-    }
-
-    Window window;
-    std::vector<report::PreparedReport> previews;
-    QStringList titles;
-};
 
 // The order numbers at the start of the report's lines, in the order printed.
 QStringList printedOrders(const QString &text)

@@ -5,7 +5,6 @@
 #include "reports/orders_in_period_report_053.h"
 #include "reports/product_list_report_091.h"
 #include "reports/products_by_class_report_099.h"
-#include "reports/sales_people_report_056.h"
 
 #include "tests/lookup/lookup_fixture.h"
 #include "tests/notice_catcher.h"
@@ -77,10 +76,7 @@ TEST_F(ReportRunTest, AnInvalidDateIsRefusedAndTheReportDoesNotRun)
     NoticeCatcher catcher;
     shell.Executa->click();
     EXPECT_EQ(catcher.notices, QStringList{notAvailableMessage()});
-    TRepForDet056 dialog(dm);
-    activate(dialog);
-    dialog.Executa->click();
-    EXPECT_EQ(catcher.notices, (QStringList{notAvailableMessage(), notAvailableMessage()}));
+
 }
 
 TEST_F(ReportRunTest, TheRunHandsTheDatesAndFiltersThatTheReportBinds)
