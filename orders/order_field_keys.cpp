@@ -24,7 +24,9 @@ void OrderFieldKeys::add(QWidget *field, Rule rule)
 
 bool OrderFieldKeys::accepted(Accepts accepts, const QString &text, int key)
 {
-    if (accepts == Accepts::Any || key == Qt::Key_Backspace || key == Qt::Key_Delete || text.isEmpty())
+    // Tab and Shift+Tab move the focus as in every other field; a real Tab carries "\t".
+    if (accepts == Accepts::Any || key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Tab
+        || key == Qt::Key_Backtab || text.isEmpty())
         return true;
     const QChar c = text.at(0);
     if (c.isDigit() && c.unicode() < 128)
