@@ -37,8 +37,7 @@ enum class ReportGrid {
     ChartData, // DBGrid1 beside the chart, over the window's chart data TCapPed
 };
 
-// Everything in which the report and chart windows (and the settlement dialog's
-// shell) differ: the screen template's values, the period panel and the filters
+// Everything in which the report and chart windows differ: the screen template's values, the period panel and the filters
 // the window offers, and its own steps at the first activation, at the close, on
 // the keyboard and on a swipe.
 struct ReportWindowDefinition {
@@ -94,7 +93,7 @@ struct ReportWindowDefinition {
     bool runSetsManufacturerOne = false;
 };
 
-// The definitions of windows 053 to 103 and of the settlement dialog 083, by number.
+// The definitions of windows 053 to 103, by number.
 const std::vector<ReportWindowDefinition> &reportWindowDefinitions();
 // Throws std::out_of_range for a number without a definition.
 const ReportWindowDefinition &reportWindowDefinition(int number);

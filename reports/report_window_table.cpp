@@ -236,12 +236,6 @@ std::vector<ReportWindowDefinition> buildDefinitions()
         all.push_back(d);
     }
     {
-        auto d = dialog(83, "");
-        d.dialogSize = QSize(860, 520);
-        d.fadesToTranslucent = true;
-        all.push_back(d);
-    }
-    {
         auto d = report(91, "Relacção de produtos  - 091");
         d.beforePar = {opening(&TDMTab::QCla, "select * from CLASSE")};
         d.clearsClientFilter = true;
