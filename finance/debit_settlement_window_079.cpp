@@ -224,7 +224,6 @@ void TRepForDet079::buildSettlementPanel()
     }
     buttons->addStretch();
     form->addRow(buttons);
-    Tela3->adjustSize();
     Tela3->hide();
     setTabOrder(DatPag, ValEnt);
     setTabOrder(ValEnt, Documento);
@@ -283,6 +282,7 @@ void TRepForDet079::SelecionaTitulo()
     NomVen->clear();
     PerVen->setText(QStringLiteral("0"));
     Tela3->move(DBGrid1->x(), 0);
+    Tela3->resize(Tela3->sizeHint());
     Tela3->show();
     Tela3->raise();
     DatPag->setText(debCli.value(QStringLiteral("DATAVENCIMENTO")).toDate().toString(QStringLiteral("dd/MM/yyyy")));

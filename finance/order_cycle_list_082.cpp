@@ -178,10 +178,10 @@ void TRepForDet082::buildListPage()
     names->addWidget(NomRep);
     names->addWidget(NomCli);
     names->addStretch();
-    layout->insertLayout(layout->count() - 1, names);
+    layout->addLayout(names);
     Label5->setText(QStringLiteral("<ENTER> ou Clque no registro posicionado para <ACESSAR DETALHES>"));
     Label5->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128); font-size: 14px;"));
-    layout->insertWidget(layout->count() - 1, Label5);
+    layout->addWidget(Label5);
 
     NumPed->installEventFilter(this);
     DBGrid1->installEventFilter(this);

@@ -124,17 +124,21 @@ QTableView *TRepForDet083::grade(SettlementGrid *model, const QString &name, con
     view->setItemDelegate(new SettlementGridDelegate(view));
     view->setGeometry(65, top, 640, height);
     view->setFont(houseFont(QStringLiteral("Segoe UI Light"), 13));
-    view->setStyleSheet(QStringLiteral("QTableView { color: #000080; }"));
+    view->setStyleSheet(QStringLiteral("QTableView { color: #000080; } QHeaderView::section { font-size: 11px; }"));
     view->verticalHeader()->hide();
     view->verticalHeader()->setDefaultSectionSize(20);
-    view->horizontalHeader()->setStretchLastSection(true);
     view->setSelectionBehavior(QAbstractItemView::SelectItems);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The columns share the grid's width; the narrow empty one keeps 12 pixels.
+    QHeaderView *header = view->horizontalHeader();
+    header->setMinimumSectionSize(12);
     for (int c = 0; c < model->columnCount(); ++c) {
-        if (model->field(c).name.isEmpty())
-            view->setColumnWidth(c, 12);
-        else
-            view->setColumnWidth(c, 110);
+        if (model->field(c).name.isEmpty()) {
+            header->setSectionResizeMode(c, QHeaderView::Fixed);
+            header->resizeSection(c, 12);
+        } else {
+            header->setSectionResizeMode(c, QHeaderView::Stretch);
+        }
     }
     return view;
 }
