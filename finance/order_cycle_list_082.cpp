@@ -6,6 +6,7 @@
 #include "finance/posting_panel.h"
 #include "order_query/order_actions.h"
 #include "order_query/page_switch.h"
+#include "orders/money_text.h"
 #include "platform/error_dialog.h"
 #include "ui/template/window_catalog.h"
 
@@ -19,6 +20,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace repquib {

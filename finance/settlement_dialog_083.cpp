@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace repquib {
 
 namespace {

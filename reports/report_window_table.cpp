@@ -327,10 +327,6 @@ TemplateParameters templateParameters(const ReportWindowDefinition &definition)
     p.title = definition.title;
     p.registeredName = QStringLiteral("RepForDet%1").arg(definition.number, 3, 10, QLatin1Char('0'));
     p.escCloses = definition.escCloses;
-    if (definition.fadesToTranslucent) {
-        p.fade.fadeInLimit = 220;
-        p.fade.fadeInEndOpacity = 220;
-    }
     p.dialogSize = definition.dialogSize;
     // Windows that open queries ahead of the option string load it themselves.
     p.loadsPar = definition.beforePar.isEmpty();
