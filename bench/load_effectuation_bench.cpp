@@ -25,6 +25,7 @@
 #include <firebird/Interface.h>
 #include <firebird/Message.h>
 
+#include <deque>
 #include <map>
 #include <memory>
 
@@ -167,6 +168,7 @@ FB_MESSAGE(EfLotOut, ThrowStatusWrapper,
            (FB_VARCHAR(80), codpro)(FB_VARCHAR(80), nota));
 FB_MESSAGE(EfClassOut, ThrowStatusWrapper, (FB_INTEGER, codigo)(FB_VARCHAR(240), descricao));
 FB_MESSAGE(EfTextIn, ThrowStatusWrapper, (FB_VARCHAR(80), text));
+FB_MESSAGE(EfFlagsOut, ThrowStatusWrapper, (FB_VARCHAR(400), text));
 FB_MESSAGE(EfTakenIn, ThrowStatusWrapper,
            (FB_INTEGER, id)(FB_INTEGER, pedido)(FB_VARCHAR(80), produto)(FB_VARCHAR(120), lote)(FB_DOUBLE, carga)
            (FB_INTEGER, item));
@@ -457,7 +459,7 @@ void RawEffectuation::recalculate(int order, Firebird::IStatement *items, Firebi
             EfIntIn code(&m_status, m_master);
             code->value = r.fornecedor;
             code->valueNull = FB_FALSE;
-            EfTextIn text(&m_status, m_master);
+            EfFlagsOut text(&m_status, m_master);
             firstRow(flags, m_masterTra, code.getMetadata(), code.getData(), text.getMetadata(), text.getData());
             m_flags.insert(r.fornecedor, efText(text->text));
         }
@@ -510,7 +512,7 @@ void RawEffectuation::reverse(int order, Firebird::IStatement *movements, Firebi
     EfIntIn in(&m_status, m_master);
     in->value = order;
     in->valueNull = FB_FALSE;
-    std::vector<EfStockIn> back;
+    std::deque<EfStockIn> back; // messages stay where they are made
     EfMovementOut movement(&m_status, m_master);
     Firebird::IResultSet *cursor =
         movements->openCursor(&m_status, m_tra, in.getMetadata(), in.getData(), movement.getMetadata(), 0);
@@ -541,7 +543,7 @@ void RawEffectuation::exit(int order, Firebird::IStatement *items, Firebird::ISt
     int last = maxOf("select max(ID) from MOVESTS");
     const QDate today = QDate::currentDate();
     EfExitItemOut item(&m_status, m_master);
-    std::vector<EfExitIn> exits;
+    std::deque<EfExitIn> exits;
     Firebird::IResultSet *cursor = items->openCursor(&m_status, m_tra, in.getMetadata(), in.getData(),
                                                      item.getMetadata(), 0);
     while (cursor->fetchNext(&m_status, item.getData()) == Firebird::IStatus::RESULT_OK) {
@@ -641,7 +643,14 @@ void BM_LoadEffectuation_Raw(benchmark::State &state)
         state.PauseTiming();
         f.reopen();
         state.ResumeTiming();
-        lots = RawEffectuation(*f.rawMain, *f.rawMaster).run(f.load);
+        try {
+            lots = RawEffectuation(*f.rawMain, *f.rawMaster).run(f.load);
+        } catch (const Firebird::FbException &error) {
+            char text[1024];
+            f.rawMain->master()->getUtilInterface()->formatStatus(text, sizeof text, error.getStatus());
+            state.SkipWithError(text);
+            break;
+        }
     }
     state.counters["orders"] = kEfOrders;
     state.counters["lot rows"] = lots;
