@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace repquib {
 
 TRepForDet081::TRepForDet081(TDMTab &dm, QWidget *parent)
