@@ -180,7 +180,9 @@ std::vector<ReportWindowDefinition> buildDefinitions()
         d.periodPanel.roundedCalendar = true;
         d.clearsClientFilter = true;
         d.filters = clientAndSalesPersonOnOrders();
+        d.filters.offers.prepend(offer(Filtro::Representada, {on("CAPPED", "CodigoFornecedor")}, "FILTRAR POR FORNECEDOR"));
         d.showsExecutaOnKeyboardHide = true;
+        d.executaCaption = QStringLiteral("IMPRIMIR");
         all.push_back(d);
     }
     {
@@ -223,6 +225,7 @@ std::vector<ReportWindowDefinition> buildDefinitions()
                             offer(Filtro::Representada, {on("COMVEN", "CodigoRepresentada")})};
         d.filters.focusAfterPick = true;
         d.showsExecutaOnKeyboardHide = true;
+        d.executaCaption = QStringLiteral("IMPRIMIR");
         all.push_back(d);
     }
     {
@@ -233,6 +236,7 @@ std::vector<ReportWindowDefinition> buildDefinitions()
                             offer(Filtro::Cliente, {on("DEBCLI", "CodCli")})};
         d.filters.focusAfterPick = true;
         d.showsExecutaOnKeyboardHide = true;
+        d.executaCaption = QStringLiteral("IMPRIMIR");
         all.push_back(d);
     }
     {
@@ -252,6 +256,8 @@ std::vector<ReportWindowDefinition> buildDefinitions()
         d.clearsClientFilter = true;
         d.filters = clientAndSalesPersonOnOrders();
         d.showsExecutaOnKeyboardHide = true;
+        d.workbook = true;
+        d.executaCaption = QStringLiteral("IMPRIMIR");
         all.push_back(d);
     }
     {
