@@ -8,6 +8,7 @@
 #include "ui/template/message_window.h"
 
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -55,26 +56,28 @@ TRepForDet041::TRepForDet041(TDMTab &dm, QWidget *parent) : TelaPadrao(dm, param
     Teclado->hide(); // this window has no on-screen keyboard
 
     auto *column = new QVBoxLayout(Tela1);
-    column->setContentsMargins(40, 30, 40, 30);
-    column->setSpacing(20);
+    column->setContentsMargins(40, 20, 40, 20);
+    column->setSpacing(16);
 
     Memo1 = new QPlainTextEdit(Tela1);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setPlainText(instructions().join(QLatin1Char('\n')));
-    Memo1->setFont(houseFont(QStringLiteral("Segoe UI"), 14));
+    Memo1->setFont(houseFont(QStringLiteral("Segoe UI"), 17));
     Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { color: red; background-color: white; }"));
-    Memo1->setMinimumHeight(300);
-    column->addWidget(Memo1);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The nine lines at once, where the work area has room for them.
+    Memo1->setMinimumHeight(120);
+    Memo1->setMaximumHeight(QFontMetrics(Memo1->font()).lineSpacing() * (instructions().size() + 1) + 16);
+    column->addWidget(Memo1, 1);
 
     SpeedButton1 = new QPushButton(QStringLiteral("CLIQUE PARA RECUPERAR"), Tela1);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setFlat(true);
-    SpeedButton1->setFont(houseFont(QStringLiteral("Segoe UI"), 16));
+    SpeedButton1->setFont(houseFont(QStringLiteral("Segoe UI"), 20));
     SpeedButton1->setCursor(Qt::PointingHandCursor);
-    SpeedButton1->setMinimumHeight(50);
-    SpeedButton1->setStyleSheet(QStringLiteral("QPushButton { color: white; background-color: rgb(0, 120, 215); "
-                                               "padding: 8px 30px; }"));
+    SpeedButton1->setMinimumHeight(46);
+    SpeedButton1->setStyleSheet(QStringLiteral("QPushButton { color: white; background-color: rgb(0, 120, 215); border: none; "
+                                               "padding: 6px 30px; } QPushButton:hover { background-color: rgb(0, 90, 170); }"));
     column->addWidget(SpeedButton1, 0, Qt::AlignHCenter);
     column->addStretch();
     connect(SpeedButton1, &QPushButton::clicked, this, &TRepForDet041::SpeedButton1Click);
