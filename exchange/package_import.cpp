@@ -7,6 +7,8 @@
 #include "exchange/package_reader.h"
 #include "exchange/received_client.h"
 #include "orders/money_text.h"
+#include "platform/question_dialog.h"
+#include "ui/template/message_window.h"
 #include "orders/order_numbering.h"
 #include "orders/order_packet_rows.h"
 #include "orders/order_rows_copy.h"
@@ -117,6 +119,16 @@ struct PackageImport::Package {
     Statement manufacturer;
     TableRowInsert header, item, itemDiscount, orderDiscount;
 };
+
+void ScreenImportDialog::MostraMensagem(const QString &text)
+{
+    repquib::MostraMensagem(text);
+}
+
+bool ScreenImportDialog::confirma(const QString &question)
+{
+    return askQuestion(question, true) == Answer::Yes;
+}
 
 QString PackageImport::invalidCnpjMessage(int pedido)
 {

@@ -20,6 +20,14 @@ public:
     virtual bool confirma(const QString &question) = 0;
 };
 
+// The answers of a reception window: notices in the message window, questions in the
+// platform's dialog with Yes, No and Cancel.
+class ScreenImportDialog : public PackageImportDialog {
+public:
+    void MostraMensagem(const QString &text) override;
+    bool confirma(const QString &question) override;
+};
+
 // An order of the package that could not be stored, by the sender's number.
 struct PackageImportFailure {
     int pedido = 0;

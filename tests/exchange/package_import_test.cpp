@@ -3,6 +3,7 @@
 #include "exchange/package_import.h"
 #include "exchange/package_reader.h"
 #include "exchange/package_writer.h"
+#include "platform/question_dialog.h"
 #include "tests/exchange/order_tables_fixture.h"
 
 #include <QDir>
@@ -337,6 +338,22 @@ TEST_F(PackageImportTest, AMissingMalformedOrForeignPacketRefusesThePackageNamin
     }
     PackageImport importer(target(), dialog);
     EXPECT_THROW(importer.ImportaPacotePedidos(QStringLiteral("_../../x"), QDir::tempPath()), PackageError);
+}
+
+TEST(ScreenImportDialog, OnlyYesImportsAndCancelCountsAsNo)
+{
+    ScreenImportDialog screen;
+    for (const auto &[answer, imports] : {std::pair{Answer::Yes, true}, {Answer::No, false}, {Answer::Cancel, false}}) {
+        bool offeredCancel = false;
+        setQuestionHandler([&, answer = answer](const QString &text, bool withCancel) {
+            EXPECT_EQ(text, PackageImport::likelyDuplicateQuestion());
+            offeredCancel = withCancel;
+            return answer;
+        });
+        EXPECT_EQ(screen.confirma(PackageImport::likelyDuplicateQuestion()), imports);
+        EXPECT_TRUE(offeredCancel);
+    }
+    setQuestionHandler({});
 }
 
 } // namespace
