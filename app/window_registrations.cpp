@@ -21,6 +21,7 @@
 #include "finance/order_cycle_list_082.h"
 #include "finance/settlement_dialog_083.h"
 #include "order_query/order_query_window_003.h"
+#include "orders/order_recovery_window_041.h"
 #include "orders/order_window_037.h"
 #include "order_items/item_launch_panels_037.h"
 #include "order_items/item_list_window_040.h"
@@ -227,6 +228,8 @@ void registerApplicationWindows()
     registerWindow(95, [] { showModal<TRepForDet095>(); });
     registerWindow(96, [] { showModal<TRepForDet096>(); });
     registerWindow(97, [] { showModal<TRepForDet097>(); });
+    // The recovery of an order from one of its XML copies.
+    registerWindow(41, [] { showModal<TRepForDet041>(); });
     // The central office's update publication into the Dropbox folder.
     registerWindow(46, [] { showModal<TRepForDet046>(); });
 

@@ -49,6 +49,9 @@ public:
     void setNull(int index);
     void setInt(int index, int value);
     void setText(int index, const QByteArray &utf8);
+    // Any value by the parameter's type: integers, scaled fixed point, doubles, dates, texts
+    // and text blobs (written into a new blob of the transaction); null for a null value.
+    void setValue(int index, const QVariant &value, Firebird::ITransaction *transaction);
     void execute(Firebird::ITransaction *transaction);
 
 private:
@@ -57,6 +60,7 @@ private:
     Firebird::IMessageMetadata *m_in = nullptr;
     std::vector<unsigned char> m_buffer;
     std::vector<unsigned> m_offsets, m_nullOffsets, m_types, m_lengths;
+    std::vector<int> m_scales;
 };
 
 } // namespace repquib::bench
