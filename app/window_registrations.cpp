@@ -14,6 +14,7 @@
 #include "main_window/maintenance_menu_020.h"
 #include "main_window/reports_menu_054.h"
 #include "dispatch/dispatch_window_007.h"
+#include "exchange/dropbox_export_window_047.h"
 #include "exchange/ftp_export_window_042.h"
 #include "exchange/remote_update/update_publisher_window_046.h"
 #include "finance/invoice_posting_window_045.h"
@@ -297,6 +298,8 @@ void registerApplicationWindows()
     registerWindow(7, [] { showModal<TRepForDet007>(); });
     // The export window, which sends the selected orders to the central office by FTP.
     registerWindow(42, [] { showModal<TRepForDet042>(); });
+    // The same through the cloud folder's "PEDIDOS".
+    registerWindow(47, [] { showModal<TRepForDet047>(); });
     // The invoice posting, from the maintenance menu's "Baixa pedido/faturamento".
     registerWindow(45, [] { showModal<TRepForDet045>(); });
     // The item list of an order, opened from the order window.
