@@ -16,6 +16,10 @@
 #include <QSettings>
 #include <QTest>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace repquib::testing {
 
 class CentralCopy : public ExchangeFixture {
@@ -130,6 +134,42 @@ TEST_F(CentralCopy, AnOrderWhoseSecondItemIsRefusedLeavesNoTraceAndTheNextOrders
     EXPECT_EQ(centralValue(QStringLiteral("select count(*) from CAPPED where PEDIDOVENDEDOR = 1234")).toInt(), 0);
     EXPECT_EQ(centralValue(QStringLiteral("select count(*) from IMPPED")).toInt(), 1);
     EXPECT_EQ(centralValue(QStringLiteral("select count(*) from PERMULFIN")).toInt(), 0);
+}
+
+TEST_F(CentralCopy, TwoSendersAtOnceGetDistinctNumbers)
+{
+    prepareCentral({QStringLiteral("insert into CAPPED (PEDIDO, PEDIDOVENDEDOR) values (500, 9)")});
+    // Another computer stores central order 501 and commits only while this one is storing
+    // its own under the same number.
+    std::promise<void> holding;
+    std::future<void> held = holding.get_future();
+    std::thread other([this, &holding] {
+        FbConnection otherSender(QStringLiteral("OutroVendedor"));
+        CentralDatabase settings;
+        settings.server = QStringLiteral("127.0.0.1");
+        settings.port = server.port();
+        settings.user = LocalFirebirdServer::kUser;
+        settings.password = LocalFirebirdServer::kPassword;
+        settings.database = centralSet.path(Database::Main);
+        settings.configure(otherSender);
+        {
+            FbTransaction transaction(otherSender);
+            Statement(otherSender, QStringLiteral("insert into CAPPED (PEDIDO, PEDIDOVENDEDOR) values (501, 77)")).exec();
+            holding.set_value();
+            // Long enough for this sender to stand waiting on the same key.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            transaction.commit();
+        }
+        otherSender.close();
+    });
+    held.wait();
+    CentralOrderCopy copy(dm().DalmorQuib, central);
+    const CentralCopyResult result = copy.copy({1236});
+    other.join();
+    ASSERT_TRUE(result.failed.isEmpty()) << result.failed.first().error.toStdString();
+    ASSERT_EQ(result.copied.size(), 1);
+    EXPECT_EQ(result.copied[0].pedidoCentral, 502);
+    EXPECT_EQ(centralValue(QStringLiteral("select PEDIDOVENDEDOR from CAPPED where PEDIDO = 501")).toInt(), 77);
 }
 
 TEST_F(CentralCopy, AStoppedServerIsReportedForEveryOrderAndLeavesWholeOrdersOnly)
