@@ -6,12 +6,15 @@
 #include "exchange/package_reader.h"
 #include "exchange/package_writer.h"
 #include "platform/file_copy.h"
+#include "order_query/page_switch.h"
 #include "tests/exchange/exchange_fixture.h"
 #include "tests/notice_catcher.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -171,6 +174,14 @@ TEST_F(DropboxExportWindow, ListsOwnOrdersWithTheSentAndTheCancelledUnmarkedAndS
     window->CadGruCli->click();
     EXPECT_EQ(catcher.notices, QStringList{avisoNadaMarcado()});
     EXPECT_EQ(window->TCapPed().quantidade(), 6) << "the list whole again";
+
+    // A search leaves the window on the page where it was.
+    window->Paginas->mostraPagina(1);
+    const int scrolled = window->ScrollBox1->horizontalScrollBar()->value();
+    window->Executa->setFocus();
+    window->Executa->click();
+    EXPECT_EQ(window->ScrollBox1->horizontalScrollBar()->value(), scrolled);
+    EXPECT_EQ(window->Paginas->pagina(), 1);
     EXPECT_TRUE(inFolder().isEmpty());
 }
 
