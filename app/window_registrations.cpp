@@ -19,7 +19,10 @@
 #include "exchange/dropbox_export_window_047.h"
 #include "exchange/ftp_export_window_042.h"
 #include "exchange/remote_update/update_publisher_window_046.h"
+#include "finance/debit_settlement_window_079.h"
 #include "finance/invoice_posting_window_045.h"
+#include "finance/order_cycle_list_082.h"
+#include "finance/settlement_dialog_083.h"
 #include "order_query/order_query_window_003.h"
 #include "orders/order_window_037.h"
 #include "order_items/item_launch_panels_037.h"
@@ -59,7 +62,6 @@
 #include "reports/purchase_sale_price_report_098.h"
 #include "reports/sales_people_chart_060.h"
 #include "reports/sales_people_report_056.h"
-#include "reports/settlement_dialog_083.h"
 #include "reports/stock_entries_report_100.h"
 #include "reports/yearly_chart_061.h"
 #include "registrations/carrier_registration_013.h"
@@ -312,6 +314,10 @@ void registerApplicationWindows()
     });
     // The invoice posting, from the maintenance menu's "Baixa pedido/faturamento".
     registerWindow(45, [] { showModal<TRepForDet045>(); });
+    // The client-debit settlement, from "Baixa do débito do cliente".
+    registerWindow(79, [] { showModal<TRepForDet079>(); });
+    // The order cycle list, from "Ciclo do pedido".
+    registerWindow(82, [] { showModal<TRepForDet082>(); });
     // The item list of an order, opened from the order window.
     registerWindow(40, WindowOpener([](const QVariantMap &inputs) {
                        TRepForDet040 window(*DMTab);

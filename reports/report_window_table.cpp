@@ -236,12 +236,6 @@ std::vector<ReportWindowDefinition> buildDefinitions()
         all.push_back(d);
     }
     {
-        auto d = dialog(83, "");
-        d.dialogSize = QSize(860, 520);
-        d.fadesToTranslucent = true;
-        all.push_back(d);
-    }
-    {
         auto d = report(91, "Relacção de produtos  - 091");
         d.beforePar = {opening(&TDMTab::QCla, "select * from CLASSE")};
         d.clearsClientFilter = true;
@@ -333,10 +327,6 @@ TemplateParameters templateParameters(const ReportWindowDefinition &definition)
     p.title = definition.title;
     p.registeredName = QStringLiteral("RepForDet%1").arg(definition.number, 3, 10, QLatin1Char('0'));
     p.escCloses = definition.escCloses;
-    if (definition.fadesToTranslucent) {
-        p.fade.fadeInLimit = 220;
-        p.fade.fadeInEndOpacity = 220;
-    }
     p.dialogSize = definition.dialogSize;
     // Windows that open queries ahead of the option string load it themselves.
     p.loadsPar = definition.beforePar.isEmpty();

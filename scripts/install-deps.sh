@@ -7,7 +7,7 @@ build=(
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev libqt6sql6-ibase qt6-translations-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libcurl4-openssl-dev libarchive-dev libxlsxwriter-dev liborcus-dev libixion-dev libboost-dev libfreexl-dev
-  libsodium-dev cmake ninja-build g++ make pkg-config fonts-dejavu-core fonts-liberation2 fonts-wine xvfb xauth xdg-utils
+  libsodium-dev cmake ninja-build g++ lld make pkg-config fonts-dejavu-core fonts-liberation2 fonts-wine xvfb xauth xdg-utils
   cups-client
 )
 testing=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils python3-aiosmtpd python3-openssl openssl python3-xlwt xdotool

@@ -1,5 +1,6 @@
 #include "tests/test_databases.h"
 
+#include "data/firebird_settings.h"
 #include "data/fresh_databases.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,8 @@
 #include <QLockFile>
 #include <QSqlError>
 
+#include <firebird/Interface.h>
+
 #include <stdexcept>
 
 namespace repquib::testing {
@@ -18,16 +21,54 @@ namespace {
 
 const Database allDatabases[] = {Database::Main, Database::MasterData, Database::Local};
 
+// Turns the engine's synchronous writes off in one database. A test's databases live as long as
+// the test and never outlive a crash of the machine, while a synchronous page write waits for the
+// disk: milliseconds each, and a test that saves much writes thousands of pages.
+void writeWithoutWaitingForTheDisk(const QString &path)
+{
+    Firebird::IMaster *master = Firebird::fb_get_master_interface();
+    Firebird::ThrowStatusWrapper status(master->getStatus());
+    Firebird::IXpbBuilder *dpb = nullptr;
+    Firebird::IProvider *provider = nullptr;
+    bool done = false;
+    try {
+        const FirebirdCredentials credentials = firebirdCredentials();
+        const QByteArray user = credentials.user.toUtf8();
+        const QByteArray password = credentials.password.toUtf8();
+        dpb = master->getUtilInterface()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&status, isc_dpb_user_name, user.constData());
+        dpb->insertString(&status, isc_dpb_password, password.constData());
+        dpb->insertInt(&status, isc_dpb_force_write, 0);
+        provider = master->getDispatcher();
+        const QByteArray file = QFile::encodeName(path);
+        Firebird::IAttachment *attachment =
+            provider->attachDatabase(&status, file.constData(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
+        attachment->detach(&status);
+        done = true;
+    } catch (const Firebird::FbException &) {
+    }
+    if (provider)
+        provider->release();
+    if (dpb)
+        dpb->dispose();
+    status.dispose();
+    if (!done)
+        throw std::runtime_error("the template database cannot be set to write without waiting for the disk");
+}
+
 // Making the three databases takes seconds of engine work, and every test runs in a
-// process of its own. So each build of a test program makes them once, in a folder
-// beside the program, and every test copies that set. The folder holds the program's
-// time and size: a new build makes a new set.
+// process of its own. So each build of the schema code makes them once, in a folder of
+// the build shared by every test program, and every test copies that set. The folder
+// holds the time and size of the library holding the schema: a new build of it makes a
+// new set.
 QString templateFolder()
 {
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    const QByteArray stamp = QByteArray::number(program.lastModified().toMSecsSinceEpoch()) + ' '
-                             + QByteArray::number(program.size());
-    const QString folder = program.absoluteFilePath() + QStringLiteral("-databases");
+    const QFileInfo schemaCode(QStringLiteral(REPQUIB_SCHEMA_LIBRARY));
+    if (!schemaCode.exists())
+        throw std::runtime_error("the library holding the schema is missing");
+    const QByteArray stamp = QByteArray::number(schemaCode.lastModified().toMSecsSinceEpoch()) + ' '
+                             + QByteArray::number(schemaCode.size());
+    const QString folder = QStringLiteral(REPQUIB_DATABASE_TEMPLATES);
 
     QLockFile lock(folder + QStringLiteral(".lock"));
     lock.setStaleLockTime(5 * 60 * 1000);
@@ -42,6 +83,8 @@ QString templateFolder()
     // The stamp is written last: a set left half made by a crash is made again.
     QDir(folder).removeRecursively();
     createFreshDatabases(folder);
+    for (Database db : allDatabases)
+        writeWithoutWaitingForTheDisk(QDir(folder).filePath(databaseFileName(db)));
     if (!stampFile.open(QIODevice::WriteOnly) || stampFile.write(stamp) != stamp.size())
         throw std::runtime_error("the database template stamp cannot be written");
     return folder;
