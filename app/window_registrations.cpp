@@ -1,5 +1,6 @@
 #include "app/window_registrations.h"
 
+#include "app/arqdir.h"
 #include "catalogue/class_registration_024.h"
 #include "catalogue/collection_registration_028.h"
 #include "catalogue/colour_registration_026.h"
@@ -14,6 +15,8 @@
 #include "main_window/maintenance_menu_020.h"
 #include "main_window/reports_menu_054.h"
 #include "dispatch/dispatch_window_007.h"
+#include "exchange/central_copy_window_092.h"
+#include "exchange/dropbox_export_window_047.h"
 #include "exchange/ftp_export_window_042.h"
 #include "exchange/remote_update/update_publisher_window_046.h"
 #include "finance/debit_settlement_window_079.h"
@@ -93,6 +96,7 @@
 #include "ui/lookup/region_lookup_011.h"
 #include "ui/lookup/sales_person_lookup_009.h"
 
+#include <QDir>
 #include <QLabel>
 
 namespace repquib {
@@ -302,6 +306,15 @@ void registerApplicationWindows()
     registerWindow(7, [] { showModal<TRepForDet007>(); });
     // The export window, which sends the selected orders to the central office by FTP.
     registerWindow(42, [] { showModal<TRepForDet042>(); });
+    // The same through the cloud folder's "PEDIDOS".
+    registerWindow(47, [] { showModal<TRepForDet047>(); });
+    // The same copied into the central office's database server.
+    registerWindow(92, [] {
+        TRepForDet092 window(*DMTab);
+        if (const auto arqDir = ArqDir::read(QDir::current().filePath(QStringLiteral("ArqDir.txt"))))
+            window.linhaSeisArqDir = arqDir->line(6);
+        window.exec();
+    });
     // The invoice posting, from the maintenance menu's "Baixa pedido/faturamento".
     registerWindow(45, [] { showModal<TRepForDet045>(); });
     // The client-debit settlement, from "Baixa do débito do cliente".
