@@ -7,6 +7,7 @@
 #include "registrations/radio_choice.h"
 #include "spreadsheets/client_export.h"
 #include "spreadsheets/shared_client_list.h"
+#include "ui/template/rounded_corners.h"
 #include "ui/template/work_area.h"
 
 #include "ui_client_export_window_044.h"
@@ -70,6 +71,7 @@ TRepForDet044::TRepForDet044(TDMTab &dm, QWidget *parent)
     RepForDet044 = this;
     fillWorkArea(Tela1);
     m_ui->setupUi(Tela1);
+    keepRounded(Tela1); // laid out after the first activation rounds it
     m_ui->ActivityIndicator1->hide();
     connect(m_ui->Executa, &QPushButton::clicked, this, &TRepForDet044::ExecutaClick);
 }
