@@ -49,7 +49,13 @@ public:
     void setNull(int index);
     void setInt(int index, int value);
     void setText(int index, const QByteArray &utf8);
+    void setDate(int index, unsigned year, unsigned month, unsigned day);
+    // A blob made in the transaction with the text as its content.
+    void setBlobText(int index, Firebird::ITransaction *transaction, const QByteArray &utf8);
     void execute(Firebird::ITransaction *transaction);
+    // Runs a select and returns the first column of its first row as an integer; 0 when it
+    // gives no row or a null.
+    int fetchInt(Firebird::ITransaction *transaction);
 
 private:
     RawDatabase &m_db;

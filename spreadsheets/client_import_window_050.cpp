@@ -8,6 +8,7 @@
 #include "spreadsheets/sheet_import_run.h"
 #include "spreadsheets/shared_client_list.h"
 #include "ui/template/entry_colours.h"
+#include "ui/template/grid_swipe.h"
 #include "ui/template/rounded_corners.h"
 #include "ui/template/work_area.h"
 
@@ -15,6 +16,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
@@ -26,6 +28,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableWidget>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace repquib {
@@ -81,6 +84,16 @@ TRepForDet050::TRepForDet050(TDMTab &dm, QWidget *parent)
     m_ui->DBGrid1->setColumnWidth(0, 300);
     m_ui->DBGrid1->horizontalHeader()->setStretchLastSection(true);
     connect(m_map, &QStandardItemModel::itemChanged, this, &TRepForDet050::mapEdited);
+    new GridSwipe(m_ui->DBGrid1, [this](bool up) {
+        QTableView *grid = m_ui->DBGrid1;
+        const auto step = [grid](bool forward) {
+            const QModelIndex current = grid->currentIndex();
+            const int row = std::clamp(current.row() + (forward ? 1 : -1), 0, grid->model()->rowCount() - 1);
+            grid->setCurrentIndex(grid->model()->index(row, std::max(current.column(), 0)));
+        };
+        RolaGrade(step, up, SwipeSteps{16, 31, 10}, FimLerDbGrid,
+                  [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); QCoreApplication::processEvents(); });
+    });
 
     buildSheetPanel();
 
@@ -115,11 +128,9 @@ void TRepForDet050::buildSheetPanel()
     auto *layout = new QVBoxLayout(m_sheetPanel);
     auto *hint = new QLabel(QStringLiteral("USE O <TAB> PARA TROCAR DE PARAMETRO"), m_sheetPanel);
     hint->setTextFormat(Qt::PlainText);
-    m_stringGrid = new QTableWidget(1, 5, m_sheetPanel);
+    m_stringGrid = new QTableWidget(5, 1, m_sheetPanel); // the size of a grid never loaded
     m_stringGrid->setObjectName(QStringLiteral("StringGrid1"));
     m_stringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_stringGrid->setRowCount(5);
-    m_stringGrid->setColumnCount(1);
     auto *close = new QPushButton(QStringLiteral("FECHA"), m_sheetPanel);
     close->setObjectName(QStringLiteral("SpeedButton1"));
     close->setMinimumHeight(36);
