@@ -37,7 +37,7 @@ constexpr int kExportClients = 50000;
 // A valid CNPJ for a number: eight digits of it, "0001" and the check digits.
 QString benchCnpj(int number)
 {
-    QString digits = QStringLiteral("%10001").arg(number, 8, 10, QLatin1Char('0'));
+    QString digits = QStringLiteral("%1").arg(number, 8, 10, QLatin1Char('0')) + QStringLiteral("0001");
     for (const int length : {12, 13}) {
         int sum = 0;
         int weight = length == 12 ? 5 : 6;
