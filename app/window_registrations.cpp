@@ -80,6 +80,8 @@
 #include "registrations/sales_person_registration_012.h"
 #include "registrations/system_users.h"
 #include "registrations/user_registration_049.h"
+#include "spreadsheets/client_export_window_044.h"
+#include "spreadsheets/client_import_window_050.h"
 #include "stock/lot_window_097.h"
 #include "stock/order_loading_window_095.h"
 #include "stock/stock_entry_window_096.h"
@@ -229,6 +231,8 @@ void registerApplicationWindows()
     registerWindow(80, [] { showModal<TRepForDet080>(); });
     registerWindow(84, [] { showModal<TRepForDet084>(); });
     // Stock: entry by supplier invoice, lot maintenance and the loading of orders.
+    registerWindow(50, [] { showModal<TRepForDet050>(); });
+    registerWindow(44, [] { showModal<TRepForDet044>(); });
     registerWindow(95, [] { showModal<TRepForDet095>(); });
     registerWindow(96, [] { showModal<TRepForDet096>(); });
     registerWindow(97, [] { showModal<TRepForDet097>(); });

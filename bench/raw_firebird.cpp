@@ -167,6 +167,51 @@ void RawStatement::setValue(int index, const QVariant &value, ITransaction *tran
     std::memcpy(&m_buffer[m_nullOffsets[i]], &present, sizeof present);
 }
 
+void RawStatement::setDate(int index, unsigned year, unsigned month, unsigned day)
+{
+    const auto i = static_cast<std::size_t>(index);
+    if (m_types[i] != SQL_TYPE_DATE)
+        throw std::logic_error("not a date parameter");
+    const ISC_DATE date = m_db.master()->getUtilInterface()->encodeDate(year, month, day);
+    std::memcpy(&m_buffer[m_offsets[i]], &date, sizeof date);
+    const short present = 0;
+    std::memcpy(&m_buffer[m_nullOffsets[i]], &present, sizeof present);
+}
+
+void RawStatement::setBlobText(int index, ITransaction *transaction, const QByteArray &utf8)
+{
+    const auto i = static_cast<std::size_t>(index);
+    if (m_types[i] != SQL_BLOB)
+        throw std::logic_error("not a blob parameter");
+    ISC_QUAD id{};
+    IBlob *blob = m_db.attachment()->createBlob(&m_db.status(), transaction, &id, 0, nullptr);
+    blob->putSegment(&m_db.status(), static_cast<unsigned>(utf8.size()), utf8.constData());
+    blob->close(&m_db.status());
+    std::memcpy(&m_buffer[m_offsets[i]], &id, sizeof id);
+    const short present = 0;
+    std::memcpy(&m_buffer[m_nullOffsets[i]], &present, sizeof present);
+}
+
+int RawStatement::fetchInt(ITransaction *transaction)
+{
+    ThrowStatusWrapper &status = m_db.status();
+    IMessageMetadata *out = m_statement->getOutputMetadata(&status);
+    std::vector<unsigned char> row(out->getMessageLength(&status));
+    const unsigned offset = out->getOffset(&status, 0);
+    const unsigned nullOffset = out->getNullOffset(&status, 0);
+    IResultSet *cursor = m_statement->openCursor(&status, transaction, m_in, m_buffer.data(), out, 0);
+    int value = 0;
+    if (cursor->fetchNext(&status, row.data()) == IStatus::RESULT_OK) {
+        short null = 0;
+        std::memcpy(&null, &row[nullOffset], sizeof null);
+        if (!null)
+            std::memcpy(&value, &row[offset], sizeof value);
+    }
+    cursor->close(&status);
+    out->release();
+    return value;
+}
+
 void RawStatement::execute(ITransaction *transaction)
 {
     m_statement->execute(&m_db.status(), transaction, m_in, m_buffer.data(), nullptr, nullptr);
