@@ -162,6 +162,8 @@ QVariantMap header(const PacketRow &row)
             values.insert(name, QVariant());
         else if (name == QLatin1String("OBSERVACAONOTA"))
             values.insert(name, row.isEmpty(name) ? QVariant() : QVariant(row.text(name)));
+        else if (name == QLatin1String("PEDIDOVENDEDOR")) // empty on an order entered on its own computer
+            values.insert(name, row.integerOr(name, 0));
         else
             values.insert(name, packetColumnValue(row, column));
     }

@@ -1,13 +1,18 @@
 // The window 047 driven through its widgets: the marked orders written as one package into
 // the cloud folder's "PEDIDOS" and marked sent only once the folder holds all of it.
 #include "data/dmtab.h"
+#include "data/schema.h"
+#include "data/statement.h"
 #include "data/windows1252.h"
 #include "exchange/dropbox_export_window_047.h"
+#include "exchange/package_import.h"
 #include "exchange/package_reader.h"
 #include "exchange/package_writer.h"
+#include "platform/archive.h"
 #include "platform/file_copy.h"
 #include "order_query/page_switch.h"
 #include "tests/exchange/exchange_fixture.h"
+#include "tests/exchange/order_tables_fixture.h"
 #include "tests/notice_catcher.h"
 
 #include <QDir>
@@ -144,6 +149,30 @@ protected:
         return out;
     }
 
+    // The fixture's rows as the registration and order windows store theirs: 0 in a number
+    // left empty, "." in a text, and a registration date; the import requires them. An own
+    // order's PEDIDOVENDEDOR may stay empty (1239's does).
+    void fillAsTheWindowsStore(const QString &table)
+    {
+        for (const ColumnDef &column : schemaTable(table).columns) {
+            if (column.name.compare(QLatin1String("PEDIDOVENDEDOR"), Qt::CaseInsensitive) == 0)
+                continue;
+            QVariant fill;
+            if (column.type == ColumnType::Varchar)
+                fill = QStringLiteral(".");
+            else if (column.name.compare(QLatin1String("DATACADASTRO"), Qt::CaseInsensitive) == 0)
+                fill = QDate(2026, 1, 5);
+            else if (column.type != ColumnType::Date && column.type != ColumnType::Timestamp
+                     && column.type != ColumnType::TextBlob && column.type != ColumnType::BinaryBlob)
+                fill = 0;
+            if (fill.isNull())
+                continue;
+            // The column name comes from the schema, the value is bound.
+            Statement(dm().DalmorQuib, QStringLiteral("update %1 set %2 = ? where %2 is null").arg(table, column.name))
+                .exec({fill});
+        }
+    }
+
     QStringList inFolder() const { return QDir(pedidos).entryList(QDir::Files | QDir::Hidden | QDir::System); }
 
     QString sentMessage() const
@@ -213,6 +242,49 @@ TEST_F(DropboxExportWindow, MarkedOrdersOfCnpjAndCpfClientsArriveAsOnePackageAnd
     for (int i = 0; i < window->TCapPed().quantidade(); ++i)
         listed << window->TCapPed().linha(i).SEL.trimmed();
     EXPECT_EQ(listed, QStringList({"", "", "", "X", "", ""}));
+}
+
+// The central office's reception turns the archive back into the same orders on its own
+// databases, which know the manufacturer but none of the clients.
+TEST_F(DropboxExportWindow, TheCentralOfficeImportsTheArchiveIntoTheSameOrders)
+{
+    fillAsTheWindowsStore(QStringLiteral("CLIENTE"));
+    fillAsTheWindowsStore(QStringLiteral("CAPPED"));
+    fillAsTheWindowsStore(QStringLiteral("IMPPED"));
+    toggle(1237);
+    window->CadGruCli->click();
+    ASSERT_EQ(inFolder(), QStringList{kArchive});
+    QTemporaryDir unpacked;
+    extractArchive(QDir(pedidos).filePath(kArchive), unpacked.path());
+
+    TestDatabases centralSet;
+    const std::unique_ptr<TDMTab> central = centralSet.dataModule();
+    Statement(central->DalmorQuibTransFB, QStringLiteral("insert into REPRES (CODIGO, NOME, PEDSEQ) values (?, ?, ?)"))
+        .exec({7, QStringLiteral("Calçados Aurora Ltda"), 40});
+    ScriptedImportDialog answers;
+    PackageImport importer(*central, answers);
+    const PackageImportResult result =
+        importer.ImportaPacotePedidos(QStringLiteral("_13122026102030"), unpacked.path());
+
+    EXPECT_EQ(result.imported, 3) << result.closingMessage().toStdString();
+    EXPECT_EQ(result.failed(), 0);
+    EXPECT_TRUE(answers.questions.isEmpty());
+    for (int sent : {1234, 1236, 1239}) {
+        SCOPED_TRACE(sent);
+        const QVariant local = firstValue(central->DalmorQuib,
+                                          QStringLiteral("select PEDIDO from CAPPED where PEDIDOVENDEDOR = ?"), {sent});
+        ASSERT_FALSE(local.isNull());
+        for (const char *sql : {"select count(*) from IMPPED where PEDIDO = ?",
+                                "select sum(QTDTOTAL) from IMPPED where PEDIDO = ?",
+                                "select count(*) from PERMULFIN where PEDIDO = ?",
+                                "select VALORPEDIDO from CAPPED where PEDIDO = ?"}) {
+            EXPECT_EQ(firstValue(central->DalmorQuib, QLatin1String(sql), {local}),
+                      firstValue(dm().DalmorQuib, QLatin1String(sql), {sent}))
+                << sql;
+        }
+    }
+    EXPECT_EQ(firstValue(central->DalmorQuib, QStringLiteral("select count(*) from CLIENTE")).toInt(), 2)
+        << "a CNPJ and a CPF client registered";
 }
 
 TEST_F(DropboxExportWindow, ACancelledOrderMarkedByHandTravelsButKeepsItsCancelledState)
