@@ -1,5 +1,6 @@
 #include "app/window_registrations.h"
 
+#include "app/arqdir.h"
 #include "catalogue/class_registration_024.h"
 #include "catalogue/collection_registration_028.h"
 #include "catalogue/colour_registration_026.h"
@@ -14,10 +15,16 @@
 #include "main_window/maintenance_menu_020.h"
 #include "main_window/reports_menu_054.h"
 #include "dispatch/dispatch_window_007.h"
+#include "exchange/central_copy_window_092.h"
+#include "exchange/dropbox_export_window_047.h"
 #include "exchange/ftp_export_window_042.h"
 #include "exchange/remote_update/update_publisher_window_046.h"
+#include "finance/debit_settlement_window_079.h"
 #include "finance/invoice_posting_window_045.h"
+#include "finance/order_cycle_list_082.h"
+#include "finance/settlement_dialog_083.h"
 #include "order_query/order_query_window_003.h"
+#include "orders/order_recovery_window_041.h"
 #include "orders/order_window_037.h"
 #include "order_items/item_launch_panels_037.h"
 #include "order_items/item_list_window_040.h"
@@ -56,7 +63,6 @@
 #include "reports/purchase_sale_price_report_098.h"
 #include "reports/sales_people_chart_060.h"
 #include "reports/sales_people_report_056.h"
-#include "reports/settlement_dialog_083.h"
 #include "reports/stock_entries_report_100.h"
 #include "reports/yearly_chart_061.h"
 #include "registrations/carrier_registration_013.h"
@@ -74,6 +80,8 @@
 #include "registrations/sales_person_registration_012.h"
 #include "registrations/system_users.h"
 #include "registrations/user_registration_049.h"
+#include "spreadsheets/client_export_window_044.h"
+#include "spreadsheets/client_import_window_050.h"
 #include "stock/lot_window_097.h"
 #include "stock/order_loading_window_095.h"
 #include "stock/stock_entry_window_096.h"
@@ -90,6 +98,7 @@
 #include "ui/lookup/region_lookup_011.h"
 #include "ui/lookup/sales_person_lookup_009.h"
 
+#include <QDir>
 #include <QLabel>
 
 namespace repquib {
@@ -222,9 +231,13 @@ void registerApplicationWindows()
     registerWindow(80, [] { showModal<TRepForDet080>(); });
     registerWindow(84, [] { showModal<TRepForDet084>(); });
     // Stock: entry by supplier invoice, lot maintenance and the loading of orders.
+    registerWindow(50, [] { showModal<TRepForDet050>(); });
+    registerWindow(44, [] { showModal<TRepForDet044>(); });
     registerWindow(95, [] { showModal<TRepForDet095>(); });
     registerWindow(96, [] { showModal<TRepForDet096>(); });
     registerWindow(97, [] { showModal<TRepForDet097>(); });
+    // The recovery of an order from one of its XML copies.
+    registerWindow(41, [] { showModal<TRepForDet041>(); });
     // The central office's update publication into the Dropbox folder.
     registerWindow(46, [] { showModal<TRepForDet046>(); });
 
@@ -297,8 +310,21 @@ void registerApplicationWindows()
     registerWindow(7, [] { showModal<TRepForDet007>(); });
     // The export window, which sends the selected orders to the central office by FTP.
     registerWindow(42, [] { showModal<TRepForDet042>(); });
+    // The same through the cloud folder's "PEDIDOS".
+    registerWindow(47, [] { showModal<TRepForDet047>(); });
+    // The same copied into the central office's database server.
+    registerWindow(92, [] {
+        TRepForDet092 window(*DMTab);
+        if (const auto arqDir = ArqDir::read(QDir::current().filePath(QStringLiteral("ArqDir.txt"))))
+            window.linhaSeisArqDir = arqDir->line(6);
+        window.exec();
+    });
     // The invoice posting, from the maintenance menu's "Baixa pedido/faturamento".
     registerWindow(45, [] { showModal<TRepForDet045>(); });
+    // The client-debit settlement, from "Baixa do débito do cliente".
+    registerWindow(79, [] { showModal<TRepForDet079>(); });
+    // The order cycle list, from "Ciclo do pedido".
+    registerWindow(82, [] { showModal<TRepForDet082>(); });
     // The item list of an order, opened from the order window.
     registerWindow(40, WindowOpener([](const QVariantMap &inputs) {
                        TRepForDet040 window(*DMTab);

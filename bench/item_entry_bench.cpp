@@ -1,12 +1,14 @@
 // One keystroke in the product code field of the order's item screen, over the
 // 20,000 products of the order's manufacturer: the exact-code test and the search
-// of the codes containing the typed text, beside the engine's client interface
-// running the same two statements and reading the same rows.
+// of the codes containing the typed text in the products the screen holds, beside
+// the engine's client interface running the same two statements and reading the
+// same rows. Apart: reading the products when the code field is entered.
 #include "bench/raw_firebird.h"
 #include "data/dmtab.h"
 #include "data/fresh_databases.h"
 #include "data/schema.h"
 #include "data/statement.h"
+#include "orders/held_products.h"
 #include "orders/product_search.h"
 
 #include <QDir>
@@ -65,7 +67,9 @@ ItemEntryFixture &itemEntryFixture()
 void BM_ItemEntryKeystroke(benchmark::State &state)
 {
     ItemEntryFixture &f = itemEntryFixture();
-    ProductSearch search(*f.dm);
+    HeldProducts held;
+    held.load(*f.dm, kEntryManufacturer);
+    ProductSearch search(*f.dm, &held);
     const ProductScope scope{kEntryManufacturer, false, {}};
     std::size_t rows = 0;
     for (auto _ : state) {
@@ -76,6 +80,29 @@ void BM_ItemEntryKeystroke(benchmark::State &state)
     state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_ItemEntryKeystroke)->Unit(benchmark::kMillisecond);
+
+// The same keystroke with nothing held: both statements run on the engine.
+void BM_ItemEntryKeystrokeOnEngine(benchmark::State &state)
+{
+    ItemEntryFixture &f = itemEntryFixture();
+    ProductSearch search(*f.dm);
+    const ProductScope scope{kEntryManufacturer, false, {}};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(search.search(kTyped, scope).data());
+}
+BENCHMARK(BM_ItemEntryKeystrokeOnEngine)->Unit(benchmark::kMillisecond);
+
+// Entering the code field: the manufacturer's 20,000 products read into memory.
+void BM_ItemEntryHoldProducts(benchmark::State &state)
+{
+    ItemEntryFixture &f = itemEntryFixture();
+    for (auto _ : state) {
+        HeldProducts held;
+        held.load(*f.dm, kEntryManufacturer);
+        benchmark::DoNotOptimize(held.size());
+    }
+}
+BENCHMARK(BM_ItemEntryHoldProducts)->Unit(benchmark::kMillisecond);
 
 FB_MESSAGE(ExactIn, ThrowStatusWrapper, (FB_VARCHAR(20), code)(FB_INTEGER, linha));
 FB_MESSAGE(ExactOut, ThrowStatusWrapper, (FB_BIGINT, count));

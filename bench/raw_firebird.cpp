@@ -2,8 +2,11 @@
 
 #include "data/firebird_settings.h"
 
+#include <QDate>
 #include <QFile>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -70,6 +73,7 @@ RawStatement::RawStatement(RawDatabase &db, ITransaction *transaction, const cha
         m_nullOffsets.push_back(m_in->getNullOffset(&db.status(), i));
         m_types.push_back(m_in->getType(&db.status(), i) & ~1u);
         m_lengths.push_back(m_in->getLength(&db.status(), i));
+        m_scales.push_back(m_in->getScale(&db.status(), i));
         setNull(static_cast<int>(i));
     }
 }
@@ -107,6 +111,105 @@ void RawStatement::setText(int index, const QByteArray &utf8)
     std::memcpy(&m_buffer[m_offsets[i] + sizeof length], utf8.constData(), length);
     const short present = 0;
     std::memcpy(&m_buffer[m_nullOffsets[i]], &present, sizeof present);
+}
+
+void RawStatement::setValue(int index, const QVariant &value, ITransaction *transaction)
+{
+    const auto i = static_cast<std::size_t>(index);
+    if (value.isNull()) {
+        setNull(index);
+        return;
+    }
+    unsigned char *at = &m_buffer[m_offsets[i]];
+    switch (m_types[i]) {
+    case SQL_LONG: setInt(index, value.toInt()); return;
+    case SQL_SHORT: {
+        const auto n = static_cast<short>(value.toInt());
+        std::memcpy(at, &n, sizeof n);
+        break;
+    }
+    case SQL_INT64: {
+        const auto n = static_cast<std::int64_t>(std::llround(value.toDouble() * std::pow(10.0, -m_scales[i])));
+        std::memcpy(at, &n, sizeof n);
+        break;
+    }
+    case SQL_DOUBLE: {
+        const double d = value.toDouble();
+        std::memcpy(at, &d, sizeof d);
+        break;
+    }
+    case SQL_FLOAT: {
+        const auto f = static_cast<float>(value.toDouble());
+        std::memcpy(at, &f, sizeof f);
+        break;
+    }
+    case SQL_TYPE_DATE: {
+        const QDate date = value.toDate();
+        const ISC_DATE encoded = m_db.master()->getUtilInterface()->encodeDate(
+            static_cast<unsigned>(date.year()), static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+        std::memcpy(at, &encoded, sizeof encoded);
+        break;
+    }
+    case SQL_VARYING: setText(index, value.toString().toUtf8()); return;
+    case SQL_BLOB: {
+        ISC_QUAD id{};
+        IBlob *blob = m_db.attachment()->createBlob(&m_db.status(), transaction, &id, 0, nullptr);
+        const QByteArray bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
+        if (!bytes.isEmpty())
+            blob->putSegment(&m_db.status(), static_cast<unsigned>(bytes.size()), bytes.constData());
+        blob->close(&m_db.status());
+        std::memcpy(at, &id, sizeof id);
+        break;
+    }
+    default: throw std::logic_error("parameter type not handled");
+    }
+    const short present = 0;
+    std::memcpy(&m_buffer[m_nullOffsets[i]], &present, sizeof present);
+}
+
+void RawStatement::setDate(int index, unsigned year, unsigned month, unsigned day)
+{
+    const auto i = static_cast<std::size_t>(index);
+    if (m_types[i] != SQL_TYPE_DATE)
+        throw std::logic_error("not a date parameter");
+    const ISC_DATE date = m_db.master()->getUtilInterface()->encodeDate(year, month, day);
+    std::memcpy(&m_buffer[m_offsets[i]], &date, sizeof date);
+    const short present = 0;
+    std::memcpy(&m_buffer[m_nullOffsets[i]], &present, sizeof present);
+}
+
+void RawStatement::setBlobText(int index, ITransaction *transaction, const QByteArray &utf8)
+{
+    const auto i = static_cast<std::size_t>(index);
+    if (m_types[i] != SQL_BLOB)
+        throw std::logic_error("not a blob parameter");
+    ISC_QUAD id{};
+    IBlob *blob = m_db.attachment()->createBlob(&m_db.status(), transaction, &id, 0, nullptr);
+    blob->putSegment(&m_db.status(), static_cast<unsigned>(utf8.size()), utf8.constData());
+    blob->close(&m_db.status());
+    std::memcpy(&m_buffer[m_offsets[i]], &id, sizeof id);
+    const short present = 0;
+    std::memcpy(&m_buffer[m_nullOffsets[i]], &present, sizeof present);
+}
+
+int RawStatement::fetchInt(ITransaction *transaction)
+{
+    ThrowStatusWrapper &status = m_db.status();
+    IMessageMetadata *out = m_statement->getOutputMetadata(&status);
+    std::vector<unsigned char> row(out->getMessageLength(&status));
+    const unsigned offset = out->getOffset(&status, 0);
+    const unsigned nullOffset = out->getNullOffset(&status, 0);
+    IResultSet *cursor = m_statement->openCursor(&status, transaction, m_in, m_buffer.data(), out, 0);
+    int value = 0;
+    if (cursor->fetchNext(&status, row.data()) == IStatus::RESULT_OK) {
+        short null = 0;
+        std::memcpy(&null, &row[nullOffset], sizeof null);
+        if (!null)
+            std::memcpy(&value, &row[offset], sizeof value);
+    }
+    cursor->close(&status);
+    out->release();
+    return value;
 }
 
 void RawStatement::execute(ITransaction *transaction)

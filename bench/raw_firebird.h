@@ -49,7 +49,16 @@ public:
     void setNull(int index);
     void setInt(int index, int value);
     void setText(int index, const QByteArray &utf8);
+    // Any value by the parameter's type: integers, scaled fixed point, doubles, dates, texts
+    // and text blobs (written into a new blob of the transaction); null for a null value.
+    void setValue(int index, const QVariant &value, Firebird::ITransaction *transaction);
+    void setDate(int index, unsigned year, unsigned month, unsigned day);
+    // A blob made in the transaction with the text as its content.
+    void setBlobText(int index, Firebird::ITransaction *transaction, const QByteArray &utf8);
     void execute(Firebird::ITransaction *transaction);
+    // Runs a select and returns the first column of its first row as an integer; 0 when it
+    // gives no row or a null.
+    int fetchInt(Firebird::ITransaction *transaction);
 
 private:
     RawDatabase &m_db;
@@ -57,6 +66,7 @@ private:
     Firebird::IMessageMetadata *m_in = nullptr;
     std::vector<unsigned char> m_buffer;
     std::vector<unsigned> m_offsets, m_nullOffsets, m_types, m_lengths;
+    std::vector<int> m_scales;
 };
 
 } // namespace repquib::bench

@@ -75,6 +75,14 @@ void MemDataSet::append(const QVariantMap &values)
     m_rows.push_back(std::move(row));
 }
 
+void MemDataSet::appendRow(QVariantList values)
+{
+    if (values.size() != static_cast<qsizetype>(m_fields.size()))
+        throw DbError(QStringLiteral("%1: linha com %2 valores para %3 campos")
+                          .arg(m_name).arg(values.size()).arg(m_fields.size()));
+    m_rows.push_back(std::move(values));
+}
+
 QVariant MemDataSet::value(int row, const QString &field) const
 {
     const int index = fieldIndex(field);

@@ -43,9 +43,16 @@ public:
     void load(const std::vector<FieldDef> &fields, std::vector<QVariantList> rows);
     // Appends a row given by field name; unknown names throw, missing ones stay null.
     void append(const QVariantMap &values);
+    // Appends a row of one value per field, in field order; another count throws.
+    void appendRow(QVariantList values);
 
     int recordCount() const { return static_cast<int>(m_rows.size()); }
     QVariant value(int row, const QString &field) const;
+    // One value by field position (fieldIndex()); the row and position must exist.
+    const QVariant &value(int row, int field) const
+    {
+        return m_rows[static_cast<std::size_t>(row)].at(field);
+    }
 
 private:
     QString m_name;

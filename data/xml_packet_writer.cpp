@@ -175,12 +175,17 @@ DataPacket dataPacketOf(const MemDataSet &dataSet)
 {
     DataPacket packet;
     packet.fields = dataSet.packetFields();
+    // Each packet field is one of the data set's own: found once, read by position.
+    std::vector<int> positions;
+    positions.reserve(packet.fields.size());
+    for (const FieldDef &field : packet.fields)
+        positions.push_back(dataSet.fieldIndex(field.name));
     packet.rows.reserve(static_cast<std::size_t>(dataSet.recordCount()));
     for (int row = 0; row < dataSet.recordCount(); ++row) {
         QVariantList values;
         values.reserve(static_cast<qsizetype>(packet.fields.size()));
-        for (const FieldDef &field : packet.fields)
-            values << dataSet.value(row, field.name);
+        for (const int position : positions)
+            values << dataSet.value(row, position);
         packet.rows.push_back(std::move(values));
     }
     return packet;

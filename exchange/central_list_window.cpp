@@ -36,6 +36,11 @@ QString avisoNadaMarcado()
     return QStringLiteral("NÃO HÁ PEDIDO PARA ENVIAR - CLIQUE DUAS VEZES NO(S) PEDIDO(S) PARA SELECIONAR SEL =  X) ");
 }
 
+QString avisoNenhumEnviado()
+{
+    return QStringLiteral("NENHUM PEDIDO FOI ENVIADO!!");
+}
+
 JanelaEnvioCentral::JanelaEnvioCentral(TDMTab &dm, const JanelaEnvioCentralParametros &parametros, QWidget *parent)
     : JanelaListaPedidos(dm, parametrosLista(parametros), parent)
 {

@@ -51,5 +51,7 @@ protected:
 
 // The notice of a send without a marked row.
 QString avisoNadaMarcado();
+// The notice of a send in which every marked order was left out: nothing went.
+QString avisoNenhumEnviado();
 
 } // namespace repquib

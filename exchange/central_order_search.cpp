@@ -1,6 +1,7 @@
 #include "exchange/central_order_search.h"
 
 #include "data/shared_query.h"
+#include "dispatch/dispatch_search.h"
 
 namespace repquib {
 
@@ -19,7 +20,9 @@ PesquisaPedidosParametros pesquisaEnvioCentral(const FiltroEnvioCentral &filtro)
     parametros.preenche = [](PedidoListado &row, const SharedQuery &cap, const SharedQuery &,
                              const SharedQuery &representada) {
         row.REPRESENTADA = cortado(campo(representada, QStringLiteral("NOME")), 60);
-        row.SEL = campo(cap, QStringLiteral("BORDERO")).toInt() == 2 ? QStringLiteral(" ") : QStringLiteral("X");
+        // Sent and cancelled orders come unmarked; either can still be marked by hand.
+        const bool enviado = campo(cap, QStringLiteral("BORDERO")).toInt() == 2;
+        row.SEL = enviado || pedidoCancelado(cap) ? QStringLiteral(" ") : QStringLiteral("X");
     };
     return parametros;
 }

@@ -218,8 +218,7 @@ void TRepForDet042::SpeedButton1Click()
     desconecta();
     if (!result)
         return;
-    MostraMensagem(result->archiveName.isEmpty() ? QStringLiteral("NENHUM PEDIDO FOI ENVIADO!!")
-                                                 : QStringLiteral("PEDIDO(S) ENVIADO(S)!!"));
+    MostraMensagem(result->archiveName.isEmpty() ? avisoNenhumEnviado() : QStringLiteral("PEDIDO(S) ENVIADO(S)!!"));
 }
 
 void TRepForDet042::SpeedButton15Click()

@@ -30,6 +30,11 @@ std::optional<OrderExchangePackage> OrderExchangePackage::fromArchiveName(const 
     return OrderExchangePackage(match.captured(1));
 }
 
+std::optional<OrderExchangePackage> OrderExchangePackage::fromSuffix(const QString &suffix)
+{
+    return fromArchiveName(QStringLiteral("ArqEnv") + suffix + QStringLiteral(".rar"));
+}
+
 QString OrderExchangePackage::stamp(const QDateTime &moment)
 {
     return moment.toString(QStringLiteral("ddMMyyyyHHmmss"));

@@ -28,10 +28,14 @@ public:
     // The package an archive's name stands for: "ArqEnv" followed by letters, digits, "_"
     // or "-" and ".rar"; nothing for any other name.
     static std::optional<OrderExchangePackage> fromArchiveName(const QString &name);
+    // The package of a suffix (the archive's name without "ArqEnv" and ".rar"), under the
+    // same rule.
+    static std::optional<OrderExchangePackage> fromSuffix(const QString &suffix);
     // Day, month, year, hours, minutes and seconds without separators.
     static QString stamp(const QDateTime &moment);
 
     QString archiveName() const;
+    const QString &suffix() const { return m_suffix; }
     QString packetName(Packet packet) const;
 
     // "Cliente", "Capa", "Cor", "PerMul" and "PerMulFin".

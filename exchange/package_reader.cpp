@@ -2,6 +2,7 @@
 
 #include "platform/archive.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,11 +14,17 @@ namespace {
 
 using Packet = OrderExchangePackage::Packet;
 
-// Fields that packets of older versions lack.
+// Fields that packets of older versions lack: the client's references, group, contacts'
+// e-mails, SUFRAMA, site, IPI and e-mail switches, and the numbers and complements of its
+// addresses.
 bool addedLater(Packet packet, const QString &field)
 {
-    static const QStringList clientFields{QStringLiteral("NUMERO"), QStringLiteral("NUMEROCOB"),
-                                          QStringLiteral("NUMEROENT"), QStringLiteral("COMPLEMENTO")};
+    static const QStringList clientFields{
+        QStringLiteral("REFERENCIACOMERCIAL"), QStringLiteral("REFERENCIAREPRESENTANTE"), QStringLiteral("CODGRU"),
+        QStringLiteral("EMAILCONFINANCEIRO"),  QStringLiteral("EMAILCONCOMPRA"),          QStringLiteral("SUFRAMA"),
+        QStringLiteral("SITE"),                QStringLiteral("SITIPI"),                  QStringLiteral("SITEMAIL"),
+        QStringLiteral("NUMERO"),              QStringLiteral("NUMEROCOB"),               QStringLiteral("NUMEROENT"),
+        QStringLiteral("COMPLEMENTO")};
     return packet == Packet::Clients && clientFields.contains(field.toUpper());
 }
 
@@ -70,6 +77,24 @@ PackageContents readOrderPackage(const QByteArray &archive, const QString &archi
         if (!found)
             throw refusal(archiveName, QStringLiteral("falta o pacote %1").arg(name));
         contents.packet(packet) = readPacket(packet, found->data, name);
+    }
+    return contents;
+}
+
+PackageContents readOrderPackets(const QString &folder, const OrderExchangePackage &package)
+{
+    PackageContents contents;
+    const QDir dir(folder);
+    for (Packet packet : OrderExchangePackage::kPackets) {
+        const QString name = package.packetName(packet);
+        QFile file(dir.filePath(name));
+        if (!file.exists())
+            throw refusal(name, QStringLiteral("não foi encontrado na pasta %1").arg(QDir::toNativeSeparators(folder)));
+        if (!file.open(QIODevice::ReadOnly))
+            throw refusal(name, QStringLiteral("não pode ser lido (%1)").arg(file.errorString()));
+        if (file.size() > ArchiveLimits().maxEntryBytes)
+            throw refusal(name, QStringLiteral("grande demais para um pacote de pedidos"));
+        contents.packet(packet) = readPacket(packet, file.readAll(), name);
     }
     return contents;
 }

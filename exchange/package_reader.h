@@ -12,9 +12,12 @@ namespace repquib {
 // file: a name that is no package's, a damaged or foreign archive, a missing packet, a
 // packet that is no data packet or not of its kind (a field of its list missing or of
 // another type or width), and a value that does not fit its field. Client packets written
-// before the address numbers and the complement existed are read without them. Nothing is
+// before the later client fields existed (references, group, contacts' e-mails, SUFRAMA,
+// site, IPI and e-mail switches, address numbers and complement) are read without them. Nothing is
 // half read: it throws PackageError.
 PackageContents readOrderPackage(const QByteArray &archive, const QString &archiveName);
 PackageContents readOrderPackageFile(const QString &archivePath);
+// The five packets of a package unpacked into a folder, with the same checks.
+PackageContents readOrderPackets(const QString &folder, const OrderExchangePackage &package);
 
 } // namespace repquib

@@ -72,14 +72,19 @@ double proposedCommission(double amount, double rate, const CommissionOrder &ord
     return roundMoney(base * rate);
 }
 
-double commissionValue(double amount, const CommissionOrder &order, const CommissionManufacturer &manufacturer)
+double amountWithoutTaxes(double amount, const CommissionOrder &order, const CommissionManufacturer &manufacturer)
 {
     double tax = 0;
     if (manufacturer.comIpi != 0 && order.totIpi && order.totSubTri) {
         const double taxPercent = share(roundMoney(100.0 * (*order.totIpi + *order.totSubTri)), order.valorPedido);
         tax = roundMoney(roundMoney(amount * taxPercent) / 100.0);
     }
-    return roundMoney((amount - tax) * percentFraction(order.perComRep));
+    return amount - tax;
+}
+
+double commissionValue(double amount, const CommissionOrder &order, const CommissionManufacturer &manufacturer)
+{
+    return roundMoney(amountWithoutTaxes(amount, order, manufacturer) * percentFraction(order.perComRep));
 }
 
 double orderCommission(double rate, const CommissionOrder &order, const CommissionManufacturer &manufacturer,

@@ -66,6 +66,10 @@ using ItemCommissionSource = std::function<double()>;
 double proposedCommission(double amount, double rate, const CommissionOrder &order,
                           const CommissionManufacturer &manufacturer, const ItemCommissionSource &items);
 
+// An amount less the order's taxes in proportion to it, as the commission of an
+// amount sees it: nothing is taken out with COMIPI 0 or a missing TOTIPI or TOTSUBTRI.
+double amountWithoutTaxes(double amount, const CommissionOrder &order, const CommissionManufacturer &manufacturer);
+
 // The commission of an amount at the order's stored percentage, the taxes' share
 // taken out unless COMIPI is 0 (a missing TOTSUBTRI takes nothing out).
 double commissionValue(double amount, const CommissionOrder &order, const CommissionManufacturer &manufacturer);

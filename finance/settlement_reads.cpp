@@ -44,7 +44,7 @@ std::optional<SettlementOrder> readSettlementOrder(FbConnection &main, int pedid
     Statement read(main, QStringLiteral(
         "select CODIGOFORNECEDOR, CODIGOCLIENTE, CODIGOVENDEDOR, DATAPEDIDO, VALORPEDIDO, TOTIPI, TOTSUBTRI, "
         "PERCOMREP, PERCOMVEN, VALORENTREGUE, VALORCOMISSAO, SALDOCOMISSAO, COMISSAOPAGAVENDEDOR, PROGRAMADO, "
-        "DATAPROGRAMACAO, CONDICAOPAGAMENTO, VALORPD, PERAJU, COMISSAOVENDEDOR from CAPPED where PEDIDO = ?"));
+        "DATAPROGRAMACAO, CONDICAOPAGAMENTO, VALORPD, PERAJU, COMISSAOVENDEDOR, SALDOPEDIDO from CAPPED where PEDIDO = ?"));
     read.exec({pedido});
     if (!read.next())
         return std::nullopt;
@@ -69,6 +69,7 @@ std::optional<SettlementOrder> readSettlementOrder(FbConnection &main, int pedid
     order.valorPd = numberOf(read.value(16));
     order.perAju = numberOf(read.value(17));
     order.comissaoVendedor = numberOf(read.value(18));
+    order.saldoPedido = numberOf(read.value(19));
     read.close();
     return order;
 }

@@ -26,6 +26,7 @@ struct SettlementOrder {
     CommissionOrder commission;      // VALORPEDIDO, TOTIPI, TOTSUBTRI, PERCOMREP
     double perComVen = 0;
     double valorEntregue = 0;        // invoiced so far
+    double saldoPedido = 0;          // still to invoice
     double valorComissao = 0;        // commission typed so far
     double saldoComissao = 0;        // commission still to receive
     double comissaoVendedor = 0;     // the sales people's commission of the order

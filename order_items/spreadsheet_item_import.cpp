@@ -2,7 +2,6 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
-#include "data/statement.h"
 #include "orders/item_save.h"
 #include "orders/money_text.h"
 #include "orders/product_search.h"
@@ -23,43 +22,30 @@ std::optional<int> wholeNumber(const QString &text)
 
 } // namespace
 
-ItemImportColumnMap::ItemImportColumnMap(TDMTab &dm) : m_dm(dm) {}
+ItemImportColumnMap::ItemImportColumnMap(TDMTab &dm)
+    : SpreadsheetColumnMap(dm.DalmorLocalFB, {QStringLiteral("IMPPEDEXC"), QStringLiteral("CAMPO"), QStringLiteral("DESCRICAO"), QString()},
+                           [] {
+                               std::vector<ColumnMapField> fields;
+                               for (int campo = 1; campo <= kImportValues; ++campo)
+                                   fields.push_back({campo, valueName(campo)});
+                               return fields;
+                           }(),
+                           QStringLiteral("."))
+{
+}
 
 QString ItemImportColumnMap::valueName(int campo)
 {
     return campo >= 1 && campo <= kImportValues ? QString::fromLatin1(kValueNames[campo - 1]) : QString();
 }
 
-void ItemImportColumnMap::ensureRows()
-{
-    FbTransaction transaction(m_dm.DalmorLocalFB);
-    Statement exists(m_dm.DalmorLocalFB, QStringLiteral("select count(*) from IMPPEDEXC where CAMPO = ?"));
-    Statement insert(m_dm.DalmorLocalFB, QStringLiteral("insert into IMPPEDEXC values (?, ?, ?)"));
-    for (int campo = 1; campo <= kImportValues; ++campo) {
-        if (exists.scalar({campo}).toInt() == 0)
-            insert.exec({campo, valueName(campo), QVariant()});
-        exists.close();
-    }
-    transaction.commit();
-}
-
 std::array<int, kImportValues> ItemImportColumnMap::columns()
 {
+    reload();
     std::array<int, kImportValues> result{};
-    Statement rows(m_dm.DalmorLocalFB, QStringLiteral("select CAMPO, COLUNANOEXCEL from IMPPEDEXC"));
-    rows.exec();
-    while (rows.next()) {
-        const int campo = rows.value(0).toInt();
-        if (campo >= 1 && campo <= kImportValues)
-            result[static_cast<std::size_t>(campo - 1)] = rows.value(1).toInt();
-    }
+    for (int campo = 1; campo <= kImportValues; ++campo)
+        result[static_cast<std::size_t>(campo - 1)] = column(campo);
     return result;
-}
-
-void ItemImportColumnMap::setColumn(int campo, int column)
-{
-    Statement(m_dm.DalmorLocalFB, QStringLiteral("update IMPPEDEXC set COLUNANOEXCEL = ? where CAMPO = ?"))
-        .exec({column, campo});
 }
 
 QString mappedCell(const SpreadsheetGrid &grid, const std::array<int, kImportValues> &columns, int value, int row)

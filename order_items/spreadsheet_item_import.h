@@ -1,6 +1,8 @@
 #pragma once
 
 #include "order_items/order_context.h"
+#include "spreadsheets/column_map.h"
+#include "spreadsheets/sheet_import_texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,33 +19,21 @@ struct SpreadsheetGrid;
 enum ImportValue { ImportCodigo = 1, ImportQuantidade, ImportPreco, ImportIpi, ImportSubTri };
 inline constexpr int kImportValues = 5;
 
-// The column map of the item import (IMPPEDEXC): which sheet column (1 = A, 0 =
-// not read) holds each of the five item values.
-class ItemImportColumnMap {
+// The column map of the item import (IMPPEDEXC, local database): which sheet column
+// (1 = A, 0 = not read) holds each of the five item values.
+class ItemImportColumnMap : public SpreadsheetColumnMap {
 public:
     explicit ItemImportColumnMap(TDMTab &dm);
 
-    // Adds the rows that are missing, with their names and no column.
-    void ensureRows();
     // The column of each value, index 0 for CAMPO 1; 0 for a missing row or an empty column.
     std::array<int, kImportValues> columns();
-    void setColumn(int campo, int column);
 
     static QString valueName(int campo); // "CODIGO", "QUANTIDADE", ...
-
-private:
-    TDMTab &m_dm;
 };
 
 // The cell of one value in a grid row: "." when the value has no column or the
 // cell lies outside the sheet.
 QString mappedCell(const SpreadsheetGrid &grid, const std::array<int, kImportValues> &columns, int value, int row);
-
-inline const QString kImportStartLine = QStringLiteral(
-    "POR FAVOR ... INFORME A PARTIR DE QUAL LINHA ESTÁ O PRIMEIRO CLIENTE NA PLANILLHA DO EXCEL");
-inline const QString kImportNoSheet = QStringLiteral(
-    "NÃO FOI SELECIONADA NENHUMA TABELA - OU A LINHA  INFORMADA QUE ESTÁ O PRIMEIRO CLIENTE ESTÁ ERRADO");
-inline const QString kImportDone = QStringLiteral("IMPORTAÇÃO EFETUADA COM SUCESSO");
 
 struct ItemImportResult {
     bool started = false;   // false: the start line or the sheet was refused (messages hold why)

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -137,6 +139,10 @@ void JanelaListaPedidos::ExecutaClick()
 {
     if (!Periodo->periodoValido())
         return;
+    // Disabling the focused button hands the focus on, and the work area scrolls to show the
+    // widget that takes it: the window stays where it was unless its search moves it.
+    const int scrolled = ScrollBox1->horizontalScrollBar()->value();
+    const bool hadFocus = Executa->hasFocus();
     Executa->setEnabled(false);
     PesquisaPedidosParametros parametros = parametrosPesquisa();
     parametros.progresso = [this](int pedido) {
@@ -150,6 +156,9 @@ void JanelaListaPedidos::ExecutaClick()
     }
     Executa->setText(m_parametros.legendaExecuta);
     Executa->setEnabled(true);
+    if (hadFocus)
+        Executa->setFocus();
+    ScrollBox1->horizontalScrollBar()->setValue(scrolled);
     depoisPesquisa();
 }
 

@@ -3,6 +3,8 @@
 #include "data/dmtab.h"
 #include "data/statement.h"
 
+#include <algorithm>
+
 namespace repquib {
 
 namespace {
@@ -154,16 +156,20 @@ void CascadeDiscounts::clearPending()
         .exec({m_pedido, kPendingItem});
 }
 
-ItemCascades CascadeDiscounts::cascadesFor(const QString &productText, const QString &colourText)
+ItemCascades CascadeDiscounts::cascadesFor(const QString &productText, const QString &colourText,
+                                         std::vector<PerMulRow> *rows)
 {
     ItemCascades cascades;
-    for (const PerMulRow &row : itemRows(productText, colourText)) {
+    const std::vector<PerMulRow> read = itemRows(productText, colourText);
+    for (const PerMulRow &row : read) {
         cascades.item.push_back(row.percentual);
         cascades.itemHasOwn = true;
     }
     if (!cascades.itemHasOwn)
         cascades.templ = percentsOf(templateRows());
     cascades.order = percentsOf(orderRows());
+    if (rows)
+        *rows = read;
     return cascades;
 }
 
@@ -173,30 +179,43 @@ ItemPriceResult CascadeDiscounts::calculateItem(const ItemPriceInput &input, con
     return calculateItemPrice(input, cascadesFor(productText, colourText));
 }
 
-void CascadeDiscounts::storeTemplateAsPending(const QString &productText, const QString &colourText)
+std::vector<PerMulRow> CascadeDiscounts::storeTemplateAsPending(const QString &productText,
+                                                               const QString &colourText)
 {
     const QString product = cascadeProductKey(productText);
     const QString colour = cascadeColourKey(colourText);
-    for (const SeqPercent &row : templateRows())
-        insertPerMul(kPendingItem, product, colour, nextItemSeq(product, colour, false), row.percentual);
+    std::vector<PerMulRow> stored;
+    for (const SeqPercent &row : templateRows()) {
+        const int seq = nextItemSeq(product, colour, false);
+        insertPerMul(kPendingItem, product, colour, seq, row.percentual);
+        stored.push_back({m_pedido, kPendingItem, product, colour, seq, row.percentual});
+    }
+    return stored;
 }
 
 void CascadeDiscounts::movePendingToItem(const QString &productText, const QString &colourText, int item)
 {
+    movePendingToItem(productText, colourText, item, itemRows(productText, colourText));
+}
+
+void CascadeDiscounts::movePendingToItem(const QString &productText, const QString &colourText, int item,
+                                         const std::vector<PerMulRow> &rows)
+{
     const QString product = cascadeProductKey(productText);
     const QString colour = cascadeColourKey(colourText);
-    Statement pending(m_dm.DalmorQuib, QStringLiteral("select SEQ, PERCENTUAL from PERMUL where PEDIDO = ? "
-                                                      "and PRODUTO = ? and COR = ? and ITEM = ? order by PEDIDO, SEQ"));
-    pending.exec({m_pedido, product, colour, kPendingItem});
-    const std::vector<SeqPercent> rows = seqPercents(pending);
-    if (rows.empty())
-        return;
-    int seq = nextItemSeq(product, colour, true);
-    Statement remove(m_dm.DalmorQuib, QStringLiteral("delete from PERMUL where PEDIDO = ? and ITEM = ? "
-                                                     "and PRODUTO = ? and COR = ? and SEQ = ?"));
-    for (const SeqPercent &row : rows) {
-        remove.exec({m_pedido, kPendingItem, product, colour, row.seq});
-        insertPerMul(item, product, colour, seq++, row.percentual);
+    // The item's rows follow the saved ones of the product and colour, in the
+    // order they were typed.
+    int seq = 1;
+    for (const PerMulRow &row : rows) {
+        if (row.item != kPendingItem)
+            seq = std::max(seq, row.seq + 1);
+    }
+    Statement move(m_dm.DalmorQuib, QStringLiteral("update PERMUL set ITEM = ?, PRODUTO = ?, COR = ?, SEQ = ? "
+                                                   "where PEDIDO = ? and ITEM = ? and PRODUTO = ? and COR = ? "
+                                                   "and SEQ = ?"));
+    for (const PerMulRow &row : rows) {
+        if (row.item == kPendingItem)
+            move.exec({item, product, colour, seq++, m_pedido, kPendingItem, product, colour, row.seq});
     }
 }
 

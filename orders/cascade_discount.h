@@ -58,16 +58,23 @@ public:
     // abandoned, so they must not reach a later item.
     void clearPending();
 
-    // The cascades that apply to one product and colour of the order.
-    ItemCascades cascadesFor(const QString &productText, const QString &colourText);
+    // The cascades that apply to one product and colour of the order; the rows of
+    // the product and colour they were read from (itemRows()) go to `rows` if given.
+    ItemCascades cascadesFor(const QString &productText, const QString &colourText,
+                             std::vector<PerMulRow> *rows = nullptr);
     // The item calculation of the item screen.
     ItemPriceResult calculateItem(const ItemPriceInput &input, const QString &productText, const QString &colourText);
 
     // Steps of the item save; they run inside its transaction.
-    // Stores the template as the pending rows of a product and colour.
-    void storeTemplateAsPending(const QString &productText, const QString &colourText);
+    // Stores the template as the pending rows of a product and colour; returns the
+    // rows stored.
+    std::vector<PerMulRow> storeTemplateAsPending(const QString &productText, const QString &colourText);
     // Gives the pending rows of the product and colour to the saved item.
     void movePendingToItem(const QString &productText, const QString &colourText, int item);
+    // The same, with the product and colour's rows (itemRows()) already read in the
+    // save's transaction.
+    void movePendingToItem(const QString &productText, const QString &colourText, int item,
+                           const std::vector<PerMulRow> &rows);
     // Copies every pending row of the order to the saved item (launch by reference).
     void copyPendingToItem(const QString &productText, const QString &colourText, int item);
 

@@ -158,9 +158,10 @@ ItemSaveResult ItemSave::save(ItemEntry entry)
         return refused(result, entry.launchByColour ? kDuplicateByColour : kDuplicate,
                        entry.launchByColour ? ItemField::None : ItemField::CorP);
 
-    const ItemCascades cascades = discounts.cascadesFor(entry.codDaFabrica, entry.corP);
+    std::vector<PerMulRow> itemRows;
+    const ItemCascades cascades = discounts.cascadesFor(entry.codDaFabrica, entry.corP, &itemRows);
     if (!cascades.itemHasOwn)
-        discounts.storeTemplateAsPending(entry.codDaFabrica, entry.corP);
+        itemRows = discounts.storeTemplateAsPending(entry.codDaFabrica, entry.corP);
     result.price = calculateItemPrice({price, entry.quantity, valueDiscount, discountPercent, ipiRate, stRate,
                                        entry.withoutIpi, entry.withoutSt, entry.discountOnItems},
                                       cascades);
@@ -179,17 +180,18 @@ ItemSaveResult ItemSave::save(ItemEntry entry)
     }
     if (!update) {
         // A row to change that has gone meanwhile is written again as a new item.
-        result.item = Statement(m_dm.DalmorQuib, QStringLiteral("select max(ITEM) from IMPPED where PEDIDO = ?"))
-                          .scalar({entry.pedido}).toInt() + 1;
-        result.seq = Statement(m_dm.DalmorQuib, QStringLiteral("select max(SEQ) from IMPPED where PEDIDO = ?"))
-                         .scalar({entry.pedido}).toInt() + 1;
+        Statement last(m_dm.DalmorQuib, QStringLiteral("select max(ITEM), max(SEQ) from IMPPED where PEDIDO = ?"));
+        last.exec({entry.pedido});
+        last.next();
+        result.item = last.value(0).toInt() + 1;
+        result.seq = last.value(1).toInt() + 1;
     }
 
     if (!entry.noProductCheck) {
         if (entry.lanPorRef == 3)
             discounts.copyPendingToItem(entry.codDaFabrica, entry.corP, result.item);
         else
-            discounts.movePendingToItem(entry.codDaFabrica, entry.corP, result.item);
+            discounts.movePendingToItem(entry.codDaFabrica, entry.corP, result.item, itemRows);
     }
 
     // Until the order is calculated the row holds the net unit price and line

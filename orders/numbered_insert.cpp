@@ -6,8 +6,9 @@
 
 namespace repquib {
 
-NumberedInsert::NumberedInsert(FbConnection &connection, const QString &table, const QString &insertSql)
-    : m_connection(connection), m_lastIdSql(QStringLiteral("select max(ID) from %1").arg(table)),
+NumberedInsert::NumberedInsert(FbConnection &connection, const QString &table, const QString &insertSql,
+                               const QString &keyColumn)
+    : m_connection(connection), m_lastIdSql(QStringLiteral("select max(%1) from %2").arg(keyColumn, table)),
       m_insert(connection, insertSql)
 {
 }

@@ -11,14 +11,15 @@ namespace repquib {
 
 class FbConnection;
 
-// Inserts rows numbered "last ID + 1" (ID being the table's first column) inside the
+// Inserts rows numbered "last ID + 1" (ID, or the key column named, being the table's first column) inside the
 // transaction the caller holds, so that two writers cannot keep the same number: the
 // last ID is read before the first row, and a number another writer took meanwhile
 // (a key clash) is skipped, up to kAttempts times a row. Throws DbError.
 class NumberedInsert {
 public:
     // insertSql: the insert with one "?" per column, ID first.
-    NumberedInsert(FbConnection &connection, const QString &table, const QString &insertSql);
+    NumberedInsert(FbConnection &connection, const QString &table, const QString &insertSql,
+                   const QString &keyColumn = QStringLiteral("ID"));
 
     // Inserts one row with the next number before the values; returns the number.
     int insert(const QVariantList &valuesAfterId);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orders/held_products.h"
 #include "orders/product_data.h"
 #include "orders/size_grid.h"
 
@@ -22,6 +23,7 @@ struct ItemScreenState {
     QString CodEscolhido;  // code last taken from the product grid
     QString FilCol;        // the order's collection, taken when the code field is entered
     std::vector<ProductRow> found; // the rows of the product grid
+    HeldProducts held;             // the manufacturer's products, read when the code field is entered
 
     // The chosen product.
     std::optional<ProductRow> product;

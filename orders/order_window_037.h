@@ -195,6 +195,8 @@ private:
     void bindItemFields();
     void COD_DA_FABRICAEnter();
     void COD_DA_FABRICAChange();
+    // Reads the products of the header's manufacturer, unless they are held already.
+    void holdManufacturerProducts();
     bool COD_DA_FABRICAKey(int key);
     void COD_DA_FABRICAExit();
     void PesquisaProduto();

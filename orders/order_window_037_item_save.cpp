@@ -183,6 +183,7 @@ void TRepForDet037::GravaItemClick()
     }
 
     it.ValLiqDis->setText(formatAmount(result.price.valLiqComImp));
+    m_item->held.clear(); // read again when the code field is entered next
     m_item->ConPerMul = 0;
     m_item->Alterou = 0;
     it.GravaItem->setEnabled(true);

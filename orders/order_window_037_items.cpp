@@ -273,6 +273,7 @@ void TRepForDet037::COD_DA_FABRICAEnter()
         return;
     }
     m_item->ProIgual.clear();
+    holdManufacturerProducts();
     Sai = kSaiScreen;
     MarcaPerMulTem();
     if (!checkProductCodeFree())
@@ -289,6 +290,17 @@ void TRepForDet037::COD_DA_FABRICAEnter()
     hideSizeSlots();
     LimpaCamposItem();
     m_item->Alterou = 0; // an item loaded for change and left is not changed by the next save
+}
+
+void TRepForDet037::holdManufacturerProducts()
+{
+    if (m_item->held.holds(CodRep))
+        return;
+    try {
+        m_item->held.load(dm(), CodRep);
+    } catch (const DbError &) {
+        m_item->held.clear(); // the search as the user types asks the database then
+    }
 }
 
 void TRepForDet037::COD_DA_FABRICAChange()
@@ -341,7 +353,7 @@ void TRepForDet037::PesquisaProduto()
         dm().QUsu.open();
         scope.allManufacturers = dm().QUsu.hasCurrentRow() && dm().QUsu.asInteger(QStringLiteral("TIPO")) == 1;
         scope.colecao = m_item->FilCol;
-        m_item->found = ProductSearch(dm()).search(typed, scope);
+        m_item->found = ProductSearch(dm(), &m_item->held).search(typed, scope);
     }
     QStandardItemModel *model = modelOf(it.DbGridMosraProximo);
     model->setRowCount(0);

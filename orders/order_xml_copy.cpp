@@ -38,19 +38,34 @@ void copyRows(SharedQuery &query, MemDataSet &dataSet, const QVariantMap &fixed 
 {
     dataSet.close();
     dataSet.open();
-    const std::vector<FieldDef> fields = dataSet.packetFields();
+    // Where each stored field's value comes from, found once for all rows: a fixed
+    // value or a column of the query.
+    struct Source {
+        int position = -1; // in the data set's row
+        FieldType type = FieldType::Text;
+        const QVariant *fixed = nullptr;
+        int column = -1;
+    };
+    std::vector<Source> sources;
+    for (const FieldDef &field : dataSet.packetFields()) {
+        Source source;
+        source.position = dataSet.fieldIndex(field.name);
+        source.type = field.type;
+        const auto f = fixed.constFind(field.name);
+        if (f != fixed.cend())
+            source.fixed = &*f;
+        else
+            source.column = query.fieldIndex(field.name);
+        if (source.fixed || source.column >= 0)
+            sources.push_back(source);
+    }
+    const auto width = static_cast<qsizetype>(dataSet.fields().size());
     for (bool more = query.first(); more; more = query.next()) {
-        QVariantMap row;
-        for (const FieldDef &field : fields) {
-            const auto f = fixed.constFind(field.name);
-            if (f != fixed.cend()) {
-                row.insert(field.name, *f);
-                continue;
-            }
-            if (query.fieldIndex(field.name) >= 0)
-                row.insert(field.name, storedValue(query.value(field.name), field.type));
-        }
-        dataSet.append(row);
+        QVariantList row(width);
+        for (const Source &source : sources)
+            row[source.position] = source.fixed ? *source.fixed
+                                                : storedValue(query.value(query.recNo(), source.column), source.type);
+        dataSet.appendRow(std::move(row));
     }
 }
 

@@ -2,14 +2,11 @@
 
 #include "data/dmtab.h"
 #include "data/statement.h"
+#include "orders/held_products.h"
 
 namespace repquib {
 
 namespace {
-
-const QString kColumns = QStringLiteral(
-    "select DESCRICAO, COD_DA_FABRICA, COD_LINHA, COD_CLASSE, SEQ_USUARIO, PRECO_VENDA, ESTOQUE, UNIDADE, "
-    "PERCIPI, SUBTRI, LANPORREF, SEQTAM from PRODUTO ");
 
 // " and ..." conditions of the scope, with their values.
 QString scoped(const ProductScope &scope, bool manufacturerOnly, QVariantList &values)
@@ -28,34 +25,47 @@ QString scoped(const ProductScope &scope, bool manufacturerOnly, QVariantList &v
 
 } // namespace
 
-ProductSearch::ProductSearch(TDMTab &dm) : m_dm(dm) {}
+QString productSelect()
+{
+    return QStringLiteral("select DESCRICAO, COD_DA_FABRICA, COD_LINHA, COD_CLASSE, SEQ_USUARIO, PRECO_VENDA, "
+                          "ESTOQUE, UNIDADE, PERCIPI, SUBTRI, LANPORREF, SEQTAM");
+}
+
+ProductRow productRowOf(const Statement &query)
+{
+    ProductRow r;
+    r.descricao = query.value(0);
+    r.codDaFabrica = query.value(1);
+    r.codLinha = query.value(2);
+    r.codClasse = query.value(3);
+    r.seqUsuario = query.value(4);
+    r.precoVenda = query.value(5);
+    r.estoque = query.value(6);
+    r.unidade = query.value(7);
+    r.percIpi = query.value(8);
+    r.subTri = query.value(9);
+    r.lanPorRef = query.value(10);
+    r.seqTam = query.value(11);
+    return r;
+}
+
+ProductSearch::ProductSearch(TDMTab &dm, const HeldProducts *held) : m_dm(dm), m_held(held) {}
 
 std::vector<ProductRow> ProductSearch::rows(const QString &where, const QVariantList &values)
 {
-    Statement query(m_dm.DalmorQuibTransFB, kColumns + where + QStringLiteral(" order by COD_DA_FABRICA"));
+    Statement query(m_dm.DalmorQuibTransFB, productSelect() + QStringLiteral(" from PRODUTO ") + where
+                                                 + QStringLiteral(" order by COD_DA_FABRICA"));
     query.exec(values);
     std::vector<ProductRow> found;
-    while (query.next()) {
-        ProductRow r;
-        r.descricao = query.value(0);
-        r.codDaFabrica = query.value(1);
-        r.codLinha = query.value(2);
-        r.codClasse = query.value(3);
-        r.seqUsuario = query.value(4);
-        r.precoVenda = query.value(5);
-        r.estoque = query.value(6);
-        r.unidade = query.value(7);
-        r.percIpi = query.value(8);
-        r.subTri = query.value(9);
-        r.lanPorRef = query.value(10);
-        r.seqTam = query.value(11);
-        found.push_back(std::move(r));
-    }
+    while (query.next())
+        found.push_back(productRowOf(query));
     return found;
 }
 
 std::vector<ProductRow> ProductSearch::search(const QString &typed, const ProductScope &scope)
 {
+    if (m_held && !scope.allManufacturers && m_held->holds(scope.codRep))
+        return m_held->search(typed, scope.colecao);
     Statement exact(m_dm.DalmorQuibTransFB,
                     QStringLiteral("select count(*) from PRODUTO where COD_DA_FABRICA = ? and COD_LINHA = ?"));
     const bool isCode = !typed.isEmpty() && exact.scalar({typed, scope.codRep}).toInt() > 0;

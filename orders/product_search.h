@@ -8,7 +8,14 @@
 
 namespace repquib {
 
+class HeldProducts;
+class Statement;
 class TDMTab;
+
+// The product columns the item screen reads, as "select ..." without its "from",
+// and one row of them read from the current row of a statement.
+QString productSelect();
+ProductRow productRowOf(const Statement &query);
 
 // Where products are looked for while an item is typed.
 struct ProductScope {
@@ -21,7 +28,9 @@ struct ProductScope {
 // as a bound value, so quotes and codes from other computers' files are plain text.
 class ProductSearch {
 public:
-    explicit ProductSearch(TDMTab &dm);
+    // With the manufacturer's products held in memory, the search as the user types
+    // runs there when they are the scope's (and the scope is not every manufacturer).
+    explicit ProductSearch(TDMTab &dm, const HeldProducts *held = nullptr);
 
     // The products as the user types: the code itself when the manufacturer has a
     // product of exactly that code, otherwise every code containing the text; in
@@ -39,6 +48,7 @@ private:
     std::vector<ProductRow> rows(const QString &where, const QVariantList &values);
 
     TDMTab &m_dm;
+    const HeldProducts *m_held = nullptr;
 };
 
 } // namespace repquib

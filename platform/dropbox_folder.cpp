@@ -3,6 +3,9 @@
 #include "platform/data_folder.h"
 #include "platform/user_name.h"
 
+#include <QDir>
+#include <QSettings>
+
 namespace repquib {
 
 QString dropboxUpdateFolder(const QString &userName)
@@ -12,7 +15,14 @@ QString dropboxUpdateFolder(const QString &userName)
 
 QString dropboxUpdateFolder()
 {
-    return dropboxUpdateFolder(currentUserName());
+    const QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
+    const QString chosen = settings.value(QStringLiteral("Dropbox/Pasta")).toString().trimmed();
+    if (chosen.isEmpty())
+        return dropboxUpdateFolder(currentUserName());
+    QString folder = QDir::fromNativeSeparators(chosen);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
 }
 
 QString dropboxOrdersFolder()

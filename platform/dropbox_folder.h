@@ -8,7 +8,8 @@ namespace repquib {
 // "C:\Users\<user>\Dropbox\AtualizacaoRemotaQuib\" below the data folder; ends with "/".
 QString dropboxUpdateFolder(const QString &userName);
 
-// The same folder for the user running the program.
+// The same folder for the user running the program, unless the setting "Dropbox/Pasta" names
+// another (where the cloud client of this computer keeps it); ends with "/".
 QString dropboxUpdateFolder();
 
 // Its "PEDIDOS" folder, where the other computers leave their exchange archives; ends with "/".

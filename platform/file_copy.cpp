@@ -239,12 +239,17 @@ CopyResult writeFileSafely(const QString &path, const QByteArray &bytes)
     return result;
 }
 
+QString temporaryCopyName(const QString &target)
+{
+    return target + QStringLiteral(".copiando");
+}
+
 CopyResult copyFileSafely(const QString &source, const QString &target, ExistingTarget mode,
                           const ChunkCallback &onChunk)
 {
     if (mode == ExistingTarget::Keep && QFileInfo::exists(target))
         return CopyResult::failure(QStringLiteral("%1: o arquivo já existe").arg(target));
-    TemporaryFileGuard temporary(target + QStringLiteral(".copiando"));
+    TemporaryFileGuard temporary(temporaryCopyName(target));
     CopyResult result = copyFileContents(source, temporary.path(), onChunk);
     if (!result.ok)
         return result;

@@ -57,6 +57,9 @@ private:
     QString m_path;
 };
 
+// The name a copy travels under beside its target until it is whole.
+QString temporaryCopyName(const QString &target);
+
 // Copies through a temporary file beside the target, checks the copy byte for byte and only
 // then moves it into place: the target is either left as it was or holds the whole source.
 CopyResult copyFileSafely(const QString &source, const QString &target, ExistingTarget mode,

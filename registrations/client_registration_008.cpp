@@ -606,20 +606,37 @@ bool TRepForDet008::CarregaRegistro()
     return true;
 }
 
+const std::vector<TRepForDet008::FieldControl> &TRepForDet008::fieldControls() const
+{
+    if (m_fieldControls.empty()) {
+        for (const ClientField &f : clientFields()) {
+            FieldControl control;
+            control.control = QLatin1String(f.control);
+            control.column = QLatin1String(f.column);
+            control.memo = findChild<QPlainTextEdit *>(control.control);
+            if (!control.memo)
+                control.choice = findChild<QGroupBox *>(control.control);
+            if (!control.memo && !control.choice)
+                control.edit = findChild<QLineEdit *>(control.control);
+            m_fieldControls.push_back(std::move(control));
+        }
+    }
+    return m_fieldControls;
+}
+
 void TRepForDet008::mostraValores(const QVariantMap &row)
 {
-    for (const ClientField &f : clientFields()) {
-        const QString control = QLatin1String(f.control);
-        const QVariant value = row.value(QLatin1String(f.column));
-        if (control == QLatin1String("Edit1") || control == QLatin1String("Cgc"))
+    for (const FieldControl &f : fieldControls()) {
+        const QVariant value = row.value(f.column);
+        if (f.control == QLatin1String("Edit1") || f.control == QLatin1String("Cgc"))
             continue;
-        if (auto *memo = findChild<QPlainTextEdit *>(control))
-            memo->setPlainText(value.toString());
-        else if (auto *choice = findChild<QGroupBox *>(control))
-            chooseItem(choice, value.toInt());
-        else if (auto *edit = findChild<QLineEdit *>(control))
-            edit->setText(value.typeId() == QMetaType::QDate ? value.toDate().toString(QLatin1String(kDateFormat))
-                                                             : value.toString());
+        if (f.memo)
+            f.memo->setPlainText(value.toString());
+        else if (f.choice)
+            chooseItem(f.choice, value.toInt());
+        else if (f.edit)
+            f.edit->setText(value.typeId() == QMetaType::QDate ? value.toDate().toString(QLatin1String(kDateFormat))
+                                                               : value.toString());
     }
     // The tax number keeps what is stored, shown with the mask of its form.
     const QString cgc = row.value(QStringLiteral("CGC")).toString();
@@ -638,16 +655,15 @@ void TRepForDet008::mostraValores(const QVariantMap &row)
 QVariantMap TRepForDet008::valores() const
 {
     QVariantMap values;
-    for (const ClientField &f : clientFields()) {
-        const QString control = QLatin1String(f.control);
-        const QString column = QLatin1String(f.column);
-        if (control == QLatin1String("Edit1"))
+    for (const FieldControl &f : fieldControls()) {
+        const QString &column = f.column;
+        if (f.control == QLatin1String("Edit1"))
             continue;
-        if (auto *memo = findChild<QPlainTextEdit *>(control)) {
-            values.insert(column, memo->toPlainText());
-        } else if (auto *choice = findChild<QGroupBox *>(control)) {
-            values.insert(column, std::max(0, chosenItem(choice)));
-        } else if (auto *edit = findChild<QLineEdit *>(control)) {
+        if (f.memo) {
+            values.insert(column, f.memo->toPlainText());
+        } else if (f.choice) {
+            values.insert(column, std::max(0, chosenItem(f.choice)));
+        } else if (QLineEdit *edit = f.edit) {
             QString text = edit->text();
             if (!edit->inputMask().isEmpty()) {
                 text = edit->displayText();

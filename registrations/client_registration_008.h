@@ -5,8 +5,11 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <vector>
 
+class QGroupBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QRadioButton;
 
 namespace Ui {
@@ -100,7 +103,18 @@ private:
     void buildScreen3();
     void CodigoRegiaoEnter();
 
+    // The control of each record field, found by name once: a memo, a choice or an edit.
+    struct FieldControl {
+        QString control;
+        QString column;
+        QPlainTextEdit *memo = nullptr;
+        QGroupBox *choice = nullptr;
+        QLineEdit *edit = nullptr;
+    };
+    const std::vector<FieldControl> &fieldControls() const;
+
     std::unique_ptr<ClientRecord> m_record;
+    mutable std::vector<FieldControl> m_fieldControls;
     std::vector<CodigoEstrangeiro *> m_codes;
     QString m_loadedCgc;
     bool m_returning = false;

@@ -11,18 +11,22 @@ namespace repquib {
 
 namespace {
 
-report::ReportDataSets &bind(report::ReportDataSets &sets, report::ReportDataSet &company, report::ReportDataSet &rows)
+report::ReportDataSets &bindReportSets(report::ReportDataSets &sets, report::ReportDataSet &company,
+                             std::initializer_list<report::ReportDataSet *> rows)
 {
-    sets.add(rows);
+    for (report::ReportDataSet *set : rows)
+        sets.add(*set);
     sets.add(company);
     return sets;
 }
 
 } // namespace
 
-ReportForm::ReportForm(TDMTab &dm, const QString &layout, ReportRows &rows)
+ReportForm::ReportForm(TDMTab &dm, const QString &layout, ReportRows &rows) : ReportForm(dm, layout, {&rows}) {}
+
+ReportForm::ReportForm(TDMTab &dm, const QString &layout, std::initializer_list<report::ReportDataSet *> rows)
     : m_company(QStringLiteral("frxDBDatasetUsu"), dm.TUsu, QStringList{QStringLiteral("NOME")}),
-      m_report(report::ReportLoader(bind(m_sets, m_company, rows))
+      m_report(report::ReportLoader(bindReportSets(m_sets, m_company, rows))
                    .load(styledLayout(QStringLiteral(":/reports/layouts/"), layout), QStringLiteral(":/reports/layouts/") + layout))
 {
     if (!dm.TUsu.isActive()) {

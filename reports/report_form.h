@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 namespace repquib {
 
 class ReportRows;
@@ -21,6 +23,8 @@ public:
     // Layout: the file's name in reports/layouts ("report053.json"), with the style it names
     // (reports/layout_style.h). Throws ReportError.
     ReportForm(TDMTab &dm, const QString &layout, ReportRows &rows);
+    // A layout over several data sets of rows (a master and its detail).
+    ReportForm(TDMTab &dm, const QString &layout, std::initializer_list<report::ReportDataSet *> rows);
 
     report::Report &report() { return m_report; }
 

@@ -132,6 +132,10 @@ protected:
     void exportaPlanilha(ReportRows &rows, const std::function<WorkbookSheet()> &sheet, bool notice,
                          const std::function<void(ReportRun &)> &build);
 
+    // A window's own controls (check boxes, a radio group) under the filters, above the
+    // run button.
+    void addOwnControls(QWidget *controls);
+
     // Charts: a run of the chart's builder inside the frame. The chart page shows first,
     // the run button counts the orders read and reads "Executa Pesquisa" afterwards; the
     // chart shows the data built, or, when the build failed, its data sets are emptied and

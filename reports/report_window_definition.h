@@ -37,10 +37,9 @@ enum class ReportGrid {
     ChartData, // DBGrid1 beside the chart, over the window's chart data TCapPed
 };
 
-// Everything in which the report and chart windows (and the settlement dialog's
-// shell) differ: the screen template's values, the period panel and the filters
-// the window offers, and its own steps at the first activation, at the close, on
-// the keyboard and on a swipe.
+// Everything in which the report and chart windows differ: the screen template's
+// values, the period panel and the filters the window offers, and its own steps at the
+// first activation, at the close, on the keyboard and on a swipe.
 struct ReportWindowDefinition {
     int number = 0;
     QString title;
@@ -50,7 +49,6 @@ struct ReportWindowDefinition {
     QString chartTitle;         // the chart's title before the first run
     bool chart3d = false;       // the check box Cb3d "EM 3D", checked at start
     bool escCloses = true;
-    bool fadesToTranslucent = false; // the fade-in stops at 220 instead of 255
     QString companion;          // minimised first by the minimise-all button
     QStringList minimiseList;   // registered names the minimise-all button minimises
 
@@ -94,7 +92,7 @@ struct ReportWindowDefinition {
     bool runSetsManufacturerOne = false;
 };
 
-// The definitions of windows 053 to 103 and of the settlement dialog 083, by number.
+// The definitions of windows 053 to 103, by number.
 const std::vector<ReportWindowDefinition> &reportWindowDefinitions();
 // Throws std::out_of_range for a number without a definition.
 const ReportWindowDefinition &reportWindowDefinition(int number);

@@ -109,6 +109,13 @@ void TelaRelatorio::buildFullScreenContent()
         buildChartPanel();
 }
 
+void TelaRelatorio::addOwnControls(QWidget *controls)
+{
+    auto *column = static_cast<QVBoxLayout *>(Tela1->layout());
+    QWidget *above = Filtros ? static_cast<QWidget *>(Filtros) : static_cast<QWidget *>(Periodo);
+    column->insertWidget(above ? column->indexOf(above) + 1 : 0, controls);
+}
+
 void TelaRelatorio::buildExecuta(QWidget *parent)
 {
     const QString caption = m_definition.chart ? QStringLiteral("Executar Pesquisa") : QStringLiteral("Imprime");

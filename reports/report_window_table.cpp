@@ -180,7 +180,9 @@ std::vector<ReportWindowDefinition> buildDefinitions()
         d.periodPanel.roundedCalendar = true;
         d.clearsClientFilter = true;
         d.filters = clientAndSalesPersonOnOrders();
+        d.filters.offers.prepend(offer(Filtro::Representada, {on("CAPPED", "CodigoFornecedor")}, "FILTRAR POR FORNECEDOR"));
         d.showsExecutaOnKeyboardHide = true;
+        d.executaCaption = QStringLiteral("IMPRIMIR");
         all.push_back(d);
     }
     {
@@ -223,6 +225,7 @@ std::vector<ReportWindowDefinition> buildDefinitions()
                             offer(Filtro::Representada, {on("COMVEN", "CodigoRepresentada")})};
         d.filters.focusAfterPick = true;
         d.showsExecutaOnKeyboardHide = true;
+        d.executaCaption = QStringLiteral("IMPRIMIR");
         all.push_back(d);
     }
     {
@@ -233,12 +236,7 @@ std::vector<ReportWindowDefinition> buildDefinitions()
                             offer(Filtro::Cliente, {on("DEBCLI", "CodCli")})};
         d.filters.focusAfterPick = true;
         d.showsExecutaOnKeyboardHide = true;
-        all.push_back(d);
-    }
-    {
-        auto d = dialog(83, "");
-        d.dialogSize = QSize(860, 520);
-        d.fadesToTranslucent = true;
+        d.executaCaption = QStringLiteral("IMPRIMIR");
         all.push_back(d);
     }
     {
@@ -258,6 +256,8 @@ std::vector<ReportWindowDefinition> buildDefinitions()
         d.clearsClientFilter = true;
         d.filters = clientAndSalesPersonOnOrders();
         d.showsExecutaOnKeyboardHide = true;
+        d.workbook = true;
+        d.executaCaption = QStringLiteral("IMPRIMIR");
         all.push_back(d);
     }
     {
@@ -333,10 +333,6 @@ TemplateParameters templateParameters(const ReportWindowDefinition &definition)
     p.title = definition.title;
     p.registeredName = QStringLiteral("RepForDet%1").arg(definition.number, 3, 10, QLatin1Char('0'));
     p.escCloses = definition.escCloses;
-    if (definition.fadesToTranslucent) {
-        p.fade.fadeInLimit = 220;
-        p.fade.fadeInEndOpacity = 220;
-    }
     p.dialogSize = definition.dialogSize;
     // Windows that open queries ahead of the option string load it themselves.
     p.loadsPar = definition.beforePar.isEmpty();

@@ -82,7 +82,8 @@ QString writeWorkbook(const WorkbookSheet &sheet, const ReportRows &rows, const 
         writer.setText(row++, 1, sheet.title);
         if (!sheet.period.isEmpty())
             writer.setText(row, 1, sheet.period);
-        ++row;
+        if (sheet.periodRow || !sheet.period.isEmpty())
+            ++row;
         for (const QString &line : sheet.filterLines)
             writer.setText(row++, 1, line);
         const int columnCount = static_cast<int>(sheet.columns.size());

@@ -33,9 +33,9 @@ struct WorkbookColumn {
 };
 
 // The sheet of a report window. Column 1 holds the header block from titleRow: the title,
-// the period on the next row (left empty by a sheet without one), then one row per filter
-// line; the headings stand in headingRow from column 1 rightwards and the rows follow from
-// firstDataRow, one per row of the data set in its order. With totals, the sums of the totalled columns stand two
+// the period on the next row (left empty by a sheet without one, unless periodRow is off),
+// then one row per filter line; the headings stand in headingRow from column 1 rightwards
+// and the rows follow from firstDataRow, one per row of the data set in its order. With totals, the sums of the totalled columns stand two
 // rows below the last row (firstDataRow + 1 when there is none), summed to the ten
 // thousandth.
 struct WorkbookSheet {
@@ -44,6 +44,7 @@ struct WorkbookSheet {
     QString period;
     QStringList filterLines;
     int titleRow = 2;
+    bool periodRow = true; // false: the filter lines follow the title directly
     int headingRow = 7;
     int firstDataRow = 9;
     std::vector<WorkbookColumn> columns;

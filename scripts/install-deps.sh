@@ -11,7 +11,7 @@ build=(
   cups-client
 )
 testing=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils python3-aiosmtpd python3-openssl openssl python3-xlwt xdotool
-  python3-pyftpdlib)
+  python3-pyftpdlib firebird3.0-server)
 
 wanted=("${build[@]}")
 if [ "${1:-run}" = test ]; then wanted+=("${testing[@]}"); fi

@@ -4,11 +4,15 @@
 #include "data/dmtab.h"
 #include "order_query/page_switch.h"
 #include "platform/error_dialog.h"
+#include "platform/question_dialog.h"
+#include "platform/report/report_error.h"
+#include "platform/report/report_preview.h"
+#include "stock/load_effectuation.h"
 #include "stock/load_grid_model.h"
 #include "stock/load_lists.h"
+#include "stock/load_printout.h"
 #include "stock/load_working_sets.h"
 #include "stock/order_loading_search.h"
-#include "ui/template/window_catalog.h"
 
 #include "ui_loads_panel_095.h"
 
@@ -16,6 +20,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -128,6 +133,10 @@ TRepForDet095::TRepForDet095(TDMTab &dm, QWidget *parent)
     connect(SpeedButton14, &QPushButton::clicked, this, &TRepForDet095::SpeedButton14Click);
     connect(SpeedButton19, &QPushButton::clicked, this, &TRepForDet095::SpeedButton19Click);
     connect(SpeedButton17, &QPushButton::clicked, this, &TRepForDet095::SpeedButton17Click);
+
+    preview = [this](report::PreparedReport prepared, const QString &title) {
+        report::ReportPreviewWindow::showModal(std::move(prepared), title, this);
+    };
 }
 
 TRepForDet095::~TRepForDet095() = default;
@@ -312,14 +321,117 @@ void TRepForDet095::DBGrid3CellClick(const QModelIndex &index)
         mostraLinhasDe(*nome);
 }
 
+std::optional<NomeCarga> TRepForDet095::cargaSelecionada()
+{
+    const std::optional<QString> nome = cargaAtual(dm());
+    std::optional<NomeCarga> carga;
+    try {
+        if (nome)
+            carga = LeituraCarga(dm()).cabecalho(*nome);
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+        return std::nullopt;
+    }
+    if (!carga)
+        MostraMensagem(QStringLiteral("SEM DADOS"));
+    return carga;
+}
+
+void TRepForDet095::mostraAlocacao(const AlocacaoCarga &alocacao)
+{
+    preencheTLote(TLote, alocacao.TLote);
+    preencheTRepresentatividade2(TRepresentatividade2, alocacao.TRepresentatividade2);
+    ObsTodas->setPlainText(alocacao.ObsTodas);
+}
+
 void TRepForDet095::SpeedButton14Click()
 {
-    MostraMensagem(notAvailableMessage());
+    if (m_montando)
+        return;
+    const std::optional<NomeCarga> carga = cargaSelecionada();
+    if (!carga)
+        return;
+    TitulosCarga titulos;
+    titulos.PeriodoRel = Periodo->DatPedIni()->text() + QStringLiteral(" A ") + Periodo->DatPedFin()->text();
+    std::optional<report::PreparedReport> prepared;
+    try {
+        if (carga->tipo == static_cast<int>(TipoCarga::PorProduto)) {
+            // The products of this very load, from its own lines.
+            const ResumoCargaProduto resumo = resumeCargaProduto(dm(), carga->descricaoNomeCarga);
+            preencheTRepresentatividade(TRepresentatividade, resumo.TRepresentatividade);
+            ObsTodas->setPlainText(resumo.ObsTodas);
+            titulos.ObsRel = resumo.ObsTodas;
+            const SelectionFilterValues &filtros = Filtros->campos();
+            const auto rotulo = [&filtros](Filtro filtro) {
+                const QString texto = filtros.label(filtro);
+                return texto == SelectionFilterValues::semFiltro() ? QString() : texto;
+            };
+            titulos.FilRepR = rotulo(Filtro::Representada);
+            titulos.FilCliR = rotulo(Filtro::Cliente);
+            titulos.FilVenR = rotulo(Filtro::Vendedor);
+            prepared = relatorioCargaProduto(dm(), TRepresentatividade, titulos);
+        } else {
+            const AlocacaoCarga alocacao = alocaCarga(dm(), carga->descricaoNomeCarga);
+            mostraAlocacao(alocacao);
+            titulos.ObsRel = alocacao.ObsTodas;
+            prepared = relatorioCargaClasse(dm(), TRepresentatividade2, TLote, titulos);
+        }
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+    } catch (const report::ReportError &error) {
+        showErrorDialog(error.message());
+    }
+    if (prepared)
+        preview(std::move(*prepared), carga->descricaoNomeCarga);
+    campos.EmPdf = 0;
+    TCapPed().filtraMarcados(false);
+    TCapPed().ultima();
+    listaCargasDoPainel(Todos->isChecked());
 }
 
 void TRepForDet095::SpeedButton19Click()
 {
-    MostraMensagem(notAvailableMessage());
+    if (m_montando)
+        return;
+    const std::optional<NomeCarga> carga = cargaSelecionada();
+    if (!carga)
+        return;
+    if (carga->efetivado == QLatin1String("S")) {
+        MostraMensagem(cargaJaEfetivadaMessage());
+        return;
+    }
+    if (askQuestion(QStringLiteral("Efetiva a ordem de carga %1? Os lotes, o estoque dos produtos e os pedidos "
+                                   "da carga serão alterados.")
+                        .arg(carga->descricaoNomeCarga)) != Answer::Yes)
+        return;
+
+    // The window repaints while the orders are redone; the buttons wait for the end.
+    m_montando = true;
+    habilitaMontagem(false);
+    SpeedButton14->setEnabled(false);
+    SpeedButton19->setEnabled(false);
+    EfetivacaoCarga efetivacao(dm());
+    efetivacao.progresso = [](int) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    std::optional<CargaEfetivada> feita;
+    try {
+        feita = efetivacao.efetiva(carga->descricaoNomeCarga);
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+    }
+    QCoreApplication::processEvents();
+    SpeedButton14->setEnabled(true);
+    SpeedButton19->setEnabled(true);
+    habilitaMontagem(true);
+    m_montando = false;
+    if (feita && feita->resultado == CargaEfetivada::Resultado::JaEfetivada)
+        MostraMensagem(cargaJaEfetivadaMessage());
+    if (feita && feita->resultado == CargaEfetivada::Resultado::Efetivada) {
+        mostraAlocacao(feita->alocacao);
+        preencheTRepresentatividade(TRepresentatividade, feita->resumo.TRepresentatividade);
+        ObsTodas->setPlainText(feita->resumo.ObsTodas);
+        TCapPed().limpa();
+    }
+    listaCargasDoPainel(Todos->isChecked());
 }
 
 void TRepForDet095::SpeedButton17Click()

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "data/mem_dataset.h"
+#include "platform/report/prepared_report.h"
 #include "order_query/order_list_window.h"
 #include "stock/load_building.h"
+#include "stock/load_reading.h"
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -53,6 +56,8 @@ public:
 
     // The moment that names the next load; the current one when not set (tests).
     QDateTime momentoDaCarga;
+    // Shows a load's printout: by default the preview window, modal. Tests look instead.
+    std::function<void(report::PreparedReport, const QString &title)> preview;
 
     void CadGruCliClick();
     void SpeedButton1Click();
@@ -77,6 +82,9 @@ private:
     bool listaCargasDoPainel(bool soAbertas);
     void mostraLinhasDe(const QString &nome);
     void habilitaMontagem(bool habilitada);
+    // The load on which the loads grid stands; a notice and none when there is none.
+    std::optional<NomeCarga> cargaSelecionada();
+    void mostraAlocacao(const AlocacaoCarga &alocacao);
 
     std::unique_ptr<Ui::LoadsPanel095> m_ui;
     LoadGridModel *m_cargas = nullptr;

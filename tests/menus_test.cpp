@@ -74,7 +74,7 @@ TEST_F(MenusTest, ButtonsOpenTheirWindowsOrSayTheyAreNotAvailable)
         int window;
     } maintenance[] = {{"Distribuidora", 21}, {"Côres", 26}, {"S.t. por empresa x cliente", 84},
                        {"Grupos de clientes", 16}, {"Mauntençao lote", 97}, {"Ciclo do pedido", 82},
-                       {"Por repres./cliente/ vend.", 80}, {"Exportação", 44}};
+                       {"Por repres./cliente/ vend.", 80}, {"Exportação", 44}, {"Recupera pedidos", 41}};
     TRepForDet020 menu(*dm, QString());
     for (const auto &entry : maintenance) {
         stub(entry.window);
@@ -172,6 +172,6 @@ TEST(WindowCatalogTest, TheProgramRegistersItsMenusAndLookups)
 {
     registerApplicationWindows();
     for (int window : {2, 9, 10, 11, 13, 14, 16, 17, 18, 19, 20, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38,
-                       54, 59, 66, 71, 72, 93, 94, 96, 97})
+                       41, 54, 59, 66, 71, 72, 93, 94, 96, 97})
         EXPECT_TRUE(windowAvailable(window)) << window;
 }

@@ -1,5 +1,5 @@
 // The order list of the windows that send to the central office: the orders taken on this
-// computer in the period, marked unless already sent.
+// computer in the period, marked unless already sent or cancelled.
 #include "exchange/central_order_search.h"
 #include "tests/exchange/exchange_fixture.h"
 
@@ -32,6 +32,14 @@ TEST_F(CentralSearch, OwnOrdersOfThePeriodComeMarkedUnlessSentWithOrWithoutFilte
     addOrder(1300, 160, {{"DATAPEDIDO", hoje.addDays(-5)}});
     addOrder(1301, 160, {{"DATAPEDIDO", hoje.addDays(-6)}});
     EXPECT_EQ(search(160, 0, hoje.addDays(-5), hoje.addDays(-5)), QStringList({"1300X"})) << "both ends included";
+}
+
+TEST_F(CentralSearch, CancelledOrdersAreListedUnmarked)
+{
+    addOrder(1240, 160, {{"BORDERO", 3}});
+    addOrder(1241, 160, {{"CANCELADO", 4}});
+    addOrder(1242, 160, {{"BORDERO", 1}, {"CANCELADO", 3}}); // its cancellation undone
+    EXPECT_EQ(search(160, 0), QStringList({"1236X", "1239X", "1240", "1241", "1242X"}));
 }
 
 TEST_F(CentralSearch, RowsCarryTheManufacturerAndTheClientNames)

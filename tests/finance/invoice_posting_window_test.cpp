@@ -5,7 +5,7 @@
 #include "main_window/maintenance_menu_020.h"
 #include "order_query/order_list.h"
 #include "platform/question_dialog.h"
-#include "reports/settlement_dialog_083.h"
+#include "finance/settlement_dialog_083.h"
 #include "tests/finance/finance_fixture.h"
 #include "tests/notice_catcher.h"
 #include "tests/window_driver.h"

@@ -4,7 +4,7 @@
 #include "main_window/menu_tiles.h"
 #include "main_window/reports_menu_054.h"
 #include "app/window_registrations.h"
-#include "reports/settlement_dialog_083.h"
+#include "finance/settlement_dialog_083.h"
 #include "tests/test_databases.h"
 #include "ui/template/window_catalog.h"
 #include "ui/template/window_references.h"

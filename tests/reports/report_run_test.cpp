@@ -1,7 +1,7 @@
 // The report run of the shells: an invalid date stops it, a valid run hands the
 // checked dates and the set filters to the report, which binds them as parameters.
 #include "reports/abc_curve_report_101.h"
-#include "reports/commission_forecast_report_063.h"
+#include "reports/stock_entries_report_100.h"
 #include "reports/orders_in_period_report_053.h"
 #include "reports/product_list_report_091.h"
 #include "reports/products_by_class_report_099.h"
@@ -71,7 +71,7 @@ TEST_F(ReportRunTest, AnInvalidDateIsRefusedAndTheReportDoesNotRun)
     }
 
     // Without a report of its own the shell says so once the period is good.
-    TRepForDet063 shell(dm);
+    TRepForDet100 shell(dm);
     activate(shell);
     NoticeCatcher catcher;
     shell.Executa->click();

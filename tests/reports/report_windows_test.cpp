@@ -4,7 +4,6 @@
 #include "reports/daily_sales_chart_103.h"
 #include "reports/report_rows_model.h"
 #include "reports/report_window.h"
-#include "reports/settlement_dialog_083.h"
 
 #include "data/query_model.h"
 #include "tests/lookup/lookup_fixture.h"
@@ -30,11 +29,7 @@ namespace {
 
 std::unique_ptr<TelaPadrao> activated(TDMTab &dm, int number)
 {
-    std::unique_ptr<TelaPadrao> window;
-    if (number == 83)
-        window = std::make_unique<TRepForDet083>(dm);
-    else
-        window = std::make_unique<TelaRelatorio>(dm, number);
+    std::unique_ptr<TelaPadrao> window = std::make_unique<TelaRelatorio>(dm, number);
     window->show();
     window->FormActivate();
     return window;
@@ -97,7 +92,6 @@ TEST_F(ReportWindowsTest, FirstActivationPreparesEachWindow)
         {74, Period::Default, true, {}, "", true},
         {78, Period::Default, true, {}, "", false},
         {81, Period::Default, true, {}, "", true},
-        {83, Period::None, false, {}, "", true},
         {91, Period::None, true, {classes, sizes, colours, prices}, "", true},
         {98, Period::Default, true, {}, "", true},
         {99, Period::None, true, {sizes, colours, prices}, "", true},

@@ -111,4 +111,14 @@ QStringList LoadFixture::loadLines() const
                 QStringLiteral("select DESCRICAONOMECARGA, PEDIDO, ITEMPED, PRODUTO, QTDPED from CARGA order by ID"));
 }
 
+QStringList LoadFixture::mainRows(const QString &sql) const
+{
+    return rows(dm().DalmorQuib, sql);
+}
+
+QStringList LoadFixture::masterRows(const QString &sql) const
+{
+    return rows(dm().DalmorQuibTransFB, sql);
+}
+
 } // namespace repquib::testing

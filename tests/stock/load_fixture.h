@@ -38,6 +38,9 @@ public:
     QStringList loads() const;
     QStringList loadOrders() const;
     QStringList loadLines() const;
+    // Any rows of the main or master-data database, one text each, fields joined by "/".
+    QStringList mainRows(const QString &sql) const;
+    QStringList masterRows(const QString &sql) const;
 
     QDate hoje = QDate::currentDate();
 };

@@ -7,8 +7,9 @@
 
 #include "data/dmtab.h"
 #include "order_query/page_switch.h"
+#include "platform/question_dialog.h"
 #include "platform/report/report_preview.h"
-#include "ui/template/window_catalog.h"
+#include "stock/load_effectuation.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -177,7 +178,72 @@ TEST_F(OrderLoadingWindow, ALoadByProductListsEveryLoadAndASecondBuildWaits)
     EXPECT_EQ(f.dm().QCapPed.asInteger(QStringLiteral("PEDIDO")), 102);
     f.notices.notices.clear();
 
-    // Printing and effectuating come later.
+    // "Imprime" previews the load's products, from its own lines.
+    previewed.clear();
+    window.preview = [&previewed](report::PreparedReport, const QString &title) { previewed << title; };
+    window.DBGrid3CellClick(window.DBGrid3->model()->index(1, 0));
     window.SpeedButton14->click();
-    EXPECT_EQ(f.notices.notices, QStringList{notAvailableMessage()});
+    EXPECT_EQ(previewed, QStringList{QStringLiteral("Carga202603050907")});
+    EXPECT_EQ(window.TRepresentatividade.recordCount(), 3);
+    EXPECT_EQ(column(window.DBGrid3, 2), QStringList{"N"}) << "the loads listed again as the box asks";
+    EXPECT_EQ(window.DBGrid3->currentIndex().row(), 0);
+}
+
+TEST_F(OrderLoadingWindow, ALoadIsEffectuatedOnceAfterTheQuestionAndPrintedWithItsLots)
+{
+    f.addLot(1, 5, QStringLiteral("L1"), f.hoje.addDays(10), 25, QStringLiteral("P1"));
+    f.addLoad(1, QStringLiteral("CargaA"), QStringLiteral("N"), 1);
+    int linha = 0;
+    for (const int pedido : {101, 103}) {
+        f.addLoadOrder(pedido, QStringLiteral("CargaA"), pedido);
+        f.addLoadLine(++linha, QStringLiteral("CargaA"), pedido, 1, QStringLiteral("P1"), 10);
+    }
+    open();
+    window.Todos->setChecked(false);
+    window.SpeedButton18->click();
+    ASSERT_EQ(window.DBGrid3->model()->rowCount(), 1);
+
+    // The class report shows the lot the load takes from.
+    QStringList previewed;
+    window.preview = [&previewed](report::PreparedReport prepared, const QString &title) {
+        previewed << title;
+        QStringList texts;
+        for (const auto &page : prepared.pages) {
+            for (const auto &item : page.items)
+                texts << item.text;
+        }
+        EXPECT_TRUE(texts.contains(QStringLiteral("Ordem de carga por classe")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("L1")));
+    };
+    window.SpeedButton14->click();
+    EXPECT_EQ(previewed, QStringList{QStringLiteral("CargaA")});
+    EXPECT_EQ(window.TLote.recordCount(), 1);
+
+    // Only a Yes effectuates.
+    QStringList questions;
+    Answer answer = Answer::No;
+    setQuestionHandler([&](const QString &text, bool) {
+        questions << text;
+        return answer;
+    });
+    window.SpeedButton19->click();
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.value(0).startsWith(QStringLiteral("Efetiva a ordem de carga CargaA?")));
+    EXPECT_EQ(f.loads(), QStringList{QStringLiteral("CargaA/N/1")});
+
+    answer = Answer::Yes;
+    window.SpeedButton19->click();
+    EXPECT_EQ(f.loads(), QStringList{QStringLiteral("CargaA/S/1")});
+    EXPECT_EQ(f.lotStock(5, QStringLiteral("L1"), QStringLiteral("P1")).toDouble(), 5);
+    EXPECT_EQ(column(window.DBGrid3, 2), QStringList{"S"});
+    EXPECT_EQ(window.TCapPed().quantidade(), 0) << "the order list is emptied";
+    EXPECT_TRUE(window.SpeedButton19->isEnabled());
+
+    // A second time: the notice, no question, nothing taken.
+    f.notices.notices.clear();
+    window.SpeedButton19->click();
+    EXPECT_EQ(f.notices.notices, QStringList{cargaJaEfetivadaMessage()});
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_EQ(f.lotStock(5, QStringLiteral("L1"), QStringLiteral("P1")).toDouble(), 5);
+    setQuestionHandler({});
 }

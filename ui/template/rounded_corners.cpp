@@ -2,6 +2,7 @@
 
 #include "ui/template/window_effects.h"
 
+#include <QEvent>
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QRegion>
@@ -29,6 +30,20 @@ void insetText(QWidget *control, QTextDocument *document)
     document->setDocumentMargin(base.toReal() + textInset);
 }
 
+// Rounds its panel again at each new size.
+class RoundedOnResize : public QObject {
+public:
+    explicit RoundedOnResize(QWidget *control) : QObject(control) { control->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && watched == parent())
+            ArredondaPainel(static_cast<QWidget *>(watched));
+        return false;
+    }
+};
+
 } // namespace
 
 QRegion roundedRegion(const QRect &rect)
@@ -50,6 +65,14 @@ void ArredondaPainel(QWidget *control)
     if (!control->isWindow() || platformShowsWindowEffects())
         control->setMask(roundedRegion(control->rect()));
     control->update();
+}
+
+void keepRounded(QWidget *control)
+{
+    if (!control)
+        return;
+    new RoundedOnResize(control);
+    ArredondaPainel(control);
 }
 
 } // namespace repquib

@@ -15,4 +15,8 @@ QRegion roundedRegion(const QRect &rect);
 // where the platform cannot shape windows (headless runs).
 void ArredondaPainel(QWidget *control);
 
+// Rounds a panel now and again whenever its size changes (a work panel laid out after
+// the window's first activation).
+void keepRounded(QWidget *control);
+
 } // namespace repquib

@@ -1,0 +1,60 @@
+#include "exchange/central_database.h"
+
+#include "data/fb_connection.h"
+#include "data/firebird_settings.h"
+#include "platform/secret_box.h"
+
+#include <QSettings>
+
+#include <stdexcept>
+
+namespace repquib {
+
+namespace {
+
+// The password of a setting: a sealed one opened; one typed in clear kept sealed from now on.
+QString settingPassword(QSettings &settings, const QString &key, const QString &fallback)
+{
+    const QString stored = settings.value(key).toString();
+    if (stored.isEmpty())
+        return fallback;
+    if (SecretBox::isSealed(stored))
+        return SecretBox().open(stored).value_or(QString());
+    try {
+        settings.setValue(key, SecretBox().seal(stored));
+    } catch (const std::runtime_error &) {
+        // No key can be made here: the password stays as typed.
+    }
+    return stored;
+}
+
+} // namespace
+
+CentralDatabase CentralDatabase::fromSettings(const QString &pastaRecEnvPed, const std::optional<QString> &arqDirLine6)
+{
+    QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
+    const FirebirdCredentials account = firebirdCredentials();
+    CentralDatabase central;
+    central.server = settings.value(QStringLiteral("Central/Servidor")).toString().trimmed();
+    if (central.server.isEmpty())
+        central.server = QStringLiteral("127.0.0.1");
+    bool ok = false;
+    const int port = settings.value(QStringLiteral("Central/Porta")).toInt(&ok);
+    central.port = ok && port > 0 && port <= 65535 ? port : 3050;
+    central.user = settings.value(QStringLiteral("Central/Usuario"), account.user).toString();
+    central.password = settingPassword(settings, QStringLiteral("Central/Senha"), account.password);
+    central.database = arqDirLine6 && !arqDirLine6->trimmed().isEmpty() ? arqDirLine6->trimmed()
+                                                                         : pastaRecEnvPed.trimmed();
+    return central;
+}
+
+void CentralDatabase::configure(FbConnection &connection) const
+{
+    connection.setProtocol(QStringLiteral("TCPIP"));
+    connection.setServer(server);
+    connection.setPort(port);
+    connection.setCredentials(user, password);
+    connection.setDatabase(database);
+}
+
+} // namespace repquib

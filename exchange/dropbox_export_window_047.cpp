@@ -1,0 +1,44 @@
+#include "exchange/dropbox_export_window_047.h"
+
+#include "exchange/dropbox_destination.h"
+#include "platform/dropbox_folder.h"
+
+#include <QFileInfo>
+#include <QPushButton>
+
+namespace repquib {
+
+namespace {
+
+JanelaEnvioCentralParametros parametros047()
+{
+    const QString titulo = QStringLiteral("Envia ped. para a central por DROPBOX-047");
+    return {titulo, titulo, QStringLiteral("RepForDet047"), QStringLiteral("Mostra para enviar"),
+            QStringLiteral("Enviar por dropbox")};
+}
+
+} // namespace
+
+TRepForDet047::TRepForDet047(TDMTab &dm, QWidget *parent)
+    : JanelaEnvioCentral(dm, parametros047(), parent), pastaPedidos(dropboxOrdersFolder())
+{
+}
+
+void TRepForDet047::CadGruCliClick()
+{
+    if (!filtraParaEnvio())
+        return;
+    if (!QFileInfo(pastaPedidos).isDir()) {
+        MostraMensagem(QStringLiteral("Não existe o caminhoa para o DROPBOX!!! - PASTA PEDIDOS"));
+        return;
+    }
+    DropboxDestination destino(pastaPedidos);
+    const std::optional<SendResult> result = enviaPacote(destino);
+    if (!result)
+        return;
+    MostraMensagem(result->archiveName.isEmpty()
+                       ? avisoNenhumEnviado()
+                       : QStringLiteral("PEDIDO(S) ENVIADO(S) PARA O DROPBOX: ") + destino.shownFolder());
+}
+
+} // namespace repquib

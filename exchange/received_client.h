@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QVariantMap>
+
+namespace repquib {
+
+class PacketRow;
+class TDMTab;
+
+// The client of a received order that the central office does not know yet, registered
+// from the client packet of the exchange package.
+class ReceivedClient {
+public:
+    explicit ReceivedClient(TDMTab &dm) : m_dm(dm) {}
+
+    // The CLIENTE row of a client record, without its code: each column from the field of
+    // its name; an active client, not selected, of order type 0. The later fields (the
+    // references, group, contacts' e-mails, SUFRAMA, site, the IPI and e-mail switches, the
+    // address numbers and complements) fall back on ".." or 0 when the packet lacks them;
+    // any other empty text is "..", an empty remark empty. Throws PacketValueError for an
+    // empty number or date.
+    static QVariantMap clientRow(const PacketRow &record);
+
+    // Inserts the client under the last code + 1 inside the transaction the caller holds on
+    // the main database (a code another computer took meanwhile is passed over) and returns
+    // the code. Throws PacketValueError or DbError; nothing is then written.
+    int IncluiClienteRecebido(const PacketRow &record);
+
+private:
+    TDMTab &m_dm;
+};
+
+} // namespace repquib

@@ -1,0 +1,128 @@
+#include "finance/order_reversal.h"
+
+#include "data/db_error.h"
+#include "data/dmtab.h"
+#include "data/statement.h"
+#include "finance/order_lock.h"
+#include "orders/money_text.h"
+
+#include <algorithm>
+
+namespace repquib {
+
+namespace {
+
+// Transactions made before a reversal gives up on an order other computers keep changing.
+constexpr int kReversalAttempts = 5;
+
+double reversalNumber(const QVariant &value)
+{
+    return value.isNull() ? 0.0 : roundMoney(value.toDouble());
+}
+
+} // namespace
+
+bool isSettlementMovement(double comissaoPedido, double comissaoDoPedido)
+{
+    return roundMoney(comissaoPedido) != roundMoney(comissaoDoPedido);
+}
+
+std::optional<ReversalPlan> OrderReversal::plan(int pedido, int rep, const QString &nf) const
+{
+    Statement find(m_dm.DalmorQuib, QStringLiteral("select count(*) from NFPED where REP = ? and NF = ? and PEDIDO = ?"));
+    if (find.scalar({rep, nf, pedido}).toInt() == 0)
+        return std::nullopt;
+    return ReversalPlan{pedido, rep, nf};
+}
+
+ReversedOrder OrderReversal::writeOnce(const ReversalPlan &plan) const
+{
+    FbConnection &main = m_dm.DalmorQuib;
+    lockOrder(main, plan.pedido);
+
+    Statement invoice(main, QStringLiteral("select VALOR, COMISSAODIGITADA from NFPED where REP = ? and NF = ? and PEDIDO = ?"));
+    invoice.exec({plan.rep, plan.nf, plan.pedido});
+    if (!invoice.next()) {
+        throw SettlementFailure(QStringLiteral("A nota %1 não está mais lançada para o pedido %2: nada foi estornado.")
+                                    .arg(plan.nf)
+                                    .arg(plan.pedido));
+    }
+    const double comissaoDigitada = reversalNumber(invoice.value(1));
+    invoice.close();
+
+    // What the invoice's movements credited: the sales people's commission of all of
+    // them, and the order's commission of the settlements' ones.
+    double creditedToSalesPeople = 0;
+    double creditedBySettlements = 0;
+    Statement movements(main, QStringLiteral(
+        "select COMISSAOVENDEDOR, COMISSAOPEDIDO, COMISSAODOPEDIDO from COMVEN where PEDIDO = ? and NF = ?"));
+    movements.exec({plan.pedido, plan.nf});
+    while (movements.next()) {
+        creditedToSalesPeople = roundMoney(creditedToSalesPeople + reversalNumber(movements.value(0)));
+        const double comissaoPedido = reversalNumber(movements.value(1));
+        if (isSettlementMovement(comissaoPedido, reversalNumber(movements.value(2))))
+            creditedBySettlements = roundMoney(creditedBySettlements + comissaoPedido);
+    }
+    movements.close();
+
+    Statement(main, QStringLiteral("delete from DEBCLI where NRPEDIDO = ? and NF = ?")).exec({plan.pedido, plan.nf});
+    Statement(main, QStringLiteral("delete from COMVEN where PEDIDO = ? and NF = ?")).exec({plan.pedido, plan.nf});
+    Statement(main, QStringLiteral("delete from NFPED where REP = ? and NF = ?")).exec({plan.rep, plan.nf});
+
+    Statement remaining(main, QStringLiteral(
+        "select count(*), sum(VALOR), sum(COMISSAODIGITADA) from NFPED where PEDIDO = ?"));
+    remaining.exec({plan.pedido});
+    remaining.next();
+    const int invoicesLeft = remaining.value(0).toInt();
+    const double delivered = reversalNumber(remaining.value(1));
+    const double typed = reversalNumber(remaining.value(2));
+    remaining.close();
+
+    Statement order(main, QStringLiteral(
+        "select VALORPEDIDO, SALDOCOMISSAO, COMISSAOPAGAVENDEDOR, COMISSAOVENDEDOR from CAPPED where PEDIDO = ?"));
+    order.exec({plan.pedido});
+    order.next();
+    const double valorPedido = reversalNumber(order.value(0));
+    const double saldoComissao = reversalNumber(order.value(1));
+    const double comissaoPaga = reversalNumber(order.value(2));
+    // The sales people's commission of the order goes with its last invoice.
+    const double comissaoVendedor = invoicesLeft > 0 ? reversalNumber(order.value(3)) : 0.0;
+    order.close();
+
+    ReversedOrder after;
+    after.valorEntregue = delivered;
+    after.valorComissao = typed;
+    after.saldoPedido = std::max(0.0, roundMoney(roundCents(valorPedido) - delivered));
+    if (invoicesLeft > 0) {
+        after.saldoComissao = roundMoney(saldoComissao + comissaoDigitada - creditedBySettlements);
+        after.comissaoPagaVendedor = roundMoney(comissaoPaga - creditedToSalesPeople);
+        after.lancado = 1;
+    }
+    Statement update(main, QStringLiteral(
+        "update CAPPED set VALORENTREGUE = ?, SALDOPEDIDO = ?, VALORCOMISSAO = ?, SALDOCOMISSAO = ?, "
+        "COMISSAOPAGAVENDEDOR = ?, LANCADO = ?, COMISSAOVENDEDOR = ? where PEDIDO = ?"));
+    update.exec({after.valorEntregue, after.saldoPedido, after.valorComissao, after.saldoComissao,
+                 after.comissaoPagaVendedor, after.lancado, comissaoVendedor, plan.pedido});
+    return after;
+}
+
+ReversedOrder OrderReversal::write(const ReversalPlan &plan) const
+{
+    FbConnection &main = m_dm.DalmorQuib;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            FbTransaction transaction(main);
+            const ReversedOrder after = writeOnce(plan);
+            transaction.commit();
+            return after;
+        } catch (const DbError &error) {
+            // Another computer changed the order meanwhile: made again on its new values.
+            if (!isKeyClash(error) || attempt >= kReversalAttempts) {
+                throw SettlementFailure(
+                    QStringLiteral("O estorno não foi gravado: falha ao estornar a nota %1.\n%2").arg(plan.nf, error.message()));
+            }
+        }
+    }
+}
+
+} // namespace repquib

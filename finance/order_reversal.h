@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+namespace repquib {
+
+class TDMTab;
+
+// A reversal or a settlement that wrote nothing; the message says why.
+class SettlementFailure : public std::runtime_error {
+public:
+    explicit SettlementFailure(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The posted invoice of an order that a reversal takes back (its NFPED row).
+struct ReversalPlan {
+    int pedido = 0;
+    int rep = 0;
+    QString nf;
+};
+
+// The order's columns as the reversal leaves them.
+struct ReversedOrder {
+    double valorEntregue = 0;
+    double saldoPedido = 0;
+    double valorComissao = 0;
+    double saldoComissao = 0;
+    double comissaoPagaVendedor = 0;
+    int lancado = 0;
+};
+
+// Taking a posted invoice back out of its order ("E X T O R N A   N O T  A"): the exact
+// inverse of its posting. The invoice (NFPED), its commission movements (COMVEN, those
+// the settlements of its instalments wrote included) and its instalments (DEBCLI) are
+// deleted, and the order's delivered value, balances, commission columns and state are
+// recomputed from what remains:
+// - VALORENTREGUE and VALORCOMISSAO: the sums of the invoices left;
+// - SALDOPEDIDO: the order's value less what is still delivered (never below 0);
+// - COMISSAOPAGAVENDEDOR: less the sales people's commission of the movements deleted;
+// - SALDOCOMISSAO: the invoice's typed commission given back, less what the settlements
+//   of its instalments credited;
+// - LANCADO: 1 (open) while invoices remain; with none, the order is as before its first
+//   posting: nothing delivered, no commission, LANCADO 0.
+// In two steps as the posting: plan() finds the invoice, write() makes every change in one
+// transaction on the order's values read afresh inside it.
+class OrderReversal {
+public:
+    explicit OrderReversal(TDMTab &dm) : m_dm(dm) {}
+
+    // The invoice `nf` of manufacturer `rep` posted for the order; nothing when it is
+    // not (any longer) posted for it. Throws DbError.
+    std::optional<ReversalPlan> plan(int pedido, int rep, const QString &nf) const;
+
+    // Throws SettlementFailure; nothing is kept then.
+    ReversedOrder write(const ReversalPlan &plan) const;
+
+private:
+    ReversedOrder writeOnce(const ReversalPlan &plan) const;
+
+    TDMTab &m_dm;
+};
+
+// The movement a settlement wrote, told apart from a posting's: a posting writes the
+// order's proposed commission both as COMISSAOPEDIDO and COMISSAODOPEDIDO, a settlement
+// the commission of the payment and the sales person's part of it.
+bool isSettlementMovement(double comissaoPedido, double comissaoDoPedido);
+
+} // namespace repquib

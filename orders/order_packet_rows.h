@@ -1,0 +1,100 @@
+#pragma once
+
+#include "data/statement.h"
+#include "platform/message_error.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVariantMap>
+
+namespace repquib {
+
+class FbConnection;
+struct DataPacket;
+struct TableDef;
+
+// A packet value that cannot be stored in its column; the message names the field.
+class PacketValueError : public MessageError {
+public:
+    using MessageError::MessageError;
+};
+
+// The fields of a data packet by upper-case name, looked up once per packet.
+class PacketFields {
+public:
+    explicit PacketFields(const DataPacket &packet);
+
+    const DataPacket &packet() const { return m_packet; }
+    int rowCount() const;
+    // -1 when the packet does not carry the field.
+    int index(const QString &field) const { return m_index.value(field.toUpper(), -1); }
+
+private:
+    const DataPacket &m_packet;
+    QHash<QString, int> m_index;
+};
+
+// One row of a data packet, its values converted to the types of the order tables.
+// An empty value (or a field the packet does not carry) has no conversion: where the
+// caller names no fallback it throws PacketValueError.
+class PacketRow {
+public:
+    PacketRow(const PacketFields &fields, int row) : m_fields(fields), m_row(row) {}
+
+    // The value as read, null when empty or not carried.
+    QVariant value(const QString &field) const;
+    bool isEmpty(const QString &field) const { return value(field).isNull(); }
+
+    // A whole number; a fraction is rounded to the nearest, halves to the even one.
+    int integer(const QString &field) const;
+    int integerOr(const QString &field, int fallback) const;
+    // Fixed point with four decimals.
+    double money(const QString &field) const;
+    double moneyOr(const QString &field, double fallback) const;
+    // The number as the packet carries it.
+    double number(const QString &field) const;
+    QDate date(const QString &field) const;
+    // A text; an empty one becomes the fallback.
+    QString text(const QString &field, const QString &fallback = QStringLiteral("..")) const;
+    // A text blob (Windows-1252 in the packet) or memo as text; empty when empty.
+    QString memo(const QString &field) const;
+    QString memoOr(const QString &field, const QString &fallback) const;
+    // The same, a right-trimmed text for matching.
+    QString key(const QString &field) const;
+
+private:
+    [[noreturn]] void refuse(const QString &field) const;
+
+    const PacketFields &m_fields;
+    int m_row;
+};
+
+// The rows of the order tables made from the records of an order's packets (the XML copy
+// of the order window and the exchange package), each a column -> value map in capitals.
+// The recovery stores them as they are; the import puts its own numbers in.
+namespace order_packet_rows {
+// CAPPED: every column from the field of its name, the remark as text; PEDSEQREP, TABIND
+// and DATAPROGRAMACAO empty; OBSERVACAONOTA empty when the packet has none.
+QVariantMap header(const PacketRow &row);
+// IMPPED: SEQ and ITEM each from its own field, the quantities as whole numbers; CODESC 0,
+// COMDES "." and VALLIQCOMIMP 0 when missing; an empty PRODUTO left empty; no VALDES.
+QVariantMap item(const PacketRow &row);
+// PERMUL and PERMULFIN.
+QVariantMap itemDiscount(const PacketRow &row);
+QVariantMap orderDiscount(const PacketRow &row);
+} // namespace order_packet_rows
+
+// The insert of whole rows into one table, one value per column in table order; a text
+// longer than its column is refused (DbError) before anything is sent.
+class TableRowInsert {
+public:
+    TableRowInsert(FbConnection &connection, const TableDef &table);
+    void insert(const QVariantMap &row);
+
+private:
+    const TableDef &m_table;
+    Statement m_statement;
+};
+
+} // namespace repquib

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "spreadsheets/client_line.h"
+#include "spreadsheets/column_map.h"
+#include "spreadsheets/sheet_import_run.h"
+
+#include <QDate>
+
+#include <memory>
+
+namespace repquib {
+
+class TDMTab;
+
+// The column map of the client import (IMPCLIEXC): the 36 client fields, "." for a field
+// without a usable column.
+SpreadsheetColumnMap clientColumnMap(TDMTab &dm);
+
+// Before a run: a billing or delivery entry without a column takes the column of the
+// client's own entry (entries 16 to 24, then 25 to 33). An entry holding 0 keeps it.
+// A pair that cannot be written is left as it is.
+void completeClientMap(SpreadsheetColumnMap &map);
+
+// The 36 fields of a grid row through the map.
+ClientCells readClientCells(const SpreadsheetColumnMap &map, const SpreadsheetGrid &grid, int row);
+
+// The clients of the main database as the import looks them up and stores them.
+class ClientImportStore {
+public:
+    explicit ClientImportStore(TDMTab &dm);
+
+    // The code of a registered client with the line's document or, when byDocumentOnly is
+    // false and the document is a zero one, with the line's name; 0 when there is none.
+    int existingClient(const ImportedClient &client, bool byDocumentOnly);
+    // Stores a new active client under the last code + 1, taken in the same transaction,
+    // and returns the code. Throws DbError when the database refuses it; nothing is kept then.
+    int insertClient(const ImportedClient &client, const QDate &registered);
+
+private:
+    TDMTab &m_dm;
+};
+
+// The line step of the client import: a line whose document is refused is listed, a
+// client already registered is skipped and counted, a new one is stored; a client the
+// database refuses is listed with the reason and the run goes on.
+class ClientSheetImport : public SheetLineImport {
+public:
+    ClientSheetImport(TDMTab &dm, const SpreadsheetGrid &grid, bool byDocumentOnly,
+                      QDate registered = QDate::currentDate());
+    ~ClientSheetImport() override;
+
+    void prepare() override;
+    int rowCount() const override;
+    QString firstField(int row) const override;
+    QStringList importLine(int row, const std::function<void(const QString &)> &caption) override;
+    QStringList closingLines() const override;
+
+    int stored() const { return m_stored; }
+    int skipped() const { return m_skipped; }
+
+private:
+    std::unique_ptr<SpreadsheetColumnMap> m_map;
+    ClientImportStore m_store;
+    const SpreadsheetGrid &m_grid;
+    bool m_byDocumentOnly;
+    QDate m_registered;
+    int m_stored = 0;
+    int m_skipped = 0;
+};
+
+// The closing line of the list: how many lines were left out as clients already registered.
+QString clientsAlreadyRegisteredLine(int count);
+// The line of a client the database refused to store.
+QString clientNotStoredLine(int sheetLine, const QString &document, const QString &reason);
+
+} // namespace repquib

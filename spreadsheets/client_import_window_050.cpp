@@ -1,0 +1,325 @@
+#include "spreadsheets/client_import_window_050.h"
+
+#include "data/db_error.h"
+#include "data/dmtab.h"
+#include "data/computer_flags.h"
+#include "platform/error_dialog.h"
+#include "spreadsheets/client_import.h"
+#include "spreadsheets/sheet_import_run.h"
+#include "spreadsheets/shared_client_list.h"
+#include "ui/template/entry_colours.h"
+#include "ui/template/grid_swipe.h"
+#include "ui/template/rounded_corners.h"
+#include "ui/template/work_area.h"
+
+#include "ui_client_import_window_050.h"
+
+#include <QAbstractItemDelegate>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace repquib {
+
+TRepForDet050 *RepForDet050 = nullptr;
+
+namespace {
+
+TemplateParameters clientImportParameters050()
+{
+    TemplateParameters p;
+    p.title = QStringLiteral("Importação de cliente usando o excel - 050");
+    p.escCloses = false;
+    p.minimiseList = {QStringLiteral("RepForDet020")};
+    return p;
+}
+
+} // namespace
+
+QString clientImportRules()
+{
+    return QStringList{QStringLiteral("A IMPORTAÇÃO SERÁ REGIDA NAS SEGUINTES REGRAS:"),
+                       QString(),
+                       QStringLiteral("1 - SERÃO IMPORTADOS SOMENTE OS CNPJS/CPF QUE NÃO EXISTE "),
+                       QStringLiteral("     NO CADASTRO"),
+                       QString(),
+                       QStringLiteral("2 - SERÃO IMPORTADOS SOMENTE OS  QUE ESTÃO COM CNPJ/CPF "),
+                       QStringLiteral("     VÁLIDOS "),
+                       QString(),
+                       QStringLiteral("3 - SE NÃO COLOCAR NADA NO ENDEREÇO DE ENTREGA OU DE   "),
+                       QStringLiteral("     COBRANÇA, ESTES  ASSUMIRÃO OS DADOS  ENDEREÇO."),
+                       QStringLiteral(" "),
+                       QStringLiteral("4- SE O CNPJ FOR ZERADO O SISTEMA VAI CONSISTIR PELO NOME,"),
+                       QStringLiteral("    CASO O USUÁRIO DESEJA QUE O SISTEMA FAÇA A VERIFICAÇÃO  "),
+                       QStringLiteral("    SOMENTE PELO CNPJ DEIXE CLICADO A OPÇÃO ABAIXO")}
+        .join(QLatin1Char('\n'));
+}
+
+TRepForDet050::TRepForDet050(TDMTab &dm, QWidget *parent)
+    : TelaPadrao(dm, clientImportParameters050(), parent), m_ui(std::make_unique<::Ui::ClientImport050>()),
+      m_columnMap(std::make_unique<SpreadsheetColumnMap>(clientColumnMap(dm)))
+{
+    RepForDet050 = this;
+    fillWorkArea(Tela1);
+    m_ui->setupUi(Tela1);
+    keepRounded(Tela1); // laid out after the first activation rounds it
+    m_ui->ActivityIndicator1->hide();
+    m_ui->Memo1->setPlainText(clientImportRules());
+
+    m_map = new QStandardItemModel(0, 2, this);
+    m_map->setHorizontalHeaderLabels({QStringLiteral("Campos do cliente"), QStringLiteral("Coluna no excel")});
+    m_ui->DBGrid1->setModel(m_map);
+    m_ui->DBGrid1->setColumnWidth(0, 300);
+    m_ui->DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    connect(m_map, &QStandardItemModel::itemChanged, this, &TRepForDet050::mapEdited);
+    new GridSwipe(m_ui->DBGrid1, [this](bool up) {
+        QTableView *grid = m_ui->DBGrid1;
+        const auto step = [grid](bool forward) {
+            const QModelIndex current = grid->currentIndex();
+            const int row = std::clamp(current.row() + (forward ? 1 : -1), 0, grid->model()->rowCount() - 1);
+            grid->setCurrentIndex(grid->model()->index(row, std::max(current.column(), 0)));
+        };
+        RolaGrade(step, up, SwipeSteps{16, 31, 10}, FimLerDbGrid,
+                  [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); QCoreApplication::processEvents(); });
+    });
+
+    buildSheetPanel();
+
+    chooseFile = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Planilha de clientes"), QDir::rootPath(),
+                                            QStringLiteral("Planilhas do Excel (*.xls *.xlsx)"));
+    };
+    m_run = std::make_unique<SheetImportRun>(
+        SheetImportControls{m_ui->Inicio, m_ui->SpeedButtonCancela, m_ui->ActivityIndicator1, m_ui->Memo1},
+        [this](const QString &text) { MostraMensagem(text); }, [](const QString &text) { showErrorDialog(text); });
+
+    for (QWidget *entry : {static_cast<QWidget *>(m_ui->Inicio), static_cast<QWidget *>(m_ui->DBGrid1),
+                           static_cast<QWidget *>(m_stringGrid)})
+        entry->installEventFilter(this);
+    m_ui->DBGrid1->viewport()->installEventFilter(this);
+    connect(m_ui->SpeedButtonCancela, &QPushButton::clicked, this, &TRepForDet050::SpeedButtonCancelaClick);
+    connect(m_ui->SpeedButton2, &QPushButton::clicked, this, &TRepForDet050::SpeedButton2Click);
+}
+
+TRepForDet050::~TRepForDet050()
+{
+    if (RepForDet050 == this)
+        RepForDet050 = nullptr;
+}
+
+void TRepForDet050::buildSheetPanel()
+{
+    m_sheetPanel = new QFrame(Tela1);
+    m_sheetPanel->setObjectName(QStringLiteral("MostraPlanilha"));
+    m_sheetPanel->setStyleSheet(QStringLiteral("QFrame#MostraPlanilha { background-color: rgb(0, 45, 66); } "
+                                               "QFrame#MostraPlanilha > QLabel { color: white; }"));
+    auto *layout = new QVBoxLayout(m_sheetPanel);
+    auto *hint = new QLabel(QStringLiteral("USE O <TAB> PARA TROCAR DE PARAMETRO"), m_sheetPanel);
+    hint->setTextFormat(Qt::PlainText);
+    m_stringGrid = new QTableWidget(5, 1, m_sheetPanel); // the size of a grid never loaded
+    m_stringGrid->setObjectName(QStringLiteral("StringGrid1"));
+    m_stringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto *close = new QPushButton(QStringLiteral("FECHA"), m_sheetPanel);
+    close->setObjectName(QStringLiteral("SpeedButton1"));
+    close->setMinimumHeight(36);
+    layout->addWidget(hint);
+    layout->addWidget(m_stringGrid);
+    layout->addWidget(close);
+    m_sheetPanel->resize(640, 460);
+    m_sheetPanel->hide();
+    connect(close, &QPushButton::clicked, this, &TRepForDet050::SpeedButton1Click);
+}
+
+QLineEdit *TRepForDet050::Inicio() const { return m_ui->Inicio; }
+QPlainTextEdit *TRepForDet050::Memo1() const { return m_ui->Memo1; }
+QCheckBox *TRepForDet050::Ver() const { return m_ui->Ver; }
+QTableView *TRepForDet050::DBGrid1() const { return m_ui->DBGrid1; }
+QPushButton *TRepForDet050::processButton() const { return m_ui->SpeedButtonCancela; }
+QWidget *TRepForDet050::activityIndicator() const { return m_ui->ActivityIndicator1; }
+
+bool TRepForDet050::event(QEvent *event)
+{
+    const bool handled = TelaPadrao::event(event);
+    if (!m_run)
+        return handled;
+    // Every activation: the option string and the map's missing rows.
+    if (event->type() == QEvent::WindowActivate && !m_run->running()) {
+        try {
+            Par = LeParametro(dm());
+        } catch (const DbError &) {
+            // The keyboard switch stays as it was.
+        }
+        CriaMapaColunas();
+    }
+    return handled;
+}
+
+void TRepForDet050::CriaMapaColunas()
+{
+    postMapEdit();
+    try {
+        m_columnMap->ensureRows();
+        loadMap();
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+    }
+}
+
+void TRepForDet050::loadMap()
+{
+    m_loadingMap = true;
+    const int current = m_ui->DBGrid1->currentIndex().row();
+    m_map->removeRows(0, m_map->rowCount());
+    for (const ColumnMapRow &row : m_columnMap->rows()) {
+        auto *label = new QStandardItem(row.label);
+        label->setEditable(false);
+        label->setData(row.number, Qt::UserRole);
+        auto *column = new QStandardItem(row.column.isNull() ? QString() : QString::number(row.column.toInt()));
+        column->setTextAlignment(Qt::AlignCenter);
+        m_map->appendRow({label, column});
+    }
+    if (current >= 0 && current < m_map->rowCount())
+        m_ui->DBGrid1->setCurrentIndex(m_map->index(current, 1));
+    m_loadingMap = false;
+}
+
+void TRepForDet050::mapEdited(QStandardItem *item)
+{
+    if (m_loadingMap || item->column() != 1)
+        return;
+    const int number = m_map->item(item->row(), 0)->data(Qt::UserRole).toInt();
+    const QString text = item->text().trimmed();
+    bool whole = false;
+    const int column = text.toInt(&whole);
+    try {
+        if (text.isEmpty())
+            m_columnMap->setColumn(number, QVariant());
+        else if (whole)
+            m_columnMap->setColumn(number, column);
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+    }
+    loadMap(); // a text that is no column shows the stored column again
+}
+
+void TRepForDet050::postMapEdit()
+{
+    // An editor still open in the map gives its text to the map before anything reads it.
+    QAbstractItemDelegate *delegate = m_ui->DBGrid1->itemDelegate();
+    const QList<QWidget *> editors = m_ui->DBGrid1->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *found : editors) {
+        const QPointer<QWidget> editor(found);
+        if (!editor->isVisible())
+            continue;
+        Q_EMIT delegate->commitData(editor);
+        // The stored map is shown again, which closes the editors of the rows it replaces.
+        if (editor && editor->isVisible())
+            Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+bool TRepForDet050::readSheet()
+{
+    const QString file = chooseFile ? chooseFile() : QString();
+    if (file.isEmpty())
+        return true;
+    try {
+        m_sheet = readSpreadsheet(file);
+    } catch (const SpreadsheetError &error) {
+        MostraMensagem(error.message());
+        return false;
+    }
+    showSheet();
+    return true;
+}
+
+void TRepForDet050::showSheet()
+{
+    m_stringGrid->clear();
+    m_stringGrid->setRowCount(m_sheet.rowCount());
+    m_stringGrid->setColumnCount(m_sheet.columnCount);
+    for (int r = 0; r < m_sheet.rowCount(); ++r) {
+        for (int c = 0; c < m_sheet.columnCount; ++c)
+            m_stringGrid->setItem(r, c, new QTableWidgetItem(m_sheet.cell(r, c)));
+    }
+}
+
+void TRepForDet050::SpeedButton2Click()
+{
+    if (m_run->running() || !readSheet())
+        return;
+    AbrExe = 1;
+    const int left = m_ui->Memo1->mapTo(Tela1, QPoint(0, 0)).x() - 155;
+    m_sheetPanel->move(std::max(0, left), 0);
+    ArredondaPainel(m_sheetPanel);
+    m_sheetPanel->show();
+    m_sheetPanel->raise();
+}
+
+void TRepForDet050::SpeedButton1Click()
+{
+    m_sheetPanel->hide();
+    m_ui->DBGrid1->setFocus();
+}
+
+void TRepForDet050::SpeedButtonCancelaClick()
+{
+    postMapEdit();
+    ClientSheetImport import(dm(), m_sheet, m_ui->Ver->isChecked());
+    m_run->run(import, [this] { return AbrExe != 0 || readSheet(); });
+    loadMap();
+}
+
+bool TRepForDet050::recusaFechar() const
+{
+    return m_run && m_run->running();
+}
+
+void TRepForDet050::closeSteps()
+{
+    // The main window's client list, with the clients just registered.
+    try {
+        reopenSharedClientList(dm());
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+    }
+}
+
+bool TRepForDet050::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_stringGrid) // the controls are still being made
+        return TelaPadrao::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (watched == m_ui->DBGrid1 && type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab
+        && m_sheetPanel->isVisible()) {
+        m_stringGrid->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if ((watched == m_ui->Inicio || watched == m_ui->DBGrid1->viewport()) && type == QEvent::MouseButtonDblClick)
+        MostraTeclado();
+    if (watched == m_ui->Inicio || watched == m_ui->DBGrid1 || watched == m_stringGrid) {
+        auto *entry = static_cast<QWidget *>(watched);
+        if (type == QEvent::FocusIn)
+            colourEntry(entry, kFocusedEntry);
+        else if (type == QEvent::FocusOut)
+            colourEntry(entry, watched == m_ui->Inicio ? kIdleEntry : QColor(Qt::white));
+    }
+    if (watched == m_stringGrid && type == QEvent::FocusOut && m_sheetPanel->isVisible()
+        && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason)
+        m_ui->DBGrid1->setFocus(Qt::TabFocusReason);
+    return TelaPadrao::eventFilter(watched, event);
+}
+
+} // namespace repquib

@@ -1,0 +1,99 @@
+#include "spreadsheets/sheet_import_run.h"
+
+#include "data/db_error.h"
+#include "spreadsheets/sheet_import_texts.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace repquib {
+
+namespace {
+
+const QString kProcessaCaption = QStringLiteral("PROCESSA");
+
+// Gives the window back its idle state on every way out of a run.
+class SheetRunState {
+public:
+    SheetRunState(const SheetImportControls &controls, bool &running) : m_controls(controls), m_running(running)
+    {
+        m_running = true;
+    }
+    ~SheetRunState()
+    {
+        m_controls.button->setText(kProcessaCaption);
+        m_controls.button->setEnabled(true);
+        if (m_controls.indicator)
+            m_controls.indicator->hide();
+        m_running = false;
+    }
+    SheetRunState(const SheetRunState &) = delete;
+    SheetRunState &operator=(const SheetRunState &) = delete;
+
+private:
+    const SheetImportControls &m_controls;
+    bool &m_running;
+};
+
+} // namespace
+
+SheetImportRun::SheetImportRun(SheetImportControls controls, std::function<void(const QString &)> notice,
+                               std::function<void(const QString &)> error)
+    : m_controls(controls), m_notice(std::move(notice)), m_error(std::move(error))
+{
+}
+
+bool SheetImportRun::run(SheetLineImport &lines, const std::function<bool()> &loadSheet)
+{
+    if (m_running)
+        return false;
+    SheetRunState state(m_controls, m_running);
+    try {
+        return runLines(lines, loadSheet);
+    } catch (const DbError &error) {
+        m_error(error.message());
+    }
+    return false;
+}
+
+bool SheetImportRun::runLines(SheetLineImport &lines, const std::function<bool()> &loadSheet)
+{
+    bool whole = false;
+    const int first = m_controls.start->text().trimmed().toInt(&whole);
+    if (!whole) {
+        m_notice(kImportStartLine);
+        m_controls.start->setFocus();
+        return false;
+    }
+    lines.prepare();
+    if (loadSheet && !loadSheet())
+        return false;
+    if (lines.firstField(first - 1).isEmpty()) {
+        m_notice(kImportNoSheet);
+        m_controls.start->setFocus();
+        return false;
+    }
+
+    // A start line of 0 or less reads the rows before the sheet as placeholders.
+    m_controls.button->setEnabled(false);
+    if (m_controls.indicator)
+        m_controls.indicator->show();
+    m_controls.memo->clear();
+    m_controls.memo->setReadOnly(false);
+    const auto caption = [this](const QString &text) {
+        m_controls.button->setText(text);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    for (int row = first - 1; row < lines.rowCount(); ++row) {
+        for (const QString &line : lines.importLine(row, caption))
+            m_controls.memo->appendPlainText(line);
+    }
+    for (const QString &line : lines.closingLines())
+        m_controls.memo->appendPlainText(line);
+    m_notice(kImportDone);
+    return true;
+}
+
+} // namespace repquib

@@ -1,0 +1,243 @@
+// The copy of orders into the central database, against a Firebird server run by the test on
+// 127.0.0.1: each order under the next central number in one transaction of its own.
+#include "data/db_error.h"
+#include "data/dmtab.h"
+#include "data/fb_connection.h"
+#include "data/statement.h"
+#include "exchange/central_database.h"
+#include "exchange/central_copy_window_092.h"
+#include "exchange/central_order_copy.h"
+#include "platform/question_dialog.h"
+#include "tests/exchange/exchange_fixture.h"
+#include "tests/exchange/local_firebird_server.h"
+#include "tests/notice_catcher.h"
+
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace repquib::testing {
+
+class CentralCopy : public ExchangeFixture {
+protected:
+    void SetUp() override
+    {
+        ExchangeFixture::SetUp();
+        ASSERT_TRUE(server.started()) << server.startError().toStdString();
+        CentralDatabase settings;
+        settings.server = QStringLiteral("127.0.0.1");
+        settings.port = server.port();
+        settings.user = LocalFirebirdServer::kUser;
+        settings.password = LocalFirebirdServer::kPassword;
+        settings.database = centralSet.path(Database::Main);
+        settings.configure(central);
+    }
+    void TearDown() override
+    {
+        central.close();
+        ExchangeFixture::TearDown();
+    }
+
+    // Rows put into the central database before it is first reached over TCP.
+    void prepareCentral(const QStringList &statements)
+    {
+        const std::unique_ptr<TDMTab> centralDm = centralSet.dataModule();
+        FbTransaction transaction(centralDm->DalmorQuib);
+        for (const QString &sql : statements)
+            Statement(centralDm->DalmorQuib, sql).exec();
+        transaction.commit();
+    }
+
+    QVariant centralValue(const QString &sql, const QVariantList &values = {})
+    {
+        return Statement(central, sql).scalar(values);
+    }
+
+    TestDatabases centralSet;
+    LocalFirebirdServer server;
+    FbConnection central{QStringLiteral("CentralTeste")};
+};
+
+TEST_F(CentralCopy, OrdersTakeTheNumbersAfterTheHighestCentralOneWithEverythingTheyHold)
+{
+    prepareCentral({QStringLiteral("insert into CAPPED (PEDIDO, PEDIDOVENDEDOR) values (500, 9)"),
+                    QStringLiteral("insert into CAPPED (PEDIDO, PEDIDOVENDEDOR) values (3, 9)")});
+    CentralOrderCopy copy(dm().DalmorQuib, central);
+    const CentralCopyResult result = copy.copy({1234, 1236, 1239});
+
+    ASSERT_TRUE(result.failed.isEmpty()) << result.failed.first().error.toStdString();
+    ASSERT_EQ(result.copied.size(), 3);
+    QStringList numbers;
+    for (const CentralCopyResult::Copied &c : result.copied)
+        numbers << QStringLiteral("%1>%2").arg(c.pedido).arg(c.pedidoCentral);
+    EXPECT_EQ(numbers, QStringList({"1234>501", "1236>502", "1239>503"}));
+    for (int central = 501; central <= 503; ++central) {
+        EXPECT_EQ(centralValue(QStringLiteral("select PEDIDOVENDEDOR from CAPPED where PEDIDO = ?"), {central}).toInt(),
+                  result.copied[central - 501].pedido);
+    }
+
+    // Items, their discounts (an item without colour finds those stored under "*") and the
+    // order's own discounts, every value as at home, accents included.
+    EXPECT_EQ(centralValue(QStringLiteral("select count(*) from IMPPED where PEDIDO = 501")).toInt(), 3);
+    EXPECT_EQ(centralValue(QStringLiteral("select count(*) from PERMUL where PEDIDO = 501")).toInt(), 4);
+    EXPECT_EQ(centralValue(QStringLiteral("select sum(PERCENTUAL) from PERMUL where PEDIDO = 501")).toDouble(), 25.0);
+    EXPECT_EQ(centralValue(QStringLiteral("select count(*) from PERMULFIN where PEDIDO = 501")).toInt(), 2);
+    EXPECT_EQ(centralValue(QStringLiteral("select count(*) from PERMUL where PEDIDO = 502")).toInt(), 1);
+    EXPECT_EQ(centralValue(QStringLiteral("select DESCRICAO from IMPPED where PEDIDO = 501 and ITEM = 1")).toString(),
+              QStringLiteral("Sandália couro"));
+    EXPECT_EQ(QString::fromUtf8(centralValue(QStringLiteral("select OBSERVACAO from CAPPED where PEDIDO = 501"))
+                                    .toByteArray()),
+              QStringLiteral("Entregar pela manhã"));
+    EXPECT_EQ(centralValue(QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = 501")).toDouble(), 1234.5);
+    EXPECT_EQ(bordero(1234), 0) << "nothing local is written";
+}
+
+TEST_F(CentralCopy, AnEmptyCentralTableStartsAtOneAndASecondCopyIsCaught)
+{
+    CentralOrderCopy copy(dm().DalmorQuib, central);
+    CentralCopyResult result = copy.copy({1236});
+    ASSERT_EQ(result.copied.size(), 1);
+    EXPECT_EQ(result.copied[0].pedidoCentral, 1);
+
+    QList<int> asked;
+    copy.confirmaSegundaCopia = [&asked](int pedido, int pedidoCentral) {
+        asked << pedido << pedidoCentral;
+        return false;
+    };
+    result = copy.copy({1236, 1239});
+    EXPECT_EQ(asked, QList<int>({1236, 1}));
+    EXPECT_EQ(result.skipped, QList<int>{1236});
+    ASSERT_EQ(result.copied.size(), 1);
+    EXPECT_EQ(result.copied[0].pedidoCentral, 2);
+
+    copy.confirmaSegundaCopia = [](int, int) { return true; };
+    result = copy.copy({1236});
+    ASSERT_EQ(result.copied.size(), 1);
+    EXPECT_EQ(result.copied[0].pedidoCentral, 3);
+    EXPECT_EQ(centralValue(QStringLiteral("select count(*) from CAPPED where PEDIDOVENDEDOR = 1236")).toInt(), 2);
+}
+
+TEST_F(CentralCopy, AnOrderWhoseSecondItemIsRefusedLeavesNoTraceAndTheNextOrdersGoOn)
+{
+    prepareCentral({QStringLiteral("alter table IMPPED add constraint SEM_ITEM_2 check (ITEM <> 2)")});
+    CentralOrderCopy copy(dm().DalmorQuib, central);
+    const CentralCopyResult result = copy.copy({1234, 1236});
+    ASSERT_EQ(result.failed.size(), 1);
+    EXPECT_EQ(result.failed[0].pedido, 1234);
+    EXPECT_TRUE(result.failed[0].error.contains(QStringLiteral("SEM_ITEM_2"))) << result.failed[0].error.toStdString();
+    ASSERT_EQ(result.copied.size(), 1);
+    EXPECT_EQ(result.copied[0].pedido, 1236);
+    EXPECT_EQ(centralValue(QStringLiteral("select count(*) from CAPPED where PEDIDOVENDEDOR = 1234")).toInt(), 0);
+    EXPECT_EQ(centralValue(QStringLiteral("select count(*) from IMPPED")).toInt(), 1);
+    EXPECT_EQ(centralValue(QStringLiteral("select count(*) from PERMULFIN")).toInt(), 0);
+}
+
+TEST_F(CentralCopy, TwoSendersAtOnceGetDistinctNumbers)
+{
+    prepareCentral({QStringLiteral("insert into CAPPED (PEDIDO, PEDIDOVENDEDOR) values (500, 9)")});
+    // Another computer stores central order 501 and commits only while this one is storing
+    // its own under the same number.
+    std::promise<void> holding;
+    std::future<void> held = holding.get_future();
+    std::thread other([this, &holding] {
+        FbConnection otherSender(QStringLiteral("OutroVendedor"));
+        CentralDatabase settings;
+        settings.server = QStringLiteral("127.0.0.1");
+        settings.port = server.port();
+        settings.user = LocalFirebirdServer::kUser;
+        settings.password = LocalFirebirdServer::kPassword;
+        settings.database = centralSet.path(Database::Main);
+        settings.configure(otherSender);
+        {
+            FbTransaction transaction(otherSender);
+            Statement(otherSender, QStringLiteral("insert into CAPPED (PEDIDO, PEDIDOVENDEDOR) values (501, 77)")).exec();
+            holding.set_value();
+            // Long enough for this sender to stand waiting on the same key.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            transaction.commit();
+        }
+        otherSender.close();
+    });
+    held.wait();
+    CentralOrderCopy copy(dm().DalmorQuib, central);
+    const CentralCopyResult result = copy.copy({1236});
+    other.join();
+    ASSERT_TRUE(result.failed.isEmpty()) << result.failed.first().error.toStdString();
+    ASSERT_EQ(result.copied.size(), 1);
+    EXPECT_EQ(result.copied[0].pedidoCentral, 502);
+    EXPECT_EQ(centralValue(QStringLiteral("select PEDIDOVENDEDOR from CAPPED where PEDIDO = 501")).toInt(), 77);
+}
+
+TEST_F(CentralCopy, AStoppedServerIsReportedForEveryOrderAndLeavesWholeOrdersOnly)
+{
+    CentralOrderCopy copy(dm().DalmorQuib, central);
+    ASSERT_EQ(copy.copy({1234}).copied.size(), 1);
+    server.stop();
+    const CentralCopyResult result = copy.copy({1236, 1239});
+    EXPECT_TRUE(result.copied.isEmpty());
+    EXPECT_EQ(result.failed.size(), 2);
+}
+
+TEST_F(CentralCopy, TheWindowCopiesTheMarkedOrdersAndAsksBeforeASecondCopy)
+{
+    QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
+    settings.setValue(QStringLiteral("Central/Porta"), server.port());
+    settings.setValue(QStringLiteral("Central/Senha"), LocalFirebirdServer::kPassword);
+    QStringList questions;
+    setQuestionHandler([&questions](const QString &text, bool) {
+        questions << text;
+        return Answer::No;
+    });
+    NoticeCatcher catcher;
+    {
+        TRepForDet092 window(dm());
+        window.linhaSeisArqDir = centralSet.path(Database::Main);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return window.JaFez == 1; }));
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Envia ped. para a central por AMAZON-092"));
+        EXPECT_EQ(window.CadGruCli->text(), QStringLiteral("Enviar para AMAZON"));
+        window.Executa->click();
+        window.SpeedButton9->click(); // "Tira Seleção"
+        for (int i = 0; i < window.TCapPed().quantidade(); ++i) {
+            window.TCapPed().irPara(i);
+            if (window.pedidoAtual() == 1236 || window.pedidoAtual() == 1239)
+                window.DBGrid1DblClick();
+        }
+        window.CadGruCli->click();
+        EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("PEDIDO(S) ENVIADO(S) PARA O AMAZON ")});
+        EXPECT_EQ(window.TCapPed().quantidade(), 2) << "the list shows the orders sent, still marked";
+
+        catcher.notices.clear();
+        window.CadGruCli->click();
+        EXPECT_EQ(questions.size(), 2);
+        EXPECT_EQ(catcher.notices, QStringList{avisoNenhumEnviado()});
+    }
+    setQuestionHandler({});
+    settings.remove(QStringLiteral("Central"));
+    EXPECT_EQ(centralValue(QStringLiteral("select count(*) from CAPPED")).toInt(), 2);
+    EXPECT_EQ(centralValue(QStringLiteral("select PEDIDOVENDEDOR from CAPPED where PEDIDO = 2")).toInt(), 1239);
+    EXPECT_EQ(bordero(1236), 0) << "nothing local is written";
+}
+
+TEST(CentralDatabaseSettings, LineSixOfArqDirWinsWhenNotEmptyAndTheTypedPasswordIsSealed)
+{
+    QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
+    settings.setValue(QStringLiteral("Central/Servidor"), QStringLiteral("central.example"));
+    settings.setValue(QStringLiteral("Central/Senha"), QStringLiteral("senha-digitada"));
+    CentralDatabase central = CentralDatabase::fromSettings(QStringLiteral("/dados/central.fdb"), QStringLiteral(" "));
+    EXPECT_EQ(central.database, QStringLiteral("/dados/central.fdb"));
+    EXPECT_EQ(central.server, QStringLiteral("central.example"));
+    EXPECT_EQ(central.port, 3050);
+    EXPECT_EQ(central.password, QStringLiteral("senha-digitada"));
+    EXPECT_NE(settings.value(QStringLiteral("Central/Senha")).toString(), QStringLiteral("senha-digitada"));
+    central = CentralDatabase::fromSettings(QStringLiteral("/dados/central.fdb"), QStringLiteral("/outro/c.fdb"));
+    EXPECT_EQ(central.database, QStringLiteral("/outro/c.fdb"));
+    EXPECT_EQ(central.password, QStringLiteral("senha-digitada")) << "read back from its sealed form";
+    settings.remove(QStringLiteral("Central"));
+}
+
+} // namespace repquib::testing

@@ -1,0 +1,199 @@
+// Putting an order back from the XML copy that the order window keeps of it.
+#include "data/dmtab.h"
+#include "data/db_error.h"
+#include "data/statement.h"
+#include "orders/order_recovery.h"
+#include "orders/order_recovery_window_041.h"
+#include "orders/order_xml_copy.h"
+#include "platform/error_dialog.h"
+#include "tests/exchange/order_tables_fixture.h"
+#include "tests/notice_catcher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace repquib::testing {
+namespace {
+
+class OrderRecoveryTest : public OrderTablesFixture {
+protected:
+    void SetUp() override
+    {
+        OrderTablesFixture::SetUp();
+        addOrder(target(), 1234, 0, {{"VALORPEDIDO", 1580.0}, {"PEDIDOVENDEDOR", 77}});
+        addItem(target(), 1234, 1, QStringLiteral("SAND-101"), QStringLiteral("Preto"), 1);
+        addItem(target(), 1234, 2, QStringLiteral("SAND-101"), QStringLiteral("Preto"), 2);
+        addItem(target(), 1234, 1, QStringLiteral("SAND-102"), QStringLiteral("."), 3);
+        addItemDiscount(target(), 1234, 1, QStringLiteral("SAND-101"), QStringLiteral("Preto"), 1, 10);
+        addItemDiscount(target(), 1234, 3, QStringLiteral("SAND-102"), QStringLiteral("*"), 1, 7.5);
+        insert(target(), QStringLiteral("PERMULFIN"), {{"PEDIDO", 1234}, {"SEQ", 1}, {"PERCENTUAL", 10}});
+        addOrder(target(), 1235, 0); // another order, never touched
+        addItem(target(), 1235, 1, QStringLiteral("X"), QStringLiteral("Azul"), 1);
+        before = orderRows(1234);
+        other = orderRows(1235);
+        paths = OrderXmlCopy(target(), copies.path()).write(1234, QStringLiteral("Observação de observacao\r\nsegunda linha"),
+                                                            QLatin1Char(','));
+        ASSERT_EQ(QFileInfo(paths.at(0)).fileName(), QStringLiteral("P1234_1580,00.xml"));
+    }
+
+    std::vector<std::vector<QVariantMap>> orderRows(int pedido)
+    {
+        std::vector<std::vector<QVariantMap>> all;
+        for (const char *table : {"CAPPED", "IMPPED", "PERMUL", "PERMULFIN"})
+            all.push_back(rows(target(), QLatin1String(table), pedido));
+        return all;
+    }
+
+    // The order as the user left it after the copy: other values, an item more, one less.
+    void changeTheOrder()
+    {
+        Statement(target().DalmorQuib, QStringLiteral("update CAPPED set VALORPEDIDO = 99, COMPRADOR = 'Outro' where PEDIDO = 1234")).exec();
+        Statement(target().DalmorQuib, QStringLiteral("delete from IMPPED where PEDIDO = 1234 and ITEM = 2")).exec();
+        Statement(target().DalmorQuib, QStringLiteral("delete from PERMULFIN where PEDIDO = 1234")).exec();
+        addItem(target(), 1234, 1, QStringLiteral("NOVO"), QStringLiteral("Verde"), 4);
+        addItemDiscount(target(), 1234, 4, QStringLiteral("NOVO"), QStringLiteral("Verde"), 1, 2);
+    }
+
+    void damage(int file, const QByteArray &bytes)
+    {
+        QFile f(paths.at(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QTemporaryDir copies;
+    QStringList paths; // P, ITEM, CPMF, IPM
+    std::vector<std::vector<QVariantMap>> before;
+    std::vector<std::vector<QVariantMap>> other;
+};
+
+TEST(OrderCopyNames, TheHeaderFileNamesTheOrderAndItsThreeCompanions)
+{
+    const auto files = OrderCopyFiles::fromHeaderPath(QStringLiteral("/copias/P1234_1580,00.xml"));
+    ASSERT_TRUE(files);
+    EXPECT_EQ(files->pedido, 1234);
+    EXPECT_EQ(files->items, QStringLiteral("/copias/ITEM1234_1580,00.xml"));
+    EXPECT_EQ(files->itemDiscounts, QStringLiteral("/copias/IPM1234_1580,00.xml"));
+    EXPECT_EQ(files->orderDiscounts, QStringLiteral("/copias/CPMF1234_1580,00.xml"));
+    EXPECT_EQ(OrderCopyFiles::fromHeaderPath(QStringLiteral("/c/P7_10,00.xml"))->pedido, 7);
+    for (const char *bad : {"/c/P_10,00.xml", "/c/Pabc_1.xml", "/c/X7_10,00.xml", "/c/P7.xml", "/c/P7_10,00.txt",
+                            "/c/P0_1,00.xml", "/c/P12345678901_1,00.xml", "/c/ITEM7_10,00.xml"})
+        EXPECT_FALSE(OrderCopyFiles::fromHeaderPath(QLatin1String(bad))) << bad;
+}
+
+TEST_F(OrderRecoveryTest, TheOrderComesBackAsItsCopyHoldsItAndTwiceIsOnce)
+{
+    changeTheOrder();
+    OrderRecovery(target()).recover(paths.at(0));
+    EXPECT_EQ(orderRows(1234), before);
+    OrderRecovery(target()).recover(paths.at(0));
+    EXPECT_EQ(orderRows(1234), before);
+    EXPECT_EQ(orderRows(1235), other);
+}
+
+TEST_F(OrderRecoveryTest, AnOrderNoLongerStoredIsInsertedAnew)
+{
+    for (const char *table : {"PERMUL", "PERMULFIN", "IMPPED", "CAPPED"})
+        Statement(target().DalmorQuib, QStringLiteral("delete from %1 where PEDIDO = 1234").arg(QLatin1String(table))).exec();
+    OrderRecovery(target()).recover(paths.at(0));
+    EXPECT_EQ(orderRows(1234), before);
+}
+
+TEST_F(OrderRecoveryTest, ADamagedOrMissingFileOrAnotherOrdersRowLeavesTheOrderUntouched)
+{
+    changeTheOrder();
+    const std::vector<std::vector<QVariantMap>> changed = orderRows(1234);
+    QByteArray items;
+    {
+        QFile f(paths.at(1));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        items = f.readAll();
+    }
+    struct Case {
+        const char *name;
+        int file;
+        QByteArray bytes; // empty: removed
+        const char *named;
+    };
+    QByteArray otherOrder = items;
+    otherOrder.replace("PEDIDO=\"1234\"", "PEDIDO=\"1235\"");
+    QByteArray emptyQuantity = items;
+    emptyQuantity.replace("QTDTOTAL=\"12\"", "QTDTOTAL=\"\"");
+    const Case cases[] = {
+        {"cut", 1, items.left(items.size() / 2), "ITEM1234_1580,00.xml"},
+        {"other order", 1, otherOrder, "ITEM1234_1580,00.xml"},
+        {"empty quantity", 1, emptyQuantity, "ITEM1234_1580,00.xml"},
+        {"missing", 3, QByteArray(), "IPM1234_1580,00.xml"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bytes.isEmpty())
+            QFile::remove(paths.at(c.file));
+        else
+            damage(c.file, c.bytes);
+        try {
+            OrderRecovery(target()).recover(paths.at(0));
+            ADD_FAILURE() << "recovered";
+        } catch (const OrderRecoveryError &error) {
+            EXPECT_TRUE(error.message().contains(QLatin1String(c.named))) << error.what();
+        }
+        EXPECT_EQ(orderRows(1234), changed);
+        damage(1, items);
+    }
+}
+
+TEST_F(OrderRecoveryTest, AnItemTheDatabaseRefusesRollsTheWholeRecoveryBack)
+{
+    changeTheOrder();
+    const std::vector<std::vector<QVariantMap>> changed = orderRows(1234);
+    QFile f(paths.at(1));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray items = f.readAll();
+    f.close();
+    // The second row takes the key of the first.
+    items.replace("SEQUSUARIO=\"12\"", "SEQUSUARIO=\"11\"");
+    items.replace("SEQ=\"2\"", "SEQ=\"1\"");
+    damage(1, items);
+    EXPECT_THROW(OrderRecovery(target()).recover(paths.at(0)), DbError);
+    EXPECT_EQ(orderRows(1234), changed);
+}
+
+TEST_F(OrderRecoveryTest, TheWindowStartsInTheCopyFolderAndTellsTheOrderCameBack)
+{
+    changeTheOrder();
+    QStringList errors;
+    setErrorDialogHandler([&errors](const QString &text) { errors << text; });
+    TRepForDet041 window(target());
+    EXPECT_EQ(window.TitleLabel->text(), QStringLiteral("RECUPERA PEDIDOS - 041"));
+    EXPECT_TRUE(window.Memo1->isReadOnly());
+    EXPECT_TRUE(window.Memo1->toPlainText().startsWith(QStringLiteral("TODO O PEDIDO QUE FOI CALCULADO")));
+    QString startedIn;
+    QString chosen;
+    window.AbreArq = [&](const QString &start) {
+        startedIn = start;
+        return chosen;
+    };
+    // Closing the dialog without a choice does nothing.
+    window.SpeedButton1->click();
+    EXPECT_EQ(startedIn, OrderXmlCopy::defaultFolder());
+    EXPECT_NE(orderRows(1234), before);
+
+    chosen = QDir(copies.path()).filePath(QStringLiteral("P1234.xml"));
+    window.SpeedButton1->click();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("P1234.xml")));
+
+    NoticeCatcher notices;
+    chosen = paths.at(0);
+    window.SpeedButton1->click();
+    EXPECT_EQ(notices.notices, QStringList{OrderRecovery::recoveredMessage()});
+    EXPECT_EQ(orderRows(1234), before);
+    setErrorDialogHandler({});
+}
+
+} // namespace
+} // namespace repquib::testing

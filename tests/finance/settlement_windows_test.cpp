@@ -1,0 +1,353 @@
+// The order cycle list, the order settlement dialog and the client-debit settlement
+// driven through their widgets on real databases.
+#include "app/window_registrations.h"
+#include "finance/debit_settlement_window_079.h"
+#include "main_window/maintenance_menu_020.h"
+#include "finance/order_cycle_list_082.h"
+#include "finance/settlement_dialog_083.h"
+#include "platform/question_dialog.h"
+#include "tests/finance/finance_fixture.h"
+#include "tests/notice_catcher.h"
+#include "tests/window_driver.h"
+#include "ui/template/period_panel.h"
+#include "ui/template/selection_filter.h"
+#include "ui/template/window_catalog.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QTimer>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+namespace repquib::testing {
+
+namespace {
+
+// Saves what the window shows when REPQUIB_SCREENSHOTS names a folder.
+void screenshot(QWidget &window, const char *name)
+{
+    const QString folder = qEnvironmentVariable("REPQUIB_SCREENSHOTS");
+    if (!folder.isEmpty())
+        window.grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+}
+
+QList<int> listedOrders(QTableView *grid)
+{
+    QList<int> orders;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        orders << grid->model()->index(row, 0).data().toInt();
+    std::sort(orders.begin(), orders.end());
+    return orders;
+}
+
+} // namespace
+
+class SettlementWindows : public FinanceFixture, public WindowDriver {
+protected:
+    void SetUp() override
+    {
+        FinanceFixture::SetUp();
+        insert(QStringLiteral("CLIENTE"), {{"CODIGO", 153}, {"NOME", "Casa Nova Modas"}, {"SITUACAO", 0}});
+        const struct {
+            int pedido;
+            int cliente;
+            int representada;
+            QDate data;
+            double valor;
+        } orders[] = {{1235, 153, 8, {2024, 3, 5}, 200.0},
+                      {12, 152, 8, {2024, 3, 10}, 300.0},
+                      {123, 153, 7, {2024, 2, 20}, 400.0}};
+        for (const auto &o : orders) {
+            insert(QStringLiteral("CAPPED"), {{"PEDIDO", o.pedido}, {"CODIGOVENDEDOR", 4}, {"CODIGOCLIENTE", o.cliente},
+                                              {"CODIGOFORNECEDOR", o.representada}, {"DATAPEDIDO", o.data},
+                                              {"VALORPEDIDO", o.valor}, {"SALDOPEDIDO", o.valor}, {"LANCADO", 0}});
+        }
+        setQuestionHandler([this](const QString &text, bool) {
+            questions << text;
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        setQuestionHandler({});
+        registerWindow(83, WindowOpener());
+    }
+
+    template <typename Window>
+    void open(Window &window)
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return window.JaFez == 1; }));
+        settle(window);
+    }
+
+    void search(TRepForDet082 &window, const char *start, const char *end, int client, int manufacturer)
+    {
+        window.Periodo->DatPedIni()->setText(QString::fromLatin1(start));
+        window.Periodo->DatPedFin()->setText(QString::fromLatin1(end));
+        window.Filtros->campos().CodCliFil = client;
+        window.Filtros->campos().CodRepFil = manufacturer;
+        window.Executa->click();
+        settle(window);
+    }
+
+    QStringList questions;
+    Answer answer = Answer::Yes;
+};
+
+TEST_F(SettlementWindows, TheCycleListSearchesByPeriodFiltersAndNumberTypedLive)
+{
+    TRepForDet082 window(dm());
+    open(window);
+    EXPECT_EQ(window.TitleLabel->text(), QStringLiteral("Manutenção do ciclo do pedido - 082"));
+
+    const struct {
+        const char *start;
+        const char *end;
+        int client;
+        int manufacturer;
+        QList<int> listed;
+    } searches[] = {{"01/03/2024", "10/03/2024", 0, 0, {12, 1234, 1235}},
+                    {"05/03/2024", "05/03/2024", 0, 0, {1235}},
+                    {"10/03/2024", "01/03/2024", 0, 0, {}},
+                    {"01/02/2024", "31/03/2024", 152, 0, {12, 1234}},
+                    {"01/02/2024", "31/03/2024", 0, 7, {123, 1234}},
+                    {"01/02/2024", "31/03/2024", 153, 7, {123}}};
+    for (const auto &s : searches) {
+        SCOPED_TRACE(s.start);
+        search(window, s.start, s.end, s.client, s.manufacturer);
+        EXPECT_EQ(listedOrders(window.DBGrid1), s.listed);
+        if (!s.listed.isEmpty()) {
+            EXPECT_EQ(window.DBGrid1->currentIndex().row(), window.DBGrid1->model()->rowCount() - 1) << "on the last row";
+        }
+    }
+
+    // The number typed into NumPed, digit by digit, whatever the period.
+    search(window, "01/03/2024", "10/03/2024", 0, 0);
+    window.NumPed->setFocus();
+    const QList<QList<int>> typed = {{}, {12}, {123}};
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(window.NumPed, static_cast<char>('1' + i));
+        settle(window);
+        EXPECT_EQ(listedOrders(window.DBGrid1), typed.at(i)) << i;
+    }
+    EXPECT_EQ(window.DBGrid1->model()->index(0, 2).data().toString(), QStringLiteral("400")) << "no mask by number";
+    EXPECT_EQ(window.NomCli->text(), QStringLiteral("Casa Nova Modas"));
+    QTest::keyClick(window.NumPed, 'a');
+    EXPECT_EQ(window.NumPed->text(), QStringLiteral("123")) << "only digits";
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(window.NumPed, Qt::Key_Backspace);
+    settle(window);
+    EXPECT_EQ(listedOrders(window.DBGrid1), (QList<int>{12, 1234, 1235})) << "the period list again";
+    EXPECT_EQ(window.DBGrid1->model()->index(0, 2).data().toString().contains(QLatin1Char(',')), true);
+
+    // Typed into the grid, it goes on into NumPed.
+    window.DBGrid1->setFocus();
+    QTest::keyClicks(window.DBGrid1, QStringLiteral("12"));
+    settle(window);
+    EXPECT_EQ(window.NumPed->text(), QStringLiteral("12"));
+    EXPECT_EQ(listedOrders(window.DBGrid1), QList<int>{12});
+    screenshot(window, "order_cycle_list_082");
+}
+
+TEST_F(SettlementWindows, TheNamesFollowTheCurrentRowByKeyAndByClick)
+{
+    TRepForDet082 window(dm());
+    open(window);
+    search(window, "01/02/2024", "31/03/2024", 0, 0);
+    QAbstractItemModel *model = window.DBGrid1->model();
+    ASSERT_EQ(model->rowCount(), 4);
+    const auto expected = [&model](int row) {
+        const int pedido = model->index(row, 0).data().toInt();
+        return pedido == 1234 || pedido == 12 ? QStringLiteral("Loja Bela Vista Ltda") : QStringLiteral("Casa Nova Modas");
+    };
+    const auto manufacturer = [&model](int row) {
+        const int pedido = model->index(row, 0).data().toInt();
+        return pedido == 1234 || pedido == 123 ? QStringLiteral("Calçados Aurora Ltda") : QStringLiteral("Malhas Serra Ltda");
+    };
+    EXPECT_EQ(window.NomCli->text(), expected(3));
+    window.DBGrid1->setFocus();
+    for (int row = 2; row >= 0; --row) {
+        QTest::keyClick(window.DBGrid1, Qt::Key_Up);
+        settle(window);
+        EXPECT_EQ(window.NomCli->text(), expected(row)) << row;
+        EXPECT_EQ(window.NomRep->text(), manufacturer(row)) << row;
+        EXPECT_EQ(dm().QCapPed.recNo(), row);
+    }
+    const QRect cell = window.DBGrid1->visualRect(model->index(2, 1));
+    QTest::mouseClick(window.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    settle(window);
+    EXPECT_EQ(window.NomCli->text(), expected(2));
+    EXPECT_EQ(window.NomRep->text(), manufacturer(2));
+}
+
+TEST_F(SettlementWindows, AcessaDetalhesOpensTheDialogOnTheCurrentOrderAndAnEmptyListOpensNothing)
+{
+    int opened = 0;
+    int pedido = 0;
+    registerWindow(83, WindowOpener([this, &opened, &pedido](const QVariantMap &inputs) {
+                       ++opened;
+                       pedido = inputs.value(QStringLiteral("Pedido")).toInt();
+                       TRepForDet083 dialog(dm());
+                       dialog.Pedido = pedido;
+                       dialog.show();
+                       dialog.FormActivate();
+                       return QVariantMap();
+                   }));
+    TRepForDet082 window(dm());
+    open(window);
+    search(window, "01/02/2024", "31/03/2024", 0, 0);
+    window.DBGrid1->setCurrentIndex(window.DBGrid1->model()->index(1, 0));
+    const int current = window.DBGrid1->model()->index(1, 0).data().toInt();
+    window.AceDet->click();
+    settle(window);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(pedido, current);
+    EXPECT_EQ(listedOrders(window.DBGrid1), QList<int>{current}) << "the list is the dialog's one order";
+
+    window.DBGrid1->setFocus();
+    QTest::keyClick(window.DBGrid1, Qt::Key_Return);
+    settle(window);
+    EXPECT_EQ(opened, 2) << "Enter opens it too";
+
+    search(window, "10/03/2024", "01/03/2024", 0, 0);
+    window.AceDet->click();
+    window.VerPed->click();
+    QTest::keyClick(window.DBGrid1, Qt::Key_Return);
+    settle(window);
+    EXPECT_EQ(opened, 2);
+}
+
+TEST_F(SettlementWindows, TheDialogShowsTheOrderSwitchesItsStateAndReversesAnInvoice)
+{
+    ScriptedAnswers answers;
+    PostingRequest request = FinanceFixture::request();
+    request.ValEnt = QStringLiteral("400,00");
+    request.ValCom = QStringLiteral("20,00");
+    ASSERT_TRUE(post(request, answers).plan.has_value());
+    execute(QStringLiteral("update CAPPED set LANCADO = 0 where PEDIDO = 1235"));
+
+    NoticeCatcher catcher;
+    TRepForDet083 dialog(dm());
+    dialog.Pedido = kOrder;
+    open(dialog);
+    EXPECT_EQ(dialog.BitBtnStatus->text(), QStringLiteral("ABERTO"));
+    EXPECT_EQ(dialog.DBGrid3->model()->rowCount(), 1);
+    EXPECT_EQ(dialog.DBGrid2->model()->rowCount(), 1);
+    EXPECT_EQ(dialog.DBGrid1->model()->index(0, 1).data().toString(), QStringLiteral("400,00"));
+    EXPECT_FALSE(dialog.DelDeb->isEnabled());
+    EXPECT_FALSE(dialog.BitBtn1->isEnabled());
+    screenshot(dialog, "settlement_dialog_083");
+
+    // The state: open closes, closed and not posted open.
+    const struct {
+        int from;
+        int to;
+        const char *shown;
+    } switches[] = {{1, 2, "FECHADO"}, {2, 1, "ABERTO"}, {0, 1, "ABERTO"}};
+    for (const auto &s : switches) {
+        execute(QStringLiteral("update CAPPED set LANCADO = %1 where PEDIDO = 1234").arg(s.from));
+        dialog.CarregaCicloPedido();
+        dialog.BitBtnStatus->click();
+        EXPECT_EQ(value(QStringLiteral("select LANCADO from CAPPED where PEDIDO = 1234")).toInt(), s.to) << s.from;
+        EXPECT_EQ(dialog.BitBtnStatus->text(), QString::fromLatin1(s.shown));
+    }
+
+    // A value its column does not take is refused in the cell.
+    QAbstractItemModel *order = dialog.DBGrid1->model();
+    EXPECT_FALSE(order->setData(order->index(0, 3), QStringLiteral("12x")));
+    EXPECT_TRUE(order->setData(order->index(0, 3), QStringLiteral("1.600,50")));
+    EXPECT_EQ(value(QStringLiteral("select SALDOPEDIDO from CAPPED where PEDIDO = 1234")).toDouble(), 1600.5);
+    QAbstractItemModel *invoices = dialog.DBGrid3->model();
+    EXPECT_FALSE(invoices->setData(invoices->index(0, 4), QStringLiteral("31/02/2024")));
+    EXPECT_EQ(catcher.notices.size(), 2);
+
+    // The reversal asks; No changes nothing, Yes reverses.
+    dialog.DBGrid3->setCurrentIndex(invoices->index(0, 1));
+    answer = Answer::No;
+    dialog.BitBtn2->click();
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Confirma o estorno da nota 5501?")});
+    EXPECT_EQ(value(QStringLiteral("select count(*) from NFPED")).toInt(), 1);
+    answer = Answer::Yes;
+    dialog.BitBtn2->click();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from NFPED")).toInt(), 0);
+    EXPECT_EQ(dialog.DBGrid3->model()->rowCount(), 0);
+    EXPECT_EQ(value(QStringLiteral("select VALORENTREGUE from CAPPED where PEDIDO = 1234")).toDouble(), 0.0);
+
+    // With no invoice, nothing happens.
+    questions.clear();
+    dialog.BitBtn2->click();
+    EXPECT_TRUE(questions.isEmpty());
+}
+
+TEST_F(SettlementWindows, TheDebitSettlementListsAnInvoiceAndSettlesAnOpenInstalment)
+{
+    execute(QStringLiteral("insert into DEBCLI values (7, 41, '2024-04-09', 250, 1234, 0, 0, '5501/41', 152, 4, "
+                           "'5501', null, 0, 0, ' ')"));
+    execute(QStringLiteral("insert into DEBCLI values (7, 42, '2024-05-09', 250, 1234, 1, 0, '5501/42', 152, 4, "
+                           "'5501', '2024-05-09', 0, 0, ' ')"));
+    NoticeCatcher catcher;
+    TRepForDet079 window(dm());
+    open(window);
+    EXPECT_EQ(window.TitleLabel->text(), QStringLiteral("Baixa Débitos dos clientes - 079"));
+    window.Rep->setText(QStringLiteral("7"));
+    window.NF->setText(QStringLiteral("5501"));
+    window.SitTodos->setChecked(true);
+    window.BitBtn2->click();
+    settle(window);
+    ASSERT_EQ(window.DBGrid1->model()->rowCount(), 2);
+
+    // The paid one is refused.
+    for (int row = 0; row < 2; ++row) {
+        if (window.DBGrid1->model()->index(row, 3).data().toString() == QStringLiteral("5501/42")) {
+            window.DBGrid1->setCurrentIndex(window.DBGrid1->model()->index(row, 0));
+            window.SelecionaTitulo();
+        }
+    }
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("TÍTULO JÁ BAIXADO")});
+    EXPECT_FALSE(window.Tela3->isVisible());
+
+    window.SitAbertos->setChecked(true);
+    window.BitBtn2->click();
+    settle(window);
+    ASSERT_EQ(window.DBGrid1->model()->rowCount(), 1);
+    QTest::keyClick(window.DBGrid1, Qt::Key_Return);
+    settle(window);
+    ASSERT_TRUE(window.Tela3->isVisible());
+    EXPECT_EQ(window.DatPag->text(), QStringLiteral("09/04/2024"));
+    EXPECT_EQ(window.ValEnt->text(), QStringLiteral("250,00"));
+    EXPECT_EQ(window.NomVen->text(), QStringLiteral("Rui Campos"));
+    screenshot(window, "debit_settlement_079");
+    window.BitBtn1->click();
+    settle(window);
+    EXPECT_FALSE(window.Tela3->isVisible());
+    EXPECT_EQ(window.DBGrid1->model()->rowCount(), 0) << "settled, it leaves the open ones";
+    EXPECT_EQ(value(QStringLiteral("select SITUACAO from DEBCLI where SEQ = 41")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from COMVEN")).toInt(), 1);
+}
+
+TEST_F(SettlementWindows, TheMaintenanceMenuOpensTheCycleListAndTheDebitSettlement)
+{
+    DMTab = &dm();
+    registerApplicationWindows();
+    TRepForDet020 menu(dm(), QString());
+    for (const auto &[caption, title] : {std::pair{79, "Baixa Débitos dos clientes - 079"},
+                                         std::pair{82, "Manutenção do ciclo do pedido - 082"}}) {
+        QString opened;
+        QTimer::singleShot(50, [&opened] {
+            if (auto *window = qobject_cast<TelaPadrao *>(QApplication::activeModalWidget())) {
+                opened = window->TitleLabel->text();
+                window->reject();
+            }
+        });
+        menu.executa(caption);
+        EXPECT_EQ(opened, QString::fromUtf8(title));
+    }
+    DMTab = nullptr;
+}
+
+} // namespace repquib::testing

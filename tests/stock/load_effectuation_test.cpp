@@ -1,0 +1,254 @@
+// The recalculation of an order after loading, as a table of orders and their totals, and
+// the effectuation of loads by class and by product on real databases: lots written off
+// by the very row allocated, items, totals and stock exits, all or nothing.
+#include "data/db_error.h"
+#include "data/dmtab.h"
+#include "orders/order_stock.h"
+#include "stock/load_effectuation.h"
+#include "stock/load_order_recalculation.h"
+#include "tests/stock/load_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace repquib;
+using namespace repquib::testing;
+
+namespace {
+
+// An item with its price data.
+struct ItemPreco {
+    int fornecedor;
+    const char *produto;
+    const char *cor;
+    double q;
+    double v;
+    double p = 0;
+    double vd = 0;
+    double ipi = 0;
+    double st = 0;
+};
+
+struct CasoRecalculo {
+    const char *nome;
+    const char *flags; // PAREMP of manufacturer 5; null: no row
+    std::vector<ItemPreco> itens;
+    std::vector<std::pair<int, double>> permul;  // item, percentage (rows of the item's product and colour)
+    std::vector<double> permulfin;
+    // VALORPEDIDO/TOTIPI/TOTSUBTRI/TOTDES/DESMUL/QTDTOTAL
+    const char *capped;
+};
+
+class RecalculoAposCarga : public ::testing::Test, public LoadFixture {
+public:
+    void pedido(int numero, const CasoRecalculo &caso)
+    {
+        insert(QStringLiteral("CAPPED"), {{QStringLiteral("PEDIDO"), numero}, {QStringLiteral("CODIGOFORNECEDOR"), 5},
+                                          {QStringLiteral("VALORPEDIDO"), 999.0}, {QStringLiteral("TOTDES"), 9.0},
+                                          {QStringLiteral("DESMUL"), QStringLiteral("antigo")}});
+        int item = 0;
+        for (const ItemPreco &i : caso.itens) {
+            ++item;
+            insert(QStringLiteral("IMPPED"),
+                   {{QStringLiteral("PEDIDO"), numero}, {QStringLiteral("FORNECEDOR"), i.fornecedor},
+                    {QStringLiteral("CLASSE"), 1}, {QStringLiteral("SEQUSUARIO"), item},
+                    {QStringLiteral("COR"), QString::fromLatin1(i.cor)}, {QStringLiteral("SEQ"), item},
+                    {QStringLiteral("ITEM"), item}, {QStringLiteral("PRODUTO"), QString::fromLatin1(i.produto)},
+                    {QStringLiteral("QTDTOTAL"), i.q}, {QStringLiteral("VALORDIGITADO"), i.v},
+                    {QStringLiteral("PERCDES"), i.p}, {QStringLiteral("VALDES"), i.vd},
+                    {QStringLiteral("IPIPER"), i.ipi}, {QStringLiteral("SUBTRI"), i.st}});
+        }
+        int seq = 0;
+        for (const auto &[itemDoPercentual, percentual] : caso.permul) {
+            const ItemPreco &i = caso.itens[static_cast<std::size_t>(itemDoPercentual - 1)];
+            const QString cor = QString::fromLatin1(i.cor);
+            insert(QStringLiteral("PERMUL"),
+                   {{QStringLiteral("PEDIDO"), numero}, {QStringLiteral("ITEM"), itemDoPercentual},
+                    {QStringLiteral("PRODUTO"), QString::fromLatin1(i.produto)},
+                    {QStringLiteral("COR"), cor == QLatin1String(".") ? QStringLiteral("*") : cor},
+                    {QStringLiteral("SEQ"), ++seq}, {QStringLiteral("PERCENTUAL"), percentual}});
+        }
+        seq = 0;
+        for (const double percentual : caso.permulfin) {
+            insert(QStringLiteral("PERMULFIN"), {{QStringLiteral("PEDIDO"), numero}, {QStringLiteral("SEQ"), ++seq},
+                                                 {QStringLiteral("PERCENTUAL"), percentual}});
+        }
+    }
+
+    QString totais(int numero) const
+    {
+        return mainRows(QStringLiteral("select VALORPEDIDO, TOTIPI, TOTSUBTRI, TOTDES, DESMUL, QTDTOTAL from CAPPED "
+                                       "where PEDIDO = %1")
+                            .arg(numero))
+            .value(0);
+    }
+};
+
+const QString kItens = QStringLiteral("select ITEM, QTDTOTAL, PRECOUNITARIO, PRECOTOTAL, DES, VALLIQCOMIMP "
+                                      "from IMPPED where PEDIDO = %1 order by ITEM");
+
+QString flags15(char c)
+{
+    QString flags(70, QLatin1Char('0'));
+    flags[14] = QLatin1Char(c);
+    return flags;
+}
+
+TEST_F(RecalculoAposCarga, HeaderTotalsFollowTheItemsAndCascades)
+{
+    const QByteArray zero = flags15('0').toLatin1();
+    const QByteArray um = flags15('1').toLatin1();
+    const CasoRecalculo casos[] = {
+        {"desconto percentual, flag 15 \"0\"", zero.constData(), {{5, "P1", "AZUL", 2, 100, 10, 0, 5}}, {}, {},
+         "190/10/0/20//2"},
+        {"desconto percentual, flag 15 \"1\": o valor leva o preço digitado", um.constData(),
+         {{5, "P1", "AZUL", 2, 100, 10, 0, 5}}, {}, {}, "210/10/0/20//2"},
+        {"cascata do item: só no desconto, sobre o líquido", zero.constData(),
+         {{5, "P1", "AZUL", 1, 100}, {5, "P2", ".", 1, 50}}, {{1, 10}, {1, 5}, {2, 0}}, {}, "150/0/0/15//2"},
+        {"cascata do pedido: cada passo sobre o que sobrou, e o texto", zero.constData(),
+         {{5, "P1", "AZUL", 1, 100}}, {}, {10, 0, 5.5}, "100/0/0/14,95/10% 5,5% /1"},
+        {"desconto em valor baixa o desconto e o valor, e a substituição", um.constData(),
+         {{5, "P1", "AZUL", 2, 100, 0, 3, 0, 10}}, {}, {}, "214/0/20/6//2"},
+        {"fornecedor sem PAREMP", nullptr, {{5, "P1", "AZUL", 2, 100, 10, 0, 5}}, {}, {}, "190/10/0/20//2"},
+        {"pedido sem itens", zero.constData(), {}, {}, {10}, "0/0/0/0/10% /0"},
+    };
+    int numero = 500;
+    for (const CasoRecalculo &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ++numero;
+        runMaster(QStringLiteral("delete from PAREMP"));
+        if (caso.flags)
+            insert(QStringLiteral("PAREMP"), {{QStringLiteral("CODIGO"), 5},
+                                              {QStringLiteral("PARAMETRO"), QString::fromLatin1(caso.flags)}});
+        pedido(numero, caso);
+        const QStringList itensAntes = mainRows(kItens.arg(numero));
+        RecalculoPedidoCarga(dm()).RecalculaPedido(numero);
+        EXPECT_EQ(totais(numero), QString::fromUtf8(caso.capped));
+        EXPECT_EQ(mainRows(kItens.arg(numero)), itensAntes)
+            << "the items are not touched";
+        if (!caso.flags && !caso.itens.empty()) {
+            EXPECT_EQ(masterRows(QStringLiteral("select CODIGO, PARAMETRO from PAREMP")),
+                      QStringList{QStringLiteral("5/") + flags15('0')});
+        }
+    }
+}
+
+// Orders 101 to 103 of the fixture in a load by class, with order 102's first line lowered
+// to 8; P1 and P3 each have a lot "L1" of supplier 5, P3's found first by number.
+class EfetivacaoDeCarga : public ::testing::Test, public LoadFixture {
+public:
+    EfetivacaoDeCarga()
+    {
+        runMain(QStringLiteral("update IMPPED set VALORDIGITADO = 10"));
+        addLot(1, 5, QStringLiteral("L1"), hoje.addDays(5), 50, QStringLiteral("P3"));
+        addLot(2, 5, QStringLiteral("L1"), hoje.addDays(10), 15, QStringLiteral("P1"));
+        addLot(3, 5, QStringLiteral("L2"), hoje.addDays(20), 30, QStringLiteral("P1"));
+        addLot(4, 6, QStringLiteral("L9"), hoje.addDays(5), 3, QStringLiteral("P2"));
+        addLoad(1, carga, QStringLiteral("N"), 1);
+        int linha = 0;
+        for (const int pedido : {101, 102, 103}) {
+            addLoadOrder(pedido, carga, pedido);
+            for (const QString &item : mainRows(
+                     QStringLiteral("select ITEM, PRODUTO, QTDTOTAL from IMPPED where PEDIDO = %1 order by ITEM").arg(pedido))) {
+                const QStringList f = item.split(QLatin1Char('/'));
+                const double qtd = pedido == 102 && f[0] == QLatin1String("1") ? 8 : f[2].toDouble();
+                addLoadLine(++linha, carga, pedido, f[0].toInt(), f[1], qtd);
+            }
+        }
+        // The orders' stock exits as their saving wrote them.
+        OrderStock(dm()).BaixaEstoquePedido(101);
+        OrderStock(dm()).BaixaEstoquePedido(102);
+    }
+
+    // Everything the effectuation may write, as text.
+    QStringList estado() const
+    {
+        QStringList all;
+        all << mainRows(QStringLiteral("select ID, ESTOQUE from LOTE order by ID"))
+            << mainRows(QStringLiteral("select * from LOTEEFETIVADO order by ID"))
+            << mainRows(QStringLiteral("select PEDIDO, ITEM, QTDTOTAL from IMPPED order by PEDIDO, ITEM"))
+            << mainRows(QStringLiteral("select PEDIDO, VALORPEDIDO, QTDTOTAL from CAPPED order by PEDIDO"))
+            << mainRows(QStringLiteral("select PEDIDO, PRODUTO, QTDSAIDA from MOVESTS order by PEDIDO, ID"))
+            << masterRows(QStringLiteral("select COD_DA_FABRICA, ESTOQUE from PRODUTO order by COD_DA_FABRICA"))
+            << masterRows(QStringLiteral("select CODIGO from PAREMP order by CODIGO")) << loads();
+        return all;
+    }
+
+    const QString carga = QStringLiteral("Carga202601010800");
+};
+
+TEST_F(EfetivacaoDeCarga, ALoadByClassTakesEachRowFromItsOwnLotAndRedoesTheOrders)
+{
+    QList<int> vistos;
+    EfetivacaoCarga efetivacao(dm());
+    efetivacao.progresso = [&](int pedido) { vistos << pedido; };
+    const CargaEfetivada feita = efetivacao.efetiva(carga);
+    ASSERT_EQ(feita.resultado, CargaEfetivada::Resultado::Efetivada);
+    EXPECT_EQ(vistos, (QList<int>{101, 102, 103}));
+    EXPECT_EQ(feita.itensAlterados, 1);
+
+    EXPECT_EQ(mainRows(QStringLiteral("select ID, ESTOQUE from LOTE order by ID")),
+              (QStringList{"1/44", "2/0", "3/17", "4/0"}))
+        << "P3's lot L1 gives only P3's 6; P1 takes 15 from its own L1 and 13 from L2; the shortage of P2 takes nothing";
+    EXPECT_EQ(mainRows(QStringLiteral("select * from LOTEEFETIVADO order by ID")),
+              (QStringList{"1/101/P1/L1/15/1", "2/101/P2/L9/3/2", "3/102/P1/L2/13/1", "4/102/P3/L1/6/2"}));
+    EXPECT_EQ(mainRows(QStringLiteral("select PEDIDO, ITEM, QTDTOTAL from IMPPED order by PEDIDO, ITEM")),
+              (QStringList{"101/1/10", "101/2/4", "102/1/8", "102/2/6", "103/1/10", "103/2/0"}));
+    EXPECT_EQ(mainRows(QStringLiteral("select PEDIDO, VALORPEDIDO, QTDTOTAL from CAPPED order by PEDIDO")),
+              (QStringList{"101/140/14", "102/140/14", "103/100/10"}));
+    EXPECT_EQ(mainRows(QStringLiteral("select PEDIDO, PRODUTO, QTDSAIDA from MOVESTS order by PEDIDO, ID")),
+              (QStringList{"101/P1/10", "101/P2/4", "102/P1/8", "102/P3/6", "103/P1/10", "103/P2/0"}))
+        << "the earlier exits replaced, not added";
+    EXPECT_EQ(stock({5, 1, 1, QStringLiteral("P1")}).toDouble(), 82) << "100 - 10 (101) - 8 (102)";
+    EXPECT_EQ(loads(), QStringList{carga + QStringLiteral("/S/1")});
+
+    const QStringList antes = estado();
+    EXPECT_EQ(EfetivacaoCarga(dm()).efetiva(carga).resultado, CargaEfetivada::Resultado::JaEfetivada);
+    EXPECT_EQ(estado(), antes) << "a second effectuation takes nothing";
+}
+
+TEST_F(EfetivacaoDeCarga, AFailureAtTheSecondOrderLeavesBothDatabasesAsTheyWere)
+{
+    const QStringList antes = estado();
+    EfetivacaoCarga efetivacao(dm());
+    efetivacao.progresso = [](int pedido) {
+        if (pedido == 102)
+            throw DbError(QStringLiteral("falha"));
+    };
+    EXPECT_THROW(efetivacao.efetiva(carga), DbError);
+    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(EfetivacaoCarga(dm()).efetiva(carga).resultado, CargaEfetivada::Resultado::Efetivada)
+        << "and the load can be effectuated afterwards";
+}
+
+TEST_F(EfetivacaoDeCarga, ALoadByProductTakesNoLotButRedoesItsOrders)
+{
+    const QString produto = QStringLiteral("Carga202601010900");
+    addLoad(2, produto, QStringLiteral("N"), 0);
+    addLoadOrder(10, produto, 101);
+    addLoadLine(20, produto, 101, 1, QStringLiteral("P1"), 7);
+    addLoadLine(21, produto, 101, 2, QStringLiteral("P2"), 4);
+    const CargaEfetivada feita = EfetivacaoCarga(dm()).efetiva(produto);
+    ASSERT_EQ(feita.resultado, CargaEfetivada::Resultado::Efetivada);
+    EXPECT_EQ(feita.pedidos, QList<int>{101});
+    EXPECT_EQ(mainRows(QStringLiteral("select ID, ESTOQUE from LOTE order by ID")),
+              (QStringList{"1/50", "2/15", "3/30", "4/3"}));
+    EXPECT_EQ(count(QStringLiteral("LOTEEFETIVADO")), 0);
+    EXPECT_EQ(mainRows(QStringLiteral("select QTDTOTAL from IMPPED where PEDIDO = 101 order by ITEM")),
+              (QStringList{"7", "4"}));
+    EXPECT_EQ(mainRows(QStringLiteral("select VALORPEDIDO, QTDTOTAL from CAPPED where PEDIDO = 101")),
+              QStringList{"110/11"});
+    EXPECT_EQ(mainRows(QStringLiteral("select PEDIDO, PRODUTO, QTDSAIDA from MOVESTS order by PEDIDO, ID")),
+              (QStringList{"101/P1/7", "101/P2/4", "102/P1/10", "102/P3/6"}));
+    EXPECT_EQ(stock({5, 1, 1, QStringLiteral("P1")}).toDouble(), 83);
+    EXPECT_EQ(loads(), (QStringList{carga + QStringLiteral("/N/1"), produto + QStringLiteral("/S/0")}));
+}
+
+TEST_F(EfetivacaoDeCarga, AnUnknownLoadChangesNothing)
+{
+    const QStringList antes = estado();
+    EXPECT_EQ(EfetivacaoCarga(dm()).efetiva(QStringLiteral("Carga' or 1=1")).resultado,
+              CargaEfetivada::Resultado::NaoEncontrada);
+    EXPECT_EQ(estado(), antes);
+}
+
+} // namespace
