@@ -140,7 +140,7 @@ void BM_InvoicePosting(benchmark::State &state)
 }
 BENCHMARK(BM_InvoicePosting)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-FB_MESSAGE(OrderKey, ThrowStatusWrapper, (FB_INTEGER, pedido));
+FB_MESSAGE(PostingOrderKey, ThrowStatusWrapper, (FB_INTEGER, pedido));
 FB_MESSAGE(OrderRow, ThrowStatusWrapper,
            (FB_INTEGER, fornecedor)(FB_INTEGER, cliente)(FB_INTEGER, vendedor)(FB_DATE, dataPedido)(FB_DOUBLE, valorPedido)
            (FB_DOUBLE, totIpi)(FB_DOUBLE, totSubTri)(FB_DOUBLE, perComRep)(FB_DOUBLE, perComVen)(FB_DOUBLE, valorEntregue)
@@ -151,7 +151,7 @@ FB_MESSAGE(CodeKey, ThrowStatusWrapper, (FB_INTEGER, codigo));
 FB_MESSAGE(ManufacturerRow, ThrowStatusWrapper,
            (FB_VARCHAR(80), nome)(FB_INTEGER, comIpi)(FB_DOUBLE, percentual)(FB_INTEGER, pagCom)(FB_DOUBLE, perComFat));
 FB_MESSAGE(InvoiceKey, ThrowStatusWrapper, (FB_INTEGER, rep)(FB_VARCHAR(16), nf));
-FB_MESSAGE(ItemRow, ThrowStatusWrapper,
+FB_MESSAGE(PostingItemRow, ThrowStatusWrapper,
            (FB_INTEGER, fornecedor)(FB_VARCHAR(20), produto)(FB_DOUBLE, precoTotal)(FB_DOUBLE, valorDigitado)
            (FB_DOUBLE, qtd)(FB_DOUBLE, ipiPer)(FB_DOUBLE, subTri));
 FB_MESSAGE(ProductKey, ThrowStatusWrapper, (FB_VARCHAR(20), produto)(FB_INTEGER, linha));
@@ -257,7 +257,7 @@ void BM_InvoicePosting_Raw(benchmark::State &state)
             Firebird::ITransaction *mainRead = main.begin(true);
             Firebird::ITransaction *masterRead = master.begin(true);
 
-            OrderKey key(&status, fb);
+            PostingOrderKey key(&status, fb);
             key->pedido = pedido;
             key->pedidoNull = FB_FALSE;
             OrderRow order(&status, fb);
@@ -275,7 +275,7 @@ void BM_InvoicePosting_Raw(benchmark::State &state)
             readInvoice.fetch(mainRead, invoiceKey, owner);
 
             // The commission item by item.
-            ItemRow item(&status, fb);
+            PostingItemRow item(&status, fb);
             Firebird::IResultSet *items = readItems.statement->openCursor(&status, mainRead, key.getMetadata(), key.getData(),
                                                                           item.getMetadata(), 0);
             double itemCommission = 0;

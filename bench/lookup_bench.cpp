@@ -168,7 +168,7 @@ std::unique_ptr<LookupGridModel> gridOver(SharedQuery &query, const QStringList 
 const QStringList kProductFields{QStringLiteral("COD_DA_FABRICA"), QStringLiteral("DESCRICAO"), QStringLiteral("PRECO_VENDA"),
                                  QStringLiteral("PERCIPI"), QStringLiteral("SUBTRI"), QStringLiteral("LINHA"),
                                  QStringLiteral("COD_BARRA")};
-const QStringList kClientFields{QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("CIDADE"),
+const QStringList kLookupClientFields{QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("CIDADE"),
                                 QStringLiteral("TELEFONE"), QStringLiteral("CGC"), QStringLiteral("EMAIL"),
                                 QStringLiteral("NOMEFAN")};
 
@@ -252,7 +252,7 @@ void BM_ClientLookupOpen(benchmark::State &state)
     LookupData &d = data();
     ClientLookupSearch clients(*d.dm);
     clients.ConAti = 1;
-    auto grid = gridOver(d.dm->QCli, kClientFields);
+    auto grid = gridOver(d.dm->QCli, kLookupClientFields);
     for (auto _ : state) {
         clients.activate();
         grid->reload();
@@ -278,7 +278,7 @@ void BM_ClientLookupKeystroke(benchmark::State &state)
     LookupData &d = data();
     ClientLookupSearch clients(*d.dm);
     clients.ConAti = 1;
-    auto grid = gridOver(d.dm->QCli, kClientFields);
+    auto grid = gridOver(d.dm->QCli, kLookupClientFields);
     clients.activate();
     const QString texts[] = {QStringLiteral("S"), QStringLiteral("SI"), QStringLiteral("SIL"), QStringLiteral("SILV"),
                              QStringLiteral("SILVA"), QStringLiteral("SILVA S")};

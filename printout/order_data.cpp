@@ -80,12 +80,12 @@ int layoutType(TDMTab &dm, const PrintoutFields &fields, const PrintoutPolicy &p
 
 } // namespace
 
-LoadedOrder CarregaDadosPedido(TDMTab &dm, PrintoutFields &fields)
+OrderPrintoutLayout CarregaDadosPedido(TDMTab &dm, PrintoutFields &fields)
 {
     return CarregaDadosPedido(dm, fields, orderWindowPrintoutPolicy());
 }
 
-LoadedOrder CarregaDadosPedido(TDMTab &dm, PrintoutFields &fields, const PrintoutPolicy &policy)
+OrderPrintoutLayout CarregaDadosPedido(TDMTab &dm, PrintoutFields &fields, const PrintoutPolicy &policy)
 {
     const bool loadsClientAndManufacturer =
         policy.clientAndManufacturer() == PrintoutPolicy::ClientAndManufacturer::Loaded;
@@ -141,7 +141,7 @@ LoadedOrder CarregaDadosPedido(TDMTab &dm, PrintoutFields &fields, const Printou
     if (fields.CodCliS.isEmpty())
         fields.CodCliS = QString::number(fields.CodCli);
 
-    LoadedOrder loaded;
+    OrderPrintoutLayout loaded;
     loaded.pedido = pedido;
     loaded.addressFlag = addressFlag(dm);
     loaded.layout = layoutFor(layoutType(dm, fields, policy), loaded.addressFlag);

@@ -33,7 +33,7 @@ QString ImprimePedido(TDMTab &dm, PrintoutFields &fields, const PrintoutPolicy &
     // The report data module lives for this printout only.
     TDmRel dmRel(dm);
 
-    const LoadedOrder loaded = CarregaDadosPedido(dm, fields, policy);
+    const OrderPrintoutLayout loaded = CarregaDadosPedido(dm, fields, policy);
     const int layout = loaded.layout;
     const int pedido = loaded.pedido;
     const bool toPdf = fields.EmPdf == 9;

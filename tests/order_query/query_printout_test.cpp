@@ -146,7 +146,7 @@ TEST_F(QueryPrintout, AnAccountNumberThatIsNoNumberPrintsAsTextInEveryLayout)
             ASSERT_TRUE(carregaPedido(dm(), 1234));
             carregaClienteERepresentada(dm());
             PrintoutFields own;
-            const LoadedOrder loaded = CarregaDadosPedido(dm(), own, queryWindowPrintoutPolicy());
+            const OrderPrintoutLayout loaded = CarregaDadosPedido(dm(), own, queryWindowPrintoutPolicy());
             ASSERT_EQ(loaded.layout, layout);
             TDmRel dmRel(dm());
             FillContext context{dm(), *dmRel.frxReport(layout), own};

@@ -30,8 +30,8 @@ using repquib::testing::StandInLookup;
 
 namespace {
 
-constexpr int kPedido = 8;
-constexpr int kRep = 5;
+constexpr int kItemsPedido = 8;
+constexpr int kItemsRep = 5;
 
 class OrderItemsWindowTest : public ::testing::Test, protected repquib::testing::WindowDriver {
 protected:
@@ -39,11 +39,11 @@ protected:
     {
         f.addClient(1, QStringLiteral("Loja Azul"), 0, 2);
         f.addSalesPerson(2, QStringLiteral("Rui"));
-        f.addManufacturer(kRep, QStringLiteral("Calçados Sul"), 57);
-        manufacturerLookup.pick(kRep);
-        f.addOrder(kPedido, 1, kRep);
+        f.addManufacturer(kItemsRep, QStringLiteral("Calçados Sul"), 57);
+        manufacturerLookup.pick(kItemsRep);
+        f.addOrder(kItemsPedido, 1, kItemsRep);
         // Grid 1 of the manufacturer: sizes P, M, G in its first three columns.
-        insert(QStringLiteral("REPTAM"), {{QStringLiteral("CODIGOREP"), kRep}, {QStringLiteral("SEQ"), 1},
+        insert(QStringLiteral("REPTAM"), {{QStringLiteral("CODIGOREP"), kItemsRep}, {QStringLiteral("SEQ"), 1},
                                           {QStringLiteral("T1"), QStringLiteral("P")},
                                           {QStringLiteral("T2"), QStringLiteral("M")},
                                           {QStringLiteral("T3"), QStringLiteral("G")}});
@@ -53,16 +53,16 @@ protected:
         addProduct(2, QStringLiteral("CAM200"), QStringLiteral("CAMISA GOLA"), 80.0, 1);
         addProduct(3, QStringLiteral("BON1"), QStringLiteral("BONÉ"), 30.0, 0);
         for (const auto &[seq, name] : {std::pair{2, QStringLiteral("M")}, std::pair{3, QStringLiteral("G")}}) {
-            insert(QStringLiteral("TAMPRO"), {{QStringLiteral("CODIGOFORNECEDOR"), kRep},
+            insert(QStringLiteral("TAMPRO"), {{QStringLiteral("CODIGOFORNECEDOR"), kItemsRep},
                                               {QStringLiteral("CODIGOCLASSE"), 1},
                                               {QStringLiteral("SEQUENCIA"), 1},
                                               {QStringLiteral("SEQUENCIATAM"), seq},
                                               {QStringLiteral("TAMANHO"), name}});
         }
-        insert(QStringLiteral("PREPRO"), {{QStringLiteral("LINHA"), kRep}, {QStringLiteral("CLASSE"), 1},
+        insert(QStringLiteral("PREPRO"), {{QStringLiteral("LINHA"), kItemsRep}, {QStringLiteral("CLASSE"), 1},
                                           {QStringLiteral("SEQ"), 2}, {QStringLiteral("REFERENCIA"), QStringLiteral("VERAO")},
                                           {QStringLiteral("PRECO"), 75.0}});
-        insert(QStringLiteral("CORPRO"), {{QStringLiteral("CODIGOFORNECEDOR"), kRep},
+        insert(QStringLiteral("CORPRO"), {{QStringLiteral("CODIGOFORNECEDOR"), kItemsRep},
                                           {QStringLiteral("CODIGOCLASSE"), 1},
                                           {QStringLiteral("SEQUENCIA"), 1},
                                           {QStringLiteral("SEQUENCIACOR"), 1},
@@ -77,7 +77,7 @@ protected:
     void addProduct(int seq, const QString &code, const QString &description, double price, int seqTam)
     {
         insert(QStringLiteral("PRODUTO"),
-               {{QStringLiteral("COD_LINHA"), kRep}, {QStringLiteral("COD_CLASSE"), 1}, {QStringLiteral("SEQ_USUARIO"), seq},
+               {{QStringLiteral("COD_LINHA"), kItemsRep}, {QStringLiteral("COD_CLASSE"), 1}, {QStringLiteral("SEQ_USUARIO"), seq},
                 {QStringLiteral("COD_DA_FABRICA"), code}, {QStringLiteral("DESCRICAO"), description},
                 {QStringLiteral("PRECO_VENDA"), price}, {QStringLiteral("PERCIPI"), 10.0}, {QStringLiteral("SUBTRI"), 0.0},
                 {QStringLiteral("ESTOQUE"), 40.0}, {QStringLiteral("UNIDADE"), QStringLiteral("PC")},
@@ -89,7 +89,7 @@ protected:
     {
         auto window = std::make_unique<TRepForDet037>(f.dm());
         window->CodCli = 1;
-        window->PedTra = kPedido;
+        window->PedTra = kItemsPedido;
         window->Cond = 1;
         window->show();
         window->activateWindow();
@@ -109,7 +109,7 @@ protected:
     {
         QSqlQuery query(f.dm().DalmorQuib.sqlDatabase());
         query.prepare(QStringLiteral("select %1 from IMPPED where PEDIDO = ? order by ITEM").arg(columns));
-        query.addBindValue(kPedido);
+        query.addBindValue(kItemsPedido);
         EXPECT_TRUE(query.exec());
         QVariantList row;
         if (query.next()) {
@@ -192,8 +192,8 @@ TEST_F(OrderItemsWindowTest, ATypedCodeFillsTheProductItsSizesAndTheItemIsSaved)
     EXPECT_EQ(item[10].toDouble(), 10.0);
     EXPECT_EQ(item[11].toString(), QStringLiteral("."));
     // The header totals wait for the order's calculation; the item screen shows the running total.
-    EXPECT_EQ(f.orderValue(kPedido, QStringLiteral("VALORPEDIDO")).toDouble(), 0.0);
-    EXPECT_EQ(f.orderValue(kPedido, QStringLiteral("QTDTOTAL")).toDouble(), 0.0);
+    EXPECT_EQ(f.orderValue(kItemsPedido, QStringLiteral("VALORPEDIDO")).toDouble(), 0.0);
+    EXPECT_EQ(f.orderValue(kItemsPedido, QStringLiteral("QTDTOTAL")).toDouble(), 0.0);
     EXPECT_EQ(label(w, "TotPedItem"), QStringLiteral("R$ 605,00"));
     EXPECT_EQ(w.SitPed, 999);
     EXPECT_EQ(find<QAbstractItemView>(w, "DBGridItem")->model()->rowCount(), 1);
@@ -279,7 +279,7 @@ TEST_F(OrderItemsWindowTest, AnUnknownCodeAndMissingQuantitiesAreRefused)
     settle(w);
     EXPECT_EQ(catcher.notices.last(), QStringLiteral("Quantidade zerada"));
     EXPECT_TRUE(storedItem(QStringLiteral("ITEM")).isEmpty());
-    EXPECT_EQ(f.orderValue(kPedido, QStringLiteral("VALORPEDIDO")).toDouble(), 1234.5) << "the order as it was";
+    EXPECT_EQ(f.orderValue(kItemsPedido, QStringLiteral("VALORPEDIDO")).toDouble(), 1234.5) << "the order as it was";
 
     // The order's discount in value is stored as soon as it is left, and the order
     // then waits for its calculation.
@@ -287,7 +287,7 @@ TEST_F(OrderItemsWindowTest, AnUnknownCodeAndMissingQuantitiesAreRefused)
     settle(w);
     typeAndEnter(w, "VALDESDIG", QStringLiteral("1500"));
     EXPECT_EQ(text(w, "VALDESDIG"), QStringLiteral("1.500,00"));
-    EXPECT_EQ(f.orderValue(kPedido, QStringLiteral("VALDESDIG")).toDouble(), 1500.0);
+    EXPECT_EQ(f.orderValue(kItemsPedido, QStringLiteral("VALDESDIG")).toDouble(), 1500.0);
     EXPECT_EQ(w.SitPed, 999);
     w.SitPed = 0;
     w.Image1Click();
@@ -337,7 +337,7 @@ TEST_F(OrderItemsWindowTest, TaxesFallOnThePriceCharged)
 {
     addProduct(5, QStringLiteral("JAQ1"), QStringLiteral("JAQUETA"), 120.0, 0);
     addProduct(6, QStringLiteral("JAQ2"), QStringLiteral("JAQUETA LISA"), 100.0, 0);
-    insert(QStringLiteral("PREPRO"), {{QStringLiteral("LINHA"), kRep}, {QStringLiteral("CLASSE"), 1},
+    insert(QStringLiteral("PREPRO"), {{QStringLiteral("LINHA"), kItemsRep}, {QStringLiteral("CLASSE"), 1},
                                       {QStringLiteral("SEQ"), 5}, {QStringLiteral("REFERENCIA"), QStringLiteral("VERAO")},
                                       {QStringLiteral("PRECO"), 100.0}});
     auto window = openItems();
@@ -373,7 +373,7 @@ TEST_F(OrderItemsWindowTest, ASizeOutsideTheGridIsRefusedAtEntry)
 {
     addProduct(7, QStringLiteral("CAM700"), QStringLiteral("CAMISA LONGA"), 50.0, 1);
     for (const auto &[seq, name] : {std::pair{2, QStringLiteral("M")}, std::pair{4, QStringLiteral("XG")}}) {
-        insert(QStringLiteral("TAMPRO"), {{QStringLiteral("CODIGOFORNECEDOR"), kRep}, {QStringLiteral("CODIGOCLASSE"), 1},
+        insert(QStringLiteral("TAMPRO"), {{QStringLiteral("CODIGOFORNECEDOR"), kItemsRep}, {QStringLiteral("CODIGOCLASSE"), 1},
                                           {QStringLiteral("SEQUENCIA"), 7}, {QStringLiteral("SEQUENCIATAM"), seq},
                                           {QStringLiteral("TAMANHO"), name}});
     }

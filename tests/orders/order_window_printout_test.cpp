@@ -30,8 +30,8 @@ using repquib::testing::StandInLookup;
 
 namespace {
 
-constexpr int kPedido = 8;
-constexpr int kRep = 5;
+constexpr int kPrintoutPedido = 8;
+constexpr int kPrintoutRep = 5;
 constexpr double kPortrait = 210;  // layouts 1 and 2, of layout type 0
 constexpr double kLandscape = 297; // layout 3, of layout type 3
 
@@ -49,13 +49,13 @@ protected:
                            return QVariantMap();
                        }));
         f.addClient(1, QStringLiteral("Loja Azul"));
-        f.addManufacturer(kRep, QStringLiteral("Calçados Sul"), 57);
-        f.addOrder(kPedido, 1, kRep);
+        f.addManufacturer(kPrintoutRep, QStringLiteral("Calçados Sul"), 57);
+        f.addOrder(kPrintoutPedido, 1, kPrintoutRep);
         run(f.dm().DalmorQuibTransFB, QStringLiteral("update REPRES set TIPORELATORIO = 3 where CODIGO = 5"));
         run(f.dm().DalmorQuib, QStringLiteral("insert into IMPPED (PEDIDO, FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ, "
                                               "ITEM, PRODUTO, DESCRICAO, QTDTOTAL, VALORDIGITADO, PRECOUNITARIO, T1) "
                                               "values (8, 5, 1, 1, '.', 1, 1, 'BOTA', 'BOTA COURO', 4, 25, 25, 4)"));
-        manufacturerLookup.pick(kRep);
+        manufacturerLookup.pick(kPrintoutRep);
     }
     ~OrderWindowPrintoutTest() override
     {
@@ -78,7 +78,7 @@ protected:
     {
         auto window = std::make_unique<TRepForDet037>(f.dm());
         window->CodCli = 1;
-        window->PedTra = kPedido;
+        window->PedTra = kPrintoutPedido;
         window->Cond = 1;
         window->show();
         window->activateWindow();
