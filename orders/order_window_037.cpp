@@ -117,6 +117,9 @@ TRepForDet037::~TRepForDet037()
     // the window's own close does.
     if (!m_closeStepsDone)
         closeSteps();
+    // The dialog's own destruction hides it and moves the focus: by then this window is
+    // gone, so it no longer follows the focus.
+    disconnect(m_focusWatch);
 }
 
 void TRepForDet037::buildFrame()
@@ -232,7 +235,7 @@ void TRepForDet037::buildFrame()
     Image1->installEventFilter(this); // after the template's: the order's close runs first
     ScrollBox1->viewport()->grabGesture(Qt::SwipeGesture);
     ScrollBox1->viewport()->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
 }
 
 void TRepForDet037::bindHeader()

@@ -139,6 +139,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QMetaObject::Connection m_focusWatch;
     void buildFrame();
     void bindHeader();
     void bindScreens();
