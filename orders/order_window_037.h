@@ -139,7 +139,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QMetaObject::Connection m_focusWatch;
     void buildFrame();
     void bindHeader();
     void bindScreens();
@@ -274,6 +273,7 @@ private:
     int m_remarkRep = 0;            // the manufacturer of the remark shown (0: the general one)
     PickKind m_pickReturning{};     // the list whose pick is going back into its field
     bool m_obsPedFailed = false;    // a failure to store the remark was reported already
+    QMetaObject::Connection m_focusWatch; // follows the application's focus while the window lives
 
     // Calculation, copy, programming, deletion and cancellation (order_window_037_operations.cpp).
     void bindOperations();
