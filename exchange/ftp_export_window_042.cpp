@@ -5,6 +5,7 @@
 #include "exchange/ftp_destination.h"
 #include "platform/error_dialog.h"
 #include "platform/secret_box.h"
+#include "printout/central_send_printout_policy.h"
 #include "ui/template/rounded_corners.h"
 
 #include "ui_ftp_panel_042.h"
@@ -133,6 +134,11 @@ bool TRepForDet042::comConta(const std::function<void()> &passo)
         showErrorDialog(QStringLiteral("A senha do FTP não pôde ser guardada: ") + QString::fromLocal8Bit(error.what()));
     }
     return false;
+}
+
+const PrintoutPolicy &TRepForDet042::politicaImpressao() const
+{
+    return ftpExportWindowPrintoutPolicy();
 }
 
 void TRepForDet042::CadGruCliClick()

@@ -50,6 +50,9 @@ public:
 
     bool conectado() const;
 
+protected:
+    const PrintoutPolicy &politicaImpressao() const override;
+
 private:
     void carregaConta();
     // Runs a step on the stored account, showing its failure; false when it failed.
