@@ -13,6 +13,7 @@
 #include "registrations/field_keys.h"
 #include "ui/template/column_edit.h"
 #include "ui/template/grid_swipe.h"
+#include "ui/template/upper_case_edit.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -67,19 +68,6 @@ QLabel *debitCaption(QWidget *parent, const QString &text)
     auto *label = new QLabel(text, parent);
     label->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128); font-weight: bold;"));
     return label;
-}
-
-// Upper case as the user types (NF, Documento).
-void upperCaseAsTyped(QLineEdit *field)
-{
-    QObject::connect(field, &QLineEdit::textEdited, field, [field](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int caret = field->cursorPosition();
-            field->setText(upper);
-            field->setCursorPosition(caret);
-        }
-    });
 }
 
 } // namespace
