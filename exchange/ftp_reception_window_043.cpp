@@ -97,7 +97,7 @@ void TRepForDet043::buildContent()
         fields->addWidget(edit, line, 1);
         ++line;
     }
-    HostTxt->setMinimumWidth(280);
+    HostTxt->setMinimumWidth(200);
     contaColumn->addLayout(fields);
     auto *contaButtons = new QHBoxLayout;
     BitBtn2 = botao(QStringLiteral("GRAVA"), QStringLiteral("BitBtn2"), conta);
@@ -126,9 +126,9 @@ void TRepForDet043::buildContent()
     DirectoryListBox = new QListWidget(Tela3);
     DirectoryListBox->setObjectName(QStringLiteral("DirectoryListBox"));
     DirectoryListBox->setFont(houseFont(QStringLiteral("Segoe UI"), 16));
-    DirectoryListBox->setMinimumSize(360, 220);
+    DirectoryListBox->setMinimumSize(240, 220);
     serverColumn->addWidget(DirectoryListBox, 1);
-    auto *serverButtons = new QHBoxLayout;
+    auto *serverButtons = new QVBoxLayout;
     SpeedButton1 = botao(QStringLiteral("RECEBE PEDIDOS"), QStringLiteral("SpeedButton1"), Tela3);
     SpeedButton2 = botao(QStringLiteral("ELIMINA POSICIONADO"), QStringLiteral("SpeedButton2"), Tela3);
     SpeedButton3 = botao(QStringLiteral("REPROCESSA "), QStringLiteral("SpeedButton3"), Tela3);
@@ -136,7 +136,9 @@ void TRepForDet043::buildContent()
     serverButtons->addWidget(SpeedButton2);
     serverButtons->addWidget(SpeedButton3);
     serverColumn->addLayout(serverButtons);
+    Tela3->setMaximumWidth(700);
     row->addWidget(Tela3, 1);
+    row->addStretch();
 }
 
 void TRepForDet043::pointB()
