@@ -18,6 +18,7 @@ TemplateParameters receptionWindowParameters(const QString &titulo)
     TemplateParameters p;
     p.title = titulo;
     p.loadsPar = false; // no option string and no row in the open-window registry
+    p.escCloses = false; // closed by the back image only
     return p;
 }
 
