@@ -119,7 +119,7 @@ void OrderReception::emptyWorkFolder(const QString &keep)
         QFile file(work.filePath(name));
         if (!file.remove())
             throw OrderReceptionError(QStringLiteral("Não pude apagar %1: %2")
-                                     .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
+                                          .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
     }
 }
 
@@ -155,7 +155,7 @@ void OrderReception::receiveOne(OrderReceptionSource &source, ImportedBefore imp
         const CopyResult copied = copyFileSafely(local, copy, ExistingTarget::Replace);
         if (!copied.ok)
             throw OrderReceptionError(QStringLiteral("Erro ao copiar %1 para %2: %3")
-                                     .arg(QDir::toNativeSeparators(local), QDir::toNativeSeparators(copy), copied.error));
+                                          .arg(QDir::toNativeSeparators(local), QDir::toNativeSeparators(copy), copied.error));
         archive.import = unpackAndImport(local, package->suffix());
         if (!archive.import.failures.isEmpty()) {
             archive.fate = Fate::Failed;
@@ -218,7 +218,7 @@ PackageImportResult OrderReception::reprocess(const QString &archivePath)
     const CopyResult copied = copyFileSafely(archivePath, local, ExistingTarget::Replace);
     if (!copied.ok)
         throw OrderReceptionError(QStringLiteral("Erro ao copiar %1 para %2: %3")
-                                 .arg(QDir::toNativeSeparators(archivePath), QDir::toNativeSeparators(local), copied.error));
+                                      .arg(QDir::toNativeSeparators(archivePath), QDir::toNativeSeparators(local), copied.error));
     return unpackAndImport(local, package->suffix());
 }
 

@@ -50,8 +50,9 @@ void FolderReceptionSource::fetch(const QString &name, const QString &localPath)
     const QString source = QDir(m_folder).filePath(name);
     const CopyResult copied = copyFileSafely(source, localPath, ExistingTarget::Keep);
     if (!copied.ok)
-        throw OrderReceptionError(QStringLiteral("Erro ao copiar ") + QDir::toNativeSeparators(source) + QStringLiteral(" para ") +
-                             QDir::toNativeSeparators(localPath) + QStringLiteral(": ") + copied.error);
+        throw OrderReceptionError(QStringLiteral("Erro ao copiar ") + QDir::toNativeSeparators(source) +
+                                  QStringLiteral(" para ") + QDir::toNativeSeparators(localPath) + QStringLiteral(": ") +
+                                  copied.error);
 }
 
 void FolderReceptionSource::remove(const QString &name)
@@ -59,7 +60,7 @@ void FolderReceptionSource::remove(const QString &name)
     QFile file(QDir(m_folder).filePath(name));
     if (!file.remove())
         throw OrderReceptionError(QStringLiteral("Não pude apagar %1: %2")
-                                 .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
+                                      .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
 }
 
 } // namespace repquib
