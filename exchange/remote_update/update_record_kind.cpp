@@ -105,6 +105,12 @@ std::optional<QVariantMap> readUpdateRecord(const UpdateRecordKind &kind, const 
         case WhenUnreadable::Empty:
             values.insert(name, QVariant());
             break;
+        case WhenUnreadable::Today:
+            values.insert(name, QDate::currentDate());
+            break;
+        case WhenUnreadable::Fallback:
+            values.insert(name, readValue(column.kind, column.fallback ? column.fallback : "").value_or(QVariant()));
+            break;
         }
     }
     return values;
