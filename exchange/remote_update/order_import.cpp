@@ -100,9 +100,11 @@ void OrderHeaderImporter::ExcluiPedidosPeriodo(const QByteArray &line, UpdateImp
     if (!unsent.isEmpty() && !context.ask(unsentOrdersQuestion(unsent)))
         m_state->kept.insert(unsent.cbegin(), unsent.cend());
     for (int pedido : orders) {
-        if (m_state->kept.count(pedido) == 0)
-            ExcluiPedidoExistente(db, pedido);
-        context.progress.tick();
+        if (m_state->kept.count(pedido) != 0)
+            continue;
+        ExcluiPedidoExistente(db, pedido);
+        // A period line after the headers removes them too: their later lines have no order.
+        m_state->imported.erase(pedido);
     }
 }
 
