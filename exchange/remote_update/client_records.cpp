@@ -204,7 +204,7 @@ bool ClientRecordImporter::importRecord(UpdateFileCursor &cursor, UpdateImportCo
         const QString column = QString::fromLatin1(run.column);
         row.insert(column, memos.value(column));
     }
-    if (const std::optional<OverlongText> overlong = findOverlongText(schemaTable(QStringLiteral("CLIENTE")), row)) {
+    if (const std::optional<OverlongText> overlong = overlongUpdateText(clientRecordKind(), schemaTable(QStringLiteral("CLIENTE")), row)) {
         context.drop(line, code,
                      QStringLiteral("cliente %1: %2").arg(codigo).arg(fieldWidthMessage(overlong->column, overlong->width)));
         return true;

@@ -130,7 +130,7 @@ void OrderHeaderImporter::ImportaCapaTexto(UpdateFileCursor &cursor, UpdateImpor
     }
     if (!remark.isEmpty())
         header->insert(QStringLiteral("OBSERVACAO"), remark);
-    if (const std::optional<OverlongText> overlong = findOverlongText(schemaTable(QStringLiteral("CAPPED")), *header)) {
+    if (const std::optional<OverlongText> overlong = overlongUpdateText(orderHeaderRecordKind(), schemaTable(QStringLiteral("CAPPED")), *header)) {
         context.drop(line, code, QStringLiteral("pedido %1: %2").arg(pedido).arg(fieldWidthMessage(overlong->column, overlong->width)));
         return;
     }
@@ -158,7 +158,7 @@ bool OrderRowImporter::importRecord(UpdateFileCursor &cursor, UpdateImportContex
         return true;
     }
     const TableDef &table = schemaTable(QString::fromLatin1(shape.table));
-    if (const std::optional<OverlongText> overlong = findOverlongText(table, *row)) {
+    if (const std::optional<OverlongText> overlong = overlongUpdateText(shape.kind, table, *row)) {
         context.drop(line, code, QStringLiteral("pedido %1: %2").arg(pedido).arg(fieldWidthMessage(overlong->column, overlong->width)));
         return true;
     }

@@ -52,4 +52,12 @@ std::optional<QByteArray> writeUpdateRecord(const UpdateRecordKind &kind, const 
 // this kind or a field that must convert does not.
 std::optional<QVariantMap> readUpdateRecord(const UpdateRecordKind &kind, const QByteArray &line);
 
+struct OverlongText;
+struct TableDef;
+
+// The first text of a record read by readUpdateRecord that is longer than its column of the
+// table, if any.
+std::optional<OverlongText> overlongUpdateText(const UpdateRecordKind &kind, const TableDef &table,
+                                               const QVariantMap &values);
+
 } // namespace repquib
