@@ -236,9 +236,13 @@ void FbStatement::bindValue(isc_tr_handle *transaction, int index, const QVarian
     case SQL_LONG:
     case SQL_INT64: {
         std::int64_t number = 0;
-        if (var.sqlscale < 0)
-            number = static_cast<std::int64_t>(std::floor(0.5 + value.toDouble() * std::pow(10.0, -var.sqlscale)));
-        else
+        if (var.sqlscale < 0) {
+            const double scaled = std::floor(0.5 + value.toDouble() * std::pow(10.0, -var.sqlscale));
+            // Beyond the 64 bits of the column the value would wrap round into another one.
+            if (!std::isfinite(scaled) || scaled >= 9.2e18 || scaled <= -9.2e18)
+                throw DbError(QStringLiteral("Valor fora do limite do campo: %1").arg(value.toDouble(), 0, 'g', 17));
+            number = static_cast<std::int64_t>(scaled);
+        } else
             number = value.toLongLong();
         var.sqltype = SQL_INT64 | 1;
         var.sqllen = sizeof(std::int64_t);

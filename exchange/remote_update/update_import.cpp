@@ -6,15 +6,31 @@
 
 namespace repquib {
 
+namespace {
+
+QString failureText(const QString &path, int line, const QByteArray &code, const QString &why)
+{
+    if (line == 0)
+        return why;
+    return QStringLiteral("%1, linha %2 (registro %3): %4").arg(path).arg(line).arg(fromWindows1252(code), why);
+}
+
+} // namespace
+
+void UpdateImportContext::drop(int line, const QByteArray &code, const QString &why)
+{
+    dropped << QStringLiteral("linha %1 (registro %2): %3").arg(line).arg(fromWindows1252(code), why);
+}
+
 UpdateImportResult ImportaAtualizacaoRemota(TDMTab &dm, const QString &path, const UpdateImporters &importers,
-                                            const UpdateProgress &progress)
+                                            const UpdateProgress &progress, const UpdateQuestion &confirm)
 {
     UpdateImportResult result;
     std::optional<UpdateFileCursor> cursor = UpdateFileCursor::read(path, result.error);
     if (!cursor)
         return result;
 
-    UpdateImportContext context{dm, progress};
+    UpdateImportContext context{dm, progress, confirm, {}};
     int failedLine = 0;
     QByteArray failedCode;
     try {
@@ -38,14 +54,13 @@ UpdateImportResult ImportaAtualizacaoRemota(TDMTab &dm, const QString &path, con
         }
         transaction.commit();
     } catch (const DbError &error) {
-        result.error = failedLine == 0
-            ? error.message()
-            : QStringLiteral("%1, linha %2 (registro %3): %4")
-                  .arg(path)
-                  .arg(failedLine)
-                  .arg(fromWindows1252(failedCode), error.message());
+        result.error = failureText(path, failedLine, failedCode, error.message());
+        return result;
+    } catch (const UpdateFileRefused &refused) {
+        result.error = failureText(path, failedLine, failedCode, refused.why());
         return result;
     }
+    result.dropped = context.dropped;
     result.ok = true;
     return result;
 }

@@ -4,10 +4,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 namespace repquib {
 
@@ -32,9 +34,30 @@ struct UpdateProgress {
     }
 };
 
+// Asked of the user while a file is imported; true only for Yes. Without one, the answer is No.
+using UpdateQuestion = std::function<bool(const QString &question)>;
+
 struct UpdateImportContext {
     TDMTab &dm;
     UpdateProgress progress;
+    UpdateQuestion confirm;
+    // The records left out, each with its line and why ("linha 12 (registro 001): ...").
+    QStringList dropped;
+
+    bool ask(const QString &question) const { return confirm && confirm(question); }
+    // Notes that the record of that line is left out.
+    void drop(int line, const QByteArray &code, const QString &why);
+};
+
+// A file that cannot be imported at all (its period cannot be read): thrown by an importer, it
+// ends the import as a database error does, and nothing of the file stays.
+class UpdateFileRefused : public std::runtime_error {
+public:
+    explicit UpdateFileRefused(const QString &why) : std::runtime_error(why.toStdString()), m_why(why) {}
+    const QString &why() const { return m_why; }
+
+private:
+    QString m_why;
 };
 
 // The importer of one record kind of a sales person's update file. Called with the cursor on a
@@ -55,12 +78,13 @@ struct UpdateImportResult {
     QString error;   // why nothing was imported: the file, or the line that failed
     int records = 0; // lines handed to an importer
     int skipped = 0; // lines of codes that no importer takes ("999" among them)
+    QStringList dropped; // records an importer left out, by line
 };
 
 // Reads a sales person's update file and hands each line, by its code, to its importer, all in
 // one transaction of the main database: when the file cannot be read or an importer fails,
 // nothing of it stays.
 UpdateImportResult ImportaAtualizacaoRemota(TDMTab &dm, const QString &path, const UpdateImporters &importers,
-                                            const UpdateProgress &progress = {});
+                                            const UpdateProgress &progress = {}, const UpdateQuestion &confirm = {});
 
 } // namespace repquib

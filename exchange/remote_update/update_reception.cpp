@@ -8,6 +8,7 @@
 #include "exchange/remote_update/update_folder.h"
 #include "exchange/remote_update/update_password.h"
 #include "platform/notifications.h"
+#include "platform/question_dialog.h"
 #include "registrations/sales_people.h"
 
 #include <QSettings>
@@ -22,6 +23,15 @@ QString importFailedMessage(const QString &why)
 }
 
 } // namespace
+
+QString droppedRecordsMessage(const QStringList &dropped)
+{
+    constexpr qsizetype kShown = 20;
+    QString text = QStringLiteral("REGISTROS NÃO IMPORTADOS:\n") + dropped.mid(0, kShown).join(QLatin1Char('\n'));
+    if (dropped.size() > kShown)
+        text += QStringLiteral("\n... e mais %1").arg(dropped.size() - kShown);
+    return text;
+}
 
 QString wrongSalesPersonPasswordMessage()
 {
@@ -79,12 +89,15 @@ ReceptionResult UpdateReception::AtualizaVendedor(const QString &typedPassword)
     }
 
     const QString path = updateFilePath(m_fields.CaminhoDropBox, updateFileNameFor(entry));
-    const UpdateImportResult imported = ImportaAtualizacaoRemota(m_dm, path, m_importers, m_progress);
+    const UpdateImportResult imported = ImportaAtualizacaoRemota(
+        m_dm, path, m_importers, m_progress, [](const QString &question) { return askQuestion(question) == Answer::Yes; });
     if (!imported.ok) {
         m_host.MostraMensagem(importFailedMessage(imported.error));
         return ReceptionResult::Failed;
     }
     takeStamp();
+    if (!imported.dropped.isEmpty())
+        m_host.MostraMensagem(droppedRecordsMessage(imported.dropped));
     m_host.MostraMensagem(QStringLiteral("ATUALIZAÇÃO EFETIVADA!!!"));
     m_host.MostraClienteAtual(1);
     return ReceptionResult::Done;

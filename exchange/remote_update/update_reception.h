@@ -62,6 +62,9 @@ private:
     UpdateProgress m_progress;
 };
 
+// The records of an imported file that were left out, one per line (the first twenty).
+QString droppedRecordsMessage(const QStringList &dropped);
+
 // "SENHA DO VENDEDOR INCORRETA - ESTA SENHA É DIFINIDA NO CADASTRO DE VENDEDOR"
 QString wrongSalesPersonPasswordMessage();
 // "SENHA DO ACESSO GERAL INCORRETA - ESTA SENHA É DIFINIDA NO CADASTRO REPRESENTANTE"

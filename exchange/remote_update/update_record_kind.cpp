@@ -1,11 +1,15 @@
 #include "exchange/remote_update/update_record_kind.h"
 
+#include "data/column_widths.h"
+#include "data/schema.h"
 #include "data/shared_query.h"
 #include "exchange/remote_update/update_line.h"
 
 #include <QDate>
 
 #include <cmath>
+#include <map>
+#include <mutex>
 
 namespace repquib {
 
@@ -105,9 +109,48 @@ std::optional<QVariantMap> readUpdateRecord(const UpdateRecordKind &kind, const 
         case WhenUnreadable::Empty:
             values.insert(name, QVariant());
             break;
+        case WhenUnreadable::Today:
+            values.insert(name, QDate::currentDate());
+            break;
+        case WhenUnreadable::Fallback:
+            values.insert(name, readValue(column.kind, column.fallback ? column.fallback : "").value_or(QVariant()));
+            break;
         }
     }
     return values;
+}
+
+} // namespace repquib
+
+namespace repquib {
+
+std::optional<OverlongText> overlongUpdateText(const UpdateRecordKind &kind, const TableDef &table,
+                                               const QVariantMap &values)
+{
+    // The text columns of each record kind, looked up in its table once.
+    static std::mutex guard;
+    static std::map<std::pair<const UpdateRecordKind *, const TableDef *>, std::vector<const ColumnDef *>> widths;
+    const std::vector<const ColumnDef *> *columns = nullptr;
+    {
+        const std::lock_guard lock(guard);
+        auto found = widths.find({&kind, &table});
+        if (found == widths.end()) {
+            std::vector<const ColumnDef *> defs;
+            for (const UpdateColumn &column : kind.columns)
+                defs.push_back(column.kind == UpdateValueKind::Text ? table.column(QString::fromLatin1(column.column)) : nullptr);
+            found = widths.emplace(std::pair{&kind, &table}, std::move(defs)).first;
+        }
+        columns = &found->second;
+    }
+    for (std::size_t i = 0; i < kind.columns.size(); ++i) {
+        const ColumnDef *def = (*columns)[i];
+        if (!def)
+            continue;
+        const QVariant value = values.value(QString::fromLatin1(kind.columns[i].column));
+        if (!fitsColumn(*def, value))
+            return OverlongText{def->name, def->size, static_cast<int>(value.toString().size())};
+    }
+    return std::nullopt;
 }
 
 } // namespace repquib

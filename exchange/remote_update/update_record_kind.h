@@ -19,6 +19,8 @@ enum class WhenUnreadable {
     DropRecord, // the record is not imported
     Zero,       // 0
     Empty,      // the column is left without a value (null)
+    Today,      // the current date
+    Fallback,   // the column's fallback, a value in its written form
 };
 
 // One field of a record: the table column it carries, its kind, the placeholder written for a
@@ -29,6 +31,7 @@ struct UpdateColumn {
     UpdateValueKind kind;
     const char *whenNull;
     WhenUnreadable whenUnreadable;
+    const char *fallback = nullptr; // with WhenUnreadable::Fallback
 };
 
 // A record kind of the update file: its code and its fields in order, as data.
@@ -48,5 +51,13 @@ std::optional<QByteArray> writeUpdateRecord(const UpdateRecordKind &kind, const 
 // QVariant for an unreadable field whose column stays empty. Nothing when the line is not of
 // this kind or a field that must convert does not.
 std::optional<QVariantMap> readUpdateRecord(const UpdateRecordKind &kind, const QByteArray &line);
+
+struct OverlongText;
+struct TableDef;
+
+// The first text of a record read by readUpdateRecord that is longer than its column of the
+// table, if any.
+std::optional<OverlongText> overlongUpdateText(const UpdateRecordKind &kind, const TableDef &table,
+                                               const QVariantMap &values);
 
 } // namespace repquib

@@ -1,0 +1,211 @@
+// The import of a sales person's update file of 50,000 clients and 1,000 orders of 20 items
+// (each item with two discounts, each order with two order discounts) into a fresh copy of a
+// sales person's databases. Beside its raw twin (suffix _Raw): the engine's client interface
+// inserting the same rows in one transaction.
+#include "bench/raw_firebird.h"
+#include "bench/realistic_clients.h"
+#include "data/database_file.h"
+#include "data/dmtab.h"
+#include "data/fresh_databases.h"
+#include "data/schema.h"
+#include "data/statement.h"
+#include "data/table_rows.h"
+#include "exchange/remote_update/update_file.h"
+#include "exchange/remote_update/update_import.h"
+#include "exchange/remote_update/update_publication.h"
+#include "exchange/remote_update/update_records.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace repquib;
+
+constexpr int kUpdateClients = 50000;
+constexpr int kUpdateOrders = 1000;
+constexpr int kUpdateItems = 20;
+const QDate kUpdateFirst(2026, 11, 1);
+const QDate kUpdateLast(2026, 11, 30);
+const char *const kUpdateTables[] = {"CLIENTE", "CAPPED", "IMPPED", "PERMUL", "PERMULFIN"};
+
+void updateBenchInsert(TDMTab &dm, const QString &table, const QVariantMap &values)
+{
+    insertRow(dm.QServ, schemaTable(table), values);
+}
+
+struct UpdateImportFixture {
+    QTemporaryDir dir;
+    QString file;
+    QString targetTemplate;
+    int copies = 0;
+    // The rows the import stores, by table in column order, read back from the central office.
+    std::vector<std::vector<QVariantList>> rows;
+
+    UpdateImportFixture()
+    {
+        const QString source = dir.filePath(QStringLiteral("Central"));
+        targetTemplate = dir.filePath(QStringLiteral("Vendedor"));
+        file = dir.filePath(QStringLiteral("VEN007.Txt"));
+        createFreshDatabases(source);
+        createFreshDatabases(targetTemplate);
+        TDMTab dm;
+        dm.useDatabasesIn(source);
+        {
+            FbTransaction transaction(dm.DalmorQuib);
+            std::mt19937 random(47);
+            for (int code = 1; code <= kUpdateClients; ++code) {
+                QVariantMap client = bench::realisticClient(code, random);
+                client.insert(QStringLiteral("CODVEN"), 7);
+                client.insert(QStringLiteral("SITUACAO"), 0);
+                client.insert(QStringLiteral("SELECIONADO"), 0);
+                client.insert(QStringLiteral("DATACADASTRO"), QDate(2020, 1, 1).addDays(code % 2000));
+                if (code % 4 == 0)
+                    client.insert(QStringLiteral("OBSERVACAO"), QStringLiteral("Entregar pela manhã\r\nPortão 2\r\n"));
+                updateBenchInsert(dm, QStringLiteral("CLIENTE"), client);
+            }
+            for (int pedido = 1; pedido <= kUpdateOrders; ++pedido) {
+                updateBenchInsert(dm, QStringLiteral("CAPPED"),
+                                  {{"PEDIDO", pedido},          {"PEDIDOREP", "1"},
+                                   {"PEDIDOVENDEDOR", 0},       {"CODIGOVENDEDOR", 7},
+                                   {"CODIGOCLIENTE", pedido},   {"CODIGOFORNECEDOR", 7},
+                                   {"DATAPEDIDO", kUpdateFirst.addDays(pedido % 30)},
+                                   {"COMPRADOR", "Marta"},      {"FORMAPAGAMENTO", "BOLETO"},
+                                   {"OBSERVACAO", "Entregar pela manhã, portão 2"},
+                                   {"CONDICAOPAGAMENTO", "30/60/90"},
+                                   {"VALORPEDIDO", 12345.67},   {"VALORCOMISSAO", 617.28},
+                                   {"COLECAO", "VERAO"},        {"DESMUL", "10+5"},
+                                   {"QTDTOTAL", 240},           {"BORDERO", 2},
+                                   {"PERCOMVEN", 2.5}});
+                for (int seq = 1; seq <= 2; ++seq)
+                    updateBenchInsert(dm, QStringLiteral("PERMULFIN"),
+                                      {{"PEDIDO", pedido}, {"SEQ", seq}, {"PERCENTUAL", 5.0}});
+                for (int item = 1; item <= kUpdateItems; ++item) {
+                    const QString produto = QStringLiteral("REF%1").arg(item);
+                    QVariantMap row{{"PEDIDO", pedido},      {"FORNECEDOR", 7},       {"CLASSE", 1},
+                                    {"SEQUSUARIO", item},    {"COR", "AZUL"},         {"SEQ", 1},
+                                    {"ITEM", item},          {"PRODUTO", produto},    {"QTDTOTAL", 12},
+                                    {"PRECOUNITARIO", 49.9}, {"PRECOTOTAL", 598.8},   {"DESCRICAO", "CAMISA MALHA PIQUÊ"},
+                                    {"TIPO", "A"},           {"PERCDES", 3},          {"IPI", 0},
+                                    {"IPIPER", 10},          {"VALORDIGITADO", 52.5}, {"DES", "10+5"},
+                                    {"COMPLEMENTO", "."},    {"UNIDADE", "PC"},       {"SUBTRI", 0}};
+                    for (int t = 1; t <= 15; ++t)
+                        row.insert(QStringLiteral("T%1").arg(t), t <= 4 ? 3 : 0);
+                    updateBenchInsert(dm, QStringLiteral("IMPPED"), row);
+                    for (int seq = 1; seq <= 2; ++seq)
+                        updateBenchInsert(dm, QStringLiteral("PERMUL"),
+                                          {{"PEDIDO", pedido}, {"ITEM", item}, {"PRODUTO", produto},
+                                           {"COR", "AZUL"}, {"SEQ", seq}, {"PERCENTUAL", 10.0 / seq}});
+                }
+            }
+            transaction.commit();
+        }
+
+        UpdateFileWriter writer(file);
+        const UpdateProgress progress;
+        SalesPersonFile target{writer, dm, QStringLiteral("007 - ANA"), 7, false,
+                               kUpdateFirst.toString(QStringLiteral("dd/MM/yyyy")),
+                               kUpdateLast.toString(QStringLiteral("dd/MM/yyyy")), kUpdateFirst, kUpdateLast, progress};
+        for (const UpdateSectionWriter &section : salesPersonFileWriters())
+            section(target);
+        writer.writeLine("999");
+        writer.stage();
+        writer.commit();
+
+        for (const char *table : kUpdateTables) {
+            const TableDef &def = schemaTable(QString::fromLatin1(table));
+            Statement select(dm.DalmorQuib, QStringLiteral("select * from %1").arg(def.name));
+            select.exec();
+            std::vector<QVariantList> tableRows;
+            while (select.next()) {
+                QVariantList row;
+                for (std::size_t i = 0; i < def.columns.size(); ++i) {
+                    QVariant value = select.value(static_cast<int>(i));
+                    if (value.typeId() == QMetaType::QByteArray) // memos
+                        value = QString::fromUtf8(value.toByteArray());
+                    row << value;
+                }
+                tableRows.push_back(row);
+            }
+            rows.push_back(std::move(tableRows));
+        }
+    }
+
+    // A fresh copy of the sales person's databases, outside the timing.
+    QString freshTarget()
+    {
+        const QString folder = dir.filePath(QStringLiteral("Copia%1").arg(++copies));
+        QDir().mkpath(folder);
+        for (Database db : {Database::Main, Database::MasterData, Database::Local})
+            QFile::copy(QDir(targetTemplate).filePath(databaseFileName(db)), QDir(folder).filePath(databaseFileName(db)));
+        return folder;
+    }
+};
+
+UpdateImportFixture &updateImportFixture()
+{
+    static UpdateImportFixture instance;
+    return instance;
+}
+
+void BM_UpdateImport(benchmark::State &state)
+{
+    UpdateImportFixture &f = updateImportFixture();
+    UpdateImportResult result;
+    int clients = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto dm = std::make_unique<TDMTab>();
+        dm->useDatabasesIn(f.freshTarget());
+        state.ResumeTiming();
+        result = ImportaAtualizacaoRemota(*dm, f.file, salesPersonFileImporters());
+        state.PauseTiming();
+        clients = Statement(dm->DalmorQuib, QStringLiteral("select count(*) from CLIENTE")).scalar().toInt();
+        dm.reset();
+        state.ResumeTiming();
+    }
+    if (!result.ok || !result.dropped.isEmpty() || clients != kUpdateClients)
+        state.SkipWithError("the file was not imported whole");
+}
+BENCHMARK(BM_UpdateImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_UpdateImport_Raw(benchmark::State &state)
+{
+    UpdateImportFixture &f = updateImportFixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto main = std::make_unique<bench::RawDatabase>(QDir(f.freshTarget()).filePath(databaseFileName(Database::Main)));
+        state.ResumeTiming();
+        {
+            Firebird::ITransaction *transaction = main->begin();
+            std::size_t table = 0;
+            for (const char *name : kUpdateTables) {
+                QStringList markers;
+                for (std::size_t i = 0; i < schemaTable(QString::fromLatin1(name)).columns.size(); ++i)
+                    markers << QStringLiteral("?");
+                const QByteArray sql =
+                    QStringLiteral("insert into %1 values (%2)").arg(QString::fromLatin1(name), markers.join(QLatin1Char(','))).toUtf8();
+                bench::RawStatement insert(*main, transaction, sql.constData());
+                for (const QVariantList &row : f.rows[table]) {
+                    for (qsizetype i = 0; i < row.size(); ++i)
+                        insert.setValue(static_cast<int>(i), row[i], transaction);
+                    insert.execute(transaction);
+                }
+                ++table;
+            }
+            transaction->commit(&main->status());
+        } // the statements go before their attachment
+        state.PauseTiming();
+        main.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UpdateImport_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -1,0 +1,266 @@
+#include "exchange/remote_update/order_records.h"
+
+#include "data/dmtab.h"
+#include "data/shared_query.h"
+#include "exchange/remote_update/update_file.h"
+#include "exchange/remote_update/update_line.h"
+#include "exchange/remote_update/update_publication.h"
+
+namespace repquib {
+
+namespace {
+
+UpdateColumn orderKey(const char *column)
+{
+    return {column, UpdateValueKind::Integer, nullptr, WhenUnreadable::DropRecord};
+}
+
+UpdateColumn orderNumber(const char *column)
+{
+    return {column, UpdateValueKind::Integer, "0", WhenUnreadable::Zero};
+}
+
+UpdateColumn orderAmount(const char *column, const char *whenNull = "0",
+                         WhenUnreadable whenUnreadable = WhenUnreadable::Zero)
+{
+    return {column, UpdateValueKind::Decimal, whenNull, whenUnreadable};
+}
+
+UpdateColumn orderText(const char *column, const char *whenNull)
+{
+    return {column, UpdateValueKind::Text, whenNull, WhenUnreadable::Empty};
+}
+
+UpdateRecordKind makeOrderHeaderRecordKind()
+{
+    return {"006",
+            {
+                orderKey("Pedido"),
+                orderText("PEDIDOREP", "0"), // the manufacturer's number travels as its text
+                orderNumber("PEDIDOVENDEDOR"),
+                orderNumber("CODIGOVENDEDOR"),
+                orderNumber("CODIGOCLIENTE"),
+                orderNumber("CODIGOFORNECEDOR"),
+                orderNumber("CODIGOTRANSPORTADORA"),
+                {"DATAPEDIDO", UpdateValueKind::Date, "01/01/1900", WhenUnreadable::Today},
+                orderText("DATAENTREGA", ".."),
+                orderText("COMPRADOR", ".."),
+                orderText("FORMAPAGAMENTO", ".."),
+                orderText("CONDICAOPAGAMENTO", "."),
+                orderAmount("VALORPEDIDO"),
+                orderAmount("VALORENTREGUE"),
+                orderAmount("VALORCOMISSAO"),
+                orderAmount("SALDOPEDIDO"),
+                orderAmount("SALDOCOMISSAO"),
+                orderNumber("LANCADO"),
+                orderText("COLECAO", "."),
+                orderAmount("TOTIPI"),
+                orderNumber("REAJUSTE"),
+                orderText("REAJUSTECONDICIONAL", "."),
+                orderAmount("TOTDES"),
+                orderText("DESMUL", "."),
+                orderAmount("COMISSAOVENDEDOR"),
+                orderAmount("COMISSAOPAGAVENDEDOR"),
+                orderAmount("PERCAPL"),
+                orderText("FORMAAPL", "."),
+                orderAmount("QTDTOTAL"),
+                orderNumber("ESTADO"),
+                orderText("TABELA", "."),
+                orderNumber("PEDSEQREP"),
+                orderNumber("TABIND"),
+                orderNumber("BORDERO"),
+                orderText("FRETE", ".."),
+                orderNumber("CANCELADO"),
+                orderText("MOTIVO", "."),
+                orderNumber("COTA"),
+                orderAmount("PERAJU"),
+                orderAmount("DIF"),
+                orderAmount("TOTSUBTRI"),
+                orderAmount("DIFIPI"),
+                orderAmount("PERFAT"),
+                orderAmount("PERCOMREP"),
+                orderText("REFERENCIA", "."),
+                orderAmount("PERNFPF"),
+                orderAmount("VALORPF"),
+                orderAmount("VALORPD"),
+                orderAmount("VALDESDIG"),
+                orderText("ORDCOM", "."),
+                orderAmount("PERCOMVEN"),
+                orderNumber("PROGRAMADO"),
+                {"DATAPROGRAMACAO", UpdateValueKind::Date, ".", WhenUnreadable::Fallback, "01/01/2000"},
+                orderNumber("ENTFAT"),
+                orderAmount("VALPEDCOM"),
+                orderNumber("REDESPACHE"),
+            }};
+}
+
+UpdateRecordKind makeOrderItemRecordKind()
+{
+    UpdateRecordKind kind{"007",
+                          {
+                              orderKey("Pedido"),
+                              orderKey("FORNECEDOR"),
+                              orderKey("CLASSE"),
+                              orderKey("SEQUSUARIO"),
+                              orderText("COR", "."),
+                              {"SEQ", UpdateValueKind::Integer, "0", WhenUnreadable::DropRecord},
+                              orderNumber("ITEM"),
+                              orderText("PRODUTO", ".."),
+                              orderAmount("QTDTOTAL"),
+                              orderAmount("PRECOUNITARIO"),
+                              orderAmount("PRECOTOTAL"),
+                              orderText("DESCRICAO", ".."),
+                              orderText("COMPLEMENTO", "."),
+                              orderText("UNIDADE", ".."),
+                              orderText("TIPO", "."),
+                              orderAmount("T1", "0", WhenUnreadable::Empty),
+                          }};
+    static const char *const sizes[] = {"T2", "T3", "T4", "T5", "T6", "T7", "T8",
+                                        "T9", "T10", "T11", "T12", "T13", "T14", "T15"};
+    for (const char *size : sizes)
+        kind.columns.push_back(orderAmount(size, ".", WhenUnreadable::Empty));
+    kind.columns.push_back(orderAmount("PERCDES", "0", WhenUnreadable::Empty));
+    kind.columns.push_back(orderAmount("IPI", "0", WhenUnreadable::Empty));
+    kind.columns.push_back(orderAmount("IPIPER", "0", WhenUnreadable::Empty));
+    kind.columns.push_back(orderText("DES", "."));
+    kind.columns.push_back(orderAmount("SUBTRI", "0", WhenUnreadable::Empty));
+    kind.columns.push_back(orderAmount("VALORDIGITADO", "0", WhenUnreadable::Empty));
+    return kind;
+}
+
+UpdateColumn discountText(const char *column)
+{
+    return {column, UpdateValueKind::Text, nullptr, WhenUnreadable::Empty};
+}
+
+UpdateColumn discountRate()
+{
+    return {"PERCENTUAL", UpdateValueKind::Decimal, nullptr, WhenUnreadable::DropRecord};
+}
+
+// Reads one column of the current row of a query.
+UpdateRowReader currentRowOf(const SharedQuery &query)
+{
+    return [&query](const QString &column) { return query.value(column); };
+}
+
+void writeRecordsOf(UpdateFileWriter &file, SharedQuery &query, const UpdateRecordKind &kind)
+{
+    query.open();
+    const UpdateRowReader valueOf = currentRowOf(query);
+    for (bool more = query.first(); more; more = query.next()) {
+        if (const std::optional<QByteArray> line = writeUpdateRecord(kind, valueOf))
+            file.writeLine(*line);
+    }
+}
+
+// The queries of the order writer, prepared once per file.
+struct OrderWriterQueries {
+    explicit OrderWriterQueries(FbConnection &db)
+        : orderDiscounts(QStringLiteral("QPerMulFinAtualizacao"), db,
+                         {QStringLiteral("select * from PERMULFIN where Pedido = :Pedido ORDER BY SEQ")}),
+          items(QStringLiteral("QImpPedAtualizacao"), db,
+                {QStringLiteral("select * from ImpPed where Pedido = :Pedido ORDER BY Item")}),
+          itemDiscounts(QStringLiteral("QPerMulAtualizacao"), db,
+                        {QStringLiteral("select * from PERMUL where Pedido = :Pedido and Produto = :Produto "
+                                        "and Cor = :Cor ORDER BY PEDIDO, SEQ")})
+    {
+    }
+    SharedQuery orderDiscounts;
+    SharedQuery items;
+    SharedQuery itemDiscounts;
+};
+
+void writeItemDiscounts(UpdateFileWriter &file, OrderWriterQueries &q)
+{
+    // Discounts of an item without colour or product are kept under "*".
+    QString colour = q.items.asString(QStringLiteral("COR"));
+    if (colour.isEmpty() || colour == QLatin1String("."))
+        colour = QStringLiteral("*");
+    QString product = q.items.asString(QStringLiteral("PRODUTO"));
+    if (product.isEmpty())
+        product = QStringLiteral("*");
+    q.itemDiscounts.setParam(QStringLiteral("Pedido"), q.items.value(QStringLiteral("PEDIDO")));
+    q.itemDiscounts.setParam(QStringLiteral("Produto"), product);
+    q.itemDiscounts.setParam(QStringLiteral("Cor"), colour);
+    writeRecordsOf(file, q.itemDiscounts, itemDiscountRecordKind());
+}
+
+void writeOrder(SalesPersonFile &file, const SharedQuery &orders, OrderWriterQueries &q)
+{
+    const std::optional<QByteArray> header = writeUpdateRecord(orderHeaderRecordKind(), currentRowOf(orders));
+    if (!header)
+        return;
+    const QVariant pedido = orders.value(QStringLiteral("PEDIDO"));
+    file.progress(QString(), pedido.toString());
+    file.file.writeLine(*header);
+    file.file.writeMemoRun(kOrderRemarkRun, orders.asString(QStringLiteral("OBSERVACAO")));
+
+    q.orderDiscounts.setParam(QStringLiteral("Pedido"), pedido);
+    writeRecordsOf(file.file, q.orderDiscounts, orderDiscountRecordKind());
+
+    q.items.setParam(QStringLiteral("Pedido"), pedido);
+    q.items.open();
+    const UpdateRowReader item = currentRowOf(q.items);
+    for (bool more = q.items.first(); more; more = q.items.next()) {
+        const std::optional<QByteArray> line = writeUpdateRecord(orderItemRecordKind(), item);
+        if (!line)
+            continue;
+        file.file.writeLine(*line);
+        writeItemDiscounts(file.file, q);
+    }
+}
+
+} // namespace
+
+const UpdateRecordKind &orderHeaderRecordKind()
+{
+    static const UpdateRecordKind kind = makeOrderHeaderRecordKind();
+    return kind;
+}
+
+const UpdateRecordKind &orderItemRecordKind()
+{
+    static const UpdateRecordKind kind = makeOrderItemRecordKind();
+    return kind;
+}
+
+const UpdateRecordKind &itemDiscountRecordKind()
+{
+    static const UpdateRecordKind kind{"088",
+                                       {orderKey("Pedido"), orderKey("Item"), discountText("PRODUTO"),
+                                        discountText("COR"), orderKey("SEQ"), discountRate()}};
+    return kind;
+}
+
+const UpdateRecordKind &orderDiscountRecordKind()
+{
+    static const UpdateRecordKind kind{"008", {orderKey("Pedido"), orderKey("SEQ"), discountRate()}};
+    return kind;
+}
+
+void GravaPedidosTexto(SalesPersonFile &file)
+{
+    file.progress(QStringLiteral("Pedidos"), QString());
+    QStringList sql{QStringLiteral("SELECT * FROM CAPPED"),
+                    QStringLiteral("where DataPedido between :Inicio and :Fim")};
+    if (file.salesPersonCode != 0)
+        sql << QStringLiteral("and CodigoVendedor = :CodigoVendedor");
+    SharedQuery orders(QStringLiteral("QCapPedAtualizacao"), file.dm.DalmorQuib, sql);
+    orders.setParam(QStringLiteral("Inicio"), file.periodStart);
+    orders.setParam(QStringLiteral("Fim"), file.periodEnd);
+    if (file.salesPersonCode != 0)
+        orders.setParam(QStringLiteral("CodigoVendedor"), file.salesPersonCode);
+    orders.open();
+
+    file.file.writeLine(kPeriodRecord + updateDateText(file.periodStart) + updateDateText(file.periodEnd));
+    OrderWriterQueries queries(file.dm.DalmorQuib);
+    for (bool more = orders.first(); more; more = orders.next()) {
+        // An order without a value is not sent, nor anything of it.
+        if (orders.value(QStringLiteral("VALORPEDIDO")).isNull())
+            continue;
+        writeOrder(file, orders, queries);
+    }
+}
+
+} // namespace repquib

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "exchange/remote_update/update_record_kind.h"
+
+namespace repquib {
+
+struct SalesPersonFile;
+
+// The order records of a sales person's update file, each with its columns in file order, their
+// placeholders and what the reader does with a field that does not convert:
+// "006", the order header (CAPPED without OBSERVACAO, OBSERVACAONOTA and SEL; its remark follows
+// as the run "OBS"); "007", an item (IMPPED); "088", a cascade discount of an item (PERMUL);
+// "008", a cascade discount of the whole order (PERMULFIN).
+const UpdateRecordKind &orderHeaderRecordKind();
+const UpdateRecordKind &orderItemRecordKind();
+const UpdateRecordKind &itemDiscountRecordKind();
+const UpdateRecordKind &orderDiscountRecordKind();
+
+inline const QByteArray kOrderRemarkRun = "OBS";
+// "006DATA" followed by the first and the last day of the period, dd/mm/yyyy each.
+inline const QByteArray kPeriodRecord = "006DATA";
+
+// Writes the period record and the orders dated in it (of the file's sales person, or of every
+// sales person for code 0) that have a value: per order its header, its remark run, its
+// discounts and its items, each followed by the item's discounts. Throws DbError.
+void GravaPedidosTexto(SalesPersonFile &file);
+
+} // namespace repquib

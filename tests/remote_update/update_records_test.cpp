@@ -1,0 +1,333 @@
+// The clients and orders of a sales person's update file: written at the central office from
+// its tables, imported on the sales person's computer in one transaction.
+#include "data/dmtab.h"
+#include "data/statement.h"
+#include "exchange/client_insert.h"
+#include "exchange/order_header_insert.h"
+#include "exchange/remote_update/update_import.h"
+#include "exchange/remote_update/update_line.h"
+#include "exchange/remote_update/update_records.h"
+#include "tests/remote_update/update_records_fixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace repquib;
+using namespace repquib::testing;
+
+namespace {
+
+QList<QByteArray> fileLines(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = file.readAll().split('\n');
+    lines.removeLast();
+    for (QByteArray &line : lines)
+        line.chop(1); // CR
+    return lines;
+}
+
+void putLines(const QString &path, const QList<QByteArray> &lines)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const QByteArray &line : lines)
+        file.write(line + "\r\n");
+}
+
+// The line with field number `field` replaced.
+QByteArray withField(const QByteArray &line, int field, const QByteArray &text)
+{
+    QList<QByteArray> parts = line.split(kUpdateSeparator);
+    parts[field] = text;
+    return parts.join(kUpdateSeparator);
+}
+
+int rowCount(TDMTab &dm, const QString &table)
+{
+    return scalar(dm.DalmorQuib, QStringLiteral("select count(*) from %1").arg(table)).toInt();
+}
+
+class UpdateRecordsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_central = std::make_unique<TestDatabases>();
+        s_centralDm = s_central->dataModule();
+        fillUpdateCentralOffice(*s_centralDm);
+        s_folder = std::make_unique<QTemporaryDir>();
+        s_file = writeSalesPersonUpdateFile(*s_centralDm, s_folder->filePath(QStringLiteral("VEN007.Txt")), 7);
+    }
+    static void TearDownTestSuite()
+    {
+        s_centralDm.reset();
+        s_central.reset();
+        s_folder.reset();
+    }
+
+    UpdateImportResult import(const QString &path, bool answer = true)
+    {
+        return ImportaAtualizacaoRemota(*dm, path, salesPersonFileImporters(), {}, [this, answer](const QString &q) {
+            questions << q;
+            return answer;
+        });
+    }
+    // The central office's file with its lines changed.
+    QString changedFile(const std::function<void(QList<QByteArray> &lines)> &change)
+    {
+        QList<QByteArray> lines = fileLines(s_file);
+        change(lines);
+        const QString path = folder.filePath(QStringLiteral("VEN007.Txt"));
+        putLines(path, lines);
+        return path;
+    }
+    static qsizetype lineOf(const QList<QByteArray> &lines, const QByteArray &start)
+    {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].startsWith(start))
+                return i;
+        }
+        ADD_FAILURE() << "no line " << start.constData();
+        return 0;
+    }
+
+    static inline std::unique_ptr<TestDatabases> s_central;
+    static inline std::unique_ptr<TDMTab> s_centralDm;
+    static inline std::unique_ptr<QTemporaryDir> s_folder;
+    static inline QString s_file;
+
+    QTemporaryDir folder;
+    TestDatabases dbs;
+    std::unique_ptr<TDMTab> dm = dbs.dataModule();
+    QStringList questions;
+};
+
+TEST_F(UpdateRecordsTest, TheFileCarriesTheSalesPersonsClientsAndOrdersInRecordOrder)
+{
+    QList<QByteArray> codes;
+    for (const QByteArray &line : fileLines(s_file))
+        codes << (line.startsWith("006DATA") ? line : line.left(3));
+    const QList<QByteArray> expected{"001", "LCO", "LRE", "LRE", "LRE", "LOB", "LOB", "001",
+                                     "006DATA01/03/202431/03/2024",
+                                     "006", "OBS", "OBS", "OBS", "008", "008", "007", "088", "088", "007", "088", "007", "088",
+                                     "006", "007", "006", "999"};
+    EXPECT_EQ(codes, expected);
+
+    const QList<QByteArray> lines = fileLines(s_file);
+    const UpdateRecordLine header503(lines.at(lineOf(lines, "006\xA6" "503")));
+    EXPECT_EQ(header503.fieldCount(), 56);
+    EXPECT_EQ(header503.field(2), QByteArray("A-17")) << "the manufacturer's number travels as its text";
+    EXPECT_EQ(header503.field(53), QByteArray(".")) << "an empty DATAPROGRAMACAO";
+    const UpdateRecordLine item(lines.at(lineOf(lines, "007")));
+    EXPECT_EQ(item.fieldCount(), 36);
+    EXPECT_EQ(item.field(30), QByteArray(".")) << "an empty T15";
+    EXPECT_EQ(UpdateRecordLine(lines.at(0)).fieldCount(), 56);
+}
+
+TEST_F(UpdateRecordsTest, AFileImportsIntoASecondDatabaseSetRowForRow)
+{
+    // What the sales person's computer held: an older copy of client 1 and of order 501 (with an
+    // item the central office no longer has), a client of another code with client 2's CNPJ, a
+    // sent order and an unsent order of the period, and an order of April.
+    insertUpdateRow(*dm, QStringLiteral("CLIENTE"),
+                    filledUpdateRow(QStringLiteral("CLIENTE"), {{"CODIGO", 1}, {"NOME", QStringLiteral("ANTIGO")}}));
+    insertUpdateRow(*dm, QStringLiteral("CLIENTE"),
+                    filledUpdateRow(QStringLiteral("CLIENTE"), {{"CODIGO", 9}, {"CGC", QStringLiteral("11.222.333/0001-81")}}));
+    insertUpdateRow(*dm, QStringLiteral("CAPPED"),
+                    filledUpdateRow(QStringLiteral("CAPPED"), {{"PEDIDO", 501}, {"DATAPEDIDO", QDate(2024, 2, 1)}}));
+    insertUpdateRow(*dm, QStringLiteral("IMPPED"),
+                    filledUpdateRow(QStringLiteral("IMPPED"), {{"PEDIDO", 501}, {"PRODUTO", QStringLiteral("VELHO")}}));
+    insertUpdateRow(*dm, QStringLiteral("PERMUL"),
+                    {{"PEDIDO", 501}, {"ITEM", 9}, {"PRODUTO", "VELHO"}, {"COR", "*"}, {"SEQ", 1}, {"PERCENTUAL", 1}});
+    for (const auto &[pedido, bordero] : {std::pair{600, 2}, std::pair{601, 0}})
+        insertUpdateRow(*dm, QStringLiteral("CAPPED"),
+                        filledUpdateRow(QStringLiteral("CAPPED"), {{"PEDIDO", pedido}, {"DATAPEDIDO", QDate(2024, 3, 20)},
+                                                                   {"BORDERO", bordero}, {"PEDIDOVENDEDOR", 0}}));
+    insertUpdateRow(*dm, QStringLiteral("CAPPED"),
+                    filledUpdateRow(QStringLiteral("CAPPED"), {{"PEDIDO", 700}, {"DATAPEDIDO", QDate(2024, 4, 2)}}));
+
+    const UpdateImportResult result = import(s_file);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.dropped, QStringList());
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.value(0).contains(QStringLiteral(": 601\n"))) << questions.value(0).toStdString();
+
+    TDMTab &central = *s_centralDm;
+    EXPECT_EQ(withoutColumns(updateTableRows(*dm, QStringLiteral("CLIENTE")), {QStringLiteral("SELECIONADO")}),
+              withoutColumns(updateTableRows(central, QStringLiteral("CLIENTE"), QStringLiteral("where CODIGO in (1, 2)")),
+                             {QStringLiteral("SELECIONADO")}))
+        << "client 9 went with client 2's CNPJ";
+    const QString sent = QStringLiteral("where PEDIDO between 501 and 503");
+    std::vector<QVariantMap> headers = updateTableRows(central, QStringLiteral("CAPPED"), sent);
+    ASSERT_EQ(headers.size(), 3u);
+    headers[2].insert(QStringLiteral("DATAPROGRAMACAO"), QDate(2000, 1, 1)); // 503's was empty
+    EXPECT_EQ(updateTableRows(*dm, QStringLiteral("CAPPED"), QStringLiteral("where PEDIDO < 700")), headers);
+    EXPECT_EQ(rowCount(*dm, QStringLiteral("CAPPED")), 4) << "the April order stays";
+    EXPECT_EQ(updateTableRows(*dm, QStringLiteral("IMPPED")),
+              updateTableRows(central, QStringLiteral("IMPPED"), sent));
+    EXPECT_EQ(updateTableRows(*dm, QStringLiteral("PERMUL")), updateTableRows(central, QStringLiteral("PERMUL"), sent));
+    EXPECT_EQ(updateTableRows(*dm, QStringLiteral("PERMULFIN")),
+              updateTableRows(central, QStringLiteral("PERMULFIN"), sent));
+}
+
+TEST_F(UpdateRecordsTest, AnUnsentLocalOrderIsKeptUnlessTheUserAgrees)
+{
+    insertUpdateRow(*dm, QStringLiteral("CAPPED"),
+                    filledUpdateRow(QStringLiteral("CAPPED"), {{"PEDIDO", 502}, {"DATAPEDIDO", QDate(2024, 3, 2)},
+                                                               {"BORDERO", 0}, {"PEDIDOVENDEDOR", 0},
+                                                               {"COMPRADOR", QStringLiteral("LOCAL")}}));
+    const UpdateImportResult result = import(s_file, false);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select COMPRADOR from CAPPED where PEDIDO = 502")),
+              QVariant(QStringLiteral("LOCAL")));
+    EXPECT_EQ(rowCount(*dm, QStringLiteral("CAPPED")), 3);
+    ASSERT_EQ(result.dropped.size(), 2) << result.dropped.join('\n').toStdString();
+    EXPECT_TRUE(result.dropped[0].contains(QStringLiteral("(registro 006): pedido 502"))) << result.dropped[0].toStdString();
+    EXPECT_TRUE(result.dropped[1].contains(QStringLiteral("(registro 007): pedido 502 não importado")));
+}
+
+TEST_F(UpdateRecordsTest, AFieldThatDoesNotConvertDropsItsRecordOrTakesItsFillIn)
+{
+    struct Case {
+        const char *what;
+        QByteArray start; // the first line that begins so
+        int field;
+        QByteArray text;
+        const char *sql;  // what the table holds then
+        QVariant expected;
+        int dropped;
+    };
+    const Case cases[] = {
+        {"client code", "001", 1, "1x", "select count(*) from CLIENTE", 1, 1},
+        {"client date", "001", 4, "31/02/2024", "select count(*) from CLIENTE", 1, 1},
+        {"client whole number", "001", 33, "abc", "select CODIGOREGIAO from CLIENTE where CODIGO = 1", 0, 0},
+        {"client blank CNPJ", "001", 6, "  .   .   /    -  ", "select CGC from CLIENTE where CODIGO = 1",
+         QStringLiteral("00.000.000/0000-00"), 0},
+        {"client selection", "001", 41, "1", "select SELECIONADO from CLIENTE where CODIGO = 1", 0, 0},
+        {"client text too long", "001", 11, "RSX", "select count(*) from CLIENTE", 1, 1},
+        {"order number (its items go too)", "006\xA6" "502", 1, "5O2", "select count(*) from IMPPED", 3, 2},
+        {"order date", "006\xA6" "502", 8, "01/13/2024", "select DATAPEDIDO from CAPPED where PEDIDO = 502",
+         QDate::currentDate(), 0},
+        {"scheduled date", "006\xA6" "502", 53, ".", "select DATAPROGRAMACAO from CAPPED where PEDIDO = 502",
+         QDate(2000, 1, 1), 0},
+        {"order decimal", "006\xA6" "502", 13, "1.580", "select VALORPEDIDO from CAPPED where PEDIDO = 502", 0.0, 0},
+        {"order whole number", "006\xA6" "502", 34, "2x", "select BORDERO from CAPPED where PEDIDO = 502", 0, 0},
+        {"item key", "007", 6, "x", "select count(*) from IMPPED", 3, 1},
+        {"item number", "007", 7, "x", "select ITEM from IMPPED where PEDIDO = 501 and SEQ = 1", 0, 0},
+        {"item amount", "007", 9, "12.5", "select QTDTOTAL from IMPPED where PEDIDO = 501 and SEQ = 1", 0.0, 0},
+        {"item size", "007", 17, "x", "select T2 is null from IMPPED where PEDIDO = 501 and SEQ = 1", true, 0},
+        {"item discount rate", "088", 6, "10.0", "select count(*) from PERMUL", 3, 1},
+        {"order discount rate", "008", 3, "", "select count(*) from PERMULFIN", 1, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabases target;
+        const std::unique_ptr<TDMTab> targetDm = target.dataModule();
+        const QString path = changedFile([&c](QList<QByteArray> &lines) {
+            const qsizetype at = lineOf(lines, c.start);
+            lines[at] = withField(lines[at], c.field, c.text);
+        });
+        const UpdateImportResult result =
+            ImportaAtualizacaoRemota(*targetDm, path, salesPersonFileImporters(), {}, [](const QString &) { return true; });
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        EXPECT_EQ(result.dropped.size(), c.dropped) << result.dropped.join('\n').toStdString();
+        EXPECT_EQ(firstValue(targetDm->DalmorQuib, QString::fromLatin1(c.sql)), c.expected);
+    }
+}
+
+TEST_F(UpdateRecordsTest, MemoRunsOfADroppedClientAreNotStoredIntoTheClientBefore)
+{
+    const QString path = changedFile([](QList<QByteArray> &lines) {
+        // Client 2 takes client 1's remark lines, then its own code becomes unreadable.
+        const qsizetype second = lineOf(lines.mid(1), "001") + 1;
+        lines.insert(second + 1, UpdateRecordBuilder("LOB").addText(QStringLiteral("não é do cliente 1")).line());
+        lines[second] = withField(lines[second], 1, "X");
+    });
+    const UpdateImportResult result = import(path);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.dropped.size(), 1);
+    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select OBSERVACAO from CLIENTE where CODIGO = 1")).toString(),
+              QStringLiteral("Entregar só de manhã\r\nLigar antes\r\n"));
+}
+
+TEST_F(UpdateRecordsTest, AnAllZeroTaxNumberDeletesNoOtherClient)
+{
+    for (const auto &[code, cgc] : {std::pair{20, "00.000.000/0000-00"}, std::pair{21, "000.000.000-00"}})
+        insertUpdateRow(*dm, QStringLiteral("CLIENTE"),
+                        filledUpdateRow(QStringLiteral("CLIENTE"), {{"CODIGO", code}, {"CGC", QString::fromLatin1(cgc)}}));
+    for (const QByteArray &cgc : {QByteArray("00.000.000/0000-00"), QByteArray("000.000.000-00"),
+                                  QByteArray("   .   .   -  "), QByteArray("  .345.678/0001-95")}) {
+        SCOPED_TRACE(cgc.constData());
+        const QString path = changedFile([&cgc](QList<QByteArray> &lines) { lines[0] = withField(lines[0], 6, cgc); });
+        ASSERT_TRUE(import(path).ok);
+        EXPECT_EQ(rowCount(*dm, QStringLiteral("CLIENTE")), 4);
+    }
+}
+
+TEST_F(UpdateRecordsTest, AFailureOnTheLastRecordRollsTheWholeImportBack)
+{
+    insertUpdateRow(*dm, QStringLiteral("CAPPED"),
+                    filledUpdateRow(QStringLiteral("CAPPED"), {{"PEDIDO", 600}, {"DATAPEDIDO", QDate(2024, 3, 20)}}));
+    insertUpdateRow(*dm, QStringLiteral("CLIENTE"), filledUpdateRow(QStringLiteral("CLIENTE"), {{"CODIGO", 1}}));
+    const QString before = updateTablesSnapshot(*dm);
+    const QString path = changedFile([](QList<QByteArray> &lines) {
+        // The last header's value is beyond what its column holds.
+        const qsizetype last = lineOf(lines, "006\xA6" "503");
+        lines[last] = withField(lines[last], 13, "99999999999999999999,5");
+    });
+    const UpdateImportResult result = import(path);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(QStringLiteral("linha 25 (registro 006)"))) << result.error.toStdString();
+    EXPECT_EQ(updateTablesSnapshot(*dm), before);
+    EXPECT_EQ(rowCount(*dm, QStringLiteral("CLIENTE")), 1);
+    EXPECT_EQ(rowCount(*dm, QStringLiteral("CAPPED")), 1);
+}
+
+TEST_F(UpdateRecordsTest, APeriodThatIsNotTwoDatesRefusesTheFile)
+{
+    insertUpdateRow(*dm, QStringLiteral("CLIENTE"), filledUpdateRow(QStringLiteral("CLIENTE"), {{"CODIGO", 1}}));
+    const QString before = updateTablesSnapshot(*dm);
+    for (const QByteArray &period : {QByteArray("006DATA01/03/202431/02/2024"), QByteArray("006DATA01/03/2024"),
+                                     QByteArray("006DATA01/03/202431/03/2024' or 1=1"), QByteArray("006DATA2024-03-012024-03-31")}) {
+        SCOPED_TRACE(period.constData());
+        const QString path = changedFile([&period](QList<QByteArray> &lines) { lines[lineOf(lines, "006DATA")] = period; });
+        const UpdateImportResult result = import(path);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.error.contains(QStringLiteral("período dos pedidos inválido"))) << result.error.toStdString();
+        EXPECT_EQ(updateTablesSnapshot(*dm), before);
+    }
+}
+
+TEST(SharedInsertStatements, KeepTheirTextsAndFollowTheTablesColumns)
+{
+    EXPECT_TRUE(clientInsertStatement().startsWith(
+        QStringLiteral("insert into CLIENTE values (:Codigo, :Nome, :NomeFan, :DataCadastro, :Ie, :CGC, :Contato,")));
+    EXPECT_TRUE(clientInsertStatement().endsWith(QStringLiteral(":Complemento, :ComplementoCob, :ComplementoEnt)")));
+    EXPECT_TRUE(orderHeaderInsertStatement().startsWith(QStringLiteral("insert into CapPed values (:Pedido, :PEDIDOREP, ")));
+    TestDatabases dbs;
+    const std::unique_ptr<TDMTab> dm = dbs.dataModule();
+    const auto upper = [](const QStringList &names) {
+        QStringList out;
+        for (const QString &name : names)
+            out << name.toUpper();
+        return out;
+    };
+    EXPECT_EQ(upper(clientInsertParameters()), databaseColumns(dm->DalmorQuib, QStringLiteral("CLIENTE")));
+    EXPECT_EQ(upper(orderHeaderInsertParameters()), databaseColumns(dm->DalmorQuib, QStringLiteral("CAPPED")));
+
+    // A row map, as the remote server's receptions hand it over; what it lacks stays empty.
+    insertClientRow(dm->QCli, {{"codigo", 5}, {"Nome", QStringLiteral("Cliente cinco")}, {"CGC", QStringLiteral("1")}});
+    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = 5")),
+              QVariant(QStringLiteral("Cliente cinco")));
+    insertOrderHeaderRow(dm->QCapPed, {{"Pedido", 9}, {"PEDIDOREP", QStringLiteral("17")}, {"VALORPEDIDO", 12.5}});
+    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = 9")), QVariant(12.5));
+    EXPECT_THROW(insertClientRow(dm->QCli, {{"CODIGO", 6}, {"UF", QStringLiteral("RSX")}}), DbError);
+}
+
+} // namespace
