@@ -14,10 +14,14 @@
 #include "tests/notice_catcher.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/reports/shown_report.h"
+#include "tests/reports/stand_in_lookup.h"
 #include "ui/template/period_panel.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace repquib::testing {
 
@@ -264,7 +268,16 @@ TEST_F(ProductReports, TheAbcCurveAddsTheItemsOfEachPeriodInOnePass)
     EXPECT_TRUE(text.contains(QStringLiteral("CAL-02 CALCA JEANS 10,00 22,50 2,50 11,00"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("GHOST")));
 
-    // The product filter, typed: only that product; a code no product has clears it.
+    // The product filter, picked with the lookup on F2, then typed: only that product; a code
+    // no product has clears it.
+    StandInLookup products(33, dm().QPro, QStringLiteral("select p.*, SEQ_USUARIO as CODIGO from PRODUTO p"));
+    products.pick(2);
+    QTest::keyClick(shown.window.CodProFil, Qt::Key_F2);
+    EXPECT_EQ(shown.window.CodProFil->text(), QStringLiteral("CAL-02"));
+    EXPECT_EQ(shown.window.LDesPro->text(), QStringLiteral("CALCA JEANS"));
+    shown.runText();
+    ASSERT_EQ(abc.rowCount(), 1);
+    EXPECT_EQ(abc.value(0, QStringLiteral("PRODUTO")), QStringLiteral("CAL-02"));
     shown.window.CodProFil->setText(QStringLiteral("MEI-03"));
     shown.window.CodProFilExit();
     EXPECT_EQ(shown.window.LDesPro->text(), QStringLiteral("MEIA SOQUETE"));
@@ -440,6 +453,47 @@ TEST_F(ProductReports, ProductsByClassShowTheirLotsWithStockByExpiry)
     ASSERT_EQ(shown.window.TRepresentatividade2.rowCount(), 1);
     EXPECT_EQ(shown.window.TRepresentatividade2.value(0, QStringLiteral("Produto")), QStringLiteral("CAL'02"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// A run that fails gives the window back: the error shown, the buttons on, another run possible.
+TEST_F(ProductReports, AFailedReportOrWorkbookLeavesTheWindowUsable)
+{
+    product(1, 1, 1, QStringLiteral("CAM-01"), QStringLiteral("CAMISA POLO"), 7, 10);
+    Shown<TRepForDet091> list(dm());
+    Shown<TRepForDet101> abc(dm());
+    for (int field = 1; field <= 6; ++field)
+        abc.window.Periodo->campo(field)->setText(QStringLiteral("01/03/2024"));
+    const std::vector<TelaRelatorio *> windows{&list.window, &abc.window};
+    auto usable = [](TelaRelatorio *window) {
+        return window->Executa->isEnabled() && window->SpeedButton2->isEnabled() && !window->executando();
+    };
+
+    QFile blocker(QDir(dataFolder()).filePath(QStringLiteral("Relatorios")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+    blocker.close();
+    const QString master = dm().DalmorQuibTransFB.database();
+    dm().DalmorQuibTransFB.setDatabase(QDir(dataFolder()).filePath(QStringLiteral("sumiu.fdb")));
+    for (TelaRelatorio *window : windows) {
+        window->Executa->click();
+        window->SpeedButton2->click();
+        EXPECT_TRUE(usable(window)) << window->definicao().number;
+    }
+    EXPECT_EQ(errors.size(), 4);
+    EXPECT_TRUE(list.previews.empty());
+    EXPECT_TRUE(abc.previews.empty());
+    EXPECT_TRUE(opened.isEmpty());
+
+    dm().DalmorQuibTransFB.setDatabase(master);
+    blocker.remove();
+    NoticeCatcher notices;
+    for (TelaRelatorio *window : windows) {
+        window->Executa->click();
+        window->SpeedButton2->click();
+    }
+    EXPECT_EQ(list.previews.size(), 1u);
+    EXPECT_EQ(abc.previews.size(), 1u);
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(errors.size(), 4);
 }
 
 } // namespace repquib::testing
