@@ -140,65 +140,11 @@ void BM_Report063_Builder(benchmark::State &state)
 }
 BENCHMARK(BM_Report063_Builder)->Unit(benchmark::kMillisecond);
 
-// One fetched row read through its metadata: integers, doubles (the statements cast the
-// fixed-point columns) and texts.
-class RawRow {
-public:
-    RawRow(ThrowStatusWrapper &status, IMessageMetadata *meta, const std::vector<unsigned char> &buffer)
-        : m_status(status), m_meta(meta), m_buffer(buffer)
-    {
-    }
-    bool isNull(unsigned column) const
-    {
-        short flag = 0;
-        std::memcpy(&flag, &m_buffer[m_meta->getNullOffset(&m_status, column)], sizeof flag);
-        return flag != 0;
-    }
-    int integer(unsigned column) const
-    {
-        int value = 0;
-        if (!isNull(column))
-            std::memcpy(&value, &m_buffer[m_meta->getOffset(&m_status, column)], sizeof value);
-        return value;
-    }
-    double number(unsigned column) const
-    {
-        double value = 0;
-        if (!isNull(column))
-            std::memcpy(&value, &m_buffer[m_meta->getOffset(&m_status, column)], sizeof value);
-        return value;
-    }
-    std::string text(unsigned column) const
-    {
-        if (isNull(column))
-            return {};
-        const unsigned offset = m_meta->getOffset(&m_status, column);
-        short length = 0;
-        std::memcpy(&length, &m_buffer[offset], sizeof length);
-        return std::string(reinterpret_cast<const char *>(&m_buffer[offset + sizeof length]), static_cast<std::size_t>(length));
-    }
-
-private:
-    ThrowStatusWrapper &m_status;
-    IMessageMetadata *m_meta;
-    const std::vector<unsigned char> &m_buffer;
-};
+using bench::RawRow;
 
 void rawSelect(bench::RawDatabase &db, const char *sql, const std::function<void(const RawRow &)> &each)
 {
-    ThrowStatusWrapper &status = db.status();
-    ITransaction *transaction = db.begin(true);
-    IStatement *statement = db.prepare(transaction, sql);
-    IMessageMetadata *out = statement->getOutputMetadata(&status);
-    std::vector<unsigned char> buffer(out->getMessageLength(&status));
-    IResultSet *cursor = statement->openCursor(&status, transaction, nullptr, nullptr, out, 0);
-    const RawRow row(status, out, buffer);
-    while (cursor->fetchNext(&status, buffer.data()) == IStatus::RESULT_OK)
-        each(row);
-    cursor->close(&status);
-    out->release();
-    statement->free(&status);
-    transaction->commit(&status);
+    db.select(sql, each);
 }
 
 // The same commissions through the engine's interface: the rates, the catalogue's prices,

@@ -61,6 +61,23 @@ int RawDatabase::fetchAll(const char *sql)
     return rows;
 }
 
+void RawDatabase::select(const char *sql, const std::function<void(const RawRow &)> &each)
+{
+    ITransaction *transaction = begin(true);
+    IStatement *statement = m_attachment->prepare(&m_status, transaction, 0, sql, SQL_DIALECT_V6,
+                                                  IStatement::PREPARE_PREFETCH_METADATA);
+    IMessageMetadata *out = statement->getOutputMetadata(&m_status);
+    std::vector<unsigned char> buffer(out->getMessageLength(&m_status));
+    IResultSet *cursor = statement->openCursor(&m_status, transaction, nullptr, nullptr, out, 0);
+    const RawRow row(m_status, out, buffer);
+    while (cursor->fetchNext(&m_status, buffer.data()) == IStatus::RESULT_OK)
+        each(row);
+    cursor->close(&m_status);
+    out->release();
+    statement->free(&m_status);
+    transaction->commit(&m_status);
+}
+
 RawStatement::RawStatement(RawDatabase &db, ITransaction *transaction, const char *sql) : m_db(db)
 {
     m_statement = db.attachment()->prepare(&db.status(), transaction, 0, sql, SQL_DIALECT_V6,
@@ -210,6 +227,19 @@ int RawStatement::fetchInt(ITransaction *transaction)
     cursor->close(&status);
     out->release();
     return value;
+}
+
+void RawStatement::fetchRows(ITransaction *transaction, const std::function<void(const RawRow &)> &each)
+{
+    ThrowStatusWrapper &status = m_db.status();
+    IMessageMetadata *out = m_statement->getOutputMetadata(&status);
+    std::vector<unsigned char> buffer(out->getMessageLength(&status));
+    IResultSet *cursor = m_statement->openCursor(&status, transaction, m_in, m_buffer.data(), out, 0);
+    const RawRow row(status, out, buffer);
+    while (cursor->fetchNext(&status, buffer.data()) == IStatus::RESULT_OK)
+        each(row);
+    cursor->close(&status);
+    out->release();
 }
 
 void RawStatement::execute(ITransaction *transaction)

@@ -8,9 +8,55 @@
 
 #include <firebird/Interface.h>
 
+#include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace repquib::bench {
+
+// One fetched row read through its metadata: integers, doubles (the statements cast the
+// fixed-point columns), dates and texts.
+class RawRow {
+public:
+    RawRow(Firebird::ThrowStatusWrapper &status, Firebird::IMessageMetadata *meta, const std::vector<unsigned char> &buffer)
+        : m_status(status), m_meta(meta), m_buffer(buffer)
+    {
+    }
+    bool isNull(unsigned column) const
+    {
+        short flag = 0;
+        std::memcpy(&flag, &m_buffer[m_meta->getNullOffset(&m_status, column)], sizeof flag);
+        return flag != 0;
+    }
+    int integer(unsigned column) const { return read<int>(column); }
+    double number(unsigned column) const { return read<double>(column); }
+    // Days since the engine's epoch (17/11/1858).
+    int date(unsigned column) const { return read<int>(column); }
+    std::string text(unsigned column) const
+    {
+        if (isNull(column))
+            return {};
+        const unsigned offset = m_meta->getOffset(&m_status, column);
+        short length = 0;
+        std::memcpy(&length, &m_buffer[offset], sizeof length);
+        return std::string(reinterpret_cast<const char *>(&m_buffer[offset + sizeof length]), static_cast<std::size_t>(length));
+    }
+
+private:
+    template <class T>
+    T read(unsigned column) const
+    {
+        T value{};
+        if (!isNull(column))
+            std::memcpy(&value, &m_buffer[m_meta->getOffset(&m_status, column)], sizeof value);
+        return value;
+    }
+
+    Firebird::ThrowStatusWrapper &m_status;
+    Firebird::IMessageMetadata *m_meta;
+    const std::vector<unsigned char> &m_buffer;
+};
 
 class RawDatabase {
 public:
@@ -30,6 +76,8 @@ public:
 
     // Runs a select in a read-only transaction and fetches every row; returns the rows.
     int fetchAll(const char *sql);
+    // The same, handing each row over.
+    void select(const char *sql, const std::function<void(const RawRow &)> &each);
 
 private:
     Firebird::IMaster *m_master;
@@ -59,6 +107,8 @@ public:
     // Runs a select and returns the first column of its first row as an integer; 0 when it
     // gives no row or a null.
     int fetchInt(Firebird::ITransaction *transaction);
+    // Runs a select and hands each of its rows over.
+    void fetchRows(Firebird::ITransaction *transaction, const std::function<void(const RawRow &)> &each);
 
 private:
     RawDatabase &m_db;

@@ -248,6 +248,7 @@ std::vector<ReportWindowDefinition> buildDefinitions()
                             offer(Filtro::Classe, {on("PRODUTO", "Cod_Classe")})};
         d.filters.collectionLookupGetsCodRep = true;
         d.runSetsManufacturerOne = true;
+        printsWithWorkbook(d);
         all.push_back(d);
     }
     {
@@ -268,6 +269,8 @@ std::vector<ReportWindowDefinition> buildDefinitions()
         d.filters.offers = {offer(Filtro::Colecao, {on("PRODUTO", "Linha")}),
                             offer(Filtro::Classe, {on("PRODUTO", "COD_CLASSE")})};
         d.runSetsManufacturerOne = true;
+        d.executaName = QStringLiteral("Executa2");
+        d.executaCaption = QStringLiteral("IMPRIMIR RELATÓRIO");
         all.push_back(d);
     }
     {
@@ -275,6 +278,8 @@ std::vector<ReportWindowDefinition> buildDefinitions()
         d.escCloses = false;
         withPeriod(d, "MOVESTECAB", "DATAMOVIMENTO", true);
         d.clearsClientFilter = true;
+        d.executaName = QStringLiteral("Executa2");
+        d.executaCaption = QStringLiteral("IMPRIMIR RELATÓRIO");
         all.push_back(d);
     }
     {
@@ -286,6 +291,7 @@ std::vector<ReportWindowDefinition> buildDefinitions()
         d.dateColumn = on("CAPPED", "DataPedido");
         d.beforePar = {opening(&TDMTab::QCla, "select * from CLASSE")};
         d.clearsClientFilter = true;
+        printsWithWorkbook(d);
         all.push_back(d);
     }
     {
@@ -295,6 +301,7 @@ std::vector<ReportWindowDefinition> buildDefinitions()
             QStringLiteral("Data inicial (data vencimento do lote)"), QStringLiteral("Data final (data vencimento do lote)"));
         d.clearsClientFilter = true;
         d.showsExecutaOnKeyboardHide = true;
+        d.executaCaption = QStringLiteral("IMPRIMIR");
         all.push_back(d);
     }
     {

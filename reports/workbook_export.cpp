@@ -92,6 +92,8 @@ QString writeWorkbook(const WorkbookSheet &sheet, const ReportRows &rows, const 
             writer.setText(sheet.headingRow, c + 1, sheet.columns[static_cast<std::size_t>(c)].heading);
             fields[static_cast<std::size_t>(c)] = rows.fieldIndex(sheet.columns[static_cast<std::size_t>(c)].field);
         }
+        for (int h = 0; h < sheet.moreHeadings.size(); ++h)
+            writer.setText(sheet.headingRow, columnCount + h + 1, sheet.moreHeadings[h]);
         std::vector<FixedPointTotal> sums(sheet.columns.size());
         row = sheet.firstDataRow;
         for (int r = 0; r < rows.rowCount(); ++r, ++row) {

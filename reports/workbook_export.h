@@ -48,6 +48,7 @@ struct WorkbookSheet {
     int headingRow = 7;
     int firstDataRow = 9;
     std::vector<WorkbookColumn> columns;
+    QStringList moreHeadings; // in headingRow right of the columns, over no data
     bool totals = false;
 };
 

@@ -1,7 +1,6 @@
 // The report run of the shells: an invalid date stops it, a valid run hands the
 // checked dates and the set filters to the report, which binds them as parameters.
 #include "reports/abc_curve_report_101.h"
-#include "reports/stock_entries_report_100.h"
 #include "reports/orders_in_period_report_053.h"
 #include "reports/product_list_report_091.h"
 #include "reports/products_by_class_report_099.h"
@@ -71,7 +70,7 @@ TEST_F(ReportRunTest, AnInvalidDateIsRefusedAndTheReportDoesNotRun)
     }
 
     // Without a report of its own the shell says so once the period is good.
-    TRepForDet100 shell(dm);
+    TelaRelatorio shell(dm, 100);
     activate(shell);
     NoticeCatcher catcher;
     shell.Executa->click();
@@ -198,11 +197,7 @@ TEST_F(ReportRunTest, AProductListWithoutItsReportLeavesTheManufacturerAsItWas)
 {
     for (const int number : {91, 99}) {
         SCOPED_TRACE(number);
-        std::unique_ptr<TelaRelatorio> window;
-        if (number == 91)
-            window = std::make_unique<TRepForDet091>(dm);
-        else
-            window = std::make_unique<TRepForDet099>(dm);
+        auto window = std::make_unique<TelaRelatorio>(dm, number);
         activate(*window);
         window->Filtros->campos().CodRepFil = 7;
         NoticeCatcher catcher;

@@ -1,0 +1,175 @@
+#include "reports/product_list_091.h"
+
+#include "data/dmtab.h"
+#include "orders/money_text.h"
+#include "platform/report/display_format.h"
+#include "reports/class_names.h"
+#include "ui/template/selection_filter_values.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace repquib {
+
+namespace {
+
+// A product of PRODUTO by its key within its manufacturer.
+quint64 productListKey(int classe, int seq)
+{
+    return (static_cast<quint64>(static_cast<quint32>(classe)) << 32) | static_cast<quint32>(seq);
+}
+
+// An amount that may be empty stays empty.
+QVariant productListAmount(const QVariant &value)
+{
+    return value.isNull() ? QVariant() : QVariant(roundMoney(value.toDouble()));
+}
+
+} // namespace
+
+ReportRows ProductListReport::dataSet()
+{
+    std::vector<FieldDef> fields{{QStringLiteral("Seq"), FieldType::Integer},
+                                 {QStringLiteral("Produto"), FieldType::Text, 20},
+                                 {QStringLiteral("Classe"), FieldType::Integer},
+                                 {QStringLiteral("CodigoBarra"), FieldType::Text, 20},
+                                 {QStringLiteral("Descricao"), FieldType::Text, 90},
+                                 {QStringLiteral("Preco"), FieldType::Currency},
+                                 {QStringLiteral("Und"), FieldType::Text, 5},
+                                 {QStringLiteral("Embalagem"), FieldType::Text, 30}};
+    for (int i = 1; i <= kMaxPriceColumns; ++i)
+        fields.push_back({QStringLiteral("P%1").arg(i), FieldType::Currency});
+    fields.push_back({QStringLiteral("SeqPro"), FieldType::Integer});
+    fields.push_back({QStringLiteral("NomCla"), FieldType::Text, 60});
+    fields.push_back({QStringLiteral("PRECOMINIMO"), FieldType::Currency});
+    fields.push_back({QStringLiteral("PRECOCOMPRA"), FieldType::Currency});
+    // Named as the layouts' data link calls it.
+    return ReportRows(QStringLiteral("frxDBDatasetCapPed"), std::move(fields));
+}
+
+QStringList ProductListReport::build(TDMTab &dm, const SelectionFilterValues &filters, ReportRows &TLisPre,
+                                     const RunProgress &progress)
+{
+    TLisPre.clear();
+    const QHash<int, QString> classNames = readClassNames(dm.QCla);
+
+    SharedQuery &QPro = dm.QPro;
+    QPro.close();
+    QPro.clearFilter();
+    QPro.setSql(QStringList{QStringLiteral("select COD_CLASSE, SEQ_USUARIO, COD_DA_FABRICA, COD_BARRA, DESCRICAO, PRECO_VENDA,"),
+                            QStringLiteral(" UNIDADE, ESTOQUE, PRECO_MINIMO, PRECO_COMPRA from PRODUTO"),
+                            QStringLiteral("where COD_LINHA = :CodRepFil")});
+    QPro.setParam(QStringLiteral("CodRepFil"), filters.CodRepFil);
+    if (!filters.ColFil.isEmpty()) {
+        QPro.addSql(QStringLiteral(" and Linha = :ColFil"));
+        QPro.setParam(QStringLiteral("ColFil"), filters.ColFil);
+    }
+    if (!filters.ClaFil.isEmpty()) {
+        QPro.addSql(QStringLiteral(" and Cod_Classe = :CodClafil"));
+        QPro.setParam(QStringLiteral("CodClafil"), filters.CodClafil);
+    }
+    QPro.addSql(QStringLiteral(" ORDER BY COD_DA_FABRICA"));
+    QPro.open();
+    const int products = QPro.recordCount();
+    QSet<quint64> listed;
+    listed.reserve(products);
+    for (int row = 0; row < products; ++row)
+        listed.insert(productListKey(QPro.value(row, 0).toInt(), QPro.value(row, 1).toInt()));
+
+    // The prices of the listed products by table; a product's first row of a table counts.
+    SharedQuery &QPrePro = dm.QPrePro;
+    QPrePro.close();
+    QPrePro.clearFilter();
+    QPrePro.setSql(QStringList{QStringLiteral("select CLASSE, SEQ, REFERENCIA, PRECO from PREPRO"),
+                               QStringLiteral("where LINHA = :CodRepFil")});
+    QPrePro.setParam(QStringLiteral("CodRepFil"), filters.CodRepFil);
+    QPrePro.open();
+    QHash<quint64, std::vector<std::pair<QString, QVariant>>> prices;
+    QSet<QString> references;
+    for (int row = 0; row < QPrePro.recordCount(); ++row) {
+        const quint64 key = productListKey(QPrePro.value(row, 0).toInt(), QPrePro.value(row, 1).toInt());
+        if (!listed.contains(key))
+            continue;
+        const QString reference = QPrePro.text(row, 2);
+        auto &own = prices[key];
+        if (std::any_of(own.begin(), own.end(), [&](const auto &p) { return p.first == reference; }))
+            continue;
+        own.emplace_back(reference, QPrePro.value(row, 3));
+        references.insert(reference);
+    }
+    QStringList titles(references.begin(), references.end());
+    std::sort(titles.begin(), titles.end());
+    if (titles.size() > kMaxPriceColumns)
+        titles.resize(kMaxPriceColumns);
+
+    for (int row = 0; row < products; ++row) {
+        if (progress)
+            progress(row + 1);
+        const int classe = QPro.value(row, 0).toInt();
+        const int seq = QPro.value(row, 1).toInt();
+        QVariantList values{row + 1,
+                            QPro.text(row, 2),
+                            classe,
+                            QPro.text(row, 3),
+                            QPro.text(row, 4),
+                            roundMoney(QPro.value(row, 5).toDouble()),
+                            QPro.text(row, 6),
+                            QLatin1Char(' ') + report::formatNumber(QPro.value(row, 7).toDouble(), QStringLiteral("###,##0.00"))};
+        const auto own = prices.constFind(productListKey(classe, seq));
+        for (const QString &title : std::as_const(titles)) {
+            QVariant price;
+            if (own != prices.constEnd()) {
+                for (const auto &[reference, value] : *own) {
+                    if (reference == title)
+                        price = productListAmount(value);
+                }
+            }
+            values << price;
+        }
+        for (qsizetype i = titles.size(); i < kMaxPriceColumns; ++i)
+            values << QVariant();
+        values << seq << classNames.value(classe, QStringLiteral("...")) << productListAmount(QPro.value(row, 8))
+               << productListAmount(QPro.value(row, 9));
+        TLisPre.append(std::move(values));
+    }
+    TLisPre.sortBy({QStringLiteral("Produto")});
+    return titles;
+}
+
+QString ProductListReport::layout(int priceColumns)
+{
+    if (priceColumns <= 0)
+        return QStringLiteral("report091.json");
+    const int shown = std::min(kMaxPriceColumns, priceColumns + priceColumns % 2);
+    return QStringLiteral("report091_%1.json").arg(shown);
+}
+
+WorkbookSheet ProductListReport::sheet(const SelectionFilterValues &filters)
+{
+    WorkbookSheet sheet;
+    sheet.stem = QStringLiteral("ListaPrecos");
+    sheet.title = QStringLiteral("LISTA DE PREÇO");
+    sheet.titleRow = 1;
+    sheet.periodRow = false;
+    // The window has no manufacturer filter: its label keeps "SEM FILTRO".
+    sheet.filterLines = {QStringLiteral("REPRESENTADA: ") + SelectionFilterValues::semFiltro(),
+                         QStringLiteral("Coleção: ") + filters.label(Filtro::Colecao)};
+    sheet.headingRow = 5;
+    sheet.firstDataRow = 7;
+    sheet.columns = {{QStringLiteral("PRODUTO"), QStringLiteral("Produto"), SheetCell::Text},
+                     {QStringLiteral("CODIGO BARRA"), QStringLiteral("CodigoBarra"), SheetCell::Text},
+                     {QStringLiteral("DESCRIÇÃO"), QStringLiteral("Descricao"), SheetCell::Text},
+                     {QStringLiteral("UNIDADE"), QStringLiteral("Und"), SheetCell::Text},
+                     {QStringLiteral("SALDO"), QStringLiteral("Embalagem"), SheetCell::Text},
+                     {QStringLiteral("PRECO"), QStringLiteral("Preco"), SheetCell::Amount},
+                     {QStringLiteral("PRECO MÍNIMO"), QStringLiteral("PRECOMINIMO"), SheetCell::Amount},
+                     {QStringLiteral("PRECO COMPRA"), QStringLiteral("PRECOCOMPRA"), SheetCell::Amount},
+                     {QStringLiteral("NOME CLASSE"), QStringLiteral("NomCla"), SheetCell::Text}};
+    return sheet;
+}
+
+} // namespace repquib
