@@ -138,6 +138,7 @@ void TRepForDet105::buildContent()
     Senha->setMaxLength(20);
     Senha->setFixedWidth(260);
     column->addWidget(Senha);
+    column->addSpacing(10);
 
     Periodo = new PainelPeriodo(Tela1, periodo105());
     Periodo->setObjectName(QStringLiteral("Periodo"));
