@@ -10,6 +10,7 @@
 #include "exchange/server_link/server_settings.h"
 #include "platform/question_dialog.h"
 #include "platform/rest_client.h"
+#include "registrations/field_keys.h"
 #include "registrations/foreign_code_field.h"
 #include "ui/template/house_font.h"
 #include "ui/template/period_panel.h"
@@ -179,6 +180,15 @@ void TRepForDet105::buildContent()
         footer->addWidget(SpeedButton8);
     connect(SpeedButton8, &QPushButton::clicked, this, &TRepForDet105::SpeedButton8Click);
 
+    // Esc in the code closes the window, in the password goes back to the code; Enter moves on.
+    FieldKeySettings codeKeys;
+    codeKeys.kind = TeclasCampo::SoDigitos;
+    codeKeys.esc = [this] { FechaTela(); };
+    codeKeys.key2 = &m_key2;
+    installFieldKeys(CodVen, codeKeys);
+    installFieldKeys(Senha, TeclasCampo::EscVoltaEnterAvanca, CodVen, &m_key2);
+    for (QLineEdit *field : {CodVen, Senha})
+        installFocusColours(field);
     setTabOrder(CodVen, Senha);
     setTabOrder(Senha, DataInicial());
 }

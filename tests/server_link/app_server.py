@@ -182,6 +182,9 @@ def main():
         def do_GET(self):
             number = next(counter)
             if options.die_at and number >= options.die_at:
+                # The database helper goes first, so the database is free once this process ended.
+                central.process.kill()
+                central.process.wait()
                 os._exit(3)
             pragma = self.headers.get("Pragma", "")
             sent = pragma.split("dssession=", 1)[1].split(",")[0] if "dssession=" in pragma else None

@@ -319,8 +319,17 @@ TEST_F(ExternalUpdateTest, AllSalesPeopleForZeroAndAnOrderTheDatabaseRefusesIsCo
 {
     // A local order of the server's number outside the period: the server's copy cannot go in.
     insertInto(dm->DalmorQuib, QStringLiteral("CAPPED"), {{"PEDIDO", 103}, {"DATAPEDIDO", QDate(2024, 5, 1)}});
+    // An item left without its order holds the key of one of order 102's two items.
+    insertInto(dm->DalmorQuib, QStringLiteral("IMPPED"), {{"PEDIDO", 102}, {"ITEM", 7}, {"SEQ", 1}, {"COR", "ROSA"}});
+    for (int item : {1, 2})
+        central.insert(QStringLiteral("IMPPED"), completeRow(QStringLiteral("IMPPED"), {{"PEDIDO", 102}, {"ITEM", item}, {"SEQ", item},
+                                                                                        {"COR", "ROSA"}, {"PRODUTO", "F3"}}));
     ASSERT_TRUE(start()) << central.startError().toStdString();
-    EXPECT_EQ(update(QStringLiteral("0")), ExternalUpdate::closingMessage({2, 1, 0}));
+    EXPECT_EQ(update(QStringLiteral("0")), ExternalUpdate::closingMessage({2, 1, 1}));
+    EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select list(ITEM) from (select ITEM from IMPPED where PEDIDO = 102 order by ITEM)"))
+                  .toString(),
+              QStringLiteral("2,7"))
+        << "the refused item is left out, the order keeps the other";
     EXPECT_TRUE(requested().contains(QStringLiteral("ListarClientes(,)")));
     EXPECT_EQ(count(dm->DalmorQuib, QStringLiteral("CLIENTE")), 3);
     EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select DATAPEDIDO from CAPPED where PEDIDO = 103")).toDate(), QDate(2024, 5, 1))
