@@ -21,6 +21,7 @@
 #include "exchange/ftp_export_window_042.h"
 #include "exchange/ftp_reception_window_043.h"
 #include "exchange/remote_update/update_publisher_window_046.h"
+#include "exchange/server_link/external_update_window_105.h"
 #include "finance/debit_settlement_window_079.h"
 #include "finance/invoice_posting_window_045.h"
 #include "finance/order_cycle_list_082.h"
@@ -242,6 +243,8 @@ void registerApplicationWindows()
     registerWindow(41, [] { showModal<TRepForDet041>(); });
     // The central office's update publication into the Dropbox folder.
     registerWindow(46, [] { showModal<TRepForDet046>(); });
+    // The update of an outside computer from the server and the replica database.
+    registerWindow(105, [] { showModal<TRepForDet105>(); });
 
     registerWindow(20, [] { showModal<TRepForDet020>(RepFor001 ? RepFor001->fields.Par : QString()); });
     registerWindow(54, [] { showModal<TRepForDet054>(); });

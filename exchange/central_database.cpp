@@ -30,22 +30,29 @@ QString settingPassword(QSettings &settings, const QString &key, const QString &
 
 } // namespace
 
-CentralDatabase CentralDatabase::fromSettings(const QString &pastaRecEnvPed, const std::optional<QString> &arqDirLine6)
+CentralDatabase CentralDatabase::fromSettingsGroup(const QString &group, const QString &database)
 {
     QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
     const FirebirdCredentials account = firebirdCredentials();
+    const auto key = [&group](const char *name) { return group + QLatin1Char('/') + QLatin1String(name); };
     CentralDatabase central;
-    central.server = settings.value(QStringLiteral("Central/Servidor")).toString().trimmed();
+    central.server = settings.value(key("Servidor")).toString().trimmed();
     if (central.server.isEmpty())
         central.server = QStringLiteral("127.0.0.1");
     bool ok = false;
-    const int port = settings.value(QStringLiteral("Central/Porta")).toInt(&ok);
+    const int port = settings.value(key("Porta")).toInt(&ok);
     central.port = ok && port > 0 && port <= 65535 ? port : 3050;
-    central.user = settings.value(QStringLiteral("Central/Usuario"), account.user).toString();
-    central.password = settingPassword(settings, QStringLiteral("Central/Senha"), account.password);
-    central.database = arqDirLine6 && !arqDirLine6->trimmed().isEmpty() ? arqDirLine6->trimmed()
-                                                                         : pastaRecEnvPed.trimmed();
+    central.user = settings.value(key("Usuario"), account.user).toString();
+    central.password = settingPassword(settings, key("Senha"), account.password);
+    central.database = database;
     return central;
+}
+
+CentralDatabase CentralDatabase::fromSettings(const QString &pastaRecEnvPed, const std::optional<QString> &arqDirLine6)
+{
+    return fromSettingsGroup(QStringLiteral("Central"), arqDirLine6 && !arqDirLine6->trimmed().isEmpty()
+                                                            ? arqDirLine6->trimmed()
+                                                            : pastaRecEnvPed.trimmed());
 }
 
 void CentralDatabase::configure(FbConnection &connection) const

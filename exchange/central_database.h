@@ -22,6 +22,11 @@ struct CentralDatabase {
 
     static CentralDatabase fromSettings(const QString &pastaRecEnvPed, const std::optional<QString> &arqDirLine6);
 
+    // Another of the central office's database servers, by its settings group: group +
+    // "/Servidor" ("127.0.0.1"), "/Porta" (3050), "/Usuario" and "/Senha" (the database
+    // account's when unset, kept sealed as above), with the database path given.
+    static CentralDatabase fromSettingsGroup(const QString &group, const QString &database);
+
     // Points a connection at it over TCP (the connection opens on its first use).
     void configure(FbConnection &connection) const;
 };

@@ -147,4 +147,24 @@ QDate ServerRow::date(const QString &field) const
     return day;
 }
 
+QByteArray ServerRow::bytes(const QString &field) const
+{
+    const QVariant value = m_table.value(m_row, field);
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray();
+    return value.toString().toUtf8();
+}
+
+bool ServerRow::isNull(const QString &field) const
+{
+    return m_table.value(m_row, field).isNull();
+}
+
+bool ServerRow::has(const QString &field) const
+{
+    return m_table.fieldIndex(field) >= 0;
+}
+
 } // namespace repquib

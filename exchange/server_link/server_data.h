@@ -49,6 +49,11 @@ public:
     // Four decimals, as the money columns keep it.
     double money(const QString &field) const;
     QDate date(const QString &field) const;
+    // The bytes of a blob; empty for a null.
+    QByteArray bytes(const QString &field) const;
+    // Whether the row has the field (by name, without regard to case).
+    bool has(const QString &field) const;
+    bool isNull(const QString &field) const;
 
 private:
     [[noreturn]] void invalid(const QString &field) const;

@@ -30,7 +30,8 @@ import urllib.parse
 
 PREFIX = "/datasnap/rest/TServerMethods1/"
 
-# method -> (statements, what the reply holds). Parameters are bound in order, from the path.
+# method -> (statements, what the reply holds). Parameters are bound in order, from the path; in
+# place of the statements, a function of the parameters may give the statements and their values.
 # A method whose statements change rows answers with a one-row data set.
 METHODS = {
     "PegaClienteNovosDoAmazon": (["select * from CLICELULAR order by CNPJ"], "rows"),
@@ -41,8 +42,41 @@ METHODS = {
                               "delete from CAPPEDREC where PEDIDO = ?"], "done"),
 }
 
+
+
+def listar_clientes(params):
+    """The clients of one sales person, or of all for an empty code (the city is not used)."""
+    if params[0] == "":
+        return ["select * from CLIENTE order by CODIGO"], []
+    return ["select * from CLIENTE where CODVEN = ? order by CODIGO"], [int(params[0])]
+
+
+def ler_pedido_per(params):
+    """The orders from a start date (dd/mm/yyyy) on, of one sales person or of all."""
+    day, month, year = params[1].split("/")
+    start = "%s-%s-%s" % (year, month, day)
+    if params[0] == "":
+        return ["select * from CAPPED where DATAPEDIDO >= ? order by PEDIDO"], [start]
+    return ["select * from CAPPED where DATAPEDIDO >= ? and CODIGOVENDEDOR = ? order by PEDIDO"], [start, int(params[0])]
+
+
+# The pulls of an outside computer: master data, clients and the orders of a period.
+METHODS.update({
+    "ListarClientes": (listar_clientes, "rows"),
+    "LerPedidoPer": (ler_pedido_per, "rows"),
+    "MontaCorpoHis": (["select * from IMPPED where PEDIDO = ? order by ITEM, SEQ"], "rows"),
+    "LerPerMul": (["select * from PERMUL where PEDIDO = ? order by ITEM, SEQ"], "rows"),
+    "LerPermulFin": (["select * from PERMULFIN where PEDIDO = ? order by SEQ"], "rows"),
+    "PegaLinha": (["select * from LINHA order by CODIGO"], "rows"),
+    "PegaClasse": (["select * from CLASSE order by CODIGO"], "rows"),
+    "PegaProdutos": (["select * from PRODUTO order by COD_LINHA, COD_CLASSE, SEQ_USUARIO"], "rows"),
+    "LerRepres": (["select * from REPRES order by CODIGO"], "rows"),
+    "LerVendedor": (["select * from VENDEDOR order by CODIGO"], "rows"),
+})
+
 # Columns whose blobs are text.
-MEMO_COLUMNS = {"OBSERVACAO", "REFERENCIACOMERCIAL", "REFERENCIAREPRESENTANTE", "COMDES"}
+MEMO_COLUMNS = {"OBSERVACAO", "REFERENCIACOMERCIAL", "REFERENCIAREPRESENTANTE", "COMDES", "OBS", "COMPLEMENTO",
+                "OBSERVACAOORC", "MENBOR"}
 
 
 class Central:
@@ -148,6 +182,9 @@ def main():
         def do_GET(self):
             number = next(counter)
             if options.die_at and number >= options.die_at:
+                # The database helper goes first, so the database is free once this process ended.
+                central.process.kill()
+                central.process.wait()
                 os._exit(3)
             pragma = self.headers.get("Pragma", "")
             sent = pragma.split("dssession=", 1)[1].split(",")[0] if "dssession=" in pragma else None
@@ -171,8 +208,11 @@ def main():
             if method not in METHODS:
                 return self.answer(500, json.dumps({"error": "método desconhecido: " + method}), session)
             statements, kind = METHODS[method]
+            bound = params
+            if callable(statements):
+                statements, bound = statements(params)
             try:
-                answers = [central.run(sql, params) for sql in statements]
+                answers = [central.run(sql, bound) for sql in statements]
             except RuntimeError as error:
                 return self.answer(500, json.dumps({"error": str(error)}), session)
             if kind == "done":

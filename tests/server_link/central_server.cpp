@@ -1,6 +1,9 @@
 #include "tests/server_link/central_server.h"
 
+#include "data/schema.h"
+#include "data/shared_query.h"
 #include "data/statement.h"
+#include "data/table_rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,6 +56,18 @@ void CentralServer::exec(const QString &sql, const QVariantList &values)
 QVariant CentralServer::scalar(const QString &sql, const QVariantList &values)
 {
     return Statement(connection(), sql).scalar(values);
+}
+
+void CentralServer::addMasterDataTables()
+{
+    for (const char *table : {"LINHA", "CLASSE", "PRODUTO", "REPRES", "VENDEDOR"})
+        exec(createTableStatement(schemaTable(QString::fromLatin1(table))).join(QLatin1Char('\n')));
+}
+
+void CentralServer::insert(const QString &table, const QVariantMap &values)
+{
+    SharedQuery query(QStringLiteral("QCentral"), connection());
+    insertRow(query, schemaTable(table), values);
 }
 
 void CentralServer::addPhoneClient(const QString &cnpj, const QString &name)

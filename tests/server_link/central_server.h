@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -28,6 +29,12 @@ public:
     // Runs a statement on the central database (not while the server runs).
     void exec(const QString &sql, const QVariantList &values = {});
     QVariant scalar(const QString &sql, const QVariantList &values = {});
+
+    // The master-data tables that outside computers pull (LINHA, CLASSE, PRODUTO, REPRES,
+    // VENDEDOR), made in the central database beside the tables of the orders and clients.
+    void addMasterDataTables();
+    // A row of a table of the central database, by column name.
+    void insert(const QString &table, const QVariantMap &values);
 
     // A phone client, an order waiting and its items, in the columns the server sends.
     void addPhoneClient(const QString &cnpj, const QString &name);

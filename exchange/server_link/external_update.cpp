@@ -1,0 +1,285 @@
+#include "exchange/server_link/external_update.h"
+
+#include "data/db_error.h"
+#include "data/dmtab.h"
+#include "data/schema.h"
+#include "data/shared_query.h"
+#include "data/statement.h"
+#include "data/table_rows.h"
+#include "exchange/server_link/replica_link.h"
+#include "exchange/server_link/server_data.h"
+#include "exchange/server_link/server_pulls.h"
+#include "exchange/server_link/table_replacement.h"
+#include "platform/rest_client.h"
+#include "registrations/password_hash.h"
+
+#include <stdexcept>
+
+namespace repquib {
+
+namespace {
+
+// A server client whose code cannot be read counts as code 0, and a client of code 0 is left out.
+bool clientWithCode(const ServerRow &row)
+{
+    try {
+        return row.integer(QStringLiteral("CODIGO")) != 0;
+    } catch (const ServerValueError &) {
+        return false;
+    }
+}
+
+// Marks a point inside the transaction to which a failed order or item is rolled back.
+class SavePoint {
+public:
+    SavePoint(FbConnection &db, const QString &name) : m_db(db), m_name(name)
+    {
+        Statement(m_db, QStringLiteral("SAVEPOINT ") + m_name).exec();
+    }
+    void rollback() { Statement(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name).exec(); }
+    void release() { Statement(m_db, QStringLiteral("RELEASE SAVEPOINT ") + m_name).exec(); }
+
+private:
+    FbConnection &m_db;
+    QString m_name;
+};
+
+} // namespace
+
+ExternalUpdate::ExternalUpdate(TDMTab &dm, TServerMethods1Client &proxy, Progress progress, Notice notice)
+    : m_dm(dm), m_proxy(proxy), m_progress(std::move(progress)), m_notice(std::move(notice))
+{
+    if (!m_progress)
+        m_progress = [](const QString &) {};
+    if (!m_notice)
+        m_notice = [](const QString &) {};
+}
+
+QString ExternalUpdate::invalidPasswordMessage()
+{
+    return QStringLiteral("Senha de acesso remoto inválida");
+}
+
+QString ExternalUpdate::invalidDateMessage()
+{
+    return QStringLiteral("DATA INVÁLIDA!!!");
+}
+
+QString ExternalUpdate::closingMessage(const ExternalUpdateCounts &counts)
+{
+    return QStringLiteral("PROCESSO EFETIVADO!!!\nPEDIDOS RECEBIDOS: %1 - NÃO RECEBIDOS: %2 - ITENS NÃO RECEBIDOS: %3")
+        .arg(counts.ordersStored)
+        .arg(counts.ordersSkipped)
+        .arg(counts.itemsSkipped);
+}
+
+QString ExternalUpdate::serverCode(const QString &codVen)
+{
+    bool ok = false;
+    const int code = codVen.toInt(&ok);
+    return ok && code != 0 ? codVen : QString();
+}
+
+QDate ExternalUpdate::startDate(const QString &dataInicial)
+{
+    return QDate::fromString(dataInicial, QStringLiteral("dd/MM/yyyy"));
+}
+
+QString ExternalUpdate::accessRefusal(const QString &codVen, const QString &senha)
+{
+    const QString code = codVen.trimmed();
+    QVariant stored;
+    try {
+        if (code.isEmpty() || code == QLatin1String("0")) {
+            stored = Statement(m_dm.DalmorQuibTransFB, QStringLiteral("select SENHA from USUARIO order by CODIGO")).scalar();
+        } else {
+            bool ok = false;
+            const int number = code.toInt(&ok);
+            if (!ok)
+                return invalidPasswordMessage();
+            stored = Statement(m_dm.DalmorQuibTransFB, QStringLiteral("select SENHA from VENDEDOR where CODIGO = ?"))
+                         .scalar({number});
+        }
+    } catch (const DbError &error) {
+        return error.message();
+    }
+    if (senha.isEmpty() || SharedQuery::textOf(stored).trimmed().isEmpty())
+        return invalidPasswordMessage();
+    try {
+        if (matchLoginPassword(stored, senha) == PasswordMatch::No)
+            return invalidPasswordMessage();
+    } catch (const std::runtime_error &) {
+        return invalidPasswordMessage(); // nothing can be checked without the hashing library
+    }
+    return {};
+}
+
+QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, const QDate &today)
+{
+    m_counts = {};
+    const QDate start = startDate(dataInicial);
+    if (!start.isValid())
+        return invalidDateMessage();
+    try {
+        connectReplica(m_dm);
+    } catch (const DbError &) {
+        return replicaFailureMessage();
+    }
+
+    // Everything is fetched before anything local changes.
+    const QString code = serverCode(codVen);
+    std::vector<QVariantMap> clients;
+    std::vector<MasterDataPull> pulls{represPull(), linhasPull(), classesPull(), produtosPull()};
+    std::vector<std::vector<QVariantMap>> pulled;
+    std::vector<PulledOrder> orders;
+    QString step = QStringLiteral("DOS CLIENTES");
+    try {
+        clients = pulledRows(FDMemTable, m_proxy.ListarClientes(code, QString()), QStringLiteral("ListarClientes"),
+                             clienteMap(), clientWithCode);
+        for (const MasterDataPull &pull : pulls) {
+            step = pull.what;
+            pulled.push_back(pulledRows(FDMemTable, pull.call(m_proxy), pull.method, pull.map));
+        }
+        step = QStringLiteral("DOS PEDIDOS");
+        orders = AtualizaPedidos(code, dataInicial);
+    } catch (const RestError &error) {
+        return updateStepFailure(step, error.message());
+    } catch (const ServerValueError &error) {
+        return updateStepFailure(step, error.message());
+    } catch (const DbError &error) {
+        return updateStepFailure(step, error.message());
+    }
+
+    // Then each table in a transaction of its own.
+    try {
+        TableReplacement(m_dm.DalmorQuib, schemaTable(QStringLiteral("CLIENTE"))).replace(clients);
+    } catch (const DbError &error) {
+        return updateStepFailure(QStringLiteral("DOS CLIENTES"), error.message());
+    }
+    for (std::size_t i = 0; i < pulls.size(); ++i) {
+        const MasterDataPull &pull = pulls[i];
+        try {
+            if (pull.table == QLatin1String("PRODUTO")) {
+                replaceProducts(m_dm.DalmorQuibTransFB, pulled[i], [this](const QVariantMap &product) {
+                    m_progress(QStringLiteral("Inc.Pro ") + product.value(QStringLiteral("COD_DA_FABRICA")).toString());
+                });
+            } else {
+                TableReplacement(m_dm.DalmorQuibTransFB, schemaTable(pull.table)).replace(pulled[i]);
+            }
+        } catch (const DbError &error) {
+            if (pull.table != QLatin1String("REPRES"))
+                return updateStepFailure(pull.what, error.message());
+            m_notice(updateStepFailure(pull.what, error.message()));
+        }
+    }
+    try {
+        storeOrders(orders, start, today);
+    } catch (const DbError &error) {
+        m_counts = {};
+        return updateStepFailure(QStringLiteral("DOS PEDIDOS"), error.message());
+    }
+    return closingMessage(m_counts);
+}
+
+std::vector<ExternalUpdate::PulledOrder> ExternalUpdate::AtualizaPedidos(const QString &code, const QString &dataInicial)
+{
+    const ColumnMap headers = capPedMap();
+    const ColumnMap items = impPedMap();
+    receiveInto(FDMemTable, m_proxy.LerPedidoPer(code, dataInicial), QStringLiteral("LerPedidoPer"), headers.fields());
+    std::vector<PulledOrder> orders;
+    for (int row = 0; row < FDMemTable.recordCount(); ++row) {
+        PulledOrder order;
+        try {
+            order.header = headers.row(ServerRow(FDMemTable, row));
+            order.pedido = order.header.value(QStringLiteral("PEDIDO")).toInt();
+            const QString pedido = QString::number(order.pedido);
+            order.discounts = pulledRows(FDMemTablePerMulFin, m_proxy.LerPermulFin(pedido),
+                                         QStringLiteral("LerPermulFin"), perMulFinMap());
+            receiveInto(FDMemTableItem, m_proxy.MontaCorpoHis(pedido), QStringLiteral("MontaCorpoHis"), items.fields());
+            for (int item = 0; item < FDMemTableItem.recordCount(); ++item) {
+                try {
+                    order.items.push_back(items.row(ServerRow(FDMemTableItem, item)));
+                } catch (const ServerValueError &) {
+                    ++order.itemsSkipped;
+                }
+            }
+            if (FDMemTableItem.recordCount() > 0)
+                order.itemDiscounts = pulledRows(FDMemTablePerMulItem, m_proxy.LerPerMul(pedido),
+                                                 QStringLiteral("LerPerMul"), perMulMap());
+        } catch (const ServerValueError &) {
+            ++m_counts.ordersSkipped;
+            continue;
+        }
+        orders.push_back(std::move(order));
+    }
+    return orders;
+}
+
+void ExternalUpdate::ExcluiPedidoLocal(const QVariant &pedido)
+{
+    FbConnection &db = m_dm.DalmorQuib;
+    for (const char *table : {"PERMUL", "IMPPED", "PERMULFIN", "CAPPED"})
+        deleteByKey(db, QString::fromLatin1(table), {QStringLiteral("PEDIDO")}, {pedido});
+}
+
+void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const QDate &start, const QDate &today)
+{
+    FbConnection &db = m_dm.DalmorQuib;
+    FbTransaction transaction(db);
+    // Every local order of the period goes, whoever its sales person.
+    for (const QVariantList &key : keyList(db, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")},
+                                           QStringLiteral("where DATAPEDIDO between ? and ?"), {start, today})) {
+        m_progress(QStringLiteral("Del. ") + key.value(0).toString());
+        ExcluiPedidoLocal(key.value(0));
+    }
+
+    const TableDef &capped = schemaTable(QStringLiteral("CAPPED"));
+    const TableDef &permulfin = schemaTable(QStringLiteral("PERMULFIN"));
+    const TableDef &impped = schemaTable(QStringLiteral("IMPPED"));
+    const TableDef &permul = schemaTable(QStringLiteral("PERMUL"));
+    SharedQuery insert(QStringLiteral("QPedidoServidor"), db);
+    ExternalUpdateCounts counts = m_counts;
+    for (const PulledOrder &order : orders) {
+        SavePoint orderPoint(db, QStringLiteral("PEDIDO_SERVIDOR"));
+        try {
+            insertRow(insert, capped, order.header);
+            for (const QVariantMap &discount : order.discounts)
+                insertRow(insert, permulfin, discount);
+        } catch (const DbError &) {
+            orderPoint.rollback();
+            ++counts.ordersSkipped;
+            continue;
+        }
+        int itemsStored = 0;
+        int itemsSkipped = order.itemsSkipped;
+        for (const QVariantMap &item : order.items) {
+            m_progress(QStringLiteral("Inc. %1 It.:%2").arg(order.pedido).arg(item.value(QStringLiteral("ITEM")).toString()));
+            SavePoint itemPoint(db, QStringLiteral("ITEM_SERVIDOR"));
+            try {
+                insertRow(insert, impped, item);
+                itemPoint.release();
+                ++itemsStored;
+            } catch (const DbError &) {
+                itemPoint.rollback();
+                ++itemsSkipped;
+            }
+        }
+        try {
+            if (itemsStored > 0) {
+                for (const QVariantMap &discount : order.itemDiscounts)
+                    insertRow(insert, permul, discount);
+            }
+        } catch (const DbError &) {
+            orderPoint.rollback();
+            ++counts.ordersSkipped;
+            continue;
+        }
+        orderPoint.release();
+        ++counts.ordersStored;
+        counts.itemsSkipped += itemsSkipped;
+    }
+    transaction.commit();
+    m_counts = counts;
+}
+
+} // namespace repquib

@@ -1,0 +1,179 @@
+#include "exchange/server_link/pulled_rows.h"
+
+#include "data/db_error.h"
+#include "data/schema.h"
+#include "exchange/server_link/server_data.h"
+#include "registrations/password_hash.h"
+
+#include <stdexcept>
+
+namespace repquib {
+
+namespace {
+
+QVariant serverValue(const ServerRow &row, const ColumnDef &column)
+{
+    switch (column.type) {
+    case ColumnType::Integer:
+        return row.integer(column.name);
+    case ColumnType::Float:
+        return row.number(column.name);
+    case ColumnType::Money:
+    case ColumnType::Decimal:
+        return row.money(column.name);
+    case ColumnType::Date:
+    case ColumnType::Timestamp:
+        return row.date(column.name);
+    case ColumnType::Varchar:
+    case ColumnType::TextBlob:
+        return row.text(column.name);
+    case ColumnType::BinaryBlob: {
+        const QByteArray bytes = row.bytes(column.name);
+        return bytes.isEmpty() ? QVariant() : QVariant(bytes);
+    }
+    }
+    return {};
+}
+
+ColumnMap mapOf(const char *table)
+{
+    ColumnMap map;
+    map.table = &schemaTable(QString::fromLatin1(table));
+    return map;
+}
+
+} // namespace
+
+QStringList ColumnMap::fields() const
+{
+    QStringList names;
+    for (const ColumnDef &column : table->columns) {
+        if (!fixed.contains(column.name) && !optional.contains(column.name, Qt::CaseInsensitive))
+            names << column.name;
+    }
+    return names;
+}
+
+QVariantMap ColumnMap::row(const ServerRow &source) const
+{
+    QVariantMap values;
+    for (const ColumnDef &column : table->columns) {
+        if (fixed.contains(column.name)) {
+            values.insert(column.name, fixed.value(column.name));
+        } else if (optional.contains(column.name, Qt::CaseInsensitive)) {
+            QVariant value;
+            if (source.has(column.name)) {
+                try {
+                    value = serverValue(source, column);
+                } catch (const ServerValueError &) {
+                    // an optional value that does not convert stays empty
+                }
+            }
+            values.insert(column.name, value);
+        } else {
+            values.insert(column.name, serverValue(source, column));
+        }
+    }
+    if (finish)
+        finish(values, source);
+    return values;
+}
+
+QVariant storedPassword(const QString &password)
+{
+    if (password.isEmpty())
+        return {};
+    if (isPasswordHash(password))
+        return password;
+    try {
+        return hashLoginPassword(password);
+    } catch (const std::runtime_error &error) {
+        throw ServerValueError(QString::fromLocal8Bit(error.what()));
+    }
+}
+
+ColumnMap linhaMap()
+{
+    return mapOf("LINHA");
+}
+
+ColumnMap classeMap()
+{
+    ColumnMap map = mapOf("CLASSE");
+    map.optional = {QStringLiteral("OBS")};
+    return map;
+}
+
+ColumnMap represMap()
+{
+    ColumnMap map = mapOf("REPRES");
+    map.optional = {QStringLiteral("OBSERVACAO"), QStringLiteral("FIGURA"), QStringLiteral("PRIORIDADE"),
+                    QStringLiteral("OBSERVACAOORC")};
+    return map;
+}
+
+ColumnMap vendedorMap()
+{
+    ColumnMap map = mapOf("VENDEDOR");
+    map.fixed = {{QStringLiteral("PERMITEENVIO"), 0}};
+    map.optional = {QStringLiteral("COMPLEMENTO")};
+    map.finish = [](QVariantMap &row, const ServerRow &source) {
+        if (!source.has(QStringLiteral("COMPLEMENTO")) || source.isNull(QStringLiteral("COMPLEMENTO")))
+            row.insert(QStringLiteral("COMPLEMENTO"), QStringLiteral(".."));
+        row.insert(QStringLiteral("SENHA"), storedPassword(row.value(QStringLiteral("SENHA")).toString()));
+    };
+    return map;
+}
+
+ColumnMap produtoMap()
+{
+    return mapOf("PRODUTO");
+}
+
+ColumnMap clienteMap()
+{
+    ColumnMap map = mapOf("CLIENTE");
+    map.fixed = {{QStringLiteral("SELECIONADO"), 0}, {QStringLiteral("TIPPED"), 0}};
+    return map;
+}
+
+ColumnMap capPedMap()
+{
+    ColumnMap map = mapOf("CAPPED");
+    map.optional = {QStringLiteral("OBSERVACAO"), QStringLiteral("PROGRAMADO"), QStringLiteral("DATAPROGRAMACAO")};
+    map.finish = [](QVariantMap &row, const ServerRow &) {
+        // Each order carries its own remark, empty when the server sends none.
+        if (row.value(QStringLiteral("OBSERVACAO")).isNull())
+            row.insert(QStringLiteral("OBSERVACAO"), QString());
+        if (row.value(QStringLiteral("PROGRAMADO")).isNull())
+            row.insert(QStringLiteral("PROGRAMADO"), 0);
+    };
+    return map;
+}
+
+ColumnMap impPedMap()
+{
+    return mapOf("IMPPED");
+}
+
+ColumnMap perMulMap()
+{
+    return mapOf("PERMUL");
+}
+
+ColumnMap perMulFinMap()
+{
+    return mapOf("PERMULFIN");
+}
+
+QVariantMap PreparaInsercaoCliente(const ServerRow &row)
+{
+    return clienteMap().row(row);
+}
+
+QVariantMap PreparaInsercaoCapPed(const ServerRow &row)
+{
+    return capPedMap().row(row);
+}
+
+} // namespace repquib

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+#include <vector>
+
+namespace repquib {
+
+class FbConnection;
+struct TableDef;
+
+// The keys of the rows of a table that a condition selects ("where ..." with "?" markers, or
+// empty for all), read once, each as the values of the key columns in their order.
+std::vector<QVariantList> keyList(FbConnection &db, const QString &table, const QStringList &keyColumns,
+                                  const QString &condition = {}, const QVariantList &values = {});
+
+// Deletes the rows of a table with one key.
+void deleteByKey(FbConnection &db, const QString &table, const QStringList &keyColumns, const QVariantList &key);
+
+// Replaces every local row of one table by the rows fetched from elsewhere: the local keys are
+// read once, each is deleted, then every new row is inserted (by column name), all in one
+// transaction. Throws DbError, and the table is then left as it was.
+class TableReplacement {
+public:
+    TableReplacement(FbConnection &db, const TableDef &table);
+
+    // Runs inside the transaction before a local key is deleted (its rows' own detail rows).
+    std::function<void(const QVariantList &key)> beforeDelete;
+    // Runs after each row inserted (progress).
+    std::function<void(const QVariantMap &row)> afterInsert;
+
+    void replace(const std::vector<QVariantMap> &rows);
+
+private:
+    FbConnection &m_db;
+    const TableDef &m_table;
+};
+
+} // namespace repquib

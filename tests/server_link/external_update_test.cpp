@@ -1,0 +1,512 @@
+// The update of an outside computer from the test application server and a replica database on a
+// Firebird server run by the test: every table replaced by the server's rows, the period's orders
+// with their items and discounts, the initial load, and nothing changed when a peer fails.
+#include "data/dmtab.h"
+#include "data/schema.h"
+#include "data/shared_query.h"
+#include "data/statement.h"
+#include "data/table_rows.h"
+#include "exchange/server_link/external_update.h"
+#include "exchange/server_link/external_update_window_105.h"
+#include "exchange/server_link/initial_load.h"
+#include "exchange/server_link/replica_link.h"
+#include "exchange/server_link/server_methods.h"
+#include "platform/rest_client.h"
+#include "registrations/password_hash.h"
+#include "tests/exchange/local_firebird_server.h"
+#include "tests/notice_catcher.h"
+#include "tests/server_link/central_server.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace repquib {
+namespace {
+
+using testing::CentralServer;
+using testing::LocalFirebirdServer;
+using testing::TestDatabases;
+
+const QDate kToday(2024, 3, 31);
+const QString kStart = QStringLiteral("01/03/2024");
+
+// A whole row of a table: the values given, and for every other column a value of its kind.
+QVariantMap completeRow(const QString &table, const QVariantMap &given)
+{
+    QVariantMap row;
+    for (const ColumnDef &column : schemaTable(table).columns) {
+        if (given.contains(column.name)) {
+            row.insert(column.name, given.value(column.name));
+            continue;
+        }
+        switch (column.type) {
+        case ColumnType::Integer:
+            row.insert(column.name, 0);
+            break;
+        case ColumnType::Float:
+        case ColumnType::Money:
+        case ColumnType::Decimal:
+            row.insert(column.name, 0.0);
+            break;
+        case ColumnType::Date:
+        case ColumnType::Timestamp:
+            row.insert(column.name, QDate(2024, 1, 2));
+            break;
+        case ColumnType::Varchar:
+            row.insert(column.name, QStringLiteral("."));
+            break;
+        case ColumnType::TextBlob:
+            row.insert(column.name, QString());
+            break;
+        case ColumnType::BinaryBlob:
+            break;
+        }
+    }
+    return row;
+}
+
+void insertInto(FbConnection &db, const QString &table, const QVariantMap &given)
+{
+    SharedQuery query(QStringLiteral("QTeste"), db);
+    insertRow(query, schemaTable(table), completeRow(table, given));
+}
+
+// Each table of the main and master-data databases as a digest of its rows, in any order.
+std::map<QString, QByteArray> tableDigests(TDMTab &dm)
+{
+    std::map<QString, QByteArray> digests;
+    for (FbConnection *db : {&dm.DalmorQuib, &dm.DalmorQuibTransFB}) {
+        for (const QString &table : testing::databaseTables(*db)) {
+            SharedQuery query(QStringLiteral("QDigest"), *db, {QStringLiteral("select * from ") + table});
+            query.open();
+            QStringList rows;
+            for (int row = 0; row < query.recordCount(); ++row) {
+                QStringList values;
+                for (const QVariant &value : query.row(row))
+                    values << (value.typeId() == QMetaType::QByteArray ? QString::fromLatin1(value.toByteArray().toBase64())
+                                                                       : value.toString());
+                rows << values.join(QLatin1Char('|'));
+            }
+            rows.sort();
+            digests[table] = QCryptographicHash::hash(rows.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256);
+        }
+    }
+    return digests;
+}
+
+class ExternalUpdateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(replicaServer.started()) << replicaServer.startError().toStdString();
+        QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
+        settings.setValue(QStringLiteral("Replica/Porta"), replicaServer.port());
+        settings.setValue(QStringLiteral("Replica/Usuario"), LocalFirebirdServer::kUser);
+        settings.setValue(QStringLiteral("Replica/Senha"), LocalFirebirdServer::kPassword);
+        replicaFolder = QFileInfo(replicaSet.path(Database::MasterData)).absolutePath();
+        prepareLocal();
+        prepareReplica();
+        prepareCentral();
+    }
+
+    void TearDown() override
+    {
+        dm->FDConnectionReplicadoAmazon.close();
+        QSettings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib")).remove(QStringLiteral("Replica"));
+    }
+
+    void prepareLocal()
+    {
+        FbConnection &master = dm->DalmorQuibTransFB;
+        FbConnection &main = dm->DalmorQuib;
+        Statement(master, QStringLiteral("delete from USUARIO")).exec();
+        insertInto(master, QStringLiteral("USUARIO"),
+                   {{"CODIGO", 1}, {"NOME", "LOCAL"}, {"SENHA", hashLoginPassword(QStringLiteral("GERAL"))},
+                    {"PASTAREPLICA", replicaFolder}});
+        insertInto(master, QStringLiteral("VENDEDOR"),
+                   {{"CODIGO", 3}, {"NOME", "VENDEDOR TRES"}, {"SENHA", hashLoginPassword(QStringLiteral("VEN3"))}});
+        insertInto(master, QStringLiteral("VENDEDOR"), {{"CODIGO", 4}, {"NOME", "SEM SENHA"}, {"SENHA", QVariant()}});
+        insertInto(master, QStringLiteral("USUSEN"), {{"CODUSU", 5}, {"NOME", "ANTIGO"}});
+        insertInto(master, QStringLiteral("REPRES"), {{"CODIGO", 9}, {"NOME", "LOCAL"}});
+        insertInto(master, QStringLiteral("LINHA"), {{"CODIGO", 1}, {"DESCRICAO", "LOCAL"}});
+        insertInto(master, QStringLiteral("CLASSE"), {{"CODIGO", 1}, {"DESCRICAO", "LOCAL"}});
+        // Product 1 comes back from the server, product 2 does not: both have sizes, colours, prices.
+        for (int seq : {1, 2}) {
+            insertInto(master, QStringLiteral("PRODUTO"),
+                       {{"COD_LINHA", 1}, {"COD_CLASSE", 1}, {"SEQ_USUARIO", seq}, {"COD_DA_FABRICA", "LOCAL"}});
+            insertInto(master, QStringLiteral("TAMPRO"),
+                       {{"CODIGOFORNECEDOR", 1}, {"CODIGOCLASSE", 1}, {"SEQUENCIA", seq}, {"SEQUENCIATAM", 1}});
+            insertInto(master, QStringLiteral("CORPRO"),
+                       {{"CODIGOFORNECEDOR", 1}, {"CODIGOCLASSE", 1}, {"SEQUENCIA", seq}, {"SEQUENCIACOR", 1}});
+            insertInto(master, QStringLiteral("PREPRO"), {{"LINHA", 1}, {"CLASSE", 1}, {"SEQ", seq}, {"REFERENCIA", "R"}});
+        }
+        for (int code : {1, 2})
+            insertInto(main, QStringLiteral("CLIENTE"), {{"CODIGO", code}, {"NOME", "LOCAL"}});
+        // Order 500 lies in the period and goes; order 400 is older and stays.
+        for (const auto &[pedido, day] : {std::pair{500, QDate(2024, 3, 10)}, std::pair{400, QDate(2024, 1, 5)}}) {
+            insertInto(main, QStringLiteral("CAPPED"), {{"PEDIDO", pedido}, {"DATAPEDIDO", day}});
+            insertInto(main, QStringLiteral("IMPPED"), {{"PEDIDO", pedido}, {"ITEM", 1}, {"SEQ", 1}, {"COR", "AZUL"}});
+            insertInto(main, QStringLiteral("PERMUL"), {{"PEDIDO", pedido}, {"ITEM", 1}, {"SEQ", 1}, {"COR", "AZUL"}});
+            insertInto(main, QStringLiteral("PERMULFIN"), {{"PEDIDO", pedido}, {"SEQ", 1}, {"PERCENTUAL", 5.0}});
+        }
+    }
+
+    void prepareReplica()
+    {
+        const std::unique_ptr<TDMTab> replica = replicaSet.dataModule();
+        Statement(replica->DalmorQuibTransFB, QStringLiteral("delete from USUARIO")).exec();
+        insertInto(replica->DalmorQuibTransFB, QStringLiteral("USUARIO"),
+                   {{"CODIGO", 7}, {"NOME", "EMPRESA DA CENTRAL"}, {"FIGURA", kPicture}, {"SENHA", "GERAL2"},
+                    {"EMAIL", QVariant()}, {"NUMPOR", 8080}, {"MENBOR", "LEMBRETE"}, {"PASTAREPLICA", replicaFolder}});
+    }
+
+    void prepareCentral()
+    {
+        central.addMasterDataTables();
+        for (const auto &[code, codven] : {std::pair{10, 3}, std::pair{11, 3}, std::pair{12, 4}, std::pair{0, 3}})
+            central.insert(QStringLiteral("CLIENTE"),
+                           completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", code}, {"NOME", QStringLiteral("CLIENTE %1").arg(code)},
+                                                                   {"CODVEN", codven}, {"OBSERVACAO", "BOM PAGADOR"},
+                                                                   {"DATACADASTRO", QDate(2023, 5, 6)}}));
+        for (int code : {1, 2})
+            central.insert(QStringLiteral("REPRES"),
+                           completeRow(QStringLiteral("REPRES"), {{"CODIGO", code}, {"NOME", QStringLiteral("FABRICA %1").arg(code)},
+                                                                  {"OBSERVACAO", "ENTREGA EM 30 DIAS"}}));
+        for (int code : {5, 6})
+            central.insert(QStringLiteral("LINHA"), completeRow(QStringLiteral("LINHA"), {{"CODIGO", code}, {"DESCRICAO", "VERÃO"}}));
+        central.insert(QStringLiteral("CLASSE"), completeRow(QStringLiteral("CLASSE"), {{"CODIGO", 7}, {"DESCRICAO", "CAMISAS"}}));
+        for (int seq : {1, 3})
+            central.insert(QStringLiteral("PRODUTO"),
+                           completeRow(QStringLiteral("PRODUTO"), {{"COD_LINHA", 1}, {"COD_CLASSE", 1}, {"SEQ_USUARIO", seq},
+                                                                   {"COD_DA_FABRICA", QStringLiteral("F%1").arg(seq)},
+                                                                   {"PRECO_VENDA", 12.3456}}));
+        central.insert(QStringLiteral("VENDEDOR"),
+                       completeRow(QStringLiteral("VENDEDOR"), {{"CODIGO", 3}, {"NOME", "VENDEDOR TRES"}, {"SENHA", "VEN3"},
+                                                                {"COMPLEMENTO", QVariant()}}));
+        // Orders of sales person 3 in the period: 101 with two items and both discount tables, 102
+        // without items. 103 is another sales person's, 90 older than the period.
+        const auto order = [this](int pedido, int codven, const QDate &day) {
+            central.insert(QStringLiteral("CAPPED"),
+                           completeRow(QStringLiteral("CAPPED"), {{"PEDIDO", pedido}, {"CODIGOVENDEDOR", codven},
+                                                                  {"DATAPEDIDO", day}, {"VALORPEDIDO", 1234.5678},
+                                                                  {"OBSERVACAO", QStringLiteral("OBS %1").arg(pedido)}}));
+            central.insert(QStringLiteral("PERMULFIN"),
+                           completeRow(QStringLiteral("PERMULFIN"), {{"PEDIDO", pedido}, {"SEQ", 1}, {"PERCENTUAL", 3.0}}));
+        };
+        order(101, 3, QDate(2024, 3, 5));
+        order(102, 3, QDate(2024, 3, 6));
+        order(103, 4, QDate(2024, 3, 6));
+        order(90, 3, QDate(2024, 2, 1));
+        for (int item : {1, 2}) {
+            central.insert(QStringLiteral("IMPPED"),
+                           completeRow(QStringLiteral("IMPPED"), {{"PEDIDO", 101}, {"ITEM", item}, {"SEQ", item},
+                                                                  {"COR", "VERDE"}, {"PRODUTO", "F1"}, {"T3", 4}}));
+            central.insert(QStringLiteral("PERMUL"),
+                           completeRow(QStringLiteral("PERMUL"), {{"PEDIDO", 101}, {"ITEM", item}, {"SEQ", 1},
+                                                                  {"COR", "VERDE"}, {"PRODUTO", "F1"}, {"PERCENTUAL", 10.0}}));
+        }
+    }
+
+    bool start(const QStringList &arguments = {})
+    {
+        if (!central.start(arguments))
+            return false;
+        connection.settings.host = QStringLiteral("127.0.0.1");
+        connection.settings.port = central.port();
+        return true;
+    }
+
+    QString update(const QString &codVen = QStringLiteral("3"))
+    {
+        TServerMethods1Client proxy(connection);
+        ExternalUpdate run(*dm, proxy, [this](const QString &caption) { captions << caption; },
+                           [this](const QString &text) { notices << text; });
+        const QString message = run.run(codVen, kStart, kToday);
+        counts = run.counts();
+        return message;
+    }
+
+    QVariant value(FbConnection &db, const QString &sql, const QVariantList &values = {})
+    {
+        return testing::firstValue(db, sql, values);
+    }
+    int count(FbConnection &db, const QString &table)
+    {
+        return value(db, QStringLiteral("select count(*) from ") + table).toInt();
+    }
+    QStringList requested() const
+    {
+        QStringList calls;
+        for (const QJsonObject &request : central.requests()) {
+            QStringList params;
+            for (const QJsonValue &param : request.value(QStringLiteral("params")).toArray())
+                params << param.toString();
+            calls << request.value(QStringLiteral("method")).toString() + QLatin1Char('(') + params.join(QLatin1Char(',')) + QLatin1Char(')');
+        }
+        return calls;
+    }
+
+    const QByteArray kPicture = QByteArray::fromHex("ffd8ffe000104a46494600") + QByteArray(300, '\x7f');
+    TestDatabases local;
+    std::unique_ptr<TDMTab> dm = local.dataModule();
+    TestDatabases replicaSet;
+    QString replicaFolder;
+    LocalFirebirdServer replicaServer;
+    CentralServer central;
+    RestConnection connection;
+    QStringList captions;
+    QStringList notices;
+    ExternalUpdateCounts counts;
+};
+
+TEST_F(ExternalUpdateTest, ReplacesEveryTableByTheServersRowsAndThePeriodsOrders)
+{
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    EXPECT_EQ(update(QStringLiteral("03")), ExternalUpdate::closingMessage({2, 0, 0}));
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
+    FbConnection &main = dm->DalmorQuib;
+    FbConnection &master = dm->DalmorQuibTransFB;
+
+    // The sales person's clients as typed ("03"), without the one of code 0.
+    EXPECT_TRUE(requested().contains(QStringLiteral("ListarClientes(03,)")));
+    EXPECT_TRUE(requested().contains(QStringLiteral("LerPedidoPer(03,01/03/2024)")));
+    EXPECT_EQ(count(main, QStringLiteral("CLIENTE")), 2);
+    EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 11")).toString(), QStringLiteral("CLIENTE 11"));
+    EXPECT_EQ(value(main, QStringLiteral("select DATACADASTRO from CLIENTE where CODIGO = 11")).toDate(), QDate(2023, 5, 6));
+    EXPECT_EQ(value(main, QStringLiteral("select OBSERVACAO from CLIENTE where CODIGO = 11")).toString(), QStringLiteral("BOM PAGADOR"));
+
+    // Master data: the server's rows, the remark of a manufacturer in OBSERVACAO.
+    EXPECT_EQ(count(master, QStringLiteral("REPRES")), 2);
+    EXPECT_EQ(value(master, QStringLiteral("select OBSERVACAO from REPRES where CODIGO = 2")).toString(),
+              QStringLiteral("ENTREGA EM 30 DIAS"));
+    EXPECT_EQ(count(master, QStringLiteral("LINHA")), 2);
+    EXPECT_EQ(value(master, QStringLiteral("select DESCRICAO from LINHA where CODIGO = 6")).toString(), QStringLiteral("VERÃO"));
+    EXPECT_EQ(count(master, QStringLiteral("CLASSE")), 1);
+    EXPECT_EQ(count(master, QStringLiteral("PRODUTO")), 2);
+    EXPECT_DOUBLE_EQ(value(master, QStringLiteral("select PRECO_VENDA from PRODUTO where SEQ_USUARIO = 3")).toDouble(), 12.3456);
+    // Product 1 came back with its sizes, colours and prices; product 2 went with them.
+    for (const char *table : {"TAMPRO", "CORPRO"})
+        EXPECT_EQ(value(master, QStringLiteral("select list(SEQUENCIA) from %1").arg(QLatin1String(table))).toString(), QStringLiteral("1"));
+    EXPECT_EQ(value(master, QStringLiteral("select list(SEQ) from PREPRO")).toString(), QStringLiteral("1"));
+    EXPECT_TRUE(captions.contains(QStringLiteral("Inc.Pro F3")));
+
+    // Orders: the local one of the period went, the older one stayed, the server's two came.
+    EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPED order by PEDIDO)")).toString(),
+              QStringLiteral("101,102,400"));
+    EXPECT_DOUBLE_EQ(value(main, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = 101")).toDouble(), 1234.5678);
+    EXPECT_EQ(value(main, QStringLiteral("select OBSERVACAO from CAPPED where PEDIDO = 102")).toString(), QStringLiteral("OBS 102"));
+    EXPECT_EQ(value(main, QStringLiteral("select count(*) from IMPPED where PEDIDO = 101 and T3 = 4")).toInt(), 2);
+    EXPECT_EQ(value(main, QStringLiteral("select count(*) from PERMUL where PEDIDO = 101")).toInt(), 2);
+    EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from (select PEDIDO from PERMULFIN order by PEDIDO)")).toString(),
+              QStringLiteral("101,102,400"));
+    EXPECT_EQ(value(main, QStringLiteral("select count(*) from IMPPED where PEDIDO = 500")).toInt(), 0);
+    EXPECT_EQ(value(main, QStringLiteral("select count(*) from PERMUL where PEDIDO = 400")).toInt(), 1);
+    EXPECT_TRUE(captions.contains(QStringLiteral("Del. 500")));
+    EXPECT_TRUE(captions.contains(QStringLiteral("Inc. 101 It.:2")));
+    // An order without items is not asked for its item discounts.
+    EXPECT_FALSE(requested().contains(QStringLiteral("LerPerMul(102)")));
+}
+
+TEST_F(ExternalUpdateTest, AllSalesPeopleForZeroAndAnOrderTheDatabaseRefusesIsCounted)
+{
+    // A local order of the server's number outside the period: the server's copy cannot go in.
+    insertInto(dm->DalmorQuib, QStringLiteral("CAPPED"), {{"PEDIDO", 103}, {"DATAPEDIDO", QDate(2024, 5, 1)}});
+    // An item left without its order holds the key of one of order 102's two items.
+    insertInto(dm->DalmorQuib, QStringLiteral("IMPPED"), {{"PEDIDO", 102}, {"ITEM", 7}, {"SEQ", 1}, {"COR", "ROSA"}});
+    for (int item : {1, 2})
+        central.insert(QStringLiteral("IMPPED"), completeRow(QStringLiteral("IMPPED"), {{"PEDIDO", 102}, {"ITEM", item}, {"SEQ", item},
+                                                                                        {"COR", "ROSA"}, {"PRODUTO", "F3"}}));
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    EXPECT_EQ(update(QStringLiteral("0")), ExternalUpdate::closingMessage({2, 1, 1}));
+    EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select list(ITEM) from (select ITEM from IMPPED where PEDIDO = 102 order by ITEM)"))
+                  .toString(),
+              QStringLiteral("2,7"))
+        << "the refused item is left out, the order keeps the other";
+    EXPECT_TRUE(requested().contains(QStringLiteral("ListarClientes(,)")));
+    EXPECT_EQ(count(dm->DalmorQuib, QStringLiteral("CLIENTE")), 3);
+    EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select DATAPEDIDO from CAPPED where PEDIDO = 103")).toDate(), QDate(2024, 5, 1))
+        << "the local order stays as it was";
+    EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select count(*) from PERMULFIN where PEDIDO = 103")).toInt(), 0);
+}
+
+TEST_F(ExternalUpdateTest, TheServerOrTheReplicaFailingAtAnyStepChangesNothing)
+{
+    const std::map<QString, QByteArray> before = tableDigests(*dm);
+    const auto unchanged = [&](const std::string &what) {
+        const std::map<QString, QByteArray> after = tableDigests(*dm);
+        for (const auto &[table, digest] : before)
+            EXPECT_EQ(after.at(table), digest) << what << ": " << table.toStdString();
+    };
+
+    // The server ends at each of its calls in turn: clients, the four master-data pulls, the
+    // orders of the period, then the cascade discounts, items and item discounts of order 101.
+    const QStringList steps{"CLIENTES", "FORNECEDORES", "LINHAS", "CLASSES", "PRODUTOS", "PEDIDOS", "PEDIDOS", "PEDIDOS", "PEDIDOS"};
+    for (int call = 1; call <= steps.size(); ++call) {
+        ASSERT_TRUE(start({QStringLiteral("--die-at"), QString::number(call)})) << central.startError().toStdString();
+        const QString message = update();
+        EXPECT_TRUE(message.contains(steps[call - 1]) && message.startsWith(QStringLiteral("ERRO - ATUALIZAÇÃO DOS DADOS")))
+            << call << ": " << message.toStdString();
+        unchanged("server ended at call " + std::to_string(call));
+        central.stop();
+    }
+
+    // A reply of two data sets.
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    {
+        QFile reply(central.repliesFolder() + QStringLiteral("/PegaClasse.json"));
+        ASSERT_TRUE(reply.open(QIODevice::WriteOnly));
+        reply.write(R"({"result":[{"A":"","B":""}]})");
+    }
+    EXPECT_TRUE(update().startsWith(QStringLiteral("ERRO - ATUALIZAÇÃO DOS DADOS DAS CLASSES")));
+    unchanged("two data sets");
+    QFile::remove(central.repliesFolder() + QStringLiteral("/PegaClasse.json"));
+
+    // The replica out of reach: nothing is asked of the server either.
+    Statement(dm->DalmorQuibTransFB, QStringLiteral("update USUARIO set PASTAREPLICA = ?")).exec({QStringLiteral("/nao/existe")});
+    const std::map<QString, QByteArray> withOtherFolder = tableDigests(*dm);
+    const int requestsBefore = static_cast<int>(central.requests().size());
+    EXPECT_EQ(update(), replicaFailureMessage());
+    EXPECT_EQ(central.requests().size(), requestsBefore);
+    EXPECT_EQ(tableDigests(*dm), withOtherFolder);
+}
+
+TEST_F(ExternalUpdateTest, TheExpectedPasswordIsReadForTheTypedCodeAndComparedByHash)
+{
+    TServerMethods1Client proxy(connection);
+    ExternalUpdate run(*dm, proxy, {}, {});
+    const QString refused = ExternalUpdate::invalidPasswordMessage();
+    const struct {
+        const char *code;
+        const char *password;
+        bool accepted;
+    } cases[] = {
+        {"0", "GERAL", true},   {"", "geral", true},   {"0", "VEN3", false}, {"3", "VEN3", true},
+        {"3", "GERAL", false},  {"3", "", false},      {"4", "", false},     {"4", "X", false},
+        {"99", "VEN3", false},  {"0", "", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(run.accessRefusal(QString::fromLatin1(c.code), QString::fromLatin1(c.password)),
+                  c.accepted ? QString() : refused)
+            << c.code << "/" << c.password;
+
+    // An empty own-company password passes nothing either.
+    Statement(dm->DalmorQuibTransFB, QStringLiteral("update USUARIO set SENHA = null")).exec();
+    EXPECT_EQ(run.accessRefusal(QStringLiteral("0"), QString()), refused);
+
+    // A date that is not a whole, real date stops the run before anything.
+    const std::map<QString, QByteArray> before = tableDigests(*dm);
+    for (const QString &date : {QString(), QStringLiteral("31/02/2024"), QStringLiteral("01/03/24")})
+        EXPECT_EQ(run.run(QStringLiteral("3"), date, kToday), ExternalUpdate::invalidDateMessage());
+    EXPECT_EQ(tableDigests(*dm), before);
+}
+
+TEST_F(ExternalUpdateTest, InitialLoadCopiesTheCompanyWithItsPictureAndKeepsAnAdministrator)
+{
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    TServerMethods1Client proxy(connection);
+    InitialLoad load(*dm, proxy);
+    EXPECT_EQ(load.run(QStringLiteral("admin1")), QStringList());
+    FbConnection &master = dm->DalmorQuibTransFB;
+
+    EXPECT_EQ(count(master, QStringLiteral("USUARIO")), 1);
+    EXPECT_EQ(value(master, QStringLiteral("select NOME from USUARIO where CODIGO = 1")).toString(), QStringLiteral("EMPRESA DA CENTRAL"));
+    EXPECT_EQ(value(master, QStringLiteral("select FIGURA from USUARIO")).toByteArray(), kPicture);
+    EXPECT_EQ(value(master, QStringLiteral("select EMAIL from USUARIO")).toString(), QStringLiteral(".."));
+    EXPECT_EQ(value(master, QStringLiteral("select NUMPOR from USUARIO")).toInt(), 8080);
+    EXPECT_EQ(value(master, QStringLiteral("select MENBOR from USUARIO")).toString(), QStringLiteral("LEMBRETE"));
+    EXPECT_EQ(matchLoginPassword(value(master, QStringLiteral("select SENHA from USUARIO")), QStringLiteral("GERAL2")),
+              PasswordMatch::Yes)
+        << "the replica's password is stored hashed";
+
+    EXPECT_EQ(count(master, QStringLiteral("USUSEN")), 1);
+    EXPECT_EQ(value(master, QStringLiteral("select NOME from USUSEN")).toString(), InitialLoad::administratorName());
+    EXPECT_EQ(matchLoginPassword(value(master, QStringLiteral("select SENHA from USUSEN")), QStringLiteral("ADMIN1")),
+              PasswordMatch::Yes);
+
+    EXPECT_EQ(value(master, QStringLiteral("select list(CODIGO) from REPRES")).toString(), QStringLiteral("1,2"));
+    EXPECT_EQ(count(master, QStringLiteral("VENDEDOR")), 1);
+    const QString sellerPassword = value(master, QStringLiteral("select SENHA from VENDEDOR where CODIGO = 3")).toString();
+    EXPECT_TRUE(isPasswordHash(sellerPassword));
+    EXPECT_EQ(matchLoginPassword(sellerPassword, QStringLiteral("VEN3")), PasswordMatch::Yes);
+    EXPECT_EQ(value(master, QStringLiteral("select COMPLEMENTO from VENDEDOR")).toString(), QStringLiteral(".."));
+    // Clients, orders and the catalogue are not touched.
+    EXPECT_EQ(count(dm->DalmorQuib, QStringLiteral("CLIENTE")), 2);
+    EXPECT_EQ(count(master, QStringLiteral("PRODUTO")), 2);
+}
+
+TEST_F(ExternalUpdateTest, InitialLoadChangesNothingWhenTheServerOrTheReplicaFails)
+{
+    TServerMethods1Client proxy(connection);
+    InitialLoad load(*dm, proxy);
+    const std::map<QString, QByteArray> before = tableDigests(*dm);
+    for (int call : {1, 2}) {
+        ASSERT_TRUE(start({QStringLiteral("--die-at"), QString::number(call)})) << central.startError().toStdString();
+        const QStringList failures = load.run(QStringLiteral("admin1"));
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_TRUE(failures.first().startsWith(call == 1 ? QStringLiteral("ERRO - ATUALIZAÇÃO DOS DADOS DOS FORNECEDORES")
+                                                          : QStringLiteral("ERRO - ATUALIZAÇÃO DOS DADOS DOS VENDEDORES")))
+            << failures.first().toStdString();
+        EXPECT_EQ(tableDigests(*dm), before) << call;
+        central.stop();
+    }
+    replicaServer.stop();
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    EXPECT_EQ(load.run(QStringLiteral("admin1")), QStringList{replicaFailureMessage()});
+    EXPECT_EQ(tableDigests(*dm), before);
+
+    EXPECT_FALSE(InitialLoad::passwordRefusal(QString(), QString()).isEmpty());
+    EXPECT_FALSE(InitialLoad::passwordRefusal(QStringLiteral("A"), QStringLiteral("B")).isEmpty());
+    EXPECT_TRUE(InitialLoad::passwordRefusal(QStringLiteral("A"), QStringLiteral("A")).isEmpty());
+}
+
+TEST_F(ExternalUpdateTest, TheWindowChecksThePasswordThenRunsTheUpdateOnTheConfiguredServer)
+{
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
+    settings.setValue(QStringLiteral("Servidor/Endereco"), QStringLiteral("127.0.0.1"));
+    Statement(dm->DalmorQuibTransFB, QStringLiteral("update USUARIO set NUMPOR = ?")).exec({central.port()});
+    testing::NoticeCatcher catcher;
+    {
+        TRepForDet105 window(*dm);
+        window.Conexao = &connection;
+        window.show();
+        window.CodVen->setText(QStringLiteral("3"));
+        window.Senha->setText(QStringLiteral("GERAL"));
+        window.DataInicial()->setText(kStart);
+        window.SpeedButton1->click();
+        EXPECT_EQ(count(dm->DalmorQuib, QStringLiteral("CLIENTE")), 2);
+        EXPECT_TRUE(central.requests().isEmpty()) << "a wrong password asks nothing of the server";
+
+        window.Senha->setText(QStringLiteral("ven3"));
+        window.SpeedButton1->click();
+        EXPECT_EQ(window.SpeedButton1->text(), QStringLiteral("ATUALIZAR"));
+        EXPECT_TRUE(window.Esconde->isVisible());
+    }
+    settings.remove(QStringLiteral("Servidor"));
+    ASSERT_EQ(catcher.notices.size(), 2);
+    EXPECT_EQ(catcher.notices[0], ExternalUpdate::invalidPasswordMessage());
+    EXPECT_EQ(catcher.notices[1], ExternalUpdate::closingMessage({2, 0, 0}));
+    EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select list(CODIGO) from CLIENTE")).toString(), QStringLiteral("10,11"));
+}
+
+TEST(ReplicaLink, TheFileJoinsTheFolderWithItsOwnSeparator)
+{
+    EXPECT_EQ(replicaDatabasePath(QStringLiteral("C:\\Dados")), QStringLiteral("C:\\Dados\\DALMORQUIBTRANS_FB.FDB"));
+    EXPECT_EQ(replicaDatabasePath(QStringLiteral("C:\\Dados\\")), QStringLiteral("C:\\Dados\\\\DALMORQUIBTRANS_FB.FDB"));
+    EXPECT_EQ(replicaDatabasePath(QStringLiteral("/srv/dados")), QStringLiteral("/srv/dados/DALMORQUIBTRANS_FB.FDB"));
+    EXPECT_EQ(replicaDatabasePath(QString()), QStringLiteral("\\DALMORQUIBTRANS_FB.FDB"));
+    EXPECT_EQ(ExternalUpdate::serverCode(QStringLiteral("07")), QStringLiteral("07"));
+    for (const QString &code : {QString(), QStringLiteral("0"), QStringLiteral("AB")})
+        EXPECT_EQ(ExternalUpdate::serverCode(code), QString());
+}
+
+} // namespace
+} // namespace repquib
