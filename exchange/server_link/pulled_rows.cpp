@@ -166,14 +166,4 @@ ColumnMap perMulFinMap()
     return mapOf("PERMULFIN");
 }
 
-QVariantMap PreparaInsercaoCliente(const ServerRow &row)
-{
-    return clienteMap().row(row);
-}
-
-QVariantMap PreparaInsercaoCapPed(const ServerRow &row)
-{
-    return capPedMap().row(row);
-}
-
 } // namespace repquib

@@ -40,11 +40,6 @@ ColumnMap impPedMap();
 ColumnMap perMulMap();
 ColumnMap perMulFinMap();
 
-// The CLIENTE row of a client that the server sends (all 59 columns, by column name).
-QVariantMap PreparaInsercaoCliente(const ServerRow &row);
-// The CAPPED row of an order that the server sends (all 59 columns, by column name).
-QVariantMap PreparaInsercaoCapPed(const ServerRow &row);
-
 // A password as the login keeps it: a salted hash (a hash stays as it is); null for none.
 // Throws ServerValueError when no hash can be made.
 QVariant storedPassword(const QString &password);
