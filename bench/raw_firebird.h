@@ -15,6 +15,8 @@ namespace repquib::bench {
 class RawDatabase {
 public:
     explicit RawDatabase(const QString &path);
+    // A database reached through a server: "host/port:path", with that account.
+    RawDatabase(const QString &connectString, const QString &user, const QString &password);
     ~RawDatabase();
     RawDatabase(const RawDatabase &) = delete;
     RawDatabase &operator=(const RawDatabase &) = delete;
@@ -32,6 +34,8 @@ public:
     int fetchAll(const char *sql);
 
 private:
+    void attach(const QByteArray &connectString, const QString &user, const QString &password);
+
     Firebird::IMaster *m_master;
     Firebird::ThrowStatusWrapper m_status;
     Firebird::IAttachment *m_attachment = nullptr;
