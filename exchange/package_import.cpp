@@ -198,6 +198,8 @@ void PackageImport::importOrder(Package &package, int row, PackageImportResult &
     const int pedido = order.value(QStringLiteral("PEDIDO")).toInt();
     CodCli = 0;
     try {
+        // The order's look-ups read in the transactions its writes will use.
+        OrderWrite write(m_dm);
         bool importing = true;
         std::optional<int> newClient;
         bool clientKnown = false;
@@ -237,7 +239,6 @@ void PackageImport::importOrder(Package &package, int row, PackageImportResult &
             return;
         }
 
-        OrderWrite write(m_dm);
         if (newClient) {
             storeImportPart(QStringLiteral("cliente"), [&] {
                 CodCli = ReceivedClient(m_dm).IncluiClienteRecebido(PacketRow(package.clients, *newClient));
