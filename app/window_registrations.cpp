@@ -17,7 +17,9 @@
 #include "dispatch/dispatch_window_007.h"
 #include "exchange/central_copy_window_092.h"
 #include "exchange/dropbox_export_window_047.h"
+#include "exchange/dropbox_reception_window_048.h"
 #include "exchange/ftp_export_window_042.h"
+#include "exchange/ftp_reception_window_043.h"
 #include "exchange/remote_update/update_publisher_window_046.h"
 #include "finance/debit_settlement_window_079.h"
 #include "finance/invoice_posting_window_045.h"
@@ -312,6 +314,10 @@ void registerApplicationWindows()
     registerWindow(42, [] { showModal<TRepForDet042>(); });
     // The same through the cloud folder's "PEDIDOS".
     registerWindow(47, [] { showModal<TRepForDet047>(); });
+    // The central office's reception of those packages, from the FTP server and from the
+    // cloud folder.
+    registerWindow(43, [] { showModal<TRepForDet043>(); });
+    registerWindow(48, [] { showModal<TRepForDet048>(); });
     // The same copied into the central office's database server.
     registerWindow(92, [] {
         TRepForDet092 window(*DMTab);

@@ -5,6 +5,7 @@
 #include "exchange/central_database.h"
 #include "exchange/central_order_copy.h"
 #include "platform/question_dialog.h"
+#include "printout/central_send_printout_policy.h"
 
 #include <QPushButton>
 
@@ -30,6 +31,11 @@ QString TRepForDet092::pastaRecEnvPed()
     } catch (const DbError &) {
         return QString(); // no user row, or no path in it: ArqDir.txt's line 6 may give one
     }
+}
+
+const PrintoutPolicy &TRepForDet092::politicaImpressao() const
+{
+    return remoteCopyWindowPrintoutPolicy();
 }
 
 void TRepForDet092::CadGruCliClick()

@@ -24,6 +24,9 @@ public:
     // "Enviar para AMAZON".
     void CadGruCliClick() override;
 
+protected:
+    const PrintoutPolicy &politicaImpressao() const override;
+
 private:
     QString pastaRecEnvPed();
 };

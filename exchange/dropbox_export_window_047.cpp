@@ -2,6 +2,7 @@
 
 #include "exchange/dropbox_destination.h"
 #include "platform/dropbox_folder.h"
+#include "printout/central_send_printout_policy.h"
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -22,6 +23,11 @@ JanelaEnvioCentralParametros parametros047()
 TRepForDet047::TRepForDet047(TDMTab &dm, QWidget *parent)
     : JanelaEnvioCentral(dm, parametros047(), parent), pastaPedidos(dropboxOrdersFolder())
 {
+}
+
+const PrintoutPolicy &TRepForDet047::politicaImpressao() const
+{
+    return dropboxWindowPrintoutPolicy();
 }
 
 void TRepForDet047::CadGruCliClick()

@@ -18,6 +18,9 @@ public:
 
     // "Enviar por dropbox".
     void CadGruCliClick() override;
+
+protected:
+    const PrintoutPolicy &politicaImpressao() const override;
 };
 
 } // namespace repquib

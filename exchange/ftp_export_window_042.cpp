@@ -1,10 +1,9 @@
 #include "exchange/ftp_export_window_042.h"
 
-#include "data/db_error.h"
-#include "data/schema.h"
+#include "exchange/ftp_account_fields.h"
 #include "exchange/ftp_destination.h"
-#include "platform/error_dialog.h"
 #include "platform/secret_box.h"
+#include "printout/central_send_printout_policy.h"
 #include "ui/template/rounded_corners.h"
 
 #include "ui_ftp_panel_042.h"
@@ -13,8 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include <stdexcept>
 
 namespace repquib {
 
@@ -30,25 +27,6 @@ JanelaEnvioCentralParametros parametros042()
 {
     return {QStringLiteral("Envia pedidos para a central por FTP - 042"), QStringLiteral("ENVIA PEDIDOS CENTRAL"),
             QStringLiteral("RepForDet042"), QStringLiteral("Mostrar para enviar"), QStringLiteral("Enviar por ftp")};
-}
-
-// Letters typed into the field become small letters.
-void typedInLowerCase(QLineEdit *field)
-{
-    QObject::connect(field, &QLineEdit::textEdited, field, [field](const QString &text) {
-        const QString lower = text.toLower();
-        if (lower == text)
-            return;
-        const int cursor = field->cursorPosition();
-        field->setText(lower);
-        field->setCursorPosition(cursor);
-    });
-}
-
-int columnWidth(const char *column)
-{
-    const ColumnDef *def = schemaTable(QStringLiteral("CONREM")).column(QLatin1String(column));
-    return def ? def->size : 0;
 }
 
 } // namespace
@@ -70,10 +48,7 @@ TRepForDet042::TRepForDet042(TDMTab &dm, QWidget *parent)
     SpeedButton1 = m_panel->SpeedButton1;
     SpeedButton15 = m_panel->SpeedButton15;
     StatusBar1 = m_panel->StatusBar1;
-    HostTxt->setMaxLength(columnWidth("Servidor"));
-    UserTxt->setMaxLength(std::min(50, columnWidth("Usuario")));
-    typedInLowerCase(HostTxt);
-    typedInLowerCase(UserTxt);
+    m_campos = std::make_unique<CamposContaFtp>(HostTxt, PortTxt, UserTxt, PassTxt);
 
     connect(BitBtn2, &QPushButton::clicked, this, &TRepForDet042::BitBtn2Click);
     connect(ConnectButton, &QPushButton::clicked, this, &TRepForDet042::ConnectButtonClick);
@@ -88,56 +63,14 @@ bool TRepForDet042::conectado() const
     return m_ftp && m_ftp->connected();
 }
 
-void TRepForDet042::mostraSenhaGravada()
+const PrintoutPolicy &TRepForDet042::politicaImpressao() const
 {
-    if (m_conta.senhaIlegivel)
-        PassTxt->setPlaceholderText(QStringLiteral("Digite a senha novamente"));
-    else if (!m_conta.Senha.isEmpty())
-        PassTxt->setPlaceholderText(QStringLiteral("Em branco mantém a senha gravada"));
-    else
-        PassTxt->setPlaceholderText(QString());
-}
-
-void TRepForDet042::carregaConta()
-{
-    m_conta = ContasFtp(dm(), *secrets).carrega();
-    HostTxt->setText(m_conta.Servidor);
-    PortTxt->setText(QString::number(m_conta.Porta));
-    UserTxt->setText(m_conta.Usuario);
-    PassTxt->clear(); // the stored password is never shown
-    mostraSenhaGravada();
-}
-
-std::optional<ContaFtp> TRepForDet042::contaDosCampos()
-{
-    bool ok = false;
-    const int porta = PortTxt->text().trimmed().toInt(&ok);
-    if (!ok || porta <= 0 || porta > 65535)
-        return std::nullopt;
-    ContaFtp conta;
-    conta.Servidor = HostTxt->text().trimmed();
-    conta.Porta = porta;
-    conta.Usuario = UserTxt->text();
-    conta.Senha = PassTxt->text().isEmpty() ? m_conta.Senha : PassTxt->text();
-    return conta;
-}
-
-bool TRepForDet042::comConta(const std::function<void()> &passo)
-{
-    try {
-        passo();
-        return true;
-    } catch (const DbError &error) {
-        showErrorDialog(error.message());
-    } catch (const std::runtime_error &error) {
-        showErrorDialog(QStringLiteral("A senha do FTP não pôde ser guardada: ") + QString::fromLocal8Bit(error.what()));
-    }
-    return false;
+    return ftpExportWindowPrintoutPolicy();
 }
 
 void TRepForDet042::CadGruCliClick()
 {
-    if (!comConta([this] { carregaConta(); }))
+    if (!m_campos->carrega(dm(), *secrets))
         return;
     if (!filtraParaEnvio())
         return;
@@ -153,18 +86,7 @@ void TRepForDet042::CadGruCliClick()
 
 void TRepForDet042::BitBtn2Click()
 {
-    std::optional<ContaFtp> conta = contaDosCampos();
-    if (!conta) {
-        showErrorDialog(QStringLiteral("Porta inválida: \"%1\"").arg(PortTxt->text()));
-        return;
-    }
-    const std::optional<QString> novaSenha = PassTxt->text().isEmpty() ? std::nullopt : std::optional(PassTxt->text());
-    if (!comConta([&] { ContasFtp(dm(), *secrets).grava(*conta, novaSenha); }))
-        return;
-    conta->senhaIlegivel = m_conta.senhaIlegivel && !novaSenha;
-    m_conta = *conta;
-    PassTxt->clear();
-    mostraSenhaGravada();
+    m_campos->grava(dm(), *secrets);
 }
 
 void TRepForDet042::desconecta()
@@ -181,9 +103,9 @@ void TRepForDet042::ConnectButtonClick()
         return;
     }
     m_ftp.reset();
-    const std::optional<ContaFtp> conta = contaDosCampos();
+    const std::optional<ContaFtp> conta = m_campos->conta();
     if (!conta) {
-        StatusBar1->setText(kFalhou + QStringLiteral("\nPorta inválida: \"%1\"").arg(PortTxt->text()));
+        StatusBar1->setText(kFalhou + QLatin1Char('\n') + m_campos->portaInvalida());
         return;
     }
     m_ftp = std::make_unique<FtpClient>(conta->account(), ftpSettings());

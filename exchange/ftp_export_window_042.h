@@ -3,7 +3,6 @@
 #include "exchange/central_list_window.h"
 #include "exchange/ftp_account.h"
 
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -15,6 +14,7 @@ namespace Ui {
 class FtpPanel042;
 }
 
+class CamposContaFtp;
 class SecretBox;
 
 // "ENVIA PEDIDOS CENTRAL": lists the orders taken on this computer, and "Enviar por ftp"
@@ -50,17 +50,14 @@ public:
 
     bool conectado() const;
 
+protected:
+    const PrintoutPolicy &politicaImpressao() const override;
+
 private:
-    void carregaConta();
-    // Runs a step on the stored account, showing its failure; false when it failed.
-    bool comConta(const std::function<void()> &passo);
-    // The account as the panel's fields stand; nothing when the port is not a number.
-    std::optional<ContaFtp> contaDosCampos();
     void desconecta();
-    void mostraSenhaGravada();
 
     std::unique_ptr<Ui::FtpPanel042> m_panel;
-    ContaFtp m_conta; // as loaded: its password is used when none is typed
+    std::unique_ptr<CamposContaFtp> m_campos;
     std::unique_ptr<FtpClient> m_ftp;
 };
 

@@ -12,6 +12,7 @@
 #include "orders/order_field_keys.h"
 #include "platform/error_dialog.h"
 #include "platform/plain_message.h"
+#include "printout/preview_printout_policy.h"
 #include "ui/template/focus_reason.h"
 
 #include "ui_instalment_panel_045.h"
@@ -516,6 +517,11 @@ void TRepForDet045::CicloPedClick()
 void TRepForDet045::DBGrid1DblClick()
 {
     OpenPostingPanel();
+}
+
+const PrintoutPolicy &TRepForDet045::politicaImpressao() const
+{
+    return invoicePostingWindowPrintoutPolicy();
 }
 
 void TRepForDet045::VerPedClick()

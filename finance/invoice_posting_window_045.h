@@ -78,6 +78,7 @@ public:
 
 protected:
     PesquisaPedidosParametros parametrosPesquisa() override;
+    const PrintoutPolicy &politicaImpressao() const override;
     void depoisPesquisa() override;
     void pointB() override;
     bool eventFilter(QObject *watched, QEvent *event) override;

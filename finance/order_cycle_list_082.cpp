@@ -8,6 +8,7 @@
 #include "order_query/page_switch.h"
 #include "orders/money_text.h"
 #include "platform/error_dialog.h"
+#include "printout/preview_printout_policy.h"
 #include "ui/template/window_catalog.h"
 
 #include <QDate>
@@ -290,6 +291,11 @@ void TRepForDet082::DBGrid1DblClick()
     ShowOrderNames();
     OpenOrderCycle();
     DBGrid1->setFocus();
+}
+
+const PrintoutPolicy &TRepForDet082::politicaImpressao() const
+{
+    return orderCycleListPrintoutPolicy();
 }
 
 void TRepForDet082::VerPedClick()

@@ -40,6 +40,7 @@ public:
 
 protected:
     PesquisaPedidosParametros parametrosPesquisa() override;
+    const PrintoutPolicy &politicaImpressao() const override;
     void pointB() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

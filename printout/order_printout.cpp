@@ -26,9 +26,11 @@ QString ImprimePedido(TDMTab &dm, PrintoutFields &fields, const PrintoutOptions 
 
 QString ImprimePedido(TDMTab &dm, PrintoutFields &fields, const PrintoutPolicy &policy, const PrintoutOptions &options)
 {
-    // Output folder.
-    fields.SCaminho = policy.outputFolder(dm);
-    ensurePrintoutFolder(fields.SCaminho);
+    // Output folder, unless the window only previews.
+    if (!policy.isPreviewOnly()) {
+        fields.SCaminho = policy.outputFolder(dm);
+        ensurePrintoutFolder(fields.SCaminho);
+    }
 
     // The report data module lives for this printout only.
     TDmRel dmRel(dm);
@@ -36,7 +38,7 @@ QString ImprimePedido(TDMTab &dm, PrintoutFields &fields, const PrintoutPolicy &
     const OrderPrintoutLayout loaded = CarregaDadosPedido(dm, fields, policy);
     const int layout = loaded.layout;
     const int pedido = loaded.pedido;
-    const bool toPdf = fields.EmPdf == 9;
+    const bool toPdf = fields.EmPdf == 9 && !policy.isPreviewOnly();
     const QDateTime now = options.now.isValid() ? options.now : QDateTime::currentDateTime();
     if (layout == 0 || !TDmRel::hasDefinition(layout)) {
         if (toPdf)

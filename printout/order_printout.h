@@ -35,7 +35,8 @@ QString noLayoutMessage(int pedido);
 QString ImprimePedido(TDMTab &dm, PrintoutFields &fields, const PrintoutOptions &options = {});
 
 // The same as a window's copy of the printout does it: its data loading, its output
-// folder and its changes to the layouts' fill steps (the order window's is the one above).
+// folder (none for a window that only previews, which ignores EmPdf) and its changes to
+// the layouts' fill steps (the order window's is the one above).
 QString ImprimePedido(TDMTab &dm, PrintoutFields &fields, const PrintoutPolicy &policy,
                       const PrintoutOptions &options = {});
 

@@ -63,6 +63,12 @@ PrintoutPolicy &PrintoutPolicy::withoutNoLayoutNotice()
     return *this;
 }
 
+PrintoutPolicy &PrintoutPolicy::previewOnly()
+{
+    m_previewOnly = true;
+    return *this;
+}
+
 PrintoutPolicy &PrintoutPolicy::withStep(const QString &name, FillStep step)
 {
     m_steps.insert(name, std::move(step));
@@ -152,6 +158,8 @@ QStringList PrintoutPolicy::differences() const
         lines << QStringLiteral("layout type: REPRES.TipoRelatorio");
     if (m_folder)
         lines << QStringLiteral("output folder: ") + m_folderDescription;
+    if (m_previewOnly)
+        lines << QStringLiteral("output: preview only");
     if (!m_noLayoutNotice)
         lines << QStringLiteral("no layout: no notice");
     QList<FillChange> changes = m_changes;

@@ -55,6 +55,9 @@ public:
     // An order whose layout type and address flag have no layout prints nothing and shows
     // no notice.
     PrintoutPolicy &withoutNoLayoutNotice();
+    // The window only shows the preview: it makes no output folder and writes no PDF, even
+    // with EmPdf 9, so a folder that cannot be made never stops its preview.
+    PrintoutPolicy &previewOnly();
     // A fill step of this window only; replaceStep and addStep may name it.
     PrintoutPolicy &withStep(const QString &name, FillStep step);
     // In the layout's fill list, every entry named `step` runs `with` instead (an entry
@@ -69,6 +72,7 @@ public:
     ClientAndManufacturer clientAndManufacturer() const { return m_clientAndManufacturer; }
     LayoutType layoutType() const { return m_layoutType; }
     bool showsNoLayoutNotice() const { return m_noLayoutNotice; }
+    bool isPreviewOnly() const { return m_previewOnly; }
     // The folder the PDF of an order goes to.
     QString outputFolder(TDMTab &dm) const;
     // The window's own step of that name (case-sensitive); null when it has none.
@@ -81,7 +85,8 @@ public:
     // Every difference from the order window's printout, one line each, data first, then
     // output, then the fill changes by layout in the order declared:
     // "client and manufacturer: as the caller left them", "layout type: REPRES.TipoRelatorio",
-    // "output folder: <description>", "no layout: no notice", "layout 7: skip manufacturerHeading",
+    // "output folder: <description>", "output: preview only", "no layout: no notice",
+    // "layout 7: skip manufacturerHeading",
     // "layout 14: replace companyHeading with <step>", "layout 20: add <step> after <step>"
     // ("... first" for an empty anchor).
     QStringList differences() const;
@@ -101,6 +106,7 @@ private:
     std::function<QString(TDMTab &)> m_folder;
     QString m_folderDescription;
     bool m_noLayoutNotice = true;
+    bool m_previewOnly = false;
     QHash<QString, FillStep> m_steps;
     QList<FillChange> m_changes;
 };

@@ -7,6 +7,7 @@
 #include "platform/question_dialog.h"
 #include "platform/report/report_error.h"
 #include "platform/report/report_preview.h"
+#include "printout/preview_printout_policy.h"
 #include "stock/load_effectuation.h"
 #include "stock/load_grid_model.h"
 #include "stock/load_lists.h"
@@ -148,6 +149,11 @@ void TRepForDet095::pointB()
     dm().QCli.clearFilter();
     ExecutaClick();
     DBGrid1->setFocus();
+}
+
+const PrintoutPolicy &TRepForDet095::politicaImpressao() const
+{
+    return orderLoadingWindowPrintoutPolicy();
 }
 
 PesquisaPedidosParametros TRepForDet095::parametrosPesquisa()

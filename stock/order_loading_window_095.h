@@ -70,6 +70,7 @@ public:
 
 protected:
     PesquisaPedidosParametros parametrosPesquisa() override;
+    const PrintoutPolicy &politicaImpressao() const override;
     void depoisPesquisa() override;
     void pointB() override;
     void resizeEvent(QResizeEvent *event) override;

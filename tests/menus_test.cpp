@@ -172,6 +172,6 @@ TEST(WindowCatalogTest, TheProgramRegistersItsMenusAndLookups)
 {
     registerApplicationWindows();
     for (int window : {2, 9, 10, 11, 13, 14, 16, 17, 18, 19, 20, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38,
-                       41, 54, 59, 66, 71, 72, 93, 94, 96, 97})
+                       41, 43, 48, 54, 59, 66, 71, 72, 93, 94, 96, 97})
         EXPECT_TRUE(windowAvailable(window)) << window;
 }

@@ -21,8 +21,24 @@ namespace {
 // What a text set smaller to fit its box keeps clear inside the box, in millimetres.
 constexpr double FittedTextAir = 0.8;
 
+// Where a line wider than its box can break before the box's edge: after the last blank
+// that starts inside the box (leading blanks count), so that the word running over the
+// edge would begin the next line; -1 when the line has no such blank.
+int breakBeforeEdge(const QString &text, const QTextLine &line, const QFontMetricsF &metrics, double width)
+{
+    const int start = line.textStart();
+    for (int at = start + line.textLength() - 1; at >= start; --at) {
+        if (text.at(at).isSpace() && metrics.horizontalAdvance(text.mid(start, at - start)) <= width)
+            return at + 1;
+    }
+    return -1;
+}
+
 // The lines of a wrapped text that its fixed box has room for (the first always):
-// what does not fit is cut off, and not drawn over what lies below the box.
+// what does not fit is cut off, and not drawn over what lies below the box. A line that
+// runs over the box's right edge (a word too wide for the box after blanks, which the line
+// breaking keeps on the line) ends at its last blank inside the box, and what follows is
+// cut off with the lines below; a line that is one word only is left as it is.
 QString linesThatFit(const QString &text, const QFont &font, QPaintDevice *device, const QRectF &box)
 {
     QTextLayout layout(text, font, device);
@@ -37,6 +53,13 @@ QString linesThatFit(const QString &text, const QFont &font, QPaintDevice *devic
         height += line.height();
         if (end > 0 && height > box.height() + 0.5)
             break;
+        if (line.naturalTextWidth() > box.width() + 0.5) {
+            const int at = breakBeforeEdge(text, line, QFontMetricsF(font, device), box.width());
+            if (at >= 0) {
+                end = at;
+                break;
+            }
+        }
         end = line.textStart() + line.textLength();
     }
     layout.endLayout();

@@ -74,13 +74,15 @@ TEST(PrintoutPolicy, ListsItsDifferencesDataFirstThenByLayout)
             .withClientAndManufacturer(PrintoutPolicy::ClientAndManufacturer::AsCallerLeftThem)
             .withLayoutType(PrintoutPolicy::LayoutType::ManufacturerSetting)
             .withOutputFolder([](TDMTab &) { return QStringLiteral("/tmp"); }, QStringLiteral("C:\\RepQuib\\Email"))
+            .previewOnly()
             .replaceStep(14, QStringLiteral("companyHeading"), QStringLiteral("ownHeading"))
             .skipStep(7, QStringLiteral("manufacturerHeading"))
             .addStep(20, QStringLiteral("ownStep"), QStringLiteral("salesPerson"))
             .addStep(20, QStringLiteral("firstStep"));
     EXPECT_EQ(policy.differences(),
               QStringList({"client and manufacturer: as the caller left them", "layout type: REPRES.TipoRelatorio",
-                           "output folder: C:\\RepQuib\\Email", "layout 7: skip manufacturerHeading",
+                           "output folder: C:\\RepQuib\\Email", "output: preview only",
+                           "layout 7: skip manufacturerHeading",
                            "layout 14: replace companyHeading with ownHeading",
                            "layout 20: add ownStep after salesPerson", "layout 20: add firstStep first"}));
 }

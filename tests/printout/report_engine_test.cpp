@@ -306,6 +306,37 @@ TEST_F(Engine, TextTooWideForItsBoxShrinksThenGivesWayInItsFirstField)
         << text.toStdString();
 }
 
+TEST_F(Engine, AWrappedBoxPrintsOnlyTheLinesAndWordsThatFitIt)
+{
+    // A narrow caption of one line with a whole title line in it, a neighbour right of it:
+    // a word that runs over the box's edge after blanks is cut off with the lines below
+    // it, and a box of one long word keeps it.
+    setItems(0);
+    const QString band = QStringLiteral(R"({"kind": "masterData", "dataSet": "Items", "height": 6, "objects": []})");
+    Report report = load(layout(band, QString(), 297)
+                             .replace(QStringLiteral(R"({"x": 0, "y": 0, "w": 40, "h": 5, "text": "CABECALHO"})"),
+                                      QStringLiteral(R"({"name": "Estreito", "x": 0, "y": 0, "w": 8, "h": 5},
+                                          {"x": 9, "y": 0, "w": 20, "h": 5, "text": "Vizinho"})")));
+    struct Case {
+        const char *text;
+        const char *printed; // the words of the page header
+    };
+    const Case cases[] = {{"It.  Código         Descrição", "It. Vizinho"},
+                          {"      Código         Descrição", "Vizinho"},
+                          {"Código", "Código Vizinho"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        report.FindObject(QStringLiteral("Estreito"))->setText(QString::fromUtf8(c.text));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("estreito.pdf"));
+        savePdf(report.prepare(), path);
+        const std::vector<PdfWordPage> pages = pdfWordBoxes(path);
+        ASSERT_EQ(pages.size(), 1u);
+        const QString header = pages[0].lines().split(QLatin1Char('\n')).value(1).simplified();
+        EXPECT_EQ(header, QString::fromUtf8(c.printed)) << pages[0].lines().toStdString();
+    }
+}
+
 TEST_F(Engine, PicturesComeFromTheirField)
 {
     QImage logo(40, 20, QImage::Format_RGB32);

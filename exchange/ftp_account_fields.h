@@ -1,0 +1,42 @@
+#pragma once
+
+#include "exchange/ftp_account.h"
+
+#include <optional>
+
+class QLineEdit;
+
+namespace repquib {
+
+class SecretBox;
+class TDMTab;
+
+// The four fields in which a window shows and edits the computer's FTP account: server and
+// user typed in small letters, widths from the table, the password never shown (left empty,
+// it keeps the stored one). Failures are shown in the error dialog.
+class CamposContaFtp {
+public:
+    CamposContaFtp(QLineEdit *host, QLineEdit *port, QLineEdit *user, QLineEdit *password);
+
+    // Fills the fields from the stored account (made with the defaults when missing); false
+    // when it could not be read.
+    bool carrega(TDMTab &dm, const SecretBox &secrets);
+    // Stores the account as the fields stand; false (and nothing stored) when the port is not
+    // a port or the row could not be written.
+    bool grava(TDMTab &dm, const SecretBox &secrets);
+    // The account as the fields stand; nothing when the port is not a port.
+    std::optional<ContaFtp> conta() const;
+    // "Porta inválida" with the text of the port field.
+    QString portaInvalida() const;
+
+private:
+    void mostraSenhaGravada();
+
+    QLineEdit *m_host;
+    QLineEdit *m_port;
+    QLineEdit *m_user;
+    QLineEdit *m_password;
+    ContaFtp m_conta; // as loaded: its password is used when none is typed
+};
+
+} // namespace repquib

@@ -1,0 +1,275 @@
+// The reception of exchange archives at the central office: from a local FTP server and from
+// a cloud folder, into a fresh central office's databases.
+#include "data/dmtab.h"
+#include "exchange/order_reception.h"
+#include "exchange/package_writer.h"
+#include "exchange/reception_sources.h"
+#include "platform/archive.h"
+#include "platform/ftp_client.h"
+#include "tests/exchange/file_helpers.h"
+#include "tests/exchange/local_ftp_server.h"
+#include "tests/exchange/order_tables_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace repquib::testing {
+namespace {
+
+using Fate = ReceivedArchive::Fate;
+using Packet = OrderExchangePackage::Packet;
+
+const QString kFirst = QStringLiteral("ArqEnv_13122026102030.rar");
+const QString kSecond = QStringLiteral("ArqEnv_13122026102031.rar");
+const QString kDamaged = QStringLiteral("ArqEnv_13122026102032.rar");
+
+// A source whose listing the test writes; it remembers what was asked of it.
+class ListedReceptionSource : public OrderReceptionSource {
+public:
+    explicit ListedReceptionSource(QStringList names) : m_names(std::move(names)) {}
+    QStringList list() override { return m_names; }
+    void fetch(const QString &name, const QString &) override { fetched << name; }
+    void remove(const QString &name) override { removed << name; }
+
+    QStringList fetched;
+    QStringList removed;
+
+private:
+    QStringList m_names;
+};
+
+class OrderReceptionTest : public OrderTablesFixture {
+protected:
+    // The archive the package writer makes of the orders, stored at `target` (a folder or a
+    // file path) under the archive's name; returns its path.
+    static QString writeArchive(const QList<int> &orders, const QString &archiveName, const QString &folder)
+    {
+        QTemporaryDir scratch;
+        const OrderExchangePackage package = *OrderExchangePackage::fromArchiveName(archiveName);
+        const QString written = PackageWriter::write(OrderTablesFixture::package(orders), package, scratch.path());
+        const QString path = QDir(folder).filePath(archiveName);
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(written, path));
+        return path;
+    }
+
+    // The same package without one of its packets.
+    static void writeArchiveWithout(Packet missing, const QList<int> &orders, const QString &archiveName,
+                                    const QString &folder)
+    {
+        QTemporaryDir scratch;
+        const OrderExchangePackage package = *OrderExchangePackage::fromArchiveName(archiveName);
+        PackageWriter::write(OrderTablesFixture::package(orders), package, scratch.path());
+        QList<ArchiveSource> sources;
+        for (Packet packet : OrderExchangePackage::kPackets) {
+            if (packet != missing)
+                sources << ArchiveSource{package.packetName(packet), QDir(scratch.path()).filePath(package.packetName(packet))};
+        }
+        writeZipArchive(QDir(folder).filePath(archiveName), sources);
+    }
+
+    int senderOrders(int pedido)
+    {
+        return firstValue(target().DalmorQuib, QStringLiteral("select count(*) from CAPPED where PEDIDOVENDEDOR = ?"), {pedido})
+            .toInt();
+    }
+
+    static QStringList files(const QString &folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+
+    static const ReceivedArchive &archive(const OrderReceptionResult &result, const QString &name)
+    {
+        for (const ReceivedArchive &archive : result.archives) {
+            if (archive.name == name)
+                return archive;
+        }
+        ADD_FAILURE() << "no " << name.toStdString();
+        static const ReceivedArchive none;
+        return none;
+    }
+
+    QTemporaryDir work;
+    ScriptedImportDialog dialog;
+};
+
+TEST_F(OrderReceptionTest, FromTheFtpServerTheImportedArchivesAreRemovedAndTheDamagedOneStaysNamed)
+{
+    LocalFtpServer server;
+    ASSERT_TRUE(server.started()) << server.startError().toStdString();
+    const QString pedidos = server.path(QStringLiteral("PEDIDOS"));
+    writeArchive({501}, kFirst, pedidos);
+    writeArchive({502, 503}, kSecond, pedidos);
+    writeFile(QDir(pedidos).filePath(kDamaged), QByteArray("PK\x03\x04 cortado no meio"));
+    writeFile(QDir(pedidos).filePath(QStringLiteral("-x.rar")), QByteArray("x"));
+    QDir(pedidos).mkdir(QStringLiteral("antigos"));
+    // A file left in the work folder by an earlier reception goes; its folders stay.
+    writeFile(QDir(work.path()).filePath(QStringLiteral("Capa_velho.xml")), QByteArray("velho"));
+
+    OrderReception reception(target(), dialog, work.path());
+    reception.prepare();
+    EXPECT_EQ(files(work.path()), QStringList());
+    FtpClient ftp(server.account());
+    ASSERT_TRUE(ftp.connect().ok());
+    FtpReceptionSource source(ftp);
+    const OrderReceptionResult result = reception.receive(source, OrderReception::ImportedBefore::Keep);
+
+    ASSERT_EQ(result.archives.size(), 5);
+    EXPECT_EQ(archive(result, kFirst).fate, Fate::Imported);
+    EXPECT_EQ(archive(result, kFirst).import.imported, 1);
+    EXPECT_EQ(archive(result, kSecond).fate, Fate::Imported);
+    EXPECT_EQ(archive(result, kSecond).import.imported, 2);
+    EXPECT_EQ(archive(result, kDamaged).fate, Fate::Failed);
+    EXPECT_EQ(archive(result, QStringLiteral("-x.rar")).fate, Fate::Skipped);
+    EXPECT_EQ(archive(result, QStringLiteral("antigos")).fate, Fate::Skipped);
+    for (int pedido : {501, 502, 503})
+        EXPECT_EQ(senderOrders(pedido), 1) << pedido;
+
+    EXPECT_EQ(files(pedidos), (QStringList{QStringLiteral("-x.rar"), kDamaged}));
+    EXPECT_EQ(files(reception.copiesFolder()), (QStringList{kFirst, kSecond, kDamaged}));
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("CopiaRecebidos")})
+        << "each archive's unpacked folder goes with it";
+
+    EXPECT_FALSE(result.allImported());
+    const QStringList lines = result.closingMessage(QStringLiteral("TODOS OS ARQUIVOS BAIXADOS!!!!")).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("ARQUIVOS NÃO IMPORTADOS (FICARAM NA ORIGEM):"));
+    EXPECT_TRUE(lines[1].startsWith(kDamaged + QStringLiteral(" - "))) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], OrderReception::skippedReason() + QStringLiteral(": -x.rar, antigos"));
+
+    // The next reception finds only what stayed; the orders are not imported twice.
+    const OrderReceptionResult again = reception.receive(source, OrderReception::ImportedBefore::Keep);
+    EXPECT_EQ(again.count(Fate::Imported), 0);
+    EXPECT_EQ(senderOrders(501), 1);
+    EXPECT_TRUE(dialog.questions.isEmpty());
+}
+
+TEST_F(OrderReceptionTest, AnEmptyServerFolderGivesTheClosingNoticeAndAMissingOneSaysWhy)
+{
+    LocalFtpServer server;
+    ASSERT_TRUE(server.started()) << server.startError().toStdString();
+    OrderReception reception(target(), dialog, work.path());
+    FtpClient ftp(server.account());
+    ASSERT_TRUE(ftp.connect().ok());
+    FtpReceptionSource source(ftp);
+    const OrderReceptionResult empty = reception.receive(source, OrderReception::ImportedBefore::Keep);
+    EXPECT_TRUE(empty.archives.isEmpty());
+    EXPECT_TRUE(empty.allImported());
+    EXPECT_EQ(empty.closingMessage(QStringLiteral("TODOS OS ARQUIVOS BAIXADOS!!!!")), QStringLiteral("TODOS OS ARQUIVOS BAIXADOS!!!!"));
+
+    QDir(server.root()).rmdir(QStringLiteral("PEDIDOS"));
+    EXPECT_THROW(reception.receive(source, OrderReception::ImportedBefore::Keep), OrderReceptionError);
+}
+
+TEST_F(OrderReceptionTest, OnlyNamesOfExchangeArchivesAreFetched)
+{
+    OrderReception reception(target(), dialog, work.path());
+    reception.prepare();
+    const QStringList hostile{QStringLiteral("../x.rar"),           QStringLiteral("-x.rar"),
+                              QStringLiteral("ArqEnv_1/../../y.rar"), QStringLiteral("ArqEnv_a b.rar"),
+                              QStringLiteral("ArqEnv_1.RAR"),        QStringLiteral("ArqEnv_1..rar"),
+                              QStringLiteral("ArqEnv_1.rar.exe"),    QStringLiteral("/etc/ArqEnv_1.rar")};
+    ListedReceptionSource source(hostile);
+    const OrderReceptionResult result = reception.receive(source, OrderReception::ImportedBefore::Keep);
+    EXPECT_EQ(result.count(Fate::Skipped), hostile.size());
+    EXPECT_FALSE(result.anyArchive());
+    EXPECT_TRUE(source.fetched.isEmpty());
+    EXPECT_TRUE(source.removed.isEmpty());
+}
+
+TEST_F(OrderReceptionTest, FromTheCloudFolderAMissingPacketKeepsItsArchiveAndOtherFilesStay)
+{
+    QTemporaryDir cloud;
+    writeArchive({501, 502}, kFirst, cloud.path());
+    writeArchiveWithout(Packet::Clients, {503}, kSecond, cloud.path());
+    writeFile(QDir(cloud.path()).filePath(QStringLiteral("leia-me.txt")), QByteArray("texto"));
+
+    OrderReception reception(target(), dialog, work.path());
+    reception.prepare();
+    FolderReceptionSource source(cloud.path());
+    const OrderReceptionResult result = reception.receive(source, OrderReception::ImportedBefore::Remove);
+
+    EXPECT_EQ(archive(result, kFirst).fate, Fate::Imported);
+    const ReceivedArchive &missing = archive(result, kSecond);
+    EXPECT_EQ(missing.fate, Fate::Failed);
+    EXPECT_TRUE(missing.reason.contains(QStringLiteral("Cliente_13122026102031.xml"))) << missing.reason.toStdString();
+    EXPECT_EQ(archive(result, QStringLiteral("leia-me.txt")).fate, Fate::Skipped);
+    EXPECT_EQ(senderOrders(501), 1);
+    EXPECT_EQ(senderOrders(503), 0);
+    EXPECT_EQ(files(cloud.path()), (QStringList{kSecond, QStringLiteral("leia-me.txt")}));
+    EXPECT_EQ(files(reception.copiesFolder()), (QStringList{kFirst, kSecond}));
+}
+
+TEST_F(OrderReceptionTest, AnArchiveWithAnOrderImportedBeforeStaysOnTheServerButLeavesTheCloudFolder)
+{
+    const std::pair<OrderReception::ImportedBefore, int> cases[] = {{OrderReception::ImportedBefore::Keep, 501},
+                                                                     {OrderReception::ImportedBefore::Remove, 502}};
+    for (const auto &[rule, pedido] : cases) {
+        SCOPED_TRACE(pedido);
+        QTemporaryDir cloud;
+        writeArchive({pedido}, kFirst, cloud.path());
+        OrderReception reception(target(), dialog, work.path());
+        reception.prepare();
+        FolderReceptionSource source(cloud.path());
+        reception.receive(source, rule);
+        ASSERT_EQ(senderOrders(pedido), 1);
+
+        // Sent again: the user declines the import's question.
+        writeArchive({pedido}, kFirst, cloud.path());
+        dialog.answer = false;
+        const OrderReceptionResult result = reception.receive(source, rule);
+        dialog.answer = true;
+        EXPECT_EQ(senderOrders(pedido), 1);
+        EXPECT_EQ(dialog.questions.size(), 1);
+        dialog.questions.clear();
+        ASSERT_EQ(result.archives.size(), 1);
+        if (rule == OrderReception::ImportedBefore::Keep) {
+            EXPECT_EQ(result.archives[0].fate, Fate::Kept);
+            EXPECT_EQ(files(cloud.path()), QStringList{kFirst});
+            EXPECT_TRUE(result.closingMessage(QStringLiteral("OK")).contains(kFirst + QStringLiteral(" - ") +
+                                                                             OrderReception::importedBeforeReason()));
+        } else {
+            EXPECT_EQ(result.archives[0].fate, Fate::Imported);
+            EXPECT_EQ(files(cloud.path()), QStringList());
+            EXPECT_EQ(result.closingMessage(QStringLiteral("OK")), QStringLiteral("OK"));
+        }
+    }
+}
+
+TEST_F(OrderReceptionTest, AKeptCopyIsImportedAgainWithoutTouchingTheSource)
+{
+    OrderReception reception(target(), dialog, work.path());
+    reception.prepare();
+    const QString copy = writeArchive({502}, kFirst, reception.copiesFolder());
+    writeFile(QDir(work.path()).filePath(QStringLiteral("sobra.xml")), QByteArray("x"));
+
+    const PackageImportResult result = reception.reprocess(copy);
+    EXPECT_EQ(result.imported, 1);
+    EXPECT_EQ(senderOrders(502), 1);
+    EXPECT_EQ(files(work.path()), QStringList{kFirst}) << "the work folder holds the archive reprocessed only";
+    EXPECT_TRUE(QFile::exists(copy));
+
+    // Chosen in the work folder itself, it is taken where it lies.
+    dialog.answer = false;
+    EXPECT_EQ(reception.reprocess(QDir(work.path()).filePath(kFirst)).ImpOk, 1);
+    EXPECT_EQ(senderOrders(502), 1);
+
+    const QString foreign = writeFile(QDir(reception.copiesFolder()).filePath(QStringLiteral("pedidos.zip")), QByteArray("x"));
+    EXPECT_THROW(reception.reprocess(foreign), OrderReceptionError);
+}
+
+TEST_F(OrderReceptionTest, AWorkFolderThatCannotBeMadeStopsNamingIt)
+{
+    // A file stands where the copies folder should be.
+    writeFile(QDir(work.path()).filePath(QStringLiteral("CopiaRecebidos")), QByteArray("x"));
+    OrderReception reception(target(), dialog, work.path());
+    try {
+        reception.prepare();
+        FAIL() << "no error";
+    } catch (const OrderReceptionError &error) {
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("Não Pude Criar o diretório ") + QDir::toNativeSeparators(reception.copiesFolder()));
+    }
+}
+
+} // namespace
+} // namespace repquib::testing
