@@ -18,12 +18,23 @@ RawDatabase::RawDatabase(const QString &path)
     : m_master(fb_get_master_interface()), m_status(m_master->getStatus())
 {
     const FirebirdCredentials credentials = firebirdCredentials();
+    attach(QFile::encodeName(path), credentials.user, credentials.password);
+}
+
+RawDatabase::RawDatabase(const QString &connectString, const QString &user, const QString &password)
+    : m_master(fb_get_master_interface()), m_status(m_master->getStatus())
+{
+    attach(connectString.toUtf8(), user, password);
+}
+
+void RawDatabase::attach(const QByteArray &connectString, const QString &user, const QString &password)
+{
     IXpbBuilder *dpb = m_master->getUtilInterface()->getXpbBuilder(&m_status, IXpbBuilder::DPB, nullptr, 0);
-    dpb->insertString(&m_status, isc_dpb_user_name, credentials.user.toUtf8().constData());
-    dpb->insertString(&m_status, isc_dpb_password, credentials.password.toUtf8().constData());
+    dpb->insertString(&m_status, isc_dpb_user_name, user.toUtf8().constData());
+    dpb->insertString(&m_status, isc_dpb_password, password.toUtf8().constData());
     dpb->insertString(&m_status, isc_dpb_lc_ctype, "UTF8");
     IProvider *provider = m_master->getDispatcher();
-    m_attachment = provider->attachDatabase(&m_status, QFile::encodeName(path).constData(),
+    m_attachment = provider->attachDatabase(&m_status, connectString.constData(),
                                             dpb->getBufferLength(&m_status), dpb->getBuffer(&m_status));
     provider->release();
     dpb->dispose();

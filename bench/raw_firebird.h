@@ -61,6 +61,8 @@ private:
 class RawDatabase {
 public:
     explicit RawDatabase(const QString &path);
+    // A database reached through a server: "host/port:path", with that account.
+    RawDatabase(const QString &connectString, const QString &user, const QString &password);
     ~RawDatabase();
     RawDatabase(const RawDatabase &) = delete;
     RawDatabase &operator=(const RawDatabase &) = delete;
@@ -80,6 +82,8 @@ public:
     void select(const char *sql, const std::function<void(const RawRow &)> &each);
 
 private:
+    void attach(const QByteArray &connectString, const QString &user, const QString &password);
+
     Firebird::IMaster *m_master;
     Firebird::ThrowStatusWrapper m_status;
     Firebird::IAttachment *m_attachment = nullptr;

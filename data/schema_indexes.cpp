@@ -22,8 +22,10 @@ IndexDef index(const char *name, const char *table, const char *column)
 // The client list and the client lookup sort by each of their search columns;
 // the product and sales-person lists by description and name. The loads are read by
 // name, the lines and order lists of an order by its number, products by factory code. An
-// invoice posting numbers its instalments after the manufacturer's highest one. Those of the
-// main database come first.
+// invoice posting numbers its instalments after the manufacturer's highest one; a new client,
+// a reserved order number and an order copied to the central office take the number after
+// the highest (the engine reads a highest value only from a descending index). A received
+// order is looked up by the sender's number. Those of the main database come first.
 const std::vector<IndexDef> &schemaIndexes()
 {
     static const std::vector<IndexDef> indexes = {
@@ -31,10 +33,13 @@ const std::vector<IndexDef> &schemaIndexes()
         index("CLIENTE", "TELEFONE"), index("CLIENTE", "CGC"),     index("CLIENTE", "EMAIL"),
         index("NOMECARGA", "DESCRICAONOMECARGA"), index("CARGA", "DESCRICAONOMECARGA"), index("CARGA", "PEDIDO"),
         index("IX_NOMECARGAPEDIDOS_NOME", "NOMECARGAPEDIDOS", "DESCRICAONOMECARGA"),
-        index("NOMECARGAPEDIDOS", "PEDIDO"),
+        index("NOMECARGAPEDIDOS", "PEDIDO"), index("CAPPED", "PEDIDOVENDEDOR"),
         IndexDef{QStringLiteral("IX_DEBCLI_ULTIMA_SEQ"), QStringLiteral("DEBCLI"),
                  {QStringLiteral("REPRESENTADA"), QStringLiteral("SEQ")}, true},
+        IndexDef{QStringLiteral("IX_CLIENTE_ULTIMO_CODIGO"), QStringLiteral("CLIENTE"), {QStringLiteral("CODIGO")}, true},
+        IndexDef{QStringLiteral("IX_CAPPED_ULTIMO_PEDIDO"), QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")}, true},
         index("PRODUTO", "DESCRICAO"), index("VENDEDOR", "NOME"), index("PRODUTO", "COD_DA_FABRICA"),
+        IndexDef{QStringLiteral("IX_CONTPED_ULTIMO_PEDIDO"), QStringLiteral("CONTPED"), {QStringLiteral("PEDIDO")}, true},
     };
     return indexes;
 }

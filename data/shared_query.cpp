@@ -306,7 +306,8 @@ int SharedQuery::fieldIndex(const QString &field) const
 {
     if (!m_active)
         return -1;
-    return m_fieldIndex.value(field.toUpper(), -1);
+    const auto found = m_fieldIndex.constFind(field); // most callers name fields in capitals already
+    return found != m_fieldIndex.cend() ? *found : m_fieldIndex.value(field.toUpper(), -1);
 }
 
 QVariant SharedQuery::value(int row, int column) const

@@ -5,6 +5,7 @@
 #include "data/schema.h"
 #include "data/statement.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVariantList>
 
@@ -54,6 +55,17 @@ QString discountKey(const QVariant &value, bool colour)
     return text;
 }
 
+// A key column as the engine compares it with a parameter: trailing blanks do not count.
+QString storedKey(const QVariant &value)
+{
+    QString text = value.toString();
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    text.truncate(end);
+    return text;
+}
+
 int columnOf(const QString &table, const QString &column)
 {
     const QStringList columns = schemaTable(table).columnNames();
@@ -92,15 +104,34 @@ int CentralOrderCopy::copyOrder(int pedido)
         throw DbError(QStringLiteral("O pedido %1 não existe mais neste computador").arg(pedido));
     const QList<QVariantList> items =
         localRows(m_local, QStringLiteral("IMPPED"), QStringLiteral("PEDIDO = ? order by ITEM"), {pedido});
+    // The order's item discounts are read at once and each item takes those of its number,
+    // product and colour, in their sequence.
+    const QList<QVariantList> discounts =
+        localRows(m_local, QStringLiteral("PERMUL"), QStringLiteral("PEDIDO = ? order by ITEM, SEQ"), {pedido});
     QList<QList<QVariantList>> itemDiscounts;
     const int itemColumn = columnOf(QStringLiteral("IMPPED"), QStringLiteral("ITEM"));
     const int productColumn = columnOf(QStringLiteral("IMPPED"), QStringLiteral("PRODUTO"));
     const int colourColumn = columnOf(QStringLiteral("IMPPED"), QStringLiteral("COR"));
+    const int discountItemColumn = columnOf(QStringLiteral("PERMUL"), QStringLiteral("ITEM"));
+    const int discountProductColumn = columnOf(QStringLiteral("PERMUL"), QStringLiteral("PRODUTO"));
+    const int discountColourColumn = columnOf(QStringLiteral("PERMUL"), QStringLiteral("COR"));
+    QHash<int, QList<qsizetype>> discountsOfItem;
+    for (qsizetype i = 0; i < discounts.size(); ++i)
+        discountsOfItem[discounts[i].at(discountItemColumn).toInt()] << i;
     for (const QVariantList &item : items) {
-        itemDiscounts << localRows(m_local, QStringLiteral("PERMUL"),
-                                   QStringLiteral("PEDIDO = ? and ITEM = ? and PRODUTO = ? and COR = ? order by SEQ"),
-                                   {pedido, item.at(itemColumn), discountKey(item.at(productColumn), false),
-                                    discountKey(item.at(colourColumn), true)});
+        QList<QVariantList> own;
+        const QVariant number = item.at(itemColumn);
+        if (!number.isNull()) {
+            const QString product = discountKey(item.at(productColumn), false);
+            const QString colour = discountKey(item.at(colourColumn), true);
+            for (const qsizetype i : discountsOfItem.value(number.toInt())) {
+                const QVariantList &discount = discounts[i];
+                if (storedKey(discount.at(discountProductColumn)) == product
+                    && storedKey(discount.at(discountColourColumn)) == colour)
+                    own << discount;
+            }
+        }
+        itemDiscounts << own;
     }
     const QList<QVariantList> orderDiscounts =
         localRows(m_local, QStringLiteral("PERMULFIN"), QStringLiteral("PEDIDO = ? order by SEQ"), {pedido});

@@ -13,13 +13,13 @@
 #include "orders/order_packet_rows.h"
 #include "orders/order_rows_copy.h"
 #include "orders/order_write.h"
-#include "registrations/client_record.h"
 #include "registrations/client_tax_numbers.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <optional>
+#include <utility>
 
 namespace repquib {
 
@@ -75,6 +75,7 @@ struct PackageImport::Package {
           itemDiscounts(contents.itemDiscounts), orderDiscounts(contents.orderDiscounts),
           itemsOf(importRowsByOrder(items)), itemDiscountsOf(importRowsByOrder(itemDiscounts)),
           orderDiscountsOf(importRowsByOrder(orderDiscounts)),
+          clientByCgc(dm.DalmorQuib, QStringLiteral("select first 1 CODIGO from CLIENTE where CGC = ?")),
           earlier(dm.DalmorQuib, QStringLiteral("select first 1 PEDIDO, VALORPEDIDO from CAPPED "
                                                 "where PEDIDOVENDEDOR = ? order by PEDIDO")),
           manufacturer(dm.DalmorQuibTransFB, QStringLiteral("select CODIGO from REPRES where CODIGO = ?")),
@@ -96,6 +97,9 @@ struct PackageImport::Package {
         return std::nullopt;
     }
 
+    // The local code of the client with that CNPJ; 0 when none.
+    int clientWithCgc(const QString &cgc) { return clientByCgc.scalar({cgc}).toInt(); }
+
     std::optional<ImportEarlierOrder> earlierImport(int pedido)
     {
         // Orders entered here carry 0: a sender's number 0 is never an earlier import.
@@ -115,6 +119,7 @@ struct PackageImport::Package {
 
     PacketFields clients, orders, items, itemDiscounts, orderDiscounts;
     QHash<int, QList<int>> itemsOf, itemDiscountsOf, orderDiscountsOf;
+    Statement clientByCgc;
     Statement earlier;
     Statement manufacturer;
     TableRowInsert header, item, itemDiscount, orderDiscount;
@@ -193,12 +198,14 @@ void PackageImport::importOrder(Package &package, int row, PackageImportResult &
     const int pedido = order.value(QStringLiteral("PEDIDO")).toInt();
     CodCli = 0;
     try {
+        // The order's look-ups read in the transactions its writes will use.
+        OrderWrite write(m_dm);
         bool importing = true;
         std::optional<int> newClient;
         bool clientKnown = false;
         const QString cnpj = order.text(QStringLiteral("CNPJCLI"), QString());
         if (taxNumberAccepted(cnpj)) {
-            CodCli = ClientRecord(m_dm).codeWithCgc(cnpj);
+            CodCli = package.clientWithCgc(cnpj);
             clientKnown = CodCli != 0;
             if (!clientKnown) {
                 const int senderCode = order.integer(QStringLiteral("CODIGOCLIENTE"));
@@ -232,7 +239,6 @@ void PackageImport::importOrder(Package &package, int row, PackageImportResult &
             return;
         }
 
-        OrderWrite write(m_dm);
         if (newClient) {
             storeImportPart(QStringLiteral("cliente"), [&] {
                 CodCli = ReceivedClient(m_dm).IncluiClienteRecebido(PacketRow(package.clients, *newClient));
@@ -251,8 +257,14 @@ void PackageImport::importOrder(Package &package, int row, PackageImportResult &
                 package.header.insert(header);
             });
 
-            // Identical discount rows that two items of the same product and colour both
-            // bring are one discount.
+            // The order's item discounts by product and colour, in packet order. Identical
+            // discount rows that two items of the same product and colour both bring are one
+            // discount.
+            QHash<std::pair<QString, QString>, QList<int>> discountsOf;
+            for (int discountRow : package.itemDiscountsOf.value(pedido)) {
+                const PacketRow discount(package.itemDiscounts, discountRow);
+                discountsOf[{discount.key(QStringLiteral("PRODUTO")), discount.key(QStringLiteral("COR"))}] << discountRow;
+            }
             QSet<QString> discountsStored;
             for (int itemRow : package.itemsOf.value(pedido)) {
                 const PacketRow item(package.items, itemRow);
@@ -268,10 +280,8 @@ void PackageImport::importOrder(Package &package, int row, PackageImportResult &
                         product = kImportNoKey;
                     if (colour.isEmpty() || colour == QLatin1String("."))
                         colour = kImportNoKey;
-                    for (int discountRow : package.itemDiscountsOf.value(pedido)) {
+                    for (int discountRow : discountsOf.value({product, colour})) {
                         const PacketRow discount(package.itemDiscounts, discountRow);
-                        if (discount.key(QStringLiteral("PRODUTO")) != product || discount.key(QStringLiteral("COR")) != colour)
-                            continue;
                         QVariantMap stored = order_packet_rows::itemDiscount(discount);
                         stored.insert(QStringLiteral("PEDIDO"), PedSeqPed);
                         const QString key = QStringLiteral("%1\t%2\t%3\t%4")

@@ -13,7 +13,7 @@ QString orderNumberBusyMessage()
                           "AO MESMO TEMPO. TENTE DE NOVO EM ALGUNS INSTANTES.");
 }
 
-// Only the highest number matters: the engine reads it from the key's index.
+// Only the highest number matters: the engine reads it from the descending index on it.
 int OrderNumbering::lastReserved()
 {
     SharedQuery &q = m_dm.QConPed;

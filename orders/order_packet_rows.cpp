@@ -229,6 +229,8 @@ QString tableRowInsertSql(const TableDef &table)
 TableRowInsert::TableRowInsert(FbConnection &connection, const TableDef &table)
     : m_table(table), m_statement(connection, tableRowInsertSql(table))
 {
+    for (const ColumnDef &column : table.columns)
+        m_columns << column.name.toUpper();
 }
 
 void TableRowInsert::insert(const QVariantMap &row)
@@ -236,8 +238,8 @@ void TableRowInsert::insert(const QVariantMap &row)
     refuseOverlongText(m_table, row);
     QVariantList ordered;
     ordered.reserve(static_cast<qsizetype>(m_table.columns.size()));
-    for (const ColumnDef &column : m_table.columns)
-        ordered << row.value(column.name.toUpper());
+    for (const QString &column : m_columns)
+        ordered << row.value(column);
     m_statement.exec(ordered);
 }
 

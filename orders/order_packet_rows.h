@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 namespace repquib {
@@ -28,7 +29,11 @@ public:
     const DataPacket &packet() const { return m_packet; }
     int rowCount() const;
     // -1 when the packet does not carry the field.
-    int index(const QString &field) const { return m_index.value(field.toUpper(), -1); }
+    int index(const QString &field) const
+    {
+        const auto found = m_index.constFind(field); // most callers name fields in capitals already
+        return found != m_index.cend() ? *found : m_index.value(field.toUpper(), -1);
+    }
 
 private:
     const DataPacket &m_packet;
@@ -94,6 +99,7 @@ public:
 
 private:
     const TableDef &m_table;
+    QStringList m_columns; // the table's column names in capitals, in table order
     Statement m_statement;
 };
 

@@ -167,6 +167,7 @@ ReportRows clientExportRows(TDMTab &dm, int situationItem, const RunProgress &pr
     const int emailField = rows.fieldIndex(kEmailNotaFiscal);
     const int situationField = rows.fieldIndex(kSituacaoTexto);
     const QLocale locale;
+    const QString dateFormat = locale.dateFormat(QLocale::ShortFormat); // asked of the system once
     for (int row = 0; row < clients.recordCount(); ++row) {
         const QVariant client = clients.value(row, code);
         if (progress)
@@ -178,7 +179,7 @@ ReportRows clientExportRows(TDMTab &dm, int situationItem, const RunProgress &pr
         if (rows.value(at, categoryField).isNull())
             rows.setValue(at, categoryField, kBlank);
         const QDate date = clients.value(row, registered).toDate();
-        rows.setValue(at, registeredField, date.isValid() ? locale.toString(date, QLocale::ShortFormat) : QString());
+        rows.setValue(at, registeredField, date.isValid() ? locale.toString(date, dateFormat) : QString());
         rows.setValue(at, emailField, client.isNull() ? QString() : emails.value(client.toInt()));
         rows.setValue(at, situationField, clientSituationText(clients.value(row, situation)));
     }

@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/fb_connection.h"
 #include "data/statement.h"
 #include "platform/spreadsheet_reader.h"
 
@@ -108,11 +109,15 @@ int ClientImportStore::existingClient(const ImportedClient &client, bool byDocum
     return lookup.scalar({byName ? client.text[ClientField::Nome] : client.text[ClientField::Cnpj]}).toInt();
 }
 
-int ClientImportStore::insertClient(const ImportedClient &client, const QDate &registered)
+FbConnection &ClientImportStore::connection()
+{
+    return m_dm.DalmorQuib;
+}
+
+int ClientImportStore::insertClientWithin(const ImportedClient &client, const QDate &registered)
 {
     using F = ClientField;
     const ClientCells &t = client.text;
-    FbTransaction transaction(m_dm.DalmorQuib);
     const int code = Statement(m_dm.DalmorQuib, QStringLiteral("select max(CODIGO) from CLIENTE")).scalar().toInt() + 1;
     const QVariantList values{
         code, t[F::Nome], t[F::NomFan], registered, t[F::Ie], t[F::Cnpj], t[F::Contato], t[F::Endereco],
@@ -127,7 +132,6 @@ int ClientImportStore::insertClient(const ImportedClient &client, const QDate &r
     for (qsizetype i = 1; i < values.size(); ++i)
         markers += QStringLiteral(", ?");
     Statement(m_dm.DalmorQuib, QStringLiteral("insert into CLIENTE values (%1)").arg(markers)).exec(values);
-    transaction.commit();
     return code;
 }
 
@@ -161,12 +165,15 @@ QStringList ClientSheetImport::importLine(int row, const std::function<void(cons
         caption(line.document);
     if (!line.client)
         return {line.refusal};
+    // The look-up and the insert of a line share one transaction.
+    FbTransaction transaction(m_store.connection());
     if (m_store.existingClient(*line.client, m_byDocumentOnly) != 0) {
         ++m_skipped;
         return {};
     }
     try {
-        m_store.insertClient(*line.client, m_registered);
+        m_store.insertClientWithin(*line.client, m_registered);
+        transaction.commit();
     } catch (const DbError &error) {
         return {clientNotStoredLine(row + 1, line.document, error.message())};
     }

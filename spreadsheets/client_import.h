@@ -10,6 +10,7 @@
 
 namespace repquib {
 
+class FbConnection;
 class TDMTab;
 
 // The column map of the client import (IMPCLIEXC): the 36 client fields, "." for a field
@@ -32,9 +33,11 @@ public:
     // The code of a registered client with the line's document or, when byDocumentOnly is
     // false and the document is a zero one, with the line's name; 0 when there is none.
     int existingClient(const ImportedClient &client, bool byDocumentOnly);
-    // Stores a new active client under the last code + 1, taken in the same transaction,
-    // and returns the code. Throws DbError when the database refuses it; nothing is kept then.
-    int insertClient(const ImportedClient &client, const QDate &registered);
+    // Stores a new active client under the last code + 1, taken inside the transaction the
+    // caller holds on connection(), and returns the code. Throws DbError when the database
+    // refuses it; the caller's rollback then keeps nothing.
+    int insertClientWithin(const ImportedClient &client, const QDate &registered);
+    FbConnection &connection();
 
 private:
     TDMTab &m_dm;

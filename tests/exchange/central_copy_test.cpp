@@ -12,6 +12,7 @@
 #include "tests/exchange/local_firebird_server.h"
 #include "tests/notice_catcher.h"
 
+#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -19,6 +20,8 @@
 #include <chrono>
 #include <future>
 #include <thread>
+
+#include <signal.h>
 
 namespace repquib::testing {
 
@@ -28,13 +31,7 @@ protected:
     {
         ExchangeFixture::SetUp();
         ASSERT_TRUE(server.started()) << server.startError().toStdString();
-        CentralDatabase settings;
-        settings.server = QStringLiteral("127.0.0.1");
-        settings.port = server.port();
-        settings.user = LocalFirebirdServer::kUser;
-        settings.password = LocalFirebirdServer::kPassword;
-        settings.database = centralSet.path(Database::Main);
-        settings.configure(central);
+        configureCentral(central);
     }
     void TearDown() override
     {
@@ -55,6 +52,53 @@ protected:
     QVariant centralValue(const QString &sql, const QVariantList &values = {})
     {
         return Statement(central, sql).scalar(values);
+    }
+
+    // A connection to the central database through the test's server.
+    void configureCentral(FbConnection &connection) const
+    {
+        CentralDatabase settings;
+        settings.server = QStringLiteral("127.0.0.1");
+        settings.port = server.port();
+        settings.user = LocalFirebirdServer::kUser;
+        settings.password = LocalFirebirdServer::kPassword;
+        settings.database = centralSet.path(Database::Main);
+        settings.configure(connection);
+    }
+
+    // The central orders read from the database file once the server has stopped, each as
+    // "central>local:items/item discounts/order discounts"; a row of an order that is not
+    // there fails the test.
+    QStringList centralOrdersAfterStop()
+    {
+        central.close();
+        const std::unique_ptr<TDMTab> centralDm = centralSet.dataModule();
+        FbConnection &db = centralDm->DalmorQuib;
+        for (const char *table : {"IMPPED", "PERMUL", "PERMULFIN"}) {
+            EXPECT_EQ(Statement(db, QStringLiteral("select count(*) from %1 r where not exists "
+                                                   "(select 1 from CAPPED c where c.PEDIDO = r.PEDIDO)")
+                                        .arg(QLatin1String(table)))
+                          .scalar()
+                          .toInt(),
+                      0)
+                << table << " holds rows of an order that is not there";
+        }
+        Statement orders(db, QStringLiteral("select c.PEDIDO, c.PEDIDOVENDEDOR, "
+                                            "(select count(*) from IMPPED r where r.PEDIDO = c.PEDIDO), "
+                                            "(select count(*) from PERMUL r where r.PEDIDO = c.PEDIDO), "
+                                            "(select count(*) from PERMULFIN r where r.PEDIDO = c.PEDIDO) "
+                                            "from CAPPED c order by c.PEDIDO"));
+        orders.exec();
+        QStringList found;
+        while (orders.next()) {
+            found << QStringLiteral("%1>%2:%3/%4/%5")
+                         .arg(orders.value(0).toInt())
+                         .arg(orders.value(1).toInt())
+                         .arg(orders.value(2).toInt())
+                         .arg(orders.value(3).toInt())
+                         .arg(orders.value(4).toInt());
+        }
+        return found;
     }
 
     TestDatabases centralSet;
@@ -145,13 +189,7 @@ TEST_F(CentralCopy, TwoSendersAtOnceGetDistinctNumbers)
     std::future<void> held = holding.get_future();
     std::thread other([this, &holding] {
         FbConnection otherSender(QStringLiteral("OutroVendedor"));
-        CentralDatabase settings;
-        settings.server = QStringLiteral("127.0.0.1");
-        settings.port = server.port();
-        settings.user = LocalFirebirdServer::kUser;
-        settings.password = LocalFirebirdServer::kPassword;
-        settings.database = centralSet.path(Database::Main);
-        settings.configure(otherSender);
+        configureCentral(otherSender);
         {
             FbTransaction transaction(otherSender);
             Statement(otherSender, QStringLiteral("insert into CAPPED (PEDIDO, PEDIDOVENDEDOR) values (501, 77)")).exec();
@@ -172,14 +210,78 @@ TEST_F(CentralCopy, TwoSendersAtOnceGetDistinctNumbers)
     EXPECT_EQ(centralValue(QStringLiteral("select PEDIDOVENDEDOR from CAPPED where PEDIDO = 501")).toInt(), 77);
 }
 
-TEST_F(CentralCopy, AStoppedServerIsReportedForEveryOrderAndLeavesWholeOrdersOnly)
+TEST_F(CentralCopy, TheServerStoppedBetweenOrdersLeavesWholeOrdersOnlyAndEveryLaterOrderIsReported)
 {
+    prepareCentral({QStringLiteral("insert into CAPPED (PEDIDO, PEDIDOVENDEDOR, CODIGOVENDEDOR) values (7, 1236, 4)")});
     CentralOrderCopy copy(dm().DalmorQuib, central);
-    ASSERT_EQ(copy.copy({1234}).copied.size(), 1);
+    // Asked about a second copy of 1236, the user answers after the server went away.
+    copy.confirmaSegundaCopia = [this](int, int) {
+        server.stop();
+        return true;
+    };
+    const CentralCopyResult result = copy.copy({1234, 1236, 1239});
+    ASSERT_EQ(result.copied.size(), 1);
+    EXPECT_EQ(result.copied[0].pedidoCentral, 8);
+    QList<int> failed;
+    for (const CentralCopyResult::Failed &f : result.failed)
+        failed << f.pedido;
+    EXPECT_EQ(failed, QList<int>({1236, 1239}));
+    EXPECT_EQ(centralOrdersAfterStop(), QStringList({"7>1236:0/0/0", "8>1234:3/4/2"}));
+}
+
+TEST_F(CentralCopy, TheServerStoppedWithinAnOrderLeavesWholeOrdersOnly)
+{
+    // Another sender holds, uncommitted, the discount row order 1236 will store as central
+    // order 2: the copy stores 1236's header and item, then stands waiting on that row while
+    // the server goes down.
+    const qint64 serverProcess = server.processId();
+    std::promise<void> holding;
+    std::future<void> held = holding.get_future();
+    bool sawTheCopyWaiting = false;
+    std::thread other([this, serverProcess, &holding, &sawTheCopyWaiting] {
+        FbConnection otherSender(QStringLiteral("OutroVendedor"));
+        FbConnection watcher(QStringLiteral("Monitor"));
+        configureCentral(otherSender);
+        configureCentral(watcher);
+        try {
+            FbTransaction transaction(otherSender);
+            Statement(otherSender, QStringLiteral("insert into PERMUL (PEDIDO, ITEM, PRODUTO, COR, SEQ, PERCENTUAL) "
+                                                  "values (2, 1, 'BOTA-1', 'Marrom', 1, 1)"))
+                .exec();
+            holding.set_value();
+            // Once order 1 is in, a discount insert still running is 1236's, waiting on the row.
+            Statement waiting(watcher, QStringLiteral("select count(*) from MON$STATEMENTS where MON$STATE = 1 "
+                                                      "and MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                                      "and MON$SQL_TEXT starting with 'insert into PERMUL' "
+                                                      "and exists (select 1 from CAPPED where PEDIDO = 1)"));
+            const QDeadlineTimer deadline(30000);
+            while (!sawTheCopyWaiting && !deadline.hasExpired()) {
+                sawTheCopyWaiting = waiting.scalar().toInt() > 0;
+                if (!sawTheCopyWaiting)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            // At once, as when the server's computer goes down: a shutdown on request would
+            // first end this sender's transaction and let the copy finish the order.
+            ::kill(static_cast<pid_t>(serverProcess), SIGKILL);
+        } catch (const DbError &) {
+            // The server went away under this sender too.
+        }
+        otherSender.close();
+        watcher.close();
+    });
+    held.wait();
+    CentralOrderCopy copy(dm().DalmorQuib, central);
+    const CentralCopyResult result = copy.copy({1234, 1236, 1239});
+    other.join();
     server.stop();
-    const CentralCopyResult result = copy.copy({1236, 1239});
-    EXPECT_TRUE(result.copied.isEmpty());
-    EXPECT_EQ(result.failed.size(), 2);
+    EXPECT_TRUE(sawTheCopyWaiting);
+    ASSERT_EQ(result.copied.size(), 1);
+    EXPECT_EQ(result.copied[0].pedido, 1234);
+    QList<int> failed;
+    for (const CentralCopyResult::Failed &f : result.failed)
+        failed << f.pedido;
+    EXPECT_EQ(failed, QList<int>({1236, 1239}));
+    EXPECT_EQ(centralOrdersAfterStop(), QStringList{"1>1234:3/4/2"});
 }
 
 TEST_F(CentralCopy, TheWindowCopiesTheMarkedOrdersAndAsksBeforeASecondCopy)

@@ -20,6 +20,8 @@ public:
     bool started() const { return m_process.state() == QProcess::Running && m_port > 0; }
     const QString &startError() const { return m_error; }
     int port() const { return m_port; }
+    // The server's process, for a test that ends it from another thread.
+    qint64 processId() const { return m_process.processId(); }
     void stop();
 
     static inline const QString kUser = QStringLiteral("SYSDBA");
