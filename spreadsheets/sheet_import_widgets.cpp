@@ -27,8 +27,12 @@ ColumnMapGrid::ColumnMapGrid(QTableView *grid, const QString &labelTitle, QObjec
 {
     m_model->setHorizontalHeaderLabels({labelTitle, QStringLiteral("Coluna no excel")});
     m_grid->setModel(m_model);
-    m_grid->setColumnWidth(0, 330);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    // The labels take what the column of numbers leaves.
+    QHeaderView *header = m_grid->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setSectionResizeMode(1, QHeaderView::Fixed);
+    m_grid->setColumnWidth(1, 130);
     connect(m_model, &QStandardItemModel::itemChanged, this, &ColumnMapGrid::edited);
 }
 
