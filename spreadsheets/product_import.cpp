@@ -6,6 +6,8 @@
 #include "platform/spreadsheet_reader.h"
 #include "spreadsheets/column_map.h"
 
+#include <algorithm>
+
 namespace repquib {
 
 namespace {

@@ -35,6 +35,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace repquib {
 
 TRepForDet051 *RepForDet051 = nullptr;

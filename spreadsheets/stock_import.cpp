@@ -8,6 +8,8 @@
 #include "spreadsheets/column_map.h"
 #include "stock/lots.h"
 
+#include <algorithm>
+
 namespace repquib {
 
 namespace {

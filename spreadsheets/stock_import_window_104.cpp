@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace repquib {
 
 TRepForDet104 *RepForDet104 = nullptr;
