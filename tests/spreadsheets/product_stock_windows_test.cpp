@@ -184,6 +184,24 @@ TEST_F(ProductStockWindowsTest, ProductImportOverAnXls)
     runProductWindow(file);
 }
 
+TEST_F(ProductStockWindowsTest, ProductImportNeedsAManufacturerAndAKnownClass)
+{
+    NoticeCatcher notices;
+    TRepForDet051 w(*dm);
+    w.show();
+    settle(w);
+    w.Inicio()->setText(QStringLiteral("2"));
+    w.processButton()->click();
+    EXPECT_EQ(notices.notices, QStringList{QStringLiteral("Erro - sem a empresa")});
+
+    typeAndEnter(w, "CodigoRep", QStringLiteral("7"));
+    typeAndEnter(w, "CodCla", QStringLiteral("9"));
+    EXPECT_EQ(notices.notices.last(), QStringLiteral("Registro Inexiste!"));
+    EXPECT_TRUE(w.CodCla()->hasFocus());
+    EXPECT_TRUE(w.LC()->text().isEmpty());
+    EXPECT_EQ(value(dm->DalmorQuibTransFB, QStringLiteral("select count(*) from PRODUTO")).toInt(), 0);
+}
+
 TEST_F(ProductStockWindowsTest, StockImportOverAnXlsx)
 {
     const QString file = dir.filePath(QStringLiteral("estoque.xlsx"));
