@@ -63,6 +63,8 @@ struct ProductSheetFixture {
         createFreshDatabases(folder);
         dm = std::make_unique<TDMTab>();
         dm->useDatabasesIn(folder);
+        dm->DalmorQuib.open();
+        dm->DalmorQuibTransFB.open();
         SpreadsheetColumnMap map = productColumnMap(*dm, kProductManufacturer);
         map.ensureRows();
         const int columns[][2] = {{1, 1},  {3, 2},  {8, 3},   {12, 1}, {13, 4},
