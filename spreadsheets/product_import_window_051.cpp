@@ -16,6 +16,7 @@
 #include "ui/template/entry_colours.h"
 #include "ui/template/message_window.h"
 #include "ui/template/rounded_corners.h"
+#include "ui/template/upper_case_edit.h"
 #include "ui/template/window_catalog.h"
 #include "ui/template/work_area.h"
 
@@ -183,6 +184,7 @@ TRepForDet051::TRepForDet051(TDMTab &dm, QWidget *parent)
         SheetImportControls{m_ui->Inicio, m_ui->SpeedButtonCancela, m_ui->ActivityIndicator1, m_ui->Memo1},
         [this](const QString &text) { MostraMensagem(text); }, [](const QString &text) { showErrorDialog(text); });
 
+    upperCaseAsTyped(m_ui->Inicio);
     for (QWidget *entry : {static_cast<QWidget *>(m_ui->DBGrid1), static_cast<QWidget *>(m_panel->grid()),
                            static_cast<QWidget *>(m_ui->Colecao)})
         entry->installEventFilter(this);

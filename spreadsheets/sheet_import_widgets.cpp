@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "platform/error_dialog.h"
+#include "platform/question_dialog.h"
 #include "spreadsheets/column_map.h"
 #include "ui/template/grid_swipe.h"
 
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -34,6 +36,36 @@ ColumnMapGrid::ColumnMapGrid(QTableView *grid, const QString &labelTitle, QObjec
     header->setSectionResizeMode(1, QHeaderView::Fixed);
     m_grid->setColumnWidth(1, 130);
     connect(m_model, &QStandardItemModel::itemChanged, this, &ColumnMapGrid::edited);
+    m_grid->installEventFilter(this);
+}
+
+bool ColumnMapGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier) {
+            deleteRow();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ColumnMapGrid::deleteRow()
+{
+    const QModelIndex current = m_grid->currentIndex();
+    if (!m_map || !current.isValid())
+        return;
+    post();
+    const QStandardItem *label = m_model->item(current.row(), 0);
+    if (!label || askQuestion(QStringLiteral("Exclui o registro?")) != Answer::Yes)
+        return;
+    try {
+        m_map->removeRow(label->data(Qt::UserRole).toInt());
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+    }
+    load();
 }
 
 void ColumnMapGrid::setMap(SpreadsheetColumnMap *map)

@@ -19,8 +19,8 @@ class SpreadsheetColumnMap;
 
 // The map grid of an import window (DBGrid1): the map's rows with their labels and
 // columns; a column typed into the grid is stored at once (an empty text unmaps the
-// field, a text that is no whole number shows the stored column again). Database errors
-// go to the error display.
+// field, a text that is no whole number shows the stored column again); Ctrl+Delete
+// deletes the current row after a confirmation. Database errors go to the error display.
 class ColumnMapGrid : public QObject {
     Q_OBJECT
 public:
@@ -36,8 +36,12 @@ public:
     // Up or down swipes scroll the map; wait(ms) runs between rows.
     void scrollOnSwipes(int &stopFlag);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void edited(QStandardItem *item);
+    void deleteRow();
 
     QTableView *m_grid;
     QStandardItemModel *m_model;

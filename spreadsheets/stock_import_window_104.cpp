@@ -11,6 +11,7 @@
 #include "spreadsheets/stock_import.h"
 #include "ui/template/entry_colours.h"
 #include "ui/template/rounded_corners.h"
+#include "ui/template/upper_case_edit.h"
 #include "ui/template/work_area.h"
 
 #include "ui_stock_import_window_104.h"
@@ -65,6 +66,7 @@ TRepForDet104::TRepForDet104(TDMTab &dm, QWidget *parent)
         SheetImportControls{m_ui->Inicio, m_ui->SpeedButtonCancela, m_ui->ActivityIndicator1, m_ui->Memo1},
         [this](const QString &text) { MostraMensagem(text); }, [](const QString &text) { showErrorDialog(text); });
 
+    upperCaseAsTyped(m_ui->Inicio);
     for (QWidget *entry : {static_cast<QWidget *>(m_ui->Inicio), static_cast<QWidget *>(m_ui->DBGrid1),
                            static_cast<QWidget *>(m_panel->grid())})
         entry->installEventFilter(this);
