@@ -63,11 +63,12 @@ TEST(ProductStockLineFuzz, ProductLinesEndABlockGiveAFittingProductOrTheirReason
     for (int run = 0; run < plan.runs; ++run) {
         ProductLineCells cells;
         cells.sheetLine = 1 + mutate.below(1000);
+        // Most fields unmapped, as most maps leave them, so that whole products are reached.
         for (int n = 0; n < kProductFields; ++n) {
-            cells.fields[static_cast<std::size_t>(n)] = sheetCell(mutate);
+            cells.fields[static_cast<std::size_t>(n)] = n == 0 || mutate.below(5) == 0 ? sheetCell(mutate) : QStringLiteral(" ");
             cells.columns[static_cast<std::size_t>(n)] = mutate.below(40);
         }
-        cells.ranges = {mutate.below(3), {1 + mutate.below(4), 1 + mutate.below(8)}, {mutate.below(3), mutate.below(6)},
+        cells.ranges = {mutate.below(3), {mutate.below(3), mutate.below(5)}, {mutate.below(3), mutate.below(6)},
                         {mutate.below(3), mutate.below(6)}};
         const auto width = [](const SheetColumnRange &r) { return r.used() ? r.last - r.first + 1 : 0; };
         cells.prices = sheetCells(mutate, width(cells.ranges.prices));
