@@ -85,6 +85,8 @@
 #include "registrations/user_registration_049.h"
 #include "spreadsheets/client_export_window_044.h"
 #include "spreadsheets/client_import_window_050.h"
+#include "spreadsheets/product_import_window_051.h"
+#include "spreadsheets/stock_import_window_104.h"
 #include "stock/lot_window_097.h"
 #include "stock/order_loading_window_095.h"
 #include "stock/stock_entry_window_096.h"
@@ -235,6 +237,8 @@ void registerApplicationWindows()
     registerWindow(84, [] { showModal<TRepForDet084>(); });
     // Stock: entry by supplier invoice, lot maintenance and the loading of orders.
     registerWindow(50, [] { showModal<TRepForDet050>(); });
+    registerWindow(51, [] { showModal<TRepForDet051>(); });
+    registerWindow(104, [] { showModal<TRepForDet104>(); });
     registerWindow(44, [] { showModal<TRepForDet044>(); });
     registerWindow(95, [] { showModal<TRepForDet095>(); });
     registerWindow(96, [] { showModal<TRepForDet096>(); });

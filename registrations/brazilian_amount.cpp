@@ -20,6 +20,14 @@ std::optional<double> parseBrazilianAmount(const QString &text)
     return value;
 }
 
+std::optional<double> parseBrazilianMoney(const QString &text)
+{
+    QString bare = text.trimmed();
+    if (bare.startsWith(QStringLiteral("R$")))
+        bare.remove(0, 2);
+    return parseBrazilianAmount(bare);
+}
+
 QString formatBrazilianAmount(double value)
 {
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(value, 'f', 2);

@@ -11,6 +11,8 @@ namespace repquib {
 // format. The full stops are removed before reading. Nothing when the text is empty
 // or not a number.
 std::optional<double> parseBrazilianAmount(const QString &text);
+// The same for a money text that may start with the currency sign ("R$ 1.234,56").
+std::optional<double> parseBrazilianMoney(const QString &text);
 
 // An amount shown with two decimals and thousands grouped ("1.234,50"); text that is
 // not an amount shows "0,00".

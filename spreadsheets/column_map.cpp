@@ -109,4 +109,15 @@ QString SpreadsheetColumnMap::cell(const SpreadsheetGrid &grid, int number, int 
     return grid.cell(row, mapped - 1);
 }
 
+QString sheetColumnLetters(int column)
+{
+    QString letters;
+    while (column > 0) {
+        const int digit = (column - 1) % 26;
+        letters.prepend(QLatin1Char(static_cast<char>('A' + digit)));
+        column = (column - 1) / 26;
+    }
+    return letters;
+}
+
 } // namespace repquib

@@ -79,4 +79,7 @@ private:
     std::vector<int> m_columns; // by number; 0 unmapped
 };
 
+// The letters of a worksheet column as the sheet names it (1 = "A", 27 = "AA").
+QString sheetColumnLetters(int column);
+
 } // namespace repquib

@@ -39,6 +39,26 @@ private:
 
 } // namespace
 
+QString SheetLineImport::startLineNotice() const
+{
+    return kImportStartLine;
+}
+
+QString SheetLineImport::noSheetNotice() const
+{
+    return kImportNoSheet;
+}
+
+std::optional<SheetRefusal> SheetLineImport::refusal(int)
+{
+    return std::nullopt;
+}
+
+QString SheetLineImport::doneNotice() const
+{
+    return kImportDone;
+}
+
 SheetImportRun::SheetImportRun(SheetImportControls controls, std::function<void(const QString &)> notice,
                                std::function<void(const QString &)> error)
     : m_controls(controls), m_notice(std::move(notice)), m_error(std::move(error))
@@ -63,7 +83,7 @@ bool SheetImportRun::runLines(SheetLineImport &lines, const std::function<bool()
     bool whole = false;
     const int first = m_controls.start->text().trimmed().toInt(&whole);
     if (!whole) {
-        m_notice(kImportStartLine);
+        m_notice(lines.startLineNotice());
         m_controls.start->setFocus();
         return false;
     }
@@ -71,7 +91,18 @@ bool SheetImportRun::runLines(SheetLineImport &lines, const std::function<bool()
     if (loadSheet && !loadSheet())
         return false;
     if (lines.firstField(first - 1).isEmpty()) {
-        m_notice(kImportNoSheet);
+        m_notice(lines.noSheetNotice());
+        m_controls.start->setFocus();
+        return false;
+    }
+    if (const std::optional<SheetRefusal> refused = lines.refusal(first - 1)) {
+        if (!refused->lines.isEmpty()) {
+            m_controls.memo->clear();
+            m_controls.memo->setReadOnly(false);
+            for (const QString &line : refused->lines)
+                m_controls.memo->appendPlainText(line);
+        }
+        m_notice(refused->notice);
         m_controls.start->setFocus();
         return false;
     }
@@ -89,10 +120,17 @@ bool SheetImportRun::runLines(SheetLineImport &lines, const std::function<bool()
     for (int row = first - 1; row < lines.rowCount(); ++row) {
         for (const QString &line : lines.importLine(row, caption))
             m_controls.memo->appendPlainText(line);
+        if (const std::optional<SheetBlockEnd> end = lines.blockEnd()) {
+            m_controls.start->setText(QString::number(end->nextStartLine));
+            m_notice(end->notice);
+            m_controls.start->setFocus();
+            return false;
+        }
     }
+    lines.finish();
     for (const QString &line : lines.closingLines())
         m_controls.memo->appendPlainText(line);
-    m_notice(kImportDone);
+    m_notice(lines.doneNotice());
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -11,6 +12,19 @@ class QPushButton;
 class QWidget;
 
 namespace repquib {
+
+// A run refused before its first line: the notice and the lines that tell why.
+struct SheetRefusal {
+    QString notice;
+    QStringList lines;
+};
+
+// A line that ends a block of the worksheet: the run stops there with its notice and the
+// start line moves to the line where the next run begins.
+struct SheetBlockEnd {
+    QString notice;
+    int nextStartLine = 0; // worksheet line, from 1
+};
 
 // What an import window does in a run from a worksheet; the run frame does the rest.
 class SheetLineImport {
@@ -28,6 +42,21 @@ public:
     virtual QStringList importLine(int row, const std::function<void(const QString &)> &caption) = 0;
     // The lines that close the list after the last row.
     virtual QStringList closingLines() const { return {}; }
+
+    // The notices of a start line that is no whole number, and of a first line whose
+    // field 1 is empty.
+    virtual QString startLineNotice() const;
+    virtual QString noSheetNotice() const;
+    // After the first line was checked, before anything changes: a reason to refuse the
+    // whole run (firstRow is the grid row of the first line).
+    virtual std::optional<SheetRefusal> refusal(int firstRow);
+    // Set by importLine when the row ended a block: the run stops after it.
+    virtual std::optional<SheetBlockEnd> blockEnd() const { return std::nullopt; }
+    // After the last row: the writes a run keeps until its end. A DbError ends the run
+    // without the closing notice.
+    virtual void finish() {}
+    // The notice of a run that went through its last line.
+    virtual QString doneNotice() const;
 };
 
 // The controls a run works with.

@@ -87,5 +87,9 @@ TEST(BrazilianAmount, ReadsTheBrazilianFormatWhateverTheLocale)
         EXPECT_EQ(reformatBrazilianAmount(QString::fromLatin1(c.typed)), QString::fromLatin1(c.shown)) << c.typed;
     EXPECT_DOUBLE_EQ(parseBrazilianAmount(QStringLiteral("1.234,50")).value(), 1234.5);
     EXPECT_FALSE(parseBrazilianAmount(QStringLiteral("")).has_value());
+    EXPECT_DOUBLE_EQ(parseBrazilianMoney(QStringLiteral(" R$ 1.234,56")).value(), 1234.56);
+    EXPECT_DOUBLE_EQ(parseBrazilianMoney(QStringLiteral("R$-2,5")).value(), -2.5);
+    EXPECT_FALSE(parseBrazilianMoney(QStringLiteral("R$")).has_value());
+    EXPECT_FALSE(parseBrazilianAmount(QStringLiteral("R$ 3,00")).has_value());
     QLocale::setDefault(saved);
 }

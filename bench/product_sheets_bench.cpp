@@ -1,0 +1,205 @@
+// Products from a workbook: the product import over 10,000 worksheet lines with four prices,
+// ten sizes and five colours each (its look-ups, keyed deletes and inserts, each product in
+// its own transaction) beside the raw client API doing the same look-ups, deletes and inserts.
+#include "bench/raw_firebird.h"
+#include "data/database_file.h"
+#include "data/dmtab.h"
+#include "data/fresh_databases.h"
+#include "data/statement.h"
+#include "platform/spreadsheet_reader.h"
+#include "spreadsheets/column_map.h"
+#include "spreadsheets/product_import.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace repquib;
+using namespace Firebird;
+
+constexpr int kProductLines = 10000;
+constexpr int kProductManufacturer = 7;
+constexpr int kProductClass = 2;
+
+// Line 1: the price titles. Then code, description, sale price, four prices, ten sizes and
+// five colours per line.
+SpreadsheetGrid productSheet()
+{
+    SpreadsheetGrid grid;
+    grid.columnCount = 22;
+    QStringList titles(22);
+    titles[3] = QStringLiteral("A VISTA");
+    titles[4] = QStringLiteral("30 DD");
+    titles[5] = QStringLiteral("60 DD");
+    titles[6] = QStringLiteral("90 DD");
+    grid.rows.push_back(titles);
+    static const QStringList sizes{"PP", "P", "M", "G", "GG", "XG", "34", "36", "38", "40"};
+    static const QStringList colours{"AZUL", "VERDE", "PRETO", "BRANCO", "ROSA"};
+    for (int line = 1; line <= kProductLines; ++line) {
+        QStringList row{QStringLiteral("REF-%1").arg(line), QStringLiteral("camiseta modelo %1").arg(line),
+                        QStringLiteral("1.%1,90").arg(line % 1000, 3, 10, QLatin1Char('0'))};
+        for (int price = 0; price < 4; ++price)
+            row << QStringLiteral("%1,%2").arg(10 + line % 50 + price).arg(line % 100, 2, 10, QLatin1Char('0'));
+        row << sizes << colours;
+        grid.rows.push_back(row);
+    }
+    return grid;
+}
+
+struct ProductSheetFixture {
+    QTemporaryDir dir;
+    std::unique_ptr<TDMTab> dm;
+    std::unique_ptr<bench::RawDatabase> raw;
+    SpreadsheetGrid grid = productSheet();
+
+    ProductSheetFixture()
+    {
+        const QString folder = dir.path() + QStringLiteral("/DadosFB");
+        createFreshDatabases(folder);
+        dm = std::make_unique<TDMTab>();
+        dm->useDatabasesIn(folder);
+        dm->DalmorQuib.open();
+        dm->DalmorQuibTransFB.open();
+        SpreadsheetColumnMap map = productColumnMap(*dm, kProductManufacturer);
+        map.ensureRows();
+        const int columns[][2] = {{1, 1},  {3, 2},  {8, 3},   {12, 1}, {13, 4},
+                                  {14, 7}, {16, 8}, {17, 17}, {20, 18}, {21, 22}};
+        for (const auto &[field, column] : columns)
+            map.setColumn(field, column);
+        raw = std::make_unique<bench::RawDatabase>(QDir(folder).filePath(databaseFileName(Database::MasterData)));
+    }
+
+    void emptyProducts()
+    {
+        for (const char *table : {"PRODUTO", "PREPRO", "TAMPRO", "CORPRO"})
+            Statement(dm->DalmorQuibTransFB, QStringLiteral("delete from %1").arg(QLatin1String(table))).exec();
+    }
+};
+
+ProductSheetFixture &productSheetFixture()
+{
+    static ProductSheetFixture instance;
+    return instance;
+}
+
+void BM_ProductImport_10k(benchmark::State &state)
+{
+    ProductSheetFixture &f = productSheetFixture();
+    int inserted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.emptyProducts();
+        state.ResumeTiming();
+        ProductSheetImport import(*f.dm, f.grid, {kProductManufacturer, kProductClass, QString(), false});
+        import.prepare();
+        for (int row = 1; row < import.rowCount(); ++row)
+            import.importLine(row, {});
+        inserted = import.inserted();
+    }
+    state.counters["inserted"] = inserted;
+}
+BENCHMARK(BM_ProductImport_10k)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same products, their values read beforehand: per product the look-up by code, the
+// next sequence, the insert, the three keyed deletes and the twenty detail inserts, in a
+// transaction of its own, every statement prepared once.
+void BM_ProductImport_10k_Raw(benchmark::State &state)
+{
+    ProductSheetFixture &f = productSheetFixture();
+    SpreadsheetColumnMap map = productColumnMap(*f.dm, kProductManufacturer);
+    map.reload();
+    const ProductRanges ranges = productRanges(map);
+    std::vector<ImportedProduct> products;
+    for (int row = 1; row < f.grid.rowCount(); ++row)
+        products.push_back(*readProductLine(readProductCells(map, ranges, f.grid, row)).product);
+
+    int inserted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.emptyProducts();
+        state.ResumeTiming();
+        inserted = 0;
+        ITransaction *prepareIn = f.raw->begin();
+        bench::RawStatement find(*f.raw, prepareIn,
+                                 "select first 1 COD_LINHA, COD_CLASSE, SEQ_USUARIO from PRODUTO where COD_DA_FABRICA = ? "
+                                 "and COD_LINHA = ? order by COD_LINHA, COD_CLASSE, SEQ_USUARIO");
+        bench::RawStatement last(*f.raw, prepareIn, "select first 1 SEQ_USUARIO from PRODUTO where COD_LINHA = ? "
+                                                    "order by COD_CLASSE desc, SEQ_USUARIO desc");
+        bench::RawStatement taken(*f.raw, prepareIn, "select count(*) from PRODUTO where COD_LINHA = ? and COD_CLASSE = ? "
+                                                     "and SEQ_USUARIO = ?");
+        bench::RawStatement insert(*f.raw, prepareIn, "insert into PRODUTO values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                                      "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        bench::RawStatement deleteSizes(*f.raw, prepareIn, "delete from TAMPRO where CODIGOFORNECEDOR = ? and "
+                                                           "CODIGOCLASSE = ? and SEQUENCIA = ?");
+        bench::RawStatement deleteColours(*f.raw, prepareIn, "delete from CORPRO where CODIGOFORNECEDOR = ? and "
+                                                             "CODIGOCLASSE = ? and SEQUENCIA = ?");
+        bench::RawStatement deletePrices(*f.raw, prepareIn, "delete from PREPRO where LINHA = ? and CLASSE = ? and SEQ = ?");
+        bench::RawStatement price(*f.raw, prepareIn, "insert into PREPRO values (?, ?, ?, ?, ?)");
+        bench::RawStatement size(*f.raw, prepareIn, "insert into TAMPRO values (?, ?, ?, ?, ?)");
+        bench::RawStatement colour(*f.raw, prepareIn, "insert into CORPRO values (?, ?, ?, ?, ?)");
+        prepareIn->commit(&f.raw->status());
+
+        for (const ImportedProduct &p : products) {
+            ITransaction *transaction = f.raw->begin();
+            find.setText(0, p.codigo.toUtf8());
+            find.setInt(1, kProductManufacturer);
+            find.fetchInt(transaction); // none yet: a new product
+            last.setInt(0, kProductManufacturer);
+            int sequence = last.fetchInt(transaction) + 1;
+            for (;; ++sequence) {
+                taken.setInt(0, kProductManufacturer);
+                taken.setInt(1, kProductClass);
+                taken.setInt(2, sequence);
+                if (taken.fetchInt(transaction) == 0)
+                    break;
+            }
+            const QVariantList values{kProductManufacturer, kProductClass, sequence, p.codigo, p.codigo, p.codBarra,
+                                      p.unidade, p.precoVenda, p.descricao, QStringLiteral(".."), p.percIpi, p.embalagem, 0,
+                                      p.perCom, p.lanPorRef, p.subTri, p.altura, p.largura, p.profundidade, p.peso,
+                                      p.seqTam, p.estoque, p.precoCompra, p.precoMinimo};
+            for (int i = 0; i < values.size(); ++i)
+                insert.setValue(i, values[i], transaction);
+            insert.execute(transaction);
+            for (bench::RawStatement *remove : {&deleteSizes, &deleteColours, &deletePrices}) {
+                remove->setInt(0, kProductManufacturer);
+                remove->setInt(1, kProductClass);
+                remove->setInt(2, sequence);
+                remove->execute(transaction);
+            }
+            const auto key = [&](bench::RawStatement &s) {
+                s.setInt(0, kProductManufacturer);
+                s.setInt(1, kProductClass);
+                s.setInt(2, sequence);
+            };
+            for (const ProductPrice &row : p.precos) {
+                key(price);
+                price.setText(3, row.referencia.toUtf8());
+                price.setValue(4, row.preco, transaction);
+                price.execute(transaction);
+            }
+            for (int i = 0; i < p.tamanhos.size(); ++i) {
+                key(size);
+                size.setInt(3, i + 1);
+                size.setText(4, p.tamanhos[i].toUtf8());
+                size.execute(transaction);
+            }
+            for (int i = 0; i < p.cores.size(); ++i) {
+                key(colour);
+                colour.setInt(3, i + 1);
+                colour.setText(4, p.cores[i].toUtf8());
+                colour.execute(transaction);
+            }
+            transaction->commit(&f.raw->status());
+            ++inserted;
+        }
+    }
+    state.counters["inserted"] = inserted;
+}
+BENCHMARK(BM_ProductImport_10k_Raw)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace

@@ -1,0 +1,285 @@
+#include "spreadsheets/product_import.h"
+
+#include "data/db_error.h"
+#include "data/dmtab.h"
+#include "data/statement.h"
+#include "platform/spreadsheet_reader.h"
+#include "spreadsheets/column_map.h"
+
+#include <algorithm>
+
+namespace repquib {
+
+namespace {
+
+const std::vector<ColumnMapField> &productMapFields()
+{
+    static const std::vector<ColumnMapField> fields{
+        {1, QStringLiteral("CODIGO")},
+        {2, QStringLiteral("CODIGO DE BARRA")},
+        {3, QStringLiteral("DESCRICAO")},
+        {4, QStringLiteral("ADICIONAL 1 A DESCRICAO")},
+        {5, QStringLiteral("ADICIONAL 2 A DESCRICAO")},
+        {6, QStringLiteral("ADICIONAL 3 A DESCRICAO")},
+        {7, QStringLiteral("UNIDADE")},
+        {8, QStringLiteral("PRECO DE VENDAS")},
+        {9, QStringLiteral("EMBALAGEM")},
+        {10, QStringLiteral("PERCENTUAL DE IPI")},
+        {11, QStringLiteral("PERCENTUAL DE ST")},
+        {12, QStringLiteral("LINHA DOS TÍTULOS DOS PREÇOS NA HORZ.")},
+        {13, QStringLiteral("PREÇO REFERENCIAL INICIAL")},
+        {14, QStringLiteral("PREÇO REFERENCIAL FINAL")},
+        {15, QStringLiteral("PERCENTUAL DE COMISSÃO")},
+        {16, QStringLiteral("TAMANHO INICIAL")},
+        {17, QStringLiteral("TAMANHO FINAL")},
+        {18, QStringLiteral("SEQUENCIA DE TAMANHO NO CAD.DE TAMANHOS")},
+        {19, QStringLiteral("FORMA TIPO DE LANÇAMENTO (2 POR COR/MODELO)")},
+        {20, QStringLiteral("COR INICIAL")},
+        {21, QStringLiteral("COR FINAL")},
+        {22, QStringLiteral("ALTURA")},
+        {23, QStringLiteral("LARGURA")},
+        {24, QStringLiteral("PROFUNIDADE")},
+        {25, QStringLiteral("PESO")},
+        {26, QStringLiteral("PRECO DE COMPRA")},
+        {27, QStringLiteral("PRECO MÍNIMO DE VENDA")},
+        {28, QStringLiteral("SALDO ESTOQUE")}};
+    return fields;
+}
+
+// The fields whose column number is itself the value (a line or a column), never a cell.
+bool isProductParameter(int number)
+{
+    switch (static_cast<ProductField>(number)) {
+    case ProductField::LinhaTitulos:
+    case ProductField::PrecoInicial:
+    case ProductField::PrecoFinal:
+    case ProductField::TamanhoInicial:
+    case ProductField::TamanhoFinal:
+    case ProductField::CorInicial:
+    case ProductField::CorFinal:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QStringList productRangeCells(const SpreadsheetGrid &grid, const SheetColumnRange &range, int row)
+{
+    QStringList cells;
+    if (!range.used())
+        return cells;
+    for (int column = range.first; column <= range.last; ++column)
+        cells << (row < 0 ? QString() : grid.cell(row, column - 1));
+    return cells;
+}
+
+QString collectionOrDots(const QString &collection)
+{
+    return collection.isEmpty() ? QStringLiteral("..") : collection;
+}
+
+} // namespace
+
+SpreadsheetColumnMap productColumnMap(TDMTab &dm, int manufacturer)
+{
+    return SpreadsheetColumnMap(dm.DalmorQuib, {QStringLiteral("IMPPROEXC"), QStringLiteral("CAMPO"), QStringLiteral("DESCRICAO"), QStringLiteral("REPRESENTADA")},
+                                productMapFields(), QStringLiteral(" "), manufacturer);
+}
+
+void clearProductColumnMap(TDMTab &dm, int manufacturer)
+{
+    Statement(dm.DalmorQuib, QStringLiteral("delete from IMPPROEXC where REPRESENTADA = ?")).exec({manufacturer});
+}
+
+ProductRanges productRanges(const SpreadsheetColumnMap &map)
+{
+    std::array<int, kProductFields + 1> numbers{};
+    for (int n = 1; n <= kProductFields; ++n)
+        numbers[static_cast<std::size_t>(n)] = map.column(n);
+    return productRanges(numbers);
+}
+
+ProductLineCells readProductCells(const SpreadsheetColumnMap &map, const ProductRanges &ranges,
+                                  const SpreadsheetGrid &grid, int row)
+{
+    ProductLineCells cells;
+    cells.sheetLine = row + 1;
+    cells.ranges = ranges;
+    for (int n = 1; n <= kProductFields; ++n) {
+        const auto i = static_cast<std::size_t>(n) - 1;
+        if (isProductParameter(n)) {
+            cells.fields[i] = map.placeholder();
+            continue;
+        }
+        cells.fields[i] = map.cell(grid, n, row);
+        cells.columns[i] = std::max(map.column(n), 0);
+    }
+    cells.prices = productRangeCells(grid, ranges.prices, row);
+    cells.priceTitles = productRangeCells(grid, ranges.prices, ranges.titleLine - 1);
+    cells.sizes = productRangeCells(grid, ranges.sizes, row);
+    cells.colours = productRangeCells(grid, ranges.colours, row);
+    return cells;
+}
+
+std::optional<ProductRowKey> ProductImportStore::find(const QString &code, const ProductImportTarget &target)
+{
+    QString sql = QStringLiteral("select first 1 COD_LINHA, COD_CLASSE, SEQ_USUARIO from PRODUTO where COD_DA_FABRICA = ?");
+    QVariantList values{code};
+    if (target.manufacturer != 0) {
+        sql += QStringLiteral(" and COD_LINHA = ?");
+        values << target.manufacturer;
+    }
+    if (!target.collection.isEmpty()) {
+        sql += QStringLiteral(" and LINHA = ?");
+        values << target.collection;
+    }
+    sql += QStringLiteral(" order by COD_LINHA, COD_CLASSE, SEQ_USUARIO");
+    Statement select(m_master, sql);
+    select.exec(values);
+    if (!select.next())
+        return std::nullopt;
+    return ProductRowKey{select.value(0).toInt(), select.value(1).toInt(), select.value(2).toInt()};
+}
+
+int ProductImportStore::nextSequence(const ProductImportTarget &target)
+{
+    // One above the last sequence of the manufacturer's highest class, then the next one
+    // free in the chosen class.
+    Statement last(m_master, QStringLiteral("select first 1 SEQ_USUARIO from PRODUTO where COD_LINHA = ? "
+                                            "order by COD_CLASSE desc, SEQ_USUARIO desc"));
+    int sequence = last.scalar({target.manufacturer}).toInt() + 1;
+    Statement taken(m_master, QStringLiteral("select count(*) from PRODUTO where COD_LINHA = ? and COD_CLASSE = ? "
+                                             "and SEQ_USUARIO = ?"));
+    while (taken.scalar({target.manufacturer, target.classe, sequence}).toInt() > 0)
+        ++sequence;
+    return sequence;
+}
+
+void ProductImportStore::insert(const ImportedProduct &p, const ProductImportTarget &target, const ProductRowKey &key)
+{
+    Statement(m_master, QStringLiteral("insert into PRODUTO values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                       "?, ?, ?, ?, ?, ?, ?)"))
+        .exec({key.codLinha, key.codClasse, key.seqUsuario, p.codigo, p.codigo, p.codBarra, p.unidade, p.precoVenda,
+               p.descricao, collectionOrDots(target.collection), p.percIpi, p.embalagem, 0, p.perCom, p.lanPorRef,
+               p.subTri, p.altura, p.largura, p.profundidade, p.peso, p.seqTam, p.estoque, p.precoCompra,
+               p.precoMinimo});
+}
+
+void ProductImportStore::update(const ImportedProduct &p, const ProductImportTarget &target, const ProductRowKey &key)
+{
+    Statement(m_master,
+              QStringLiteral("update PRODUTO set COD_DO_FORNECEDOR = ?, COD_DA_FABRICA = ?, COD_BARRA = ?, UNIDADE = ?, "
+                             "PRECO_VENDA = ?, DESCRICAO = ?, LINHA = ?, PERCIPI = ?, EMBALAGEM1 = ?, ATIVADO = ?, "
+                             "PERCOM = ?, LANPORREF = ?, SUBTRI = ?, ALTURA = ?, LARGURA = ?, PROFUNDIDADE = ?, PESO = ? "
+                             "where COD_LINHA = ? and COD_CLASSE = ? and SEQ_USUARIO = ?"))
+        .exec({p.codigo, p.codigo, p.codBarra, p.unidade, p.precoVenda, p.descricao, collectionOrDots(target.collection),
+               p.percIpi, p.embalagem, 0, p.perCom, p.lanPorRef, p.subTri, p.altura, p.largura, p.profundidade, p.peso,
+               key.codLinha, key.codClasse, key.seqUsuario});
+}
+
+void ProductImportStore::replaceDetails(const ImportedProduct &p, const ProductRowKey &key)
+{
+    const QVariantList k{key.codLinha, key.codClasse, key.seqUsuario};
+    Statement(m_master, QStringLiteral("delete from TAMPRO where CODIGOFORNECEDOR = ? and CODIGOCLASSE = ? and SEQUENCIA = ?"))
+        .exec(k);
+    Statement(m_master, QStringLiteral("delete from CORPRO where CODIGOFORNECEDOR = ? and CODIGOCLASSE = ? and SEQUENCIA = ?"))
+        .exec(k);
+    Statement(m_master, QStringLiteral("delete from PREPRO where LINHA = ? and CLASSE = ? and SEQ = ?")).exec(k);
+
+    Statement price(m_master, QStringLiteral("insert into PREPRO values (?, ?, ?, ?, ?)"));
+    for (const ProductPrice &row : p.precos)
+        price.exec(k + QVariantList{row.referencia, row.preco});
+    Statement size(m_master, QStringLiteral("insert into TAMPRO values (?, ?, ?, ?, ?)"));
+    for (qsizetype i = 0; i < p.tamanhos.size(); ++i)
+        size.exec(k + QVariantList{static_cast<int>(i) + 1, p.tamanhos[i]});
+    Statement colour(m_master, QStringLiteral("insert into CORPRO values (?, ?, ?, ?, ?)"));
+    for (qsizetype i = 0; i < p.cores.size(); ++i)
+        colour.exec(k + QVariantList{static_cast<int>(i) + 1, p.cores[i]});
+}
+
+ProductImportStore::Written ProductImportStore::write(const ImportedProduct &product, const ProductImportTarget &target)
+{
+    FbTransaction transaction(m_master);
+    Written written;
+    const std::optional<ProductRowKey> existing = find(product.codigo, target);
+    if (existing && !target.newWhenCodeExists) {
+        written.key = *existing;
+        update(product, target, written.key);
+    } else {
+        written.key = {target.manufacturer, target.classe, nextSequence(target)};
+        written.inserted = true;
+        insert(product, target, written.key);
+    }
+    replaceDetails(product, written.key);
+    transaction.commit();
+    return written;
+}
+
+ProductSheetImport::ProductSheetImport(TDMTab &dm, const SpreadsheetGrid &grid, ProductImportTarget target)
+    : m_map(std::make_unique<SpreadsheetColumnMap>(productColumnMap(dm, target.manufacturer))),
+      m_store(dm.DalmorQuibTransFB), m_grid(grid), m_target(std::move(target))
+{
+}
+
+ProductSheetImport::~ProductSheetImport() = default;
+
+void ProductSheetImport::prepare()
+{
+    m_map->reload();
+    m_ranges = productRanges(*m_map);
+}
+
+int ProductSheetImport::rowCount() const
+{
+    return m_grid.rowCount();
+}
+
+QString ProductSheetImport::firstField(int row) const
+{
+    return m_map->cell(m_grid, static_cast<int>(ProductField::Codigo), row);
+}
+
+QString ProductSheetImport::startLineNotice() const
+{
+    return QStringLiteral("POR FAVOR ... INFORME A PARTIR DE QUAL LINHA ESTÁ O PRIMEIRO PRODUTO NA PLANILHA DO EXCEL");
+}
+
+QString ProductSheetImport::noSheetNotice() const
+{
+    return QStringLiteral(
+        "NÃO FOI SELECIONADA NENHUMA TABELA - OU A LINHA INFORMADA QUE ESTÁ O PRIMEIRO PRODUTO ESTÁ ERRADA");
+}
+
+std::optional<SheetRefusal> ProductSheetImport::refusal(int)
+{
+    if (const std::optional<QString> refused = productMapRefusal(m_ranges))
+        return SheetRefusal{*refused, {}};
+    return std::nullopt;
+}
+
+QStringList ProductSheetImport::importLine(int row, const std::function<void(const QString &)> &caption)
+{
+    const ProductLine line = readProductLine(readProductCells(*m_map, m_ranges, m_grid, row));
+    if (caption)
+        caption(line.code);
+    if (line.endOfBlock) {
+        m_blockEnd = SheetBlockEnd{kProductNextBlock, row + 2};
+        return {};
+    }
+    if (!line.product)
+        return line.reasons;
+    try {
+        const ProductImportStore::Written written = m_store.write(*line.product, m_target);
+        ++(written.inserted ? m_inserted : m_updated);
+    } catch (const DbError &error) {
+        return {productNotStoredLine(row + 1, line.code, error.message())};
+    }
+    return {};
+}
+
+QString productNotStoredLine(int sheetLine, const QString &code, const QString &reason)
+{
+    return QStringLiteral("LINHA %1 - PRODUTO %2 NÃO GRAVADO - %3").arg(sheetLine).arg(code, reason);
+}
+
+} // namespace repquib

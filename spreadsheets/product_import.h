@@ -1,0 +1,108 @@
+#pragma once
+
+#include "spreadsheets/product_line.h"
+#include "spreadsheets/sheet_import_run.h"
+
+#include <memory>
+#include <optional>
+
+namespace repquib {
+
+class FbConnection;
+class SpreadsheetColumnMap;
+class TDMTab;
+struct SpreadsheetGrid;
+
+// The column map of the product import (IMPPROEXC) of one represented manufacturer: the
+// 28 product fields, one blank for a field without a usable column.
+SpreadsheetColumnMap productColumnMap(TDMTab &dm, int manufacturer);
+// Deletes the manufacturer's map ("Limpa dados"); its default rows come back, without
+// columns, the next time they are made.
+void clearProductColumnMap(TDMTab &dm, int manufacturer);
+
+// The map's ranges of prices, sizes and colours.
+ProductRanges productRanges(const SpreadsheetColumnMap &map);
+// The texts of a grid row (0 = worksheet line 1) through the map and its ranges.
+ProductLineCells readProductCells(const SpreadsheetColumnMap &map, const ProductRanges &ranges,
+                                  const SpreadsheetGrid &grid, int row);
+
+// What a run imports under: the manufacturer, the class and the collection chosen, and
+// whether a line whose code is already the manufacturer's makes a further product (Ig).
+struct ProductImportTarget {
+    int manufacturer = 0;
+    int classe = 0;
+    QString collection; // empty: any collection, and ".." written
+    bool newWhenCodeExists = false;
+};
+
+// The key of a product of the catalogue.
+struct ProductRowKey {
+    int codLinha = 0;
+    int codClasse = 0;
+    int seqUsuario = 0;
+};
+
+// The products of the master-data database as the import finds and writes them.
+class ProductImportStore {
+public:
+    explicit ProductImportStore(FbConnection &master) : m_master(master) {}
+
+    // The first product with this factory code of the manufacturer (any manufacturer for
+    // 0) and, when one is given, of the collection, whatever its class.
+    std::optional<ProductRowKey> find(const QString &code, const ProductImportTarget &target);
+
+    struct Written {
+        ProductRowKey key;
+        bool inserted = false;
+    };
+    // Writes a product with its prices, sizes and colours in one transaction: a new one
+    // under the next free sequence of the manufacturer and class, or the one found by
+    // its code updated (keeping its key, size grid, stock, purchase and minimum prices).
+    // The product's earlier prices, sizes and colours go first. Throws DbError; nothing
+    // is kept then.
+    Written write(const ImportedProduct &product, const ProductImportTarget &target);
+
+private:
+    int nextSequence(const ProductImportTarget &target);
+    void insert(const ImportedProduct &product, const ProductImportTarget &target, const ProductRowKey &key);
+    void update(const ImportedProduct &product, const ProductImportTarget &target, const ProductRowKey &key);
+    void replaceDetails(const ImportedProduct &product, const ProductRowKey &key);
+
+    FbConnection &m_master;
+};
+
+// The line step of the product import: a "FIM" line ends the block, a line left out is
+// listed with its reasons, any other becomes a new or an updated product with its
+// details; a product the database refuses is listed with the reason and the run goes on.
+class ProductSheetImport : public SheetLineImport {
+public:
+    ProductSheetImport(TDMTab &dm, const SpreadsheetGrid &grid, ProductImportTarget target);
+    ~ProductSheetImport() override;
+
+    void prepare() override;
+    int rowCount() const override;
+    QString firstField(int row) const override;
+    QStringList importLine(int row, const std::function<void(const QString &)> &caption) override;
+    QString startLineNotice() const override;
+    QString noSheetNotice() const override;
+    std::optional<SheetRefusal> refusal(int firstRow) override;
+    std::optional<SheetBlockEnd> blockEnd() const override { return m_blockEnd; }
+
+    int inserted() const { return m_inserted; }
+    int updated() const { return m_updated; }
+
+private:
+    std::unique_ptr<SpreadsheetColumnMap> m_map;
+    ProductImportStore m_store;
+    const SpreadsheetGrid &m_grid;
+    ProductImportTarget m_target;
+    ProductRanges m_ranges;
+    std::optional<SheetBlockEnd> m_blockEnd;
+    int m_inserted = 0;
+    int m_updated = 0;
+};
+
+inline const QString kProductNextBlock = QStringLiteral("VEJA O PROXIMO PROCESSO (COLEÇÃO OU CLASSE)");
+QString productNotStoredLine(int sheetLine, const QString &code, const QString &reason);
+
+} // namespace repquib

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/spreadsheet_reader.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QFrame;
+class QStandardItem;
+class QStandardItemModel;
+class QTableView;
+class QTableWidget;
+class QWidget;
+
+namespace repquib {
+
+class SpreadsheetColumnMap;
+
+// The map grid of an import window (DBGrid1): the map's rows with their labels and
+// columns; a column typed into the grid is stored at once (an empty text unmaps the
+// field, a text that is no whole number shows the stored column again); Ctrl+Delete
+// deletes the current row after a confirmation. Database errors go to the error display.
+class ColumnMapGrid : public QObject {
+    Q_OBJECT
+public:
+    ColumnMapGrid(QTableView *grid, const QString &labelTitle, QObject *parent);
+
+    // The map shown; null shows nothing.
+    void setMap(SpreadsheetColumnMap *map);
+    // Shows the stored rows again, on the row that was current.
+    void load();
+    // Gives an edit still open in the grid to the map.
+    void post();
+    QStandardItemModel *model() const { return m_model; }
+    // Up or down swipes scroll the map; wait(ms) runs between rows.
+    void scrollOnSwipes(int &stopFlag);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void edited(QStandardItem *item);
+    void deleteRow();
+
+    QTableView *m_grid;
+    QStandardItemModel *m_model;
+    SpreadsheetColumnMap *m_map = nullptr;
+    bool m_loading = false;
+};
+
+// The worksheet panel (MostraPlanilha) of an import window: the hint, the worksheet
+// grid StringGrid1 and "FECHA", hidden until a worksheet is shown.
+class WorksheetPanel : public QObject {
+    Q_OBJECT
+public:
+    WorksheetPanel(QWidget *parent, std::function<void()> closed);
+
+    QFrame *frame() const { return m_frame; }
+    QTableWidget *grid() const { return m_grid; }
+    // Puts the sheet's cells into the grid.
+    void fill(const SpreadsheetGrid &sheet);
+
+private:
+    QFrame *m_frame;
+    QTableWidget *m_grid;
+};
+
+} // namespace repquib
