@@ -22,8 +22,9 @@ IndexDef index(const char *name, const char *table, const char *column)
 // The client list and the client lookup sort by each of their search columns;
 // the product and sales-person lists by description and name. The loads are read by
 // name, the lines and order lists of an order by its number, products by factory code. An
-// invoice posting numbers its instalments after the manufacturer's highest one. Those of the
-// main database come first.
+// invoice posting numbers its instalments after the manufacturer's highest one. The stock
+// exits of an order are read and removed by its number, and each new exit takes the highest
+// number plus one. Those of the main database come first.
 const std::vector<IndexDef> &schemaIndexes()
 {
     static const std::vector<IndexDef> indexes = {
@@ -34,6 +35,8 @@ const std::vector<IndexDef> &schemaIndexes()
         index("NOMECARGAPEDIDOS", "PEDIDO"),
         IndexDef{QStringLiteral("IX_DEBCLI_ULTIMA_SEQ"), QStringLiteral("DEBCLI"),
                  {QStringLiteral("REPRESENTADA"), QStringLiteral("SEQ")}, true},
+        index("MOVESTS", "PEDIDO"),
+        IndexDef{QStringLiteral("IX_MOVESTS_ULTIMO_ID"), QStringLiteral("MOVESTS"), {QStringLiteral("ID")}, true},
         index("PRODUTO", "DESCRICAO"), index("VENDEDOR", "NOME"), index("PRODUTO", "COD_DA_FABRICA"),
     };
     return indexes;
