@@ -12,7 +12,10 @@
 #include "platform/question_dialog.h"
 #include "registrations/field_keys.h"
 #include "ui/template/column_edit.h"
+#include "ui/template/grid_swipe.h"
+#include "ui/template/upper_case_edit.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace repquib {
@@ -38,6 +42,9 @@ TemplateParameters parametros079()
     p.fade.fadeInStep = 10;
     p.minimiseAllIncludesSelf = true;
     p.minimiseList = {QStringLiteral("RepForDet020")};
+    // The keyboard's bar is taller here, and the saved height comes back when it goes.
+    p.keyboardExtraHeight = 150;
+    p.keyboardRestoresDesignHeight = false;
     return p;
 }
 
@@ -61,19 +68,6 @@ QLabel *debitCaption(QWidget *parent, const QString &text)
     auto *label = new QLabel(text, parent);
     label->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128); font-weight: bold;"));
     return label;
-}
-
-// Upper case as the user types (NF, Documento).
-void upperCaseAsTyped(QLineEdit *field)
-{
-    QObject::connect(field, &QLineEdit::textEdited, field, [field](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int caret = field->cursorPosition();
-            field->setText(upper);
-            field->setCursorPosition(caret);
-        }
-    });
 }
 
 } // namespace
@@ -138,6 +132,7 @@ void TRepForDet079::buildSearchPanel()
     installFocusColours(NF);
     installFieldKeys(NF, TeclasCampo::EscVoltaEnterAvanca, Rep, &Key2);
     NF->installEventFilter(this);
+    Rep->installEventFilter(this);
     connect(BitBtn2, &QPushButton::clicked, this, &TRepForDet079::BitBtn2Click);
 }
 
@@ -171,6 +166,8 @@ void TRepForDet079::buildListPanel()
     installFocusColours(DBGrid1, true);
     layout->addWidget(DBGrid1);
     DBGrid1->installEventFilter(this);
+    Tela2->installEventFilter(this);
+    new GridSwipe(DBGrid1, [this](bool up) { RolaGrade(up); });
     connect(DBGrid1, &QTableView::clicked, this, [this](const QModelIndex &index) {
         dm().QDebCli.moveTo(index.row());
         SelecionaTitulo();
@@ -335,6 +332,26 @@ void TRepForDet079::BitBtn3Click()
     fechaPainel();
 }
 
+void TRepForDet079::RolaGrade(bool up)
+{
+    SharedQuery &debCli = dm().QDebCli;
+    if (!debCli.isActive())
+        return;
+    repquib::RolaGrade(debCli, up, SwipeSteps{16, 31, 10}, FimLerDbGrid, [this, &debCli](int ms) {
+        QThread::msleep(static_cast<unsigned long>(ms));
+        QCoreApplication::processEvents();
+        DBGrid1->selectRow(debCli.recNo());
+    });
+    DBGrid1->selectRow(debCli.recNo());
+}
+
+// With the keyboard docked below, both panels rise by 50 pixels; they come back down
+// when it goes.
+void TRepForDet079::keyboardShown(bool shown)
+{
+    liftWorkArea(shown ? 50 : 0);
+}
+
 void TRepForDet079::fechaPainel()
 {
     Tela3->hide();
@@ -347,6 +364,10 @@ bool TRepForDet079::eventFilter(QObject *watched, QEvent *event)
         ValEnt->setText(formattedPanelAmount(ValEnt->text()));
     if (watched == NF && event->type() == QEvent::FocusIn)
         limpaLista();
+    if ((watched == Rep || watched == NF) && event->type() == QEvent::MouseButtonDblClick)
+        MostraTeclado();
+    if (watched == Tela2 && event->type() == QEvent::MouseButtonPress)
+        EscondeTeclado();
     if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

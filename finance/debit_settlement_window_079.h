@@ -56,9 +56,12 @@ public:
     void BitBtn1Click();
     // "Cancela": the panel closes.
     void BitBtn3Click();
+    // A vertical swipe on the list: 16 instalments forward (up) or 31 back (down).
+    void RolaGrade(bool up);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyboardShown(bool shown) override;
 
 private:
     void buildSearchPanel();

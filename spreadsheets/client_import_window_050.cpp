@@ -4,12 +4,14 @@
 #include "data/dmtab.h"
 #include "data/computer_flags.h"
 #include "platform/error_dialog.h"
+#include "platform/question_dialog.h"
 #include "spreadsheets/client_import.h"
 #include "spreadsheets/sheet_import_run.h"
 #include "spreadsheets/shared_client_list.h"
 #include "ui/template/entry_colours.h"
 #include "ui/template/grid_swipe.h"
 #include "ui/template/rounded_corners.h"
+#include "ui/template/upper_case_edit.h"
 #include "ui/template/work_area.h"
 
 #include "ui_client_import_window_050.h"
@@ -105,6 +107,7 @@ TRepForDet050::TRepForDet050(TDMTab &dm, QWidget *parent)
         SheetImportControls{m_ui->Inicio, m_ui->SpeedButtonCancela, m_ui->ActivityIndicator1, m_ui->Memo1},
         [this](const QString &text) { MostraMensagem(text); }, [](const QString &text) { showErrorDialog(text); });
 
+    upperCaseAsTyped(m_ui->Inicio);
     for (QWidget *entry : {static_cast<QWidget *>(m_ui->Inicio), static_cast<QWidget *>(m_ui->DBGrid1),
                            static_cast<QWidget *>(m_stringGrid)})
         entry->installEventFilter(this);
@@ -230,6 +233,23 @@ void TRepForDet050::postMapEdit()
     }
 }
 
+void TRepForDet050::deleteMapRow()
+{
+    const QModelIndex current = m_ui->DBGrid1->currentIndex();
+    if (!current.isValid())
+        return;
+    postMapEdit();
+    QStandardItem *label = m_map->item(current.row(), 0);
+    if (!label || askQuestion(QStringLiteral("Exclui o registro?")) != Answer::Yes)
+        return;
+    try {
+        m_columnMap->removeRow(label->data(Qt::UserRole).toInt());
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+    }
+    loadMap();
+}
+
 bool TRepForDet050::readSheet()
 {
     const QString file = chooseFile ? chooseFile() : QString();
@@ -306,6 +326,13 @@ bool TRepForDet050::eventFilter(QObject *watched, QEvent *event)
         && m_sheetPanel->isVisible()) {
         m_stringGrid->setFocus(Qt::TabFocusReason);
         return true;
+    }
+    if (watched == m_ui->DBGrid1 && type == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier) {
+            deleteMapRow();
+            return true;
+        }
     }
     if ((watched == m_ui->Inicio || watched == m_ui->DBGrid1->viewport()) && type == QEvent::MouseButtonDblClick)
         MostraTeclado();

@@ -69,6 +69,7 @@ private:
     void loadMap();
     void mapEdited(QStandardItem *item);
     void postMapEdit();
+    void deleteMapRow(); // Ctrl+Delete in the map, after a confirmation
     bool readSheet(); // false when a chosen workbook could not be read
     void showSheet();
 

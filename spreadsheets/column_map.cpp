@@ -75,6 +75,13 @@ void SpreadsheetColumnMap::setColumn(int number, const QVariant &column)
         .exec(withOwner({stored, number}));
 }
 
+void SpreadsheetColumnMap::removeRow(int number)
+{
+    Statement(m_connection,
+              QStringLiteral("delete from %1 where %2 = ?%3").arg(m_table.table, m_table.numberColumn, ownerCondition()))
+        .exec(withOwner({number}));
+}
+
 void SpreadsheetColumnMap::reload()
 {
     m_columns.clear();

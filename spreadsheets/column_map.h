@@ -50,6 +50,8 @@ public:
     std::vector<ColumnMapRow> rows() const;
     // Stores a field's column; a null value leaves the field unmapped.
     void setColumn(int number, const QVariant &column);
+    // Deletes a field's row; ensureRows() brings it back, without a column.
+    void removeRow(int number);
 
     // Reads the stored columns for cell().
     void reload();

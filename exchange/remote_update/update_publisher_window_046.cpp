@@ -167,7 +167,7 @@ void TRepForDet046::pointB()
 void TRepForDet046::keyboardShown(bool shown)
 {
     At->setVisible(!shown);
-    Tela1->move(Tela1->x(), Tela1->y() + (shown ? -50 : 50));
+    liftWorkArea(shown ? 50 : 0);
 }
 
 void TRepForDet046::Timer2Timer()

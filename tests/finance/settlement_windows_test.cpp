@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QDir>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -328,6 +329,50 @@ TEST_F(SettlementWindows, TheDebitSettlementListsAnInvoiceAndSettlesAnOpenInstal
     EXPECT_EQ(window.DBGrid1->model()->rowCount(), 0) << "settled, it leaves the open ones";
     EXPECT_EQ(value(QStringLiteral("select SITUACAO from DEBCLI where SEQ = 41")).toInt(), 1);
     EXPECT_EQ(value(QStringLiteral("select count(*) from COMVEN")).toInt(), 1);
+}
+
+TEST_F(SettlementWindows, TheDebitSettlementsKeyboardLiftsThePanelsAndSwipesPageTheInstalments)
+{
+    for (int seq = 1; seq <= 40; ++seq)
+        insert(QStringLiteral("DEBCLI"), {{"REPRESENTADA", 7}, {"SEQ", seq}, {"DATAVENCIMENTO", QDate(2024, 4, 9)},
+                                          {"VALOR", 10.0}, {"NRPEDIDO", 1234}, {"SITUACAO", 0},
+                                          {"TITULO", QStringLiteral("6601/%1").arg(seq)}, {"NF", "6601"}});
+    TRepForDet079 window(dm());
+    open(window);
+    window.Rep->setText(QStringLiteral("7"));
+    window.NF->setText(QStringLiteral("6601"));
+    window.BitBtn2->click();
+    settle(window);
+    ASSERT_EQ(window.DBGrid1->model()->rowCount(), 40);
+
+    // A swipe up goes 16 instalments forward, a swipe down 31 back (never before the first).
+    dm().QDebCli.first();
+    window.RolaGrade(true);
+    EXPECT_EQ(dm().QDebCli.recNo(), 16);
+    EXPECT_EQ(window.DBGrid1->currentIndex().row(), 16);
+    window.RolaGrade(true);
+    window.RolaGrade(false);
+    EXPECT_EQ(dm().QDebCli.recNo(), 1);
+    window.RolaGrade(false);
+    EXPECT_EQ(dm().QDebCli.recNo(), 0);
+
+    // A double click on the invoice field docks the keyboard below, 150 pixels taller than
+    // the saved bar, and both panels rise by 50; hiding it puts everything back.
+    const int tela2 = window.Tela2->y();
+    QTest::mouseDClick(window.NF, Qt::LeftButton);
+    settle(window);
+    ASSERT_EQ(window.TecOri, 1);
+    EXPECT_EQ(window.TelaTop->height(), window.TelaTopHeightSalva + 150);
+    EXPECT_TRUE(window.TelaRodaPe->isHidden());
+    EXPECT_EQ(window.Tela1->parentWidget()->layout()->geometry().y(), -50);
+    EXPECT_EQ(window.Tela2->y(), tela2 - 50);
+    screenshot(window, "debit_settlement_079_keyboard");
+    QTest::mouseClick(window.Tela2, Qt::LeftButton);
+    settle(window);
+    EXPECT_EQ(window.TecOri, 0);
+    EXPECT_EQ(window.TelaTop->height(), window.TelaTopHeightSalva);
+    EXPECT_EQ(window.Tela1->parentWidget()->layout()->geometry().y(), 0);
+    EXPECT_EQ(window.Tela2->y(), tela2);
 }
 
 TEST_F(SettlementWindows, TheMaintenanceMenuOpensTheCycleListAndTheDebitSettlement)

@@ -7,6 +7,7 @@
 #include "data/statement.h"
 #include "data/table_rows.h"
 #include "platform/error_dialog.h"
+#include "platform/question_dialog.h"
 #include "tests/notice_catcher.h"
 #include "tests/platform/spreadsheet_fixtures.h"
 #include "tests/test_databases.h"
@@ -20,6 +21,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +185,37 @@ TEST_F(ClientImportTest, MapHasItsThirtySixRowsBackWheneverMissing)
     ASSERT_EQ(w->map()->rowCount(), 36);
     EXPECT_EQ(w->map()->item(3, 1)->text(), QStringLiteral("4")); // existing rows stay as they are
     EXPECT_EQ(w->map()->item(33, 0)->text(), QStringLiteral("Cod.Vendedor"));
+}
+
+TEST_F(ClientImportTest, MapRowsDeletedInTheGridAfterAConfirmationComeBackWithoutAColumn)
+{
+    auto w = window({{3, QStringLiteral("4")}});
+    QStringList questions;
+    Answer answer = Answer::No;
+    setQuestionHandler([&](const QString &text, bool) {
+        questions << text;
+        return answer;
+    });
+    w->show();
+    QTableView *grid = w->DBGrid1();
+    grid->setFocus();
+    grid->setCurrentIndex(w->map()->index(2, 1)); // field 3
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Exclui o registro?")});
+    EXPECT_EQ(w->map()->rowCount(), 36) << "refused: the row stays";
+    answer = Answer::Yes;
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(w->map()->rowCount(), 35);
+    EXPECT_EQ(Statement(dm->DalmorQuib, QStringLiteral("select count(*) from IMPCLIEXC where CODIGO = 3")).scalar().toInt(), 0);
+    w->CriaMapaColunas();
+    ASSERT_EQ(w->map()->rowCount(), 36);
+    EXPECT_EQ(w->map()->item(2, 1)->text(), QString()) << "back, without its column";
+    setQuestionHandler({});
+
+    // The start line is typed in upper case.
+    w->Inicio()->clear();
+    QTest::keyClicks(w->Inicio(), QStringLiteral("a2"));
+    EXPECT_EQ(w->Inicio()->text(), QStringLiteral("A2"));
 }
 
 TEST_F(ClientImportTest, ColumnMapsPerManufacturerStayApart)

@@ -12,6 +12,7 @@
 #include "ui/template/screen_scaling.h"
 #include "ui/template/touch_keyboard.h"
 #include "ui/template/window_references.h"
+#include "ui/template/work_area.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -93,7 +94,7 @@ void TelaPadrao::buildFullScreenFrame()
     ScrollBox1->setStyleSheet(QStringLiteral("#ScrollBox1, #ScrollBox1Contents { background-color: rgb(0, 45, 66); }"));
     auto *contents = new QWidget;
     contents->setObjectName(QStringLiteral("ScrollBox1Contents"));
-    auto *work = new QVBoxLayout(contents);
+    auto *work = new WorkAreaLayout(contents);
     Tela1 = new QFrame(contents);
     Tela1->setObjectName(QStringLiteral("Tela1"));
     Tela1->setStyleSheet(QStringLiteral("#Tela1 { background-color: white; border: 5px solid white; }"));
@@ -260,6 +261,12 @@ void TelaPadrao::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TelaPadrao::liftWorkArea(int pixels)
+{
+    if (auto *work = dynamic_cast<WorkAreaLayout *>(ScrollBox1 ? ScrollBox1->widget()->layout() : nullptr))
+        work->setLift(pixels);
 }
 
 bool TelaPadrao::keyboardOff() const

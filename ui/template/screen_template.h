@@ -86,6 +86,8 @@ public:
     void ATClick();
     void MostraMensagem(const QString &text);
     bool keyboardOff() const;
+    // Raises the panels of the work area by this many pixels (0 puts them back).
+    void liftWorkArea(int pixels);
 
 protected:
     virtual void pointA() {}

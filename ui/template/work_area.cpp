@@ -20,4 +20,19 @@ void fillWorkArea(QWidget *tela1)
     work->setStretchFactor(tela1, 1);
 }
 
+void WorkAreaLayout::setLift(int pixels)
+{
+    if (pixels == m_lift)
+        return;
+    m_lift = pixels;
+    invalidate();
+    if (QWidget *area = parentWidget())
+        setGeometry(area->contentsRect());
+}
+
+void WorkAreaLayout::setGeometry(const QRect &rect)
+{
+    QVBoxLayout::setGeometry(rect.translated(0, -m_lift));
+}
+
 } // namespace repquib
