@@ -156,10 +156,14 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
         bool sizesStored = true;
         for (int i = 0; i < 15 && sizesStored; ++i)
             sizesStored = !items.value(13 + i).isNull();
-        // A row that already holds what it would be rewritten with is left alone.
+        // A row that already holds what it would be rewritten with is left alone. An
+        // item without a discount text is written with an empty (null) one, so a stored
+        // null is what it would hold again.
+        const QString des = line.des.left(kDesWidth);
+        const QVariant storedDes = items.value(30);
+        const bool sameDes = storedDes.isNull() ? des.isNull() : storedDes.toString() == des;
         const bool unchanged = sizesStored && sameAmount(items.value(7), line.quantity)
-            && sameAmount(items.value(28), line.unitPrice) && sameAmount(items.value(29), line.lineTotal)
-            && !items.value(30).isNull() && items.value(30).toString() == line.des.left(kDesWidth);
+            && sameAmount(items.value(28), line.unitPrice) && sameAmount(items.value(29), line.lineTotal) && sameDes;
         if (write && !unchanged) {
             Rewrite rewrite;
             rewrite.sizesStored = sizesStored;

@@ -79,8 +79,14 @@ TEST_F(OrderRecalculationTest, FullCalculationStoresTheItemsAndTheOrderTotals)
         }
     }
 
-    // Calculating again changes nothing.
+    // Calculating again changes nothing, and rewrites no item: neither the one with a
+    // discount text nor the one whose text stays empty.
+    const auto versions = [&] {
+        return rows(QStringLiteral("RDB$RECORD_VERSION"), QStringLiteral("IMPPED"), pedido, QStringLiteral("ITEM"));
+    };
+    const auto firstVersions = versions();
     expectTotals(OrderRecalculation(dm()).recalculate(input(pedido)), 330.30, 20.0, 29.40, 69.10, 5.0);
+    EXPECT_EQ(versions(), firstVersions);
 }
 
 TEST_F(OrderRecalculationTest, OrderCascadeOnTheItemsLowersTheirPrices)
