@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,6 +40,7 @@ TemplateParameters parametros105()
     p.title = QStringLiteral("Atualização do computador externo - 105");
     p.registeredName = QStringLiteral("RepForDet105");
     p.keyboardExtraHeight = 150;
+    p.keyboardRestoresDesignHeight = false; // the saved height comes back, not the design's
     p.minimiseAllIncludesSelf = true;
     p.companion = QStringLiteral("RepForDet020");
     return p;
@@ -189,6 +191,7 @@ void TRepForDet105::buildContent()
     installFieldKeys(Senha, TeclasCampo::EscVoltaEnterAvanca, CodVen, &m_key2);
     for (QLineEdit *field : {CodVen, Senha})
         installFocusColours(field);
+    CodVen->installEventFilter(this); // a double click shows the on-screen keyboard
     setTabOrder(CodVen, Senha);
     setTabOrder(Senha, DataInicial());
 }
@@ -306,6 +309,13 @@ void TRepForDet105::SpeedButton8Click()
     m_running = false;
     for (const QString &failure : failures)
         MostraMensagem(failure);
+}
+
+bool TRepForDet105::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == CodVen && event->type() == QEvent::MouseButtonDblClick)
+        MostraTeclado();
+    return TelaPadrao::eventFilter(watched, event);
 }
 
 } // namespace repquib

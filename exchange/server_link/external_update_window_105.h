@@ -47,6 +47,7 @@ public:
 
 protected:
     void pointB() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildContent();

@@ -19,10 +19,13 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <QFrame>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -495,6 +498,18 @@ TEST_F(ExternalUpdateTest, TheWindowChecksThePasswordThenRunsTheUpdateOnTheConfi
     EXPECT_EQ(catcher.notices[0], ExternalUpdate::invalidPasswordMessage());
     EXPECT_EQ(catcher.notices[1], ExternalUpdate::closingMessage({2, 0, 0}));
     EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select list(CODIGO) from CLIENTE")).toString(), QStringLiteral("10,11"));
+}
+
+TEST_F(ExternalUpdateTest, ADoubleClickOnTheCodeShowsTheKeyboardUnderATallerBar)
+{
+    TRepForDet105 window(*dm);
+    window.show();
+    QTest::mouseDClick(window.CodVen, Qt::LeftButton);
+    ASSERT_EQ(window.TecOri, 1);
+    EXPECT_EQ(window.TelaTop->height(), window.TelaTopHeightSalva + 150);
+    window.EscondeTeclado();
+    EXPECT_EQ(window.TecOri, 0);
+    EXPECT_EQ(window.TelaTop->height(), window.TelaTopHeightSalva) << "the saved height, not the design's";
 }
 
 TEST(ReplicaLink, TheFileJoinsTheFolderWithItsOwnSeparator)
