@@ -3,7 +3,9 @@
 #include "data/db_error.h"
 #include "data/schema.h"
 #include "platform/error_dialog.h"
+#include "platform/ftp_client.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -116,6 +118,23 @@ bool CamposContaFtp::grava(TDMTab &dm, const SecretBox &secrets)
     m_password->clear();
     mostraSenhaGravada();
     return true;
+}
+
+std::unique_ptr<FtpClient> CamposContaFtp::conecta(QString &failure) const
+{
+    const std::optional<ContaFtp> account = conta();
+    if (!account) {
+        failure = portaInvalida();
+        return nullptr;
+    }
+    auto ftp = std::make_unique<FtpClient>(account->account(), ftpSettings());
+    ftp->setWaitHook([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    const FtpResult result = ftp->connect();
+    if (!result.ok()) {
+        failure = result.error;
+        return nullptr;
+    }
+    return ftp;
 }
 
 } // namespace repquib

@@ -2,12 +2,14 @@
 
 #include "exchange/ftp_account.h"
 
+#include <memory>
 #include <optional>
 
 class QLineEdit;
 
 namespace repquib {
 
+class FtpClient;
 class SecretBox;
 class TDMTab;
 
@@ -28,6 +30,9 @@ public:
     std::optional<ContaFtp> conta() const;
     // "Porta inválida" with the text of the port field.
     QString portaInvalida() const;
+    // Logs in with the account as the fields stand, the window repainting while it waits.
+    // Nothing, with why in failure, when the port is not a port or the login failed.
+    std::unique_ptr<FtpClient> conecta(QString &failure) const;
 
 private:
     void mostraSenhaGravada();

@@ -8,7 +8,6 @@
 
 #include "ui_ftp_panel_042.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -103,20 +102,13 @@ void TRepForDet042::ConnectButtonClick()
         return;
     }
     m_ftp.reset();
-    const std::optional<ContaFtp> conta = m_campos->conta();
-    if (!conta) {
-        StatusBar1->setText(kFalhou + QLatin1Char('\n') + m_campos->portaInvalida());
-        return;
-    }
-    m_ftp = std::make_unique<FtpClient>(conta->account(), ftpSettings());
-    m_ftp->setWaitHook([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-    const FtpResult result = m_ftp->connect();
-    if (result.ok()) {
+    QString failure;
+    m_ftp = m_campos->conecta(failure);
+    if (m_ftp) {
         StatusBar1->setText(kConectado);
         ConnectButton->setText(kDesconectar);
     } else {
-        m_ftp.reset();
-        StatusBar1->setText(kFalhou + QLatin1Char('\n') + result.error);
+        StatusBar1->setText(kFalhou + QLatin1Char('\n') + failure);
         ConnectButton->setText(kConectar);
     }
 }

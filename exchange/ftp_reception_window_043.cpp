@@ -174,17 +174,10 @@ void TRepForDet043::ConnectButtonClick()
         return;
     }
     m_ftp.reset();
-    const std::optional<ContaFtp> conta = m_campos->conta();
-    if (!conta) {
-        StatusBar1->setText(kFalhou043 + QLatin1Char('\n') + m_campos->portaInvalida());
-        return;
-    }
-    m_ftp = std::make_unique<FtpClient>(conta->account(), ftpSettings());
-    m_ftp->setWaitHook([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-    const FtpResult result = m_ftp->connect();
-    if (!result.ok()) {
-        m_ftp.reset();
-        StatusBar1->setText(kFalhou043 + QLatin1Char('\n') + result.error);
+    QString failure;
+    m_ftp = m_campos->conecta(failure);
+    if (!m_ftp) {
+        StatusBar1->setText(kFalhou043 + QLatin1Char('\n') + failure);
         return;
     }
     ConnectButton->setText(kDesconectar043);
