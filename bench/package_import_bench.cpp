@@ -4,6 +4,7 @@
 // central office's databases. Beside its raw twin (suffix _Raw): the engine's
 // client interface inserting the same rows, one transaction per order on each
 // database, as the import does.
+#include "bench/database_copies.h"
 #include "bench/raw_firebird.h"
 #include "data/database_file.h"
 #include "data/dmtab.h"
@@ -182,12 +183,7 @@ struct PackageImportFixture {
     // A fresh copy of the central office's databases, outside the timing.
     QString freshTarget()
     {
-        const QString folder = dir.filePath(QStringLiteral("Copia%1").arg(++copies));
-        QDir().mkpath(folder);
-        for (Database db : {Database::Main, Database::MasterData, Database::Local})
-            QFile::copy(QDir(targetTemplate).filePath(databaseFileName(db)),
-                        QDir(folder).filePath(databaseFileName(db)));
-        return folder;
+        return bench::copyDatabaseSet(targetTemplate, dir.filePath(QStringLiteral("Copia%1").arg(++copies)));
     }
 };
 

@@ -2,6 +2,7 @@
 // (each item with two discounts, each order with two order discounts) into a fresh copy of a
 // sales person's databases. Beside its raw twin (suffix _Raw): the engine's client interface
 // inserting the same rows in one transaction.
+#include "bench/database_copies.h"
 #include "bench/raw_firebird.h"
 #include "bench/realistic_clients.h"
 #include "data/database_file.h"
@@ -140,11 +141,7 @@ struct UpdateImportFixture {
     // A fresh copy of the sales person's databases, outside the timing.
     QString freshTarget()
     {
-        const QString folder = dir.filePath(QStringLiteral("Copia%1").arg(++copies));
-        QDir().mkpath(folder);
-        for (Database db : {Database::Main, Database::MasterData, Database::Local})
-            QFile::copy(QDir(targetTemplate).filePath(databaseFileName(db)), QDir(folder).filePath(databaseFileName(db)));
-        return folder;
+        return bench::copyDatabaseSet(targetTemplate, dir.filePath(QStringLiteral("Copia%1").arg(++copies)));
     }
 };
 
