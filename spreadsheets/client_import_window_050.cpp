@@ -4,33 +4,27 @@
 #include "data/dmtab.h"
 #include "data/computer_flags.h"
 #include "platform/error_dialog.h"
-#include "platform/question_dialog.h"
 #include "spreadsheets/client_import.h"
 #include "spreadsheets/sheet_import_run.h"
+#include "spreadsheets/sheet_import_widgets.h"
 #include "spreadsheets/shared_client_list.h"
 #include "ui/template/entry_colours.h"
-#include "ui/template/grid_swipe.h"
 #include "ui/template/rounded_corners.h"
 #include "ui/template/upper_case_edit.h"
 #include "ui/template/work_area.h"
 
 #include "ui_client_import_window_050.h"
 
-#include <QAbstractItemDelegate>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableWidget>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace repquib {
@@ -80,22 +74,8 @@ TRepForDet050::TRepForDet050(TDMTab &dm, QWidget *parent)
     m_ui->ActivityIndicator1->hide();
     m_ui->Memo1->setPlainText(clientImportRules());
 
-    m_map = new QStandardItemModel(0, 2, this);
-    m_map->setHorizontalHeaderLabels({QStringLiteral("Campos do cliente"), QStringLiteral("Coluna no excel")});
-    m_ui->DBGrid1->setModel(m_map);
-    m_ui->DBGrid1->setColumnWidth(0, 300);
-    m_ui->DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    connect(m_map, &QStandardItemModel::itemChanged, this, &TRepForDet050::mapEdited);
-    new GridSwipe(m_ui->DBGrid1, [this](bool up) {
-        QTableView *grid = m_ui->DBGrid1;
-        const auto step = [grid](bool forward) {
-            const QModelIndex current = grid->currentIndex();
-            const int row = std::clamp(current.row() + (forward ? 1 : -1), 0, grid->model()->rowCount() - 1);
-            grid->setCurrentIndex(grid->model()->index(row, std::max(current.column(), 0)));
-        };
-        RolaGrade(step, up, SwipeSteps{16, 31, 10}, FimLerDbGrid,
-                  [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); QCoreApplication::processEvents(); });
-    });
+    m_mapGrid = new ColumnMapGrid(m_ui->DBGrid1, QStringLiteral("Campos do cliente"), this);
+    m_mapGrid->scrollOnSwipes(FimLerDbGrid);
 
     buildSheetPanel();
 
@@ -149,6 +129,7 @@ QLineEdit *TRepForDet050::Inicio() const { return m_ui->Inicio; }
 QPlainTextEdit *TRepForDet050::Memo1() const { return m_ui->Memo1; }
 QCheckBox *TRepForDet050::Ver() const { return m_ui->Ver; }
 QTableView *TRepForDet050::DBGrid1() const { return m_ui->DBGrid1; }
+QStandardItemModel *TRepForDet050::map() const { return m_mapGrid->model(); }
 QPushButton *TRepForDet050::processButton() const { return m_ui->SpeedButtonCancela; }
 QWidget *TRepForDet050::activityIndicator() const { return m_ui->ActivityIndicator1; }
 
@@ -171,83 +152,13 @@ bool TRepForDet050::event(QEvent *event)
 
 void TRepForDet050::CriaMapaColunas()
 {
-    postMapEdit();
+    m_mapGrid->post();
     try {
         m_columnMap->ensureRows();
-        loadMap();
     } catch (const DbError &error) {
         showErrorDialog(error.message());
     }
-}
-
-void TRepForDet050::loadMap()
-{
-    m_loadingMap = true;
-    const int current = m_ui->DBGrid1->currentIndex().row();
-    m_map->removeRows(0, m_map->rowCount());
-    for (const ColumnMapRow &row : m_columnMap->rows()) {
-        auto *label = new QStandardItem(row.label);
-        label->setEditable(false);
-        label->setData(row.number, Qt::UserRole);
-        auto *column = new QStandardItem(row.column.isNull() ? QString() : QString::number(row.column.toInt()));
-        column->setTextAlignment(Qt::AlignCenter);
-        m_map->appendRow({label, column});
-    }
-    if (current >= 0 && current < m_map->rowCount())
-        m_ui->DBGrid1->setCurrentIndex(m_map->index(current, 1));
-    m_loadingMap = false;
-}
-
-void TRepForDet050::mapEdited(QStandardItem *item)
-{
-    if (m_loadingMap || item->column() != 1)
-        return;
-    const int number = m_map->item(item->row(), 0)->data(Qt::UserRole).toInt();
-    const QString text = item->text().trimmed();
-    bool whole = false;
-    const int column = text.toInt(&whole);
-    try {
-        if (text.isEmpty())
-            m_columnMap->setColumn(number, QVariant());
-        else if (whole)
-            m_columnMap->setColumn(number, column);
-    } catch (const DbError &error) {
-        showErrorDialog(error.message());
-    }
-    loadMap(); // a text that is no column shows the stored column again
-}
-
-void TRepForDet050::postMapEdit()
-{
-    // An editor still open in the map gives its text to the map before anything reads it.
-    QAbstractItemDelegate *delegate = m_ui->DBGrid1->itemDelegate();
-    const QList<QWidget *> editors = m_ui->DBGrid1->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    for (QWidget *found : editors) {
-        const QPointer<QWidget> editor(found);
-        if (!editor->isVisible())
-            continue;
-        Q_EMIT delegate->commitData(editor);
-        // The stored map is shown again, which closes the editors of the rows it replaces.
-        if (editor && editor->isVisible())
-            Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-}
-
-void TRepForDet050::deleteMapRow()
-{
-    const QModelIndex current = m_ui->DBGrid1->currentIndex();
-    if (!current.isValid())
-        return;
-    postMapEdit();
-    QStandardItem *label = m_map->item(current.row(), 0);
-    if (!label || askQuestion(QStringLiteral("Exclui o registro?")) != Answer::Yes)
-        return;
-    try {
-        m_columnMap->removeRow(label->data(Qt::UserRole).toInt());
-    } catch (const DbError &error) {
-        showErrorDialog(error.message());
-    }
-    loadMap();
+    m_mapGrid->setMap(m_columnMap.get());
 }
 
 bool TRepForDet050::readSheet()
@@ -296,10 +207,10 @@ void TRepForDet050::SpeedButton1Click()
 
 void TRepForDet050::SpeedButtonCancelaClick()
 {
-    postMapEdit();
+    m_mapGrid->post();
     ClientSheetImport import(dm(), m_sheet, m_ui->Ver->isChecked());
     m_run->run(import, [this] { return AbrExe != 0 || readSheet(); });
-    loadMap();
+    m_mapGrid->load();
 }
 
 bool TRepForDet050::recusaFechar() const
@@ -326,13 +237,6 @@ bool TRepForDet050::eventFilter(QObject *watched, QEvent *event)
         && m_sheetPanel->isVisible()) {
         m_stringGrid->setFocus(Qt::TabFocusReason);
         return true;
-    }
-    if (watched == m_ui->DBGrid1 && type == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier) {
-            deleteMapRow();
-            return true;
-        }
     }
     if ((watched == m_ui->Inicio || watched == m_ui->DBGrid1->viewport()) && type == QEvent::MouseButtonDblClick)
         MostraTeclado();

@@ -11,7 +11,6 @@ class QFrame;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QStandardItem;
 class QStandardItemModel;
 class QTableView;
 class QTableWidget;
@@ -22,6 +21,7 @@ class ClientImport050;
 
 namespace repquib {
 
+class ColumnMapGrid;
 class SheetImportRun;
 class SpreadsheetColumnMap;
 
@@ -56,7 +56,7 @@ public:
     QWidget *activityIndicator() const;
     QTableWidget *StringGrid1() const { return m_stringGrid; }
     QFrame *MostraPlanilha() const { return m_sheetPanel; }
-    QStandardItemModel *map() const { return m_map; }
+    QStandardItemModel *map() const;
 
 protected:
     bool event(QEvent *event) override;
@@ -66,10 +66,6 @@ protected:
 
 private:
     void buildSheetPanel();
-    void loadMap();
-    void mapEdited(QStandardItem *item);
-    void postMapEdit();
-    void deleteMapRow(); // Ctrl+Delete in the map, after a confirmation
     bool readSheet(); // false when a chosen workbook could not be read
     void showSheet();
 
@@ -77,10 +73,9 @@ private:
     std::unique_ptr<SpreadsheetColumnMap> m_columnMap;
     std::unique_ptr<SheetImportRun> m_run;
     SpreadsheetGrid m_sheet;
-    QStandardItemModel *m_map = nullptr;
+    ColumnMapGrid *m_mapGrid = nullptr;
     QFrame *m_sheetPanel = nullptr;
     QTableWidget *m_stringGrid = nullptr;
-    bool m_loadingMap = false;
 };
 
 // The import rules Memo1 shows until a run lists its rejected lines.
