@@ -1,6 +1,7 @@
 // Items of a big order: saving one more item into an order of 200 items with
 // cascades, and the full calculation of that order; each beside the engine's own
-// client interface doing the same row writes in one transaction.
+// client interface doing the same reads and row writes in one transaction.
+#include "bench/database_copies.h"
 #include "bench/raw_firebird.h"
 #include "data/dmtab.h"
 #include "data/fresh_databases.h"
@@ -8,6 +9,7 @@
 #include "data/table_rows.h"
 #include "orders/cascade_discount.h"
 #include "orders/item_save.h"
+#include "orders/money_text.h"
 #include "orders/order_recalculation.h"
 
 #include <QDir>
@@ -17,10 +19,13 @@
 #include <firebird/Interface.h>
 #include <firebird/Message.h>
 
+#include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -55,7 +60,45 @@ ItemEntry benchEntry(int product)
     return e;
 }
 
-// The engine's client interface on the order's database.
+// The order of 200 items with cascades as the item saves left it, built once; each
+// fixture below works on its own copy, so that a benchmark and its raw twin start
+// from the same rows whatever ran before them.
+class SavedOrderTemplate {
+public:
+    SavedOrderTemplate() : m_folder(m_dir.path() + QStringLiteral("/DadosFB"))
+    {
+        createFreshDatabases(m_folder);
+        TDMTab dm;
+        dm.useDatabasesIn(m_folder);
+        insertRow(dm.QServ, schemaTable(QStringLiteral("CAPPED")),
+                  {{QStringLiteral("PEDIDO"), kItemsOrder}, {QStringLiteral("CODIGOFORNECEDOR"), 5}});
+        CascadeDiscounts discounts(dm, kItemsOrder);
+        discounts.addOrderPercent(5);
+        discounts.addOrderPercent(2);
+        ItemSave save(dm);
+        for (int product = 1; product <= kOrderItems; ++product) {
+            discounts.addItemPercent(QStringLiteral("REF%1").arg(product), QStringLiteral("AZUL"), 10);
+            discounts.addItemPercent(QStringLiteral("REF%1").arg(product), QStringLiteral("AZUL"), 5);
+            if (!save.save(benchEntry(product)).saved)
+                throw std::runtime_error("fixture item refused");
+        }
+    }
+
+    // A new copy of the databases in the folder.
+    QString copyInto(const QString &folder) const { return bench::copyDatabaseSet(m_folder, folder); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_folder;
+};
+
+const SavedOrderTemplate &savedOrderTemplate()
+{
+    static const SavedOrderTemplate instance;
+    return instance;
+}
+
+// A copy of the saved order, open to the system and to the engine's client interface.
 struct OrderItemsFixture {
     QTemporaryDir dir;
     std::unique_ptr<TDMTab> dm;
@@ -63,22 +106,9 @@ struct OrderItemsFixture {
 
     OrderItemsFixture()
     {
-        const QString folder = dir.path() + QStringLiteral("/DadosFB");
-        createFreshDatabases(folder);
+        const QString folder = savedOrderTemplate().copyInto(dir.path() + QStringLiteral("/DadosFB"));
         dm = std::make_unique<TDMTab>();
         dm->useDatabasesIn(folder);
-        insertRow(dm->QServ, schemaTable(QStringLiteral("CAPPED")),
-                  {{QStringLiteral("PEDIDO"), kItemsOrder}, {QStringLiteral("CODIGOFORNECEDOR"), 5}});
-        CascadeDiscounts discounts(*dm, kItemsOrder);
-        discounts.addOrderPercent(5);
-        discounts.addOrderPercent(2);
-        ItemSave save(*dm);
-        for (int product = 1; product <= kOrderItems; ++product) {
-            discounts.addItemPercent(QStringLiteral("REF%1").arg(product), QStringLiteral("AZUL"), 10);
-            discounts.addItemPercent(QStringLiteral("REF%1").arg(product), QStringLiteral("AZUL"), 5);
-            if (!save.save(benchEntry(product)).saved)
-                throw std::runtime_error("fixture item refused");
-        }
         raw = std::make_unique<bench::RawDatabase>(QDir(folder).filePath(databaseFileName(Database::Main)));
     }
 
@@ -113,7 +143,21 @@ struct OrderItemsFixture {
     }
 };
 
+// Shared by the item save benchmarks and the calculations after them.
 OrderItemsFixture &orderItemsFixture()
+{
+    static OrderItemsFixture instance;
+    return instance;
+}
+
+// The full calculation and its raw twin each on a copy of their own.
+OrderItemsFixture &recalculationFixture()
+{
+    static OrderItemsFixture instance;
+    return instance;
+}
+
+OrderItemsFixture &rawRecalculationFixture()
 {
     static OrderItemsFixture instance;
     return instance;
@@ -252,7 +296,7 @@ BENCHMARK(BM_ItemSave_Raw)->Unit(benchmark::kMillisecond);
 // item rewritten and the totals stored.
 void BM_FullRecalculation(benchmark::State &state)
 {
-    OrderItemsFixture &f = orderItemsFixture();
+    OrderItemsFixture &f = recalculationFixture();
     OrderRecalculation recalculation(*f.dm);
     RecalculationInput input;
     input.pedido = kItemsOrder;
@@ -313,39 +357,125 @@ FB_MESSAGE(TotalsUpdate, ThrowStatusWrapper,
            (FB_DOUBLE, valor)(FB_DOUBLE, ipi)(FB_DOUBLE, st)(FB_DOUBLE, des)(FB_VARCHAR(80), desmul)(FB_DOUBLE, qtd)
            (FB_INTEGER, pedido));
 
-// The same 200 item rewrites and the header update through the client interface.
+// The engine compares texts without their trailing blanks.
+std::string rawTextKey(std::string text)
+{
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+bool rawSameAmount(const bench::RawRow &row, unsigned column, double value)
+{
+    return !row.isNull(column) && std::fabs(row.real(column) - value) < 0.00005;
+}
+
+// The same calculation through the client interface, in one transaction: both
+// cascades and the 200 items read, each item computed, the rows whose values
+// change rewritten with those values and the order totals stored.
 void BM_FullRecalculation_Raw(benchmark::State &state)
 {
-    OrderItemsFixture &f = orderItemsFixture();
+    OrderItemsFixture &f = rawRecalculationFixture();
     bench::RawDatabase &raw = *f.raw;
     ThrowStatusWrapper &status = raw.status();
-    double price = 128.5;
+    OrderCalculationSwitches switches;
+    switches.discountOnItems = true;
+    double percent = 5;
     for (auto _ : state) {
-        price = price == 128.5 ? 128.25 : 128.5; // every row changes, as in the calculation
+        state.PauseTiming();
+        percent = percent == 5 ? 6 : 5; // a changed order cascade: every item is rewritten
+        f.setOrderPercent(percent);
+        state.ResumeTiming();
+
         Firebird::ITransaction *transaction = raw.begin();
+        std::vector<double> orderCascade;
+        {
+            bench::RawStatement rows(raw, transaction, "select PERCENTUAL from PERMULFIN where PEDIDO = ? order by SEQ");
+            rows.setInt(0, kItemsOrder);
+            rows.fetchRows(transaction, [&](const bench::RawRow &row) { orderCascade.push_back(row.real(0)); });
+        }
+        std::map<std::string, std::vector<double>> itemCascades;
+        {
+            bench::RawStatement rows(raw, transaction,
+                                     "select PRODUTO, COR, PERCENTUAL from PERMUL where PEDIDO = ? order by PEDIDO, SEQ");
+            rows.setInt(0, kItemsOrder);
+            rows.fetchRows(transaction, [&](const bench::RawRow &row) {
+                itemCascades[rawTextKey(row.text(0)) + '\0' + rawTextKey(row.text(1))].push_back(row.real(2));
+            });
+        }
+
+        struct RawRewrite {
+            int key[4];
+            std::string colour;
+            int seq;
+            RecalculatedItem line;
+        };
+        std::vector<RawRewrite> rewrites;
+        double qtdTotal = 0, totDes = 0, totIpi = 0, totSubTri = 0;
+        ExactSum orderValue;
+        {
+            bench::RawStatement items(
+                raw, transaction,
+                "select PEDIDO, FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ, PRODUTO, QTDTOTAL, VALORDIGITADO, PERCDES, "
+                "VALDES, IPIPER, SUBTRI, T1, T2, T3, T4, T5, T6, T7, T8, T9, T10, T11, T12, T13, T14, T15, "
+                "PRECOUNITARIO, PRECOTOTAL, DES from IMPPED where PEDIDO = ? order by ITEM");
+            items.setInt(0, kItemsOrder);
+            static const std::vector<double> none;
+            items.fetchRows(transaction, [&](const bench::RawRow &row) {
+                StoredItemValues stored;
+                stored.quantity = row.real(7);
+                stored.typedPrice = row.real(8);
+                stored.discountPercent = row.real(9);
+                stored.valueDiscountPerUnit = row.real(10);
+                stored.ipiRate = row.real(11);
+                stored.stRate = row.real(12);
+                for (unsigned i = 0; i < 15; ++i)
+                    stored.sizes[i] = row.real(13 + i);
+                const std::string colour = row.text(4);
+                const auto cascade = itemCascades.find(rawTextKey(row.text(6)) + '\0' + rawTextKey(colour));
+                const RecalculatedItem line =
+                    recalculateItem(stored, cascade == itemCascades.end() ? none : cascade->second, orderCascade, switches);
+                qtdTotal = roundMoney(qtdTotal + line.quantity);
+                totDes = roundMoney(totDes + line.discount);
+                totIpi = roundMoney(totIpi + line.ipi);
+                totSubTri = roundMoney(totSubTri + line.st);
+                orderValue.add(line.orderValue);
+                const bool unchanged = rawSameAmount(row, 7, line.quantity) && rawSameAmount(row, 28, line.unitPrice)
+                    && rawSameAmount(row, 29, line.lineTotal) && row.text(30) == line.des.toStdString();
+                if (!unchanged)
+                    rewrites.push_back({{row.integer(0), row.integer(1), row.integer(2), row.integer(3)}, colour,
+                                        row.integer(5), line});
+            });
+        }
+
         Firebird::IStatement *update = raw.prepare(
             transaction, "update IMPPED set QTDTOTAL = ?, PRECOUNITARIO = ?, PRECOTOTAL = ?, DES = ? where PEDIDO = ? "
                          "and FORNECEDOR = ? and CLASSE = ? and SEQUSUARIO = ? and COR = ? and SEQ = ?");
-        ItemUpdate row(&status, raw.master());
-        std::memset(row.getData(), 0, sizeof(*row.getData()));
-        for (int seq = 1; seq <= kOrderItems; ++seq) {
-            row->qtdtotal = 12;
-            row->precounitario = price;
-            row->precototal = price * 12;
-            row->des.set("10% 5% ");
-            row->pedido = kItemsOrder;
-            row->fornecedor = 5;
-            row->classe = 1;
-            row->sequsuario = seq;
-            row->cor.set("AZUL");
-            row->seq = seq;
-            update->execute(&status, transaction, row.getMetadata(), row.getData(), nullptr, nullptr);
+        ItemUpdate item(&status, raw.master());
+        std::memset(item.getData(), 0, sizeof(*item.getData()));
+        for (const RawRewrite &rewrite : rewrites) {
+            item->qtdtotal = rewrite.line.quantity;
+            item->precounitario = rewrite.line.unitPrice;
+            item->precototal = rewrite.line.lineTotal;
+            item->des.set(rewrite.line.des.toUtf8().constData());
+            item->pedido = rewrite.key[0];
+            item->fornecedor = rewrite.key[1];
+            item->classe = rewrite.key[2];
+            item->sequsuario = rewrite.key[3];
+            item->cor.set(rewrite.colour.c_str());
+            item->seq = rewrite.seq;
+            update->execute(&status, transaction, item.getMetadata(), item.getData(), nullptr, nullptr);
         }
         update->free(&status);
+
         TotalsUpdate totals(&status, raw.master());
         std::memset(totals.getData(), 0, sizeof(*totals.getData()));
-        totals->valor = 1000;
-        totals->desmul.set("5% 2% ");
+        totals->valor = orderValue.rounded();
+        totals->ipi = totIpi;
+        totals->st = totSubTri;
+        totals->des = totDes;
+        totals->desmul.set(cascadeText(orderCascade, CascadeTextStyle::NonZeroPercents).toUtf8().constData());
+        totals->qtd = qtdTotal;
         totals->pedido = kItemsOrder;
         Firebird::IStatement *header = raw.prepare(transaction, "update CAPPED set VALORPEDIDO = ?, TOTIPI = ?, "
                                                                 "TOTSUBTRI = ?, TOTDES = ?, DESMUL = ?, QTDTOTAL = ? "
@@ -353,6 +483,7 @@ void BM_FullRecalculation_Raw(benchmark::State &state)
         header->execute(&status, transaction, totals.getMetadata(), totals.getData(), nullptr, nullptr);
         header->free(&status);
         transaction->commit(&status);
+        benchmark::DoNotOptimize(rewrites.size());
     }
     state.counters["items"] = kOrderItems;
 }

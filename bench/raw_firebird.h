@@ -7,7 +7,10 @@
 #include <QVariant>
 
 #include <firebird/Interface.h>
+#include <ibase.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -31,6 +34,22 @@ public:
     }
     int integer(unsigned column) const { return read<int>(column); }
     double number(unsigned column) const { return read<double>(column); }
+    // A number column of any numeric type as a double: double, float, integers and fixed
+    // point by their scale; 0 for a null.
+    double real(unsigned column) const
+    {
+        if (isNull(column))
+            return 0.0;
+        const int scale = m_meta->getScale(&m_status, column);
+        switch (m_meta->getType(&m_status, column) & ~1u) {
+        case SQL_DOUBLE: return read<double>(column);
+        case SQL_FLOAT: return read<float>(column);
+        case SQL_SHORT: return read<short>(column) * std::pow(10.0, scale);
+        case SQL_LONG: return read<int>(column) * std::pow(10.0, scale);
+        case SQL_INT64: return static_cast<double>(read<std::int64_t>(column)) * std::pow(10.0, scale);
+        default: return 0.0;
+        }
+    }
     // Days since the engine's epoch (17/11/1858).
     int date(unsigned column) const { return read<int>(column); }
     std::string text(unsigned column) const
