@@ -154,6 +154,34 @@ QVariant ResultStore::plainValue(int row, int column) const
     return value(row, column);
 }
 
+double ResultStore::number(int row, int column, bool *ok) const
+{
+    const std::size_t at = cell(row, column);
+    if (m_nulls[at]) {
+        *ok = false;
+        return 0.0;
+    }
+    const ResultColumn &c = m_columns[static_cast<std::size_t>(column)];
+    const std::uint64_t bits = m_cells[at];
+    switch (c.kind) {
+    case CellKind::Int16:
+    case CellKind::Int32:
+    case CellKind::Int64:
+        *ok = true;
+        return static_cast<double>(as<std::int64_t>(bits));
+    case CellKind::Scaled:
+        *ok = true;
+        return static_cast<double>(as<std::int64_t>(bits)) * std::pow(10.0, c.scale);
+    case CellKind::Double:
+        *ok = true;
+        return as<double>(bits);
+    default:
+        break;
+    }
+    const double number = plainValue(row, column).toDouble(ok);
+    return *ok ? number : 0.0;
+}
+
 const QString &ResultStore::cachedText(int row, int column) const
 {
     auto &texts = m_texts[static_cast<std::size_t>(column)];

@@ -56,6 +56,10 @@ public:
     // The cell as value() gives it, except that a text is converted anew and not kept
     // (rows read once, in order) and a SMALLINT reads as int, as the wider integers do.
     QVariant plainValue(int row, int column) const;
+    // The cell as a number without a QVariant in between: integers, fixed point and
+    // doubles as they are, other kinds as QVariant::toDouble reads value(). ok tells
+    // whether there was a number: false for a null and for what does not read as one.
+    double number(int row, int column, bool *ok) const;
     // The cell as text, as SharedQuery::textOf would give it; texts are converted once.
     QString text(int row, int column) const;
 

@@ -72,6 +72,24 @@ QVariant Statement::value(int column) const
     return m_rows.plainValue(m_row, column);
 }
 
+bool Statement::isNull(int column) const
+{
+    if (m_row < 0 || m_row >= m_rows.rowCount() || column < 0 || column >= m_rows.columnCount())
+        return true;
+    return m_rows.isNull(m_row, column);
+}
+
+double Statement::number(int column, bool *ok) const
+{
+    bool read = false;
+    double number = 0.0;
+    if (m_row >= 0 && m_row < m_rows.rowCount() && column >= 0 && column < m_rows.columnCount())
+        number = m_rows.number(m_row, column, &read);
+    if (ok)
+        *ok = read;
+    return number;
+}
+
 QVariant Statement::scalar(const QVariantList &values)
 {
     exec(values);

@@ -34,6 +34,10 @@ public:
     // A column of the current row: dates as QDate and QDateTime, fixed point as
     // double, texts as QString, blobs as QByteArray, a null as a null of its type.
     QVariant value(int column) const;
+    // The same column without a QVariant: whether it is null, and its number (0 for a
+    // null or what does not read as a number; ok, when given, tells which).
+    bool isNull(int column) const;
+    double number(int column, bool *ok = nullptr) const;
     // Rows inserted, updated or deleted by the last run (of a select: rows read);
     // -1 for a statement of another kind.
     int rowsAffected() const { return m_rowsAffected; }

@@ -9,21 +9,13 @@
 
 #include <QHash>
 
-#include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <optional>
+#include <vector>
 
 namespace repquib {
 
 namespace {
-
-double numberOrZero(const QVariant &value)
-{
-    bool ok = false;
-    const double number = value.isNull() ? 0.0 : value.toDouble(&ok);
-    return ok ? number : 0.0;
-}
 
 // The engine compares texts without their trailing blanks.
 QString textKey(const QVariant &value)
@@ -50,11 +42,11 @@ const QString kItemSelect = QStringLiteral(
     "from IMPPED where PEDIDO = ? order by ITEM");
 
 // Whether a stored amount already holds the value it would be rewritten with.
-bool sameAmount(const QVariant &stored, double value)
+bool sameAmount(const Statement &rows, int column, double value)
 {
     bool ok = false;
-    const double current = stored.toDouble(&ok);
-    return !stored.isNull() && ok && std::fabs(current - value) < 0.00005;
+    const double current = rows.number(column, &ok);
+    return ok && std::fabs(current - value) < 0.00005;
 }
 
 } // namespace
@@ -104,7 +96,7 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
         Statement rows(db, QStringLiteral("select PERCENTUAL from PERMULFIN where PEDIDO = ? order by SEQ"));
         rows.exec({input.pedido});
         while (rows.next())
-            orderCascade.push_back(numberOrZero(rows.value(0)));
+            orderCascade.push_back(rows.number(0));
     }
     QHash<QString, std::vector<double>> itemCascades;
     {
@@ -113,84 +105,20 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
         rows.exec({input.pedido});
         while (rows.next())
             itemCascades[cascadeKey(textKey(rows.value(0)), textKey(rows.value(1)))].push_back(
-                numberOrZero(rows.value(2)));
+                rows.number(2));
     }
 
-    struct Rewrite {
-        bool sizesStored = true;
-        QVariantList key;
-        RecalculatedItem line;
-        double sizes[15];
-    };
-    std::vector<Rewrite> rewrites;
-
-    OrderTotals totals;
-    ExactSum orderValue;
-    Statement items(db, kItemSelect);
-    items.exec({input.pedido});
-    while (items.next()) {
-        StoredItemValues stored;
-        stored.quantity = numberOrZero(items.value(7));
-        stored.typedPrice = numberOrZero(items.value(8));
-        stored.discountPercent = numberOrZero(items.value(9));
-        stored.valueDiscountPerUnit = numberOrZero(items.value(10));
-        stored.ipiRate = numberOrZero(items.value(11));
-        stored.stRate = numberOrZero(items.value(12));
-        for (int i = 0; i < 15; ++i)
-            stored.sizes[i] = numberOrZero(items.value(13 + i));
-
-        const QString product = cascadeProductKey(textKey(items.value(6)));
-        const QString colour = cascadeColourKey(textKey(items.value(4)));
-        static const std::vector<double> none;
-        const auto cascade = itemCascades.constFind(cascadeKey(product, colour));
-        const RecalculatedItem line = recalculateItem(stored, cascade == itemCascades.cend() ? none : *cascade,
-                                                      orderCascade, input.switches);
-
-        totals.qtdTotal = roundMoney(totals.qtdTotal + line.quantity);
-        totals.totDes = roundMoney(totals.totDes + line.discount);
-        totals.totIpi = roundMoney(totals.totIpi + line.ipi);
-        totals.totSubTri = roundMoney(totals.totSubTri + line.st);
-        orderValue.add(line.orderValue);
-
-        // Sizes are written back as read; only an empty one changes (to 0).
-        bool sizesStored = true;
-        for (int i = 0; i < 15 && sizesStored; ++i)
-            sizesStored = !items.value(13 + i).isNull();
-        // A row that already holds what it would be rewritten with is left alone. An
-        // item without a discount text is written with an empty (null) one, so a stored
-        // null is what it would hold again.
-        const QString des = line.des.left(kDesWidth);
-        const QVariant storedDes = items.value(30);
-        const bool sameDes = storedDes.isNull() ? des.isNull() : storedDes.toString() == des;
-        const bool unchanged = sizesStored && sameAmount(items.value(7), line.quantity)
-            && sameAmount(items.value(28), line.unitPrice) && sameAmount(items.value(29), line.lineTotal) && sameDes;
-        if (write && !unchanged) {
-            Rewrite rewrite;
-            rewrite.sizesStored = sizesStored;
-            for (int i = 0; i < kKeyColumns; ++i)
-                rewrite.key << items.value(i);
-            rewrite.line = line;
-            std::copy(std::begin(stored.sizes), std::end(stored.sizes), rewrite.sizes);
-            rewrites.push_back(std::move(rewrite));
-        }
-    }
-
-    items.close();
-
-    totals.valorPedido = roundMoney(orderValue.rounded() - input.orderValueDiscount);
-    totals.totDes = roundMoney(totals.totDes + input.orderValueDiscount);
-    totals.desMul = cascadeText(orderCascade, CascadeTextStyle::NonZeroPercents);
-
-    if (!write)
-        return totals;
-
+    // The select's rows are all read at once, so a changed row is rewritten as soon as
+    // it is computed.
     std::optional<Statement> updatePrices;
     std::optional<Statement> updateAll;
-    for (const Rewrite &rewrite : rewrites) {
-        QVariantList values{rewrite.line.quantity, rewrite.line.unitPrice, rewrite.line.lineTotal,
-                            rewrite.line.des.left(kDesWidth)};
+    QVariantList values;
+    const auto rewrite = [&](const Statement &items, const RecalculatedItem &line, const QString &des,
+                             const StoredItemValues &stored, bool sizesStored) {
+        values.clear();
+        values << line.quantity << line.unitPrice << line.lineTotal << des;
         Statement *update = nullptr;
-        if (rewrite.sizesStored) {
+        if (sizesStored) {
             if (!updatePrices)
                 updatePrices.emplace(db, QStringLiteral(
                     "update IMPPED set QTDTOTAL = ?, PRECOUNITARIO = ?, PRECOTOTAL = ?, DES = ? where PEDIDO = ? "
@@ -204,12 +132,67 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
                     "T14 = ?, T15 = ? where PEDIDO = ? and FORNECEDOR = ? and CLASSE = ? and SEQUSUARIO = ? "
                     "and COR = ? and SEQ = ?"));
             update = &*updateAll;
-            for (const double size : rewrite.sizes)
+            for (const double size : stored.sizes)
                 values << size;
         }
-        values << rewrite.key;
+        for (int i = 0; i < kKeyColumns; ++i)
+            values << items.value(i);
         update->exec(values);
+    };
+
+    OrderTotals totals;
+    ExactSum orderValue;
+    Statement items(db, kItemSelect);
+    items.exec({input.pedido});
+    while (items.next()) {
+        StoredItemValues stored;
+        stored.quantity = items.number(7);
+        stored.typedPrice = items.number(8);
+        stored.discountPercent = items.number(9);
+        stored.valueDiscountPerUnit = items.number(10);
+        stored.ipiRate = items.number(11);
+        stored.stRate = items.number(12);
+        for (int i = 0; i < 15; ++i)
+            stored.sizes[i] = items.number(13 + i);
+
+        const QString product = cascadeProductKey(textKey(items.value(6)));
+        const QString colour = cascadeColourKey(textKey(items.value(4)));
+        static const std::vector<double> none;
+        const auto cascade = itemCascades.constFind(cascadeKey(product, colour));
+        const RecalculatedItem line = recalculateItem(stored, cascade == itemCascades.cend() ? none : *cascade,
+                                                      orderCascade, input.switches);
+
+        totals.qtdTotal = roundMoney(totals.qtdTotal + line.quantity);
+        totals.totDes = roundMoney(totals.totDes + line.discount);
+        totals.totIpi = roundMoney(totals.totIpi + line.ipi);
+        totals.totSubTri = roundMoney(totals.totSubTri + line.st);
+        orderValue.add(line.orderValue);
+        if (!write)
+            continue;
+
+        // Sizes are written back as read; only an empty one changes (to 0).
+        bool sizesStored = true;
+        for (int i = 0; i < 15 && sizesStored; ++i)
+            sizesStored = !items.isNull(13 + i);
+        // A row that already holds what it would be rewritten with is left alone. An
+        // item without a discount text is written with an empty (null) one, so a stored
+        // null is what it would hold again.
+        const QString des = line.des.left(kDesWidth);
+        const bool unchanged = sizesStored && sameAmount(items, 7, line.quantity)
+            && sameAmount(items, 28, line.unitPrice) && sameAmount(items, 29, line.lineTotal)
+            && (items.isNull(30) ? des.isNull() : items.value(30).toString() == des);
+        if (!unchanged)
+            rewrite(items, line, des, stored, sizesStored);
     }
+
+    items.close();
+
+    totals.valorPedido = roundMoney(orderValue.rounded() - input.orderValueDiscount);
+    totals.totDes = roundMoney(totals.totDes + input.orderValueDiscount);
+    totals.desMul = cascadeText(orderCascade, CascadeTextStyle::NonZeroPercents);
+
+    if (!write)
+        return totals;
 
     const int desMulWidth = schemaTable(QStringLiteral("CAPPED")).column(QStringLiteral("DESMUL"))->size;
     Statement(db, QStringLiteral("update CAPPED set VALORPEDIDO = ?, TOTIPI = ?, TOTSUBTRI = ?, TOTDES = ?, "
