@@ -367,7 +367,7 @@ std::string rawTextKey(std::string text)
 
 bool rawSameAmount(const bench::RawRow &row, unsigned column, double value)
 {
-    return !row.isNull(column) && std::fabs(row.real(column) - value) < 0.00005;
+    return !row.isNull(column) && std::fabs(row.numeric(column) - value) < 0.00005;
 }
 
 // The same calculation through the client interface, in one transaction: both
@@ -392,7 +392,7 @@ void BM_FullRecalculation_Raw(benchmark::State &state)
         {
             bench::RawStatement rows(raw, transaction, "select PERCENTUAL from PERMULFIN where PEDIDO = ? order by SEQ");
             rows.setInt(0, kItemsOrder);
-            rows.fetchRows(transaction, [&](const bench::RawRow &row) { orderCascade.push_back(row.real(0)); });
+            rows.fetchRows(transaction, [&](const bench::RawRow &row) { orderCascade.push_back(row.numeric(0)); });
         }
         std::map<std::string, std::vector<double>> itemCascades;
         {
@@ -400,7 +400,7 @@ void BM_FullRecalculation_Raw(benchmark::State &state)
                                      "select PRODUTO, COR, PERCENTUAL from PERMUL where PEDIDO = ? order by PEDIDO, SEQ");
             rows.setInt(0, kItemsOrder);
             rows.fetchRows(transaction, [&](const bench::RawRow &row) {
-                itemCascades[rawTextKey(row.text(0)) + '\0' + rawTextKey(row.text(1))].push_back(row.real(2));
+                itemCascades[rawTextKey(row.text(0)) + '\0' + rawTextKey(row.text(1))].push_back(row.numeric(2));
             });
         }
 
@@ -423,14 +423,14 @@ void BM_FullRecalculation_Raw(benchmark::State &state)
             static const std::vector<double> none;
             items.fetchRows(transaction, [&](const bench::RawRow &row) {
                 StoredItemValues stored;
-                stored.quantity = row.real(7);
-                stored.typedPrice = row.real(8);
-                stored.discountPercent = row.real(9);
-                stored.valueDiscountPerUnit = row.real(10);
-                stored.ipiRate = row.real(11);
-                stored.stRate = row.real(12);
+                stored.quantity = row.numeric(7);
+                stored.typedPrice = row.numeric(8);
+                stored.discountPercent = row.numeric(9);
+                stored.valueDiscountPerUnit = row.numeric(10);
+                stored.ipiRate = row.numeric(11);
+                stored.stRate = row.numeric(12);
                 for (unsigned i = 0; i < 15; ++i)
-                    stored.sizes[i] = row.real(13 + i);
+                    stored.sizes[i] = row.numeric(13 + i);
                 const std::string colour = row.text(4);
                 const auto cascade = itemCascades.find(rawTextKey(row.text(6)) + '\0' + rawTextKey(colour));
                 const RecalculatedItem line =

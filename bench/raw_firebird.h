@@ -7,12 +7,11 @@
 #include <QVariant>
 
 #include <firebird/Interface.h>
-#include <ibase.h>
 
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,23 +32,33 @@ public:
         return flag != 0;
     }
     int integer(unsigned column) const { return read<int>(column); }
-    double number(unsigned column) const { return read<double>(column); }
-    // A number column of any numeric type as a double: double, float, integers and fixed
-    // point by their scale; 0 for a null.
-    double real(unsigned column) const
+    // A number of any kind the engine stores: integer, scaled fixed point or double; 0 for a null.
+    double numeric(unsigned column) const
     {
-        if (isNull(column))
-            return 0.0;
-        const int scale = m_meta->getScale(&m_status, column);
         switch (m_meta->getType(&m_status, column) & ~1u) {
-        case SQL_DOUBLE: return read<double>(column);
-        case SQL_FLOAT: return read<float>(column);
-        case SQL_SHORT: return read<short>(column) * std::pow(10.0, scale);
-        case SQL_LONG: return read<int>(column) * std::pow(10.0, scale);
-        case SQL_INT64: return static_cast<double>(read<std::int64_t>(column)) * std::pow(10.0, scale);
-        default: return 0.0;
+        case SQL_SHORT:
+            return read<short>(column);
+        case SQL_LONG:
+            return read<int>(column);
+        case SQL_INT64:
+            return static_cast<double>(read<long long>(column)) * std::pow(10.0, m_meta->getScale(&m_status, column));
+        case SQL_FLOAT:
+            return read<float>(column);
+        default:
+            return read<double>(column);
         }
     }
+    // The position of a column by its name.
+    unsigned column(const char *name) const
+    {
+        const unsigned count = m_meta->getCount(&m_status);
+        for (unsigned i = 0; i < count; ++i) {
+            if (std::strcmp(m_meta->getField(&m_status, i), name) == 0)
+                return i;
+        }
+        throw std::runtime_error(std::string("no column ") + name);
+    }
+    double number(unsigned column) const { return read<double>(column); }
     // Days since the engine's epoch (17/11/1858).
     int date(unsigned column) const { return read<int>(column); }
     std::string text(unsigned column) const
