@@ -19,8 +19,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QHash>
-#include <QSet>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -29,10 +27,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <unordered_map>
 
 namespace {
@@ -222,29 +222,42 @@ void BM_Report091_Workbook(benchmark::State &state)
     SelectionFilterValues filters;
     filters.CodRepFil = 1;
     ReportRows rows = ProductListReport::dataSet();
-    for (auto _ : state) {
+    const auto exportList = [&] {
         ProductListReport::build(*f.dm, filters, rows);
         QFile::remove(writeWorkbook(ProductListReport::sheet(filters), rows));
-    }
+    };
+    // The first workbook after the fixture pays for the heap its million inserts left behind,
+    // whichever of the pair runs first: each side writes one untimed.
+    exportList();
+    for (auto _ : state)
+        exportList();
     state.counters["products"] = rows.rowCount();
 }
 BENCHMARK(BM_Report091_Workbook)->Unit(benchmark::kMillisecond);
 
 // The same list through the engine's interface into libxlsxwriter: the classes, the
-// products and their price rows each read once, the nine cells of each product written.
+// products and their price rows each read once, the nine cells of each product written,
+// and, as the list does, the price references of the listed products (up to eight, in
+// order) with each product's price placed under its reference.
 void BM_Report091_WorkbookRaw(benchmark::State &state)
 {
     CatalogueFixture &f = catalogueFixture();
     const QByteArray path = QFile::encodeName(f.dir.filePath(QStringLiteral("raw091.xlsx")));
+    const auto productKey = [](int classe, int seq) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(classe)) << 32) | static_cast<std::uint32_t>(seq);
+    };
     int products = 0;
-    for (auto _ : state) {
+    const auto exportList = [&] {
         std::unordered_map<int, std::string> classes;
         f.rawMaster->select("select CODIGO, DESCRICAO from CLASSE",
                             [&](const bench::RawRow &r) { classes.emplace(r.integer(0), r.text(1)); });
-        QSet<QString> references;
+        std::unordered_map<std::uint64_t, std::vector<std::pair<std::string, double>>> prices;
         f.rawMaster->select("select CLASSE, SEQ, REFERENCIA, cast(PRECO as double precision) from PREPRO where LINHA = 1",
-                            [&](const bench::RawRow &r) { references.insert(QString::fromStdString(r.text(2))); });
-        benchmark::DoNotOptimize(references);
+                            [&](const bench::RawRow &r) {
+                                prices[productKey(r.integer(0), r.integer(1))].emplace_back(r.text(2), r.number(3));
+                            });
+        std::vector<std::uint64_t> listed;
+        listed.reserve(kCatalogueProducts);
 
         lxw_workbook *workbook = workbook_new(path.constData());
         lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
@@ -267,6 +280,7 @@ void BM_Report091_WorkbookRaw(benchmark::State &state)
                 const std::string saldo =
                     ' ' + report::formatNumber(r.number(7), QStringLiteral("###,##0.00")).toStdString();
                 const auto name = classes.find(r.integer(0));
+                listed.push_back(productKey(r.integer(0), r.integer(1)));
                 worksheet_write_string(sheet, at, 0, r.text(2).c_str(), nullptr);
                 worksheet_write_string(sheet, at, 1, r.text(3).c_str(), nullptr);
                 worksheet_write_string(sheet, at, 2, r.text(4).c_str(), nullptr);
@@ -279,9 +293,31 @@ void BM_Report091_WorkbookRaw(benchmark::State &state)
                 ++at;
                 ++products;
             });
+        std::set<std::string> references;
+        for (const std::uint64_t key : listed) {
+            if (const auto own = prices.find(key); own != prices.end()) {
+                for (const auto &price : own->second)
+                    references.insert(price.first);
+            }
+        }
+        std::vector<std::string> titles(references.begin(), references.end());
+        titles.resize(std::min<std::size_t>(titles.size(), 8));
+        std::vector<std::array<double, 8>> placed(listed.size());
+        for (std::size_t n = 0; n < listed.size(); ++n) {
+            const auto own = prices.find(listed[n]);
+            for (std::size_t t = 0; t < titles.size() && own != prices.end(); ++t) {
+                const auto price = std::find_if(own->second.begin(), own->second.end(),
+                                                [&](const auto &p) { return p.first == titles[t]; });
+                placed[n][t] = price == own->second.end() ? 0.0 : roundMoney(price->second);
+            }
+        }
+        benchmark::DoNotOptimize(placed);
         workbook_close(workbook);
         QFile::remove(QFile::decodeName(path));
-    }
+    };
+    exportList();
+    for (auto _ : state)
+        exportList();
     state.counters["products"] = products;
 }
 BENCHMARK(BM_Report091_WorkbookRaw)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace repquib {
@@ -14,6 +15,41 @@ namespace {
 
 constexpr double kWidestColumn = 80; // characters
 
+// The text's UTF-8 bytes, zero-ended, in the buffer, as QString::toUtf8 gives them. Texts
+// without surrogates are converted here, into memory the writer keeps for the next cell.
+const char *spreadsheetUtf8(const QString &text, QByteArray &buffer)
+{
+    const qsizetype size = text.size();
+    if (buffer.size() < size * 3 + 1)
+        buffer.resize(size * 3 + 1);
+    char *out = buffer.data();
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (!QChar::isSurrogate(c)) {
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            buffer = text.toUtf8();
+            return buffer.constData();
+        }
+    }
+    *out = '\0';
+    return buffer.constData();
+}
+
+// The width a number takes as shown, roughly: the digits, their separators and a currency sign.
+qsizetype spreadsheetNumberWidth(double value)
+{
+    const qsizetype digits = QString::number(value, 'f', 0).size();
+    return digits + digits / 3 + 6;
+}
+
 } // namespace
 
 struct SpreadsheetWriter::Book {
@@ -21,6 +57,16 @@ struct SpreadsheetWriter::Book {
     lxw_worksheet *sheet = nullptr;
     QHash<QString, lxw_format *> formats;
     std::vector<qsizetype> widths; // characters per column, from column 1
+    // The numbers of each column that take the most room: a number's width grows with its
+    // distance from zero, on either side, so the largest and the most negative decide.
+    struct NumberRange {
+        bool anyPositive = false;
+        bool anyNegative = false;
+        double largest = 0;
+        double mostNegative = 0;
+    };
+    std::vector<NumberRange> numbers; // from column 1
+    QByteArray utf8; // the cell being written
 
     // The sheet, for a cell inside it, while the workbook is open.
     lxw_worksheet *at(int row, int column) const
@@ -71,8 +117,9 @@ void SpreadsheetWriter::widen(int column, qsizetype characters)
 
 void SpreadsheetWriter::setText(int row, int column, const QString &text)
 {
-    const lxw_error error = worksheet_write_string(m_book->at(row, column), static_cast<lxw_row_t>(row - 1),
-                                                   static_cast<lxw_col_t>(column - 1), text.toUtf8().constData(), nullptr);
+    lxw_worksheet *sheet = m_book->at(row, column);
+    const lxw_error error = worksheet_write_string(sheet, static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(column - 1),
+                                                   spreadsheetUtf8(text, m_book->utf8), nullptr);
     if (error != LXW_NO_ERROR)
         throw SpreadsheetWriteError(QStringLiteral("Não foi possível escrever na planilha: %1").arg(QString::fromUtf8(lxw_strerror(error))));
     widen(column, text.size());
@@ -82,9 +129,22 @@ void SpreadsheetWriter::setNumber(int row, int column, double value, const QStri
 {
     worksheet_write_number(m_book->at(row, column), static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(column - 1), value,
                            m_book->format(format));
-    // As shown, roughly: the digits, their separators and a currency sign.
-    const qsizetype digits = QString::number(value, 'f', 0).size();
-    widen(column, digits + digits / 3 + 6);
+    if (!std::isfinite(value)) {
+        widen(column, spreadsheetNumberWidth(value));
+        return;
+    }
+    // The width is taken at save(), from the numbers that need the most room.
+    std::vector<Book::NumberRange> &numbers = m_book->numbers;
+    if (static_cast<std::size_t>(column) > numbers.size())
+        numbers.resize(static_cast<std::size_t>(column));
+    Book::NumberRange &range = numbers[static_cast<std::size_t>(column - 1)];
+    if (std::signbit(value)) {
+        range.mostNegative = range.anyNegative ? std::min(range.mostNegative, value) : value;
+        range.anyNegative = true;
+    } else {
+        range.largest = range.anyPositive ? std::max(range.largest, value) : value;
+        range.anyPositive = true;
+    }
 }
 
 void SpreadsheetWriter::setDate(int row, int column, QDate date, const QString &format)
@@ -104,6 +164,14 @@ void SpreadsheetWriter::save()
 {
     if (!m_book->workbook)
         throw SpreadsheetWriteError(QStringLiteral("A planilha %1 já foi gravada").arg(m_path));
+    for (std::size_t i = 0; i < m_book->numbers.size(); ++i) {
+        const Book::NumberRange &range = m_book->numbers[i];
+        const int column = static_cast<int>(i) + 1;
+        if (range.anyPositive)
+            widen(column, spreadsheetNumberWidth(range.largest));
+        if (range.anyNegative)
+            widen(column, spreadsheetNumberWidth(range.mostNegative));
+    }
     for (std::size_t i = 0; i < m_book->widths.size(); ++i) {
         if (m_book->widths[i] > 0) {
             const double width = std::min(kWidestColumn, static_cast<double>(m_book->widths[i]) + 2);

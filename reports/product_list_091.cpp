@@ -75,12 +75,17 @@ QStringList ProductListReport::build(TDMTab &dm, const SelectionFilterValues &fi
     QPro.addSql(QStringLiteral(" ORDER BY COD_DA_FABRICA"));
     QPro.open();
     const int products = QPro.recordCount();
-    QSet<quint64> listed;
-    listed.reserve(products);
-    for (int row = 0; row < products; ++row)
-        listed.insert(productListKey(QPro.value(row, 0).toInt(), QPro.value(row, 1).toInt()));
+    // Each listed product's key, numbered in the order first met.
+    QHash<quint64, int> groupOf;
+    groupOf.reserve(products);
+    for (int row = 0; row < products; ++row) {
+        const quint64 key = productListKey(QPro.value(row, 0).toInt(), QPro.value(row, 1).toInt());
+        if (!groupOf.contains(key))
+            groupOf.insert(key, static_cast<int>(groupOf.size()));
+    }
 
-    // The prices of the listed products by table; a product's first row of a table counts.
+    // The price rows of the listed products, gathered by product in the order read; a
+    // product's first row of a table counts.
     SharedQuery &QPrePro = dm.QPrePro;
     QPrePro.close();
     QPrePro.clearFilter();
@@ -88,47 +93,49 @@ QStringList ProductListReport::build(TDMTab &dm, const SelectionFilterValues &fi
                                QStringLiteral("where LINHA = :CodRepFil")});
     QPrePro.setParam(QStringLiteral("CodRepFil"), filters.CodRepFil);
     QPrePro.open();
-    QHash<quint64, std::vector<std::pair<QString, QVariant>>> prices;
-    QSet<QString> references;
+    std::vector<std::pair<int, int>> listedPrices; // group, row of QPrePro
+    listedPrices.reserve(static_cast<std::size_t>(QPrePro.recordCount()));
+    std::vector<int> priceStart(static_cast<std::size_t>(groupOf.size()) + 1, 0);
     for (int row = 0; row < QPrePro.recordCount(); ++row) {
-        const quint64 key = productListKey(QPrePro.value(row, 0).toInt(), QPrePro.value(row, 1).toInt());
-        if (!listed.contains(key))
+        const auto group = groupOf.constFind(productListKey(QPrePro.value(row, 0).toInt(), QPrePro.value(row, 1).toInt()));
+        if (group == groupOf.constEnd())
             continue;
-        const QString reference = QPrePro.text(row, 2);
-        auto &own = prices[key];
-        if (std::any_of(own.begin(), own.end(), [&](const auto &p) { return p.first == reference; }))
-            continue;
-        own.emplace_back(reference, QPrePro.value(row, 3));
-        references.insert(reference);
+        listedPrices.emplace_back(*group, row);
+        ++priceStart[static_cast<std::size_t>(*group) + 1];
     }
+    for (std::size_t g = 1; g < priceStart.size(); ++g)
+        priceStart[g] += priceStart[g - 1];
+    std::vector<int> priceRows(listedPrices.size()); // rows of QPrePro, by product
+    {
+        std::vector<int> next(priceStart.begin(), priceStart.end() - 1);
+        for (const auto &[group, row] : listedPrices)
+            priceRows[static_cast<std::size_t>(next[static_cast<std::size_t>(group)]++)] = row;
+    }
+    QSet<QString> references;
+    for (const auto &[group, row] : listedPrices)
+        references.insert(QPrePro.text(row, 2));
     QStringList titles(references.begin(), references.end());
     std::sort(titles.begin(), titles.end());
     if (titles.size() > kMaxPriceColumns)
         titles.resize(kMaxPriceColumns);
 
+    const qsizetype fieldCount = static_cast<qsizetype>(TLisPre.fields().size());
     for (int row = 0; row < products; ++row) {
         if (progress)
             progress(row + 1);
         const int classe = QPro.value(row, 0).toInt();
         const int seq = QPro.value(row, 1).toInt();
-        QVariantList values{row + 1,
-                            QPro.text(row, 2),
-                            classe,
-                            QPro.text(row, 3),
-                            QPro.text(row, 4),
-                            roundMoney(QPro.value(row, 5).toDouble()),
-                            QPro.text(row, 6),
-                            QLatin1Char(' ') + report::formatNumber(QPro.value(row, 7).toDouble(), QStringLiteral("###,##0.00"))};
-        const auto own = prices.constFind(productListKey(classe, seq));
+        QVariantList values;
+        values.reserve(fieldCount);
+        values << row + 1 << QPro.text(row, 2) << classe << QPro.text(row, 3) << QPro.text(row, 4)
+               << roundMoney(QPro.value(row, 5).toDouble()) << QPro.text(row, 6)
+               << QLatin1Char(' ') + report::formatNumber(QPro.value(row, 7).toDouble(), QStringLiteral("###,##0.00"));
+        const auto group = static_cast<std::size_t>(groupOf.value(productListKey(classe, seq)));
+        const auto ownFirst = priceRows.cbegin() + priceStart[group];
+        const auto ownLast = priceRows.cbegin() + priceStart[group + 1];
         for (const QString &title : std::as_const(titles)) {
-            QVariant price;
-            if (own != prices.constEnd()) {
-                for (const auto &[reference, value] : *own) {
-                    if (reference == title)
-                        price = productListAmount(value);
-                }
-            }
-            values << price;
+            const auto own = std::find_if(ownFirst, ownLast, [&](int price) { return QPrePro.text(price, 2) == title; });
+            values << (own == ownLast ? QVariant() : productListAmount(QPrePro.value(*own, 3)));
         }
         for (qsizetype i = titles.size(); i < kMaxPriceColumns; ++i)
             values << QVariant();

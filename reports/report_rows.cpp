@@ -58,7 +58,7 @@ QVariant ReportRows::fitted(int column, QVariant value) const
 {
     const FieldDef &field = m_fields[static_cast<std::size_t>(column)];
     if (field.type == FieldType::Text && field.size > 0 && value.typeId() == QMetaType::QString) {
-        const QString text = value.toString();
+        const auto &text = *static_cast<const QString *>(value.constData());
         if (text.size() > field.size)
             return text.left(field.size);
     }
@@ -78,10 +78,11 @@ QVariant ReportRows::value(int row, const QString &field) const
     return value(row, fieldIndex(field));
 }
 
-QVariant ReportRows::value(int row, int column) const
+const QVariant &ReportRows::value(int row, int column) const
 {
+    static const QVariant null;
     if (row < 0 || row >= rowCount() || column < 0 || column >= static_cast<int>(m_fields.size()))
-        return QVariant();
+        return null;
     return m_rows[static_cast<std::size_t>(row)].at(column);
 }
 
@@ -99,7 +100,7 @@ void ReportRows::sortBy(const QStringList &fields)
         if (const int column = fieldIndex(field); column >= 0)
             columns.push_back(column);
     }
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&columns](const QVariantList &a, const QVariantList &b) {
+    const auto before = [&columns](const QVariantList &a, const QVariantList &b) {
         for (const int column : columns) {
             const QVariant &x = a.at(column);
             const QVariant &y = b.at(column);
@@ -112,7 +113,10 @@ void ReportRows::sortBy(const QStringList &fields)
                 return false;
         }
         return false;
-    });
+    };
+    // Rows often come already in order (a select with the same order): then a check is all.
+    if (!std::is_sorted(m_rows.begin(), m_rows.end(), before))
+        std::stable_sort(m_rows.begin(), m_rows.end(), before);
     m_current = -1;
 }
 

@@ -51,7 +51,7 @@ public:
     int rowCount() const { return static_cast<int>(m_rows.size()); }
     // Null for a row or field out of range.
     QVariant value(int row, const QString &field) const;
-    QVariant value(int row, int column) const;
+    const QVariant &value(int row, int column) const;
     void setValue(int row, int column, const QVariant &value);
 
     // Rows in ascending order of the fields given, the first deciding, empty values first;

@@ -29,7 +29,10 @@ void writeCell(SpreadsheetWriter &writer, int row, int column, SheetCell kind, c
 {
     switch (kind) {
     case SheetCell::Text:
-        writer.setText(row, column, value.isNull() ? QString() : value.toString());
+        if (value.typeId() == QMetaType::QString)
+            writer.setText(row, column, *static_cast<const QString *>(value.constData()));
+        else
+            writer.setText(row, column, value.isNull() ? QString() : value.toString());
         break;
     case SheetCell::Number:
         writer.setNumber(row, column, numberOr0(value));
@@ -101,7 +104,7 @@ QString writeWorkbook(const WorkbookSheet &sheet, const ReportRows &rows, const 
                 progress(r);
             for (int c = 0; c < columnCount; ++c) {
                 const WorkbookColumn &column = sheet.columns[static_cast<std::size_t>(c)];
-                const QVariant value = rows.value(r, fields[static_cast<std::size_t>(c)]);
+                const QVariant &value = rows.value(r, fields[static_cast<std::size_t>(c)]);
                 writeCell(writer, row, c + 1, column.kind, value);
                 if (column.totalled)
                     sums[static_cast<std::size_t>(c)].add(numberOr0(value));

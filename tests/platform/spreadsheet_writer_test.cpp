@@ -42,6 +42,35 @@ TEST(SpreadsheetWriter, TextsStayTextsAndNumbersAndDatesKeepTheirValueAndFormat)
                                                                                           << sheet.toStdString();
 }
 
+TEST(SpreadsheetWriter, TextsOfAnyScriptReadBackAndNumberColumnsAreAsWideAsTheirWidestNumber)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("larguras.xlsx"));
+    const QStringList texts{QStringLiteral("AÇÃO"), QStringLiteral("R$ € 10"), QStringLiteral("caixa 📦 fechada"), QString()};
+    {
+        SpreadsheetWriter writer(path);
+        for (int i = 0; i < texts.size(); ++i)
+            writer.setText(i + 1, 1, texts.at(i));
+        // Column 2: the most negative number is the widest ("-1234567").
+        writer.setNumber(1, 2, 5);
+        writer.setNumber(2, 2, -1234567.4);
+        writer.setNumber(3, 2, 99);
+        // Column 3: a negative zero shows as "0"; column 4: a small negative as "-0".
+        writer.setNumber(1, 3, -0.0);
+        writer.setNumber(2, 3, 0.4);
+        writer.setNumber(1, 4, -0.3);
+        writer.save();
+    }
+    const SpreadsheetGrid grid = readSpreadsheet(path);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(grid.cell(i, 0), texts.at(i));
+    EXPECT_EQ(grid.cell(3, 0), QString());
+    const QString sheet = QString::fromUtf8(zipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<col min=\"2\" max=\"2\" width=\"18."))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<col min=\"3\" max=\"3\" width=\"9."))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<col min=\"4\" max=\"4\" width=\"10."))) << sheet.toStdString();
+}
+
 TEST(SpreadsheetWriter, AWorkbookThatCannotBeWrittenSaysWhereAndADroppedOneWritesNothing)
 {
     QTemporaryDir dir;
