@@ -1,7 +1,8 @@
 // The import of a sales person's update file of 50,000 clients and 1,000 orders of 20 items
 // (each item with two discounts, each order with two order discounts) into a fresh copy of a
 // sales person's databases. Beside its raw twin (suffix _Raw): the engine's client interface
-// inserting the same rows in one transaction.
+// inserting the same rows in one transaction, after the reads and deletes the import makes (the
+// local clients' keys, the orders of the period, each received order's rows by its number).
 #include "bench/database_copies.h"
 #include "bench/raw_firebird.h"
 #include "bench/realistic_clients.h"
@@ -24,6 +25,9 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -181,6 +185,25 @@ void BM_UpdateImport_Raw(benchmark::State &state)
         state.ResumeTiming();
         {
             Firebird::ITransaction *transaction = main->begin();
+            // What the import reads and deletes by its rules: the local clients' codes and
+            // numbers (once), the orders of the period, and each received order's rows before
+            // its header goes in.
+            bench::RawStatement clients(*main, transaction, "select CODIGO, CGC from CLIENTE");
+            std::vector<std::pair<int, std::string>> localClients;
+            clients.fetchRows(transaction,
+                              [&localClients](const bench::RawRow &row) { localClients.emplace_back(row.integer(0), row.text(1)); });
+            bench::RawStatement period(*main, transaction,
+                                       "select PEDIDO, BORDERO, PEDIDOVENDEDOR from CAPPED "
+                                       "where DATAPEDIDO between ? and ? order by PEDIDO");
+            period.setDate(0, 2026, 11, 1);
+            period.setDate(1, 2026, 11, 30);
+            std::vector<int> periodOrders;
+            period.fetchRows(transaction, [&periodOrders](const bench::RawRow &row) { periodOrders.push_back(row.integer(0)); });
+            benchmark::DoNotOptimize(localClients.size() + periodOrders.size());
+            std::vector<std::unique_ptr<bench::RawStatement>> orderDeletes;
+            for (const char *sql : {"delete from PERMUL where PEDIDO = ?", "delete from IMPPED where PEDIDO = ?",
+                                    "delete from PERMULFIN where PEDIDO = ?", "delete from CAPPED where PEDIDO = ?"})
+                orderDeletes.push_back(std::make_unique<bench::RawStatement>(*main, transaction, sql));
             std::size_t table = 0;
             for (const char *name : kUpdateTables) {
                 QStringList markers;
@@ -189,7 +212,12 @@ void BM_UpdateImport_Raw(benchmark::State &state)
                 const QByteArray sql =
                     QStringLiteral("insert into %1 values (%2)").arg(QString::fromLatin1(name), markers.join(QLatin1Char(','))).toUtf8();
                 bench::RawStatement insert(*main, transaction, sql.constData());
+                const bool headers = qstrcmp(name, "CAPPED") == 0;
                 for (const QVariantList &row : f.rows[table]) {
+                    for (std::size_t d = 0; headers && d < orderDeletes.size(); ++d) {
+                        orderDeletes[d]->setInt(0, row[0].toInt());
+                        orderDeletes[d]->execute(transaction);
+                    }
                     for (qsizetype i = 0; i < row.size(); ++i)
                         insert.setValue(static_cast<int>(i), row[i], transaction);
                     insert.execute(transaction);

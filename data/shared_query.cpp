@@ -154,6 +154,7 @@ const SharedQuery::Parsed &SharedQuery::parsed() const
         }
         out.text += c;
     }
+    out.changesRows = changesRows(out.text);
     m_parsed = std::move(out);
     return *m_parsed;
 }
@@ -187,7 +188,7 @@ void SharedQuery::run(bool fetch)
             statement.fetchAll(run.transaction(), m_store);
         } else {
             statement.closeCursor();
-            m_rowsAffected = changesRows(p.text) ? statement.rowsAffected() : 0;
+            m_rowsAffected = p.changesRows ? statement.rowsAffected() : 0;
         }
         run.commit();
     } catch (const DbError &error) {

@@ -149,6 +149,7 @@ private:
         QString text;
         QStringList names;
         std::vector<int> slots;
+        bool changesRows = false; // an insert, update, delete or merge
     };
     const Parsed &parsed() const;
     int slotOf(const QString &name) const;

@@ -41,7 +41,7 @@ const InsertShape &insertShape(const TableDef &table)
 void insertRow(SharedQuery &query, const TableDef &table, const QVariantMap &values)
 {
     const InsertShape &shape = insertShape(table);
-    std::vector<const QVariant *> byColumn(table.columns.size(), nullptr);
+    std::vector<QVariant> byColumn(table.columns.size());
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const int column = shape.columns.value(it.key().toUpper(), -1);
         if (column < 0)
@@ -49,13 +49,24 @@ void insertRow(SharedQuery &query, const TableDef &table, const QVariantMap &val
         const ColumnDef &def = table.columns[static_cast<std::size_t>(column)];
         if (!fitsColumn(def, it.value()))
             throw DbError(overlongTextMessage(def.name, def.size));
-        byColumn[static_cast<std::size_t>(column)] = &it.value();
+        byColumn[static_cast<std::size_t>(column)] = it.value();
+    }
+    insertRowValues(query, table, byColumn);
+}
+
+void insertRowValues(SharedQuery &query, const TableDef &table, const std::vector<QVariant> &byColumn)
+{
+    if (byColumn.size() != table.columns.size())
+        throw DbError(QStringLiteral("%1: %2 valores para %3 colunas").arg(table.name).arg(byColumn.size()).arg(table.columns.size()));
+    for (std::size_t i = 0; i < byColumn.size(); ++i) {
+        const ColumnDef &def = table.columns[i];
+        if (!fitsColumn(def, byColumn[i]))
+            throw DbError(overlongTextMessage(def.name, def.size));
     }
     // The same text keeps the statement prepared: one per table, however many rows.
-    query.setSql(shape.statement);
-    const QVariant null;
+    query.setSql(insertShape(table).statement);
     for (std::size_t i = 0; i < byColumn.size(); ++i)
-        query.setParamAt(static_cast<int>(i), byColumn[i] ? *byColumn[i] : null);
+        query.setParamAt(static_cast<int>(i), byColumn[i]);
     query.execSql();
 }
 

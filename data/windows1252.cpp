@@ -35,13 +35,12 @@ int windows1252Byte(char32_t character)
     return -1;
 }
 
-QString fromWindows1252(const QByteArray &bytes)
+QString fromWindows1252(QByteArrayView bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
-    for (const char byte : bytes) {
-        text += QChar(static_cast<char16_t>(windows1252Char(static_cast<unsigned char>(byte))));
-    }
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char byte : bytes)
+        *out++ = QChar(static_cast<char16_t>(windows1252Char(static_cast<unsigned char>(byte))));
     return text;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace repquib {
@@ -14,7 +15,7 @@ char32_t windows1252Char(unsigned char byte);
 // The byte for a character, or -1 when the code page has none for it.
 int windows1252Byte(char32_t character);
 
-QString fromWindows1252(const QByteArray &bytes);
+QString fromWindows1252(QByteArrayView bytes);
 // Characters the code page lacks become "?".
 QByteArray toWindows1252(const QString &text);
 

@@ -79,7 +79,8 @@ const QStringList &clientInsertParameters()
 
 QString clientInsertStatement()
 {
-    return namedInsertStatement(kClientInsertTable, clientInsertParameters());
+    static const QString statement = namedInsertStatement(kClientInsertTable, clientInsertParameters());
+    return statement;
 }
 
 void PreparaInsercaoCliente(SharedQuery &QCli)
@@ -91,6 +92,11 @@ void PreparaInsercaoCliente(SharedQuery &QCli)
 void insertClientRow(SharedQuery &QCli, const QVariantMap &row)
 {
     runNamedInsert(QCli, kClientInsertTable, clientInsertStatement(), clientInsertParameters(), row);
+}
+
+void insertClientValues(SharedQuery &QCli, const std::vector<QVariant> &values)
+{
+    runNamedInsertValues(QCli, kClientInsertTable, clientInsertStatement(), values);
 }
 
 } // namespace repquib

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <vector>
+
 namespace repquib {
 
 class SharedQuery;
@@ -22,5 +24,7 @@ void PreparaInsercaoCliente(SharedQuery &QCli);
 // is ignored; a parameter the row lacks is stored as an empty column) and runs it. A text longer
 // than its column is refused before anything runs. Throws DbError.
 void insertClientRow(SharedQuery &QCli, const QVariantMap &row);
+// The same with the values already in the parameters' order (that of the columns of CLIENTE).
+void insertClientValues(SharedQuery &QCli, const std::vector<QVariant> &values);
 
 } // namespace repquib

@@ -4,8 +4,11 @@
 #include "data/db_error.h"
 #include "data/schema.h"
 #include "data/shared_query.h"
-#include "data/table_rows.h"
 
+#include <QHash>
+
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace repquib {
@@ -22,17 +25,41 @@ QString namedInsertStatement(const QString &table, const QStringList &parameters
 void runNamedInsert(SharedQuery &query, const QString &tableName, const QString &statement,
                     const QStringList &parameters, const QVariantMap &row)
 {
+    // Each parameter list is a static of its statement: its places by upper-case name are
+    // worked out once.
+    static std::mutex guard;
+    static std::unordered_map<const QStringList *, QHash<QString, int>> placesByList;
+    const QHash<QString, int> *places = nullptr;
+    {
+        const std::lock_guard lock(guard);
+        auto found = placesByList.find(&parameters);
+        if (found == placesByList.end()) {
+            QHash<QString, int> byName;
+            for (qsizetype i = 0; i < parameters.size(); ++i)
+                byName.insert(parameters[i].toUpper(), static_cast<int>(i));
+            found = placesByList.emplace(&parameters, std::move(byName)).first;
+        }
+        places = &found->second;
+    }
+    std::vector<QVariant> values(static_cast<std::size_t>(parameters.size()));
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        const int place = places->value(it.key().toUpper(), -1);
+        if (place >= 0)
+            values[static_cast<std::size_t>(place)] = it.value();
+    }
+    runNamedInsertValues(query, tableName, statement, values);
+}
+
+void runNamedInsertValues(SharedQuery &query, const QString &tableName, const QString &statement,
+                          const std::vector<QVariant> &values)
+{
     // The statement names no columns: parameter i fills column i.
     const TableDef &table = schemaTable(tableName);
-    if (static_cast<std::size_t>(parameters.size()) != table.columns.size())
-        throw DbError(QStringLiteral("%1: %2 valores para %3 colunas").arg(tableName).arg(parameters.size()).arg(table.columns.size()));
-    const QVariantMap byName = upperKeys(row);
-    std::vector<QVariant> values;
-    values.reserve(table.columns.size());
-    for (qsizetype i = 0; i < parameters.size(); ++i) {
-        const ColumnDef &column = table.columns[static_cast<std::size_t>(i)];
-        values.push_back(byName.value(parameters[i].toUpper()));
-        if (!fitsColumn(column, values.back()))
+    if (values.size() != table.columns.size())
+        throw DbError(QStringLiteral("%1: %2 valores para %3 colunas").arg(tableName).arg(values.size()).arg(table.columns.size()));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const ColumnDef &column = table.columns[i];
+        if (!fitsColumn(column, values[i]))
             throw DbError(overlongTextMessage(column.name, column.size));
     }
     query.close();

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <vector>
+
 namespace repquib {
 
 class SharedQuery;
@@ -17,5 +19,8 @@ QString namedInsertStatement(const QString &table, const QStringList &parameters
 // with DbError before the statement is set.
 void runNamedInsert(SharedQuery &query, const QString &tableName, const QString &statement,
                     const QStringList &parameters, const QVariantMap &row);
+// The same with the values already in parameter order, one per parameter.
+void runNamedInsertValues(SharedQuery &query, const QString &tableName, const QString &statement,
+                          const std::vector<QVariant> &values);
 
 } // namespace repquib

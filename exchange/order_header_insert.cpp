@@ -79,7 +79,8 @@ const QStringList &orderHeaderInsertParameters()
 
 QString orderHeaderInsertStatement()
 {
-    return namedInsertStatement(kOrderHeaderInsertTable, orderHeaderInsertParameters());
+    static const QString statement = namedInsertStatement(kOrderHeaderInsertTable, orderHeaderInsertParameters());
+    return statement;
 }
 
 void PreparaInsercaoCapPed(SharedQuery &QCapPed)
@@ -91,6 +92,11 @@ void PreparaInsercaoCapPed(SharedQuery &QCapPed)
 void insertOrderHeaderRow(SharedQuery &QCapPed, const QVariantMap &row)
 {
     runNamedInsert(QCapPed, QStringLiteral("CAPPED"), orderHeaderInsertStatement(), orderHeaderInsertParameters(), row);
+}
+
+void insertOrderHeaderValues(SharedQuery &QCapPed, const std::vector<QVariant> &values)
+{
+    runNamedInsertValues(QCapPed, QStringLiteral("CAPPED"), orderHeaderInsertStatement(), values);
 }
 
 } // namespace repquib

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <vector>
+
 namespace repquib {
 
 class SharedQuery;
@@ -23,5 +25,7 @@ void PreparaInsercaoCapPed(SharedQuery &QCapPed);
 // an empty column) and runs it. A text longer than its column is refused before anything runs.
 // Throws DbError.
 void insertOrderHeaderRow(SharedQuery &QCapPed, const QVariantMap &row);
+// The same with the values already in the parameters' order (that of the columns of CAPPED).
+void insertOrderHeaderValues(SharedQuery &QCapPed, const std::vector<QVariant> &values);
 
 } // namespace repquib

@@ -1,11 +1,12 @@
 #include "exchange/remote_update/client_records.h"
 
 #include "data/column_widths.h"
+#include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/schema.h"
 #include "data/shared_query.h"
-#include "data/statement.h"
 #include "exchange/client_insert.h"
+#include "exchange/remote_update/client_replacement.h"
 #include "exchange/remote_update/update_file.h"
 #include "exchange/remote_update/update_line.h"
 #include "exchange/remote_update/update_publication.h"
@@ -117,6 +118,23 @@ QVariantMap readClientMemoRuns(UpdateFileCursor &cursor)
     return memos;
 }
 
+const TableDef &clientTable()
+{
+    static const TableDef &table = schemaTable(QStringLiteral("CLIENTE"));
+    return table;
+}
+
+// The place of a column among those of CLIENTE.
+std::size_t clientColumnPlace(const char *column)
+{
+    const TableDef &table = clientTable();
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        if (table.columns[i].name.compare(QLatin1StringView(column), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    throw DbError(QStringLiteral("CLIENTE: coluna %1 não existe").arg(QString::fromLatin1(column)));
+}
+
 } // namespace
 
 const UpdateRecordKind &clientRecordKind()
@@ -182,11 +200,19 @@ void GravaClientesTexto(SalesPersonFile &file)
     }
 }
 
+ClientRecordImporter::ClientRecordImporter() = default;
+ClientRecordImporter::~ClientRecordImporter() = default;
+
+void ClientRecordImporter::startFile()
+{
+    m_clients.reset();
+}
+
 bool ClientRecordImporter::importRecord(UpdateFileCursor &cursor, UpdateImportContext &context)
 {
     const int line = cursor.lineNumber();
     const QByteArray code = cursor.code();
-    const std::optional<QVariantMap> record = readUpdateRecord(clientRecordKind(), cursor.current());
+    std::optional<UpdateRecordValues> record = readUpdateRecordValues(clientRecordKind(), cursor.current());
     cursor.next();
     // The runs belong to this record whether or not it is stored.
     const QVariantMap memos = readClientMemoRuns(cursor);
@@ -195,31 +221,36 @@ bool ClientRecordImporter::importRecord(UpdateFileCursor &cursor, UpdateImportCo
         return true;
     }
 
-    QVariantMap row = *record;
-    const int codigo = row.value(QStringLiteral("Codigo")).toInt();
-    const QString taxNumber = receivedClientTaxNumber(row.value(QStringLiteral("Cgc")).toString());
-    row.insert(QStringLiteral("Cgc"), taxNumber);
-    row.insert(QStringLiteral("Selecionado"), 0);
-    for (const ClientMemoRun &run : writtenClientMemoRuns()) {
-        const QString column = QString::fromLatin1(run.column);
-        row.insert(column, memos.value(column));
-    }
-    if (const std::optional<OverlongText> overlong = overlongUpdateText(clientRecordKind(), schemaTable(QStringLiteral("CLIENTE")), row)) {
+    static const int codigoField = updateColumnIndex(clientRecordKind(), u"Codigo");
+    static const int cgcField = updateColumnIndex(clientRecordKind(), u"Cgc");
+    UpdateRecordValues &values = *record;
+    const int codigo = values[codigoField].toInt();
+    const QString taxNumber = receivedClientTaxNumber(values[cgcField].toString());
+    values[cgcField] = taxNumber;
+    const TableDef &table = clientTable();
+    if (const std::optional<OverlongText> overlong = overlongUpdateText(clientRecordKind(), table, values)) {
         context.drop(line, code,
                      QStringLiteral("cliente %1: %2").arg(codigo).arg(fieldWidthMessage(overlong->column, overlong->width)));
         return true;
     }
+    std::vector<QVariant> row = updateRecordTableRow(clientRecordKind(), table, std::move(values));
+    static const std::size_t selecionado = clientColumnPlace("Selecionado");
+    row[selecionado] = 0;
+    static const std::vector<std::size_t> memoPlaces = [] {
+        std::vector<std::size_t> places;
+        for (const ClientMemoRun &run : writtenClientMemoRuns())
+            places.push_back(clientColumnPlace(run.column));
+        return places;
+    }();
+    for (std::size_t i = 0; i < memoPlaces.size(); ++i)
+        row[memoPlaces[i]] = memos.value(QString::fromLatin1(writtenClientMemoRuns()[i].column));
 
     context.progress(QStringLiteral("Cliente"), taxNumber);
-    FbConnection &db = context.dm.DalmorQuib;
-    Statement remove(db, QStringLiteral("delete from CLIENTE where CODIGO = ?"));
-    remove.exec({codigo});
-    if (receivedTaxNumberReplacesOthers(taxNumber)) {
-        const QVariant other = Statement(db, QStringLiteral("select first 1 CODIGO from CLIENTE where CGC = ?")).scalar({taxNumber});
-        if (!other.isNull())
-            remove.exec({other});
-    }
-    insertClientRow(context.dm.QCli, row);
+    if (!m_clients)
+        m_clients = std::make_unique<ClientReplacement>(context.dm.DalmorQuib);
+    m_clients->removeReplaced(codigo, taxNumber, receivedTaxNumberReplacesOthers(taxNumber));
+    insertClientValues(context.dm.QCli, row);
+    m_clients->inserted(codigo, taxNumber);
     return true;
 }
 

@@ -3,8 +3,11 @@
 #include "exchange/remote_update/update_import.h"
 #include "exchange/remote_update/update_record_kind.h"
 
+#include <memory>
+
 namespace repquib {
 
+class ClientReplacement;
 struct SalesPersonFile;
 
 // The client record "001": the columns of CLIENTE it carries, in file order, with their
@@ -32,7 +35,14 @@ void GravaClientesTexto(SalesPersonFile &file);
 // is deleted. A memo column without a run stays empty.
 class ClientRecordImporter : public UpdateRecordImporter {
 public:
+    ClientRecordImporter();
+    ~ClientRecordImporter() override;
+    void startFile() override;
     bool importRecord(UpdateFileCursor &cursor, UpdateImportContext &context) override;
+
+private:
+    // The local clients of the file being imported, read at its first client.
+    std::unique_ptr<ClientReplacement> m_clients;
 };
 
 // Memo-run lines found where no record of theirs precedes them: left out and reported.

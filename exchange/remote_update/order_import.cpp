@@ -17,20 +17,34 @@ namespace repquib {
 
 namespace {
 
+// What the importer of one row kind works with, looked up once.
 struct OrderRowShape {
+    OrderRowShape(const UpdateRecordKind &kind, const char *table, const char *stage)
+        : kind(kind),
+          table(schemaTable(QString::fromLatin1(table))),
+          stage(QString::fromUtf8(stage)),
+          pedidoField(static_cast<std::size_t>(updateColumnIndex(kind, u"Pedido"))),
+          produtoField(updateColumnIndex(kind, u"PRODUTO"))
+    {
+    }
     const UpdateRecordKind &kind;
-    const char *table;
-    const char *stage;
+    const TableDef &table;
+    QString stage;
+    std::size_t pedidoField;
+    int produtoField; // -1 for the order discounts
 };
 
-OrderRowShape orderRowShape(OrderRowImporter::Row row)
+const OrderRowShape &orderRowShape(OrderRowImporter::Row row)
 {
+    static const OrderRowShape item(orderItemRecordKind(), "IMPPED", "Corpo do pedido");
+    static const OrderRowShape itemDiscount(itemDiscountRecordKind(), "PERMUL", "Descontos Múlt.Corpo");
+    static const OrderRowShape orderDiscount(orderDiscountRecordKind(), "PERMULFIN", "Descontos Múltiplos");
     switch (row) {
-    case OrderRowImporter::Row::Item: return {orderItemRecordKind(), "IMPPED", "Corpo do pedido"};
-    case OrderRowImporter::Row::ItemDiscount: return {itemDiscountRecordKind(), "PERMUL", "Descontos Múlt.Corpo"};
+    case OrderRowImporter::Row::Item: return item;
+    case OrderRowImporter::Row::ItemDiscount: return itemDiscount;
     case OrderRowImporter::Row::OrderDiscount: break;
     }
-    return {orderDiscountRecordKind(), "PERMULFIN", "Descontos Múltiplos"};
+    return orderDiscount;
 }
 
 SharedQuery &orderRowQuery(TDMTab &dm, OrderRowImporter::Row row)
@@ -112,7 +126,7 @@ void OrderHeaderImporter::ImportaCapaTexto(UpdateFileCursor &cursor, UpdateImpor
 {
     const int line = cursor.lineNumber();
     const QByteArray code = cursor.code();
-    std::optional<QVariantMap> header = readUpdateRecord(orderHeaderRecordKind(), cursor.current());
+    std::optional<UpdateRecordValues> header = readUpdateRecordValues(orderHeaderRecordKind(), cursor.current());
     cursor.next();
     // The remark run belongs to this header whether or not it is stored.
     const QString remark = cursor.code() == kOrderRemarkRun ? cursor.readMemoRun(kOrderRemarkRun) : QString();
@@ -121,23 +135,28 @@ void OrderHeaderImporter::ImportaCapaTexto(UpdateFileCursor &cursor, UpdateImpor
                                                 "foram importados"));
         return;
     }
-    const int pedido = header->value(QStringLiteral("Pedido")).toInt();
+    static const int pedidoField = updateColumnIndex(orderHeaderRecordKind(), u"Pedido");
+    const int pedido = (*header)[static_cast<std::size_t>(pedidoField)].toInt();
     if (m_state->kept.count(pedido) != 0) {
         context.drop(line, code, QStringLiteral("pedido %1: o pedido deste computador ainda não enviado foi mantido; o "
                                                 "pedido recebido, seus itens e descontos não foram importados")
                                      .arg(pedido));
         return;
     }
-    if (!remark.isEmpty())
-        header->insert(QStringLiteral("OBSERVACAO"), remark);
-    if (const std::optional<OverlongText> overlong = overlongUpdateText(orderHeaderRecordKind(), schemaTable(QStringLiteral("CAPPED")), *header)) {
+    static const TableDef &table = schemaTable(QStringLiteral("CAPPED"));
+    if (const std::optional<OverlongText> overlong = overlongUpdateText(orderHeaderRecordKind(), table, *header)) {
         context.drop(line, code, QStringLiteral("pedido %1: %2").arg(pedido).arg(fieldWidthMessage(overlong->column, overlong->width)));
         return;
+    }
+    std::vector<QVariant> row = updateRecordTableRow(orderHeaderRecordKind(), table, std::move(*header));
+    if (!remark.isEmpty()) {
+        static const std::size_t observacao = static_cast<std::size_t>(table.column(QStringLiteral("OBSERVACAO")) - table.columns.data());
+        row[observacao] = remark;
     }
 
     context.progress(QStringLiteral("Capa do pedido"), QString::number(pedido));
     ExcluiPedidoExistente(context.dm.DalmorQuib, pedido);
-    insertOrderHeaderRow(context.dm.QCapPed, *header);
+    insertOrderHeaderValues(context.dm.QCapPed, row);
     m_state->imported.insert(pedido);
 }
 
@@ -145,29 +164,30 @@ bool OrderRowImporter::importRecord(UpdateFileCursor &cursor, UpdateImportContex
 {
     const int line = cursor.lineNumber();
     const QByteArray code = cursor.code();
-    const OrderRowShape shape = orderRowShape(m_row);
-    const std::optional<QVariantMap> row = readUpdateRecord(shape.kind, cursor.current());
+    const OrderRowShape &shape = orderRowShape(m_row);
+    std::optional<UpdateRecordValues> row = readUpdateRecordValues(shape.kind, cursor.current());
     cursor.next();
     if (!row) {
         context.drop(line, code, QStringLiteral("campo de identificação inválido"));
         return true;
     }
-    const int pedido = row->value(QStringLiteral("Pedido")).toInt();
+    const int pedido = (*row)[shape.pedidoField].toInt();
     if (m_state->imported.count(pedido) == 0) {
         context.drop(line, code, QStringLiteral("pedido %1 não importado").arg(pedido));
         return true;
     }
-    const TableDef &table = schemaTable(QString::fromLatin1(shape.table));
+    const TableDef &table = shape.table;
     if (const std::optional<OverlongText> overlong = overlongUpdateText(shape.kind, table, *row)) {
         context.drop(line, code, QStringLiteral("pedido %1: %2").arg(pedido).arg(fieldWidthMessage(overlong->column, overlong->width)));
         return true;
     }
-    context.progress(QString::fromUtf8(shape.stage),
-                     m_row == Row::Item
-                         ? QStringLiteral("%1 /  %2").arg(pedido).arg(row->value(QStringLiteral("PRODUTO")).toString())
-                         : QString::number(pedido));
+    context.progress(shape.stage, m_row == Row::Item
+                                      ? QStringLiteral("%1 /  %2")
+                                            .arg(pedido)
+                                            .arg((*row)[static_cast<std::size_t>(shape.produtoField)].toString())
+                                      : QString::number(pedido));
     try {
-        insertRow(orderRowQuery(context.dm, m_row), table, *row);
+        insertRowValues(orderRowQuery(context.dm, m_row), table, updateRecordTableRow(shape.kind, table, std::move(*row)));
     } catch (const DbError &error) {
         // Two items of one product and colour each bring the discounts of both.
         if (!isKeyClash(error))

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 namespace repquib {
 
 UpdateFileWriter::UpdateFileWriter(QString path) : m_path(std::move(path)) {}
@@ -59,14 +61,24 @@ std::optional<UpdateFileCursor> UpdateFileCursor::read(const QString &path, QStr
         error = QStringLiteral("%1: %2").arg(path, file.errorString());
         return std::nullopt;
     }
-    QList<QByteArray> lines = bytes.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // the end of the last line opens no new one
-    for (QByteArray &line : lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
+    return UpdateFileCursor(bytes);
+}
+
+UpdateFileCursor::UpdateFileCursor(const QByteArray &bytes) : m_bytes(bytes)
+{
+    // Each line refers to its bytes in m_bytes, which lives as long as the lines do.
+    const char *data = m_bytes.constData();
+    const qsizetype size = m_bytes.size();
+    qsizetype start = 0;
+    while (start < size) {
+        const void *found = std::memchr(data + start, '\n', static_cast<std::size_t>(size - start));
+        const qsizetype end = found ? static_cast<const char *>(found) - data : size;
+        qsizetype length = end - start;
+        if (length > 0 && data[start + length - 1] == '\r')
+            --length;
+        m_lines << QByteArray::fromRawData(data + start, length);
+        start = end + 1;
     }
-    return UpdateFileCursor(std::move(lines));
 }
 
 void UpdateFileCursor::next()

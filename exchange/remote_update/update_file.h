@@ -48,12 +48,15 @@ private:
 class UpdateFileCursor {
 public:
     explicit UpdateFileCursor(QList<QByteArray> lines) : m_lines(std::move(lines)) {}
+    // The lines of a whole file's bytes, read in place: the cursor keeps the bytes.
+    explicit UpdateFileCursor(const QByteArray &bytes);
 
     // The file's lines; nothing, with the reason in error, when it cannot be read.
     static std::optional<UpdateFileCursor> read(const QString &path, QString &error);
 
     bool atEnd() const { return m_current >= m_lines.size(); }
-    // The current line; empty at the end.
+    // The current line; empty at the end. Its bytes may be those the cursor keeps: a line
+    // kept longer than the cursor is copied first.
     QByteArray current() const { return atEnd() ? QByteArray() : m_lines.at(m_current); }
     // The record code of the current line, its first three characters.
     QByteArray code() const { return current().left(3); }
@@ -66,6 +69,7 @@ public:
     QString readMemoRun(const QByteArray &code);
 
 private:
+    QByteArray m_bytes; // what the lines of a file read whole point into
     QList<QByteArray> m_lines;
     qsizetype m_current = 0;
 };

@@ -35,6 +35,8 @@ UpdateImportResult ImportaAtualizacaoRemota(TDMTab &dm, const QString &path, con
     QByteArray failedCode;
     try {
         FbTransaction transaction(dm.DalmorQuib);
+        for (const auto &[code, importer] : importers)
+            importer->startFile();
         while (!cursor->atEnd()) {
             const auto importer = importers.find(cursor->code());
             if (importer == importers.end()) {

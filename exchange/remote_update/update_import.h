@@ -67,6 +67,9 @@ private:
 class UpdateRecordImporter {
 public:
     virtual ~UpdateRecordImporter() = default;
+    // Called before the first line of each file, inside its transaction: what an importer
+    // learnt of the database for another file no longer holds.
+    virtual void startFile() {}
     virtual bool importRecord(UpdateFileCursor &cursor, UpdateImportContext &context) = 0;
 };
 

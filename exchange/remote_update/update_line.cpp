@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace repquib {
@@ -12,7 +13,7 @@ namespace {
 
 const QString kUpdateDateFormat = QStringLiteral("dd/MM/yyyy");
 
-bool isDigits(const QByteArray &text, qsizetype from, qsizetype to)
+bool isDigits(QByteArrayView text, qsizetype from, qsizetype to)
 {
     if (from >= to)
         return false;
@@ -24,9 +25,18 @@ bool isDigits(const QByteArray &text, qsizetype from, qsizetype to)
 }
 
 // Digits with an optional leading minus.
-bool isSignedDigits(const QByteArray &text, qsizetype to)
+bool isSignedDigits(QByteArrayView text, qsizetype to)
 {
     return isDigits(text, !text.isEmpty() && text[0] == '-' ? 1 : 0, to);
+}
+
+// The value of a run of digits checked by isDigits.
+int digitsValue(QByteArrayView text, qsizetype from, qsizetype to)
+{
+    int value = 0;
+    for (qsizetype i = from; i < to; ++i)
+        value = value * 10 + (text[i] - '0');
+    return value;
 }
 
 } // namespace
@@ -70,9 +80,9 @@ QByteArray updateFieldText(const QString &text)
     return toWindows1252(safe);
 }
 
-std::optional<int> readUpdateInteger(const QByteArray &field)
+std::optional<int> readUpdateInteger(QByteArrayView field)
 {
-    const QByteArray text = field.trimmed();
+    const QByteArrayView text = field.trimmed();
     if (!isSignedDigits(text, text.size()))
         return std::nullopt;
     bool ok = false;
@@ -80,32 +90,35 @@ std::optional<int> readUpdateInteger(const QByteArray &field)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-std::optional<double> readUpdateDecimal(const QByteArray &field)
+std::optional<double> readUpdateDecimal(QByteArrayView field)
 {
-    const QByteArray text = field.trimmed();
+    const QByteArrayView text = field.trimmed();
     const qsizetype comma = text.indexOf(',');
     const qsizetype whole = comma < 0 ? text.size() : comma;
     if (!isSignedDigits(text, whole))
         return std::nullopt;
     if (comma >= 0 && !isDigits(text, comma + 1, text.size()))
         return std::nullopt;
-    QByteArray c = text;
-    c.replace(',', '.');
+    // The C form, whatever the locale: the comma becomes a point.
+    QVarLengthArray<char, 64> c(text.begin(), text.end());
+    if (comma >= 0)
+        c[comma] = '.';
     bool ok = false;
-    const double value = c.toDouble(&ok); // the C form, whatever the locale
+    const double value = QByteArrayView(c.data(), c.size()).toDouble(&ok);
     return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
-std::optional<QDate> readUpdateDate(const QByteArray &field)
+std::optional<QDate> readUpdateDate(QByteArrayView field)
 {
-    const QByteArray text = field.trimmed();
-    if (text.size() != 10 || text[2] != '/' || text[5] != '/')
+    const QByteArrayView text = field.trimmed();
+    if (text.size() != 10 || text[2] != '/' || text[5] != '/' || !isDigits(text, 0, 2) || !isDigits(text, 3, 5)
+        || !isDigits(text, 6, 10))
         return std::nullopt;
-    const QDate date = QDate::fromString(QString::fromLatin1(text), kUpdateDateFormat);
+    const QDate date(digitsValue(text, 6, 10), digitsValue(text, 3, 5), digitsValue(text, 0, 2));
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
-QString readUpdateText(const QByteArray &field)
+QString readUpdateText(QByteArrayView field)
 {
     return fromWindows1252(field);
 }
@@ -134,16 +147,17 @@ UpdateRecordLine::UpdateRecordLine(QByteArray line) : m_line(std::move(line))
     int start = 5;
     while (start <= length) {
         const int end = ProximoCampo(m_line, start);
-        m_fields << m_line.mid(start - 1, end - start);
+        m_fields.append({start - 1, std::clamp(end - start, 0, length - (start - 1))});
         start = end + 1;
     }
 }
 
-QByteArray UpdateRecordLine::field(int number) const
+QByteArrayView UpdateRecordLine::fieldView(int number) const
 {
     if (number < 1 || number > fieldCount())
         return {};
-    return m_fields.at(number - 1);
+    const FieldSpan &span = m_fields[number - 1];
+    return QByteArrayView(m_line).sliced(span.start, span.length);
 }
 
 UpdateRecordBuilder &UpdateRecordBuilder::addField(const QByteArray &written)

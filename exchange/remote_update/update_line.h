@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <optional>
 
@@ -25,10 +27,10 @@ QByteArray updateDateText(const QDate &date);
 QByteArray updateFieldText(const QString &text);
 
 // The same forms read back; nothing when a field is not exactly one of them.
-std::optional<int> readUpdateInteger(const QByteArray &field);
-std::optional<double> readUpdateDecimal(const QByteArray &field);
-std::optional<QDate> readUpdateDate(const QByteArray &field);
-QString readUpdateText(const QByteArray &field);
+std::optional<int> readUpdateInteger(QByteArrayView field);
+std::optional<double> readUpdateDecimal(QByteArrayView field);
+std::optional<QDate> readUpdateDate(QByteArrayView field);
+QString readUpdateText(QByteArrayView field);
 
 // The position (counted from 1) that ends the field beginning at PosIni: the position of the
 // next separator, or one past the line's last byte. A separator in the line's very last byte
@@ -45,12 +47,18 @@ public:
     // The first three characters.
     QByteArray code() const { return m_line.left(3); }
     // Field number n, counted from 1; empty beyond the end of the line.
-    QByteArray field(int number) const;
+    QByteArray field(int number) const { return fieldView(number).toByteArray(); }
+    // The same bytes, read in place (valid while this line lives).
+    QByteArrayView fieldView(int number) const;
     int fieldCount() const { return static_cast<int>(m_fields.size()); }
 
 private:
+    struct FieldSpan {
+        qsizetype start;
+        qsizetype length;
+    };
     QByteArray m_line;
-    QList<QByteArray> m_fields;
+    QVarLengthArray<FieldSpan, 64> m_fields;
 };
 
 // Builds one record line, field by field.

@@ -1,12 +1,14 @@
 #include "exchange/remote_update/update_record_kind.h"
 
 #include "data/column_widths.h"
+#include "data/db_error.h"
 #include "data/schema.h"
 #include "data/shared_query.h"
 #include "exchange/remote_update/update_line.h"
 
 #include <QDate>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -39,7 +41,7 @@ std::optional<QByteArray> writtenValue(UpdateValueKind kind, const QVariant &val
     return std::nullopt;
 }
 
-std::optional<QVariant> readValue(UpdateValueKind kind, const QByteArray &field)
+std::optional<QVariant> readValue(UpdateValueKind kind, QByteArrayView field)
 {
     switch (kind) {
     case UpdateValueKind::Text:
@@ -86,71 +88,121 @@ std::optional<QByteArray> writeUpdateRecord(const UpdateRecordKind &kind, const 
     return record.line();
 }
 
-std::optional<QVariantMap> readUpdateRecord(const UpdateRecordKind &kind, const QByteArray &line)
+std::optional<UpdateRecordValues> readUpdateRecordValues(const UpdateRecordKind &kind, const QByteArray &line)
 {
-    const UpdateRecordLine record(line);
-    if (record.code() != kind.code)
+    if (QByteArrayView(line).first(std::min<qsizetype>(3, line.size())) != QByteArrayView(kind.code))
         return std::nullopt;
-    QVariantMap values;
+    const UpdateRecordLine record(line);
+    UpdateRecordValues values;
+    values.reserve(kind.columns.size());
     int number = 0;
     for (const UpdateColumn &column : kind.columns) {
-        const QString name = QString::fromLatin1(column.column);
-        const std::optional<QVariant> value = readValue(column.kind, record.field(++number));
+        std::optional<QVariant> value = readValue(column.kind, record.fieldView(++number));
         if (value) {
-            values.insert(name, *value);
+            values.push_back(std::move(*value));
             continue;
         }
         switch (column.whenUnreadable) {
         case WhenUnreadable::DropRecord:
             return std::nullopt;
         case WhenUnreadable::Zero:
-            values.insert(name, zeroOf(column.kind));
+            values.push_back(zeroOf(column.kind));
             break;
         case WhenUnreadable::Empty:
-            values.insert(name, QVariant());
+            values.emplace_back();
             break;
         case WhenUnreadable::Today:
-            values.insert(name, QDate::currentDate());
+            values.emplace_back(QDate::currentDate());
             break;
         case WhenUnreadable::Fallback:
-            values.insert(name, readValue(column.kind, column.fallback ? column.fallback : "").value_or(QVariant()));
+            values.push_back(readValue(column.kind, column.fallback ? column.fallback : "").value_or(QVariant()));
             break;
         }
     }
     return values;
 }
 
+std::optional<QVariantMap> readUpdateRecord(const UpdateRecordKind &kind, const QByteArray &line)
+{
+    const std::optional<UpdateRecordValues> values = readUpdateRecordValues(kind, line);
+    if (!values)
+        return std::nullopt;
+    QVariantMap byName;
+    for (std::size_t i = 0; i < kind.columns.size(); ++i)
+        byName.insert(QString::fromLatin1(kind.columns[i].column), (*values)[i]);
+    return byName;
+}
+
+int updateColumnIndex(const UpdateRecordKind &kind, QStringView column)
+{
+    for (std::size_t i = 0; i < kind.columns.size(); ++i) {
+        if (column.compare(QLatin1StringView(kind.columns[i].column), Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 } // namespace repquib
 
 namespace repquib {
 
-std::optional<OverlongText> overlongUpdateText(const UpdateRecordKind &kind, const TableDef &table,
-                                               const QVariantMap &values)
+namespace {
+
+// Per record kind and table, the table column of each of the kind's columns.
+struct KindInTable {
+    std::vector<const ColumnDef *> textColumns; // null for a column that is not a text
+    std::vector<int> places;                    // -1 for a column the table lacks
+};
+
+const KindInTable &kindInTable(const UpdateRecordKind &kind, const TableDef &table)
 {
-    // The text columns of each record kind, looked up in its table once.
     static std::mutex guard;
-    static std::map<std::pair<const UpdateRecordKind *, const TableDef *>, std::vector<const ColumnDef *>> widths;
-    const std::vector<const ColumnDef *> *columns = nullptr;
-    {
-        const std::lock_guard lock(guard);
-        auto found = widths.find({&kind, &table});
-        if (found == widths.end()) {
-            std::vector<const ColumnDef *> defs;
-            for (const UpdateColumn &column : kind.columns)
-                defs.push_back(column.kind == UpdateValueKind::Text ? table.column(QString::fromLatin1(column.column)) : nullptr);
-            found = widths.emplace(std::pair{&kind, &table}, std::move(defs)).first;
+    static std::map<std::pair<const UpdateRecordKind *, const TableDef *>, KindInTable> shapes;
+    const std::lock_guard lock(guard);
+    auto found = shapes.find({&kind, &table});
+    if (found == shapes.end()) {
+        KindInTable shape;
+        for (const UpdateColumn &column : kind.columns) {
+            const QString name = QString::fromLatin1(column.column);
+            const ColumnDef *def = table.column(name);
+            shape.textColumns.push_back(column.kind == UpdateValueKind::Text ? def : nullptr);
+            int place = -1;
+            for (std::size_t i = 0; def && i < table.columns.size(); ++i) {
+                if (&table.columns[i] == def)
+                    place = static_cast<int>(i);
+            }
+            shape.places.push_back(place);
         }
-        columns = &found->second;
+        found = shapes.emplace(std::pair{&kind, &table}, std::move(shape)).first;
     }
-    for (std::size_t i = 0; i < kind.columns.size(); ++i) {
-        const ColumnDef *def = (*columns)[i];
-        if (!def)
-            continue;
-        const QVariant value = values.value(QString::fromLatin1(kind.columns[i].column));
-        if (!fitsColumn(*def, value))
-            return OverlongText{def->name, def->size, static_cast<int>(value.toString().size())};
+    return found->second;
+}
+
+} // namespace
+
+std::optional<OverlongText> overlongUpdateText(const UpdateRecordKind &kind, const TableDef &table,
+                                               const UpdateRecordValues &values)
+{
+    const std::vector<const ColumnDef *> &columns = kindInTable(kind, table).textColumns;
+    for (std::size_t i = 0; i < columns.size() && i < values.size(); ++i) {
+        const ColumnDef *def = columns[i];
+        if (def && !fitsColumn(*def, values[i]))
+            return OverlongText{def->name, def->size, static_cast<int>(values[i].toString().size())};
     }
     return std::nullopt;
+}
+
+std::vector<QVariant> updateRecordTableRow(const UpdateRecordKind &kind, const TableDef &table,
+                                           UpdateRecordValues values)
+{
+    const std::vector<int> &places = kindInTable(kind, table).places;
+    std::vector<QVariant> row(table.columns.size());
+    for (std::size_t i = 0; i < places.size() && i < values.size(); ++i) {
+        if (places[i] < 0)
+            throw DbError(QStringLiteral("%1: coluna %2 não existe").arg(table.name, QString::fromLatin1(kind.columns[i].column)));
+        row[static_cast<std::size_t>(places[i])] = std::move(values[i]);
+    }
+    return row;
 }
 
 } // namespace repquib

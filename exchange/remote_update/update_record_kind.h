@@ -47,17 +47,30 @@ using UpdateRowReader = std::function<QVariant(const QString &column)>;
 // does not fit its kind.
 std::optional<QByteArray> writeUpdateRecord(const UpdateRecordKind &kind, const UpdateRowReader &valueOf);
 
-// The values of a record line by column name: QString, int, double or QDate, or a null
-// QVariant for an unreadable field whose column stays empty. Nothing when the line is not of
-// this kind or a field that must convert does not.
+// The values of a record line in the order of its kind's columns: QString, int, double or
+// QDate, or a null QVariant for an unreadable field whose column stays empty.
+using UpdateRecordValues = std::vector<QVariant>;
+
+// The values of a record line; nothing when the line is not of this kind or a field that must
+// convert does not.
+std::optional<UpdateRecordValues> readUpdateRecordValues(const UpdateRecordKind &kind, const QByteArray &line);
+// The same values by column name.
 std::optional<QVariantMap> readUpdateRecord(const UpdateRecordKind &kind, const QByteArray &line);
+
+// The place of a column among the kind's columns (case ignored); -1 when it has none.
+int updateColumnIndex(const UpdateRecordKind &kind, QStringView column);
 
 struct OverlongText;
 struct TableDef;
 
-// The first text of a record read by readUpdateRecord that is longer than its column of the
-// table, if any.
+// The first text of a record read by readUpdateRecordValues that is longer than its column of
+// the table, if any.
 std::optional<OverlongText> overlongUpdateText(const UpdateRecordKind &kind, const TableDef &table,
-                                               const QVariantMap &values);
+                                               const UpdateRecordValues &values);
+
+// The record's values placed in the table's column order, null for the columns the kind does not
+// carry. Throws DbError when the kind names a column the table lacks.
+std::vector<QVariant> updateRecordTableRow(const UpdateRecordKind &kind, const TableDef &table,
+                                           UpdateRecordValues values);
 
 } // namespace repquib

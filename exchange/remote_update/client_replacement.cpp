@@ -1,0 +1,62 @@
+#include "exchange/remote_update/client_replacement.h"
+
+#include "data/statement.h"
+
+namespace repquib {
+
+ClientReplacement::ClientReplacement(FbConnection &db) : m_db(db)
+{
+    Statement clients(db, QStringLiteral("select CODIGO, CGC from CLIENTE"));
+    clients.exec();
+    while (clients.next()) {
+        const int codigo = clients.value(0).toInt();
+        const QVariant number = clients.value(1);
+        const QString key = number.isNull() ? QString() : numberKey(number.toString());
+        m_numberOf.insert(codigo, key);
+        if (!number.isNull())
+            m_codesOf[key].append(codigo);
+    }
+}
+
+QString ClientReplacement::numberKey(const QString &taxNumber)
+{
+    qsizetype end = taxNumber.size();
+    while (end > 0 && taxNumber.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return taxNumber.left(end);
+}
+
+void ClientReplacement::remove(int codigo)
+{
+    Statement(m_db, QStringLiteral("delete from CLIENTE where CODIGO = ?")).exec({codigo});
+    const auto found = m_numberOf.constFind(codigo);
+    if (found == m_numberOf.constEnd())
+        return;
+    const auto codes = m_codesOf.find(*found);
+    if (codes != m_codesOf.end()) {
+        codes->removeOne(codigo);
+        if (codes->isEmpty())
+            m_codesOf.erase(codes);
+    }
+    m_numberOf.erase(found);
+}
+
+void ClientReplacement::removeReplaced(int codigo, const QString &taxNumber, bool byTaxNumber)
+{
+    if (m_numberOf.contains(codigo))
+        remove(codigo);
+    if (!byTaxNumber)
+        return;
+    const auto codes = m_codesOf.constFind(numberKey(taxNumber));
+    if (codes != m_codesOf.constEnd())
+        remove(codes->first());
+}
+
+void ClientReplacement::inserted(int codigo, const QString &taxNumber)
+{
+    const QString key = numberKey(taxNumber);
+    m_numberOf.insert(codigo, key);
+    m_codesOf[key].append(codigo);
+}
+
+} // namespace repquib
