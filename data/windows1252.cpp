@@ -37,11 +37,11 @@ int windows1252Byte(char32_t character)
 
 QString fromWindows1252(const QByteArray &bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
-    for (const char byte : bytes) {
-        text += QChar(static_cast<char16_t>(windows1252Char(static_cast<unsigned char>(byte))));
-    }
+    // Every character of the code page is a single UTF-16 unit.
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char byte : bytes)
+        *out++ = QChar(static_cast<char16_t>(windows1252Char(static_cast<unsigned char>(byte))));
     return text;
 }
 
