@@ -8,8 +8,10 @@
 
 #include <firebird/Interface.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,32 @@ public:
         return flag != 0;
     }
     int integer(unsigned column) const { return read<int>(column); }
+    // A number of any kind the engine stores: integer, scaled fixed point or double; 0 for a null.
+    double numeric(unsigned column) const
+    {
+        switch (m_meta->getType(&m_status, column) & ~1u) {
+        case SQL_SHORT:
+            return read<short>(column);
+        case SQL_LONG:
+            return read<int>(column);
+        case SQL_INT64:
+            return static_cast<double>(read<long long>(column)) * std::pow(10.0, m_meta->getScale(&m_status, column));
+        case SQL_FLOAT:
+            return read<float>(column);
+        default:
+            return read<double>(column);
+        }
+    }
+    // The position of a column by its name.
+    unsigned column(const char *name) const
+    {
+        const unsigned count = m_meta->getCount(&m_status);
+        for (unsigned i = 0; i < count; ++i) {
+            if (std::strcmp(m_meta->getField(&m_status, i), name) == 0)
+                return i;
+        }
+        throw std::runtime_error(std::string("no column ") + name);
+    }
     double number(unsigned column) const { return read<double>(column); }
     // Days since the engine's epoch (17/11/1858).
     int date(unsigned column) const { return read<int>(column); }

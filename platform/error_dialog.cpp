@@ -1,9 +1,6 @@
 #include "platform/error_dialog.h"
 
-#include <QGuiApplication>
-#include <QMessageBox>
-
-#include <cstdio>
+#include "platform/message_box.h"
 
 namespace repquib {
 
@@ -24,15 +21,7 @@ void setErrorDialogHandler(std::function<void(const QString &)> replacement)
 
 void showErrorDialog(const QString &text)
 {
-    if (errorHandler()) {
-        errorHandler()(text);
-        return;
-    }
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-        return;
-    }
-    QMessageBox::critical(nullptr, QGuiApplication::applicationDisplayName(), text);
+    showMessageBox(errorHandler(), QMessageBox::Critical, text);
 }
 
 } // namespace repquib

@@ -1,9 +1,6 @@
 #include "platform/plain_message.h"
 
-#include <QGuiApplication>
-#include <QMessageBox>
-
-#include <cstdio>
+#include "platform/message_box.h"
 
 namespace repquib {
 
@@ -24,15 +21,7 @@ void setPlainMessageHandler(std::function<void(const QString &)> replacement)
 
 void showPlainMessage(const QString &text)
 {
-    if (plainMessageHandler()) {
-        plainMessageHandler()(text);
-        return;
-    }
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-        return;
-    }
-    QMessageBox::information(nullptr, QGuiApplication::applicationDisplayName(), text);
+    showMessageBox(plainMessageHandler(), QMessageBox::Information, text);
 }
 
 } // namespace repquib

@@ -59,7 +59,10 @@ int RegistrationStore::insert(const QVariantMap &values)
                 codeTaken(code);
             QVariantMap row = values;
             row.insert(m_codeColumn, code);
-            insertRow(m_query, m_table, row);
+            if (writeRow)
+                writeRow(row);
+            else
+                insertRow(m_query, m_table, row);
             transaction.commit();
             return code;
         } catch (const DbError &) {

@@ -44,6 +44,9 @@ public:
     // Runs after a new code was read and before it is written (another writer may
     // take it then).
     std::function<void(int code)> codeTaken;
+    // Writes the new row, its code included, inside the insert's transaction; when unset,
+    // the table's insert naming no columns. Receptions with an insert of their own set it.
+    std::function<void(const QVariantMap &row)> writeRow;
 
     static constexpr int kInsertAttempts = 5;
 

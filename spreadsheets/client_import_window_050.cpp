@@ -20,12 +20,10 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace repquib {
 
@@ -77,7 +75,7 @@ TRepForDet050::TRepForDet050(TDMTab &dm, QWidget *parent)
     m_mapGrid = new ColumnMapGrid(m_ui->DBGrid1, QStringLiteral("Campos do cliente"), this);
     m_mapGrid->scrollOnSwipes(FimLerDbGrid);
 
-    buildSheetPanel();
+    m_panel = new WorksheetPanel(Tela1, [this] { m_ui->DBGrid1->setFocus(); });
 
     chooseFile = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Planilha de clientes"), QDir::rootPath(),
@@ -89,7 +87,7 @@ TRepForDet050::TRepForDet050(TDMTab &dm, QWidget *parent)
 
     upperCaseAsTyped(m_ui->Inicio);
     for (QWidget *entry : {static_cast<QWidget *>(m_ui->Inicio), static_cast<QWidget *>(m_ui->DBGrid1),
-                           static_cast<QWidget *>(m_stringGrid)})
+                           static_cast<QWidget *>(m_panel->grid())})
         entry->installEventFilter(this);
     m_ui->DBGrid1->viewport()->installEventFilter(this);
     connect(m_ui->SpeedButtonCancela, &QPushButton::clicked, this, &TRepForDet050::SpeedButtonCancelaClick);
@@ -102,33 +100,12 @@ TRepForDet050::~TRepForDet050()
         RepForDet050 = nullptr;
 }
 
-void TRepForDet050::buildSheetPanel()
-{
-    m_sheetPanel = new QFrame(Tela1);
-    m_sheetPanel->setObjectName(QStringLiteral("MostraPlanilha"));
-    m_sheetPanel->setStyleSheet(QStringLiteral("QFrame#MostraPlanilha { background-color: rgb(0, 45, 66); } "
-                                               "QFrame#MostraPlanilha > QLabel { color: white; }"));
-    auto *layout = new QVBoxLayout(m_sheetPanel);
-    auto *hint = new QLabel(QStringLiteral("USE O <TAB> PARA TROCAR DE PARAMETRO"), m_sheetPanel);
-    hint->setTextFormat(Qt::PlainText);
-    m_stringGrid = new QTableWidget(5, 1, m_sheetPanel); // the size of a grid never loaded
-    m_stringGrid->setObjectName(QStringLiteral("StringGrid1"));
-    m_stringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto *close = new QPushButton(QStringLiteral("FECHA"), m_sheetPanel);
-    close->setObjectName(QStringLiteral("SpeedButton1"));
-    close->setMinimumHeight(36);
-    layout->addWidget(hint);
-    layout->addWidget(m_stringGrid);
-    layout->addWidget(close);
-    m_sheetPanel->resize(640, 460);
-    m_sheetPanel->hide();
-    connect(close, &QPushButton::clicked, this, &TRepForDet050::SpeedButton1Click);
-}
-
 QLineEdit *TRepForDet050::Inicio() const { return m_ui->Inicio; }
 QPlainTextEdit *TRepForDet050::Memo1() const { return m_ui->Memo1; }
 QCheckBox *TRepForDet050::Ver() const { return m_ui->Ver; }
 QTableView *TRepForDet050::DBGrid1() const { return m_ui->DBGrid1; }
+QTableWidget *TRepForDet050::StringGrid1() const { return m_panel->grid(); }
+QFrame *TRepForDet050::MostraPlanilha() const { return m_panel->frame(); }
 QStandardItemModel *TRepForDet050::map() const { return m_mapGrid->model(); }
 QPushButton *TRepForDet050::processButton() const { return m_ui->SpeedButtonCancela; }
 QWidget *TRepForDet050::activityIndicator() const { return m_ui->ActivityIndicator1; }
@@ -152,39 +129,13 @@ bool TRepForDet050::event(QEvent *event)
 
 void TRepForDet050::CriaMapaColunas()
 {
-    m_mapGrid->post();
-    try {
-        m_columnMap->ensureRows();
-    } catch (const DbError &error) {
-        showErrorDialog(error.message());
-    }
-    m_mapGrid->setMap(m_columnMap.get());
+    m_mapGrid->showWithMissingRows(m_columnMap.get());
 }
 
 bool TRepForDet050::readSheet()
 {
-    const QString file = chooseFile ? chooseFile() : QString();
-    if (file.isEmpty())
-        return true;
-    try {
-        m_sheet = readSpreadsheet(file);
-    } catch (const SpreadsheetError &error) {
-        MostraMensagem(error.message());
-        return false;
-    }
-    showSheet();
-    return true;
-}
-
-void TRepForDet050::showSheet()
-{
-    m_stringGrid->clear();
-    m_stringGrid->setRowCount(m_sheet.rowCount());
-    m_stringGrid->setColumnCount(m_sheet.columnCount);
-    for (int r = 0; r < m_sheet.rowCount(); ++r) {
-        for (int c = 0; c < m_sheet.columnCount; ++c)
-            m_stringGrid->setItem(r, c, new QTableWidgetItem(m_sheet.cell(r, c)));
-    }
+    return m_panel->readChosen(chooseFile ? chooseFile() : QString(), m_sheet,
+                               [this](const QString &text) { MostraMensagem(text); });
 }
 
 void TRepForDet050::SpeedButton2Click()
@@ -193,16 +144,10 @@ void TRepForDet050::SpeedButton2Click()
         return;
     AbrExe = 1;
     const int left = m_ui->Memo1->mapTo(Tela1, QPoint(0, 0)).x() - 155;
-    m_sheetPanel->move(std::max(0, left), 0);
-    ArredondaPainel(m_sheetPanel);
-    m_sheetPanel->show();
-    m_sheetPanel->raise();
-}
-
-void TRepForDet050::SpeedButton1Click()
-{
-    m_sheetPanel->hide();
-    m_ui->DBGrid1->setFocus();
+    m_panel->frame()->move(std::max(0, left), 0);
+    ArredondaPainel(m_panel->frame());
+    m_panel->frame()->show();
+    m_panel->frame()->raise();
 }
 
 void TRepForDet050::SpeedButtonCancelaClick()
@@ -230,24 +175,26 @@ void TRepForDet050::closeSteps()
 
 bool TRepForDet050::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_stringGrid) // the controls are still being made
+    if (!m_panel) // the controls are still being made
         return TelaPadrao::eventFilter(watched, event);
+    QTableWidget *sheetGrid = m_panel->grid();
+    const bool panelShown = m_panel->frame()->isVisible();
     const QEvent::Type type = event->type();
     if (watched == m_ui->DBGrid1 && type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab
-        && m_sheetPanel->isVisible()) {
-        m_stringGrid->setFocus(Qt::TabFocusReason);
+        && panelShown) {
+        sheetGrid->setFocus(Qt::TabFocusReason);
         return true;
     }
     if ((watched == m_ui->Inicio || watched == m_ui->DBGrid1->viewport()) && type == QEvent::MouseButtonDblClick)
         MostraTeclado();
-    if (watched == m_ui->Inicio || watched == m_ui->DBGrid1 || watched == m_stringGrid) {
+    if (watched == m_ui->Inicio || watched == m_ui->DBGrid1 || watched == sheetGrid) {
         auto *entry = static_cast<QWidget *>(watched);
         if (type == QEvent::FocusIn)
             colourEntry(entry, kFocusedEntry);
         else if (type == QEvent::FocusOut)
             colourEntry(entry, watched == m_ui->Inicio ? kIdleEntry : QColor(Qt::white));
     }
-    if (watched == m_stringGrid && type == QEvent::FocusOut && m_sheetPanel->isVisible()
+    if (watched == sheetGrid && type == QEvent::FocusOut && panelShown
         && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason)
         m_ui->DBGrid1->setFocus(Qt::TabFocusReason);
     return TelaPadrao::eventFilter(watched, event);

@@ -22,6 +22,7 @@ class ClientImport050;
 namespace repquib {
 
 class ColumnMapGrid;
+class WorksheetPanel;
 class SheetImportRun;
 class SpreadsheetColumnMap;
 
@@ -44,7 +45,6 @@ public:
     // Adds the map's missing rows and shows the map; run at every activation.
     void CriaMapaColunas();
     void SpeedButton2Click();      // "MOSTRA PLANILHA"
-    void SpeedButton1Click();      // "FECHA"
     void SpeedButtonCancelaClick(); // "PROCESSA"
 
     const SpreadsheetGrid &sheet() const { return m_sheet; }
@@ -54,8 +54,8 @@ public:
     QTableView *DBGrid1() const;
     QPushButton *processButton() const;
     QWidget *activityIndicator() const;
-    QTableWidget *StringGrid1() const { return m_stringGrid; }
-    QFrame *MostraPlanilha() const { return m_sheetPanel; }
+    QTableWidget *StringGrid1() const;
+    QFrame *MostraPlanilha() const;
     QStandardItemModel *map() const;
 
 protected:
@@ -65,17 +65,14 @@ protected:
     bool recusaFechar() const override;
 
 private:
-    void buildSheetPanel();
     bool readSheet(); // false when a chosen workbook could not be read
-    void showSheet();
 
     std::unique_ptr<::Ui::ClientImport050> m_ui;
     std::unique_ptr<SpreadsheetColumnMap> m_columnMap;
     std::unique_ptr<SheetImportRun> m_run;
     SpreadsheetGrid m_sheet;
     ColumnMapGrid *m_mapGrid = nullptr;
-    QFrame *m_sheetPanel = nullptr;
-    QTableWidget *m_stringGrid = nullptr;
+    WorksheetPanel *m_panel = nullptr;
 };
 
 // The import rules Memo1 shows until a run lists its rejected lines.

@@ -260,15 +260,7 @@ void TRepForDet051::manufacturerConfirmed(int code)
 
 void TRepForDet051::CriaMapaColunas()
 {
-    m_mapGrid->post();
-    if (!m_columnMap)
-        return;
-    try {
-        m_columnMap->ensureRows();
-    } catch (const DbError &error) {
-        showErrorDialog(error.message());
-    }
-    m_mapGrid->setMap(m_columnMap.get());
+    m_mapGrid->showWithMissingRows(m_columnMap.get());
 }
 
 void TRepForDet051::LimpaDadosClick()
@@ -321,17 +313,8 @@ void TRepForDet051::SelecionaColecao()
 
 bool TRepForDet051::readSheet()
 {
-    const QString file = chooseFile ? chooseFile() : QString();
-    if (file.isEmpty())
-        return true;
-    try {
-        m_sheet = readSpreadsheet(file);
-    } catch (const SpreadsheetError &error) {
-        MostraMensagem(error.message());
-        return false;
-    }
-    m_panel->fill(m_sheet);
-    return true;
+    return m_panel->readChosen(chooseFile ? chooseFile() : QString(), m_sheet,
+                               [this](const QString &text) { MostraMensagem(text); });
 }
 
 void TRepForDet051::SpeedButton2Click()

@@ -51,6 +51,19 @@ bool ColumnMapGrid::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void ColumnMapGrid::showWithMissingRows(SpreadsheetColumnMap *map)
+{
+    post();
+    if (map) {
+        try {
+            map->ensureRows();
+        } catch (const DbError &error) {
+            showErrorDialog(error.message());
+        }
+    }
+    setMap(map);
+}
+
 void ColumnMapGrid::deleteRow()
 {
     const QModelIndex current = m_grid->currentIndex();
@@ -183,6 +196,21 @@ void WorksheetPanel::fill(const SpreadsheetGrid &sheet)
         for (int c = 0; c < sheet.columnCount; ++c)
             m_grid->setItem(r, c, new QTableWidgetItem(sheet.cell(r, c)));
     }
+}
+
+bool WorksheetPanel::readChosen(const QString &file, SpreadsheetGrid &sheet,
+                                const std::function<void(const QString &)> &notice)
+{
+    if (file.isEmpty())
+        return true;
+    try {
+        sheet = readSpreadsheet(file);
+    } catch (const SpreadsheetError &error) {
+        notice(error.message());
+        return false;
+    }
+    fill(sheet);
+    return true;
 }
 
 } // namespace repquib

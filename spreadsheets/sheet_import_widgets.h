@@ -28,6 +28,9 @@ public:
 
     // The map shown; null shows nothing.
     void setMap(SpreadsheetColumnMap *map);
+    // Adds the map's missing rows (a database error is shown) and shows it; null
+    // shows nothing. An edit still open goes to the map shown before.
+    void showWithMissingRows(SpreadsheetColumnMap *map);
     // Shows the stored rows again, on the row that was current.
     void load();
     // Gives an edit still open in the grid to the map.
@@ -60,6 +63,9 @@ public:
     QTableWidget *grid() const { return m_grid; }
     // Puts the sheet's cells into the grid.
     void fill(const SpreadsheetGrid &sheet);
+    // Reads the chosen workbook into sheet and the grid. No file chosen keeps both as they
+    // were and counts as read; a workbook that cannot be read is told through notice.
+    bool readChosen(const QString &file, SpreadsheetGrid &sheet, const std::function<void(const QString &)> &notice);
 
 private:
     QFrame *m_frame;

@@ -106,28 +106,13 @@ bool TRepForDet104::event(QEvent *event)
 
 void TRepForDet104::CriaMapaColunas()
 {
-    m_mapGrid->post();
-    try {
-        m_columnMap->ensureRows();
-    } catch (const DbError &error) {
-        showErrorDialog(error.message());
-    }
-    m_mapGrid->setMap(m_columnMap.get());
+    m_mapGrid->showWithMissingRows(m_columnMap.get());
 }
 
 bool TRepForDet104::readSheet()
 {
-    const QString file = chooseFile ? chooseFile() : QString();
-    if (file.isEmpty())
-        return true;
-    try {
-        m_sheet = readSpreadsheet(file);
-    } catch (const SpreadsheetError &error) {
-        MostraMensagem(error.message());
-        return false;
-    }
-    m_panel->fill(m_sheet);
-    return true;
+    return m_panel->readChosen(chooseFile ? chooseFile() : QString(), m_sheet,
+                               [this](const QString &text) { MostraMensagem(text); });
 }
 
 void TRepForDet104::SpeedButton2Click()

@@ -6,6 +6,8 @@
 #include "data/shared_query.h"
 #include "data/statement.h"
 #include "data/table_rows.h"
+#include "exchange/client_insert.h"
+#include "exchange/order_header_insert.h"
 #include "exchange/server_link/replica_link.h"
 #include "exchange/server_link/server_data.h"
 #include "exchange/server_link/server_pulls.h"
@@ -152,7 +154,9 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
 
     // Then each table in a transaction of its own.
     try {
-        TableReplacement(m_dm.DalmorQuib, schemaTable(QStringLiteral("CLIENTE"))).replace(clients);
+        TableReplacement replacement(m_dm.DalmorQuib, schemaTable(QStringLiteral("CLIENTE")));
+        replacement.insert = [this](const QVariantMap &client) { insertClientRow(m_dm.QCli, client); };
+        replacement.replace(clients);
     } catch (const DbError &error) {
         return updateStepFailure(QStringLiteral("DOS CLIENTES"), error.message());
     }
@@ -233,7 +237,6 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const Q
         ExcluiPedidoLocal(key.value(0));
     }
 
-    const TableDef &capped = schemaTable(QStringLiteral("CAPPED"));
     const TableDef &permulfin = schemaTable(QStringLiteral("PERMULFIN"));
     const TableDef &impped = schemaTable(QStringLiteral("IMPPED"));
     const TableDef &permul = schemaTable(QStringLiteral("PERMUL"));
@@ -242,7 +245,7 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const Q
     for (const PulledOrder &order : orders) {
         SavePoint orderPoint(db, QStringLiteral("PEDIDO_SERVIDOR"));
         try {
-            insertRow(insert, capped, order.header);
+            insertOrderHeaderRow(m_dm.QCapPed, order.header);
             for (const QVariantMap &discount : order.discounts)
                 insertRow(insert, permulfin, discount);
         } catch (const DbError &) {

@@ -28,7 +28,9 @@ struct ColumnMap {
     QVariantMap row(const ServerRow &source) const;
 };
 
-// The pulls of the master data, the clients and the orders of a period.
+// The pulls of the master data, the clients and the orders of a period. The clients and the
+// order headers read through their maps are stored by the inserts every reception of clients
+// and orders shares (exchange/client_insert.h, exchange/order_header_insert.h).
 ColumnMap linhaMap();
 ColumnMap classeMap();   // OBS optional
 ColumnMap represMap();   // OBSERVACAO, FIGURA, PRIORIDADE and OBSERVACAOORC optional

@@ -1,10 +1,11 @@
 #include "exchange/server_link/received_order.h"
 
-#include "data/column_widths.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/schema.h"
 #include "data/statement.h"
+#include "data/table_rows.h"
+#include "exchange/order_header_insert.h"
 #include "exchange/server_link/server_data.h"
 #include "orders/money_text.h"
 #include "orders/order_deletion.h"
@@ -17,27 +18,6 @@ namespace repquib {
 namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
-
-// The insert of a whole row, one marker per column in table order; run through the statements
-// of the order logic, which share the transaction of the stock and deletion routines.
-Statement rowInsert(FbConnection &connection, const TableDef &table)
-{
-    QStringList markers;
-    for (qsizetype i = 0; i < static_cast<qsizetype>(table.columns.size()); ++i)
-        markers << QStringLiteral("?");
-    return Statement(connection, QStringLiteral("insert into %1 values (%2)").arg(table.name, markers.join(QLatin1Char(','))));
-}
-
-// Refuses a text longer than its column (nothing is then written), then inserts.
-void insertValues(Statement &insert, const TableDef &table, const QVariantMap &values)
-{
-    refuseOverlongText(table, values);
-    QVariantList ordered;
-    ordered.reserve(static_cast<qsizetype>(table.columns.size()));
-    for (const ColumnDef &column : table.columns)
-        ordered << values.value(column.name.toUpper());
-    insert.exec(ordered);
-}
 
 } // namespace
 
@@ -222,13 +202,11 @@ int ReceivedOrderWrite::store(const ServerOrder &order, const std::vector<Server
         deletion.removeWithin(earlier);
     }
     const int pedido = OrderNumbering(m_dm).reserveWithin();
-    const TableDef &headerTable = schemaTable(QStringLiteral("CAPPED"));
-    Statement header = rowInsert(m_dm.DalmorQuib, headerTable);
-    insertValues(header, headerTable, headerRow(order, pedido, clientCode, buyer));
+    // The shared queries run inside the transactions of the order logic.
+    insertOrderHeaderRow(m_dm.QCapPed, headerRow(order, pedido, clientCode, buyer));
     const TableDef &itemTable = schemaTable(QStringLiteral("IMPPED"));
-    Statement itemInsert = rowInsert(m_dm.DalmorQuib, itemTable);
     for (const ServerItem &item : items)
-        insertValues(itemInsert, itemTable, itemRow(item, pedido));
+        insertRow(m_dm.QImpPed, itemTable, itemRow(item, pedido));
     OrderStock(m_dm).BaixaEstoquePedido(pedido);
     write.commit();
     return pedido;

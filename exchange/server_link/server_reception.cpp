@@ -3,11 +3,13 @@
 #include "data/db_error.h"
 #include "data/dmservidor.h"
 #include "data/dmtab.h"
+#include "exchange/client_insert.h"
 #include "exchange/server_link/phone_client.h"
 #include "exchange/server_link/received_order.h"
 #include "exchange/server_link/server_data.h"
 #include "platform/rest_client.h"
 #include "registrations/client_record.h"
+#include "registrations/registration_store.h"
 
 namespace repquib {
 
@@ -61,6 +63,9 @@ void ServerReception::receiveClients()
     receiveInto(clients, m_proxy.PegaClienteNovosDoAmazon(), QStringLiteral("PegaClienteNovosDoAmazon"),
                 PhoneClient::fields());
     ClientRecord record(m_dm);
+    // A new client under the next free code, stored by the insert of every received client.
+    RegistrationStore store(m_dm.QCli, QStringLiteral("CLIENTE"));
+    store.writeRow = [this](const QVariantMap &client) { insertClientRow(m_dm.QCli, client); };
     for (int row = 0; row < clients.recordCount(); ++row) {
         const ServerRow client(clients, row);
         const QString cnpj = client.text(QStringLiteral("CNPJ"));
@@ -68,7 +73,7 @@ void ServerReception::receiveClients()
             if (!cnpj.trimmed().isEmpty() && record.codeWithCgc(cnpj) != 0) {
                 ++m_counts.clientsKnown;
             } else {
-                record.insert(PhoneClient::clientRow(client));
+                store.insert(PhoneClient::clientRow(client));
                 ++m_counts.clientsStored;
             }
         } catch (const DbError &error) {

@@ -53,9 +53,12 @@ void TableReplacement::replace(const std::vector<QVariantMap> &rows)
             beforeDelete(key);
         deleteByKey(m_db, m_table.name, m_table.primaryKey, key);
     }
-    SharedQuery insert(QStringLiteral("QSubstituiTabela"), m_db);
+    SharedQuery tableInsert(QStringLiteral("QSubstituiTabela"), m_db);
     for (const QVariantMap &row : rows) {
-        insertRow(insert, m_table, row);
+        if (insert)
+            insert(row);
+        else
+            insertRow(tableInsert, m_table, row);
         if (afterInsert)
             afterInsert(row);
     }

@@ -22,14 +22,17 @@ std::vector<QVariantList> keyList(FbConnection &db, const QString &table, const 
 void deleteByKey(FbConnection &db, const QString &table, const QStringList &keyColumns, const QVariantList &key);
 
 // Replaces every local row of one table by the rows fetched from elsewhere: the local keys are
-// read once, each is deleted, then every new row is inserted (by column name), all in one
-// transaction. Throws DbError, and the table is then left as it was.
+// read once, each is deleted, then every new row is inserted, all in one transaction. Throws
+// DbError, and the table is then left as it was.
 class TableReplacement {
 public:
     TableReplacement(FbConnection &db, const TableDef &table);
 
     // Runs inside the transaction before a local key is deleted (its rows' own detail rows).
     std::function<void(const QVariantList &key)> beforeDelete;
+    // Stores one row inside the transaction; when unset, the table's insert naming no columns,
+    // bound by column name. Tables with an insert of their own (the received clients) set it.
+    std::function<void(const QVariantMap &row)> insert;
     // Runs after each row inserted (progress).
     std::function<void(const QVariantMap &row)> afterInsert;
 

@@ -6,6 +6,7 @@
 #include "platform/report/report_fonts.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace repquib::report {
 
@@ -66,28 +68,94 @@ QString linesThatFit(const QString &text, const QFont &font, QPaintDevice *devic
     return end >= text.size() ? text : text.left(end).trimmed();
 }
 
+double widestLine(const QFontMetricsF &metrics, const QString &lines)
+{
+    double widest = 0;
+    for (const QString &line : lines.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// The fonts of the layout's texts as drawn on one device, each made once, with the width
+// of every text measured in it: a layout uses a handful of fonts, and prints its captions
+// and many of its values over and over on every page.
+class PaintFonts {
+public:
+    explicit PaintFonts(QPaintDevice *device) : m_device(device) {}
+
+    struct Entry {
+        QFont font;
+        QFontMetricsF metrics;
+        QHash<QString, double> widths; // the widest line of a text
+    };
+
+    Entry &entry(const ReportFont &font)
+    {
+        const Key key{font.family, font.size, font.bold, font.italic, font.underline};
+        auto found = m_entries.find(key);
+        if (found == m_entries.end()) {
+            QFont qfont = toQFont(font);
+            QFontMetricsF metrics(qfont, m_device);
+            found = m_entries.emplace(key, Entry{std::move(qfont), std::move(metrics), {}});
+        }
+        return *found;
+    }
+
+    static double naturalWidth(Entry &entry, const QString &text)
+    {
+        if (const auto known = entry.widths.constFind(text); known != entry.widths.constEnd())
+            return *known;
+        if (entry.widths.size() >= 20000)
+            entry.widths.clear();
+        const double width = widestLine(entry.metrics, text);
+        entry.widths.insert(text, width);
+        return width;
+    }
+
+    // Sets the font on the painter unless it is the one this painting set last.
+    void select(QPainter &painter, const QFont &font)
+    {
+        if (m_selected && *m_selected == font)
+            return;
+        painter.setFont(font);
+        m_selected = font;
+    }
+
+private:
+    struct Key {
+        QString family;
+        double size;
+        bool bold;
+        bool italic;
+        bool underline;
+        bool operator==(const Key &) const = default;
+    };
+    friend size_t qHash(const Key &k, size_t seed = 0)
+    {
+        return qHashMulti(seed, k.family, k.size, k.bold, k.italic, k.underline);
+    }
+
+    QPaintDevice *m_device;
+    QHash<Key, Entry> m_entries;
+    std::optional<QFont> m_selected;
+};
+
 // A text that does not wrap and is wider than its box is set smaller, down to three
 // quarters of its size; what is still too wide is cut short with an ellipsis in the
 // item's first field, so that the text never runs over what stands beside it and what
 // follows the field stays whole. A fitted text keeps the air given (in device units)
-// clear inside its box, apart from whatever the next box holds.
-QString fittedText(const PreparedItem &item, const QString &text, QFont &font, QPaintDevice *device, double boxWidth,
-                   double air)
+// clear inside its box, apart from whatever the next box holds. `natural` is the text's
+// widest line in the font as given.
+QString fittedText(const PreparedItem &item, const QString &text, QFont &font, double natural, QPaintDevice *device,
+                   double boxWidth, double air)
 {
-    auto widest = [](const QFontMetricsF &metrics, const QString &lines) {
-        double widest = 0;
-        for (const QString &line : lines.split(QLatin1Char('\n')))
-            widest = std::max(widest, metrics.horizontalAdvance(line));
-        return widest;
-    };
-    const double natural = widest(QFontMetricsF(font, device), text);
     if (natural <= boxWidth)
         return text;
     const double width = boxWidth - std::min(air, boxWidth / 10);
     constexpr double smallest = 0.75;
     font.setPointSizeF(font.pointSizeF() * std::max(smallest, width / natural * 0.999));
     const QFontMetricsF metrics(font, device);
-    if (widest(metrics, text) <= width)
+    if (widestLine(metrics, text) <= width)
         return text;
 
     if (!text.contains(QLatin1Char('\n'))) {
@@ -176,7 +244,9 @@ QPageLayout pageLayoutOf(const PreparedReport &report)
                        QPageLayout::Millimeter);
 }
 
-void paintPage(QPainter &painter, const PreparedReport &report, int pageIndex)
+namespace {
+
+void paintPageWith(QPainter &painter, const PreparedReport &report, int pageIndex, PaintFonts &fonts)
 {
     const PreparedPage &page = report.pages.at(static_cast<std::size_t>(pageIndex));
     const QPaintDevice *device = painter.device();
@@ -210,20 +280,30 @@ void paintPage(QPainter &painter, const PreparedReport &report, int pageIndex)
             const QMarginsF margins = o.textMargins();
             const QRectF box = r.marginsRemoved(QMarginsF(margins.left() * dotsPerMm, margins.top() * dotsPerMm,
                                                           margins.right() * dotsPerMm, margins.bottom() * dotsPerMm));
-            QFont font = toQFont(o.font);
+            PaintFonts::Entry &fontEntry = fonts.entry(o.font);
+            QFont font = fontEntry.font;
             const int flags = static_cast<int>(o.alignment) | (o.wordWrap ? Qt::TextWordWrap : 0);
             QString text = pageText(item.text, pageIndex + 1, report.pageCount());
             if (!o.wordWrap)
-                text = fittedText(item, text, font, painter.device(), box.width(), FittedTextAir * dotsPerMm);
+                text = fittedText(item, text, font, PaintFonts::naturalWidth(fontEntry, text), painter.device(),
+                                  box.width(), FittedTextAir * dotsPerMm);
             else if (!o.canGrow && !o.stretchToBand)
                 text = linesThatFit(text, font, painter.device(), box);
-            painter.setFont(font);
+            fonts.select(painter, font);
             painter.setPen(o.color);
             painter.drawText(box, flags, text);
             break;
         }
         }
     }
+}
+
+} // namespace
+
+void paintPage(QPainter &painter, const PreparedReport &report, int pageIndex)
+{
+    PaintFonts fonts(painter.device());
+    paintPageWith(painter, report, pageIndex, fonts);
 }
 
 void writePdf(const PreparedReport &report, QIODevice &device, const QString &title)
@@ -236,10 +316,11 @@ void writePdf(const PreparedReport &report, QIODevice &device, const QString &ti
     QPainter painter;
     if (!painter.begin(&writer))
         throw ReportError(QStringLiteral("Não foi possível gravar o PDF %1").arg(title));
+    PaintFonts fonts(&writer);
     for (int i = 0; i < report.pageCount(); ++i) {
         if (i > 0)
             writer.newPage();
-        paintPage(painter, report, i);
+        paintPageWith(painter, report, i, fonts);
     }
     painter.end();
 }

@@ -340,6 +340,25 @@ TEST_F(ExternalUpdateTest, AllSalesPeopleForZeroAndAnOrderTheDatabaseRefusesIsCo
     EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select count(*) from PERMULFIN where PEDIDO = 103")).toInt(), 0);
 }
 
+TEST_F(ExternalUpdateTest, TextsTheServerSendsAsNullAreStoredAsNull)
+{
+    central.insert(QStringLiteral("CLIENTE"),
+                   completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", 13}, {"NOME", "CLIENTE 13"}, {"CODVEN", 3},
+                                                           {"EMAIL", QVariant()}, {"COMPLEMENTO", QVariant()},
+                                                           {"OBSERVACAO", QVariant()}}));
+    central.insert(QStringLiteral("CAPPED"),
+                   completeRow(QStringLiteral("CAPPED"), {{"PEDIDO", 104}, {"CODIGOVENDEDOR", 3}, {"DATAPEDIDO", QDate(2024, 3, 7)},
+                                                          {"COMPRADOR", QVariant()}, {"OBSERVACAONOTA", QVariant()},
+                                                          {"SEL", QVariant()}, {"OBSERVACAO", QVariant()}}));
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    EXPECT_EQ(update(), ExternalUpdate::closingMessage({3, 0, 0}));
+    FbConnection &main = dm->DalmorQuib;
+    EXPECT_EQ(value(main, QStringLiteral("select count(*) from CLIENTE where CODIGO = 13 and EMAIL is null and COMPLEMENTO is null "
+                                         "and OBSERVACAO is null and NOMEFAN = '.'")).toInt(), 1);
+    EXPECT_EQ(value(main, QStringLiteral("select count(*) from CAPPED where PEDIDO = 104 and COMPRADOR is null "
+                                         "and OBSERVACAONOTA is null and SEL is null and OBSERVACAO is null and FRETE = '.'")).toInt(), 1);
+}
+
 TEST_F(ExternalUpdateTest, TheServerOrTheReplicaFailingAtAnyStepChangesNothing)
 {
     const std::map<QString, QByteArray> before = tableDigests(*dm);

@@ -345,7 +345,7 @@ TEST_F(ClientImportTest, SheetPanelAndUnreadableWorkbooks)
     EXPECT_EQ(w->AbrExe, 1);
     EXPECT_TRUE(w->MostraPlanilha()->isVisible());
     EXPECT_EQ(w->StringGrid1()->rowCount(), 5);
-    w->SpeedButton1Click();
+    w->MostraPlanilha()->findChild<QPushButton *>(QStringLiteral("SpeedButton1"))->click(); // "FECHA"
     EXPECT_FALSE(w->MostraPlanilha()->isVisible());
     notices.notices.clear();
     w->SpeedButtonCancelaClick();
