@@ -175,13 +175,14 @@ void FbConnection::dropNative()
     m_native.reset();
 }
 
-FbTransaction::FbTransaction(FbConnection &connection) : m_connection(connection)
+FbTransaction::FbTransaction(FbConnection &connection, Access access) : m_connection(connection)
 {
     FbNativeAttachment &native = m_connection.native();
     if (native.active)
         throw DbError(QStringLiteral("Já existe uma transação em andamento na conexão %1").arg(m_connection.name()));
     try {
-        m_native = std::make_unique<FbNativeTransaction>(&native.handle, FbNativeTransaction::Kind::Write);
+        m_native = std::make_unique<FbNativeTransaction>(
+            &native.handle, access == Access::ReadOnly ? FbNativeTransaction::Kind::Read : FbNativeTransaction::Kind::Write);
     } catch (const DbError &error) {
         throw DbError(QStringLiteral("Não foi possível iniciar uma transação no banco de dados %1.\n%2")
                           .arg(m_connection.database(), error.message()));

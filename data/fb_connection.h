@@ -72,7 +72,10 @@ private:
 // Shared queries and statements on the connection run inside it.
 class FbTransaction {
 public:
-    explicit FbTransaction(FbConnection &connection);
+    // A read-only transaction sees one state of the database for all its reads, and
+    // refuses writes.
+    enum class Access { Write, ReadOnly };
+    explicit FbTransaction(FbConnection &connection, Access access = Access::Write);
     ~FbTransaction();
     FbTransaction(const FbTransaction &) = delete;
     FbTransaction &operator=(const FbTransaction &) = delete;

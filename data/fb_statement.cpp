@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace repquib {
 
@@ -142,6 +143,11 @@ FbStatement::FbStatement(isc_db_handle *attachment, isc_tr_handle *transaction, 
 
 FbStatement::~FbStatement()
 {
+    try {
+        settleCounts();
+    } catch (const DbError &) {
+        // The engine can no longer tell them: the follower is left with none.
+    }
     if (m_handle) {
         ISC_STATUS_ARRAY status = {};
         isc_dsql_free_statement(status, &m_handle, DSQL_drop);
@@ -323,6 +329,7 @@ void FbStatement::bindValue(isc_tr_handle *transaction, int index, const QVarian
 
 void FbStatement::execute(isc_tr_handle *transaction, const std::vector<const QVariant *> &values)
 {
+    settleCounts();
     closeCursor();
     ISC_STATUS_ARRAY status = {};
     if (static_cast<int>(values.size()) != parameterCount())
@@ -509,12 +516,6 @@ void FbStatement::closeCursor()
     m_cursorOpen = false;
 }
 
-int FbStatement::rowsAffected()
-{
-    const RowCounts counts = rowCounts();
-    return counts.inserted + counts.updated + counts.deleted;
-}
-
 FbStatement::RowCounts FbStatement::rowCounts()
 {
     const char item = isc_info_sql_records;
@@ -541,6 +542,42 @@ FbStatement::RowCounts FbStatement::rowCounts()
             counts.deleted = count;
     }
     return counts;
+}
+
+void FbStatement::followCounts(RunCounts &follower)
+{
+    settleCounts();
+    follower.forget();
+    follower.m_counts = {};
+    follower.m_statement = this;
+    m_follower = &follower;
+}
+
+void FbStatement::settleCounts()
+{
+    if (!m_follower)
+        return;
+    RunCounts &follower = *std::exchange(m_follower, nullptr);
+    follower.m_statement = nullptr;
+    follower.m_counts = rowCounts();
+}
+
+// ---------------------------------------------------------------------------
+
+RowCounts RunCounts::counts()
+{
+    if (m_statement)
+        m_statement->settleCounts();
+    return m_counts;
+}
+
+void RunCounts::forget()
+{
+    if (!m_statement)
+        return;
+    m_statement->m_follower = nullptr;
+    m_statement = nullptr;
+    m_counts = {};
 }
 
 } // namespace repquib

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/fb_native.h"
+#include "data/run_counts.h"
 
 #include <QString>
 #include <QVariant>
@@ -20,12 +21,7 @@ class FbStatement {
 public:
     enum class Type { Select, SelectForUpdate, Procedure, Ddl, Insert, Update, Delete, Other };
 
-    // The rows the last run changed, by kind.
-    struct RowCounts {
-        int inserted = 0;
-        int updated = 0;
-        int deleted = 0;
-    };
+    using RowCounts = repquib::RowCounts;
 
     // Prepares the text ("?" markers); throws DbError.
     FbStatement(isc_db_handle *attachment, isc_tr_handle *transaction, const QString &text);
@@ -43,9 +39,10 @@ public:
     // Reads every row of the open cursor into the store (its columns set from this
     // statement) and closes the cursor; a procedure's output row is stored as one row.
     void fetchAll(isc_tr_handle *transaction, ResultStore &store);
-    // Rows inserted, updated or deleted by the last run.
-    int rowsAffected();
+    // Rows inserted, updated and deleted by the last run.
     RowCounts rowCounts();
+    // Leaves the counts of the run just made to the follower, read when it asks.
+    void followCounts(RunCounts &follower);
     // Leaves the rows of a select unread.
     void closeCursor();
 
@@ -54,6 +51,9 @@ private:
     void describe();
     void bindValue(isc_tr_handle *transaction, int index, const QVariant &value);
     void storeRow(isc_tr_handle *transaction, ResultStore &store);
+    // Hands the counts of the followed run to their follower (before they are lost).
+    void settleCounts();
+    friend class RunCounts;
 
     QString m_text;
     isc_db_handle *m_attachment;
@@ -63,6 +63,7 @@ private:
     std::unique_ptr<Buffer> m_out;
     std::vector<XSQLVAR> m_inDescribed;
     bool m_cursorOpen = false;
+    RunCounts *m_follower = nullptr;
 };
 
 } // namespace repquib

@@ -188,7 +188,11 @@ void SharedQuery::run(bool fetch)
             statement.fetchAll(run.transaction(), m_store);
         } else {
             statement.closeCursor();
-            m_rowsAffected = p.changesRows ? statement.rowsAffected() : 0;
+            m_changesRows = p.changesRows;
+            if (m_changesRows)
+                statement.followCounts(m_counts);
+            else
+                m_counts.forget();
         }
         run.commit();
     } catch (const DbError &error) {
@@ -232,6 +236,14 @@ void SharedQuery::close()
     m_visible.clear();
     m_current = -1;
     m_eof = m_bof = true;
+}
+
+int SharedQuery::rowsAffected() const
+{
+    if (!m_changesRows)
+        return 0;
+    const RowCounts counts = m_counts.counts();
+    return counts.inserted + counts.updated + counts.deleted;
 }
 
 void SharedQuery::execSql()

@@ -2,6 +2,7 @@
 
 #include "data/kept_statement.h"
 #include "data/result_store.h"
+#include "data/run_counts.h"
 
 #include <QHash>
 #include <QString>
@@ -100,7 +101,9 @@ public:
     bool isActive() const { return m_active; }
     // Runs a statement that returns no rows; throws DbError when it fails.
     void execSql();
-    int rowsAffected() const { return m_rowsAffected; }
+    // Rows changed by the last execSql() of a data-changing statement, read from the engine
+    // on the first call.
+    int rowsAffected() const;
 
     // Navigation over the rows that pass the filter.
     int recordCount() const { return static_cast<int>(m_visible.size()); }
@@ -172,7 +175,8 @@ private:
     // The statement last used.
     KeptStatement m_statement;
     bool m_active = false;
-    int m_rowsAffected = 0;
+    bool m_changesRows = false;
+    mutable RunCounts m_counts;
     int m_generation = 0; // counts the opens
     QStringList m_fields;
     QHash<QString, int> m_fieldIndex; // upper-case names

@@ -27,26 +27,26 @@ Statement &Statement::exec(const QVariantList &values)
         statement.fetchAll(run.transaction(), m_rows);
         m_rowsAffected = m_rows.rowCount();
         break;
-    case FbStatement::Type::Procedure: {
+    case FbStatement::Type::Procedure:
         statement.fetchAll(run.transaction(), m_rows);
-        const FbStatement::RowCounts counts = statement.rowCounts();
-        m_rowsAffected = counts.inserted + counts.updated + counts.deleted;
+        m_counted = Counted::Changed;
         break;
-    }
     case FbStatement::Type::Insert:
-        m_rowsAffected = statement.rowCounts().inserted;
+        m_counted = Counted::Inserted;
         break;
     case FbStatement::Type::Update:
-        m_rowsAffected = statement.rowCounts().updated;
+        m_counted = Counted::Updated;
         break;
     case FbStatement::Type::Delete:
-        m_rowsAffected = statement.rowCounts().deleted;
+        m_counted = Counted::Deleted;
         break;
     case FbStatement::Type::Ddl:
     case FbStatement::Type::Other:
         statement.closeCursor();
         break;
     }
+    if (m_counted != Counted::None)
+        statement.followCounts(m_counts);
     run.commit();
     return *this;
 }
@@ -63,6 +63,27 @@ void Statement::close()
     m_rows.clearRows();
     m_row = -1;
     m_rowsAffected = -1;
+    m_counted = Counted::None;
+    m_counts.forget();
+}
+
+int Statement::rowsAffected() const
+{
+    if (m_counted == Counted::None)
+        return m_rowsAffected;
+    const RowCounts counts = m_counts.counts();
+    switch (m_counted) {
+    case Counted::Inserted:
+        return counts.inserted;
+    case Counted::Updated:
+        return counts.updated;
+    case Counted::Deleted:
+        return counts.deleted;
+    case Counted::Changed:
+    case Counted::None:
+        break;
+    }
+    return counts.inserted + counts.updated + counts.deleted;
 }
 
 QVariant Statement::value(int column) const

@@ -2,6 +2,7 @@
 
 #include "data/kept_statement.h"
 #include "data/result_store.h"
+#include "data/run_counts.h"
 
 #include <QString>
 #include <QVariant>
@@ -39,8 +40,8 @@ public:
     bool isNull(int column) const;
     double number(int column, bool *ok = nullptr) const;
     // Rows inserted, updated or deleted by the last run (of a select: rows read);
-    // -1 for a statement of another kind.
-    int rowsAffected() const { return m_rowsAffected; }
+    // -1 for a statement of another kind. The engine is asked on the first call.
+    int rowsAffected() const;
 
     // Runs and returns the first column of the first row, null when no row.
     QVariant scalar(const QVariantList &values = {});
@@ -52,6 +53,10 @@ private:
     ResultStore m_rows;
     int m_row = -1;
     int m_rowsAffected = -1;
+    // Which of the last run's counts rowsAffected() gives, read on first need.
+    enum class Counted { None, Inserted, Updated, Deleted, Changed };
+    Counted m_counted = Counted::None;
+    mutable RunCounts m_counts;
 };
 
 } // namespace repquib

@@ -37,6 +37,7 @@ int windows1252Byte(char32_t character)
 
 QString fromWindows1252(QByteArrayView bytes)
 {
+    // Every character of the code page is a single UTF-16 unit.
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
     for (const char byte : bytes)

@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace repquib {
 
@@ -139,6 +141,8 @@ std::optional<QVariant> parseValue(const FieldDef &field, const QString &text)
     return std::nullopt;
 }
 
+constexpr int kRowStateAttribute = -2;
+
 class PacketReader {
 public:
     PacketReader(const std::vector<FieldDef> &expected, const QString &fileName)
@@ -257,16 +261,17 @@ private:
             const int rowNumber = static_cast<int>(m_rows.size()) + 1;
             QVariantList row(static_cast<qsizetype>(m_expected.size()));
             RowState state = RowState::None;
-            for (const QXmlStreamAttribute &a : m_xml.attributes()) {
-                const QString name = a.name().toString();
-                if (name.compare(QLatin1String("RowState"), Qt::CaseInsensitive) == 0) {
+            const QXmlStreamAttributes attributes = m_xml.attributes();
+            for (qsizetype place = 0; place < attributes.size(); ++place) {
+                const QXmlStreamAttribute &a = attributes.at(place);
+                const int at = fieldAt(index, place, a.name());
+                if (at == kRowStateAttribute) {
                     state = parseState(a.value().toString(), rowNumber);
                     continue;
                 }
-                const auto it = index.constFind(name.toUpper());
-                if (it == index.cend())
+                if (at < 0)
                     continue;
-                const FieldDef &field = m_expected[static_cast<std::size_t>(*it)];
+                const FieldDef &field = m_expected[static_cast<std::size_t>(at)];
                 const QString text = a.value().toString();
                 if (text.isEmpty() && field.type != FieldType::Text && field.type != FieldType::Memo)
                     continue;
@@ -274,7 +279,7 @@ private:
                 if (!value)
                     throw refusal(m_fileName, QStringLiteral("valor inválido no campo %1 da linha %2")
                                                   .arg(field.name).arg(rowNumber));
-                row[*it] = *value;
+                row[at] = *value;
             }
             for (std::size_t i = 0; i < m_expected.size(); ++i) {
                 if (m_expected[i].required && row.at(static_cast<qsizetype>(i)).isNull())
@@ -286,6 +291,25 @@ private:
             m_anyState = m_anyState || state != RowState::None;
             m_xml.skipCurrentElement();
         }
+    }
+
+    // The expected field an attribute of a row holds (-1 for none, kRowStateAttribute for
+    // the row's state). Rows name their attributes in the same order one after the other:
+    // the name last seen at each place is tried first.
+    int fieldAt(const QHash<QString, int> &index, qsizetype place, QStringView name)
+    {
+        const auto slot = static_cast<std::size_t>(place);
+        if (slot < m_places.size() && m_places[slot].first == name)
+            return m_places[slot].second;
+        int at = -1;
+        if (name.compare(QLatin1String("RowState"), Qt::CaseInsensitive) == 0)
+            at = kRowStateAttribute;
+        else
+            at = index.value(name.toString().toUpper(), -1);
+        if (slot >= m_places.size())
+            m_places.resize(slot + 1);
+        m_places[slot] = {name.toString(), at};
+        return at;
     }
 
     RowState parseState(const QString &text, int rowNumber)
@@ -313,6 +337,7 @@ private:
     std::vector<QVariantList> m_rows;
     std::vector<RowState> m_states;
     bool m_anyState = false;
+    std::vector<std::pair<QString, int>> m_places;
 };
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <optional>
+
 namespace repquib {
 
 namespace {
@@ -17,34 +19,60 @@ namespace {
 constexpr int kNumberTries = 5;
 const QString kDiscountWithoutKey = QStringLiteral("*");
 
-// The rows of a local table that a condition selects, every column in table order.
-QList<QVariantList> localRows(FbConnection &local, const QString &table, const QString &where,
-                              const QVariantList &values)
+int columnOf(const QString &table, const QString &column)
 {
     const QStringList columns = schemaTable(table).columnNames();
-    Statement select(local, QStringLiteral("select %1 from %2 where %3").arg(columns.join(QLatin1Char(',')), table, where));
-    select.exec(values);
-    QList<QVariantList> rows;
-    while (select.next()) {
-        QVariantList row;
-        for (int i = 0; i < columns.size(); ++i)
-            row << select.value(i);
-        rows << row;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].compare(column, Qt::CaseInsensitive) == 0)
+            return i;
     }
-    return rows;
+    throw DbError(QStringLiteral("%1 não tem a coluna %2").arg(table, column));
 }
 
-// Inserts a row into the central table of the same name, its columns named as at home.
-void insertCentral(FbConnection &central, const QString &table, const QVariantList &row)
-{
-    const QStringList columns = schemaTable(table).columnNames();
-    QStringList markers;
-    for (int i = 0; i < columns.size(); ++i)
-        markers << QStringLiteral("?");
-    Statement insert(central, QStringLiteral("insert into %1 (%2) values (%3)")
-                                  .arg(table, columns.join(QLatin1Char(',')), markers.join(QLatin1Char(','))));
-    insert.exec(row);
-}
+// An order table copied whole: its rows of an order read at home, every column in table
+// order, and stored centrally under the same column names.
+struct CopiedTable {
+    CopiedTable(FbConnection &local, FbConnection &central, const QString &table, const QString &orderBy)
+        : columnCount(static_cast<int>(schemaTable(table).columnNames().size())),
+          select(local, selectText(table, orderBy)), insert(central, insertText(table))
+    {
+    }
+
+    QList<QVariantList> rows(int pedido)
+    {
+        select.exec({pedido});
+        QList<QVariantList> rows;
+        rows.reserve(select.rowsAffected());
+        while (select.next()) {
+            QVariantList row;
+            row.reserve(columnCount);
+            for (int i = 0; i < columnCount; ++i)
+                row << select.value(i);
+            rows << row;
+        }
+        return rows;
+    }
+
+    static QString selectText(const QString &table, const QString &orderBy)
+    {
+        return QStringLiteral("select %1 from %2 where PEDIDO = ? order by %3")
+            .arg(schemaTable(table).columnNames().join(QLatin1Char(',')), table, orderBy);
+    }
+
+    static QString insertText(const QString &table)
+    {
+        const QStringList columns = schemaTable(table).columnNames();
+        QStringList markers;
+        for (int i = 0; i < columns.size(); ++i)
+            markers << QStringLiteral("?");
+        return QStringLiteral("insert into %1 (%2) values (%3)")
+            .arg(table, columns.join(QLatin1Char(',')), markers.join(QLatin1Char(',')));
+    }
+
+    int columnCount;
+    Statement select;
+    Statement insert;
+};
 
 // An item's key for its discounts: a missing product or colour is stored as "*".
 QString discountKey(const QVariant &value, bool colour)
@@ -66,16 +94,6 @@ QString storedKey(const QVariant &value)
     return text;
 }
 
-int columnOf(const QString &table, const QString &column)
-{
-    const QStringList columns = schemaTable(table).columnNames();
-    for (int i = 0; i < columns.size(); ++i) {
-        if (columns[i].compare(column, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    throw DbError(QStringLiteral("%1 não tem a coluna %2").arg(table, column));
-}
-
 // A key clash on the header: another sender stored the same number first.
 class NumberTaken : public DbError {
 public:
@@ -84,41 +102,74 @@ public:
 
 } // namespace
 
+// One order as this computer holds it: header, items each with its own discounts, and
+// the order's discounts.
+struct CentralOrderCopy::LocalOrder {
+    int pedido = 0;
+    QVariantList header;
+    QList<QVariantList> items;
+    QList<QList<QVariantList>> itemDiscounts;
+    QList<QVariantList> orderDiscounts;
+};
+
+// The statements of a copy, prepared once for all its orders.
+struct CentralOrderCopy::Statements {
+    Statements(FbConnection &local, FbConnection &central)
+        : headers(local, central, QStringLiteral("CAPPED"), QStringLiteral("PEDIDO")),
+          items(local, central, QStringLiteral("IMPPED"), QStringLiteral("ITEM")),
+          itemDiscounts(local, central, QStringLiteral("PERMUL"), QStringLiteral("ITEM, SEQ")),
+          orderDiscounts(local, central, QStringLiteral("PERMULFIN"), QStringLiteral("SEQ")),
+          earlier(central, QStringLiteral("select first 1 PEDIDO from CAPPED where PEDIDOVENDEDOR = ? and "
+                                          "(CODIGOVENDEDOR = ? or (CODIGOVENDEDOR is null and ? is null))")),
+          last(central, QStringLiteral("select max(PEDIDO) from CAPPED"))
+    {
+    }
+
+    CopiedTable headers, items, itemDiscounts, orderDiscounts;
+    Statement earlier;
+    Statement last;
+};
+
 CentralOrderCopy::CentralOrderCopy(FbConnection &local, FbConnection &central) : m_local(local), m_central(central) {}
 
-int CentralOrderCopy::centralCopyOf(int pedido)
+CentralOrderCopy::~CentralOrderCopy() = default;
+
+CentralOrderCopy::Statements &CentralOrderCopy::statements()
 {
-    const QList<QVariantList> header = localRows(m_local, QStringLiteral("CAPPED"), QStringLiteral("PEDIDO = ?"), {pedido});
-    if (header.isEmpty())
-        return 0;
-    const QVariant vendedor = header.first().at(columnOf(QStringLiteral("CAPPED"), QStringLiteral("CODIGOVENDEDOR")));
-    Statement find(m_central, QStringLiteral("select first 1 PEDIDO from CAPPED where PEDIDOVENDEDOR = ? and "
-                                             "(CODIGOVENDEDOR = ? or (CODIGOVENDEDOR is null and ? is null))"));
-    return find.scalar({pedido, vendedor, vendedor}).toInt();
+    if (!m_statements)
+        m_statements = std::make_unique<Statements>(m_local, m_central);
+    return *m_statements;
 }
 
-int CentralOrderCopy::copyOrder(int pedido)
+std::optional<CentralOrderCopy::LocalOrder> CentralOrderCopy::readLocal(int pedido)
 {
-    const QList<QVariantList> headers = localRows(m_local, QStringLiteral("CAPPED"), QStringLiteral("PEDIDO = ?"), {pedido});
+    Statements &s = statements();
+    // The order's rows as one state of the local database.
+    FbTransaction reading(m_local, FbTransaction::Access::ReadOnly);
+    LocalOrder order;
+    order.pedido = pedido;
+    const QList<QVariantList> headers = s.headers.rows(pedido);
     if (headers.isEmpty())
-        throw DbError(QStringLiteral("O pedido %1 não existe mais neste computador").arg(pedido));
-    const QList<QVariantList> items =
-        localRows(m_local, QStringLiteral("IMPPED"), QStringLiteral("PEDIDO = ? order by ITEM"), {pedido});
+        return std::nullopt;
+    order.header = headers.first();
+    order.items = s.items.rows(pedido);
     // The order's item discounts are read at once and each item takes those of its number,
     // product and colour, in their sequence.
-    const QList<QVariantList> discounts =
-        localRows(m_local, QStringLiteral("PERMUL"), QStringLiteral("PEDIDO = ? order by ITEM, SEQ"), {pedido});
-    QList<QList<QVariantList>> itemDiscounts;
-    const int itemColumn = columnOf(QStringLiteral("IMPPED"), QStringLiteral("ITEM"));
-    const int productColumn = columnOf(QStringLiteral("IMPPED"), QStringLiteral("PRODUTO"));
-    const int colourColumn = columnOf(QStringLiteral("IMPPED"), QStringLiteral("COR"));
-    const int discountItemColumn = columnOf(QStringLiteral("PERMUL"), QStringLiteral("ITEM"));
-    const int discountProductColumn = columnOf(QStringLiteral("PERMUL"), QStringLiteral("PRODUTO"));
-    const int discountColourColumn = columnOf(QStringLiteral("PERMUL"), QStringLiteral("COR"));
+    const QList<QVariantList> discounts = s.itemDiscounts.rows(pedido);
+    order.orderDiscounts = s.orderDiscounts.rows(pedido);
+    reading.commit();
+
+    static const int itemColumn = columnOf(QStringLiteral("IMPPED"), QStringLiteral("ITEM"));
+    static const int productColumn = columnOf(QStringLiteral("IMPPED"), QStringLiteral("PRODUTO"));
+    static const int colourColumn = columnOf(QStringLiteral("IMPPED"), QStringLiteral("COR"));
+    static const int discountItemColumn = columnOf(QStringLiteral("PERMUL"), QStringLiteral("ITEM"));
+    static const int discountProductColumn = columnOf(QStringLiteral("PERMUL"), QStringLiteral("PRODUTO"));
+    static const int discountColourColumn = columnOf(QStringLiteral("PERMUL"), QStringLiteral("COR"));
     QHash<int, QList<qsizetype>> discountsOfItem;
     for (qsizetype i = 0; i < discounts.size(); ++i)
         discountsOfItem[discounts[i].at(discountItemColumn).toInt()] << i;
-    for (const QVariantList &item : items) {
+    order.itemDiscounts.reserve(order.items.size());
+    for (const QVariantList &item : order.items) {
         QList<QVariantList> own;
         const QVariant number = item.at(itemColumn);
         if (!number.isNull()) {
@@ -131,41 +182,63 @@ int CentralOrderCopy::copyOrder(int pedido)
                     own << discount;
             }
         }
-        itemDiscounts << own;
+        order.itemDiscounts << own;
     }
-    const QList<QVariantList> orderDiscounts =
-        localRows(m_local, QStringLiteral("PERMULFIN"), QStringLiteral("PEDIDO = ? order by SEQ"), {pedido});
+    return order;
+}
 
-    const int sellerNumberColumn = columnOf(QStringLiteral("CAPPED"), QStringLiteral("PEDIDOVENDEDOR"));
+CentralOrderCopy::LocalOrder CentralOrderCopy::localOrder(int pedido)
+{
+    std::optional<LocalOrder> order = readLocal(pedido);
+    if (!order)
+        throw DbError(QStringLiteral("O pedido %1 não existe mais neste computador").arg(pedido));
+    return std::move(*order);
+}
+
+int CentralOrderCopy::earlierCopy(const LocalOrder &order)
+{
+    static const int sellerColumn = columnOf(QStringLiteral("CAPPED"), QStringLiteral("CODIGOVENDEDOR"));
+    const QVariant vendedor = order.header.at(sellerColumn);
+    return statements().earlier.scalar({order.pedido, vendedor, vendedor}).toInt();
+}
+
+CentralOrderCopy::Stored CentralOrderCopy::store(const LocalOrder &order, bool unlessCopied)
+{
+    Statements &s = statements();
+    static const int sellerNumberColumn = columnOf(QStringLiteral("CAPPED"), QStringLiteral("PEDIDOVENDEDOR"));
     for (int attempt = 1;; ++attempt) {
         try {
             FbTransaction transaction(m_central);
-            const int number = Statement(m_central, QStringLiteral("select max(PEDIDO) from CAPPED")).scalar().toInt() + 1;
-            QVariantList header = headers.first();
+            if (unlessCopied) {
+                if (const int earlier = earlierCopy(order))
+                    return {0, earlier};
+            }
+            const int number = s.last.scalar().toInt() + 1;
+            QVariantList header = order.header;
             header[0] = number;
-            header[sellerNumberColumn] = pedido;
+            header[sellerNumberColumn] = order.pedido;
             try {
-                insertCentral(m_central, QStringLiteral("CAPPED"), header);
+                s.headers.insert.exec(header);
             } catch (const DbError &error) {
                 if (isKeyClash(error))
                     throw NumberTaken(error.message());
                 throw;
             }
-            for (int i = 0; i < items.size(); ++i) {
-                QVariantList item = items[i];
+            for (int i = 0; i < order.items.size(); ++i) {
+                QVariantList item = order.items[i];
                 item[0] = number;
-                insertCentral(m_central, QStringLiteral("IMPPED"), item);
-                for (QVariantList discount : itemDiscounts[i]) {
+                s.items.insert.exec(item);
+                for (QVariantList discount : order.itemDiscounts[i]) {
                     discount[0] = number;
-                    insertCentral(m_central, QStringLiteral("PERMUL"), discount);
+                    s.itemDiscounts.insert.exec(discount);
                 }
             }
-            for (QVariantList discount : orderDiscounts) {
+            for (QVariantList discount : order.orderDiscounts) {
                 discount[0] = number;
-                insertCentral(m_central, QStringLiteral("PERMULFIN"), discount);
+                s.orderDiscounts.insert.exec(discount);
             }
             transaction.commit();
-            return number;
+            return {number, 0};
         } catch (const NumberTaken &error) {
             if (attempt >= kNumberTries)
                 throw DbError(error.message());
@@ -173,17 +246,34 @@ int CentralOrderCopy::copyOrder(int pedido)
     }
 }
 
+int CentralOrderCopy::centralCopyOf(int pedido)
+{
+    const std::optional<LocalOrder> order = readLocal(pedido);
+    return order ? earlierCopy(*order) : 0;
+}
+
+int CentralOrderCopy::copyOrder(int pedido)
+{
+    return store(localOrder(pedido), false).number;
+}
+
 CentralCopyResult CentralOrderCopy::copy(const QList<int> &orders)
 {
     CentralCopyResult result;
     for (int pedido : orders) {
         try {
-            const int earlier = centralCopyOf(pedido);
-            if (earlier != 0 && !(confirmaSegundaCopia && confirmaSegundaCopia(pedido, earlier))) {
-                result.skipped << pedido;
-                continue;
+            const LocalOrder order = localOrder(pedido);
+            // The earlier copy is looked for in the transaction that stores the order; the
+            // question about a second copy is asked with no transaction open.
+            Stored stored = store(order, true);
+            if (stored.earlier != 0) {
+                if (!(confirmaSegundaCopia && confirmaSegundaCopia(pedido, stored.earlier))) {
+                    result.skipped << pedido;
+                    continue;
+                }
+                stored = store(order, false);
             }
-            result.copied << CentralCopyResult::Copied{pedido, copyOrder(pedido)};
+            result.copied << CentralCopyResult::Copied{pedido, stored.number};
         } catch (const DbError &error) {
             result.failed << CentralCopyResult::Failed{pedido, error.message()};
         }

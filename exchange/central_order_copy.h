@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace repquib {
 
@@ -31,6 +33,9 @@ struct CentralCopyResult {
 class CentralOrderCopy {
 public:
     CentralOrderCopy(FbConnection &local, FbConnection &central);
+    ~CentralOrderCopy();
+    CentralOrderCopy(const CentralOrderCopy &) = delete;
+    CentralOrderCopy &operator=(const CentralOrderCopy &) = delete;
 
     // Asked when the central database already holds the order (same PEDIDOVENDEDOR and sales
     // person): true copies it again. Without it, such an order is skipped.
@@ -45,8 +50,23 @@ public:
     int centralCopyOf(int pedido);
 
 private:
+    struct LocalOrder;
+    struct Statements;
+    struct Stored {
+        int number = 0;  // the central number it took
+        int earlier = 0; // not stored: the central order that already holds it
+    };
+
+    Statements &statements();
+    std::optional<LocalOrder> readLocal(int pedido);
+    LocalOrder localOrder(int pedido);
+    int earlierCopy(const LocalOrder &order);
+    // Stores the order in a transaction of its own; when asked, only if no earlier copy is there.
+    Stored store(const LocalOrder &order, bool unlessCopied);
+
     FbConnection &m_local;
     FbConnection &m_central;
+    std::unique_ptr<Statements> m_statements;
 };
 
 } // namespace repquib

@@ -1,6 +1,7 @@
 #include "orders/order_packet_rows.h"
 
 #include "data/column_widths.h"
+#include "data/db_error.h"
 #include "data/schema.h"
 #include "data/windows1252.h"
 #include "data/xml_packet.h"
@@ -229,17 +230,28 @@ QString tableRowInsertSql(const TableDef &table)
 TableRowInsert::TableRowInsert(FbConnection &connection, const TableDef &table)
     : m_table(table), m_statement(connection, tableRowInsertSql(table))
 {
-    for (const ColumnDef &column : table.columns)
-        m_columns << column.name.toUpper();
+    for (std::size_t i = 0; i < table.columns.size(); ++i)
+        m_columns.insert(table.columns[i].name.toUpper(), static_cast<int>(i));
 }
 
 void TableRowInsert::insert(const QVariantMap &row)
 {
-    refuseOverlongText(m_table, row);
-    QVariantList ordered;
-    ordered.reserve(static_cast<qsizetype>(m_table.columns.size()));
-    for (const QString &column : m_columns)
-        ordered << row.value(column);
+    // Each value under a column's name in capitals goes to that column; any spelling of a
+    // column's name has its text measured against the column's width.
+    QVariantList ordered(static_cast<qsizetype>(m_table.columns.size()));
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        int at = m_columns.value(it.key(), -1);
+        const bool stored = at >= 0;
+        if (!stored)
+            at = m_columns.value(it.key().toUpper(), -1);
+        if (at < 0)
+            continue;
+        const ColumnDef &column = m_table.columns[static_cast<std::size_t>(at)];
+        if (!fitsColumn(column, it.value()))
+            throw DbError(overlongTextMessage(it.key(), column.size));
+        if (stored)
+            ordered[at] = it.value();
+    }
     m_statement.exec(ordered);
 }
 

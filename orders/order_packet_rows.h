@@ -99,7 +99,7 @@ public:
 
 private:
     const TableDef &m_table;
-    QStringList m_columns; // the table's column names in capitals, in table order
+    QHash<QString, int> m_columns; // the place of each column by its name in capitals
     Statement m_statement;
 };
 

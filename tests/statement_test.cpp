@@ -164,3 +164,38 @@ TEST_F(StatementTest, EachTextIsPreparedOnceAndSharedByNestedRuns)
     EXPECT_EQ(outer.scalar({3}), QVariant(3)) << "a reconnection prepares the text again";
     EXPECT_THROW(Statement(db(), QStringLiteral("select NADA from AMOSTRA")), DbError) << "a fault in the text";
 }
+
+// The engine is asked for a run's row counts only when they are wanted; they stay those
+// of that run whatever runs the same text later, ends its transaction or drops the
+// kept statements.
+TEST_F(StatementTest, RowCountsStayThoseOfTheirOwnRun)
+{
+    for (int code = 1; code <= 4; ++code)
+        insert({code, QVariant(), QVariant(), QVariant(), QVariant(), QStringLiteral("N%1").arg(code), QVariant(),
+                QVariant(), QVariant(), QVariant()});
+    const QString update = QStringLiteral("update AMOSTRA set PEQUENO = ? where CODIGO >= ?");
+    Statement first(db(), update);
+    Statement second(db(), update);
+    first.exec({1, 2});
+    second.exec({1, 9});
+    EXPECT_EQ(first.rowsAffected(), 3) << "counted before the same statement ran again";
+    EXPECT_EQ(second.rowsAffected(), 0);
+
+    Statement inserted(db(), QStringLiteral("insert into AMOSTRA (CODIGO) values (?)"));
+    {
+        FbTransaction transaction(db());
+        first.exec({2, 4});
+        inserted.exec({5});
+        transaction.commit();
+    }
+    EXPECT_EQ(first.rowsAffected(), 1) << "counted after its transaction ended";
+    EXPECT_EQ(inserted.rowsAffected(), 1);
+
+    Statement deleted(db(), QStringLiteral("delete from AMOSTRA where CODIGO > ?"));
+    deleted.exec({2});
+    Statement(db(), QStringLiteral("create table AMOSTRA2 (CODIGO integer)")).exec();
+    EXPECT_EQ(deleted.rowsAffected(), 3) << "counted before the kept statements were dropped";
+    second.exec({1, 1});
+    db().close();
+    EXPECT_EQ(second.rowsAffected(), 2) << "counted before the connection closed";
+}
