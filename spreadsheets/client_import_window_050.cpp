@@ -75,7 +75,7 @@ TRepForDet050::TRepForDet050(TDMTab &dm, QWidget *parent)
     m_mapGrid = new ColumnMapGrid(m_ui->DBGrid1, QStringLiteral("Campos do cliente"), this);
     m_mapGrid->scrollOnSwipes(FimLerDbGrid);
 
-    m_panel = new WorksheetPanel(Tela1, [this] { m_ui->DBGrid1->setFocus(); });
+    m_panel = new WorksheetPanel(Tela1, m_ui->DBGrid1);
 
     chooseFile = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Planilha de clientes"), QDir::rootPath(),
@@ -178,13 +178,7 @@ bool TRepForDet050::eventFilter(QObject *watched, QEvent *event)
     if (!m_panel) // the controls are still being made
         return TelaPadrao::eventFilter(watched, event);
     QTableWidget *sheetGrid = m_panel->grid();
-    const bool panelShown = m_panel->frame()->isVisible();
     const QEvent::Type type = event->type();
-    if (watched == m_ui->DBGrid1 && type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab
-        && panelShown) {
-        sheetGrid->setFocus(Qt::TabFocusReason);
-        return true;
-    }
     if ((watched == m_ui->Inicio || watched == m_ui->DBGrid1->viewport()) && type == QEvent::MouseButtonDblClick)
         MostraTeclado();
     if (watched == m_ui->Inicio || watched == m_ui->DBGrid1 || watched == sheetGrid) {
@@ -194,9 +188,6 @@ bool TRepForDet050::eventFilter(QObject *watched, QEvent *event)
         else if (type == QEvent::FocusOut)
             colourEntry(entry, watched == m_ui->Inicio ? kIdleEntry : QColor(Qt::white));
     }
-    if (watched == sheetGrid && type == QEvent::FocusOut && panelShown
-        && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason)
-        m_ui->DBGrid1->setFocus(Qt::TabFocusReason);
     return TelaPadrao::eventFilter(watched, event);
 }
 

@@ -173,7 +173,7 @@ TRepForDet051::TRepForDet051(TDMTab &dm, QWidget *parent)
 
     m_mapGrid = new ColumnMapGrid(m_ui->DBGrid1, QStringLiteral("Campos do produto"), this);
     m_mapGrid->scrollOnSwipes(FimLerDbGrid);
-    m_panel = new WorksheetPanel(Tela1, [this] { m_ui->DBGrid1->setFocus(); });
+    m_panel = new WorksheetPanel(Tela1, m_ui->DBGrid1);
     buildCollectionList();
 
     chooseFile = [this] {
@@ -366,10 +366,6 @@ bool TRepForDet051::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (watched == m_ui->DBGrid1 && key == Qt::Key_Tab && m_panel->frame()->isVisible()) {
-            sheetGrid->setFocus(Qt::TabFocusReason);
-            return true;
-        }
         if (watched == m_ui->Colecao && key == Qt::Key_F2) {
             MostraColecoes();
             return true;
@@ -393,9 +389,6 @@ bool TRepForDet051::eventFilter(QObject *watched, QEvent *event)
         else if (type == QEvent::FocusOut)
             colourEntry(entry, QColor(Qt::white));
     }
-    if (watched == sheetGrid && type == QEvent::FocusOut && m_panel->frame()->isVisible()
-        && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason)
-        m_ui->DBGrid1->setFocus(Qt::TabFocusReason);
     return TelaPadrao::eventFilter(watched, event);
 }
 

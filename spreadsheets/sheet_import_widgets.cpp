@@ -160,8 +160,8 @@ void ColumnMapGrid::scrollOnSwipes(int &stopFlag)
     });
 }
 
-WorksheetPanel::WorksheetPanel(QWidget *parent, std::function<void()> closed)
-    : QObject(parent), m_frame(new QFrame(parent))
+WorksheetPanel::WorksheetPanel(QWidget *parent, QTableView *mapGrid)
+    : QObject(parent), m_frame(new QFrame(parent)), m_mapGrid(mapGrid)
 {
     m_frame->setObjectName(QStringLiteral("MostraPlanilha"));
     m_frame->setStyleSheet(QStringLiteral("QFrame#MostraPlanilha { background-color: rgb(0, 45, 66); } "
@@ -180,11 +180,27 @@ WorksheetPanel::WorksheetPanel(QWidget *parent, std::function<void()> closed)
     layout->addWidget(close);
     m_frame->resize(640, 460);
     m_frame->hide();
-    connect(close, &QPushButton::clicked, this, [this, closed = std::move(closed)] {
+    connect(close, &QPushButton::clicked, this, [this] {
         m_frame->hide();
-        if (closed)
-            closed();
+        m_mapGrid->setFocus();
     });
+    m_mapGrid->installEventFilter(this);
+    m_grid->installEventFilter(this);
+}
+
+bool WorksheetPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_frame->isVisible())
+        return QObject::eventFilter(watched, event);
+    if (watched == m_mapGrid && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab) {
+        m_grid->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (watched == m_grid && event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason)
+        m_mapGrid->setFocus(Qt::TabFocusReason);
+    return QObject::eventFilter(watched, event);
 }
 
 void WorksheetPanel::fill(const SpreadsheetGrid &sheet)

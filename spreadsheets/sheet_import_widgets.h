@@ -53,11 +53,13 @@ private:
 };
 
 // The worksheet panel (MostraPlanilha) of an import window: the hint, the worksheet
-// grid StringGrid1 and "FECHA", hidden until a worksheet is shown.
+// grid StringGrid1 and "FECHA", hidden until a worksheet is shown. While it shows, Tab
+// moves between the window's map grid and the worksheet; "FECHA" gives the focus back
+// to the map grid.
 class WorksheetPanel : public QObject {
     Q_OBJECT
 public:
-    WorksheetPanel(QWidget *parent, std::function<void()> closed);
+    WorksheetPanel(QWidget *parent, QTableView *mapGrid);
 
     QFrame *frame() const { return m_frame; }
     QTableWidget *grid() const { return m_grid; }
@@ -67,9 +69,13 @@ public:
     // were and counts as read; a workbook that cannot be read is told through notice.
     bool readChosen(const QString &file, SpreadsheetGrid &sheet, const std::function<void(const QString &)> &notice);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QFrame *m_frame;
     QTableWidget *m_grid;
+    QTableView *m_mapGrid;
 };
 
 } // namespace repquib

@@ -56,7 +56,7 @@ TRepForDet104::TRepForDet104(TDMTab &dm, QWidget *parent)
 
     m_mapGrid = new ColumnMapGrid(m_ui->DBGrid1, QStringLiteral("Campos da imprtacao"), this);
     m_mapGrid->scrollOnSwipes(FimLerDbGrid);
-    m_panel = new WorksheetPanel(Tela1, [this] { m_ui->DBGrid1->setFocus(); });
+    m_panel = new WorksheetPanel(Tela1, m_ui->DBGrid1);
 
     chooseFile = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Planilha do estoque"), QDir::rootPath(),
@@ -161,11 +161,6 @@ bool TRepForDet104::eventFilter(QObject *watched, QEvent *event)
         return TelaPadrao::eventFilter(watched, event);
     QTableWidget *sheetGrid = m_panel->grid();
     const QEvent::Type type = event->type();
-    if (watched == m_ui->DBGrid1 && type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab
-        && m_panel->frame()->isVisible()) {
-        sheetGrid->setFocus(Qt::TabFocusReason);
-        return true;
-    }
     if ((watched == m_ui->Inicio || watched == m_ui->DBGrid1->viewport()) && type == QEvent::MouseButtonDblClick)
         MostraTeclado();
     if (watched == m_ui->Inicio || watched == m_ui->DBGrid1 || watched == sheetGrid) {
@@ -175,9 +170,6 @@ bool TRepForDet104::eventFilter(QObject *watched, QEvent *event)
         else if (type == QEvent::FocusOut)
             colourEntry(entry, watched == m_ui->Inicio ? kIdleEntry : QColor(Qt::white));
     }
-    if (watched == sheetGrid && type == QEvent::FocusOut && m_panel->frame()->isVisible()
-        && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason)
-        m_ui->DBGrid1->setFocus(Qt::TabFocusReason);
     return TelaPadrao::eventFilter(watched, event);
 }
 

@@ -345,8 +345,15 @@ TEST_F(ClientImportTest, SheetPanelAndUnreadableWorkbooks)
     EXPECT_EQ(w->AbrExe, 1);
     EXPECT_TRUE(w->MostraPlanilha()->isVisible());
     EXPECT_EQ(w->StringGrid1()->rowCount(), 5);
+    // While the panel shows, Tab goes from the map to the worksheet; "FECHA" gives the map the focus back.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->DBGrid1()->setFocus();
+    QTest::keyClick(w->DBGrid1(), Qt::Key_Tab);
+    EXPECT_TRUE(w->StringGrid1()->hasFocus());
     w->MostraPlanilha()->findChild<QPushButton *>(QStringLiteral("SpeedButton1"))->click(); // "FECHA"
     EXPECT_FALSE(w->MostraPlanilha()->isVisible());
+    EXPECT_TRUE(w->DBGrid1()->hasFocus());
     notices.notices.clear();
     w->SpeedButtonCancelaClick();
     EXPECT_EQ(asked, 1);
