@@ -20,7 +20,9 @@ class ReportObject;
 // (in columns when the band has several) with the group headers and footers around the
 // rows of each group and the detail band's rows under each row, the summary after the
 // last row, and the page footer at the bottom of every page. Bands grow with texts that
-// need more room; a group header starts a page rather than end one without its first row.
+// need more room; a group header starts a page rather than end one without its first row,
+// and a group footer goes to the next page with the last band of its group rather than
+// begin a page alone.
 class ReportPreparer {
 public:
     explicit ReportPreparer(const ReportDefinition &definition, QDate date = QDate::currentDate());
@@ -51,7 +53,8 @@ private:
 
     void printItems(const ReportBand &master);
     std::vector<std::vector<QString>> groupKeys(const ReportBand &master) const;
-    void printDetails(const ReportBand &detail);
+    // The detail band under the current row of the item band, one instance per linked row.
+    std::vector<BandInstance> renderDetails(const ReportBand &detail);
     void addSums(const ReportDataSet *driver);
     void resetSums(const ReportBand &band);
 
