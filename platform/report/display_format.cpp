@@ -24,6 +24,12 @@ QString groupThousands(const QString &digits)
 
 } // namespace
 
+double roundAsPrinted(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::copysign(std::round(std::abs(value) * scale + 1e-7) / scale, value);
+}
+
 QString formatNumber(double value, const QString &mask)
 {
     const qsizetype point = mask.indexOf(QLatin1Char('.'));
@@ -34,9 +40,7 @@ QString formatNumber(double value, const QString &mask)
     const int requiredIntegers = static_cast<int>(integerPart.count(QLatin1Char('0')));
     const bool grouping = integerPart.contains(QLatin1Char(','));
 
-    const double scale = std::pow(10.0, decimals);
-    // Half away from zero, after taking off the binary noise of the stored value.
-    const double rounded = std::round(std::abs(value) * scale + 1e-7) / scale;
+    const double rounded = std::abs(roundAsPrinted(value, decimals));
     const bool negative = value < 0 && rounded != 0.0;
 
     QString fixed = QString::number(rounded, 'f', decimals);

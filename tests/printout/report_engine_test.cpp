@@ -306,6 +306,32 @@ TEST_F(Engine, TextTooWideForItsBoxShrinksThenGivesWayInItsFirstField)
         << text.toStdString();
 }
 
+TEST_F(Engine, ATextThatFitsAtThreeQuartersOfItsSizePrintsWhole)
+{
+    // A code of 20 characters, 34.4 mm wide at 8 points, in boxes from 27 to 34 mm: set
+    // smaller, it fits each of them; font sizes do not scale widths exactly, so the size
+    // is found by trying.
+    setItems(1);
+    QStringList boxes;
+    for (int width = 27; width <= 34; ++width) {
+        boxes << QStringLiteral(R"({"x": 0, "y": %1, "w": %2, "h": 5, "text": "CAL-FEM-COURO-000104",
+                                    "font": {"family": "Arial", "size": 8}, "wrap": false})")
+                     .arg(6 * (width - 27))
+                     .arg(width);
+    }
+    const QString band = QStringLiteral(R"({"kind": "masterData", "dataSet": "Items", "height": 50, "objects": [%1]})")
+                             .arg(boxes.join(QLatin1Char(',')));
+    Report report = load(layout(band, QString(), 297));
+    const PreparedReport prepared = report.prepare();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("codigo.pdf"));
+    savePdf(prepared, path);
+    const std::vector<PdfWordPage> pages = pdfWordBoxes(path);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(wordBoxFaults(prepared, pages, WordBoxChecks{true}), QStringList());
+    EXPECT_EQ(pages[0].lines().count(QStringLiteral("CAL-FEM-COURO-000104")), 8);
+}
+
 TEST_F(Engine, AWrappedBoxPrintsOnlyTheLinesAndWordsThatFitIt)
 {
     // A narrow caption of one line with a whole title line in it, a neighbour right of it:
