@@ -16,6 +16,7 @@ namespace repquib {
 namespace {
 
 const QString kAmountFormat = QStringLiteral("\"R$ \"#,##0.00");
+const QString kDecimalFormat = QStringLiteral("#,##0.00");
 const QString kDateFormat = QStringLiteral("dd/mm/yyyy");
 
 double numberOr0(const QVariant &value)
@@ -42,6 +43,9 @@ void writeCell(SpreadsheetWriter &writer, int row, int column, SheetCell kind, c
         break;
     case SheetCell::Amount:
         writer.setNumber(row, column, std::round(numberOr0(value) * 100) / 100, kAmountFormat);
+        break;
+    case SheetCell::Decimal:
+        writer.setNumber(row, column, numberOr0(value), kDecimalFormat);
         break;
     case SheetCell::Date:
         writer.setDate(row, column, value.toDate(), kDateFormat);

@@ -18,6 +18,7 @@ enum class SheetCell {
     Number,     // the value as it is, general format
     Quantity,   // "#######0": whole pieces, the value rounded, general format
     Amount,     // "R$ ###,##0.00": rounded to cents, shown "R$ 1.234,50"
+    Decimal,    // "###,##0.00": the value as it is, shown "1.234,50"
     Date,       // dd/mm/yyyy: a date shown dd/mm/yyyy
     SpacedDate, // day, month and year joined by blanks ("05 03 2024"): a text
 };

@@ -159,6 +159,7 @@ TEST_F(ProductReports, ThePriceListTakesItsLayoutAndPriceColumnsFromTheReference
         for (const QString &title : c.titles)
             EXPECT_TRUE(heading.contains(title)) << heading.toStdString();
         EXPECT_FALSE(heading.contains(QStringLiteral("TAB9")));
+        EXPECT_EQ(heading.count(QStringLiteral("Preço")), 1) << "the sale price's heading; no spare column of the layout";
         for (const auto &[code, values] : c.columns) {
             const QStringList lines = productReportLines(text, code);
             ASSERT_EQ(lines.size(), 1) << code.toStdString();
@@ -223,9 +224,10 @@ TEST_F(ProductReports, ThePriceListWorkbookHoldsNineColumnsFromRowSeven)
     EXPECT_EQ(sheet.rows[6 - 1], QStringList(sheet.columnCount)) << "row 6 stays empty";
     EXPECT_EQ(sheet.rowCount(), 8);
     EXPECT_EQ(sheet.columnCount, 9) << "the further prices are not written";
-    EXPECT_EQ(sheet.rows[7 - 1], (QStringList{"BON-03", "7893", "BONE SEM CLASSE", "PC", " 0,00", "15", "14", "7,5", "..."}));
+    EXPECT_EQ(sheet.rows[7 - 1], (QStringList{"BON-03", "7893", "BONE SEM CLASSE", "PC", "0", "15", "14", "7,5", "..."}));
     EXPECT_EQ(sheet.rows[8 - 1],
-              (QStringList{"CAM-01", "7891", "CAMISA POLO", "PC", " 1.234,50", "59,9", "58,9", "29,95", "CAMISAS"}));
+              (QStringList{"CAM-01", "7891", "CAMISA POLO", "PC", "1234,5", "59,9", "58,9", "29,95", "CAMISAS"}))
+        << "the stock a number";
 }
 
 // Orders of the fixture (see report_fixture.h) in three periods: A = March (103 cancelled on
@@ -438,6 +440,9 @@ TEST_F(ProductReports, ProductsByClassShowTheirLotsWithStockByExpiry)
     EXPECT_EQ(productReportLines(text, QStringLiteral("L-LATE")).size(), 4);
     EXPECT_LT(flat.indexOf(QStringLiteral("L-EARLY")), flat.indexOf(QStringLiteral("L-LATE"))) << "earliest expiry first";
     EXPECT_TRUE(flat.contains(QStringLiteral("10/01/2026")));
+    // A lot's line: its stock under the product's, one caption, the date.
+    for (const QString &line : productReportLines(text, QStringLiteral("L-EARLY")))
+        EXPECT_EQ(productReportSimplified(line).trimmed(), QStringLiteral("2,00 Lote: L-EARLY Dt.Vcto.: 10/01/2026"));
 
     // Every product, narrowed to the class without a name and to a collection.
     shown.window.setAtivados(ProdutosAtivados::Todos);
