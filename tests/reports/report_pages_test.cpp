@@ -222,6 +222,12 @@ TEST_F(RealisticReports, EveryChartReadsCleanlyInItsPdf)
         EXPECT_GT(pages[0].words.size(), 10u);
         const QStringList faults = pageWordFaults(pages);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        if (QLatin1String(name) == QLatin1String("061")) {
+            // The second year's bars carry their values, the others none.
+            const QString text = pages[0].lines();
+            EXPECT_TRUE(text.contains(QStringLiteral("1.259,56"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("1.258,56"))) << text.toStdString();
+        }
     }
 }
 
