@@ -10,6 +10,7 @@
 #include "reports/product_list_091.h"
 #include "reports/product_list_report_091.h"
 #include "reports/products_by_class_report_099.h"
+#include "reports/report_run.h"
 #include "reports/stock_entries_report_100.h"
 #include "tests/notice_catcher.h"
 #include "tests/reports/report_fixture.h"
@@ -293,6 +294,32 @@ TEST_F(ProductReports, TheAbcCurveAddsTheItemsOfEachPeriodInOnePass)
     shown.runText();
     EXPECT_EQ(abc.rowCount(), 3);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ProductReports, TheAbcCurveKeepsItsProductsWhenTheProductFieldIsLeftDuringARun)
+{
+    // A run lets the window answer events while it reads: the product field and its lookup
+    // wait for the run, and the curve reads its products through a query of its own, so the
+    // field's search of the shared QPro cannot drop products from it.
+    product(1, 1, 1, QStringLiteral("CAM-01"), QStringLiteral("CAMISA POLO"), 7, 10);
+    product(1, 2, 2, QStringLiteral("CAL-02"), QStringLiteral("CALCA JEANS"), 11, 10);
+    product(1, 7, 3, QStringLiteral("MEI-03"), QStringLiteral("MEIA SOQUETE"), 0, 10);
+    Shown<TRepForDet101> shown(dm());
+    for (int field = 1; field <= 6; ++field)
+        shown.window.Periodo->campo(field)->setText(field % 2 ? QStringLiteral("01/03/2024") : QStringLiteral("30/04/2024"));
+    {
+        ReportRun run(shown.window);
+        EXPECT_FALSE(shown.window.CodProFil->isEnabled());
+        EXPECT_FALSE(shown.window.F2Produto->isEnabled());
+    }
+    EXPECT_TRUE(shown.window.CodProFil->isEnabled());
+    EXPECT_TRUE(shown.window.F2Produto->isEnabled());
+
+    ReportRows abc = AbcCurveReport::dataSet();
+    AbcCurveReport::build(dm(), shown.window.pedido(), QString(), abc,
+                          [&](int) { AbcCurveReport::findProduct(dm(), QStringLiteral("CAM-01")); });
+    ASSERT_EQ(abc.rowCount(), 3);
+    EXPECT_EQ(abc.value(2, QStringLiteral("PRODUTO")), QStringLiteral("MEI-03"));
 }
 
 TEST_F(ProductReports, TheAbcCurveRefusesABlankPeriodAndItsWorkbookHeadsTheManufacturersWithTheirContacts)
