@@ -37,7 +37,7 @@ WorkbookSheet OrdersInPeriodReport::sheet(const ReportRequest &request)
                          QStringLiteral("CLIENTE: ") + request.filtros.label(Filtro::Cliente),
                          QStringLiteral("VENDEDOR: ") + request.filtros.label(Filtro::Vendedor)};
     sheet.columns = {{QStringLiteral("PEDIDO"), QStringLiteral("PEDIDO"), SheetCell::Number},
-                     {QStringLiteral("DATA"), QStringLiteral("DataPedido"), SheetCell::SpacedDate},
+                     {QStringLiteral("DATA"), QStringLiteral("DataPedido"), SheetCell::Date},
                      {QStringLiteral("CÓDIGO CLIENTE"), QStringLiteral("CodCli"), SheetCell::Number},
                      {QStringLiteral("CLIENTE"), QStringLiteral("CLIENTE"), SheetCell::Text},
                      {QStringLiteral("NOME FAN"), QStringLiteral("REPRESENTADA"), SheetCell::Text},

@@ -50,9 +50,6 @@ void writeCell(SpreadsheetWriter &writer, int row, int column, SheetCell kind, c
     case SheetCell::Date:
         writer.setDate(row, column, value.toDate(), kDateFormat);
         break;
-    case SheetCell::SpacedDate:
-        writer.setText(row, column, value.toDate().toString(QStringLiteral("dd MM yyyy")));
-        break;
     }
 }
 
@@ -130,9 +127,11 @@ QString writeWorkbook(const WorkbookSheet &sheet, const ReportRows &rows, const 
     return path;
 }
 
-QString workbookDoneMessage()
+QString workbookDoneMessage(const QString &path)
 {
-    return QStringLiteral("PROCESSO EFETIVADO..SE NÃO ESTIVER VISUALIZANDO A PLANILHA CLIQUE NO LOGO DO WINDOWS A ESQUERDA ABAIXO");
+    const QFileInfo file(path);
+    return QStringLiteral("PROCESSO EFETIVADO. A PLANILHA FOI GRAVADA NA PASTA %1 COM O NOME %2")
+        .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName());
 }
 
 void openReportFile(const QString &path)

@@ -213,7 +213,7 @@ TEST_F(ProductReports, ThePriceListWorkbookHoldsNineColumnsFromRowSeven)
     NoticeCatcher notices;
     shown.window.SpeedButton2->click();
     ASSERT_EQ(opened.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(notices.notices, QStringList{workbookDoneMessage()});
+    EXPECT_EQ(notices.notices, QStringList{workbookDoneMessage(opened.value(0))});
     const SpreadsheetGrid sheet = readSpreadsheet(opened[0]);
     auto cell = [&sheet](int row, int column) { return sheet.cell(row - 1, column - 1); };
     EXPECT_EQ(cell(1, 1), QStringLiteral("LISTA DE PREÇO"));
