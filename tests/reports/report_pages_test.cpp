@@ -2,6 +2,7 @@
 // would read the pages: no word over another or over a rule, none off its page, no name cut
 // short or cut off, and every printed total the sum of the rows printed above it.
 #include "platform/report/report.h"
+#include "platform/report/report_definition.h"
 #include "reports/abc_curve_report_101.h"
 #include "reports/carriers_report_058.h"
 #include "reports/client_debits_report_081.h"
@@ -32,6 +33,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QHash>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -86,6 +88,28 @@ struct ReportCase {
     bool totals;         // a money report: its totals are checked against its rows
     QStringList names = {}; // printed whole, besides the own company's name
 };
+
+// The pages after the first whose rows begin with a group footer, which then stands alone.
+QStringList footersBeginningAPage(const report::PreparedReport &prepared)
+{
+    QHash<const report::ReportObject *, report::BandKind> kindOf;
+    for (const report::ReportBand &band : prepared.definition->bands) {
+        for (const report::ReportObject &object : band.objects)
+            kindOf.insert(&object, band.kind);
+    }
+    QStringList faults;
+    for (std::size_t p = 1; p < prepared.pages.size(); ++p) {
+        for (const report::PreparedItem &item : prepared.pages[p].items) {
+            const report::BandKind kind = kindOf.value(item.object, report::BandKind::PageHeader);
+            if (kind == report::BandKind::PageHeader || kind == report::BandKind::PageFooter)
+                continue;
+            if (kind == report::BandKind::GroupFooter)
+                faults << QStringLiteral("page %1 begins with a group footer").arg(p + 1);
+            break;
+        }
+    }
+    return faults;
+}
 
 // Whether a text of the report holds the name whole.
 bool printsWhole(const report::PreparedReport &prepared, const QString &name)
@@ -186,6 +210,7 @@ TEST_F(RealisticReports, EveryReportReadsCleanlyWithItsTotalsAddingUp)
             const QStringList sums = printedTotalFaults(prepared);
             EXPECT_TRUE(sums.isEmpty()) << sums.join(QLatin1Char('\n')).toStdString();
         }
+        EXPECT_EQ(footersBeginningAPage(prepared), QStringList());
     }
 }
 
