@@ -97,7 +97,7 @@ TEST_F(ProductImportTest, BlocksEndAtFimAndWriteProductsWithTheirDetails)
     // The new P1 takes one above the manufacturer's last sequence; 1.234,56 reads right.
     EXPECT_EQ(products[0], (QStringList{"7", "2", "6", "P1", "CAMISA      ", "1234.56", "0", "5.25", "0", "0", ".."}));
     // The existing P2 keeps its class, stock, purchase price and size grid, and is active again.
-    EXPECT_EQ(products[1], (QStringList{"7", "3", "5", "P2", "CALçA      ", "20", "0", "7", "50", "4", ".."}));
+    EXPECT_EQ(products[1], (QStringList{"7", "3", "5", "P2", "CALÇA      ", "20", "0", "7", "50", "4", ".."}));
     EXPECT_EQ(products[2][0], QStringLiteral("8")); // another manufacturer's P1 is not touched
 
     EXPECT_EQ(rows(QStringLiteral("select CLASSE, SEQ, REFERENCIA, PRECO from PREPRO order by CLASSE, SEQ, REFERENCIA")),
