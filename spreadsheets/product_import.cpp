@@ -287,7 +287,7 @@ QStringList ProductSheetImport::closingLines() const
 
 QString productRunCountLine(int inserted, int updated, int leftOut)
 {
-    return QStringLiteral("PRODUTOS GRAVADOS: %1 (%2 NOVOS, %3 ALTERADOS) - LINHAS NÃO IMPORTADAS: %4")
+    return QStringLiteral("GRAVADOS: %1 (%2 NOVOS, %3 ALTERADOS) - NÃO IMPORTADAS: %4")
         .arg(inserted + updated)
         .arg(inserted)
         .arg(updated)
@@ -296,8 +296,8 @@ QString productRunCountLine(int inserted, int updated, int leftOut)
 
 std::map<int, QString> productMapNotes()
 {
-    const QString column = QStringLiteral(" - Nº DA COLUNA (A = 1)");
-    return {{static_cast<int>(ProductField::LinhaTitulos), QStringLiteral(" - Nº DA LINHA")},
+    const QString column = QStringLiteral(" (Nº DA COLUNA)");
+    return {{static_cast<int>(ProductField::LinhaTitulos), QStringLiteral(" (Nº DA LINHA)")},
             {static_cast<int>(ProductField::PrecoInicial), column},
             {static_cast<int>(ProductField::PrecoFinal), column},
             {static_cast<int>(ProductField::TamanhoInicial), column},

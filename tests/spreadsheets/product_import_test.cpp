@@ -92,7 +92,7 @@ TEST_F(ProductImportTest, BlocksEndAtFimAndWriteProductsWithTheirDetails)
     // The block closes with its count.
     EXPECT_EQ(controls.listed(), QStringList{productRunCountLine(1, 1, 0)});
     EXPECT_EQ(productRunCountLine(1, 1, 0),
-              QStringLiteral("PRODUTOS GRAVADOS: 2 (1 NOVOS, 1 ALTERADOS) - LINHAS NÃO IMPORTADAS: 0"));
+              QStringLiteral("GRAVADOS: 2 (1 NOVOS, 1 ALTERADOS) - NÃO IMPORTADAS: 0"));
 
     const auto products = rows(QStringLiteral("select COD_LINHA, COD_CLASSE, SEQ_USUARIO, COD_DA_FABRICA, DESCRICAO, "
                                               "PRECO_VENDA, ATIVADO, PRECO_COMPRA, ESTOQUE, SEQTAM, LINHA from PRODUTO "
