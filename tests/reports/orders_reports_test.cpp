@@ -144,12 +144,11 @@ TEST_F(OrdersReports, OrdersInThePeriodWorkbookHoldsTheCellsAtTheirPlaces)
     expectRow(sheet, 7, {QStringLiteral("PEDIDO"), QStringLiteral("DATA"), QStringLiteral("CÓDIGO CLIENTE"),
                          QStringLiteral("CLIENTE"), QStringLiteral("NOME FAN"), QStringLiteral("QTD."), QStringLiteral("TOTAL")});
     EXPECT_EQ(sheet.rows[7], QStringList(sheet.columnCount)) << "row 8 stays empty";
-    // Dates are dates (day numbers of the spreadsheet, shown dd/mm/yyyy).
-    auto serial = [](int year, int month, int day) { return QString::number(QDate(1899, 12, 30).daysTo(QDate(year, month, day))); };
+    // Dates are dates, which the reader gives back as dd/mm/yyyy.
     const QStringList rows[] = {
-        {"101", serial(2024, 3, 4), "10", "ARMAZEM CENTRAL LTDA", "CENTRAL", "12", "1234,5"},
-        {"104", serial(2024, 4, 2), "10", "ARMAZEM CENTRAL LTDA", "CENTRAL", "3", "99,9"},
-        {"105", serial(2024, 4, 18), "11", "BAZAR DAS FLORES ME", "FLORES", "40", "2000"},
+        {"101", "04/03/2024", "10", "ARMAZEM CENTRAL LTDA", "CENTRAL", "12", "1234,5"},
+        {"104", "02/04/2024", "10", "ARMAZEM CENTRAL LTDA", "CENTRAL", "3", "99,9"},
+        {"105", "18/04/2024", "11", "BAZAR DAS FLORES ME", "FLORES", "40", "2000"},
     };
     for (int r = 0; r < 3; ++r)
         expectRow(sheet, 9 + r, rows[r]);
