@@ -597,7 +597,8 @@ void TRepFor001::MostraTeclado()
     auto *frame = static_cast<QVBoxLayout *>(m_ui->Central->layout());
     frame->removeWidget(m_ui->TelaTop);
     frame->addWidget(m_ui->TelaTop);
-    m_ui->TelaTop->setFixedHeight(TelaTopHeightSalva + 50);
+    const QMargins room = m_ui->TelaTop->layout()->contentsMargins();
+    m_ui->TelaTop->setFixedHeight(keyboardBarHeight(TelaTopHeightSalva + 50, room.top() + room.bottom(), height()));
     m_ui->TelaRodaPe->hide();
     TecOri = 1;
     m_ui->AreaTrabalho->hide();
