@@ -5,6 +5,7 @@
 #include "printout/order_printout.h"
 #include "printout/order_printout_entry.h"
 #include "printout/report_data_module.h"
+#include "tests/pdf_text.h"
 #include "tests/printout/printout_fixture.h"
 
 #include <QDir>
@@ -121,6 +122,8 @@ TEST_F(Layouts, EachLayoutPrintsARealOrderWithNothingDrawnOverAnything)
         for (const char *whole : {"contato@quibrep.com.br", "compras.financeiro@belavistacalcados.com.br",
                                   "nfe@belavistacalcados.com.br", "1500"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(whole))) << whole;
+        // Copied from the page as it is, the address keeps its letters: no "ﬁ" glyph.
+        EXPECT_TRUE(pdfTextAsCopied(path).contains(QStringLiteral("compras.financeiro@belavistacalcados.com.br")));
         if (text.contains(QStringLiteral("Redesp.:"))) {
             EXPECT_TRUE(text.contains(QStringLiteral("Expresso Vale do Taquari Cargas")));
         }

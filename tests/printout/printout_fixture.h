@@ -38,7 +38,7 @@ protected:
     static int realisticQuantity(int item);
     QString userFolder() const { return m_userFolder.path(); }
 
-    // pdftotext -layout of a PDF, NFKC-normalised (Qt writes ligatures).
+    // pdftotext -layout of a PDF, NFKC-normalised (an ellipsis reads as three dots).
     static QString pdfText(const QString &path);
     // The pages of a PDF with their words and the words' boxes.
     static std::vector<PdfWordPage> pdfWords(const QString &path);
