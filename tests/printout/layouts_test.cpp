@@ -225,16 +225,20 @@ TEST_F(Layouts, ProtocolBoxKeepsTheNumberTheManufacturerUses)
         QVariant pedRep;
         bool manufacturers; // PedidoRep
         bool own;           // Pedido
-        bool sequence;      // PedSeqRep, under the own number
     };
-    const Case cases[] = {{QVariant(), true, true, false}, {0, true, true, false}, {1, false, true, false}, {2, true, false, true}};
+    const Case cases[] = {{QVariant(), true, true}, {0, true, true}, {1, false, true}, {2, true, false}};
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.pedRep.toString().toStdString());
-        update(QStringLiteral("REPRES"), QStringLiteral("PEDREP"), c.pedRep);
-        const QString text = pdfText(print(9, 1));
-        EXPECT_EQ(text.contains(QStringLiteral("R-5501")), c.manufacturers);
-        EXPECT_EQ(text.contains(QStringLiteral("1234")), c.own);
-        EXPECT_EQ(text.contains(QStringLiteral("889")), c.sequence);
+        for (const int flag : {1, 0}) {
+            SCOPED_TRACE(c.pedRep.toString().toStdString() + " in layout " + (flag ? "18" : "19"));
+            update(QStringLiteral("REPRES"), QStringLiteral("PEDREP"), c.pedRep);
+            const QString text = pdfText(print(9, flag));
+            EXPECT_EQ(text.contains(QStringLiteral("R-5501")), c.manufacturers);
+            EXPECT_EQ(text.contains(QStringLiteral("1234")), c.own);
+            // The order pad number prints at the right of the own number's row, whichever shows.
+            EXPECT_TRUE(text.contains(QRegularExpression(c.own ? QStringLiteral("1234\\s+889\\n")
+                                                               : QStringLiteral("\\n\\s+889\\n"))))
+                << text.toStdString();
+        }
     }
 }
 
