@@ -192,6 +192,8 @@ TEST_F(Layouts, SizeGridsPrintTenOrEightSizesAcross)
 TEST_F(Layouts, FootwearLayoutPrintsOnALandscapeSheet)
 {
     addItems(1);
+    update(QStringLiteral("IMPPED"), QStringLiteral("PRECOUNITARIO"), 89.9);
+    update(QStringLiteral("IMPPED"), QStringLiteral("PRECOTOTAL"), 3236.4);
     const QString path = print(12, 1);
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {path});
@@ -201,7 +203,10 @@ TEST_F(Layouts, FootwearLayoutPrintsOnALandscapeSheet)
         << "297 x 220 mm";
     const QString text = pdfText(path);
     EXPECT_TRUE(text.contains(QStringLiteral("End.Entrega:")));
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("SAND-101\\s+Sand.lia couro\\s+A\\s+2\\s+4\\s+6\\s+12,00"))));
+    // Unit price and line total in their money format.
+    EXPECT_TRUE(text.contains(
+        QRegularExpression(QStringLiteral("SAND-101\\s+Sand.lia couro\\s+A\\s+2\\s+4\\s+6\\s+12,00\\s+89,90\\s+3.236,40\\n"))))
+        << text.toStdString();
 }
 
 TEST_F(Layouts, ComplementPrintsUnderTheDescription)
