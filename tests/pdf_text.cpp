@@ -24,7 +24,6 @@ void keepPdfForLooking(const QString &path)
 
 QString pdfTextAsCopied(const QString &path)
 {
-    keepPdfForLooking(path);
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     process.waitForFinished(30000);
@@ -33,6 +32,7 @@ QString pdfTextAsCopied(const QString &path)
 
 QString pdfText(const QString &path)
 {
+    keepPdfForLooking(path);
     return pdfTextAsCopied(path).normalized(QString::NormalizationForm_KC);
 }
 

@@ -8,7 +8,8 @@ namespace repquib::testing {
 // REPQUIB_KEEP_PDFS=folder keeps a copy of every PDF read, named after the test and
 // numbered, to look at the pages.
 QString pdfText(const QString &path);
-// pdftotext -layout of a PDF as a reader copies it from the page: no normalisation.
+// pdftotext -layout of a PDF as a reader copies it from the page: no normalisation (and
+// no copy kept).
 QString pdfTextAsCopied(const QString &path);
 // The copy pdfText keeps of a PDF when REPQUIB_KEEP_PDFS names a folder, for readers of their own.
 void keepPdfForLooking(const QString &path);

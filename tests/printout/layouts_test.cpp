@@ -189,6 +189,41 @@ TEST_F(Layouts, SizeGridsPrintTenOrEightSizesAcross)
     }
 }
 
+TEST_F(Layouts, SizesPastTheGridPrintOnASecondLineByTitle)
+{
+    // Item 2 (grid C: 34 to 48) has twelve sizes; item 1 (grid A: P to XG, then ".") has
+    // quantities in sizes 9 and 11, which its grid does not name.
+    struct Case {
+        int type;
+        int addressFlag;
+        const char *pastTheGrid; // item 2's second line
+        const char *unnamed;     // item 1's ("9º", normalised to "9o")
+    };
+    const Case cases[] = {{11, 0, "42: 9\\s+43: 10\\s+44: 11\\s+45: 12", "9o: 3\\s+11o: 5"},
+                          {11, 1, "42: 9\\s+43: 10\\s+44: 11\\s+45: 12", "9o: 3\\s+11o: 5"},
+                          {12, 0, "42: 9\\s+43: 10\\s+44: 11\\s+45: 12", "9o: 3\\s+11o: 5"},
+                          {10, 1, "44: 11\\s+45: 12", "11o: 5"},
+                          {10, 0, "44: 11\\s+45: 12", "11o: 5"},
+                          {0, 0, "44: 11\\s+45: 12", "11o: 5"},
+                          {0, 1, "44: 11\\s+45: 12", "11o: 5"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type * 10 + c.addressFlag);
+        SetUp();
+        addItems(2);
+        execute(QStringLiteral("IMPPED"), QStringLiteral("update IMPPED set T1 = 1, T2 = 2, T3 = 3, T4 = 4, T5 = 5, T6 = 6, "
+                                                         "T7 = 7, T8 = 8, T9 = 9, T10 = 10, T11 = 11, T12 = 12, "
+                                                         "QTDTOTAL = 78 where ITEM = 2"));
+        execute(QStringLiteral("IMPPED"), QStringLiteral("update IMPPED set T9 = 3, T11 = 5, QTDTOTAL = 20 where ITEM = 1"));
+        const QString text = pdfText(print(c.type, c.addressFlag));
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\s") + QString::fromUtf8(c.pastTheGrid)
+                                                     + QStringLiteral("\\s*\\n"))))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\s") + QString::fromUtf8(c.unnamed)
+                                                     + QStringLiteral("\\s*\\n"))))
+            << text.toStdString();
+    }
+}
+
 TEST_F(Layouts, FootwearLayoutPrintsOnALandscapeSheet)
 {
     addItems(1);
