@@ -307,6 +307,35 @@ TEST_F(Engine, TextTooWideForItsBoxShrinksThenGivesWayInItsFirstField)
         << text.toStdString();
 }
 
+TEST_F(Engine, TextThatFitsAtThreeQuartersOfItsSizeIsNeverCutShort)
+{
+    // A code in boxes from a little under its width down to four fifths of it: set
+    // smaller, it prints whole in each, however the device rounds the smaller font.
+    setItems(0);
+    const QString code = QStringLiteral("SAND-104.LN-AZ");
+    QStringList boxes;
+    for (int i = 0; i < 24; ++i)
+        boxes << QStringLiteral(R"({"x": 0, "y": %1, "w": %2, "h": 4.3, "text": "%3", "font": {"family": "Tahoma", "size": 8}, "wrap": false})")
+                     .arg(i * 5)
+                     .arg(20.5 - i * 0.15)
+                     .arg(code);
+    const QString band = QStringLiteral(R"({"kind": "masterData", "dataSet": "Items", "height": 6, "objects": []})");
+    Report report = load(layout(band, QString(), 297)
+                             .replace(QStringLiteral(R"({"kind": "title", "height": 10,)"),
+                                      QStringLiteral(R"({"kind": "title", "height": 125,)"))
+                             .replace(QStringLiteral(R"({"name": "Titulo", "x": 0, "y": 0, "w": 40, "h": 5, "text": "TITULO"})"),
+                                      boxes.join(QLatin1Char(','))));
+    const PreparedReport prepared = report.prepare();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("codigos.pdf"));
+    savePdf(prepared, path);
+    const std::vector<PdfWordPage> pages = pdfWordBoxes(path);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(wordBoxFaults(prepared, pages), QStringList());
+    EXPECT_EQ(pages[0].lines().count(code), 24) << pages[0].lines().toStdString();
+    EXPECT_FALSE(pages[0].lines().contains(QStringLiteral("..."))) << pages[0].lines().toStdString();
+}
+
 TEST_F(Engine, AWrappedBoxPrintsOnlyTheLinesAndWordsThatFitIt)
 {
     // A narrow caption of one line with a whole title line in it, a neighbour right of it:
