@@ -113,8 +113,8 @@ TEST_F(Layouts, EachLayoutPrintsARealOrderWithNothingDrawnOverAnything)
         QString text;
         for (const PdfWordPage &page : pages)
             text += page.lines();
-        for (const char *expected : {"1234", "A77 - Comércio de Calçados e Acessórios Bela Vista do Vale dos Sinos Ltda ME",
-                                     "Tot.Itens:", "734", "127.885,68", "Impresso em: 12/12/2026"})
+        for (const char *expected : {"1234", "A77 - Comércio de Calçados e Acessórios Bela Vista do Vale dos Sinos Ltda ME Filial 02",
+                                     "Tot.Itens:", "734", "126.194,38", "Impresso em: 12/12/2026"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
         EXPECT_TRUE(text.contains(QStringLiteral("Pagina %1 de %1").arg(c.pages)));
         // A text too wide for its box gives way in its first field, a long street before its
@@ -123,13 +123,25 @@ TEST_F(Layouts, EachLayoutPrintsARealOrderWithNothingDrawnOverAnything)
                                   "nfe@belavistacalcados.com.br", "1500"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(whole))) << whole;
         // Copied from the page as it is, the address keeps its letters: no "ﬁ" glyph.
-        EXPECT_TRUE(pdfTextAsCopied(path).contains(QStringLiteral("compras.financeiro@belavistacalcados.com.br")));
+        const QString copied = pdfTextAsCopied(path);
+        EXPECT_TRUE(copied.contains(QStringLiteral("compras.financeiro@belavistacalcados.com.br")));
+        // Values as long as their columns take print whole, set smaller where they must:
+        // only the street gives way to its house number.
+        const QString street = QStringLiteral("Avenida Presidente Juscelino Kubitschek de Oliveira");
+        for (auto cut = QRegularExpression(QStringLiteral("(\\S*)…")).globalMatch(copied); cut.hasNext();) {
+            const QString stem = cut.next().captured(1);
+            EXPECT_TRUE(!stem.isEmpty() && street.contains(stem)) << "cut short: " << stem.toStdString();
+        }
+        if (text.contains(QStringLiteral("5+2,37"))) {
+            EXPECT_TRUE(text.contains(QStringLiteral("10+5+2,78+3,5+1,25"))) << "the item's five-step cascade";
+        }
+        EXPECT_TRUE(text.contains(QStringLiteral("10+5+2,5+1,5+0,75"))) << "the order's five-step cascade";
         if (text.contains(QStringLiteral("Redesp.:"))) {
             EXPECT_TRUE(text.contains(QStringLiteral("Expresso Vale do Taquari Cargas")));
         }
         for (int item = 1; item <= 12; ++item) {
             // On one line, the code first or the quantity first.
-            const QString code = QStringLiteral("SAND-%1").arg(100 + item);
+            const QString code = QRegularExpression::escape(realisticCode(item));
             const QString quantity = QString::number(realisticQuantity(item)) + (c.decimals ? QStringLiteral(",00") : QString());
             const QRegularExpression line(QStringLiteral("%1\\b.*(^|\\s)%2(\\s|$)|(^|\\s)%2\\s.*%1\\b").arg(code, quantity),
                                           QRegularExpression::MultilineOption);
@@ -137,8 +149,8 @@ TEST_F(Layouts, EachLayoutPrintsARealOrderWithNothingDrawnOverAnything)
         }
         EXPECT_TRUE(text.contains(caption(QString::fromUtf8(c.totalCaption)))) << c.totalCaption;
         EXPECT_EQ(text.contains(QStringLiteral("Tot.Bruto:")) && text.contains(QStringLiteral("123.010,80")), c.grossTotal);
-        EXPECT_EQ(text.contains(QStringLiteral("Tot.Sem Imp.:")) && text.contains(QStringLiteral("109.868,34"))
-                      && text.contains(QStringLiteral("Tot.de Ipi:")) && text.contains(QStringLiteral("13.625,66"))
+        EXPECT_EQ(text.contains(QStringLiteral("Tot.Sem Imp.:")) && text.contains(QStringLiteral("108.397,64"))
+                      && text.contains(QStringLiteral("Tot.de Ipi:")) && text.contains(QStringLiteral("13.405,06"))
                       && text.contains(QStringLiteral("Tot.Sub.Trib.:")) && text.contains(QStringLiteral("4.391,68")),
                   c.taxTotals);
         EXPECT_FALSE(text.contains(QStringLiteral("EU SOU O BOM")));
