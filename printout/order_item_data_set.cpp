@@ -9,7 +9,7 @@ namespace repquib {
 
 namespace {
 
-const QString kSizeField = QStringLiteral("Tamanho");
+constexpr QLatin1String kSizeField("Tamanho");
 
 // The grid number of an item's grid letter ("A" is grid 1); 0 for none.
 int gridOfLetter(const QString &letter)
@@ -26,7 +26,7 @@ OrderItemDataSet::OrderItemDataSet(QString name, TDMTab &dm)
     : QueryDataSet(std::move(name), dm.QImpPed, QStringLiteral("IMPPED")), m_dm(dm)
 {
     for (int size = 1; size <= SizeCount; ++size)
-        m_sizeFields << kSizeField + QString::number(size);
+        m_sizeFields << QString(kSizeField) + QString::number(size);
 }
 
 QStringList OrderItemDataSet::fieldNames() const
@@ -36,14 +36,15 @@ QStringList OrderItemDataSet::fieldNames() const
 
 QVariant OrderItemDataSet::value(const QString &field) const
 {
-    for (int size = 1; size <= SizeCount; ++size) {
-        if (field.compare(m_sizeFields.at(size - 1), Qt::CaseInsensitive) != 0)
-            continue;
-        if (!query().isActive() || !query().hasCurrentRow())
-            return QVariant();
-        return sizeText(size);
-    }
-    return QueryDataSet::value(field);
+    if (!field.startsWith(kSizeField, Qt::CaseInsensitive))
+        return QueryDataSet::value(field);
+    bool isNumber = false;
+    const int size = QStringView(field).mid(kSizeField.size()).toInt(&isNumber);
+    if (!isNumber || size < 1 || size > SizeCount)
+        return QueryDataSet::value(field);
+    if (!query().isActive() || !query().hasCurrentRow())
+        return QVariant();
+    return sizeText(size);
 }
 
 QString OrderItemDataSet::sizeText(int size) const
