@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <array>
 #include <optional>
 #include <vector>
@@ -54,6 +56,9 @@ struct ItemScreenState {
     int CanCor = 0;
     int LanPorCor = 0;
     double Teste = 0; // verdict of the last entry check; 0 = refused
+    // A field whose refusal is sending the focus back to it: the other fields left
+    // meanwhile are not checked.
+    const QWidget *Refused = nullptr;
 };
 
 } // namespace repquib

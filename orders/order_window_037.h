@@ -45,6 +45,7 @@ class ItemFieldSteps;
 struct ProductRow;
 struct ItemEntry;
 struct ItemSaveResult;
+enum class PercentUse;
 class ColourLaunchPanel;
 
 // The order window ("Inclusão de pedidos"): one order at a time is started or opened
@@ -228,7 +229,12 @@ private:
     void ValDigExit();
     void ValDesExit();
     void VALDESDIGExit();
+    // The order's discount in value as "Desconto em valor" holds it; 0 when it is no amount.
+    double orderValueDiscount() const;
     void taxFieldEnter();
+    // Refuses what a percentage field holds, with a notice and the focus back in it;
+    // false when the field is taken.
+    bool percentRefused(QLineEdit *field, const QString &label, PercentUse use);
     void CalculaItem();
     void GravaItemClick();
     void AtualizaGradeItens();

@@ -207,14 +207,21 @@ TEST_F(OrderDiscountsWindowTest, TheItemsStepsAreTypedInItsPanelAndGoWithItsSave
     QTest::keyClick(find<QPushButton>(*panel, "Button25"), Qt::Key_Escape);
     EXPECT_TRUE(perMulField->hasFocus());
 
-    // Letters do not get in, and a pasted text that is no number adds nothing.
+    // Letters do not get in, and a pasted text that is no discount adds nothing and says why.
     QTest::keyClicks(perMulField, QStringLiteral("x"));
     EXPECT_FALSE(perMulField->text().contains(QLatin1Char('x')));
-    perMulField->setText(QStringLiteral("1.5"));
-    click(*panel, "Button25");
-    settle(w);
-    EXPECT_EQ(grid->rowCount(), 2);
-    EXPECT_TRUE(perMulField->hasFocus());
+    for (const char *pasted : {"1.5", "150"}) {
+        perMulField->setText(QString::fromLatin1(pasted));
+        click(*panel, "Button25");
+        settle(w);
+        EXPECT_EQ(grid->rowCount(), 2) << pasted;
+        EXPECT_TRUE(perMulField->hasFocus());
+    }
+    EXPECT_EQ(catcher.notices,
+              (QStringList{QStringLiteral("Desconto(%): PERCENTUAL INVÁLIDO - DIGITE SÓ NÚMEROS, COM VÍRGULA NOS "
+                                          "DECIMAIS (EX.: 2,5)"),
+                           QStringLiteral("Desconto(%): O DESCONTO DEVE SER DE 0 A 100%")}));
+    catcher.notices.clear();
 
     // "Deleta" takes the chosen step off; the list and the value follow.
     grid->setCurrentCell(0, 1);

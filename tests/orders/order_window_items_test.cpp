@@ -166,12 +166,12 @@ TEST_F(OrderItemsWindowTest, ATypedCodeFillsTheProductItsSizesAndTheItemIsSaved)
     t2c->click();
     settle(w);
     EXPECT_EQ(text(w, "T2"), QStringLiteral("2"));
-    // A price typed below the list price is a discount in value, counted once.
+    // A price typed below the list price is the price charged, its discount counted once.
     typeAndEnter(w, "ValDig", QStringLiteral("110"));
-    EXPECT_EQ(text(w, "ValDig"), QStringLiteral("120,00"));
-    EXPECT_EQ(text(w, "ValDes"), QStringLiteral("10"));
+    EXPECT_EQ(text(w, "ValDig"), QStringLiteral("110,00"));
+    EXPECT_EQ(text(w, "ValDes"), QStringLiteral("0"));
     typeAndEnter(w, "Desconto", QStringLiteral("0"));
-    EXPECT_EQ(text(w, "ValLiqDis"), QStringLiteral("605,00")) << "5 x 120 - 50 + IPI 10% of the 550 charged";
+    EXPECT_EQ(text(w, "ValLiqDis"), QStringLiteral("605,00")) << "5 x 110 + IPI 10% of the 550 charged";
     EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
 
     find<QPushButton>(w, "GravaItem")->click();
@@ -187,8 +187,8 @@ TEST_F(OrderItemsWindowTest, ATypedCodeFillsTheProductItsSizesAndTheItemIsSaved)
     EXPECT_EQ(item[5].toDouble(), 3.0) << "M in the grid's column 2";
     EXPECT_EQ(item[6].toDouble(), 2.0) << "G in the grid's column 3";
     EXPECT_EQ(item[7].toDouble(), 5.0);
-    EXPECT_EQ(item[8].toDouble(), 120.0);
-    EXPECT_EQ(item[9].toDouble(), 10.0);
+    EXPECT_EQ(item[8].toDouble(), 110.0);
+    EXPECT_EQ(item[9].toDouble(), 0.0);
     EXPECT_EQ(item[10].toDouble(), 10.0);
     EXPECT_EQ(item[11].toString(), QStringLiteral("."));
     // The header totals wait for the order's calculation; the item screen shows the running total.
@@ -301,11 +301,19 @@ TEST_F(OrderItemsWindowTest, MoneyShownWithThousandsSeparatorsIsStoredAsShown)
     struct Case {
         const char *what;
         const char *price;
-        const char *valueDiscount; // typed into "Desc.Valor"; null: what the price left there
+        const char *valueDiscount; // typed into "Desc.Valor"
+        const char *shownPrice;
+        const char *shownDiscount;
+        const char *value; // "Valor Líquido"
+        QVariantList stored; // VALORDIGITADO, VALDES, VALLIQCOMIMP
     };
     const Case cases[] = {
-        {"a value discount of 1.500,00 on the list price", "5000", "1500"},
-        {"a price typed 1.500,00 below the list price", "3500", nullptr},
+        // IPI on the typed price: a discount in value does not lower it.
+        {"a value discount of 1.500,00 on the list price", "5000", "1500", "5.000,00", "1.500,00", "4.000,00",
+         {5000.0, 1500.0, 4000.0}},
+        // The typed price is the price charged, and taxed as such.
+        {"a price typed 1.500,00 below the list price", "3500", "0", "3.500,00", "0,00", "3.850,00",
+         {3500.0, 0.0, 3850.0}},
     };
     auto window = openItems();
     NoticeCatcher catcher;
@@ -315,14 +323,14 @@ TEST_F(OrderItemsWindowTest, MoneyShownWithThousandsSeparatorsIsStoredAsShown)
         typeAndEnter(w, "COD_DA_FABRICA", QStringLiteral("TEN1"));
         typeAndEnter(w, "T1", QStringLiteral("1"));
         typeAndEnter(w, "ValDig", QString::fromLatin1(c.price));
-        EXPECT_EQ(text(w, "ValDig"), QStringLiteral("5.000,00"));
-        typeAndEnter(w, "ValDes", c.valueDiscount ? QString::fromLatin1(c.valueDiscount) : text(w, "ValDes"));
-        EXPECT_EQ(text(w, "ValDes"), QStringLiteral("1.500,00"));
-        EXPECT_EQ(text(w, "ValLiqDis"), QStringLiteral("3.850,00")) << "3.500,00 and IPI 10% of it";
+        EXPECT_EQ(text(w, "ValDig"), QString::fromLatin1(c.shownPrice));
+        typeAndEnter(w, "ValDes", QString::fromLatin1(c.valueDiscount));
+        EXPECT_EQ(text(w, "ValDes"), QString::fromLatin1(c.shownDiscount));
+        EXPECT_EQ(text(w, "ValLiqDis"), QString::fromLatin1(c.value));
         find<QPushButton>(w, "GravaItem")->click();
         settle(w);
-        EXPECT_EQ(storedItem(QStringLiteral("VALORDIGITADO, VALDES, VALLIQCOMIMP")), (QVariantList{5000.0, 1500.0, 3850.0}));
-        EXPECT_EQ(label(w, "TotPedItem"), QStringLiteral("R$ 3.850,00"));
+        EXPECT_EQ(storedItem(QStringLiteral("VALORDIGITADO, VALDES, VALLIQCOMIMP")), c.stored);
+        EXPECT_EQ(label(w, "TotPedItem"), QStringLiteral("R$ ") + QString::fromLatin1(c.value));
         QSqlQuery(f.dm().DalmorQuib.sqlDatabase()).exec(QStringLiteral("delete from IMPPED"));
     }
     EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
@@ -331,8 +339,8 @@ TEST_F(OrderItemsWindowTest, MoneyShownWithThousandsSeparatorsIsStoredAsShown)
     QTRY_VERIFY(!w.isVisible());
 }
 
-// A price typed below the list price is held as the list price less a discount, and is
-// taxed as the price charged: as an item typed at that price would be.
+// A price typed below the reference stays as typed: it is the price charged and the base
+// of its taxes, as an item typed at that price.
 TEST_F(OrderItemsWindowTest, TaxesFallOnThePriceCharged)
 {
     addProduct(5, QStringLiteral("JAQ1"), QStringLiteral("JAQUETA"), 120.0, 0);
@@ -357,9 +365,9 @@ TEST_F(OrderItemsWindowTest, TaxesFallOnThePriceCharged)
     EXPECT_EQ(label(w, "TotPedItem"), QStringLiteral("R$ 220,00"));
     QSqlQuery rows(f.dm().DalmorQuib.sqlDatabase());
     ASSERT_TRUE(rows.exec(QStringLiteral("select VALORDIGITADO, VALDES, VALLIQCOMIMP from IMPPED order by ITEM")));
-    for (const QVariantList &expected : {QVariantList{100.0, 0.0, 110.0}, QVariantList{120.0, 20.0, 110.0}}) {
+    for (int item = 0; item < 2; ++item) {
         ASSERT_TRUE(rows.next());
-        EXPECT_EQ((QVariantList{rows.value(0), rows.value(1), rows.value(2)}), expected);
+        EXPECT_EQ((QVariantList{rows.value(0), rows.value(1), rows.value(2)}), (QVariantList{100.0, 0.0, 110.0}));
     }
     EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
     w.SitPed = 0;
