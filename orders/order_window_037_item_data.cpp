@@ -368,6 +368,9 @@ void TRepForDet037::ValDigExit()
 
 void TRepForDet037::ValDesExit()
 {
+    if (m_item->Refused && m_item->Refused != m_items->ValDes)
+        return; // left as another field's refusal sends the focus back there
+
     ItemPriceFields fields{m_items->ValDig->text(), m_items->Desconto->text(), m_items->ValDes->text()};
     const ItemReferencePrices prices{m_item->Preco, m_item->PrecoProOri};
     const bool escape = Key2 == Qt::Key_Escape;
