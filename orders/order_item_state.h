@@ -49,6 +49,7 @@ struct ItemScreenState {
     double ValLiqComImp = 0;
     QString Des;
 
+    int FieldsOfOrder = 0; // the order the item fields were last filled for
     int ConPerMul = 0;  // the item has cascade discounts not yet saved
     int DesMulItem = 0; // the discount panel works on the item (1) or the template (0)
     int Alterou = 0;    // the user chose to change an item already in the order

@@ -4,6 +4,7 @@
 #include "orders/order_item_state.h"
 #include "tests/notice_catcher.h"
 #include "tests/orders/order_items_window_fixture.h"
+#include "ui/template/entry_colours.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -12,6 +13,9 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QDir>
+#include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -345,6 +349,108 @@ TEST_F(OrderItemsWindowTest, TheSameItemLandedMeanwhileIsRefusedUnderTheOrdersLo
                                    "Já lançado - vamos retornar - Você pode colocar um complemento no campo "
                                    "COR/COMPLEMENTO para diferenciar do que ja foi lançdo...")});
     EXPECT_TRUE(storedItem(QStringLiteral("ITEM")).isEmpty()) << "no second row, and the save wrote nothing";
+    w.SitPed = 0;
+    w.Image1Click();
+    QTRY_VERIFY(!w.isVisible());
+}
+
+// A new order starts with empty item fields: nothing of the previous order's last item
+// (its code, its discounts) stays to be typed onto.
+TEST_F(OrderItemsWindowTest, ASecondOrderStartsWithEmptyItemFields)
+{
+    QTemporaryDir home;
+    qputenv("REPQUIB_HOME", home.path().toUtf8());
+    QDir(home.path()).mkdir(QStringLiteral("DistribuidoraQuib")); // where the calculation writes its copy
+    auto window = openItems();
+    NoticeCatcher catcher;
+    TRepForDet037 &w = *window;
+    typeAndEnter(w, "COD_DA_FABRICA", QStringLiteral("BON1"));
+    typeAndEnter(w, "T1", QStringLiteral("2"));
+    typeAndEnter(w, "Desconto", QStringLiteral("5"));
+    typeAndEnter(w, "ValDes", QStringLiteral("1"));
+    find<QPushButton>(w, "GravaItem")->click();
+    settle(w);
+    // The next item of the same order starts from the code, which typing replaces.
+    QLineEdit *code = edit(w, "COD_DA_FABRICA");
+    EXPECT_TRUE(code->hasFocus());
+    EXPECT_EQ(code->text(), QStringLiteral("BON1"));
+    EXPECT_EQ(code->selectedText(), QStringLiteral("BON1"));
+    EXPECT_EQ(text(w, "Desconto"), QStringLiteral("5"));
+
+    w.MostraTela3();
+    settle(w);
+    click(w, "CalPedIDO");
+    settle(w);
+    ASSERT_EQ(w.SitPed, 0) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
+
+    // A quick header for the next order, stored, and its items.
+    edit(w, "Pedido")->setFocus(Qt::MouseFocusReason);
+    settle(w);
+    click(w, "CapaRapida");
+    settle(w);
+    click(w, "GraCapItem");
+    settle(w);
+    ASSERT_EQ(w.telaAtual(), 2);
+    ASSERT_NE(text(w, "Pedido"), QString::number(kItemsPedido));
+    for (const char *field : {"COD_DA_FABRICA", "Desconto", "ValDes", "DesP", "ValDig", "ValLiqDis"})
+        EXPECT_TRUE(text(w, field).isEmpty()) << field;
+    EXPECT_TRUE(code->hasFocus());
+    QTest::keyClicks(code, QStringLiteral("CAM10"));
+    EXPECT_EQ(code->text(), QStringLiteral("CAM10"));
+    w.SitPed = 0;
+    w.Image1Click();
+    QTRY_VERIFY(!w.isVisible());
+    qunsetenv("REPQUIB_HOME");
+}
+
+// Ctrl+A selects the whole code in the code fields of the order window, as a keyboard
+// sends it (the control character as its text).
+TEST_F(OrderItemsWindowTest, CtrlASelectsTheWholeCode)
+{
+    auto window = openItems();
+    TRepForDet037 &w = *window;
+    for (const char *name : {"COD_DA_FABRICA", "CodigoVendedor", "CodTra", "CodTraRed", "PerComRep"}) {
+        SCOPED_TRACE(name);
+        QLineEdit *field = edit(w, name);
+        field->setText(QStringLiteral("123"));
+        field->setCursorPosition(1);
+        QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+        QCoreApplication::sendEvent(field, &ctrlA);
+        EXPECT_EQ(field->selectedText(), QStringLiteral("123"));
+        field->clear();
+    }
+    w.SitPed = 0;
+    w.Image1Click();
+    QTRY_VERIFY(!w.isVisible());
+}
+
+// One field at a time shows the focus, also when a notice sent the focus elsewhere while
+// it was in front.
+TEST_F(OrderItemsWindowTest, OneFieldAtATimeShowsTheFocus)
+{
+    auto window = openItems();
+    NoticeCatcher catcher;
+    TRepForDet037 &w = *window;
+    auto focusShownIn = [&w] {
+        QStringList fields;
+        for (QLineEdit *field : w.findChildren<QLineEdit *>()) {
+            if (field->isVisible() && field->palette().color(QPalette::Base) == kFocusedEntry)
+                fields << field->objectName();
+        }
+        return fields;
+    };
+    EXPECT_EQ(focusShownIn(), QStringList{QStringLiteral("COD_DA_FABRICA")});
+    typeAndEnter(w, "COD_DA_FABRICA", QStringLiteral("BON1"));
+    EXPECT_EQ(focusShownIn(), QStringList{QStringLiteral("DesP")});
+    // The unit price with no quantity: the notice sends the focus to the quantity.
+    edit(w, "ValDig")->setFocus(Qt::TabFocusReason);
+    settle(w);
+    ASSERT_EQ(catcher.notices, QStringList{QStringLiteral("Quantidade zerada")});
+    EXPECT_TRUE(edit(w, "T1")->hasFocus());
+    EXPECT_EQ(focusShownIn(), QStringList{QStringLiteral("T1")});
+    edit(w, "COD_DA_FABRICA")->setFocus(Qt::MouseFocusReason);
+    settle(w);
+    EXPECT_EQ(focusShownIn(), QStringList{QStringLiteral("COD_DA_FABRICA")});
     w.SitPed = 0;
     w.Image1Click();
     QTRY_VERIFY(!w.isVisible());
