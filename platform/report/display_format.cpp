@@ -1,5 +1,7 @@
 #include "platform/report/display_format.h"
 
+#include "platform/shown_number.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -34,9 +36,8 @@ QString formatNumber(double value, const QString &mask)
     const int requiredIntegers = static_cast<int>(integerPart.count(QLatin1Char('0')));
     const bool grouping = integerPart.contains(QLatin1Char(','));
 
-    const double scale = std::pow(10.0, decimals);
-    // Half away from zero, after taking off the binary noise of the stored value.
-    const double rounded = std::round(std::abs(value) * scale + 1e-7) / scale;
+    // The rounding rule the screens show numbers by.
+    const double rounded = std::abs(roundShown(value, decimals));
     const bool negative = value < 0 && rounded != 0.0;
 
     QString fixed = QString::number(rounded, 'f', decimals);

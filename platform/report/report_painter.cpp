@@ -153,8 +153,19 @@ QString fittedText(const PreparedItem &item, const QString &text, QFont &font, d
         return text;
     const double width = boxWidth - std::min(air, boxWidth / 10);
     constexpr double smallest = 0.75;
-    font.setPointSizeF(font.pointSizeF() * std::max(smallest, width / natural * 0.999));
-    const QFontMetricsF metrics(font, device);
+    const double size = font.pointSizeF();
+    double scale = std::max(smallest, width / natural * 0.999);
+    font.setPointSizeF(size * scale);
+    QFontMetricsF metrics(font, device);
+    // The device sets a font in whole pixels, so a text set smaller in proportion may
+    // still be a hair too wide: smaller again, as far as the smallest size allows.
+    for (double widest = widestLine(metrics, text); widest > width; widest = widestLine(metrics, text)) {
+        if (scale <= smallest)
+            break;
+        scale = std::max(smallest, scale * width / widest * 0.999);
+        font.setPointSizeF(size * scale);
+        metrics = QFontMetricsF(font, device);
+    }
     if (widestLine(metrics, text) <= width)
         return text;
 

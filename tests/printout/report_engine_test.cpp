@@ -4,6 +4,7 @@
 #include "platform/report/report_error.h"
 #include "platform/report/report_loader.h"
 #include "tests/printout/memory_data_set.h"
+#include "tests/pdf_text.h"
 #include "tests/printout/pdf_word_boxes.h"
 #include "tests/test_databases.h"
 
@@ -306,6 +307,35 @@ TEST_F(Engine, TextTooWideForItsBoxShrinksThenGivesWayInItsFirstField)
         << text.toStdString();
 }
 
+TEST_F(Engine, TextThatFitsAtThreeQuartersOfItsSizeIsNeverCutShort)
+{
+    // A code in boxes from a little under its width down to four fifths of it: set
+    // smaller, it prints whole in each, however the device rounds the smaller font.
+    setItems(0);
+    const QString code = QStringLiteral("SAND-104.LN-AZ");
+    QStringList boxes;
+    for (int i = 0; i < 24; ++i)
+        boxes << QStringLiteral(R"({"x": 0, "y": %1, "w": %2, "h": 4.3, "text": "%3", "font": {"family": "Tahoma", "size": 8}, "wrap": false})")
+                     .arg(i * 5)
+                     .arg(20.5 - i * 0.15)
+                     .arg(code);
+    const QString band = QStringLiteral(R"({"kind": "masterData", "dataSet": "Items", "height": 6, "objects": []})");
+    Report report = load(layout(band, QString(), 297)
+                             .replace(QStringLiteral(R"({"kind": "title", "height": 10,)"),
+                                      QStringLiteral(R"({"kind": "title", "height": 125,)"))
+                             .replace(QStringLiteral(R"({"name": "Titulo", "x": 0, "y": 0, "w": 40, "h": 5, "text": "TITULO"})"),
+                                      boxes.join(QLatin1Char(','))));
+    const PreparedReport prepared = report.prepare();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("codigos.pdf"));
+    savePdf(prepared, path);
+    const std::vector<PdfWordPage> pages = pdfWordBoxes(path);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(wordBoxFaults(prepared, pages), QStringList());
+    EXPECT_EQ(pages[0].lines().count(code), 24) << pages[0].lines().toStdString();
+    EXPECT_FALSE(pages[0].lines().contains(QStringLiteral("..."))) << pages[0].lines().toStdString();
+}
+
 TEST_F(Engine, AWrappedBoxPrintsOnlyTheLinesAndWordsThatFitIt)
 {
     // A narrow caption of one line with a whole title line in it, a neighbour right of it:
@@ -375,6 +405,27 @@ TEST_F(Engine, TextsSetByCodeAndHiddenObjectsPrintAsSet)
     EXPECT_TRUE(page.contains(QStringLiteral("[Header.Pedido] literal")));
     EXPECT_FALSE(page.contains(QStringLiteral("Ped 1234")));
     EXPECT_TRUE(page.contains(QStringLiteral("2,5000")));
+}
+
+TEST_F(Engine, TextCopiedFromThePdfKeepsItsLetters)
+{
+    // Shaping would set "fi", "fl" and "ffi" as one ligature glyph each, and a reader
+    // copying an e-mail address from the page would get "ﬁ" in it.
+    setItems(0);
+    const QString words = QStringLiteral("compras.financeiro@fluxo.com.br eficaz affluent");
+    const QString band = QStringLiteral(R"({"kind": "masterData", "dataSet": "Items", "height": 6, "objects": []})");
+    Report report = load(layout(band, QString(), 297)
+                             .replace(QStringLiteral(R"({"x": 0, "y": 0, "w": 40, "h": 5, "text": "CABECALHO"})"),
+                                      QStringLiteral(R"({"x": 0, "y": 0, "w": 80, "h": 5, "text": "%1", "font": {"family": "Tahoma", "size": 8}},
+                                          {"x": 0, "y": 5, "w": 80, "h": 5, "text": "%1", "font": {"family": "Tahoma", "size": 8, "bold": true}},
+                                          {"x": 0, "y": 10, "w": 80, "h": 5, "text": "%1"})")
+                                          .arg(words)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("letras.pdf"));
+    savePdf(report.prepare(), path);
+    const QString copied = pdfTextAsCopied(path);
+    EXPECT_EQ(copied.count(words), 3) << copied.toStdString();
+    EXPECT_FALSE(copied.contains(QRegularExpression(QStringLiteral("[\\x{FB00}-\\x{FB06}]")))) << copied.toStdString();
 }
 
 TEST_F(Engine, PdfIsWrittenWholeOrNotAtAll)
