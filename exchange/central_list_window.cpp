@@ -19,8 +19,7 @@ ListaPedidosParametros parametrosLista(const JanelaEnvioCentralParametros &p)
     lista.filtros.offers = {{Filtro::Representada, QStringLiteral("FILTRAR POR REPRESENTADA"), {}},
                             {Filtro::Cliente, QStringLiteral("FILTRAR POR CLIENTE"), {}}};
     lista.filtros.focusAfterPick = true;
-    lista.periodo.fields = PeriodPanelParameters::startAndEnd(QStringLiteral("Data inicial (data do pedido)"),
-                                                              QStringLiteral("Data inicial (data do pedido)"));
+    lista.periodo.fields = PeriodPanelParameters::startAndEnd();
     lista.periodo.escHidesCalendar = false;
     lista.periodo.fields[1].calendarOffset = QPoint(0, -80); // the end field's calendar opens above it
     lista.colunas = colunasEnvioCentral();
