@@ -1,6 +1,7 @@
 #include "exchange/ftp_account.h"
 
 #include "data/dmtab.h"
+#include "platform/sealed_setting.h"
 #include "platform/secret_box.h"
 
 #include <QSettings>
@@ -54,22 +55,23 @@ ContaFtp readRow(const SharedQuery &q, const SecretBox &secrets)
 
 ContasFtp::ContasFtp(TDMTab &dm, const SecretBox &secrets) : m_dm(dm), m_secrets(secrets) {}
 
-ContaFtp ContasFtp::padrao()
+ContaFtp ContasFtp::padrao(const SecretBox &secrets)
 {
-    const QSettings s = settings();
+    QSettings s = settings();
     ContaFtp conta;
     conta.Servidor = s.value(QStringLiteral("Ftp/Servidor"), QStringLiteral("ftp.distribuidoraquib.com.br")).toString();
     conta.Porta = s.value(QStringLiteral("Ftp/Porta"), 21).toInt();
     conta.Usuario = s.value(QStringLiteral("Ftp/Usuario"), QStringLiteral("quib")).toString();
-    conta.Senha = s.value(QStringLiteral("Ftp/Senha"), QStringLiteral("417364")).toString();
+    conta.Senha = sealedSettingPassword(s, QStringLiteral("Ftp/Senha"), QStringLiteral("417364"), secrets);
     return conta;
 }
 
 ContaFtp ContasFtp::carrega()
 {
+    // Read (and its password sealed in the settings) whether the row needs it or not.
+    const ContaFtp conta = padrao(m_secrets);
     SharedQuery &q = m_dm.TConRem;
     if (!selectRow(q)) {
-        const ContaFtp conta = padrao();
         FbTransaction transaction(m_dm.DalmorQuibTransFB);
         if (!selectRow(q)) {
             writeRow(q, false, conta, m_secrets.seal(conta.Senha));
@@ -82,6 +84,7 @@ ContaFtp ContasFtp::carrega()
 
 std::optional<ContaFtp> ContasFtp::existente()
 {
+    padrao(m_secrets); // its password sealed in the settings
     SharedQuery &q = m_dm.TConRem;
     if (!selectRow(q))
         return std::nullopt;
