@@ -110,11 +110,25 @@ void ContasFtp::grava(const ContaFtp &conta, const std::optional<QString> &novaS
 FtpSettings ftpSettings()
 {
     const QSettings s = settings();
+    const auto positive = [&s](const char *key, int fallback) {
+        bool ok = false;
+        const int value = s.value(QLatin1String(key)).toInt(&ok);
+        return ok && value > 0 ? value : fallback;
+    };
+    constexpr qint64 kilo = 1024;
     FtpSettings ftp;
     ftp.passive = !s.value(QStringLiteral("Ftp/ModoAtivo"), false).toBool();
-    ftp.connectTimeoutMs = s.value(QStringLiteral("Ftp/SegundosConexao"), 15).toInt() * 1000;
-    ftp.responseTimeoutMs = s.value(QStringLiteral("Ftp/SegundosResposta"), 30).toInt() * 1000;
+    ftp.connectTimeoutMs = positive("Ftp/SegundosConexao", 15) * 1000;
+    ftp.responseTimeoutMs = positive("Ftp/SegundosResposta", 30) * 1000;
     ftp.stallTimeoutMs = ftp.responseTimeoutMs;
+    ftp.maxListingBytes = positive("Ftp/LimiteListaKB", 4096) * kilo;
+    ftp.maxListingNames = positive("Ftp/LimiteListaNomes", 20000);
+    ftp.listingTimeLimitMs = positive("Ftp/SegundosLista", 120) * 1000;
+    // The most an order archive can hold: the reader refuses anything larger.
+    ftp.maxDownloadBytes = positive("Ftp/LimiteArquivoMB", 512) * kilo * kilo;
+    ftp.downloadTimeLimitMs = positive("Ftp/SegundosArquivo", 1800) * 1000;
+    ftp.floorBytesPerSecond = positive("Ftp/BytesPorSegundoMinimo", 512);
+    ftp.floorSpanMs = ftp.responseTimeoutMs;
     return ftp;
 }
 

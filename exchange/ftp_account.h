@@ -52,7 +52,10 @@ private:
 
 // How this computer's FTP connections behave: "Ftp/ModoAtivo" (false: passive mode),
 // "Ftp/SegundosConexao" (15) and "Ftp/SegundosResposta" (30, also the longest stall of a
-// transfer).
+// transfer and the span over which the floor rate is measured). What a server may send: a
+// listing of at most "Ftp/LimiteListaKB" (4096) and "Ftp/LimiteListaNomes" (20000) names within
+// "Ftp/SegundosLista" (120), a file of at most "Ftp/LimiteArquivoMB" (512) within
+// "Ftp/SegundosArquivo" (1800), both at no less than "Ftp/BytesPorSegundoMinimo" (512).
 FtpSettings ftpSettings();
 
 } // namespace repquib
