@@ -137,7 +137,7 @@ void ServerReception::receiveOrder(int row)
         skipOrder(number, error.message());
         return;
     } catch (const DbError &error) {
-        skipOrder(number, error.message());
+        skipOrder(number, plainMessage(error));
         return;
     }
     ++m_counts.ordersReceived;
