@@ -316,6 +316,15 @@ TEST_F(CloudReceptionWindowTest, ArchivesAreImportedAndLeaveTheFolderWhileOtherF
     ASSERT_EQ(catcher.notices.size(), 2);
     EXPECT_TRUE(catcher.notices[1].startsWith(TRepForDet048::nadaProcessado()));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+
+    // No cloud folder at all: the notice says where it was looked for, and nothing is touched.
+    window->pastaPedidos = cloud.filePath(QStringLiteral("Dropbox/AtualizacaoRemotaQuib/PEDIDOS/"));
+    writeFile(QDir(work.path()).filePath(QStringLiteral("sobra.xml")), QByteArray("x"));
+    window->SpeedButton1->click();
+    ASSERT_EQ(catcher.notices.size(), 3);
+    EXPECT_EQ(catcher.notices[2],
+              QStringLiteral("Não existe o caminhoa para o DROPBOX!!! - PASTA PEDIDOS\n") + window->pastaPedidos);
+    EXPECT_EQ(files(work.path()), QStringList{QStringLiteral("sobra.xml")});
 }
 
 TEST_F(CloudReceptionWindowTest, ReprocessImportsTheChosenCopyAndCancelStops)
