@@ -83,6 +83,13 @@ TEST(MessageWindow, ALongNoticeGrowsTheWindowAndScrollsWhatStillDoesNotFit)
         "ARQUIVOS NÃO IMPORTADOS (FICARAM NA ORIGEM):\n"
         "ArqEnv_13122026102030.rar - Arquivo ArqEnv_13122026102030.rar: não é um arquivo compactado válido\n"
         "ArqEnv_13122026102031.rar - Arquivo ArqEnv_13122026102031.rar: o item Capa_13122026102031.xml está danificado");
+    {
+        const std::unique_ptr<TRepMenFor> unactivated(new TRepMenFor);
+        unactivated->CorpoMensagem()->setPlainText(archives);
+        unactivated->show();
+        QTextEdit *text = unactivated->CorpoMensagem();
+        EXPECT_EQ(text->mask().boundingRect().height(), text->height()) << "shaped at its new size as it shows";
+    }
     ShownMessage two(archives);
     ASSERT_TRUE(two.activated);
     QTextEdit *text = two.window->CorpoMensagem();

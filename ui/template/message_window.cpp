@@ -135,6 +135,7 @@ void TRepMenFor::fitText()
     const int textHeight = std::max(kTextHeight, std::min(needed, tallest - (kPanelHeight - kTextHeight)));
     setFixedSize(width(), textHeight + kPanelHeight - kTextHeight);
     text->resize(text->width(), textHeight);
+    ArredondaPainel(text); // its rounded shape at the new size
 }
 
 void TRepMenFor::centreOnScreen()
