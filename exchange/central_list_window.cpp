@@ -1,9 +1,11 @@
 #include "exchange/central_list_window.h"
 
 #include "exchange/central_order_search.h"
+#include "order_query/page_switch.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 
 namespace repquib {
 
@@ -59,6 +61,12 @@ PesquisaPedidosParametros JanelaEnvioCentral::parametrosPesquisa()
     filtro.CodCliFil = Filtros->campos().CodCliFil;
     filtro.CodRep = Filtros->campos().CodRepFil;
     return pesquisaEnvioCentral(filtro);
+}
+
+void JanelaEnvioCentral::depoisPesquisa()
+{
+    Paginas->mostraPagina(2);
+    DBGrid1->setFocus();
 }
 
 bool JanelaEnvioCentral::filtraParaEnvio()
