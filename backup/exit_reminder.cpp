@@ -3,6 +3,8 @@
 #include "backup/backup_copy.h"
 #include "data/computer_flags.h"
 #include "data/db_error.h"
+#include "data/dmtab.h"
+#include "data/statement.h"
 
 namespace repquib {
 
@@ -17,12 +19,12 @@ bool remindsAtExit(const QString &par)
     return ComputerFlags(par).remindsBackup();
 }
 
-LastCopy LastCopy::on(const std::optional<QDate> &date, const QDate &today)
+LastCopy LastCopy::on(const std::optional<QDate> &date, const std::optional<QDate> &installed, const QDate &today)
 {
     LastCopy last;
     last.date = date;
-    if (date)
-        last.NrDias = static_cast<int>(date->daysTo(today));
+    if (const std::optional<QDate> &since = date ? date : installed)
+        last.NrDias = static_cast<int>(since->daysTo(today));
     return last;
 }
 
@@ -36,13 +38,30 @@ QString LastCopy::caption() const
     return date ? date->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("SEM CÓPIA DE SEGRURANÇA");
 }
 
+std::optional<QDate> installationDate(TDMTab &dm)
+{
+    const QDate made = Statement(dm.DalmorQuib, QStringLiteral("select MON$CREATION_DATE from MON$DATABASE"))
+                           .scalar()
+                           .toDateTime()
+                           .date();
+    return made.isValid() ? std::optional<QDate>(made) : std::nullopt;
+}
+
 LastCopy readLastCopy(TDMTab &dm, const QDate &today)
 {
+    std::optional<QDate> copied;
     try {
-        return LastCopy::on(lastBackupDate(dm), today);
+        copied = lastBackupDate(dm);
     } catch (const DbError &) {
-        return LastCopy::on(std::nullopt, today);
     }
+    std::optional<QDate> installed;
+    if (!copied) {
+        try {
+            installed = installationDate(dm);
+        } catch (const DbError &) {
+        }
+    }
+    return LastCopy::on(copied, installed, today);
 }
 
 bool mayCloseWithoutCopy(int nrDias, bool risco)

@@ -15,9 +15,11 @@ bool remindsAtExit(const QString &par);
 // What the reminder says about the last backup copy.
 struct LastCopy {
     std::optional<QDate> date; // CONCOP.DataCopia
-    int NrDias = 10;           // whole days since then; 10 when there is no date
+    // Whole days since the last copy; while no copy was ever made, since the installation, so
+    // a new installation is not held at its first exits; 10 when neither date is known.
+    int NrDias = 10;
 
-    static LastCopy on(const std::optional<QDate> &date, const QDate &today);
+    static LastCopy on(const std::optional<QDate> &date, const std::optional<QDate> &installed, const QDate &today);
 
     // A copy a day old or older, or none at all, clears "Não quero aviso".
     bool clearsAviso() const;
@@ -25,7 +27,11 @@ struct LastCopy {
     QString caption() const;
 };
 
-// Reads CONCOP; a date that cannot be read counts as none.
+// The day the installation began: the day its main database was made.
+std::optional<QDate> installationDate(TDMTab &dm);
+
+// Reads CONCOP and, without a copy, the installation's day; a date that cannot be read counts
+// as none.
 LastCopy readLastCopy(TDMTab &dm, const QDate &today);
 
 // "Fecha o sistema" without a copy is refused after more than three days, unless the

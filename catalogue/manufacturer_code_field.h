@@ -72,6 +72,8 @@ public:
     void Enter();
     // The exit check; true when the code is known or names no manufacturer.
     bool Exit();
+    // Puts the focus back on the box without its enter step.
+    using CampoDeCodigo::voltaParaCampo;
 
 protected:
     void focoEntrou() override { Enter(); }

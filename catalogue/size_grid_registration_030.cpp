@@ -144,7 +144,7 @@ void TRepForDet030::entrada()
     mostraGrade();
 }
 
-void TRepForDet030::atualiza(int rep)
+bool TRepForDet030::preparaSequencia(int rep)
 {
     int next = 0;
     try {
@@ -157,12 +157,20 @@ void TRepForDet030::atualiza(int rep)
     Cond = 0;
     Seq = 0;
     if (next > GradesTamanho::kLimite) {
-        MostraMensagem(limiteGradesMessage());
-        CodigoRep->setFocus(Qt::OtherFocusReason);
-        return;
+        Lp->clear();
+        return false;
     }
     Seq = next;
     Lp->setText(QStringLiteral("Próxim Sequencia: %1").arg(next));
+    return true;
+}
+
+void TRepForDet030::atualiza(int rep)
+{
+    if (!preparaSequencia(rep)) {
+        MostraMensagem(limiteGradesMessage());
+        CodigoRep->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TRepForDet030::BitBtn2Click()
@@ -191,18 +199,20 @@ void TRepForDet030::BitBtn2Click()
                                : limiteGradesMessage());
             return;
         }
-        m_store->abre(*rep);
     } catch (const DbError &error) {
         showErrorDialog(error.message());
         return;
     }
-    mostraGrade();
-    Seq = 0;
-    Cond = 0;
-    if (CodigoRep->hasFocus())
-        m_busca->Enter();
-    else
-        CodigoRep->setFocus(Qt::OtherFocusReason);
+    // The form is emptied for the next grid of the same manufacturer, whose number is ready;
+    // the list goes on showing the manufacturer's grids, on the one just saved, and the focus
+    // is back on the manufacturer's code.
+    const int saved = Seq;
+    for (QLineEdit *edit : T)
+        edit->clear();
+    preparaSequencia(*rep);
+    if (dm().QRepTam.isActive() && dm().QRepTam.locate(QStringLiteral("SEQ"), saved))
+        mostraGrade();
+    m_busca->voltaParaCampo();
 }
 
 void TRepForDet030::SpeedButton1Click()

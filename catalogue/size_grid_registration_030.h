@@ -46,6 +46,9 @@ protected:
 private:
     void entrada();
     void atualiza(int rep);
+    // Lists the manufacturer's grids and readies the number of its next one; false, with no
+    // number, when it already has as many as it may.
+    bool preparaSequencia(int rep);
     void mostraGrade();
     QStringList titulos() const;
 

@@ -2,33 +2,11 @@
 
 #include "data/fb_connection.h"
 #include "data/firebird_settings.h"
-#include "platform/secret_box.h"
+#include "platform/sealed_setting.h"
 
 #include <QSettings>
 
-#include <stdexcept>
-
 namespace repquib {
-
-namespace {
-
-// The password of a setting: a sealed one opened; one typed in clear kept sealed from now on.
-QString settingPassword(QSettings &settings, const QString &key, const QString &fallback)
-{
-    const QString stored = settings.value(key).toString();
-    if (stored.isEmpty())
-        return fallback;
-    if (SecretBox::isSealed(stored))
-        return SecretBox().open(stored).value_or(QString());
-    try {
-        settings.setValue(key, SecretBox().seal(stored));
-    } catch (const std::runtime_error &) {
-        // No key can be made here: the password stays as typed.
-    }
-    return stored;
-}
-
-} // namespace
 
 CentralDatabase CentralDatabase::fromSettingsGroup(const QString &group, const QString &database)
 {
@@ -43,7 +21,7 @@ CentralDatabase CentralDatabase::fromSettingsGroup(const QString &group, const Q
     const int port = settings.value(key("Porta")).toInt(&ok);
     central.port = ok && port > 0 && port <= 65535 ? port : 3050;
     central.user = settings.value(key("Usuario"), account.user).toString();
-    central.password = settingPassword(settings, key("Senha"), account.password);
+    central.password = sealedSettingPassword(settings, key("Senha"), account.password);
     central.database = database;
     return central;
 }

@@ -1,9 +1,11 @@
 #include "exchange/central_list_window.h"
 
 #include "exchange/central_order_search.h"
+#include "order_query/page_switch.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 
 namespace repquib {
 
@@ -19,8 +21,7 @@ ListaPedidosParametros parametrosLista(const JanelaEnvioCentralParametros &p)
     lista.filtros.offers = {{Filtro::Representada, QStringLiteral("FILTRAR POR REPRESENTADA"), {}},
                             {Filtro::Cliente, QStringLiteral("FILTRAR POR CLIENTE"), {}}};
     lista.filtros.focusAfterPick = true;
-    lista.periodo.fields = PeriodPanelParameters::startAndEnd(QStringLiteral("Data inicial (data do pedido)"),
-                                                              QStringLiteral("Data inicial (data do pedido)"));
+    lista.periodo.fields = PeriodPanelParameters::startAndEnd();
     lista.periodo.escHidesCalendar = false;
     lista.periodo.fields[1].calendarOffset = QPoint(0, -80); // the end field's calendar opens above it
     lista.colunas = colunasEnvioCentral();
@@ -60,6 +61,12 @@ PesquisaPedidosParametros JanelaEnvioCentral::parametrosPesquisa()
     filtro.CodCliFil = Filtros->campos().CodCliFil;
     filtro.CodRep = Filtros->campos().CodRepFil;
     return pesquisaEnvioCentral(filtro);
+}
+
+void JanelaEnvioCentral::depoisPesquisa()
+{
+    Paginas->mostraPagina(2);
+    DBGrid1->setFocus();
 }
 
 bool JanelaEnvioCentral::filtraParaEnvio()

@@ -36,6 +36,8 @@ public:
 
 protected:
     PesquisaPedidosParametros parametrosPesquisa() override;
+    // The list page, where the orders found are marked and sent.
+    void depoisPesquisa() override;
 
     // Shows only the rows marked "X"; with none marked, says so, shows every row again and
     // returns false.

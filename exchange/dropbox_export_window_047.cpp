@@ -35,7 +35,7 @@ void TRepForDet047::CadGruCliClick()
     if (!filtraParaEnvio())
         return;
     if (!QFileInfo(pastaPedidos).isDir()) {
-        MostraMensagem(QStringLiteral("Não existe o caminhoa para o DROPBOX!!! - PASTA PEDIDOS"));
+        MostraMensagem(dropboxFolderMissingMessage(pastaPedidos));
         return;
     }
     DropboxDestination destino(pastaPedidos);

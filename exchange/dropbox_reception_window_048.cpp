@@ -4,6 +4,7 @@
 #include "platform/dropbox_folder.h"
 #include "platform/error_dialog.h"
 
+#include <QFileInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -35,6 +36,10 @@ QString TRepForDet048::nadaProcessado()
 
 void TRepForDet048::SpeedButton1Click()
 {
+    if (!QFileInfo(pastaPedidos).isDir()) {
+        MostraMensagem(dropboxFolderMissingMessage(pastaPedidos));
+        return;
+    }
     OrderReception recepcao = this->recepcao();
     if (!preparaPastaTrabalho(recepcao))
         return;

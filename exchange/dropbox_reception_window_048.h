@@ -7,7 +7,8 @@ namespace repquib {
 // "Recebe pedidos por  DROPBOX - 048": the central office takes the archives that the sales
 // people's computers leave in the cloud folder's "PEDIDOS" ("RECEBE PEDIDOS DO DROPBOX"):
 // each is kept in "CopiaRecebidos", imported, and removed from the cloud folder only when
-// its import went through; "REPROCESSA PEDIDO" imports a kept archive again.
+// its import went through; "REPROCESSA PEDIDO" imports a kept archive again. Without that
+// folder the reception says where it looked for it.
 class TRepForDet048 : public JanelaRecepcao {
     Q_OBJECT
 public:

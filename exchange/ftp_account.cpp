@@ -1,6 +1,7 @@
 #include "exchange/ftp_account.h"
 
 #include "data/dmtab.h"
+#include "platform/sealed_setting.h"
 #include "platform/secret_box.h"
 
 #include <QSettings>
@@ -54,22 +55,23 @@ ContaFtp readRow(const SharedQuery &q, const SecretBox &secrets)
 
 ContasFtp::ContasFtp(TDMTab &dm, const SecretBox &secrets) : m_dm(dm), m_secrets(secrets) {}
 
-ContaFtp ContasFtp::padrao()
+ContaFtp ContasFtp::padrao(const SecretBox &secrets)
 {
-    const QSettings s = settings();
+    QSettings s = settings();
     ContaFtp conta;
     conta.Servidor = s.value(QStringLiteral("Ftp/Servidor"), QStringLiteral("ftp.distribuidoraquib.com.br")).toString();
     conta.Porta = s.value(QStringLiteral("Ftp/Porta"), 21).toInt();
     conta.Usuario = s.value(QStringLiteral("Ftp/Usuario"), QStringLiteral("quib")).toString();
-    conta.Senha = s.value(QStringLiteral("Ftp/Senha"), QStringLiteral("417364")).toString();
+    conta.Senha = sealedSettingPassword(s, QStringLiteral("Ftp/Senha"), QStringLiteral("417364"), secrets);
     return conta;
 }
 
 ContaFtp ContasFtp::carrega()
 {
+    // Read (and its password sealed in the settings) whether the row needs it or not.
+    const ContaFtp conta = padrao(m_secrets);
     SharedQuery &q = m_dm.TConRem;
     if (!selectRow(q)) {
-        const ContaFtp conta = padrao();
         FbTransaction transaction(m_dm.DalmorQuibTransFB);
         if (!selectRow(q)) {
             writeRow(q, false, conta, m_secrets.seal(conta.Senha));
@@ -82,6 +84,7 @@ ContaFtp ContasFtp::carrega()
 
 std::optional<ContaFtp> ContasFtp::existente()
 {
+    padrao(m_secrets); // its password sealed in the settings
     SharedQuery &q = m_dm.TConRem;
     if (!selectRow(q))
         return std::nullopt;
@@ -107,11 +110,25 @@ void ContasFtp::grava(const ContaFtp &conta, const std::optional<QString> &novaS
 FtpSettings ftpSettings()
 {
     const QSettings s = settings();
+    const auto positive = [&s](const char *key, int fallback) {
+        bool ok = false;
+        const int value = s.value(QLatin1String(key)).toInt(&ok);
+        return ok && value > 0 ? value : fallback;
+    };
+    constexpr qint64 kilo = 1024;
     FtpSettings ftp;
     ftp.passive = !s.value(QStringLiteral("Ftp/ModoAtivo"), false).toBool();
-    ftp.connectTimeoutMs = s.value(QStringLiteral("Ftp/SegundosConexao"), 15).toInt() * 1000;
-    ftp.responseTimeoutMs = s.value(QStringLiteral("Ftp/SegundosResposta"), 30).toInt() * 1000;
+    ftp.connectTimeoutMs = positive("Ftp/SegundosConexao", 15) * 1000;
+    ftp.responseTimeoutMs = positive("Ftp/SegundosResposta", 30) * 1000;
     ftp.stallTimeoutMs = ftp.responseTimeoutMs;
+    ftp.maxListingBytes = positive("Ftp/LimiteListaKB", 4096) * kilo;
+    ftp.maxListingNames = positive("Ftp/LimiteListaNomes", 20000);
+    ftp.listingTimeLimitMs = positive("Ftp/SegundosLista", 120) * 1000;
+    // The most an order archive can hold: the reader refuses anything larger.
+    ftp.maxDownloadBytes = positive("Ftp/LimiteArquivoMB", 512) * kilo * kilo;
+    ftp.downloadTimeLimitMs = positive("Ftp/SegundosArquivo", 1800) * 1000;
+    ftp.floorBytesPerSecond = positive("Ftp/BytesPorSegundoMinimo", 512);
+    ftp.floorSpanMs = ftp.responseTimeoutMs;
     return ftp;
 }
 

@@ -32,7 +32,8 @@ public:
     // Row 1, added with the defaults of the settings when missing (a stored row is never
     // overwritten). Throws DbError, and std::runtime_error when the password cannot be sealed.
     ContaFtp carrega();
-    // Row 1 when the table has it; nothing is written. Throws DbError.
+    // Row 1 when the table has it; nothing is written in the database. Throws DbError.
+    // Both seal a password left in clear in the settings' "Ftp/Senha".
     std::optional<ContaFtp> existente();
     // Writes the account into row 1 (added when missing) in one transaction. No new password
     // keeps the stored one. Throws DbError and std::runtime_error as carrega().
@@ -40,8 +41,9 @@ public:
 
     // The account a computer starts with: the settings "Ftp/Servidor", "Ftp/Porta",
     // "Ftp/Usuario" and "Ftp/Senha", by default the agency's server on port 21 with the user
-    // "quib".
-    static ContaFtp padrao();
+    // "quib". A password typed into the settings is kept sealed there (under `secrets`) from
+    // this first use on.
+    static ContaFtp padrao(const SecretBox &secrets);
 
 private:
     TDMTab &m_dm;
@@ -50,7 +52,10 @@ private:
 
 // How this computer's FTP connections behave: "Ftp/ModoAtivo" (false: passive mode),
 // "Ftp/SegundosConexao" (15) and "Ftp/SegundosResposta" (30, also the longest stall of a
-// transfer).
+// transfer and the span over which the floor rate is measured). What a server may send: a
+// listing of at most "Ftp/LimiteListaKB" (4096) and "Ftp/LimiteListaNomes" (20000) names within
+// "Ftp/SegundosLista" (120), a file of at most "Ftp/LimiteArquivoMB" (512) within
+// "Ftp/SegundosArquivo" (1800), both at no less than "Ftp/BytesPorSegundoMinimo" (512).
 FtpSettings ftpSettings();
 
 } // namespace repquib

@@ -115,8 +115,11 @@ void TRepForDet042::ConnectButtonClick()
 
 void TRepForDet042::SpeedButton1Click()
 {
+    // Without a connection the panel's account connects first.
+    if (!conectado())
+        ConnectButtonClick();
     if (!conectado()) {
-        MostraMensagem(QStringLiteral("VOCÊ NÃO ESTÁ CONECTADO!!!!"));
+        MostraMensagem(QStringLiteral("VOCÊ NÃO ESTÁ CONECTADO!!!!\n") + StatusBar1->text());
         ConnectButton->setFocus();
         return;
     }

@@ -61,7 +61,7 @@ void storeImportPart(const QString &part, Write &&write)
     } catch (const PacketValueError &error) {
         throw ImportPartError(part + QStringLiteral(": ") + error.message());
     } catch (const DbError &error) {
-        throw ImportPartError(part + QStringLiteral(": ") + error.message());
+        throw ImportPartError(part + QStringLiteral(": ") + plainMessage(error));
     }
 }
 
@@ -316,7 +316,7 @@ void PackageImport::importOrder(Package &package, int row, PackageImportResult &
     } catch (const PacketValueError &error) {
         result.failures << PackageImportFailure{pedido, error.message()};
     } catch (const DbError &error) {
-        result.failures << PackageImportFailure{pedido, error.message()};
+        result.failures << PackageImportFailure{pedido, plainMessage(error)};
     }
 }
 

@@ -19,7 +19,7 @@ struct NumberTaken {
 
 PostingFailure failure(const QString &what, const DbError &error)
 {
-    return PostingFailure(QStringLiteral("O lançamento não foi gravado: falha ao %1.\n%2").arg(what, error.message()));
+    return PostingFailure(QStringLiteral("O lançamento não foi gravado: falha ao %1.\n%2").arg(what, plainMessage(error)));
 }
 
 // The order's columns as the posting writes them, on the condition that nobody changed

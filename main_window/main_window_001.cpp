@@ -3,6 +3,7 @@
 #include "main_window/client_search.h"
 #include "main_window/client_status.h"
 #include "main_window/contacts_panel.h"
+#include "main_window/function_halves.h"
 #include "main_window/group_panel.h"
 #include "main_window/observation_panel.h"
 #include "ui/template/window_catalog.h"
@@ -102,6 +103,16 @@ void TRepFor001::FormCreate()
         scaleWidgetTree(this, screenSize.width(), reference.width());
     }
     TelaTopHeightSalva = m_ui->TelaTop->height();
+    // The groups of the function panel, each with its heading; the first one's heading
+    // ("FUNÇÕES") stands above the panel.
+    m_halves = std::make_unique<FunctionHalves>(
+        *m_ui->ScrollBox1,
+        QList<FunctionHalves::Group>{{m_ui->Man, m_ui->Grafico, m_ui->Rel, m_ui->EnvEma, m_ui->ConPro, m_ui->Cli,
+                                      m_ui->FazPed, m_ui->VerPed, m_ui->EnvPed},
+                                     {m_ui->CopSeg, m_ui->ResCop},
+                                     {m_ui->SeparadorFTP, m_ui->EnvPedFtp, m_ui->RecPed},
+                                     {m_ui->SeparadorDROPBOX, m_ui->Panel6, m_ui->Panel5},
+                                     {m_ui->SeparadorAMAZON, m_ui->Panel8, m_ui->Panel9}});
 
     DMTab = new TDMTab(qApp);
     m_clients = std::make_unique<ClientList>(*DMTab);
@@ -209,8 +220,8 @@ void TRepFor001::connectHandlers()
     for (QWidget *watched : {static_cast<QWidget *>(m_ui->LBCli), static_cast<QWidget *>(m_ui->Pag3),
                              static_cast<QWidget *>(m_ui->Pag4), m_ui->ScrollBox1->viewport()})
         watched->installEventFilter(this);
-    connect(m_ui->Pag3, &QRadioButton::clicked, this, [this] { showFunctionHalf(false, 10, 0); });
-    connect(m_ui->Pag4, &QRadioButton::clicked, this, [this] { showFunctionHalf(true, 350, 550); });
+    connect(m_ui->Pag3, &QRadioButton::clicked, this, [this] { showFunctionHalf(false, kUpperHalfApproach); });
+    connect(m_ui->Pag4, &QRadioButton::clicked, this, [this] { showFunctionHalf(true, kLowerHalfApproach); });
     connectFunctionPanel();
     connect(m_ui->Edit1, &QLineEdit::textChanged, this, &TRepFor001::Edit1Change);
     connect(m_ui->DBGridCli->horizontalHeader(), &QHeaderView::sectionClicked, this, &TRepFor001::gridTitleClick);
@@ -586,7 +597,8 @@ void TRepFor001::MostraTeclado()
     auto *frame = static_cast<QVBoxLayout *>(m_ui->Central->layout());
     frame->removeWidget(m_ui->TelaTop);
     frame->addWidget(m_ui->TelaTop);
-    m_ui->TelaTop->setFixedHeight(TelaTopHeightSalva + 50);
+    const QMargins room = m_ui->TelaTop->layout()->contentsMargins();
+    m_ui->TelaTop->setFixedHeight(keyboardBarHeight(TelaTopHeightSalva + 50, room.top() + room.bottom(), height()));
     m_ui->TelaRodaPe->hide();
     TecOri = 1;
     m_ui->AreaTrabalho->hide();
@@ -690,12 +702,14 @@ bool TRepFor001::eventFilter(QObject *watched, QEvent *event)
         } else if (watched == m_ui->Pag2 && !m_ui->Pag2->isChecked()) {
             MostraPagina2();
         } else if (watched == m_ui->Pag3 && !m_ui->Pag3->isChecked() && fields.TaNoTopo != 1) {
-            showFunctionHalf(false, 10, 0);
+            showFunctionHalf(false, kUpperHalfApproach);
         } else if (watched == m_ui->Pag4 && !m_ui->Pag4->isChecked() && fields.TaNoTopo != 3) {
-            showFunctionHalf(true, 350, 550);
+            showFunctionHalf(true, kLowerHalfApproach);
         }
+    } else if (watched == m_ui->ScrollBox1->viewport() && event->type() == QEvent::Resize) {
+        keepFunctionHalf();
     } else if (watched == m_ui->ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
-        showFunctionHalf(true, 350, 450);
+        showFunctionHalf(true, kWheelApproach);
         return true;
     } else if (watched == m_ui->Label3 && event->type() == QEvent::MouseButtonPress) {
         m_ui->DBGridCli->setFocus();

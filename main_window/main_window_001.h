@@ -22,6 +22,7 @@ class TRepFor001;
 }
 
 class ContactsPanel;
+class FunctionHalves;
 class GroupPanel;
 class NotificationCentre;
 class ObservationPanel;
@@ -124,13 +125,20 @@ private:
     bool readClientCode(int &code, bool notice);
     void openAndReload(int window, const QVariantMap &inputs = {});
     void openKeepingClient(int window);
-    void showFunctionHalf(bool lower, int firstPosition, int finalPosition);
+    // Slides the function panel to a half, from this many pixels below its place (negative: above).
+    void showFunctionHalf(bool lower, int approach);
+    static constexpr int kUpperHalfApproach = 10;
+    static constexpr int kLowerHalfApproach = -200;
+    static constexpr int kWheelApproach = -100;
+    // Puts the panel on its current half again after its view changed size.
+    void keepFunctionHalf();
     void verificaPedidos();
     void focusList();
 
     std::unique_ptr<Ui::TRepFor001> m_ui;
     std::unique_ptr<ClientList> m_clients;
     std::unique_ptr<Startup> m_startup;
+    std::unique_ptr<FunctionHalves> m_halves;
     QueryModel *m_grid = nullptr;
     QStringListModel *m_names = nullptr;
     WindowFader *m_fader = nullptr;

@@ -229,26 +229,35 @@ void TRepFor001::DesceCursor()
     QCursor::setPos(QCursor::pos() + QPoint(0, 10));
 }
 
-void TRepFor001::showFunctionHalf(bool lower, int firstPosition, int finalPosition)
+void TRepFor001::showFunctionHalf(bool lower, int approach)
 {
     QScrollBar *bar = m_ui->ScrollBox1->verticalScrollBar();
     if (lower)
         fields.TaNoTopo = 9;
-    bar->setValue(firstPosition);
+    m_halves->showGroupsOf(lower);
+    const int top = m_halves->top(lower);
+    bar->setValue(top + approach);
     pause(100);
-    bar->setValue(finalPosition);
+    bar->setValue(top);
     fields.TaNoTopo = lower ? 3 : 1;
     m_ui->Pag3->setChecked(!lower);
     m_ui->Pag4->setChecked(lower);
+}
+
+void TRepFor001::keepFunctionHalf()
+{
+    const bool lower = m_ui->Pag4->isChecked();
+    m_halves->showGroupsOf(lower);
+    m_ui->ScrollBox1->verticalScrollBar()->setValue(m_halves->top(lower));
 }
 
 void TRepFor001::TrocaMetadeFuncoes()
 {
     DesceCursor();
     if (m_ui->Pag4->isChecked())
-        showFunctionHalf(false, 10, 0);
+        showFunctionHalf(false, kUpperHalfApproach);
     else if (m_ui->Pag3->isChecked())
-        showFunctionHalf(true, 350, 550);
+        showFunctionHalf(true, kLowerHalfApproach);
 }
 
 void TRepFor001::MostraPainelVendedores()

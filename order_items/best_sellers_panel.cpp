@@ -3,6 +3,7 @@
 #include "data/db_error.h"
 #include "platform/error_dialog.h"
 #include "platform/question_dialog.h"
+#include "platform/shown_number.h"
 #include "ui/template/message_window.h"
 
 #include "ui_best_sellers_panel.h"
@@ -10,7 +11,6 @@
 #include <QAbstractTableModel>
 #include <QBrush>
 #include <QHeaderView>
-#include <QLocale>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -74,7 +74,7 @@ public:
         case 2: return row.qtdImp;
         case 3: return row.descricao;
         case 4: return row.data;
-        default: return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(row.preco, 'f', 2);
+        default: return shownNumber(row.preco, 2);
         }
     }
 

@@ -3,20 +3,13 @@
 #include "data/db_error.h"
 #include "orders/money_text.h"
 #include "platform/error_dialog.h"
+#include "platform/shown_number.h"
+#include "ui/template/message_window.h"
 
-#include <QLocale>
 
 namespace repquib {
 
 namespace {
-
-QLocale brazil(bool groups)
-{
-    QLocale locale(QLocale::Portuguese, QLocale::Brazil);
-    if (!groups)
-        locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale;
-}
 
 QString plainText(const QVariant &value)
 {
@@ -37,17 +30,17 @@ bool isNumberField(const QString &field)
 
 QString moneyText(const QVariant &value)
 {
-    return value.isNull() ? QString() : brazil(true).toString(value.toDouble(), 'f', 2);
+    return value.isNull() ? QString() : shownNumber(value.toDouble(), 2);
 }
 
 QString twoDecimals(const QVariant &value)
 {
-    return value.isNull() ? QString() : brazil(false).toString(value.toDouble(), 'f', 2);
+    return value.isNull() ? QString() : shownNumber(value.toDouble(), 2, false);
 }
 
 QString threeDecimals(const QVariant &value)
 {
-    return value.isNull() ? QString() : brazil(false).toString(value.toDouble(), 'f', 3);
+    return value.isNull() ? QString() : shownNumber(value.toDouble(), 3, false);
 }
 
 const QStringList &ItemListModel::columns()
@@ -143,6 +136,14 @@ bool ItemListModel::setData(const QModelIndex &index, const QVariant &value, int
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     const int item = itemAt(index.row());
+    const QString &column = columns().at(index.column());
+    if (const QString refusal =
+            OrderItemList::cellRefusal(column, headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString(),
+                                       value.toString());
+        !refusal.isEmpty()) {
+        MostraMensagem(0, refusal);
+        return false;
+    }
     bool written = false;
     try {
         written = m_list.updateCell(item, columns().at(index.column()), value.toString());

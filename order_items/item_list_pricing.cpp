@@ -3,8 +3,9 @@
 #include "data/dmtab.h"
 #include "data/statement.h"
 #include "orders/cascade_discount.h"
-#include "orders/cascade_rule.h"
+#include "orders/manufacturer_flags.h"
 #include "orders/money_text.h"
+#include "orders/order_switches.h"
 
 #include <map>
 #include <tuple>
@@ -28,6 +29,7 @@ struct StoredItem {
     double typed = 0;
     double quantity = 0;
     double discount = 0;
+    double valueDiscount = 0;
     double ipi = 0;
     double st = 0;
 };
@@ -37,22 +39,6 @@ struct StoredItem {
 QString zeroQuantityMessage(int item)
 {
     return QStringLiteral("A QUANTIDADE DO ITEM %1 ESTÁ ZERADA - POR FAVOR CORRIJA ISTO!!!!").arg(item);
-}
-
-ItemListPrice itemListPrice(double typedPrice, double quantity, double discountPercent,
-                            const std::vector<double> &steps, double ipiRate, double stRate)
-{
-    double value = roundMoney(typedPrice);
-    if (discountPercent != 0.0)
-        value = roundMoney(value * (1.0 - discountPercent / 100.0));
-    for (const double step : steps)
-        if (step != 0.0)
-            value = roundMoney(value * (1.0 - step / 100.0));
-    const double ipi = roundMoney(value * ipiRate / 100.0);
-    double unit = value + ipi;
-    const double st = roundMoney(unit * stRate / 100.0);
-    unit = roundMoney(unit + st);
-    return {unit, roundMoney(quantity * unit), cascadeText(steps, CascadeTextStyle::Blanks)};
 }
 
 ItemListPricing::ItemListPricing(TDMTab &dm, int pedido) : m_dm(dm), m_pedido(pedido) {}
@@ -65,17 +51,26 @@ ItemListRecalculation ItemListPricing::recalculate()
     return result;
 }
 
+OrderCalculationSwitches ItemListPricing::orderSwitches()
+{
+    const std::optional<int> manufacturer = headerManufacturer();
+    if (!manufacturer)
+        return {};
+    const QString flags = loadManufacturerFlags(m_dm, *manufacturer);
+    return {manufacturerSwitchChecked(flags, ManufacturerSwitch::IncItens), countsTypedPriceWithTaxes(flags)};
+}
+
 ItemListRecalculation ItemListPricing::recalculateWithin()
 {
     std::vector<StoredItem> items;
     {
         Statement read(m_dm.DalmorQuib, QStringLiteral("select ITEM, PRODUTO, COR, VALORDIGITADO, QTDTOTAL, PERCDES, "
-                                                       "IPIPER, SUBTRI from IMPPED where PEDIDO = ? order by ITEM"));
+                                                       "VALDES, IPIPER, SUBTRI from IMPPED where PEDIDO = ? order by ITEM"));
         read.exec({m_pedido});
         while (read.next())
             items.push_back({read.value(0).toInt(), read.value(1).toString(), read.value(2).toString(),
                              numberOf(read.value(3)), numberOf(read.value(4)), numberOf(read.value(5)),
-                             numberOf(read.value(6)), numberOf(read.value(7))});
+                             numberOf(read.value(6)), numberOf(read.value(7)), numberOf(read.value(8))});
     }
 
     // The steps of each product and colour, whatever item they were typed for.
@@ -87,6 +82,14 @@ ItemListRecalculation ItemListPricing::recalculateWithin()
         while (steps.next())
             cascades[{steps.value(0).toString(), steps.value(1).toString()}].push_back(numberOf(steps.value(2)));
     }
+    std::vector<double> orderCascade;
+    {
+        Statement steps(m_dm.DalmorQuib, QStringLiteral("select PERCENTUAL from PERMULFIN where PEDIDO = ? order by SEQ"));
+        steps.exec({m_pedido});
+        while (steps.next())
+            orderCascade.push_back(numberOf(steps.value(0)));
+    }
+    const OrderCalculationSwitches switches = orderSwitches();
 
     ItemListRecalculation result;
     Statement write(m_dm.DalmorQuib, QStringLiteral("update IMPPED set DES = ?, PRECOUNITARIO = ?, PRECOTOTAL = ?, "
@@ -96,8 +99,17 @@ ItemListRecalculation ItemListPricing::recalculateWithin()
             result.zeroQuantityMessages << zeroQuantityMessage(item.item);
         const auto found = cascades.find({cascadeProductKey(item.produto), cascadeColourKey(item.cor)});
         const std::vector<double> steps = found == cascades.end() ? std::vector<double>{} : found->second;
-        const ItemListPrice price = itemListPrice(item.typed, item.quantity, item.discount, steps, item.ipi, item.st);
-        write.exec({price.des.left(90), price.unitPrice, price.lineTotal, item.quantity, m_pedido, item.item});
+        // The line is priced with its quantity as listed: no sizes are passed.
+        StoredItemValues stored;
+        stored.quantity = item.quantity;
+        stored.typedPrice = item.typed;
+        stored.discountPercent = item.discount;
+        stored.valueDiscountPerUnit = item.valueDiscount;
+        stored.ipiRate = item.ipi;
+        stored.stRate = item.st;
+        const RecalculatedItem line = recalculateItem(stored, steps, orderCascade, switches);
+        write.exec({cascadeText(steps, CascadeTextStyle::Blanks).left(90), line.unitPrice, line.lineTotal,
+                    item.quantity, m_pedido, item.item});
     }
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "orders/cascade_rule.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,10 +19,12 @@ struct ItemListRecalculation {
     bool zeroQuantity() const { return !zeroQuantityMessages.isEmpty(); }
 };
 
-// The item list's own pricing of one order: every item from its typed price, its
-// own discount, the cascade of its product and colour, IPI and ST; and the change
-// of all prices to one reference of the manufacturer's price table. It writes the
-// item rows only, never the header totals.
+// The item list's own pricing of one order: every item priced by the rule of the
+// order's calculation (its typed price, its own discount, the cascade of its product
+// and colour, the order's cascade and discount in value as the manufacturer's switches
+// say, IPI and ST on the typed price), so that the list and the calculation never give
+// an item two prices; and the change of all prices to one reference of the
+// manufacturer's price table. It writes the item rows only, never the header totals.
 class ItemListPricing {
 public:
     ItemListPricing(TDMTab &dm, int pedido);
@@ -49,21 +53,12 @@ public:
     ItemListRecalculation recalculateWithin();
 
 private:
+    // The switches of the order's manufacturer that the calculation follows.
+    OrderCalculationSwitches orderSwitches();
 
     TDMTab &m_dm;
     int m_pedido;
 };
-
-// The recalculation rule of one item: the typed price less the item's own
-// discount, then each non-zero step of the cascade, each rounded to four decimals;
-// IPI on the net value, ST on the net value with IPI.
-struct ItemListPrice {
-    double unitPrice = 0;
-    double lineTotal = 0;
-    QString des; // the steps applied, "5 2 "
-};
-ItemListPrice itemListPrice(double typedPrice, double quantity, double discountPercent,
-                            const std::vector<double> &steps, double ipiRate, double stRate);
 
 // The notice for an item whose total quantity is 0.
 QString zeroQuantityMessage(int item);

@@ -4,6 +4,7 @@
 #include "data/dmtab.h"
 #include "order_items/item_list_model.h"
 #include "order_items/order_item_list.h"
+#include "orders/cascade_step_grid.h"
 #include "orders/money_text.h"
 #include "platform/error_dialog.h"
 #include "platform/question_dialog.h"
@@ -340,7 +341,7 @@ void TRepForDet040::RecalculaItens()
 
 void TRepForDet040::Button1Click()
 {
-    const std::optional<double> percent = readTypedNumber(m_ui->PerMul->text());
+    const std::optional<double> percent = typedStepPercent(m_ui->PerMul->text());
     const std::optional<ListedItem> item = m_model->rowCount() ? m_list->item(currentItem()) : std::nullopt;
     if (!percent || !item) {
         m_ui->PerMul->setFocus();
@@ -424,9 +425,11 @@ void TRepForDet040::abreModelo(int tipDes)
 
 void TRepForDet040::Button25Click()
 {
-    const std::optional<double> percent = readTypedNumber(m_template->PerMulTem->text());
-    if (!percent) {
-        MostraMensagem(QStringLiteral("Percentual inocorreto"));
+    const QString typed = m_template->PerMulTem->text();
+    const std::optional<double> percent = readTypedPercent(typed);
+    const QString refusal = percentRefusal(QStringLiteral("Desconto(%)"), typed, PercentUse::Discount);
+    if (!percent || !refusal.isEmpty()) {
+        MostraMensagem(percent ? refusal : QStringLiteral("Percentual inocorreto"));
         m_template->PerMulTem->setFocus();
         return;
     }

@@ -44,6 +44,11 @@ const QStringList &numberColumns()
     return columns;
 }
 
+bool isRateColumn(const QString &column)
+{
+    return column == QLatin1String("SUBTRI") || column == QLatin1String("IPIPER");
+}
+
 } // namespace
 
 OrderItemList::OrderItemList(TDMTab &dm, int pedido)
@@ -237,6 +242,10 @@ bool OrderItemList::updateCell(int item, const QString &column, const QString &t
     QVariant value;
     if (textColumns().contains(column)) {
         value = text;
+    } else if (isRateColumn(column)) {
+        if (!cellRefusal(column, column, text).isEmpty())
+            return false;
+        value = typedPercentOrZero(text.trimmed());
     } else if (numberColumns().contains(column) || isSizeColumn(column)) {
         const std::optional<double> number = readTypedNumber(withoutThousandsDots(text.trimmed()));
         if (!number)
@@ -249,6 +258,11 @@ bool OrderItemList::updateCell(int item, const QString &column, const QString &t
     Statement(m_dm.DalmorQuib, QStringLiteral("update IMPPED set %1 = ? where PEDIDO = ? and ITEM = ?").arg(column))
         .exec({value, m_pedido, item});
     return true;
+}
+
+QString OrderItemList::cellRefusal(const QString &column, const QString &title, const QString &text)
+{
+    return isRateColumn(column) ? percentRefusal(title, text, PercentUse::TaxRate) : QString();
 }
 
 } // namespace repquib

@@ -91,6 +91,9 @@ public:
     // cannot be typed or the text is no value for it.
     bool updateCell(int item, const QString &column, const QString &text);
     static bool isEditableColumn(const QString &column);
+    // The notice refusing a percentage typed into the IPI or ST column, titled as the
+    // list shows it; empty for any other column or a percentage that is taken.
+    static QString cellRefusal(const QString &column, const QString &title, const QString &text);
 
 private:
     void insertStep(const ListedItem &item, double percent);

@@ -126,10 +126,10 @@ void SpreadsheetItemImport::importLines(const SpreadsheetGrid &grid, const std::
         const QString productSt = entry.subTri;
         if (priceText != QLatin1String("."))
             entry.valDig = priceText;
-        if (!readTypedNumber(ipiText))
+        if (!readTypedPercent(ipiText))
             ipiText = QStringLiteral("0");
         entry.percIpi = ipiText == QLatin1String("0") ? productIpi : ipiText;
-        if (!readTypedNumber(stText))
+        if (!readTypedPercent(stText))
             stText = QStringLiteral("0");
         entry.subTri = stText == QLatin1String("0") ? productSt : stText;
         if (ProductData(m_dm).clientSt(m_order.codRep, m_order.codCli))

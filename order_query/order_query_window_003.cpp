@@ -37,8 +37,7 @@ ListaPedidosParametros parametros003()
                         {Filtro::Cliente, QStringLiteral("Filtrar por cliente"), {}},
                         {Filtro::Vendedor, QStringLiteral("Filtrar por vendedor"), {}}};
     p.filtros.focusAfterPick = true;
-    const QString caption = QStringLiteral("Data inicial (data do pedido)");
-    p.periodo.fields = PeriodPanelParameters::startAndEnd(caption, caption);
+    p.periodo.fields = PeriodPanelParameters::startAndEnd();
     // The calendar opens at the fields' left edge, above them.
     p.periodo.fields[0].calendarOffset = QPoint(0, -20);
     p.periodo.fields[1].calendarOffset = QPoint(0, -110);

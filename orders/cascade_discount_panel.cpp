@@ -91,7 +91,7 @@ void CascadeDiscountPanel::reopenList()
 
 void CascadeDiscountPanel::Button25Click()
 {
-    const std::optional<double> percent = readTypedNumber(m_ui->PerMul->text());
+    const std::optional<double> percent = typedStepPercent(m_ui->PerMul->text());
     if (percent) {
         try {
             if (m_mode == Mode::Item) {

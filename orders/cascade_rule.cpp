@@ -11,12 +11,13 @@ double share(double percent, double base)
     return roundMoney(percent / 100.0 * base);
 }
 
-// Taxes fall on the typed price less the item's value discount per unit: a price typed
-// below the reference is kept as the reference less that discount, and is taxed as the
-// price it is, as an item typed at its price is.
-double taxBasePerUnit(double typedPrice, double valueDiscountPerUnit)
+// IPI and ST fall on the typed unit price, whatever discount the item then gets: a
+// discount in value and a percentage of the same amount are taxed alike. A price typed
+// below the reference is kept as typed (item_price_fields.h), so it is taxed as the
+// price charged.
+double taxBasePerUnit(double typedPrice)
 {
-    return roundMoney(roundMoney(typedPrice) - valueDiscountPerUnit);
+    return roundMoney(typedPrice);
 }
 
 } // namespace
@@ -63,7 +64,7 @@ ItemPriceResult calculateItemPrice(const ItemPriceInput &input, const ItemCascad
     double net = roundMoney(input.price);
     if (input.discountPercent != 0.0)
         net = roundMoney(net - share(input.discountPercent, net));
-    const double taxBase = taxBasePerUnit(input.price, input.valueDiscountPerUnit);
+    const double taxBase = taxBasePerUnit(input.price);
 
     const std::vector<double> &steps = cascades.itemHasOwn ? cascades.item : cascades.templ;
     result.usedTemplate = !cascades.itemHasOwn;
@@ -71,7 +72,10 @@ ItemPriceResult calculateItemPrice(const ItemPriceInput &input, const ItemCascad
     result.des = cascadeText(steps, CascadeTextStyle::Blanks);
 
     result.valLiqFin = applyCascade(net, cascades.order).value;
-    result.valLiq = input.discountOnItems ? result.valLiqFin : roundMoney(net * q - lineValueDiscount);
+    // With the order cascade on the items the item shows its net unit price, which the
+    // discount in value lowers as the order's calculation lowers it.
+    result.valLiq = input.discountOnItems ? roundMoney(result.valLiqFin - input.valueDiscountPerUnit)
+                                          : roundMoney(net * q - lineValueDiscount);
 
     const double ipiRate = input.withoutIpi ? 0.0 : input.ipiRate;
     const double stRate = input.withoutSt ? 0.0 : input.stRate;
@@ -115,7 +119,7 @@ RecalculatedItem recalculateItem(const StoredItemValues &item, const std::vector
     else
         orderCascadePerUnit = whole.discount;
 
-    const double taxBase = taxBasePerUnit(item.typedPrice, item.valueDiscountPerUnit);
+    const double taxBase = taxBasePerUnit(item.typedPrice);
     const double ipi = share(item.ipiRate, taxBase);
     const double st = share(item.stRate, taxBase);
     out.ipi = roundMoney(ipi * q);

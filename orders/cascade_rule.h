@@ -48,8 +48,8 @@ struct ItemCascades {
 };
 
 struct ItemPriceResult {
-    double valLiq = 0;       // the line's net value (unit net after the order cascade
-                             // when the order cascade lowers the items)
+    double valLiq = 0;       // the line's net value (unit net after the order cascade, less
+                             // the discount in value, when the order cascade lowers the items)
     double valLiqFin = 0;    // unit net after the order cascade
     double valTotImp = 0;    // IPI and ST of the line
     double valLiqComImp = 0; // valLiq + valTotImp

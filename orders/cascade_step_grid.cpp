@@ -1,5 +1,9 @@
 #include "orders/cascade_step_grid.h"
 
+#include "orders/money_text.h"
+#include "platform/shown_number.h"
+#include "ui/template/message_window.h"
+
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -7,7 +11,19 @@ namespace repquib {
 
 QString cascadePercentText(double percent)
 {
-    return QString::number(percent, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','));
+    return shownNumber(percent, 3, false);
+}
+
+std::optional<double> typedStepPercent(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    if (const QString refusal = percentRefusal(QStringLiteral("Desconto(%)"), text, PercentUse::Discount);
+        !refusal.isEmpty()) {
+        MostraMensagem(0, refusal);
+        return std::nullopt;
+    }
+    return readTypedPercent(text);
 }
 
 void prepareCascadeGrid(QTableWidget *grid)

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class QTableWidget;
@@ -19,5 +20,10 @@ void prepareCascadeGrid(QTableWidget *grid);
 void showCascadeSteps(QTableWidget *grid, const std::vector<SeqPercent> &steps);
 // The percentage as the panels show it: three decimals, decimal comma.
 QString cascadePercentText(double percent);
+
+// The percentage typed for a new step in a panel's "Desconto(%)": nothing, and no
+// notice, for an empty field; a notice and nothing for what is no discount
+// percentage (a number from 0 to 100).
+std::optional<double> typedStepPercent(const QString &text);
 
 } // namespace repquib

@@ -83,16 +83,8 @@ bool leaveUnitPrice(ItemPriceFields &fields, const ItemReferencePrices &prices, 
         fields.valDig = formatAmount(fromUnits(preco));
         return true;
     }
-    std::optional<Units> base;
-    if (!calDes && !escape && v < preco)
-        base = preco;
-    else if (v < reference)
-        base = reference;
-    if (base) {
-        fields.valDes = plainNumberText(fromUnits(*base - v));
-        fields.valDig = escape ? plainNumberText(fromUnits(*base)) : formatAmount(fromUnits(*base));
-        return true;
-    }
+    if (v < preco || v < reference)
+        fields.valDes = QStringLiteral("0");
     if (!escape)
         fields.valDig = formatAmount(fromUnits(v));
     return true;

@@ -17,12 +17,13 @@ struct ItemReferencePrices {
     double precoProOri = 0; // price-table price when there is one, else the list price
 };
 
-// Leaving the unit price. A price typed below the reference becomes a discount,
-// counted once: with "calcule o desconto" on and a price below the list price, a
-// percentage on the list price with the list price back in the field; otherwise a
-// discount in value with the reference price back in the field. After Esc only the
-// discount is taken, the text is not formatted. Returns false when the text is no
-// number: the fields then stay as they were (an empty field becomes "0").
+// Leaving the unit price. A price typed below the reference is a discount counted
+// once: with "calcule o desconto" on and a price below the list price, a percentage
+// on the list price with the list price back in the field; otherwise the typed price
+// stays, as the price charged and the base of IPI and ST, and the discount in value
+// goes back to 0. After Esc the text is not formatted (nor turned into a percentage).
+// Returns false when the text is no number: the fields then stay as they were (an
+// empty field becomes "0").
 bool leaveUnitPrice(ItemPriceFields &fields, const ItemReferencePrices &prices, bool calDes, bool escape);
 
 // Leaving the discount in value. With "calcule o desconto" on, a value below the

@@ -59,17 +59,29 @@ bool checkItemEntry(ItemEntry &entry, ItemSaveResult &result)
         return false;
     }
     entry.corP = itemColour(entry.corP);
-    if (!readTypedNumber(entry.desconto))
-        entry.desconto = QStringLiteral("0");
     result.entry = entry;
     if (readTypedNumber(entry.valDig).value_or(0.0) == 0.0) {
         result = refused(result, kZeroPrice, ItemField::ValDig);
         return false;
     }
-    if (!readTypedNumber(entry.percIpi))
-        entry.percIpi = QStringLiteral("0");
-    if (!readTypedNumber(entry.subTri))
-        entry.subTri = QStringLiteral("0");
+    // A percentage that is none is refused, never stored as another figure or as 0.
+    const struct {
+        QString &text;
+        const QString &label;
+        PercentUse use;
+        ItemField field;
+    } percentages[] = {{entry.desconto, kDescontoLabel, PercentUse::Discount, ItemField::Desconto},
+                       {entry.percIpi, kPercIpiLabel, PercentUse::TaxRate, ItemField::PercIpi},
+                       {entry.subTri, kSubTriLabel, PercentUse::TaxRate, ItemField::SubTri}};
+    for (const auto &percentage : percentages) {
+        if (const QString refusal = percentRefusal(percentage.label, percentage.text, percentage.use);
+            !refusal.isEmpty()) {
+            result = refused(result, refusal, percentage.field);
+            return false;
+        }
+        if (percentage.text.trimmed().isEmpty())
+            percentage.text = QStringLiteral("0");
+    }
     result.entry = entry;
     if (entry.quantity == 0.0) {
         result = refused(result, kZeroQuantity, ItemField::DesP);
@@ -140,9 +152,9 @@ ItemSaveResult ItemSave::save(ItemEntry entry)
 
     const ItemKey key = keyOf(entry);
     const double price = typedNumberOrZero(entry.valDig);
-    const double discountPercent = typedNumberOrZero(entry.desconto);
-    const double ipiRate = typedNumberOrZero(entry.percIpi);
-    const double stRate = typedNumberOrZero(entry.subTri);
+    const double discountPercent = typedPercentOrZero(entry.desconto);
+    const double ipiRate = typedPercentOrZero(entry.percIpi);
+    const double stRate = typedPercentOrZero(entry.subTri);
     const double valueDiscount = typedNumberOrZero(entry.valDes);
 
     CascadeDiscounts discounts(m_dm, entry.pedido);

@@ -9,8 +9,13 @@ namespace repquib {
 
 class TDMTab;
 
+// The item screen's percentage fields, by the labels their refusals name.
+inline const QString kDescontoLabel = QStringLiteral("Desc.(%)");
+inline const QString kPercIpiLabel = QStringLiteral("Perc.Ipi");
+inline const QString kSubTriLabel = QStringLiteral("Perc.St.");
+
 // Where the item screen puts the focus after a refusal.
-enum class ItemField { None, ValDig, CodDaFabrica, DesP, CorP };
+enum class ItemField { None, ValDig, CodDaFabrica, DesP, CorP, Desconto, PercIpi, SubTri };
 
 struct ItemSaveResult {
     bool saved = false;
@@ -23,8 +28,8 @@ struct ItemSaveResult {
     int seq = 0;
     ItemPriceResult price;
 
-    // The entry as checked: field texts the screen shows afterwards ("0" for an
-    // unreadable percentage, "." for an empty colour, the price without "."s).
+    // The entry as checked: field texts the screen shows afterwards ("0" for an empty
+    // percentage, "." for an empty colour, the price without "."s).
     ItemEntry entry;
 };
 

@@ -70,8 +70,8 @@ std::vector<ItemSaveResult> saveLaunchPerColour(TDMTab &dm, ItemEntry screen, co
         suffix = QStringLiteral(" ");
 
     screen.valDig = plainNumberText(typedNumberOrZero(withoutThousandsDots(screen.valDig)));
-    screen.percIpi = plainNumberText(typedNumberOrZero(screen.percIpi));
-    screen.subTri = plainNumberText(typedNumberOrZero(screen.subTri));
+    screen.percIpi = plainNumberText(typedPercentOrZero(screen.percIpi));
+    screen.subTri = plainNumberText(typedPercentOrZero(screen.subTri));
     screen.launchByColour = true;
 
     const QString description = screen.descricao;

@@ -44,6 +44,32 @@ double typedNumberOrZero(const QString &text)
     return readTypedNumber(text).value_or(0.0);
 }
 
+std::optional<double> readTypedPercent(const QString &text)
+{
+    if (text.contains(QLatin1Char('.')))
+        return std::nullopt;
+    return readTypedNumber(text);
+}
+
+double typedPercentOrZero(const QString &text)
+{
+    return readTypedPercent(text).value_or(0.0);
+}
+
+QString percentRefusal(const QString &label, const QString &text, PercentUse use)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    const std::optional<double> percent = readTypedPercent(text);
+    if (!percent)
+        return label + QStringLiteral(": PERCENTUAL INVÁLIDO - DIGITE SÓ NÚMEROS, COM VÍRGULA NOS DECIMAIS (EX.: 2,5)");
+    if (use == PercentUse::Discount && (*percent < 0.0 || *percent > 100.0))
+        return label + QStringLiteral(": O DESCONTO DEVE SER DE 0 A 100%");
+    if (*percent < 0.0)
+        return label + QStringLiteral(": O PERCENTUAL NÃO PODE SER NEGATIVO");
+    return {};
+}
+
 namespace {
 
 // Rounds to the given power of ten, halves to the even digit.

@@ -20,6 +20,20 @@ std::optional<double> readTypedNumber(const QString &text);
 // The same, 0 when unreadable.
 double typedNumberOrZero(const QString &text);
 
+// A percentage as the order screens take it (10 means 10 %): the Brazilian form
+// without thousands separators ("2,5"). A "." makes it unreadable: "2.5" is no
+// percentage, and "12.345" is not twelve thousand per cent.
+std::optional<double> readTypedPercent(const QString &text);
+// The same, 0 when empty or unreadable.
+double typedPercentOrZero(const QString &text);
+
+// What a percentage field takes: a discount 0 to 100, a tax rate 0 and up.
+enum class PercentUse { Discount, TaxRate };
+
+// The notice refusing what was typed in a percentage field, the field named by its
+// label; empty when the text is taken (an empty field counts as 0).
+QString percentRefusal(const QString &label, const QString &text, PercentUse use);
+
 // Four decimals, halves to the even digit.
 double roundMoney(double value);
 // Two decimals, halves to the even digit.

@@ -65,7 +65,7 @@ void OrderCascadePanel::reopenList()
 
 void OrderCascadePanel::GravaPerMulFinClick()
 {
-    const std::optional<double> percent = readTypedNumber(m_ui->PerMulFin->text());
+    const std::optional<double> percent = typedStepPercent(m_ui->PerMulFin->text());
     if (percent) {
         try {
             CascadeDiscounts(m_dm, m_pedido).addOrderPercent(*percent);

@@ -39,6 +39,19 @@ void OrderDeletion::EliminaPedido(int pedido)
     write.commit();
 }
 
+bool OrderDeletion::giveBackEmpty(int pedido)
+{
+    OrderWrite write(m_dm);
+    if (!Statement(m_dm.DalmorQuib, QStringLiteral("select first 1 ITEM from IMPPED where PEDIDO = ?"))
+             .scalar({pedido})
+             .isNull())
+        return false;
+    removeWithin(pedido);
+    Statement(m_dm.DalmorQuibTransFB, QStringLiteral("delete from CONTPED where PEDIDO = ?")).exec({pedido});
+    write.commit();
+    return true;
+}
+
 void OrderDeletion::removeWithin(int pedido)
 {
     OrderStock(m_dm).EstornaEstoquePedido(pedido);

@@ -23,6 +23,12 @@ public:
     // The same deletes inside the transactions the caller holds (OrderWrite).
     void removeWithin(int pedido);
 
+    // A new order left without items gives its number back: its header, what hangs on
+    // it and its reservation go together, so that no empty order stays in the lists and
+    // the next new order may take the number. Returns false, changing nothing, when the
+    // order has items.
+    bool giveBackEmpty(int pedido);
+
     static QString noOrderMessage();  // "NÃO HÁ PEDIDO PARA ELIMINAR!!!!"
     static QString question();        // "Elimina o pedido?"
     static QString deletedMessage();  // "Pedido eliminado!!!!!"

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QWidget>
 
 namespace repquib {
@@ -34,6 +35,15 @@ bool OrderFieldKeys::accepted(Accepts accepts, const QString &text, int key)
     return accepts == Accepts::Values && c == QLatin1Char(',');
 }
 
+void OrderFieldKeys::showFocusOnlyIn(const QWidget *focused)
+{
+    for (auto rule = m_rules.cbegin(); rule != m_rules.cend(); ++rule) {
+        auto *field = static_cast<QWidget *>(rule.key());
+        if (field != focused && field->palette().color(QPalette::Base) == kFocusedEntry)
+            colourEntry(field, rule->leaveColour.isValid() ? rule->leaveColour : kIdleEntry);
+    }
+}
+
 bool OrderFieldKeys::eventFilter(QObject *watched, QEvent *event)
 {
     const auto found = m_rules.constFind(watched);
@@ -43,6 +53,7 @@ bool OrderFieldKeys::eventFilter(QObject *watched, QEvent *event)
     const Rule &rule = *found;
     switch (event->type()) {
     case QEvent::FocusIn:
+        showFocusOnlyIn(field);
         colourEntry(field, kFocusedEntry);
         break;
     case QEvent::FocusOut:
@@ -50,6 +61,7 @@ bool OrderFieldKeys::eventFilter(QObject *watched, QEvent *event)
             colourEntry(field, rule.leaveColour.isValid() ? rule.leaveColour : kIdleEntry);
         break;
     case QEvent::MouseButtonDblClick:
+        showFocusOnlyIn(field);
         colourEntry(field, kFocusedEntry);
         if (doubleClicked)
             doubleClicked();

@@ -35,6 +35,11 @@ public:
     // Whether a typed character gets through a rule.
     static bool accepted(Accepts accepts, const QString &text, int key);
 
+    // One field at a time shows the focus: every field ruled here other than the given
+    // one that still shows it (it lost the focus while a notice was in front) takes its
+    // leave colour again.
+    void showFocusOnlyIn(const QWidget *focused);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <array>
 #include <optional>
 #include <vector>
@@ -47,6 +49,7 @@ struct ItemScreenState {
     double ValLiqComImp = 0;
     QString Des;
 
+    int FieldsOfOrder = 0; // the order the item fields were last filled for
     int ConPerMul = 0;  // the item has cascade discounts not yet saved
     int DesMulItem = 0; // the discount panel works on the item (1) or the template (0)
     int Alterou = 0;    // the user chose to change an item already in the order
@@ -54,6 +57,9 @@ struct ItemScreenState {
     int CanCor = 0;
     int LanPorCor = 0;
     double Teste = 0; // verdict of the last entry check; 0 = refused
+    // A field whose refusal is sending the focus back to it: the other fields left
+    // meanwhile are not checked.
+    const QWidget *Refused = nullptr;
 };
 
 } // namespace repquib

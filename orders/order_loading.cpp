@@ -2,18 +2,12 @@
 
 #include "data/dmtab.h"
 #include "orders/manufacturer_flags.h"
+#include "platform/shown_number.h"
 #include "ui/template/period_dates.h"
-
-#include <QLocale>
 
 namespace repquib {
 
 namespace {
-
-QLocale brazil()
-{
-    return QLocale(QLocale::Portuguese, QLocale::Brazil);
-}
 
 // A text column, "." when it cannot be read.
 QString textOr(const SharedQuery &q, const QString &field, const QString &fallback = QStringLiteral("."))
@@ -42,7 +36,7 @@ void readCarrier(TDMTab &dm, const QVariant &code, QString &codTra, QString &lTr
 
 QString formatAmount(double value)
 {
-    return brazil().toString(value, 'f', 2);
+    return shownNumber(value, 2);
 }
 
 QString formatCurrency(double value)
@@ -52,7 +46,7 @@ QString formatCurrency(double value)
 
 QString formatPieces(double value)
 {
-    return brazil().toString(value, 'f', 0);
+    return shownNumber(value, 0);
 }
 
 LoadedOrder CarregaPedido(TDMTab &dm, int pedido)

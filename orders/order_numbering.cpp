@@ -64,12 +64,12 @@ int OrderNumbering::reserve()
             const int n = takeNumberAbove(std::max(lastReserved(), tried), tried);
             transaction.commit();
             return n;
-        } catch (const DbError &) {
+        } catch (const DbError &error) {
             // Another window took the number a moment earlier: try above it. Any other
             // failure (one before a number was tried included) is the database's own and is
-            // shown as it is.
+            // shown as it is, in plain words when it lost to another computer's write.
             if (tried == triedBefore || !reservedElsewhere(tried))
-                throw;
+                throw DbError(plainMessage(error, orderNumberBusyMessage()));
             if (attempt >= kAttempts)
                 throw DbError(orderNumberBusyMessage());
         }
@@ -82,9 +82,9 @@ int OrderNumbering::reserveWithin()
     for (int attempt = 1;; ++attempt) {
         try {
             return takeNumberAbove(std::max(lastReserved(), tried), tried);
-        } catch (const DbError &) {
+        } catch (const DbError &error) {
             if (attempt >= kAttempts)
-                throw;
+                throw DbError(plainMessage(error, orderNumberBusyMessage()));
         }
     }
 }

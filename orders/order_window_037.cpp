@@ -358,6 +358,7 @@ void TRepForDet037::closeSteps()
     // Whichever way the window goes, it leaves no reservation, no order marked in use
     // and no discounts of an item that was not saved.
     m_closeStepsDone = true;
+    giveBackEmptyQuickOrder();
     LimpaPerMulPendente();
     if (!m_leaving)
         LiberaPedidoEmUso();
@@ -450,6 +451,7 @@ void TRepForDet037::focusMoved(QWidget *now)
     // when that happens as this window comes back to the front.
     if (m_leaving || !now || now->window() != this)
         return;
+    showFocusOnlyIn(now);
     QLineEdit *pedido = m_header->Pedido;
     if (now == pedido) {
         if (m_pedidoInside)

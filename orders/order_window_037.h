@@ -45,6 +45,7 @@ class ItemFieldSteps;
 struct ProductRow;
 struct ItemEntry;
 struct ItemSaveResult;
+enum class PercentUse;
 class ColourLaunchPanel;
 
 // The order window ("Inclusão de pedidos"): one order at a time is started or opened
@@ -183,6 +184,12 @@ private:
     bool historyOpen(const QString &notice);
     bool headerStored() const;
     void focusMoved(QWidget *now);
+    // The fields that still show the focus they lost while a notice was in front take
+    // their leave colour: one field at a time shows the focus.
+    void showFocusOnlyIn(QWidget *now);
+    // The order of the last quick header, once stored, given back (header and number)
+    // when it is left without items, unless it is the order about to be shown again.
+    void giveBackEmptyQuickOrder(int keep = 0);
     void focusField(QWidget *field);
     void leaveWindow();
 
@@ -212,6 +219,8 @@ private:
     void UltimoPrecoCliente();
     void precoZeradoPeloCatalogo();
     void LimpaCamposItem();
+    // A new order, or another order opened, starts its items with empty fields.
+    void clearItemOfAnotherOrder();
     void DesPEnter();
     void abreReferenciasItem();
     void ReferenciaItemExit();
@@ -228,7 +237,12 @@ private:
     void ValDigExit();
     void ValDesExit();
     void VALDESDIGExit();
+    // The order's discount in value as "Desconto em valor" holds it; 0 when it is no amount.
+    double orderValueDiscount() const;
     void taxFieldEnter();
+    // Refuses what a percentage field holds, with a notice and the focus back in it;
+    // false when the field is taken.
+    bool percentRefused(QLineEdit *field, const QString &label, PercentUse use);
     void CalculaItem();
     void GravaItemClick();
     void AtualizaGradeItens();
@@ -322,6 +336,8 @@ private:
     ColourLaunchPanel *TelLanCor = nullptr;
     int FazImp = 0; // a best seller was handed over: each item save brings up the next
 
+    int m_quickNumber = 0; // the number the last quick header reserved
+    int m_quickOrder = 0;  // that number once its header is stored, until the order is left
     bool m_pedidoInside = false;
     bool m_leaving = false;
     bool m_closeStepsDone = false;

@@ -66,9 +66,12 @@ void TRepForDet037::bindAdjustments()
                     focusNextField(field);
                     return true;
                 }
-                // Digits only: a typed comma is swallowed.
+                // Digits only: a typed comma is swallowed; Ctrl and Alt combinations
+                // (Ctrl+A selects all) are the field's own.
                 const QString text = key->text();
-                if (!text.isEmpty() && key->key() != Qt::Key_Backspace && !(text.at(0).isDigit() && text.at(0).unicode() < 128))
+                const bool combination = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+                if (!combination && !text.isEmpty() && key->key() != Qt::Key_Backspace
+                    && !(text.at(0).isDigit() && text.at(0).unicode() < 128))
                     return true;
             }
             return false;

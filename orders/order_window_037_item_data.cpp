@@ -10,12 +10,14 @@
 #include "orders/cascade_discount.h"
 #include "orders/item_field_steps.h"
 #include "orders/item_price_fields.h"
+#include "orders/item_save.h"
 #include "orders/money_text.h"
 #include "orders/order_field_keys.h"
 #include "orders/order_item_state.h"
 #include "orders/order_loading.h"
 #include "orders/order_switches.h"
 #include "platform/question_dialog.h"
+#include "platform/shown_number.h"
 #include "ui/template/entry_colours.h"
 
 #include "ui_order_final_screen_037.h"
@@ -26,7 +28,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -36,9 +37,7 @@ namespace {
 
 QString decimals(double value, int places)
 {
-    QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
-    brazil.setNumberOptions(QLocale::OmitGroupSeparator);
-    return brazil.toString(value, 'f', places);
+    return shownNumber(value, places, false);
 }
 
 double fieldNumber(const QLineEdit *field)
@@ -92,7 +91,7 @@ void TRepForDet037::bindItemFields()
     m_itemSteps->watch(it.Unidade, [this] { quantityFieldEnter(); }, {});
     m_itemSteps->watch(it.ValDig, [this] { quantityFieldEnter(); }, [this] { ValDigExit(); });
     m_itemSteps->watch(it.PercIpi, [this] { taxFieldEnter(); }, [this] {
-        if (Key2 == Qt::Key_Escape)
+        if (Key2 == Qt::Key_Escape || percentRefused(m_items->PercIpi, kPercIpiLabel, PercentUse::TaxRate))
             return;
         m_item->QtdTot = 0;
         QString price = m_items->ValDig->text();
@@ -102,22 +101,22 @@ void TRepForDet037::bindItemFields()
         CalculaItem();
     });
     m_itemSteps->watch(it.SubTri, [this] { taxFieldEnter(); }, [this] {
-        if (Key2 == Qt::Key_Escape)
+        if (Key2 == Qt::Key_Escape || percentRefused(m_items->SubTri, kSubTriLabel, PercentUse::TaxRate))
             return;
         m_item->QtdTot = 0;
         CalculaItem();
     });
     m_itemSteps->watch(it.Desconto, [this] { m_item->Teste = fieldNumber(m_items->ValDig); }, [this] {
-        if (Key2 == Qt::Key_Escape)
+        if (Key2 == Qt::Key_Escape || percentRefused(m_items->Desconto, kDescontoLabel, PercentUse::Discount))
             return;
         m_item->QtdTot = 0;
         CalculaItem();
     });
     m_itemSteps->watch(it.ValDes, {}, [this] { ValDesExit(); });
 
-    // The order's discount in value, on the final screen: typed in whole money units.
+    // The order's discount in value, on the final screen: money as the item fields take it.
     QLineEdit *valDesDig = m_final->VALDESDIG;
-    m_keys->add(valDesDig, {Accepts::Digits, back(m_final->ObsPed), QColor(Qt::white)});
+    m_keys->add(valDesDig, {Accepts::Values, back(m_final->ObsPed), QColor(Qt::white)});
     m_itemSteps->hook(valDesDig, [this](QEvent *event) {
         if (event->type() != QEvent::KeyPress)
             return false;
@@ -335,6 +334,23 @@ void TRepForDet037::taxFieldEnter()
     m_items->ValDig->setFocus(Qt::OtherFocusReason);
 }
 
+bool TRepForDet037::percentRefused(QLineEdit *field, const QString &label, PercentUse use)
+{
+    // Another field's refusal is sending the focus back: this one waits, unchecked and
+    // not calculated, until it is left again.
+    if (m_item->Refused && m_item->Refused != field)
+        return true;
+    const QString refusal = percentRefusal(label, field->text(), use);
+    if (refusal.isEmpty())
+        return false;
+    m_item->Refused = field;
+    MostraMensagem(0, refusal);
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+    m_itemSteps->post([this] { m_item->Refused = nullptr; });
+    return true;
+}
+
 void TRepForDet037::ValDigExit()
 {
     ItemPriceFields fields{m_items->ValDig->text(), m_items->Desconto->text(), m_items->ValDes->text()};
@@ -352,6 +368,9 @@ void TRepForDet037::ValDigExit()
 
 void TRepForDet037::ValDesExit()
 {
+    if (m_item->Refused && m_item->Refused != m_items->ValDes)
+        return; // left as another field's refusal sends the focus back there
+
     ItemPriceFields fields{m_items->ValDig->text(), m_items->Desconto->text(), m_items->ValDes->text()};
     const ItemReferencePrices prices{m_item->Preco, m_item->PrecoProOri};
     const bool escape = Key2 == Qt::Key_Escape;
@@ -377,9 +396,9 @@ void TRepForDet037::CalculaItem()
     input.price = *price;
     input.quantity = m_item->QtdTot;
     input.valueDiscountPerUnit = fieldNumber(it.ValDes);
-    input.discountPercent = fieldNumber(it.Desconto);
-    input.ipiRate = fieldNumber(it.PercIpi);
-    input.stRate = fieldNumber(it.SubTri);
+    input.discountPercent = typedPercentOrZero(it.Desconto->text());
+    input.ipiRate = typedPercentOrZero(it.PercIpi->text());
+    input.stRate = typedPercentOrZero(it.SubTri->text());
     input.withoutIpi = manufacturerSwitchChecked(ParEmp, ManufacturerSwitch::SI);
     input.withoutSt = manufacturerSwitchChecked(ParEmp, ManufacturerSwitch::SB);
     input.discountOnItems = manufacturerSwitchChecked(ParEmp, ManufacturerSwitch::IncItens);
@@ -393,6 +412,11 @@ void TRepForDet037::CalculaItem()
     it.ValLiqDis->setText(formatAmount(result.valLiqComImp));
 }
 
+double TRepForDet037::orderValueDiscount() const
+{
+    return typedNumberOrZero(m_final->VALDESDIG->text());
+}
+
 void TRepForDet037::VALDESDIGExit()
 {
     QLineEdit *field = m_final->VALDESDIG;
@@ -400,11 +424,20 @@ void TRepForDet037::VALDESDIGExit()
         field->setText(QStringLiteral("0"));
     if (Key2 == Qt::Key_Escape)
         return;
-    const double value = typedNumberOrZero(withoutThousandsDots(field->text()));
+    // "10,50" is ten and a half; "1.500,00" fifteen hundred; what is no amount is
+    // refused, never written as another figure.
+    const std::optional<double> value = readTypedNumber(field->text());
+    if (!value || *value < 0.0) {
+        MostraMensagem(0, QStringLiteral("Desconto em valor: VALOR INVÁLIDO - DIGITE SÓ NÚMEROS, COM VÍRGULA "
+                                         "NOS CENTAVOS (EX.: 10,50)"));
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+        return;
+    }
     int pedido = 0;
     readPedido(pedido);
-    Statement(dm().DalmorQuib, QStringLiteral("update CAPPED set VALDESDIG = ? where PEDIDO = ?")).exec({value, pedido});
-    field->setText(formatAmount(value));
+    Statement(dm().DalmorQuib, QStringLiteral("update CAPPED set VALDESDIG = ? where PEDIDO = ?")).exec({*value, pedido});
+    field->setText(formatAmount(*value));
 }
 
 void TRepForDet037::CarregaItemLancado()

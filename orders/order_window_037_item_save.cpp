@@ -13,6 +13,7 @@
 #include "orders/order_recalculation.h"
 #include "orders/order_switches.h"
 #include "platform/error_dialog.h"
+#include "platform/shown_number.h"
 
 #include "ui/template/window_catalog.h"
 
@@ -22,7 +23,6 @@
 #include "ui_order_switches_panel_037.h"
 
 #include <QHeaderView>
-#include <QLocale>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTextEdit>
@@ -55,10 +55,7 @@ QString cellText(const QVariant &value, const ItemColumn &column)
 {
     if (column.decimals < 0 || value.isNull())
         return value.toString().trimmed();
-    QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
-    if (!column.grouped)
-        brazil.setNumberOptions(QLocale::OmitGroupSeparator);
-    return brazil.toString(value.toDouble(), 'f', column.decimals);
+    return shownNumber(value.toDouble(), column.decimals, column.grouped);
 }
 
 } // namespace
@@ -175,6 +172,9 @@ void TRepForDet037::GravaItemClick()
         case ItemField::CodDaFabrica: focus = it.COD_DA_FABRICA; break;
         case ItemField::DesP: focus = it.DesP; break;
         case ItemField::CorP: focus = it.CorP; break;
+        case ItemField::Desconto: focus = it.Desconto; break;
+        case ItemField::PercIpi: focus = it.PercIpi; break;
+        case ItemField::SubTri: focus = it.SubTri; break;
         case ItemField::None: break;
         }
         if (focus && focus->isVisible())

@@ -276,6 +276,7 @@ void TRepForDet037::COD_DA_FABRICAEnter()
     holdManufacturerProducts();
     Sai = kSaiScreen;
     MarcaPerMulTem();
+    clearItemOfAnotherOrder();
     if (!checkProductCodeFree())
         return;
     // Discounts typed for an item that was never saved go with it.
@@ -290,6 +291,47 @@ void TRepForDet037::COD_DA_FABRICAEnter()
     hideSizeSlots();
     LimpaCamposItem();
     m_item->Alterou = 0; // an item loaded for change and left is not changed by the next save
+    // Typing replaces the code shown.
+    it.COD_DA_FABRICA->selectAll();
+}
+
+void TRepForDet037::clearItemOfAnotherOrder()
+{
+    int pedido = 0;
+    readPedido(pedido);
+    const int previous = m_item->FieldsOfOrder;
+    if (previous == pedido)
+        return;
+    m_item->FieldsOfOrder = pedido;
+    // The discounts typed for an item of the order left, never saved, go with it.
+    if (previous != 0 && m_item->ConPerMul == 1) {
+        try {
+            CascadeDiscounts(dm(), previous).clearPending();
+        } catch (const DbError &) {
+            // Left pending: that order's next item or its window's close takes them.
+        }
+    }
+    m_item->ConPerMul = 0;
+    m_item->Alterou = 0;
+    m_item->product.reset();
+    m_item->PrecoPro = m_item->PrecoProOri = m_item->Preco = 0;
+    Ui::OrderItemsScreen037 &it = *m_items;
+    const int sai = Sai;
+    Sai = kSaiWriting;
+    it.COD_DA_FABRICA->clear();
+    Sai = sai;
+    for (QLineEdit *field : {it.Desconto, it.ValDes, it.ValLiqDis})
+        field->clear();
+    it.ComDes->clear();
+}
+
+void TRepForDet037::showFocusOnlyIn(QWidget *now)
+{
+    m_keys->showFocusOnlyIn(now);
+    QLineEdit *code = m_items->COD_DA_FABRICA;
+    const QColor shown = code->palette().color(QPalette::Base);
+    if (now != code && (shown == kFocusedEntry || shown == kNoCheckEntry))
+        colourEntry(code, kIdleEntry);
 }
 
 void TRepForDet037::holdManufacturerProducts()

@@ -157,7 +157,7 @@ void TRepForDet037::RecalculaTotalItens()
         input.pedido = pedido;
         input.switches = {manufacturerSwitchChecked(ParEmp, ManufacturerSwitch::IncItens),
                           countsTypedPriceWithTaxes(ParEmp)};
-        input.orderValueDiscount = typedNumberOrZero(withoutThousandsDots(m_final->VALDESDIG->text()));
+        input.orderValueDiscount = orderValueDiscount();
         const OrderTotals totals = OrderRecalculation(dm()).runningTotal(input);
         m_items->TotPedItem->setText(formatCurrency(totals.valorPedido));
     } catch (const DbError &error) {

@@ -4,6 +4,7 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "orders/manufacturer_flags.h"
+#include "orders/order_deletion.h"
 #include "orders/order_field_keys.h"
 #include "orders/order_in_use.h"
 #include "orders/order_loading.h"
@@ -83,6 +84,9 @@ void TRepForDet037::PedidoExit()
         SaiCheck = 0; // the quick header set the switches: clicks on them count again
         return;
     }
+    int shown = 0;
+    readInteger(m_header->Pedido->text(), shown);
+    giveBackEmptyQuickOrder(shown);
     if (m_header->Pedido->text().isEmpty()) {
         Cond = 0;
         ProximoNumeroPedido();
@@ -198,6 +202,19 @@ void TRepForDet037::releaseReservation()
         showErrorDialog(error.message());
     }
     NaoGravou = 0;
+}
+
+void TRepForDet037::giveBackEmptyQuickOrder(int keep)
+{
+    const int pedido = m_quickOrder;
+    if (pedido == 0 || pedido == keep)
+        return;
+    m_quickOrder = 0;
+    try {
+        OrderDeletion(dm()).giveBackEmpty(pedido);
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+    }
 }
 
 void TRepForDet037::ProximoNumeroPedido()
@@ -360,6 +377,7 @@ void TRepForDet037::IniciaNovoPedido()
         MostraMensagem(0, kNaoCalculado);
         return;
     }
+    giveBackEmptyQuickOrder();
     h.Pedido->clear();
     PelaCapaRepida = 1;
     // The manufacturer: picked by the user, or the distributor's own (1).
@@ -415,6 +433,8 @@ void TRepForDet037::IniciaNovoPedido()
     restoreManufacturerSwitches();
 
     ProximoNumeroPedido();
+    m_quickNumber = 0;
+    readPedido(m_quickNumber);
     Cond = 999;
     SaiCheck = 0;
     updateManufacturerChoice();

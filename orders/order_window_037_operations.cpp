@@ -102,7 +102,7 @@ void TRepForDet037::CalPedIDOClick()
         request.recalculation.pedido = pedido;
         request.recalculation.switches.discountOnItems = manufacturerSwitchChecked(ParEmp, ManufacturerSwitch::IncItens);
         request.recalculation.switches.typedPriceWithTaxes = countsTypedPriceWithTaxes(ParEmp);
-        request.recalculation.orderValueDiscount = typedNumberOrZero(withoutThousandsDots(m_final->VALDESDIG->text()));
+        request.recalculation.orderValueDiscount = orderValueDiscount();
         request.parEmp = ParEmp;
         request.codTra = m_final->CodTra->text();
         request.dataEntregaD = m_header->DataEntregaD->text();

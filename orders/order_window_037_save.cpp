@@ -89,6 +89,8 @@ bool TRepForDet037::saveHeader(bool inserting)
                 m_final->ObsPed->setPlainText(remark);
             }
             PedSeq = store.insert(values);
+            if (values.pedido == m_quickNumber)
+                m_quickOrder = values.pedido;
             h.PedidoRep->setText(QString::number(PedSeq));
             m_final->CondicaoPagamentoFinal->setText(values.condicaoPagamento);
             NaoGravou = 0;

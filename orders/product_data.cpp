@@ -4,9 +4,9 @@
 #include "data/statement.h"
 #include "orders/money_text.h"
 #include "orders/order_loading.h"
+#include "platform/shown_number.h"
 
 #include <QDate>
-#include <QLocale>
 
 #include <cmath>
 
@@ -36,9 +36,7 @@ std::optional<int> wholeOf(const QVariant &value)
 
 QString threeDecimals(double value)
 {
-    QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
-    brazil.setNumberOptions(QLocale::OmitGroupSeparator);
-    return brazil.toString(value, 'f', 3);
+    return shownNumber(value, 3, false);
 }
 
 } // namespace

@@ -114,20 +114,52 @@ archive_entry *nextEntry(archive *a, const QString &file)
     return entry;
 }
 
-QByteArray readData(archive *a, const QString &file, const QString &name, const ArchiveLimits &limits, qint64 total)
+// Reads the current entry's data piece by piece into `take`, counting it as it goes: a piece
+// that would take the entry or the archive past its limit is refused before it is taken,
+// whatever the headers declared. Returns the entry's size.
+template <typename Take>
+qint64 readPieces(archive *a, const QString &file, const QString &name, const ArchiveLimits &limits, qint64 total,
+                  Take take)
 {
-    QByteArray data;
+    qint64 size = 0;
     char buffer[64 * 1024];
     for (;;) {
         const la_ssize_t read = archive_read_data(a, buffer, sizeof buffer);
         if (read < 0)
             throw failure(file, QStringLiteral("o item %1 está danificado (%2)").arg(name, libraryText(a)));
         if (read == 0)
-            return data;
-        if (data.size() + read > limits.maxEntryBytes || total + data.size() + read > limits.maxTotalBytes)
+            return size;
+        if (size + read > limits.maxEntryBytes || total + size + read > limits.maxTotalBytes)
             throw failure(file, QStringLiteral("o item %1 é grande demais").arg(name));
-        data.append(buffer, static_cast<qsizetype>(read));
+        take(buffer, read);
+        size += read;
     }
+}
+
+QByteArray readData(archive *a, const QString &file, const QString &name, const ArchiveLimits &limits, qint64 total)
+{
+    QByteArray data;
+    readPieces(a, file, name, limits, total,
+               [&data](const char *piece, la_ssize_t size) { data.append(piece, static_cast<qsizetype>(size)); });
+    return data;
+}
+
+// Streams the current entry's data onto the disk; returns the bytes written. Data past the
+// size the entry declares is refused as damage (the disk writer would cut it silently).
+qint64 copyData(archive *reader, archive *disk, archive_entry *entry, const QString &file, const QString &name,
+                const ArchiveLimits &limits, qint64 total)
+{
+    const qint64 declared = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
+    qint64 written = 0;
+    return readPieces(reader, file, name, limits, total, [&](const char *piece, la_ssize_t size) {
+        if (declared >= 0 && written + size > declared)
+            throw failure(file, QStringLiteral("o item %1 está danificado (traz mais do que os %2 bytes que declara)")
+                                    .arg(name)
+                                    .arg(declared));
+        if (archive_write_data(disk, piece, static_cast<size_t>(size)) != size)
+            throw failure(file, QStringLiteral("o item %1 não pode ser gravado (%2)").arg(name, libraryText(disk)));
+        written += size;
+    });
 }
 
 // libarchive writes through these into a file that replaces the target only when complete.
@@ -246,10 +278,7 @@ QStringList extractArchive(const QString &archivePath, const QString &targetFold
         if (archive_write_header(disk.get(), entry) != ARCHIVE_OK)
             throw failure(displayName, QStringLiteral("o item %1 não pode ser gravado (%2)").arg(name, libraryText(disk.get())));
         if (kind == Kind::File) {
-            const QByteArray data = readData(reader.get(), displayName, name, limits, total);
-            total += data.size();
-            if (archive_write_data(disk.get(), data.constData(), static_cast<size_t>(data.size())) != data.size())
-                throw failure(displayName, QStringLiteral("o item %1 não pode ser gravado (%2)").arg(name, libraryText(disk.get())));
+            total += copyData(reader.get(), disk.get(), entry, displayName, name, limits, total);
             written << name;
         }
         if (archive_write_finish_entry(disk.get()) != ARCHIVE_OK)

@@ -50,8 +50,10 @@ std::vector<ArchiveEntry> readArchiveFile(const QString &archivePath, const Arch
 
 // Unpacks the regular files and folders of a ZIP, RAR or RAR5 archive below `targetFolder`
 // (which must exist), refusing entries whose names climb out of it ("..") or are absolute,
-// and any link, so that nothing lands outside the folder. Returns the names of the files
-// written. Throws ArchiveError; the files written until then stay.
+// and any link, so that nothing lands outside the folder. Each entry streams onto the disk,
+// counted as it is written: the unpacking stops at the limits, never after them, whatever
+// the archive's headers declare. Returns the names of the files written. Throws ArchiveError;
+// the files written until then stay.
 QStringList extractArchive(const QString &archivePath, const QString &targetFolder, const ArchiveLimits &limits = {});
 
 } // namespace repquib

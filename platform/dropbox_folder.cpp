@@ -30,4 +30,9 @@ QString dropboxOrdersFolder()
     return dropboxUpdateFolder() + QStringLiteral("PEDIDOS/");
 }
 
+QString dropboxFolderMissingMessage(const QString &folder)
+{
+    return QStringLiteral("Não existe o caminhoa para o DROPBOX!!! - PASTA PEDIDOS\n") + QDir::toNativeSeparators(folder);
+}
+
 } // namespace repquib

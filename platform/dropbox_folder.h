@@ -15,4 +15,8 @@ QString dropboxUpdateFolder();
 // Its "PEDIDOS" folder, where the other computers leave their exchange archives; ends with "/".
 QString dropboxOrdersFolder();
 
+// "Não existe o caminhoa para o DROPBOX!!! - PASTA PEDIDOS" and, on the next line, the folder
+// looked for.
+QString dropboxFolderMissingMessage(const QString &folder);
+
 } // namespace repquib

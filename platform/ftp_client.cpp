@@ -1,5 +1,6 @@
 #include "platform/ftp_client.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 #include <QUrl>
@@ -23,6 +24,71 @@ struct FtpClient::Handle {
     {
         if (curl)
             curl_easy_cleanup(curl); // says QUIT on a connection still open
+    }
+};
+
+// What a listing or a download takes in and where it stops: the bytes (and lines) counted as
+// they come, the time since the call began, and the rate over each span from the first byte on.
+struct FtpClient::Receiving {
+    enum class Breach { None, Size, Names, Time, Slow, Stalled };
+
+    QIODevice *file = nullptr; // a download's target
+    QByteArray *bytes = nullptr; // a listing
+    QString subject;             // what the server sends, for the user: "a lista de /PEDIDOS"
+    qint64 maxBytes = 0;
+    int maxLines = 0; // 0: not counted
+    int timeLimitMs = 0;
+    int floorBytesPerSecond = 0;
+    int floorSpanMs = 0;
+
+    QElapsedTimer clock;
+    qint64 received = 0;
+    int lines = 0;
+    qint64 spanStartMs = -1;
+    qint64 spanStartBytes = 0;
+    Breach breach = Breach::None;
+
+    // Takes a piece of what the server sends; false past a limit or when it cannot be kept.
+    bool take(const char *data, qint64 length)
+    {
+        if (received + length > maxBytes) {
+            breach = Breach::Size;
+            return false;
+        }
+        if (maxLines > 0) {
+            lines += static_cast<int>(std::count(data, data + length, '\n'));
+            if (lines > maxLines) {
+                breach = Breach::Names;
+                return false;
+            }
+        }
+        if (spanStartMs < 0)
+            spanStartMs = clock.elapsed();
+        received += length;
+        if (bytes) {
+            bytes->append(data, static_cast<qsizetype>(length));
+            return true;
+        }
+        return file->write(data, length) == length;
+    }
+
+    // Whether the time limit and the floor rate still hold.
+    bool onTime()
+    {
+        const qint64 now = clock.elapsed();
+        if (timeLimitMs > 0 && now > timeLimitMs) {
+            breach = Breach::Time;
+            return false;
+        }
+        if (floorBytesPerSecond > 0 && floorSpanMs > 0 && spanStartMs >= 0 && now - spanStartMs >= floorSpanMs) {
+            if ((received - spanStartBytes) * 1000 < static_cast<qint64>(floorBytesPerSecond) * (now - spanStartMs)) {
+                breach = Breach::Slow;
+                return false;
+            }
+            spanStartMs = now;
+            spanStartBytes = received;
+        }
+        return true;
     }
 };
 
@@ -114,6 +180,7 @@ QString outcomeText(FtpOutcome outcome)
     case FtpOutcome::NotFound: return QStringLiteral("arquivo ou pasta inexistente no servidor FTP");
     case FtpOutcome::Refused: return QStringLiteral("o servidor FTP recusou o comando");
     case FtpOutcome::TransferFailed: return QStringLiteral("a transferência com o servidor FTP falhou");
+    case FtpOutcome::OverLimit: return QStringLiteral("o servidor FTP passou dos limites da transferência");
     }
     return QString();
 }
@@ -126,16 +193,62 @@ FtpResult failure(FtpOutcome outcome, const QString &what, const QString &detail
     return {outcome, text};
 }
 
-struct WaitHook {
+struct Progress {
     const std::function<void()> *hook;
+    FtpClient::Receiving *receiving;
 };
 
 int progress(void *data, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    const auto *wait = static_cast<WaitHook *>(data);
-    if (wait->hook && *wait->hook)
-        (*wait->hook)();
-    return 0;
+    const auto *state = static_cast<Progress *>(data);
+    if (state->hook && *state->hook)
+        (*state->hook)();
+    return state->receiving && !state->receiving->onTime() ? 1 : 0;
+}
+
+size_t receive(char *data, size_t size, size_t count, void *receiving)
+{
+    const auto length = static_cast<qint64>(size * count);
+    return static_cast<FtpClient::Receiving *>(receiving)->take(data, length) ? size * count : 0;
+}
+
+QString sizeText(qint64 bytes)
+{
+    constexpr qint64 kilo = 1024;
+    if (bytes >= kilo * kilo && bytes % (kilo * kilo) == 0)
+        return QStringLiteral("%1 MB").arg(bytes / (kilo * kilo));
+    if (bytes >= kilo && bytes % kilo == 0)
+        return QStringLiteral("%1 KB").arg(bytes / kilo);
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
+// What the server did past a limit, naming it.
+QString breachText(const FtpClient::Receiving &r, const QString &host, int stallMs)
+{
+    using Breach = FtpClient::Receiving::Breach;
+    const QString server = QStringLiteral("O servidor FTP ") + host;
+    const QString stopped = QStringLiteral("; a transferência foi interrompida e nada dela foi guardado");
+    switch (r.breach) {
+    case Breach::Size:
+        return QStringLiteral("%1 mandou %2 com mais de %3 (o limite)%4").arg(server, r.subject, sizeText(r.maxBytes), stopped);
+    case Breach::Names:
+        return QStringLiteral("%1 mandou %2 com mais de %3 nomes%4").arg(server, r.subject).arg(r.maxLines).arg(stopped);
+    case Breach::Time:
+        return QStringLiteral("%1 não terminou de mandar %2 em %3 segundos%4")
+            .arg(server, r.subject)
+            .arg((r.timeLimitMs + 999) / 1000)
+            .arg(stopped);
+    case Breach::Slow:
+        return QStringLiteral("%1 mandou %2 a menos de %3 bytes por segundo%4")
+            .arg(server, r.subject)
+            .arg(r.floorBytesPerSecond)
+            .arg(stopped);
+    case Breach::Stalled:
+        return QStringLiteral("%1 parou de mandar %2 por %3 segundos%4").arg(server, r.subject).arg(seconds(stallMs)).arg(stopped);
+    case Breach::None:
+        break;
+    }
+    return QString();
 }
 
 size_t readFile(char *buffer, size_t size, size_t count, void *file)
@@ -144,20 +257,8 @@ size_t readFile(char *buffer, size_t size, size_t count, void *file)
     return read < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(read);
 }
 
-size_t writeDevice(char *data, size_t size, size_t count, void *device)
-{
-    const qint64 written = static_cast<QIODevice *>(device)->write(data, static_cast<qint64>(size * count));
-    return written < 0 ? 0 : static_cast<size_t>(written);
-}
-
 size_t discard(char *, size_t size, size_t count, void *)
 {
-    return size * count;
-}
-
-size_t appendBytes(char *data, size_t size, size_t count, void *bytes)
-{
-    static_cast<QByteArray *>(bytes)->append(data, static_cast<qsizetype>(size * count));
     return size * count;
 }
 
@@ -229,18 +330,36 @@ bool FtpClient::prepare(const QString &remotePath, bool folder, FtpResult &error
     return true;
 }
 
-FtpResult FtpClient::perform(const QString &what)
+FtpResult FtpClient::perform(const QString &what, Receiving *receiving)
 {
     CURL *curl = m_handle->curl;
-    WaitHook wait{&m_waitHook};
+    Progress state{&m_waitHook, receiving};
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &wait);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    if (receiving) {
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, receive);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, receiving);
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(receiving->maxBytes));
+        // A last guard should the progress calls stop coming: the limit is checked there first.
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(receiving->timeLimitMs) + 2000L);
+        receiving->clock.start();
+    }
     const CURLcode code = curl_easy_perform(curl);
     if (code == CURLE_OK) {
         m_connected = true;
         return FtpResult::success();
     }
+    if (receiving && receiving->breach == Receiving::Breach::None) {
+        if (code == CURLE_FILESIZE_EXCEEDED)
+            receiving->breach = Receiving::Breach::Size;
+        else if (code == CURLE_OPERATION_TIMEDOUT && receiving->clock.elapsed() >= receiving->timeLimitMs)
+            receiving->breach = Receiving::Breach::Time;
+        else if (code == CURLE_OPERATION_TIMEDOUT && receiving->spanStartMs >= 0)
+            receiving->breach = Receiving::Breach::Stalled;
+    }
+    if (receiving && receiving->breach != Receiving::Breach::None)
+        return {FtpOutcome::OverLimit, breachText(*receiving, m_account.host.trimmed(), m_settings.stallTimeoutMs)};
     const FtpOutcome outcome = outcomeOf(code, curl);
     QString detail = QString::fromLocal8Bit(m_handle->errorBuffer);
     if (detail.isEmpty())
@@ -342,10 +461,16 @@ FtpResult FtpClient::list(const QString &remoteFolder, QStringList &names)
     if (!prepare(remoteFolder, true, error))
         return error;
     QByteArray listing;
+    Receiving receiving;
+    receiving.bytes = &listing;
+    receiving.subject = QStringLiteral("a lista de ") + remoteFolder;
+    receiving.maxBytes = m_settings.maxListingBytes;
+    receiving.maxLines = m_settings.maxListingNames;
+    receiving.timeLimitMs = m_settings.listingTimeLimitMs;
+    receiving.floorBytesPerSecond = m_settings.floorBytesPerSecond;
+    receiving.floorSpanMs = m_settings.floorSpanMs;
     curl_easy_setopt(m_handle->curl, CURLOPT_DIRLISTONLY, 1L);
-    curl_easy_setopt(m_handle->curl, CURLOPT_WRITEFUNCTION, appendBytes);
-    curl_easy_setopt(m_handle->curl, CURLOPT_WRITEDATA, &listing);
-    FtpResult result = perform(QStringLiteral("Lista de %1").arg(remoteFolder));
+    FtpResult result = perform(QStringLiteral("Lista de %1").arg(remoteFolder), &receiving);
     if (!result.ok())
         return result;
     for (const QByteArray &line : listing.split('\n')) {
@@ -366,9 +491,14 @@ FtpResult FtpClient::download(const QString &remotePath, const QString &localPat
     FtpResult error;
     if (!prepare(remotePath, false, error))
         return error;
-    curl_easy_setopt(m_handle->curl, CURLOPT_WRITEFUNCTION, writeDevice);
-    curl_easy_setopt(m_handle->curl, CURLOPT_WRITEDATA, static_cast<QIODevice *>(&file));
-    FtpResult result = perform(what);
+    Receiving receiving;
+    receiving.file = &file;
+    receiving.subject = remotePath;
+    receiving.maxBytes = m_settings.maxDownloadBytes;
+    receiving.timeLimitMs = m_settings.downloadTimeLimitMs;
+    receiving.floorBytesPerSecond = m_settings.floorBytesPerSecond;
+    receiving.floorSpanMs = m_settings.floorSpanMs;
+    FtpResult result = perform(what, &receiving);
     if (!result.ok())
         return result;
     if (!file.commit())

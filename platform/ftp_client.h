@@ -18,11 +18,24 @@ struct FtpAccount {
 
 // How the connection behaves. Passive mode by default: in active mode the server connects
 // back to this computer, which most routers refuse.
+// A listing and a download are bounded, whatever the server sends: in bytes (and names), in
+// total time and by a floor rate; past any of them the transfer is stopped and the failure says
+// what the server did.
 struct FtpSettings {
     bool passive = true;
     int connectTimeoutMs = 15000;  // reaching the server (and, in active mode, its call back)
     int responseTimeoutMs = 30000; // each reply of the server
     int stallTimeoutMs = 30000;    // a transfer that moves no byte for this long is abandoned
+
+    qint64 maxListingBytes = 4LL * 1024 * 1024;
+    int maxListingNames = 20000;
+    int listingTimeLimitMs = 120000;
+    qint64 maxDownloadBytes = 512LL * 1024 * 1024;
+    int downloadTimeLimitMs = 1800000;
+    // From its first byte on, a listing or download must bring at least this many bytes a second
+    // over each span of floorSpanMs; 0 sets no floor.
+    int floorBytesPerSecond = 512;
+    int floorSpanMs = 30000;
 };
 
 enum class FtpOutcome {
@@ -32,6 +45,7 @@ enum class FtpOutcome {
     NotFound,         // no such file or folder
     Refused,          // the server refused a command (rights, a name in use...)
     TransferFailed,   // the data connection broke or a transfer did not complete
+    OverLimit,        // the server sent more, for longer or slower than a listing or download may take
 };
 
 struct FtpResult {
@@ -69,15 +83,17 @@ public:
     FtpResult fileSize(const QString &remotePath, qint64 &size);
     FtpResult rename(const QString &fromPath, const QString &toPath);
     FtpResult remove(const QString &remotePath);
-    // The names in a remote folder (no paths).
+    // The names in a remote folder (no paths), within the listing's limits.
     FtpResult list(const QString &remoteFolder, QStringList &names);
-    // Copies a remote file into a local one, which is replaced only when the whole file came.
+    // Copies a remote file into a local one, which is replaced only when the whole file came
+    // within the download's limits; nothing of it stays otherwise.
     FtpResult download(const QString &remotePath, const QString &localPath);
 
     struct Handle;
+    struct Receiving;
 
 private:
-    FtpResult perform(const QString &what);
+    FtpResult perform(const QString &what, Receiving *receiving = nullptr);
     // Runs FTP commands of their own; remotePath is the path they act on, checked first.
     FtpResult command(const QString &remotePath, const QStringList &commands, const QString &what);
     bool prepare(const QString &remotePath, bool folder, FtpResult &error);

@@ -40,14 +40,12 @@ void itemNumberColumn(FillContext &c)
     }
 }
 
-// `Memo1` holds the manufacturer's order number, `Memo4` the own one; the
-// manufacturer's sequence number `Memo27` lies under `Memo4` and prints only where
-// `Memo4` is hidden (so a PDF does not carry a number that the page covers).
+// `Memo1` holds the manufacturer's order number, `Memo4` the own one. The order pad
+// number `Memo27` at the right end of the `Memo4` row prints whichever of them shows.
 void protocolBox(FillContext &c)
 {
     ReportObject &manufacturers = requiredObject(c.report, QStringLiteral("Memo1"));
     ReportObject &own = requiredObject(c.report, QStringLiteral("Memo4"));
-    ReportObject &sequence = requiredObject(c.report, QStringLiteral("Memo27"));
     manufacturers.visible = true;
     own.visible = true;
     const std::optional<int> pedRep = wholeNumberOf(c.dm.QRep.value(QStringLiteral("PedRep")));
@@ -55,7 +53,6 @@ void protocolBox(FillContext &c)
         manufacturers.visible = false;
     else if (pedRep == 2)
         own.visible = false;
-    sequence.visible = !own.visible;
 }
 
 // The manufacturer's heading `NomRep` / `ImaRep`, chosen by its `Prioridade` as the own

@@ -131,14 +131,15 @@ OrderPrintoutLayout CarregaDadosPedido(TDMTab &dm, PrintoutFields &fields, const
     fields.ParEmp = readManufacturerFlags(dm, representada).text();
     fields.Par = LeParametro(dm);
 
-    // Client codes: the account number at the manufacturer, else the own code.
+    // Client codes: the account number at the manufacturer, else the own code. An
+    // account number "." is the mark an empty text column is stored with: no number.
     fields.CodCli = wholeNumber(dm.QCli, QStringLiteral("Codigo"));
     fields.CodCliS.clear();
     guardedRead([&] {
         if (wholeNumberOf(dm.QNumCli.value(QStringLiteral("CodigoCliente"))) == fields.CodCli)
             fields.CodCliS = textOf(dm.QNumCli.value(QStringLiteral("Cliente")));
     });
-    if (fields.CodCliS.isEmpty())
+    if (fields.CodCliS.isEmpty() || fields.CodCliS == QLatin1String("."))
         fields.CodCliS = QString::number(fields.CodCli);
 
     OrderPrintoutLayout loaded;

@@ -3,6 +3,7 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "platform/error_dialog.h"
+#include "platform/shown_number.h"
 #include "platform/text_printer.h"
 #include "ui/template/window_catalog.h"
 
@@ -26,7 +27,7 @@ const QString kBlank = QStringLiteral(" ");
 // column; "*" across the column when it does not fit.
 QString numberColumn(double value, int width, const QLocale &locale)
 {
-    const QString text = locale.toString(value, 'f', 2);
+    const QString text = locale.toString(roundShown(value, 2), 'f', 2);
     if (text.size() > width)
         return QString(width, QLatin1Char('*'));
     return text.rightJustified(width);

@@ -1,6 +1,7 @@
 #include "printout/report_data_module.h"
 
 #include "data/dmtab.h"
+#include "printout/order_item_data_set.h"
 
 #include <QFile>
 
@@ -39,7 +40,7 @@ TDmRel::TDmRel(TDMTab &dm, QObject *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("DmRel"));
     m_dataSets[0] = std::make_unique<QueryDataSet>(setName(1), dm.QCapPed, QStringLiteral("CAPPED"));
-    m_dataSets[1] = std::make_unique<QueryDataSet>(setName(2), dm.QImpPed, QStringLiteral("IMPPED"));
+    m_dataSets[1] = std::make_unique<OrderItemDataSet>(setName(2), dm);
     m_dataSets[2] = std::make_unique<QueryDataSet>(setName(3), dm.QUsu, companyFields());
     m_dataSets[3] = std::make_unique<QueryDataSet>(setName(4), dm.QRep, QStringLiteral("REPRES"));
     m_dataSets[4] = std::make_unique<QueryDataSet>(setName(5), dm.QCli, QStringLiteral("CLIENTE"));

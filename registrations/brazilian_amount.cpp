@@ -1,5 +1,7 @@
 #include "registrations/brazilian_amount.h"
 
+#include "platform/shown_number.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -30,7 +32,7 @@ std::optional<double> parseBrazilianMoney(const QString &text)
 
 QString formatBrazilianAmount(double value)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(value, 'f', 2);
+    return shownNumber(value, 2);
 }
 
 QString reformatBrazilianAmount(const QString &text)

@@ -1,6 +1,6 @@
 #include "reports/report_rows.h"
 
-#include "platform/report/display_format.h"
+#include "platform/shown_number.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,7 @@ void FixedPointTotal::add(double amount)
 
 QVariant printedCents(const QVariant &amount)
 {
-    return amount.isNull() ? QVariant() : QVariant(report::roundAsPrinted(amount.toDouble(), 2));
+    return amount.isNull() ? QVariant() : QVariant(roundShown(amount.toDouble(), 2));
 }
 
 ReportRows::ReportRows(QString name, std::vector<FieldDef> fields) : m_name(std::move(name)), m_fields(std::move(fields))

@@ -37,7 +37,19 @@ QString cargaJaEfetivadaMessage()
     return QStringLiteral("ESTA ORDEM DE CARGA JÁ FOI EFETIVADA");
 }
 
+QString cargaConcorrenteMessage(const QString &nome)
+{
+    return QStringLiteral("A ordem de carga %1 não foi efetivada: outro computador gravou os seus pedidos ou lotes "
+                          "ao mesmo tempo; tente de novo.")
+        .arg(nome);
+}
+
 CargaEfetivada EfetivacaoCarga::efetiva(const QString &nome)
+{
+    return withPlainConflict(cargaConcorrenteMessage(nome), [&] { return efetivaUmaVez(nome); });
+}
+
+CargaEfetivada EfetivacaoCarga::efetivaUmaVez(const QString &nome)
 {
     CargaEfetivada carga;
     OrderWrite escrita(m_dm);

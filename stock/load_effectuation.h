@@ -36,7 +36,8 @@ struct CargaEfetivada {
 // Everything runs in one transaction on each database, committed together once every
 // write succeeded (as an order is saved): on any error, a lot that no longer covers
 // what was allocated from it or a load effectuated meanwhile included, nothing is
-// written. A load already effectuated is left as it is. Throws DbError.
+// written. A load already effectuated is left as it is. Throws DbError; losing to another
+// computer that wrote the same orders or lots at the same moment, with cargaConcorrenteMessage().
 class EfetivacaoCarga {
 public:
     explicit EfetivacaoCarga(TDMTab &dm) : m_dm(dm) {}
@@ -47,6 +48,7 @@ public:
     CargaEfetivada efetiva(const QString &nome);
 
 private:
+    CargaEfetivada efetivaUmaVez(const QString &nome);
     void baixaLotes(CargaEfetivada &carga);
     void ajustaQuantidades(const std::vector<PedidoDaCarga> &pedidos, CargaEfetivada &carga);
     void recalculaPedidos(const std::vector<PedidoDaCarga> &pedidos, CargaEfetivada &carga);
@@ -57,5 +59,8 @@ private:
 
 // The notice of a load that is already effectuated.
 QString cargaJaEfetivadaMessage();
+// The notice of a load whose effectuation lost to another computer's writes of the same
+// orders or lots at the same moment: nothing was effectuated.
+QString cargaConcorrenteMessage(const QString &nome);
 
 } // namespace repquib

@@ -21,11 +21,16 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
 #include <functional>
+#include <limits>
+#include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -579,6 +584,108 @@ TEST_F(MainWindowTest, EveryFunctionPanelButtonOpensItsWindow)
     window->functionKey(Qt::Key_F4);
     ASSERT_EQ(map.opened.size(), 1u);
     EXPECT_EQ(map.opened[0].second.value(QStringLiteral("CodCliTra")).toInt(), 3);
+}
+
+namespace {
+
+// What a user finds on the function panel: the buttons wholly in its view, each under the
+// heading nearest above it ("FUNÇÕES" above the panel for the first rows).
+struct SeenButton {
+    QPushButton *button;
+    QString heading;
+};
+
+QRect inView(QWidget *widget, QWidget *view)
+{
+    return {widget->mapTo(view, QPoint(0, 0)), widget->size()};
+}
+
+std::vector<SeenButton> seenButtons(QWidget &window)
+{
+    auto *view = window.findChild<QScrollArea *>(QStringLiteral("ScrollBox1"))->viewport();
+    auto *contents = window.findChild<QWidget *>(QStringLiteral("ScrollBox1Contents"));
+    std::vector<SeenButton> seen;
+    for (QPushButton *button : contents->findChildren<QPushButton *>()) {
+        const QRect at = inView(button, view);
+        if (!button->isVisible() || !at.intersects(view->rect()))
+            continue;
+        EXPECT_TRUE(view->rect().contains(at)) << button->text().toStdString() << ": shown cut";
+        QString heading = QStringLiteral("FUNÇÕES");
+        int nearest = std::numeric_limits<int>::min();
+        for (QLabel *label : contents->findChildren<QLabel *>()) {
+            const QRect labelAt = inView(label, view);
+            if (!label->isVisible() || labelAt.top() > at.top() || labelAt.top() < nearest)
+                continue;
+            EXPECT_TRUE(view->rect().contains(labelAt)) << label->text().toStdString() << ": heading shown cut";
+            nearest = labelAt.top();
+            heading = label->text().remove(QLatin1Char('_')).trimmed();
+        }
+        seen.push_back({button, heading});
+    }
+    return seen;
+}
+
+} // namespace
+
+// Both halves of the function panel (F11) show whole groups, each under its own heading, and
+// every button opens the window its heading and caption name; run at several screen sizes.
+TEST_F(MainWindowTest, EachHalfOfTheFunctionPanelShowsWholeGroupsThatOpenTheirOwnWindows)
+{
+    const std::map<std::pair<QString, QString>, int> expected = {
+        {{QStringLiteral("FUNÇÕES"), QStringLiteral("Manutenção/Funcôes")}, 20},
+        {{QStringLiteral("FUNÇÕES"), QStringLiteral("Gráficos")}, 59},
+        {{QStringLiteral("FUNÇÕES"), QStringLiteral("Relatórios")}, 54},
+        {{QStringLiteral("FUNÇÕES"), QStringLiteral("Enviar email")}, 2},
+        {{QStringLiteral("FUNÇÕES"), QStringLiteral("Cons.produtos")}, 33},
+        {{QStringLiteral("FUNÇÕES"), QStringLiteral("Clientes  - F2")}, 8},
+        {{QStringLiteral("FUNÇÕES"), QStringLiteral("Pedidos - F5")}, 37},
+        {{QStringLiteral("FUNÇÕES"), QStringLiteral("Ver pedidos")}, 3},
+        {{QStringLiteral("FUNÇÕES"), QStringLiteral("Enviar para as empresas")}, 7},
+        {{QStringLiteral("FUNÇÕES"), QStringLiteral("Cópia de segurança")}, 0}, // the backup: not clicked here
+        {{QStringLiteral("FUNÇÕES"), QStringLiteral("Restaura cópia de segurança")}, 0},
+        {{QStringLiteral("FTP"), QStringLiteral("Enviar para a central")}, 42},
+        {{QStringLiteral("FTP"), QStringLiteral("Recebe pedidos")}, 43},
+        {{QStringLiteral("DROPBOX"), QStringLiteral("Envia para a central")}, 47},
+        {{QStringLiteral("DROPBOX"), QStringLiteral("Recebe pedidos")}, 48},
+        {{QStringLiteral("AMAZON"), QStringLiteral("Envia para a central")}, 92},
+        {{QStringLiteral("AMAZON"), QStringLiteral("Recebe pedidos")}, -1}, // the server's orders
+    };
+    OpenedWindows windows{20, 59, 54, 2, 33, 8, 37, 3, 7, 42, 43, 47, 48, 92};
+    int received = 0;
+    registerOperation(QStringLiteral("RecebePedidosServidor"), [&received] { ++received; });
+    std::set<std::pair<QString, QString>> found;
+
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F12);
+    for (const bool lower : {false, true}) {
+        if (lower)
+            window->functionKey(Qt::Key_F11);
+        const std::vector<SeenButton> seen = seenButtons(*window);
+        EXPECT_FALSE(seen.empty());
+        for (const SeenButton &entry : seen) {
+            const std::pair key{entry.heading, entry.button->text()};
+            SCOPED_TRACE((entry.heading + QLatin1Char('/') + entry.button->text()).toStdString());
+            const auto wanted = expected.find(key);
+            ASSERT_NE(wanted, expected.end()) << "a button under a heading it does not belong to";
+            found.insert(key);
+            if (wanted->second == 0)
+                continue;
+            windows.opened.clear();
+            const int receivedBefore = received;
+            entry.button->click();
+            if (wanted->second < 0) {
+                EXPECT_EQ(received, receivedBefore + 1);
+                EXPECT_TRUE(windows.opened.empty());
+            } else {
+                ASSERT_EQ(windows.opened.size(), 1u);
+                EXPECT_EQ(windows.opened[0].first, wanted->second);
+            }
+        }
+    }
+    EXPECT_EQ(found.size(), expected.size()) << "every button is seen whole in one of the halves";
+    window->functionKey(Qt::Key_F11);
+    EXPECT_EQ(window->findChild<QScrollArea *>(QStringLiteral("ScrollBox1"))->verticalScrollBar()->value(), 0);
+    registerOperation(QStringLiteral("RecebePedidosServidor"), nullptr);
 }
 
 TEST_F(MainWindowTest, SideFunctionKeysOpenTheirPanels)

@@ -22,13 +22,18 @@ void keepPdfForLooking(const QString &path)
     }
 }
 
-QString pdfText(const QString &path)
+QString pdfTextAsCopied(const QString &path)
 {
-    keepPdfForLooking(path);
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pdfText(const QString &path)
+{
+    keepPdfForLooking(path);
+    return pdfTextAsCopied(path).normalized(QString::NormalizationForm_KC);
 }
 
 int pdfPages(const QString &path)

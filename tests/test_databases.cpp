@@ -5,11 +5,13 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSqlError>
+#include <QThread>
 
 #include <firebird/Interface.h>
 
@@ -142,6 +144,21 @@ QVariant firstValue(FbConnection &connection, const QString &sql, const QVariant
     if (!query.exec())
         throw std::runtime_error(query.lastError().text().toStdString());
     return query.next() ? query.value(0) : QVariant();
+}
+
+bool waitForRunningStatement(FbConnection &connection, const QString &sqlStart, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        if (firstValue(connection, QStringLiteral("select count(*) from MON$STATEMENTS where MON$STATE = 1 "
+                                                  "and MON$SQL_TEXT starting with cast(? as varchar(200))"),
+                       {sqlStart})
+                .toInt()
+            > 0)
+            return true;
+        QThread::msleep(20);
+    } while (!deadline.hasExpired());
+    return false;
 }
 
 QStringList databaseColumns(FbConnection &connection, const QString &table)

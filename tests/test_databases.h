@@ -47,6 +47,11 @@ QVariant scalar(FbConnection &connection, const QString &sql);
 // when it returns none.
 QVariant firstValue(FbConnection &connection, const QString &sql, const QVariantList &values = {});
 
+// Waits at most timeoutMs until a statement whose text starts with `sqlStart` runs on the
+// database of `connection` (as one waiting for a row that another transaction holds does).
+// False when none did.
+bool waitForRunningStatement(FbConnection &connection, const QString &sqlStart, int timeoutMs = 20000);
+
 // Column names of a table in the database, in table order.
 QStringList databaseColumns(FbConnection &connection, const QString &table);
 QStringList databaseTables(FbConnection &connection);

@@ -13,6 +13,8 @@
 #include "orders/order_stock.h"
 #include "orders/order_write.h"
 
+#include <cmath>
+
 namespace repquib {
 
 namespace {
@@ -191,9 +193,32 @@ int ReceivedOrderWrite::earlierCopy(const ServerOrder &order, int clientCode)
     return copy.scalar({order.pedido, order.codVen, clientCode, order.datPed}).toInt();
 }
 
+void ReceivedOrderWrite::check(const std::vector<ServerItem> &items)
+{
+    // The product as the stock exit finds it.
+    Statement product(m_dm.DalmorQuibTransFB,
+                      QStringLiteral("select count(*) from PRODUTO where COD_LINHA = ? and COD_CLASSE = ? "
+                                     "and SEQ_USUARIO = ? and COD_DA_FABRICA = ?"));
+    for (const ServerItem &item : items) {
+        if (!std::isfinite(item.quantidade) || item.quantidade <= 0)
+            throw ServerValueError(QStringLiteral("o item %1 (produto %2) tem a quantidade %3, que não é maior que zero")
+                                       .arg(item.seq)
+                                       .arg(item.codPro, plainNumberText(item.quantidade)));
+        if (product.scalar({item.fornecedor, item.classe, item.seqUsuario, item.codPro}).toInt() == 0)
+            throw ServerValueError(QStringLiteral("o produto %1 do item %2 (representada %3, classe %4, seq. %5) "
+                                                  "não está cadastrado")
+                                       .arg(item.codPro)
+                                       .arg(item.seq)
+                                       .arg(item.fornecedor)
+                                       .arg(item.classe)
+                                       .arg(item.seqUsuario));
+    }
+}
+
 int ReceivedOrderWrite::store(const ServerOrder &order, const std::vector<ServerItem> &items, int clientCode,
                               const QString &buyer)
 {
+    check(items);
     OrderWrite write(m_dm);
     if (const int earlier = earlierCopy(order, clientCode); earlier != 0) {
         OrderDeletion deletion(m_dm);

@@ -49,7 +49,13 @@ public:
     explicit ReceivedOrderWrite(TDMTab &dm) : m_dm(dm) {}
 
     // Returns the new local number. clientCode and buyer are the local client's code and contact.
+    // An order that check() refuses is not stored at all (ServerValueError).
     int store(const ServerOrder &order, const std::vector<ServerItem> &items, int clientCode, const QString &buyer);
+
+    // Refuses (ServerValueError naming the item) an order with an item whose product this
+    // computer does not have, which would go in without its stock exit, or whose quantity is not
+    // above zero. Throws DbError when the products cannot be read.
+    void check(const std::vector<ServerItem> &items);
 
     // The earlier copy of the order for the client of that code; 0 when there is none.
     int earlierCopy(const ServerOrder &order, int clientCode);

@@ -23,19 +23,27 @@ QString ServerReception::waitingMessage(int count)
     return QStringLiteral("HÁ %1  PARA RECEBER").arg(count);
 }
 
+namespace {
+
+// The counts, and each order not received on a line of its own.
+QString countsText(const ReceptionCounts &counts)
+{
+    QString text = QStringLiteral("RECEBIDOS: %1 - NÃO RECEBIDOS: %2").arg(counts.ordersReceived).arg(counts.ordersSkipped);
+    if (!counts.ordersNotReceived.isEmpty())
+        text += QStringLiteral("\nFICARAM NO SERVIDOR:\n") + counts.ordersNotReceived.join(QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
 QString ServerReception::closingMessage(const ReceptionCounts &counts)
 {
-    return QStringLiteral("PEDIDO(S) RECEBIDO(S) COM SUCESSO!!\nRECEBIDOS: %1 - NÃO RECEBIDOS: %2")
-        .arg(counts.ordersReceived)
-        .arg(counts.ordersSkipped);
+    return QStringLiteral("PEDIDO(S) RECEBIDO(S) COM SUCESSO!!\n") + countsText(counts);
 }
 
 QString ServerReception::interruptedMessage(const QString &cause, const ReceptionCounts &counts)
 {
-    return QStringLiteral("RECEBIMENTO INTERROMPIDO: %1\nRECEBIDOS: %2 - NÃO RECEBIDOS: %3")
-        .arg(cause)
-        .arg(counts.ordersReceived)
-        .arg(counts.ordersSkipped);
+    return QStringLiteral("RECEBIMENTO INTERROMPIDO: %1\n").arg(cause) + countsText(counts);
 }
 
 QString ServerReception::clientNotFoundMessage(const QString &cnpj)
@@ -94,6 +102,13 @@ void ServerReception::receiveOrders()
         receiveOrder(row);
 }
 
+void ServerReception::skipOrder(const QString &number, const QString &why, const QString &notice)
+{
+    ++m_counts.ordersSkipped;
+    m_counts.ordersNotReceived << QStringLiteral("PEDIDO %1: %2").arg(number, why);
+    m_notice(notice.isEmpty() ? QStringLiteral("PEDIDO %1 DO SERVIDOR NÃO RECEBIDO: %2").arg(number, why) : notice);
+}
+
 void ServerReception::receiveOrder(int row)
 {
     const ServerRow serverRow(m_servidor.FDMemCapPedRec, row);
@@ -104,8 +119,7 @@ void ServerReception::receiveOrder(int row)
         ClientRecord record(m_dm);
         const int clientCode = record.codeWithCgc(order.cnpjCli);
         if (clientCode == 0) {
-            ++m_counts.ordersSkipped;
-            m_notice(clientNotFoundMessage(order.cnpjCli));
+            skipOrder(number, clientNotFoundMessage(order.cnpjCli), clientNotFoundMessage(order.cnpjCli));
             return;
         }
         const QString buyer = record.load(clientCode).value_or(QVariantMap()).value(QStringLiteral("CONTATO")).toString();
@@ -120,12 +134,10 @@ void ServerReception::receiveOrder(int row)
 
         ReceivedOrderWrite(m_dm).store(order, items, clientCode, buyer);
     } catch (const ServerValueError &error) {
-        ++m_counts.ordersSkipped;
-        m_notice(QStringLiteral("PEDIDO %1 DO SERVIDOR NÃO RECEBIDO: %2").arg(number, error.message()));
+        skipOrder(number, error.message());
         return;
     } catch (const DbError &error) {
-        ++m_counts.ordersSkipped;
-        m_notice(QStringLiteral("PEDIDO %1 DO SERVIDOR NÃO RECEBIDO: %2").arg(number, error.message()));
+        skipOrder(number, plainMessage(error));
         return;
     }
     ++m_counts.ordersReceived;

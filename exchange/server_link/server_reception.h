@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -17,6 +18,7 @@ struct ReceptionCounts {
     int clientsRefused = 0; // left on the server: their data could not be stored
     int ordersReceived = 0;
     int ordersSkipped = 0;  // left on the server: unknown client or data that could not be stored
+    QStringList ordersNotReceived; // each order skipped, by its server number, with why
 };
 
 // Takes the phone clients and the orders waiting on the remote application server into the
@@ -39,7 +41,8 @@ public:
 
     // "HÁ " + count + "  PARA RECEBER"
     static QString waitingMessage(int count);
-    // "PEDIDO(S) RECEBIDO(S) COM SUCESSO!!" with the orders received and not received.
+    // "PEDIDO(S) RECEBIDO(S) COM SUCESSO!!" with the orders received and not received, each of
+    // these named with why.
     static QString closingMessage(const ReceptionCounts &counts);
     // The run ended by the server, with its cause and what was done.
     static QString interruptedMessage(const QString &cause, const ReceptionCounts &counts);
@@ -50,6 +53,9 @@ private:
     void receiveClients();
     void receiveOrders();
     void receiveOrder(int row);
+    // Counts and names an order left on the server, and tells why (`notice`, or a notice naming
+    // the order and why).
+    void skipOrder(const QString &number, const QString &why, const QString &notice = {});
 
     TDMTab &m_dm;
     TDMServidor &m_servidor;

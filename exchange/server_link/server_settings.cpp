@@ -1,10 +1,8 @@
 #include "exchange/server_link/server_settings.h"
 
-#include "platform/secret_box.h"
+#include "platform/sealed_setting.h"
 
 #include <QSettings>
-
-#include <stdexcept>
 
 namespace repquib {
 
@@ -29,20 +27,8 @@ RestSettings serverSettings(int port)
         server.protocol = protocol;
     server.port = port;
     server.user = settings.value(QStringLiteral("Servidor/Usuario")).toString();
-    const QString password = settings.value(QStringLiteral("Servidor/Senha")).toString();
-    if (SecretBox::isSealed(password)) {
-        server.password = SecretBox().open(password).value_or(QString());
-    } else {
-        server.password = password;
-        // A password typed into the settings is kept sealed from its first use on.
-        if (!password.isEmpty()) {
-            try {
-                settings.setValue(QStringLiteral("Servidor/Senha"), SecretBox().seal(password));
-            } catch (const std::runtime_error &) {
-                // No key can be made here: the password stays as typed.
-            }
-        }
-    }
+    // A password typed into the settings is kept sealed from its first use on.
+    server.password = sealedSettingPassword(settings, QStringLiteral("Servidor/Senha"));
     server.extraCaFile = settings.value(QStringLiteral("Servidor/CertificadosExtras")).toString();
     server.connectTimeoutMs = seconds(settings, QStringLiteral("Servidor/SegundosConexao"), 15) * 1000;
     server.replyTimeoutMs = seconds(settings, QStringLiteral("Servidor/SegundosResposta"), 60) * 1000;

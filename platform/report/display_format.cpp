@@ -1,5 +1,7 @@
 #include "platform/report/display_format.h"
 
+#include "platform/shown_number.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -24,12 +26,6 @@ QString groupThousands(const QString &digits)
 
 } // namespace
 
-double roundAsPrinted(double value, int decimals)
-{
-    const double scale = std::pow(10.0, decimals);
-    return std::copysign(std::round(std::abs(value) * scale + 1e-7) / scale, value);
-}
-
 QString formatNumber(double value, const QString &mask)
 {
     const qsizetype point = mask.indexOf(QLatin1Char('.'));
@@ -40,7 +36,8 @@ QString formatNumber(double value, const QString &mask)
     const int requiredIntegers = static_cast<int>(integerPart.count(QLatin1Char('0')));
     const bool grouping = integerPart.contains(QLatin1Char(','));
 
-    const double rounded = std::abs(roundAsPrinted(value, decimals));
+    // The rounding rule the screens show numbers by.
+    const double rounded = std::abs(roundShown(value, decimals));
     const bool negative = value < 0 && rounded != 0.0;
 
     QString fixed = QString::number(rounded, 'f', decimals);

@@ -10,10 +10,6 @@ namespace repquib::report {
 // "#,###,##0.00" prints 1234.5 as "1.234,50"; "####" prints 0 as nothing.
 QString formatNumber(double value, const QString &mask);
 
-// The value rounded as a mask with that many decimals prints it: half away from zero,
-// after taking off the binary noise of the stored value (1.005 to two decimals is 1.01).
-double roundAsPrinted(double value, int decimals);
-
 // A field value as a report prints it: with the mask when it is a number and a mask
 // is given; otherwise numbers with a decimal comma, dates as dd/MM/yyyy, null as nothing.
 QString displayText(const QVariant &value, const QString &mask = QString());

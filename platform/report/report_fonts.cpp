@@ -53,6 +53,9 @@ QFont toQFont(const ReportFont &font)
     f.setItalic(font.italic);
     f.setUnderline(font.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
+    // Latin text is set glyph by glyph: shaping would join "fi" and "fl" into ligature
+    // glyphs, and text copied from a PDF would then hold "ﬁ" where the data has "fi".
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

@@ -152,20 +152,22 @@ QString fittedText(const PreparedItem &item, const QString &text, QFont &font, d
     if (natural <= boxWidth)
         return text;
     const double width = boxWidth - std::min(air, boxWidth / 10);
-    const double smallest = font.pointSizeF() * 0.75;
-    // Font sizes do not scale the widths exactly (a size is set on a grid of its own):
-    // smaller again, down to the smallest, while the text is still too wide.
-    double size = std::max(smallest, font.pointSizeF() * width / natural * 0.999);
-    for (int tries = 0;; ++tries) {
-        font.setPointSizeF(size);
-        const double measured = widestLine(QFontMetricsF(font, device), text);
-        if (measured <= width)
-            return text;
-        if (size <= smallest || tries == 4)
+    constexpr double smallest = 0.75;
+    const double size = font.pointSizeF();
+    double scale = std::max(smallest, width / natural * 0.999);
+    font.setPointSizeF(size * scale);
+    QFontMetricsF metrics(font, device);
+    // The device sets a font in whole pixels, so a text set smaller in proportion may
+    // still be a hair too wide: smaller again, as far as the smallest size allows.
+    for (double widest = widestLine(metrics, text); widest > width; widest = widestLine(metrics, text)) {
+        if (scale <= smallest)
             break;
-        size = std::max(smallest, size * width / measured * 0.99);
+        scale = std::max(smallest, scale * width / widest * 0.999);
+        font.setPointSizeF(size * scale);
+        metrics = QFontMetricsF(font, device);
     }
-    const QFontMetricsF metrics(font, device);
+    if (widestLine(metrics, text) <= width)
+        return text;
 
     if (!text.contains(QLatin1Char('\n'))) {
         // Page numbers change the text's length, and an empty field cannot give way:

@@ -42,25 +42,31 @@ TEST(ExitReminder, Position43AsksForTheReminder)
         EXPECT_EQ(remindsAtExit(c.par), c.reminds) << c.par.toStdString();
 }
 
-TEST(ExitReminder, DaysSinceTheLastCopy)
+TEST(ExitReminder, DaysSinceTheLastCopyOrWithoutOneSinceTheInstallation)
 {
     const QDate today(2024, 3, 10);
     struct Case {
         std::optional<QDate> date;
+        std::optional<QDate> installed;
         int days;
         bool clearsAviso;
         QString caption;
     };
+    const QString none = QStringLiteral("SEM CÓPIA DE SEGRURANÇA");
     const Case cases[] = {
-        {today, 0, false, QStringLiteral("10/03/2024")},
-        {today.addDays(-1), 1, true, QStringLiteral("09/03/2024")},
-        {today.addDays(-40), 40, true, QStringLiteral("30/01/2024")},
-        {std::nullopt, 10, true, QStringLiteral("SEM CÓPIA DE SEGRURANÇA")},
+        {today, std::nullopt, 0, false, QStringLiteral("10/03/2024")},
+        {today.addDays(-1), today.addDays(-300), 1, true, QStringLiteral("09/03/2024")},
+        {today.addDays(-40), today, 40, true, QStringLiteral("30/01/2024")},
+        {std::nullopt, today, 0, true, none}, // the day of the installation
+        {std::nullopt, today.addDays(-3), 3, true, none},
+        {std::nullopt, today.addDays(-4), 4, true, none},
+        {std::nullopt, std::nullopt, 10, true, none},
     };
     for (const Case &c : cases) {
-        const LastCopy last = LastCopy::on(c.date, today);
-        EXPECT_EQ(last.NrDias, c.days) << c.caption.toStdString();
-        EXPECT_EQ(last.clearsAviso(), c.clearsAviso) << c.caption.toStdString();
+        const LastCopy last = LastCopy::on(c.date, c.installed, today);
+        SCOPED_TRACE(c.caption.toStdString() + " " + std::to_string(c.days));
+        EXPECT_EQ(last.NrDias, c.days);
+        EXPECT_EQ(last.clearsAviso(), c.clearsAviso);
         EXPECT_EQ(last.caption(), c.caption);
     }
 }
@@ -114,6 +120,14 @@ protected:
 
     QChar storedAt43() { return LeParametro(*dm).at(42); }
 
+    // The day the main database was made: the installation's first day.
+    QDate installed()
+    {
+        return repquib::testing::scalar(dm->DalmorQuib, QStringLiteral("select MON$CREATION_DATE from MON$DATABASE"))
+            .toDateTime()
+            .date();
+    }
+
     TestDatabases dbs;
     std::unique_ptr<TDMTab> dm = dbs.dataModule();
     MainWindowFields fields;
@@ -157,7 +171,8 @@ TEST_F(ReminderPanelTest, TheReminderShowsTheLastCopyAndClearsAvisoWhenItIsADayO
     const Case cases[] = {
         {QLatin1Char('S'), today, 0, true, today.toString(QStringLiteral("dd/MM/yyyy"))},
         {QLatin1Char('0'), today.addDays(-1), 1, false, today.addDays(-1).toString(QStringLiteral("dd/MM/yyyy"))},
-        {QLatin1Char('S'), std::nullopt, 10, false, QStringLiteral("SEM CÓPIA DE SEGRURANÇA")},
+        {QLatin1Char('S'), std::nullopt, static_cast<int>(installed().daysTo(today)), false,
+         QStringLiteral("SEM CÓPIA DE SEGRURANÇA")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
@@ -177,6 +192,23 @@ TEST_F(ReminderPanelTest, TheReminderShowsTheLastCopyAndClearsAvisoWhenItIsADayO
         EXPECT_EQ(panel.LblSobreCopia()->text(), c.caption);
         EXPECT_EQ(fields.Par, flagsWith43(c.at43));
     }
+}
+
+// A new installation without any copy is let go at its first exits, and held from its fourth day
+// on, as after the last copy.
+TEST_F(ReminderPanelTest, WithoutACopyTheDaysCountFromTheInstallation)
+{
+    const QDate first = installed();
+    ASSERT_TRUE(first.isValid());
+    setLastCopy(std::nullopt);
+    for (const int day : {0, 3, 4, 30}) {
+        const LastCopy last = readLastCopy(*dm, first.addDays(day));
+        EXPECT_EQ(last.NrDias, day);
+        EXPECT_EQ(last.caption(), QStringLiteral("SEM CÓPIA DE SEGRURANÇA"));
+        EXPECT_EQ(mayCloseWithoutCopy(last.NrDias, false), day <= 3) << day;
+    }
+    setLastCopy(first.addDays(20));
+    EXPECT_EQ(readLastCopy(*dm, first.addDays(22)).NrDias, 2) << "a copy counts from its own day";
 }
 
 TEST_F(ReminderPanelTest, CloseWithoutCopyNeedsTheRiskAfterThreeDays)

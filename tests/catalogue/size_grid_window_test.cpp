@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,20 @@ protected:
             .toString();
     }
 
+    // The list's current row: SEQ and the titles.
+    QStringList listedGrid()
+    {
+        const QModelIndex current = window.DBGrid1->currentIndex();
+        QStringList cells;
+        for (int column = 0; current.isValid() && column < 16; ++column) {
+            const QString cell = window.DBGrid1->model()->index(current.row(), column).data().toString();
+            if (column > 0 && cell == QStringLiteral("."))
+                break;
+            cells << cell;
+        }
+        return cells;
+    }
+
     RegistrationFixture f;
     StandInLookup lookup{23, f.dm().QRep, QStringLiteral("select * from REPRES")};
     TRepForDet030 window{f.dm()};
@@ -69,8 +84,19 @@ TEST_F(SizeGridWindowTest, GridsAreNumberedPerManufacturerUpToSeven)
     EXPECT_EQ(title(4, 1, 3), QStringLiteral("G"));
     EXPECT_EQ(title(4, 1, 4), QStringLiteral("."));
     EXPECT_EQ(title(4, 1, 20), QStringLiteral("."));
+    // The list shows the grid just saved; the form is ready for the manufacturer's next one.
+    EXPECT_EQ(listedGrid(), (QStringList{QStringLiteral("1"), QStringLiteral("P"), QStringLiteral("M"), QStringLiteral("G")}));
+    EXPECT_EQ(window.T[0]->text(), QString());
+    EXPECT_EQ(window.LR->text(), QStringLiteral("FABRICA"));
+    EXPECT_EQ(window.Lp->text(), QStringLiteral("Próxim Sequencia: 2"));
+    EXPECT_EQ(window.focusWidget(), window.CodigoRep);
+    window.T[0]->setText(QStringLiteral("XG"));
+    window.BitBtn2->click();
+    EXPECT_EQ(title(4, 2, 1), QStringLiteral("XG"));
+    EXPECT_EQ(window.DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(listedGrid().value(0), QStringLiteral("2"));
 
-    for (int seq = 2; seq <= 7; ++seq)
+    for (int seq = 3; seq <= 7; ++seq)
         insertGrid(4, seq, QStringLiteral("."));
     chooseManufacturer(QStringLiteral("4"));
     EXPECT_EQ(f.notices.notices, QStringList{limiteGradesMessage()});
@@ -100,6 +126,10 @@ TEST_F(SizeGridWindowTest, AChangeRewritesTheFifteenTitlesAndKeepsTheRest)
     window.T[2]->clear();
     window.BitBtn2->click();
     EXPECT_EQ(title(4, 1, 2), QStringLiteral("GG"));
+    EXPECT_EQ(listedGrid().mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("X"), QStringLiteral("GG")}))
+        << "the list shows the grid just changed";
+    EXPECT_EQ(window.Cond, 0);
+    EXPECT_EQ(window.Seq, 3);
     EXPECT_EQ(title(4, 1, 3), QStringLiteral("."));
     EXPECT_EQ(title(4, 1, 16), QStringLiteral("XXG")) << "T16 is not the window's to write";
     EXPECT_EQ(f.count(QStringLiteral("REPTAM")), 2);

@@ -106,10 +106,11 @@ TEST_F(DispatchPrintout, EachLayoutHoldsWhatTheOrderWindowPrintsSaveItsOwnRules)
         EXPECT_FALSE(dispatchNameless.contains(QStringLiteral("A77")));
         EXPECT_EQ(words(dispatchNameless), words(ownNameless).remove(QStringLiteral("A77 - ")));
 
-        // An account number "." prints as it is and ends nothing.
+        // An account number "." is the stored empty mark: the client's own code prints, and
+        // nothing ends.
         update(QStringLiteral("NUMCLI"), QStringLiteral("CLIENTE"), QStringLiteral("."));
         update(QStringLiteral("CLIENTE"), QStringLiteral("NOME"), QStringLiteral("Loja Bela Vista Ltda"));
-        EXPECT_TRUE(pdfText(dispatchPdf()).contains(QStringLiteral(". - Loja Bela Vista Ltda")));
+        EXPECT_TRUE(pdfText(dispatchPdf()).contains(QStringLiteral("152 - Loja Bela Vista Ltda")));
 
         // The company row read afresh without a priority: only layout 1 takes it as 0.
         update(QStringLiteral("USUARIO"), QStringLiteral("PRIORIDADE"), QVariant());

@@ -3,9 +3,12 @@
 #include "platform/archive.h"
 #include "tests/exchange/file_helpers.h"
 #include "tests/exchange/rar_fixtures.h"
+#include "tests/peak_memory.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <archive.h>
@@ -13,9 +16,52 @@
 
 #include <gtest/gtest.h>
 
+
 namespace repquib::testing {
 
 namespace {
+
+// A ZIP bomb written by Python's zipfile: members of zeros, a few KB each once compressed. With
+// `lying` every header declares 100 bytes for each member, so only counting what comes out
+// stops it.
+constexpr char kBombScript[] = R"(
+import struct, sys, zipfile
+path, members, megabytes, lying = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4] == "1"
+with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
+    for n in range(members):
+        with archive.open("Capa_%d.xml" % n, "w") as member:
+            for _ in range(megabytes):
+                member.write(b"\0" * (1 << 20))
+if lying:
+    data = bytearray(open(path, "rb").read())
+    for signature, offset in ((b"PK\x03\x04", 22), (b"PK\x01\x02", 24)):
+        at = data.find(signature)
+        while at >= 0:
+            struct.pack_into("<I", data, at + offset, 100)
+            at = data.find(signature, at + 4)
+    open(path, "wb").write(data)
+)";
+
+QString zipBomb(const QString &path, int members, int megabytes, bool lying)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromLatin1(kBombScript), path, QString::number(members),
+                  QString::number(megabytes), lying ? QStringLiteral("1") : QStringLiteral("0")});
+    python.waitForFinished(60000);
+    return python.exitCode() == 0 ? path : QString();
+}
+
+// The bytes of every file below a folder.
+qint64 bytesBelow(const QString &folder)
+{
+    qint64 total = 0;
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        total += files.nextFileInfo().size();
+    return total;
+}
+
 
 // A ZIP with whatever names and links a hostile sender could put in, made with the library
 // directly (the layer's writer refuses such names).
@@ -166,6 +212,45 @@ TEST(Archive, UnpackingKeepsEveryEntryInsideTheFolder)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("destino/fora.xml"))));
     EXPECT_FALSE(QFileInfo(target + QStringLiteral("/link")).isSymLink());
     EXPECT_EQ(readAll(target + QStringLiteral("/Capa_1.xml")), QByteArray("a"));
+}
+
+TEST(Archive, AZipBombIsRefusedWithAtMostTheLimitWritten)
+{
+    constexpr qint64 mega = 1024 * 1024;
+    ArchiveLimits limits;
+    limits.maxEntryBytes = 32 * mega;
+    limits.maxTotalBytes = 40 * mega;
+    QTemporaryDir dir;
+    const struct {
+        const char *what;
+        bool lying;
+        const char *told;
+        qint64 written;
+    } cases[] = {
+        // Four members of 16 MB: the third would take the archive past 40 MB.
+        {"sizes declared", false, "grande demais", 32 * mega},
+        // Each header says 100 bytes: nothing past them is written, nor held in memory.
+        {"sizes hidden", true, "traz mais do que os 100 bytes que declara", 100},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString bomb = zipBomb(dir.filePath(QStringLiteral("ArqEnv_%1.rar").arg(c.lying)), 4, 16, c.lying);
+        ASSERT_FALSE(bomb.isEmpty());
+        ASSERT_LT(QFileInfo(bomb).size(), 200 * 1024);
+        const QString target = dir.filePath(QStringLiteral("destino%1").arg(c.lying));
+        QDir().mkpath(target);
+        const long memoryBefore = peakMemoryKb();
+        try {
+            extractArchive(bomb, target, limits);
+            ADD_FAILURE() << "unpacked whole";
+        } catch (const ArchiveError &error) {
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.told))) << error.what();
+            EXPECT_TRUE(error.message().contains(QFileInfo(bomb).fileName())) << error.what();
+        }
+        EXPECT_EQ(bytesBelow(target), c.written);
+        EXPECT_LE(bytesBelow(target), limits.maxTotalBytes);
+        EXPECT_LT(peakMemoryKb() - memoryBefore, 8 * 1024) << "each member streams onto the disk";
+    }
 }
 
 } // namespace repquib::testing

@@ -11,8 +11,10 @@
 #include "tests/exchange/exchange_fixture.h"
 #include "tests/exchange/local_firebird_server.h"
 #include "tests/notice_catcher.h"
+#include "ui/template/period_panel.h"
 
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -302,6 +304,8 @@ TEST_F(CentralCopy, TheWindowCopiesTheMarkedOrdersAndAsksBeforeASecondCopy)
         ASSERT_TRUE(QTest::qWaitFor([&window] { return window.JaFez == 1; }));
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Envia ped. para a central por AMAZON-092"));
         EXPECT_EQ(window.CadGruCli->text(), QStringLiteral("Enviar para AMAZON"));
+        EXPECT_EQ(window.Periodo->rotulo(1)->text(), QStringLiteral("Data inicial (data do pedido)"));
+        EXPECT_EQ(window.Periodo->rotulo(2)->text(), QStringLiteral("Data final (data do pedido)"));
         window.Executa->click();
         window.SpeedButton9->click(); // "Tira Seleção"
         for (int i = 0; i < window.TCapPed().quantidade(); ++i) {

@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -204,13 +205,12 @@ TEST_F(DropboxExportWindow, ListsOwnOrdersWithTheSentAndTheCancelledUnmarkedAndS
     EXPECT_EQ(catcher.notices, QStringList{avisoNadaMarcado()});
     EXPECT_EQ(window->TCapPed().quantidade(), 6) << "the list whole again";
 
-    // A search leaves the window on the page where it was.
+    // A search shows the list page, its grid ready for the marks.
     window->Paginas->mostraPagina(1);
-    const int scrolled = window->ScrollBox1->horizontalScrollBar()->value();
     window->Executa->setFocus();
     window->Executa->click();
-    EXPECT_EQ(window->ScrollBox1->horizontalScrollBar()->value(), scrolled);
-    EXPECT_EQ(window->Paginas->pagina(), 1);
+    EXPECT_EQ(window->Paginas->pagina(), 2);
+    EXPECT_EQ(window->focusWidget(), window->DBGrid1);
     EXPECT_TRUE(inFolder().isEmpty());
 }
 
@@ -331,10 +331,11 @@ TEST_F(DropboxExportWindow, AFolderThatCannotTakeTheArchiveLeavesTheMarksAsTheyW
     toggle(1237);
     const QStringList before = marks();
 
-    // No "PEDIDOS" in the cloud folder: nothing is written at all.
+    // No "PEDIDOS" in the cloud folder: nothing is written at all, and the folder looked for is named.
     window->pastaPedidos = cloud.filePath(QStringLiteral("Dropbox/AtualizacaoRemotaQuib/OUTRA/"));
     window->CadGruCli->click();
-    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("Não existe o caminhoa para o DROPBOX!!! - PASTA PEDIDOS")});
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("Não existe o caminhoa para o DROPBOX!!! - PASTA PEDIDOS\n")
+                                           + window->pastaPedidos});
     EXPECT_TRUE(QDir(work.path()).isEmpty()) << "no package was made";
     EXPECT_EQ(window->TCapPed().quantidade(), 3) << "the list stays on the marked orders";
     EXPECT_EQ(marks(), before);

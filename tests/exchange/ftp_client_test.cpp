@@ -1,9 +1,13 @@
 // The FTP layer against a local pyftpdlib server: binary transfers in passive and active
-// mode, the listing, renames and removals, and each kind of failure told apart.
+// mode, the listing, renames and removals, each kind of failure told apart, and servers that
+// send without end or at a trickle stopped at the limits.
 #include "platform/ftp_client.h"
 #include "tests/exchange/file_helpers.h"
 #include "tests/exchange/local_ftp_server.h"
+#include "tests/peak_memory.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -104,6 +108,78 @@ TEST(FtpClient, FailuresSayWhatWentWrongWithoutThePassword)
     EXPECT_EQ(ftp.upload(local, QStringLiteral("/PEDIDOS/../a.rar")).outcome, FtpOutcome::NotFound);
     EXPECT_EQ(ftp.remove(QStringLiteral("/PEDIDOS/x\r\nDELE y")).outcome, FtpOutcome::NotFound) << "no command slips in";
     EXPECT_TRUE(ftp.connected()) << "a refused command keeps the session";
+}
+
+TEST(FtpClient, HostileServersAreStoppedAtTheLimitsWithWhatTheyDid)
+{
+    FtpSettings roomy;
+    roomy.maxListingBytes = 1024 * 1024;
+    roomy.maxListingNames = 1000000;
+    roomy.maxDownloadBytes = 1024 * 1024;
+    roomy.listingTimeLimitMs = 20000;
+    roomy.downloadTimeLimitMs = 20000;
+    roomy.floorBytesPerSecond = 0;
+    FtpSettings fewNames = roomy;
+    fewNames.maxListingNames = 2000;
+    FtpSettings fewBytes = roomy;
+    fewBytes.maxListingBytes = 64 * 1024;
+    FtpSettings floor = roomy;
+    floor.floorBytesPerSecond = 512;
+    floor.floorSpanMs = 1000;
+    FtpSettings shortTime = roomy;
+    shortTime.downloadTimeLimitMs = 2000;
+
+    const struct {
+        const char *what;
+        const char *behaviour;
+        bool download;
+        FtpSettings settings;
+        const char *told;
+    } cases[] = {
+        {"an endless listing, by its names", "endless-list", false, fewNames, "mandou a lista de /PEDIDOS com mais de 2000 nomes"},
+        {"an endless listing, by its bytes", "endless-list", false, fewBytes, "mandou a lista de /PEDIDOS com mais de 64 KB"},
+        {"an endless file", "endless-file", true, roomy, "mandou /PEDIDOS/ArqEnv_1.rar com mais de 1 MB"},
+        {"a trickling listing", "trickle", false, floor, "mandou a lista de /PEDIDOS a menos de 512 bytes por segundo"},
+        {"a trickling file", "trickle", true, shortTime, "não terminou de mandar /PEDIDOS/ArqEnv_1.rar em 2 segundos"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        LocalFtpServer server(0, QString::fromLatin1(c.behaviour));
+        ASSERT_TRUE(server.started()) << server.startError().toStdString();
+        writeFile(server.path(QStringLiteral("PEDIDOS/ArqEnv_1.rar")), "PK");
+        QTemporaryDir dir;
+        const QString local = dir.filePath(QStringLiteral("ArqEnv_1.rar"));
+        FtpClient ftp(server.account(), c.settings);
+        ASSERT_TRUE(ftp.connect().ok());
+
+        const long memoryBefore = peakMemoryKb();
+        QElapsedTimer clock;
+        clock.start();
+        QStringList names;
+        const FtpResult result = c.download ? ftp.download(QStringLiteral("/PEDIDOS/ArqEnv_1.rar"), local)
+                                            : ftp.list(QStringLiteral("/PEDIDOS"), names);
+        EXPECT_LT(clock.elapsed(), 10000) << "ended within its limit";
+        EXPECT_EQ(result.outcome, FtpOutcome::OverLimit) << result.error.toStdString();
+        EXPECT_TRUE(result.error.contains(QStringLiteral("O servidor FTP 127.0.0.1 ") + QString::fromUtf8(c.told)))
+            << result.error.toStdString();
+        EXPECT_TRUE(names.isEmpty());
+        EXPECT_LT(peakMemoryKb() - memoryBefore, 32 * 1024) << "the memory did not grow with what was sent";
+        EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "nothing of the file stays on disk";
+        EXPECT_EQ(readAll(server.path(QStringLiteral("PEDIDOS/ArqEnv_1.rar"))), QByteArray("PK"))
+            << "the archive stays on the server";
+    }
+
+    // The session goes on after a server that was stopped.
+    LocalFtpServer server(0, QStringLiteral("endless-file"));
+    ASSERT_TRUE(server.started()) << server.startError().toStdString();
+    writeFile(server.path(QStringLiteral("PEDIDOS/ArqEnv_1.rar")), "PK");
+    FtpClient ftp(server.account(), roomy);
+    QTemporaryDir dir;
+    EXPECT_EQ(ftp.download(QStringLiteral("/PEDIDOS/ArqEnv_1.rar"), dir.filePath(QStringLiteral("a.rar"))).outcome,
+              FtpOutcome::OverLimit);
+    QStringList names;
+    ASSERT_TRUE(ftp.list(QStringLiteral("/PEDIDOS"), names).ok());
+    EXPECT_EQ(names, QStringList{QStringLiteral("ArqEnv_1.rar")});
 }
 
 } // namespace repquib::testing

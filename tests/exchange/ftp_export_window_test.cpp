@@ -6,12 +6,14 @@
 #include "platform/error_dialog.h"
 #include "tests/exchange/exchange_fixture.h"
 #include "tests/exchange/local_ftp_server.h"
+#include "order_query/page_switch.h"
 #include "tests/notice_catcher.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,6 +58,8 @@ TEST_F(FtpExportWindow, WithNothingMarkedThePanelStaysHiddenYetTheAccountIsMade)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("ENVIA PEDIDOS CENTRAL"));
     EXPECT_EQ(window->CadGruCli->text(), QStringLiteral("Enviar por ftp"));
+    EXPECT_EQ(window->Paginas->pagina(), 2) << "\"Mostrar para enviar\" shows the list page";
+    EXPECT_EQ(window->focusWidget(), window->DBGrid1);
     window->SpeedButton9->click(); // "Tira Seleção"
     window->CadGruCli->click();
     EXPECT_EQ(catcher.notices, QStringList{avisoNadaMarcado()});
@@ -113,15 +117,20 @@ TEST_F(FtpExportWindow, OnlyTheMarkedOrdersGoAndAreMarkedOnceTheServerHoldsThem)
     EXPECT_EQ(window->TCapPed().linhaAtual()->SEL, QStringLiteral(" "));
 }
 
-TEST_F(FtpExportWindow, TheSendNeedsAConnectionAndAFailedLoginSaysWhy)
+TEST_F(FtpExportWindow, TheSendConnectsFirstAndAFailedLoginSaysWhy)
 {
     LocalFtpServer server;
     ASSERT_TRUE(server.started());
     window->CadGruCli->click();
-    window->SpeedButton1->click();
-    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("VOCÊ NÃO ESTÁ CONECTADO!!!!")});
-
     typeAccount(server, QStringLiteral("errada"));
+    window->SpeedButton1->click(); // "Enviar" before "Conectar"
+    ASSERT_EQ(catcher.notices.size(), 1);
+    EXPECT_TRUE(catcher.notices[0].startsWith(QStringLiteral("VOCÊ NÃO ESTÁ CONECTADO!!!!\n"
+                                                             "FALHOU - NÃO FOI POSSÍVEL CONECTAR!!!\n")))
+        << catcher.notices[0].toStdString();
+    EXPECT_TRUE(catcher.notices[0].contains(QStringLiteral("usuário ou a senha")));
+    EXPECT_TRUE(QDir(server.path(QStringLiteral("PEDIDOS"))).isEmpty());
+
     window->ConnectButton->click();
     EXPECT_TRUE(window->StatusBar1->text().startsWith(QStringLiteral("FALHOU - NÃO FOI POSSÍVEL CONECTAR!!!\n")));
     EXPECT_TRUE(window->StatusBar1->text().contains(QStringLiteral("usuário ou a senha")));
@@ -143,6 +152,15 @@ TEST_F(FtpExportWindow, TheSendNeedsAConnectionAndAFailedLoginSaysWhy)
     EXPECT_EQ(window->TCapPed().quantidade(), 4) << "still only the marked orders";
     for (int pedido : {1234, 1236, 1237, 1239})
         EXPECT_EQ(bordero(pedido), 0);
+
+    // "Enviar" with the right account and no "Conectar": it connects and sends.
+    catcher.notices.clear();
+    window->CadGruCli->click();
+    typeAccount(server, LocalFtpServer::kPassword);
+    window->SpeedButton1->click();
+    EXPECT_EQ(catcher.notices.last(), QStringLiteral("PEDIDO(S) ENVIADO(S)!!"));
+    EXPECT_EQ(QDir(server.path(QStringLiteral("PEDIDOS"))).entryList(QDir::Files), QStringList{kArchive});
+    EXPECT_EQ(bordero(1234), 2);
 }
 
 TEST_F(FtpExportWindow, GravaKeepsTheAccountWithItsPasswordSealed)

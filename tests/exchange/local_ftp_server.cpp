@@ -5,12 +5,14 @@
 
 namespace repquib::testing {
 
-LocalFtpServer::LocalFtpServer(int cutAfter)
+LocalFtpServer::LocalFtpServer(int cutAfter, const QString &hostile)
 {
     QDir(m_dir.path()).mkdir(QStringLiteral("PEDIDOS"));
     QStringList arguments{m_dir.path()};
     if (cutAfter > 0)
         arguments << QStringLiteral("cut=%1").arg(cutAfter);
+    if (!hostile.isEmpty())
+        arguments << QStringLiteral("hostile=") + hostile;
     m_server = std::make_unique<ServerProcess>(QStringLiteral(REPQUIB_FTP_SERVER_SCRIPT), arguments);
 }
 

@@ -15,8 +15,9 @@ namespace repquib::testing {
 class LocalFtpServer {
 public:
     // cutAfter > 0: every upload is cut after that many bytes, the server still saying
-    // that it is complete.
-    explicit LocalFtpServer(int cutAfter = 0);
+    // that it is complete. hostile: one of the misbehaviours of ftp_server.py ("endless-list",
+    // "endless-file", "trickle").
+    explicit LocalFtpServer(int cutAfter = 0, const QString &hostile = {});
 
     bool started() const { return port() > 0; }
     QString startError() const { return m_server->startError(); }

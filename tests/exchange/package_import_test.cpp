@@ -1,5 +1,7 @@
 // The import of a received exchange package into the central office's databases.
+#include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "exchange/package_import.h"
 #include "exchange/package_reader.h"
 #include "exchange/package_writer.h"
@@ -7,7 +9,10 @@
 #include "tests/exchange/order_tables_fixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <thread>
 
 namespace repquib::testing {
 namespace {
@@ -357,4 +362,34 @@ TEST(ScreenImportDialog, OnlyYesImportsAndCancelCountsAsNo)
 }
 
 } // namespace
+TEST_F(PackageImportTest, AnOrderLosingToAnotherComputerImportingAtOnceIsNamedInPlainWords)
+{
+    // The other computer is storing an order of manufacturer 7 and holds its order sequence.
+    const QString folder = QFileInfo(target().DalmorQuib.database()).absolutePath();
+    TDMTab other;
+    other.useDatabasesIn(folder);
+    auto holding = std::make_unique<FbTransaction>(other.DalmorQuibTransFB);
+    Statement(other.DalmorQuibTransFB, QStringLiteral("update Repres set PedSeq = coalesce(PedSeq, 0) + 1 where CODIGO = 7"))
+        .exec();
+
+    PackageImportResult result;
+    std::thread computer([&] {
+        TDMTab module;
+        module.useDatabasesIn(folder);
+        ScriptedImportDialog answers;
+        result = PackageImport(module, answers).importContents(package({501, 502}));
+    });
+    EXPECT_TRUE(waitForRunningStatement(target().DalmorQuibTransFB, QStringLiteral("update Repres")));
+    holding->commit();
+    holding.reset();
+    computer.join();
+
+    ASSERT_EQ(result.failures.size(), 1);
+    EXPECT_EQ(result.failures[0].pedido, 501);
+    EXPECT_EQ(result.failures[0].reason, QStringLiteral("capa: ") + concurrentWriteMessage());
+    EXPECT_EQ(result.imported, 1) << "the next order goes in";
+    EXPECT_TRUE(result.keepPackage()) << "kept to be imported again";
+    EXPECT_EQ(localNumber(501), 0);
+}
+
 } // namespace repquib::testing

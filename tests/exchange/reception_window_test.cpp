@@ -230,6 +230,55 @@ TEST_F(ReceptionWindowTest, FtpWindowConnectsWithTheStoredAccountPortIncluded)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(ReceptionWindowTest, FtpWindowStopsAServerSendingWithoutEndAndTheArchiveStaysThere)
+{
+    QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
+    settings.setValue(QStringLiteral("Ftp/LimiteArquivoMB"), 1);
+    settings.setValue(QStringLiteral("Ftp/LimiteListaKB"), 64);
+    settings.sync();
+
+    // A file without end: stopped at 1 MB, nothing of it kept, the archive left on the server.
+    {
+        LocalFtpServer server(0, QStringLiteral("endless-file"));
+        ASSERT_TRUE(server.started()) << server.startError().toStdString();
+        const QString pedidos = server.path(QStringLiteral("PEDIDOS"));
+        writeFile(QDir(pedidos).filePath(kFirst), QByteArray("PK"));
+        auto window = open043();
+        typeAccount(*window, server, LocalFtpServer::kPassword);
+        window->ConnectButton->click();
+        EXPECT_EQ(listed(*window), QStringList{kFirst});
+        window->SpeedButton1->click();
+        ASSERT_EQ(catcher.notices.size(), 1);
+        const QStringList lines = catcher.notices[0].split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << catcher.notices[0].toStdString();
+        EXPECT_EQ(lines[0].trimmed(), QStringLiteral("ARQUIVOS NÃO IMPORTADOS (FICARAM NA ORIGEM):"));
+        EXPECT_TRUE(lines[1].startsWith(kFirst + QStringLiteral(" - O servidor FTP 127.0.0.1 mandou /PEDIDOS/") + kFirst
+                                        + QStringLiteral(" com mais de 1 MB")))
+            << lines[1].toStdString();
+        EXPECT_EQ(readAll(QDir(pedidos).filePath(kFirst)), QByteArray("PK"));
+        EXPECT_EQ(files(work.path()), QStringList());
+        EXPECT_EQ(files(QDir(work.path()).filePath(QStringLiteral("CopiaRecebidos"))), QStringList());
+        catcher.notices.clear();
+    }
+
+    // A listing without end: stopped at 64 KB, the cause on the status line and in the notice.
+    LocalFtpServer server(0, QStringLiteral("endless-list"));
+    ASSERT_TRUE(server.started()) << server.startError().toStdString();
+    auto window = open043();
+    typeAccount(*window, server, LocalFtpServer::kPassword);
+    window->ConnectButton->click();
+    const QString told = QStringLiteral("O servidor FTP 127.0.0.1 mandou a lista de /PEDIDOS com mais de 64 KB");
+    EXPECT_TRUE(window->StatusBar1->text().startsWith(QStringLiteral("Conectado\n") + told))
+        << window->StatusBar1->text().toStdString();
+    EXPECT_EQ(window->DirectoryListBox->count(), 0);
+    window->SpeedButton1->click();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(told)) << errors[0].toStdString();
+
+    settings.remove(QStringLiteral("Ftp/LimiteArquivoMB"));
+    settings.remove(QStringLiteral("Ftp/LimiteListaKB"));
+}
+
 class CloudReceptionWindowTest : public ReceptionWindowTest {
 protected:
     std::unique_ptr<TRepForDet048> open048()
@@ -267,6 +316,15 @@ TEST_F(CloudReceptionWindowTest, ArchivesAreImportedAndLeaveTheFolderWhileOtherF
     ASSERT_EQ(catcher.notices.size(), 2);
     EXPECT_TRUE(catcher.notices[1].startsWith(TRepForDet048::nadaProcessado()));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+
+    // No cloud folder at all: the notice says where it was looked for, and nothing is touched.
+    window->pastaPedidos = cloud.filePath(QStringLiteral("Dropbox/AtualizacaoRemotaQuib/PEDIDOS/"));
+    writeFile(QDir(work.path()).filePath(QStringLiteral("sobra.xml")), QByteArray("x"));
+    window->SpeedButton1->click();
+    ASSERT_EQ(catcher.notices.size(), 3);
+    EXPECT_EQ(catcher.notices[2],
+              QStringLiteral("Não existe o caminhoa para o DROPBOX!!! - PASTA PEDIDOS\n") + window->pastaPedidos);
+    EXPECT_EQ(files(work.path()), QStringList{QStringLiteral("sobra.xml")});
 }
 
 TEST_F(CloudReceptionWindowTest, ReprocessImportsTheChosenCopyAndCancelStops)

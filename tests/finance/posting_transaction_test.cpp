@@ -130,4 +130,73 @@ TEST_F(PostingTransaction, TwoComputersPostingAtOnceTakeDistinctNumbers)
     EXPECT_EQ(value(QStringLiteral("select count(*) from NFPED")).toInt(), 2);
 }
 
+TEST_F(PostingTransaction, TwoComputersPostingAtOnceTheLoserIsToldInPlainWords)
+{
+    // The other computer has written its posting of the same order and not yet committed.
+    const QString folder = QFileInfo(dm().DalmorQuib.database()).absolutePath();
+    TDMTab other;
+    other.useDatabasesIn(folder);
+    PostingRequest second = request();
+    second.NotFis = QStringLiteral("5502");
+    ScriptedAnswers otherAnswers;
+    const PostingOutcome otherPlan = InvoicePosting(other).plan(second, otherAnswers);
+    ASSERT_TRUE(otherPlan.plan.has_value());
+    auto otherTransaction = std::make_unique<FbTransaction>(other.DalmorQuib);
+    InvoicePosting(other).writeOnce(*otherPlan.plan);
+
+    QString failed;
+    std::thread computer([&folder, &failed] {
+        TDMTab module;
+        module.useDatabasesIn(folder);
+        ScriptedAnswers answers;
+        InvoicePosting posting(module);
+        try {
+            const PostingOutcome outcome = posting.plan(request(), answers);
+            posting.write(*outcome.plan);
+        } catch (const PostingFailure &failure) {
+            failed = failure.message();
+        }
+    });
+    EXPECT_TRUE(waitForRunningStatement(dm().DalmorQuib, QStringLiteral("update CAPPED")));
+    otherTransaction->commit();
+    otherTransaction.reset();
+    computer.join();
+    EXPECT_EQ(failed, QStringLiteral("O lançamento não foi gravado: o pedido 1234 foi alterado em outro computador "
+                                     "enquanto era lançado. Confira o pedido e lance a nota novamente."));
+    EXPECT_EQ(rows(QStringLiteral("select NF from NFPED")), (QList<QVariantList>{{QStringLiteral("5502")}}));
+
+    // Another computer taking each instalment number a moment before, attempt after attempt:
+    // the posting gives up in plain words as well.
+    insert(QStringLiteral("CAPPED"), {{"PEDIDO", 1300}, {"CODIGOVENDEDOR", 4}, {"CODIGOCLIENTE", 152},
+                                      {"CODIGOFORNECEDOR", 7}, {"DATAPEDIDO", QDate(2024, 3, 2)},
+                                      {"CONDICAOPAGAMENTO", "30/60/90"}, {"VALORPEDIDO", 1000.0}, {"PERCOMREP", 5.0},
+                                      {"PERCOMVEN", 3.0}, {"LANCADO", 0}});
+    {
+        FbTransaction ddl(dm().DalmorQuib);
+        Statement(dm().DalmorQuib,
+                  QStringLiteral("create trigger DEBCLI_CONCORRENTE for DEBCLI before insert as begin "
+                                 "if (rdb$get_context('USER_SESSION', 'CONCORRENTE') is null) then begin "
+                                 "rdb$set_context('USER_SESSION', 'CONCORRENTE', '1'); "
+                                 "in autonomous transaction do insert into DEBCLI values (new.REPRESENTADA, new.SEQ, "
+                                 "new.DATAVENCIMENTO, new.VALOR, new.NRPEDIDO, new.SITUACAO, new.SALDOPEDIDO, new.TITULO, "
+                                 "new.CODCLI, new.CODVEN, new.NF, new.DATAPAGAMENTO, new.NRDIASATRASO, new.TIPO, "
+                                 "new.DOCUMENTO); "
+                                 "rdb$set_context('USER_SESSION', 'CONCORRENTE', null); end end"))
+            .exec();
+        ddl.commit();
+    }
+    PostingRequest third = request();
+    third.pedido = 1300;
+    third.NotFis = QStringLiteral("5503");
+    ScriptedAnswers answers;
+    try {
+        post(third, answers);
+        ADD_FAILURE() << "posted";
+    } catch (const PostingFailure &failure) {
+        EXPECT_EQ(failure.message(), QStringLiteral("O lançamento não foi gravado: falha ao gravar o lançamento.\n")
+                                         + concurrentWriteMessage());
+    }
+    EXPECT_EQ(value(QStringLiteral("select LANCADO from CAPPED where PEDIDO = 1300")).toInt(), 0);
+}
+
 } // namespace repquib::testing

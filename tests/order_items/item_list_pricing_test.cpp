@@ -2,7 +2,11 @@
 #include "tests/orders/order_items_fixture.h"
 
 #include "data/schema.h"
+#include "data/statement.h"
 #include "data/table_rows.h"
+#include "orders/manufacturer_flags.h"
+#include "orders/order_recalculation.h"
+#include "orders/order_switches.h"
 
 #include <QSqlQuery>
 
@@ -11,43 +15,18 @@
 namespace repquib::testing {
 namespace {
 
-TEST(ItemListPrice, DiscountsCascadeIpiAndStInTurn)
-{
-    const struct {
-        double typed, quantity, discount;
-        std::vector<double> steps;
-        double ipi, st;
-        double unit, total;
-        const char *des;
-    } cases[] = {
-        // 100 -> 90 -> 85,5 -> 83,79; IPI 8,379; ST 18,4338 on the value with IPI.
-        {100, 3, 10, {5, 2}, 10, 20, 110.6028, 331.8084, "5 2 "},
-        {100, 1, 0, {5.5}, 0, 0, 94.5, 94.5, "5,5 "},
-        // Steps of 0 change nothing and are left out of the text.
-        {50, 2, 0, {0, 0}, 10, 10, 60.5, 121, ""},
-        {80, 4, 100, {}, 10, 20, 0, 0, ""},
-        {80, 0, 0, {}, 0, 0, 80, 0, ""},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.des);
-        const ItemListPrice price = itemListPrice(c.typed, c.quantity, c.discount, c.steps, c.ipi, c.st);
-        EXPECT_DOUBLE_EQ(price.unitPrice, c.unit);
-        EXPECT_DOUBLE_EQ(price.lineTotal, c.total);
-        EXPECT_EQ(price.des, QString::fromUtf8(c.des));
-    }
-}
-
 class ItemListPricingTest : public OrderTest {
 protected:
     static void item(int pedido, int n, int seqUsuario, double typed, double quantity, const QString &cor = QStringLiteral("."),
-                     double discount = 0)
+                     double discount = 0, double valueDiscount = 0, double ipi = 0, double st = 0)
     {
         insertItem({{QStringLiteral("PEDIDO"), pedido}, {QStringLiteral("FORNECEDOR"), 5}, {QStringLiteral("CLASSE"), 1},
                     {QStringLiteral("SEQUSUARIO"), seqUsuario}, {QStringLiteral("COR"), cor}, {QStringLiteral("SEQ"), n},
                     {QStringLiteral("ITEM"), n}, {QStringLiteral("PRODUTO"), QStringLiteral("REF%1").arg(seqUsuario)},
                     {QStringLiteral("QTDTOTAL"), quantity}, {QStringLiteral("VALORDIGITADO"), typed},
                     {QStringLiteral("PRECOUNITARIO"), typed}, {QStringLiteral("PERCDES"), discount},
-                    {QStringLiteral("IPIPER"), 0}, {QStringLiteral("SUBTRI"), 0}, {QStringLiteral("COMPLEMENTO"), cor}});
+                    {QStringLiteral("VALDES"), valueDiscount}, {QStringLiteral("IPIPER"), ipi},
+                    {QStringLiteral("SUBTRI"), st}, {QStringLiteral("COMPLEMENTO"), cor}});
     }
     static void price(int linha, int seq, const QString &reference, double value)
     {
@@ -88,6 +67,59 @@ TEST_F(ItemListPricingTest, RecalculationWritesEveryItemAndNamesTheZeroQuantitie
     EXPECT_DOUBLE_EQ(rows(QStringLiteral("VALORPEDIDO"), QStringLiteral("CAPPED"), pedido, QStringLiteral("PEDIDO"))[0][0]
                          .toDouble(),
                      999);
+}
+
+// The list prices its items by the rule of the order's calculation, IPI and ST on the
+// typed price: a calculation right after the list changes no item, whatever discounts
+// and switches the order has.
+TEST_F(ItemListPricingTest, TheListAndTheOrderCalculationGiveEveryItemOnePrice)
+{
+    const struct {
+        const char *what;
+        char position15; // the manufacturer's switch that decides how the order cascade counts
+        double unit[2];
+        double total[2];
+    } cases[] = {
+        // 100 -10% -5% -2% = 83,79, IPI 10% and ST 20% of the typed 100; 50 less 1,50 in
+        // value, IPI 5% of the typed 50. The order's 10% comes off the order value.
+        {"order cascade on the order value", '0', {113.79, 51.0}, {341.37, 102.0}},
+        // The order's 10% lowers each item's net before its taxes.
+        {"order cascade on the items", 'S', {105.411, 46.0}, {316.233, 92.0}},
+        // The order value counts the typed price with its taxes; the item keeps its net.
+        {"typed price with taxes", '1', {83.79, 48.5}, {251.37, 97.0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString flags = emptyManufacturerFlags();
+        flags[14] = QLatin1Char(c.position15);
+        Statement(dm().DalmorQuibTransFB, QStringLiteral("delete from PAREMP where CODIGO = 5")).exec();
+        Statement(dm().DalmorQuibTransFB, QStringLiteral("insert into PAREMP (CODIGO, PARAMETRO) values (5, ?)"))
+            .exec({flags});
+        const int pedido = newOrder();
+        item(pedido, 1, 1, 100, 3, QStringLiteral("."), 10, 0, 10, 20);
+        item(pedido, 2, 2, 50, 2, QStringLiteral("."), 0, 1.5, 5, 0);
+        insertPerMul(pedido, 1, QStringLiteral("REF1"), QStringLiteral("*"), 1, 5);
+        insertPerMul(pedido, 1, QStringLiteral("REF1"), QStringLiteral("*"), 2, 2);
+        insertPerMulFin(pedido, 1, 10);
+
+        ItemListPricing(dm(), pedido).recalculate();
+        const auto listed = rows(QStringLiteral("PRECOUNITARIO, PRECOTOTAL"), QStringLiteral("IMPPED"), pedido,
+                                 QStringLiteral("ITEM"));
+        ASSERT_EQ(listed.size(), 2u);
+        for (int n = 0; n < 2; ++n) {
+            EXPECT_NEAR(listed[n][0].toDouble(), c.unit[n], 1e-9) << n;
+            EXPECT_NEAR(listed[n][1].toDouble(), c.total[n], 1e-9) << n;
+        }
+        RecalculationInput input;
+        input.pedido = pedido;
+        input.switches = {manufacturerSwitchChecked(flags, ManufacturerSwitch::IncItens),
+                          countsTypedPriceWithTaxes(flags)};
+        OrderRecalculation(dm()).recalculate(input);
+        EXPECT_EQ(rows(QStringLiteral("PRECOUNITARIO, PRECOTOTAL"), QStringLiteral("IMPPED"), pedido,
+                       QStringLiteral("ITEM")),
+                  listed);
+    }
+    Statement(dm().DalmorQuibTransFB, QStringLiteral("delete from PAREMP where CODIGO = 5")).exec();
 }
 
 TEST_F(ItemListPricingTest, RepricingByReference)

@@ -29,7 +29,7 @@ protected:
         e.descricao = QStringLiteral("CAMISA");
         e.valDig = QStringLiteral("1.250,5");
         e.percIpi = QStringLiteral("10");
-        e.subTri = QStringLiteral("x");
+        e.subTri = QString(); // an empty percentage is 0
         e.corP = QString();
         return e;
     }

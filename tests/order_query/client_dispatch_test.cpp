@@ -50,7 +50,7 @@ TEST_F(ClientDispatch, TwoClientsGetTwoMessagesEachWithItsOwnOrders)
     EXPECT_EQ(window.TCapPed().marcados().size(), 3) << "the marks stay";
 }
 
-TEST_F(ClientDispatch, AnAccountNumberThatIsNoNumberPrintsAsTextAndTheRunGoesOn)
+TEST_F(ClientDispatch, AnAccountNumberStoredEmptyPrintsTheOwnCodeAndTheRunGoesOn)
 {
     SendingComposer composer(dm(), server);
     update(QStringLiteral("NUMCLI"), QStringLiteral("CLIENTE"), QStringLiteral("."));
@@ -64,7 +64,7 @@ TEST_F(ClientDispatch, AnAccountNumberThatIsNoNumberPrintsAsTextAndTheRunGoesOn)
     const QDir folder(emailFolder(dm()));
     const QStringList pdfs = folder.entryList({QStringLiteral("P1234_*.pdf")}, QDir::Files);
     ASSERT_EQ(pdfs.size(), 1);
-    EXPECT_TRUE(pdfText(folder.filePath(pdfs.first())).contains(QStringLiteral(". - Loja Bela Vista Ltda")));
+    EXPECT_TRUE(pdfText(folder.filePath(pdfs.first())).contains(QStringLiteral("152 - Loja Bela Vista Ltda")));
 }
 
 TEST_F(ClientDispatch, NothingMarkedSaysSoAndAFailureStillRestoresEmPdf)

@@ -5,8 +5,10 @@
 #include "order_query/page_switch.h"
 #include "tests/notice_catcher.h"
 #include "tests/order_query/order_query_fixture.h"
+#include "ui/template/period_panel.h"
 
 #include <QButtonGroup>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,6 +48,8 @@ TEST_F(OrderQueryWindow, FromTheMainWindowItListsTheClientsOrdersAndHandsOneBack
     EXPECT_EQ(window.Paginas->pagina(), 1) << "the first search stays on page 1";
     EXPECT_EQ(window.pedidoAtual(), 1234);
     EXPECT_EQ(window.Executa->text(), QStringLiteral("Executa Pesquisa"));
+    EXPECT_EQ(window.Periodo->rotulo(1)->text(), QStringLiteral("Data inicial (data do pedido)"));
+    EXPECT_EQ(window.Periodo->rotulo(2)->text(), QStringLiteral("Data final (data do pedido)"));
 
     window.Executa->click();
     EXPECT_EQ(window.Paginas->pagina(), 2) << "a search shows the list";

@@ -131,7 +131,7 @@ TEST_F(QueryPrintout, AnAccountNumberThatIsNoNumberPrintsAsTextInEveryLayout)
                                 {11, 1}, {9, 1}, {9, 0}, {12, 0}, {1, 0}, {1, 1}};
     // account number, the client line (position 6 on: both codes where the number differs)
     const std::pair<QVariant, const char *> accounts[] = {
-        {QStringLiteral("."), ". - Loja Bela Vista Ltda"},
+        {QStringLiteral("."), "152 - Loja Bela Vista Ltda"}, // the stored empty mark: no number
         {QStringLiteral("AB-12"), "AB-12 - Loja Bela Vista Ltda"},
         {QStringLiteral("999"), "999 / 152 - Loja Bela Vista Ltda"},
         {QVariant(), "152 - Loja Bela Vista Ltda"}};

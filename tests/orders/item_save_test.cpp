@@ -37,7 +37,7 @@ TEST_F(ItemSaveTest, WritesEveryColumnOfTheRowAndResetsTheOrderTotals)
     e.corP = QString();
     e.desconto = QStringLiteral("10");
     e.percIpi = QStringLiteral("10");
-    e.subTri = QStringLiteral("x");
+    e.subTri = QString(); // an empty percentage is 0
     e.valDes = QStringLiteral("abc");
     e.comDes = QStringLiteral("bordado ção");
     const ItemSaveResult result = ItemSave(dm()).save(e);
@@ -105,6 +105,17 @@ TEST_F(ItemSaveTest, RefusalsShowTheirMessageMoveTheFocusAndWriteNothing)
     zeroQuantity.quantity = 0;
     ItemEntry duplicateByColour = entry(pedido, 1);
     duplicateByColour.launchByColour = true;
+    // What a percentage field holds when it is no percentage of its kind: pasted with a
+    // decimal point, out of a discount's range, or a thousands-grouped figure.
+    auto withPercent = [&](QString ItemEntry::*field, const char *text) {
+        ItemEntry e = entry(pedido, 2);
+        e.*field = QString::fromLatin1(text);
+        return e;
+    };
+    const QString notPercent = QStringLiteral(": PERCENTUAL INVÁLIDO - DIGITE SÓ NÚMEROS, COM VÍRGULA NOS DECIMAIS (EX.: 2,5)");
+    const QByteArray discountNotPercent = (QStringLiteral("Desc.(%)") + notPercent).toUtf8();
+    const QByteArray ipiNotPercent = (QStringLiteral("Perc.Ipi") + notPercent).toUtf8();
+    const QByteArray stNotPercent = (QStringLiteral("Perc.St.") + notPercent).toUtf8();
 
     const Case cases[] = {
         {"no product code", noProduct, "Produto Inválido", ItemField::CodDaFabrica},
@@ -117,6 +128,17 @@ TEST_F(ItemSaveTest, RefusalsShowTheirMessageMoveTheFocusAndWriteNothing)
          "do que ja foi lançdo...",
          ItemField::CorP},
         {"duplicate by colour", duplicateByColour, "Já lançado ", ItemField::None},
+        {"discount 2.5", withPercent(&ItemEntry::desconto, "2.5"), discountNotPercent.constData(), ItemField::Desconto},
+        {"discount 150", withPercent(&ItemEntry::desconto, "150"), "Desc.(%): O DESCONTO DEVE SER DE 0 A 100%",
+         ItemField::Desconto},
+        {"discount 12.345", withPercent(&ItemEntry::desconto, "12.345"), discountNotPercent.constData(),
+         ItemField::Desconto},
+        {"IPI 2.5", withPercent(&ItemEntry::percIpi, "2.5"), ipiNotPercent.constData(), ItemField::PercIpi},
+        {"IPI 12.345", withPercent(&ItemEntry::percIpi, "12.345"), ipiNotPercent.constData(), ItemField::PercIpi},
+        {"IPI below 0", withPercent(&ItemEntry::percIpi, "-1"), "Perc.Ipi: O PERCENTUAL NÃO PODE SER NEGATIVO",
+         ItemField::PercIpi},
+        {"ST 2.5", withPercent(&ItemEntry::subTri, "2.5"), stNotPercent.constData(), ItemField::SubTri},
+        {"ST 12.345", withPercent(&ItemEntry::subTri, "12.345"), stNotPercent.constData(), ItemField::SubTri},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -130,6 +152,16 @@ TEST_F(ItemSaveTest, RefusalsShowTheirMessageMoveTheFocusAndWriteNothing)
     ItemEntry complement = entry(pedido, 1);
     complement.corP = QStringLiteral("AZUL");
     EXPECT_TRUE(save.save(complement).saved) << "another complement is another row";
+
+    // A rate over 100 % is a rate; a discount of 100 % is a discount.
+    ItemEntry limits = entry(pedido, 3);
+    limits.desconto = QStringLiteral("100");
+    limits.percIpi = QStringLiteral("150");
+    limits.subTri = QStringLiteral("12,345");
+    ASSERT_TRUE(save.save(limits).saved);
+    EXPECT_EQ(rows(QStringLiteral("PERCDES, IPIPER, SUBTRI"), QStringLiteral("IMPPED"), pedido, QStringLiteral("ITEM"))
+                  .back(),
+              (QVariantList{100.0, 150.0, 12.345}));
 }
 
 TEST_F(ItemSaveTest, ButtonAddsTheColourToTheDescriptionOnlyWithoutSizeGrids)

@@ -65,6 +65,14 @@ void OrderFixture::addOrder(int pedido, int client, int manufacturer, const QStr
                {QStringLiteral("CONDICAOPAGAMENTO"), QStringLiteral("30/60")}});
 }
 
+void OrderFixture::addItem(int pedido, int item)
+{
+    run(m_dm->DalmorQuib,
+        QStringLiteral("insert into IMPPED (PEDIDO, FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ, ITEM, PRODUTO, "
+                       "QTDTOTAL, VALORDIGITADO) values (?, 5, 1, ?, '.', ?, ?, 'BOTA', 1, 10)"),
+        {pedido, item, item, item});
+}
+
 void OrderFixture::reserveInContPed(int pedido)
 {
     run(m_dm->DalmorQuibTransFB, QStringLiteral("insert into CONTPED values (?)"), {pedido});

@@ -27,6 +27,8 @@ public:
     void setManufacturerFlags(int code, const QString &flags);
     void addOrder(int pedido, int client, int manufacturer, const QString &sel = QStringLiteral("."));
     void reserveInContPed(int pedido);
+    // An item of the order, as the item screen would have stored it.
+    void addItem(int pedido, int item = 1);
     // Empties CAPPED and CONTPED.
     void clearOrders();
 

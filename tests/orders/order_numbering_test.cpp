@@ -107,6 +107,16 @@ TEST(OrderNumbering, GivesUpWithAClearMessageOnlyWhenOtherWindowsKeepTakingTheNu
         EXPECT_EQ(error.message(), orderNumberBusyMessage());
     }
     EXPECT_EQ(f.contPedTotal(), 1 + OrderNumbering::kAttempts) << "one number taken elsewhere per attempt";
+    // The same inside the transaction of an order being stored (received or imported): the
+    // plain words, never the engine's.
+    try {
+        FbTransaction transaction(f.dm().DalmorQuibTransFB);
+        OrderNumbering(f.dm()).reserveWithin();
+        ADD_FAILURE() << "reserved";
+    } catch (const DbError &error) {
+        EXPECT_EQ(error.message(), orderNumberBusyMessage());
+    }
+    EXPECT_EQ(f.contPedTotal(), 1 + 2 * OrderNumbering::kAttempts);
 
     runDdl(f.dm().DalmorQuibTransFB, QStringLiteral("drop trigger CONTPED_CONCORRENTE"));
     runDdl(f.dm().DalmorQuibTransFB, QStringLiteral("create exception E_NUMERO 'numeração bloqueada'"));
@@ -118,7 +128,7 @@ TEST(OrderNumbering, GivesUpWithAClearMessageOnlyWhenOtherWindowsKeepTakingTheNu
     } catch (const DbError &error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("numeração bloqueada"))) << error.what();
     }
-    EXPECT_EQ(f.contPedTotal(), 1 + OrderNumbering::kAttempts) << "nothing more was tried";
+    EXPECT_EQ(f.contPedTotal(), 1 + 2 * OrderNumbering::kAttempts) << "nothing more was tried";
 }
 
 namespace {

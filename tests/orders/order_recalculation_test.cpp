@@ -53,12 +53,12 @@ TEST_F(OrderRecalculationTest, FullCalculationStoresTheItemsAndTheOrderTotals)
 {
     const int pedido = smallOrder();
     const OrderTotals totals = OrderRecalculation(dm()).recalculate(input(pedido));
-    expectTotals(totals, 330.30, 20.0, 29.40, 69.10, 5.0);
+    expectTotals(totals, 330.90, 20.0, 30.0, 69.10, 5.0);
 
     const QVariantMap h = header(pedido);
-    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("VALORPEDIDO")).toDouble(), 330.30);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("VALORPEDIDO")).toDouble(), 330.90);
     EXPECT_DOUBLE_EQ(h.value(QStringLiteral("TOTIPI")).toDouble(), 20.0);
-    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("TOTSUBTRI")).toDouble(), 29.40);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("TOTSUBTRI")).toDouble(), 30.0);
     EXPECT_DOUBLE_EQ(h.value(QStringLiteral("TOTDES")).toDouble(), 69.10);
     EXPECT_DOUBLE_EQ(h.value(QStringLiteral("QTDTOTAL")).toDouble(), 5.0);
     EXPECT_EQ(h.value(QStringLiteral("DESMUL")).toString(), QStringLiteral("10% "));
@@ -67,7 +67,7 @@ TEST_F(OrderRecalculationTest, FullCalculationStoresTheItemsAndTheOrderTotals)
                             pedido, QStringLiteral("ITEM"));
     const std::vector<QVariantList> expected{
         {2.0, 95.50, 191.0, QStringLiteral("5% 0% "), 2.0, 0.0},
-        {3.0, 58.80, 176.40, QString(), 1.0, 0.0}, // ST on the price less its value discount
+        {3.0, 59.0, 177.0, QString(), 1.0, 0.0}, // ST on the typed price, not lowered by the value discount
     };
     ASSERT_EQ(items.size(), 2u);
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -85,26 +85,26 @@ TEST_F(OrderRecalculationTest, FullCalculationStoresTheItemsAndTheOrderTotals)
         return rows(QStringLiteral("RDB$RECORD_VERSION"), QStringLiteral("IMPPED"), pedido, QStringLiteral("ITEM"));
     };
     const auto firstVersions = versions();
-    expectTotals(OrderRecalculation(dm()).recalculate(input(pedido)), 330.30, 20.0, 29.40, 69.10, 5.0);
+    expectTotals(OrderRecalculation(dm()).recalculate(input(pedido)), 330.90, 20.0, 30.0, 69.10, 5.0);
     EXPECT_EQ(versions(), firstVersions);
 }
 
 TEST_F(OrderRecalculationTest, OrderCascadeOnTheItemsLowersTheirPrices)
 {
     const int pedido = smallOrder();
-    expectTotals(OrderRecalculation(dm()).recalculate(input(pedido, true)), 330.30, 20.0, 29.40, 69.10, 5.0);
+    expectTotals(OrderRecalculation(dm()).recalculate(input(pedido, true)), 330.90, 20.0, 30.0, 69.10, 5.0);
     const auto items = rows(QStringLiteral("PRECOUNITARIO, PRECOTOTAL"), QStringLiteral("IMPPED"), pedido,
                             QStringLiteral("ITEM"));
     EXPECT_DOUBLE_EQ(items[0][0].toDouble(), 86.95);
     EXPECT_DOUBLE_EQ(items[0][1].toDouble(), 173.90);
-    EXPECT_DOUBLE_EQ(items[1][0].toDouble(), 53.80);
-    EXPECT_DOUBLE_EQ(items[1][1].toDouble(), 161.40);
+    EXPECT_DOUBLE_EQ(items[1][0].toDouble(), 54.0);
+    EXPECT_DOUBLE_EQ(items[1][1].toDouble(), 162.0);
 }
 
 TEST_F(OrderRecalculationTest, RunningTotalWritesNothing)
 {
     const int pedido = smallOrder();
-    expectTotals(OrderRecalculation(dm()).runningTotal(input(pedido)), 330.30, 20.0, 29.40, 69.10, 5.0);
+    expectTotals(OrderRecalculation(dm()).runningTotal(input(pedido)), 330.90, 20.0, 30.0, 69.10, 5.0);
     EXPECT_EQ(header(pedido).value(QStringLiteral("VALORPEDIDO")).toDouble(), 999.0);
     const auto items = rows(QStringLiteral("PRECOUNITARIO, DES"), QStringLiteral("IMPPED"), pedido, QStringLiteral("ITEM"));
     EXPECT_EQ(items[0], (QVariantList{1.0, QStringLiteral("velho")}));

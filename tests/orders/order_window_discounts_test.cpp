@@ -39,6 +39,13 @@ constexpr int kDiscountPedido = 8;
 constexpr int kDiscountRep = 5;
 const QString kPendingGuard = QStringLiteral("Vc deve gravar o item ou ELIMINAR OS DESCONTOS MULTIPLOS DO ITEM");
 
+// A step pasted as "2.5", "150" and "12.345": no number as typed here, over 100 %, and a
+// figure grouped in thousands.
+const QStringList kStepRefusals{
+    QStringLiteral("Desconto(%): PERCENTUAL INVÁLIDO - DIGITE SÓ NÚMEROS, COM VÍRGULA NOS DECIMAIS (EX.: 2,5)"),
+    QStringLiteral("Desconto(%): O DESCONTO DEVE SER DE 0 A 100%"),
+    QStringLiteral("Desconto(%): PERCENTUAL INVÁLIDO - DIGITE SÓ NÚMEROS, COM VÍRGULA NOS DECIMAIS (EX.: 2,5)")};
+
 class OrderDiscountsWindowTest : public ::testing::Test, protected repquib::testing::WindowDriver {
 protected:
     OrderDiscountsWindowTest()
@@ -207,14 +214,18 @@ TEST_F(OrderDiscountsWindowTest, TheItemsStepsAreTypedInItsPanelAndGoWithItsSave
     QTest::keyClick(find<QPushButton>(*panel, "Button25"), Qt::Key_Escape);
     EXPECT_TRUE(perMulField->hasFocus());
 
-    // Letters do not get in, and a pasted text that is no number adds nothing.
+    // Letters do not get in, and a pasted text that is no discount adds nothing and says why.
     QTest::keyClicks(perMulField, QStringLiteral("x"));
     EXPECT_FALSE(perMulField->text().contains(QLatin1Char('x')));
-    perMulField->setText(QStringLiteral("1.5"));
-    click(*panel, "Button25");
-    settle(w);
-    EXPECT_EQ(grid->rowCount(), 2);
-    EXPECT_TRUE(perMulField->hasFocus());
+    for (const char *pasted : {"2.5", "150", "12.345"}) {
+        perMulField->setText(QString::fromLatin1(pasted));
+        click(*panel, "Button25");
+        settle(w);
+        EXPECT_EQ(grid->rowCount(), 2) << pasted;
+        EXPECT_TRUE(perMulField->hasFocus());
+    }
+    EXPECT_EQ(catcher.notices, kStepRefusals);
+    catcher.notices.clear();
 
     // "Deleta" takes the chosen step off; the list and the value follow.
     grid->setCurrentCell(0, 1);
@@ -391,6 +402,15 @@ TEST_F(OrderDiscountsWindowTest, TheOrdersStepsLowerItsCalculatedTotals)
     QLineEdit *perMulFin = edit(*panel, "PerMulFin");
     EXPECT_TRUE(perMulFin->hasFocus());
     auto *grid = find<QTableWidget>(*panel, "GridPerMulFin");
+    // What is no discount percentage is refused with a notice and adds no step.
+    for (const char *pasted : {"2.5", "150", "12.345"}) {
+        perMulFin->setText(QString::fromLatin1(pasted));
+        click(*panel, "GravaPerMulFin");
+        settle(w);
+        EXPECT_EQ(grid->rowCount(), 0) << pasted;
+        EXPECT_TRUE(perMulFin->hasFocus());
+    }
+    EXPECT_EQ(catcher.notices.mid(catcher.notices.size() - 3), kStepRefusals);
     w.SitPed = 0;
     typeStep(w, perMulFin, QStringLiteral("10"));
     typeStep(w, perMulFin, QStringLiteral("5"));

@@ -450,6 +450,7 @@ TEST_F(OrderWindowHeaderTest, AWholeHeaderFilledThroughTheWindowIsSavedAndOpened
     EXPECT_EQ(before.at(7), QStringLiteral("1.500,50"));
     button("GraCap")->click();
     settle();
+    f.addItem(pedido.toInt()); // a quick header left without items would go
     window->Image1Click();
     QTRY_VERIFY(!window->isVisible());
 

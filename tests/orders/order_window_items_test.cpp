@@ -2,15 +2,9 @@
 // a product typed or taken from the grid fills its data and prices, quantities go
 // in by size, and "GRAVA ITEM" stores the item and shows the order's running total.
 #include "orders/order_item_state.h"
-#include "orders/order_window_037.h"
-#include "platform/question_dialog.h"
 #include "tests/notice_catcher.h"
-#include "tests/orders/order_fixture.h"
-#include "tests/reports/stand_in_lookup.h"
-#include "tests/window_driver.h"
-
-#include "data/schema.h"
-#include "data/table_rows.h"
+#include "tests/orders/order_items_window_fixture.h"
+#include "ui/template/entry_colours.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -19,111 +13,19 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QDir>
+#include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 using namespace repquib;
 using repquib::testing::NoticeCatcher;
-using repquib::testing::OrderFixture;
-using repquib::testing::StandInLookup;
 
-namespace {
-
-constexpr int kItemsPedido = 8;
-constexpr int kItemsRep = 5;
-
-class OrderItemsWindowTest : public ::testing::Test, protected repquib::testing::WindowDriver {
-protected:
-    OrderItemsWindowTest()
-    {
-        f.addClient(1, QStringLiteral("Loja Azul"), 0, 2);
-        f.addSalesPerson(2, QStringLiteral("Rui"));
-        f.addManufacturer(kItemsRep, QStringLiteral("Calçados Sul"), 57);
-        manufacturerLookup.pick(kItemsRep);
-        f.addOrder(kItemsPedido, 1, kItemsRep);
-        // Grid 1 of the manufacturer: sizes P, M, G in its first three columns.
-        insert(QStringLiteral("REPTAM"), {{QStringLiteral("CODIGOREP"), kItemsRep}, {QStringLiteral("SEQ"), 1},
-                                          {QStringLiteral("T1"), QStringLiteral("P")},
-                                          {QStringLiteral("T2"), QStringLiteral("M")},
-                                          {QStringLiteral("T3"), QStringLiteral("G")}});
-        // A shirt with sizes M and G, a table price in "VERAO" and a picture; a cap
-        // without sizes; and a shirt of another manufacturer.
-        addProduct(1, QStringLiteral("CAM100"), QStringLiteral("CAMISA POLO"), 120.0, 1);
-        addProduct(2, QStringLiteral("CAM200"), QStringLiteral("CAMISA GOLA"), 80.0, 1);
-        addProduct(3, QStringLiteral("BON1"), QStringLiteral("BONÉ"), 30.0, 0);
-        for (const auto &[seq, name] : {std::pair{2, QStringLiteral("M")}, std::pair{3, QStringLiteral("G")}}) {
-            insert(QStringLiteral("TAMPRO"), {{QStringLiteral("CODIGOFORNECEDOR"), kItemsRep},
-                                              {QStringLiteral("CODIGOCLASSE"), 1},
-                                              {QStringLiteral("SEQUENCIA"), 1},
-                                              {QStringLiteral("SEQUENCIATAM"), seq},
-                                              {QStringLiteral("TAMANHO"), name}});
-        }
-        insert(QStringLiteral("PREPRO"), {{QStringLiteral("LINHA"), kItemsRep}, {QStringLiteral("CLASSE"), 1},
-                                          {QStringLiteral("SEQ"), 2}, {QStringLiteral("REFERENCIA"), QStringLiteral("VERAO")},
-                                          {QStringLiteral("PRECO"), 75.0}});
-        insert(QStringLiteral("CORPRO"), {{QStringLiteral("CODIGOFORNECEDOR"), kItemsRep},
-                                          {QStringLiteral("CODIGOCLASSE"), 1},
-                                          {QStringLiteral("SEQUENCIA"), 1},
-                                          {QStringLiteral("SEQUENCIACOR"), 1},
-                                          {QStringLiteral("DESCRICAO"), QStringLiteral("AZUL")}});
-    }
-    ~OrderItemsWindowTest() override { setQuestionHandler({}); }
-
-    void insert(const QString &table, const QVariantMap &values)
-    {
-        insertRow(f.dm().QPro, schemaTable(table), values);
-    }
-    void addProduct(int seq, const QString &code, const QString &description, double price, int seqTam)
-    {
-        insert(QStringLiteral("PRODUTO"),
-               {{QStringLiteral("COD_LINHA"), kItemsRep}, {QStringLiteral("COD_CLASSE"), 1}, {QStringLiteral("SEQ_USUARIO"), seq},
-                {QStringLiteral("COD_DA_FABRICA"), code}, {QStringLiteral("DESCRICAO"), description},
-                {QStringLiteral("PRECO_VENDA"), price}, {QStringLiteral("PERCIPI"), 10.0}, {QStringLiteral("SUBTRI"), 0.0},
-                {QStringLiteral("ESTOQUE"), 40.0}, {QStringLiteral("UNIDADE"), QStringLiteral("PC")},
-                {QStringLiteral("LANPORREF"), 0}, {QStringLiteral("SEQTAM"), seqTam}, {QStringLiteral("ATIVADO"), 0}});
-    }
-
-    // The stored order opened and the item screen shown, its code field entered.
-    std::unique_ptr<TRepForDet037> openItems()
-    {
-        auto window = std::make_unique<TRepForDet037>(f.dm());
-        window->CodCli = 1;
-        window->PedTra = kItemsPedido;
-        window->Cond = 1;
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        edit(*window, "CodigoVendedor")->setFocus(Qt::TabFocusReason);
-        settle(*window);
-        window->MostraTela2();
-        settle(*window);
-        EXPECT_EQ(window->telaAtual(), 2);
-        EXPECT_TRUE(edit(*window, "COD_DA_FABRICA")->hasFocus());
-        return window;
-    }
-
-
-
-    QVariantList storedItem(const QString &columns)
-    {
-        QSqlQuery query(f.dm().DalmorQuib.sqlDatabase());
-        query.prepare(QStringLiteral("select %1 from IMPPED where PEDIDO = ? order by ITEM").arg(columns));
-        query.addBindValue(kItemsPedido);
-        EXPECT_TRUE(query.exec());
-        QVariantList row;
-        if (query.next()) {
-            for (int c = 0; c < query.record().count(); ++c)
-                row << query.value(c);
-        }
-        return row;
-    }
-
-    OrderFixture f;
-    StandInLookup manufacturerLookup{23, f.dm().QRep};
-};
-
-} // namespace
+using repquib::testing::OrderItemsWindowTest;
+using repquib::testing::kItemsPedido;
+using repquib::testing::kItemsRep;
 
 TEST_F(OrderItemsWindowTest, ATypedCodeFillsTheProductItsSizesAndTheItemIsSaved)
 {
@@ -166,12 +68,12 @@ TEST_F(OrderItemsWindowTest, ATypedCodeFillsTheProductItsSizesAndTheItemIsSaved)
     t2c->click();
     settle(w);
     EXPECT_EQ(text(w, "T2"), QStringLiteral("2"));
-    // A price typed below the list price is a discount in value, counted once.
+    // A price typed below the list price is the price charged, its discount counted once.
     typeAndEnter(w, "ValDig", QStringLiteral("110"));
-    EXPECT_EQ(text(w, "ValDig"), QStringLiteral("120,00"));
-    EXPECT_EQ(text(w, "ValDes"), QStringLiteral("10"));
+    EXPECT_EQ(text(w, "ValDig"), QStringLiteral("110,00"));
+    EXPECT_EQ(text(w, "ValDes"), QStringLiteral("0"));
     typeAndEnter(w, "Desconto", QStringLiteral("0"));
-    EXPECT_EQ(text(w, "ValLiqDis"), QStringLiteral("605,00")) << "5 x 120 - 50 + IPI 10% of the 550 charged";
+    EXPECT_EQ(text(w, "ValLiqDis"), QStringLiteral("605,00")) << "5 x 110 + IPI 10% of the 550 charged";
     EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
 
     find<QPushButton>(w, "GravaItem")->click();
@@ -187,8 +89,8 @@ TEST_F(OrderItemsWindowTest, ATypedCodeFillsTheProductItsSizesAndTheItemIsSaved)
     EXPECT_EQ(item[5].toDouble(), 3.0) << "M in the grid's column 2";
     EXPECT_EQ(item[6].toDouble(), 2.0) << "G in the grid's column 3";
     EXPECT_EQ(item[7].toDouble(), 5.0);
-    EXPECT_EQ(item[8].toDouble(), 120.0);
-    EXPECT_EQ(item[9].toDouble(), 10.0);
+    EXPECT_EQ(item[8].toDouble(), 110.0);
+    EXPECT_EQ(item[9].toDouble(), 0.0);
     EXPECT_EQ(item[10].toDouble(), 10.0);
     EXPECT_EQ(item[11].toString(), QStringLiteral("."));
     // The header totals wait for the order's calculation; the item screen shows the running total.
@@ -301,11 +203,19 @@ TEST_F(OrderItemsWindowTest, MoneyShownWithThousandsSeparatorsIsStoredAsShown)
     struct Case {
         const char *what;
         const char *price;
-        const char *valueDiscount; // typed into "Desc.Valor"; null: what the price left there
+        const char *valueDiscount; // typed into "Desc.Valor"
+        const char *shownPrice;
+        const char *shownDiscount;
+        const char *value; // "Valor Líquido"
+        QVariantList stored; // VALORDIGITADO, VALDES, VALLIQCOMIMP
     };
     const Case cases[] = {
-        {"a value discount of 1.500,00 on the list price", "5000", "1500"},
-        {"a price typed 1.500,00 below the list price", "3500", nullptr},
+        // IPI on the typed price: a discount in value does not lower it.
+        {"a value discount of 1.500,00 on the list price", "5000", "1500", "5.000,00", "1.500,00", "4.000,00",
+         {5000.0, 1500.0, 4000.0}},
+        // The typed price is the price charged, and taxed as such.
+        {"a price typed 1.500,00 below the list price", "3500", "0", "3.500,00", "0,00", "3.850,00",
+         {3500.0, 0.0, 3850.0}},
     };
     auto window = openItems();
     NoticeCatcher catcher;
@@ -315,14 +225,14 @@ TEST_F(OrderItemsWindowTest, MoneyShownWithThousandsSeparatorsIsStoredAsShown)
         typeAndEnter(w, "COD_DA_FABRICA", QStringLiteral("TEN1"));
         typeAndEnter(w, "T1", QStringLiteral("1"));
         typeAndEnter(w, "ValDig", QString::fromLatin1(c.price));
-        EXPECT_EQ(text(w, "ValDig"), QStringLiteral("5.000,00"));
-        typeAndEnter(w, "ValDes", c.valueDiscount ? QString::fromLatin1(c.valueDiscount) : text(w, "ValDes"));
-        EXPECT_EQ(text(w, "ValDes"), QStringLiteral("1.500,00"));
-        EXPECT_EQ(text(w, "ValLiqDis"), QStringLiteral("3.850,00")) << "3.500,00 and IPI 10% of it";
+        EXPECT_EQ(text(w, "ValDig"), QString::fromLatin1(c.shownPrice));
+        typeAndEnter(w, "ValDes", QString::fromLatin1(c.valueDiscount));
+        EXPECT_EQ(text(w, "ValDes"), QString::fromLatin1(c.shownDiscount));
+        EXPECT_EQ(text(w, "ValLiqDis"), QString::fromLatin1(c.value));
         find<QPushButton>(w, "GravaItem")->click();
         settle(w);
-        EXPECT_EQ(storedItem(QStringLiteral("VALORDIGITADO, VALDES, VALLIQCOMIMP")), (QVariantList{5000.0, 1500.0, 3850.0}));
-        EXPECT_EQ(label(w, "TotPedItem"), QStringLiteral("R$ 3.850,00"));
+        EXPECT_EQ(storedItem(QStringLiteral("VALORDIGITADO, VALDES, VALLIQCOMIMP")), c.stored);
+        EXPECT_EQ(label(w, "TotPedItem"), QStringLiteral("R$ ") + QString::fromLatin1(c.value));
         QSqlQuery(f.dm().DalmorQuib.sqlDatabase()).exec(QStringLiteral("delete from IMPPED"));
     }
     EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
@@ -331,8 +241,8 @@ TEST_F(OrderItemsWindowTest, MoneyShownWithThousandsSeparatorsIsStoredAsShown)
     QTRY_VERIFY(!w.isVisible());
 }
 
-// A price typed below the list price is held as the list price less a discount, and is
-// taxed as the price charged: as an item typed at that price would be.
+// A price typed below the reference stays as typed: it is the price charged and the base
+// of its taxes, as an item typed at that price.
 TEST_F(OrderItemsWindowTest, TaxesFallOnThePriceCharged)
 {
     addProduct(5, QStringLiteral("JAQ1"), QStringLiteral("JAQUETA"), 120.0, 0);
@@ -357,9 +267,9 @@ TEST_F(OrderItemsWindowTest, TaxesFallOnThePriceCharged)
     EXPECT_EQ(label(w, "TotPedItem"), QStringLiteral("R$ 220,00"));
     QSqlQuery rows(f.dm().DalmorQuib.sqlDatabase());
     ASSERT_TRUE(rows.exec(QStringLiteral("select VALORDIGITADO, VALDES, VALLIQCOMIMP from IMPPED order by ITEM")));
-    for (const QVariantList &expected : {QVariantList{100.0, 0.0, 110.0}, QVariantList{120.0, 20.0, 110.0}}) {
+    for (int item = 0; item < 2; ++item) {
         ASSERT_TRUE(rows.next());
-        EXPECT_EQ((QVariantList{rows.value(0), rows.value(1), rows.value(2)}), expected);
+        EXPECT_EQ((QVariantList{rows.value(0), rows.value(1), rows.value(2)}), (QVariantList{100.0, 0.0, 110.0}));
     }
     EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
     w.SitPed = 0;
@@ -439,6 +349,108 @@ TEST_F(OrderItemsWindowTest, TheSameItemLandedMeanwhileIsRefusedUnderTheOrdersLo
                                    "Já lançado - vamos retornar - Você pode colocar um complemento no campo "
                                    "COR/COMPLEMENTO para diferenciar do que ja foi lançdo...")});
     EXPECT_TRUE(storedItem(QStringLiteral("ITEM")).isEmpty()) << "no second row, and the save wrote nothing";
+    w.SitPed = 0;
+    w.Image1Click();
+    QTRY_VERIFY(!w.isVisible());
+}
+
+// A new order starts with empty item fields: nothing of the previous order's last item
+// (its code, its discounts) stays to be typed onto.
+TEST_F(OrderItemsWindowTest, ASecondOrderStartsWithEmptyItemFields)
+{
+    QTemporaryDir home;
+    qputenv("REPQUIB_HOME", home.path().toUtf8());
+    QDir(home.path()).mkdir(QStringLiteral("DistribuidoraQuib")); // where the calculation writes its copy
+    auto window = openItems();
+    NoticeCatcher catcher;
+    TRepForDet037 &w = *window;
+    typeAndEnter(w, "COD_DA_FABRICA", QStringLiteral("BON1"));
+    typeAndEnter(w, "T1", QStringLiteral("2"));
+    typeAndEnter(w, "Desconto", QStringLiteral("5"));
+    typeAndEnter(w, "ValDes", QStringLiteral("1"));
+    find<QPushButton>(w, "GravaItem")->click();
+    settle(w);
+    // The next item of the same order starts from the code, which typing replaces.
+    QLineEdit *code = edit(w, "COD_DA_FABRICA");
+    EXPECT_TRUE(code->hasFocus());
+    EXPECT_EQ(code->text(), QStringLiteral("BON1"));
+    EXPECT_EQ(code->selectedText(), QStringLiteral("BON1"));
+    EXPECT_EQ(text(w, "Desconto"), QStringLiteral("5"));
+
+    w.MostraTela3();
+    settle(w);
+    click(w, "CalPedIDO");
+    settle(w);
+    ASSERT_EQ(w.SitPed, 0) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
+
+    // A quick header for the next order, stored, and its items.
+    edit(w, "Pedido")->setFocus(Qt::MouseFocusReason);
+    settle(w);
+    click(w, "CapaRapida");
+    settle(w);
+    click(w, "GraCapItem");
+    settle(w);
+    ASSERT_EQ(w.telaAtual(), 2);
+    ASSERT_NE(text(w, "Pedido"), QString::number(kItemsPedido));
+    for (const char *field : {"COD_DA_FABRICA", "Desconto", "ValDes", "DesP", "ValDig", "ValLiqDis"})
+        EXPECT_TRUE(text(w, field).isEmpty()) << field;
+    EXPECT_TRUE(code->hasFocus());
+    QTest::keyClicks(code, QStringLiteral("CAM10"));
+    EXPECT_EQ(code->text(), QStringLiteral("CAM10"));
+    w.SitPed = 0;
+    w.Image1Click();
+    QTRY_VERIFY(!w.isVisible());
+    qunsetenv("REPQUIB_HOME");
+}
+
+// Ctrl+A selects the whole code in the code fields of the order window, as a keyboard
+// sends it (the control character as its text).
+TEST_F(OrderItemsWindowTest, CtrlASelectsTheWholeCode)
+{
+    auto window = openItems();
+    TRepForDet037 &w = *window;
+    for (const char *name : {"COD_DA_FABRICA", "CodigoVendedor", "CodTra", "CodTraRed", "PerComRep"}) {
+        SCOPED_TRACE(name);
+        QLineEdit *field = edit(w, name);
+        field->setText(QStringLiteral("123"));
+        field->setCursorPosition(1);
+        QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+        QCoreApplication::sendEvent(field, &ctrlA);
+        EXPECT_EQ(field->selectedText(), QStringLiteral("123"));
+        field->clear();
+    }
+    w.SitPed = 0;
+    w.Image1Click();
+    QTRY_VERIFY(!w.isVisible());
+}
+
+// One field at a time shows the focus, also when a notice sent the focus elsewhere while
+// it was in front.
+TEST_F(OrderItemsWindowTest, OneFieldAtATimeShowsTheFocus)
+{
+    auto window = openItems();
+    NoticeCatcher catcher;
+    TRepForDet037 &w = *window;
+    auto focusShownIn = [&w] {
+        QStringList fields;
+        for (QLineEdit *field : w.findChildren<QLineEdit *>()) {
+            if (field->isVisible() && field->palette().color(QPalette::Base) == kFocusedEntry)
+                fields << field->objectName();
+        }
+        return fields;
+    };
+    EXPECT_EQ(focusShownIn(), QStringList{QStringLiteral("COD_DA_FABRICA")});
+    typeAndEnter(w, "COD_DA_FABRICA", QStringLiteral("BON1"));
+    EXPECT_EQ(focusShownIn(), QStringList{QStringLiteral("DesP")});
+    // The unit price with no quantity: the notice sends the focus to the quantity.
+    edit(w, "ValDig")->setFocus(Qt::TabFocusReason);
+    settle(w);
+    ASSERT_EQ(catcher.notices, QStringList{QStringLiteral("Quantidade zerada")});
+    EXPECT_TRUE(edit(w, "T1")->hasFocus());
+    EXPECT_EQ(focusShownIn(), QStringList{QStringLiteral("T1")});
+    edit(w, "COD_DA_FABRICA")->setFocus(Qt::MouseFocusReason);
+    settle(w);
+    EXPECT_EQ(focusShownIn(), QStringList{QStringLiteral("COD_DA_FABRICA")});
     w.SitPed = 0;
     w.Image1Click();
     QTRY_VERIFY(!w.isVisible());

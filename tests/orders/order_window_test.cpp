@@ -144,6 +144,7 @@ TEST_F(OrderWindowTest, ANewOrderIsSavedOpenedAgainAndLeftFreeOnClose)
     EXPECT_EQ(window->telaAtual(), 2);
     EXPECT_TRUE(find<QRadioButton>(*window, "Pag2")->isChecked());
 
+    f.addItem(1); // an item entered: the order stays
     closeByImage(*window);
     EXPECT_EQ(f.orderValue(1, QStringLiteral("SEL")).toString(), QStringLiteral(" "));
     EXPECT_EQ(f.contPedCount(1), 1); // a used number keeps its row
@@ -374,8 +375,69 @@ TEST_F(OrderWindowTest, AQuickHeaderSavedAtOnceIsStored)
     button(*window, "GraCapItem")->click();
     EXPECT_EQ(f.orderValue(1, QStringLiteral("PEDSEQREP")).toInt(), 58);
     EXPECT_EQ(window->Cond, 9);
+    f.addItem(1);
     closeByImage(*window);
     EXPECT_EQ(f.orderValue(1, QStringLiteral("SEL")).toString(), QStringLiteral(" "));
+}
+
+// A quick header whose items were never entered does not stay as an empty order: left for
+// another order, another quick header or the window's close, its header and its number go
+// back; one that got an item stays.
+TEST_F(OrderWindowTest, AQuickHeaderLeftWithoutItemsGivesItsNumberBack)
+{
+    f.addOrder(7, 1, 5);
+    auto stored = [this](int pedido) {
+        return repquib::testing::scalar(f.dm().DalmorQuib,
+                                        QStringLiteral("select count(*) from CAPPED where PEDIDO = %1").arg(pedido))
+            .toInt();
+    };
+    auto quickHeaderStored = [&](TRepForDet037 &window) {
+        button(window, "CapaRapida")->click();
+        settle(window);
+        button(window, "GraCapItem")->click();
+        settle(window);
+        EXPECT_EQ(window.telaAtual(), 2);
+        EXPECT_EQ(stored(1), 1);
+        EXPECT_EQ(f.contPedCount(1), 1);
+    };
+    auto window = open();
+    NoticeCatcher catcher;
+
+    // Left for another order.
+    quickHeaderStored(*window);
+    enterNumber(*window);
+    EXPECT_EQ(stored(1), 1) << "back on the number field the order is still there to go on with";
+    edit(*window, "Pedido")->setText(QStringLiteral("7"));
+    leaveNumber(*window);
+    EXPECT_EQ(stored(1), 0);
+    EXPECT_EQ(f.contPedCount(1), 0);
+    EXPECT_EQ(edit(*window, "Comprador")->text(), QStringLiteral("Ana")) << "order 7 opened";
+
+    // Left for another quick header: the number comes back and is taken again.
+    enterNumber(*window);
+    quickHeaderStored(*window);
+    enterNumber(*window);
+    button(*window, "CapaRapida")->click();
+    settle(*window);
+    EXPECT_EQ(stored(1), 0);
+    EXPECT_EQ(edit(*window, "Pedido")->text(), QStringLiteral("1"));
+
+    // Left by closing the window.
+    button(*window, "GraCapItem")->click();
+    settle(*window);
+    EXPECT_EQ(stored(1), 1);
+    closeByImage(*window);
+    EXPECT_EQ(stored(1), 0);
+    EXPECT_EQ(f.contPedCount(1), 0);
+    EXPECT_EQ(stored(7), 1);
+
+    // With an item it stays.
+    auto again = open();
+    quickHeaderStored(*again);
+    f.addItem(1);
+    closeByImage(*again);
+    EXPECT_EQ(stored(1), 1);
+    EXPECT_EQ(f.contPedCount(1), 1);
 }
 
 TEST_F(OrderWindowTest, SwipesMoveBetweenTheScreensOfAStoredOrder)

@@ -52,7 +52,7 @@ TEST_F(DispatchFillSteps, ClientHeadingLeavesTheAccountNumberInCodCli)
     };
     const Case cases[] = {{QStringLiteral("812"), QStringLiteral("812 - Loja Bela Vista Ltda"), 812},
                           {QStringLiteral("A77"), QStringLiteral("A77 - Loja Bela Vista Ltda"), 152},
-                          {QStringLiteral("."), QStringLiteral(". - Loja Bela Vista Ltda"), 152},
+                          {QStringLiteral("."), QStringLiteral("152 - Loja Bela Vista Ltda"), 152},
                           {QVariant(), QStringLiteral("152 - Loja Bela Vista Ltda"), 152}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.account.toString().toStdString());

@@ -5,6 +5,7 @@
 #include "printout/order_printout.h"
 #include "printout/order_printout_entry.h"
 #include "printout/report_data_module.h"
+#include "tests/pdf_text.h"
 #include "tests/printout/printout_fixture.h"
 
 #include <QDir>
@@ -112,8 +113,8 @@ TEST_F(Layouts, EachLayoutPrintsARealOrderWithNothingDrawnOverAnything)
         QString text;
         for (const PdfWordPage &page : pages)
             text += page.lines();
-        for (const char *expected : {"1234", "A77 - Comércio de Calçados e Acessórios Bela Vista do Vale dos Sinos Ltda ME",
-                                     "Tot.Itens:", "734", "127.885,68", "Impresso em: 12/12/2026"})
+        for (const char *expected : {"1234", "A77 - Comércio de Calçados e Acessórios Bela Vista do Vale dos Sinos Ltda ME Filial 02",
+                                     "Tot.Itens:", "734", "126.194,38", "Impresso em: 12/12/2026"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
         EXPECT_TRUE(text.contains(QStringLiteral("Pagina %1 de %1").arg(c.pages)));
         // A text too wide for its box gives way in its first field, a long street before its
@@ -121,12 +122,26 @@ TEST_F(Layouts, EachLayoutPrintsARealOrderWithNothingDrawnOverAnything)
         for (const char *whole : {"contato@quibrep.com.br", "compras.financeiro@belavistacalcados.com.br",
                                   "nfe@belavistacalcados.com.br", "1500"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(whole))) << whole;
+        // Copied from the page as it is, the address keeps its letters: no "ﬁ" glyph.
+        const QString copied = pdfTextAsCopied(path);
+        EXPECT_TRUE(copied.contains(QStringLiteral("compras.financeiro@belavistacalcados.com.br")));
+        // Values as long as their columns take print whole, set smaller where they must:
+        // only the street gives way to its house number.
+        const QString street = QStringLiteral("Avenida Presidente Juscelino Kubitschek de Oliveira");
+        for (auto cut = QRegularExpression(QStringLiteral("(\\S*)…")).globalMatch(copied); cut.hasNext();) {
+            const QString stem = cut.next().captured(1);
+            EXPECT_TRUE(!stem.isEmpty() && street.contains(stem)) << "cut short: " << stem.toStdString();
+        }
+        if (text.contains(QStringLiteral("5+2,37"))) {
+            EXPECT_TRUE(text.contains(QStringLiteral("10+5+2,78+3,5+1,25"))) << "the item's five-step cascade";
+        }
+        EXPECT_TRUE(text.contains(QStringLiteral("10+5+2,5+1,5+0,75"))) << "the order's five-step cascade";
         if (text.contains(QStringLiteral("Redesp.:"))) {
             EXPECT_TRUE(text.contains(QStringLiteral("Expresso Vale do Taquari Cargas")));
         }
         for (int item = 1; item <= 12; ++item) {
             // On one line, the code first or the quantity first.
-            const QString code = QStringLiteral("SAND-%1").arg(100 + item);
+            const QString code = QRegularExpression::escape(realisticCode(item));
             const QString quantity = QString::number(realisticQuantity(item)) + (c.decimals ? QStringLiteral(",00") : QString());
             const QRegularExpression line(QStringLiteral("%1\\b.*(^|\\s)%2(\\s|$)|(^|\\s)%2\\s.*%1\\b").arg(code, quantity),
                                           QRegularExpression::MultilineOption);
@@ -134,8 +149,8 @@ TEST_F(Layouts, EachLayoutPrintsARealOrderWithNothingDrawnOverAnything)
         }
         EXPECT_TRUE(text.contains(caption(QString::fromUtf8(c.totalCaption)))) << c.totalCaption;
         EXPECT_EQ(text.contains(QStringLiteral("Tot.Bruto:")) && text.contains(QStringLiteral("123.010,80")), c.grossTotal);
-        EXPECT_EQ(text.contains(QStringLiteral("Tot.Sem Imp.:")) && text.contains(QStringLiteral("109.868,34"))
-                      && text.contains(QStringLiteral("Tot.de Ipi:")) && text.contains(QStringLiteral("13.625,66"))
+        EXPECT_EQ(text.contains(QStringLiteral("Tot.Sem Imp.:")) && text.contains(QStringLiteral("108.397,64"))
+                      && text.contains(QStringLiteral("Tot.de Ipi:")) && text.contains(QStringLiteral("13.405,06"))
                       && text.contains(QStringLiteral("Tot.Sub.Trib.:")) && text.contains(QStringLiteral("4.391,68")),
                   c.taxTotals);
         EXPECT_FALSE(text.contains(QStringLiteral("EU SOU O BOM")));
@@ -186,9 +201,46 @@ TEST_F(Layouts, SizeGridsPrintTenOrEightSizesAcross)
     }
 }
 
+TEST_F(Layouts, SizesPastTheGridPrintOnASecondLineByTitle)
+{
+    // Item 2 (grid C: 34 to 48) has twelve sizes; item 1 (grid A: P to XG, then ".") has
+    // quantities in sizes 9 and 11, which its grid does not name.
+    struct Case {
+        int type;
+        int addressFlag;
+        const char *pastTheGrid; // item 2's second line
+        const char *unnamed;     // item 1's ("9º", normalised to "9o")
+    };
+    const Case cases[] = {{11, 0, "42: 9\\s+43: 10\\s+44: 11\\s+45: 12", "9o: 3\\s+11o: 5"},
+                          {11, 1, "42: 9\\s+43: 10\\s+44: 11\\s+45: 12", "9o: 3\\s+11o: 5"},
+                          {12, 0, "42: 9\\s+43: 10\\s+44: 11\\s+45: 12", "9o: 3\\s+11o: 5"},
+                          {10, 1, "44: 11\\s+45: 12", "11o: 5"},
+                          {10, 0, "44: 11\\s+45: 12", "11o: 5"},
+                          {0, 0, "44: 11\\s+45: 12", "11o: 5"},
+                          {0, 1, "44: 11\\s+45: 12", "11o: 5"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type * 10 + c.addressFlag);
+        SetUp();
+        addItems(2);
+        execute(QStringLiteral("IMPPED"), QStringLiteral("update IMPPED set T1 = 1, T2 = 2, T3 = 3, T4 = 4, T5 = 5, T6 = 6, "
+                                                         "T7 = 7, T8 = 8, T9 = 9, T10 = 10, T11 = 11, T12 = 12, "
+                                                         "QTDTOTAL = 78 where ITEM = 2"));
+        execute(QStringLiteral("IMPPED"), QStringLiteral("update IMPPED set T9 = 3, T11 = 5, QTDTOTAL = 20 where ITEM = 1"));
+        const QString text = pdfText(print(c.type, c.addressFlag));
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\s") + QString::fromUtf8(c.pastTheGrid)
+                                                     + QStringLiteral("\\s*\\n"))))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\s") + QString::fromUtf8(c.unnamed)
+                                                     + QStringLiteral("\\s*\\n"))))
+            << text.toStdString();
+    }
+}
+
 TEST_F(Layouts, FootwearLayoutPrintsOnALandscapeSheet)
 {
     addItems(1);
+    update(QStringLiteral("IMPPED"), QStringLiteral("PRECOUNITARIO"), 89.9);
+    update(QStringLiteral("IMPPED"), QStringLiteral("PRECOTOTAL"), 3236.4);
     const QString path = print(12, 1);
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {path});
@@ -198,7 +250,10 @@ TEST_F(Layouts, FootwearLayoutPrintsOnALandscapeSheet)
         << "297 x 220 mm";
     const QString text = pdfText(path);
     EXPECT_TRUE(text.contains(QStringLiteral("End.Entrega:")));
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("SAND-101\\s+Sand.lia couro\\s+A\\s+2\\s+4\\s+6\\s+12,00"))));
+    // Unit price and line total in their money format.
+    EXPECT_TRUE(text.contains(
+        QRegularExpression(QStringLiteral("SAND-101\\s+Sand.lia couro\\s+A\\s+2\\s+4\\s+6\\s+12,00\\s+89,90\\s+3.236,40\\n"))))
+        << text.toStdString();
 }
 
 TEST_F(Layouts, ComplementPrintsUnderTheDescription)
@@ -222,16 +277,20 @@ TEST_F(Layouts, ProtocolBoxKeepsTheNumberTheManufacturerUses)
         QVariant pedRep;
         bool manufacturers; // PedidoRep
         bool own;           // Pedido
-        bool sequence;      // PedSeqRep, under the own number
     };
-    const Case cases[] = {{QVariant(), true, true, false}, {0, true, true, false}, {1, false, true, false}, {2, true, false, true}};
+    const Case cases[] = {{QVariant(), true, true}, {0, true, true}, {1, false, true}, {2, true, false}};
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.pedRep.toString().toStdString());
-        update(QStringLiteral("REPRES"), QStringLiteral("PEDREP"), c.pedRep);
-        const QString text = pdfText(print(9, 1));
-        EXPECT_EQ(text.contains(QStringLiteral("R-5501")), c.manufacturers);
-        EXPECT_EQ(text.contains(QStringLiteral("1234")), c.own);
-        EXPECT_EQ(text.contains(QStringLiteral("889")), c.sequence);
+        for (const int flag : {1, 0}) {
+            SCOPED_TRACE(c.pedRep.toString().toStdString() + " in layout " + (flag ? "18" : "19"));
+            update(QStringLiteral("REPRES"), QStringLiteral("PEDREP"), c.pedRep);
+            const QString text = pdfText(print(9, flag));
+            EXPECT_EQ(text.contains(QStringLiteral("R-5501")), c.manufacturers);
+            EXPECT_EQ(text.contains(QStringLiteral("1234")), c.own);
+            // The order pad number prints at the right of the own number's row, whichever shows.
+            EXPECT_TRUE(text.contains(QRegularExpression(c.own ? QStringLiteral("1234\\s+889\\n")
+                                                               : QStringLiteral("\\n\\s+889\\n"))))
+                << text.toStdString();
+        }
     }
 }
 

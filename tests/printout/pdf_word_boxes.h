@@ -13,7 +13,7 @@ namespace repquib::testing {
 
 // A word of a PDF page as pdftotext sees it, in millimetres from the sheet's top left corner.
 struct PdfWord {
-    QString text; // NFKC-normalised (Qt writes ligatures)
+    QString text; // NFKC-normalised (an ellipsis reads as three dots)
     QRectF box;
 };
 

@@ -137,7 +137,7 @@ namespace {
 
 // Six kinds of item, repeated: grid letter, quantities per size, typed price, discount
 // rate and its cascading text, IPI rate, ST per unit, unit, colour, description and
-// description complement.
+// description complement, and what the item's product code carries after "SAND-1nn".
 struct RealisticItem {
     const char *tipo;
     std::vector<int> sizes;
@@ -150,6 +150,7 @@ struct RealisticItem {
     const char *cor;
     const char *descricao;
     const char *comDes;
+    const char *codeSuffix;
 };
 
 const std::vector<RealisticItem> &realisticItems()
@@ -157,17 +158,17 @@ const std::vector<RealisticItem> &realisticItems()
     static const std::vector<RealisticItem> items{
         {"A", {6, 12, 12, 6}, 89.90, 0, "", 10, 0, "PAR", "Preto",
          "Sandália feminina em couro legítimo com tiras cruzadas, palmilha acolchoada e solado antiderrapante",
-         "Couro legítimo curtido ao vegetal, costurado à mão"},
+         "Couro legítimo curtido ao vegetal, costurado à mão", ""},
         {"C", {2, 4, 6, 6, 4, 2}, 1254.90, 12.5, "10+2,78", 15, 12.35, "PAR", "Marrom conhaque envelhecido",
-         "Bota cano alto em couro nobuck com forro térmico", ""},
-        {"A", {10, 20, 20, 10}, 64.00, 7.25, "5+2,37", 10, 3.20, "UN", "Off-white/Caramelo", "Rasteira", ""},
+         "Bota cano alto em couro nobuck com forro térmico", "", ""},
+        {"A", {10, 20, 20, 10}, 64.00, 7.25, "5+2,37", 10, 3.20, "CX12", "Off-white/Caramelo", "Rasteira", "", ""},
         {"C", {0, 0, 3, 6, 9, 9, 6, 3}, 149.50, 0, "", 0, 0, "PAR", "Azul marinho",
          "Tênis casual em lona com cadarço de algodão encerado e biqueira reforçada em borracha natural vulcanizada",
-         "Lona dupla, biqueira de borracha"},
-        {"A", {24, 48, 48, 24, 12}, 39.90, 10, "10", 10, 1.99, "UN", "Vermelho", "Chinelo de dedo", ""},
-        {"C", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 231.00, 15, "10+5,56", 15, 25.40, "PAR", "Preto verniz",
+         "Lona dupla, biqueira de borracha", ".LN-AZ"},
+        {"A", {24, 48, 48, 24, 12}, 39.90, 10, "10", 10, 1.99, "UN", "Vermelho", "Chinelo de dedo", "", ""},
+        {"C", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 231.00, 20.789, "10+5+2,78+3,5+1,25", 15, 25.40, "PAR", "Preto verniz",
          "Scarpin em verniz com salto agulha de 10 cm e palmilha em couro de carneiro com amortecimento em gel",
-         "Salto revestido, palmilha anatômica com gel"},
+         "Salto revestido, palmilha anatômica com gel", "/VZ-PT"},
     };
     return items;
 }
@@ -185,13 +186,19 @@ int PrintoutFixture::realisticQuantity(int item)
     return std::accumulate(sizes.begin(), sizes.end(), 0);
 }
 
+QString PrintoutFixture::realisticCode(int item)
+{
+    return QStringLiteral("SAND-%1").arg(100 + item)
+           + QString::fromUtf8(realisticItems().at(static_cast<std::size_t>((item - 1) % 6)).codeSuffix);
+}
+
 void PrintoutFixture::addRealisticOrder()
 {
     execute(QStringLiteral("CLIENTE"),
-            QStringLiteral("update CLIENTE set NOME = 'Comércio de Calçados e Acessórios Bela Vista do Vale dos Sinos Ltda ME', "
-                           "NOMEFAN = 'Bela Vista Calçados e Acessórios', RUA = 'Avenida Presidente Juscelino Kubitschek de Oliveira', "
-                           "NUMERO = '1500', COMPLEMENTO = 'Sala 1204, Edifício Central', BAIRRO = 'Jardim das Acácias', "
-                           "CIDADE = 'São Sebastião do Caí', CONTATO = 'Joana Pereira', "
+            QStringLiteral("update CLIENTE set NOME = 'Comércio de Calçados e Acessórios Bela Vista do Vale dos Sinos Ltda ME Filial 02', "
+                           "NOMEFAN = 'Bela Vista Calçados, Bolsas e Acessórios de Couro', RUA = 'Avenida Presidente Juscelino Kubitschek de Oliveira', "
+                           "NUMERO = '1500', COMPLEMENTO = 'Sala 1204, Edifício Centro Sul', BAIRRO = 'Parque Residencial das Acácias', "
+                           "CIDADE = 'Santo Antônio da Patrulha', CONTATO = 'Joana Pereira', "
                            "TELEFONE = '(51) 3598-1234', EMAIL = 'compras.financeiro@belavistacalcados.com.br', "
                            "SUFRAMA = '200123456', RUACOB = 'Rua Desembargador Moreira de Castro Filho', NUMEROCOB = '845', "
                            "COMPLEMENTOCOB = 'Conjunto 3', BAIRROCOB = 'Centro Histórico', CIDADECOB = 'Porto Alegre', UFCOB = 'RS', "
@@ -222,7 +229,7 @@ void PrintoutFixture::addRealisticOrder()
         const double lineTotal = cents(qtd * unitPrice);
         QVariantMap item{{"PEDIDO", 1234}, {"FORNECEDOR", 7}, {"CLASSE", 1}, {"SEQUSUARIO", 1},
                          {"COR", QString::fromUtf8(kind.cor)}, {"SEQ", i}, {"ITEM", i},
-                         {"PRODUTO", QStringLiteral("SAND-%1").arg(100 + i)}, {"QTDTOTAL", qtd},
+                         {"PRODUTO", realisticCode(i)}, {"QTDTOTAL", qtd},
                          {"PRECOUNITARIO", unitPrice}, {"PRECOTOTAL", lineTotal},
                          {"DESCRICAO", QString::fromUtf8(kind.descricao)}, {"TIPO", kind.tipo},
                          {"PERCDES", kind.percDes}, {"IPIPER", kind.ipiPer}, {"IPI", cents(lineTotal * kind.ipiPer / 100)},
@@ -239,9 +246,10 @@ void PrintoutFixture::addRealisticOrder()
         st += cents(qtd * kind.subTri);
     }
     execute(QStringLiteral("CAPPED"),
-            QStringLiteral("update CAPPED set COMPRADOR = 'Joana Pereira', FORMAPAGAMENTO = 'Boleto bancário', "
-                           "CONDICAOPAGAMENTO = '30/60/90/120 dias', DESMUL = '10+5+2', REFERENCIA = 'Tabela Inverno 2027', "
-                           "ORDCOM = 'OC-2026/0457', FRETE = 'FOB', REDESPACHE = 5, DATAENTREGA = '15/01/2027', "
+            QStringLiteral("update CAPPED set COMPRADOR = 'Maria Aparecida dos Santos Ferreira', "
+                           "FORMAPAGAMENTO = 'Boleto bancário', CONDICAOPAGAMENTO = '28/35/42/49/56/63/70 dias', "
+                           "DESMUL = '10+5+2,5+1,5+0,75', REFERENCIA = 'Tabela Inverno 2027 - Lojas RS', "
+                           "ORDCOM = 'OC-2026/0004571', FRETE = 'FOB', REDESPACHE = 5, DATAENTREGA = '15/01/2027', "
                            "OBSERVACAO = 'Entregar pela manhã, das 8h às 11h30, na doca 3 (portão lateral). Conferir a "
                            "numeração antes de descarregar e avisar a compradora com um dia de antecedência. "
                            "Mercadoria da coleção de inverno: não aceitar entrega parcial.' where PEDIDO = 1234"));

@@ -29,16 +29,20 @@ protected:
     void execute(const QString &table, const QString &sql);
     // Items 1..count of order 1234, varied but predictable.
     void addItems(int count);
-    // Order 1234 as a client's order really reads: a 70-character client name, long
-    // streets with billing and delivery addresses, a second carrier, a long remark, and
-    // twelve items with descriptions that wrap, discounts on several of them, IPI and ST;
-    // the header's totals agree with the items. Item i's total quantity is
-    // realisticQuantity(i).
+    // Order 1234 as a client's order really reads: an 80-character client name, long
+    // streets with billing and delivery addresses, trade name, district, city, buyer,
+    // purchase order, price table and payment terms near their columns' widths, a second
+    // carrier, a long remark, a five-step cascade on the order, and twelve items with
+    // descriptions that wrap, product codes up to 14 characters, four-letter units,
+    // discounts on several of them (one a five-step cascade), ten sizes on two of them,
+    // IPI and ST; the header's totals agree with the items. Item i's total quantity is
+    // realisticQuantity(i), its product code realisticCode(i).
     void addRealisticOrder();
     static int realisticQuantity(int item);
+    static QString realisticCode(int item);
     QString userFolder() const { return m_userFolder.path(); }
 
-    // pdftotext -layout of a PDF, NFKC-normalised (Qt writes ligatures).
+    // pdftotext -layout of a PDF, NFKC-normalised (an ellipsis reads as three dots).
     static QString pdfText(const QString &path);
     // The pages of a PDF with their words and the words' boxes.
     static std::vector<PdfWordPage> pdfWords(const QString &path);

@@ -4,6 +4,7 @@
 #include "platform/report/report_error.h"
 #include "platform/report/report_loader.h"
 #include "tests/printout/memory_data_set.h"
+#include "tests/pdf_text.h"
 #include "tests/printout/pdf_word_boxes.h"
 #include "tests/test_databases.h"
 
@@ -49,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(Masks, DisplayMasks,
                                            MaskCase{8, "#0.000", "8,000"},
                                            MaskCase{2.345, "##,##0.00", "2,35"},
                                            MaskCase{1.005, "#0.00", "1,01"},
+                                           MaskCase{628.425, "##,###,##0.00", "628,43"},
+                                           MaskCase{-2.345, "##,##0.00", "-2,35"},
+                                           MaskCase{-0.004, "#0.00", "0,00"},
                                            MaskCase{1234.5, "##,###,##0.0000", "1.234,5000"},
                                            MaskCase{1500, "#,###,##0", "1.500"}));
 
@@ -308,28 +312,46 @@ TEST_F(Engine, TextTooWideForItsBoxShrinksThenGivesWayInItsFirstField)
 
 TEST_F(Engine, ATextThatFitsAtThreeQuartersOfItsSizePrintsWhole)
 {
-    // A code of 20 characters, 34.4 mm wide at 8 points, in boxes from 27 to 34 mm: set
-    // smaller, it fits each of them; font sizes do not scale widths exactly, so the size
-    // is found by trying.
-    setItems(1);
+    // Codes in boxes from a little under their width down to about four fifths of it: set
+    // smaller, each prints whole in every box, though font sizes do not scale widths exactly
+    // and the device sets a font in whole pixels.
+    struct Codes {
+        QString code;
+        QString family;
+        double widest; // mm
+        double step;   // mm
+        int boxes;
+    };
+    const Codes cases[] = {
+        {QStringLiteral("SAND-104.LN-AZ"), QStringLiteral("Tahoma"), 20.5, 0.15, 24},     // 20.7 mm at 8 points
+        {QStringLiteral("CAL-FEM-COURO-000104"), QStringLiteral("Arial"), 34, 1, 8}, // 34.4 mm at 8 points
+    };
+    setItems(0);
     QStringList boxes;
-    for (int width = 27; width <= 34; ++width) {
-        boxes << QStringLiteral(R"({"x": 0, "y": %1, "w": %2, "h": 5, "text": "CAL-FEM-COURO-000104",
-                                    "font": {"family": "Arial", "size": 8}, "wrap": false})")
-                     .arg(6 * (width - 27))
-                     .arg(width);
+    for (const Codes &c : cases) {
+        for (int i = 0; i < c.boxes; ++i)
+            boxes << QStringLiteral(R"({"x": 0, "y": %1, "w": %2, "h": 4.3, "text": "%3", "font": {"family": "%4", "size": 8}, "wrap": false})")
+                         .arg(boxes.size() * 5)
+                         .arg(c.widest - i * c.step)
+                         .arg(c.code, c.family);
     }
-    const QString band = QStringLiteral(R"({"kind": "masterData", "dataSet": "Items", "height": 50, "objects": [%1]})")
-                             .arg(boxes.join(QLatin1Char(',')));
-    Report report = load(layout(band, QString(), 297));
+    const QString band = QStringLiteral(R"({"kind": "masterData", "dataSet": "Items", "height": 6, "objects": []})");
+    Report report = load(layout(band, QString(), 297)
+                             .replace(QStringLiteral(R"({"kind": "title", "height": 10,)"),
+                                      QStringLiteral(R"({"kind": "title", "height": 165,)"))
+                             .replace(QStringLiteral(R"({"name": "Titulo", "x": 0, "y": 0, "w": 40, "h": 5, "text": "TITULO"})"),
+                                      boxes.join(QLatin1Char(','))));
     const PreparedReport prepared = report.prepare();
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("codigo.pdf"));
+    const QString path = dir.filePath(QStringLiteral("codigos.pdf"));
     savePdf(prepared, path);
     const std::vector<PdfWordPage> pages = pdfWordBoxes(path);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(wordBoxFaults(prepared, pages, WordBoxChecks{true}), QStringList());
-    EXPECT_EQ(pages[0].lines().count(QStringLiteral("CAL-FEM-COURO-000104")), 8);
+    const QString lines = pages[0].lines();
+    for (const Codes &c : cases)
+        EXPECT_EQ(lines.count(c.code), c.boxes) << c.code.toStdString() << "\n" << lines.toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("..."))) << lines.toStdString();
 }
 
 TEST_F(Engine, AWrappedBoxPrintsOnlyTheLinesAndWordsThatFitIt)
@@ -401,6 +423,27 @@ TEST_F(Engine, TextsSetByCodeAndHiddenObjectsPrintAsSet)
     EXPECT_TRUE(page.contains(QStringLiteral("[Header.Pedido] literal")));
     EXPECT_FALSE(page.contains(QStringLiteral("Ped 1234")));
     EXPECT_TRUE(page.contains(QStringLiteral("2,5000")));
+}
+
+TEST_F(Engine, TextCopiedFromThePdfKeepsItsLetters)
+{
+    // Shaping would set "fi", "fl" and "ffi" as one ligature glyph each, and a reader
+    // copying an e-mail address from the page would get "ﬁ" in it.
+    setItems(0);
+    const QString words = QStringLiteral("compras.financeiro@fluxo.com.br eficaz affluent");
+    const QString band = QStringLiteral(R"({"kind": "masterData", "dataSet": "Items", "height": 6, "objects": []})");
+    Report report = load(layout(band, QString(), 297)
+                             .replace(QStringLiteral(R"({"x": 0, "y": 0, "w": 40, "h": 5, "text": "CABECALHO"})"),
+                                      QStringLiteral(R"({"x": 0, "y": 0, "w": 80, "h": 5, "text": "%1", "font": {"family": "Tahoma", "size": 8}},
+                                          {"x": 0, "y": 5, "w": 80, "h": 5, "text": "%1", "font": {"family": "Tahoma", "size": 8, "bold": true}},
+                                          {"x": 0, "y": 10, "w": 80, "h": 5, "text": "%1"})")
+                                          .arg(words)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("letras.pdf"));
+    savePdf(report.prepare(), path);
+    const QString copied = pdfTextAsCopied(path);
+    EXPECT_EQ(copied.count(words), 3) << copied.toStdString();
+    EXPECT_FALSE(copied.contains(QRegularExpression(QStringLiteral("[\\x{FB00}-\\x{FB06}]")))) << copied.toStdString();
 }
 
 TEST_F(Engine, PdfIsWrittenWholeOrNotAtAll)

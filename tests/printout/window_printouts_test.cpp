@@ -243,7 +243,7 @@ TEST_F(WindowPrintouts, AnAccountNumberThatIsNoNumberPrintsAsTextInEveryLayout)
 {
     // account number, the client line
     const std::pair<QVariant, const char *> accounts[] = {
-        {QStringLiteral("."), ". - Loja Bela Vista Ltda"},
+        {QStringLiteral("."), "152 - Loja Bela Vista Ltda"}, // the stored empty mark: no number
         {QStringLiteral("A77"), "A77 - Loja Bela Vista Ltda"},
         {QString(), "152 - Loja Bela Vista Ltda"},
         {QStringLiteral("999"), "999 / 152 - Loja Bela Vista Ltda"}};

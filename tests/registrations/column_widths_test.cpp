@@ -1,6 +1,7 @@
 // Fields bound to a column take the column's width from the schema, and a text that
 // does not fit its column never reaches the database.
 #include "data/column_widths.h"
+#include "ui/template/field_label.h"
 #include "data/db_error.h"
 #include "data/schema.h"
 #include "data/table_rows.h"
@@ -13,6 +14,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -110,7 +112,8 @@ TEST(ColumnWidths, APasteLongerThanTheColumnIsRefusedByNameAndAShortOneGoesIn)
     QGuiApplication::clipboard()->setText(QString(48, QLatin1Char('B')));
     QTest::keyClick(ruaCob, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(ruaCob->text(), QStringLiteral("RUA")) << "refused whole, not cut";
-    EXPECT_EQ(f.notices.notices, QStringList{fieldWidthMessage(QStringLiteral("RuaCob"), 50)});
+    EXPECT_EQ(f.notices.notices, QStringList{fieldWidthMessage(QStringLiteral("Endereço"), 50)})
+        << "named by the label the user sees on the billing address page";
 
     RegistrationFixture::reactivate(&client);
     ruaCob->setFocus();
@@ -118,4 +121,14 @@ TEST(ColumnWidths, APasteLongerThanTheColumnIsRefusedByNameAndAShortOneGoesIn)
     QTest::keyClick(ruaCob, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(ruaCob->text(), QString(48, QLatin1Char('B'))) << "it fits in place of the selection";
     EXPECT_EQ(f.notices.notices.size(), 1);
+
+    // Every field of the window that refuses a long paste is named by one of its labels.
+    QStringList labels;
+    for (const QLabel *label : client.findChildren<QLabel *>())
+        labels << label->text().simplified();
+    for (QLineEdit *edit : client.findChildren<QLineEdit *>()) {
+        if (edit->property("repquibColumnPasteGuard").toBool()) {
+            EXPECT_TRUE(labels.contains(visibleFieldName(edit))) << edit->objectName().toStdString();
+        }
+    }
 }

@@ -1,6 +1,6 @@
 // Mutated replies of the application server through the REST client, the data-set codec and the
 // reception: nothing crashes or hangs, every refusal is a message, and a refused reply writes
-// nothing. A short run with a fixed seed runs with the tests; a long one by hand:
+// nothing. Short runs with two fixed seeds run with the tests; a long one by hand:
 //   REPQUIB_FUZZ_ITERATIONS=20000 REPQUIB_FUZZ_SEED=7 ./repquib_server_link_tests --gtest_filter='ServerLinkFuzz.*'
 #include "data/dmservidor.h"
 #include "data/schema.h"
@@ -201,15 +201,17 @@ protected:
         return values;
     }
 
+    // Runs the mutated replies; the reception stores whole orders only, or refuses with a message.
+    void run(unsigned seed, int iterations);
+
     testing::TestDatabases local;
     std::unique_ptr<TDMTab> dm = local.dataModule();
     TDMServidor servidor;
 };
 
-TEST_F(ServerLinkFuzz, MutatedRepliesAreReadOrRefusedCleanly)
+void ServerLinkFuzz::run(unsigned seed, int iterations)
 {
-    const int iterations = fuzzSetting("REPQUIB_FUZZ_ITERATIONS", 120);
-    Mutator mutator(static_cast<unsigned>(fuzzSetting("REPQUIB_FUZZ_SEED", 44)));
+    Mutator mutator(seed);
     const QByteArray valid[] = {reply(clientsSet()), reply(ordersSet()), reply(itemsSet())};
     const char *const methods[] = {"PegaClienteNovosDoAmazon", "VerSeTemPedido", "BaixaCorpoPedido"};
     const QByteArray done = reply({QStringLiteral("R"), {{QStringLiteral("R"), StoredType::Integer, 0}}, {{1}}});
@@ -251,6 +253,17 @@ TEST_F(ServerLinkFuzz, MutatedRepliesAreReadOrRefusedCleanly)
     }
     EXPECT_GT(refused, iterations / 4) << "the mutations reach the refusals";
     EXPECT_LT(refused, iterations) << "and some mutated replies still pass";
+}
+
+TEST_F(ServerLinkFuzz, MutatedRepliesAreReadOrRefusedCleanly)
+{
+    run(static_cast<unsigned>(fuzzSetting("REPQUIB_FUZZ_SEED", 44)), fuzzSetting("REPQUIB_FUZZ_ITERATIONS", 120));
+}
+
+// A second series, past the reply that once stored an item of a product nobody has.
+TEST_F(ServerLinkFuzz, ASecondSeriesKeepsTheStockWhole)
+{
+    run(99, 500);
 }
 
 } // namespace

@@ -40,10 +40,10 @@ protected:
 
         central.addPhoneClient(kKnownCnpj, QStringLiteral("LOJA ANTIGA"));
         central.addPhoneClient(kPhoneCnpj, QStringLiteral("LOJA NOVA"));
-        // Order 101 of the known client: SEQ 1 with a discount of 10 over 4 pieces, SEQ 3 with none.
+        // Order 101 of the known client: SEQ 1 with a discount of 10 over 4 pieces, SEQ 3 with 1 over 2.
         central.addOrder(101, kKnownCnpj, knownClient, 3, QDate(2024, 3, 5), 45, 10, 4);
         central.addItem(101, 1, QStringLiteral("P1"), 4, 10, 10);
-        central.addItem(101, 3, QStringLiteral("P3"), 0, 5, 1);
+        central.addItem(101, 3, QStringLiteral("P3"), 2, 5, 1);
         central.addOrder(102, kUnknownCnpj, 50, 3, QDate(2024, 3, 5), 10, 0, 1);
         central.addItem(102, 1, QStringLiteral("P1"), 1, 10, 0);
         // Order 103 of the client captured on the phone, stored in the same run.
@@ -134,7 +134,9 @@ TEST_F(ServerReceptionTest, StoresNewClientsAndWaitingOrdersAndTellsTheServerOnl
     EXPECT_EQ(counts.ordersSkipped, 1);
     EXPECT_EQ(notices, QStringList{QStringLiteral("CLIENTE NÃO ECONTRADO NA BASE - CNPJ: ") + kUnknownCnpj});
     EXPECT_EQ(ServerReception::closingMessage(counts),
-              QStringLiteral("PEDIDO(S) RECEBIDO(S) COM SUCESSO!!\nRECEBIDOS: 2 - NÃO RECEBIDOS: 1"));
+              QStringLiteral("PEDIDO(S) RECEBIDO(S) COM SUCESSO!!\nRECEBIDOS: 2 - NÃO RECEBIDOS: 1\nFICARAM NO SERVIDOR:\n"
+                             "PEDIDO 102: CLIENTE NÃO ECONTRADO NA BASE - CNPJ: ")
+                  + kUnknownCnpj);
     const int order101 = localOrder(101), order103 = localOrder(103);
     ASSERT_GT(order101, 0);
     ASSERT_GT(order103, order101) << "a new local number for each, taken in order";
@@ -154,12 +156,12 @@ TEST_F(ServerReceptionTest, StoresNewClientsAndWaitingOrdersAndTellsTheServerOnl
                          .toDouble(),
                      10);
 
-    // Items: ITEM is SEQ, VALDES the discount per piece (none for a quantity of 0), IPI kept in IPIPER and SUBTRI.
+    // Items: ITEM is SEQ, VALDES the discount per piece, IPI kept in IPIPER and SUBTRI.
     const QString item = QStringLiteral("select %1 from IMPPED where PEDIDO = ? and SEQ = ?");
     EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from IMPPED where PEDIDO = ?"), {order101}), 2);
     EXPECT_EQ(count(Database::Main, item.arg(QStringLiteral("ITEM")), {order101, 3}), 3);
     EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, item.arg(QStringLiteral("VALDES")), {order101, 1}).toDouble(), 2.5);
-    EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, item.arg(QStringLiteral("VALDES")), {order101, 3}).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, item.arg(QStringLiteral("VALDES")), {order101, 3}).toDouble(), 0.5);
     EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, item.arg(QStringLiteral("IPIPER")), {order101, 1}).toDouble(), 7.5);
     EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, item.arg(QStringLiteral("SUBTRI")), {order101, 1}).toDouble(), 7.5);
     EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, item.arg(QStringLiteral("IPI")), {order101, 1}).toDouble(), 0);
@@ -169,7 +171,7 @@ TEST_F(ServerReceptionTest, StoresNewClientsAndWaitingOrdersAndTellsTheServerOnl
     // Stock: one exit per item, the products lowered once.
     EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from MOVESTS")), 3);
     EXPECT_DOUBLE_EQ(stock(1), 94);
-    EXPECT_DOUBLE_EQ(stock(3), 100);
+    EXPECT_DOUBLE_EQ(stock(3), 98);
 
     EXPECT_EQ(acknowledged(), (QStringList{QStringLiteral("Client 11.111.111/0001-11"),
                                            QStringLiteral("Client 22.222.222/0001-22"), QStringLiteral("Pedido 101"),
@@ -234,6 +236,41 @@ TEST_F(ServerReceptionTest, DataThatCannotBeStoredLeavesItsClientOrOrderOnTheSer
     EXPECT_EQ(count(Database::MasterData, QStringLiteral("select count(*) from CONTPED")), 0);
     EXPECT_DOUBLE_EQ(stock(1), 100);
     EXPECT_EQ(acknowledged(), QStringList{QStringLiteral("Client 11.111.111/0001-11")});
+}
+
+TEST_F(ServerReceptionTest, AnOrderWithAnUnknownProductOrAQuantityNotAboveZeroStaysOnTheServerNamed)
+{
+    // 104: a product this computer does not have; 105: no pieces; 106: pieces taken back.
+    central.addOrder(104, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 30, 0, 3);
+    central.addItem(104, 1, QStringLiteral("P1"), 1, 10, 0);
+    central.addItem(104, 2, QStringLiteral("P9"), 2, 10, 0);
+    central.addOrder(105, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 0, 0, 0);
+    central.addItem(105, 1, QStringLiteral("P1"), 0, 10, 0);
+    central.addOrder(106, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), -10, 0, -1);
+    central.addItem(106, 1, QStringLiteral("P1"), -1, 10, 0);
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    EXPECT_EQ(receive(), QString());
+
+    EXPECT_EQ(counts.ordersReceived, 2) << "101 and 103";
+    EXPECT_EQ(counts.ordersSkipped, 4);
+    const QString closing = ServerReception::closingMessage(counts);
+    EXPECT_TRUE(closing.contains(QStringLiteral("PEDIDO 104: o produto P9 do item 2 (representada 1, classe 1, seq. 2) "
+                                                "não está cadastrado")))
+        << closing.toStdString();
+    EXPECT_TRUE(closing.contains(QStringLiteral("PEDIDO 105: o item 1 (produto P1) tem a quantidade 0, que não é maior que zero")))
+        << closing.toStdString();
+    EXPECT_TRUE(closing.contains(QStringLiteral("PEDIDO 106: o item 1 (produto P1) tem a quantidade -1")))
+        << closing.toStdString();
+    for (int refused : {104, 105, 106})
+        EXPECT_EQ(localOrder(refused), 0) << refused;
+    EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from MOVESTS")), 3) << "only the orders received";
+    EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from IMPPED")), 3);
+    EXPECT_EQ(count(Database::MasterData, QStringLiteral("select count(*) from CONTPED")), 2);
+    EXPECT_DOUBLE_EQ(stock(1), 94);
+    central.stop();
+    EXPECT_EQ(central.scalar(QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPEDREC order by PEDIDO)"))
+                  .toString(),
+              QStringLiteral("102,104,105,106"));
 }
 
 } // namespace

@@ -157,5 +157,24 @@ TEST_F(WaitingOrdersTest, AServerThatCannotBeReachedIsToldAfterTheFolderWasAnnou
         << notices[0].toStdString();
 }
 
+TEST_F(WaitingOrdersTest, AnFtpListingWithoutEndIsStoppedAndTold)
+{
+    ASSERT_TRUE(central.start()) << central.startError().toStdString();
+    QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
+    settings.setValue(QStringLiteral("Ftp/LimiteListaNomes"), 500);
+    settings.sync();
+    testing::LocalFtpServer ftp(0, QStringLiteral("endless-list"));
+    ASSERT_TRUE(ftp.started()) << ftp.startError().toStdString();
+    useFtpAccount(ftp.port());
+
+    check(central.port());
+    settings.remove(QStringLiteral("Ftp/LimiteListaNomes"));
+    EXPECT_TRUE(notifications.shown.isEmpty()) << "nothing of the listing is announced";
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("NÃO FOI POSSÍVEL VERIFICAR OS PEDIDOS DO FTP: O servidor FTP "
+                                                     "127.0.0.1 mandou a lista de /PEDIDOS com mais de 500 nomes")))
+        << notices[0].toStdString();
+}
+
 } // namespace
 } // namespace repquib

@@ -8,7 +8,12 @@
 #include "stock/load_order_recalculation.h"
 #include "tests/stock/load_fixture.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace repquib;
 using namespace repquib::testing;
@@ -218,6 +223,52 @@ TEST_F(EfetivacaoDeCarga, AFailureAtTheSecondOrderLeavesBothDatabasesAsTheyWere)
     EXPECT_EQ(estado(), antes);
     EXPECT_EQ(EfetivacaoCarga(dm()).efetiva(carga).resultado, CargaEfetivada::Resultado::Efetivada)
         << "and the load can be effectuated afterwards";
+}
+
+TEST_F(EfetivacaoDeCarga, TwoComputersEffectuatingAtOnceTheLoserIsToldPlainly)
+{
+    // The first computer has written off the lots and waits at its first order; the second
+    // starts then and waits for the same lots.
+    const QString folder = QFileInfo(dm().DalmorQuib.database()).absolutePath();
+    std::atomic<bool> firstAtItsOrders = false;
+    std::atomic<bool> release = false;
+    CargaEfetivada::Resultado first = CargaEfetivada::Resultado::NaoEncontrada;
+    std::thread computer([&] {
+        TDMTab module;
+        module.useDatabasesIn(folder);
+        EfetivacaoCarga efetivacao(module);
+        efetivacao.progresso = [&](int) {
+            firstAtItsOrders = true;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        };
+        first = efetivacao.efetiva(carga).resultado;
+    });
+    while (!firstAtItsOrders)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    QString loser;
+    std::thread second([&] {
+        TDMTab module;
+        module.useDatabasesIn(folder);
+        try {
+            EfetivacaoCarga(module).efetiva(carga);
+        } catch (const DbError &error) {
+            loser = error.message();
+        }
+    });
+    EXPECT_TRUE(waitForRunningStatement(dm().DalmorQuib, QStringLiteral("insert into LoteEfetivado")))
+        << "the second effectuation waited for the first one's lots";
+    release = true;
+    computer.join();
+    second.join();
+
+    EXPECT_EQ(first, CargaEfetivada::Resultado::Efetivada);
+    EXPECT_EQ(loser, cargaConcorrenteMessage(carga));
+    EXPECT_EQ(mainRows(QStringLiteral("select ID, ESTOQUE from LOTE order by ID")),
+              (QStringList{"1/44", "2/0", "3/17", "4/0"}))
+        << "the lots written off once";
+    EXPECT_EQ(EfetivacaoCarga(dm()).efetiva(carga).resultado, CargaEfetivada::Resultado::JaEfetivada)
+        << "trying again says the load is effectuated";
 }
 
 TEST_F(EfetivacaoDeCarga, ALoadByProductTakesNoLotButRedoesItsOrders)

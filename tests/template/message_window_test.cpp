@@ -4,7 +4,10 @@
 #include "ui/template/window_fader.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -70,6 +73,47 @@ TEST(MessageWindow, DisplayTimeFollowsTheDisplayedLines)
         EXPECT_EQ(m.window->Timer1()->interval(), c.time) << c.text.toStdString();
         EXPECT_TRUE(m.window->Timer1()->isActive());
     }
+}
+
+TEST(MessageWindow, ALongNoticeGrowsTheWindowAndScrollsWhatStillDoesNotFit)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // Two damaged archives with their causes: taller than the panel, within the screen.
+    const QString archives = QStringLiteral(
+        "ARQUIVOS NÃO IMPORTADOS (FICARAM NA ORIGEM):\n"
+        "ArqEnv_13122026102030.rar - Arquivo ArqEnv_13122026102030.rar: não é um arquivo compactado válido\n"
+        "ArqEnv_13122026102031.rar - Arquivo ArqEnv_13122026102031.rar: o item Capa_13122026102031.xml está danificado");
+    {
+        const std::unique_ptr<TRepMenFor> unactivated(new TRepMenFor);
+        unactivated->CorpoMensagem()->setPlainText(archives);
+        unactivated->show();
+        QTextEdit *text = unactivated->CorpoMensagem();
+        EXPECT_EQ(text->mask().boundingRect().height(), text->height()) << "shaped at its new size as it shows";
+    }
+    ShownMessage two(archives);
+    ASSERT_TRUE(two.activated);
+    QTextEdit *text = two.window->CorpoMensagem();
+    EXPECT_GT(two.window->height(), 275);
+    EXPECT_EQ(text->verticalScrollBar()->maximum(), 0) << "read whole";
+    EXPECT_TRUE(screen.contains(two.window->geometry()));
+    EXPECT_EQ(text->geometry().center(), two.window->rect().center());
+
+    // Far more than the screen holds: as tall as it allows, and the rest scrolls.
+    QStringList lines;
+    for (int i = 1; i <= 60; ++i)
+        lines << QStringLiteral("ArqEnv_%1.rar - não é um arquivo compactado válido").arg(i);
+    ShownMessage many(lines.join(QLatin1Char('\n')));
+    ASSERT_TRUE(many.activated);
+    QScrollBar *scroll = many.window->CorpoMensagem()->verticalScrollBar();
+    EXPECT_TRUE(screen.contains(many.window->geometry()));
+    EXPECT_GT(many.window->height(), screen.height() * 3 / 4);
+    EXPECT_GT(scroll->maximum(), 0);
+    EXPECT_TRUE(scroll->isVisible());
+    QTest::qWait(50);
+    const int before = many.window->Timer1()->remainingTime();
+    scroll->setValue(scroll->maximum());
+    EXPECT_GT(many.window->Timer1()->remainingTime(), before) << "reading keeps it open";
+    EXPECT_TRUE(many.window->isVisible());
 }
 
 TEST(MessageWindow, ReactivationAppliesTheRuleAgainAndRestartsTheCount)

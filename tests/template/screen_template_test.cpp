@@ -2,6 +2,7 @@
 #include "tests/test_databases.h"
 #include "ui/template/open_window_registry.h"
 #include "ui/template/screen_template.h"
+#include "ui/template/touch_keyboard.h"
 #include "ui/template/window_references.h"
 
 #include <QFrame>
@@ -117,6 +118,19 @@ TEST_F(ScreenTemplateTest, KeyboardShowsInTheTitleBarAndTheBackImageHidesItFirst
     window.MostraTeclado();
     EXPECT_EQ(window.TecOri, 1) << "showing twice changes nothing";
 
+    // The bar docked below keeps the back image and the title inside the window, and its keys
+    // readable, though this window asks for no more than its saved bar height.
+    window.layout()->activate();
+    QCoreApplication::processEvents();
+    const QRect inside = window.rect();
+    for (QWidget *part : {static_cast<QWidget *>(window.Image1), static_cast<QWidget *>(window.TitleLabel)}) {
+        SCOPED_TRACE(part->objectName().toStdString());
+        EXPECT_TRUE(part->isVisible());
+        EXPECT_TRUE(inside.contains(QRect(part->mapTo(&window, QPoint(0, 0)), part->size())));
+    }
+    EXPECT_LE(window.TelaTop->height(), window.height() / 2) << "at most half the window";
+    EXPECT_GE(window.TouchKeyboard1->height(), TouchKeyboard::readableHeight());
+
     // The user clicks where the back image is, with the keyboard showing.
     const auto clickBackImage = [&window] {
         window.layout()->activate();
@@ -131,6 +145,8 @@ TEST_F(ScreenTemplateTest, KeyboardShowsInTheTitleBarAndTheBackImageHidesItFirst
     EXPECT_FALSE(window.fader().fadeOutRunning()) << "the first click only hides the keyboard";
     EXPECT_EQ(window.TelaTop->height(), 74);
     EXPECT_TRUE(window.TelaRodaPe->isVisible());
+    EXPECT_TRUE(window.TitleLabel->isVisible());
+    EXPECT_FALSE(window.TitleLabel->wordWrap()) << "the title is back at its size";
     window.EscondeTeclado();
     EXPECT_EQ(window.TecOri, 0);
     clickBackImage();

@@ -219,6 +219,31 @@ TEST(TouchKeyboard, WithoutAFocusedControlKeysGoNowhere)
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
 }
 
+TEST(TouchKeyboard, ItsBarIsTallEnoughToReadTheKeysAndAtMostHalfTheWindow)
+{
+    const int margins = 20;
+    const int readable = TouchKeyboard::readableHeight() + margins;
+    struct Case {
+        int wanted;
+        int window;
+        int bar;
+    };
+    for (const Case &c : {Case{74, 768, readable}, Case{228, 768, 228}, Case{239, 400, 200}, Case{74, 200, 100},
+                          Case{74, 0, readable}}) {
+        EXPECT_EQ(keyboardBarHeight(c.wanted, margins, c.window), c.bar) << c.wanted << " in " << c.window;
+    }
+    // Readable: a key row of that height shows labels of at least 14 pixels.
+    QWidget parent;
+    auto *layout = new QVBoxLayout(&parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *keyboard = new TouchKeyboard(&parent);
+    layout->addWidget(keyboard);
+    parent.resize(800, TouchKeyboard::readableHeight());
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    EXPECT_GE(keyboard->font().pixelSize(), 14);
+}
+
 TEST(TouchKeyboard, FillsTheBarItIsGiven)
 {
     const QSize bars[] = {{550, 74}, {300, 74}, {1280, 180}};

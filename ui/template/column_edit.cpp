@@ -2,6 +2,7 @@
 
 #include "data/column_widths.h"
 #include "data/schema.h"
+#include "ui/template/field_label.h"
 #include "ui/template/message_window.h"
 
 #include <QAction>
@@ -89,7 +90,7 @@ private:
         menu->exec(at);
     }
 
-    void refuse() const { MostraMensagem(fieldWidthMessage(m_edit->objectName(), m_edit->maxLength())); }
+    void refuse() const { MostraMensagem(fieldWidthMessage(visibleFieldName(m_edit), m_edit->maxLength())); }
 
     QLineEdit *m_edit;
 };

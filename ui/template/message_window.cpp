@@ -11,8 +11,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextOption>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace repquib {
 
@@ -51,6 +55,8 @@ TRepMenFor::TRepMenFor(QWidget *parent)
     m_ui->CorpoMensagem->installEventFilter(this);
     m_ui->CorpoMensagem->viewport()->installEventFilter(this);
     m_ui->Image2->installEventFilter(this);
+    // Reading a long notice keeps it open.
+    connect(m_ui->CorpoMensagem->verticalScrollBar(), &QScrollBar::valueChanged, m_timer1, [this] { m_timer1->start(); });
 
     m_fader->setOpacity(initialOpacity);
 
@@ -115,6 +121,23 @@ void TRepMenFor::useLargeText()
     text->setPalette(textPalette);
 }
 
+void TRepMenFor::fitText()
+{
+    constexpr int kPanelHeight = 275;
+    constexpr int kTextHeight = 217;
+    QTextEdit *text = m_ui->CorpoMensagem;
+    ArredondaPainel(text); // measured with the inset its rounding gives it
+    QTextDocument *document = text->document();
+    document->setTextWidth(text->viewport()->width());
+    const int needed = static_cast<int>(std::ceil(document->size().height())) + 2 * text->frameWidth();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int tallest = screen ? screen->availableGeometry().height() * 9 / 10 : kPanelHeight;
+    const int textHeight = std::max(kTextHeight, std::min(needed, tallest - (kPanelHeight - kTextHeight)));
+    setFixedSize(width(), textHeight + kPanelHeight - kTextHeight);
+    text->resize(text->width(), textHeight);
+    ArredondaPainel(text); // its rounded shape at the new size
+}
+
 void TRepMenFor::centreOnScreen()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -127,6 +150,7 @@ void TRepMenFor::centreOnScreen()
 
 void TRepMenFor::showEvent(QShowEvent *event)
 {
+    fitText();
     QTextEdit *text = m_ui->CorpoMensagem;
     text->move((width() - text->width()) / 2, (height() - text->height()) / 2);
     centreOnScreen();

@@ -18,7 +18,9 @@ class WindowFader;
 
 // The message window: one notice in a small borderless window that stays for a time
 // growing with its number of lines, then fades out and closes by itself. A click on
-// it or Enter/Esc in the text dismisses it earlier. It frees itself when closed.
+// it or Enter/Esc in the text dismisses it earlier. It frees itself when closed. A text
+// longer than the panel makes the window taller, as far as the screen allows; what still
+// does not fit scrolls, and scrolling it starts the display time again.
 class TRepMenFor : public QDialog {
     Q_OBJECT
 public:
@@ -49,6 +51,7 @@ protected:
 
 private:
     void applyLook();
+    void fitText();
     void centreOnScreen();
 
     std::unique_ptr<Ui::TRepMenFor> m_ui;

@@ -26,6 +26,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace repquib {
 
 namespace {
@@ -281,10 +283,13 @@ void TelaPadrao::MostraTeclado()
     Teclado->hide();
     m_frame->removeWidget(TelaTop);
     m_frame->addWidget(TelaTop);
-    TelaTop->setFixedHeight(TelaTopHeightSalva + m_parameters.keyboardExtraHeight);
+    const QMargins room = TelaTop->layout()->contentsMargins();
+    TelaTop->setFixedHeight(keyboardBarHeight(TelaTopHeightSalva + m_parameters.keyboardExtraHeight,
+                                              room.top() + room.bottom(), height()));
     TelaTop->show();
-    TitleLabel->hide();
-    // The back image stays: its first click hides the keyboard, the next closes.
+    // The back image and the title stay in the bar: its first click hides the keyboard, the
+    // next closes, and the window still says which it is.
+    showTitleBesideKeyboard(true);
     TouchKeyboard1->show();
     TecOri = 1;
     TelaRodaPe->hide();
@@ -299,7 +304,7 @@ void TelaPadrao::EscondeTeclado()
     TouchKeyboard1->hide();
     Teclado->show();
     TecOri = 0;
-    TitleLabel->show();
+    showTitleBesideKeyboard(false);
     Image1->show();
     m_frame->removeWidget(TelaTop);
     m_frame->insertWidget(0, TelaTop);
@@ -310,6 +315,26 @@ void TelaPadrao::EscondeTeclado()
     TelaRodaPe->show();
     hideWorkAreaScrollBar();
     keyboardShown(false);
+}
+
+void TelaPadrao::showTitleBesideKeyboard(bool beside)
+{
+    if (beside) {
+        m_titleFont = TitleLabel->font();
+        QFont small = m_titleFont;
+        if (small.pixelSize() > 0)
+            small.setPixelSize(std::max(1, small.pixelSize() * 2 / 5));
+        else
+            small.setPointSizeF(small.pointSizeF() * 2 / 5);
+        TitleLabel->setFont(small);
+        TitleLabel->setWordWrap(true);
+        TitleLabel->setMaximumWidth(width() / 5);
+    } else {
+        TitleLabel->setFont(m_titleFont);
+        TitleLabel->setWordWrap(false);
+        TitleLabel->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    TitleLabel->show();
 }
 
 void TelaPadrao::BackToMainForm()

@@ -3,6 +3,7 @@
 #include "ui/template/window_fader.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QSize>
 #include <QStringList>
 
@@ -30,7 +31,8 @@ struct TemplateParameters {
     QSize dialogSize{718, 250};    // Dialog layout only
     int titleBarHeight = 74;
     int footerHeight = 81;
-    int keyboardExtraHeight = 0;   // added to the title bar's height while the keyboard shows
+    int keyboardExtraHeight = 0;   // added to the title bar's height while the keyboard shows (a
+                                   // bar never lower than readable keys need, nor over half the window)
     bool keyboardRestoresDesignHeight = true; // else the scaled height comes back
     bool loadsPar = true;          // the first activation loads the option string
     QString companion;             // registered name minimised first by the minimise-all button
@@ -109,11 +111,14 @@ private:
     void buildDialogFrame();
     void FormClose();
     void hideWorkAreaScrollBar();
+    // While the keyboard shows, the title stands small in a narrow column of the bar.
+    void showTitleBesideKeyboard(bool beside);
 
     TDMTab &m_dm;
     TemplateParameters m_parameters;
     WindowFader *m_fader = nullptr;
     QVBoxLayout *m_frame = nullptr;
+    QFont m_titleFont;
     bool m_created = false;
     bool m_closed = false;
 };

@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <initializer_list>
+#include <limits>
 
 namespace repquib {
 namespace {
@@ -43,6 +45,8 @@ constexpr int rowCount = int(std::size(keyRows));
 constexpr int spacing = 2;
 constexpr int margin = 2;
 constexpr int smallestKey = 8;
+// The height of a row of keys whose labels still read well.
+constexpr int readableRow = 26;
 
 // Grey at the top to silver at the bottom; reversed while pressed or latched.
 const char *const keyStyle = R"(
@@ -153,6 +157,18 @@ TouchKeyboard::TouchKeyboard(QWidget *parent)
 QSize TouchKeyboard::sizeHint() const
 {
     return {550, 180};
+}
+
+int TouchKeyboard::readableHeight()
+{
+    return rowCount * readableRow + (rowCount - 1) * spacing + 2 * margin;
+}
+
+int keyboardBarHeight(int wanted, int margins, int windowHeight)
+{
+    const int readable = TouchKeyboard::readableHeight() + margins;
+    const int most = windowHeight > 0 ? windowHeight / 2 : std::numeric_limits<int>::max();
+    return std::min(std::max(wanted, readable), most);
 }
 
 void TouchKeyboard::setShifted(bool shifted)

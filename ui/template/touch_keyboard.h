@@ -28,6 +28,8 @@ public:
 
     // The design size; the keyboard takes any size its parent gives it.
     QSize sizeHint() const override;
+    // The least height at which its keys are still easy to read and to touch.
+    static int readableHeight();
 
 public Q_SLOTS:
     // Sets the case of the next letter; the letter keys show it.
@@ -53,5 +55,11 @@ private:
     QList<LetterKey> m_letterKeys;
     bool m_shifted = false;
 };
+
+// The height of the bar that docks the keyboard: the height the window wants for it, raised to
+// what the keys need to stay readable (margins is the bar's own top and bottom room), and
+// never more than half the window, so the bar with its back image stays on the screen with
+// room left for the window's fields.
+int keyboardBarHeight(int wanted, int margins, int windowHeight);
 
 } // namespace repquib

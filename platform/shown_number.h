@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace repquib {
+
+// Numbers as the screens show them and the printouts print them, by one rounding rule:
+// to the decimals shown, halves away from zero, once the binary noise of a stored
+// four-decimal amount is taken off. So 628,425 shows and prints 628,43.
+double roundShown(double value, int decimals);
+
+// The value so rounded, in the Brazilian form: "," before the decimals and, when
+// grouped, "." between thousands ("1.234,50").
+QString shownNumber(double value, int decimals, bool grouped = true);
+
+} // namespace repquib
