@@ -158,15 +158,25 @@ void ReportPreparer::place(BandInstance band, double x, double y)
 
 void ReportPreparer::placeTogether(std::vector<BandInstance> bands)
 {
-    double height = 0;
-    for (const BandInstance &b : bands)
-        height += b.height;
-    makeRoom(height);
+    makeRoom(stackedHeight(bands));
+    placeInTurn(std::move(bands));
+}
+
+void ReportPreparer::placeInTurn(std::vector<BandInstance> bands)
+{
     for (BandInstance &b : bands) {
         const double bandHeight = b.height;
         place(std::move(b), m_definition.marginLeft, m_y);
         m_y += bandHeight;
     }
+}
+
+double ReportPreparer::stackedHeight(const std::vector<BandInstance> &bands)
+{
+    double height = 0;
+    for (const BandInstance &b : bands)
+        height += b.height;
+    return height;
 }
 
 void ReportPreparer::makeRoom(double height)
@@ -308,22 +318,13 @@ void ReportPreparer::printItems(const ReportBand &master)
     // the page of the row, the footers on the page of the band printed last before them, so a
     // header never ends a page and a footer never begins one alone.
     auto flushRow = [&](std::vector<BandInstance> details, std::vector<BandInstance> footers) {
-        double footerHeight = 0;
-        for (const BandInstance &footer : footers)
-            footerHeight += footer.height;
+        const double footerHeight = stackedHeight(footers);
         if (!row.empty()) {
             double cells = 0;
             for (const BandInstance &cell : row)
                 cells = std::max(cells, cell.height);
-            double height = cells + (details.empty() ? footerHeight : 0);
-            for (const BandInstance &header : headers)
-                height += header.height;
-            makeRoom(height);
-            for (BandInstance &header : headers) {
-                const double headerHeight = header.height;
-                place(std::move(header), m_definition.marginLeft, m_y);
-                m_y += headerHeight;
-            }
+            makeRoom(stackedHeight(headers) + cells + (details.empty() ? footerHeight : 0));
+            placeInTurn(std::move(headers));
             headers.clear();
             for (std::size_t i = 0; i < row.size(); ++i)
                 place(std::move(row[i]), m_definition.marginLeft + static_cast<double>(i) * pitch, m_y);
@@ -338,11 +339,7 @@ void ReportPreparer::printItems(const ReportBand &master)
             place(std::move(details[i]), m_definition.marginLeft, m_y);
             m_y += height;
         }
-        for (BandInstance &footer : footers) {
-            const double height = footer.height;
-            place(std::move(footer), m_definition.marginLeft, m_y);
-            m_y += height;
-        }
+        placeInTurn(std::move(footers));
     };
     // The outermost level whose key differs between two rows; `levels` when none does.
     auto changedLevel = [&](std::size_t a, std::size_t b) {

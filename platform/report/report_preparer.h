@@ -45,6 +45,9 @@ private:
     // Places bands one under the other, on a new page when they do not fit on this one
     // below what it already holds.
     void placeTogether(std::vector<BandInstance> bands);
+    // Places bands one under the other from where the page has got to, room made already.
+    void placeInTurn(std::vector<BandInstance> bands);
+    static double stackedHeight(const std::vector<BandInstance> &bands);
     // Starts a new page when that height does not fit below what this page holds.
     void makeRoom(double height);
     void startPage();
