@@ -58,4 +58,8 @@ private:
 // The notice of a load that is already effectuated.
 QString cargaJaEfetivadaMessage();
 
+// The question asked before effectuating a load, saying what will change for it: a load
+// by class writes its lots off; a load by product takes no lot.
+QString efetivacaoQuestionText(const NomeCarga &carga);
+
 } // namespace repquib

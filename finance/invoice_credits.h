@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <map>
+#include <vector>
+
+namespace repquib {
+
+class FbConnection;
+
+// What a posting or a settlement credited one sales person.
+struct SalesPersonCredit {
+    int vendedor = 0;
+    double valor = 0;
+};
+
+// What one posted invoice has credited so far (COMNFVEN), so that its reversal takes back
+// exactly that and its settlements never credit a sales person more than his share of it.
+struct InvoiceCredits {
+    bool recorded = false;         // the invoice's own row is there: its posting recorded it
+    double saldoComissao = 0;      // added to the order's commission balance by its settlements
+    std::map<int, double> pagas;   // by sales person: added to the order's paid commission
+
+    double pago(int vendedor) const;
+    double totalPago() const;
+};
+
+// The reads and writes of the credits, inside the transaction the caller holds on the
+// main database. Amounts are kept to four places. Throw DbError.
+
+// Nothing recorded (recorded false) for an invoice posted before credits were kept.
+InvoiceCredits readInvoiceCredits(FbConnection &main, int pedido, const QString &nf);
+
+// Adds a posting's or a settlement's credits to the invoice's rows, making those it has
+// not yet: saldoComissao to its own row (which a posting makes with nothing in it), each
+// sales person's credit to his row.
+void addInvoiceCredits(FbConnection &main, int pedido, const QString &nf, double saldoComissao,
+                       const std::vector<SalesPersonCredit> &credits);
+
+void deleteInvoiceCredits(FbConnection &main, int pedido, const QString &nf);
+
+} // namespace repquib
