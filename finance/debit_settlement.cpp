@@ -208,7 +208,7 @@ void DebitSettlement::writeOnce(const DebitSettlementPlan &planned) const
     const InvoiceCredits credited = readInvoiceCredits(main, order.pedido, instalment.nf);
     creditSalesPeople(plan, credited, isLastOpenInstalment(main, instalment));
     if (credited.recorded)
-        addInvoiceCredits(main, order.pedido, instalment.nf, plan.comissaoDevida, plan.credits);
+        addSettlementCredits(main, order.pedido, instalment.nf, plan.comissaoDevida, plan.credits);
 
     // The order's credits on its values as they are now.
     Statement credit(main, QStringLiteral(

@@ -63,8 +63,22 @@ InvoiceCredits readInvoiceCredits(FbConnection &main, int pedido, const QString 
     return credits;
 }
 
-void addInvoiceCredits(FbConnection &main, int pedido, const QString &nf, double saldoComissao,
-                       const std::vector<SalesPersonCredit> &credits)
+void recordPostingCredits(FbConnection &main, int pedido, const QString &nf, const std::vector<SalesPersonCredit> &credits)
+{
+    deleteInvoiceCredits(main, pedido, nf);
+    std::map<int, double> byPerson;
+    for (const SalesPersonCredit &credit : credits) {
+        if (credit.vendedor != kInvoiceRow && credit.valor != 0)
+            byPerson[credit.vendedor] = roundMoney(byPerson[credit.vendedor] + credit.valor);
+    }
+    Statement insert(main, QStringLiteral("insert into COMNFVEN values (?, ?, ?, ?, ?)"));
+    insert.exec({pedido, nf, kInvoiceRow, 0.0, 0.0});
+    for (const auto &[vendedor, valor] : byPerson)
+        insert.exec({pedido, nf, vendedor, valor, 0.0});
+}
+
+void addSettlementCredits(FbConnection &main, int pedido, const QString &nf, double saldoComissao,
+                          const std::vector<SalesPersonCredit> &credits)
 {
     addToRow(main, pedido, nf, kInvoiceRow, 0.0, saldoComissao);
     for (const SalesPersonCredit &credit : credits) {

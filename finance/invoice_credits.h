@@ -32,11 +32,14 @@ struct InvoiceCredits {
 // Nothing recorded (recorded false) for an invoice posted before credits were kept.
 InvoiceCredits readInvoiceCredits(FbConnection &main, int pedido, const QString &nf);
 
-// Adds a posting's or a settlement's credits to the invoice's rows, making those it has
-// not yet: saldoComissao to its own row (which a posting makes with nothing in it), each
-// sales person's credit to his row.
-void addInvoiceCredits(FbConnection &main, int pedido, const QString &nf, double saldoComissao,
-                       const std::vector<SalesPersonCredit> &credits);
+// A posting's credits: the invoice's own row, with nothing in it yet, and a row for each
+// sales person credited. Rows another invoice of that number left are replaced.
+void recordPostingCredits(FbConnection &main, int pedido, const QString &nf, const std::vector<SalesPersonCredit> &credits);
+
+// A settlement's credits, added to the invoice's rows: saldoComissao to its own row, each
+// sales person's credit to his (made when he has none yet).
+void addSettlementCredits(FbConnection &main, int pedido, const QString &nf, double saldoComissao,
+                          const std::vector<SalesPersonCredit> &credits);
 
 void deleteInvoiceCredits(FbConnection &main, int pedido, const QString &nf);
 

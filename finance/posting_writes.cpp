@@ -133,9 +133,7 @@ PostingWritten InvoicePosting::writeOnce(const PostingPlan &plan) const
         throw failure(QStringLiteral("gravar a nota fiscal %1").arg(plan.nf), error);
     }
     try {
-        // Rows left under this number by an invoice no longer posted are nobody's.
-        deleteInvoiceCredits(main, plan.order.pedido, plan.nf);
-        addInvoiceCredits(main, plan.order.pedido, plan.nf, 0.0, plan.credits);
+        recordPostingCredits(main, plan.order.pedido, plan.nf, plan.credits);
     } catch (const DbError &error) {
         throw failure(QStringLiteral("registrar a comissão creditada pela nota %1").arg(plan.nf), error);
     }
