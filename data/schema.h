@@ -46,6 +46,18 @@ const std::vector<TableDef> &schemaTables();
 const TableDef &schemaTable(const QString &name);
 std::vector<const TableDef *> schemaTables(Database db);
 
+// Tables added after databases were first made in the field: an older database lacks
+// them, and the start creates them (upgradeSchema).
+const QStringList &tablesAddedLater();
+
+// Text columns made wider after databases were first made in the field: an older
+// database holds them narrower, and the start widens them (upgradeSchema).
+struct ColumnRef {
+    QString table;
+    QString column;
+};
+const std::vector<ColumnRef> &columnsWidenedLater();
+
 // "CREATE TABLE ..." for one table: one column definition per line, the key clause last.
 QStringList createTableStatement(const TableDef &table);
 QString columnTypeSql(const ColumnDef &column);
