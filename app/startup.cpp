@@ -84,6 +84,7 @@ StartupResult Startup::IniciaSistema()
         m_fields.SouPreposto = souPreposto(m_fields.Par);
 
         createMissingTables(m_dm);
+        createMissingAddedTables(m_dm);
         try {
             // Building an index on many rows takes a while: a request to end the program
             // is honoured after the index under way, and the next start builds the rest.

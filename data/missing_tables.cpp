@@ -126,6 +126,24 @@ QStringList createMissingIndexes(FbConnection &connection, Database db, const st
 
 } // namespace
 
+QStringList createMissingAddedTables(TDMTab &dm)
+{
+    QStringList created;
+    SharedQuery query(QStringLiteral("QTabelasAcrescentadas"), dm.DalmorQuib);
+    for (const char *name : {"PEDCEN"}) {
+        const TableDef &table = schemaTable(QString::fromLatin1(name));
+        if (exists(query, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = :Nome"), table.name))
+            continue;
+        FbTransaction transaction(query.connection());
+        query.setSql(createTableStatement(table));
+        query.execSql();
+        transaction.commit();
+        query.close();
+        created << table.name;
+    }
+    return created;
+}
+
 QStringList createMissingIndexes(TDMTab &dm, const std::function<bool()> &stopRequested)
 {
     QStringList created;

@@ -30,6 +30,11 @@ void createStartupTable(const StartupTable &entry);
 // Returns the names of the tables created.
 QStringList createMissingTables(TDMTab &dm);
 
+// Creates in an older database the tables this program keeps besides the fifteen above (the
+// marks of the orders received from the central office, PEDCEN), each in its own transaction.
+// A creation that fails throws DbError. Returns the names of the tables created.
+QStringList createMissingAddedTables(TDMTab &dm);
+
 // Adds to an older database the indexes its lists sort by. An index of the same
 // name, or one on the same columns of the table in the same direction, is left as it is; so
 // is a table the database lacks. Each index is built and committed on its own; when

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -24,9 +25,14 @@ std::optional<QByteArray> writtenValue(UpdateValueKind kind, const QVariant &val
     case UpdateValueKind::Text:
         return updateFieldText(SharedQuery::textOf(value));
     case UpdateValueKind::Integer: {
+        // A text column written as a number (PEDIDOREP) travels only when it is a whole number
+        // that every reader takes.
         bool ok = false;
-        const qlonglong number = value.toLongLong(&ok);
-        return ok ? std::optional<QByteArray>(updateIntegerText(number)) : std::nullopt;
+        const qlonglong number = value.typeId() == QMetaType::QString ? value.toString().trimmed().toLongLong(&ok)
+                                                                      : value.toLongLong(&ok);
+        if (!ok || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return updateIntegerText(number);
     }
     case UpdateValueKind::Decimal: {
         bool ok = false;
@@ -62,9 +68,15 @@ std::optional<QVariant> readValue(UpdateValueKind kind, QByteArrayView field)
     return std::nullopt;
 }
 
-QVariant zeroOf(UpdateValueKind kind)
+QString kindName(UpdateValueKind kind)
 {
-    return kind == UpdateValueKind::Decimal ? QVariant(0.0) : QVariant(0);
+    switch (kind) {
+    case UpdateValueKind::Integer: return QStringLiteral("um número inteiro");
+    case UpdateValueKind::Decimal: return QStringLiteral("um valor com vírgula decimal");
+    case UpdateValueKind::Date: return QStringLiteral("uma data dd/mm/aaaa");
+    case UpdateValueKind::Text: break;
+    }
+    return QStringLiteral("um texto");
 }
 
 } // namespace
@@ -81,55 +93,65 @@ std::optional<QByteArray> writeUpdateRecord(const UpdateRecordKind &kind, const 
             continue;
         }
         const std::optional<QByteArray> written = writtenValue(column.kind, value);
-        if (!written)
+        if (!written && !column.whenNull)
             return std::nullopt;
-        record.addField(*written);
+        record.addField(written ? *written : QByteArray(column.whenNull));
     }
     return record.line();
 }
 
-std::optional<UpdateRecordValues> readUpdateRecordValues(const UpdateRecordKind &kind, const QByteArray &line)
+UpdateRecordReading readUpdateRecordValues(const UpdateRecordKind &kind, QByteArrayView line)
 {
-    if (QByteArrayView(line).first(std::min<qsizetype>(3, line.size())) != QByteArrayView(kind.code))
-        return std::nullopt;
-    const UpdateRecordLine record(line);
-    UpdateRecordValues values;
+    UpdateRecordReading reading;
+    const auto fail = [&reading](int field, const QString &why) {
+        reading.failedField = field;
+        reading.why = why;
+        reading.values.clear();
+        return reading;
+    };
+    if (line.first(std::min<qsizetype>(3, line.size())) != QByteArrayView(kind.code))
+        return fail(0, QStringLiteral("não é um registro %1").arg(QString::fromLatin1(kind.code)));
+    UpdateFields fields;
+    if (!splitUpdateFields(line, fields))
+        return fail(0, QStringLiteral("falta o separador depois do código do registro"));
+    const auto expected = static_cast<qsizetype>(kind.columns.size());
+    if (fields.size() != expected)
+        return fail(0, QStringLiteral("o registro tem %1 campo(s); devem ser %2").arg(fields.size()).arg(expected));
+    UpdateRecordValues &values = reading.values;
     values.reserve(kind.columns.size());
-    int number = 0;
-    for (const UpdateColumn &column : kind.columns) {
-        std::optional<QVariant> value = readValue(column.kind, record.fieldView(++number));
-        if (value) {
+    for (std::size_t i = 0; i < kind.columns.size(); ++i) {
+        const UpdateColumn &column = kind.columns[i];
+        const QByteArrayView field = fields[static_cast<qsizetype>(i)];
+        if (std::optional<QVariant> value = readValue(column.kind, field)) {
             values.push_back(std::move(*value));
             continue;
         }
-        switch (column.whenUnreadable) {
-        case WhenUnreadable::DropRecord:
-            return std::nullopt;
-        case WhenUnreadable::Zero:
-            values.push_back(zeroOf(column.kind));
-            break;
-        case WhenUnreadable::Empty:
+        const bool placeholder = column.whenNull && field == QByteArrayView(column.whenNull);
+        if (placeholder && column.placeholder == PlaceholderReads::Null) {
             values.emplace_back();
-            break;
-        case WhenUnreadable::Today:
-            values.emplace_back(QDate::currentDate());
-            break;
-        case WhenUnreadable::Fallback:
-            values.push_back(readValue(column.kind, column.fallback ? column.fallback : "").value_or(QVariant()));
-            break;
+            continue;
         }
+        if (placeholder && column.placeholder == PlaceholderReads::Fallback && column.fallback) {
+            if (std::optional<QVariant> value = readValue(column.kind, column.fallback)) {
+                values.push_back(std::move(*value));
+                continue;
+            }
+        }
+        return fail(static_cast<int>(i) + 1, QStringLiteral("\"%1\" não é %2")
+                                                  .arg(readUpdateText(field.first(std::min<qsizetype>(field.size(), 40))),
+                                                       kindName(column.kind)));
     }
-    return values;
+    return reading;
 }
 
 std::optional<QVariantMap> readUpdateRecord(const UpdateRecordKind &kind, const QByteArray &line)
 {
-    const std::optional<UpdateRecordValues> values = readUpdateRecordValues(kind, line);
-    if (!values)
+    const UpdateRecordReading reading = readUpdateRecordValues(kind, line);
+    if (!reading.ok())
         return std::nullopt;
     QVariantMap byName;
     for (std::size_t i = 0; i < kind.columns.size(); ++i)
-        byName.insert(QString::fromLatin1(kind.columns[i].column), (*values)[i]);
+        byName.insert(QString::fromLatin1(kind.columns[i].column), reading.values[i]);
     return byName;
 }
 
@@ -150,8 +172,8 @@ namespace {
 
 // Per record kind and table, the table column of each of the kind's columns.
 struct KindInTable {
-    std::vector<const ColumnDef *> textColumns; // null for a column that is not a text
-    std::vector<int> places;                    // -1 for a column the table lacks
+    std::vector<const ColumnDef *> columns; // null for a column the table lacks
+    std::vector<int> places;                // -1 for a column the table lacks
 };
 
 const KindInTable &kindInTable(const UpdateRecordKind &kind, const TableDef &table)
@@ -165,7 +187,7 @@ const KindInTable &kindInTable(const UpdateRecordKind &kind, const TableDef &tab
         for (const UpdateColumn &column : kind.columns) {
             const QString name = QString::fromLatin1(column.column);
             const ColumnDef *def = table.column(name);
-            shape.textColumns.push_back(column.kind == UpdateValueKind::Text ? def : nullptr);
+            shape.columns.push_back(def);
             int place = -1;
             for (std::size_t i = 0; def && i < table.columns.size(); ++i) {
                 if (&table.columns[i] == def)
@@ -180,14 +202,19 @@ const KindInTable &kindInTable(const UpdateRecordKind &kind, const TableDef &tab
 
 } // namespace
 
-std::optional<OverlongText> overlongUpdateText(const UpdateRecordKind &kind, const TableDef &table,
-                                               const UpdateRecordValues &values)
+std::optional<UpdateFieldMisfit> misfitUpdateValue(const UpdateRecordKind &kind, const TableDef &table,
+                                                   const UpdateRecordValues &values)
 {
-    const std::vector<const ColumnDef *> &columns = kindInTable(kind, table).textColumns;
+    const std::vector<const ColumnDef *> &columns = kindInTable(kind, table).columns;
     for (std::size_t i = 0; i < columns.size() && i < values.size(); ++i) {
         const ColumnDef *def = columns[i];
-        if (def && !fitsColumn(*def, values[i]))
-            return OverlongText{def->name, def->size, static_cast<int>(values[i].toString().size())};
+        if (!def || values[i].isNull())
+            continue;
+        const int field = static_cast<int>(i) + 1;
+        if (kind.columns[i].kind == UpdateValueKind::Text && !fitsColumn(*def, values[i]))
+            return UpdateFieldMisfit{field, fieldWidthMessage(def->name, def->size)};
+        if (kind.columns[i].kind == UpdateValueKind::Decimal && !fitsFixedPoint(*def, values[i].toDouble()))
+            return UpdateFieldMisfit{field, QStringLiteral("o valor está fora do limite do campo %1").arg(def->name)};
     }
     return std::nullopt;
 }
