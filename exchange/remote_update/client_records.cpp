@@ -167,14 +167,22 @@ void GravaClientesTexto(SalesPersonFile &file)
     }
 }
 
-std::vector<QVariant> receivedClientRow(UpdateRecordValues values)
+const UpdateRecordShape &clientRecordShape()
 {
-    static const int cgcField = updateColumnIndex(clientRecordKind(), u"Cgc");
-    values[static_cast<std::size_t>(cgcField)] = receivedClientTaxNumber(values[static_cast<std::size_t>(cgcField)].toString());
-    std::vector<QVariant> row = updateRecordTableRow(clientRecordKind(), clientTable(), std::move(values));
+    static const UpdateRecordShape shape(clientRecordKind(), clientTable());
+    return shape;
+}
+
+UpdateRecordReading readClientRow(QByteArrayView line)
+{
+    UpdateRecordReading reading = clientRecordShape().readRow(line);
+    if (!reading.ok())
+        return reading;
+    QVariant &cgc = reading.values[clientTaxNumberPlace()];
+    cgc = receivedClientTaxNumber(cgc.toString());
     static const std::size_t selecionado = clientColumnPlace("Selecionado");
-    row[selecionado] = 0;
-    return row;
+    reading.values[selecionado] = 0;
+    return reading;
 }
 
 int clientMemoPlace(const ClientMemoRun &run)

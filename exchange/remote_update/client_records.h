@@ -27,9 +27,12 @@ const std::vector<ClientMemoRun> &clientMemoRuns();
 // its runs "LCO", "LRE" and "LOB". Throws DbError.
 void GravaClientesTexto(SalesPersonFile &file);
 
-// The CLIENTE row of a "001" record read by its kind: the CNPJ or CPF as the import stores it,
-// Selecionado 0 and the memo columns empty until their runs fill them.
-std::vector<QVariant> receivedClientRow(UpdateRecordValues values);
+// The client record laid onto CLIENTE.
+const UpdateRecordShape &clientRecordShape();
+// A "001" line read into its CLIENTE row as the import stores it: the CNPJ or CPF with the blank
+// masks as their all-zero forms, Selecionado 0 and the memo columns empty until their runs fill
+// them.
+UpdateRecordReading readClientRow(QByteArrayView line);
 // The place among the columns of CLIENTE of the memo a run fills; -1 for a run this table keeps
 // no column for ("LRS", "LRB").
 int clientMemoPlace(const ClientMemoRun &run);

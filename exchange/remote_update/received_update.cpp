@@ -1,16 +1,16 @@
 #include "exchange/remote_update/received_update.h"
 
+#include "data/db_error.h"
 #include "data/schema.h"
-#include "exchange/client_tax_number.h"
 #include "exchange/remote_update/client_records.h"
 #include "exchange/remote_update/order_records.h"
 #include "exchange/remote_update/update_encoding.h"
 #include "exchange/remote_update/update_line.h"
-#include "exchange/remote_update/update_record_kind.h"
 
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cstring>
 
 namespace repquib {
@@ -24,6 +24,7 @@ const QByteArray kOrderDiscountCode = "008";
 const QByteArray kItemDiscountCode = "088";
 const QByteArray kEndCode = "999";
 const QByteArray kUtf8Mark = "\xEF\xBB\xBF";
+const QByteArray kNoProductOrColour = "*";
 
 // The lines of a file: each ends at LF, with or without CR before it.
 QList<QByteArrayView> fileLines(const QByteArray &bytes)
@@ -44,160 +45,216 @@ QList<QByteArrayView> fileLines(const QByteArray &bytes)
     return lines;
 }
 
+QByteArrayView codeOf(QByteArrayView line)
+{
+    return line.first(std::min<qsizetype>(3, line.size()));
+}
+
 // A key text as the engine compares it: trailing blanks do not count.
-QString keyText(const QVariant &value)
+QByteArrayView keyBytes(QByteArrayView field)
 {
-    return withoutTrailingBlanks(value.toString());
+    while (!field.isEmpty() && field.back() == ' ')
+        field.chop(1);
+    return field;
 }
 
-// The place of a column among those of a table.
-std::size_t placeIn(const TableDef &table, const char *column)
+const UpdateRecordShape &headerShape()
 {
-    const ColumnDef *def = table.column(QString::fromLatin1(column));
-    return static_cast<std::size_t>(def - table.columns.data());
+    static const UpdateRecordShape shape(orderHeaderRecordKind(), schemaTable(QStringLiteral("CAPPED")));
+    return shape;
 }
 
-// The value of a column in a record read by its kind.
-const QVariant &field(const UpdateRecordKind &kind, const UpdateRecordValues &values, QStringView column)
+const UpdateRecordShape &orderDiscountShape()
 {
-    return values[static_cast<std::size_t>(updateColumnIndex(kind, column))];
+    static const UpdateRecordShape shape(orderDiscountRecordKind(), schemaTable(QStringLiteral("PERMULFIN")));
+    return shape;
 }
 
-// Thrown inside the reader at the first fault.
+const UpdateRecordShape &itemShape()
+{
+    static const UpdateRecordShape shape(orderItemRecordKind(), schemaTable(QStringLiteral("IMPPED")));
+    return shape;
+}
+
+const UpdateRecordShape &itemDiscountShape()
+{
+    static const UpdateRecordShape shape(itemDiscountRecordKind(), schemaTable(QStringLiteral("PERMUL")));
+    return shape;
+}
+
+// The text of a memo-run line: its one field, followed by CR LF.
+QString runLineText(QByteArrayView line)
+{
+    UpdateFields fields;
+    splitUpdateFields(line, fields);
+    return readUpdateText(fields.value(0)) + QStringLiteral("\r\n");
+}
+
+void appendText(QVariant &memo, const QString &text)
+{
+    memo = memo.isNull() ? text : memo.toString() + text;
+}
+
+// The numbers and the bytes that tell the rows of one order apart (an item's key; an item
+// discount's item, sequence, product and colour).
+struct RowKey {
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    int d = 0;
+    QByteArrayView first;
+    QByteArrayView second;
+
+    friend bool operator==(const RowKey &x, const RowKey &y)
+    {
+        return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.first == y.first && x.second == y.second;
+    }
+};
+
+size_t qHash(const RowKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.a, key.b, key.c, key.d, key.first, key.second);
+}
+
+// Thrown inside the checker at the first fault.
 struct Damaged {
     UpdateFileDamage damage;
 };
 
-class UpdateFileReader {
+// The first pass over a file: every line checked, nothing made but the index of the records.
+class UpdateFileChecker {
 public:
-    explicit UpdateFileReader(const QByteArray &bytes) : m_lines(fileLines(bytes)) {}
+    explicit UpdateFileChecker(ReceivedUpdate &update) : m_update(update), m_lines(update.lines()) {}
 
-    ReceivedUpdate read()
+    void check()
     {
         if (!m_lines.isEmpty() && m_lines.first().startsWith(QByteArrayView(kUtf8Mark))) {
-            m_number = 1;
-            m_code.clear();
+            m_index = 0;
             fail(0, QStringLiteral("o arquivo está em UTF-8 (começa com a marca BOM); o arquivo de atualização é "
-                                   "texto Windows-1252"));
+                                   "texto Windows-1252"),
+                 nullptr, false);
         }
         for (qsizetype i = 0; i < m_lines.size(); ++i) {
-            m_number = static_cast<int>(i) + 1;
+            m_index = static_cast<int>(i);
             m_line = m_lines[i];
-            m_code = m_line.first(std::min<qsizetype>(3, m_line.size())).toByteArray();
             if (const QString problem = updateLineEncodingProblem(m_line); !problem.isEmpty())
                 fail(0, problem);
             if (m_ended)
                 fail(0, QStringLiteral("há linhas depois do registro final 999"));
             dispatch();
         }
+        closeOrder();
         if (!m_ended) {
-            m_number = static_cast<int>(m_lines.size());
-            m_code = m_lines.isEmpty() ? QByteArray() : m_lines.last().first(std::min<qsizetype>(3, m_lines.last().size())).toByteArray();
+            m_index = static_cast<int>(m_lines.size()) - 1;
             fail(0, m_lines.isEmpty() ? QStringLiteral("o arquivo está vazio; falta o registro final 999")
                                       : QStringLiteral("o arquivo termina sem o registro final 999"));
         }
-        return std::move(m_update);
     }
 
 private:
     enum class Previous { Nothing, Client, Period, Header, Remark, OrderDiscount, Item, ItemDiscount };
 
-    [[noreturn]] void fail(int fieldNumber, const QString &why, const UpdateRecordKind *kind = nullptr)
+    [[noreturn]] void fail(int fieldNumber, const QString &why, const UpdateRecordKind *kind = nullptr, bool withCode = true)
     {
-        UpdateFileDamage damage{m_number, m_code, fieldNumber, QString(), why};
+        UpdateFileDamage damage{m_index + 1, QByteArray(), fieldNumber, QString(), why};
+        if (withCode && m_index >= 0 && m_index < m_lines.size())
+            damage.code = codeOf(m_lines[m_index]).toByteArray();
         if (kind && fieldNumber > 0 && fieldNumber <= static_cast<int>(kind->columns.size()))
             damage.column = QString::fromLatin1(kind->columns[static_cast<std::size_t>(fieldNumber - 1)].column).toUpper();
         throw Damaged{damage};
     }
 
-    UpdateRecordValues readRecord(const UpdateRecordKind &kind, const TableDef &table)
+    // The fields of the current line, checked against the shape.
+    const UpdateFields &checkedFields(const UpdateRecordShape &shape)
     {
-        UpdateRecordReading reading = readUpdateRecordValues(kind, m_line);
-        if (!reading.ok())
-            fail(reading.failedField, reading.why, &kind);
-        if (const std::optional<UpdateFieldMisfit> misfit = misfitUpdateValue(kind, table, reading.values))
-            fail(misfit->field, misfit->why, &kind);
-        return std::move(reading.values);
+        UpdateRecordReading failure;
+        if (!shape.checkRow(m_line, m_fields, failure))
+            fail(failure.failedField, failure.why, &shape.kind());
+        return m_fields;
+    }
+    int integerField(const UpdateRecordShape &shape, QStringView column)
+    {
+        return readUpdateInteger(m_fields.value(static_cast<qsizetype>(shape.fieldOf(column)))).value_or(0);
+    }
+    QByteArrayView keyField(const UpdateRecordShape &shape, QStringView column)
+    {
+        return keyBytes(m_fields.value(static_cast<qsizetype>(shape.fieldOf(column))));
     }
 
     void dispatch()
     {
+        const QByteArrayView code = codeOf(m_line);
         if (m_line.isEmpty())
             fail(0, QStringLiteral("linha vazia"));
         if (m_line.startsWith(QByteArrayView(kPeriodRecord)))
-            return readPeriod();
-        if (m_code == kClientCode)
-            return readClient();
-        if (m_code == kOrderHeaderCode)
-            return readOrderHeader();
-        if (m_code == kOrderRemarkRun)
-            return readRemarkLine();
-        if (m_code == kOrderDiscountCode)
-            return readOrderDiscount();
-        if (m_code == kItemCode)
-            return readItem();
-        if (m_code == kItemDiscountCode)
-            return readItemDiscount();
-        if (m_code == kEndCode) {
+            return checkPeriod();
+        if (code == QByteArrayView(kClientCode))
+            return checkClient();
+        if (code == QByteArrayView(kOrderHeaderCode))
+            return checkOrderHeader();
+        if (code == QByteArrayView(kOrderRemarkRun))
+            return checkRemarkLine();
+        if (code == QByteArrayView(kOrderDiscountCode))
+            return checkOrderDiscount();
+        if (code == QByteArrayView(kItemCode))
+            return checkItem();
+        if (code == QByteArrayView(kItemDiscountCode))
+            return checkItemDiscount();
+        if (code == QByteArrayView(kEndCode)) {
             if (m_line.size() != kEndCode.size())
                 fail(0, QStringLiteral("o registro final 999 não leva campos"));
             m_ended = true;
             return;
         }
         for (std::size_t run = 0; run < clientMemoRuns().size(); ++run) {
-            if (m_code == clientMemoRuns()[run].code)
-                return readClientRunLine(static_cast<int>(run));
+            if (code == QByteArrayView(clientMemoRuns()[run].code))
+                return checkClientRunLine(static_cast<int>(run));
         }
         fail(0, QStringLiteral("código de registro desconhecido"));
     }
 
-    // The text of a memo-run line: its one field.
-    QString runText()
+    void checkRunLine()
     {
-        UpdateFields fields;
-        if (!splitUpdateFields(m_line, fields) || fields.size() != 1)
+        if (!splitUpdateFields(m_line, m_fields) || m_fields.size() != 1)
             fail(0, QStringLiteral("uma linha de texto leva um campo depois do código"));
-        return readUpdateText(fields.first()) + QStringLiteral("\r\n");
     }
 
-    static void append(QVariant &memo, const QString &text)
+    // The lines of the order read so far end here.
+    void closeOrder()
     {
-        memo = memo.isNull() ? text : memo.toString() + text;
-    }
-
-    void readClient()
-    {
-        static const TableDef &table = schemaTable(QStringLiteral("CLIENTE"));
-        ReceivedClient client;
-        client.line = m_number;
-        client.row = receivedClientRow(readRecord(clientRecordKind(), table));
-        client.codigo = client.row[clientCodePlace()].toInt();
-        client.taxNumber = client.row[clientTaxNumberPlace()].toString();
-        if (m_clientCodes.contains(client.codigo))
-            fail(1, QStringLiteral("o cliente %1 já veio na linha %2").arg(client.codigo).arg(m_clientCodes.value(client.codigo)),
-                 &clientRecordKind());
-        m_clientCodes.insert(client.codigo, m_number);
-        m_update.clients.push_back(std::move(client));
-        m_previous = Previous::Client;
-        m_clientRun = -1;
+        if (m_order)
+            m_order->end = m_index;
         m_order = nullptr;
     }
 
-    void readClientRunLine(int run)
+    void checkClient()
+    {
+        closeOrder();
+        const UpdateRecordShape &shape = clientRecordShape();
+        checkedFields(shape);
+        const int codigo = integerField(shape, u"Codigo");
+        if (m_clientLines.contains(codigo))
+            fail(1, QStringLiteral("o cliente %1 já veio na linha %2").arg(codigo).arg(m_clientLines.value(codigo) + 1),
+                 &shape.kind());
+        m_clientLines.insert(codigo, m_index);
+        m_update.clients.push_back({m_index, codigo});
+        m_previous = Previous::Client;
+        m_clientRun = -1;
+    }
+
+    void checkClientRunLine(int run)
     {
         if (m_previous != Previous::Client || run < m_clientRun)
             fail(0, QStringLiteral("linha de texto fora do seu lugar: segue o registro do cliente, na ordem LRS, LRB, "
                                    "LCO, LRE, LOB"));
+        checkRunLine();
         m_clientRun = run;
-        const QString text = runText();
-        if (const int place = clientMemoPlace(clientMemoRuns()[static_cast<std::size_t>(run)]); place >= 0)
-            append(m_update.clients.back().row[static_cast<std::size_t>(place)], text);
     }
 
-    void readPeriod()
+    void checkPeriod()
     {
-        const qsizetype length = kPeriodRecord.size();
-        const QByteArrayView dates = m_line.sliced(length);
+        closeOrder();
+        const QByteArrayView dates = m_line.sliced(kPeriodRecord.size());
         const std::optional<QDate> first = readUpdateDate(dates.first(std::min<qsizetype>(10, dates.size())));
         const std::optional<QDate> last = dates.size() > 10 ? readUpdateDate(dates.sliced(10)) : std::nullopt;
         if (dates.size() != 20 || !first || !last)
@@ -208,37 +265,30 @@ private:
         m_update.periodStart = *first;
         m_update.periodEnd = *last;
         m_previous = Previous::Period;
-        m_order = nullptr;
     }
 
-    void readOrderHeader()
+    void checkOrderHeader()
     {
-        static const TableDef &table = schemaTable(QStringLiteral("CAPPED"));
-        static const std::size_t pedidoRep = placeIn(table, "PEDIDOREP");
-        const UpdateRecordKind &kind = orderHeaderRecordKind();
+        closeOrder();
+        const UpdateRecordShape &shape = headerShape();
         if (!m_update.hasPeriod)
             fail(0, QStringLiteral("pedido antes do período dos pedidos (registro 006DATA)"));
-        UpdateRecordValues values = readRecord(kind, table);
-        const int pedido = field(kind, values, u"Pedido").toInt();
-        const QDate date = field(kind, values, u"DATAPEDIDO").toDate();
+        checkedFields(shape);
+        const int pedido = integerField(shape, u"Pedido");
+        const std::size_t dateField = shape.fieldOf(u"DATAPEDIDO");
+        const QDate date = readUpdateDate(m_fields.value(static_cast<qsizetype>(dateField))).value_or(QDate());
         if (date < m_update.periodStart || date > m_update.periodEnd)
-            fail(updateColumnIndex(kind, u"DATAPEDIDO") + 1,
+            fail(static_cast<int>(dateField) + 1,
                  QStringLiteral("o pedido %1 é de %2, fora do período do arquivo (%3 a %4)")
                      .arg(pedido)
                      .arg(QString::fromLatin1(updateDateText(date)), QString::fromLatin1(updateDateText(m_update.periodStart)),
                           QString::fromLatin1(updateDateText(m_update.periodEnd))),
-                 &kind);
+                 &shape.kind());
         if (m_orderLines.contains(pedido))
-            fail(1, QStringLiteral("o pedido %1 já veio na linha %2").arg(pedido).arg(m_orderLines.value(pedido)), &kind);
-        m_orderLines.insert(pedido, m_number);
-
-        ReceivedOrder order;
-        order.line = m_number;
-        order.pedido = pedido;
-        order.header = updateRecordTableRow(kind, table, std::move(values));
-        // The column is a text; the file carries it as a whole number.
-        order.header[pedidoRep] = QString::number(order.header[pedidoRep].toInt());
-        m_update.orders.push_back(std::move(order));
+            fail(1, QStringLiteral("o pedido %1 já veio na linha %2").arg(pedido).arg(m_orderLines.value(pedido) + 1),
+                 &shape.kind());
+        m_orderLines.insert(pedido, m_index);
+        m_update.orders.push_back({m_index, m_index + 1, pedido});
         m_order = &m_update.orders.back();
         m_itemKeys.clear();
         m_discountSeqs.clear();
@@ -246,114 +296,170 @@ private:
         m_previous = Previous::Header;
     }
 
-    void readRemarkLine()
+    void checkRemarkLine()
     {
-        static const std::size_t observacao = placeIn(schemaTable(QStringLiteral("CAPPED")), "OBSERVACAO");
         if (m_previous != Previous::Header && m_previous != Previous::Remark)
             fail(0, QStringLiteral("linha de observação fora do seu lugar: segue o registro do pedido (006)"));
-        append(m_order->header[observacao], runText());
+        checkRunLine();
         m_previous = Previous::Remark;
     }
 
-    // The order a row of the current order belongs to must be that order.
-    void checkOrderOf(const UpdateRecordKind &kind, const UpdateRecordValues &values, const QString &row)
+    // A row of the current order must belong to that order.
+    void checkOrderOf(const UpdateRecordShape &shape, const QString &what)
     {
         if (!m_order)
-            fail(0, QStringLiteral("%1 sem o registro do seu pedido (006) antes").arg(row));
-        const int pedido = field(kind, values, u"Pedido").toInt();
+            fail(0, QStringLiteral("%1 sem o registro do seu pedido (006) antes").arg(what));
+        const int pedido = integerField(shape, u"Pedido");
         if (pedido != m_order->pedido)
-            fail(1, QStringLiteral("%1 do pedido %2 depois do registro do pedido %3").arg(row).arg(pedido).arg(m_order->pedido),
-                 &kind);
+            fail(1, QStringLiteral("%1 do pedido %2 depois do registro do pedido %3").arg(what).arg(pedido).arg(m_order->pedido),
+                 &shape.kind());
     }
 
-    void readOrderDiscount()
+    void checkOrderDiscount()
     {
-        static const TableDef &table = schemaTable(QStringLiteral("PERMULFIN"));
-        const UpdateRecordKind &kind = orderDiscountRecordKind();
-        UpdateRecordValues values = readRecord(kind, table);
-        checkOrderOf(kind, values, QStringLiteral("desconto do pedido"));
-        const int seq = field(kind, values, u"SEQ").toInt();
+        const UpdateRecordShape &shape = orderDiscountShape();
+        checkedFields(shape);
+        checkOrderOf(shape, QStringLiteral("desconto do pedido"));
+        const int seq = integerField(shape, u"SEQ");
         if (m_discountSeqs.contains(seq))
-            fail(2, QStringLiteral("o desconto %1 do pedido %2 já veio antes").arg(seq).arg(m_order->pedido), &kind);
+            fail(2, QStringLiteral("o desconto %1 do pedido %2 já veio antes").arg(seq).arg(m_order->pedido), &shape.kind());
         m_discountSeqs.insert(seq);
-        m_order->discounts.push_back(updateRecordTableRow(kind, table, std::move(values)));
         m_previous = Previous::OrderDiscount;
     }
 
-    void readItem()
+    void checkItem()
     {
-        static const TableDef &table = schemaTable(QStringLiteral("IMPPED"));
-        const UpdateRecordKind &kind = orderItemRecordKind();
-        UpdateRecordValues values = readRecord(kind, table);
-        checkOrderOf(kind, values, QStringLiteral("item"));
-        const QString colour = keyText(field(kind, values, u"COR"));
-        const QString key = QStringLiteral("%1|%2|%3|%4|%5")
-                                .arg(field(kind, values, u"FORNECEDOR").toInt())
-                                .arg(field(kind, values, u"CLASSE").toInt())
-                                .arg(field(kind, values, u"SEQUSUARIO").toInt())
-                                .arg(field(kind, values, u"SEQ").toInt())
-                                .arg(colour);
+        const UpdateRecordShape &shape = itemShape();
+        checkedFields(shape);
+        checkOrderOf(shape, QStringLiteral("item"));
+        const QByteArrayView colour = keyField(shape, u"COR");
+        const RowKey key{integerField(shape, u"FORNECEDOR"), integerField(shape, u"CLASSE"),
+                         integerField(shape, u"SEQUSUARIO"), integerField(shape, u"SEQ"), colour, {}};
         if (m_itemKeys.contains(key))
             fail(0, QStringLiteral("o item já veio antes no pedido %1").arg(m_order->pedido));
         m_itemKeys.insert(key);
         // An item's discounts are kept under "*" for an empty product or colour.
-        const QString product = keyText(field(kind, values, u"PRODUTO"));
-        m_itemProduct = product.isEmpty() ? QStringLiteral("*") : product;
-        m_itemColour = colour.isEmpty() || colour == QLatin1String(".") ? QStringLiteral("*") : colour;
-        m_order->items.push_back(updateRecordTableRow(kind, table, std::move(values)));
+        const QByteArrayView product = keyField(shape, u"PRODUTO");
+        m_itemProduct = product.isEmpty() ? QByteArrayView(kNoProductOrColour) : product;
+        m_itemColour = colour.isEmpty() || colour == QByteArrayView(".") ? QByteArrayView(kNoProductOrColour) : colour;
         m_previous = Previous::Item;
     }
 
-    void readItemDiscount()
+    void checkItemDiscount()
     {
-        static const TableDef &table = schemaTable(QStringLiteral("PERMUL"));
-        const UpdateRecordKind &kind = itemDiscountRecordKind();
-        UpdateRecordValues values = readRecord(kind, table);
+        const UpdateRecordShape &shape = itemDiscountShape();
+        checkedFields(shape);
         if (m_previous != Previous::Item && m_previous != Previous::ItemDiscount)
             fail(0, QStringLiteral("desconto de item que não segue um item (007)"));
-        checkOrderOf(kind, values, QStringLiteral("desconto de item"));
-        const QString product = keyText(field(kind, values, u"PRODUTO"));
-        const QString colour = keyText(field(kind, values, u"COR"));
+        checkOrderOf(shape, QStringLiteral("desconto de item"));
+        const QByteArrayView product = keyField(shape, u"PRODUTO");
+        const QByteArrayView colour = keyField(shape, u"COR");
         if (product != m_itemProduct)
-            fail(3, QStringLiteral("o desconto é do produto %1, o item que ele segue é do produto %2").arg(product, m_itemProduct),
-                 &kind);
+            fail(3, QStringLiteral("o desconto é do produto %1, o item que ele segue é do produto %2")
+                        .arg(readUpdateText(product), readUpdateText(m_itemProduct)),
+                 &shape.kind());
         if (colour != m_itemColour)
-            fail(4, QStringLiteral("o desconto é da cor %1, o item que ele segue é da cor %2").arg(colour, m_itemColour), &kind);
-        const QString key = QStringLiteral("%1|%2|%3|%4")
-                                .arg(field(kind, values, u"Item").toInt())
-                                .arg(field(kind, values, u"SEQ").toInt())
-                                .arg(product, colour);
-        const double rate = field(kind, values, u"PERCENTUAL").toDouble();
+            fail(4, QStringLiteral("o desconto é da cor %1, o item que ele segue é da cor %2")
+                        .arg(readUpdateText(colour), readUpdateText(m_itemColour)),
+                 &shape.kind());
+        const RowKey key{integerField(shape, u"Item"), integerField(shape, u"SEQ"), 0, 0, product, colour};
+        const double rate =
+            readUpdateDecimal(m_fields.value(static_cast<qsizetype>(shape.fieldOf(u"PERCENTUAL")))).value_or(0.0);
         m_previous = Previous::ItemDiscount;
         if (const auto earlier = m_itemDiscounts.constFind(key); earlier != m_itemDiscounts.constEnd()) {
             // The same row sent again after another item of its product and colour.
-            if (*earlier == rate)
-                return;
-            fail(6, QStringLiteral("o desconto já veio antes no pedido %1 com outro percentual").arg(m_order->pedido), &kind);
+            if (*earlier != rate)
+                fail(6, QStringLiteral("o desconto já veio antes no pedido %1 com outro percentual").arg(m_order->pedido),
+                     &shape.kind());
+            m_update.markRepeated(m_index);
+            return;
         }
         m_itemDiscounts.insert(key, rate);
-        m_order->itemDiscounts.push_back(updateRecordTableRow(kind, table, std::move(values)));
     }
 
-    const QList<QByteArrayView> m_lines;
-    ReceivedUpdate m_update;
-    int m_number = 0;
+    ReceivedUpdate &m_update;
+    const QList<QByteArrayView> &m_lines;
+    int m_index = -1;
     QByteArrayView m_line;
-    QByteArray m_code;
+    UpdateFields m_fields;
     bool m_ended = false;
     Previous m_previous = Previous::Nothing;
     int m_clientRun = -1;
-    QHash<int, int> m_clientCodes; // line of each client code
-    QHash<int, int> m_orderLines;  // line of each order number
+    QHash<int, int> m_clientLines; // the line of each client code
+    QHash<int, int> m_orderLines;  // the line of each order number
     ReceivedOrder *m_order = nullptr;
-    QSet<QString> m_itemKeys;
+    QSet<RowKey> m_itemKeys;
     QSet<int> m_discountSeqs;
-    QHash<QString, double> m_itemDiscounts;
-    QString m_itemProduct;
-    QString m_itemColour;
+    QHash<RowKey, double> m_itemDiscounts;
+    QByteArrayView m_itemProduct;
+    QByteArrayView m_itemColour;
 };
 
 } // namespace
+
+ReceivedUpdate::ReceivedUpdate(const QByteArray &bytes) : m_bytes(bytes), m_lines(fileLines(m_bytes)) {}
+
+void ReceivedUpdate::markRepeated(int line)
+{
+    if (m_repeated.size() <= line)
+        m_repeated.resize(m_lines.size());
+    m_repeated[line] = true;
+}
+
+ReceivedRow ReceivedUpdate::read(const UpdateRecordShape &shape, int line) const
+{
+    UpdateRecordReading reading = shape.readRow(m_lines.at(line));
+    if (!reading.ok()) // the file was checked whole: this does not happen
+        throw DbError(QStringLiteral("linha %1: %2").arg(line + 1).arg(reading.why));
+    return std::move(reading.values);
+}
+
+ReceivedRow ReceivedUpdate::clientRow(const ReceivedClient &client) const
+{
+    UpdateRecordReading reading = readClientRow(m_lines.at(client.line));
+    if (!reading.ok())
+        throw DbError(QStringLiteral("linha %1: %2").arg(client.line + 1).arg(reading.why));
+    ReceivedRow row = std::move(reading.values);
+    for (qsizetype line = client.line + 1; line < m_lines.size(); ++line) {
+        const QByteArrayView code = codeOf(m_lines[line]);
+        const auto run = std::find_if(clientMemoRuns().cbegin(), clientMemoRuns().cend(),
+                                      [code](const ClientMemoRun &r) { return code == QByteArrayView(r.code); });
+        if (run == clientMemoRuns().cend())
+            break;
+        if (const int place = clientMemoPlace(*run); place >= 0)
+            appendText(row[static_cast<std::size_t>(place)], runLineText(m_lines[line]));
+    }
+    return row;
+}
+
+ReceivedRow ReceivedUpdate::orderHeader(const ReceivedOrder &order) const
+{
+    static const std::size_t pedidoRep = headerShape().placeOf(u"PEDIDOREP");
+    static const TableDef &capped = headerShape().table();
+    static const std::size_t observacao =
+        static_cast<std::size_t>(capped.column(QStringLiteral("OBSERVACAO")) - capped.columns.data());
+    ReceivedRow header = read(headerShape(), order.line);
+    // The column is a text; the file carries it as a whole number.
+    header[pedidoRep] = QString::number(header[pedidoRep].toInt());
+    for (int line = order.line + 1; line < order.end && codeOf(m_lines[line]) == QByteArrayView(kOrderRemarkRun); ++line)
+        appendText(header[observacao], runLineText(m_lines[line]));
+    return header;
+}
+
+ReceivedUpdate::OrderRow ReceivedUpdate::orderRow(int line) const
+{
+    const QByteArrayView code = codeOf(m_lines.at(line));
+    const UpdateRecordShape *shape = nullptr;
+    if (code == QByteArrayView(kOrderDiscountCode))
+        shape = &orderDiscountShape();
+    else if (code == QByteArrayView(kItemCode))
+        shape = &itemShape();
+    else if (code == QByteArrayView(kItemDiscountCode) && !repeats(line))
+        shape = &itemDiscountShape();
+    if (!shape)
+        return {};
+    return {&shape->table(), read(*shape, line)};
+}
 
 QString UpdateFileDamage::describe(const QString &file) const
 {
@@ -374,11 +480,14 @@ QString UpdateFileDamage::describe(const QString &file) const
 ReceivedUpdateReading readReceivedUpdate(const QByteArray &bytes)
 {
     ReceivedUpdateReading reading;
+    ReceivedUpdate update(bytes);
     try {
-        reading.update = UpdateFileReader(bytes).read();
+        UpdateFileChecker(update).check();
     } catch (const Damaged &damaged) {
         reading.damage = damaged.damage;
+        return reading;
     }
+    reading.update = std::move(update);
     return reading;
 }
 

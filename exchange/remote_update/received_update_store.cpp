@@ -18,16 +18,18 @@ namespace repquib {
 
 namespace {
 
-void storeClients(TDMTab &dm, const std::vector<ReceivedClient> &clients, const UpdateProgress &progress)
+void storeClients(TDMTab &dm, const ReceivedUpdate &update, const UpdateProgress &progress)
 {
-    if (clients.empty())
+    if (update.clients.empty())
         return;
     ClientReplacement local(dm.DalmorQuib);
-    for (const ReceivedClient &client : clients) {
-        progress(QStringLiteral("Cliente"), client.taxNumber);
-        local.removeReplaced(client.codigo, client.taxNumber, taxNumberNamesOneClient(client.taxNumber));
-        insertClientValues(dm.QCli, client.row);
-        local.inserted(client.codigo, client.taxNumber);
+    for (const ReceivedClient &client : update.clients) {
+        const ReceivedRow row = update.clientRow(client);
+        const QString taxNumber = row[clientTaxNumberPlace()].toString();
+        progress(QStringLiteral("Cliente"), taxNumber);
+        local.removeReplaced(client.codigo, taxNumber, taxNumberNamesOneClient(taxNumber));
+        insertClientValues(dm.QCli, row);
+        local.inserted(client.codigo, taxNumber);
     }
 }
 
@@ -62,27 +64,29 @@ QSet<int> keptOrders(FbConnection &db, const ReceivedUpdate &update, const QList
     return QSet<int>(unsent.cbegin(), unsent.cend());
 }
 
-void storeOrder(TDMTab &dm, const ReceivedOrder &order, const UpdateProgress &progress)
+void storeOrder(TDMTab &dm, const ReceivedUpdate &update, const ReceivedOrder &order, const UpdateProgress &progress)
 {
-    static const TableDef &permulfin = schemaTable(QStringLiteral("PERMULFIN"));
     static const TableDef &impped = schemaTable(QStringLiteral("IMPPED"));
     static const TableDef &permul = schemaTable(QStringLiteral("PERMUL"));
     static const std::size_t produto = static_cast<std::size_t>(impped.column(QStringLiteral("PRODUTO")) - impped.columns.data());
     const QString number = QString::number(order.pedido);
     progress(QStringLiteral("Capa do pedido"), number);
     ExcluiPedidoExistente(dm.DalmorQuib, order.pedido);
-    insertOrderHeaderValues(dm.QCapPed, order.header);
-    for (const ReceivedRow &discount : order.discounts) {
-        progress(QStringLiteral("Descontos Múltiplos"), number);
-        insertRowValues(dm.QPerMulFin, permulfin, discount);
-    }
-    for (const ReceivedRow &item : order.items) {
-        progress(QStringLiteral("Corpo do pedido"), QStringLiteral("%1 /  %2").arg(number, item[produto].toString()));
-        insertRowValues(dm.QImpPed, impped, item);
-    }
-    for (const ReceivedRow &discount : order.itemDiscounts) {
-        progress(QStringLiteral("Descontos Múlt.Corpo"), number);
-        insertRowValues(dm.QPerMul, permul, discount);
+    insertOrderHeaderValues(dm.QCapPed, update.orderHeader(order));
+    for (int line = order.line + 1; line < order.end; ++line) {
+        const ReceivedUpdate::OrderRow row = update.orderRow(line);
+        if (!row.table)
+            continue;
+        if (row.table == &impped) {
+            progress(QStringLiteral("Corpo do pedido"), QStringLiteral("%1 /  %2").arg(number, row.row[produto].toString()));
+            insertRowValues(dm.QImpPed, impped, row.row);
+        } else if (row.table == &permul) {
+            progress(QStringLiteral("Descontos Múlt.Corpo"), number);
+            insertRowValues(dm.QPerMul, *row.table, row.row);
+        } else {
+            progress(QStringLiteral("Descontos Múltiplos"), number);
+            insertRowValues(dm.QPerMulFin, *row.table, row.row);
+        }
     }
 }
 
@@ -103,7 +107,7 @@ QStringList storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update, const 
     const QList<int> periodOrders = ordersOfPeriod(db, update);
     const QSet<int> kept = keptOrders(db, update, periodOrders, confirm);
 
-    storeClients(dm, update.clients, progress);
+    storeClients(dm, update, progress);
 
     progress(QStringLiteral("Pedidos"), QString());
     for (int pedido : periodOrders) {
@@ -116,11 +120,11 @@ QStringList storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update, const 
         if (kept.contains(order.pedido)) {
             notes << QStringLiteral("linha %1 (registro 006): pedido %2: o pedido deste computador ainda não enviado "
                                     "foi mantido; o pedido recebido, seus itens e descontos não foram importados")
-                         .arg(order.line)
+                         .arg(order.line + 1)
                          .arg(order.pedido);
             continue;
         }
-        storeOrder(dm, order, progress);
+        storeOrder(dm, update, order, progress);
         stored << order.pedido;
     }
     markOrdersFromCentral(db, stored);

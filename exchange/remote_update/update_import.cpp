@@ -33,15 +33,15 @@ UpdateImportResult ImportaAtualizacaoRemota(TDMTab &dm, const QString &path, con
     }
     try {
         FbTransaction transaction(dm.DalmorQuib);
-        result.dropped = storeReceivedUpdate(dm, reading.update, progress, confirm);
+        result.dropped = storeReceivedUpdate(dm, *reading.update, progress, confirm);
         transaction.commit();
     } catch (const DbError &error) {
         result.dropped.clear();
         result.error = QStringLiteral("%1: %2").arg(path, error.message());
         return result;
     }
-    result.clients = static_cast<int>(reading.update.clients.size());
-    result.orders = static_cast<int>(reading.update.orders.size());
+    result.clients = static_cast<int>(reading.update->clients.size());
+    result.orders = static_cast<int>(reading.update->orders.size());
     result.ok = true;
     return result;
 }

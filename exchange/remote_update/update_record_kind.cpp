@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
-#include <mutex>
 
 namespace repquib {
 
@@ -100,46 +98,65 @@ std::optional<QByteArray> writeUpdateRecord(const UpdateRecordKind &kind, const 
     return record.line();
 }
 
+namespace {
+
+// The fields of a line of the kind, or why the line is none.
+bool splitRecord(const UpdateRecordKind &kind, QByteArrayView line, UpdateFields &fields, UpdateRecordReading &reading)
+{
+    if (line.first(std::min<qsizetype>(3, line.size())) != QByteArrayView(kind.code)) {
+        reading.failedField = 0;
+        reading.why = QStringLiteral("não é um registro %1").arg(QString::fromLatin1(kind.code));
+        return false;
+    }
+    if (!splitUpdateFields(line, fields)) {
+        reading.failedField = 0;
+        reading.why = QStringLiteral("falta o separador depois do código do registro");
+        return false;
+    }
+    const auto expected = static_cast<qsizetype>(kind.columns.size());
+    if (fields.size() != expected) {
+        reading.failedField = 0;
+        reading.why = QStringLiteral("o registro tem %1 campo(s); devem ser %2").arg(fields.size()).arg(expected);
+        return false;
+    }
+    return true;
+}
+
+// The value of one field: a value of its kind, or what its placeholder reads as. Nothing, with
+// the reason, for anything else.
+std::optional<QVariant> fieldValue(const UpdateColumn &column, QByteArrayView field, QString &why)
+{
+    if (std::optional<QVariant> value = readValue(column.kind, field))
+        return value;
+    const bool placeholder = column.whenNull && field == QByteArrayView(column.whenNull);
+    if (placeholder && column.placeholder == PlaceholderReads::Null)
+        return QVariant();
+    if (placeholder && column.placeholder == PlaceholderReads::Fallback && column.fallback) {
+        if (std::optional<QVariant> value = readValue(column.kind, column.fallback))
+            return value;
+    }
+    why = QStringLiteral("\"%1\" não é %2")
+              .arg(readUpdateText(field.first(std::min<qsizetype>(field.size(), 40))), kindName(column.kind));
+    return std::nullopt;
+}
+
+} // namespace
+
 UpdateRecordReading readUpdateRecordValues(const UpdateRecordKind &kind, QByteArrayView line)
 {
     UpdateRecordReading reading;
-    const auto fail = [&reading](int field, const QString &why) {
-        reading.failedField = field;
-        reading.why = why;
-        reading.values.clear();
-        return reading;
-    };
-    if (line.first(std::min<qsizetype>(3, line.size())) != QByteArrayView(kind.code))
-        return fail(0, QStringLiteral("não é um registro %1").arg(QString::fromLatin1(kind.code)));
     UpdateFields fields;
-    if (!splitUpdateFields(line, fields))
-        return fail(0, QStringLiteral("falta o separador depois do código do registro"));
-    const auto expected = static_cast<qsizetype>(kind.columns.size());
-    if (fields.size() != expected)
-        return fail(0, QStringLiteral("o registro tem %1 campo(s); devem ser %2").arg(fields.size()).arg(expected));
-    UpdateRecordValues &values = reading.values;
-    values.reserve(kind.columns.size());
+    if (!splitRecord(kind, line, fields, reading))
+        return reading;
+    reading.values.reserve(kind.columns.size());
     for (std::size_t i = 0; i < kind.columns.size(); ++i) {
-        const UpdateColumn &column = kind.columns[i];
-        const QByteArrayView field = fields[static_cast<qsizetype>(i)];
-        if (std::optional<QVariant> value = readValue(column.kind, field)) {
-            values.push_back(std::move(*value));
-            continue;
+        std::optional<QVariant> value = fieldValue(kind.columns[i], fields[static_cast<qsizetype>(i)], reading.why);
+        if (!value) {
+            reading.failedField = static_cast<int>(i) + 1;
+            reading.values.clear();
+            return reading;
         }
-        const bool placeholder = column.whenNull && field == QByteArrayView(column.whenNull);
-        if (placeholder && column.placeholder == PlaceholderReads::Null) {
-            values.emplace_back();
-            continue;
-        }
-        if (placeholder && column.placeholder == PlaceholderReads::Fallback && column.fallback) {
-            if (std::optional<QVariant> value = readValue(column.kind, column.fallback)) {
-                values.push_back(std::move(*value));
-                continue;
-            }
-        }
-        return fail(static_cast<int>(i) + 1, QStringLiteral("\"%1\" não é %2")
-                                                  .arg(readUpdateText(field.first(std::min<qsizetype>(field.size(), 40))),
-                                                       kindName(column.kind)));
+        reading.values.push_back(std::move(*value));
     }
     return reading;
 }
@@ -168,68 +185,100 @@ int updateColumnIndex(const UpdateRecordKind &kind, QStringView column)
 
 namespace repquib {
 
-namespace {
-
-// Per record kind and table, the table column of each of the kind's columns.
-struct KindInTable {
-    std::vector<const ColumnDef *> columns; // null for a column the table lacks
-    std::vector<int> places;                // -1 for a column the table lacks
-};
-
-const KindInTable &kindInTable(const UpdateRecordKind &kind, const TableDef &table)
+UpdateRecordShape::UpdateRecordShape(const UpdateRecordKind &kind, const TableDef &table) : m_kind(kind), m_table(table)
 {
-    static std::mutex guard;
-    static std::map<std::pair<const UpdateRecordKind *, const TableDef *>, KindInTable> shapes;
-    const std::lock_guard lock(guard);
-    auto found = shapes.find({&kind, &table});
-    if (found == shapes.end()) {
-        KindInTable shape;
-        for (const UpdateColumn &column : kind.columns) {
-            const QString name = QString::fromLatin1(column.column);
-            const ColumnDef *def = table.column(name);
-            shape.columns.push_back(def);
-            int place = -1;
-            for (std::size_t i = 0; def && i < table.columns.size(); ++i) {
-                if (&table.columns[i] == def)
-                    place = static_cast<int>(i);
+    for (const UpdateColumn &column : kind.columns) {
+        const ColumnDef *def = table.column(QString::fromLatin1(column.column));
+        if (!def)
+            throw DbError(QStringLiteral("%1: coluna %2 não existe").arg(table.name, QString::fromLatin1(column.column)));
+        m_places.push_back(static_cast<std::size_t>(def - table.columns.data()));
+        m_columns.push_back(def);
+    }
+}
+
+std::size_t UpdateRecordShape::placeOf(QStringView column) const
+{
+    const int index = updateColumnIndex(m_kind, column);
+    if (index < 0)
+        throw DbError(QStringLiteral("%1: a coluna %2 não vem no registro").arg(m_table.name, column.toString()));
+    return m_places[static_cast<std::size_t>(index)];
+}
+
+std::size_t UpdateRecordShape::fieldOf(QStringView column) const
+{
+    const int index = updateColumnIndex(m_kind, column);
+    if (index < 0)
+        throw DbError(QStringLiteral("%1: a coluna %2 não vem no registro").arg(m_table.name, column.toString()));
+    return static_cast<std::size_t>(index);
+}
+
+bool UpdateRecordShape::checkRow(QByteArrayView line, UpdateFields &fields, UpdateRecordReading &failure) const
+{
+    if (!splitRecord(m_kind, line, fields, failure))
+        return false;
+    for (std::size_t i = 0; i < m_kind.columns.size(); ++i) {
+        const UpdateColumn &column = m_kind.columns[i];
+        const QByteArrayView field = fields[static_cast<qsizetype>(i)];
+        const ColumnDef &def = *m_columns[i];
+        bool fits = true;
+        switch (column.kind) {
+        case UpdateValueKind::Text:
+            // One byte per character in the file's code page.
+            fits = def.type != ColumnType::Varchar || field.size() <= def.size;
+            if (!fits)
+                failure.why = fieldWidthMessage(def.name, def.size);
+            break;
+        case UpdateValueKind::Decimal:
+            if (const std::optional<double> number = readUpdateDecimal(field)) {
+                fits = fitsFixedPoint(def, *number);
+                if (!fits)
+                    failure.why = QStringLiteral("o valor está fora do limite do campo %1").arg(def.name);
+                break;
             }
-            shape.places.push_back(place);
+            [[fallthrough]];
+        case UpdateValueKind::Integer:
+        case UpdateValueKind::Date:
+            if (column.kind != UpdateValueKind::Decimal && readValue(column.kind, field))
+                break;
+            fits = fieldValue(column, field, failure.why).has_value();
+            break;
         }
-        found = shapes.emplace(std::pair{&kind, &table}, std::move(shape)).first;
+        if (!fits) {
+            failure.failedField = static_cast<int>(i) + 1;
+            return false;
+        }
     }
-    return found->second;
+    return true;
 }
 
-} // namespace
-
-std::optional<UpdateFieldMisfit> misfitUpdateValue(const UpdateRecordKind &kind, const TableDef &table,
-                                                   const UpdateRecordValues &values)
+UpdateRecordReading UpdateRecordShape::readRow(QByteArrayView line) const
 {
-    const std::vector<const ColumnDef *> &columns = kindInTable(kind, table).columns;
-    for (std::size_t i = 0; i < columns.size() && i < values.size(); ++i) {
-        const ColumnDef *def = columns[i];
-        if (!def || values[i].isNull())
-            continue;
-        const int field = static_cast<int>(i) + 1;
-        if (kind.columns[i].kind == UpdateValueKind::Text && !fitsColumn(*def, values[i]))
-            return UpdateFieldMisfit{field, fieldWidthMessage(def->name, def->size)};
-        if (kind.columns[i].kind == UpdateValueKind::Decimal && !fitsFixedPoint(*def, values[i].toDouble()))
-            return UpdateFieldMisfit{field, QStringLiteral("o valor está fora do limite do campo %1").arg(def->name)};
+    UpdateRecordReading reading;
+    UpdateFields fields;
+    if (!splitRecord(m_kind, line, fields, reading))
+        return reading;
+    reading.values.resize(m_table.columns.size());
+    for (std::size_t i = 0; i < m_kind.columns.size(); ++i) {
+        const UpdateColumn &column = m_kind.columns[i];
+        std::optional<QVariant> value = fieldValue(column, fields[static_cast<qsizetype>(i)], reading.why);
+        const ColumnDef &def = *m_columns[i];
+        if (value && !value->isNull()) {
+            if (column.kind == UpdateValueKind::Text && !fitsColumn(def, *value)) {
+                reading.why = fieldWidthMessage(def.name, def.size);
+                value.reset();
+            } else if (column.kind == UpdateValueKind::Decimal && !fitsFixedPoint(def, value->toDouble())) {
+                reading.why = QStringLiteral("o valor está fora do limite do campo %1").arg(def.name);
+                value.reset();
+            }
+        }
+        if (!value) {
+            reading.failedField = static_cast<int>(i) + 1;
+            reading.values.clear();
+            return reading;
+        }
+        reading.values[m_places[i]] = std::move(*value);
     }
-    return std::nullopt;
-}
-
-std::vector<QVariant> updateRecordTableRow(const UpdateRecordKind &kind, const TableDef &table,
-                                           UpdateRecordValues values)
-{
-    const std::vector<int> &places = kindInTable(kind, table).places;
-    std::vector<QVariant> row(table.columns.size());
-    for (std::size_t i = 0; i < places.size() && i < values.size(); ++i) {
-        if (places[i] < 0)
-            throw DbError(QStringLiteral("%1: coluna %2 não existe").arg(table.name, QString::fromLatin1(kind.columns[i].column)));
-        row[static_cast<std::size_t>(places[i])] = std::move(values[i]);
-    }
-    return row;
+    return reading;
 }
 
 } // namespace repquib

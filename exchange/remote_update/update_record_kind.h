@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/remote_update/update_line.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -53,7 +55,7 @@ std::optional<QByteArray> writeUpdateRecord(const UpdateRecordKind &kind, const 
 using UpdateRecordValues = std::vector<QVariant>;
 
 // A record line read by its kind: its values, or where and why it is not a record of the kind
-// (field 0: the line as a whole).
+// (field 0: the line as a whole; fields counted from 1).
 struct UpdateRecordReading {
     UpdateRecordValues values;
     int failedField = -1; // -1 while the line reads
@@ -63,7 +65,7 @@ struct UpdateRecordReading {
 };
 
 // Reads a line of the kind: the code, then exactly the kind's fields, each a value of its kind
-// or its placeholder.
+// or its placeholder; the values in the kind's order.
 UpdateRecordReading readUpdateRecordValues(const UpdateRecordKind &kind, QByteArrayView line);
 // The same values by column name; nothing when the line does not read.
 std::optional<QVariantMap> readUpdateRecord(const UpdateRecordKind &kind, const QByteArray &line);
@@ -73,19 +75,36 @@ int updateColumnIndex(const UpdateRecordKind &kind, QStringView column);
 
 struct TableDef;
 
-// The first field of a record read by readUpdateRecordValues whose value the table's column cannot
-// hold (a text longer than its width, an amount beyond its fixed point), if any: its number,
-// counted from 1, and why.
-struct UpdateFieldMisfit {
-    int field = 0;
-    QString why;
-};
-std::optional<UpdateFieldMisfit> misfitUpdateValue(const UpdateRecordKind &kind, const TableDef &table,
-                                                   const UpdateRecordValues &values);
+struct ColumnDef;
+struct TableDef;
 
-// The record's values placed in the table's column order, null for the columns the kind does not
-// carry. Throws DbError when the kind names a column the table lacks.
-std::vector<QVariant> updateRecordTableRow(const UpdateRecordKind &kind, const TableDef &table,
-                                           UpdateRecordValues values);
+// A record kind laid onto a table: the place among the table's columns of the column each
+// field carries. Throws DbError when the kind names a column the table lacks.
+class UpdateRecordShape {
+public:
+    UpdateRecordShape(const UpdateRecordKind &kind, const TableDef &table);
+
+    const UpdateRecordKind &kind() const { return m_kind; }
+    const TableDef &table() const { return m_table; }
+    // The place among the table's columns of a column the kind carries (case ignored).
+    std::size_t placeOf(QStringView column) const;
+
+    // Reads a line of the kind into a row of the table: a value per column, null for the columns
+    // the kind does not carry. A field that is not a value of its kind, or whose value its
+    // column cannot hold (a text longer than its width, an amount beyond its fixed point), fails
+    // the reading, named.
+    UpdateRecordReading readRow(QByteArrayView line) const;
+    // The same checks without making the values: the fields of a line that reads, in the kind's
+    // order, or what fails (failedField and why of the reading, its values left empty).
+    bool checkRow(QByteArrayView line, UpdateFields &fields, UpdateRecordReading &failure) const;
+    // The index of a column among the kind's fields (case ignored).
+    std::size_t fieldOf(QStringView column) const;
+
+private:
+    const UpdateRecordKind &m_kind;
+    const TableDef &m_table;
+    std::vector<std::size_t> m_places;
+    std::vector<const ColumnDef *> m_columns;
+};
 
 } // namespace repquib
