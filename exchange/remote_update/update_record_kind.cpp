@@ -220,34 +220,24 @@ bool UpdateRecordShape::checkRow(QByteArrayView line, UpdateFields &fields, Upda
         const UpdateColumn &column = m_kind.columns[i];
         const QByteArrayView field = fields[static_cast<qsizetype>(i)];
         const ColumnDef &def = *m_columns[i];
-        bool fits = true;
-        switch (column.kind) {
-        case UpdateValueKind::Text:
-            // One byte per character in the file's code page.
-            fits = def.type != ColumnType::Varchar || field.size() <= def.size;
-            if (!fits)
+        failure.failedField = static_cast<int>(i) + 1;
+        if (column.kind == UpdateValueKind::Text) {
+            // One byte is one character in the file's code page; no text is made to count them.
+            if (def.type == ColumnType::Varchar && field.size() > def.size) {
                 failure.why = fieldWidthMessage(def.name, def.size);
-            break;
-        case UpdateValueKind::Decimal:
-            if (const std::optional<double> number = readUpdateDecimal(field)) {
-                fits = fitsFixedPoint(def, *number);
-                if (!fits)
-                    failure.why = QStringLiteral("o valor está fora do limite do campo %1").arg(def.name);
-                break;
+                return false;
             }
-            [[fallthrough]];
-        case UpdateValueKind::Integer:
-        case UpdateValueKind::Date:
-            if (column.kind != UpdateValueKind::Decimal && readValue(column.kind, field))
-                break;
-            fits = fieldValue(column, field, failure.why).has_value();
-            break;
+            continue;
         }
-        if (!fits) {
-            failure.failedField = static_cast<int>(i) + 1;
+        const std::optional<QVariant> value = fieldValue(column, field, failure.why);
+        if (!value)
+            return false;
+        if (column.kind == UpdateValueKind::Decimal && !value->isNull() && !fitsFixedPoint(def, value->toDouble())) {
+            failure.why = QStringLiteral("o valor está fora do limite do campo %1").arg(def.name);
             return false;
         }
     }
+    failure.failedField = -1;
     return true;
 }
 
