@@ -312,6 +312,15 @@ std::vector<TableDef> buildMainTables()
         i("CodigoRepres"), i("CodigoCliente"), vc("Cliente", 20), money("LimiteCredito"),
     }, {"CodigoRepres", "CodigoCliente"}));
 
+    // The orders this computer received from the central office (an update file, a pull from the
+    // application server, a general update): they are the central office's, not orders of this
+    // computer still to be sent there. A row goes with its order.
+    TableDef pedcen = table(Main, "PEDCEN", {
+        i("PEDIDO"),
+    }, {"PEDIDO"});
+    pedcen.foreignKeys.push_back({{QStringLiteral("PEDIDO")}, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")}});
+    t.push_back(std::move(pedcen));
+
     // Cascading discounts of an item (ITEM 999999 = pending, "*" = none).
     t.push_back(allNotNull(table(Main, "PERMUL", {
         i("PEDIDO"), i("ITEM"), vc("PRODUTO", 20), vc("COR", 30), i("SEQ"), flt("PERCENTUAL"),
@@ -552,7 +561,7 @@ const std::vector<TableDef> &schemaTables()
 
 const QStringList &tablesAddedLater()
 {
-    static const QStringList tables{QStringLiteral("COMNFVEN")};
+    static const QStringList tables{QStringLiteral("COMNFVEN"), QStringLiteral("PEDCEN")};
     return tables;
 }
 
