@@ -269,7 +269,7 @@ TEST_F(EfetivacaoDeCarga, TwoComputersEffectuatingAtOnceTheLoserIsToldPlainly)
     EXPECT_EQ(first, CargaEfetivada::Resultado::Efetivada);
     EXPECT_EQ(loser, cargaConcorrenteMessage(carga));
     EXPECT_EQ(mainRows(QStringLiteral("select ID, ESTOQUE from LOTE order by ID")),
-              (QStringList{"1/44", "2/0", "3/17", "4/0"}))
+              (QStringList{"1/44", "2/0", "3/27", "4/0", "5/0"}))
         << "the lots written off once";
     EXPECT_EQ(EfetivacaoCarga(dm()).efetiva(carga).resultado, CargaEfetivada::Resultado::JaEfetivada)
         << "trying again says the load is effectuated";
