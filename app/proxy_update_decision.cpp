@@ -6,7 +6,9 @@ ProxyUpdateStep decideProxyUpdate(const UpdateStamp &local, const std::optional<
                                   const GeneralUpdate &general)
 {
     const bool sameDayOtherTime = published && published->date == local.date && published->time != local.time;
-    if (general.present && (general.stamp.date > local.date || sameDayOtherTime))
+    const bool generalIsNewer = general.stamp.date > local.date
+        || (general.stamp.date == local.date && general.stamp.time > local.time);
+    if (general.present && generalIsNewer)
         return ProxyUpdateStep::General;
     if (published && published->date > local.date)
         return ProxyUpdateStep::NewDay;

@@ -14,9 +14,13 @@ enum class ProxyUpdateStep {
     Nothing,
 };
 
-// Compares the stamps. The general update counts only when its file exists, and then when its
-// date is later than the local one or the published stamp is of the local day at another time.
-// Without a published stamp the comparisons that use it are false.
+// Compares the stamps. The general update is offered when its file exists and its stamp, date
+// and time, is later than the local one: a computer that took the published databases since
+// (the general update, or the proxy's) holds a later stamp, and later publications for a
+// sales person are offered as such, whether or not the general file is still in the folder.
+// Otherwise the sales person's update is offered when the published stamp is of a later day,
+// or of the local day at another time. Without a published stamp the comparisons that use it
+// are false.
 ProxyUpdateStep decideProxyUpdate(const UpdateStamp &local, const std::optional<UpdateStamp> &published,
                                   const GeneralUpdate &general);
 

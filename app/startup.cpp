@@ -8,6 +8,7 @@
 #include "data/dmtab.h"
 #include "data/missing_tables.h"
 #include "data/schema.h"
+#include "data/schema_upgrade.h"
 #include "platform/termination_requests.h"
 
 namespace repquib {
@@ -84,6 +85,7 @@ StartupResult Startup::IniciaSistema()
         m_fields.SouPreposto = souPreposto(m_fields.Par);
 
         createMissingTables(m_dm);
+        upgradeSchema(m_dm);
         try {
             // Building an index on many rows takes a while: a request to end the program
             // is honoured after the index under way, and the next start builds the rest.

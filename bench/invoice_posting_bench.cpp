@@ -175,6 +175,9 @@ FB_MESSAGE(CommissionRow, ThrowStatusWrapper,
            (FB_DOUBLE, perRep)(FB_DOUBLE, perVen)(FB_INTEGER, rep)(FB_DOUBLE, saldoPedido)(FB_DOUBLE, entregue)
            (FB_DOUBLE, aReceber)(FB_DOUBLE, comissaoPedido)(FB_DOUBLE, comissaoVendedor)(FB_DOUBLE, comissaoDoPedido)
            (FB_DOUBLE, digitada)(FB_VARCHAR(16), nf)(FB_VARCHAR(16), pedRep));
+FB_MESSAGE(CreditKey, ThrowStatusWrapper, (FB_INTEGER, pedido)(FB_VARCHAR(16), nf));
+FB_MESSAGE(CreditRow, ThrowStatusWrapper,
+           (FB_INTEGER, pedido)(FB_VARCHAR(16), nf)(FB_INTEGER, vendedor)(FB_DOUBLE, paga)(FB_DOUBLE, saldo));
 FB_MESSAGE(InstalmentRow, ThrowStatusWrapper,
            (FB_INTEGER, rep)(FB_INTEGER, seq)(FB_DATE, vencimento)(FB_DOUBLE, valor)(FB_INTEGER, pedido)
            (FB_INTEGER, situacao)(FB_DOUBLE, saldo)(FB_VARCHAR(20), titulo)(FB_INTEGER, cliente)(FB_INTEGER, vendedor)
@@ -245,6 +248,8 @@ void BM_InvoicePosting_Raw(benchmark::State &state)
                                "and coalesce(VALORENTREGUE, 0) = ? and coalesce(VALORCOMISSAO, 0) = ? "
                                "and coalesce(SALDOCOMISSAO, 0) = ? and coalesce(COMISSAOPAGAVENDEDOR, 0) = ?");
     Prepared insertInvoice(main, "insert into NFPED values (?, ?, ?, ?, ?, ?, ?, ?)");
+    Prepared deleteCredits(main, "delete from COMNFVEN where PEDIDO = ? and NF = ?");
+    Prepared insertCredit(main, "insert into COMNFVEN values (?, ?, ?, ?, ?)");
     Prepared lastCommission(main, "select max(SEQ) from COMVEN where PEDIDO = ?");
     Prepared insertCommission(main, "insert into COMVEN values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     Prepared lastInstalment(main, "select max(SEQ) from DEBCLI where REPRESENTADA = ?");
@@ -355,6 +360,23 @@ void BM_InvoicePosting_Raw(benchmark::State &state)
             invoice->repNull = invoice->nfNull = invoice->pedidoNull = invoice->valorNull = invoice->dataPedidoNull =
                 invoice->comissaoNull = invoice->dataFaturamentoNull = invoice->clienteNull = FB_FALSE;
             insertInvoice.execute(write, invoice);
+
+            // What the invoice credited: its own row and the sales person's.
+            CreditKey creditKey(&status, fb);
+            creditKey->pedido = pedido;
+            creditKey->nf.set(nf.constData());
+            creditKey->pedidoNull = creditKey->nfNull = FB_FALSE;
+            deleteCredits.execute(write, creditKey);
+            for (const int vendedor : {0, order->vendedor}) {
+                CreditRow credit(&status, fb);
+                credit->pedido = pedido;
+                credit->nf.set(nf.constData());
+                credit->vendedor = vendedor;
+                credit->paga = vendedor == 0 ? 0 : salesPerson;
+                credit->saldo = 0;
+                credit->pedidoNull = credit->nfNull = credit->vendedorNull = credit->pagaNull = credit->saldoNull = FB_FALSE;
+                insertCredit.execute(write, credit);
+            }
 
             IntegerRow last(&status, fb);
             lastCommission.fetch(write, key, last);

@@ -1,6 +1,6 @@
 // The import of a sales person's update file of 50,000 clients and 1,000 orders of 20 items
 // (each item with two discounts, each order with two order discounts) into a fresh copy of a
-// sales person's databases. Beside its raw twin (suffix _Raw): the engine's client interface
+// sales person's databases, the reading and checking of the whole file first included. Beside its raw twin (suffix _Raw): the engine's client interface
 // inserting the same rows in one transaction, after the reads and deletes the import makes (the
 // local clients' keys, the orders of the period, each received order's rows by its number).
 #include "bench/database_copies.h"
@@ -165,7 +165,7 @@ void BM_UpdateImport(benchmark::State &state)
         auto dm = std::make_unique<TDMTab>();
         dm->useDatabasesIn(f.freshTarget());
         state.ResumeTiming();
-        result = ImportaAtualizacaoRemota(*dm, f.file, salesPersonFileImporters());
+        result = ImportaAtualizacaoRemota(*dm, f.file);
         state.PauseTiming();
         clients = Statement(dm->DalmorQuib, QStringLiteral("select count(*) from CLIENTE")).scalar().toInt();
         dm.reset();

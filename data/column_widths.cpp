@@ -3,6 +3,8 @@
 #include "data/db_error.h"
 #include "data/schema.h"
 
+#include <cmath>
+
 namespace repquib {
 
 int columnWidth(const TableDef &table, const QString &column)
@@ -36,6 +38,14 @@ bool fitsColumn(const ColumnDef &column, const QVariant &value)
         return true;
     const QString text = value.toString();
     return text.size() <= column.size || characters(text) <= column.size;
+}
+
+bool fitsFixedPoint(const ColumnDef &column, double value)
+{
+    if (column.type != ColumnType::Money && column.type != ColumnType::Decimal)
+        return true;
+    // The engine keeps numeric(18,4) as an integer of ten-thousandths.
+    return std::isfinite(value) && std::fabs(value) * 10000.0 < 9.2e18;
 }
 
 std::optional<OverlongText> findOverlongText(const TableDef &table, const QVariantMap &values)

@@ -18,6 +18,10 @@ int columnWidth(const TableDef &table, const QString &column);
 // False when the value is a text longer than the column's width.
 bool fitsColumn(const ColumnDef &column, const QVariant &value);
 
+// False when the value is an amount beyond what a fixed-point column (four decimals in 64 bits)
+// holds; true for every other column.
+bool fitsFixedPoint(const ColumnDef &column, double value);
+
 // A text longer than its column.
 struct OverlongText {
     QString column;

@@ -87,13 +87,16 @@ QStringList createTableStatement(const TableDef &table)
         QString line = QStringLiteral("  %1 %2").arg(c.name, columnTypeSql(c));
         if (c.notNull)
             line += QStringLiteral(" not null");
-        const bool last = i + 1 == table.columns.size() && table.primaryKey.isEmpty();
-        if (!last)
-            line += QLatin1Char(',');
         lines << line;
     }
     if (!table.primaryKey.isEmpty())
         lines << QStringLiteral("  primary key (%1)").arg(table.primaryKey.join(QStringLiteral(", ")));
+    for (const ForeignKeyDef &key : table.foreignKeys)
+        lines << QStringLiteral("  foreign key (%1) references %2 (%3) on delete cascade")
+                     .arg(key.columns.join(QStringLiteral(", ")), key.table, key.referenced.join(QStringLiteral(", ")));
+    // Every definition but the last ends with a comma.
+    for (qsizetype i = 1; i + 1 < lines.size(); ++i)
+        lines[i] += QLatin1Char(',');
     lines << QStringLiteral(")");
     return lines;
 }

@@ -31,11 +31,20 @@ struct ColumnDef {
     bool notNull = false;
 };
 
+// A reference to the key of another table of the same database: a row may only name a row
+// that exists, and it goes when that row goes (on delete cascade).
+struct ForeignKeyDef {
+    QStringList columns;
+    QString table;
+    QStringList referenced;
+};
+
 struct TableDef {
     QString name;
     Database database = Database::Main;
     std::vector<ColumnDef> columns;
     QStringList primaryKey;
+    std::vector<ForeignKeyDef> foreignKeys;
 
     const ColumnDef *column(const QString &columnName) const;
     QStringList columnNames() const;
@@ -46,7 +55,20 @@ const std::vector<TableDef> &schemaTables();
 const TableDef &schemaTable(const QString &name);
 std::vector<const TableDef *> schemaTables(Database db);
 
-// "CREATE TABLE ..." for one table: one column definition per line, the key clause last.
+// Tables added after databases were first made in the field: an older database lacks
+// them, and the start creates them (upgradeSchema).
+const QStringList &tablesAddedLater();
+
+// Text columns made wider after databases were first made in the field: an older
+// database holds them narrower, and the start widens them (upgradeSchema).
+struct ColumnRef {
+    QString table;
+    QString column;
+};
+const std::vector<ColumnRef> &columnsWidenedLater();
+
+// "CREATE TABLE ..." for one table: one column definition per line, the key clause and the
+// foreign keys last.
 QStringList createTableStatement(const TableDef &table);
 QString columnTypeSql(const ColumnDef &column);
 

@@ -42,6 +42,10 @@ ColumnDef nn(ColumnDef c)
 // Width of the password columns (hashes, encrypted secrets).
 constexpr int kSecretSize = 200;
 
+// A bill number: an invoice number of up to 16 characters, "/" and an instalment number of
+// up to ten digits. Databases made before hold it in 20 (columnsWidenedLater).
+constexpr int kTituloSize = 30;
+
 // PREFIX<first> ... PREFIX<last> of one type (the size grids T1..T20).
 Columns numbered(const char *prefix, int first, int last, ColumnType type, int size = 0)
 {
@@ -182,6 +186,14 @@ std::vector<TableDef> buildMainTables()
         vc("NF", 16), vc("PEDREP", 16),
     }, {"PEDIDO", "SEQ"})));
 
+    // What each posted invoice credited, so that its reversal takes back exactly that: the
+    // invoice's own row (CODIGOVENDEDOR 0, nobody's commission) carries what the settlements
+    // of its instalments added to the order's commission balance; one row per sales person
+    // carries what the posting and those settlements added to the order's paid commission.
+    t.push_back(allNotNull(table(Main, "COMNFVEN", {
+        i("PEDIDO"), vc("NF", 16), i("CODIGOVENDEDOR"), money("COMISSAOPAGA"), money("SALDOCOMISSAO"),
+    }, {"PEDIDO", "NF", "CODIGOVENDEDOR"})));
+
     // Date of the last backup copy (row 1).
     t.push_back(table(Main, "CONCOP", {
         nn(i("CODIGO")), date("DataCopia"),
@@ -209,7 +221,7 @@ std::vector<TableDef> buildMainTables()
     // Client instalments; VALOR keeps its cents.
     t.push_back(table(Main, "DEBCLI", {
         nn(i("REPRESENTADA")), nn(i("SEQ")), nn(date("DATAVENCIMENTO")), nn(money("VALOR")),
-        nn(i("NRPEDIDO")), nn(i("SITUACAO")), nn(money("SALDOPEDIDO")), vc("TITULO", 20),
+        nn(i("NRPEDIDO")), nn(i("SITUACAO")), nn(money("SALDOPEDIDO")), vc("TITULO", kTituloSize),
         nn(i("CODCLI")), nn(i("CODVEN")), vc("NF", 20), date("DATAPAGAMENTO"), i("NRDIASATRASO"),
         nn(i("TIPO")), vc("DOCUMENTO", 20),
     }, {"REPRESENTADA", "SEQ"}));
@@ -299,6 +311,15 @@ std::vector<TableDef> buildMainTables()
     t.push_back(table(Main, "NUMCLI", {
         i("CodigoRepres"), i("CodigoCliente"), vc("Cliente", 20), money("LimiteCredito"),
     }, {"CodigoRepres", "CodigoCliente"}));
+
+    // The orders this computer received from the central office (an update file, a pull from the
+    // application server, a general update): they are the central office's, not orders of this
+    // computer still to be sent there. A row goes with its order.
+    TableDef pedcen = table(Main, "PEDCEN", {
+        i("PEDIDO"),
+    }, {"PEDIDO"});
+    pedcen.foreignKeys.push_back({{QStringLiteral("PEDIDO")}, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")}});
+    t.push_back(std::move(pedcen));
 
     // Cascading discounts of an item (ITEM 999999 = pending, "*" = none).
     t.push_back(allNotNull(table(Main, "PERMUL", {
@@ -536,6 +557,18 @@ const std::vector<TableDef> &schemaTables()
 {
     static const std::vector<TableDef> tables = buildTables();
     return tables;
+}
+
+const QStringList &tablesAddedLater()
+{
+    static const QStringList tables{QStringLiteral("COMNFVEN"), QStringLiteral("PEDCEN")};
+    return tables;
+}
+
+const std::vector<ColumnRef> &columnsWidenedLater()
+{
+    static const std::vector<ColumnRef> columns{{QStringLiteral("DEBCLI"), QStringLiteral("TITULO")}};
+    return columns;
 }
 
 } // namespace repquib

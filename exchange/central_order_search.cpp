@@ -2,6 +2,7 @@
 
 #include "data/shared_query.h"
 #include "dispatch/dispatch_search.h"
+#include "exchange/orders_from_central.h"
 
 namespace repquib {
 
@@ -9,8 +10,10 @@ PesquisaPedidosParametros pesquisaEnvioCentral(const FiltroEnvioCentral &filtro)
 {
     PassoPesquisa passo = pedidosDoPeriodo(QStringLiteral("DataPedido"), filtro.DatPedIni, filtro.DatPedFin,
                                            filtro.CodCliFil, filtro.CodRep);
-    // An order of this computer has no sender's number, stored as 0 or left empty.
+    // An order of this computer has no sender's number, stored as 0 or left empty; an order the
+    // central office sent here is its own already.
     passo.sql << QStringLiteral(" and ((PedidoVendedor = 0)  or (PedidoVendedor is null))");
+    passo.sql << QStringLiteral(" and ") + notFromCentralCondition();
 
     PesquisaPedidosParametros parametros;
     parametros.passos = {passo};

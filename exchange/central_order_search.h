@@ -16,7 +16,8 @@ struct FiltroEnvioCentral {
 };
 
 // Their search: the orders taken on this computer (PEDIDOVENDEDOR 0 or empty, with or
-// without filters) whose order date lies in the period, narrowed by client and
+// without filters, and not received from the central office) whose order date lies in the
+// period, narrowed by client and
 // manufacturer; an order comes marked "X" unless it was sent (BORDERO 2) or cancelled
 // (BORDERO 3, or CANCELADO above 3), which are listed " ".
 // REPRESENTADA is the manufacturer's name.

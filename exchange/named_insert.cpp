@@ -53,8 +53,15 @@ void runNamedInsert(SharedQuery &query, const QString &tableName, const QString 
 void runNamedInsertValues(SharedQuery &query, const QString &tableName, const QString &statement,
                           const std::vector<QVariant> &values)
 {
-    // The statement names no columns: parameter i fills column i.
-    const TableDef &table = schemaTable(tableName);
+    // The statement names no columns: parameter i fills column i. The table is looked up once
+    // for a run of rows into it.
+    thread_local QString lastName;
+    thread_local const TableDef *lastTable = nullptr;
+    if (!lastTable || tableName != lastName) {
+        lastTable = &schemaTable(tableName);
+        lastName = tableName;
+    }
+    const TableDef &table = *lastTable;
     if (values.size() != table.columns.size())
         throw DbError(QStringLiteral("%1: %2 valores para %3 colunas").arg(tableName).arg(values.size()).arg(table.columns.size()));
     for (std::size_t i = 0; i < values.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "finance/day_groups.h"
 
+#include "orders/money_text.h"
+
 namespace repquib {
 
 namespace {
@@ -60,6 +62,22 @@ DayGroups readDayGroups(const QString &condition)
             close();
     }
     return groups;
+}
+
+std::vector<double> instalmentValues(double total, int count, std::size_t written)
+{
+    std::vector<double> values;
+    if (written == 0 || count <= 0)
+        return values;
+    const double cents = roundCents(total);
+    const double each = roundCents(cents / count);
+    double given = 0;
+    for (std::size_t k = 0; k + 1 < written; ++k) {
+        values.push_back(each);
+        given = roundCents(given + each);
+    }
+    values.push_back(roundCents(cents - given));
+    return values;
 }
 
 bool isCashCondition(const QString &condition)

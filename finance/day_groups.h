@@ -28,6 +28,12 @@ struct DayGroups {
 
 DayGroups readDayGroups(const QString &condition);
 
+// The amounts of the instalments a condition writes, in cents: the total over the count of
+// day groups, rounded to the cent, for each but the last written instalment, and what is
+// left of the total for the last; so they add up to the total. 2.651,00 in three is
+// 883,67 + 883,67 + 883,66. `written` (the instalments due) is at most `count`.
+std::vector<double> instalmentValues(double total, int count, std::size_t written);
+
 // "0" and "A VISTA": cash, no instalments.
 bool isCashCondition(const QString &condition);
 

@@ -7,6 +7,8 @@
 #include "finance/order_reversal.h"
 #include "orders/money_text.h"
 
+#include <algorithm>
+
 namespace repquib {
 
 namespace {
@@ -16,6 +18,16 @@ constexpr int kSettlementSplit = 9999;
 constexpr int kSettlementAttempts = 5;
 
 const QString kPaymentDateFormat = QStringLiteral("dd/MM/yyyy");
+
+// Whether no other instalment of the invoice is still open.
+bool isLastOpenInstalment(FbConnection &main, const OpenInstalment &instalment)
+{
+    Statement open(main, QStringLiteral("select count(*) from DEBCLI where NRPEDIDO = ? and NF = ? and SITUACAO = 0 "
+                                        "and not (REPRESENTADA = ? and SEQ = ?)"));
+    const int others = open.scalar({instalment.nrPedido, instalment.nf, instalment.representada, instalment.seq}).toInt();
+    open.close();
+    return others == 0;
+}
 
 } // namespace
 
@@ -80,7 +92,6 @@ DebitSettlementOutcome DebitSettlement::plan(const DebitSettlementRequest &reque
     plan.recebido = roundMoney(*amount);
     plan.perRep = order->commission.perComRep;
     plan.perVen = order->perComVen;
-    const double r = percentFraction(plan.perVen);
 
     // G, the commission of the payment, and the payment without taxes.
     const double G = commissionValue(plan.recebido, order->commission, manufacturer.commission);
@@ -112,53 +123,92 @@ DebitSettlementOutcome DebitSettlement::plan(const DebitSettlementRequest &reque
     // The share paid at invoicing comes out of the commission and of the amount.
     const double N = netCommission(G, manufacturer.perComFat);
     semImpostos = netCommission(semImpostos, manufacturer.perComFat);
-    const double F = roundMoney(G - N);
     plan.comissao = G;
     plan.comissaoDevida = N;
+    plan.aReceber = roundMoney(G - N);
     plan.semImpostos = semImpostos;
-
-    if (ven != kSettlementSplit) {
-        const double c = roundMoney(N * r);
-        plan.paraVendedores = c;
-        if (ven != 0 && c != 0)
-            plan.movements.push_back({1, order->codigoVendedor, roundMoney(order->saldoComissao + N), 0.0, N, c});
-    }
 
     // Without a commission, a split runs only when the sales person and his manufacturer
     // row both release the commission at settlement.
-    if (G == 0 && (!person || person->conCom != 1 || !manufacturerRow || manufacturerRow->conCom != 1))
+    if (ven == kSettlementSplit && G == 0
+        && (!person || person->conCom != 1 || !manufacturerRow || manufacturerRow->conCom != 1))
         ven = 0;
-    if (ven == kSettlementSplit) {
-        const double Ts = roundMoney(N * r);
-        int offset = 0;
-        for (const SplitShare &share : split) {
-            ++offset;
-            const double a = share.comissao == 0 ? 0.0 : roundMoney(Ts * share.comissao / 100.0);
-            plan.paraVendedores = roundMoney(plan.paraVendedores + a);
-            if (a != 0) {
-                plan.movements.push_back({offset, share.vendedor, order->saldoPedido, F,
-                                          roundMoney(N * share.comissao / 100.0), a});
-            }
-        }
-    }
+    plan.vendedor = ven == 0 ? 0 : (ven == kSettlementSplit ? kSettlementSplit : order->codigoVendedor);
+    if (ven == kSettlementSplit)
+        plan.rateio = split;
+    Statement typed(main, QStringLiteral("select COMISSAODIGITADA from NFPED where REP = ? and NF = ? and PEDIDO = ?"));
+    plan.comissaoDaNota = roundMoney(typed.scalar({instalment->representada, instalment->nf, order->pedido}).toDouble());
+    typed.close();
+    creditSalesPeople(plan, readInvoiceCredits(main, order->pedido, instalment->nf),
+                      isLastOpenInstalment(main, *instalment));
 
     outcome.plan = std::move(plan);
     return outcome;
 }
 
-void DebitSettlement::writeOnce(const DebitSettlementPlan &plan) const
+void creditSalesPeople(DebitSettlementPlan &plan, const InvoiceCredits &credited, bool ultimaParcela)
+{
+    plan.paraVendedores = 0;
+    plan.movements.clear();
+    plan.credits.clear();
+    if (plan.vendedor == 0)
+        return; // the payment credits no one
+    const double r = percentFraction(plan.perVen);
+    const double N = plan.comissaoDevida;
+    // What the payment releases to one sales person: `released`, within what is still due.
+    const auto credit = [&](int vendedor, double released, double share) {
+        if (!credited.recorded)
+            return released;
+        const double owed = roundMoney(r * plan.comissaoDaNota * share / 100.0);
+        const double paid = plan.vendedor == kSettlementSplit ? credited.pago(vendedor) : credited.totalPago();
+        const double due = std::max(0.0, roundMoney(owed - paid));
+        return ultimaParcela ? due : std::clamp(released, 0.0, due);
+    };
+    const SettlementOrder &order = plan.order;
+    if (plan.vendedor != kSettlementSplit) {
+        const double c = credit(plan.vendedor, roundMoney(N * r), 100.0);
+        plan.paraVendedores = c;
+        if (c != 0) {
+            plan.movements.push_back({1, plan.vendedor, roundMoney(order.saldoComissao + N), 0.0, N, c});
+            plan.credits.push_back({plan.vendedor, c});
+        }
+        return;
+    }
+    const double Ts = roundMoney(N * r);
+    int offset = 0;
+    for (const SplitShare &share : plan.rateio) {
+        ++offset;
+        const double released = share.comissao == 0 ? 0.0 : roundMoney(Ts * share.comissao / 100.0);
+        const double a = credit(share.vendedor, released, share.comissao);
+        plan.paraVendedores = roundMoney(plan.paraVendedores + a);
+        if (a != 0) {
+            plan.movements.push_back({offset, share.vendedor, order.saldoPedido, plan.aReceber,
+                                      roundMoney(N * share.comissao / 100.0), a});
+            plan.credits.push_back({share.vendedor, a});
+        }
+    }
+}
+
+void DebitSettlement::writeOnce(const DebitSettlementPlan &planned) const
 {
     FbConnection &main = m_dm.DalmorQuib;
-    const OpenInstalment &instalment = plan.instalment;
-    const SettlementOrder &order = plan.order;
+    const OpenInstalment &instalment = planned.instalment;
+    const SettlementOrder &order = planned.order;
     lockOrder(main, order.pedido);
 
     // The instalment is paid once: another computer's settlement wins.
     Statement paid(main, QStringLiteral(
         "update DEBCLI set SITUACAO = 1, DATAPAGAMENTO = ? where REPRESENTADA = ? and SEQ = ? and SITUACAO = 0"));
-    paid.exec({plan.dataPagamento, instalment.representada, instalment.seq});
+    paid.exec({planned.dataPagamento, instalment.representada, instalment.seq});
     if (paid.rowsAffected() != 1)
         throw SettlementFailure(alreadySettledText());
+
+    // The sales people's part on the invoice's credits as they stand now.
+    DebitSettlementPlan plan = planned;
+    const InvoiceCredits credited = readInvoiceCredits(main, order.pedido, instalment.nf);
+    creditSalesPeople(plan, credited, isLastOpenInstalment(main, instalment));
+    if (credited.recorded)
+        addSettlementCredits(main, order.pedido, instalment.nf, plan.comissaoDevida, plan.credits);
 
     // The order's credits on its values as they are now.
     Statement credit(main, QStringLiteral(

@@ -53,10 +53,28 @@ struct DebitSettlementPlan {
     double perVen = 0;
     double comissao = 0;        // G, the commission of the payment
     double comissaoDevida = 0;  // N, less the share paid at invoicing
+    double aReceber = 0;        // F, that share
     double semImpostos = 0;     // the amount received without taxes, less that share
+    // Who the payment credits: 0 nobody, the order's sales person, or the split marker
+    // with the order's split.
+    int vendedor = 0;
+    std::vector<SplitShare> rateio;
+    double comissaoDaNota = 0;  // the commission typed for the instalment's invoice
+
+    // As the invoice's credits stood when planned; the write computes them again on the
+    // credits as they stand then.
     double paraVendedores = 0;  // added to COMISSAOPAGAVENDEDOR
     std::vector<SettlementMovement> movements;
+    std::vector<SalesPersonCredit> credits;
 };
+
+// The sales people's part of a payment: each gets his rate of the commission the payment
+// releases (N), never more than what is still due to him of the invoice's commission (his
+// rate, and his share of a split, of what was typed for the invoice, less what its
+// posting and earlier settlements credited him); the invoice's last open instalment gives
+// each exactly what is still due, so the invoice credits each his share once. Without
+// recorded credits (an invoice posted before they were kept), the rate of N as it is.
+void creditSalesPeople(DebitSettlementPlan &plan, const InvoiceCredits &credited, bool ultimaParcela);
 
 struct DebitSettlementOutcome {
     std::optional<DebitSettlementPlan> plan;

@@ -53,6 +53,18 @@ SalesPersonTerms salesPersonTerms(FbConnection &main, int ven, int rep, int cli,
     return terms;
 }
 
+// What the sales people's share is taken of at posting. When the manufacturer's commission
+// follows the client's payments, the share paid at invoicing (S), or the whole commission
+// when the sales person's commission is released at posting (CONCOM 1): the settlements
+// credit the rest as the payments release it, so that the posting and the settlements
+// together credit the share of the commission once. Otherwise N, as ever.
+double creditedAtPosting(double C, double N, int pagCom, int conCom)
+{
+    if (pagCom != 1)
+        return N;
+    return conCom == 1 ? C : roundMoney(C - N);
+}
+
 } // namespace
 
 QString postingQuestionText(PostingQuestion question)
@@ -171,11 +183,13 @@ PostingOutcome InvoicePosting::plan(const PostingRequest &request, PostingQuesti
     }
 
     // The commission of this invoice: N what is left once the share paid at invoicing is
-    // out, S that share, E the sales person's part.
+    // out, S that share, E the sales person's part credited now.
     const double r = percentFraction(V);
     const double N = netCommission(C, manufacturer.perComFat);
     double S = roundMoney(C - N);
-    double E = roundMoney(r * N);
+    const double credited = creditedAtPosting(C, N, manufacturer.pagCom, terms.conCom);
+    // Without a sales person the posting credits no one.
+    const double E = ven == 0 ? 0.0 : roundMoney(r * credited);
     plan.saldoComissao = roundMoney((order.saldoComissao != 0 ? order.saldoComissao : comTot) - C);
     plan.valorComissao = roundMoney(order.valorComissao + C);
     plan.valorEntregue = roundMoney(order.valorEntregue + D);
@@ -183,16 +197,11 @@ PostingOutcome InvoicePosting::plan(const PostingRequest &request, PostingQuesti
     plan.comissaoVendedor = order.comissaoVendedor;
 
     if (ven != kSplitMarker) {
-        // When the sales person's commission waits for the client's payments, the
-        // settlement of each instalment credits it; crediting it here as well would
-        // pay it twice.
-        const bool waitsForPayments = terms.conCom == 0 && manufacturer.pagCom == 1
-            && manufacturer.perComFat.value_or(0.0) == 0;
-        if (waitsForPayments)
-            E = 0;
         plan.comissaoPagaVendedor = roundMoney(order.comissaoPagaVendedor + E);
         S = roundMoney(r * S);
         plan.comissaoVendedor = roundMoney(r * C);
+        if (E != 0)
+            plan.credits.push_back({order.codigoVendedor, E});
     }
 
     // The order's balance closes it below 1,00; otherwise the user says.
@@ -218,30 +227,33 @@ PostingOutcome InvoicePosting::plan(const PostingRequest &request, PostingQuesti
         posted.perComRep = P;
         const double X = roundMoney(commissionValue(roundMoney(order.valorEntregue + D), posted,
                                                     manufacturer.commission) * r);
-        const double Ns = roundMoney(N * r);
+        const double Ns = roundMoney(credited * r);
         int offset = 0;
         for (const SplitShare &share : split) {
             ++offset;
-            const double p = manufacturer.pagCom == 1 ? 0.0 : share.comissao;
-            const double Q = p == 0 ? 0.0 : roundMoney(Ns * p / 100.0);
+            const double Q = share.comissao == 0 ? 0.0 : roundMoney(Ns * share.comissao / 100.0);
             plan.comissaoPagaVendedor = roundMoney(plan.comissaoPagaVendedor + Q);
             plan.comissaoVendedor = X;
-            if (Q != 0)
+            if (Q != 0) {
                 plan.commissions.push_back({offset, share.vendedor, S, Q});
+                plan.credits.push_back({share.vendedor, Q});
+            }
         }
     }
 
-    // The client's instalments, each the same share of the base.
+    // The client's instalments, in cents, adding up to their base.
     if (writesInstalments) {
         double base = D;
         if (order.valorPd != 0) {
             base = manufacturer.perComFat ? roundMoney(order.valorPd - roundMoney(order.valorPd * *manufacturer.perComFat / 100.0))
                                           : order.valorPd;
         }
-        const double n = groups.count;
-        const double valor = order.perAju != 0 ? roundMoney(D * order.perAju / 100.0 / n) : roundMoney(base / n);
-        for (const DueInstalment &due : groups.instalments)
-            plan.instalments.push_back({due.seqOffset, dataFaturamento.addDays(due.days), valor});
+        const double total = order.perAju != 0 ? roundMoney(D * order.perAju / 100.0) : base;
+        const std::vector<double> valores = instalmentValues(total, groups.count, groups.instalments.size());
+        for (std::size_t k = 0; k < groups.instalments.size(); ++k) {
+            const DueInstalment &due = groups.instalments[k];
+            plan.instalments.push_back({due.seqOffset, dataFaturamento.addDays(due.days), valores[k]});
+        }
     }
 
     outcome.plan = std::move(plan);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/invoice_credits.h"
 #include "finance/settlement_reads.h"
 #include "platform/question_dialog.h"
 
@@ -90,6 +91,9 @@ struct PostingPlan {
 
     std::vector<PlannedCommission> commissions;
     std::vector<PlannedInstalment> instalments;
+    // What the posting adds to the order's paid commission, by sales person: recorded with
+    // the invoice for its settlements and its reversal.
+    std::vector<SalesPersonCredit> credits;
 };
 
 // The plan, or the refusal; neither when the user gave the posting up.

@@ -3,7 +3,9 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/statement.h"
+#include "finance/invoice_credits.h"
 #include "finance/order_lock.h"
+#include "finance/posting_panel.h"
 #include "orders/money_text.h"
 
 #include <algorithm>
@@ -27,12 +29,35 @@ bool isSettlementMovement(double comissaoPedido, double comissaoDoPedido)
     return roundMoney(comissaoPedido) != roundMoney(comissaoDoPedido);
 }
 
+QString reversalQuestionText(const ReversalPlan &plan)
+{
+    QString text = QStringLiteral("Confirma o estorno da nota %1?").arg(plan.nf);
+    if (plan.pagas.empty())
+        return text;
+    QStringList pagas;
+    for (const PaidInstalment &paga : plan.pagas) {
+        QString line = QStringLiteral("%1 de %2").arg(paga.titulo, panelAmountText(paga.valor));
+        if (paga.dataPagamento.isValid())
+            line += QStringLiteral(", paga em %1").arg(paga.dataPagamento.toString(QStringLiteral("dd/MM/yyyy")));
+        pagas << line;
+    }
+    return text + QStringLiteral("\nParcelas já pagas, que o estorno apaga com o pagamento e a comissão liberada:\n")
+        + pagas.join(QLatin1Char('\n'));
+}
+
 std::optional<ReversalPlan> OrderReversal::plan(int pedido, int rep, const QString &nf) const
 {
     Statement find(m_dm.DalmorQuib, QStringLiteral("select count(*) from NFPED where REP = ? and NF = ? and PEDIDO = ?"));
     if (find.scalar({rep, nf, pedido}).toInt() == 0)
         return std::nullopt;
-    return ReversalPlan{pedido, rep, nf};
+    ReversalPlan plan{pedido, rep, nf, {}};
+    Statement paid(m_dm.DalmorQuib, QStringLiteral("select TITULO, VALOR, DATAPAGAMENTO from DEBCLI where NRPEDIDO = ? "
+                                                   "and NF = ? and SITUACAO = 1 order by SEQ"));
+    paid.exec({pedido, nf});
+    while (paid.next())
+        plan.pagas.push_back({paid.value(0).toString(), reversalNumber(paid.value(1)), paid.value(2).toDate()});
+    paid.close();
+    return plan;
 }
 
 ReversedOrder OrderReversal::writeOnce(const ReversalPlan &plan) const
@@ -50,23 +75,37 @@ ReversedOrder OrderReversal::writeOnce(const ReversalPlan &plan) const
     const double comissaoDigitada = reversalNumber(invoice.value(1));
     invoice.close();
 
-    // What the invoice's movements credited: the sales people's commission of all of
-    // them, and the order's commission of the settlements' ones.
-    double creditedToSalesPeople = 0;
-    double creditedBySettlements = 0;
-    Statement movements(main, QStringLiteral(
-        "select COMISSAOVENDEDOR, COMISSAOPEDIDO, COMISSAODOPEDIDO from COMVEN where PEDIDO = ? and NF = ?"));
-    movements.exec({plan.pedido, plan.nf});
-    while (movements.next()) {
-        creditedToSalesPeople = roundMoney(creditedToSalesPeople + reversalNumber(movements.value(0)));
-        const double comissaoPedido = reversalNumber(movements.value(1));
-        if (isSettlementMovement(comissaoPedido, reversalNumber(movements.value(2))))
-            creditedBySettlements = roundMoney(creditedBySettlements + comissaoPedido);
+    // The user confirmed the reversal knowing which instalments were paid.
+    Statement paid(main, QStringLiteral("select count(*) from DEBCLI where NRPEDIDO = ? and NF = ? and SITUACAO = 1"));
+    if (paid.scalar({plan.pedido, plan.nf}).toInt() != static_cast<int>(plan.pagas.size())) {
+        throw SettlementFailure(QStringLiteral("Uma parcela da nota %1 foi paga depois da pergunta: nada foi estornado. "
+                                               "Estorne a nota novamente.")
+                                    .arg(plan.nf));
     }
-    movements.close();
+    paid.close();
+
+    // What the invoice credited: the sales people's part of the order's paid commission,
+    // and what its settlements added to the order's commission balance.
+    const InvoiceCredits credits = readInvoiceCredits(main, plan.pedido, plan.nf);
+    double creditedToSalesPeople = credits.totalPago();
+    double creditedBySettlements = credits.saldoComissao;
+    if (!credits.recorded) {
+        // Posted before credits were recorded: what its movements carry.
+        Statement movements(main, QStringLiteral(
+            "select COMISSAOVENDEDOR, COMISSAOPEDIDO, COMISSAODOPEDIDO from COMVEN where PEDIDO = ? and NF = ?"));
+        movements.exec({plan.pedido, plan.nf});
+        while (movements.next()) {
+            creditedToSalesPeople = roundMoney(creditedToSalesPeople + reversalNumber(movements.value(0)));
+            const double comissaoPedido = reversalNumber(movements.value(1));
+            if (isSettlementMovement(comissaoPedido, reversalNumber(movements.value(2))))
+                creditedBySettlements = roundMoney(creditedBySettlements + comissaoPedido);
+        }
+        movements.close();
+    }
 
     Statement(main, QStringLiteral("delete from DEBCLI where NRPEDIDO = ? and NF = ?")).exec({plan.pedido, plan.nf});
     Statement(main, QStringLiteral("delete from COMVEN where PEDIDO = ? and NF = ?")).exec({plan.pedido, plan.nf});
+    deleteInvoiceCredits(main, plan.pedido, plan.nf);
     Statement(main, QStringLiteral("delete from NFPED where REP = ? and NF = ?")).exec({plan.rep, plan.nf});
 
     Statement remaining(main, QStringLiteral(

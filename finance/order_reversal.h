@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace repquib {
 
@@ -19,12 +21,25 @@ private:
     QString m_message;
 };
 
+// An instalment of the invoice that the client has paid: the reversal deletes it with the
+// record of its payment and the commission it released.
+struct PaidInstalment {
+    QString titulo;
+    double valor = 0;
+    QDate dataPagamento;
+};
+
 // The posted invoice of an order that a reversal takes back (its NFPED row).
 struct ReversalPlan {
     int pedido = 0;
     int rep = 0;
     QString nf;
+    std::vector<PaidInstalment> pagas; // by number
 };
+
+// The question asked before a reversal: "Confirma o estorno da nota …?", naming each paid
+// instalment with its amount and payment date when there are any.
+QString reversalQuestionText(const ReversalPlan &plan);
 
 // The order's columns as the reversal leaves them.
 struct ReversedOrder {
@@ -43,9 +58,11 @@ struct ReversedOrder {
 // recomputed from what remains:
 // - VALORENTREGUE and VALORCOMISSAO: the sums of the invoices left;
 // - SALDOPEDIDO: the order's value less what is still delivered (never below 0);
-// - COMISSAOPAGAVENDEDOR: less the sales people's commission of the movements deleted;
+// - COMISSAOPAGAVENDEDOR: less what the invoice's posting and settlements credited the
+//   sales people, as recorded with the invoice (COMNFVEN); for an invoice posted before
+//   credits were recorded, the sales people's commission of the movements deleted;
 // - SALDOCOMISSAO: the invoice's typed commission given back, less what the settlements
-//   of its instalments credited;
+//   of its instalments added to it (recorded likewise, or read from their movements);
 // - LANCADO: 1 (open) while invoices remain; with none, the order is as before its first
 //   posting: nothing delivered, no commission, LANCADO 0.
 // In two steps as the posting: plan() finds the invoice, write() makes every change in one
@@ -54,8 +71,8 @@ class OrderReversal {
 public:
     explicit OrderReversal(TDMTab &dm) : m_dm(dm) {}
 
-    // The invoice `nf` of manufacturer `rep` posted for the order; nothing when it is
-    // not (any longer) posted for it. Throws DbError.
+    // The invoice `nf` of manufacturer `rep` posted for the order, with its paid
+    // instalments; nothing when it is not (any longer) posted for it. Throws DbError.
     std::optional<ReversalPlan> plan(int pedido, int rep, const QString &nf) const;
 
     // Throws SettlementFailure; nothing is kept then.

@@ -34,7 +34,8 @@ double defaultSalesPersonPercent(TDMTab &dm, const SettlementOrder &order, int c
     if (const std::optional<SalesPersonRate> rate =
             readClientRate(dm.DalmorQuib, order.codigoVendedor, order.codigoFornecedor, order.codigoCliente))
         percent = rate->perCom;
-    if (percent == 0) {
+    // A sales person's own default is proposed for the order's own sales person only.
+    if (percent == 0 && codVen == order.codigoVendedor) {
         if (const std::optional<SalesPerson> person = readSalesPerson(dm.DalmorQuibTransFB, codVen))
             percent = person->comissao;
     }

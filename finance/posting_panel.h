@@ -24,8 +24,8 @@ double defaultOrderPercent(const SettlementOrder &order, const SettlementManufac
 
 // "Comissão do vendedor": the order's stored percentage; else the rate of the sales
 // person in the panel's CodVen for the manufacturer, overridden by the rate of the order's
-// sales person for the manufacturer and client (even a rate of 0); else CodVen's own
-// default. Throws DbError.
+// sales person for the manufacturer and client (even a rate of 0); else, when CodVen is
+// the order's own sales person, his default. Throws DbError.
 double defaultSalesPersonPercent(TDMTab &dm, const SettlementOrder &order, int codVen);
 
 // The commission that "Valor da comissão" proposes for the amount typed in "Valor

@@ -133,6 +133,11 @@ PostingWritten InvoicePosting::writeOnce(const PostingPlan &plan) const
         throw failure(QStringLiteral("gravar a nota fiscal %1").arg(plan.nf), error);
     }
     try {
+        recordPostingCredits(main, plan.order.pedido, plan.nf, plan.credits);
+    } catch (const DbError &error) {
+        throw failure(QStringLiteral("registrar a comissão creditada pela nota %1").arg(plan.nf), error);
+    }
+    try {
         if (!plan.commissions.empty())
             written.firstCommissionSeq = insertCommissions(main, plan);
         if (!plan.instalments.empty())

@@ -217,11 +217,15 @@ void TRepForDet083::BitBtn2Click()
         return;
     const int rep = notas.value(row, notas.fieldIndex(QStringLiteral("REP"))).toInt();
     const QString nf = notas.text(row, notas.fieldIndex(QStringLiteral("NF"))).trimmed();
-    if (askQuestion(QStringLiteral("Confirma o estorno da nota %1?").arg(nf)) != Answer::Yes)
-        return;
     try {
+        // The question names the instalments already paid, which the reversal deletes.
         OrderReversal reversal(dm());
-        if (const std::optional<ReversalPlan> plan = reversal.plan(Pedido, rep, nf))
+        const std::optional<ReversalPlan> plan = reversal.plan(Pedido, rep, nf);
+        const QString question =
+            plan ? reversalQuestionText(*plan) : QStringLiteral("Confirma o estorno da nota %1?").arg(nf);
+        if (askQuestion(question) != Answer::Yes)
+            return;
+        if (plan)
             reversal.write(*plan);
     } catch (const SettlementFailure &failure) {
         MostraMensagem(failure.message());

@@ -8,7 +8,6 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/query_model.h"
-#include "exchange/remote_update/update_records.h"
 #include "platform/error_dialog.h"
 #include "platform/question_dialog.h"
 #include "ui/template/message_window.h"
@@ -301,13 +300,14 @@ void TRepFor001::MostraPainelAtualizacaoGeral()
 UpdateReception TRepFor001::updateReception()
 {
     UpdateReception reception(*DMTab, fields, static_cast<UpdateReceptionHost &>(*this), *m_notifications);
-    reception.setImporters(salesPersonFileImporters());
     reception.setProgress({[this](const QString &stage, const QString &detail) {
                                if (!stage.isEmpty())
                                    m_ui->L1->setText(stage);
                                m_ui->L2->setText(detail);
                            },
-                           [] { QCoreApplication::processEvents(); }});
+                           // The window repaints, but takes no input while an update runs: a window
+                           // opened meanwhile would work inside the import's transaction.
+                           [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }});
     return reception;
 }
 

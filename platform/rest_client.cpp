@@ -85,6 +85,7 @@ QString serverText(const QString &text)
 
 struct Exchange {
     RestReply reply;
+    qint64 maxBytes = 0;
     bool tooLong = false;
 };
 
@@ -92,7 +93,7 @@ size_t receiveBody(char *data, size_t size, size_t count, void *userData)
 {
     auto *exchange = static_cast<Exchange *>(userData);
     const size_t bytes = size * count;
-    if (exchange->reply.body.size() + static_cast<qsizetype>(bytes) > RestConnection::kMaxReplyBytes) {
+    if (exchange->reply.body.size() + static_cast<qint64>(bytes) > exchange->maxBytes) {
         exchange->tooLong = true;
         return 0; // ends the transfer
     }
@@ -176,6 +177,16 @@ QJsonArray restResult(const RestReply &reply)
     return result.toArray();
 }
 
+QString replyTooLargeMessage(const RestSettings &settings)
+{
+    QString text = QStringLiteral("A resposta do servidor é grande demais.");
+    if (!settings.maxReplySetting.isEmpty())
+        text += QStringLiteral(" O limite é de %1 MB, dado pela configuração %2.")
+                    .arg(settings.maxReplyBytes / (1024 * 1024))
+                    .arg(settings.maxReplySetting);
+    return text;
+}
+
 RestConnection::RestConnection() : m_transport(sendRestRequest) {}
 
 void RestConnection::setTransport(Transport transport)
@@ -192,8 +203,8 @@ QJsonArray RestConnection::call(const QString &command, RestVerb verb, const QSt
     request.body = verb == RestVerb::Post ? body : QByteArray();
     request.sessionId = m_sessionId;
     const RestReply reply = m_transport(settings, request);
-    if (reply.body.size() > kMaxReplyBytes)
-        throw RestError(QStringLiteral("A resposta do servidor é grande demais."));
+    if (reply.body.size() > settings.maxReplyBytes)
+        throw RestError(replyTooLargeMessage(settings));
     if (!reply.sessionId.isEmpty() && sessionIdAcceptable(reply.sessionId))
         m_sessionId = reply.sessionId;
     return restResult(reply);
@@ -208,6 +219,7 @@ RestReply sendRestRequest(const RestSettings &settings, const RestRequest &reque
     CURL *h = handle.get();
     char errorBuffer[CURL_ERROR_SIZE] = {};
     Exchange exchange;
+    exchange.maxBytes = settings.maxReplyBytes;
 
     curl_easy_setopt(h, CURLOPT_URL, request.url.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -254,7 +266,7 @@ RestReply sendRestRequest(const RestSettings &settings, const RestRequest &reque
 
     const CURLcode code = curl_easy_perform(h);
     if (exchange.tooLong)
-        throw RestError(QStringLiteral("A resposta do servidor é grande demais."));
+        throw RestError(replyTooLargeMessage(settings));
     const QString where = describeHost(settings);
     const QString detail = errorBuffer[0] ? QString::fromLocal8Bit(errorBuffer) : QString::fromLatin1(curl_easy_strerror(code));
     switch (code) {

@@ -22,7 +22,15 @@ struct RestSettings {
     QString extraCaFile;
     int connectTimeoutMs = 15000;
     int replyTimeoutMs = 60000; // the whole exchange, from the request to the last byte of the reply
+    // A longer reply is refused as it arrives. The default takes the clients of a large agency
+    // (100,000 of them make some 200 MB of JSON).
+    qint64 maxReplyBytes = 512LL * 1024 * 1024;
+    // The setting that gives that limit, named when a reply is refused for its size.
+    QString maxReplySetting;
 };
+
+// "A resposta do servidor é grande demais.", with the limit and the setting that gives it.
+QString replyTooLargeMessage(const RestSettings &settings);
 
 enum class RestVerb { Get, Post };
 
@@ -86,16 +94,14 @@ public:
     // Replaces the HTTP exchange (for tests that feed prepared replies); empty restores it.
     void setTransport(Transport transport);
 
-    // The replies longer than this are refused.
-    static constexpr qsizetype kMaxReplyBytes = 64 * 1024 * 1024;
-
 private:
     QByteArray m_sessionId;
     Transport m_transport;
 };
 
-// The HTTP exchange over libcurl: time-outs as the settings say, https with the server's
-// certificate and name checked (TLS 1.2 or later). Throws RestError when no reply came.
+// The HTTP exchange over libcurl: time-outs and the reply's size as the settings say, https with
+// the server's certificate and name checked (TLS 1.2 or later). Throws RestError when no reply
+// came.
 RestReply sendRestRequest(const RestSettings &settings, const RestRequest &request);
 
 } // namespace repquib

@@ -210,7 +210,7 @@ bool OwnCompanyStore::generalPasswordMatches(const QString &typed)
     if (!q.hasCurrentRow())
         return true;
     const QVariant stored = q.value(QStringLiteral("SENHA"));
-    return SharedQuery::textOf(stored).isEmpty() || matchLoginPassword(stored, typed) != PasswordMatch::No;
+    return SharedQuery::textOf(stored).isEmpty() || remotePasswordMatches(stored, typed);
 }
 
 OwnCompanyStore::Result OwnCompanyStore::save(const OwnCompany &company, const QString &newPassword,
@@ -226,9 +226,9 @@ OwnCompanyStore::Result OwnCompanyStore::save(const OwnCompany &company, const Q
     const bool rowExists999 = q.hasCurrentRow();
     const QVariant stored = rowExists999 ? q.value(QStringLiteral("SENHA")) : QVariant();
     const bool hasPassword = !SharedQuery::textOf(stored).isEmpty();
-    if (!newPassword.isEmpty() && hasPassword && matchLoginPassword(stored, oldPassword) == PasswordMatch::No)
+    if (!newPassword.isEmpty() && hasPassword && !remotePasswordMatches(stored, oldPassword))
         return Result::OldPasswordWrong;
-    const QString hash = newPassword.isEmpty() ? QString() : hashLoginPassword(newPassword);
+    const QString hash = newPassword.isEmpty() ? QString() : hashRemotePassword(newPassword);
 
     FbTransaction transaction(db);
     QVariantMap usuario = usuarioValues(company);

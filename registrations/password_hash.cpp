@@ -17,11 +17,19 @@ void ensureSodium()
         throw std::runtime_error("libsodium could not be initialised");
 }
 
-// The UTF-8 bytes of a password in capitals, wiped when done with.
+const QString kRemoteHashMark = QStringLiteral("E1:");
+
+// The UTF-8 bytes of a password, in capitals unless asked as typed, wiped when done with.
 class PasswordBytes {
 public:
-    explicit PasswordBytes(const QString &typed)
+    enum class Case { Upper, AsTyped };
+
+    explicit PasswordBytes(const QString &typed, Case letterCase = Case::Upper)
     {
+        if (letterCase == Case::AsTyped) {
+            m_bytes = typed.toUtf8();
+            return;
+        }
         QString upper = typed.toUpper();
         m_bytes = upper.toUtf8();
         wipe(upper);
@@ -53,18 +61,29 @@ bool sameIgnoringCase(const QString &storedClear, const QString &typed)
     return same;
 }
 
-} // namespace
-
-QString hashLoginPassword(const QString &plain)
+QString argonHash(const PasswordBytes &password)
 {
     ensureSodium();
-    const PasswordBytes password(plain);
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
             crypto_pwhash_MEMLIMIT_INTERACTIVE)
         != 0)
         throw std::runtime_error("out of memory while hashing a password");
     return QString::fromLatin1(hash);
+}
+
+bool argonVerify(const QString &hash, const PasswordBytes &password)
+{
+    ensureSodium();
+    const QByteArray bytes = hash.toLatin1();
+    return crypto_pwhash_str_verify(bytes.constData(), password.data(), password.size()) == 0;
+}
+
+} // namespace
+
+QString hashLoginPassword(const QString &plain)
+{
+    return argonHash(PasswordBytes(plain));
 }
 
 bool isPasswordHash(const QString &stored)
@@ -81,12 +100,32 @@ PasswordMatch matchLoginPassword(const QVariant &stored, const QString &typed)
     if (!isPasswordHash(value))
         return sameIgnoringCase(value, typed) ? PasswordMatch::YesClearText : PasswordMatch::No;
 
-    ensureSodium();
-    const PasswordBytes password(typed);
-    const QByteArray hash = value.toLatin1();
-    return crypto_pwhash_str_verify(hash.constData(), password.data(), password.size()) == 0
-        ? PasswordMatch::Yes
-        : PasswordMatch::No;
+    return argonVerify(value, PasswordBytes(typed)) ? PasswordMatch::Yes : PasswordMatch::No;
+}
+
+QString hashRemotePassword(const QString &plain)
+{
+    return kRemoteHashMark + argonHash(PasswordBytes(plain, PasswordBytes::Case::AsTyped));
+}
+
+bool isRemotePasswordHash(const QString &stored)
+{
+    return (stored.startsWith(kRemoteHashMark) && isPasswordHash(stored.mid(kRemoteHashMark.size())))
+        || isPasswordHash(stored);
+}
+
+bool remotePasswordMatches(const QVariant &stored, const QString &typed)
+{
+    if (stored.isNull())
+        return false;
+    const QString value = stored.toString();
+    if (value.isEmpty())
+        return false;
+    if (value.startsWith(kRemoteHashMark))
+        return argonVerify(value.mid(kRemoteHashMark.size()), PasswordBytes(typed, PasswordBytes::Case::AsTyped));
+    if (isPasswordHash(value))
+        return typed == typed.toUpper() && argonVerify(value, PasswordBytes(typed));
+    return value == typed;
 }
 
 } // namespace repquib

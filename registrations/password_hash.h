@@ -28,4 +28,19 @@ enum class PasswordMatch {
 // matches; a clear-text value matches regardless of letter case.
 PasswordMatch matchLoginPassword(const QVariant &stored, const QString &typed);
 
+// Passwords for remote data access (VENSEN.SENHA, the own company's USUARIO.SENHA, VENDEDOR.SENHA
+// as the server sends it) compare exactly, case included. They are kept as "E1:" followed by
+// the salted argon2id hash of the text as typed. Throws std::runtime_error when the hash cannot
+// be computed.
+QString hashRemotePassword(const QString &plain);
+
+// Whether a stored remote password is a hash: one of the above, or one kept before passwords
+// compared exactly, a login hash (isPasswordHash) taken of the text in capitals.
+bool isRemotePasswordHash(const QString &stored);
+
+// Checks a typed remote password against the stored value, exactly. A null or empty value
+// never matches. A hash kept before passwords compared exactly holds only the text in capitals:
+// it opens to that text alone, typed in capitals. A clear value must be typed as it is.
+bool remotePasswordMatches(const QVariant &stored, const QString &typed);
+
 } // namespace repquib

@@ -33,7 +33,7 @@ bool vensenRowExists(SharedQuery &q, int code)
 QString hashOf(const QString &password)
 {
     try {
-        return hashLoginPassword(password);
+        return hashRemotePassword(password);
     } catch (const std::runtime_error &error) {
         throw DbError(QString::fromLocal8Bit(error.what()));
     }
@@ -63,7 +63,7 @@ bool SalesPeople::passwordMatches(int code, const QString &typed)
 {
     SharedQuery q(QStringLiteral("QVenSenLido"), m_dm.DalmorQuibTransFB);
     const QVariant stored = storedPassword(q, code);
-    return SharedQuery::textOf(stored).isEmpty() || matchLoginPassword(stored, typed) != PasswordMatch::No;
+    return SharedQuery::textOf(stored).isEmpty() || remotePasswordMatches(stored, typed);
 }
 
 SalesPeople::Result SalesPeople::save(int code, const QVariantMap &values, const QString &newPassword,

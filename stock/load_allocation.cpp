@@ -2,7 +2,9 @@
 
 #include "orders/money_text.h"
 
+#include <QPair>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -22,13 +24,17 @@ bool expiraAntes(const Lote *a, const Lote *b)
     return a->id < b->id;
 }
 
-// The lots with stock of each product, in the order they are taken.
-QHash<QString, std::vector<const Lote *>> lotesPorProduto(const std::vector<Lote> &lotes)
+// A manufacturer's product: its code (the order's and the lot's CODIGOFORNECEDOR) and its
+// factory code. Factory codes are not unique across manufacturers.
+using ProdutoDoFornecedor = QPair<int, QString>;
+
+// The lots with stock of each manufacturer's product, in the order they are taken.
+QHash<ProdutoDoFornecedor, std::vector<const Lote *>> lotesPorProduto(const std::vector<Lote> &lotes)
 {
-    QHash<QString, std::vector<const Lote *>> porProduto;
+    QHash<ProdutoDoFornecedor, std::vector<const Lote *>> porProduto;
     for (const Lote &lote : lotes) {
         if (roundMoney(lote.estoque) > 0)
-            porProduto[lote.codPro].push_back(&lote);
+            porProduto[{lote.codigoFornecedor, lote.codPro}].push_back(&lote);
     }
     for (auto &lista : porProduto)
         std::stable_sort(lista.begin(), lista.end(), expiraAntes);
@@ -69,7 +75,7 @@ public:
         const double quantidade = roundMoney(linha.qtdPed);
         if (quantidade <= 0)
             return;
-        const auto lotes = m_lotes.constFind(linha.produto);
+        const auto lotes = m_lotes.constFind({pedido.codigoFornecedor, linha.produto});
         if (lotes == m_lotes.constEnd())
             semLote(pedido, linha, quantidade);
         else
@@ -81,8 +87,13 @@ public:
 private:
     void semLote(const PedidoDaCarga &pedido, const LinhaCarga &linha, double quantidade)
     {
-        if (somaAoResumo(linha.produto, quantidade))
+        // One row for each manufacturer's product without lots, at its first line.
+        const ProdutoDoFornecedor produto{pedido.codigoFornecedor, linha.produto};
+        if (m_semLote.contains(produto)) {
+            somaAoResumo(linha.produto, quantidade);
             return;
+        }
+        m_semLote.insert(produto);
         LinhaLote row;
         row.Id = ++m_numero;
         row.Chave = linha.produto;
@@ -94,6 +105,8 @@ private:
         row.Pedido = linha.pedido;
         row.ItemPed = linha.itemPed;
         resultado.TLote.push_back(row);
+        if (somaAoResumo(linha.produto, quantidade))
+            return;
         const ClasseDoProduto classe = m_classes.value(linha.produto);
         novoResumo(linha, quantidade, classe, classe.descricaoClasse + QStringLiteral("SEM DATA") + linha.produto,
                    QString());
@@ -153,7 +166,7 @@ private:
                    ultimoLote.isEmpty() ? lotes.front()->lote : ultimoLote);
     }
 
-    // Adds the quantity to the product's summary row; false when it has none yet.
+    // Adds the quantity to the factory code's summary row; false when it has none yet.
     bool somaAoResumo(const QString &produto, double quantidade)
     {
         const auto found = m_resumoDoProduto.constFind(produto);
@@ -180,10 +193,11 @@ private:
         resultado.TRepresentatividade2.push_back(row);
     }
 
-    QHash<QString, std::vector<const Lote *>> m_lotes;
+    QHash<ProdutoDoFornecedor, std::vector<const Lote *>> m_lotes;
     const QHash<QString, ClasseDoProduto> &m_classes;
-    QHash<int, int> m_linhaDoLote;          // lot ID -> its row in TLote
-    QHash<QString, int> m_resumoDoProduto;  // product -> its row in TRepresentatividade2
+    QHash<int, int> m_linhaDoLote;                 // lot ID -> its row in TLote
+    QSet<ProdutoDoFornecedor> m_semLote;           // products that have their "SEMLOTE" row
+    QHash<QString, int> m_resumoDoProduto;         // factory code -> its row in TRepresentatividade2
     int m_numero = 0;
     int m_numeroResumo = 0;
 };

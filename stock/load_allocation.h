@@ -95,12 +95,14 @@ struct ResumoCargaProduto {
 QString linhaObservacao(int pedido, const QString &observacao);
 
 // The lot allocation of a load (RemontaCargaClasse), from the orders of the load in the
-// order of its order list, the lots with stock of any supplier and the classes of the
-// products. Each line with a positive quantity takes from its product's lots, earliest
-// expiry first (a lot without a date first, equal dates by lot ID), what earlier lines
-// left in each; what they cannot give becomes a "FALTA" row. A product without lots
-// gets one "SEMLOTE" row, at its first line. Quantities are kept to four decimals.
-// A product missing from `classes` has the default class.
+// order of its order list, the lots with stock and the classes of the products (by
+// factory code). A product is its order's manufacturer's product of the line's factory
+// code: each line with a positive quantity takes from the lots of that manufacturer and
+// factory code only, earliest expiry first (a lot without a date first, equal dates by
+// lot ID), what earlier lines left in each; what they cannot give becomes a "FALTA" row.
+// A product without lots gets one "SEMLOTE" row, at its first line; the summary has a row
+// per factory code, as the load report prints it. Quantities are kept to four decimals. A
+// product missing from `classes` has the default class.
 AlocacaoCarga RemontaCargaClasse(const std::vector<PedidoDaCarga> &pedidos, const std::vector<Lote> &lotes,
                                  const QHash<QString, ClasseDoProduto> &classes);
 

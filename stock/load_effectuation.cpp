@@ -44,6 +44,18 @@ QString cargaConcorrenteMessage(const QString &nome)
         .arg(nome);
 }
 
+QString efetivacaoQuestionText(const NomeCarga &carga)
+{
+    if (carga.tipo == 1) {
+        return QStringLiteral("Efetiva a ordem de carga %1? Os lotes, o estoque dos produtos e os pedidos da carga "
+                              "serão alterados.")
+            .arg(carga.descricaoNomeCarga);
+    }
+    return QStringLiteral("Efetiva a ordem de carga %1? O estoque dos produtos e os pedidos da carga serão alterados; "
+                          "nenhum lote é alterado (carga por produto).")
+        .arg(carga.descricaoNomeCarga);
+}
+
 CargaEfetivada EfetivacaoCarga::efetiva(const QString &nome)
 {
     return withPlainConflict(cargaConcorrenteMessage(nome), [&] { return efetivaUmaVez(nome); });

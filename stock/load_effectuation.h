@@ -63,4 +63,8 @@ QString cargaJaEfetivadaMessage();
 // orders or lots at the same moment: nothing was effectuated.
 QString cargaConcorrenteMessage(const QString &nome);
 
+// The question asked before effectuating a load, saying what will change for it: a load
+// by class writes its lots off; a load by product takes no lot.
+QString efetivacaoQuestionText(const NomeCarga &carga);
+
 } // namespace repquib

@@ -6,10 +6,26 @@
 
 namespace repquib {
 
-LoadGridModel::LoadGridModel(TDMTab &dm, SharedQuery &query, QString tabela, const std::vector<Coluna> &columns,
-                             QObject *parent)
-    : StockGridModel(query, columns, parent), m_dm(dm), m_tabela(std::move(tabela))
+namespace {
+
+const QString kQuantidade = QStringLiteral("QTDPED");
+
+} // namespace
+
+LoadGridModel::LoadGridModel(TDMTab &dm, SharedQuery &query, const std::vector<Coluna> &columns, QObject *parent)
+    : StockGridModel(query, columns, parent), m_dm(dm)
 {
+}
+
+void LoadGridModel::setCargaAberta(bool aberta)
+{
+    m_aberta = aberta;
+}
+
+bool LoadGridModel::editavel(const QModelIndex &index) const
+{
+    return m_aberta && index.isValid() && index.row() < rowCount()
+        && column(index.column()).field.compare(kQuantidade, Qt::CaseInsensitive) == 0;
 }
 
 QVariant LoadGridModel::data(const QModelIndex &index, int role) const
@@ -19,48 +35,38 @@ QVariant LoadGridModel::data(const QModelIndex &index, int role) const
 
 Qt::ItemFlags LoadGridModel::flags(const QModelIndex &index) const
 {
-    return StockGridModel::flags(index) | (index.isValid() ? Qt::ItemIsEditable : Qt::NoItemFlags);
+    const Qt::ItemFlags flags = StockGridModel::flags(index);
+    return editavel(index) ? flags | Qt::ItemIsEditable : flags & ~Qt::ItemIsEditable;
 }
 
 bool LoadGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount())
+    if (role != Qt::EditRole || !editavel(index))
         return false;
     SharedQuery &q = query();
-    const QString coluna = column(index.column()).field;
     const QString texto = value.toString();
     if (texto == data(index, Qt::DisplayRole).toString())
         return false;
-    int antes = 0;
     try {
-        const std::optional<QVariant> valor = valorDigitado(m_tabela, coluna, texto);
+        const std::optional<QVariant> valor = valorDigitado(QStringLiteral("CARGA"), kQuantidade, texto);
         if (!valor)
             return false;
         const int id = q.value(index.row(), q.fieldIndex(QStringLiteral("ID"))).toInt();
-        gravaCampoCarga(m_dm, m_tabela, coluna, id, *valor);
-        antes = rowCount();
+        const bool gravada = gravaQuantidadeCarga(m_dm, id, *valor);
         q.open();
-        const int novoId = coluna.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 ? valor->toInt() : id;
-        q.locate(QStringLiteral("ID"), novoId);
+        q.locate(QStringLiteral("ID"), id);
+        if (!gravada) {
+            m_aberta = false;
+            reload();
+            Q_EMIT falhou(quantidadeDeCargaEfetivadaMessage());
+            return false;
+        }
     } catch (const DbError &error) {
         Q_EMIT falhou(error.message());
         return false;
     }
-    if (q.recordCount() == antes) {
-        if (antes > 0)
-            Q_EMIT dataChanged(this->index(0, 0), this->index(antes - 1, columnCount() - 1));
-        Q_EMIT gravado(q.recNo());
-    } else {
-        // The row left the list (a load marked effectuated while only open ones are
-        // shown): the grid is rebuilt once its editor has closed.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                reload();
-                Q_EMIT gravado(query().recNo());
-            },
-            Qt::QueuedConnection);
-    }
+    Q_EMIT dataChanged(this->index(0, 0), this->index(rowCount() - 1, columnCount() - 1));
+    Q_EMIT gravado(q.recNo());
     return true;
 }
 

@@ -89,13 +89,31 @@ std::optional<QVariant> valorDigitado(const QString &tabela, const QString &colu
     }
 }
 
-void gravaCampoCarga(TDMTab &dm, const QString &tabela, const QString &coluna, int id, const QVariant &valor)
+bool cargaAberta(TDMTab &dm, const QString &nome)
 {
-    const ColumnDef &c = colunaDaCarga(tabela, coluna);
+    Statement header(dm.DalmorQuib, QStringLiteral("select count(*) from NOMECARGA where DESCRICAONOMECARGA = ? "
+                                                   "and coalesce(EFETIVADO, '') <> ?"));
+    const bool aberta = header.scalar({nome, QStringLiteral("S")}).toInt() > 0;
+    header.close();
+    return aberta;
+}
+
+bool gravaQuantidadeCarga(TDMTab &dm, int id, const QVariant &quantidade)
+{
     FbTransaction transacao(dm.DalmorQuib);
-    Statement(dm.DalmorQuib, QStringLiteral("update %1 set %2 = ? where ID = ?").arg(tabela.toUpper(), c.name))
-        .exec({valor, id});
+    // A load effectuated meanwhile keeps the quantities it took.
+    Statement grava(dm.DalmorQuib, QStringLiteral(
+        "update CARGA set QTDPED = ? where ID = ? and not exists (select 1 from NOMECARGA N "
+        "where N.DESCRICAONOMECARGA = CARGA.DESCRICAONOMECARGA and N.EFETIVADO = ?)"));
+    grava.exec({quantidade, id, QStringLiteral("S")});
+    const bool gravada = grava.rowsAffected() > 0;
     transacao.commit();
+    return gravada;
+}
+
+QString quantidadeDeCargaEfetivadaMessage()
+{
+    return QStringLiteral("ESTA ORDEM DE CARGA JÁ FOI EFETIVADA - A QUANTIDADE NÃO FOI ALTERADA");
 }
 
 } // namespace repquib

@@ -1,8 +1,8 @@
 #include "stock/lot_maintenance.h"
 
 #include "data/dmtab.h"
+#include "orders/money_text.h"
 #include "orders/order_write.h"
-#include "stock/product_stock.h"
 
 namespace repquib {
 
@@ -22,8 +22,13 @@ LotMaintenance::Gravado LotMaintenance::grava(const Lote &lote, bool alteraEstoq
     }
     if (alteraEstoqueProduto) {
         // The product's other lots are not counted: its stock becomes this lot's.
-        gravado.produtosAlterados =
-            ProductStock(m_dm.DalmorQuibTransFB).fixaEstoque(lote.codigoFornecedor, lote.codPro, lote.estoque);
+        ProductStock products(m_dm.DalmorQuibTransFB);
+        if (std::optional<StockProduct> produto = products.doFornecedor(lote.codigoFornecedor, lote.codPro)) {
+            if (products.fixaEstoque(produto->key, lote.estoque)) {
+                produto->estoque = roundMoney(lote.estoque);
+                gravado.produtoAlterado = std::move(produto);
+            }
+        }
     }
     write.commit();
     return gravado;

@@ -297,25 +297,27 @@ void TRepForDet097::DataVencimentoExit()
     m_passos->voltaPara(DataVencimento);
 }
 
-// The manufacturer's product of the code, or the first of any manufacturer.
+// The manufacturer's product of the code: the one whose stock a save may set.
 void TRepForDet097::MostraProduto()
 {
     std::optional<StockProduct> product;
     try {
-        ProductStock products(dm().DalmorQuibTransFB);
-        if (fornecedor() != 0)
-            product = products.doFornecedor(fornecedor(), CodigoProduto->text());
-        if (!product)
-            product = products.primeiro(CodigoProduto->text());
+        product = ProductStock(dm().DalmorQuibTransFB).doFornecedor(fornecedor(), CodigoProduto->text());
     } catch (const DbError &error) {
         showErrorDialog(error.message());
     }
     if (!product) {
+        LP->clear();
         MostraMensagem(QStringLiteral("Produto não encontrado!!!"));
         m_passos->voltaPara(CodigoProduto);
         return;
     }
-    LP->setText(product->descricao + QStringLiteral(" - ESTOQUE: ") + formatBrazilianAmount(product->estoque));
+    mostraProduto(*product);
+}
+
+void TRepForDet097::mostraProduto(const StockProduct &product)
+{
+    LP->setText(product.descricao + QStringLiteral(" - ESTOQUE: ") + formatBrazilianAmount(product.estoque));
 }
 
 void TRepForDet097::F2ProClick()
@@ -353,8 +355,10 @@ void TRepForDet097::BitBtn2Click()
     }
     const repquib::Lote lote{0, supplier, Lote->text(), expiry, roundMoney(*quantity), CodigoProduto->text(),
                              NotaFiscal->text()};
+    LotMaintenance::Gravado gravado;
     try {
-        ID = LotMaintenance(dm()).grava(lote, AltEstPro->isChecked()).id;
+        gravado = LotMaintenance(dm()).grava(lote, AltEstPro->isChecked());
+        ID = gravado.id;
         SharedQuery &q = dm().QLote;
         listaLotesDoFornecedor(q, supplier);
         q.locate(QStringLiteral("ID"), ID);
@@ -363,6 +367,14 @@ void TRepForDet097::BitBtn2Click()
         return;
     }
     mostraLista();
+    if (gravado.produtoAlterado) {
+        mostraProduto(*gravado.produtoAlterado);
+    } else if (AltEstPro->isChecked()) {
+        MostraMensagem(QStringLiteral("LOTE GRAVADO, MAS O ESTOQUE DE NENHUM PRODUTO FOI ALTERADO: O FORNECEDOR %1 "
+                                      "NÃO TEM O PRODUTO %2")
+                           .arg(supplier)
+                           .arg(lote.codPro));
+    }
     m_passos->entraEm(CodigoProduto);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/list_window.h"
+#include "stock/product_stock.h"
 
 class QCheckBox;
 class QLabel;
@@ -63,6 +64,7 @@ private:
     void CodigoProdutoExit();
     void DataVencimentoExit();
     void MostraProduto();
+    void mostraProduto(const StockProduct &product);
     void mostraLista();
     int fornecedor() const;
 

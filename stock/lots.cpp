@@ -49,11 +49,6 @@ std::vector<Lote> Lotes::comEstoque()
     return lotes;
 }
 
-std::optional<Lote> Lotes::doFornecedor(int codigoFornecedor, const QString &lote)
-{
-    return first(QStringLiteral("CODIGOFORNECEDOR = ? and LOTE = ?"), {codigoFornecedor, lote});
-}
-
 std::optional<Lote> Lotes::doProduto(int codigoFornecedor, const QString &lote, const QString &codPro)
 {
     return first(QStringLiteral("CODIGOFORNECEDOR = ? and LOTE = ? and CODPRO = ?"), {codigoFornecedor, lote, codPro});
@@ -71,6 +66,12 @@ void Lotes::alteraEstoque(int id, double estoque)
     Statement(m_main, QStringLiteral("update LOTE set ESTOQUE = ? where ID = ?")).exec({roundMoney(estoque), id});
 }
 
+void Lotes::somaEstoque(int id, double delta)
+{
+    Statement(m_main, QStringLiteral("update LOTE set ESTOQUE = coalesce(ESTOQUE, 0) + ? where ID = ?"))
+        .exec({roundMoney(delta), id});
+}
+
 void Lotes::altera(const Lote &lote)
 {
     Statement(m_main, QStringLiteral("update LOTE set CODIGOFORNECEDOR = ?, LOTE = ?, DATAVENCIMENTO = ?, ESTOQUE = ?, "
@@ -82,13 +83,6 @@ void Lotes::altera(const Lote &lote)
 void Lotes::elimina(int id)
 {
     Statement(m_main, QStringLiteral("delete from LOTE where ID = ?")).exec({id});
-}
-
-int Lotes::eliminaDaNota(int codigoFornecedor, const QString &codPro, const QString &notaFiscal)
-{
-    Statement remove(m_main, QStringLiteral("delete from LOTE where CODIGOFORNECEDOR = ? and CODPRO = ? and NOTAFISCAL = ?"));
-    remove.exec({codigoFornecedor, codPro, notaFiscal});
-    return remove.rowsAffected();
 }
 
 } // namespace repquib

@@ -28,8 +28,6 @@ class Lotes {
 public:
     explicit Lotes(FbConnection &main) : m_main(main) {}
 
-    // The supplier's lot of that number, whatever its product.
-    std::optional<Lote> doFornecedor(int codigoFornecedor, const QString &lote);
     // The supplier's lot of that number and product.
     std::optional<Lote> doProduto(int codigoFornecedor, const QString &lote, const QString &codPro);
     // The lots with stock (ESTOQUE above 0) of every supplier and product, earliest
@@ -40,12 +38,11 @@ public:
     int inclui(const Lote &lote);
     // Sets the quantity of one lot.
     void alteraEstoque(int id, double estoque);
+    // Adds to the quantity of one lot (a negative delta takes out).
+    void somaEstoque(int id, double delta);
     // Writes every column of the lot with its ID.
     void altera(const Lote &lote);
     void elimina(int id);
-    // Deletes the supplier's lots that a stock-entry line of that product and invoice
-    // made; returns how many.
-    int eliminaDaNota(int codigoFornecedor, const QString &codPro, const QString &notaFiscal);
 
 private:
     std::optional<Lote> first(const QString &condition, const QVariantList &values);

@@ -93,12 +93,13 @@ TRepForDet095::TRepForDet095(TDMTab &dm, QWidget *parent)
     ObsTodas = m_ui->ObsTodas;
 
     using F = StockGridModel::Formato;
-    m_cargas = new LoadGridModel(dm, dm.QNomeCarga, QStringLiteral("NOMECARGA"),
-                                 {{"ID", QStringLiteral("ID"), F::Texto},
-                                  {"DATACARGA", QStringLiteral("DATACARGA"), F::Data},
-                                  {"EFETIVADO", QStringLiteral("Efetivado (S/N)"), F::Texto}},
-                                 this);
-    m_linhas = new LoadGridModel(dm, dm.QCarga, QStringLiteral("CARGA"),
+    // The loads are only shown: their effectuated mark changes by effectuating them alone.
+    m_cargas = new StockGridModel(dm.QNomeCarga,
+                                  {{"ID", QStringLiteral("ID"), F::Texto},
+                                   {"DATACARGA", QStringLiteral("DATACARGA"), F::Data},
+                                   {"EFETIVADO", QStringLiteral("Efetivado (S/N)"), F::Texto}},
+                                  this);
+    m_linhas = new LoadGridModel(dm, dm.QCarga,
                                  {{"PEDIDO", QStringLiteral("PEDIDO"), F::Texto},
                                   {"PRODUTO", QStringLiteral("PRODUTO"), F::Texto},
                                   {"DESCRICAOPRODUTO", QStringLiteral("DESCRICAOPRODUTO"), F::Texto},
@@ -111,11 +112,7 @@ TRepForDet095::TRepForDet095(TDMTab &dm, QWidget *parent)
     DBGrid2->horizontalHeader()->resizeSection(0, 80);
     DBGrid2->horizontalHeader()->resizeSection(1, 120);
     DBGrid2->horizontalHeader()->resizeSection(2, 380);
-    for (LoadGridModel *model : {m_cargas, m_linhas}) {
-        connect(model, &LoadGridModel::falhou, this, [](const QString &message) { showErrorDialog(message); });
-    }
-    connect(m_cargas, &LoadGridModel::gravado, this,
-            [this](int row) { DBGrid3->setCurrentIndex(m_cargas->index(row, DBGrid3->currentIndex().column())); });
+    connect(m_linhas, &LoadGridModel::falhou, this, [](const QString &message) { showErrorDialog(message); });
     connect(m_linhas, &LoadGridModel::gravado, this,
             [this](int row) { DBGrid2->setCurrentIndex(m_linhas->index(row, DBGrid2->currentIndex().column())); });
     // The row under the cursor is the load the panel's buttons act on.
@@ -248,8 +245,10 @@ void TRepForDet095::montaCarga(TipoCarga tipo)
 
 void TRepForDet095::mostraLinhasDe(const QString &nome)
 {
+    m_linhas->setCargaAberta(false);
     try {
         mostraLinhasCarga(dm(), nome);
+        m_linhas->setCargaAberta(cargaAberta(dm(), nome));
     } catch (const DbError &error) {
         showErrorDialog(error.message());
     }
@@ -294,8 +293,10 @@ bool TRepForDet095::listaCargasDoPainel(bool soAbertas)
         return false;
     }
     DBGrid3->setCurrentIndex(m_cargas->index(dm().QNomeCarga.recNo(), 0));
+    m_linhas->setCargaAberta(false);
     try {
         mostraLinhasCarga(dm(), *nome);
+        m_linhas->setCargaAberta(cargaAberta(dm(), *nome));
     } catch (const DbError &) {
         dm().QCarga.close();
         m_linhas->reload();
@@ -406,9 +407,7 @@ void TRepForDet095::SpeedButton19Click()
         MostraMensagem(cargaJaEfetivadaMessage());
         return;
     }
-    if (askQuestion(QStringLiteral("Efetiva a ordem de carga %1? Os lotes, o estoque dos produtos e os pedidos "
-                                   "da carga serão alterados.")
-                        .arg(carga->descricaoNomeCarga)) != Answer::Yes)
+    if (askQuestion(efetivacaoQuestionText(*carga)) != Answer::Yes)
         return;
 
     // The window repaints while the orders are redone; the buttons wait for the end.

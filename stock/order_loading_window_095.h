@@ -20,6 +20,7 @@ class LoadsPanel095;
 }
 
 class LoadGridModel;
+class StockGridModel;
 
 // The order loading window: lists the orders of a period not yet in an effectuated
 // load, marks them and builds a load of the marked orders by product or by class; the
@@ -88,7 +89,7 @@ private:
     void mostraAlocacao(const AlocacaoCarga &alocacao);
 
     std::unique_ptr<Ui::LoadsPanel095> m_ui;
-    LoadGridModel *m_cargas = nullptr;
+    StockGridModel *m_cargas = nullptr;
     LoadGridModel *m_linhas = nullptr;
     bool m_montando = false;
 };

@@ -44,14 +44,6 @@ std::optional<StockProduct> ProductStock::doFornecedor(int codLinha, const QStri
     return firstProduct(select);
 }
 
-std::optional<StockProduct> ProductStock::primeiro(const QString &codDaFabrica)
-{
-    Statement select(m_master, kColumns + QStringLiteral("where COD_DA_FABRICA = ? order by COD_LINHA, COD_CLASSE, "
-                                                         "SEQ_USUARIO"));
-    select.exec({codDaFabrica});
-    return firstProduct(select);
-}
-
 std::optional<StockProduct> ProductStock::produto(const ProductKey &key)
 {
     Statement select(m_master, kColumns + kKeyCondition);
@@ -77,11 +69,11 @@ bool ProductStock::somaEstoque(const ProductKey &key, double delta, const std::o
     return true;
 }
 
-int ProductStock::fixaEstoque(int codLinha, const QString &codDaFabrica, double estoque)
+bool ProductStock::fixaEstoque(const ProductKey &key, double estoque)
 {
-    Statement update(m_master, QStringLiteral("update PRODUTO set ESTOQUE = ? where COD_LINHA = ? and COD_DA_FABRICA = ?"));
-    update.exec({roundMoney(estoque), codLinha, codDaFabrica});
-    return update.rowsAffected();
+    Statement update(m_master, QStringLiteral("update PRODUTO set ESTOQUE = ? ") + kKeyCondition);
+    update.exec(QVariantList{roundMoney(estoque)} + keyValues(key));
+    return update.rowsAffected() > 0;
 }
 
 } // namespace repquib

@@ -36,8 +36,6 @@ public:
     // The supplier's product with this factory code (the first by key); a factory code
     // is not unique across manufacturers.
     std::optional<StockProduct> doFornecedor(int codLinha, const QString &codDaFabrica);
-    // The first product of any manufacturer with this factory code.
-    std::optional<StockProduct> primeiro(const QString &codDaFabrica);
     // The product of that key and factory code.
     std::optional<StockProduct> produto(const ProductKey &key);
 
@@ -49,8 +47,8 @@ public:
         double minimo = 0;
     };
     bool somaEstoque(const ProductKey &key, double delta, const std::optional<Precos> &precos = std::nullopt);
-    // Sets the stock of the supplier's products with this factory code; returns how many.
-    int fixaEstoque(int codLinha, const QString &codDaFabrica, double estoque);
+    // Sets the stock of the product of that key; false when there is no such product.
+    bool fixaEstoque(const ProductKey &key, double estoque);
 
 private:
     FbConnection &m_master;

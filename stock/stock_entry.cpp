@@ -99,13 +99,15 @@ StockEntry::Resultado StockEntry::GravaItemNota(const StockEntryLine &linha, con
     const int fornecedor = linha.produto.codLinha;
     OrderWrite write(m_dm);
     const std::optional<StockEntryHeader> header = cabecalho(fornecedor, linha.notaFiscal);
-    if (header && !travaAberta(header->id))
+    if (!header)
+        return Resultado::NotaInexistente;
+    if (!travaAberta(header->id))
         return Resultado::NotaEfetivada;
 
     Lotes lotes(m_dm.DalmorQuib);
-    if (const std::optional<Lote> lote = lotes.doFornecedor(fornecedor, linha.lote)) {
-        // The lot keeps its product, invoice and expiry date; its stock becomes the line's.
-        lotes.alteraEstoque(lote->id, linha.quantidade);
+    if (const std::optional<Lote> lote = lotes.doProduto(fornecedor, linha.lote, linha.produto.codDaFabrica)) {
+        // A further delivery into the lot: it keeps its invoice and expiry date and adds the line's quantity.
+        lotes.somaEstoque(lote->id, linha.quantidade);
     } else {
         if (!dataVencimento.isValid())
             return Resultado::DataDoLote;
@@ -135,8 +137,8 @@ StockEntry::Resultado StockEntry::EliminaItemNota(int idLinha)
     if (header && !travaAberta(header->id))
         return Resultado::NotaEfetivada;
 
-    Lotes(m_dm.DalmorQuib).eliminaDaNota(line.produto.codLinha, line.produto.codDaFabrica, line.notaFiscal);
     Statement(m_dm.DalmorQuib, QStringLiteral("delete from MOVESTE where ID = ?")).exec({idLinha});
+    devolveDoLote(line);
     write.commit();
     return Resultado::Feito;
 }
@@ -180,6 +182,28 @@ StockEntry::Resultado StockEntry::Reabre(int idCabecalho)
     return Resultado::Feito;
 }
 
+void StockEntry::devolveDoLote(const StockEntryLine &linha)
+{
+    Lotes lotes(m_dm.DalmorQuib);
+    const std::optional<Lote> lote = lotes.doProduto(linha.produto.codLinha, linha.lote, linha.produto.codDaFabrica);
+    if (!lote)
+        return; // deleted in the lot maintenance meanwhile: nothing to take back
+    const double resta = roundMoney(lote->estoque - linha.quantidade);
+    if (resta != 0 || lote->notaFiscal != linha.notaFiscal) {
+        lotes.alteraEstoque(lote->id, resta);
+        return;
+    }
+    // Emptied, and made by this invoice: the lot goes unless another line still delivers into it.
+    Statement outras(m_dm.DalmorQuib, QStringLiteral("select count(*) from MOVESTE where CODLINHA = ? and LOTE = ? "
+                                                     "and PRODUTO = ?"));
+    const bool entregue = outras.scalar({linha.produto.codLinha, linha.lote, linha.produto.codDaFabrica}).toInt() > 0;
+    outras.close();
+    if (entregue)
+        lotes.alteraEstoque(lote->id, resta);
+    else
+        lotes.elimina(lote->id);
+}
+
 void StockEntry::BaixaControleLote(const StockEntryLine &linha)
 {
     FbConnection &main = m_dm.DalmorQuib;
@@ -207,13 +231,12 @@ StockEntry::Resultado StockEntry::EliminaNota(int idCabecalho)
     Statement(m_dm.DalmorQuib, QStringLiteral("delete from MOVESTECAB where ID = ?")).exec({idCabecalho});
 
     ProductStock products(m_dm.DalmorQuibTransFB);
-    Lotes lotes(m_dm.DalmorQuib);
     Statement removeLine(m_dm.DalmorQuib, QStringLiteral("delete from MOVESTE where ID = ?"));
     for (const StockEntryLine &line : linhas(header->codigoFornecedor, header->notaFiscal)) {
         if (header->efetivado == 1 && products.somaEstoque(line.produto, -line.quantidade))
             BaixaControleLote(line);
-        lotes.eliminaDaNota(line.produto.codLinha, line.produto.codDaFabrica, header->notaFiscal);
         removeLine.exec({line.id});
+        devolveDoLote(line);
     }
     write.commit();
     return Resultado::Feito;
@@ -228,9 +251,11 @@ QString StockEntry::mensagem(Resultado resultado)
         return QStringLiteral("NOTA NÃO ENCONTRADA - NADA FOI ALTERADO");
     case Resultado::DataDoLote:
         return QStringLiteral("Data Inválida");
-    case Resultado::Feito:
     case Resultado::NotaAberta:
+        return QStringLiteral("NOTA JÁ ESTÁ ABERTA - NADA FOI ALTERADO");
     case Resultado::LinhaInexistente:
+        return QStringLiteral("REGISTRO NÃO ENCONTRADO - NADA FOI EXCLUÍDO");
+    case Resultado::Feito:
         break;
     }
     return {};

@@ -65,11 +65,13 @@ public:
     // The lines of the supplier's invoice, in ID order.
     std::vector<StockEntryLine> linhas(int codigoFornecedor, const QString &notaFiscal);
 
-    // Saves a line of an open invoice (or of one with no header yet): its quantity goes
-    // into the supplier's lot of that number, which is made with the expiry date given
-    // when the supplier has none (an existing lot takes the line's quantity as its stock).
+    // Saves a line of an open invoice; none is saved without its header (NotaInexistente).
+    // Its quantity goes into the supplier's lot of that number and product: a further
+    // delivery adds to the lot, a new lot is made with the expiry date given. A lot number
+    // the supplier uses for another product is another lot.
     Resultado GravaItemNota(const StockEntryLine &linha, const QDate &dataVencimento);
-    // Deletes a line of an open invoice with the lots it made.
+    // Deletes a line of an open invoice and takes its quantity back out of its lot; a lot
+    // the invoice made goes when that leaves it empty and no other line delivers into it.
     Resultado EliminaItemNota(int idLinha);
     Resultado Efetiva(int codigoFornecedor, const QString &notaFiscal);
     Resultado Reabre(int idCabecalho);
@@ -85,6 +87,8 @@ private:
     std::optional<StockEntryHeader> cabecalhoOnde(const QString &condition, const QVariantList &values);
     // Takes a line's quantity out of the lot control of its supplier, lot and product.
     void BaixaControleLote(const StockEntryLine &linha);
+    // Takes a deleted line's quantity back out of its lot.
+    void devolveDoLote(const StockEntryLine &linha);
 
     TDMTab &m_dm;
 };

@@ -128,7 +128,9 @@ void TRepForDet096::DataMovimentoExit()
         }
         if (header->efetivado == 1) {
             MostraMensagem(QStringLiteral("NOTA JÁ LANÇADA - VOU REABRIR A NOTA E VC DEVERÁ EFETIVA-LA NOVAMENTE"));
-            m_entry.Reabre(header->id);
+            const StockEntry::Resultado reaberta = m_entry.Reabre(header->id);
+            if (reaberta != StockEntry::Resultado::Feito)
+                MostraMensagem(StockEntry::mensagem(reaberta));
         }
         dm().QPro.clearFilter();
         listaLinhasDaNota(dm().QMovEstE, *supplier, nota);
@@ -210,14 +212,14 @@ void TRepForDet096::PrecoExit(QLineEdit *field, bool zeroAfterEsc)
         field->setText(formatBrazilianAmount(valorDigitado(field->text()).value_or(0.0)));
 }
 
-// A lot the supplier already has keeps its expiry date; a new one asks for it.
+// A lot the supplier already has of this product keeps its expiry date; a new one asks for it.
 void TRepForDet096::LoteExit()
 {
     if (depoisDeEsc() || Lote->text() == QStringLiteral("0"))
         return;
     std::optional<repquib::Lote> found;
     try {
-        found = Lotes(dm().DalmorQuib).doFornecedor(fornecedor().value_or(0), Lote->text());
+        found = Lotes(dm().DalmorQuib).doProduto(fornecedor().value_or(0), Lote->text(), CodigoProduto->text());
     } catch (const DbError &error) {
         showErrorDialog(error.message());
     }
@@ -271,6 +273,23 @@ void TRepForDet096::BitBtn2Click()
         return;
     }
 
+    // No line without its invoice's header: made now after the question, or the line is refused.
+    try {
+        if (!m_entry.cabecalho(*supplier, NotaFiscal->text())) {
+            if (askQuestion(QStringLiteral("Deseja criar novo movimento "), true) != Answer::Yes) {
+                MostraMensagem(QStringLiteral("REGISTRO NÃO GRAVADO: NÃO HÁ MOVIMENTO DA NOTA %1 DO FORNECEDOR %2")
+                                   .arg(NotaFiscal->text())
+                                   .arg(*supplier));
+                voltaPara(NotaFiscal);
+                return;
+            }
+            m_entry.criaCabecalho(*supplier, NotaFiscal->text(), parseDate(DataMovimento->text()));
+        }
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+        return;
+    }
+
     StockEntryLine line;
     line.produto = m_produto->key;
     line.quantidade = *quantidade;
@@ -314,7 +333,7 @@ void TRepForDet096::SpeedButton12Click()
         showErrorDialog(error.message());
         return;
     }
-    if (result == StockEntry::Resultado::NotaEfetivada) {
+    if (result != StockEntry::Resultado::Feito) {
         MostraMensagem(StockEntry::mensagem(result));
         return;
     }
@@ -414,8 +433,9 @@ void TRepForDet096::SpeedButton6Click()
     const SharedQuery &q = dm().QMovEstECab;
     if (!q.isActive() || !q.hasCurrentRow())
         return; // no invoice listed
+    StockEntry::Resultado result = StockEntry::Resultado::Feito;
     try {
-        m_entry.EliminaNota(q.asInteger(QStringLiteral("ID")));
+        result = m_entry.EliminaNota(q.asInteger(QStringLiteral("ID")));
         listaNotas(dm().QMovEstECab);
         dm().QMovEstECab.first();
     } catch (const DbError &error) {
@@ -423,7 +443,8 @@ void TRepForDet096::SpeedButton6Click()
         return;
     }
     m_notas->mostra();
-    MostraMensagem(QStringLiteral("REGISTRO CABEÇALHO NOTA  ELIMINADO!!"));
+    MostraMensagem(result == StockEntry::Resultado::Feito ? QStringLiteral("REGISTRO CABEÇALHO NOTA  ELIMINADO!!")
+                                                          : StockEntry::mensagem(result));
 }
 
 } // namespace repquib

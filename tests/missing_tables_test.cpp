@@ -1,5 +1,7 @@
 #include "data/db_error.h"
 #include "data/missing_tables.h"
+#include "data/schema_upgrade.h"
+#include "data/statement.h"
 #include "tests/test_databases.h"
 
 #include <QDate>
@@ -92,4 +94,25 @@ TEST(MissingTables, UnreachableDatabaseStopsTheChecks)
     auto dm = dbs.dataModule();
     dm->DalmorQuib.setDatabase(dbs.root() + QStringLiteral("/nao-existe/DALMORQUIB_FB.FDB"));
     EXPECT_THROW(createMissingTables(*dm), DbError);
+}
+
+TEST(MissingTables, AnOlderDatabaseGetsTheMarksOfOrdersFromTheCentralOfficeThatGoWithTheirOrders)
+{
+    const TestDatabases dbs;
+    auto dm = dbs.dataModule();
+    dropTable(dm->QServ, QStringLiteral("PEDCEN"));
+    for (int pedido : {1, 2})
+        Statement(dm->DalmorQuib, QStringLiteral("insert into CAPPED (PEDIDO) values (?)")).exec({pedido});
+
+    EXPECT_EQ(upgradeSchema(*dm), QStringList{QStringLiteral("PEDCEN")});
+    EXPECT_TRUE(upgradeSchema(*dm).isEmpty()) << "a table that exists is left alone";
+    EXPECT_EQ(rows(dm->DalmorQuib, QStringLiteral("CAPPED")), 2) << "the orders stay";
+
+    for (int pedido : {1, 2})
+        Statement(dm->DalmorQuib, QStringLiteral("insert into PEDCEN (PEDIDO) values (?)")).exec({pedido});
+    Statement(dm->DalmorQuib, QStringLiteral("delete from CAPPED where PEDIDO = 1")).exec();
+    EXPECT_EQ(scalar(dm->DalmorQuib, QStringLiteral("select list(PEDIDO) from PEDCEN")).toString(), QStringLiteral("2"))
+        << "a mark goes with its order";
+    EXPECT_THROW(Statement(dm->DalmorQuib, QStringLiteral("insert into PEDCEN (PEDIDO) values (9)")).exec(), DbError)
+        << "only an order that exists is marked";
 }

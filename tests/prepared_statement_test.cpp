@@ -55,7 +55,8 @@ const TableDef &everyType()
                                  {QStringLiteral("OBS"), ColumnType::TextBlob, 0, false},
                                  {QStringLiteral("FOTO"), ColumnType::BinaryBlob, 0, false},
                                  {QStringLiteral("SIGLA"), ColumnType::Varchar, 5, true}},
-                                {QStringLiteral("CODIGO")}};
+                                {QStringLiteral("CODIGO")},
+                                {}};
     return table;
 }
 

@@ -105,9 +105,16 @@ TEST(ProxyUpdateDecision, ComparesTheStamps)
         {"no local stamp", nullptr, "01/06/200000:00:00", nullptr, S::NewDay},
         {"no published stamp", "10/03/202408:00:00", nullptr, nullptr, S::Nothing},
         {"general, later day", "10/03/202408:00:00", nullptr, "11/03/202408:00:00", S::General},
-        {"general, same day", "10/03/202408:00:00", nullptr, "10/03/202409:00:00", S::Nothing},
+        {"general, same day later", "10/03/202408:00:00", "10/03/202409:00:05", "10/03/202409:00:00", S::General},
+        {"general, same day earlier", "10/03/202408:00:00", nullptr, "10/03/202407:00:00", S::Nothing},
+        {"general taken, its file still there", "10/03/202409:00:05", "10/03/202409:00:05", "10/03/202409:00:00",
+         S::Nothing},
+        // The file of a general update left in the folder does not turn a later publication for a
+        // sales person into a general one.
+        {"general taken, then a sales person's publication the same day", "10/03/202409:00:05",
+         "10/03/202411:30:00", "10/03/202409:00:00", S::SameDayNewTime},
         {"general older, published same day other time", "10/03/202408:00:00", "10/03/202409:30:00",
-         "01/03/202408:00:00", S::General},
+         "01/03/202408:00:00", S::SameDayNewTime},
         {"general older, published next day", "10/03/202408:00:00", "11/03/202408:00:00", "01/03/202408:00:00",
          S::NewDay},
     };

@@ -1,16 +1,12 @@
 #include "exchange/remote_update/client_records.h"
 
-#include "data/column_widths.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/schema.h"
 #include "data/shared_query.h"
-#include "exchange/client_insert.h"
-#include "exchange/remote_update/client_replacement.h"
 #include "exchange/remote_update/update_file.h"
 #include "exchange/remote_update/update_line.h"
 #include "exchange/remote_update/update_publication.h"
-#include "registrations/tax_ids.h"
 
 namespace repquib {
 
@@ -24,22 +20,22 @@ const QString kZeroCpf = QStringLiteral("000.000.000-00");
 
 UpdateColumn clientText(const char *column)
 {
-    return {column, UpdateValueKind::Text, "..", WhenUnreadable::Empty};
+    return {column, UpdateValueKind::Text, ".."};
 }
 
 UpdateColumn clientNumber(const char *column)
 {
-    return {column, UpdateValueKind::Integer, "0", WhenUnreadable::Zero};
+    return {column, UpdateValueKind::Integer, "0"};
 }
 
 UpdateRecordKind makeClientRecordKind()
 {
     return {kClientRecord,
             {
-                {"Codigo", UpdateValueKind::Integer, nullptr, WhenUnreadable::DropRecord},
+                {"Codigo", UpdateValueKind::Integer, nullptr},
                 clientText("Nome"),
                 clientText("NomeFan"),
-                {"DataCadastro", UpdateValueKind::Date, "01/01/1900", WhenUnreadable::DropRecord},
+                {"DataCadastro", UpdateValueKind::Date, "01/01/1900"},
                 clientText("Ie"),
                 clientText("Cgc"),
                 clientText("Contato"),
@@ -103,21 +99,6 @@ const std::vector<ClientMemoRun> &writtenClientMemoRuns()
     return runs;
 }
 
-// Moves the cursor past the memo runs of the client whose "001" line it has just left, in the
-// reader's order; returns each run's text by its column.
-QVariantMap readClientMemoRuns(UpdateFileCursor &cursor)
-{
-    QVariantMap memos;
-    for (const ClientMemoRun &run : clientMemoRuns()) {
-        if (cursor.code() != run.code)
-            continue;
-        const QString text = cursor.readMemoRun(run.code);
-        if (run.column)
-            memos.insert(QString::fromLatin1(run.column), text);
-    }
-    return memos;
-}
-
 const TableDef &clientTable()
 {
     static const TableDef &table = schemaTable(QStringLiteral("CLIENTE"));
@@ -163,20 +144,6 @@ QString receivedClientTaxNumber(const QString &field)
     return field;
 }
 
-bool receivedTaxNumberReplacesOthers(const QString &taxNumber)
-{
-    if (taxNumber.startsWith(QStringLiteral("  ")))
-        return false;
-    if (!ValidaCpf(taxNumber) && !ValidaCnpj(taxNumber))
-        return false;
-    // All zeros passes both checks; it marks a client without a number, not one client.
-    for (const QChar c : taxNumber) {
-        if (c.isDigit() && c != QLatin1Char('0'))
-            return true;
-    }
-    return false;
-}
-
 void GravaClientesTexto(SalesPersonFile &file)
 {
     file.progress(QStringLiteral("Clientes"), QString());
@@ -200,65 +167,39 @@ void GravaClientesTexto(SalesPersonFile &file)
     }
 }
 
-ClientRecordImporter::ClientRecordImporter() = default;
-ClientRecordImporter::~ClientRecordImporter() = default;
-
-void ClientRecordImporter::startFile()
+const UpdateRecordShape &clientRecordShape()
 {
-    m_clients.reset();
+    static const UpdateRecordShape shape(clientRecordKind(), clientTable());
+    return shape;
 }
 
-bool ClientRecordImporter::importRecord(UpdateFileCursor &cursor, UpdateImportContext &context)
+UpdateRecordReading readClientRow(QByteArrayView line)
 {
-    const int line = cursor.lineNumber();
-    const QByteArray code = cursor.code();
-    std::optional<UpdateRecordValues> record = readUpdateRecordValues(clientRecordKind(), cursor.current());
-    cursor.next();
-    // The runs belong to this record whether or not it is stored.
-    const QVariantMap memos = readClientMemoRuns(cursor);
-    if (!record) {
-        context.drop(line, code, QStringLiteral("código ou data de cadastro inválidos; cliente não atualizado"));
-        return true;
-    }
-
-    static const int codigoField = updateColumnIndex(clientRecordKind(), u"Codigo");
-    static const int cgcField = updateColumnIndex(clientRecordKind(), u"Cgc");
-    UpdateRecordValues &values = *record;
-    const int codigo = values[codigoField].toInt();
-    const QString taxNumber = receivedClientTaxNumber(values[cgcField].toString());
-    values[cgcField] = taxNumber;
-    const TableDef &table = clientTable();
-    if (const std::optional<OverlongText> overlong = overlongUpdateText(clientRecordKind(), table, values)) {
-        context.drop(line, code,
-                     QStringLiteral("cliente %1: %2").arg(codigo).arg(fieldWidthMessage(overlong->column, overlong->width)));
-        return true;
-    }
-    std::vector<QVariant> row = updateRecordTableRow(clientRecordKind(), table, std::move(values));
+    UpdateRecordReading reading = clientRecordShape().readRow(line);
+    if (!reading.ok())
+        return reading;
+    QVariant &cgc = reading.values[clientTaxNumberPlace()];
+    cgc = receivedClientTaxNumber(cgc.toString());
     static const std::size_t selecionado = clientColumnPlace("Selecionado");
-    row[selecionado] = 0;
-    static const std::vector<std::size_t> memoPlaces = [] {
-        std::vector<std::size_t> places;
-        for (const ClientMemoRun &run : writtenClientMemoRuns())
-            places.push_back(clientColumnPlace(run.column));
-        return places;
-    }();
-    for (std::size_t i = 0; i < memoPlaces.size(); ++i)
-        row[memoPlaces[i]] = memos.value(QString::fromLatin1(writtenClientMemoRuns()[i].column));
-
-    context.progress(QStringLiteral("Cliente"), taxNumber);
-    if (!m_clients)
-        m_clients = std::make_unique<ClientReplacement>(context.dm.DalmorQuib);
-    m_clients->removeReplaced(codigo, taxNumber, receivedTaxNumberReplacesOthers(taxNumber));
-    insertClientValues(context.dm.QCli, row);
-    m_clients->inserted(codigo, taxNumber);
-    return true;
+    reading.values[selecionado] = 0;
+    return reading;
 }
 
-bool StrayMemoLineImporter::importRecord(UpdateFileCursor &cursor, UpdateImportContext &context)
+int clientMemoPlace(const ClientMemoRun &run)
 {
-    context.drop(cursor.lineNumber(), cursor.code(), QStringLiteral("linha de texto sem o registro a que pertence"));
-    cursor.next();
-    return true;
+    return run.column ? static_cast<int>(clientColumnPlace(run.column)) : -1;
+}
+
+std::size_t clientCodePlace()
+{
+    static const std::size_t place = clientColumnPlace("Codigo");
+    return place;
+}
+
+std::size_t clientTaxNumberPlace()
+{
+    static const std::size_t place = clientColumnPlace("Cgc");
+    return place;
 }
 
 } // namespace repquib

@@ -1,18 +1,17 @@
 #pragma once
 
-#include "exchange/remote_update/update_import.h"
 #include "exchange/remote_update/update_record_kind.h"
 
-#include <memory>
+#include <QVariant>
+
+#include <vector>
 
 namespace repquib {
 
-class ClientReplacement;
 struct SalesPersonFile;
 
 // The client record "001": the columns of CLIENTE it carries, in file order, with their
-// placeholders and what the reader does with a field that does not convert (a code or a date
-// that cannot be read drops the client).
+// placeholders.
 const UpdateRecordKind &clientRecordKind();
 
 // The memo runs that follow a client's "001" line, in the order the reader takes them, each
@@ -28,33 +27,20 @@ const std::vector<ClientMemoRun> &clientMemoRuns();
 // its runs "LCO", "LRE" and "LOB". Throws DbError.
 void GravaClientesTexto(SalesPersonFile &file);
 
-// Imports one "001" line with the memo runs that follow it: the local client of the same code,
-// and the first other one with the same valid CNPJ or CPF (never for an all-zero or blank
-// one), are replaced by the received client. A record whose code or date cannot be read, or
-// whose text does not fit its column, is left out with its runs and reported, before anything
-// is deleted. A memo column without a run stays empty.
-class ClientRecordImporter : public UpdateRecordImporter {
-public:
-    ClientRecordImporter();
-    ~ClientRecordImporter() override;
-    void startFile() override;
-    bool importRecord(UpdateFileCursor &cursor, UpdateImportContext &context) override;
-
-private:
-    // The local clients of the file being imported, read at its first client.
-    std::unique_ptr<ClientReplacement> m_clients;
-};
-
-// Memo-run lines found where no record of theirs precedes them: left out and reported.
-class StrayMemoLineImporter : public UpdateRecordImporter {
-public:
-    bool importRecord(UpdateFileCursor &cursor, UpdateImportContext &context) override;
-};
+// The client record laid onto CLIENTE.
+const UpdateRecordShape &clientRecordShape();
+// A "001" line read into its CLIENTE row as the import stores it: the CNPJ or CPF with the blank
+// masks as their all-zero forms, Selecionado 0 and the memo columns empty until their runs fill
+// them.
+UpdateRecordReading readClientRow(QByteArrayView line);
+// The place among the columns of CLIENTE of the memo a run fills; -1 for a run this table keeps
+// no column for ("LRS", "LRB").
+int clientMemoPlace(const ClientMemoRun &run);
+// The places of the code and of the CNPJ or CPF in that row.
+std::size_t clientCodePlace();
+std::size_t clientTaxNumberPlace();
 
 // The CNPJ or CPF as the import stores it: the blank masks become their all-zero forms.
 QString receivedClientTaxNumber(const QString &field);
-// Whether a received CNPJ or CPF may remove another local client carrying it: only a valid
-// number that is not all zeros and does not begin with two blanks.
-bool receivedTaxNumberReplacesOthers(const QString &taxNumber);
 
 } // namespace repquib

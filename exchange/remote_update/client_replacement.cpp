@@ -1,6 +1,7 @@
 #include "exchange/remote_update/client_replacement.h"
 
 #include "data/statement.h"
+#include "exchange/client_tax_number.h"
 
 namespace repquib {
 
@@ -11,19 +12,11 @@ ClientReplacement::ClientReplacement(FbConnection &db) : m_db(db)
     while (clients.next()) {
         const int codigo = clients.value(0).toInt();
         const QVariant number = clients.value(1);
-        const QString key = number.isNull() ? QString() : numberKey(number.toString());
+        const QString key = number.isNull() ? QString() : withoutTrailingBlanks(number.toString());
         m_numberOf.insert(codigo, key);
         if (!number.isNull())
             m_codesOf[key].append(codigo);
     }
-}
-
-QString ClientReplacement::numberKey(const QString &taxNumber)
-{
-    qsizetype end = taxNumber.size();
-    while (end > 0 && taxNumber.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return taxNumber.left(end);
 }
 
 void ClientReplacement::remove(int codigo)
@@ -47,14 +40,14 @@ void ClientReplacement::removeReplaced(int codigo, const QString &taxNumber, boo
         remove(codigo);
     if (!byTaxNumber)
         return;
-    const auto codes = m_codesOf.constFind(numberKey(taxNumber));
+    const auto codes = m_codesOf.constFind(withoutTrailingBlanks(taxNumber));
     if (codes != m_codesOf.constEnd())
         remove(codes->first());
 }
 
 void ClientReplacement::inserted(int codigo, const QString &taxNumber)
 {
-    const QString key = numberKey(taxNumber);
+    const QString key = withoutTrailingBlanks(taxNumber);
     m_numberOf.insert(codigo, key);
     m_codesOf[key].append(codigo);
 }

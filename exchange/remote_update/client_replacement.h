@@ -25,8 +25,6 @@ public:
 
 private:
     void remove(int codigo);
-    // The engine compares texts as if padded with blanks: trailing blanks do not count.
-    static QString numberKey(const QString &taxNumber);
 
     FbConnection &m_db;
     QHash<int, QString> m_numberOf; // the number (its key) of each code

@@ -6,29 +6,31 @@
 #include "exchange/remote_update/update_line.h"
 #include "exchange/remote_update/update_publication.h"
 
+#include <QSet>
+
 namespace repquib {
 
 namespace {
 
 UpdateColumn orderKey(const char *column)
 {
-    return {column, UpdateValueKind::Integer, nullptr, WhenUnreadable::DropRecord};
+    return {column, UpdateValueKind::Integer, nullptr};
 }
 
 UpdateColumn orderNumber(const char *column)
 {
-    return {column, UpdateValueKind::Integer, "0", WhenUnreadable::Zero};
+    return {column, UpdateValueKind::Integer, "0"};
 }
 
 UpdateColumn orderAmount(const char *column, const char *whenNull = "0",
-                         WhenUnreadable whenUnreadable = WhenUnreadable::Zero)
+                         PlaceholderReads placeholder = PlaceholderReads::Itself)
 {
-    return {column, UpdateValueKind::Decimal, whenNull, whenUnreadable};
+    return {column, UpdateValueKind::Decimal, whenNull, placeholder};
 }
 
 UpdateColumn orderText(const char *column, const char *whenNull)
 {
-    return {column, UpdateValueKind::Text, whenNull, WhenUnreadable::Empty};
+    return {column, UpdateValueKind::Text, whenNull};
 }
 
 UpdateRecordKind makeOrderHeaderRecordKind()
@@ -36,13 +38,14 @@ UpdateRecordKind makeOrderHeaderRecordKind()
     return {"006",
             {
                 orderKey("Pedido"),
-                orderText("PEDIDOREP", "0"), // the manufacturer's number travels as its text
+                // The manufacturer's number, a text column, travels as a whole number ("0" otherwise).
+                orderNumber("PEDIDOREP"),
                 orderNumber("PEDIDOVENDEDOR"),
                 orderNumber("CODIGOVENDEDOR"),
                 orderNumber("CODIGOCLIENTE"),
                 orderNumber("CODIGOFORNECEDOR"),
                 orderNumber("CODIGOTRANSPORTADORA"),
-                {"DATAPEDIDO", UpdateValueKind::Date, "01/01/1900", WhenUnreadable::Today},
+                {"DATAPEDIDO", UpdateValueKind::Date, "01/01/1900"},
                 orderText("DATAENTREGA", ".."),
                 orderText("COMPRADOR", ".."),
                 orderText("FORMAPAGAMENTO", ".."),
@@ -87,7 +90,7 @@ UpdateRecordKind makeOrderHeaderRecordKind()
                 orderText("ORDCOM", "."),
                 orderAmount("PERCOMVEN"),
                 orderNumber("PROGRAMADO"),
-                {"DATAPROGRAMACAO", UpdateValueKind::Date, ".", WhenUnreadable::Fallback, "01/01/2000"},
+                {"DATAPROGRAMACAO", UpdateValueKind::Date, ".", PlaceholderReads::Fallback, "01/01/2000"},
                 orderNumber("ENTFAT"),
                 orderAmount("VALPEDCOM"),
                 orderNumber("REDESPACHE"),
@@ -103,7 +106,7 @@ UpdateRecordKind makeOrderItemRecordKind()
                               orderKey("CLASSE"),
                               orderKey("SEQUSUARIO"),
                               orderText("COR", "."),
-                              {"SEQ", UpdateValueKind::Integer, "0", WhenUnreadable::DropRecord},
+                              orderNumber("SEQ"),
                               orderNumber("ITEM"),
                               orderText("PRODUTO", ".."),
                               orderAmount("QTDTOTAL"),
@@ -113,29 +116,29 @@ UpdateRecordKind makeOrderItemRecordKind()
                               orderText("COMPLEMENTO", "."),
                               orderText("UNIDADE", ".."),
                               orderText("TIPO", "."),
-                              orderAmount("T1", "0", WhenUnreadable::Empty),
+                              orderAmount("T1"),
                           }};
     static const char *const sizes[] = {"T2", "T3", "T4", "T5", "T6", "T7", "T8",
                                         "T9", "T10", "T11", "T12", "T13", "T14", "T15"};
     for (const char *size : sizes)
-        kind.columns.push_back(orderAmount(size, ".", WhenUnreadable::Empty));
-    kind.columns.push_back(orderAmount("PERCDES", "0", WhenUnreadable::Empty));
-    kind.columns.push_back(orderAmount("IPI", "0", WhenUnreadable::Empty));
-    kind.columns.push_back(orderAmount("IPIPER", "0", WhenUnreadable::Empty));
+        kind.columns.push_back(orderAmount(size, ".", PlaceholderReads::Null));
+    kind.columns.push_back(orderAmount("PERCDES"));
+    kind.columns.push_back(orderAmount("IPI"));
+    kind.columns.push_back(orderAmount("IPIPER"));
     kind.columns.push_back(orderText("DES", "."));
-    kind.columns.push_back(orderAmount("SUBTRI", "0", WhenUnreadable::Empty));
-    kind.columns.push_back(orderAmount("VALORDIGITADO", "0", WhenUnreadable::Empty));
+    kind.columns.push_back(orderAmount("SUBTRI"));
+    kind.columns.push_back(orderAmount("VALORDIGITADO"));
     return kind;
 }
 
 UpdateColumn discountText(const char *column)
 {
-    return {column, UpdateValueKind::Text, nullptr, WhenUnreadable::Empty};
+    return {column, UpdateValueKind::Text, nullptr};
 }
 
 UpdateColumn discountRate()
 {
-    return {"PERCENTUAL", UpdateValueKind::Decimal, nullptr, WhenUnreadable::DropRecord};
+    return {"PERCENTUAL", UpdateValueKind::Decimal, nullptr};
 }
 
 // Reads one column of the current row of a query.
@@ -144,13 +147,24 @@ UpdateRowReader currentRowOf(const SharedQuery &query)
     return [&query](const QString &column) { return query.value(column); };
 }
 
-void writeRecordsOf(UpdateFileWriter &file, SharedQuery &query, const UpdateRecordKind &kind)
+// Writes a record per row of the query; with `written`, a line already written for the order
+// (the same discount row found again under a second item of its product and colour) is not
+// written twice.
+void writeRecordsOf(UpdateFileWriter &file, SharedQuery &query, const UpdateRecordKind &kind,
+                    QSet<QByteArray> *written = nullptr)
 {
     query.open();
     const UpdateRowReader valueOf = currentRowOf(query);
     for (bool more = query.first(); more; more = query.next()) {
-        if (const std::optional<QByteArray> line = writeUpdateRecord(kind, valueOf))
-            file.writeLine(*line);
+        const std::optional<QByteArray> line = writeUpdateRecord(kind, valueOf);
+        if (!line)
+            continue;
+        if (written) {
+            if (written->contains(*line))
+                continue;
+            written->insert(*line);
+        }
+        file.writeLine(*line);
     }
 }
 
@@ -171,7 +185,7 @@ struct OrderWriterQueries {
     SharedQuery itemDiscounts;
 };
 
-void writeItemDiscounts(UpdateFileWriter &file, OrderWriterQueries &q)
+void writeItemDiscounts(UpdateFileWriter &file, OrderWriterQueries &q, QSet<QByteArray> &written)
 {
     // Discounts of an item without colour or product are kept under "*".
     QString colour = q.items.asString(QStringLiteral("COR"));
@@ -183,7 +197,7 @@ void writeItemDiscounts(UpdateFileWriter &file, OrderWriterQueries &q)
     q.itemDiscounts.setParam(QStringLiteral("Pedido"), q.items.value(QStringLiteral("PEDIDO")));
     q.itemDiscounts.setParam(QStringLiteral("Produto"), product);
     q.itemDiscounts.setParam(QStringLiteral("Cor"), colour);
-    writeRecordsOf(file, q.itemDiscounts, itemDiscountRecordKind());
+    writeRecordsOf(file, q.itemDiscounts, itemDiscountRecordKind(), &written);
 }
 
 void writeOrder(SalesPersonFile &file, const SharedQuery &orders, OrderWriterQueries &q)
@@ -202,12 +216,15 @@ void writeOrder(SalesPersonFile &file, const SharedQuery &orders, OrderWriterQue
     q.items.setParam(QStringLiteral("Pedido"), pedido);
     q.items.open();
     const UpdateRowReader item = currentRowOf(q.items);
+    // The discounts are looked up by product and colour: those of two items of one product and
+    // colour go once, after the first of them.
+    QSet<QByteArray> discountsWritten;
     for (bool more = q.items.first(); more; more = q.items.next()) {
         const std::optional<QByteArray> line = writeUpdateRecord(orderItemRecordKind(), item);
         if (!line)
             continue;
         file.file.writeLine(*line);
-        writeItemDiscounts(file.file, q);
+        writeItemDiscounts(file.file, q, discountsWritten);
     }
 }
 

@@ -3,10 +3,8 @@
 #include "platform/file_copy.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 
-#include <optional>
 
 namespace repquib {
 
@@ -41,37 +39,6 @@ private:
     int m_lineCount = 0;
     bool m_staged = false;
     bool m_committed = false;
-};
-
-// The lines of an update text file with a current line, read whole when opened. A line ends at
-// LF, with or without CR before it.
-class UpdateFileCursor {
-public:
-    explicit UpdateFileCursor(QList<QByteArray> lines) : m_lines(std::move(lines)) {}
-    // The lines of a whole file's bytes, read in place: the cursor keeps the bytes.
-    explicit UpdateFileCursor(const QByteArray &bytes);
-
-    // The file's lines; nothing, with the reason in error, when it cannot be read.
-    static std::optional<UpdateFileCursor> read(const QString &path, QString &error);
-
-    bool atEnd() const { return m_current >= m_lines.size(); }
-    // The current line; empty at the end. Its bytes may be those the cursor keeps: a line
-    // kept longer than the cursor is copied first.
-    QByteArray current() const { return atEnd() ? QByteArray() : m_lines.at(m_current); }
-    // The record code of the current line, its first three characters.
-    QByteArray code() const { return current().left(3); }
-    // The current line's number, counted from 1.
-    int lineNumber() const { return static_cast<int>(m_current) + 1; }
-    void next();
-
-    // Reads the run of lines of this code that begins at the current line: the text of each
-    // (its first field) followed by CR LF. The cursor stops on the first line after the run.
-    QString readMemoRun(const QByteArray &code);
-
-private:
-    QByteArray m_bytes; // what the lines of a file read whole point into
-    QList<QByteArray> m_lines;
-    qsizetype m_current = 0;
 };
 
 } // namespace repquib

@@ -9,17 +9,16 @@ namespace repquib {
 
 namespace {
 
-// Three characters that read as an integer: digits, with a minus sign in front.
-bool isCodeText(const QString &text)
+// The code at the start of an entry: its leading digits, at least three of them, up to the end
+// or a blank; empty when there is none.
+QString codeText(const QString &entry)
 {
-    if (text.size() != 3)
-        return false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!(c.isDigit() && c.unicode() < 128) && !(i == 0 && c == QLatin1Char('-')))
-            return false;
-    }
-    return true;
+    qsizetype digits = 0;
+    while (digits < entry.size() && entry.at(digits).isDigit() && entry.at(digits).unicode() < 128)
+        ++digits;
+    if (digits < 3 || (digits < entry.size() && entry.at(digits) != QLatin1Char(' ')))
+        return {};
+    return entry.left(digits);
 }
 
 } // namespace
@@ -37,16 +36,17 @@ bool UpdateFileName::general() const
 
 UpdateFileName updateFileNameFor(const QString &salesPersonEntry)
 {
-    const QString code = salesPersonEntry.left(3);
-    if (!isCodeText(code))
+    const QString code = codeText(salesPersonEntry);
+    if (code.isEmpty())
         return {generalUpdateFolderName(), generalUpdateFileName()};
     return {QStringLiteral("VEN") + code, QStringLiteral("VEN") + code + QStringLiteral(".Txt")};
 }
 
 int salesPersonCodeOf(const QString &salesPersonEntry)
 {
-    const QString code = salesPersonEntry.left(3);
-    return isCodeText(code) ? code.toInt() : 0;
+    bool ok = false;
+    const int code = codeText(salesPersonEntry).toInt(&ok);
+    return ok ? code : 0;
 }
 
 QString updateFilePath(const QString &dropboxFolder, const UpdateFileName &name)

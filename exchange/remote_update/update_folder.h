@@ -12,9 +12,10 @@ namespace repquib {
 QString salesPersonEntry(int code, const QString &name);
 
 // The subfolder of the Dropbox update folder and the file of one update. A sales person's update
-// is named after the first three characters of the entry when they read as an integer ("VEN007"
-// and "VEN007.Txt"; code 1234 gives "VEN123"); any other entry, an empty one included, names the
-// general update ("GERAL" and "GERAL.Txt").
+// is named after the whole code that begins the entry ("VEN007" and "VEN007.Txt"; code 1007
+// gives "VEN1007", never sales person 100's names); an entry that does not begin with a code of
+// at least three digits, an empty one included, names the general update ("GERAL" and
+// "GERAL.Txt").
 struct UpdateFileName {
     QString folder;
     QString file;
@@ -23,7 +24,7 @@ struct UpdateFileName {
 };
 UpdateFileName updateFileNameFor(const QString &salesPersonEntry);
 
-// The sales-person code in the first three characters of an entry; 0 when they are not a number.
+// The sales-person code that begins an entry; 0 when it does not begin with one.
 int salesPersonCodeOf(const QString &salesPersonEntry);
 
 // The update file in the Dropbox folder (which ends with "/").

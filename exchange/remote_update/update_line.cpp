@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace repquib {
 
@@ -158,6 +159,27 @@ QByteArrayView UpdateRecordLine::fieldView(int number) const
         return {};
     const FieldSpan &span = m_fields[number - 1];
     return QByteArrayView(m_line).sliced(span.start, span.length);
+}
+
+bool splitUpdateFields(QByteArrayView line, UpdateFields &fields)
+{
+    fields.clear();
+    constexpr qsizetype kCode = 3;
+    if (line.size() <= kCode)
+        return true;
+    if (line[kCode] != kUpdateSeparator)
+        return false;
+    const char *data = line.data();
+    const qsizetype size = line.size();
+    qsizetype start = kCode + 1;
+    for (;;) {
+        const void *found = std::memchr(data + start, kUpdateSeparator, static_cast<std::size_t>(size - start));
+        const qsizetype end = found ? static_cast<const char *>(found) - data : size;
+        fields.append(QByteArrayView(data + start, end - start));
+        if (!found)
+            return true;
+        start = end + 1;
+    }
 }
 
 UpdateRecordBuilder &UpdateRecordBuilder::addField(const QByteArray &written)

@@ -61,6 +61,12 @@ private:
     QVarLengthArray<FieldSpan, 64> m_fields;
 };
 
+// The fields of a record line as the format lays them out: the separator right after the
+// three-character code, then every field up to the next separator or the end of the line (a
+// line of the code alone has none). False when the fourth byte is not the separator.
+using UpdateFields = QVarLengthArray<QByteArrayView, 64>;
+bool splitUpdateFields(QByteArrayView line, UpdateFields &fields);
+
 // Builds one record line, field by field.
 class UpdateRecordBuilder {
 public:

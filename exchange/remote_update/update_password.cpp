@@ -22,15 +22,17 @@ QString publishedGeneralPassword(const QVariant &stored)
     const QString value = stored.toString();
     if (value.isEmpty())
         return value;
-    return hashedPasswordMark() + (isPasswordHash(value) ? value : hashLoginPassword(value));
+    return hashedPasswordMark() + (isRemotePasswordHash(value) ? value : hashRemotePassword(value));
 }
 
 bool generalPasswordAccepted(const QString &line, const QString &typed)
 {
     if (line == kSemSenha)
         return true;
-    if (line.startsWith(hashedPasswordMark()))
-        return matchLoginPassword(line.mid(hashedPasswordMark().size()), typed) == PasswordMatch::Yes;
+    if (line.startsWith(hashedPasswordMark())) {
+        const QString hash = line.mid(hashedPasswordMark().size());
+        return isRemotePasswordHash(hash) && remotePasswordMatches(hash, typed);
+    }
     return line == typed;
 }
 

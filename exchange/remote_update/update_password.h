@@ -15,8 +15,9 @@ QString publishedGeneralPassword(const QVariant &stored);
 QString hashedPasswordMark(); // "H1:"
 
 // Whether the typed text opens a general update whose file carries this password line. "SEM
-// SENHA" asks for nothing; "H1:" and a hash is checked against the hash; any other line is the
-// clear password an older central office wrote, which must be typed exactly.
+// SENHA" asks for nothing; "H1:" and a hash is checked against the hash, exactly, case included
+// (remotePasswordMatches); any other line is the clear password an older central office wrote,
+// which must be typed exactly.
 bool generalPasswordAccepted(const QString &line, const QString &typed);
 
 } // namespace repquib

@@ -31,7 +31,7 @@ struct SalesPersonFile {
     UpdateFileWriter &file;
     TDMTab &dm;
     QString Vendedor;   // the combo's text
-    int salesPersonCode; // its first three characters, 0 when they are not a number
+    int salesPersonCode; // the code it begins with, 0 when it begins with none
     bool allClients;    // SoCli
     QString periodStartText;
     QString periodEndText;

@@ -5,6 +5,7 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/main_window_fields.h"
+#include "exchange/orders_from_central.h"
 #include "exchange/remote_update/update_folder.h"
 #include "exchange/remote_update/update_password.h"
 #include "platform/notifications.h"
@@ -90,7 +91,7 @@ ReceptionResult UpdateReception::AtualizaVendedor(const QString &typedPassword)
 
     const QString path = updateFilePath(m_fields.CaminhoDropBox, updateFileNameFor(entry));
     const UpdateImportResult imported = ImportaAtualizacaoRemota(
-        m_dm, path, m_importers, m_progress, [](const QString &question) { return askQuestion(question) == Answer::Yes; });
+        m_dm, path, m_progress, [](const QString &question) { return askQuestion(question) == Answer::Yes; });
     if (!imported.ok) {
         m_host.MostraMensagem(importFailedMessage(imported.error));
         return ReceptionResult::Failed;
@@ -135,7 +136,14 @@ ReceptionResult UpdateReception::AtualizaGeral(const QString &typedPassword)
     }
     m_notifications.notify(dropboxUpdateNotice());
     m_host.EscondePainelGeral();
-    m_host.IniciaSistema();
+    if (m_host.IniciaSistema() == StartupResult::Ready) {
+        // Every order of the new main database is the central office's.
+        try {
+            markEveryOrderFromCentral(m_dm.DalmorQuib);
+        } catch (const DbError &error) {
+            m_host.MostraMensagem(error.message());
+        }
+    }
     // The general file stays in the shared folder for the other computers; this one is not
     // offered it again, its stamp now being the published one.
     takeStamp();

@@ -37,7 +37,6 @@ class UpdateReception {
 public:
     UpdateReception(TDMTab &dm, MainWindowFields &fields, UpdateReceptionHost &host, NotificationCentre &notifications);
 
-    void setImporters(UpdateImporters importers) { m_importers = std::move(importers); }
     void setProgress(UpdateProgress progress) { m_progress = std::move(progress); }
 
     // "ATUALIZAR VENDEDOR": the sales person on the current row of QVen, with the password typed
@@ -58,7 +57,6 @@ private:
     MainWindowFields &m_fields;
     UpdateReceptionHost &m_host;
     NotificationCentre &m_notifications;
-    UpdateImporters m_importers;
     UpdateProgress m_progress;
 };
 

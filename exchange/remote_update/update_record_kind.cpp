@@ -10,8 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <mutex>
+#include <limits>
 
 namespace repquib {
 
@@ -24,9 +23,14 @@ std::optional<QByteArray> writtenValue(UpdateValueKind kind, const QVariant &val
     case UpdateValueKind::Text:
         return updateFieldText(SharedQuery::textOf(value));
     case UpdateValueKind::Integer: {
+        // A text column written as a number (PEDIDOREP) travels only when it is a whole number
+        // that every reader takes.
         bool ok = false;
-        const qlonglong number = value.toLongLong(&ok);
-        return ok ? std::optional<QByteArray>(updateIntegerText(number)) : std::nullopt;
+        const qlonglong number = value.typeId() == QMetaType::QString ? value.toString().trimmed().toLongLong(&ok)
+                                                                      : value.toLongLong(&ok);
+        if (!ok || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return updateIntegerText(number);
     }
     case UpdateValueKind::Decimal: {
         bool ok = false;
@@ -62,9 +66,15 @@ std::optional<QVariant> readValue(UpdateValueKind kind, QByteArrayView field)
     return std::nullopt;
 }
 
-QVariant zeroOf(UpdateValueKind kind)
+QString kindName(UpdateValueKind kind)
 {
-    return kind == UpdateValueKind::Decimal ? QVariant(0.0) : QVariant(0);
+    switch (kind) {
+    case UpdateValueKind::Integer: return QStringLiteral("um número inteiro");
+    case UpdateValueKind::Decimal: return QStringLiteral("um valor com vírgula decimal");
+    case UpdateValueKind::Date: return QStringLiteral("uma data dd/mm/aaaa");
+    case UpdateValueKind::Text: break;
+    }
+    return QStringLiteral("um texto");
 }
 
 } // namespace
@@ -81,55 +91,84 @@ std::optional<QByteArray> writeUpdateRecord(const UpdateRecordKind &kind, const 
             continue;
         }
         const std::optional<QByteArray> written = writtenValue(column.kind, value);
-        if (!written)
+        if (!written && !column.whenNull)
             return std::nullopt;
-        record.addField(*written);
+        record.addField(written ? *written : QByteArray(column.whenNull));
     }
     return record.line();
 }
 
-std::optional<UpdateRecordValues> readUpdateRecordValues(const UpdateRecordKind &kind, const QByteArray &line)
+namespace {
+
+// The fields of a line of the kind, or why the line is none.
+bool splitRecord(const UpdateRecordKind &kind, QByteArrayView line, UpdateFields &fields, UpdateRecordReading &reading)
 {
-    if (QByteArrayView(line).first(std::min<qsizetype>(3, line.size())) != QByteArrayView(kind.code))
-        return std::nullopt;
-    const UpdateRecordLine record(line);
-    UpdateRecordValues values;
-    values.reserve(kind.columns.size());
-    int number = 0;
-    for (const UpdateColumn &column : kind.columns) {
-        std::optional<QVariant> value = readValue(column.kind, record.fieldView(++number));
-        if (value) {
-            values.push_back(std::move(*value));
-            continue;
-        }
-        switch (column.whenUnreadable) {
-        case WhenUnreadable::DropRecord:
-            return std::nullopt;
-        case WhenUnreadable::Zero:
-            values.push_back(zeroOf(column.kind));
-            break;
-        case WhenUnreadable::Empty:
-            values.emplace_back();
-            break;
-        case WhenUnreadable::Today:
-            values.emplace_back(QDate::currentDate());
-            break;
-        case WhenUnreadable::Fallback:
-            values.push_back(readValue(column.kind, column.fallback ? column.fallback : "").value_or(QVariant()));
-            break;
-        }
+    if (line.first(std::min<qsizetype>(3, line.size())) != QByteArrayView(kind.code)) {
+        reading.failedField = 0;
+        reading.why = QStringLiteral("não é um registro %1").arg(QString::fromLatin1(kind.code));
+        return false;
     }
-    return values;
+    if (!splitUpdateFields(line, fields)) {
+        reading.failedField = 0;
+        reading.why = QStringLiteral("falta o separador depois do código do registro");
+        return false;
+    }
+    const auto expected = static_cast<qsizetype>(kind.columns.size());
+    if (fields.size() != expected) {
+        reading.failedField = 0;
+        reading.why = QStringLiteral("o registro tem %1 campo(s); devem ser %2").arg(fields.size()).arg(expected);
+        return false;
+    }
+    return true;
+}
+
+// The value of one field: a value of its kind, or what its placeholder reads as. Nothing, with
+// the reason, for anything else.
+std::optional<QVariant> fieldValue(const UpdateColumn &column, QByteArrayView field, QString &why)
+{
+    if (std::optional<QVariant> value = readValue(column.kind, field))
+        return value;
+    const bool placeholder = column.whenNull && field == QByteArrayView(column.whenNull);
+    if (placeholder && column.placeholder == PlaceholderReads::Null)
+        return QVariant();
+    if (placeholder && column.placeholder == PlaceholderReads::Fallback && column.fallback) {
+        if (std::optional<QVariant> value = readValue(column.kind, column.fallback))
+            return value;
+    }
+    why = QStringLiteral("\"%1\" não é %2")
+              .arg(readUpdateText(field.first(std::min<qsizetype>(field.size(), 40))), kindName(column.kind));
+    return std::nullopt;
+}
+
+} // namespace
+
+UpdateRecordReading readUpdateRecordValues(const UpdateRecordKind &kind, QByteArrayView line)
+{
+    UpdateRecordReading reading;
+    UpdateFields fields;
+    if (!splitRecord(kind, line, fields, reading))
+        return reading;
+    reading.values.reserve(kind.columns.size());
+    for (std::size_t i = 0; i < kind.columns.size(); ++i) {
+        std::optional<QVariant> value = fieldValue(kind.columns[i], fields[static_cast<qsizetype>(i)], reading.why);
+        if (!value) {
+            reading.failedField = static_cast<int>(i) + 1;
+            reading.values.clear();
+            return reading;
+        }
+        reading.values.push_back(std::move(*value));
+    }
+    return reading;
 }
 
 std::optional<QVariantMap> readUpdateRecord(const UpdateRecordKind &kind, const QByteArray &line)
 {
-    const std::optional<UpdateRecordValues> values = readUpdateRecordValues(kind, line);
-    if (!values)
+    const UpdateRecordReading reading = readUpdateRecordValues(kind, line);
+    if (!reading.ok())
         return std::nullopt;
     QVariantMap byName;
     for (std::size_t i = 0; i < kind.columns.size(); ++i)
-        byName.insert(QString::fromLatin1(kind.columns[i].column), (*values)[i]);
+        byName.insert(QString::fromLatin1(kind.columns[i].column), reading.values[i]);
     return byName;
 }
 
@@ -146,63 +185,90 @@ int updateColumnIndex(const UpdateRecordKind &kind, QStringView column)
 
 namespace repquib {
 
-namespace {
-
-// Per record kind and table, the table column of each of the kind's columns.
-struct KindInTable {
-    std::vector<const ColumnDef *> textColumns; // null for a column that is not a text
-    std::vector<int> places;                    // -1 for a column the table lacks
-};
-
-const KindInTable &kindInTable(const UpdateRecordKind &kind, const TableDef &table)
+UpdateRecordShape::UpdateRecordShape(const UpdateRecordKind &kind, const TableDef &table) : m_kind(kind), m_table(table)
 {
-    static std::mutex guard;
-    static std::map<std::pair<const UpdateRecordKind *, const TableDef *>, KindInTable> shapes;
-    const std::lock_guard lock(guard);
-    auto found = shapes.find({&kind, &table});
-    if (found == shapes.end()) {
-        KindInTable shape;
-        for (const UpdateColumn &column : kind.columns) {
-            const QString name = QString::fromLatin1(column.column);
-            const ColumnDef *def = table.column(name);
-            shape.textColumns.push_back(column.kind == UpdateValueKind::Text ? def : nullptr);
-            int place = -1;
-            for (std::size_t i = 0; def && i < table.columns.size(); ++i) {
-                if (&table.columns[i] == def)
-                    place = static_cast<int>(i);
+    for (const UpdateColumn &column : kind.columns) {
+        const ColumnDef *def = table.column(QString::fromLatin1(column.column));
+        if (!def)
+            throw DbError(QStringLiteral("%1: coluna %2 não existe").arg(table.name, QString::fromLatin1(column.column)));
+        m_places.push_back(static_cast<std::size_t>(def - table.columns.data()));
+        m_columns.push_back(def);
+    }
+}
+
+std::size_t UpdateRecordShape::placeOf(QStringView column) const
+{
+    const int index = updateColumnIndex(m_kind, column);
+    if (index < 0)
+        throw DbError(QStringLiteral("%1: a coluna %2 não vem no registro").arg(m_table.name, column.toString()));
+    return m_places[static_cast<std::size_t>(index)];
+}
+
+std::size_t UpdateRecordShape::fieldOf(QStringView column) const
+{
+    const int index = updateColumnIndex(m_kind, column);
+    if (index < 0)
+        throw DbError(QStringLiteral("%1: a coluna %2 não vem no registro").arg(m_table.name, column.toString()));
+    return static_cast<std::size_t>(index);
+}
+
+bool UpdateRecordShape::checkRow(QByteArrayView line, UpdateFields &fields, UpdateRecordReading &failure) const
+{
+    if (!splitRecord(m_kind, line, fields, failure))
+        return false;
+    for (std::size_t i = 0; i < m_kind.columns.size(); ++i) {
+        const UpdateColumn &column = m_kind.columns[i];
+        const QByteArrayView field = fields[static_cast<qsizetype>(i)];
+        const ColumnDef &def = *m_columns[i];
+        failure.failedField = static_cast<int>(i) + 1;
+        if (column.kind == UpdateValueKind::Text) {
+            // One byte is one character in the file's code page; no text is made to count them.
+            if (def.type == ColumnType::Varchar && field.size() > def.size) {
+                failure.why = fieldWidthMessage(def.name, def.size);
+                return false;
             }
-            shape.places.push_back(place);
+            continue;
         }
-        found = shapes.emplace(std::pair{&kind, &table}, std::move(shape)).first;
+        const std::optional<QVariant> value = fieldValue(column, field, failure.why);
+        if (!value)
+            return false;
+        if (column.kind == UpdateValueKind::Decimal && !value->isNull() && !fitsFixedPoint(def, value->toDouble())) {
+            failure.why = QStringLiteral("o valor está fora do limite do campo %1").arg(def.name);
+            return false;
+        }
     }
-    return found->second;
+    failure.failedField = -1;
+    return true;
 }
 
-} // namespace
-
-std::optional<OverlongText> overlongUpdateText(const UpdateRecordKind &kind, const TableDef &table,
-                                               const UpdateRecordValues &values)
+UpdateRecordReading UpdateRecordShape::readRow(QByteArrayView line) const
 {
-    const std::vector<const ColumnDef *> &columns = kindInTable(kind, table).textColumns;
-    for (std::size_t i = 0; i < columns.size() && i < values.size(); ++i) {
-        const ColumnDef *def = columns[i];
-        if (def && !fitsColumn(*def, values[i]))
-            return OverlongText{def->name, def->size, static_cast<int>(values[i].toString().size())};
+    UpdateRecordReading reading;
+    UpdateFields fields;
+    if (!splitRecord(m_kind, line, fields, reading))
+        return reading;
+    reading.values.resize(m_table.columns.size());
+    for (std::size_t i = 0; i < m_kind.columns.size(); ++i) {
+        const UpdateColumn &column = m_kind.columns[i];
+        std::optional<QVariant> value = fieldValue(column, fields[static_cast<qsizetype>(i)], reading.why);
+        const ColumnDef &def = *m_columns[i];
+        if (value && !value->isNull()) {
+            if (column.kind == UpdateValueKind::Text && !fitsColumn(def, *value)) {
+                reading.why = fieldWidthMessage(def.name, def.size);
+                value.reset();
+            } else if (column.kind == UpdateValueKind::Decimal && !fitsFixedPoint(def, value->toDouble())) {
+                reading.why = QStringLiteral("o valor está fora do limite do campo %1").arg(def.name);
+                value.reset();
+            }
+        }
+        if (!value) {
+            reading.failedField = static_cast<int>(i) + 1;
+            reading.values.clear();
+            return reading;
+        }
+        reading.values[m_places[i]] = std::move(*value);
     }
-    return std::nullopt;
-}
-
-std::vector<QVariant> updateRecordTableRow(const UpdateRecordKind &kind, const TableDef &table,
-                                           UpdateRecordValues values)
-{
-    const std::vector<int> &places = kindInTable(kind, table).places;
-    std::vector<QVariant> row(table.columns.size());
-    for (std::size_t i = 0; i < places.size() && i < values.size(); ++i) {
-        if (places[i] < 0)
-            throw DbError(QStringLiteral("%1: coluna %2 não existe").arg(table.name, QString::fromLatin1(kind.columns[i].column)));
-        row[static_cast<std::size_t>(places[i])] = std::move(values[i]);
-    }
-    return row;
+    return reading;
 }
 
 } // namespace repquib

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "exchange/remote_update/update_line.h"
+
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -14,24 +17,24 @@ namespace repquib {
 // The kind of value a field carries.
 enum class UpdateValueKind { Text, Integer, Decimal, Date };
 
-// What a reader stores for a field that does not convert.
-enum class WhenUnreadable {
-    DropRecord, // the record is not imported
-    Zero,       // 0
-    Empty,      // the column is left without a value (null)
-    Today,      // the current date
-    Fallback,   // the column's fallback, a value in its written form
+// What the reader makes of a field that holds its placeholder when the placeholder is not a
+// value of the field's kind ("." in a decimal or a date field). Any other field that is not a
+// value of its kind makes the whole file unreadable: no value is ever guessed.
+enum class PlaceholderReads {
+    Itself,   // the placeholder is a value of its kind ("0", "01/01/1900", a text)
+    Null,     // the column is left without a value
+    Fallback, // the column's fallback, a value in its written form
 };
 
 // One field of a record: the table column it carries, its kind, the placeholder written for a
-// null column (nullptr: a null column means the record is not written) and what the reader does
-// when the field does not convert. Texts always convert: they are stored as read.
+// null column, or for a value that does not fit the kind (nullptr: the record is not written),
+// and how the reader takes the placeholder. Texts are stored as read.
 struct UpdateColumn {
     const char *column;
     UpdateValueKind kind;
     const char *whenNull;
-    WhenUnreadable whenUnreadable;
-    const char *fallback = nullptr; // with WhenUnreadable::Fallback
+    PlaceholderReads placeholder = PlaceholderReads::Itself;
+    const char *fallback = nullptr; // with PlaceholderReads::Fallback
 };
 
 // A record kind of the update file: its code and its fields in order, as data.
@@ -48,29 +51,60 @@ using UpdateRowReader = std::function<QVariant(const QString &column)>;
 std::optional<QByteArray> writeUpdateRecord(const UpdateRecordKind &kind, const UpdateRowReader &valueOf);
 
 // The values of a record line in the order of its kind's columns: QString, int, double or
-// QDate, or a null QVariant for an unreadable field whose column stays empty.
+// QDate, or a null QVariant for a placeholder read as empty.
 using UpdateRecordValues = std::vector<QVariant>;
 
-// The values of a record line; nothing when the line is not of this kind or a field that must
-// convert does not.
-std::optional<UpdateRecordValues> readUpdateRecordValues(const UpdateRecordKind &kind, const QByteArray &line);
-// The same values by column name.
+// A record line read by its kind: its values, or where and why it is not a record of the kind
+// (field 0: the line as a whole; fields counted from 1).
+struct UpdateRecordReading {
+    UpdateRecordValues values;
+    int failedField = -1; // -1 while the line reads
+    QString why;
+
+    bool ok() const { return failedField < 0; }
+};
+
+// Reads a line of the kind: the code, then exactly the kind's fields, each a value of its kind
+// or its placeholder; the values in the kind's order.
+UpdateRecordReading readUpdateRecordValues(const UpdateRecordKind &kind, QByteArrayView line);
+// The same values by column name; nothing when the line does not read.
 std::optional<QVariantMap> readUpdateRecord(const UpdateRecordKind &kind, const QByteArray &line);
 
 // The place of a column among the kind's columns (case ignored); -1 when it has none.
 int updateColumnIndex(const UpdateRecordKind &kind, QStringView column);
 
-struct OverlongText;
 struct TableDef;
 
-// The first text of a record read by readUpdateRecordValues that is longer than its column of
-// the table, if any.
-std::optional<OverlongText> overlongUpdateText(const UpdateRecordKind &kind, const TableDef &table,
-                                               const UpdateRecordValues &values);
+struct ColumnDef;
+struct TableDef;
 
-// The record's values placed in the table's column order, null for the columns the kind does not
-// carry. Throws DbError when the kind names a column the table lacks.
-std::vector<QVariant> updateRecordTableRow(const UpdateRecordKind &kind, const TableDef &table,
-                                           UpdateRecordValues values);
+// A record kind laid onto a table: the place among the table's columns of the column each
+// field carries. Throws DbError when the kind names a column the table lacks.
+class UpdateRecordShape {
+public:
+    UpdateRecordShape(const UpdateRecordKind &kind, const TableDef &table);
+
+    const UpdateRecordKind &kind() const { return m_kind; }
+    const TableDef &table() const { return m_table; }
+    // The place among the table's columns of a column the kind carries (case ignored).
+    std::size_t placeOf(QStringView column) const;
+
+    // Reads a line of the kind into a row of the table: a value per column, null for the columns
+    // the kind does not carry. A field that is not a value of its kind, or whose value its
+    // column cannot hold (a text longer than its width, an amount beyond its fixed point), fails
+    // the reading, named.
+    UpdateRecordReading readRow(QByteArrayView line) const;
+    // The same checks without making the values: the fields of a line that reads, in the kind's
+    // order, or what fails (failedField and why of the reading, its values left empty).
+    bool checkRow(QByteArrayView line, UpdateFields &fields, UpdateRecordReading &failure) const;
+    // The index of a column among the kind's fields (case ignored).
+    std::size_t fieldOf(QStringView column) const;
+
+private:
+    const UpdateRecordKind &m_kind;
+    const TableDef &m_table;
+    std::vector<std::size_t> m_places;
+    std::vector<const ColumnDef *> m_columns;
+};
 
 } // namespace repquib

@@ -7,7 +7,9 @@
 #include "data/statement.h"
 #include "data/table_rows.h"
 #include "exchange/client_insert.h"
+#include "exchange/client_tax_number.h"
 #include "exchange/order_header_insert.h"
+#include "exchange/orders_from_central.h"
 #include "exchange/server_link/replica_link.h"
 #include "exchange/server_link/server_data.h"
 #include "exchange/server_link/server_pulls.h"
@@ -108,7 +110,7 @@ QString ExternalUpdate::accessRefusal(const QString &codVen, const QString &senh
     if (senha.isEmpty() || SharedQuery::textOf(stored).trimmed().isEmpty())
         return invalidPasswordMessage();
     try {
-        if (matchLoginPassword(stored, senha) == PasswordMatch::No)
+        if (!remotePasswordMatches(stored, senha))
             return invalidPasswordMessage();
     } catch (const std::runtime_error &) {
         return invalidPasswordMessage(); // nothing can be checked without the hashing library
@@ -152,9 +154,26 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         return updateStepFailure(step, error.message());
     }
 
+    // What was not sent to the central office stays unless the user agrees.
+    QSet<int> ordersKept;
+    QSet<int> clientsKept;
+    try {
+        ordersKept = keptOrders(start, today);
+        clientsKept = keptClients(clients);
+    } catch (const DbError &error) {
+        return updateStepFailure(QStringLiteral("DOS PEDIDOS"), error.message());
+    }
+    if (!clientsKept.isEmpty()) {
+        // A kept client holds its code: a server's client of that code waits for the next time.
+        std::erase_if(clients, [&clientsKept](const QVariantMap &client) {
+            return clientsKept.contains(client.value(QStringLiteral("CODIGO")).toInt());
+        });
+    }
+
     // Then each table in a transaction of its own.
     try {
         TableReplacement replacement(m_dm.DalmorQuib, schemaTable(QStringLiteral("CLIENTE")));
+        replacement.keep = [&clientsKept](const QVariantList &key) { return clientsKept.contains(key.value(0).toInt()); };
         replacement.insert = [this](const QVariantMap &client) { insertClientRow(m_dm.QCli, client); };
         replacement.replace(clients);
     } catch (const DbError &error) {
@@ -177,7 +196,7 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         }
     }
     try {
-        storeOrders(orders, start, today);
+        storeOrders(orders, start, today, ordersKept);
     } catch (const DbError &error) {
         m_counts = {};
         return updateStepFailure(QStringLiteral("DOS PEDIDOS"), error.message());
@@ -219,6 +238,54 @@ std::vector<ExternalUpdate::PulledOrder> ExternalUpdate::AtualizaPedidos(const Q
     return orders;
 }
 
+QSet<int> ExternalUpdate::keptOrders(const QDate &start, const QDate &today)
+{
+    FbConnection &db = m_dm.DalmorQuib;
+    QSet<int> period;
+    for (const QVariantList &key : keyList(db, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")},
+                                           QStringLiteral("where DATAPEDIDO between ? and ?"), {start, today}))
+        period.insert(key.value(0).toInt());
+    QList<int> unsent;
+    for (int pedido : unsentLocalOrders(db)) {
+        if (period.contains(pedido))
+            unsent << pedido;
+    }
+    if (unsent.isEmpty() || ask(unsentOrdersQuestion(unsent)))
+        return {};
+    return QSet<int>(unsent.cbegin(), unsent.cend());
+}
+
+QSet<int> ExternalUpdate::keptClients(const std::vector<QVariantMap> &clients)
+{
+    QSet<int> serverCodes;
+    QSet<QString> serverNumbers;
+    for (const QVariantMap &client : clients) {
+        serverCodes.insert(client.value(QStringLiteral("CODIGO")).toInt());
+        serverNumbers.insert(withoutTrailingBlanks(client.value(QStringLiteral("CGC")).toString()));
+    }
+    Statement local(m_dm.DalmorQuib, QStringLiteral("select CODIGO, CGC from CLIENTE order by CODIGO"));
+    local.exec();
+    QList<int> unknown;
+    while (local.next()) {
+        const int codigo = local.value(0).toInt();
+        const QString number = withoutTrailingBlanks(local.value(1).toString());
+        const bool known = taxNumberNamesOneClient(number) ? serverNumbers.contains(number) : serverCodes.contains(codigo);
+        if (!known)
+            unknown << codigo;
+    }
+    if (unknown.isEmpty() || ask(unsentClientsQuestion(unknown)))
+        return {};
+    return QSet<int>(unknown.cbegin(), unknown.cend());
+}
+
+QString ExternalUpdate::unsentClientsQuestion(const QList<int> &clients)
+{
+    return QStringLiteral("HÁ %1 CLIENTE(S) DESTE COMPUTADOR QUE O SERVIDOR NÃO TEM E A ATUALIZAÇÃO EXCLUIRIA: %2\n"
+                          "DESEJA EXCLUÍ-LOS? RESPONDENDO NÃO, ELES SÃO MANTIDOS.")
+        .arg(clients.size())
+        .arg(numberList(clients));
+}
+
 void ExternalUpdate::ExcluiPedidoLocal(const QVariant &pedido)
 {
     FbConnection &db = m_dm.DalmorQuib;
@@ -226,13 +293,16 @@ void ExternalUpdate::ExcluiPedidoLocal(const QVariant &pedido)
         deleteByKey(db, QString::fromLatin1(table), {QStringLiteral("PEDIDO")}, {pedido});
 }
 
-void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const QDate &start, const QDate &today)
+void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const QDate &start, const QDate &today,
+                                 const QSet<int> &kept)
 {
     FbConnection &db = m_dm.DalmorQuib;
     FbTransaction transaction(db);
-    // Every local order of the period goes, whoever its sales person.
+    // Every local order of the period goes, whoever its sales person, but those kept.
     for (const QVariantList &key : keyList(db, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")},
                                            QStringLiteral("where DATAPEDIDO between ? and ?"), {start, today})) {
+        if (kept.contains(key.value(0).toInt()))
+            continue;
         m_progress(QStringLiteral("Del. ") + key.value(0).toString());
         ExcluiPedidoLocal(key.value(0));
     }
@@ -242,7 +312,12 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const Q
     const TableDef &permul = schemaTable(QStringLiteral("PERMUL"));
     SharedQuery insert(QStringLiteral("QPedidoServidor"), db);
     ExternalUpdateCounts counts = m_counts;
+    QList<int> stored;
     for (const PulledOrder &order : orders) {
+        if (kept.contains(order.pedido)) {
+            ++counts.ordersSkipped;
+            continue;
+        }
         SavePoint orderPoint(db, QStringLiteral("PEDIDO_SERVIDOR"));
         try {
             insertOrderHeaderRow(m_dm.QCapPed, order.header);
@@ -280,7 +355,10 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const Q
         orderPoint.release();
         ++counts.ordersStored;
         counts.itemsSkipped += itemsSkipped;
+        stored << order.pedido;
     }
+    // They are the central office's, not this computer's to send.
+    markOrdersFromCentral(db, stored);
     transaction.commit();
     m_counts = counts;
 }

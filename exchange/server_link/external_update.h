@@ -3,6 +3,8 @@
 #include "data/mem_dataset.h"
 
 #include <QDate>
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 
@@ -32,8 +34,16 @@ class ExternalUpdate {
 public:
     using Progress = std::function<void(const QString &caption)>;
     using Notice = std::function<void(const QString &text)>;
+    // Asked of the user; true only for Yes. Without one, the answer is No.
+    using Question = std::function<bool(const QString &text)>;
 
     ExternalUpdate(TDMTab &dm, TServerMethods1Client &proxy, Progress progress, Notice notice);
+
+    // What this computer has not sent to the central office is kept unless the user agrees to
+    // lose it: asked once everything is fetched and before anything is deleted, about the local
+    // orders of the period not sent yet (as the update file asks) and about the local clients
+    // the server does not have (neither their CNPJ or CPF, nor, without one, their code).
+    void setQuestion(Question question) { m_question = std::move(question); }
 
     // Why the typed code and password cannot run the update, empty when they can: the password
     // expected for the code (the own company's for 0 or nothing, else the sales person's) is read
@@ -53,6 +63,7 @@ public:
     // (as typed), else empty (all sales people).
     static QString serverCode(const QString &codVen);
 
+    static QString unsentClientsQuestion(const QList<int> &clients);
     static QString invalidPasswordMessage(); // "Senha de acesso remoto inválida"
     static QString invalidDateMessage();     // "DATA INVÁLIDA!!!"
     static QString closingMessage(const ExternalUpdateCounts &counts);
@@ -74,13 +85,18 @@ private:
     };
 
     std::vector<PulledOrder> AtualizaPedidos(const QString &code, const QString &dataInicial);
-    void storeOrders(const std::vector<PulledOrder> &orders, const QDate &start, const QDate &today);
+    QSet<int> keptOrders(const QDate &start, const QDate &today);
+    QSet<int> keptClients(const std::vector<QVariantMap> &clients);
+    void storeOrders(const std::vector<PulledOrder> &orders, const QDate &start, const QDate &today,
+                     const QSet<int> &kept);
     void ExcluiPedidoLocal(const QVariant &pedido);
+    bool ask(const QString &question) const { return m_question && m_question(question); }
 
     TDMTab &m_dm;
     TServerMethods1Client &m_proxy;
     Progress m_progress;
     Notice m_notice;
+    Question m_question;
     ExternalUpdateCounts m_counts;
 };
 

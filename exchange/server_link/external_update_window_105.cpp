@@ -21,6 +21,7 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -192,6 +193,7 @@ void TRepForDet105::buildContent()
     for (QLineEdit *field : {CodVen, Senha})
         installFocusColours(field);
     CodVen->installEventFilter(this); // a double click shows the on-screen keyboard
+    DataInicial()->installEventFilter(this); // Esc goes back to the password, the window stays
     setTabOrder(CodVen, Senha);
     setTabOrder(Senha, DataInicial());
 }
@@ -228,6 +230,7 @@ void TRepForDet105::SpeedButton1Click()
     TServerMethods1Client proxy(*Conexao);
     ExternalUpdate update(dm(), proxy, [this](const QString &caption) { mostraProgresso(caption); },
                           [this](const QString &text) { MostraMensagem(text); });
+    update.setQuestion([](const QString &question) { return askQuestion(question) == Answer::Yes; });
     if (const QString refusal = update.accessRefusal(CodVen->text(), Senha->text()); !refusal.isEmpty()) {
         MostraMensagem(refusal);
         Senha->setFocus();
@@ -315,6 +318,12 @@ bool TRepForDet105::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == CodVen && event->type() == QEvent::MouseButtonDblClick)
         MostraTeclado();
+    if (Periodo && watched == DataInicial() && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        m_key2 = QChar(27);
+        Senha->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
     return TelaPadrao::eventFilter(watched, event);
 }
 

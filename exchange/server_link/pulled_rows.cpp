@@ -83,10 +83,10 @@ QVariant storedPassword(const QString &password)
 {
     if (password.isEmpty())
         return {};
-    if (isPasswordHash(password))
+    if (isRemotePasswordHash(password))
         return password;
     try {
-        return hashLoginPassword(password);
+        return hashRemotePassword(password);
     } catch (const std::runtime_error &error) {
         throw ServerValueError(QString::fromLocal8Bit(error.what()));
     }

@@ -42,7 +42,8 @@ ColumnMap impPedMap();
 ColumnMap perMulMap();
 ColumnMap perMulFinMap();
 
-// A password as the login keeps it: a salted hash (a hash stays as it is); null for none.
+// A remote-access password as it is kept: a salted hash of the text as typed (a hash stays as it
+// is); null for none.
 // Throws ServerValueError when no hash can be made.
 QVariant storedPassword(const QString &password);
 

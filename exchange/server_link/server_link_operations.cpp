@@ -6,10 +6,15 @@
 #include "exchange/server_link/server_settings.h"
 #include "exchange/server_link/waiting_orders_check.h"
 #include "platform/dropbox_folder.h"
+#include "platform/ftp_client.h"
 #include "platform/plain_message.h"
 #include "platform/rest_client.h"
 #include "platform/secret_box.h"
 #include "ui/template/window_catalog.h"
+
+#include <QSettings>
+
+#include <algorithm>
 
 namespace repquib {
 
@@ -20,6 +25,16 @@ TServerMethods1Client proxyFor(const ServerLinkContext &context)
 {
     context.connection.settings = serverSettings(context.port);
     return TServerMethods1Client(context.connection);
+}
+
+// The check for orders waiting (F9) asks little of each channel and must not hold the main
+// window for long: a server that has not answered within seconds ("Servidor/SegundosVerificacao",
+// 5), or an FTP server within one ("Ftp/SegundosVerificacao", 1), is told as failed.
+int checkSeconds(const QString &key, int fallback)
+{
+    bool ok = false;
+    const int value = QSettings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib")).value(key).toInt(&ok);
+    return ok && value > 0 ? value : fallback;
 }
 
 } // namespace
@@ -40,6 +55,9 @@ void recebePedidosServidor(const ServerLinkContext &context)
 void contaPedidosServidor(const ServerLinkContext &context)
 {
     TServerMethods1Client proxy = proxyFor(context);
+    const int seconds = checkSeconds(QStringLiteral("Servidor/SegundosVerificacao"), 5);
+    context.connection.settings.connectTimeoutMs = std::min(context.connection.settings.connectTimeoutMs, seconds * 1000);
+    context.connection.settings.replyTimeoutMs = seconds * 1000;
     ServerReception reception(context.dm, context.servidor, proxy, context.notice);
     if (const int waiting = reception.ContaPedidosServidor(); waiting > 0)
         showPlainMessage(ServerReception::waitingMessage(waiting));
@@ -64,7 +82,12 @@ void verificaPedidosFtp(const ServerLinkContext &context)
             throw std::runtime_error(QStringLiteral("a senha da conta de FTP não pode ser lida neste computador; "
                                                     "digite-a de novo na janela de envio por FTP.")
                                          .toStdString());
-        check.announceFtpFolder(account->account(), ftpSettings());
+        FtpSettings settings = ftpSettings();
+        const int waitMs = checkSeconds(QStringLiteral("Ftp/SegundosVerificacao"), 1) * 1000;
+        settings.connectTimeoutMs = waitMs;
+        settings.responseTimeoutMs = waitMs;
+        settings.stallTimeoutMs = waitMs;
+        check.announceFtpFolder(account->account(), settings);
     });
 }
 

@@ -29,13 +29,15 @@ struct ServerLinkContext {
 void recebePedidosServidor(const ServerLinkContext &context);
 
 // "HÁ n  PARA RECEBER" in a message box when orders wait on the server; nothing when none.
-// Throws RestError when the server cannot tell.
+// The server has the seconds of "Servidor/SegundosVerificacao" (5) to answer. Throws RestError
+// when it cannot tell.
 void contaPedidosServidor(const ServerLinkContext &context);
 
 // The cloud folder's archives announced, then the server's count (a failure told as a notice).
 void verificaPedidosDropbox(const ServerLinkContext &context);
 
-// The FTP account's "/PEDIDOS" folder announced archive by archive; without an account
+// The FTP account's "/PEDIDOS" folder announced archive by archive, the server given the
+// seconds of "Ftp/SegundosVerificacao" (1) to connect and for each reply; without an account
 // nothing is done. A failure is told as a notice.
 void verificaPedidosFtp(const ServerLinkContext &context);
 

@@ -8,7 +8,8 @@ namespace repquib {
 
 namespace {
 
-int seconds(const QSettings &settings, const QString &key, int fallback)
+// A whole number above 0 of a setting (seconds, megabytes), or the fallback.
+int positive(const QSettings &settings, const QString &key, int fallback)
 {
     bool ok = false;
     const int value = settings.value(key).toInt(&ok);
@@ -30,8 +31,10 @@ RestSettings serverSettings(int port)
     // A password typed into the settings is kept sealed from its first use on.
     server.password = sealedSettingPassword(settings, QStringLiteral("Servidor/Senha"));
     server.extraCaFile = settings.value(QStringLiteral("Servidor/CertificadosExtras")).toString();
-    server.connectTimeoutMs = seconds(settings, QStringLiteral("Servidor/SegundosConexao"), 15) * 1000;
-    server.replyTimeoutMs = seconds(settings, QStringLiteral("Servidor/SegundosResposta"), 60) * 1000;
+    server.connectTimeoutMs = positive(settings, QStringLiteral("Servidor/SegundosConexao"), 15) * 1000;
+    server.replyTimeoutMs = positive(settings, QStringLiteral("Servidor/SegundosResposta"), 60) * 1000;
+    server.maxReplySetting = QStringLiteral("Servidor/MegabytesResposta");
+    server.maxReplyBytes = qint64(positive(settings, server.maxReplySetting, 512)) * 1024 * 1024;
     return server;
 }
 

@@ -49,6 +49,8 @@ void TableReplacement::replace(const std::vector<QVariantMap> &rows)
 {
     FbTransaction transaction(m_db);
     for (const QVariantList &key : keyList(m_db, m_table.name, m_table.primaryKey)) {
+        if (keep && keep(key))
+            continue;
         if (beforeDelete)
             beforeDelete(key);
         deleteByKey(m_db, m_table.name, m_table.primaryKey, key);

@@ -28,6 +28,8 @@ class TableReplacement {
 public:
     TableReplacement(FbConnection &db, const TableDef &table);
 
+    // Whether a local key stays: its rows are neither deleted nor replaced. Unset, none stays.
+    std::function<bool(const QVariantList &key)> keep;
     // Runs inside the transaction before a local key is deleted (its rows' own detail rows).
     std::function<void(const QVariantList &key)> beforeDelete;
     // Stores one row inside the transaction; when unset, the table's insert naming no columns,

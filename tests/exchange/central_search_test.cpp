@@ -1,6 +1,7 @@
 // The order list of the windows that send to the central office: the orders taken on this
 // computer in the period, marked unless already sent or cancelled.
 #include "exchange/central_order_search.h"
+#include "exchange/orders_from_central.h"
 #include "tests/exchange/exchange_fixture.h"
 
 namespace repquib::testing {
@@ -32,6 +33,14 @@ TEST_F(CentralSearch, OwnOrdersOfThePeriodComeMarkedUnlessSentWithOrWithoutFilte
     addOrder(1300, 160, {{"DATAPEDIDO", hoje.addDays(-5)}});
     addOrder(1301, 160, {{"DATAPEDIDO", hoje.addDays(-6)}});
     EXPECT_EQ(search(160, 0, hoje.addDays(-5), hoje.addDays(-5)), QStringList({"1300X"})) << "both ends included";
+}
+
+TEST_F(CentralSearch, OrdersReceivedFromTheCentralOfficeAreNotOffered)
+{
+    // 1236 came with an update of the central office, without a sender's number of its own.
+    markOrdersFromCentral(dm().DalmorQuib, {1236});
+    EXPECT_EQ(search(0, 0), QStringList({"1234X", "1235", "1237X", "1239X"}));
+    EXPECT_EQ(search(160, 0), QStringList({"1239X"}));
 }
 
 TEST_F(CentralSearch, CancelledOrdersAreListedUnmarked)

@@ -48,6 +48,30 @@ TEST(DayGroups, CountDivisorAndDueInstalments)
     }
 }
 
+// Instalments are bills in cents that add up to their total: the last takes what the
+// others leave.
+TEST(DayGroups, InstalmentsAddUpToTheTotalInCents)
+{
+    const struct {
+        double total;
+        int count;
+        std::size_t written;
+        std::vector<double> values;
+    } cases[] = {
+        {1000.00, 3, 3, {333.33, 333.33, 333.34}},
+        {2651.00, 3, 3, {883.67, 883.67, 883.66}},
+        {100.00, 7, 7, {14.29, 14.29, 14.29, 14.29, 14.29, 14.29, 14.26}},
+        {720.00, 1, 1, {720.00}},
+        {999.999, 2, 2, {500.00, 500.00}},  // a total with more places is a bill in cents too
+        {300.00, 2, 1, {300.00}},           // "30A60/90": two groups divide, one falls due and takes all
+        {50.00, 3, 0, {}},
+    };
+    for (const auto &c : cases) {
+        const std::vector<double> values = instalmentValues(c.total, c.count, c.written);
+        EXPECT_EQ(values, c.values) << c.total << " / " << c.count;
+    }
+}
+
 TEST(DayGroups, CashConditions)
 {
     EXPECT_TRUE(isCashCondition(QStringLiteral("0")));

@@ -155,7 +155,7 @@ TEST_F(DebitSettlementFixture, APaidInstalmentIsRefused)
     EXPECT_EQ(outcome.refusal.value_or(QString()), QStringLiteral("TÍTULO JÁ BAIXADO"));
 }
 
-TEST_F(DebitSettlementFixture, WithoutAnEstablishedRateYesWritesNothingAndNoSettlesWithoutAMovement)
+TEST_F(DebitSettlementFixture, WithoutAnEstablishedRateYesWritesNothingAndNoSettlesCreditingNoOne)
 {
     executeMaster(QStringLiteral("update VENDEDOR set COMISSAO = 0 where CODIGO = 4"));
     const auto before = state();
@@ -170,8 +170,9 @@ TEST_F(DebitSettlementFixture, WithoutAnEstablishedRateYesWritesNothingAndNoSett
     ASSERT_TRUE(outcome.plan.has_value());
     settlement.write(*outcome.plan);
     EXPECT_EQ(value(QStringLiteral("select count(*) from COMVEN")).toInt(), 0);
+    // Without a sales person the payment credits no one; the order's balance still grows.
     EXPECT_EQ(rows(QStringLiteral("select COMISSAOPAGAVENDEDOR, SALDOCOMISSAO from CAPPED")),
-              (QList<QVariantList>{{0.375, 12.5}}));
+              (QList<QVariantList>{{0.0, 12.5}}));
 }
 
 TEST_F(DebitSettlementFixture, TheSameInstalmentSettledOnTwoComputersIsPaidOnce)

@@ -2,6 +2,8 @@
 // what it writes to NFPED, COMVEN, DEBCLI and CAPPED over the cases that change it.
 #include "tests/finance/finance_fixture.h"
 
+#include "finance/posting_panel.h"
+
 #include <functional>
 
 namespace repquib::testing {
@@ -81,7 +83,7 @@ const QList<PostingCase> &cases()
          [](PostingRequest &r) { r.ComVen = QStringLiteral("0,00"); }, {}, {}, {}, {}, {}, 0, 0},
         {"a commission waiting for the client's payments is credited by the settlement, not here",
          {debcli(7, 41), debcli(8, 90)}, {kPagCom}, {}, {}, {}, {},
-         {}, {{42, 30, 333.3333}, {43, 60, 333.3333}, {44, 90, 333.3333}}, 0, 1.5},
+         {}, {{42, 30, 333.33}, {43, 60, 333.33}, {44, 90, 333.34}}, 0, 1.5},
         {"a split of three with a share of 0 skips that sales person's number",
          {comven(1), comven(2), QStringLiteral("insert into RATCOM values (1234, 10, 30)"),
           QStringLiteral("insert into RATCOM values (1234, 11, 0)"), QStringLiteral("insert into RATCOM values (1234, 12, 70)")},
@@ -99,12 +101,16 @@ const QList<PostingCase> &cases()
         {"PERAJU 50 makes each instalment half the delivery over the days",
          {condition("30/60"), QStringLiteral("update CAPPED set PERAJU = 50 where PEDIDO = 1234")}, {kPagCom}, {}, {}, {},
          {}, {}, {{1, 30, 250}, {2, 60, 250}}, 0, 1.5},
+        // The sales person's share of the tenth paid at invoicing (5,00) now; the settlement the rest.
         {"VALORPD 800 with PERCOMFAT 10 makes one instalment of 720,00",
          {condition("30"), QStringLiteral("update CAPPED set VALORPD = 800 where PEDIDO = 1234")},
          {kPagCom, QStringLiteral("update REPRES set PERCOMFAT = 10 where CODIGO = 7")}, {}, {}, {}, {},
-         {{1, 4, 0.15, 1.35}}, {{1, 30, 720}}, 1.35, 1.5},
+         {{1, 4, 0.15, 0.15}}, {{1, 30, 720}}, 0.15, 1.5},
         {"30 60 DIAS writes two instalments", {condition("30 60 DIAS")}, {kPagCom}, {}, {}, {}, {}, {},
          {{1, 30, 500}, {2, 60, 500}}, 0, 1.5},
+        {"2.651,00 in three instalments of cents, the remainder on the last", {}, {kPagCom},
+         [](PostingRequest &r) { r.ValEnt = QStringLiteral("2.651,00"); }, {}, {}, {}, {},
+         {{1, 30, 883.67}, {2, 60, 883.67}, {3, 90, 883.66}}, 0, 1.5},
         {"a programmed date after the invoice date moves on Yes",
          {QStringLiteral("update CAPPED set PROGRAMADO = 1, DATAPROGRAMACAO = '2024-04-01' where PEDIDO = 1234")}, {}, {}, {},
          {PostingQuestion::MoveProgrammedDate}, {}, {{1, 4, 0, 1.5}}, {}, 1.5, 1.5, 2, 0, QDate(2024, 3, 10)},
@@ -127,10 +133,10 @@ const QList<PostingCase> &cases()
         {"without an established commission Yes gives the posting up", {},
          {QStringLiteral("update VENDEDOR set COMISSAO = 0 where CODIGO = 4")}, {}, {},
          {PostingQuestion::NoSalesPersonCommission}, QStringLiteral("stopped")},
-        {"without an established commission No posts without a sales person", {},
+        {"without an established commission No posts without a sales person, crediting no one", {},
          {QStringLiteral("update VENDEDOR set COMISSAO = 0 where CODIGO = 4")}, {},
          {{PostingQuestion::NoSalesPersonCommission, Answer::No}}, {PostingQuestion::NoSalesPersonCommission}, {}, {}, {},
-         1.5, 1.5},
+         0, 1.5},
     };
     return table;
 }
@@ -285,6 +291,28 @@ TEST_F(FinanceFixture, AmountsAndInvoiceFieldsThatCannotBeReadAreRefusedByName)
     const PostingOutcome outcome = InvoicePosting(dm()).plan(typed, answers);
     ASSERT_TRUE(outcome.refusal.has_value());
     EXPECT_EQ(outcome.refusal->message, QStringLiteral("Foi pedido para faturar mas não existe nenhum prazo para pagamentos"));
+}
+
+} // namespace repquib::testing
+
+namespace repquib::testing {
+
+// "Comissão do vendedor" proposes a sales person's own default only for the order's own
+// sales person, never for another code typed in the panel.
+TEST_F(FinanceFixture, TheSalesPersonsDefaultIsProposedForTheOrdersOwnSalesPersonOnly)
+{
+    execute(QStringLiteral("update CAPPED set PERCOMVEN = 0 where PEDIDO = 1234"));
+    const auto proposed = [this](int codVen) {
+        return defaultSalesPersonPercent(dm(), *readSettlementOrder(dm().DalmorQuib, kOrder), codVen);
+    };
+    EXPECT_EQ(proposed(4), 3) << "the order's sales person: his own 3 %";
+    EXPECT_EQ(proposed(10), 0) << "another sales person's 2 % is not proposed";
+    execute(QStringLiteral("insert into VENREPCOM values (7, 10, 2.5, 0)"));
+    EXPECT_EQ(proposed(10), 2.5) << "the manufacturer's rate of the code typed";
+    execute(QStringLiteral("insert into VENREPCLI values (4, 7, 152, 1.5, 0)"));
+    EXPECT_EQ(proposed(10), 1.5) << "the rate of the order's sales person for the client wins";
+    execute(QStringLiteral("update CAPPED set PERCOMVEN = 3.5 where PEDIDO = 1234"));
+    EXPECT_EQ(proposed(10), 3.5) << "the order's stored percentage first";
 }
 
 } // namespace repquib::testing

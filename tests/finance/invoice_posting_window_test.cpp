@@ -126,13 +126,14 @@ TEST_F(InvoicePostingWindow, InstalmentsShowInAnEditableGridUntilSair)
     QAbstractItemModel *grid = window.DBGridDebCli->model();
     ASSERT_EQ(grid->rowCount(), 3);
     EXPECT_EQ(grid->data(grid->index(0, 1)).toString(), QStringLiteral("1234-1/1"));
-    EXPECT_EQ(grid->data(grid->index(2, 3)).toString(), QStringLiteral("333,33"));
+    EXPECT_EQ(grid->data(grid->index(1, 3)).toString(), QStringLiteral("333,33"));
+    EXPECT_EQ(grid->data(grid->index(2, 3)).toString(), QStringLiteral("333,34")) << "the cent left over, on the last";
 
     // A value typed into the grid is stored; one that is no amount is refused.
-    EXPECT_TRUE(grid->setData(grid->index(2, 3), QStringLiteral("333,34")));
+    EXPECT_TRUE(grid->setData(grid->index(2, 3), QStringLiteral("333,30")));
     EXPECT_FALSE(grid->setData(grid->index(1, 2), QStringLiteral("31/02/2024")));
     EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("Data Inválida")});
-    EXPECT_DOUBLE_EQ(value(QStringLiteral("select VALOR from DEBCLI where SEQ = 3")).toDouble(), 333.34);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select VALOR from DEBCLI where SEQ = 3")).toDouble(), 333.30);
 
     window.SpeedButton35->click();
     settle(window);

@@ -65,9 +65,10 @@ protected:
     }
 
 public:
+    // Without a commission established, the sales person is left out (No).
     void postAndKeepOpen(const PostingRequest &request)
     {
-        ScriptedAnswers answers;
+        ScriptedAnswers answers({{PostingQuestion::NoSalesPersonCommission, Answer::No}});
         const PostingOutcome outcome = post(request, answers);
         ASSERT_TRUE(outcome.plan.has_value()) << (outcome.refusal ? outcome.refusal->message.toStdString() : "");
     }
@@ -77,7 +78,7 @@ public:
         const QVariant seq = value(QStringLiteral("select min(SEQ) from DEBCLI where NF = '%1' and SITUACAO = 0")
                                        .arg(QLatin1String(nf)));
         ASSERT_FALSE(seq.isNull());
-        ScriptedAnswers answers;
+        ScriptedAnswers answers({{PostingQuestion::NoSalesPersonCommission, Answer::No}});
         DebitSettlement settlement(dm());
         const DebitSettlementOutcome outcome =
             settlement.plan({7, seq.toInt(), QStringLiteral("20/04/2024"), QString::fromLatin1(amount)}, answers);
@@ -89,7 +90,8 @@ public:
     {
         return {rows(kOrderColumns), rows(QStringLiteral("select * from NFPED order by REP, NF")),
                 rows(QStringLiteral("select * from COMVEN order by PEDIDO, SEQ")),
-                rows(QStringLiteral("select * from DEBCLI order by REPRESENTADA, SEQ"))};
+                rows(QStringLiteral("select * from DEBCLI order by REPRESENTADA, SEQ")),
+                rows(QStringLiteral("select * from COMNFVEN order by PEDIDO, NF, CODIGOVENDEDOR"))};
     }
 };
 
@@ -138,6 +140,32 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringLiteral("insert into RATCOM values (1234, 12, 70)")},
                      {}, invoice("5501", "1.000,00", "50,00"),
                      [](FinanceFixture &f) { static_cast<OrderReversalCases &>(f).settleFirstOpen("5501", "333,33"); }},
+        // Credits without a movement: the postings and settlements credit no one, or a split
+        // credits only the shares it has.
+        ReversalCase{"an invoice posted without a sales person, settled in part, after another one",
+                     {QStringLiteral("update REPRES set PAGCOM = 1, PERCOMFAT = 30 where CODIGO = 7"),
+                      QStringLiteral("update VENDEDOR set COMISSAO = 0 where CODIGO = 4")},
+                     {},
+                     [](FinanceFixture &f) {
+                         static_cast<OrderReversalCases &>(f).postAndKeepOpen(invoice("5501", "400,00", "20,00"));
+                     },
+                     invoice("5502", "300,00", "15,00"),
+                     [](FinanceFixture &f) { static_cast<OrderReversalCases &>(f).settleFirstOpen("5502", "100,00"); }},
+        ReversalCase{"a split not adding to 100 %, settled in part, after another invoice",
+                     {QStringLiteral("update REPRES set PAGCOM = 1, PERCOMFAT = 30 where CODIGO = 7")},
+                     {QStringLiteral("insert into RATCOM values (1234, 10, 30)"),
+                      QStringLiteral("insert into RATCOM values (1234, 12, 20)")},
+                     [](FinanceFixture &f) {
+                         auto &c = static_cast<OrderReversalCases &>(f);
+                         c.postAndKeepOpen(invoice("5501", "400,00", "20,00"));
+                         c.settleFirstOpen("5501", "133,33");
+                     },
+                     invoice("5502", "300,00", "15,00"),
+                     [](FinanceFixture &f) {
+                         auto &c = static_cast<OrderReversalCases &>(f);
+                         c.settleFirstOpen("5502", "100,00");
+                         c.settleFirstOpen("5502", "100,00");
+                     }},
         ReversalCase{"a split order's invoice after another one",
                      {}, {QStringLiteral("insert into RATCOM values (1234, 10, 30)"),
                           QStringLiteral("insert into RATCOM values (1234, 12, 70)")},
@@ -189,7 +217,7 @@ TEST_F(OrderReversal_, APostingCommittedByAnotherComputerMeanwhileIsKept)
         module.useDatabasesIn(folder);
         OrderReversal reversal(module);
         try {
-            reversal.write(ReversalPlan{1234, 7, QStringLiteral("5501")});
+            reversal.write(ReversalPlan{1234, 7, QStringLiteral("5501"), {}});
         } catch (const SettlementFailure &failure) {
             failed = failure.message();
         }

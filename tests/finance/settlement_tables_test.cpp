@@ -2,6 +2,7 @@
 // and settlements bind them, and what an older database gets when it lacks them.
 #include "data/db_error.h"
 #include "data/missing_tables.h"
+#include "data/schema_upgrade.h"
 #include "data/schema.h"
 #include "data/statement.h"
 #include "tests/test_databases.h"
@@ -44,10 +45,14 @@ const SettlementTable kSettlementTables[] = {
     {"DEBCLI",
      {{"REPRESENTADA", T::Integer, true}, {"SEQ", T::Integer, true}, {"DATAVENCIMENTO", T::Date, true},
       {"VALOR", T::Money, true}, {"NRPEDIDO", T::Integer, true}, {"SITUACAO", T::Integer, true},
-      {"SALDOPEDIDO", T::Money, true}, {"TITULO", T::Varchar, false, 20}, {"CODCLI", T::Integer, true},
+      {"SALDOPEDIDO", T::Money, true}, {"TITULO", T::Varchar, false, 30}, {"CODCLI", T::Integer, true},
       {"CODVEN", T::Integer, true}, {"NF", T::Varchar, false, 20}, {"DATAPAGAMENTO", T::Date, false},
       {"NRDIASATRASO", T::Integer, false}, {"TIPO", T::Integer, true}, {"DOCUMENTO", T::Varchar, false, 20}},
      {QStringLiteral("REPRESENTADA"), QStringLiteral("SEQ")}},
+    {"COMNFVEN",
+     {{"PEDIDO", T::Integer, true}, {"NF", T::Varchar, true, 16}, {"CODIGOVENDEDOR", T::Integer, true},
+      {"COMISSAOPAGA", T::Money, true}, {"SALDOCOMISSAO", T::Money, true}},
+     {QStringLiteral("PEDIDO"), QStringLiteral("NF"), QStringLiteral("CODIGOVENDEDOR")}},
 };
 
 } // namespace
@@ -82,6 +87,8 @@ TEST(SettlementTables, AnOlderDatabaseGetsThemWithTheirKeysAndCents)
     }
     EXPECT_EQ(createMissingTables(*dm), (QStringList{QStringLiteral("NFPED"), QStringLiteral("COMVEN"), QStringLiteral("DEBCLI")}));
     for (const SettlementTable &expected : kSettlementTables) {
+        if (qstrcmp(expected.name, "COMNFVEN") == 0)
+            continue; // not one of the tables the start has always made
         QStringList names;
         for (const Column &c : expected.columns)
             names << QString::fromLatin1(c.name);
@@ -105,6 +112,43 @@ TEST(SettlementTables, AnOlderDatabaseGetsThemWithTheirKeysAndCents)
     invoice.exec({7, 1234});
     invoice.exec({8, 1234});
     EXPECT_THROW(invoice.exec({7, 1200}), DbError);
+}
+
+// A database of an earlier version: bill numbers of 20 characters and no record of what
+// invoices credited. The start widens the one and makes the other, keeping the rows.
+TEST(SettlementTables, AnEarlierDatabaseIsUpgradedKeepingItsRows)
+{
+    const TestDatabases dbs;
+    auto dm = dbs.dataModule();
+    FbConnection &main = dm->DalmorQuib;
+    for (const char *sql : {"drop table COMNFVEN", "drop table DEBCLI",
+                            "create table DEBCLI (REPRESENTADA integer not null, SEQ integer not null, "
+                            "DATAVENCIMENTO date not null, VALOR numeric(18,4) not null, NRPEDIDO integer not null, "
+                            "SITUACAO integer not null, SALDOPEDIDO numeric(18,4) not null, TITULO varchar(20), "
+                            "CODCLI integer not null, CODVEN integer not null, NF varchar(20), DATAPAGAMENTO date, "
+                            "NRDIASATRASO integer, TIPO integer not null, DOCUMENTO varchar(20), "
+                            "primary key (REPRESENTADA, SEQ))"}) {
+        FbTransaction ddl(main);
+        Statement(main, QString::fromLatin1(sql)).exec();
+        ddl.commit();
+    }
+    Statement(main, QStringLiteral("insert into DEBCLI values (7, 999, '2024-04-09', 10, 1234, 0, 0, '5501/999', 152, 4, "
+                                   "'5501', null, 0, 0, ' ')"))
+        .exec();
+
+    EXPECT_EQ(upgradeSchema(*dm), (QStringList{QStringLiteral("COMNFVEN"), QStringLiteral("DEBCLI.TITULO")}));
+    EXPECT_TRUE(upgradeSchema(*dm).isEmpty()) << "the next start finds nothing to do";
+
+    EXPECT_EQ(scalar(main, QStringLiteral("select TITULO from DEBCLI")).toString(), QStringLiteral("5501/999"));
+    // The widest bill number: an invoice of 16 characters and a ten-digit instalment number.
+    const QString titulo = QStringLiteral("ABCDEFGHIJKLMNOP/2147483647");
+    Statement(main, QStringLiteral("insert into DEBCLI values (7, 1000, '2024-04-09', 10, 1234, 0, 0, ?, 152, 4, "
+                                   "'5501', null, 0, 0, ' ')"))
+        .exec({titulo});
+    EXPECT_EQ(scalar(main, QStringLiteral("select TITULO from DEBCLI where SEQ = 1000")).toString(), titulo);
+    EXPECT_EQ(databaseColumns(main, QStringLiteral("COMNFVEN")),
+              (QStringList{QStringLiteral("PEDIDO"), QStringLiteral("NF"), QStringLiteral("CODIGOVENDEDOR"),
+                           QStringLiteral("COMISSAOPAGA"), QStringLiteral("SALDOCOMISSAO")}));
 }
 
 } // namespace repquib::testing

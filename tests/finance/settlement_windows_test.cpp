@@ -1,6 +1,7 @@
 // The order cycle list, the order settlement dialog and the client-debit settlement
 // driven through their widgets on real databases.
 #include "app/window_registrations.h"
+#include "finance/debit_settlement.h"
 #include "finance/debit_settlement_window_079.h"
 #include "main_window/maintenance_menu_020.h"
 #include "finance/order_cycle_list_082.h"
@@ -307,6 +308,39 @@ TEST_F(SettlementWindows, TheDialogShowsTheOrderSwitchesItsStateAndReversesAnInv
     questions.clear();
     dialog.BitBtn2->click();
     EXPECT_TRUE(questions.isEmpty());
+}
+
+// Reversing an invoice whose client paid an instalment: the question names what the
+// reversal deletes, and only a Yes deletes it.
+TEST_F(SettlementWindows, TheReversalQuestionNamesThePaidInstalments)
+{
+    executeMaster(QStringLiteral("update REPRES set PAGCOM = 1 where CODIGO = 7"));
+    ScriptedAnswers answers;
+    ASSERT_TRUE(post(FinanceFixture::request(), answers).plan.has_value());
+    const QVariant seq = value(QStringLiteral("select min(SEQ) from DEBCLI where NRPEDIDO = 1234"));
+    DebitSettlement settlement(dm());
+    const DebitSettlementOutcome paid =
+        settlement.plan({7, seq.toInt(), QStringLiteral("20/04/2024"), QStringLiteral("333,33")}, answers);
+    ASSERT_TRUE(paid.plan.has_value());
+    settlement.write(*paid.plan);
+
+    TRepForDet083 dialog(dm());
+    dialog.Pedido = kOrder;
+    open(dialog);
+    dialog.DBGrid3->setCurrentIndex(dialog.DBGrid3->model()->index(0, 1));
+    answer = Answer::No;
+    dialog.BitBtn2->click();
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Confirma o estorno da nota 5501?\nParcelas já pagas, que o estorno "
+                                                    "apaga com o pagamento e a comissão liberada:\n5501/%1 de 333,33, "
+                                                    "paga em 20/04/2024")
+                                         .arg(seq.toInt())});
+    EXPECT_EQ(value(QStringLiteral("select count(*) from DEBCLI where SITUACAO = 1")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from NFPED")).toInt(), 1);
+    answer = Answer::Yes;
+    dialog.BitBtn2->click();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from DEBCLI")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from NFPED")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("select COMISSAOPAGAVENDEDOR from CAPPED where PEDIDO = 1234")).toDouble(), 0.0);
 }
 
 TEST_F(SettlementWindows, TheDebitSettlementListsAnInvoiceAndSettlesAnOpenInstalment)

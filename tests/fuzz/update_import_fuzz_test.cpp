@@ -1,19 +1,21 @@
 // Mutations of a sales person's update file through its import on a scratch database: every run
-// imports the file (leaving out and reporting what it cannot store) or refuses it with the line
-// that failed and changes nothing; no order row is ever left without its header.
+// refuses the file with the line that failed and changes nothing, or imports it and loses no row
+// the file did not carry; no order row is ever left without its header.
 #include "data/dmtab.h"
 #include "exchange/remote_update/update_import.h"
 #include "exchange/remote_update/update_line.h"
-#include "exchange/remote_update/update_records.h"
+#include "exchange/orders_from_central.h"
 #include "tests/fuzz/mutation.h"
 #include "tests/remote_update/update_records_fixture.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace repquib::testing {
@@ -56,6 +58,91 @@ QByteArray updateFuzzLines(const QByteArray &file, Mutator &mutate)
     return lines.join('\n') + '\n';
 }
 
+// What an accepted file carries, read from its bytes apart from the program: the codes and
+// numbers of its clients, its period, its order numbers.
+struct CarriedByFile {
+    QSet<int> clients;
+    QSet<QString> taxNumbers;
+    QSet<int> orders;
+    QDate first;
+    QDate last;
+
+    bool replaces(const QVariantMap &client) const
+    {
+        return clients.contains(client.value(QStringLiteral("CODIGO")).toInt())
+            || taxNumbers.contains(client.value(QStringLiteral("CGC")).toString().trimmed());
+    }
+    bool replacesOrder(int pedido, const QDate &date) const
+    {
+        return orders.contains(pedido) || (first.isValid() && date >= first && date <= last);
+    }
+};
+
+CarriedByFile carriedBy(const QByteArray &file)
+{
+    CarriedByFile carried;
+    for (QByteArray line : file.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const QList<QByteArray> fields = line.split(kUpdateSeparator);
+        if (line.startsWith("006DATA")) {
+            carried.first = QDate::fromString(QString::fromLatin1(line.mid(7, 10)), QStringLiteral("dd/MM/yyyy"));
+            carried.last = QDate::fromString(QString::fromLatin1(line.mid(17, 10)), QStringLiteral("dd/MM/yyyy"));
+        } else if (line.startsWith("001") && fields.size() > 6) {
+            carried.clients.insert(fields[1].toInt());
+            carried.taxNumbers.insert(QString::fromLatin1(fields[6]).trimmed());
+            // The blank masks are stored as their all-zero forms.
+            carried.taxNumbers.insert(QStringLiteral("00.000.000/0000-00"));
+            carried.taxNumbers.insert(QStringLiteral("000.000.000-00"));
+        } else if (line.startsWith("006") && fields.size() > 1) {
+            carried.orders.insert(fields[1].toInt());
+        }
+    }
+    return carried;
+}
+
+// The rows of the order tables by order number.
+QMap<int, QStringList> rowsByOrder(TDMTab &dm, const char *table)
+{
+    QMap<int, QStringList> rows;
+    for (const QVariantMap &row : updateTableRows(dm, QString::fromLatin1(table))) {
+        QString text;
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            text += it.key() + QLatin1Char('=') + it.value().toString() + QLatin1Char(';');
+        rows[row.value(QStringLiteral("PEDIDO")).toInt()] << text;
+    }
+    return rows;
+}
+
+// The rows an import must not have lost: those of the clients and orders the file does not
+// carry, and the orders of this computer not sent yet when the user kept them.
+QStringList lostRows(TDMTab &dm, const std::vector<QVariantMap> &clientsBefore,
+                     const std::vector<QVariantMap> &ordersBefore, const QMap<QString, QMap<int, QStringList>> &detailsBefore,
+                     const CarriedByFile &carried, const QList<int> &keptUnsent)
+{
+    QStringList lost;
+    const std::vector<QVariantMap> clientsAfter = updateTableRows(dm, QStringLiteral("CLIENTE"));
+    for (const QVariantMap &client : clientsBefore) {
+        if (!carried.replaces(client) && std::find(clientsAfter.begin(), clientsAfter.end(), client) == clientsAfter.end())
+            lost << QStringLiteral("cliente %1").arg(client.value(QStringLiteral("CODIGO")).toInt());
+    }
+    const std::vector<QVariantMap> ordersAfter = updateTableRows(dm, QStringLiteral("CAPPED"));
+    for (const QVariantMap &order : ordersBefore) {
+        const int pedido = order.value(QStringLiteral("PEDIDO")).toInt();
+        const bool mustStay = keptUnsent.contains(pedido)
+            || !carried.replacesOrder(pedido, order.value(QStringLiteral("DATAPEDIDO")).toDate());
+        if (!mustStay)
+            continue;
+        if (std::find(ordersAfter.begin(), ordersAfter.end(), order) == ordersAfter.end())
+            lost << QStringLiteral("pedido %1").arg(pedido);
+        for (auto table = detailsBefore.cbegin(); table != detailsBefore.cend(); ++table) {
+            if (rowsByOrder(dm, table.key().toLatin1().constData()).value(pedido) != table.value().value(pedido))
+                lost << QStringLiteral("%1 do pedido %2").arg(table.key()).arg(pedido);
+        }
+    }
+    return lost;
+}
+
 int orphanOrderRows(TDMTab &dm)
 {
     int orphans = 0;
@@ -79,6 +166,18 @@ TEST(UpdateImportFuzz, AMutatedFileIsImportedOrRefusedWhole)
 
     TestDatabases scratch;
     const std::unique_ptr<TDMTab> dm = scratch.dataModule();
+    // What the file never carries: clients of other codes and numbers, orders before and after
+    // the period; and orders of the period, one of them this computer's not sent yet.
+    insertUpdateRow(*dm, QStringLiteral("CLIENTE"),
+                    filledUpdateRow(QStringLiteral("CLIENTE"), {{"CODIGO", 900}, {"CGC", QStringLiteral("529.982.247-25")}}));
+    for (const auto &[pedido, date] : {std::pair{800, QDate(2024, 1, 10)}, std::pair{801, QDate(2024, 5, 2)},
+                                       std::pair{600, QDate(2024, 3, 8)}, std::pair{601, QDate(2024, 3, 9)}}) {
+        insertUpdateRow(*dm, QStringLiteral("CAPPED"),
+                        filledUpdateRow(QStringLiteral("CAPPED"), {{"PEDIDO", pedido}, {"DATAPEDIDO", date}, {"BORDERO", pedido == 601 ? 0 : 2},
+                                                                   {"PEDIDOVENDEDOR", 0}}));
+        insertUpdateRow(*dm, QStringLiteral("IMPPED"), filledUpdateRow(QStringLiteral("IMPPED"), {{"PEDIDO", pedido}}));
+        insertUpdateRow(*dm, QStringLiteral("PERMULFIN"), {{"PEDIDO", pedido}, {"SEQ", 1}, {"PERCENTUAL", 2.0}});
+    }
     const QString path = folder.filePath(QStringLiteral("VEN007.Txt"));
     const FuzzPlan plan = fuzzPlan(300);
     Mutator mutate(plan.seed);
@@ -95,11 +194,24 @@ TEST(UpdateImportFuzz, AMutatedFileIsImportedOrRefusedWhole)
             file.write(bytes);
         }
         const QString before = updateTablesSnapshot(*dm);
-        const UpdateImportResult result = ImportaAtualizacaoRemota(
-            *dm, path, salesPersonFileImporters(), {}, [&mutate](const QString &) { return mutate.below(2) == 0; });
+        const std::vector<QVariantMap> clientsBefore = updateTableRows(*dm, QStringLiteral("CLIENTE"));
+        const std::vector<QVariantMap> ordersBefore = updateTableRows(*dm, QStringLiteral("CAPPED"));
+        QMap<QString, QMap<int, QStringList>> detailsBefore;
+        for (const char *table : {"IMPPED", "PERMUL", "PERMULFIN"})
+            detailsBefore.insert(QString::fromLatin1(table), rowsByOrder(*dm, table));
+        const QList<int> unsentBefore = unsentLocalOrders(dm->DalmorQuib);
+        bool agreed = true;
+        const UpdateImportResult result = ImportaAtualizacaoRemota(*dm, path, {}, [&mutate, &agreed](const QString &) {
+            agreed = mutate.below(2) == 0;
+            return agreed;
+        });
         if (result.ok) {
             ++imported;
             dropped += static_cast<int>(result.dropped.size());
+            const QStringList lost = lostRows(*dm, clientsBefore, ordersBefore, detailsBefore, carriedBy(bytes),
+                                              agreed ? QList<int>() : unsentBefore);
+            ASSERT_TRUE(lost.isEmpty()) << "seed " << plan.seed << " run " << run << ": "
+                                        << lost.join(QStringLiteral(", ")).toStdString();
         } else {
             ++refused;
             ASSERT_TRUE(result.error.contains(QStringLiteral("linha "))) << "seed " << plan.seed << " run " << run << ": "
@@ -108,7 +220,7 @@ TEST(UpdateImportFuzz, AMutatedFileIsImportedOrRefusedWhole)
         }
         ASSERT_EQ(orphanOrderRows(*dm), 0) << "seed " << plan.seed << " run " << run;
     }
-    std::printf("update files: %d runs from seed %u in %lld ms, %d imported (%d records left out), %d refused\n",
+    std::printf("update files: %d runs from seed %u in %lld ms, %d imported (%d received orders left out), %d refused\n",
                 plan.runs, plan.seed, static_cast<long long>(clock.elapsed()), imported, dropped, refused);
 }
 

@@ -86,7 +86,7 @@ TEST_F(OwnCompanyTest, GeneralPasswordIsAHashAndTheOldOneMustMatch)
     c.Nome = QStringLiteral("EMPRESA");
     ASSERT_EQ(store.save(c, QStringLiteral("segredo"), QString()), OwnCompanyStore::Result::Saved);
     const QString first = vensen();
-    EXPECT_TRUE(isPasswordHash(first));
+    EXPECT_TRUE(isRemotePasswordHash(first));
     EXPECT_EQ(usuario("SENHA").toString(), first) << "USUARIO keeps the same hash";
     EXPECT_EQ(scalar(f.dm().DalmorQuibTransFB, QStringLiteral("select NOME from VENSEN where CODVEN = 999")).toString(),
               QStringLiteral("EMPRESA"));
@@ -102,7 +102,10 @@ TEST_F(OwnCompanyTest, GeneralPasswordIsAHashAndTheOldOneMustMatch)
 
     ASSERT_EQ(store.save(c, QStringLiteral("nova"), QStringLiteral("segredo")), OwnCompanyStore::Result::Saved);
     EXPECT_NE(vensen(), first);
-    EXPECT_EQ(matchLoginPassword(vensen(), QStringLiteral("nova")), PasswordMatch::Yes);
+    EXPECT_TRUE(remotePasswordMatches(vensen(), QStringLiteral("nova")));
+    EXPECT_FALSE(remotePasswordMatches(vensen(), QStringLiteral("NOVA"))) << "a remote password compares exactly";
+    EXPECT_TRUE(store.generalPasswordMatches(QStringLiteral("nova")));
+    EXPECT_FALSE(store.generalPasswordMatches(QStringLiteral("Nova")));
 }
 
 TEST_F(OwnCompanyTest, AStoredDotIsAPasswordLikeAnyOther)
@@ -111,7 +114,7 @@ TEST_F(OwnCompanyTest, AStoredDotIsAPasswordLikeAnyOther)
     OwnCompany c = store.load();
     EXPECT_EQ(store.save(c, QStringLiteral("nova"), QString()), OwnCompanyStore::Result::OldPasswordWrong);
     EXPECT_EQ(store.save(c, QStringLiteral("nova"), QStringLiteral("..")), OwnCompanyStore::Result::Saved);
-    EXPECT_TRUE(isPasswordHash(vensen()));
+    EXPECT_TRUE(isRemotePasswordHash(vensen()));
 }
 
 TEST_F(OwnCompanyTest, OrderWindowSwitchesOfRowOneSurviveASave)

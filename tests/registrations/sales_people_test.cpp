@@ -50,8 +50,9 @@ TEST(SalesPeopleTest, PasswordRules)
     SalesPeople people(f.dm());
     const int code = people.save(0, person("ANA"), QStringLiteral("primeira"), QString()).code;
     ASSERT_EQ(code, 1);
-    ASSERT_TRUE(isPasswordHash(storedPassword(f, code).toString())) << "never stored in the clear";
+    ASSERT_TRUE(isRemotePasswordHash(storedPassword(f, code).toString())) << "never stored in the clear";
     EXPECT_TRUE(people.passwordMatches(code, QStringLiteral("primeira")));
+    EXPECT_FALSE(people.passwordMatches(code, QStringLiteral("PRIMEIRA"))) << "compared exactly, case included";
     // The server's copy in VENDEDOR is not written from here.
     f.dm().QTransf.setSql(QStringLiteral("update VENDEDOR set SENHA = 'DO SERVIDOR' where CODIGO = 1"));
     f.dm().QTransf.execSql();

@@ -1,11 +1,10 @@
 // The received clients replace local ones by code and by CNPJ/CPF, the local clients being read
 // once per file: the clients the file itself stored are replaced too, numbers compare as the
-// engine compares them, and a second file through the same importers sees the database anew.
+// engine compares them, and a second file sees the database anew.
 #include "data/dmtab.h"
 #include "data/statement.h"
 #include "exchange/remote_update/client_records.h"
 #include "exchange/remote_update/update_import.h"
-#include "exchange/remote_update/update_records.h"
 #include "tests/remote_update/update_records_fixture.h"
 
 #include <QFile>
@@ -72,30 +71,27 @@ TEST(ClientReplacement, AReceivedNumberReplacesTheFirstLocalOrReceivedClientCarr
                                                 clientReplacementLine(31, kReplacementCpf),
                                                 clientReplacementLine(32, kReplacementCpf),
                                                 clientReplacementLine(42, QStringLiteral("11.222.333/0001-81"))});
-    const UpdateImportResult result = ImportaAtualizacaoRemota(*dm, path, salesPersonFileImporters());
+    const UpdateImportResult result = ImportaAtualizacaoRemota(*dm, path);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     // 30 takes 40's place, 31 takes 41's, 32 takes 30's; 42 replaces itself and no other.
     EXPECT_EQ(clientReplacementCodes(*dm), (QList<int>{31, 32, 42}));
 }
 
-TEST(ClientReplacement, EachFileThroughTheSameImportersReadsTheClientsAgain)
+TEST(ClientReplacement, EachFileReadsTheLocalClientsAgain)
 {
     TestDatabases dbs;
     const std::unique_ptr<TDMTab> dm = dbs.dataModule();
-    const UpdateImporters importers = salesPersonFileImporters();
     QTemporaryDir folder;
     ASSERT_TRUE(ImportaAtualizacaoRemota(*dm,
                                          clientReplacementFile(folder, QStringLiteral("A.Txt"),
-                                                               {clientReplacementLine(50, kReplacementCpf)}),
-                                         importers)
+                                                               {clientReplacementLine(50, kReplacementCpf)}))
                     .ok);
     Statement(dm->DalmorQuib, QStringLiteral("delete from CLIENTE")).exec();
     addReplacementClient(*dm, 60, kReplacementCpf);
     addReplacementClient(*dm, 50, QStringLiteral("000.000.000-00"));
 
     const UpdateImportResult second = ImportaAtualizacaoRemota(
-        *dm, clientReplacementFile(folder, QStringLiteral("B.Txt"), {clientReplacementLine(70, kReplacementCpf)}),
-        importers);
+        *dm, clientReplacementFile(folder, QStringLiteral("B.Txt"), {clientReplacementLine(70, kReplacementCpf)}));
     ASSERT_TRUE(second.ok) << second.error.toStdString();
     EXPECT_EQ(clientReplacementCodes(*dm), (QList<int>{50, 70}));
 }

@@ -22,13 +22,13 @@ namespace {
 // A record of every field kind, with the placeholders and read rules the record kinds use.
 const UpdateRecordKind kEveryKind{"077",
                                   {
-                                      {"CODIGO", UpdateValueKind::Integer, nullptr, WhenUnreadable::DropRecord},
-                                      {"NOME", UpdateValueKind::Text, "..", WhenUnreadable::DropRecord},
-                                      {"COR", UpdateValueKind::Text, ".", WhenUnreadable::DropRecord},
-                                      {"ITEM", UpdateValueKind::Integer, "0", WhenUnreadable::Zero},
-                                      {"PRECO", UpdateValueKind::Decimal, "0", WhenUnreadable::Zero},
-                                      {"T2", UpdateValueKind::Decimal, ".", WhenUnreadable::Empty},
-                                      {"DATA", UpdateValueKind::Date, "01/01/1900", WhenUnreadable::DropRecord},
+                                      {"CODIGO", UpdateValueKind::Integer, nullptr},
+                                      {"NOME", UpdateValueKind::Text, ".."},
+                                      {"COR", UpdateValueKind::Text, "."},
+                                      {"ITEM", UpdateValueKind::Integer, "0"},
+                                      {"PRECO", UpdateValueKind::Decimal, "0"},
+                                      {"T2", UpdateValueKind::Decimal, ".", PlaceholderReads::Null},
+                                      {"DATA", UpdateValueKind::Date, "01/01/1900"},
                                   }};
 
 QByteArray line(std::initializer_list<const char *> fields, const char *code = "077")
@@ -113,8 +113,7 @@ TEST(UpdateRecordCodec, EveryFieldKindRoundTripsInTheOneFixedForm)
     EXPECT_FALSE(writeUpdateRecord(kEveryKind, [](const QString &) { return QVariant(); }).has_value());
 
     // An empty text as the very last field keeps the field before it whole.
-    const UpdateRecordKind twoTexts{"001", {{"A", UpdateValueKind::Text, "..", WhenUnreadable::DropRecord},
-                                            {"B", UpdateValueKind::Text, "..", WhenUnreadable::DropRecord}}};
+    const UpdateRecordKind twoTexts{"001", {{"A", UpdateValueKind::Text, ".."}, {"B", UpdateValueKind::Text, ".."}}};
     const QVariantMap lastEmpty{{"A", QStringLiteral("RUA")}, {"B", QStringLiteral("")}};
     const std::optional<QByteArray> written
         = writeUpdateRecord(twoTexts, [&](const QString &c) { return lastEmpty.value(c); });
@@ -122,37 +121,40 @@ TEST(UpdateRecordCodec, EveryFieldKindRoundTripsInTheOneFixedForm)
     EXPECT_EQ(readUpdateRecord(twoTexts, *written), (QVariantMap{{"A", QStringLiteral("RUA")}, {"B", QString()}}));
 }
 
-TEST(UpdateRecordCodec, FieldsThatDoNotConvertFollowTheirRecordKind)
+TEST(UpdateRecordCodec, AFieldThatIsNotAValueOfItsKindIsNamedAndNothingIsGuessed)
 {
     struct Case {
         const char *what;
         QByteArray line;
-        bool kept;
-        QVariant item;
-        QVariant price;
-        QVariant t2;
+        int failedField; // -1: the line reads; 0: the line as a whole
     };
     const Case cases[] = {
-        {"a well-formed record", line({"1", "N", "C", "4", "2,5", "3", "05/03/2024"}), true, 4, 2.5, 3.0},
+        {"a well-formed record", line({"1", "N", "C", "4", "2,5", "3", "05/03/2024"}), -1},
+        {"the placeholder of a size reads as empty", line({"1", "N", "C", "4", "2,5", ".", "05/03/2024"}), -1},
         {"a decimal with a point, as a regional format other than the fixed one wrote it",
-         line({"1", "N", "C", "4", "2.5", "1.000,5", "05/03/2024"}), true, 4, 0.0, QVariant()},
-        {"an item that is not a number", line({"1", "N", "C", "4x", "1", "1", "05/03/2024"}), true, 0, 1.0, 1.0},
-        {"a code that is not a number drops the record", line({"1a", "N", "C", "4", "1", "1", "05/03/2024"}), false, {}, {}, {}},
-        {"a date that is not dd/mm/yyyy drops the record", line({"1", "N", "C", "4", "1", "1", "2024-03-05"}), false, {}, {}, {}},
-        {"a date that does not exist drops the record", line({"1", "N", "C", "4", "1", "1", "31/02/2024"}), false, {}, {}, {}},
-        {"a line of another code", line({"1", "N", "C", "4", "1", "1", "05/03/2024"}, "078"), false, {}, {}, {}},
-        {"a line cut short: the missing date drops it", line({"1", "N"}), false, {}, {}, {}},
+         line({"1", "N", "C", "4", "2.5", "3", "05/03/2024"}), 5},
+        {"a thousands separator", line({"1", "N", "C", "4", "2,5", "1.000,5", "05/03/2024"}), 6},
+        {"an amount left empty", line({"1", "N", "C", "4", "", "3", "05/03/2024"}), 5},
+        {"the placeholder of another field", line({"1", "N", "C", "4", ".", "3", "05/03/2024"}), 5},
+        {"an item that is not a number", line({"1", "N", "C", "4x", "1", "1", "05/03/2024"}), 4},
+        {"a code that is not a number", line({"1a", "N", "C", "4", "1", "1", "05/03/2024"}), 1},
+        {"a date that is not dd/mm/yyyy", line({"1", "N", "C", "4", "1", "1", "2024-03-05"}), 7},
+        {"a date that does not exist", line({"1", "N", "C", "4", "1", "1", "31/02/2024"}), 7},
+        {"a line of another code", line({"1", "N", "C", "4", "1", "1", "05/03/2024"}, "078"), 0},
+        {"a line cut short", line({"1", "N"}), 0},
+        {"a field too many", line({"1", "N", "C", "4", "1", "1", "05/03/2024", "x"}), 0},
+        {"no separator after the code", QByteArray("077X") + line({"1"}).mid(3), 0},
     };
     underEachLocale([&] {
         for (const Case &c : cases) {
             SCOPED_TRACE(c.what);
-            const std::optional<QVariantMap> read = readUpdateRecord(kEveryKind, c.line);
-            ASSERT_EQ(read.has_value(), c.kept);
-            if (!c.kept)
-                continue;
-            EXPECT_EQ(read->value("ITEM"), c.item);
-            EXPECT_EQ(read->value("PRECO"), c.price);
-            EXPECT_EQ(read->value("T2"), c.t2);
+            const UpdateRecordReading reading = readUpdateRecordValues(kEveryKind, c.line);
+            EXPECT_EQ(reading.failedField, c.failedField) << reading.why.toStdString();
+            EXPECT_EQ(reading.ok(), c.failedField < 0);
+            EXPECT_EQ(reading.why.isEmpty(), c.failedField < 0);
+            if (reading.ok()) {
+                EXPECT_EQ(reading.values.size(), kEveryKind.columns.size());
+            }
         }
     });
 }
@@ -199,15 +201,6 @@ TEST(UpdateRecordCodec, MemoRunsCarryEveryStoredLineAndReadBackWithCrLf)
     EXPECT_EQ(run.first(), QByteArray("LOB") + kUpdateSeparator + "observa\xE7\xE3o 1 " + QByteArray(150, 'x'));
     EXPECT_EQ(run.last(), QByteArray("LOB") + kUpdateSeparator + "fim|ainda");
 
-    QList<QByteArray> file = run;
-    file.prepend("001");
-    file.append("999");
-    UpdateFileCursor cursor(file);
-    cursor.next();
-    const QString back = cursor.readMemoRun("LOB");
-    EXPECT_EQ(back, QString(text).replace(QStringLiteral("\r\n\r\n"), QStringLiteral("\r\n")).replace(
-                        QStringLiteral("¦"), QStringLiteral("|")) + QStringLiteral("\r\n"));
-    EXPECT_EQ(cursor.current(), QByteArray("999")) << "the run ends at the first line of another code";
     EXPECT_TRUE(memoRunLines("LCO", QStringLiteral("\r\n\n")).isEmpty());
 }
 
@@ -237,24 +230,9 @@ TEST(UpdateFile, WrittenInWindows1252WithCrLfAndInPlaceOnlyWhenCommitted)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("VEN007.Txt")})
         << "a file never committed leaves nothing behind";
 
-    // Lines ended by LF alone read as well; a missing file says why.
-    QFile lf(dir.filePath(QStringLiteral("lf.txt")));
-    ASSERT_TRUE(lf.open(QIODevice::WriteOnly));
-    lf.write("001\n999\r\n");
-    lf.close();
-    QString error;
-    std::optional<UpdateFileCursor> cursor = UpdateFileCursor::read(lf.fileName(), error);
-    ASSERT_TRUE(cursor.has_value());
-    EXPECT_EQ(cursor->current(), QByteArray("001"));
-    cursor->next();
-    EXPECT_EQ(cursor->code(), QByteArray("999"));
-    cursor->next();
-    EXPECT_TRUE(cursor->atEnd());
-    EXPECT_FALSE(UpdateFileCursor::read(dir.filePath(QStringLiteral("nada.txt")), error).has_value());
-    EXPECT_TRUE(error.contains(QStringLiteral("nada.txt")));
 }
 
-TEST(UpdateFolder, TheNameRuleTakesTheFirstThreeCharactersOfTheSalesPerson)
+TEST(UpdateFolder, TheNameRuleTakesTheWholeCodeOfTheSalesPerson)
 {
     struct Case {
         QString entry;
@@ -265,10 +243,13 @@ TEST(UpdateFolder, TheNameRuleTakesTheFirstThreeCharactersOfTheSalesPerson)
     const Case cases[] = {
         {salesPersonEntry(7, QStringLiteral("ANA")), "VEN007", "VEN007.Txt", 7},
         {salesPersonEntry(100, QStringLiteral("BIA")), "VEN100", "VEN100.Txt", 100},
-        {salesPersonEntry(1007, QStringLiteral("CAIO")), "VEN100", "VEN100.Txt", 100},
-        {salesPersonEntry(1234, QStringLiteral("DORA")), "VEN123", "VEN123.Txt", 123},
+        {salesPersonEntry(1007, QStringLiteral("CAIO")), "VEN1007", "VEN1007.Txt", 1007},
+        {salesPersonEntry(1234, QStringLiteral("DORA")), "VEN1234", "VEN1234.Txt", 1234},
+        {QStringLiteral("007"), "VEN007", "VEN007.Txt", 7},
         {QStringLiteral("abc - EVA"), "GERAL", "GERAL.Txt", 0},
         {QStringLiteral("../ - X"), "GERAL", "GERAL.Txt", 0},
+        {QStringLiteral("-07 - X"), "GERAL", "GERAL.Txt", 0},
+        {QStringLiteral("007x - X"), "GERAL", "GERAL.Txt", 0},
         {QStringLiteral("12"), "GERAL", "GERAL.Txt", 0},
         {QString(), "GERAL", "GERAL.Txt", 0},
     };
@@ -283,23 +264,33 @@ TEST(UpdateFolder, TheNameRuleTakesTheFirstThreeCharactersOfTheSalesPerson)
     EXPECT_EQ(salesPersonEntry(7, QStringLiteral("ANA")), QStringLiteral("007 - ANA"));
 }
 
-TEST(UpdatePassword, TheGeneralFileCarriesAMarkedHashAndOlderClearLinesStillOpen)
+TEST(UpdatePassword, TheGeneralFileCarriesAMarkedHashThatOpensToTheExactPasswordOnly)
 {
     EXPECT_EQ(publishedGeneralPassword(QVariant()), QStringLiteral("SEM SENHA"));
     EXPECT_TRUE(generalPasswordAccepted(QStringLiteral("SEM SENHA"), QString()));
 
     // A clear password left in an older database is published hashed, never as itself.
     const QString fromClear = publishedGeneralPassword(QStringLiteral("Segredo9"));
-    ASSERT_TRUE(fromClear.startsWith(QStringLiteral("H1:$argon2id$")));
+    ASSERT_TRUE(fromClear.startsWith(QStringLiteral("H1:E1:$argon2id$")));
     EXPECT_FALSE(fromClear.contains(QStringLiteral("Segredo9")));
-    EXPECT_TRUE(generalPasswordAccepted(fromClear, QStringLiteral("SEGREDO9")));
-    EXPECT_FALSE(generalPasswordAccepted(fromClear, QStringLiteral("SEGREDO")));
+    EXPECT_TRUE(generalPasswordAccepted(fromClear, QStringLiteral("Segredo9")));
+    EXPECT_FALSE(generalPasswordAccepted(fromClear, QStringLiteral("SEGREDO9"))) << "case counts";
+    EXPECT_FALSE(generalPasswordAccepted(fromClear, QStringLiteral("segredo9")));
     EXPECT_FALSE(generalPasswordAccepted(fromClear, QString()));
 
     // The registration stores a hash already: it is published as it stands.
-    const QString stored = hashLoginPassword(QStringLiteral("CENTRAL1234"));
+    const QString stored = hashRemotePassword(QStringLiteral("Central1234"));
     EXPECT_EQ(publishedGeneralPassword(stored), QStringLiteral("H1:") + stored);
-    EXPECT_TRUE(generalPasswordAccepted(QStringLiteral("H1:") + stored, QStringLiteral("CENTRAL1234")));
+    EXPECT_TRUE(generalPasswordAccepted(QStringLiteral("H1:") + stored, QStringLiteral("Central1234")));
+    EXPECT_FALSE(generalPasswordAccepted(QStringLiteral("H1:") + stored, QStringLiteral("CENTRAL1234")));
+
+    // A hash kept before passwords compared exactly holds the password in capitals only: it
+    // opens to the capitals alone.
+    const QString older = hashLoginPassword(QStringLiteral("GERAL"));
+    EXPECT_EQ(publishedGeneralPassword(older), QStringLiteral("H1:") + older);
+    EXPECT_TRUE(generalPasswordAccepted(QStringLiteral("H1:") + older, QStringLiteral("GERAL")));
+    EXPECT_FALSE(generalPasswordAccepted(QStringLiteral("H1:") + older, QStringLiteral("geral")));
+    EXPECT_FALSE(generalPasswordAccepted(QStringLiteral("H1:") + older, QStringLiteral("Geral")));
 
     // A clear line written by an older central office must be typed exactly.
     EXPECT_TRUE(generalPasswordAccepted(QStringLiteral("abc123"), QStringLiteral("abc123")));

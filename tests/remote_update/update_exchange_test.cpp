@@ -3,26 +3,32 @@
 #include "app/update_stamps.h"
 #include "backup/database_swap.h"
 #include "data/db_error.h"
+#include "data/statement.h"
 #include "data/main_window_fields.h"
 #include "data/table_rows.h"
+#include "exchange/orders_from_central.h"
 #include "exchange/remote_update/update_import.h"
 #include "exchange/remote_update/update_line.h"
 #include "exchange/remote_update/update_publication.h"
 #include "exchange/remote_update/update_reception.h"
 #include "main_window/client_list.h"
 #include "platform/notifications.h"
+#include "platform/question_dialog.h"
 #include "registrations/password_hash.h"
 #include "tests/test_databases.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace repquib;
+using repquib::testing::firstValue;
 using repquib::testing::scalar;
 using repquib::testing::TestDatabases;
 
@@ -147,6 +153,7 @@ protected:
         insertRow(q, schemaTable(QStringLiteral("CLIENTE")),
                   {{"CODIGO", 1}, {"NOME", QStringLiteral("CLIENTE DA CENTRAL")},
                    {"CGC", QStringLiteral("11.222.333/0001-81")}, {"SITUACAO", 0}});
+        insertRow(q, schemaTable(QStringLiteral("CAPPED")), {{"PEDIDO", 77}, {"DATAPEDIDO", QDate(2024, 3, 1)}, {"PEDIDOVENDEDOR", 0}});
         SharedQuery master(QStringLiteral("Cadastro"), central->DalmorQuibTransFB);
         for (const auto &[code, name] : {std::pair{7, "ANA"}, std::pair{8, "BIA"}})
             insertRow(master, schemaTable(QStringLiteral("VENDEDOR")), {{"CODIGO", code}, {"NOME", QString::fromLatin1(name)}});
@@ -352,8 +359,10 @@ TEST_F(UpdateExchangeTest, TheGeneralUpdateReplacesAllThreeDatabasesAndLeavesThe
     EXPECT_EQ(remote.value(main, centralClients).toInt(), 0);
     EXPECT_FALSE(QFileInfo::exists(localStamp));
 
+    // The password is compared exactly: the one kept in capitals opens to the capitals alone.
+    EXPECT_EQ(remote.reception().AtualizaGeral(QStringLiteral("geral123")), ReceptionResult::WrongPassword);
     remote.events.clear();
-    EXPECT_EQ(remote.reception().AtualizaGeral(QStringLiteral("geral123")), ReceptionResult::Done);
+    EXPECT_EQ(remote.reception().AtualizaGeral(QStringLiteral("GERAL123")), ReceptionResult::Done);
     EXPECT_EQ(remote.events, (QStringList{QStringLiteral("aviso: OS DADOS DO SEU SISTEMA FORAM ATUALIZADOS PELO  DROPBOX"),
                                           QStringLiteral("esconde painel geral"), QStringLiteral("IniciaSistema")}));
     // The start-up opened the new files: the client list is the central office's.
@@ -361,6 +370,8 @@ TEST_F(UpdateExchangeTest, TheGeneralUpdateReplacesAllThreeDatabasesAndLeavesThe
     EXPECT_EQ(remote.dm->QCli.recordCount(), 1);
     EXPECT_EQ(remote.dm->QCli.asString(QStringLiteral("Nome")), QStringLiteral("CLIENTE DA CENTRAL"));
     EXPECT_EQ(remote.value(main, centralClients).toInt(), 1);
+    EXPECT_EQ(remote.value(main, QStringLiteral("select list(PEDIDO) from PEDCEN")).toString(), QStringLiteral("77"))
+        << "every order of the central office's database is its own";
     EXPECT_EQ(remote.temporaryFiles(), QStringList()) << "the old files go once the new set opens";
 
     EXPECT_TRUE(QFileInfo::exists(dropbox + QStringLiteral("GERAL/GERAL.Txt"))) << "the other computers still find it";
@@ -403,41 +414,153 @@ TEST_F(UpdateExchangeTest, AGeneralUpdateWhoseCopyDoesNotOpenKeepsTheOldFilesAnd
     EXPECT_EQ(remote.value(remote.dm->DalmorQuib, QStringLiteral("select count(*) from CLIENTE")).toInt(), 0);
 }
 
-// Stores each "001" line as a client and refuses a code that is not a number, as a record
-// importer may: the import then keeps nothing of the file.
-class ClientCodes : public UpdateRecordImporter {
-public:
-    bool importRecord(UpdateFileCursor &cursor, UpdateImportContext &context) override
-    {
-        const std::optional<int> code = readUpdateInteger(UpdateRecordLine(cursor.current()).field(1));
-        if (!code)
-            throw DbError(QStringLiteral("código inválido"));
-        insertRow(context.dm.QServ, schemaTable(QStringLiteral("CLIENTE")),
-                  {{"CODIGO", *code}, {"NOME", QStringLiteral("IMPORTADO")}, {"SITUACAO", 0}});
-        cursor.next();
-        return true;
-    }
-};
-
-TEST_F(UpdateExchangeTest, TheImportOfAFileIsOneTransaction)
+// A file spoilt one way, written apart from the program (DAMAGE empty: the whole file).
+void writeIndependentFile(const QString &path, const QString &damage = {})
 {
-    const QString path = cloud.filePath(QStringLiteral("VEN007.Txt"));
-    const UpdateImporters importers{{"001", std::make_shared<ClientCodes>()}};
-    FbConnection &main = central->DalmorQuib;
-    const QString count = QStringLiteral("select count(*) from CLIENTE");
+    QProcess writer;
+    QStringList arguments{QStringLiteral(REPQUIB_UPDATE_FILE_WRITER), path};
+    if (!damage.isEmpty())
+        arguments << damage;
+    writer.start(QStringLiteral("/usr/bin/python3"), arguments);
+    ASSERT_TRUE(writer.waitForFinished(30000));
+    ASSERT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+}
 
-    writeFile(path, "001\xA6" "2\r\n001\xA6" "3\r\nLOB\xA6x\r\n999\r\n");
-    UpdateImportResult result = ImportaAtualizacaoRemota(*central, path, importers);
-    ASSERT_TRUE(result.ok) << result.error.toStdString();
-    EXPECT_EQ(result.records, 2);
-    EXPECT_EQ(result.skipped, 2) << "codes without an importer, the end record among them, are skipped";
-    EXPECT_EQ(scalar(main, count).toInt(), 3);
+// Each table the import writes, as the sorted digests of its rows.
+QMap<QString, QStringList> rowChecksums(TDMTab &dm)
+{
+    QMap<QString, QStringList> sums;
+    for (const char *table : {"CLIENTE", "CAPPED", "IMPPED", "PERMUL", "PERMULFIN", "PEDCEN"}) {
+        QStringList rows;
+        Statement select(dm.DalmorQuib, QStringLiteral("select * from %1").arg(QString::fromLatin1(table)));
+        select.exec();
+        while (select.next()) {
+            QByteArray row;
+            for (int column = 0; column < static_cast<int>(schemaTable(QString::fromLatin1(table)).columns.size()); ++column)
+                row += select.value(column).toString().toUtf8() + '\x1F' + (select.isNull(column) ? "N" : "V") + '\x1E';
+            rows << QString::fromLatin1(QCryptographicHash::hash(row, QCryptographicHash::Sha256).toHex());
+        }
+        rows.sort();
+        sums.insert(QString::fromLatin1(table), rows);
+    }
+    return sums;
+}
 
-    writeFile(path, "001\xA6" "4\r\n001\xA6" "5\r\n001\xA6X\r\n999\r\n");
-    result = ImportaAtualizacaoRemota(*central, path, importers);
-    EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.error.contains(QStringLiteral("linha 3"))) << result.error.toStdString();
-    EXPECT_EQ(scalar(main, count).toInt(), 3) << "nothing of the refused file stays";
+TEST_F(UpdateExchangeTest, ADamagedFileIsRefusedWholeNamingItsLineAndNothingChanges)
+{
+    ASSERT_EQ(publish(QStringLiteral("008 - BIA")).result, PublicationResult::Published);
+    RemoteComputer remote;
+    ASSERT_TRUE(remote.start(dropbox).replaced);
+    // Sales person 8 has no password, which spares a hash check per file.
+    QSettings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib")).setValue(QStringLiteral("AtualizacaoRemota/VendedorSemSenha"), true);
+    // The sales person's computer holds the period's orders: 501 as the central office sent it
+    // before, with its item and discounts, and 601 of its own, not sent yet.
+    SharedQuery &q = remote.dm->QServ;
+    insertRow(q, schemaTable(QStringLiteral("CLIENTE")), {{"CODIGO", 1}, {"NOME", QStringLiteral("ANTIGO")}, {"SITUACAO", 0}});
+    insertRow(q, schemaTable(QStringLiteral("CAPPED")),
+              {{"PEDIDO", 501}, {"DATAPEDIDO", QDate(2024, 3, 5)}, {"VALORPEDIDO", 100.0}, {"BORDERO", 2}, {"PEDIDOVENDEDOR", 0}});
+    insertRow(q, schemaTable(QStringLiteral("IMPPED")),
+              {{"PEDIDO", 501}, {"FORNECEDOR", 7}, {"CLASSE", 1}, {"SEQUSUARIO", 11}, {"COR", "Preto"}, {"SEQ", 1},
+               {"PRODUTO", "SAND-101"}, {"QTDTOTAL", 12}});
+    insertRow(q, schemaTable(QStringLiteral("PERMUL")),
+              {{"PEDIDO", 501}, {"ITEM", 1}, {"PRODUTO", "SAND-101"}, {"COR", "Preto"}, {"SEQ", 1}, {"PERCENTUAL", 8.0}});
+    insertRow(q, schemaTable(QStringLiteral("PERMULFIN")), {{"PEDIDO", 501}, {"SEQ", 1}, {"PERCENTUAL", 3.0}});
+    insertRow(q, schemaTable(QStringLiteral("CAPPED")),
+              {{"PEDIDO", 601}, {"DATAPEDIDO", QDate(2024, 3, 20)}, {"VALORPEDIDO", 50.0}, {"BORDERO", 0}, {"PEDIDOVENDEDOR", 0}});
+    markOrdersFromCentral(remote.dm->DalmorQuib, {501});
+    const QMap<QString, QStringList> before = rowChecksums(*remote.dm);
+    const QString localStamp = remote.fields.GuardaCaminhoTrans + QStringLiteral("DatAtuLoc.txt");
+    const QString file = dropbox + QStringLiteral("VEN008/VEN008.Txt");
+    QStringList questions;
+    setQuestionHandler([&questions](const QString &text, bool) {
+        questions << text;
+        return Answer::Yes;
+    });
+
+    struct Case {
+        const char *damage;
+        const char *where; // what the refusal names
+    };
+    const Case cases[] = {
+        {"cut", "VEN008.Txt, linha 13 (registro 007): o registro tem"},
+        {"no-end", "VEN008.Txt, linha 22 (registro 007): o arquivo termina sem o registro final 999"},
+        {"utf8", "VEN008.Txt, linha 1 (registro 001): o texto está em UTF-8"},
+        {"utf8-bom", "VEN008.Txt, linha 1: o arquivo está em UTF-8"},
+        {"field-too-many", "VEN008.Txt, linha 13 (registro 007): o registro tem 37 campo(s); devem ser 36"},
+        {"field-too-few", "VEN008.Txt, linha 8 (registro 006): o registro tem 55 campo(s); devem ser 56"},
+        {"decimal-point", "VEN008.Txt, linha 8 (registro 006), campo 13 (VALORPEDIDO): \"3078.25\" não é"},
+        {"order-number", "VEN008.Txt, linha 8 (registro 006), campo 1 (PEDIDO): \"5O1\" não é um número inteiro"},
+        {"empty-amount", "VEN008.Txt, linha 13 (registro 007), campo 10 (PRECOUNITARIO): \"\" não é"},
+        {"runs-out-of-order", "VEN008.Txt, linha 3 (registro LCO): linha de texto fora do seu lugar"},
+        {"remark-astray", "VEN008.Txt, linha 2 (registro OBS): linha de observação fora do seu lugar"},
+        {"discount-without-item", "VEN008.Txt, linha 9 (registro 088): desconto de item que não segue um item"},
+        {"discount-of-another-colour", "VEN008.Txt, linha 14 (registro 088), campo 4 (COR): o desconto é da cor Azul"},
+        {"item-of-another-order", "VEN008.Txt, linha 13 (registro 007), campo 1 (PEDIDO): item do pedido 502"},
+        {"order-outside-period", "VEN008.Txt, linha 8 (registro 006), campo 8 (DATAPEDIDO): o pedido 501 é de 05/04/2024"},
+        {"unknown-code", "VEN008.Txt, linha 8 (registro 005): código de registro desconhecido"},
+        {"order-twice", "VEN008.Txt, linha 23 (registro 006), campo 1 (PEDIDO): o pedido 502 já veio na linha 21"},
+        {"text-too-long", "VEN008.Txt, linha 1 (registro 001), campo 11 (UF): O campo UF aceita no máximo 2"},
+        {"undefined-byte", "VEN008.Txt, linha 6 (registro 001): o byte 0x81 não é um caractere do Windows-1252"},
+        {"after-end", "VEN008.Txt, linha 24 (registro 001): há linhas depois do registro final 999"},
+        {"period-twice", "VEN008.Txt, linha 8 (registro 006): o período dos pedidos já veio antes"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.damage);
+        writeIndependentFile(file, QString::fromLatin1(c.damage));
+        remote.pick(8);
+        EXPECT_EQ(remote.reception().AtualizaVendedor(QString()), ReceptionResult::Failed);
+        EXPECT_TRUE(remote.messages.last().contains(QString::fromUtf8(c.where))) << remote.messages.last().toStdString();
+        EXPECT_EQ(rowChecksums(*remote.dm), before);
+        EXPECT_FALSE(QFileInfo::exists(localStamp)) << "the update is offered again";
+        EXPECT_TRUE(questions.isEmpty()) << "nothing is asked of a file that is refused";
+    }
+
+    // The whole file imports row for row, the discounts sent after each item of a product and
+    // colour stored once.
+    writeIndependentFile(file);
+    remote.pick(8);
+    ASSERT_EQ(remote.reception().AtualizaVendedor(QString()), ReceptionResult::Done)
+        << remote.messages.last().toStdString();
+    EXPECT_EQ(remote.messages.last(), QStringLiteral("ATUALIZAÇÃO EFETIVADA!!!"));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral(": 601\n"))) << questions[0].toStdString();
+    EXPECT_EQ(contentsOf(localStamp), contentsOf(dropbox + QStringLiteral("DatAtu.txt")));
+    FbConnection &main = remote.dm->DalmorQuib;
+    // The rows of a select, each as its values joined by "|" (a null as nothing).
+    const auto rows = [&main](const QString &sql, int columns) {
+        Statement select(main, sql);
+        select.exec();
+        QStringList out;
+        while (select.next()) {
+            QStringList row;
+            for (int column = 0; column < columns; ++column)
+                row << select.value(column).toString();
+            out << row.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    EXPECT_EQ(rows(QStringLiteral("select CODIGO, NOME, CGC, UF, CODVEN, REFERENCIACOMERCIAL, REFERENCIAREPRESENTANTE, "
+                                  "OBSERVACAO from CLIENTE order by CODIGO"), 8),
+              (QStringList{QStringLiteral("1|CLIENTE UM LTDA|12.345.678/0001-95|SP|7|Loja Azul - ótima\r\n|"
+                                          "Conhece desde 2010\r\nPaga em dia\r\n|Entregar só de manhã\r\n"),
+                           QStringLiteral("2|JOSÉ CALÇADOS|11.222.333/0001-81|SP|7|||")}));
+    EXPECT_EQ(rows(QStringLiteral("select PEDIDO, PEDIDOREP, DATAPEDIDO, VALORPEDIDO, COLECAO, PERCOMVEN, "
+                                  "DATAPROGRAMACAO, OBSERVACAO from CAPPED order by PEDIDO"), 8),
+              (QStringList{QStringLiteral("501|39|2024-03-05|3078.25|VERÃO|2.5|2000-01-01|Primeira linha\r\nSegunda ção\r\n"),
+                           QStringLiteral("502|0|2024-03-31|1580|VERÃO|2.5|2000-01-01|")}))
+        << "601 went, as the user agreed";
+    EXPECT_EQ(rows(QStringLiteral("select PEDIDO, ITEM, PRODUTO, COR, QTDTOTAL, cast(PRECOUNITARIO as varchar(30)), T1, T4 from IMPPED "
+                                  "order by PEDIDO, ITEM"), 8),
+              (QStringList{QStringLiteral("501|1|SAND-101|Preto|12|49.9000|3|3"), QStringLiteral("501|2|SAND-101|Preto|12|49.9000|3|3"),
+                           QStringLiteral("501|3|SAND-102|.|12|49.9000|3|3"), QStringLiteral("502|1|SAND-101|Azul|12|49.9000|3|3")}));
+    EXPECT_EQ(firstValue(main, QStringLiteral("select count(*) from IMPPED where T5 is null and T15 is null")), QVariant(4));
+    EXPECT_EQ(rows(QStringLiteral("select PEDIDO, ITEM, PRODUTO, COR, SEQ, PERCENTUAL from PERMUL order by ITEM, SEQ"), 6),
+              (QStringList{QStringLiteral("501|1|SAND-101|Preto|1|10"), QStringLiteral("501|2|SAND-101|Preto|1|5.5"),
+                           QStringLiteral("501|3|SAND-102|*|1|2.25")}));
+    EXPECT_EQ(rows(QStringLiteral("select PEDIDO, SEQ, PERCENTUAL from PERMULFIN order by SEQ"), 3),
+              (QStringList{QStringLiteral("501|1|4"), QStringLiteral("501|2|1.5")}));
+    EXPECT_EQ(rows(QStringLiteral("select PEDIDO from PEDCEN order by PEDIDO"), 1), (QStringList{QStringLiteral("501"), QStringLiteral("502")}));
+    setQuestionHandler({});
 }
 
 } // namespace

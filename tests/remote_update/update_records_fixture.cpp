@@ -116,6 +116,12 @@ void fillUpdateCentralOffice(TDMTab &dm)
     addUpdateOrder(dm, 504, 8, QDate(2024, 3, 10));
     addUpdateOrder(dm, 505, 7, QDate(2024, 4, 1));
     addUpdateOrder(dm, 506, 7, QDate(2024, 3, 12), {{"VALORPEDIDO", QVariant()}});
+    // Two items of one product and colour: their discounts are looked up together.
+    addUpdateOrder(dm, 507, 7, QDate(2024, 3, 20));
+    addUpdateItem(dm, 507, 1, QStringLiteral("SAND-200"), QStringLiteral("Verde"));
+    addUpdateItem(dm, 507, 2, QStringLiteral("SAND-200"), QStringLiteral("Verde"));
+    addUpdateItemDiscount(dm, 507, 1, QStringLiteral("SAND-200"), QStringLiteral("Verde"), 1, 10);
+    addUpdateItemDiscount(dm, 507, 2, QStringLiteral("SAND-200"), QStringLiteral("Verde"), 1, 5);
 }
 
 QString writeSalesPersonUpdateFile(TDMTab &dm, const QString &path, int salesPerson, QDate first, QDate last,

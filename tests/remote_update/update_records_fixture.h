@@ -34,7 +34,8 @@ void insertUpdateRow(TDMTab &dm, const QString &table, const QVariantMap &values
 //  orders 501 (items of SAND-101 in "Preto" and "Azul" and a colourless SAND-102, each with item
 //  discounts, two order discounts, a remark of three lines), 502 (one item, no remark) and 503
 //  (an empty DATAPROGRAMACAO and PEDIDOREP "A-17"), order 504 of sales person 8, order 505 in
-//  April and order 506 without a value.
+//  April, order 506 without a value and order 507 (two items of SAND-200 "Verde", each with a
+//  discount).
 void fillUpdateCentralOffice(TDMTab &dm);
 
 // The lines of the file the central office writes for a sales person, "999" included.

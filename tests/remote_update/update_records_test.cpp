@@ -1,12 +1,14 @@
 // The clients and orders of a sales person's update file: written at the central office from
 // its tables, imported on the sales person's computer in one transaction.
+#include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/statement.h"
 #include "exchange/client_insert.h"
+#include "exchange/central_order_search.h"
 #include "exchange/order_header_insert.h"
+#include "exchange/orders_from_central.h"
 #include "exchange/remote_update/update_import.h"
 #include "exchange/remote_update/update_line.h"
-#include "exchange/remote_update/update_records.h"
 #include "tests/remote_update/update_records_fixture.h"
 
 #include <QFile>
@@ -72,7 +74,7 @@ protected:
 
     UpdateImportResult import(const QString &path, bool answer = true)
     {
-        return ImportaAtualizacaoRemota(*dm, path, salesPersonFileImporters(), {}, [this, answer](const QString &q) {
+        return ImportaAtualizacaoRemota(*dm, path, {}, [this, answer](const QString &q) {
             questions << q;
             return answer;
         });
@@ -112,16 +114,18 @@ TEST_F(UpdateRecordsTest, TheFileCarriesTheSalesPersonsClientsAndOrdersInRecordO
     QList<QByteArray> codes;
     for (const QByteArray &line : fileLines(s_file))
         codes << (line.startsWith("006DATA") ? line : line.left(3));
+    // 507's two items of one product and colour: their discounts go once, after the first.
     const QList<QByteArray> expected{"001", "LCO", "LRE", "LRE", "LRE", "LOB", "LOB", "001",
                                      "006DATA01/03/202431/03/2024",
                                      "006", "OBS", "OBS", "OBS", "008", "008", "007", "088", "088", "007", "088", "007", "088",
-                                     "006", "007", "006", "999"};
+                                     "006", "007", "006", "006", "007", "088", "088", "007", "999"};
     EXPECT_EQ(codes, expected);
 
     const QList<QByteArray> lines = fileLines(s_file);
+    EXPECT_EQ(UpdateRecordLine(lines.at(lineOf(lines, "006\xA6" "501"))).field(2), QByteArray("39"));
     const UpdateRecordLine header503(lines.at(lineOf(lines, "006\xA6" "503")));
     EXPECT_EQ(header503.fieldCount(), 56);
-    EXPECT_EQ(header503.field(2), QByteArray("A-17")) << "the manufacturer's number travels as its text";
+    EXPECT_EQ(header503.field(2), QByteArray("0")) << "the manufacturer's number travels as a whole number, 0 otherwise";
     EXPECT_EQ(header503.field(53), QByteArray(".")) << "an empty DATAPROGRAMACAO";
     const UpdateRecordLine item(lines.at(lineOf(lines, "007")));
     EXPECT_EQ(item.fieldCount(), 36);
@@ -153,7 +157,9 @@ TEST_F(UpdateRecordsTest, AFileImportsIntoASecondDatabaseSetRowForRow)
 
     const UpdateImportResult result = import(s_file);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
-    EXPECT_EQ(result.dropped, QStringList());
+    EXPECT_EQ(result.dropped, QStringList()) << "nothing left out, the discounts of 507 neither";
+    EXPECT_EQ(result.clients, 2);
+    EXPECT_EQ(result.orders, 4);
     EXPECT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions.value(0).contains(QStringLiteral(": 601\n"))) << questions.value(0).toStdString();
 
@@ -162,17 +168,21 @@ TEST_F(UpdateRecordsTest, AFileImportsIntoASecondDatabaseSetRowForRow)
               withoutColumns(updateTableRows(central, QStringLiteral("CLIENTE"), QStringLiteral("where CODIGO in (1, 2)")),
                              {QStringLiteral("SELECIONADO")}))
         << "client 9 went with client 2's CNPJ";
-    const QString sent = QStringLiteral("where PEDIDO between 501 and 503");
+    const QString sent = QStringLiteral("where PEDIDO between 501 and 503 or PEDIDO = 507");
     std::vector<QVariantMap> headers = updateTableRows(central, QStringLiteral("CAPPED"), sent);
-    ASSERT_EQ(headers.size(), 3u);
+    ASSERT_EQ(headers.size(), 4u);
     headers[2].insert(QStringLiteral("DATAPROGRAMACAO"), QDate(2000, 1, 1)); // 503's was empty
+    headers[2].insert(QStringLiteral("PEDIDOREP"), QStringLiteral("0"));     // and its "A-17" no number
     EXPECT_EQ(updateTableRows(*dm, QStringLiteral("CAPPED"), QStringLiteral("where PEDIDO < 700")), headers);
-    EXPECT_EQ(rowCount(*dm, QStringLiteral("CAPPED")), 4) << "the April order stays";
+    EXPECT_EQ(rowCount(*dm, QStringLiteral("CAPPED")), 5) << "the April order stays";
     EXPECT_EQ(updateTableRows(*dm, QStringLiteral("IMPPED")),
               updateTableRows(central, QStringLiteral("IMPPED"), sent));
     EXPECT_EQ(updateTableRows(*dm, QStringLiteral("PERMUL")), updateTableRows(central, QStringLiteral("PERMUL"), sent));
     EXPECT_EQ(updateTableRows(*dm, QStringLiteral("PERMULFIN")),
               updateTableRows(central, QStringLiteral("PERMULFIN"), sent));
+    // The received orders are the central office's: none of them is this computer's to send.
+    EXPECT_EQ(updateTableRows(*dm, QStringLiteral("PEDCEN")),
+              (std::vector<QVariantMap>{{{"PEDIDO", 501}}, {{"PEDIDO", 502}}, {{"PEDIDO", 503}}, {{"PEDIDO", 507}}}));
 }
 
 TEST_F(UpdateRecordsTest, AnUnsentLocalOrderIsKeptUnlessTheUserAgrees)
@@ -186,74 +196,48 @@ TEST_F(UpdateRecordsTest, AnUnsentLocalOrderIsKeptUnlessTheUserAgrees)
     EXPECT_EQ(questions.size(), 1);
     EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select COMPRADOR from CAPPED where PEDIDO = 502")),
               QVariant(QStringLiteral("LOCAL")));
-    EXPECT_EQ(rowCount(*dm, QStringLiteral("CAPPED")), 3);
-    ASSERT_EQ(result.dropped.size(), 2) << result.dropped.join('\n').toStdString();
+    EXPECT_EQ(rowCount(*dm, QStringLiteral("CAPPED")), 4);
+    ASSERT_EQ(result.dropped.size(), 1) << result.dropped.join('\n').toStdString();
     EXPECT_TRUE(result.dropped[0].contains(QStringLiteral("(registro 006): pedido 502"))) << result.dropped[0].toStdString();
-    EXPECT_TRUE(result.dropped[1].contains(QStringLiteral("(registro 007): pedido 502 não importado")));
+    EXPECT_EQ(rowCount(*dm, QStringLiteral("IMPPED")), 5) << "the received 502's item is left out with it";
 }
 
-TEST_F(UpdateRecordsTest, AFieldThatDoesNotConvertDropsItsRecordOrTakesItsFillIn)
+TEST_F(UpdateRecordsTest, UnsentOrdersAreAskedAboutOutsideThePeriodTooButNotOrdersOfTheCentralOffice)
 {
-    struct Case {
-        const char *what;
-        QByteArray start; // the first line that begins so
-        int field;
-        QByteArray text;
-        const char *sql;  // what the table holds then
-        QVariant expected;
-        int dropped;
-    };
-    const Case cases[] = {
-        {"client code", "001", 1, "1x", "select count(*) from CLIENTE", 1, 1},
-        {"client date", "001", 4, "31/02/2024", "select count(*) from CLIENTE", 1, 1},
-        {"client whole number", "001", 33, "abc", "select CODIGOREGIAO from CLIENTE where CODIGO = 1", 0, 0},
-        {"client blank CNPJ", "001", 6, "  .   .   /    -  ", "select CGC from CLIENTE where CODIGO = 1",
-         QStringLiteral("00.000.000/0000-00"), 0},
-        {"client selection", "001", 41, "1", "select SELECIONADO from CLIENTE where CODIGO = 1", 0, 0},
-        {"client text too long", "001", 11, "RSX", "select count(*) from CLIENTE", 1, 1},
-        {"order number (its items go too)", "006\xA6" "502", 1, "5O2", "select count(*) from IMPPED", 3, 2},
-        {"order date", "006\xA6" "502", 8, "01/13/2024", "select DATAPEDIDO from CAPPED where PEDIDO = 502",
-         QDate::currentDate(), 0},
-        {"scheduled date", "006\xA6" "502", 53, ".", "select DATAPROGRAMACAO from CAPPED where PEDIDO = 502",
-         QDate(2000, 1, 1), 0},
-        {"order decimal", "006\xA6" "502", 13, "1.580", "select VALORPEDIDO from CAPPED where PEDIDO = 502", 0.0, 0},
-        {"order whole number", "006\xA6" "502", 34, "2x", "select BORDERO from CAPPED where PEDIDO = 502", 0, 0},
-        {"item key", "007", 6, "x", "select count(*) from IMPPED", 3, 1},
-        {"item number", "007", 7, "x", "select ITEM from IMPPED where PEDIDO = 501 and SEQ = 1", 0, 0},
-        {"item amount", "007", 9, "12.5", "select QTDTOTAL from IMPPED where PEDIDO = 501 and SEQ = 1", 0.0, 0},
-        {"item size", "007", 17, "x", "select T2 is null from IMPPED where PEDIDO = 501 and SEQ = 1", true, 0},
-        {"item discount rate", "088", 6, "10.0", "select count(*) from PERMUL", 3, 1},
-        {"order discount rate", "008", 3, "", "select count(*) from PERMULFIN", 1, 1},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        TestDatabases target;
-        const std::unique_ptr<TDMTab> targetDm = target.dataModule();
-        const QString path = changedFile([&c](QList<QByteArray> &lines) {
-            const qsizetype at = lineOf(lines, c.start);
-            lines[at] = withField(lines[at], c.field, c.text);
-        });
-        const UpdateImportResult result =
-            ImportaAtualizacaoRemota(*targetDm, path, salesPersonFileImporters(), {}, [](const QString &) { return true; });
-        ASSERT_TRUE(result.ok) << result.error.toStdString();
-        EXPECT_EQ(result.dropped.size(), c.dropped) << result.dropped.join('\n').toStdString();
-        EXPECT_EQ(firstValue(targetDm->DalmorQuib, QString::fromLatin1(c.sql)), c.expected);
-    }
-}
+    // 503 of this computer, dated before the period, not sent: the file carries a 503 too.
+    insertUpdateRow(*dm, QStringLiteral("CAPPED"),
+                    filledUpdateRow(QStringLiteral("CAPPED"), {{"PEDIDO", 503}, {"DATAPEDIDO", QDate(2024, 2, 10)},
+                                                               {"BORDERO", 0}, {"PEDIDOVENDEDOR", 0}}));
+    insertUpdateRow(*dm, QStringLiteral("IMPPED"), filledUpdateRow(QStringLiteral("IMPPED"), {{"PEDIDO", 503}}));
+    // 610 and 611 came from the central office before, unsent as far as their columns tell.
+    for (const auto &[pedido, date] : {std::pair{610, QDate(2024, 3, 15)}, std::pair{611, QDate(2024, 1, 5)}})
+        insertUpdateRow(*dm, QStringLiteral("CAPPED"),
+                        filledUpdateRow(QStringLiteral("CAPPED"),
+                                        {{"PEDIDO", pedido}, {"DATAPEDIDO", date}, {"BORDERO", 0}, {"PEDIDOVENDEDOR", 0}}));
+    markOrdersFromCentral(dm->DalmorQuib, {610, 611});
+    EXPECT_EQ(unsentLocalOrders(dm->DalmorQuib), (QList<int>{503}));
 
-TEST_F(UpdateRecordsTest, MemoRunsOfADroppedClientAreNotStoredIntoTheClientBefore)
-{
-    const QString path = changedFile([](QList<QByteArray> &lines) {
-        // Client 2 takes client 1's remark lines, then its own code becomes unreadable.
-        const qsizetype second = lineOf(lines.mid(1), "001") + 1;
-        lines.insert(second + 1, UpdateRecordBuilder("LOB").addText(QStringLiteral("não é do cliente 1")).line());
-        lines[second] = withField(lines[second], 1, "X");
-    });
-    const UpdateImportResult result = import(path);
-    ASSERT_TRUE(result.ok);
-    EXPECT_EQ(result.dropped.size(), 1);
-    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select OBSERVACAO from CLIENTE where CODIGO = 1")).toString(),
-              QStringLiteral("Entregar só de manhã\r\nLigar antes\r\n"));
+    const UpdateImportResult result = import(s_file, false);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("HÁ 1 PEDIDO(S)"))) << questions[0].toStdString();
+    EXPECT_TRUE(questions[0].contains(QStringLiteral(": 503\n"))) << questions[0].toStdString();
+    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select DATAPEDIDO from CAPPED where PEDIDO = 503")),
+              QVariant(QDate(2024, 2, 10)))
+        << "kept, with its item";
+    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select count(*) from IMPPED where PEDIDO = 503")), QVariant(1));
+    ASSERT_EQ(result.dropped.size(), 1);
+    EXPECT_TRUE(result.dropped[0].contains(QStringLiteral("pedido 503"))) << result.dropped[0].toStdString();
+    EXPECT_EQ(rowCount(*dm, QStringLiteral("CAPPED")), 5) << "501, 502, 507 received, 503 kept, 611 outside the period";
+    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select count(*) from CAPPED where PEDIDO = 610")), QVariant(0))
+        << "the central office's order of the period went without a question";
+
+    // The send lists of the FTP and cloud-folder windows take only 503, the one order of this
+    // computer: the received orders have no sender's number either.
+    ListaPedidos lista(colunasEnvioCentral());
+    PesquisaPedidos(*dm, lista, pesquisaEnvioCentral({QDate(2024, 1, 1), QDate(2024, 12, 31), 0, 0}));
+    ASSERT_EQ(lista.quantidade(), 1);
+    EXPECT_EQ(lista.linha(0).PEDIDO, 503);
 }
 
 TEST_F(UpdateRecordsTest, AnAllZeroTaxNumberDeletesNoOtherClient)
@@ -270,23 +254,22 @@ TEST_F(UpdateRecordsTest, AnAllZeroTaxNumberDeletesNoOtherClient)
     }
 }
 
-TEST_F(UpdateRecordsTest, AFailureOnTheLastRecordRollsTheWholeImportBack)
+TEST_F(UpdateRecordsTest, AFailureWhileStoringRollsTheWholeImportBack)
 {
     insertUpdateRow(*dm, QStringLiteral("CAPPED"),
                     filledUpdateRow(QStringLiteral("CAPPED"), {{"PEDIDO", 600}, {"DATAPEDIDO", QDate(2024, 3, 20)}}));
     insertUpdateRow(*dm, QStringLiteral("CLIENTE"), filledUpdateRow(QStringLiteral("CLIENTE"), {{"CODIGO", 1}}));
     const QString before = updateTablesSnapshot(*dm);
-    const QString path = changedFile([](QList<QByteArray> &lines) {
-        // The last header's value is beyond what its column holds.
-        const qsizetype last = lineOf(lines, "006\xA6" "503");
-        lines[last] = withField(lines[last], 13, "99999999999999999999,5");
-    });
-    const UpdateImportResult result = import(path);
+    // The database fails while the last order is stored, after everything else was written.
+    UpdateProgress failing;
+    failing.show = [](const QString &, const QString &detail) {
+        if (detail.startsWith(QStringLiteral("507 /")))
+            throw DbError(QStringLiteral("disco cheio"));
+    };
+    const UpdateImportResult result = ImportaAtualizacaoRemota(*dm, s_file, failing);
     EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.error.contains(QStringLiteral("linha 25 (registro 006)"))) << result.error.toStdString();
+    EXPECT_TRUE(result.error.contains(QStringLiteral("disco cheio"))) << result.error.toStdString();
     EXPECT_EQ(updateTablesSnapshot(*dm), before);
-    EXPECT_EQ(rowCount(*dm, QStringLiteral("CLIENTE")), 1);
-    EXPECT_EQ(rowCount(*dm, QStringLiteral("CAPPED")), 1);
 }
 
 TEST_F(UpdateRecordsTest, APeriodThatIsNotTwoDatesRefusesTheFile)
@@ -299,9 +282,26 @@ TEST_F(UpdateRecordsTest, APeriodThatIsNotTwoDatesRefusesTheFile)
         const QString path = changedFile([&period](QList<QByteArray> &lines) { lines[lineOf(lines, "006DATA")] = period; });
         const UpdateImportResult result = import(path);
         EXPECT_FALSE(result.ok);
-        EXPECT_TRUE(result.error.contains(QStringLiteral("período dos pedidos inválido"))) << result.error.toStdString();
+        EXPECT_TRUE(result.error.contains(QStringLiteral("linha 9 (registro 006): período dos pedidos inválido")))
+            << result.error.toStdString();
         EXPECT_EQ(updateTablesSnapshot(*dm), before);
     }
+}
+
+TEST_F(UpdateRecordsTest, LinesEndedByLineFeedAloneReadAsWell)
+{
+    QFile crlf(s_file);
+    ASSERT_TRUE(crlf.open(QIODevice::ReadOnly));
+    const QString path = folder.filePath(QStringLiteral("LF.Txt"));
+    QFile lf(path);
+    ASSERT_TRUE(lf.open(QIODevice::WriteOnly));
+    lf.write(crlf.readAll().replace("\r\n", "\n"));
+    lf.close();
+    const UpdateImportResult result = import(path);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(rowCount(*dm, QStringLiteral("CAPPED")), 4);
+    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select OBSERVACAO from CLIENTE where CODIGO = 1")).toString(),
+              QStringLiteral("Entregar só de manhã\r\nLigar antes\r\n"));
 }
 
 TEST(SharedInsertStatements, KeepTheirTextsAndFollowTheTablesColumns)

@@ -6,11 +6,13 @@
 #include "data/shared_query.h"
 #include "data/statement.h"
 #include "data/table_rows.h"
+#include "exchange/orders_from_central.h"
 #include "exchange/server_link/external_update.h"
 #include "exchange/server_link/external_update_window_105.h"
 #include "exchange/server_link/initial_load.h"
 #include "exchange/server_link/replica_link.h"
 #include "exchange/server_link/server_methods.h"
+#include "platform/question_dialog.h"
 #include "platform/rest_client.h"
 #include "registrations/password_hash.h"
 #include "tests/exchange/local_firebird_server.h"
@@ -227,11 +229,16 @@ protected:
         return true;
     }
 
-    QString update(const QString &codVen = QStringLiteral("3"))
+    // A run in which the user answers every question with agree.
+    QString update(const QString &codVen = QStringLiteral("3"), bool agree = true)
     {
         TServerMethods1Client proxy(connection);
         ExternalUpdate run(*dm, proxy, [this](const QString &caption) { captions << caption; },
                            [this](const QString &text) { notices << text; });
+        run.setQuestion([this, agree](const QString &question) {
+            questions << question;
+            return agree;
+        });
         const QString message = run.run(codVen, kStart, kToday);
         counts = run.counts();
         return message;
@@ -267,6 +274,7 @@ protected:
     RestConnection connection;
     QStringList captions;
     QStringList notices;
+    QStringList questions;
     ExternalUpdateCounts counts;
 };
 
@@ -316,6 +324,41 @@ TEST_F(ExternalUpdateTest, ReplacesEveryTableByTheServersRowsAndThePeriodsOrders
     EXPECT_TRUE(captions.contains(QStringLiteral("Inc. 101 It.:2")));
     // An order without items is not asked for its item discounts.
     EXPECT_FALSE(requested().contains(QStringLiteral("LerPerMul(102)")));
+
+    // The user was asked before the local clients and the unsent order of the period went.
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_EQ(questions[0], unsentOrdersQuestion({500}));
+    EXPECT_EQ(questions[1], ExternalUpdate::unsentClientsQuestion({1, 2}));
+    // The pulled orders are the central office's, not this computer's to send.
+    EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from (select PEDIDO from PEDCEN order by PEDIDO)")).toString(),
+              QStringLiteral("101,102"));
+    EXPECT_EQ(unsentLocalOrders(main), (QList<int>{400}));
+}
+
+TEST_F(ExternalUpdateTest, WhatThisComputerHasNotSentIsKeptUnlessTheUserAgrees)
+{
+    FbConnection &main = dm->DalmorQuib;
+    // Client 2 is known to the server by its CNPJ under another code; client 1 is not.
+    const QString cnpj = QStringLiteral("11.222.333/0001-81");
+    Statement(main, QStringLiteral("update CLIENTE set CGC = ? where CODIGO = 2")).exec({cnpj});
+    central.insert(QStringLiteral("CLIENTE"),
+                   completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", 20}, {"NOME", "CLIENTE VINTE"}, {"CODVEN", 3},
+                                                           {"CGC", cnpj}, {"DATACADASTRO", QDate(2023, 5, 6)}}));
+    // Order 501 of the period came from the central office before: it goes unasked.
+    insertInto(main, QStringLiteral("CAPPED"), {{"PEDIDO", 501}, {"DATAPEDIDO", QDate(2024, 3, 12)}});
+    markOrdersFromCentral(main, {501});
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    EXPECT_EQ(update(QStringLiteral("3"), false), ExternalUpdate::closingMessage({2, 0, 0}));
+    EXPECT_EQ(questions, (QStringList{unsentOrdersQuestion({500}), ExternalUpdate::unsentClientsQuestion({1})}));
+    EXPECT_EQ(value(main, QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE order by CODIGO)")).toString(),
+              QStringLiteral("1,10,11,20"))
+        << "client 1 stays; client 2 is the server's client 20";
+    EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPED order by PEDIDO)")).toString(),
+              QStringLiteral("101,102,400,500"));
+    EXPECT_EQ(value(main, QStringLiteral("select count(*) from IMPPED where PEDIDO = 500")).toInt(), 1) << "kept whole";
+    EXPECT_EQ(value(main, QStringLiteral("select count(*) from PERMULFIN where PEDIDO = 500")).toInt(), 1);
+    EXPECT_FALSE(captions.contains(QStringLiteral("Del. 500")));
 }
 
 TEST_F(ExternalUpdateTest, AllSalesPeopleForZeroAndAnOrderTheDatabaseRefusesIsCounted)
@@ -400,7 +443,7 @@ TEST_F(ExternalUpdateTest, TheServerOrTheReplicaFailingAtAnyStepChangesNothing)
     EXPECT_EQ(tableDigests(*dm), withOtherFolder);
 }
 
-TEST_F(ExternalUpdateTest, TheExpectedPasswordIsReadForTheTypedCodeAndComparedByHash)
+TEST_F(ExternalUpdateTest, TheExpectedPasswordIsReadForTheTypedCodeAndComparedExactly)
 {
     TServerMethods1Client proxy(connection);
     ExternalUpdate run(*dm, proxy, {}, {});
@@ -410,7 +453,8 @@ TEST_F(ExternalUpdateTest, TheExpectedPasswordIsReadForTheTypedCodeAndComparedBy
         const char *password;
         bool accepted;
     } cases[] = {
-        {"0", "GERAL", true},   {"", "geral", true},   {"0", "VEN3", false}, {"3", "VEN3", true},
+        {"0", "GERAL", true},   {"", "geral", false},  {"0", "VEN3", false}, {"3", "VEN3", true},
+        {"3", "ven3", false},
         {"3", "GERAL", false},  {"3", "", false},      {"4", "", false},     {"4", "X", false},
         {"99", "VEN3", false},  {"0", "", false},
     };
@@ -418,6 +462,16 @@ TEST_F(ExternalUpdateTest, TheExpectedPasswordIsReadForTheTypedCodeAndComparedBy
         EXPECT_EQ(run.accessRefusal(QString::fromLatin1(c.code), QString::fromLatin1(c.password)),
                   c.accepted ? QString() : refused)
             << c.code << "/" << c.password;
+
+    // A password stored since passwords compare exactly, and one the server sent in clear, must
+    // be typed exactly as they are.
+    Statement(dm->DalmorQuibTransFB, QStringLiteral("update VENDEDOR set SENHA = ? where CODIGO = 3"))
+        .exec({hashRemotePassword(QStringLiteral("Ven3"))});
+    EXPECT_EQ(run.accessRefusal(QStringLiteral("3"), QStringLiteral("Ven3")), QString());
+    EXPECT_EQ(run.accessRefusal(QStringLiteral("3"), QStringLiteral("VEN3")), refused);
+    Statement(dm->DalmorQuibTransFB, QStringLiteral("update VENDEDOR set SENHA = 'abc' where CODIGO = 4")).exec();
+    EXPECT_EQ(run.accessRefusal(QStringLiteral("4"), QStringLiteral("abc")), QString());
+    EXPECT_EQ(run.accessRefusal(QStringLiteral("4"), QStringLiteral("ABC")), refused);
 
     // An empty own-company password passes nothing either.
     Statement(dm->DalmorQuibTransFB, QStringLiteral("update USUARIO set SENHA = null")).exec();
@@ -444,8 +498,7 @@ TEST_F(ExternalUpdateTest, InitialLoadCopiesTheCompanyWithItsPictureAndKeepsAnAd
     EXPECT_EQ(value(master, QStringLiteral("select EMAIL from USUARIO")).toString(), QStringLiteral(".."));
     EXPECT_EQ(value(master, QStringLiteral("select NUMPOR from USUARIO")).toInt(), 8080);
     EXPECT_EQ(value(master, QStringLiteral("select MENBOR from USUARIO")).toString(), QStringLiteral("LEMBRETE"));
-    EXPECT_EQ(matchLoginPassword(value(master, QStringLiteral("select SENHA from USUARIO")), QStringLiteral("GERAL2")),
-              PasswordMatch::Yes)
+    EXPECT_TRUE(remotePasswordMatches(value(master, QStringLiteral("select SENHA from USUARIO")), QStringLiteral("GERAL2")))
         << "the replica's password is stored hashed";
 
     EXPECT_EQ(count(master, QStringLiteral("USUSEN")), 1);
@@ -456,8 +509,9 @@ TEST_F(ExternalUpdateTest, InitialLoadCopiesTheCompanyWithItsPictureAndKeepsAnAd
     EXPECT_EQ(value(master, QStringLiteral("select list(CODIGO) from REPRES")).toString(), QStringLiteral("1,2"));
     EXPECT_EQ(count(master, QStringLiteral("VENDEDOR")), 1);
     const QString sellerPassword = value(master, QStringLiteral("select SENHA from VENDEDOR where CODIGO = 3")).toString();
-    EXPECT_TRUE(isPasswordHash(sellerPassword));
-    EXPECT_EQ(matchLoginPassword(sellerPassword, QStringLiteral("VEN3")), PasswordMatch::Yes);
+    EXPECT_TRUE(isRemotePasswordHash(sellerPassword));
+    EXPECT_TRUE(remotePasswordMatches(sellerPassword, QStringLiteral("VEN3")));
+    EXPECT_FALSE(remotePasswordMatches(sellerPassword, QStringLiteral("ven3")));
     EXPECT_EQ(value(master, QStringLiteral("select COMPLEMENTO from VENDEDOR")).toString(), QStringLiteral(".."));
     // Clients, orders and the catalogue are not touched.
     EXPECT_EQ(count(dm->DalmorQuib, QStringLiteral("CLIENTE")), 2);
@@ -496,6 +550,11 @@ TEST_F(ExternalUpdateTest, TheWindowChecksThePasswordThenRunsTheUpdateOnTheConfi
     settings.setValue(QStringLiteral("Servidor/Endereco"), QStringLiteral("127.0.0.1"));
     Statement(dm->DalmorQuibTransFB, QStringLiteral("update USUARIO set NUMPOR = ?")).exec({central.port()});
     testing::NoticeCatcher catcher;
+    QStringList asked;
+    setQuestionHandler([&asked](const QString &text, bool) {
+        asked << text;
+        return Answer::Yes;
+    });
     {
         TRepForDet105 window(*dm);
         window.Conexao = &connection;
@@ -509,13 +568,20 @@ TEST_F(ExternalUpdateTest, TheWindowChecksThePasswordThenRunsTheUpdateOnTheConfi
 
         window.Senha->setText(QStringLiteral("ven3"));
         window.SpeedButton1->click();
+        EXPECT_EQ(count(dm->DalmorQuib, QStringLiteral("CLIENTE")), 2) << "the password is compared exactly";
+
+        window.Senha->setText(QStringLiteral("VEN3"));
+        window.SpeedButton1->click();
         EXPECT_EQ(window.SpeedButton1->text(), QStringLiteral("ATUALIZAR"));
         EXPECT_TRUE(window.Esconde->isVisible());
     }
+    setQuestionHandler({});
+    EXPECT_EQ(asked, (QStringList{unsentOrdersQuestion({500}), ExternalUpdate::unsentClientsQuestion({1, 2})}));
     settings.remove(QStringLiteral("Servidor"));
-    ASSERT_EQ(catcher.notices.size(), 2);
+    ASSERT_EQ(catcher.notices.size(), 3);
     EXPECT_EQ(catcher.notices[0], ExternalUpdate::invalidPasswordMessage());
-    EXPECT_EQ(catcher.notices[1], ExternalUpdate::closingMessage({2, 0, 0}));
+    EXPECT_EQ(catcher.notices[1], ExternalUpdate::invalidPasswordMessage());
+    EXPECT_EQ(catcher.notices[2], ExternalUpdate::closingMessage({2, 0, 0}));
     EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select list(CODIGO) from CLIENTE")).toString(), QStringLiteral("10,11"));
 }
 
@@ -529,6 +595,22 @@ TEST_F(ExternalUpdateTest, ADoubleClickOnTheCodeShowsTheKeyboardUnderATallerBar)
     window.EscondeTeclado();
     EXPECT_EQ(window.TecOri, 0);
     EXPECT_EQ(window.TelaTop->height(), window.TelaTopHeightSalva) << "the saved height, not the design's";
+}
+
+TEST_F(ExternalUpdateTest, EscInTheStartDateGoesBackToThePasswordAndTheWindowStays)
+{
+    TRepForDet105 window(*dm);
+    window.show();
+    QCoreApplication::processEvents(); // its first activation puts the focus on the code
+    window.DataInicial()->setFocus();
+    QTest::keyClick(window.DataInicial(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.focusWidget(), window.Senha);
+    // Esc in the password goes back to the code, and there it closes the window.
+    QTest::keyClick(window.Senha, Qt::Key_Escape);
+    EXPECT_EQ(window.focusWidget(), window.CodVen);
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST(ReplicaLink, TheFileJoinsTheFolderWithItsOwnSeparator)

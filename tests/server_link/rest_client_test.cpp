@@ -225,6 +225,27 @@ TEST_F(ServerCalls, ARepliesShapeIsCheckedBeforeAnythingIsKept)
     EXPECT_EQ(servidor.FDMemCapPedRec.value(0, QStringLiteral("PEDIDO")).toInt(), 7);
 }
 
+TEST_F(ServerCalls, AReplyLongerThanItsSettingAllowsIsRefusedNamingTheSetting)
+{
+    QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
+    settings.remove(QStringLiteral("Servidor"));
+    EXPECT_GE(serverSettings(0).maxReplyBytes, 200LL * 1024 * 1024) << "the 100,000 clients of a large agency fit";
+    settings.setValue(QStringLiteral("Servidor/MegabytesResposta"), 1);
+    ASSERT_TRUE(central.start()) << central.startError().toStdString();
+    connection.settings = serverSettings(central.port());
+    connection.settings.host = QStringLiteral("127.0.0.1");
+    prepare("VerSeTemPedido", "{\"result\": [\"" + QByteArray(1100 * 1024, 'A') + "\"]}");
+    EXPECT_EQ(countError(), QStringLiteral("A resposta do servidor é grande demais. O limite é de 1 MB, dado pela "
+                                           "configuração Servidor/MegabytesResposta."));
+    // A reply the transport hands over whole is held to the same limit.
+    connection.setTransport([](const RestSettings &, const RestRequest &) {
+        return RestReply{200, QByteArray(2 * 1024 * 1024, ' '), {}};
+    });
+    EXPECT_TRUE(countError().startsWith(QStringLiteral("A resposta do servidor é grande demais. O limite é de 1 MB")));
+    connection.setTransport({});
+    settings.remove(QStringLiteral("Servidor"));
+}
+
 TEST_F(ServerCalls, AServerThatDoesNotAnswerEndsTheCallWithinItsTimeOut)
 {
     QTcpServer silent; // accepts the connection and never answers

@@ -13,8 +13,10 @@
 #include "tests/server_link/central_server.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,9 @@ protected:
         QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
         settings.setValue(QStringLiteral("Servidor/Endereco"), QStringLiteral("127.0.0.1"));
         settings.setValue(QStringLiteral("Servidor/SegundosConexao"), 2);
+        // The test servers, started beside the test, may be slow to answer on a busy machine.
+        settings.setValue(QStringLiteral("Servidor/SegundosVerificacao"), 30);
+        settings.setValue(QStringLiteral("Ftp/SegundosVerificacao"), 30);
         setPlainMessageHandler([this](const QString &text) { boxes << text; });
         folder = dropboxOrdersFolder();
         QDir(folder).removeRecursively();
@@ -174,6 +179,32 @@ TEST_F(WaitingOrdersTest, AnFtpListingWithoutEndIsStoppedAndTold)
     EXPECT_TRUE(notices[0].startsWith(QStringLiteral("NÃO FOI POSSÍVEL VERIFICAR OS PEDIDOS DO FTP: O servidor FTP "
                                                      "127.0.0.1 mandou a lista de /PEDIDOS com mais de 500 nomes")))
         << notices[0].toStdString();
+}
+
+TEST_F(WaitingOrdersTest, ChannelsThatDoNotAnswerAreGivenUpWithinSeconds)
+{
+    // Both take the connection and never say a word; the calls' own settings would wait for
+    // a minute.
+    QTcpServer silentServer;
+    QTcpServer silentFtp;
+    ASSERT_TRUE(silentServer.listen(QHostAddress::LocalHost));
+    ASSERT_TRUE(silentFtp.listen(QHostAddress::LocalHost));
+    QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
+    settings.setValue(QStringLiteral("Servidor/SegundosResposta"), 60);
+    // The check's own time-outs, as they are unless set.
+    settings.remove(QStringLiteral("Servidor/SegundosVerificacao"));
+    settings.remove(QStringLiteral("Ftp/SegundosVerificacao"));
+    useFtpAccount(silentFtp.serverPort());
+    QElapsedTimer timer;
+    timer.start();
+    check(silentServer.serverPort());
+    EXPECT_LT(timer.elapsed(), 10000);
+    ASSERT_EQ(notices.size(), 2) << notices.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("NÃO FOI POSSÍVEL VERIFICAR OS PEDIDOS DO SERVIDOR: ")))
+        << notices[0].toStdString();
+    EXPECT_TRUE(notices[1].startsWith(QStringLiteral("NÃO FOI POSSÍVEL VERIFICAR OS PEDIDOS DO FTP: ")))
+        << notices[1].toStdString();
+    settings.remove(QStringLiteral("Servidor/SegundosResposta"));
 }
 
 } // namespace

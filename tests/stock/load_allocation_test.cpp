@@ -1,5 +1,6 @@
 // The allocation of a load to lots, as a table of loads and lots: what each lot gives,
-// the "SEMLOTE" and "FALTA" rows, the product summary and the orders' remarks.
+// the "SEMLOTE" and "FALTA" rows, the product summary and the orders' remarks. The lots
+// of the table are those of the orders' manufacturer (order 1xx is manufacturer 1's).
 #include "stock/load_allocation.h"
 #include "stock/load_working_sets.h"
 #include "tests/test_databases.h"
@@ -94,49 +95,50 @@ TEST(LoadAllocation, LinesTakeTheEarliestLotsAndRecordWhatIsMissing)
                                                   {QStringLiteral("Z"), {QStringLiteral("2"), QStringLiteral("PINCEIS")}}};
     const std::vector<CasoAlocacao> casos{
         {"A (15, earliest) and B (100) over three lines of 10",
-         {lote(2, 5, "B", fev, 100, "X"), lote(1, 5, "A", jan, 15, "X")},
+         {lote(2, 1, "B", fev, 100, "X"), lote(1, 1, "A", jan, 15, "X")},
          {{101, {{"X", 10}}}, {102, {{"X", 10}}}, {103, {{"X", 10}}}},
          {"1 A X 15 15 20260110A lote=1 ped=101/1", "2 B X 15 100 20260210B lote=2 ped=102/1"},
          {"1 X 30 A TINTAS"}},
         {"30 in stock against 50: the lots whole, then the shortage",
-         {lote(1, 5, "C", jan, 10, "X"), lote(2, 5, "D", fev, 20, "X")},
+         {lote(1, 1, "C", jan, 10, "X"), lote(2, 1, "D", fev, 20, "X")},
          {{101, {{"X", 50}}}},
          {"1 C X 10 10 20260110C lote=1 ped=101/1", "2 D X 20 20 20260210D lote=2 ped=101/1",
           "3 FALTA X 20 0 X lote=- ped=-/-"},
          {"1 X 50 D TINTAS"}},
         {"a later line finds the lots empty: a shortage of its whole quantity",
-         {lote(1, 5, "C", jan, 10, "X")},
+         {lote(1, 1, "C", jan, 10, "X")},
          {{101, {{"X", 10}}}, {102, {{"X", 4}}}},
          {"1 C X 10 10 20260110C lote=1 ped=101/1", "2 FALTA X 4 0 X lote=- ped=-/-"},
          {"1 X 14 C TINTAS"}},
         {"no lot with stock: one SEMLOTE row, at the product's first line",
-         {lote(1, 5, "V", jan, 0, "Y"), lote(2, 5, "W", jan, 9, "X")},
+         {lote(1, 1, "V", jan, 0, "Y"), lote(2, 1, "W", jan, 9, "X")},
          {{101, {{"Y", 5}}}, {102, {{"Y", 7}}}},
          {"1 SEMLOTE Y 0 - Y lote=- ped=101/1"},
          {"1 Y 12  Produto Sem ClasseSEM DATAY"}},
         {"lines of quantity 0 take nothing and count for nothing",
-         {lote(1, 5, "A", jan, 15, "X")},
+         {lote(1, 1, "A", jan, 15, "X")},
          {{101, {{"X", 0}, {"Y", 0}}}, {102, {{"X", 3}}}},
          {"1 A X 3 15 20260110A lote=1 ped=102/1"},
          {"1 X 3 A TINTAS"}},
         {"equal expiry dates: the lower lot ID first",
-         {lote(7, 5, "E", jan, 5, "X"), lote(3, 5, "F", jan, 5, "X")},
+         {lote(7, 1, "E", jan, 5, "X"), lote(3, 1, "F", jan, 5, "X")},
          {{101, {{"X", 8}}}},
          {"1 F X 5 5 20260110F lote=3 ped=101/1", "2 E X 3 5 20260110E lote=7 ped=101/1"},
          {"1 X 8 E TINTAS"}},
         {"a lot without a date comes first",
-         {lote(1, 5, "A", jan, 5, "X"), lote(2, 5, "N", QDate(), 5, "X")},
+         {lote(1, 1, "A", jan, 5, "X"), lote(2, 1, "N", QDate(), 5, "X")},
          {{101, {{"X", 6}}}},
          {"1 N X 5 5 N lote=2 ped=101/1", "2 A X 1 5 20260110A lote=1 ped=101/1"},
          {"1 X 6 A TINTAS"}},
-        {"one lot number on two products and two suppliers: each row names its own lot",
-         {lote(10, 5, "L1", jan, 4, "X"), lote(11, 6, "L1", fev, 4, "X"), lote(12, 5, "L1", jan, 4, "Z")},
-         {{101, {{"X", 6}, {"Z", 3}}}, {102, {{"X", 2}, {"Z", 3}}}},
-         {"1 L1 X 4 4 20260110L1 lote=10 ped=101/1", "2 L1 X 4 4 20260210L1 lote=11 ped=101/1",
-          "3 L1 Z 4 4 20260110L1 lote=12 ped=101/2", "4 FALTA Z 2 0 Z lote=- ped=-/-"},
+        {"one factory code of two manufacturers: each order takes its own manufacturer's lots",
+         {lote(10, 1, "L1", jan, 4, "X"), lote(11, 6, "L1", fev, 4, "X"), lote(12, 1, "L1", jan, 4, "Z")},
+         {{101, {{"X", 6}, {"Z", 3}}}, {601, {{"X", 2}, {"Z", 3}}}},
+         {"1 L1 X 4 4 20260110L1 lote=10 ped=101/1", "2 FALTA X 2 0 X lote=- ped=-/-",
+          "3 L1 Z 3 4 20260110L1 lote=12 ped=101/2", "4 L1 X 2 4 20260210L1 lote=11 ped=601/1",
+          "5 SEMLOTE Z 0 - Z lote=- ped=601/2"},
          {"1 X 8 L1 TINTAS", "2 Z 6 L1 PINCEIS"}},
         {"fractions are kept to four decimals",
-         {lote(1, 5, "A", jan, 0.3, "X")},
+         {lote(1, 1, "A", jan, 0.3, "X")},
          {{101, {{"X", 0.1}}}, {102, {{"X", 0.1}}}, {103, {{"X", 0.1}}}, {104, {{"X", 0.1}}}},
          {"1 A X 0.3 0.3 20260110A lote=1 ped=101/1", "2 FALTA X 0.1 0 X lote=- ped=-/-"},
          {"1 X 0.4 A TINTAS"}},
@@ -150,12 +152,12 @@ TEST(LoadAllocation, LinesTakeTheEarliestLotsAndRecordWhatIsMissing)
 
 TEST(LoadAllocation, RowsCarryTheOrdersManufacturerAndTheSummaryTheClass)
 {
-    const std::vector<Lote> lotes{lote(1, 9, "A", jan, 15, "X")};
+    const std::vector<Lote> lotes{lote(1, 5, "A", jan, 15, "X"), lote(2, 9, "B", jan, 50, "X")};
     const QHash<QString, ClasseDoProduto> classes{{QStringLiteral("X"), {QStringLiteral("1"), QStringLiteral("TINTAS")}}};
     const AlocacaoCarga alocacao = RemontaCargaClasse(pedidosDe({{501, {{"X", 30}, {"Y", 2}}}}), lotes, classes);
     ASSERT_EQ(alocacao.TLote.size(), 3u);
     for (const LinhaLote &row : alocacao.TLote)
-        EXPECT_EQ(row.CodFor, 5) << "the order's manufacturer, not the lot's supplier";
+        EXPECT_EQ(row.CodFor, 5) << "the order's manufacturer, whose lots alone it takes";
     EXPECT_EQ(alocacao.TLote[1].DataVencimento, QStringLiteral("SEM SALDO NOS LOTES"));
     EXPECT_EQ(alocacao.TLote[2].DataVencimento, QStringLiteral("SEM DATA"));
     EXPECT_EQ(alocacao.TLote[0].DataVencimento, QStringLiteral("10/01/2026"));

@@ -174,8 +174,8 @@ TEST_F(LoadBuilding, AStoredLoadIsAllocatedFromItsOwnLinesAndTheLotsWithStock)
     QStringList rows;
     for (const LinhaLote &r : alocacao.TLote)
         rows << QStringLiteral("%1 %2 %3 %4 %5").arg(r.Lote, r.Produto).arg(r.Carga).arg(r.IdLote.value_or(0)).arg(r.CodFor);
-    EXPECT_EQ(rows, QStringList({"L1 P1 3 2 5", "L1 P1 12 1 5", "M1 P2 4 4 5", "FALTA P1 2 0 5", "SEMLOTE P3 0 0 5"}))
-        << "only the lines of this load: order 103 is in the other";
+    EXPECT_EQ(rows, QStringList({"L1 P1 12 1 5", "SEMLOTE P2 0 0 5", "FALTA P1 5 0 5", "SEMLOTE P3 0 0 5"}))
+        << "only the lines of this load (order 103 is in the other), and only manufacturer 5's lots";
     QStringList resumo;
     for (const ResumoClasse &r : alocacao.TRepresentatividade2)
         resumo << QStringLiteral("%1 %2 %3 %4").arg(r.Produto).arg(r.QTDTOTAL).arg(r.CodCla, r.DescricaoClasse);
@@ -183,9 +183,12 @@ TEST_F(LoadBuilding, AStoredLoadIsAllocatedFromItsOwnLinesAndTheLotsWithStock)
     EXPECT_EQ(alocacao.ObsTodas, QStringLiteral("Ped.: 101 ==> entregar cedo  /  portão 2"));
 
     const AlocacaoCarga outra = alocaCarga(f.dm(), porClasse.NomCar);
+    // Order 103 is manufacturer 6's: it takes 6's lot of P1 only.
     ASSERT_EQ(outra.TLote.size(), 2u);
     EXPECT_EQ(outra.TLote[0].Pedido, 103);
-    EXPECT_EQ(outra.TLote[0].Carga, 3) << "the other load sees the lots whole";
+    EXPECT_EQ(outra.TLote[0].IdLote, 2);
+    EXPECT_EQ(outra.TLote[0].Carga, 3);
+    EXPECT_EQ(outra.TLote[1].Lote, LinhaLote::falta());
     EXPECT_EQ(outra.TLote[1].Carga, 7);
 
     // The product summary of a stored load, from its lines.

@@ -138,7 +138,8 @@ TEST_F(RecalculoAposCarga, HeaderTotalsFollowTheItemsAndCascades)
 }
 
 // Orders 101 to 103 of the fixture in a load by class, with order 102's first line lowered
-// to 8; P1 and P3 each have a lot "L1" of supplier 5, P3's found first by number.
+// to 8; P1 and P3 each have a lot "L1" of supplier 5, P3's found first by number, and
+// manufacturer 6 (order 103) a lot "L1" of its own P1.
 class EfetivacaoDeCarga : public ::testing::Test, public LoadFixture {
 public:
     EfetivacaoDeCarga()
@@ -147,7 +148,8 @@ public:
         addLot(1, 5, QStringLiteral("L1"), hoje.addDays(5), 50, QStringLiteral("P3"));
         addLot(2, 5, QStringLiteral("L1"), hoje.addDays(10), 15, QStringLiteral("P1"));
         addLot(3, 5, QStringLiteral("L2"), hoje.addDays(20), 30, QStringLiteral("P1"));
-        addLot(4, 6, QStringLiteral("L9"), hoje.addDays(5), 3, QStringLiteral("P2"));
+        addLot(4, 5, QStringLiteral("L9"), hoje.addDays(5), 3, QStringLiteral("P2"));
+        addLot(5, 6, QStringLiteral("L1"), hoje.addDays(1), 4, QStringLiteral("P1"));
         addLoad(1, carga, QStringLiteral("N"), 1);
         int linha = 0;
         for (const int pedido : {101, 102, 103}) {
@@ -192,10 +194,12 @@ TEST_F(EfetivacaoDeCarga, ALoadByClassTakesEachRowFromItsOwnLotAndRedoesTheOrder
     EXPECT_EQ(feita.itensAlterados, 1);
 
     EXPECT_EQ(mainRows(QStringLiteral("select ID, ESTOQUE from LOTE order by ID")),
-              (QStringList{"1/44", "2/0", "3/17", "4/0"}))
-        << "P3's lot L1 gives only P3's 6; P1 takes 15 from its own L1 and 13 from L2; the shortage of P2 takes nothing";
+              (QStringList{"1/44", "2/0", "3/27", "4/0", "5/0"}))
+        << "P3's lot L1 gives only P3's 6; manufacturer 5's P1 takes 15 from its own L1 and 3 from L2, "
+           "manufacturer 6's P1 its own L1's 4; the shortages take nothing";
     EXPECT_EQ(mainRows(QStringLiteral("select * from LOTEEFETIVADO order by ID")),
-              (QStringList{"1/101/P1/L1/15/1", "2/101/P2/L9/3/2", "3/102/P1/L2/13/1", "4/102/P3/L1/6/2"}));
+              (QStringList{"1/101/P1/L1/15/1", "2/101/P2/L9/3/2", "3/102/P1/L2/3/1", "4/102/P3/L1/6/2",
+                           "5/103/P1/L1/4/1"}));
     EXPECT_EQ(mainRows(QStringLiteral("select PEDIDO, ITEM, QTDTOTAL from IMPPED order by PEDIDO, ITEM")),
               (QStringList{"101/1/10", "101/2/4", "102/1/8", "102/2/6", "103/1/10", "103/2/0"}));
     EXPECT_EQ(mainRows(QStringLiteral("select PEDIDO, VALORPEDIDO, QTDTOTAL from CAPPED order by PEDIDO")),
@@ -265,7 +269,7 @@ TEST_F(EfetivacaoDeCarga, TwoComputersEffectuatingAtOnceTheLoserIsToldPlainly)
     EXPECT_EQ(first, CargaEfetivada::Resultado::Efetivada);
     EXPECT_EQ(loser, cargaConcorrenteMessage(carga));
     EXPECT_EQ(mainRows(QStringLiteral("select ID, ESTOQUE from LOTE order by ID")),
-              (QStringList{"1/44", "2/0", "3/17", "4/0"}))
+              (QStringList{"1/44", "2/0", "3/27", "4/0", "5/0"}))
         << "the lots written off once";
     EXPECT_EQ(EfetivacaoCarga(dm()).efetiva(carga).resultado, CargaEfetivada::Resultado::JaEfetivada)
         << "trying again says the load is effectuated";
@@ -282,7 +286,7 @@ TEST_F(EfetivacaoDeCarga, ALoadByProductTakesNoLotButRedoesItsOrders)
     ASSERT_EQ(feita.resultado, CargaEfetivada::Resultado::Efetivada);
     EXPECT_EQ(feita.pedidos, QList<int>{101});
     EXPECT_EQ(mainRows(QStringLiteral("select ID, ESTOQUE from LOTE order by ID")),
-              (QStringList{"1/50", "2/15", "3/30", "4/3"}));
+              (QStringList{"1/50", "2/15", "3/30", "4/3", "5/4"}));
     EXPECT_EQ(count(QStringLiteral("LOTEEFETIVADO")), 0);
     EXPECT_EQ(mainRows(QStringLiteral("select QTDTOTAL from IMPPED where PEDIDO = 101 order by ITEM")),
               (QStringList{"7", "4"}));

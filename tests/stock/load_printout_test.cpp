@@ -27,7 +27,8 @@ public:
         addLot(1, 5, QStringLiteral("L1"), QDate(2027, 1, 5), 50, QStringLiteral("P3"));
         addLot(2, 5, QStringLiteral("L1"), QDate(2027, 2, 10), 15, QStringLiteral("P1"));
         addLot(3, 5, QStringLiteral("L2"), QDate(2027, 3, 20), 30, QStringLiteral("P1"));
-        addLot(4, 6, QStringLiteral("L9"), QDate(2027, 1, 5), 3, QStringLiteral("P2"));
+        addLot(4, 5, QStringLiteral("L9"), QDate(2027, 1, 5), 3, QStringLiteral("P2"));
+        addLot(5, 6, QStringLiteral("L6"), QDate(2027, 4, 1), 10, QStringLiteral("P1"));
         addLoad(1, carga, QStringLiteral("N"), 1);
         int linha = 0;
         for (const int pedido : {101, 102, 103}) {
@@ -68,15 +69,16 @@ TEST_F(ImpressaoDeCarga, TheClassReportPrintsEachProductUnderItsClassWithTheLots
              "PINCEIS", "PRODUTO P2 4", "Lote: L9 Dt.Vcto.: 05/01/2027 Carregar: 3 Lote: 3",
              "Lote: FALTA Dt.Vcto.: SEM SALDO NOS LOTES Carregar: 1 Lote: 0",
              "Produto Sem Classe", "PRODUTO P3 6", "Lote: L1 Dt.Vcto.: 05/01/2027 Carregar: 6 Lote: 50",
-             // P1 takes 30: its own L1 first, then L2.
+             // P1 takes 30: manufacturer 5's 20 from its L1 first, then L2; manufacturer 6's 10
+             // from its own L6.
              "TINTAS", "PRODUTO P1 30", "Lote: L1 Dt.Vcto.: 10/02/2027 Carregar: 15 Lote: 15",
-             "Lote: L2 Dt.Vcto.: 20/03/2027 Carregar: 15 Lote: 30",
+             "Lote: L2 Dt.Vcto.: 20/03/2027 Carregar: 5 Lote: 30", "Lote: L6 Dt.Vcto.: 01/04/2027 Carregar: 10 Lote: 10",
              "Ped.: 101 ==> entregar cedo / portão 2", "Ped.: 103 ==> só à tarde", "Pagina 1 de 1", "Impresso em: "}) {
         EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
     }
     EXPECT_LT(t.indexOf(QStringLiteral("PINCEIS")), t.indexOf(QStringLiteral("Produto Sem Classe")));
     EXPECT_LT(t.indexOf(QStringLiteral("Produto Sem Classe")), t.indexOf(QStringLiteral("TINTAS")));
-    EXPECT_LT(t.indexOf(QStringLiteral("Carregar: 15 Lote: 15")), t.indexOf(QStringLiteral("Carregar: 15 Lote: 30")))
+    EXPECT_LT(t.indexOf(QStringLiteral("Carregar: 15 Lote: 15")), t.indexOf(QStringLiteral("Carregar: 5 Lote: 30")))
         << "earliest expiry first";
     EXPECT_FALSE(t.contains(QStringLiteral("SEMLOTE")));
 }

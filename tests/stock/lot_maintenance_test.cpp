@@ -59,11 +59,28 @@ TEST(LotMaintenanceTest, ProductStockBecomesTheLotsForTheLotsOwnProductOnly)
 
     // The product's other lots are not counted.
     const LotMaintenance::Gravado saved = lots.grava(lot(5, "L2", "X", 2.7), true);
-    EXPECT_EQ(saved.produtosAlterados, 1);
+    ASSERT_TRUE(saved.produtoAlterado.has_value());
+    EXPECT_EQ(saved.produtoAlterado->key.codLinha, own.codLinha);
+    EXPECT_EQ(saved.produtoAlterado->key.seqUsuario, own.seqUsuario);
+    EXPECT_DOUBLE_EQ(saved.produtoAlterado->estoque, 2.7);
     EXPECT_DOUBLE_EQ(f.stock(own).toDouble(), 2.7);
     EXPECT_DOUBLE_EQ(f.stock(otherSupplier).toDouble(), 100);
     EXPECT_DOUBLE_EQ(f.stock(otherCode).toDouble(), 100);
 
     lots.elimina(saved.id);
     EXPECT_DOUBLE_EQ(f.stock(own).toDouble(), 2.7) << "a delete leaves the product";
+
+    // Of two products of the supplier with one factory code, the first by key is the
+    // lot's (the one the window shows) and only it changes.
+    const ProductKey second = f.addProduct(5, 3, QStringLiteral("X"), 100.0);
+    EXPECT_EQ(lots.grava(lot(5, "L3", "X", 7), true).produtoAlterado->key.seqUsuario, own.seqUsuario);
+    EXPECT_DOUBLE_EQ(f.stock(own).toDouble(), 7);
+    EXPECT_DOUBLE_EQ(f.stock(second).toDouble(), 100);
+
+    // A supplier without a product of the code: the lot is saved, no product changes, and
+    // the save says so.
+    const LotMaintenance::Gravado none = lots.grava(lot(7, "L1", "X", 9), true);
+    EXPECT_TRUE(none.incluido);
+    EXPECT_FALSE(none.produtoAlterado.has_value());
+    EXPECT_DOUBLE_EQ(f.stock(otherSupplier).toDouble(), 100);
 }

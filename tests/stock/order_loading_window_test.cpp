@@ -7,9 +7,11 @@
 
 #include "data/dmtab.h"
 #include "order_query/page_switch.h"
+#include "platform/error_dialog.h"
 #include "platform/question_dialog.h"
 #include "platform/report/report_preview.h"
 #include "stock/load_effectuation.h"
+#include "stock/load_lists.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -217,7 +219,9 @@ TEST_F(OrderLoadingWindow, ALoadIsEffectuatedOnceAfterTheQuestionAndPrintedWithI
     };
     window.SpeedButton14->click();
     EXPECT_EQ(previewed, QStringList{QStringLiteral("CargaA")});
-    EXPECT_EQ(window.TLote.recordCount(), 1);
+    // Order 103 is manufacturer 6's, which has no lot of P1: it takes none of 5's.
+    EXPECT_EQ(window.TLote.recordCount(), 2);
+    EXPECT_EQ(window.TLote.value(1, QStringLiteral("Lote")).toString(), QStringLiteral("SEMLOTE"));
 
     // Only a Yes effectuates.
     QStringList questions;
@@ -227,14 +231,14 @@ TEST_F(OrderLoadingWindow, ALoadIsEffectuatedOnceAfterTheQuestionAndPrintedWithI
         return answer;
     });
     window.SpeedButton19->click();
-    EXPECT_EQ(questions.size(), 1);
-    EXPECT_TRUE(questions.value(0).startsWith(QStringLiteral("Efetiva a ordem de carga CargaA?")));
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Efetiva a ordem de carga CargaA? Os lotes, o estoque dos produtos e "
+                                                    "os pedidos da carga serão alterados.")});
     EXPECT_EQ(f.loads(), QStringList{QStringLiteral("CargaA/N/1")});
 
     answer = Answer::Yes;
     window.SpeedButton19->click();
     EXPECT_EQ(f.loads(), QStringList{QStringLiteral("CargaA/S/1")});
-    EXPECT_EQ(f.lotStock(5, QStringLiteral("L1"), QStringLiteral("P1")).toDouble(), 5);
+    EXPECT_EQ(f.lotStock(5, QStringLiteral("L1"), QStringLiteral("P1")).toDouble(), 15);
     EXPECT_EQ(column(window.DBGrid3, 2), QStringList{"S"});
     EXPECT_EQ(window.TCapPed().quantidade(), 0) << "the order list is emptied";
     EXPECT_TRUE(window.SpeedButton19->isEnabled());
@@ -244,6 +248,79 @@ TEST_F(OrderLoadingWindow, ALoadIsEffectuatedOnceAfterTheQuestionAndPrintedWithI
     window.SpeedButton19->click();
     EXPECT_EQ(f.notices.notices, QStringList{cargaJaEfetivadaMessage()});
     EXPECT_EQ(questions.size(), 2);
-    EXPECT_EQ(f.lotStock(5, QStringLiteral("L1"), QStringLiteral("P1")).toDouble(), 5);
+    EXPECT_EQ(f.lotStock(5, QStringLiteral("L1"), QStringLiteral("P1")).toDouble(), 15);
+    setQuestionHandler({});
+}
+
+// The loads grid only shows; in the lines grid the quantity of an open load alone can be
+// typed (typing "N" over "S" could write a load off twice).
+TEST_F(OrderLoadingWindow, OnlyTheQuantityOfAnOpenLoadCanBeTyped)
+{
+    f.addLoad(1, QStringLiteral("Aberta"), QStringLiteral("N"), 1);
+    f.addLoad(2, QStringLiteral("Feita"), QStringLiteral("S"), 1);
+    f.addLoadLine(1, QStringLiteral("Aberta"), 101, 1, QStringLiteral("P1"), 10);
+    f.addLoadLine(2, QStringLiteral("Feita"), 102, 1, QStringLiteral("P1"), 10);
+    QStringList errors;
+    setErrorDialogHandler([&errors](const QString &text) { errors << text; });
+    open();
+    window.Todos->setChecked(false);
+    window.SpeedButton18->click();
+    QAbstractItemModel *loads = window.DBGrid3->model();
+    QAbstractItemModel *lines = window.DBGrid2->model();
+    ASSERT_EQ(loads->rowCount(), 2);
+    const auto editable = [](QAbstractItemModel *model, int row, int col) {
+        return model->flags(model->index(row, col)).testFlag(Qt::ItemIsEditable);
+    };
+    for (int row = 0; row < 2; ++row) {
+        for (int col = 0; col < loads->columnCount(); ++col)
+            EXPECT_FALSE(editable(loads, row, col)) << row << "/" << col;
+    }
+    EXPECT_FALSE(loads->setData(loads->index(1, 2), QStringLiteral("N")));
+    EXPECT_EQ(f.loads(), QStringList({"Aberta/N/1", "Feita/S/1"}));
+
+    // The effectuated load's lines, shown on opening the panel: nothing can be typed.
+    ASSERT_EQ(lines->rowCount(), 1);
+    for (int col = 0; col < lines->columnCount(); ++col)
+        EXPECT_FALSE(editable(lines, 0, col)) << col;
+    EXPECT_FALSE(lines->setData(lines->index(0, 3), QStringLiteral("4")));
+
+    // The open load's: its quantity only.
+    window.DBGrid3CellClick(loads->index(0, 0));
+    ASSERT_EQ(lines->rowCount(), 1);
+    EXPECT_EQ(QList<bool>({editable(lines, 0, 0), editable(lines, 0, 1), editable(lines, 0, 2), editable(lines, 0, 3)}),
+              QList<bool>({false, false, false, true}));
+    EXPECT_FALSE(lines->setData(lines->index(0, 0), QStringLiteral("999")));
+    EXPECT_TRUE(lines->setData(lines->index(0, 3), QStringLiteral("6")));
+    EXPECT_EQ(f.loadLines(), QStringList({"Aberta/101/1/P1/6", "Feita/102/1/P1/10"}));
+
+    // Effectuated on another computer meanwhile: the quantity is refused and says why.
+    f.runMain(QStringLiteral("update NOMECARGA set EFETIVADO = 'S' where ID = 1"));
+    EXPECT_FALSE(lines->setData(lines->index(0, 3), QStringLiteral("2")));
+    EXPECT_EQ(errors, QStringList{quantidadeDeCargaEfetivadaMessage()});
+    EXPECT_EQ(f.loadLines(), QStringList({"Aberta/101/1/P1/6", "Feita/102/1/P1/10"}));
+    EXPECT_FALSE(editable(lines, 0, 3));
+    setErrorDialogHandler({});
+}
+
+// The question says what will change for the load at hand: a load by product takes no lot.
+TEST_F(OrderLoadingWindow, TheEffectuationQuestionOfALoadByProductPromisesNoLot)
+{
+    f.addLot(1, 5, QStringLiteral("L1"), f.hoje.addDays(10), 25, QStringLiteral("P1"));
+    f.addLoad(1, QStringLiteral("PorProduto"), QStringLiteral("N"), 0);
+    f.addLoadOrder(1, QStringLiteral("PorProduto"), 101);
+    f.addLoadLine(1, QStringLiteral("PorProduto"), 101, 1, QStringLiteral("P1"), 10);
+    QStringList questions;
+    setQuestionHandler([&questions](const QString &text, bool) {
+        questions << text;
+        return Answer::Yes;
+    });
+    open();
+    window.SpeedButton18->click();
+    window.SpeedButton19->click();
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Efetiva a ordem de carga PorProduto? O estoque dos produtos e os "
+                                                    "pedidos da carga serão alterados; nenhum lote é alterado (carga "
+                                                    "por produto).")});
+    EXPECT_EQ(f.loads(), QStringList{QStringLiteral("PorProduto/S/0")});
+    EXPECT_EQ(f.lotStock(5, QStringLiteral("L1"), QStringLiteral("P1")).toDouble(), 25);
     setQuestionHandler({});
 }

@@ -26,9 +26,9 @@ protected:
         p1 = f.addProduct(5, 1, QStringLiteral("P1"), 10.0, 1);
         p2 = f.addProduct(5, 2, QStringLiteral("P2"), QVariant(), 2);
         header = entry.criaCabecalho(5, QStringLiteral("NF1"), QDate(2026, 3, 2));
-        // Lot A is made by the first line and shared by the second; lot B by the third.
+        // Lot number A holds two lots, one per product; lot B is P2's.
         ASSERT_EQ(grava(p1, 2.5, "A", QDate(2027, 1, 31), 20, 15, 10), Resultado::Feito);
-        ASSERT_EQ(grava(p2, 10, "A", QDate(), 30, 25, 20), Resultado::Feito);
+        ASSERT_EQ(grava(p2, 10, "A", QDate(2027, 2, 28), 30, 25, 20), Resultado::Feito);
         ASSERT_EQ(grava(p2, 2.5, "B", QDate(2027, 6, 30), 40, 35, 30), Resultado::Feito);
         f.addLotControl(1, 5, QStringLiteral("A"), QStringLiteral("P1"), 5);
         f.addLotControl(2, 5, QStringLiteral("B"), QStringLiteral("P2"), 7);
@@ -69,7 +69,7 @@ protected:
 struct Expected {
     std::optional<double> p1Stock, p2Stock;
     double p1Venda, p2Venda;
-    std::optional<double> lotA, lotB;
+    std::optional<double> lotA, lotAP2, lotB;
     std::optional<int> efetivado;
     int lines;
     std::optional<int> control1, control2, control3;
@@ -85,25 +85,25 @@ struct StateCase {
     Expected expected;
 };
 
-const Expected kEffectuated{12.5, 12.5, 20, 40, 10, 2.5, 1, 3, 5, 7, 10};
+const Expected kEffectuated{12.5, 12.5, 20, 40, 2.5, 10, 2.5, 1, 3, 5, 7, 10};
 
 const StateCase kStateCases[] = {
     {"effectuate an open invoice", false, Operation::Efetiva, Resultado::Feito, kEffectuated},
     {"effectuate twice", true, Operation::Efetiva, Resultado::NotaEfetivada, kEffectuated},
     // The products keep the invoice's prices.
     {"reopen an effectuated invoice", true, Operation::Reabre, Resultado::Feito,
-     {10, 0, 20, 40, 10, 2.5, 0, 3, 5, 7, 10}},
+     {10, 0, 20, 40, 2.5, 10, 2.5, 0, 3, 5, 7, 10}},
     {"reopen an open invoice", false, Operation::Reabre, Resultado::NotaAberta,
-     {10, std::nullopt, 1, 2, 10, 2.5, 0, 3, 5, 7, 10}},
-    // The first line's lot goes, although the second line had set its stock.
+     {10, std::nullopt, 1, 2, 2.5, 10, 2.5, 0, 3, 5, 7, 10}},
+    // The first line's lot is emptied and goes; P2's lot of the same number stays.
     {"delete a line of an open invoice", false, Operation::EliminaItem, Resultado::Feito,
-     {10, std::nullopt, 1, 2, std::nullopt, 2.5, 0, 2, 5, 7, 10}},
+     {10, std::nullopt, 1, 2, std::nullopt, 10, 2.5, 0, 2, 5, 7, 10}},
     {"delete a line of an effectuated invoice", true, Operation::EliminaItem, Resultado::NotaEfetivada, kEffectuated},
     {"delete an open invoice", false, Operation::EliminaNota, Resultado::Feito,
-     {10, std::nullopt, 1, 2, std::nullopt, std::nullopt, std::nullopt, 0, 5, 7, 10}},
+     {10, std::nullopt, 1, 2, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0, 5, 7, 10}},
     // 2,5 added and 2,5 taken out; the lot control counts whole pieces (2,5 lowers it by 2).
     {"delete an effectuated invoice", true, Operation::EliminaNota, Resultado::Feito,
-     {10, 0, 20, 40, std::nullopt, std::nullopt, std::nullopt, 0, 3, 5, std::nullopt}},
+     {10, 0, 20, 40, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0, 3, 5, std::nullopt}},
 };
 
 std::optional<double> number(const QVariant &value)
@@ -155,6 +155,7 @@ TEST_F(StockEntryTest, EachOperationFromEachState)
         EXPECT_DOUBLE_EQ(f.price(p1, "PRECO_VENDA"), e.p1Venda);
         EXPECT_DOUBLE_EQ(f.price(p2, "PRECO_VENDA"), e.p2Venda);
         EXPECT_EQ(number(f.lotStock(5, QStringLiteral("A"), QStringLiteral("P1"))), e.lotA);
+        EXPECT_EQ(number(f.lotStock(5, QStringLiteral("A"), QStringLiteral("P2"))), e.lotAP2);
         EXPECT_EQ(number(f.lotStock(5, QStringLiteral("B"), QStringLiteral("P2"))), e.lotB);
         EXPECT_EQ(whole(efetivado()), e.efetivado);
         EXPECT_EQ(lineCount(), e.lines);
@@ -181,7 +182,7 @@ TEST_F(StockEntryTest, LinesOfAnEffectuatedInvoiceAreNotSaved)
     EXPECT_EQ(grava(p1, 7, "A", QDate(2027, 1, 31), 1, 1, 1), Resultado::NotaEfetivada);
     EXPECT_EQ(grava(p1, 7, "C", QDate(2027, 1, 31), 1, 1, 1), Resultado::NotaEfetivada);
     EXPECT_EQ(lineCount(), 3);
-    EXPECT_EQ(number(f.lotStock(5, QStringLiteral("A"), QStringLiteral("P1"))), 10.0);
+    EXPECT_EQ(number(f.lotStock(5, QStringLiteral("A"), QStringLiteral("P1"))), 2.5);
     EXPECT_TRUE(f.lotStock(5, QStringLiteral("C"), QStringLiteral("P1")).isNull());
     EXPECT_EQ(number(f.stock(p1)), 12.5);
 
@@ -197,6 +198,11 @@ TEST_F(StockEntryTest, ANewLotNeedsItsExpiryDateAndAMissingHeaderIsNotEffectuate
     EXPECT_EQ(lineCount(), 3);
     EXPECT_TRUE(f.lotStock(5, QStringLiteral("NOVO"), QStringLiteral("P1")).isNull());
 
+    // No line without its invoice's header.
+    EXPECT_EQ(grava(p1, 1, "A", QDate(2027, 1, 31), 1, 1, 1, QStringLiteral("NF9")), Resultado::NotaInexistente);
+    EXPECT_EQ(lineCount(), 3);
+    EXPECT_EQ(number(f.lotStock(5, QStringLiteral("A"), QStringLiteral("P1"))), 2.5);
+
     EXPECT_EQ(entry.Efetiva(5, QStringLiteral("NF9")), Resultado::NotaInexistente);
     EXPECT_EQ(entry.Efetiva(6, QStringLiteral("NF1")), Resultado::NotaInexistente) << "another supplier's invoice";
     EXPECT_EQ(number(f.stock(p1)), 10.0);
@@ -210,8 +216,9 @@ TEST_F(StockEntryTest, TwoSuppliersWithTheSameLotAndFactoryCodeStayApart)
     const StockEntryHeader otherHeader = entry.criaCabecalho(6, QStringLiteral("NF1"), QDate(2026, 3, 2));
     ASSERT_EQ(grava(other, 4, "A", QDate(2030, 12, 31), 9, 9, 9), Resultado::Feito);
     EXPECT_EQ(number(f.lotStock(6, QStringLiteral("A"), QStringLiteral("P1"))), 4.0) << "a lot of its own";
-    EXPECT_EQ(number(f.lotStock(5, QStringLiteral("A"), QStringLiteral("P1"))), 10.0);
-    EXPECT_EQ(f.mainValue(QStringLiteral("select DATAVENCIMENTO from LOTE where CODIGOFORNECEDOR = 5 and LOTE = 'A'"))
+    EXPECT_EQ(number(f.lotStock(5, QStringLiteral("A"), QStringLiteral("P1"))), 2.5);
+    EXPECT_EQ(f.mainValue(QStringLiteral("select DATAVENCIMENTO from LOTE where CODIGOFORNECEDOR = 5 and LOTE = 'A' "
+                                         "and CODPRO = 'P1'"))
                   .toDate(),
               QDate(2027, 1, 31));
 
@@ -219,7 +226,7 @@ TEST_F(StockEntryTest, TwoSuppliersWithTheSameLotAndFactoryCodeStayApart)
     ASSERT_EQ(entry.EliminaItemNota(f.mainValue(QStringLiteral("select ID from MOVESTE where CODLINHA = 6")).toInt()),
               Resultado::Feito);
     EXPECT_TRUE(f.lotStock(6, QStringLiteral("A"), QStringLiteral("P1")).isNull());
-    EXPECT_EQ(number(f.lotStock(5, QStringLiteral("A"), QStringLiteral("P1"))), 10.0);
+    EXPECT_EQ(number(f.lotStock(5, QStringLiteral("A"), QStringLiteral("P1"))), 2.5);
     ASSERT_EQ(grava(other, 4, "A", QDate(2030, 12, 31), 9, 9, 9), Resultado::Feito);
 
     ASSERT_EQ(entry.Efetiva(5, QStringLiteral("NF1")), Resultado::Feito);
@@ -233,7 +240,7 @@ TEST_F(StockEntryTest, TwoSuppliersWithTheSameLotAndFactoryCodeStayApart)
     ASSERT_EQ(entry.EliminaNota(otherHeader.id), Resultado::Feito);
     EXPECT_EQ(number(f.stock(other)), 50.0);
     EXPECT_EQ(number(f.stock(p1)), 12.5);
-    EXPECT_EQ(number(f.lotStock(5, QStringLiteral("A"), QStringLiteral("P1"))), 10.0);
+    EXPECT_EQ(number(f.lotStock(5, QStringLiteral("A"), QStringLiteral("P1"))), 2.5);
     EXPECT_EQ(whole(efetivado()), 1);
     EXPECT_EQ(lineCount(), 3);
 }
@@ -262,5 +269,45 @@ TEST_F(StockEntryTest, AFailureMidwayLeavesBothDatabasesAsTheyWere)
     EXPECT_EQ(whole(efetivado()), 1);
     EXPECT_EQ(lineCount(), 3);
     EXPECT_EQ(whole(f.lotControl(1)), 5);
-    EXPECT_EQ(number(f.lotStock(5, QStringLiteral("A"), QStringLiteral("P1"))), 10.0);
+    EXPECT_EQ(number(f.lotStock(5, QStringLiteral("A"), QStringLiteral("P1"))), 2.5);
+}
+
+// A line goes into the lot of its supplier, lot number and product: a further delivery
+// adds to it, and deleting a line takes back exactly that line's quantity.
+TEST_F(StockEntryTest, DeliveriesAddToTheirProductsLotAndADeletedLineTakesBackItsOwnQuantity)
+{
+    entry.criaCabecalho(5, QStringLiteral("NF2"), QDate(2026, 3, 9));
+    ASSERT_EQ(grava(p1, 4, "A", QDate(), 1, 1, 1, QStringLiteral("NF2")), Resultado::Feito)
+        << "an existing lot needs no expiry date";
+    ASSERT_EQ(grava(p2, 1.5, "B", QDate(), 1, 1, 1), Resultado::Feito);
+    EXPECT_EQ(number(f.lotStock(5, QStringLiteral("A"), QStringLiteral("P1"))), 6.5);
+    EXPECT_EQ(number(f.lotStock(5, QStringLiteral("A"), QStringLiteral("P2"))), 10.0) << "another product, another lot";
+    EXPECT_EQ(number(f.lotStock(5, QStringLiteral("B"), QStringLiteral("P2"))), 4.0);
+    // The lot keeps the invoice that made it and its expiry date.
+    EXPECT_EQ(f.mainValue(QStringLiteral("select NOTAFISCAL || ' ' || DATAVENCIMENTO from LOTE where LOTE = 'A' "
+                                         "and CODPRO = 'P1'"))
+                  .toString(),
+              QStringLiteral("NF1 2027-01-31"));
+    EXPECT_EQ(f.count(QStringLiteral("LOTE")), 3);
+
+    const auto lineOf = [this](const char *nota, const char *lote, const char *produto, double quantidade) {
+        return f.mainValue(QStringLiteral("select ID from MOVESTE where NOTAFISCAL = ? and LOTE = ? and PRODUTO = ? "
+                                          "and QUANTIDADE = ?"),
+                           {QString::fromLatin1(nota), QString::fromLatin1(lote), QString::fromLatin1(produto), quantidade})
+            .toInt();
+    };
+    // The second delivery goes; the lot made by the first stays with the first's quantity.
+    ASSERT_EQ(entry.EliminaItemNota(lineOf("NF2", "A", "P1", 4)), Resultado::Feito);
+    EXPECT_EQ(number(f.lotStock(5, QStringLiteral("A"), QStringLiteral("P1"))), 2.5);
+    // Of two lines of one invoice into lot B, each takes back its own.
+    ASSERT_EQ(entry.EliminaItemNota(lineOf("NF1", "B", "P2", 2.5)), Resultado::Feito);
+    EXPECT_EQ(number(f.lotStock(5, QStringLiteral("B"), QStringLiteral("P2"))), 1.5);
+    ASSERT_EQ(entry.EliminaItemNota(lineOf("NF1", "B", "P2", 1.5)), Resultado::Feito);
+    EXPECT_TRUE(f.lotStock(5, QStringLiteral("B"), QStringLiteral("P2")).isNull()) << "emptied, the lot goes";
+    // The first delivery into A goes with its lot; P2's lot A stays.
+    ASSERT_EQ(entry.EliminaItemNota(lineOf("NF1", "A", "P1", 2.5)), Resultado::Feito);
+    EXPECT_TRUE(f.lotStock(5, QStringLiteral("A"), QStringLiteral("P1")).isNull());
+    EXPECT_EQ(number(f.lotStock(5, QStringLiteral("A"), QStringLiteral("P2"))), 10.0);
+    EXPECT_EQ(lineCount(), 1);
+    EXPECT_EQ(entry.EliminaItemNota(lineOf("NF1", "A", "P1", 2.5)), Resultado::LinhaInexistente);
 }

@@ -273,6 +273,57 @@ TEST_F(StockWindowTest, TheInvoiceListFindsSelectsAndDeletesInvoices)
     EXPECT_EQ(f.notices.notices, QStringList{QStringLiteral("REGISTRO CABEÇALHO NOTA  ELIMINADO!!")});
     EXPECT_EQ(f.count(QStringLiteral("MOVESTECAB")), 1);
     EXPECT_EQ(w.DBGrid1->model()->rowCount(), 1);
+
+    // Deleted on another computer meanwhile: the notice says that nothing was deleted.
+    f.runMain(QStringLiteral("delete from MOVESTECAB"));
+    w.SpeedButton6->click();
+    settle(w);
+    EXPECT_EQ(f.notices.notices.value(1), QStringLiteral("NOTA NÃO ENCONTRADA - NADA FOI ALTERADO"));
+    EXPECT_EQ(w.DBGrid1->model()->rowCount(), 0);
+}
+
+// GRAVA saves no line without its invoice's header: it asks to make it, and No refuses
+// the line naming why.
+TEST_F(StockWindowTest, GravaMakesTheMissingHeaderAfterTheQuestionOrSavesNothing)
+{
+    TRepForDet096 w(f.dm());
+    RegistrationFixture::showActive(&w);
+    openInvoice(w);
+    questions.clear();
+    // With the mouse the invoice number is changed to one without a header.
+    w.NotaFiscal->setText(QStringLiteral("NF20"));
+    typeAndEnter(w, "CodigoProduto", QStringLiteral("P1"));
+    for (const char *typed : {"4", "1", "1", "1", "A1", "31012027"})
+        typeHere(w, QString::fromLatin1(typed));
+    ASSERT_EQ(focused(), QStringLiteral("GravaReg"));
+
+    Answer answer = Answer::No;
+    setQuestionHandler([this, &answer](const QString &text, bool) {
+        questions << text;
+        return answer;
+    });
+    w.GravaReg->click();
+    settle(w);
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Deseja criar novo movimento ")});
+    EXPECT_EQ(f.notices.notices,
+              QStringList{QStringLiteral("REGISTRO NÃO GRAVADO: NÃO HÁ MOVIMENTO DA NOTA NF20 DO FORNECEDOR 5")});
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(f.count(QStringLiteral("LOTE")), 0);
+    EXPECT_TRUE(w.NotaFiscal->hasFocus());
+
+    // Yes makes the header with the movement date and saves the line, which "Efetiva a
+    // nota" then finds.
+    answer = Answer::Yes;
+    w.GravaReg->click();
+    settle(w);
+    EXPECT_EQ(f.mainValue(QStringLiteral("select DATAMOVIMENTO from MOVESTECAB where NOTAFISCAL = 'NF20'")).toDate(),
+              QDate(2026, 3, 2));
+    EXPECT_EQ(lines(), 1);
+    EXPECT_DOUBLE_EQ(f.lotStock(5, QStringLiteral("A1"), QStringLiteral("P1")).toDouble(), 4);
+    w.EfetivaMovN->click();
+    settle(w);
+    EXPECT_EQ(f.notices.notices.value(1), QStringLiteral("MOVIMENTO EFETIVADO!!"));
+    EXPECT_DOUBLE_EQ(f.stock(p1).toDouble(), 14);
 }
 
 TEST_F(StockWindowTest, ALotIsAddedAndChangedWithItsDecimals)
@@ -333,4 +384,45 @@ TEST_F(StockWindowTest, ALotIsAddedAndChangedWithItsDecimals)
     EXPECT_EQ(f.notices.notices, QStringList{QStringLiteral("Registro Excluído")});
     EXPECT_EQ(f.count(QStringLiteral("LOTE")), 0);
     EXPECT_DOUBLE_EQ(f.stock(p1).toDouble(), 2.7) << "a delete leaves the product";
+}
+
+// The product shown is the one whose stock a ticked save sets; a save that sets none says so.
+TEST_F(StockWindowTest, ATickedSaveThatChangesNoProductSaysSo)
+{
+    TRepForDet097 w(f.dm());
+    RegistrationFixture::showActive(&w);
+    settle(w);
+    w.AltEstPro->setChecked(true);
+    // Supplier 6's own P1 is shown and changed, not supplier 5's.
+    typeHere(w, QStringLiteral("6"));
+    typeHere(w, QStringLiteral("l1"));
+    typeHere(w, QStringLiteral("nf1"));
+    typeHere(w, QStringLiteral("p1"));
+    EXPECT_EQ(w.LP->text(), QStringLiteral("PRODUTO P1 - ESTOQUE: 50,00"));
+    typeHere(w, QStringLiteral("31122027"));
+    typeHere(w, QStringLiteral("4"));
+    w.BitBtn2->click();
+    settle(w);
+    EXPECT_TRUE(f.notices.notices.isEmpty()) << f.notices.notices.join(QLatin1Char('|')).toStdString();
+    EXPECT_DOUBLE_EQ(f.stock(p1Other).toDouble(), 4);
+    EXPECT_DOUBLE_EQ(f.stock(p1).toDouble(), 10);
+    EXPECT_EQ(w.LP->text(), QStringLiteral("PRODUTO P1 - ESTOQUE: 4,00"));
+
+    // All manufacturers (0): no product is the lot's, none is shown, and the save says so.
+    w.Codfor->setFocus(Qt::OtherFocusReason);
+    typeHere(w, QStringLiteral("0"));
+    typeHere(w, QStringLiteral("l2"));
+    typeHere(w, QStringLiteral("nf2"));
+    typeHere(w, QStringLiteral("p1"));
+    EXPECT_EQ(f.notices.notices, QStringList{QStringLiteral("Produto não encontrado!!!")});
+    EXPECT_TRUE(w.LP->text().isEmpty());
+    w.DataVencimento->setText(QStringLiteral("31/12/2027"));
+    w.EstLot->setText(QStringLiteral("9"));
+    w.BitBtn2->click();
+    settle(w);
+    EXPECT_EQ(f.notices.notices.value(1), QStringLiteral("LOTE GRAVADO, MAS O ESTOQUE DE NENHUM PRODUTO FOI ALTERADO: "
+                                                         "O FORNECEDOR 0 NÃO TEM O PRODUTO P1"));
+    EXPECT_DOUBLE_EQ(f.lotStock(0, QStringLiteral("L2"), QStringLiteral("P1")).toDouble(), 9);
+    EXPECT_DOUBLE_EQ(f.stock(p1).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(f.stock(p1Other).toDouble(), 4);
 }

@@ -1,0 +1,134 @@
+#include "exchange/remote_update/received_update_store.h"
+
+#include "data/dmtab.h"
+#include "data/schema.h"
+#include "data/statement.h"
+#include "data/table_rows.h"
+#include "exchange/client_insert.h"
+#include "exchange/client_tax_number.h"
+#include "exchange/order_header_insert.h"
+#include "exchange/orders_from_central.h"
+#include "exchange/remote_update/client_replacement.h"
+#include "exchange/remote_update/client_records.h"
+#include "exchange/remote_update/received_update.h"
+
+#include <QSet>
+
+namespace repquib {
+
+namespace {
+
+void storeClients(TDMTab &dm, const ReceivedUpdate &update, const UpdateProgress &progress)
+{
+    if (update.clients.empty())
+        return;
+    ClientReplacement local(dm.DalmorQuib);
+    for (const ReceivedClient &client : update.clients) {
+        const ReceivedRow row = update.clientRow(client);
+        const QString taxNumber = row[clientTaxNumberPlace()].toString();
+        progress(QStringLiteral("Cliente"), taxNumber);
+        local.removeReplaced(client.codigo, taxNumber, taxNumberNamesOneClient(taxNumber));
+        insertClientValues(dm.QCli, row);
+        local.inserted(client.codigo, taxNumber);
+    }
+}
+
+// The local orders dated in the period.
+QList<int> ordersOfPeriod(FbConnection &db, const ReceivedUpdate &update)
+{
+    QList<int> orders;
+    if (!update.hasPeriod)
+        return orders;
+    Statement period(db, QStringLiteral("select PEDIDO from CAPPED where DATAPEDIDO between ? and ? order by PEDIDO"));
+    period.exec({update.periodStart, update.periodEnd});
+    while (period.next())
+        orders << period.value(0).toInt();
+    return orders;
+}
+
+// Of this computer's unsent orders, those the update would delete or replace, when the user
+// does not agree to it.
+QSet<int> keptOrders(FbConnection &db, const ReceivedUpdate &update, const QList<int> &periodOrders,
+                     const UpdateQuestion &confirm)
+{
+    QSet<int> going(periodOrders.cbegin(), periodOrders.cend());
+    for (const ReceivedOrder &order : update.orders)
+        going.insert(order.pedido);
+    QList<int> unsent;
+    for (int pedido : unsentLocalOrders(db)) {
+        if (going.contains(pedido))
+            unsent << pedido;
+    }
+    if (unsent.isEmpty() || (confirm && confirm(unsentOrdersQuestion(unsent))))
+        return {};
+    return QSet<int>(unsent.cbegin(), unsent.cend());
+}
+
+void storeOrder(TDMTab &dm, const ReceivedUpdate &update, const ReceivedOrder &order, const UpdateProgress &progress)
+{
+    static const TableDef &impped = schemaTable(QStringLiteral("IMPPED"));
+    static const TableDef &permul = schemaTable(QStringLiteral("PERMUL"));
+    static const std::size_t produto = static_cast<std::size_t>(impped.column(QStringLiteral("PRODUTO")) - impped.columns.data());
+    const QString number = QString::number(order.pedido);
+    progress(QStringLiteral("Capa do pedido"), number);
+    ExcluiPedidoExistente(dm.DalmorQuib, order.pedido);
+    insertOrderHeaderValues(dm.QCapPed, update.orderHeader(order));
+    for (int line = order.line + 1; line < order.end; ++line) {
+        const ReceivedUpdate::OrderRow row = update.orderRow(line);
+        if (!row.table)
+            continue;
+        if (row.table == &impped) {
+            progress(QStringLiteral("Corpo do pedido"), QStringLiteral("%1 /  %2").arg(number, row.row[produto].toString()));
+            insertRowValues(dm.QImpPed, impped, row.row);
+        } else if (row.table == &permul) {
+            progress(QStringLiteral("Descontos Múlt.Corpo"), number);
+            insertRowValues(dm.QPerMul, *row.table, row.row);
+        } else {
+            progress(QStringLiteral("Descontos Múltiplos"), number);
+            insertRowValues(dm.QPerMulFin, *row.table, row.row);
+        }
+    }
+}
+
+} // namespace
+
+void ExcluiPedidoExistente(FbConnection &db, int pedido)
+{
+    // Items go with every discount of the order, also those whose item is gone already.
+    for (const char *sql : {"delete from PERMUL where PEDIDO = ?", "delete from IMPPED where PEDIDO = ?",
+                            "delete from PERMULFIN where PEDIDO = ?", "delete from CAPPED where PEDIDO = ?"})
+        Statement(db, QString::fromLatin1(sql)).exec({pedido});
+}
+
+QStringList storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update, const UpdateProgress &progress,
+                                const UpdateQuestion &confirm)
+{
+    FbConnection &db = dm.DalmorQuib;
+    const QList<int> periodOrders = ordersOfPeriod(db, update);
+    const QSet<int> kept = keptOrders(db, update, periodOrders, confirm);
+
+    storeClients(dm, update, progress);
+
+    progress(QStringLiteral("Pedidos"), QString());
+    for (int pedido : periodOrders) {
+        if (!kept.contains(pedido))
+            ExcluiPedidoExistente(db, pedido);
+    }
+    QStringList notes;
+    QList<int> stored;
+    for (const ReceivedOrder &order : update.orders) {
+        if (kept.contains(order.pedido)) {
+            notes << QStringLiteral("linha %1 (registro 006): pedido %2: o pedido deste computador ainda não enviado "
+                                    "foi mantido; o pedido recebido, seus itens e descontos não foram importados")
+                         .arg(order.line + 1)
+                         .arg(order.pedido);
+            continue;
+        }
+        storeOrder(dm, update, order, progress);
+        stored << order.pedido;
+    }
+    markOrdersFromCentral(db, stored);
+    return notes;
+}
+
+} // namespace repquib
