@@ -308,7 +308,8 @@ void TRepForDet082::VerPedClick()
         PrintoutOptions options = opcoesImpressao;
         if (!options.parent)
             options.parent = this;
-        imprimePedidoListado(dm(), cap.value(QStringLiteral("PEDIDO")).toInt(), campos, politicaImpressao(), options);
+        // The list is QCapPed itself: the printout reads its current row and leaves it as it is.
+        imprimePedidoDaLista(dm(), campos, politicaImpressao(), options);
     } catch (const std::exception &error) {
         showErrorDialog(QString::fromStdString(error.what()));
     }

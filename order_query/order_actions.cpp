@@ -54,14 +54,19 @@ QString imprimePedidoListado(TDMTab &dm, int pedido, PrintoutFields &fields, con
 QString imprimePedidoListado(TDMTab &dm, int pedido, PrintoutFields &fields, const PrintoutPolicy &policy,
                              const PrintoutOptions &options)
 {
-    if (carregaPedido(dm, pedido)) {
-        carregaClienteERepresentada(dm);
-        if (policy.layoutType() == PrintoutPolicy::LayoutType::WindowChoice) {
-            // A list window has no layout choice of its own: its choice is the manufacturer's.
-            bool ok = false;
-            const int tipo = campo(dm.QRep, QStringLiteral("TIPORELATORIO")).toInt(&ok);
-            fields.TipRel = ok ? tipo : 0;
-        }
+    if (!carregaPedido(dm, pedido))
+        return ImprimePedido(dm, fields, policy, options);
+    return imprimePedidoDaLista(dm, fields, policy, options);
+}
+
+QString imprimePedidoDaLista(TDMTab &dm, PrintoutFields &fields, const PrintoutPolicy &policy, const PrintoutOptions &options)
+{
+    carregaClienteERepresentada(dm);
+    if (policy.layoutType() == PrintoutPolicy::LayoutType::WindowChoice) {
+        // A list window has no layout choice of its own: its choice is the manufacturer's.
+        bool ok = false;
+        const int tipo = campo(dm.QRep, QStringLiteral("TIPORELATORIO")).toInt(&ok);
+        fields.TipRel = ok ? tipo : 0;
     }
     return ImprimePedido(dm, fields, policy, options);
 }

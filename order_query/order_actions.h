@@ -30,6 +30,11 @@ QString imprimePedidoListado(TDMTab &dm, int pedido, PrintoutFields &fields, con
 QString imprimePedidoListado(TDMTab &dm, int pedido, PrintoutFields &fields, const PrintoutPolicy &policy,
                              const PrintoutOptions &options);
 
+// The same for the order on which QCapPed stands, which keeps its statement, its rows and
+// its current row (a window's list over QCapPed stays as it was); QCli and QRep are pointed
+// at the order's client and manufacturer. Throws.
+QString imprimePedidoDaLista(TDMTab &dm, PrintoutFields &fields, const PrintoutPolicy &policy, const PrintoutOptions &options);
+
 // Who cancelled an order and why, as the cancellation panel shows it.
 struct Cancelamento {
     int quem = -1;  // 0 "O Cliente", 1 "O Representante", 2 "A Representada"; -1 none

@@ -133,12 +133,17 @@ void multipleDiscountCaptionRule(FillContext &c)
         requiredObject(c.report, QStringLiteral("Memo66")).setText(blankText());
 }
 
-void companyHeadingRule(FillContext &c)
+std::optional<int> companyPriority(FillContext &c)
 {
     int priority = 0;
     if (!guarded([&] { priority = wholeNumber(c.dm.QUsu, QStringLiteral("Prioridade")); }))
-        priority = 0;
-    companyHeadingByPriority(c, priority);
+        return std::nullopt;
+    return priority;
+}
+
+void companyHeadingRule(FillContext &c)
+{
+    companyHeadingByPriority(c, companyPriority(c).value_or(0));
 }
 
 void companyHeadingByPriority(FillContext &c, int priority)

@@ -3,6 +3,8 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <optional>
+
 namespace repquib {
 
 class TDMTab;
@@ -35,6 +37,8 @@ void invoiceContactRule(FillContext &context);
 void clientNameRule(FillContext &context);
 void multipleDiscountCaptionRule(FillContext &context);
 void companyHeadingRule(FillContext &context);
+// The own company's `Prioridade` on QUsu; nothing when it cannot be read (no row, a null).
+std::optional<int> companyPriority(FillContext &context);
 // The company heading for a `Prioridade` already read: 0 the name, 1 the trade name, 2 the logo.
 void companyHeadingByPriority(FillContext &context, int priority);
 void orderNumberRule(FillContext &context);

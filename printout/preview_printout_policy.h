@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace repquib {
 
 class PrintoutPolicy;
@@ -10,9 +12,13 @@ class PrintoutPolicy;
 // layout of the manufacturer's REPRES.TipoRelatorio, makes no folder and writes no PDF.
 // The invoice-posting window and the cycle list write the whole column-title line into
 // the narrow item caption of layouts 4 and 5 (itemTitleLine); the loading window fills
-// every layout as the order window does.
+// every layout as the order window does. The invoice-posting window announces an own
+// company that cannot be read (missingCompanyNotice) and then prints the order.
 const PrintoutPolicy &invoicePostingWindowPrintoutPolicy();
 const PrintoutPolicy &orderCycleListPrintoutPolicy();
 const PrintoutPolicy &orderLoadingWindowPrintoutPolicy();
+
+// "Cadastre o usuário - No módulo "Manutenção"  ".
+QString missingCompanyNotice();
 
 } // namespace repquib

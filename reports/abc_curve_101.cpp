@@ -1,6 +1,7 @@
 #include "reports/abc_curve_101.h"
 
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "orders/money_text.h"
 #include "reports/class_names.h"
 #include "reports/report_request.h"
@@ -23,19 +24,19 @@ struct AbcProduct {
     int classe = 0;
 };
 
-AbcProduct abcProduct(SharedQuery &QPro, const QString &code)
+AbcProduct abcProduct(Statement &products, const QString &code)
 {
-    QPro.setParam(QStringLiteral("Codigo"), code);
-    QPro.open();
+    products.exec({code});
     AbcProduct product;
     // The engine compares the codes as the column's collation does; the curve counts the
     // item only for the very same code.
-    if (QPro.recordCount() > 0 && QPro.text(0, 0) == code) {
+    if (products.next() && products.value(0).toString() == code) {
         product.found = true;
-        product.descricao = QPro.text(0, 1);
-        product.estoque = QPro.value(0, 2).toDouble();
-        product.classe = QPro.value(0, 3).toInt();
+        product.descricao = products.value(1).toString();
+        product.estoque = products.number(2);
+        product.classe = static_cast<int>(products.number(3));
     }
+    products.close();
     return product;
 }
 
@@ -89,11 +90,10 @@ void AbcCurveReport::build(TDMTab &dm, const ReportRequest &request, const QStri
     QImpPed.open();
 
     const QHash<int, QString> classNames = readClassNames(dm.QCla);
-    SharedQuery &QPro = dm.QPro;
-    QPro.close();
-    QPro.clearFilter();
-    QPro.setSql(QStringList{QStringLiteral("select COD_DA_FABRICA, DESCRICAO, ESTOQUE, COD_CLASSE from PRODUTO"),
-                            QStringLiteral(" where COD_DA_FABRICA = :Codigo")});
+    // A query of its own: the shared QPro serves the product field, which may be left while
+    // the curve is read.
+    Statement products(dm.DalmorQuibTransFB, QStringLiteral("select first 1 COD_DA_FABRICA, DESCRICAO, ESTOQUE, COD_CLASSE"
+                                                            " from PRODUTO where COD_DA_FABRICA = ?"));
 
     const int quantityField[] = {TABC.fieldIndex(QStringLiteral("QTDA")), TABC.fieldIndex(QStringLiteral("QTDB")),
                                  TABC.fieldIndex(QStringLiteral("QTDC"))};
@@ -107,7 +107,7 @@ void AbcCurveReport::build(TDMTab &dm, const ReportRequest &request, const QStri
         const QString code = QImpPed.text(item, 2);
         auto found = rowOf.find(code);
         if (found == rowOf.end()) {
-            const AbcProduct product = abcProduct(QPro, code);
+            const AbcProduct product = abcProduct(products, code);
             int row = -1;
             if (product.found) {
                 row = TABC.rowCount();

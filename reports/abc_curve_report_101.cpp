@@ -131,6 +131,14 @@ bool TRepForDet101::eventFilter(QObject *watched, QEvent *event)
     return TelaRelatorio::eventFilter(watched, event);
 }
 
+std::vector<QWidget *> TRepForDet101::runControls() const
+{
+    std::vector<QWidget *> controls = TelaRelatorio::runControls();
+    controls.push_back(CodProFil);
+    controls.push_back(F2Produto);
+    return controls;
+}
+
 void TRepForDet101::Relatorio(const ReportRequest &request)
 {
     const QString product = CodProFil->text();

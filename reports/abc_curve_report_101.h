@@ -33,6 +33,8 @@ public:
 protected:
     void Relatorio(const ReportRequest &request) override;
     void Planilha(const ReportRequest &request) override;
+    // A run reads the product field once: the field and its lookup wait for it.
+    std::vector<QWidget *> runControls() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,7 @@ struct ChartData {
     QString title;
     QStringList categories;          // bars: one label per category; line: one label per point
     std::vector<double> positions;   // line: where each point stands on the bottom axis (days)
+    QDate origin;                    // line: the day at position 0
     std::vector<ChartSeries> series;
     bool legend = false;
     bool fixedAxis = false;          // the value axis from axisMin to axisMax, else automatic

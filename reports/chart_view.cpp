@@ -2,12 +2,14 @@
 
 #include "platform/report/display_format.h"
 #include "platform/report/report_error.h"
+#include "reports/chart_labels.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QCoreApplication>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLinearGradient>
@@ -54,20 +56,6 @@ QBrush barBrush(const QColor &colour, bool shaded)
     light.setColorAt(0.65, colour);
     light.setColorAt(1.0, colour.darker(190));
     return QBrush(light);
-}
-
-// Category labels as the axis needs them: distinct and not null. A repeated or empty
-// label gets zero-width spaces, which print nothing.
-QStringList distinctLabels(const QStringList &labels)
-{
-    QStringList out;
-    for (const QString &label : labels) {
-        QString shown = label.isNull() ? QString(QLatin1String("")) : label;
-        while (shown.isEmpty() || out.contains(shown))
-            shown += QChar(0x200B);
-        out << shown;
-    }
-    return out;
 }
 
 QValueAxis *valueAxis(const ChartData &data, double low, double high)
@@ -120,11 +108,8 @@ QChart *newChart(const ChartData &data, const QString &title, bool shaded)
                     set->append(v);
                 set->setBrush(barBrush(colourOf(s), shaded));
                 set->setBorderColor(colourOf(s).darker(150));
-                set->setLabelColor(series.valueMarks ? QColor(Qt::black) : QColor(Qt::transparent));
                 bars->append(set);
-                bars->setLabelsVisible(bars->isLabelsVisible() || series.valueMarks);
             }
-            bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
         } else {
             // One set per category, its value in its own category only: stacked, each bar
             // stands alone in its colour, and the legend names them.
@@ -139,15 +124,23 @@ QChart *newChart(const ChartData &data, const QString &title, bool shaded)
                 bars->append(set);
             }
         }
-        bars->setBarWidth(0.7);
+        constexpr double barWidth = 0.7;
+        bars->setBarWidth(barWidth);
         chart->addSeries(bars);
         auto *categories = new QBarCategoryAxis;
-        categories->append(distinctLabels(data.categories));
+        wrapCategoryLabels(chart, categories, data.categories);
         chart->addAxis(categories, Qt::AlignBottom);
         bars->attachAxis(categories);
         QValueAxis *values = valueAxis(data, low, high);
         chart->addAxis(values, Qt::AlignLeft);
         bars->attachAxis(values);
+        if (data.kind == ChartData::Kind::Bars) {
+            const int sets = static_cast<int>(data.series.size());
+            for (int s = 0; s < sets; ++s) {
+                if (data.series[static_cast<std::size_t>(s)].valueMarks)
+                    markBarValues(chart, bars, s, sets, barWidth, data.series[static_cast<std::size_t>(s)].values);
+            }
+        }
         break;
     }
     case ChartData::Kind::Line: {
@@ -162,15 +155,18 @@ QChart *newChart(const ChartData &data, const QString &title, bool shaded)
         pen.setWidthF(2.5);
         line->setPen(pen);
         chart->addSeries(line);
+        // Fewer labels than points when the days are many, each read whole.
         auto *dates = new QCategoryAxis;
         dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        dates->setLabelsAngle(-60);
-        for (std::size_t i = 0; i < data.positions.size(); ++i)
-            dates->append(distinctLabels(data.categories).value(static_cast<qsizetype>(i)), data.positions[i]);
-        if (data.positions.empty())
+        if (data.positions.empty()) {
             dates->setRange(0, 1);
-        else
-            dates->setRange(data.positions.front() - 0.5, data.positions.back() + 0.5);
+        } else {
+            for (const auto &[day, label] : dateAxisLabels(data.origin, data.positions.front(), data.positions.back()))
+                dates->append(label, day);
+            // Room at both ends for half a label, off the value axis's labels.
+            const double air = 0.5 + (data.positions.back() - data.positions.front()) / 24;
+            dates->setRange(data.positions.front() - air, data.positions.back() + air);
+        }
         chart->addAxis(dates, Qt::AlignBottom);
         line->attachAxis(dates);
         QValueAxis *values = valueAxis(data, low, high);
@@ -231,6 +227,9 @@ void ChartView::render(QPainter &painter, const QRectF &target) const
     const double width = 1200;
     copy.resize(QSize(static_cast<int>(width), static_cast<int>(width * target.height() / target.width())));
     copy.show();
+    // The labels wrapped to the laid out categories lay the chart out once more.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     copy.render(&painter, target);
 }
 

@@ -150,7 +150,7 @@ int ClientDebitsReport::build(TDMTab &dm, const ReportRequest &request, TituloSi
                                   .arg(cliente.toInt(), 6, 10, QLatin1Char('0'));
         TDebCli.append({row + 1, codeAndName(fornecedor, manufacturer.nome), codeAndName(cliente, q.value(row, kDebNomeCliente)),
                         q.value(row, kDebTitulo), q.value(row, kDebOrdPedido), q.value(row, kDebDataPedido),
-                        q.value(row, kDebVencimento), q.value(row, kDebNf), q.value(row, kDebPerComRep), valor, valCom, ordem});
+                        q.value(row, kDebVencimento), q.value(row, kDebNf), q.value(row, kDebPerComRep), printedCents(valor), valCom, ordem});
     }
     q.close();
     TDebCli.sortBy({QStringLiteral("Ordem")});

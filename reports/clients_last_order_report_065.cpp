@@ -32,11 +32,11 @@ TRepForDet065::TRepForDet065(TDMTab &dm, QWidget *parent)
     }
 }
 
-std::vector<QAbstractButton *> TRepForDet065::runButtons() const
+std::vector<QWidget *> TRepForDet065::runControls() const
 {
-    std::vector<QAbstractButton *> buttons = TelaRelatorio::runButtons();
-    buttons.push_back(EnvEmail);
-    return buttons;
+    std::vector<QWidget *> controls = TelaRelatorio::runControls();
+    controls.push_back(EnvEmail);
+    return controls;
 }
 
 bool TRepForDet065::regiaoEscolhida(const ReportRequest &request)

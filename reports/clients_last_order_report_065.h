@@ -23,7 +23,7 @@ public:
 
 protected:
     void Relatorio(const ReportRequest &request) override;
-    std::vector<QAbstractButton *> runButtons() const override;
+    std::vector<QWidget *> runControls() const override;
 
 private:
     // False (the notice shown) without a region.

@@ -54,9 +54,10 @@ double forecastCommission(const std::vector<PurchaseLine> &lines, double rate, s
 
 ReportRows CommissionForecastReport::dataSet()
 {
+    // Names as wide as the columns they come from: the report prints them whole.
     return ReportRows(QStringLiteral("frxDBDatasetCapPed"), {{QStringLiteral("PEDIDO"), FieldType::Integer},
-                                                             {QStringLiteral("REPRESENTADA"), FieldType::Text, 60},
-                                                             {QStringLiteral("CLIENTE"), FieldType::Text, 60},
+                                                             {QStringLiteral("REPRESENTADA"), FieldType::Text, 80},
+                                                             {QStringLiteral("CLIENTE"), FieldType::Text, 80},
                                                              {QStringLiteral("DataPedido"), FieldType::Date},
                                                              {QStringLiteral("ValorPedido"), FieldType::Currency},
                                                              {QStringLiteral("ValorComissao"), FieldType::Currency}});
@@ -122,8 +123,8 @@ QStringList CommissionForecastReport::build(TDMTab &dm, const ReportRequest &req
         }
         const QVariant dataPedido = q.value(row, kPricedDataPedido);
         TCapPed.append({pedido, manufacturer->nome, q.text(row, kPricedNomeCliente),
-                        dataPedido.isNull() ? QVariant(QDate(1900, 1, 1)) : dataPedido, valorPedido,
-                        forecastCommission(lines, rate, manufacturer->comIpi, valorPedido)});
+                        dataPedido.isNull() ? QVariant(QDate(1900, 1, 1)) : dataPedido, printedCents(valorPedido),
+                        printedCents(forecastCommission(lines, rate, manufacturer->comIpi, valorPedido))});
     }
     return missingPrice;
 }

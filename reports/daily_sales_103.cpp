@@ -44,6 +44,7 @@ ChartData DailySalesChart::chart(const ReportRows &TCapPed, double total, const 
     chart.title = QStringLiteral("Vendas por dia - %1 a %2 TOT.: %3")
                       .arg(period.inicio.toString(QStringLiteral("dd/MM/yyyy")), period.fim.toString(QStringLiteral("dd/MM/yyyy")),
                            chartAmount(total));
+    chart.origin = period.inicio;
     ChartSeries sales;
     sales.name = QStringLiteral("Total venda");
     for (int row = 0; row < TCapPed.rowCount(); ++row) {

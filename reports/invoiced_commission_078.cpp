@@ -31,11 +31,13 @@ enum InvoicedColumn {
 
 ReportRows InvoicedCommissionReport::dataSet()
 {
-    return ReportRows(QStringLiteral("frxDBDatasetComVen"), {{QStringLiteral("Representada"), FieldType::Text, 40},
+    // Names as wide as the columns they come from (the manufacturer's after its code and
+    // " - "): the report prints them whole.
+    return ReportRows(QStringLiteral("frxDBDatasetComVen"), {{QStringLiteral("Representada"), FieldType::Text, 92},
                                                              {QStringLiteral("PEDIDO"), FieldType::Integer},
                                                              {QStringLiteral("DATAPEDIDO"), FieldType::Date},
                                                              {QStringLiteral("NF"), FieldType::Text, 16},
-                                                             {QStringLiteral("Cliente"), FieldType::Text, 40},
+                                                             {QStringLiteral("Cliente"), FieldType::Text, 80},
                                                              {QStringLiteral("ValorPedido"), FieldType::Currency},
                                                              {QStringLiteral("ValorEntregue"), FieldType::Currency},
                                                              {QStringLiteral("PerRep"), FieldType::Float},
@@ -87,8 +89,9 @@ int InvoicedCommissionReport::build(TDMTab &dm, const ReportRequest &request, Re
         const QString representada =
             fornecedor.isNull() ? QString() : QString::number(fornecedor.toInt()) + QStringLiteral(" - ") + nome.toString();
         TComVen.append({representada, pedido, q.value(row, kMovData), q.value(row, kMovNf), cliente,
-                        q.value(row, kOrdValor), q.value(row, kMovEntregue), q.value(row, kMovPerRep),
-                        q.value(row, kMovPerVen), q.value(row, kMovComVen), q.value(row, kMovComDigitada)});
+                        printedCents(q.value(row, kOrdValor)), printedCents(q.value(row, kMovEntregue)), q.value(row, kMovPerRep),
+                        q.value(row, kMovPerVen), printedCents(q.value(row, kMovComVen)),
+                        printedCents(q.value(row, kMovComDigitada))});
     }
     q.close();
     TComVen.sortBy({QStringLiteral("Representada")});

@@ -50,37 +50,12 @@ QJsonArray withColours(const QJsonArray &objects, const QJsonObject &colours, co
     return out;
 }
 
-// A band written {"sameAs": {"layout": "report095_classe.json", "band": "DetailData1"}}
-// is that band of the other layout of the folder, so that two reports print one band alike.
-QJsonObject sharedBand(const QString &folder, const QJsonObject &band)
-{
-    const QJsonObject sameAs = band.value(QLatin1String("sameAs")).toObject();
-    const QString layout = sameAs.value(QLatin1String("layout")).toString();
-    const QString name = sameAs.value(QLatin1String("band")).toString();
-    for (const QJsonValue &value : readObject(folder + layout).value(QLatin1String("bands")).toArray()) {
-        if (value.toObject().value(QLatin1String("name")).toString() == name)
-            return value.toObject();
-    }
-    throw report::ReportError(QStringLiteral("Banda %1 não encontrada em %2").arg(name, layout));
-}
-
-QJsonObject withSharedBands(const QString &folder, QJsonObject root)
-{
-    QJsonArray bands;
-    for (const QJsonValue &value : root.value(QLatin1String("bands")).toArray()) {
-        const QJsonObject band = value.toObject();
-        bands.append(band.contains(QLatin1String("sameAs")) ? sharedBand(folder, band) : band);
-    }
-    root.insert(QLatin1String("bands"), bands);
-    return root;
-}
-
 } // namespace
 
 QByteArray styledLayout(const QString &folder, const QString &layout)
 {
     const QString path = folder + layout;
-    QJsonObject root = withSharedBands(folder, readObject(path));
+    QJsonObject root = readObject(path);
     const QString styleName = root.value(QLatin1String("style")).toString();
     if (styleName.isEmpty())
         return QJsonDocument(root).toJson(QJsonDocument::Compact);

@@ -10,9 +10,6 @@ namespace repquib {
 // takes where it defines none of its own, and whose "colors" its objects name as "@rule"
 // in "color" and "fill": the reports that look alike share one file. Throws ReportError
 // for a style that cannot be read or a colour it does not define.
-// A band may be another layout's of the folder, {"sameAs": {"layout": "report095_classe.json",
-// "band": "DetailData1"}}: it is taken whole, its colours and fonts named in this layout's
-// style. Throws ReportError when that band is not found.
 QByteArray styledLayout(const QString &folder, const QString &layout);
 
 } // namespace repquib

@@ -22,7 +22,7 @@ void OrdersInPeriodReport::build(TDMTab &dm, const ReportRequest &request, Repor
             progress(pedido.toInt());
         TCapPed.append({QStringLiteral(" "), pedido, q.value(row, kPedidoVendedor), q.text(row, kNomeFan), q.text(row, kNomeCliente),
                         q.text(row, kCondicaoPagamento), q.value(row, kDataPedido), q.text(row, kDataEntrega), q.text(row, kDesMul),
-                        q.value(row, kValorPedido), q.value(row, kQtdTotal), q.value(row, kCodigoCliente)});
+                        printedCents(q.value(row, kValorPedido)), q.value(row, kQtdTotal), q.value(row, kCodigoCliente)});
     }
 }
 
@@ -37,7 +37,7 @@ WorkbookSheet OrdersInPeriodReport::sheet(const ReportRequest &request)
                          QStringLiteral("CLIENTE: ") + request.filtros.label(Filtro::Cliente),
                          QStringLiteral("VENDEDOR: ") + request.filtros.label(Filtro::Vendedor)};
     sheet.columns = {{QStringLiteral("PEDIDO"), QStringLiteral("PEDIDO"), SheetCell::Number},
-                     {QStringLiteral("DATA"), QStringLiteral("DataPedido"), SheetCell::SpacedDate},
+                     {QStringLiteral("DATA"), QStringLiteral("DataPedido"), SheetCell::Date},
                      {QStringLiteral("CÓDIGO CLIENTE"), QStringLiteral("CodCli"), SheetCell::Number},
                      {QStringLiteral("CLIENTE"), QStringLiteral("CLIENTE"), SheetCell::Text},
                      {QStringLiteral("NOME FAN"), QStringLiteral("REPRESENTADA"), SheetCell::Text},

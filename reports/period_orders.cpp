@@ -7,12 +7,13 @@ namespace repquib {
 
 ReportRows orderReportDataSet()
 {
+    // Names as wide as the columns they come from: a report prints them whole.
     return ReportRows(QStringLiteral("frxDBDatasetCapPed"),
                       {{QStringLiteral("SEL"), FieldType::Text, 1},
                        {QStringLiteral("PEDIDO"), FieldType::Integer},
                        {QStringLiteral("PEDIDOVENDEDOR"), FieldType::Integer},
-                       {QStringLiteral("REPRESENTADA"), FieldType::Text, 60},
-                       {QStringLiteral("CLIENTE"), FieldType::Text, 60},
+                       {QStringLiteral("REPRESENTADA"), FieldType::Text, 80},
+                       {QStringLiteral("CLIENTE"), FieldType::Text, 80},
                        {QStringLiteral("CondicaoPagamento"), FieldType::Text, 50},
                        {QStringLiteral("DataPedido"), FieldType::Date},
                        {QStringLiteral("DataEntrega"), FieldType::Text, 30},

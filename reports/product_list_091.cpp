@@ -47,6 +47,8 @@ ReportRows ProductListReport::dataSet()
     fields.push_back({QStringLiteral("NomCla"), FieldType::Text, 60});
     fields.push_back({QStringLiteral("PRECOMINIMO"), FieldType::Currency});
     fields.push_back({QStringLiteral("PRECOCOMPRA"), FieldType::Currency});
+    // The stock as a number, for the workbook.
+    fields.push_back({QStringLiteral("ESTOQUE"), FieldType::Float});
     // Named as the layouts' data link calls it.
     return ReportRows(QStringLiteral("frxDBDatasetCapPed"), std::move(fields));
 }
@@ -140,7 +142,7 @@ QStringList ProductListReport::build(TDMTab &dm, const SelectionFilterValues &fi
         for (qsizetype i = titles.size(); i < kMaxPriceColumns; ++i)
             values << QVariant();
         values << seq << classNames.value(classe, QStringLiteral("...")) << productListAmount(QPro.value(row, 8))
-               << productListAmount(QPro.value(row, 9));
+               << productListAmount(QPro.value(row, 9)) << QPro.value(row, 7).toDouble();
         TLisPre.append(std::move(values));
     }
     TLisPre.sortBy({QStringLiteral("Produto")});
@@ -171,7 +173,7 @@ WorkbookSheet ProductListReport::sheet(const SelectionFilterValues &filters)
                      {QStringLiteral("CODIGO BARRA"), QStringLiteral("CodigoBarra"), SheetCell::Text},
                      {QStringLiteral("DESCRIÇÃO"), QStringLiteral("Descricao"), SheetCell::Text},
                      {QStringLiteral("UNIDADE"), QStringLiteral("Und"), SheetCell::Text},
-                     {QStringLiteral("SALDO"), QStringLiteral("Embalagem"), SheetCell::Text},
+                     {QStringLiteral("SALDO"), QStringLiteral("ESTOQUE"), SheetCell::Decimal},
                      {QStringLiteral("PRECO"), QStringLiteral("Preco"), SheetCell::Amount},
                      {QStringLiteral("PRECO MÍNIMO"), QStringLiteral("PRECOMINIMO"), SheetCell::Amount},
                      {QStringLiteral("PRECO COMPRA"), QStringLiteral("PRECOCOMPRA"), SheetCell::Amount},

@@ -31,6 +31,14 @@ void TRepForDet091::Relatorio(const ReportRequest &request)
         form.setMemo(QStringLiteral("FilClaR"), filters.isSet(Filtro::Classe) ? filters.label(Filtro::Classe) : QString());
         for (int i = 0; i < TT.size(); ++i)
             form.setMemo(QStringLiteral("TIT%1").arg(i + 1), TT[i]);
+        // As many price columns as price tables: a layout's spare column prints nothing,
+        // not even its heading.
+        for (int i = static_cast<int>(TT.size()) + 1; i <= ProductListReport::kMaxPriceColumns; ++i) {
+            for (const QString &name : {QStringLiteral("TIT%1").arg(i), QStringLiteral("P%1").arg(i)}) {
+                if (report::ReportObject *object = form.report().FindObject(name))
+                    object->visible = false;
+            }
+        }
         prepared = form.prepare();
     });
     if (done)

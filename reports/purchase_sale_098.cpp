@@ -1,7 +1,6 @@
 #include "reports/purchase_sale_098.h"
 
 #include "data/dmtab.h"
-#include "orders/money_text.h"
 #include "reports/order_purchase.h"
 #include "reports/report_request.h"
 
@@ -11,8 +10,9 @@ namespace repquib {
 
 ReportRows PurchaseSaleReport::dataSet()
 {
+    // The client's name as wide as its column: the report prints it whole.
     return ReportRows(QStringLiteral("frxDBDatasetCapPed"), {{QStringLiteral("PEDIDO"), FieldType::Integer},
-                                                             {QStringLiteral("CLIENTE"), FieldType::Text, 60},
+                                                             {QStringLiteral("CLIENTE"), FieldType::Text, 80},
                                                              {QStringLiteral("DataPedido"), FieldType::Date},
                                                              {QStringLiteral("ValorPedido"), FieldType::Currency},
                                                              {QStringLiteral("ValorCompra"), FieldType::Currency},
@@ -38,11 +38,12 @@ QStringList PurchaseSaleReport::build(TDMTab &dm, const ReportRequest &request, 
                 missingPrice << line.produto + QStringLiteral(" Pedido: ") + QString::number(pedido);
         }
         const QVariant valor = q.value(row, kPricedValorPedido);
-        const double valorPedido = valor.isNull() ? 0.0 : roundMoney(valor.toDouble());
-        const double valorCompra = purchaseValue(lines);
+        // Each amount to the cent, as printed, so that the totals add up.
+        const double valorPedido = valor.isNull() ? 0.0 : printedCents(valor).toDouble();
+        const double valorCompra = printedCents(purchaseValue(lines)).toDouble();
         const QVariant dataPedido = q.value(row, kPricedDataPedido);
         TCapPed.append({pedido, q.text(row, kPricedNomeCliente), dataPedido.isNull() ? QVariant(QDate(1900, 1, 1)) : dataPedido,
-                        valorPedido, valorCompra, roundMoney(valorPedido - valorCompra)});
+                        valorPedido, valorCompra, printedCents(valorPedido - valorCompra)});
     }
     return missingPrice;
 }

@@ -1,5 +1,7 @@
 #include "reports/report_rows.h"
 
+#include "platform/shown_number.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +11,11 @@ void FixedPointTotal::add(double amount)
 {
     if (std::isfinite(amount))
         m_tenThousandths += std::llround(amount * 10000);
+}
+
+QVariant printedCents(const QVariant &amount)
+{
+    return amount.isNull() ? QVariant() : QVariant(roundShown(amount.toDouble(), 2));
 }
 
 ReportRows::ReportRows(QString name, std::vector<FieldDef> fields) : m_name(std::move(name)), m_fields(std::move(fields))

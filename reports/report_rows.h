@@ -25,6 +25,11 @@ private:
     long long m_tenThousandths = 0;
 };
 
+// An amount as a money report prints it under a total: to the cent, rounded as the report
+// prints it, so that the total is the sum of the amounts printed above it. A null stays
+// null (it prints blank).
+QVariant printedCents(const QVariant &amount);
+
 // The in-memory data set that a report's builder fills (TCapPed, TRepresentatividade...):
 // its fields declared once, rows appended as they are read, then put in the order the
 // report prints them. A text longer than its field is cut to the field's width. The report

@@ -6,7 +6,7 @@
 #include "platform/spreadsheet_writer.h"
 #include "reports/report_window.h"
 
-#include <QAbstractButton>
+#include <QWidget>
 #include <QCoreApplication>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,10 +23,10 @@ constexpr qint64 kEventsEveryMs = 40;
 ReportRun::ReportRun(TelaRelatorio &window, QString captionAfter) : m_window(window), m_captionAfter(std::move(captionAfter))
 {
     ++m_window.m_runs;
-    for (QAbstractButton *button : m_window.runButtons()) {
-        if (button && button->isEnabled()) {
-            button->setEnabled(false);
-            m_disabled.emplace_back(button);
+    for (QWidget *control : m_window.runControls()) {
+        if (control && control->isEnabled()) {
+            control->setEnabled(false);
+            m_disabled.emplace_back(control);
         }
     }
     if (m_captionAfter.isEmpty() && m_window.Executa)
@@ -44,9 +44,9 @@ ReportRun::~ReportRun()
         indicator->hide();
     if (m_window.Executa)
         m_window.Executa->setText(m_captionAfter);
-    for (const QPointer<QAbstractButton> &button : m_disabled) {
-        if (button)
-            button->setEnabled(true);
+    for (const QPointer<QWidget> &control : m_disabled) {
+        if (control)
+            control->setEnabled(true);
     }
     --m_window.m_runs;
 }

@@ -9,16 +9,17 @@
 #include <functional>
 #include <vector>
 
-class QAbstractButton;
+class QWidget;
 
 namespace repquib {
 
 class TelaRelatorio;
 
 // One run of a report or chart window, from the press of its button to its end. While it
-// lasts the window's run buttons are disabled, its activity indicator turns and the window
+// lasts the window's run buttons (and the fields a run reads, where the window names them)
+// are disabled, its activity indicator turns and the window
 // refuses to close; however the run ends (done, a notice, an error), the destructor gives
-// the window back: the buttons enabled as they were, the indicator stopped, the run
+// the window back: the buttons and fields enabled as they were, the indicator stopped, the run
 // button's caption as it was or as the window asks (a chart's "Executa Pesquisa").
 //
 // A report window's run goes:
@@ -43,7 +44,7 @@ public:
 private:
     TelaRelatorio &m_window;
     QString m_captionAfter;
-    std::vector<QPointer<QAbstractButton>> m_disabled;
+    std::vector<QPointer<QWidget>> m_disabled;
     QElapsedTimer m_sinceEvents;
     bool m_countsOrders = false;
 };

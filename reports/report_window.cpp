@@ -194,7 +194,7 @@ void TelaRelatorio::Planilha(const ReportRequest &)
     MostraMensagem(notAvailableMessage());
 }
 
-std::vector<QAbstractButton *> TelaRelatorio::runButtons() const
+std::vector<QWidget *> TelaRelatorio::runControls() const
 {
     return {Executa, SpeedButton2, SpeedButton1};
 }

@@ -110,8 +110,8 @@ protected:
     virtual void Relatorio(const ReportRequest &request);
     // The workbook of SpeedButton2; the same in the shell.
     virtual void Planilha(const ReportRequest &request);
-    // The buttons a run disables.
-    virtual std::vector<QAbstractButton *> runButtons() const;
+    // The buttons and fields a run disables.
+    virtual std::vector<QWidget *> runControls() const;
     bool recusaFechar() const override { return executando(); }
 
     // A report's run (Executa): build fills the rows inside the run frame, the layout is

@@ -153,18 +153,24 @@ void TelaRelatorio::buildSegments(QWidget *parent)
     column->addLayout(row);
 }
 
-// 061: the three years the chart compares.
+// 061: the three years the chart compares, each under its caption.
 void TelaRelatorio::buildYears(QWidget *parent)
 {
     auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Anos comparados"), parent));
     QLineEdit **years[] = {&A1, &A2, &A3};
     for (int index = 0; index < 3; ++index) {
+        auto *cell = new QVBoxLayout;
+        auto *caption = new QLabel(QStringLiteral("%1 º ANO").arg(index + 1), parent);
+        caption->setObjectName(QStringLiteral("LabelA%1").arg(index + 1));
+        caption->setFont(houseFont(QStringLiteral("Segoe UI Light"), 16));
         auto *year = new QLineEdit(parent);
         year->setObjectName(QStringLiteral("A%1").arg(index + 1));
         year->setInputMask(QStringLiteral("9999"));
         year->setMaximumWidth(80);
-        row->addWidget(year);
+        caption->setBuddy(year);
+        cell->addWidget(caption);
+        cell->addWidget(year);
+        row->addLayout(cell);
         *years[index] = year;
     }
     row->addStretch();

@@ -46,7 +46,7 @@ void TelaRelatorio::exportaPlanilha(ReportRows &rows, const std::function<Workbo
     if (!done)
         return;
     if (notice)
-        MostraMensagem(workbookDoneMessage());
+        MostraMensagem(workbookDoneMessage(path));
     openReportFile(path);
 }
 

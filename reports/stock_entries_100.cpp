@@ -22,7 +22,7 @@ ReportRows StockEntriesReport::dataSet()
     return ReportRows(QStringLiteral("frxDBDatasetAnaEnt"), {{QStringLiteral("SEQ"), FieldType::Integer},
                                                              {QStringLiteral("PRODUTO"), FieldType::Text, 20},
                                                              {QStringLiteral("DESPRO"), FieldType::Text, 90},
-                                                             {QStringLiteral("NOTAFISCAL"), FieldType::Text, 12},
+                                                             {QStringLiteral("NOTAFISCAL"), FieldType::Text, 60},
                                                              {QStringLiteral("DATMOV"), FieldType::Date},
                                                              {QStringLiteral("QUANTIDADE"), FieldType::Float},
                                                              {QStringLiteral("PRECOVENDA"), FieldType::Currency},

@@ -16,6 +16,7 @@ namespace repquib {
 namespace {
 
 const QString kAmountFormat = QStringLiteral("\"R$ \"#,##0.00");
+const QString kDecimalFormat = QStringLiteral("#,##0.00");
 const QString kDateFormat = QStringLiteral("dd/mm/yyyy");
 
 double numberOr0(const QVariant &value)
@@ -43,11 +44,11 @@ void writeCell(SpreadsheetWriter &writer, int row, int column, SheetCell kind, c
     case SheetCell::Amount:
         writer.setNumber(row, column, std::round(numberOr0(value) * 100) / 100, kAmountFormat);
         break;
+    case SheetCell::Decimal:
+        writer.setNumber(row, column, numberOr0(value), kDecimalFormat);
+        break;
     case SheetCell::Date:
         writer.setDate(row, column, value.toDate(), kDateFormat);
-        break;
-    case SheetCell::SpacedDate:
-        writer.setText(row, column, value.toDate().toString(QStringLiteral("dd MM yyyy")));
         break;
     }
 }
@@ -126,9 +127,11 @@ QString writeWorkbook(const WorkbookSheet &sheet, const ReportRows &rows, const 
     return path;
 }
 
-QString workbookDoneMessage()
+QString workbookDoneMessage(const QString &path)
 {
-    return QStringLiteral("PROCESSO EFETIVADO..SE NÃO ESTIVER VISUALIZANDO A PLANILHA CLIQUE NO LOGO DO WINDOWS A ESQUERDA ABAIXO");
+    const QFileInfo file(path);
+    return QStringLiteral("PROCESSO EFETIVADO. A PLANILHA FOI GRAVADA NA PASTA %1 COM O NOME %2")
+        .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName());
 }
 
 void openReportFile(const QString &path)

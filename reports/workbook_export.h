@@ -18,8 +18,8 @@ enum class SheetCell {
     Number,     // the value as it is, general format
     Quantity,   // "#######0": whole pieces, the value rounded, general format
     Amount,     // "R$ ###,##0.00": rounded to cents, shown "R$ 1.234,50"
+    Decimal,    // "###,##0.00": the value as it is, shown "1.234,50"
     Date,       // dd/mm/yyyy: a date shown dd/mm/yyyy
-    SpacedDate, // day, month and year joined by blanks ("05 03 2024"): a text
 };
 
 // One column of a report's sheet: its heading, the field of the rows it shows, how, and
@@ -65,8 +65,8 @@ QString newReportPath(const QString &folder, const QString &stem, const QString 
 // path. Throws SpreadsheetWriteError; a workbook that could not be written leaves no file.
 QString writeWorkbook(const WorkbookSheet &sheet, const ReportRows &rows, const RunProgress &progress = {});
 
-// The notice after a workbook was written.
-QString workbookDoneMessage();
+// The notice after a workbook was written: the folder it lies in and its name.
+QString workbookDoneMessage(const QString &path);
 
 // Opens a written workbook or PDF with the desktop's program for its type; when nothing can
 // open it, the error display says where it lies.

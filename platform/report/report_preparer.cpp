@@ -158,15 +158,25 @@ void ReportPreparer::place(BandInstance band, double x, double y)
 
 void ReportPreparer::placeTogether(std::vector<BandInstance> bands)
 {
-    double height = 0;
-    for (const BandInstance &b : bands)
-        height += b.height;
-    makeRoom(height);
+    makeRoom(stackedHeight(bands));
+    placeInTurn(std::move(bands));
+}
+
+void ReportPreparer::placeInTurn(std::vector<BandInstance> bands)
+{
     for (BandInstance &b : bands) {
         const double bandHeight = b.height;
         place(std::move(b), m_definition.marginLeft, m_y);
         m_y += bandHeight;
     }
+}
+
+double ReportPreparer::stackedHeight(const std::vector<BandInstance> &bands)
+{
+    double height = 0;
+    for (const BandInstance &b : bands)
+        height += b.height;
+    return height;
 }
 
 void ReportPreparer::makeRoom(double height)
@@ -277,15 +287,17 @@ void ReportPreparer::resetSums(const ReportBand &band)
     }
 }
 
-void ReportPreparer::printDetails(const ReportBand &detail)
+std::vector<ReportPreparer::BandInstance> ReportPreparer::renderDetails(const ReportBand &detail)
 {
+    std::vector<BandInstance> rows;
     const QVariant key = detail.masterField.value();
     for (bool more = detail.dataSet->first(); more; more = detail.dataSet->next()) {
         if (!sameValue(detail.detailField.value(), key))
             continue;
         addSums(detail.dataSet);
-        placeTogether({render(detail)});
+        rows.push_back(render(detail));
     }
+    return rows;
 }
 
 void ReportPreparer::printItems(const ReportBand &master)
@@ -301,28 +313,33 @@ void ReportPreparer::printItems(const ReportBand &master)
     const double pitch = master.columnWidth + master.columnGap;
     std::vector<BandInstance> headers; // group headers waiting for their first row
     std::vector<BandInstance> row;
-    auto flushRow = [&] {
-        if (row.empty())
-            return;
-        double height = 0;
-        for (const BandInstance &cell : row)
-            height = std::max(height, cell.height);
-        for (const BandInstance &header : headers)
-            height += header.height;
-        makeRoom(height);
-        for (BandInstance &header : headers) {
-            const double headerHeight = header.height;
-            place(std::move(header), m_definition.marginLeft, m_y);
-            m_y += headerHeight;
+    // Places the row waiting (its cells side by side) under the group headers waiting for it,
+    // then the row's detail rows, then the group footers that end there: the headers stay on
+    // the page of the row, the footers on the page of the band printed last before them, so a
+    // header never ends a page and a footer never begins one alone.
+    auto flushRow = [&](std::vector<BandInstance> details, std::vector<BandInstance> footers) {
+        const double footerHeight = stackedHeight(footers);
+        if (!row.empty()) {
+            double cells = 0;
+            for (const BandInstance &cell : row)
+                cells = std::max(cells, cell.height);
+            makeRoom(stackedHeight(headers) + cells + (details.empty() ? footerHeight : 0));
+            placeInTurn(std::move(headers));
+            headers.clear();
+            for (std::size_t i = 0; i < row.size(); ++i)
+                place(std::move(row[i]), m_definition.marginLeft + static_cast<double>(i) * pitch, m_y);
+            m_y += cells;
+            row.clear();
+        } else if (details.empty() && !footers.empty()) {
+            makeRoom(footerHeight);
         }
-        headers.clear();
-        double cells = 0;
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            cells = std::max(cells, row[i].height);
-            place(std::move(row[i]), m_definition.marginLeft + static_cast<double>(i) * pitch, m_y);
+        for (std::size_t i = 0; i < details.size(); ++i) {
+            const double height = details[i].height;
+            makeRoom(height + (i + 1 == details.size() ? footerHeight : 0));
+            place(std::move(details[i]), m_definition.marginLeft, m_y);
+            m_y += height;
         }
-        m_y += cells;
-        row.clear();
+        placeInTurn(std::move(footers));
     };
     // The outermost level whose key differs between two rows; `levels` when none does.
     auto changedLevel = [&](std::size_t a, std::size_t b) {
@@ -338,7 +355,7 @@ void ReportPreparer::printItems(const ReportBand &master)
         if (levels > 0) {
             const std::size_t starts = r == 0 ? 0 : changedLevel(r - 1, r);
             if (starts < levels)
-                flushRow();
+                flushRow({}, {});
             for (std::size_t level = starts; level < levels; ++level) {
                 if (m_groups[level].footer)
                     resetSums(*m_groups[level].footer);
@@ -347,21 +364,23 @@ void ReportPreparer::printItems(const ReportBand &master)
         }
         addSums(master.dataSet);
         row.push_back(render(master));
-        if (static_cast<int>(row.size()) == columns)
-            flushRow();
-        if (detail)
-            printDetails(*detail);
+        std::vector<BandInstance> details = detail ? renderDetails(*detail) : std::vector<BandInstance>();
+        std::vector<BandInstance> footers;
         if (levels > 0) {
             const std::size_t ends = r + 1 == keys.size() ? 0 : changedLevel(r, r + 1);
-            if (ends < levels)
-                flushRow();
             for (std::size_t level = levels; level-- > ends;) {
                 if (m_groups[level].footer)
-                    placeTogether({render(*m_groups[level].footer)});
+                    footers.push_back(render(*m_groups[level].footer));
+            }
+            if (ends < levels) {
+                flushRow(std::move(details), std::move(footers));
+                continue;
             }
         }
+        if (detail || static_cast<int>(row.size()) == columns)
+            flushRow(std::move(details), {});
     }
-    flushRow();
+    flushRow({}, {});
 }
 
 PreparedReport ReportPreparer::prepare()

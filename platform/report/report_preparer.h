@@ -20,7 +20,9 @@ class ReportObject;
 // (in columns when the band has several) with the group headers and footers around the
 // rows of each group and the detail band's rows under each row, the summary after the
 // last row, and the page footer at the bottom of every page. Bands grow with texts that
-// need more room; a group header starts a page rather than end one without its first row.
+// need more room; a group header starts a page rather than end one without its first row,
+// and a group footer goes to the next page with the last band of its group rather than
+// begin a page alone.
 class ReportPreparer {
 public:
     explicit ReportPreparer(const ReportDefinition &definition, QDate date = QDate::currentDate());
@@ -43,6 +45,9 @@ private:
     // Places bands one under the other, on a new page when they do not fit on this one
     // below what it already holds.
     void placeTogether(std::vector<BandInstance> bands);
+    // Places bands one under the other from where the page has got to, room made already.
+    void placeInTurn(std::vector<BandInstance> bands);
+    static double stackedHeight(const std::vector<BandInstance> &bands);
     // Starts a new page when that height does not fit below what this page holds.
     void makeRoom(double height);
     void startPage();
@@ -51,7 +56,8 @@ private:
 
     void printItems(const ReportBand &master);
     std::vector<std::vector<QString>> groupKeys(const ReportBand &master) const;
-    void printDetails(const ReportBand &detail);
+    // The detail band under the current row of the item band, one instance per linked row.
+    std::vector<BandInstance> renderDetails(const ReportBand &detail);
     void addSums(const ReportDataSet *driver);
     void resetSums(const ReportBand &band);
 

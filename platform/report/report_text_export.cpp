@@ -5,6 +5,7 @@
 #include "platform/report/report_error.h"
 
 #include <QIODevice>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -15,9 +16,26 @@ namespace {
 
 constexpr double kSameLine = 0.5; // mm
 
+// Whether a spreadsheet program would run the text as a formula: it begins with "=", "+",
+// "@", or with a "-" that is not the sign of a number as the reports print numbers
+// ("-1.234,56", "-12", "-0,5").
+bool runsAsFormula(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.front();
+    if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('@'))
+        return true;
+    static const QRegularExpression number(QStringLiteral("^-(\\d{1,3}(\\.\\d{3})*|\\d+)(,\\d+)?$"));
+    return first == QLatin1Char('-') && !number.match(text).hasMatch();
+}
+
 QString cell(QString text, int page, int pages)
 {
     text.replace(PageMarker, QString::number(page)).replace(TotalPagesMarker, QString::number(pages));
+    // The apostrophe keeps it a text.
+    if (runsAsFormula(text))
+        text.prepend(QLatin1Char('\''));
     if (text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n'))
         || text.contains(QLatin1Char('\r'))) {
         text.replace(QLatin1Char('"'), QStringLiteral("\"\""));

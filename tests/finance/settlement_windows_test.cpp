@@ -7,6 +7,7 @@
 #include "finance/order_cycle_list_082.h"
 #include "finance/settlement_dialog_083.h"
 #include "platform/question_dialog.h"
+#include "platform/report/prepared_report.h"
 #include "tests/finance/finance_fixture.h"
 #include "tests/notice_catcher.h"
 #include "tests/window_driver.h"
@@ -185,6 +186,29 @@ TEST_F(SettlementWindows, TheNamesFollowTheCurrentRowByKeyAndByClick)
     settle(window);
     EXPECT_EQ(window.NomCli->text(), expected(2));
     EXPECT_EQ(window.NomRep->text(), manufacturer(2));
+}
+
+TEST_F(SettlementWindows, VerPedidosPreviewsTheCurrentOrderAndLeavesTheListAsItWas)
+{
+    TRepForDet082 window(dm());
+    QStringList previews;
+    window.opcoesImpressao.preview = [&previews](report::PreparedReport, const QString &title) { previews << title; };
+    open(window);
+    search(window, "01/03/2024", "10/03/2024", 0, 0);
+    ASSERT_EQ(window.DBGrid1->model()->rowCount(), 3);
+    window.DBGrid1->setCurrentIndex(window.DBGrid1->model()->index(1, 0));
+    settle(window);
+    const QList<int> listed = listedOrders(window.DBGrid1);
+    const int second = window.DBGrid1->model()->index(1, 0).data().toInt();
+    const QStringList sql = dm().QCapPed.sql();
+    window.VerPed->click();
+    settle(window);
+    EXPECT_EQ(previews, QStringList{QStringLiteral("Pedido %1").arg(second)});
+    EXPECT_EQ(listedOrders(window.DBGrid1), listed) << "still the three orders";
+    EXPECT_EQ(window.DBGrid1->currentIndex().row(), 1);
+    EXPECT_EQ(dm().QCapPed.recNo(), 1);
+    EXPECT_EQ(dm().QCapPed.value(QStringLiteral("PEDIDO")).toInt(), second);
+    EXPECT_EQ(dm().QCapPed.sql(), sql);
 }
 
 TEST_F(SettlementWindows, AcessaDetalhesOpensTheDialogOnTheCurrentOrderAndAnEmptyListOpensNothing)

@@ -2,6 +2,7 @@
 
 #include "platform/report/report_definition.h"
 
+#include <QHash>
 #include <QProcess>
 #include <QXmlStreamReader>
 
@@ -55,7 +56,7 @@ QRectF stroke(QPointF from, QPointF to, double widthPoints)
 
 struct PageMarks {
     std::vector<QRectF> rules;  // lines, boxes and frame sides
-    std::vector<QRectF> shaded; // filled text cells: a word lies wholly inside or outside
+    std::vector<QRectF> shaded; // filled text cells and boxes: a word lies wholly inside or outside
     std::vector<std::pair<QRectF, QString>> texts;
 };
 
@@ -72,7 +73,9 @@ PageMarks marksOf(const report::PreparedPage &page, int pageNumber, int pageCoun
                 marks.rules.push_back(stroke(r.topLeft(), r.bottomRight(), o.lineWidth));
             break;
         case ObjectKind::Box:
-            marks.rules.push_back(r);
+            // A box with a fill is a shaded area a text may stand on; one without is drawn
+            // black, a rule.
+            (o.fill.isValid() ? marks.shaded : marks.rules).push_back(r);
             break;
         case ObjectKind::Picture:
             break;
@@ -156,7 +159,82 @@ std::vector<PdfWordPage> pdfWordBoxes(const QString &path)
     return pages;
 }
 
-QStringList wordBoxFaults(const report::PreparedReport &prepared, const std::vector<PdfWordPage> &pages)
+namespace {
+
+// A word over another, or off its page.
+void overlapFaults(const PdfWordPage &page, const QString &onPage, QStringList &faults)
+{
+    const QRectF sheet(QPointF(0, 0), page.size);
+    for (std::size_t i = 0; i < page.words.size(); ++i) {
+        const PdfWord &word = page.words[i];
+        if (!inside(word.box, sheet))
+            faults << onPage + where(word) + QStringLiteral(" reaches off the page");
+        for (std::size_t j = i + 1; j < page.words.size(); ++j) {
+            if (overlap(word.box, page.words[j].box))
+                faults << onPage + where(word) + QStringLiteral(" overlaps ") + where(page.words[j]);
+        }
+    }
+}
+
+// The words of each text that the page does not print within the text's box.
+void lostWordFaults(const PdfWordPage &page, const PageMarks &marks, const QString &onPage, QStringList &faults)
+{
+    for (const auto &[box, text] : marks.texts) {
+        const QStringList words = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        QHash<QString, int> printed;
+        for (const PdfWord &word : page.words) {
+            if (heldBy(word.box, box))
+                ++printed[word.text];
+        }
+        QStringList lost;
+        for (const QString &word : words) {
+            int &count = printed[word];
+            if (count > 0)
+                --count;
+            else
+                lost << word;
+        }
+        if (!lost.isEmpty())
+            faults << onPage + QStringLiteral("\"%1\" prints without \"%2\"").arg(text.simplified(), lost.join(QLatin1Char(' ')));
+    }
+}
+
+// Texts whose boxes overlap, both printing something.
+void overlappingBoxFaults(const PageMarks &marks, const QString &onPage, QStringList &faults)
+{
+    for (std::size_t i = 0; i < marks.texts.size(); ++i) {
+        const auto &[box, text] = marks.texts[i];
+        if (text.trimmed().isEmpty())
+            continue;
+        for (std::size_t j = i + 1; j < marks.texts.size(); ++j) {
+            const auto &[other, otherText] = marks.texts[j];
+            if (!otherText.trimmed().isEmpty() && overlap(box, other)) {
+                faults << onPage + QStringLiteral("the box of \"%1\" overlaps that of \"%2\"")
+                                       .arg(text.simplified().left(40), otherText.simplified().left(40));
+            }
+        }
+    }
+}
+
+} // namespace
+
+QStringList pageWordFaults(const std::vector<PdfWordPage> &pages)
+{
+    QStringList faults;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const QString onPage = QStringLiteral("page %1: ").arg(p + 1);
+        overlapFaults(pages[p], onPage, faults);
+        for (const PdfWord &word : pages[p].words) {
+            if (word.text.endsWith(QLatin1String("...")))
+                faults << onPage + where(word) + QStringLiteral(" is cut short");
+        }
+    }
+    return faults;
+}
+
+QStringList wordBoxFaults(const report::PreparedReport &prepared, const std::vector<PdfWordPage> &pages, WordBoxChecks checks)
 {
     QStringList faults;
     if (static_cast<int>(pages.size()) != prepared.pageCount())
@@ -165,15 +243,8 @@ QStringList wordBoxFaults(const report::PreparedReport &prepared, const std::vec
         const PdfWordPage &page = pages[p];
         const PageMarks marks = marksOf(prepared.pages[p], static_cast<int>(p) + 1, prepared.pageCount());
         const QString onPage = QStringLiteral("page %1: ").arg(p + 1);
-        const QRectF sheet(QPointF(0, 0), page.size);
-        for (std::size_t i = 0; i < page.words.size(); ++i) {
-            const PdfWord &word = page.words[i];
-            if (!inside(word.box, sheet))
-                faults << onPage + where(word) + QStringLiteral(" reaches off the page");
-            for (std::size_t j = i + 1; j < page.words.size(); ++j) {
-                if (overlap(word.box, page.words[j].box))
-                    faults << onPage + where(word) + QStringLiteral(" overlaps ") + where(page.words[j]);
-            }
+        overlapFaults(page, onPage, faults);
+        for (const PdfWord &word : page.words) {
             for (const QRectF &rule : marks.rules) {
                 if (overlap(word.box, rule))
                     faults << onPage + where(word) + QStringLiteral(" is crossed by a rule at %1 mm")
@@ -193,6 +264,10 @@ QStringList wordBoxFaults(const report::PreparedReport &prepared, const std::vec
             if (!held)
                 faults << onPage + where(word) + QStringLiteral(" lies in no text's box");
         }
+        if (checks.wholeTexts)
+            lostWordFaults(page, marks, onPage, faults);
+        if (checks.separateBoxes)
+            overlappingBoxFaults(marks, onPage, faults);
     }
     return faults;
 }

@@ -29,11 +29,30 @@ struct PdfWordPage {
 // Every page of a PDF with its words and their boxes (pdftotext -bbox-layout).
 std::vector<PdfWordPage> pdfWordBoxes(const QString &path);
 
+// What a reader needs beyond words that stand clear of each other.
+struct WordBoxChecks {
+    // Every word of every text prints: a text cut short with "..." or cut off below its
+    // box is a fault. The reports print their names whole; the order layouts let a long
+    // street give way before its house number.
+    bool wholeTexts = false;
+    // No two texts that print something have boxes that overlap, however their words fall:
+    // a name wrapped in a box that reaches into its neighbour's runs its words up to the
+    // neighbour's.
+    bool separateBoxes = false;
+};
+
 // What a reader of the pages would find wrong, set against the prepared report the PDF was
 // written from: a word overlapping another word, a rule (lines, boxes, frame sides), or the
-// edge of a shaded cell; a word reaching off its page; a word that no text of the report
-// holds within its box (a text pushed out of its box, or two texts run together). Empty
-// when all is well; else one line per fault, naming the page and the words.
-QStringList wordBoxFaults(const report::PreparedReport &prepared, const std::vector<PdfWordPage> &pages);
+// edge of a shaded cell or box; a word reaching off its page; a word that no text of the report
+// holds within its box (a text pushed out of its box, or two texts run together); with
+// wholeTexts, a text that prints without some of its words; with separateBoxes, two texts
+// whose boxes overlap. Empty when all is well; else one line per fault, naming the page
+// and the words.
+QStringList wordBoxFaults(const report::PreparedReport &prepared, const std::vector<PdfWordPage> &pages,
+                          WordBoxChecks checks = {});
+
+// What a reader finds wrong on pages drawn without a prepared report (a chart): a word
+// overlapping another word, a word reaching off its page, a word cut short with "...".
+QStringList pageWordFaults(const std::vector<PdfWordPage> &pages);
 
 } // namespace repquib::testing

@@ -131,6 +131,62 @@ TEST_F(Bands, AGroupHeaderDoesNotEndAPageWithoutItsFirstRow)
     EXPECT_EQ(page, 1) << "13 bands fit on page 1, so header B moves on with its row";
 }
 
+TEST_F(Bands, AGroupFooterGoesToTheNextPageWithTheLastBandOfItsGroup)
+{
+    // 100 mm sheet: rows from 15 to 85 mm hold 14 bands of 5 mm. The header of A and its
+    // thirteen rows fill page 1; its footer would begin page 2 alone.
+    std::vector<QVariantList> rows;
+    for (int i = 1; i <= 13; ++i)
+        rows.push_back({QStringLiteral("A"), QString(), QStringLiteral("a%1").arg(i), 1});
+    rows.push_back({QStringLiteral("B"), QString(), QStringLiteral("b1"), 1});
+    const QString footer = QStringLiteral(R"({"kind": "groupFooter", "group": "G", "height": 5, "objects": [
+          {"x": 0, "y": 0, "w": 40, "h": 5, "text": "fim [Vendas.Cidade]"},
+          {"x": 40, "y": 0, "w": 20, "h": 5, "sum": "Vendas.Qtd", "format": "#,##0"}]})");
+    const QString header = QStringLiteral(R"({"kind": "groupHeader", "name": "G", "condition": "[Vendas.Cidade]", "height": 5,
+          "objects": [{"x": 0, "y": 0, "w": 40, "h": 5, "text": "Cidade [Vendas.Cidade]"}]})");
+    const QString detail = QStringLiteral(R"({"kind": "detailData", "dataSet": "Lotes", "link": {"detail": "Lotes.Cliente",
+          "master": "Vendas.Cliente"}, "height": 5, "objects": [{"x": 10, "y": 0, "w": 30, "h": 5, "text": "lote [Lotes.Lote]"}]})");
+    auto pageOf = [](const PreparedReport &r, const QString &text) {
+        for (int p = 0; p < r.pageCount(); ++p) {
+            for (const PreparedItem &item : r.pages[static_cast<std::size_t>(p)].items) {
+                if (item.text == text)
+                    return p + 1;
+            }
+        }
+        return 0;
+    };
+    const struct {
+        const char *name;
+        std::vector<QVariantList> lots;
+        bool withDetail;
+        const char *keptWith; // the band that moves on with the footer
+    } cases[] = {
+        {"rows", {}, false, "a13"},
+        {"rows with lots, the last row without", {{QStringLiteral("a12"), QStringLiteral("L1"), 1.0}}, true, "a13"},
+        {"rows with lots, the last row with one", {{QStringLiteral("a12"), QStringLiteral("L1"), 1.0}, {QStringLiteral("a13"), QStringLiteral("L2"), 1.0}},
+         true, "lote L2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        sales.setRows(rows);
+        lots.setRows(c.lots);
+        const QString bands = header + QStringLiteral(",") + rowBand() + (c.withDetail ? QStringLiteral(",") + detail : QString())
+                              + QStringLiteral(",") + footer;
+        const PreparedReport r = load(bands, 100).prepare();
+        EXPECT_EQ(pageOf(r, QStringLiteral("fim A")), 2);
+        EXPECT_EQ(pageOf(r, QString::fromUtf8(c.keptWith)), 2);
+        EXPECT_EQ(pageOf(r, QStringLiteral("Cidade A")), 1);
+        EXPECT_EQ(pageOf(r, QStringLiteral("fim B")), 2);
+    }
+    // Every row of a group that fits, with its footer, stays on its page.
+    rows.erase(rows.begin());
+    sales.setRows(rows);
+    lots.setRows({});
+    const PreparedReport fits = load(header + QStringLiteral(",") + rowBand() + QStringLiteral(",") + footer, 100).prepare();
+    EXPECT_EQ(pageOf(fits, QStringLiteral("fim A")), 1);
+    EXPECT_EQ(pageOf(fits, QStringLiteral("a13")), 1);
+}
+
 TEST_F(Bands, TheDetailBandPrintsTheRowsOfItsMasterRowAndTheirSums)
 {
     sales.setRows({{QStringLiteral("Caxias"), QString(), QStringLiteral("Ana"), 1},
@@ -199,6 +255,39 @@ TEST_F(Bands, TheTextExportWritesALinePerHeightWithCellsSeparatedBySemicolons)
     EXPECT_THROW(saveText(r, dir.filePath(QStringLiteral("nada/r.csv"))), ReportError);
     saveText(r, dir.filePath(QStringLiteral("r.csv")));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("r.csv"))));
+}
+
+TEST_F(Bands, TheTextExportKeepsTextsThatASpreadsheetWouldRunAsText)
+{
+    const struct {
+        const char *text;
+        const char *cell;
+    } cases[] = {
+        {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"+55 51 3594-2200", "'+55 51 3594-2200"},
+        {"@SOMA(A1:A9)", "'@SOMA(A1:A9)"},
+        {"-2+3+cmd|' /C calc'!A0", "'-2+3+cmd|' /C calc'!A0"},
+        {"- Loja Centro", "'- Loja Centro"},
+        {"-", "'-"},
+        {"=a;b", "\"'=a;b\""},
+        {"-1.234,50", "-1.234,50"},
+        {"-12", "-12"},
+        {"-0,5", "-0,5"},
+        {"Rua A - 12", "Rua A - 12"},
+        {"a=b", "a=b"},
+    };
+    std::vector<QVariantList> rows;
+    for (const auto &c : cases)
+        rows.push_back({QString(), QString(), QString::fromUtf8(c.text), 1});
+    sales.setRows(rows);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeText(load(rowBand(), 297).prepare(), buffer);
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), static_cast<qsizetype>(std::size(cases)) + 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(lines[static_cast<qsizetype>(i) + 1], QString::fromUtf8(cases[i].cell) + QStringLiteral(";1")) << cases[i].text;
 }
 
 } // namespace

@@ -50,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(Masks, DisplayMasks,
                                            MaskCase{8, "#0.000", "8,000"},
                                            MaskCase{2.345, "##,##0.00", "2,35"},
                                            MaskCase{1.005, "#0.00", "1,01"},
+                                           MaskCase{628.425, "##,###,##0.00", "628,43"},
+                                           MaskCase{-2.345, "##,##0.00", "-2,35"},
+                                           MaskCase{-0.004, "#0.00", "0,00"},
                                            MaskCase{1234.5, "##,###,##0.0000", "1.234,5000"},
                                            MaskCase{1500, "#,###,##0", "1.500"}));
 
@@ -307,22 +310,35 @@ TEST_F(Engine, TextTooWideForItsBoxShrinksThenGivesWayInItsFirstField)
         << text.toStdString();
 }
 
-TEST_F(Engine, TextThatFitsAtThreeQuartersOfItsSizeIsNeverCutShort)
+TEST_F(Engine, ATextThatFitsAtThreeQuartersOfItsSizePrintsWhole)
 {
-    // A code in boxes from a little under its width down to four fifths of it: set
-    // smaller, it prints whole in each, however the device rounds the smaller font.
+    // Codes in boxes from a little under their width down to about four fifths of it: set
+    // smaller, each prints whole in every box, though font sizes do not scale widths exactly
+    // and the device sets a font in whole pixels.
+    struct Codes {
+        QString code;
+        QString family;
+        double widest; // mm
+        double step;   // mm
+        int boxes;
+    };
+    const Codes cases[] = {
+        {QStringLiteral("SAND-104.LN-AZ"), QStringLiteral("Tahoma"), 20.5, 0.15, 24},     // 20.7 mm at 8 points
+        {QStringLiteral("CAL-FEM-COURO-000104"), QStringLiteral("Arial"), 34, 1, 8}, // 34.4 mm at 8 points
+    };
     setItems(0);
-    const QString code = QStringLiteral("SAND-104.LN-AZ");
     QStringList boxes;
-    for (int i = 0; i < 24; ++i)
-        boxes << QStringLiteral(R"({"x": 0, "y": %1, "w": %2, "h": 4.3, "text": "%3", "font": {"family": "Tahoma", "size": 8}, "wrap": false})")
-                     .arg(i * 5)
-                     .arg(20.5 - i * 0.15)
-                     .arg(code);
+    for (const Codes &c : cases) {
+        for (int i = 0; i < c.boxes; ++i)
+            boxes << QStringLiteral(R"({"x": 0, "y": %1, "w": %2, "h": 4.3, "text": "%3", "font": {"family": "%4", "size": 8}, "wrap": false})")
+                         .arg(boxes.size() * 5)
+                         .arg(c.widest - i * c.step)
+                         .arg(c.code, c.family);
+    }
     const QString band = QStringLiteral(R"({"kind": "masterData", "dataSet": "Items", "height": 6, "objects": []})");
     Report report = load(layout(band, QString(), 297)
                              .replace(QStringLiteral(R"({"kind": "title", "height": 10,)"),
-                                      QStringLiteral(R"({"kind": "title", "height": 125,)"))
+                                      QStringLiteral(R"({"kind": "title", "height": 165,)"))
                              .replace(QStringLiteral(R"({"name": "Titulo", "x": 0, "y": 0, "w": 40, "h": 5, "text": "TITULO"})"),
                                       boxes.join(QLatin1Char(','))));
     const PreparedReport prepared = report.prepare();
@@ -331,9 +347,11 @@ TEST_F(Engine, TextThatFitsAtThreeQuartersOfItsSizeIsNeverCutShort)
     savePdf(prepared, path);
     const std::vector<PdfWordPage> pages = pdfWordBoxes(path);
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(wordBoxFaults(prepared, pages), QStringList());
-    EXPECT_EQ(pages[0].lines().count(code), 24) << pages[0].lines().toStdString();
-    EXPECT_FALSE(pages[0].lines().contains(QStringLiteral("..."))) << pages[0].lines().toStdString();
+    EXPECT_EQ(wordBoxFaults(prepared, pages, WordBoxChecks{true}), QStringList());
+    const QString lines = pages[0].lines();
+    for (const Codes &c : cases)
+        EXPECT_EQ(lines.count(c.code), c.boxes) << c.code.toStdString() << "\n" << lines.toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("..."))) << lines.toStdString();
 }
 
 TEST_F(Engine, AWrappedBoxPrintsOnlyTheLinesAndWordsThatFitIt)

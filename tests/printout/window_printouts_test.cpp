@@ -132,10 +132,19 @@ TEST_F(WindowPrintouts, EachPolicyListsExactlyItsWindowsDifferences)
                                 QStringLiteral("layout 5: replace itemNumberColumn with itemTitleLine")};
     const QStringList centralSend = common + QStringList{QStringLiteral("output folder: C:\\RepQuib\\Email")} + titleLine;
     const QStringList preview = common + QStringList{QStringLiteral("output: preview only")};
+    // The invoice-posting window's own company heading on every layout, listed by layout.
+    QStringList invoicePosting = preview;
+    for (int layout = 1; layout <= TDmRel::LayoutCount; ++layout) {
+        if (layout == 4 || layout == 5)
+            invoicePosting << titleLine[layout - 4];
+        invoicePosting << QStringLiteral("layout %1: replace companyHeading with invoicePostingCompanyHeading").arg(layout);
+    }
     for (const WindowPolicy &w : kWindows) {
         SCOPED_TRACE(w.window);
         EXPECT_EQ(w.policy().window(), QString::fromLatin1(w.window));
-        const QStringList expected = w.previewOnly ? (w.titleLine ? preview + titleLine : preview) : centralSend;
+        QStringList expected = w.previewOnly ? (w.titleLine ? preview + titleLine : preview) : centralSend;
+        if (QLatin1String(w.window) == QLatin1String("TRepForDet045"))
+            expected = invoicePosting;
         EXPECT_EQ(w.policy().differences(), expected);
         EXPECT_EQ(w.policy().isPreviewOnly(), w.previewOnly);
         EXPECT_TRUE(w.policy().showsNoLayoutNotice());
@@ -154,7 +163,7 @@ TEST_F(WindowPrintouts, EveryLayoutPrintsAsTheOrderWindowsSaveTheCaptionLineOfLa
         if (std::none_of(printing.begin(), printing.end(), same))
             printing.push_back(&w);
     }
-    ASSERT_EQ(printing.size(), 3u); // central office, preview with the title line, preview
+    ASSERT_EQ(printing.size(), 4u); // central office, invoice posting, preview with the title line, preview
     for (const WindowLayout &c : kWindowLayouts) {
         SCOPED_TRACE(c.layout);
         SetUp();
@@ -168,6 +177,24 @@ TEST_F(WindowPrintouts, EveryLayoutPrintsAsTheOrderWindowsSaveTheCaptionLineOfLa
             EXPECT_EQ(previewText(w->policy()).simplified(), own);
         }
     }
+}
+
+TEST_F(WindowPrintouts, TheInvoicePostingWindowAnnouncesAMissingOwnCompanyAndThenPrints)
+{
+    addItems(1);
+    setUpLayout(kWindowLayouts[0]);
+    execute(QStringLiteral("USUARIO"), QStringLiteral("delete from USUARIO"));
+    for (const WindowPolicy &w : kWindows) {
+        if (!w.previewOnly)
+            continue;
+        SCOPED_TRACE(w.window);
+        NoticeCatcher catcher;
+        const QString text = previewText(w.policy());
+        EXPECT_TRUE(text.contains(QStringLiteral("A77 - Loja Bela Vista Ltda"))) << "the order prints";
+        const bool invoicePosting = QLatin1String(w.window) == QLatin1String("TRepForDet045");
+        EXPECT_EQ(catcher.notices, invoicePosting ? QStringList{missingCompanyNotice()} : QStringList());
+    }
+    EXPECT_EQ(missingCompanyNotice(), QStringLiteral("Cadastre o usuário - No módulo \"Manutenção\"  "));
 }
 
 TEST_F(WindowPrintouts, TheTitleLineGoesIntoTheItemCaptionByTheManufacturersChoice)

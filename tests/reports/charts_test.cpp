@@ -15,6 +15,7 @@
 #include "ui/template/period_panel.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -230,6 +231,12 @@ TEST_F(Charts, TheYearlyWindowChecksItsYearsAndRunsWhenTheThirdIsLeft)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     window.FormActivate();
+    for (int year = 1; year <= 3; ++year) {
+        const auto *caption = window.findChild<QLabel *>(QStringLiteral("LabelA%1").arg(year));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text(), QStringLiteral("%1 º ANO").arg(year));
+        EXPECT_EQ(caption->buddy(), window.findChild<QLineEdit *>(QStringLiteral("A%1").arg(year)));
+    }
     NoticeCatcher catcher;
     window.A1->setText(QStringLiteral("2023"));
     window.A3->setText(QStringLiteral("2025"));

@@ -173,7 +173,7 @@ TEST_F(ClientReports, TheRegistryWorkbookHoldsTheClientColumnsAndOneColumnPerSeg
     open.filter(Filtro::Vendedor, 3, QStringLiteral("JOAO SILVA")); // the workbook ignores it
     NoticeCatcher catcher;
     open.window.SpeedButton2->click();
-    EXPECT_EQ(catcher.notices, QStringList{workbookDoneMessage()});
+    EXPECT_EQ(catcher.notices, QStringList{workbookDoneMessage(opened.value(0))});
     EXPECT_EQ(open.window.SpeedButton2->text(), QStringLiteral("PARA O EXCEL"));
     EXPECT_TRUE(open.window.SpeedButton2->isEnabled());
     ASSERT_EQ(opened.size(), 1);

@@ -127,10 +127,13 @@ TEST_F(OrdersReports, OrdersInThePeriodWorkbookHoldsTheCellsAtTheirPlaces)
     shown.filters(0, 0, 3);
     NoticeCatcher catcher;
     shown.window.SpeedButton2->click();
-    EXPECT_EQ(catcher.notices, QStringList{workbookDoneMessage()});
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(QFileInfo(opened[0]).absolutePath(), QDir(dataFolder()).filePath(QStringLiteral("Relatorios")));
     EXPECT_TRUE(QFileInfo(opened[0]).fileName().startsWith(QStringLiteral("PedidosEfetivados_")));
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("PROCESSO EFETIVADO. A PLANILHA FOI GRAVADA NA PASTA %1 COM O NOME %2")
+                                               .arg(QDir::toNativeSeparators(QFileInfo(opened[0]).absolutePath()),
+                                                    QFileInfo(opened[0]).fileName())})
+        << "where the workbook lies";
 
     const SpreadsheetGrid sheet = readSpreadsheet(opened[0]);
     auto cell = [&sheet](int row, int column) { return sheet.cell(row - 1, column - 1); };
@@ -141,10 +144,11 @@ TEST_F(OrdersReports, OrdersInThePeriodWorkbookHoldsTheCellsAtTheirPlaces)
     expectRow(sheet, 7, {QStringLiteral("PEDIDO"), QStringLiteral("DATA"), QStringLiteral("CÓDIGO CLIENTE"),
                          QStringLiteral("CLIENTE"), QStringLiteral("NOME FAN"), QStringLiteral("QTD."), QStringLiteral("TOTAL")});
     EXPECT_EQ(sheet.rows[7], QStringList(sheet.columnCount)) << "row 8 stays empty";
+    // Dates are dates, which the reader gives back as dd/mm/yyyy.
     const QStringList rows[] = {
-        {"101", "04 03 2024", "10", "ARMAZEM CENTRAL LTDA", "CENTRAL", "12", "1234,5"},
-        {"104", "02 04 2024", "10", "ARMAZEM CENTRAL LTDA", "CENTRAL", "3", "99,9"},
-        {"105", "18 04 2024", "11", "BAZAR DAS FLORES ME", "FLORES", "40", "2000"},
+        {"101", "04/03/2024", "10", "ARMAZEM CENTRAL LTDA", "CENTRAL", "12", "1234,5"},
+        {"104", "02/04/2024", "10", "ARMAZEM CENTRAL LTDA", "CENTRAL", "3", "99,9"},
+        {"105", "18/04/2024", "11", "BAZAR DAS FLORES ME", "FLORES", "40", "2000"},
     };
     for (int r = 0; r < 3; ++r)
         expectRow(sheet, 9 + r, rows[r]);
@@ -155,6 +159,8 @@ TEST_F(OrdersReports, OrdersInThePeriodWorkbookHoldsTheCellsAtTheirPlaces)
     EXPECT_TRUE(QString::fromUtf8(zipEntry(opened[0], QStringLiteral("xl/styles.xml")))
                     .contains(QStringLiteral("formatCode=\"&quot;R$ &quot;#,##0.00\"")))
         << "amounts show as R$ 1.234,50";
+    EXPECT_TRUE(QString::fromUtf8(zipEntry(opened[0], QStringLiteral("xl/styles.xml"))).contains(QStringLiteral("formatCode=\"dd/mm/yyyy\"")))
+        << "dates show as 04/03/2024";
 
     // A second workbook of the same second takes a new name; an empty period has the header and zero totals in row 10.
     shown.period("01/01/2020", "31/01/2020");
@@ -377,7 +383,7 @@ TEST_F(OrdersReports, MostSoldProductsWorkbookHasItsHeaderFromRowOneAndNoTotals)
     shown.period("01/03/2024", "30/04/2024");
     NoticeCatcher catcher;
     shown.window.SpeedButton2->click();
-    EXPECT_EQ(catcher.notices, QStringList{workbookDoneMessage()});
+    EXPECT_EQ(catcher.notices, QStringList{workbookDoneMessage(opened.value(0))});
     ASSERT_EQ(opened.size(), 1);
     const SpreadsheetGrid sheet = readSpreadsheet(opened[0]);
     expectHeader(sheet, 1, {QStringLiteral("REPRESENTATIVIVIDADE DOS PRODUTOS"), QStringLiteral("01/03/2024 A 30/04/2024"),

@@ -10,6 +10,7 @@
 #include "reports/product_list_091.h"
 #include "reports/product_list_report_091.h"
 #include "reports/products_by_class_report_099.h"
+#include "reports/report_run.h"
 #include "reports/stock_entries_report_100.h"
 #include "tests/notice_catcher.h"
 #include "tests/reports/report_fixture.h"
@@ -159,6 +160,7 @@ TEST_F(ProductReports, ThePriceListTakesItsLayoutAndPriceColumnsFromTheReference
         for (const QString &title : c.titles)
             EXPECT_TRUE(heading.contains(title)) << heading.toStdString();
         EXPECT_FALSE(heading.contains(QStringLiteral("TAB9")));
+        EXPECT_EQ(heading.count(QStringLiteral("Preço")), 1) << "the sale price's heading; no spare column of the layout";
         for (const auto &[code, values] : c.columns) {
             const QStringList lines = productReportLines(text, code);
             ASSERT_EQ(lines.size(), 1) << code.toStdString();
@@ -211,7 +213,7 @@ TEST_F(ProductReports, ThePriceListWorkbookHoldsNineColumnsFromRowSeven)
     NoticeCatcher notices;
     shown.window.SpeedButton2->click();
     ASSERT_EQ(opened.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(notices.notices, QStringList{workbookDoneMessage()});
+    EXPECT_EQ(notices.notices, QStringList{workbookDoneMessage(opened.value(0))});
     const SpreadsheetGrid sheet = readSpreadsheet(opened[0]);
     auto cell = [&sheet](int row, int column) { return sheet.cell(row - 1, column - 1); };
     EXPECT_EQ(cell(1, 1), QStringLiteral("LISTA DE PREÇO"));
@@ -223,9 +225,10 @@ TEST_F(ProductReports, ThePriceListWorkbookHoldsNineColumnsFromRowSeven)
     EXPECT_EQ(sheet.rows[6 - 1], QStringList(sheet.columnCount)) << "row 6 stays empty";
     EXPECT_EQ(sheet.rowCount(), 8);
     EXPECT_EQ(sheet.columnCount, 9) << "the further prices are not written";
-    EXPECT_EQ(sheet.rows[7 - 1], (QStringList{"BON-03", "7893", "BONE SEM CLASSE", "PC", " 0,00", "15", "14", "7,5", "..."}));
+    EXPECT_EQ(sheet.rows[7 - 1], (QStringList{"BON-03", "7893", "BONE SEM CLASSE", "PC", "0", "15", "14", "7,5", "..."}));
     EXPECT_EQ(sheet.rows[8 - 1],
-              (QStringList{"CAM-01", "7891", "CAMISA POLO", "PC", " 1.234,50", "59,9", "58,9", "29,95", "CAMISAS"}));
+              (QStringList{"CAM-01", "7891", "CAMISA POLO", "PC", "1234,5", "59,9", "58,9", "29,95", "CAMISAS"}))
+        << "the stock a number";
 }
 
 // Orders of the fixture (see report_fixture.h) in three periods: A = March (103 cancelled on
@@ -291,6 +294,32 @@ TEST_F(ProductReports, TheAbcCurveAddsTheItemsOfEachPeriodInOnePass)
     shown.runText();
     EXPECT_EQ(abc.rowCount(), 3);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ProductReports, TheAbcCurveKeepsItsProductsWhenTheProductFieldIsLeftDuringARun)
+{
+    // A run lets the window answer events while it reads: the product field and its lookup
+    // wait for the run, and the curve reads its products through a query of its own, so the
+    // field's search of the shared QPro cannot drop products from it.
+    product(1, 1, 1, QStringLiteral("CAM-01"), QStringLiteral("CAMISA POLO"), 7, 10);
+    product(1, 2, 2, QStringLiteral("CAL-02"), QStringLiteral("CALCA JEANS"), 11, 10);
+    product(1, 7, 3, QStringLiteral("MEI-03"), QStringLiteral("MEIA SOQUETE"), 0, 10);
+    Shown<TRepForDet101> shown(dm());
+    for (int field = 1; field <= 6; ++field)
+        shown.window.Periodo->campo(field)->setText(field % 2 ? QStringLiteral("01/03/2024") : QStringLiteral("30/04/2024"));
+    {
+        ReportRun run(shown.window);
+        EXPECT_FALSE(shown.window.CodProFil->isEnabled());
+        EXPECT_FALSE(shown.window.F2Produto->isEnabled());
+    }
+    EXPECT_TRUE(shown.window.CodProFil->isEnabled());
+    EXPECT_TRUE(shown.window.F2Produto->isEnabled());
+
+    ReportRows abc = AbcCurveReport::dataSet();
+    AbcCurveReport::build(dm(), shown.window.pedido(), QString(), abc,
+                          [&](int) { AbcCurveReport::findProduct(dm(), QStringLiteral("CAM-01")); });
+    ASSERT_EQ(abc.rowCount(), 3);
+    EXPECT_EQ(abc.value(2, QStringLiteral("PRODUTO")), QStringLiteral("MEI-03"));
 }
 
 TEST_F(ProductReports, TheAbcCurveRefusesABlankPeriodAndItsWorkbookHeadsTheManufacturersWithTheirContacts)
@@ -438,6 +467,9 @@ TEST_F(ProductReports, ProductsByClassShowTheirLotsWithStockByExpiry)
     EXPECT_EQ(productReportLines(text, QStringLiteral("L-LATE")).size(), 4);
     EXPECT_LT(flat.indexOf(QStringLiteral("L-EARLY")), flat.indexOf(QStringLiteral("L-LATE"))) << "earliest expiry first";
     EXPECT_TRUE(flat.contains(QStringLiteral("10/01/2026")));
+    // A lot's line: its stock under the product's, one caption, the date.
+    for (const QString &line : productReportLines(text, QStringLiteral("L-EARLY")))
+        EXPECT_EQ(productReportSimplified(line).trimmed(), QStringLiteral("2,00 Lote: L-EARLY Dt.Vcto.: 10/01/2026"));
 
     // Every product, narrowed to the class without a name and to a collection.
     shown.window.setAtivados(ProdutosAtivados::Todos);

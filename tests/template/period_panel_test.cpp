@@ -241,6 +241,20 @@ TEST(PeriodPanel, ThreePairsStartFromTheirOwnMonths)
     Host host(p, QDate(2024, 5, 31));
     ASSERT_TRUE(host.activated);
     ASSERT_EQ(host.panel->fieldCount(), 6);
+    // Each pair under the caption of its column.
+    for (int column = 1; column <= 3; ++column) {
+        const QLabel *caption = host.panel->legendaDaLinha(2 * column - 1);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text(),
+                  QStringLiteral("______________________________ %1ª Coluna __________________________________").arg(column));
+        EXPECT_LT(caption->y(), host.panel->rotulo(2 * column - 1)->y());
+        if (column > 1) {
+            EXPECT_GT(caption->y(), host.field(2 * column - 2)->y()) << "below the pair before";
+        }
+        EXPECT_EQ(host.panel->legendaDaLinha(2 * column), nullptr);
+        EXPECT_EQ(host.panel->rotulo(2 * column - 1)->text(), QStringLiteral("Data inicial (data do pedido)"));
+        EXPECT_EQ(host.panel->rotulo(2 * column)->text(), QStringLiteral("Data final (data do pedido)"));
+    }
     const QString expected[] = {
         QStringLiteral("29/02/2024"), QStringLiteral("31/05/2024"), QStringLiteral("31/03/2024"),
         QStringLiteral("31/05/2024"), QStringLiteral("30/04/2024"), QStringLiteral("31/05/2024"),

@@ -48,9 +48,12 @@ QList<PeriodField> PeriodPanelParameters::startAndEnd(const QString &startLabel,
 
 QList<PeriodField> PeriodPanelParameters::threePairs()
 {
-    const QString start = QStringLiteral("Data inicial");
-    const QString end = QStringLiteral("Data final");
-    return {
+    const QString start = QStringLiteral("Data inicial (data do pedido)");
+    const QString end = QStringLiteral("Data final (data do pedido)");
+    auto caption = [](int column) {
+        return QStringLiteral("______________________________ %1ª Coluna __________________________________").arg(column);
+    };
+    QList<PeriodField> fields{
         {QStringLiteral("DatPedIniA"), QStringLiteral("SpeedButton23"), start, {0, 0}, 3},
         {QStringLiteral("DatPedFinA"), QStringLiteral("SpeedButton8"), end, {-200, 0}},
         {QStringLiteral("DatPedIniB"), QStringLiteral("SpeedButton3"), start, {0, 0}, 2},
@@ -58,6 +61,9 @@ QList<PeriodField> PeriodPanelParameters::threePairs()
         {QStringLiteral("DatPedIniC"), QStringLiteral("SpeedButton12"), start, {0, -50}, 1},
         {QStringLiteral("DatPedFinC"), QStringLiteral("SpeedButton13"), end, {-200, -50}},
     };
+    for (int column = 1; column <= 3; ++column)
+        fields[2 * (column - 1)].rowCaption = caption(column);
+    return fields;
 }
 
 PainelPeriodo::PainelPeriodo(QWidget *tela, PeriodPanelParameters parameters)
@@ -67,10 +73,17 @@ PainelPeriodo::PainelPeriodo(QWidget *tela, PeriodPanelParameters parameters)
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     m_fields.resize(static_cast<size_t>(m_parameters.fields.size()));
+    // Two fields a row, under the row's caption where it has one.
+    int gridRow = -1;
     for (int i = 0; i < fieldCount(); ++i) {
         Field &field = m_fields[static_cast<size_t>(i)];
         field.settings = m_parameters.fields[i];
         buildField(field, i + 1);
+        if (i % 2 == 0) {
+            ++gridRow;
+            if (field.rowCaption)
+                grid->addWidget(field.rowCaption, gridRow++, 0, 1, 2);
+        }
         auto *cell = new QVBoxLayout;
         cell->addWidget(field.label);
         auto *row = new QHBoxLayout;
@@ -78,7 +91,7 @@ PainelPeriodo::PainelPeriodo(QWidget *tela, PeriodPanelParameters parameters)
         row->addWidget(field.button);
         row->addStretch();
         cell->addLayout(row);
-        grid->addLayout(cell, i / 2, i % 2);
+        grid->addLayout(cell, gridRow, i % 2);
     }
 
     // The calendar belongs to the work area so that it can cover the fields.
@@ -106,6 +119,11 @@ void PainelPeriodo::buildField(Field &field, int number)
     field.label = new QLabel(field.settings.label, this);
     field.label->setObjectName(QStringLiteral("Label") + field.settings.name);
     field.label->setFont(houseFont(QStringLiteral("Segoe UI Light"), 16));
+    if (!field.settings.rowCaption.isEmpty()) {
+        field.rowCaption = new QLabel(field.settings.rowCaption, this);
+        field.rowCaption->setObjectName(QStringLiteral("Legenda") + field.settings.name);
+        field.rowCaption->setFont(houseFont(QStringLiteral("Segoe UI Light"), 16));
+    }
 
     field.edit = new QLineEdit(this);
     field.edit->setObjectName(field.settings.name);
@@ -139,6 +157,11 @@ QToolButton *PainelPeriodo::botaoCalendario(int number) const
 QLabel *PainelPeriodo::rotulo(int number) const
 {
     return number >= 1 && number <= fieldCount() ? m_fields[static_cast<size_t>(number - 1)].label : nullptr;
+}
+
+QLabel *PainelPeriodo::legendaDaLinha(int number) const
+{
+    return number >= 1 && number <= fieldCount() ? m_fields[static_cast<size_t>(number - 1)].rowCaption : nullptr;
 }
 
 PainelPeriodo::Field *PainelPeriodo::fieldByNumber(int number)

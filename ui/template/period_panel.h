@@ -27,6 +27,7 @@ struct PeriodField {
     QPoint calendarOffset;      // where the calendar opens, from the field's top left
     int monthsBackWhenEmpty = 0; // an empty field, on entering, becomes today minus these months
     bool refocusWhenInvalid = true; // leaving it with an invalid date brings the focus back
+    QString rowCaption = {};    // a start field's: the line above its row of two fields
 };
 
 // The values in which the windows' period panels differ.
@@ -41,8 +42,9 @@ struct PeriodPanelParameters {
     static QList<PeriodField> startAndEnd(
         const QString &startLabel = QStringLiteral("Data inicial (data do pedido)"),
         const QString &endLabel = QStringLiteral("Data final (data do pedido)"));
-    // Three pairs (DatPedIniA … DatPedFinC), one per column of the ABC-curve report;
-    // their empty start fields begin three, two and one month back.
+    // Three pairs (DatPedIniA … DatPedFinC), one per column of the ABC-curve report, each
+    // under the caption of its column; their empty start fields begin three, two and one
+    // month back.
     static QList<PeriodField> threePairs();
 };
 
@@ -67,6 +69,8 @@ public:
     QLineEdit *campo(int number) const;
     QToolButton *botaoCalendario(int number) const;
     QLabel *rotulo(int number) const;
+    // The caption above the row of a start field; null when it has none.
+    QLabel *legendaDaLinha(int number) const;
     QLineEdit *DatPedIni() const { return campo(1); }
     QLineEdit *DatPedFin() const { return campo(2); }
     PeriodCalendar *Cal() const { return m_cal; }
@@ -105,6 +109,7 @@ private:
         QLineEdit *edit = nullptr;
         QToolButton *button = nullptr;
         QLabel *label = nullptr;
+        QLabel *rowCaption = nullptr;
         bool inside = false;        // entered and not yet left
         bool keepText = false;      // the next focus is the return after a notice
         bool leaveCheckPending = false;

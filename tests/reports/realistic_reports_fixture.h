@@ -1,0 +1,55 @@
+#pragma once
+
+#include "tests/reports/report_fixture.h"
+
+#include <QDate>
+#include <QStringList>
+
+namespace repquib::testing {
+
+// Data as a busy agency has it, for reading every report and chart as a reader would: names
+// as long as their columns allow, several groups and pages. It replaces the rows of the
+// report fixture. March and April 2026 are the period of the reports.
+//
+// - The own company's name of 78 characters; manufacturers 1 (the own company), 2 and 3 with
+//   names of about 80; sales people 3, 7 and 9 with names of 39 characters.
+// - Clients 21 to 28 with names of 80 characters and streets of 68, active, in region 1, in
+//   three cities of two districts each; client 21 has every other order.
+// - Orders 1001 to 1090 from 02/03 to 30/04 at the three manufacturers, three items each of
+//   codes of 20 characters, amounts with cents; every fourth one programmed in the period.
+//   Manufacturer 1 also has orders in 2024 and 2025 (the yearly chart).
+// - Products of 20-character codes in three classes and four collections; manufacturer 1's
+//   price tables have references of 20 characters: none for "Coleção Básica", one for
+//   "Coleção Outono", three for "Coleção Inverno", five for "Coleção Verão" (eight in all).
+// - Lots, stock entries, commission movements (two orders of three) and instalments (three
+//   for each order of the other clients) of the period.
+class RealisticReports : public ReportFixture {
+public:
+    static QString companyName();
+    // Clients by code, from 21.
+    static QString clientName(int code);
+    static QString street(int code);
+    static QString manufacturerName(int code);
+    static QString salesPersonName(int code);
+    static QString regionName();
+    // The price tables' references, in their order.
+    static QStringList references();
+    // The collections, with as many price tables as the first 0, 1, 3 and 5 references.
+    static QStringList collections();
+
+    static QDate periodStart() { return QDate(2026, 3, 1); }
+    static QDate periodEnd() { return QDate(2026, 4, 30); }
+
+protected:
+    RealisticReports();
+
+private:
+    void addMasterData();
+    void addCatalogue();
+    void addOrders();
+    void addStock();
+    void addSettlements();
+    void execute(const QString &sql);
+};
+
+} // namespace repquib::testing

@@ -1,0 +1,259 @@
+// Every report and chart on data as a busy agency has it, read back from its PDF as a reader
+// would read the pages: no word over another or over a rule, none off its page, no name cut
+// short or cut off, and every printed total the sum of the rows printed above it.
+#include "platform/report/report.h"
+#include "platform/report/report_definition.h"
+#include "reports/abc_curve_report_101.h"
+#include "reports/carriers_report_058.h"
+#include "reports/client_debits_report_081.h"
+#include "reports/clients_by_region_report_062.h"
+#include "reports/clients_last_order_report_065.h"
+#include "reports/clients_report_055.h"
+#include "reports/commission_forecast_report_063.h"
+#include "reports/daily_sales_chart_103.h"
+#include "reports/invoiced_commission_report_078.h"
+#include "reports/lots_report_102.h"
+#include "reports/manufacturers_report_057.h"
+#include "reports/orders_in_period_report_053.h"
+#include "reports/product_list_report_091.h"
+#include "reports/product_share_report_074.h"
+#include "reports/products_by_class_report_099.h"
+#include "reports/programmed_orders_report_070.h"
+#include "reports/purchase_sale_price_report_098.h"
+#include "reports/sales_people_chart_060.h"
+#include "reports/sales_people_report_056.h"
+#include "reports/stock_entries_report_100.h"
+#include "reports/yearly_chart_061.h"
+#include "tests/pdf_text.h"
+#include "tests/printout/pdf_word_boxes.h"
+#include "tests/reports/printed_totals.h"
+#include "tests/reports/realistic_reports_fixture.h"
+#include "tests/reports/shown_report.h"
+#include "ui/template/period_panel.h"
+
+#include <QAction>
+#include <QDir>
+#include <QHash>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <functional>
+
+namespace repquib::testing {
+
+namespace {
+
+const char *const kPeriodStart = "01/03/2026";
+const char *const kPeriodEnd = "30/04/2026";
+
+// The report a window shows once `set` has given it its period and filters.
+template <class Window>
+report::PreparedReport shownReport(TDMTab &dm, const std::function<void(Shown<Window> &)> &set)
+{
+    Shown<Window> shown(dm);
+    set(shown);
+    shown.window.Executa->click();
+    EXPECT_EQ(shown.previews.size(), 1u);
+    return shown.previews.empty() ? report::PreparedReport() : std::move(shown.previews.back());
+}
+
+template <class Window>
+report::PreparedReport inPeriod(TDMTab &dm, const std::function<void(Shown<Window> &)> &set = {})
+{
+    return shownReport<Window>(dm, [&](Shown<Window> &shown) {
+        shown.period(kPeriodStart, kPeriodEnd);
+        if (set)
+            set(shown);
+    });
+}
+
+// The chart of a window run as `set` leaves it, written as its PDF.
+template <class Window>
+QString chartPdf(TDMTab &dm, const QStringList &opened, const std::function<void(Window &)> &set)
+{
+    Window window(dm);
+    window.show();
+    window.FormActivate();
+    set(window);
+    window.Executa->click();
+    EXPECT_TRUE(window.DBChart1->hasData());
+    window.SpeedButton1->defaultAction()->trigger();
+    return opened.isEmpty() ? QString() : opened.back();
+}
+
+struct ReportCase {
+    const char *name;
+    std::function<report::PreparedReport(TDMTab &)> run;
+    int pages;           // the realistic data fills at least these
+    bool totals;         // a money report: its totals are checked against its rows
+    QStringList names = {}; // printed whole, besides the own company's name
+};
+
+// The pages after the first whose rows begin with a group footer, which then stands alone.
+QStringList footersBeginningAPage(const report::PreparedReport &prepared)
+{
+    QHash<const report::ReportObject *, report::BandKind> kindOf;
+    for (const report::ReportBand &band : prepared.definition->bands) {
+        for (const report::ReportObject &object : band.objects)
+            kindOf.insert(&object, band.kind);
+    }
+    QStringList faults;
+    for (std::size_t p = 1; p < prepared.pages.size(); ++p) {
+        for (const report::PreparedItem &item : prepared.pages[p].items) {
+            const report::BandKind kind = kindOf.value(item.object, report::BandKind::PageHeader);
+            if (kind == report::BandKind::PageHeader || kind == report::BandKind::PageFooter)
+                continue;
+            if (kind == report::BandKind::GroupFooter)
+                faults << QStringLiteral("page %1 begins with a group footer").arg(p + 1);
+            break;
+        }
+    }
+    return faults;
+}
+
+// Whether a text of the report holds the name whole.
+bool printsWhole(const report::PreparedReport &prepared, const QString &name)
+{
+    for (const report::PreparedPage &page : prepared.pages) {
+        for (const report::PreparedItem &item : page.items) {
+            if (item.text.contains(name))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(RealisticReports, EveryReportReadsCleanlyWithItsTotalsAddingUp)
+{
+    const QString client = clientName(21);
+    auto byClient = [client](auto &shown) { shown.filter(Filtro::Cliente, 21, client); };
+    const std::vector<ReportCase> cases = {
+        {"053", [&](TDMTab &dm) { return inPeriod<TRepForDet053>(dm, byClient); }, 2, true, {client}},
+        {"063", [&](TDMTab &dm) { return inPeriod<TRepForDet063>(dm, byClient); }, 2, true, {client, manufacturerName(3)}},
+        {"070", [&](TDMTab &dm) { return inPeriod<TRepForDet070>(dm, byClient); }, 1, true, {client, manufacturerName(3)}},
+        {"074", [&](TDMTab &dm) { return inPeriod<TRepForDet074>(dm, byClient); }, 1, false, {client}},
+        {"078",
+         [&](TDMTab &dm) {
+             return inPeriod<TRepForDet078>(dm, [](Shown<TRepForDet078> &shown) {
+                 shown.filter(Filtro::Vendedor, 3, salesPersonName(3));
+             });
+         },
+         1, true, {salesPersonName(3), client, QStringLiteral("1 - ") + manufacturerName(1)}},
+        {"081", [&](TDMTab &dm) { return inPeriod<TRepForDet081>(dm); }, 2, true, {QStringLiteral("22 - ") + clientName(22)}},
+        {"098", [&](TDMTab &dm) { return inPeriod<TRepForDet098>(dm, byClient); }, 2, true, {client}},
+        {"055", [&](TDMTab &dm) { return shownReport<TRepForDet055>(dm, [](auto &) {}); }, 1, false, {client, street(21)}},
+        {"056", [&](TDMTab &dm) { return shownReport<TRepForDet056>(dm, [](auto &) {}); }, 1, false, {salesPersonName(7)}},
+        {"057", [&](TDMTab &dm) { return shownReport<TRepForDet057>(dm, [](auto &) {}); }, 1, false, {manufacturerName(3)}},
+        {"058", [&](TDMTab &dm) { return shownReport<TRepForDet058>(dm, [](auto &) {}); }, 1, false},
+        {"062",
+         [&](TDMTab &dm) {
+             return shownReport<TRepForDet062>(dm, [](auto &shown) { shown.filter(Filtro::Regiao, 1, regionName()); });
+         },
+         1, false, {client, street(21), regionName()}},
+        {"065",
+         [&](TDMTab &dm) {
+             return shownReport<TRepForDet065>(dm, [](auto &shown) {
+                 shown.filter(Filtro::Regiao, 1, regionName());
+                 shown.filter(Filtro::Representada, 2, manufacturerName(2));
+             });
+         },
+         1, false, {client, street(21), regionName(), manufacturerName(2)}},
+        {"099",
+         [&](TDMTab &dm) {
+             return shownReport<TRepForDet099>(dm, [](auto &shown) { shown.window.setAtivados(ProdutosAtivados::Todos); });
+         },
+         2, false},
+        {"100", [&](TDMTab &dm) { return inPeriod<TRepForDet100>(dm); }, 1, false},
+        {"101",
+         [&](TDMTab &dm) {
+             return shownReport<TRepForDet101>(dm, [](auto &shown) {
+                 const char *dates[] = {"01/03/2026", "31/03/2026", "01/04/2026", "30/04/2026", kPeriodStart, kPeriodEnd};
+                 for (int field = 1; field <= 6; ++field)
+                     shown.window.Periodo->campo(field)->setText(QString::fromLatin1(dates[field - 1]));
+             });
+         },
+         1, false},
+        {"102", [&](TDMTab &dm) { return inPeriod<TRepForDet102>(dm); }, 1, false},
+    };
+    std::vector<ReportCase> all = cases;
+    // The price list in each of its layouts: a collection's price tables choose it.
+    const QStringList collectionNames = collections();
+    for (int c = 0; c <= collectionNames.size(); ++c) {
+        const QString collection = collectionNames.value(c);
+        all.push_back({"091", [collection](TDMTab &dm) {
+                           return shownReport<TRepForDet091>(dm, [&](auto &shown) {
+                               if (!collection.isEmpty())
+                                   shown.window.Filtros->campos().set(Filtro::Colecao, FilterPick{0, collection, collection});
+                           });
+                       },
+                       1, false});
+    }
+
+    QDir folder(dataFolder());
+    int number = 0;
+    for (const ReportCase &c : all) {
+        SCOPED_TRACE(c.name);
+        const report::PreparedReport prepared = c.run(dm());
+        ASSERT_TRUE(prepared.definition);
+        const QString path = folder.filePath(QStringLiteral("relatorio%1_%2.pdf").arg(QLatin1String(c.name)).arg(++number));
+        report::savePdf(prepared, path);
+        keepPdfForLooking(path);
+        const std::vector<PdfWordPage> pages = pdfWordBoxes(path);
+        EXPECT_GE(static_cast<int>(pages.size()), c.pages);
+        for (const QString &name : QStringList{companyName()} + c.names)
+            EXPECT_TRUE(printsWhole(prepared, name)) << name.toStdString();
+        const QStringList faults = wordBoxFaults(prepared, pages, WordBoxChecks{true, true});
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        if (c.totals) {
+            const QStringList sums = printedTotalFaults(prepared);
+            EXPECT_TRUE(sums.isEmpty()) << sums.join(QLatin1Char('\n')).toStdString();
+        }
+        EXPECT_EQ(footersBeginningAPage(prepared), QStringList());
+    }
+}
+
+TEST_F(RealisticReports, EveryChartReadsCleanlyInItsPdf)
+{
+    const std::vector<std::pair<const char *, std::function<QString()>>> charts = {
+        {"060", [&] {
+             return chartPdf<TRepForDet060>(dm(), opened, [](TRepForDet060 &window) {
+                 window.DatPedIni()->setText(QString::fromLatin1(kPeriodStart));
+                 window.DatPedFin()->setText(QString::fromLatin1(kPeriodEnd));
+             });
+         }},
+        {"061", [&] {
+             return chartPdf<TRepForDet061>(dm(), opened, [](TRepForDet061 &window) {
+                 window.A1->setText(QStringLiteral("2024"));
+                 window.A2->setText(QStringLiteral("2025"));
+                 window.A3->setText(QStringLiteral("2026"));
+             });
+         }},
+        {"103", [&] {
+             return chartPdf<TRepForDet103>(dm(), opened, [](TRepForDet103 &window) {
+                 window.DatPedIni()->setText(QString::fromLatin1(kPeriodStart));
+                 window.DatPedFin()->setText(QString::fromLatin1(kPeriodEnd));
+             });
+         }},
+    };
+    for (const auto &[name, pdf] : charts) {
+        SCOPED_TRACE(name);
+        const QString path = pdf();
+        ASSERT_FALSE(path.isEmpty());
+        keepPdfForLooking(path);
+        const std::vector<PdfWordPage> pages = pdfWordBoxes(path);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_GT(pages[0].words.size(), 10u);
+        const QStringList faults = pageWordFaults(pages);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        if (QLatin1String(name) == QLatin1String("061")) {
+            // The second year's bars carry their values, the others none.
+            const QString text = pages[0].lines();
+            EXPECT_TRUE(text.contains(QStringLiteral("1.259,56"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("1.258,56"))) << text.toStdString();
+        }
+    }
+}
+
+} // namespace repquib::testing
