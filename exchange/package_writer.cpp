@@ -4,6 +4,7 @@
 #include "platform/archive.h"
 #include "platform/data_folder.h"
 #include "registrations/client_tax_numbers.h"
+#include "registrations/tax_ids.h"
 
 #include <QDir>
 #include <QHash>
@@ -143,6 +144,21 @@ QVariantList distinctValues(const SharedQuery &query, const QString &column)
     return values;
 }
 
+// Reports each text of a record longer than its field.
+void findOverlongTexts(Packet packet, const std::vector<FieldDef> &fields, const QVariantList &record, int pedido,
+                       QList<PackageOverlongText> &overlong)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const FieldDef &field = fields[i];
+        if (field.type != FieldType::Text || field.size <= 0)
+            continue;
+        const QVariant &value = record.at(static_cast<qsizetype>(i));
+        if (value.typeId() == QMetaType::QString && value.toString().size() > field.size)
+            overlong << PackageOverlongText{pedido, OrderExchangePackage::prefix(packet), field.name, value.toString(),
+                                            field.size};
+    }
+}
+
 QString rightTrimmed(const QString &text)
 {
     qsizetype end = text.size();
@@ -230,8 +246,10 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
 
         for (const PackageOrder &wanted : batch) {
             const RowsByKey::Range orderRow = orderRows.rows(wanted.pedido);
-            if (orderRow.count == 0)
-                continue; // deleted since it was listed
+            if (orderRow.count == 0) {
+                build.missing << wanted; // deleted since it was listed
+                continue;
+            }
             const int header = orderRow.first;
             const RowsByKey::Range clientRow =
                 clientRows.rows(q.order.value(header, q.order.fieldIndex(QStringLiteral("CODIGOCLIENTE"))));
@@ -243,9 +261,12 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
                 continue;
             }
 
+            if (!ValidaCnpj(cgc))
+                build.cpfClients << wanted;
             QVariantList client = q.clientRecord.record(q.client, clientRow.first);
             client[selecionado] = 0;
             client[tipped] = 0;
+            findOverlongTexts(Packet::Clients, q.clientRecord.fields(), client, wanted.pedido, build.overlong);
             build.contents.clients.rows.push_back(std::move(client));
 
             const RowsByKey::Range manufacturerRow =
@@ -258,6 +279,7 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
                                                FieldType::Text)
                                  : QVariant();
             order[cnpjCli] = cgc;
+            findOverlongTexts(Packet::Orders, q.orderRecord.fields(), order, wanted.pedido, build.overlong);
             build.contents.orders.rows.push_back(std::move(order));
 
             const RowsByKey::Range discounts = orderDiscountRows.rows(wanted.pedido);
@@ -276,15 +298,21 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
             const int itemProduct = q.items.fieldIndex(QStringLiteral("PRODUTO"));
             const int itemColour = q.items.fieldIndex(QStringLiteral("COR"));
             for (int row = items.first; row < items.first + items.count; ++row) {
-                build.contents.items.rows.push_back(q.itemRecord.record(q.items, row));
+                QVariantList item = q.itemRecord.record(q.items, row);
+                findOverlongTexts(Packet::Items, q.itemRecord.fields(), item, wanted.pedido, build.overlong);
+                build.contents.items.rows.push_back(std::move(item));
                 QString product = q.items.text(row, itemProduct);
                 QString colour = q.items.text(row, itemColour);
                 if (product.isEmpty())
                     product = kNoKey;
                 if (colour.isEmpty() || colour == QLatin1String("."))
                     colour = kNoKey;
-                for (int discount : discountsOf.value({rightTrimmed(product), rightTrimmed(colour)}))
-                    build.contents.itemDiscounts.rows.push_back(q.itemDiscountRecord.record(q.itemDiscounts, discount));
+                for (int discount : discountsOf.value({rightTrimmed(product), rightTrimmed(colour)})) {
+                    QVariantList record = q.itemDiscountRecord.record(q.itemDiscounts, discount);
+                    findOverlongTexts(Packet::ItemDiscounts, q.itemDiscountRecord.fields(), record, wanted.pedido,
+                                      build.overlong);
+                    build.contents.itemDiscounts.rows.push_back(std::move(record));
+                }
             }
             build.included << wanted.pedido;
         }

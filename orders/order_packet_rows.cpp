@@ -29,17 +29,24 @@ bool isPacketWholeQuantity(const QString &column)
     return ok && size >= 1 && size <= 15;
 }
 
-// The value of one column, packetColumnValue by the column's type: integers, dates and texts
-// as they are, text blobs as text and the other numbers as money.
+// The value of one column by the column's type: integers, dates and texts as they are,
+// text blobs as text and the other numbers as money. An empty number is 0, the value an
+// order made here starts with; an empty date has no conversion.
 QVariant packetColumnValue(const PacketRow &row, const ColumnDef &column)
 {
     switch (column.type) {
-    case ColumnType::Integer: return row.integer(column.name);
+    case ColumnType::Integer: return row.integerOr(column.name, 0);
     case ColumnType::Date: return row.date(column.name);
     case ColumnType::Varchar: return row.text(column.name);
     case ColumnType::TextBlob: return row.memo(column.name);
-    default: return row.money(column.name);
+    default: return row.moneyOr(column.name, 0.0);
     }
+}
+
+// A column that may stay empty: null when the packet has no value for it.
+QVariant packetOptionalValue(const PacketRow &row, const ColumnDef &column)
+{
+    return row.isEmpty(column.name) ? QVariant() : packetColumnValue(row, column);
 }
 
 } // namespace
@@ -158,13 +165,11 @@ QVariantMap header(const PacketRow &row)
     QVariantMap values;
     for (const ColumnDef &column : schemaTable(kPacketOrderTable).columns) {
         const QString name = column.name.toUpper();
-        if (name == QLatin1String("PEDSEQREP") || name == QLatin1String("TABIND")
-            || name == QLatin1String("DATAPROGRAMACAO"))
+        if (name == QLatin1String("TABIND"))
             values.insert(name, QVariant());
-        else if (name == QLatin1String("OBSERVACAONOTA"))
-            values.insert(name, row.isEmpty(name) ? QVariant() : QVariant(row.text(name)));
-        else if (name == QLatin1String("PEDIDOVENDEDOR")) // empty on an order entered on its own computer
-            values.insert(name, row.integerOr(name, 0));
+        else if (name == QLatin1String("PEDSEQREP") || name == QLatin1String("DATAPROGRAMACAO")
+                 || name == QLatin1String("OBSERVACAONOTA"))
+            values.insert(name, packetOptionalValue(row, column));
         else
             values.insert(name, packetColumnValue(row, column));
     }
@@ -179,17 +184,13 @@ QVariantMap item(const PacketRow &row)
         if (name == QLatin1String("VALDES"))
             values.insert(name, QVariant());
         else if (name == QLatin1String("PRODUTO")) // an item without product stays so ("*" in its discounts)
-            values.insert(name, row.isEmpty(name) ? QVariant() : QVariant(row.text(name)));
-        else if (name == QLatin1String("CODESC"))
-            values.insert(name, row.integerOr(name, 0));
+            values.insert(name, packetOptionalValue(row, column));
         else if (name == QLatin1String("COMDES"))
             values.insert(name, row.memoOr(name, QStringLiteral(".")));
-        else if (name == QLatin1String("VALLIQCOMIMP"))
-            values.insert(name, row.moneyOr(name, 0.0));
         else if (name == QLatin1String("PRECOUNITARIO") || name == QLatin1String("PRECOTOTAL"))
-            values.insert(name, row.number(name));
+            values.insert(name, row.isEmpty(name) ? 0.0 : row.number(name));
         else if (isPacketWholeQuantity(name))
-            values.insert(name, row.integer(name));
+            values.insert(name, row.integerOr(name, 0));
         else
             values.insert(name, packetColumnValue(row, column));
     }

@@ -77,13 +77,15 @@ private:
 
 // The rows of the order tables made from the records of an order's packets (the XML copy
 // of the order window and the exchange package), each a column -> value map in capitals.
-// The recovery stores them as they are; the import puts its own numbers in.
+// The recovery stores them as they are; the import puts its own numbers in. An empty number
+// (a size left empty, say) is 0, the value an order made here starts with.
 namespace order_packet_rows {
-// CAPPED: every column from the field of its name, the remark as text; PEDSEQREP, TABIND
-// and DATAPROGRAMACAO empty; OBSERVACAONOTA empty when the packet has none.
+// CAPPED: every column from the field of its name, the remark as text; TABIND empty;
+// PEDSEQREP, DATAPROGRAMACAO and OBSERVACAONOTA empty when the packet has none; an empty
+// DATAPEDIDO has no conversion.
 QVariantMap header(const PacketRow &row);
-// IMPPED: SEQ and ITEM each from its own field, the quantities as whole numbers; CODESC 0,
-// COMDES "." and VALLIQCOMIMP 0 when missing; an empty PRODUTO left empty; no VALDES.
+// IMPPED: SEQ and ITEM each from its own field, the quantities as whole numbers; COMDES "."
+// when missing; an empty PRODUTO left empty; no VALDES.
 QVariantMap item(const PacketRow &row);
 // PERMUL and PERMULFIN.
 QVariantMap itemDiscount(const PacketRow &row);
