@@ -107,9 +107,13 @@ struct PackageImport::Package {
     }
     bool manufacturerExists(int code)
     {
+        const auto known = manufacturers.constFind(code);
+        if (known != manufacturers.cend())
+            return *known;
         manufacturer.exec({code});
         const bool found = manufacturer.next();
         manufacturer.close();
+        manufacturers.insert(code, found);
         return found;
     }
 
@@ -121,6 +125,13 @@ struct PackageImport::Package {
     Statement manufacturer;
     EarlierImports earlier;
     TableRowInsert header, item, itemDiscount, orderDiscount;
+    QHash<int, bool> manufacturers; // whether each manufacturer code is registered here
+    // A client of the package as read: its local code, or the row to register it with.
+    struct Client {
+        int local = 0;
+        std::optional<QVariantMap> row;
+    };
+    QHash<QString, Client> clientsRead; // by the client's key
     // The local codes of the clients the import registers, by their key.
     QHash<QString, int> registered;
 };
@@ -304,25 +315,29 @@ std::vector<PackageImport::ReceivedOrder> PackageImport::readOrders(Package &pac
             const std::optional<int> clientRecord =
                 package.clientRecords.contains(senderCode) ? std::optional<int>(package.clientRecords.value(senderCode))
                                                            : std::nullopt;
-            if (importNoTaxNumber(cnpj)) {
-                // A client without a tax number is this base's only by its code and name.
-                const QString name =
-                    clientRecord ? PacketRow(package.clients, *clientRecord).text(QStringLiteral("NOME"), QString()) : QString();
-                if (clientRecord && package.clientNamed(senderCode, name))
-                    order.localClient = senderCode;
-                order.clientKey = QStringLiteral("%1\t%2\t%3").arg(cnpj).arg(senderCode).arg(importTrimmedName(name));
-            } else {
-                order.localClient = package.clientWithCgc(cnpj);
-                order.clientKey = cnpj;
+            // A client without a tax number is this base's only by its code and name.
+            const bool noTaxNumber = importNoTaxNumber(cnpj);
+            const QString name =
+                clientRecord ? PacketRow(package.clients, *clientRecord).text(QStringLiteral("NOME"), QString()) : QString();
+            order.clientKey =
+                noTaxNumber ? QStringLiteral("%1\t%2\t%3").arg(cnpj).arg(senderCode).arg(importTrimmedName(name)) : cnpj;
+            if (!package.clientsRead.contains(order.clientKey)) {
+                Package::Client client;
+                if (noTaxNumber)
+                    client.local = clientRecord && package.clientNamed(senderCode, name) ? senderCode : 0;
+                else
+                    client.local = package.clientWithCgc(cnpj);
+                if (client.local == 0 && clientRecord)
+                    client.row = ReceivedClient::clientRow(PacketRow(package.clients, *clientRecord));
+                package.clientsRead.insert(order.clientKey, client);
             }
-            if (order.localClient != 0) {
-                order.rows.header.insert(QStringLiteral("CODIGOCLIENTE"), order.localClient);
-                return;
-            }
-            if (!clientRecord)
+            const Package::Client &client = package.clientsRead[order.clientKey];
+            order.localClient = client.local;
+            if (order.localClient == 0 && !client.row)
                 throw PacketValueError(QStringLiteral("o cliente %1 não está no arquivo dos clientes").arg(senderCode));
-            order.newClient = ReceivedClient::clientRow(PacketRow(package.clients, *clientRecord));
-            order.rows.header.insert(QStringLiteral("CODIGOCLIENTE"), QVariant());
+            order.newClient = client.row;
+            order.rows.header.insert(QStringLiteral("CODIGOCLIENTE"),
+                                     order.localClient != 0 ? QVariant(order.localClient) : QVariant());
         });
         orders.push_back(std::move(order));
     }

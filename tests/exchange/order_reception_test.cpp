@@ -90,6 +90,18 @@ protected:
         writeZipArchive(QDir(folder).filePath(archiveName), sources);
     }
 
+    // The archives of a cloud folder received into the work folder.
+    OrderReceptionResult receiveFolder(const QString &folder,
+                                       OrderReception::ImportedBefore rule = OrderReception::ImportedBefore::Remove)
+    {
+        OrderReception reception(target(), dialog, work.path());
+        reception.prepare();
+        FolderReceptionSource source(folder);
+        return reception.receive(source, rule);
+    }
+
+    QString copiesFolder() const { return QDir(work.path()).filePath(QStringLiteral("CopiaRecebidos")); }
+
     int senderOrders(int pedido)
     {
         return firstValue(target().DalmorQuib, QStringLiteral("select count(*) from CAPPED where PEDIDOVENDEDOR = ?"), {pedido})
@@ -206,10 +218,7 @@ TEST_F(OrderReceptionTest, FromTheCloudFolderAMissingPacketKeepsItsArchiveAndOth
     writeArchiveWithout(Packet::Clients, {503}, kSecond, cloud.path());
     writeFile(QDir(cloud.path()).filePath(QStringLiteral("leia-me.txt")), QByteArray("texto"));
 
-    OrderReception reception(target(), dialog, work.path());
-    reception.prepare();
-    FolderReceptionSource source(cloud.path());
-    const OrderReceptionResult result = reception.receive(source, OrderReception::ImportedBefore::Remove);
+    const OrderReceptionResult result = receiveFolder(cloud.path());
 
     EXPECT_EQ(archive(result, kFirst).fate, Fate::Imported);
     const ReceivedArchive &missing = archive(result, kSecond);
@@ -219,7 +228,7 @@ TEST_F(OrderReceptionTest, FromTheCloudFolderAMissingPacketKeepsItsArchiveAndOth
     EXPECT_EQ(senderOrders(501), 1);
     EXPECT_EQ(senderOrders(503), 0);
     EXPECT_EQ(files(cloud.path()), (QStringList{kSecond, QStringLiteral("leia-me.txt")}));
-    EXPECT_EQ(files(reception.copiesFolder()), (QStringList{kFirst, kSecond}));
+    EXPECT_EQ(files(copiesFolder()), (QStringList{kFirst, kSecond}));
 }
 
 TEST_F(OrderReceptionTest, AnArchiveWithAnOrderImportedBeforeStaysOnTheServerButLeavesTheCloudFolder)
@@ -230,16 +239,13 @@ TEST_F(OrderReceptionTest, AnArchiveWithAnOrderImportedBeforeStaysOnTheServerBut
         SCOPED_TRACE(pedido);
         QTemporaryDir cloud;
         writeArchive({pedido}, kFirst, cloud.path());
-        OrderReception reception(target(), dialog, work.path());
-        reception.prepare();
-        FolderReceptionSource source(cloud.path());
-        reception.receive(source, rule);
+        receiveFolder(cloud.path(), rule);
         ASSERT_EQ(senderOrders(pedido), 1);
 
         // Sent again with another value: the user declines the import's question.
         writeArchiveOf(packageWith({pedido}, pedido, "VALORPEDIDO", 12.5), kFirst, cloud.path());
         dialog.answer = false;
-        const OrderReceptionResult result = reception.receive(source, rule);
+        const OrderReceptionResult result = receiveFolder(cloud.path(), rule);
         dialog.answer = true;
         EXPECT_EQ(senderOrders(pedido), 1);
         EXPECT_EQ(dialog.questions.size(), 1);
@@ -289,10 +295,7 @@ TEST_F(OrderReceptionTest, AnArchiveWithAnOrderOfAnUnknownManufacturerStaysUntil
     // Manufacturer 9 is not registered here: order 502 waits, its client is not registered.
     QTemporaryDir cloud;
     writeArchiveOf(packageWith({501, 502, 503}, 502, "CODIGOFORNECEDOR", 9), kFirst, cloud.path());
-    OrderReception reception(target(), dialog, work.path());
-    reception.prepare();
-    FolderReceptionSource source(cloud.path());
-    const OrderReceptionResult first = reception.receive(source, OrderReception::ImportedBefore::Remove);
+    const OrderReceptionResult first = receiveFolder(cloud.path());
 
     ASSERT_EQ(first.archives.size(), 1);
     EXPECT_EQ(first.archives[0].fate, Fate::Kept);
@@ -309,7 +312,7 @@ TEST_F(OrderReceptionTest, AnArchiveWithAnOrderOfAnUnknownManufacturerStaysUntil
     // Registered now: the next reception stores only what was missing, and the archive goes.
     insert(target(), QStringLiteral("REPRES"), {{"CODIGO", 9}, {"NOME", "Calçados Nove"}, {"PEDSEQ", 0}});
     dialog.notices.clear();
-    const OrderReceptionResult second = reception.receive(source, OrderReception::ImportedBefore::Remove);
+    const OrderReceptionResult second = receiveFolder(cloud.path());
     ASSERT_EQ(second.archives.size(), 1);
     EXPECT_EQ(second.archives[0].fate, Fate::Imported);
     EXPECT_EQ(second.archives[0].import.imported, 1);
@@ -328,10 +331,7 @@ TEST_F(OrderReceptionTest, AnArchiveWithADamagedOrderStoresNothingAndStaysAtItsS
     QTemporaryDir cloud;
     writeArchive({502}, kFirst, cloud.path());
     writeArchiveOf(packageWith({501, 503}, 503, "DATAPEDIDO", QVariant()), kSecond, cloud.path());
-    OrderReception reception(target(), dialog, work.path());
-    reception.prepare();
-    FolderReceptionSource source(cloud.path());
-    const OrderReceptionResult result = reception.receive(source, OrderReception::ImportedBefore::Remove);
+    const OrderReceptionResult result = receiveFolder(cloud.path());
 
     EXPECT_EQ(archive(result, kFirst).fate, Fate::Imported);
     const ReceivedArchive &damaged = archive(result, kSecond);
@@ -351,10 +351,7 @@ TEST_F(OrderReceptionTest, AnArchiveTheCloudClientRenamedIsListedAndReprocessTak
     QTemporaryDir cloud;
     const QString renamed = QStringLiteral("ArqEnv_13122026102030 (cópia em conflito de PC-CENTRAL 2026-12-13).rar");
     const QString path = writeArchiveOf(OrderTablesFixture::package({501}), kFirst, cloud.path(), renamed);
-    OrderReception reception(target(), dialog, work.path());
-    reception.prepare();
-    FolderReceptionSource source(cloud.path());
-    const OrderReceptionResult result = reception.receive(source, OrderReception::ImportedBefore::Remove);
+    const OrderReceptionResult result = receiveFolder(cloud.path());
 
     ASSERT_EQ(result.archives.size(), 1);
     EXPECT_EQ(result.archives[0].fate, Fate::Skipped);
@@ -365,7 +362,7 @@ TEST_F(OrderReceptionTest, AnArchiveTheCloudClientRenamedIsListedAndReprocessTak
     EXPECT_EQ(files(cloud.path()), QStringList{renamed}) << "left where it is";
 
     // Pointed at it, the reception finds its package by what it holds.
-    EXPECT_EQ(reception.reprocess(path).imported, 1);
+    EXPECT_EQ(OrderReception(target(), dialog, work.path()).reprocess(path).imported, 1);
     EXPECT_EQ(senderOrders(501), 1);
 }
 
