@@ -6,6 +6,7 @@
 #include "data/statement.h"
 #include "orders/money_text.h"
 #include "orders/order_in_use.h"
+#include "orders/order_packet_rows.h"
 
 #include <QDate>
 
@@ -53,17 +54,17 @@ QString comparableRow(const TableDef &table, const QVariantMap &row, bool (*skip
     return values.join(QLatin1Char('\x02'));
 }
 
-bool earlierImportDetailKey(const QString &column)
-{
-    return column == QLatin1String("PEDIDO");
-}
-
-// The rows of a table as comparable texts, in a fixed order.
-QStringList comparableRows(const TableDef &table, const std::vector<QVariantMap> &rows)
+// The rows of a table as comparable texts of every column but the order's number (the
+// first), in a fixed order.
+QStringList comparableRows(const TableDef &table, const std::vector<QVariantList> &rows)
 {
     QStringList texts;
-    for (const QVariantMap &row : rows)
-        texts << comparableRow(table, row, earlierImportDetailKey);
+    for (const QVariantList &row : rows) {
+        QStringList values;
+        for (std::size_t i = 1; i < table.columns.size(); ++i)
+            values << comparableValue(table.columns[i], row.value(static_cast<qsizetype>(i)));
+        texts << values.join(QLatin1Char('\x02'));
+    }
     texts.sort();
     return texts;
 }
@@ -95,15 +96,15 @@ struct EarlierImports::Statements {
     {
     }
 
-    // The rows of a table of the order, by column name in capitals.
-    static std::vector<QVariantMap> rowsOf(Statement &select, const TableDef &table, int pedido)
+    // The rows of a table of the order, in column order.
+    static std::vector<QVariantList> rowsOf(Statement &select, const TableDef &table, int pedido)
     {
         select.exec({pedido});
-        std::vector<QVariantMap> rows;
+        std::vector<QVariantList> rows;
         while (select.next()) {
-            QVariantMap row;
+            QVariantList row;
             for (std::size_t i = 0; i < table.columns.size(); ++i)
-                row.insert(table.columns[i].name.toUpper(), select.value(static_cast<int>(i)));
+                row << select.value(static_cast<int>(i));
             rows.push_back(std::move(row));
         }
         select.close();
@@ -137,14 +138,14 @@ std::optional<EarlierImport> EarlierImports::find(int senderNumber, int salesPer
 bool EarlierImports::holdsSame(int pedido, const ReceivedOrderRows &rows)
 {
     const TableDef &capped = schemaTable(QStringLiteral("CAPPED"));
-    const std::vector<QVariantMap> stored = Statements::rowsOf(m->header, capped, pedido);
+    const std::vector<QVariantList> stored = Statements::rowsOf(m->header, capped, pedido);
     if (stored.size() != 1
-        || comparableRow(capped, stored.front(), earlierImportOwnColumn)
+        || comparableRow(capped, order_packet_rows::columnMap(capped, stored.front()), earlierImportOwnColumn)
                != comparableRow(capped, rows.header, earlierImportOwnColumn))
         return false;
-    const auto same = [&](Statement &select, const char *table, const std::vector<QVariantMap> &received) {
+    const auto same = [&](Statement &select, const char *table, const std::vector<QVariantList> &received) {
         const TableDef &def = schemaTable(QLatin1String(table));
-        const std::vector<QVariantMap> held = Statements::rowsOf(select, def, pedido);
+        const std::vector<QVariantList> held = Statements::rowsOf(select, def, pedido);
         return held.size() == received.size() && comparableRows(def, held) == comparableRows(def, received);
     };
     return same(m->items, "IMPPED", rows.items) && same(m->itemDiscounts, "PERMUL", rows.itemDiscounts)
@@ -153,13 +154,15 @@ bool EarlierImports::holdsSame(int pedido, const ReceivedOrderRows &rows)
 
 QVariantMap EarlierImports::keptOnReplace(int pedido)
 {
-    const std::vector<QVariantMap> stored = Statements::rowsOf(m->header, schemaTable(QStringLiteral("CAPPED")), pedido);
+    const TableDef &capped = schemaTable(QStringLiteral("CAPPED"));
+    const std::vector<QVariantList> stored = Statements::rowsOf(m->header, capped, pedido);
     QVariantMap kept;
     if (stored.empty())
         return kept;
-    kept.insert(QStringLiteral("PEDIDOREP"), stored.front().value(QStringLiteral("PEDIDOREP")));
+    const QVariantMap header = order_packet_rows::columnMap(capped, stored.front());
+    kept.insert(QStringLiteral("PEDIDOREP"), header.value(QStringLiteral("PEDIDOREP")));
     for (const QString &column : orderPostingColumns())
-        kept.insert(column, stored.front().value(column));
+        kept.insert(column, header.value(column));
     return kept;
 }
 

@@ -11,13 +11,13 @@ namespace repquib {
 
 class TDMTab;
 
-// The rows an import stores for one received order, each a column -> value map in capitals,
-// without the order's local number.
+// The rows an import stores for one received order without the order's local number: the
+// header as a column -> value map in capitals, the others as values in column order.
 struct ReceivedOrderRows {
     QVariantMap header;
-    std::vector<QVariantMap> items;
-    std::vector<QVariantMap> itemDiscounts;
-    std::vector<QVariantMap> orderDiscounts;
+    std::vector<QVariantList> items;
+    std::vector<QVariantList> itemDiscounts;
+    std::vector<QVariantList> orderDiscounts;
 };
 
 // The figures of an order that its invoices move (delivered value, balances, commissions

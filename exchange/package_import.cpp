@@ -30,6 +30,30 @@ using Packet = OrderExchangePackage::Packet;
 
 const QString kImportNoKey = QStringLiteral("*");
 
+// Places of columns in the rows of IMPPED and PERMUL.
+int importColumnPlace(const char *table, const char *column)
+{
+    const std::vector<ColumnDef> &columns = schemaTable(QLatin1String(table)).columns;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].name.compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+struct ImportColumnPlaces {
+    int itemManufacturer = importColumnPlace("IMPPED", "FORNECEDOR");
+    int itemLine = importColumnPlace("IMPPED", "ITEM");
+    int discountItem = importColumnPlace("PERMUL", "ITEM");
+    int discountSeq = importColumnPlace("PERMUL", "SEQ");
+};
+
+const ImportColumnPlaces &importPlaces()
+{
+    static const ImportColumnPlaces places;
+    return places;
+}
+
 // The rows of a packet by the sender's order number, in packet order.
 QHash<int, QList<int>> importRowsByOrder(const PacketFields &fields)
 {
@@ -276,8 +300,8 @@ std::vector<PackageImport::ReceivedOrder> PackageImport::readOrders(Package &pac
         for (int itemRow : package.itemsOf.value(order.pedido)) {
             const PacketRow item(package.items, itemRow);
             importPart(order.pedido, QStringLiteral("item %1").arg(item.value(QStringLiteral("ITEM")).toString()), [&] {
-                QVariantMap values = order_packet_rows::item(item);
-                values.insert(QStringLiteral("FORNECEDOR"), order.codRep);
+                QVariantList values = order_packet_rows::itemValues(item);
+                values[importPlaces().itemManufacturer] = order.codRep;
                 order.rows.items.push_back(std::move(values));
 
                 QString product = item.key(QStringLiteral("PRODUTO"));
@@ -287,11 +311,12 @@ std::vector<PackageImport::ReceivedOrder> PackageImport::readOrders(Package &pac
                 if (colour.isEmpty() || colour == QLatin1String("."))
                     colour = kImportNoKey;
                 for (int discountRow : discountsOf.value({product, colour})) {
-                    QVariantMap discount = order_packet_rows::itemDiscount(PacketRow(package.itemDiscounts, discountRow));
+                    QVariantList discount =
+                        order_packet_rows::itemDiscountValues(PacketRow(package.itemDiscounts, discountRow));
                     const QString key = QStringLiteral("%1\t%2\t%3\t%4")
-                                            .arg(discount.value(QStringLiteral("ITEM")).toInt())
+                                            .arg(discount.at(importPlaces().discountItem).toInt())
                                             .arg(product, colour)
-                                            .arg(discount.value(QStringLiteral("SEQ")).toInt());
+                                            .arg(discount.at(importPlaces().discountSeq).toInt());
                     if (discountsTaken.contains(key))
                         continue;
                     discountsTaken.insert(key);
@@ -302,7 +327,7 @@ std::vector<PackageImport::ReceivedOrder> PackageImport::readOrders(Package &pac
         importPart(order.pedido, QStringLiteral("descontos do pedido"), [&] {
             for (int discountRow : package.orderDiscountsOf.value(order.pedido))
                 order.rows.orderDiscounts.push_back(
-                    order_packet_rows::orderDiscount(PacketRow(package.orderDiscounts, discountRow)));
+                    order_packet_rows::orderDiscountValues(PacketRow(package.orderDiscounts, discountRow)));
         });
 
         // The client.
@@ -431,23 +456,23 @@ int PackageImport::store(Package &package, ReceivedOrder &order)
         header.insert(QStringLiteral("PEDIDO"), PedSeqPed);
         package.header.insert(header);
     });
-    for (const QVariantMap &row : order.rows.items) {
-        importPart(order.pedido, QStringLiteral("item %1").arg(row.value(QStringLiteral("ITEM")).toString()), [&] {
-            QVariantMap values = row;
-            values.insert(QStringLiteral("PEDIDO"), PedSeqPed);
-            package.item.insert(values);
+    // Every row's first column is its order's number.
+    for (QVariantList &values : order.rows.items) {
+        importPart(order.pedido, QStringLiteral("item %1").arg(values.at(importPlaces().itemLine).toString()), [&] {
+            values[0] = PedSeqPed;
+            package.item.insertValues(values);
         });
     }
     importPart(order.pedido, QStringLiteral("descontos dos itens"), [&] {
-        for (QVariantMap values : order.rows.itemDiscounts) {
-            values.insert(QStringLiteral("PEDIDO"), PedSeqPed);
-            package.itemDiscount.insert(values);
+        for (QVariantList &values : order.rows.itemDiscounts) {
+            values[0] = PedSeqPed;
+            package.itemDiscount.insertValues(values);
         }
     });
     importPart(order.pedido, QStringLiteral("descontos do pedido"), [&] {
-        for (QVariantMap values : order.rows.orderDiscounts) {
-            values.insert(QStringLiteral("PEDIDO"), PedSeqPed);
-            package.orderDiscount.insert(values);
+        for (QVariantList &values : order.rows.orderDiscounts) {
+            values[0] = PedSeqPed;
+            package.orderDiscount.insertValues(values);
         }
     });
     return PedSeqPed;

@@ -10,6 +10,9 @@
 #include <QHash>
 #include <QFile>
 
+#include <algorithm>
+#include <vector>
+
 namespace repquib {
 
 namespace {
@@ -100,35 +103,43 @@ void openFor(SharedQuery &query, const QVariantList &values)
     query.open();
 }
 
-// The rows of an open query by the value of one column; the query sorts by it, so the rows
-// of one value stand together.
+// The rows of an open query by the value of one column, each value's rows in the order of
+// another column (the engine's order among equals). Sorting here, a few rows at a time,
+// spares the engine a sort of the whole wide records.
 class RowsByKey {
 public:
-    struct Range {
-        int first = 0;
-        int count = 0;
-    };
-
-    void index(const SharedQuery &query, const QString &column)
+    void index(const SharedQuery &query, const QString &column, const QString &orderColumn = QString())
     {
-        m_ranges.clear();
+        m_rows.clear();
         if (!query.isActive())
             return;
         const int at = query.fieldIndex(column);
         for (int row = 0; row < query.recordCount(); ++row) {
             const QVariant value = query.value(row, at);
-            if (value.isNull())
-                continue;
-            Range &range = m_ranges[value.toLongLong()];
-            if (range.count == 0)
-                range.first = row;
-            ++range.count;
+            if (!value.isNull())
+                m_rows[value.toLongLong()].push_back(row);
+        }
+        if (orderColumn.isEmpty())
+            return;
+        const int by = query.fieldIndex(orderColumn);
+        for (std::vector<int> &rows : m_rows) {
+            std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+                return query.value(a, by).toLongLong() < query.value(b, by).toLongLong();
+            });
         }
     }
-    Range rows(const QVariant &key) const { return key.isNull() ? Range{} : m_ranges.value(key.toLongLong()); }
+    // The rows of a value, in order; none for a null.
+    const std::vector<int> &rows(const QVariant &key) const
+    {
+        static const std::vector<int> none;
+        if (key.isNull())
+            return none;
+        const auto found = m_rows.constFind(key.toLongLong());
+        return found == m_rows.cend() ? none : *found;
+    }
 
 private:
-    QHash<qint64, Range> m_ranges;
+    QHash<qint64, std::vector<int>> m_rows;
 };
 
 // The distinct values of a column over the rows of an open query, nulls left out.
@@ -182,13 +193,11 @@ struct PackageWriter::Queries {
         order.setSql({QStringLiteral("select * from CAPPED"), QStringLiteral("where Pedido in") + in});
         client.setSql({QStringLiteral("select * from CLIENTE"), QStringLiteral("where Codigo in") + in});
         manufacturer.setSql({QStringLiteral("select CODIGO, CNPJ from REPRES"), QStringLiteral(" where CODIGO in") + in});
-        orderDiscounts.setSql({QStringLiteral("select * from PERMULFIN"), QStringLiteral("where Pedido in") + in,
-                               QStringLiteral(" ORDER BY PEDIDO, SEQ")});
-        items.setSql({QStringLiteral("select *  from ImpPed"), QStringLiteral(" where Pedido in") + in,
-                      QStringLiteral(" ORDER BY PEDIDO, Item")});
-        // The orders' item discounts, each item taking the rows of its product and colour.
-        itemDiscounts.setSql({QStringLiteral("select * from PERMUL"), QStringLiteral("where Pedido in") + in,
-                              QStringLiteral(" ORDER BY PEDIDO, SEQ")});
+        // Put in order here: the order discounts by SEQ, the items by ITEM, the item discounts
+        // (each item taking the rows of its product and colour) by SEQ.
+        orderDiscounts.setSql({QStringLiteral("select * from PERMULFIN"), QStringLiteral("where Pedido in") + in});
+        items.setSql({QStringLiteral("select *  from ImpPed"), QStringLiteral(" where Pedido in") + in});
+        itemDiscounts.setSql({QStringLiteral("select * from PERMUL"), QStringLiteral("where Pedido in") + in});
     }
 
     SharedQuery order;
@@ -238,24 +247,23 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
         openFor(q.manufacturer, distinctValues(q.order, QStringLiteral("CODIGOFORNECEDOR")));
         manufacturerRows.index(q.manufacturer, QStringLiteral("CODIGO"));
         openFor(q.orderDiscounts, numbers);
-        orderDiscountRows.index(q.orderDiscounts, QStringLiteral("PEDIDO"));
+        orderDiscountRows.index(q.orderDiscounts, QStringLiteral("PEDIDO"), QStringLiteral("SEQ"));
         openFor(q.items, numbers);
-        itemRows.index(q.items, QStringLiteral("PEDIDO"));
+        itemRows.index(q.items, QStringLiteral("PEDIDO"), QStringLiteral("ITEM"));
         openFor(q.itemDiscounts, numbers);
-        itemDiscountRows.index(q.itemDiscounts, QStringLiteral("PEDIDO"));
+        itemDiscountRows.index(q.itemDiscounts, QStringLiteral("PEDIDO"), QStringLiteral("SEQ"));
 
         for (const PackageOrder &wanted : batch) {
-            const RowsByKey::Range orderRow = orderRows.rows(wanted.pedido);
-            if (orderRow.count == 0) {
+            const std::vector<int> &orderRow = orderRows.rows(wanted.pedido);
+            if (orderRow.empty()) {
                 build.missing << wanted; // deleted since it was listed
                 continue;
             }
-            const int header = orderRow.first;
-            const RowsByKey::Range clientRow =
+            const int header = orderRow.front();
+            const std::vector<int> &clientRow =
                 clientRows.rows(q.order.value(header, q.order.fieldIndex(QStringLiteral("CODIGOCLIENTE"))));
-            const QString cgc = clientRow.count > 0
-                                    ? q.client.text(clientRow.first, q.client.fieldIndex(QStringLiteral("CGC")))
-                                    : QString();
+            const QString cgc =
+                clientRow.empty() ? QString() : q.client.text(clientRow.front(), q.client.fieldIndex(QStringLiteral("CGC")));
             if (!taxNumberAccepted(cgc)) {
                 build.refused << wanted;
                 continue;
@@ -263,41 +271,39 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
 
             if (!ValidaCnpj(cgc))
                 build.cpfClients << wanted;
-            QVariantList client = q.clientRecord.record(q.client, clientRow.first);
+            QVariantList client = q.clientRecord.record(q.client, clientRow.front());
             client[selecionado] = 0;
             client[tipped] = 0;
             findOverlongTexts(Packet::Clients, q.clientRecord.fields(), client, wanted.pedido, build.overlong);
             build.contents.clients.rows.push_back(std::move(client));
 
-            const RowsByKey::Range manufacturerRow =
+            const std::vector<int> &manufacturerRow =
                 manufacturerRows.rows(q.order.value(header, q.order.fieldIndex(QStringLiteral("CODIGOFORNECEDOR"))));
             QVariantList order = q.orderRecord.record(q.order, header);
             order[sel] = QStringLiteral(" ");
             order[tabind] = QVariant();
-            order[cnpjRep] = manufacturerRow.count > 0
-                                 ? packetValue(q.manufacturer.value(manufacturerRow.first, q.manufacturer.fieldIndex(QStringLiteral("CNPJ"))),
-                                               FieldType::Text)
-                                 : QVariant();
+            order[cnpjRep] =
+                manufacturerRow.empty()
+                    ? QVariant()
+                    : packetValue(q.manufacturer.value(manufacturerRow.front(), q.manufacturer.fieldIndex(QStringLiteral("CNPJ"))),
+                                  FieldType::Text);
             order[cnpjCli] = cgc;
             findOverlongTexts(Packet::Orders, q.orderRecord.fields(), order, wanted.pedido, build.overlong);
             build.contents.orders.rows.push_back(std::move(order));
 
-            const RowsByKey::Range discounts = orderDiscountRows.rows(wanted.pedido);
-            for (int row = discounts.first; row < discounts.first + discounts.count; ++row)
+            for (int row : orderDiscountRows.rows(wanted.pedido))
                 build.contents.orderDiscounts.rows.push_back(q.orderDiscountRecord.record(q.orderDiscounts, row));
 
             // The order's item discounts by product and colour, each list in the order read.
             QHash<QPair<QString, QString>, QList<int>> discountsOf;
-            const RowsByKey::Range itemDiscounts = itemDiscountRows.rows(wanted.pedido);
             const int productColumn = q.itemDiscounts.fieldIndex(QStringLiteral("PRODUTO"));
             const int colourColumn = q.itemDiscounts.fieldIndex(QStringLiteral("COR"));
-            for (int row = itemDiscounts.first; row < itemDiscounts.first + itemDiscounts.count; ++row)
+            for (int row : itemDiscountRows.rows(wanted.pedido))
                 discountsOf[{rightTrimmed(q.itemDiscounts.text(row, productColumn)),
                              rightTrimmed(q.itemDiscounts.text(row, colourColumn))}] << row;
-            const RowsByKey::Range items = itemRows.rows(wanted.pedido);
             const int itemProduct = q.items.fieldIndex(QStringLiteral("PRODUTO"));
             const int itemColour = q.items.fieldIndex(QStringLiteral("COR"));
-            for (int row = items.first; row < items.first + items.count; ++row) {
+            for (int row : itemRows.rows(wanted.pedido)) {
                 QVariantList item = q.itemRecord.record(q.items, row);
                 findOverlongTexts(Packet::Items, q.itemRecord.fields(), item, wanted.pedido, build.overlong);
                 build.contents.items.rows.push_back(std::move(item));

@@ -160,6 +160,14 @@ QString PacketRow::key(const QString &field) const
 
 namespace order_packet_rows {
 
+QVariantMap columnMap(const TableDef &table, const QVariantList &values)
+{
+    QVariantMap row;
+    for (std::size_t i = 0; i < table.columns.size() && i < static_cast<std::size_t>(values.size()); ++i)
+        row.insert(table.columns[i].name.toUpper(), values.at(static_cast<qsizetype>(i)));
+    return row;
+}
+
 QVariantMap header(const PacketRow &row)
 {
     QVariantMap values;
@@ -176,42 +184,53 @@ QVariantMap header(const PacketRow &row)
     return values;
 }
 
-QVariantMap item(const PacketRow &row)
+QVariantList itemValues(const PacketRow &row)
 {
-    QVariantMap values;
-    for (const ColumnDef &column : schemaTable(kPacketItemTable).columns) {
-        const QString name = column.name.toUpper();
+    const TableDef &table = schemaTable(kPacketItemTable);
+    QVariantList values;
+    values.reserve(static_cast<qsizetype>(table.columns.size()));
+    for (const ColumnDef &column : table.columns) {
+        const QString &name = column.name;
         if (name == QLatin1String("VALDES"))
-            values.insert(name, QVariant());
+            values << QVariant();
         else if (name == QLatin1String("PRODUTO")) // an item without product stays so ("*" in its discounts)
-            values.insert(name, packetOptionalValue(row, column));
+            values << packetOptionalValue(row, column);
         else if (name == QLatin1String("COMDES"))
-            values.insert(name, row.memoOr(name, QStringLiteral(".")));
+            values << row.memoOr(name, QStringLiteral("."));
         else if (name == QLatin1String("PRECOUNITARIO") || name == QLatin1String("PRECOTOTAL"))
-            values.insert(name, row.isEmpty(name) ? 0.0 : row.number(name));
+            values << (row.isEmpty(name) ? 0.0 : row.number(name));
         else if (isPacketWholeQuantity(name))
-            values.insert(name, row.integerOr(name, 0));
+            values << row.integerOr(name, 0);
         else
-            values.insert(name, packetColumnValue(row, column));
+            values << packetColumnValue(row, column);
     }
     return values;
 }
 
+QVariantList itemDiscountValues(const PacketRow &row)
+{
+    return {row.integer(QStringLiteral("PEDIDO")), row.integer(QStringLiteral("ITEM")), row.text(QStringLiteral("PRODUTO")),
+            row.text(QStringLiteral("COR")),       row.integer(QStringLiteral("SEQ")),  row.number(QStringLiteral("PERCENTUAL"))};
+}
+
+QVariantList orderDiscountValues(const PacketRow &row)
+{
+    return {row.integer(QStringLiteral("PEDIDO")), row.integer(QStringLiteral("SEQ")), row.number(QStringLiteral("PERCENTUAL"))};
+}
+
+QVariantMap item(const PacketRow &row)
+{
+    return columnMap(schemaTable(kPacketItemTable), itemValues(row));
+}
+
 QVariantMap itemDiscount(const PacketRow &row)
 {
-    return {{QStringLiteral("PEDIDO"), row.integer(QStringLiteral("PEDIDO"))},
-            {QStringLiteral("ITEM"), row.integer(QStringLiteral("ITEM"))},
-            {QStringLiteral("PRODUTO"), row.text(QStringLiteral("PRODUTO"))},
-            {QStringLiteral("COR"), row.text(QStringLiteral("COR"))},
-            {QStringLiteral("SEQ"), row.integer(QStringLiteral("SEQ"))},
-            {QStringLiteral("PERCENTUAL"), row.number(QStringLiteral("PERCENTUAL"))}};
+    return columnMap(schemaTable(QStringLiteral("PERMUL")), itemDiscountValues(row));
 }
 
 QVariantMap orderDiscount(const PacketRow &row)
 {
-    return {{QStringLiteral("PEDIDO"), row.integer(QStringLiteral("PEDIDO"))},
-            {QStringLiteral("SEQ"), row.integer(QStringLiteral("SEQ"))},
-            {QStringLiteral("PERCENTUAL"), row.number(QStringLiteral("PERCENTUAL"))}};
+    return columnMap(schemaTable(QStringLiteral("PERMULFIN")), orderDiscountValues(row));
 }
 
 } // namespace order_packet_rows
@@ -233,6 +252,18 @@ TableRowInsert::TableRowInsert(FbConnection &connection, const TableDef &table)
 {
     for (std::size_t i = 0; i < table.columns.size(); ++i)
         m_columns.insert(table.columns[i].name.toUpper(), static_cast<int>(i));
+}
+
+void TableRowInsert::insertValues(const QVariantList &values)
+{
+    if (values.size() != static_cast<qsizetype>(m_table.columns.size()))
+        throw DbError(QStringLiteral("%1: %2 valores para %3 colunas").arg(m_table.name).arg(values.size()).arg(m_table.columns.size()));
+    for (std::size_t i = 0; i < m_table.columns.size(); ++i) {
+        const ColumnDef &column = m_table.columns[i];
+        if (!fitsColumn(column, values.at(static_cast<qsizetype>(i))))
+            throw DbError(overlongTextMessage(column.name, column.size));
+    }
+    m_statement.exec(values);
 }
 
 void TableRowInsert::insert(const QVariantMap &row)

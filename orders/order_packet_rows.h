@@ -90,6 +90,12 @@ QVariantMap item(const PacketRow &row);
 // PERMUL and PERMULFIN.
 QVariantMap itemDiscount(const PacketRow &row);
 QVariantMap orderDiscount(const PacketRow &row);
+// The same rows as values in the table's column order, for many rows at a time.
+QVariantList itemValues(const PacketRow &row);
+QVariantList itemDiscountValues(const PacketRow &row);
+QVariantList orderDiscountValues(const PacketRow &row);
+// A row of values in column order as a column -> value map.
+QVariantMap columnMap(const TableDef &table, const QVariantList &values);
 } // namespace order_packet_rows
 
 // The insert of whole rows into one table, one value per column in table order; a text
@@ -98,6 +104,8 @@ class TableRowInsert {
 public:
     TableRowInsert(FbConnection &connection, const TableDef &table);
     void insert(const QVariantMap &row);
+    // The same with one value per column, in column order.
+    void insertValues(const QVariantList &values);
 
 private:
     const TableDef &m_table;
