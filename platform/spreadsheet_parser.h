@@ -6,9 +6,10 @@
 
 namespace repquib {
 
-// Parses the first worksheet of an .xlsx (through orcus) or .xls (through FreeXL) file, told
-// apart by content. Only the reader program calls this: the parsers are outside code that may
-// abort or read out of bounds on a damaged file, so they never run inside the program itself.
+// Parses the first worksheet of an .xlsx (its XML read directly) or .xls (through FreeXL, with
+// the formula results read directly) file, told apart by content. Only the reader program
+// calls this: a parser may abort or read out of bounds on a damaged file, so none runs
+// inside the program itself.
 // The counts a file declares (rows, columns, styles, strings) are checked against the caps
 // before they are trusted.
 SpreadsheetAnswer parseSpreadsheet(const QString &path);

@@ -40,6 +40,30 @@ QString unreadableMessage(const QString &path)
     return QStringLiteral("Não foi possível abrir a planilha %1.").arg(QFileInfo(path).fileName());
 }
 
+// Why a workbook the reader refused cannot be read, said to the user.
+QString refusalMessage(SpreadsheetRefusal refusal, const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    switch (refusal) {
+    case SpreadsheetRefusal::TooLarge:
+        return tooLargeMessage(path);
+    case SpreadsheetRefusal::Unreadable:
+        return unreadableMessage(path);
+    case SpreadsheetRefusal::Formulas:
+        return QStringLiteral("A planilha %1 tem fórmulas sem o resultado calculado: abra-a no Excel ou no "
+                              "LibreOffice, salve-a e tente de novo.")
+            .arg(name);
+    case SpreadsheetRefusal::OpenDocument:
+        return QStringLiteral("A planilha %1 está no formato .ods, não suportado: salve-a como .xlsx ou .xls.")
+            .arg(name);
+    case SpreadsheetRefusal::Encrypted:
+        return QStringLiteral("A planilha %1 está protegida por senha: salve-a sem senha e tente de novo.").arg(name);
+    case SpreadsheetRefusal::Damaged:
+        break;
+    }
+    return damagedSpreadsheetMessage(path);
+}
+
 bool looksLikeWorkbook(const QByteArray &head)
 {
     return head.startsWith(QByteArray("PK\x03\x04", 4))
@@ -143,17 +167,8 @@ SpreadsheetGrid readSpreadsheet(const QString &path)
     std::optional<SpreadsheetAnswer> answer = decodeSpreadsheetAnswer(answerOfReader(path));
     if (!answer)
         throw SpreadsheetError(damagedSpreadsheetMessage(path));
-    if (const auto *refusal = std::get_if<SpreadsheetRefusal>(&*answer)) {
-        switch (*refusal) {
-        case SpreadsheetRefusal::TooLarge:
-            throw SpreadsheetError(tooLargeMessage(path));
-        case SpreadsheetRefusal::Unreadable:
-            throw SpreadsheetError(unreadableMessage(path));
-        case SpreadsheetRefusal::Damaged:
-            break;
-        }
-        throw SpreadsheetError(damagedSpreadsheetMessage(path));
-    }
+    if (const auto *refusal = std::get_if<SpreadsheetRefusal>(&*answer))
+        throw SpreadsheetError(refusalMessage(*refusal, path));
     return std::get<SpreadsheetGrid>(std::move(*answer));
 }
 

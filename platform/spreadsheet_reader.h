@@ -21,8 +21,11 @@ private:
 
 // The first worksheet of a workbook, from its first cell (A1) to its last used
 // cell, every cell as text: sheet line n is row n - 1, column c is column c - 1.
-// Numbers are written as a user types them (decimal comma, no thousands
-// separators, no decimals for whole numbers); dates as dd/mm/yyyy.
+// Every cell holds what the file keeps for it: a formula's last result (nothing is
+// calculated again), a text as typed, an empty cell nothing. Numbers are written as a
+// user types them (decimal comma, no thousands separators, no decimals for whole
+// numbers); a number in a date format as dd/mm/yyyy, followed by hh:mm:ss when it has
+// a time of day; in a time format as hh:mm:ss.
 struct SpreadsheetGrid {
     std::vector<QStringList> rows; // every row has columnCount cells
     int columnCount = 0;
@@ -44,8 +47,10 @@ inline constexpr int kMaxSpreadsheetStyles = 65'536;
 // office program, and parsed in a short-lived reader program that hands the cells
 // back through a pipe: a parser that aborts or reads out of bounds on a damaged
 // file cannot take the program down. A missing, empty, unknown, damaged or
-// oversized file, a reader that dies, answers garbage or takes longer than the
-// time-out throws SpreadsheetError and gives nothing.
+// oversized file, one with formulas whose results it does not keep, an .ods or a
+// workbook protected by a password (each refused with a message naming why), a
+// reader that dies, answers garbage or takes longer than the time-out throws
+// SpreadsheetError and gives nothing: a workbook is never read in part.
 SpreadsheetGrid readSpreadsheet(const QString &path);
 
 // "PLANILHA DANIFICADA OU ILEGÍVEL" with the file named.

@@ -70,8 +70,7 @@ private:
 
 bool knownRefusal(char status)
 {
-    return status == char(SpreadsheetRefusal::Damaged) || status == char(SpreadsheetRefusal::TooLarge)
-        || status == char(SpreadsheetRefusal::Unreadable);
+    return status >= char(SpreadsheetRefusal::Damaged) && status <= char(SpreadsheetRefusal::Encrypted);
 }
 
 } // namespace

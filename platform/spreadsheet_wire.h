@@ -20,7 +20,10 @@ namespace repquib {
 enum class SpreadsheetRefusal : char {
     Damaged = 1,   // not a workbook this reader understands, or damaged
     TooLarge = 2,  // beyond the caps of rows, columns, cells or styles
-    Unreadable = 3 // the file could not be read
+    Unreadable = 3, // the file could not be read
+    Formulas = 4,   // formulas whose results the file does not keep
+    OpenDocument = 5, // an OpenDocument spreadsheet (.ods)
+    Encrypted = 6   // protected by a password
 };
 
 using SpreadsheetAnswer = std::variant<SpreadsheetGrid, SpreadsheetRefusal>;

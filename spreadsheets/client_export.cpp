@@ -18,16 +18,17 @@ const QString kSituacaoTexto = QStringLiteral("SituacaoTexto");
 const QString kCategoria = QStringLiteral("CATEGORIA");
 const QString kBlank = QStringLiteral(" ");
 
-// The e-mail of each client's electronic-invoice settings (the last row read of a client).
+// The e-mail of each client's electronic-invoice settings. A database whose table lets a
+// client have several rows gives one defined e-mail: the greatest text (a real address before
+// the "." of an empty one), never a row that happened to be read last.
 QHash<int, QString> invoiceEmails(TDMTab &dm)
 {
     QHash<int, QString> emails;
-    Statement rows(dm.DalmorQuib, QStringLiteral("select CODCLI, EMAIL from CLINOTFISELE"));
+    Statement rows(dm.DalmorQuib, QStringLiteral("select CODCLI, max(EMAIL) from CLINOTFISELE where CODCLI is not null "
+                                                 "group by CODCLI"));
     rows.exec();
-    while (rows.next()) {
-        if (!rows.value(0).isNull())
-            emails.insert(rows.value(0).toInt(), rows.value(1).toString());
-    }
+    while (rows.next())
+        emails.insert(rows.value(0).toInt(), rows.value(1).toString());
     return emails;
 }
 

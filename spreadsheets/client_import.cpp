@@ -1,5 +1,6 @@
 #include "spreadsheets/client_import.h"
 
+#include "data/column_widths.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/fb_connection.h"
@@ -54,7 +55,37 @@ const std::vector<ColumnMapField> &clientMapFields()
     return fields;
 }
 
+// The CLIENTE column that stores each text field of a line.
+const std::vector<std::pair<ClientField, const char *>> &clientFieldColumns()
+{
+    using F = ClientField;
+    static const std::vector<std::pair<ClientField, const char *>> columns{
+        {F::Nome, "NOME"}, {F::NomFan, "NOMEFAN"}, {F::Ie, "IE"}, {F::Cnpj, "CGC"}, {F::Contato, "CONTATO"},
+        {F::Endereco, "RUA"}, {F::Numero, "NUMERO"}, {F::Complemento, "COMPLEMENTO"}, {F::Bairro, "BAIRRO"},
+        {F::Cidade, "CIDADE"}, {F::Uf, "UF"}, {F::Cep, "CEP"}, {F::Telefone, "TELEFONE"}, {F::Celular, "FAX"},
+        {F::Email, "EMAIL"}, {F::CnpjCob, "CGCCOB"}, {F::IeCob, "IECOB"}, {F::EnderecoCob, "RUACOB"},
+        {F::NumeroCob, "NUMEROCOB"}, {F::ComplementoCob, "COMPLEMENTOCOB"}, {F::BairroCob, "BAIRROCOB"},
+        {F::CidadeCob, "CIDADECOB"}, {F::UfCob, "UFCOB"}, {F::CepCob, "CEPCOB"}, {F::CnpjEnt, "CGCENT"},
+        {F::IeEnt, "IEENT"}, {F::EnderecoEnt, "RUAENT"}, {F::NumeroEnt, "NUMEROENT"},
+        {F::ComplementoEnt, "COMPLEMENTOENT"}, {F::BairroEnt, "BAIRROENT"}, {F::CidadeEnt, "CIDADEENT"},
+        {F::UfEnt, "UFENT"}, {F::CepEnt, "CEPENT"}, {F::Suframa, "SUFRAMA"}};
+    return columns;
+}
+
 } // namespace
+
+QStringList clientTooLongLines(const ImportedClient &client, const SpreadsheetColumnMap &map, int sheetLine)
+{
+    QStringList lines;
+    for (const auto &[field, column] : clientFieldColumns()) {
+        const QString &text = client.text[field];
+        const int width = columnWidth(QStringLiteral("CLIENTE"), QString::fromLatin1(column));
+        if (width > 0 && text.size() > width)
+            lines << sheetTooLongText(sheetLine, map.column(static_cast<int>(field)), text, width)
+                         + QStringLiteral(", CLIENTE NÃO IMPORTADO");
+    }
+    return lines;
+}
 
 SpreadsheetColumnMap clientColumnMap(TDMTab &dm)
 {
@@ -171,6 +202,8 @@ QStringList ClientSheetImport::importLine(int row, const std::function<void(cons
         ++m_skipped;
         return {};
     }
+    if (const QStringList tooLong = clientTooLongLines(*line.client, *m_map, row + 1); !tooLong.isEmpty())
+        return tooLong;
     try {
         m_store.insertClientWithin(*line.client, m_registered);
         transaction.commit();

@@ -25,6 +25,10 @@ void completeClientMap(SpreadsheetColumnMap &map);
 // The 36 fields of a grid row through the map.
 ClientCells readClientCells(const SpreadsheetColumnMap &map, const SpreadsheetGrid &grid, int row);
 
+// The lines that list a client's texts longer than their CLIENTE columns (the words of the
+// product import: "TEM MAIS DE n CARACTERES"), naming the sheet line and column.
+QStringList clientTooLongLines(const ImportedClient &client, const SpreadsheetColumnMap &map, int sheetLine);
+
 // The clients of the main database as the import looks them up and stores them.
 class ClientImportStore {
 public:
@@ -44,7 +48,8 @@ private:
 };
 
 // The line step of the client import: a line whose document is refused is listed, a
-// client already registered is skipped and counted, a new one is stored; a client the
+// client already registered is skipped and counted, one with a text longer than its
+// column is listed, a new one is stored; a client the
 // database refuses is listed with the reason and the run goes on.
 class ClientSheetImport : public SheetLineImport {
 public:

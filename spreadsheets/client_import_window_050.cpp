@@ -16,9 +16,7 @@
 #include "ui_client_import_window_050.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -77,10 +75,7 @@ TRepForDet050::TRepForDet050(TDMTab &dm, QWidget *parent)
 
     m_panel = new WorksheetPanel(Tela1, m_ui->DBGrid1);
 
-    chooseFile = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Planilha de clientes"), QDir::rootPath(),
-                                            QStringLiteral("Planilhas do Excel (*.xls *.xlsx)"));
-    };
+    chooseFile = [this] { return chooseWorkbookFile(this, QStringLiteral("Planilha de clientes")); };
     m_run = std::make_unique<SheetImportRun>(
         SheetImportControls{m_ui->Inicio, m_ui->SpeedButtonCancela, m_ui->ActivityIndicator1, m_ui->Memo1},
         [this](const QString &text) { MostraMensagem(text); }, [](const QString &text) { showErrorDialog(text); });

@@ -59,9 +59,10 @@ QString bareDocument(const QString &text)
     return bare;
 }
 
-std::optional<QString> formattedDocument(const QString &text)
+namespace {
+
+std::optional<QString> formattedBareDocument(const QString &bare)
 {
-    const QString bare = bareDocument(text);
     if (bare.size() == 14 && ValidaCnpj(bare))
         return bare.left(2) + QLatin1Char('.') + bare.mid(2, 3) + QLatin1Char('.') + bare.mid(5, 3) + QLatin1Char('/')
             + bare.mid(8, 4) + QLatin1Char('-') + bare.mid(12, 2);
@@ -70,6 +71,24 @@ std::optional<QString> formattedDocument(const QString &text)
         return bare.left(3) + QLatin1Char('.') + bare.mid(3, 3) + QLatin1Char('.') + bare.mid(6, 3) + QLatin1Char('-')
             + bare.mid(9, 2);
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> formattedDocument(const QString &text)
+{
+    const QString bare = bareDocument(text);
+    if (const std::optional<QString> formatted = formattedBareDocument(bare))
+        return formatted;
+    const QString digits = text.trimmed();
+    if (digits.isEmpty() || digits.size() >= 14 || !onlyDigits(digits))
+        return std::nullopt;
+    const QString asCnpj = digits.rightJustified(14, QLatin1Char('0'));
+    if (digits.size() >= 12 || digits.count(QLatin1Char('0')) == digits.size())
+        return formattedBareDocument(asCnpj);
+    if (const std::optional<QString> cpf = formattedBareDocument(digits.rightJustified(11, QLatin1Char('0'))))
+        return cpf;
+    return formattedBareDocument(asCnpj);
 }
 
 ClientLine readClientLine(const ClientCells &cells)

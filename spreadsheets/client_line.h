@@ -52,14 +52,16 @@ inline const QString kEmptyCnpjMask = QStringLiteral("  .   .   /    -  ");
 // client's own (documents, state registrations, districts, cities, states, postal codes);
 // postal codes become 00000-000; the sales-person and region codes are 0 unless whole
 // numbers. The main document must be a valid CNPJ (14 digits) or CPF (exactly 11 digits),
-// punctuated or bare, the empty CNPJ mask counting as the zero CNPJ; it is stored
+// punctuated or bare or typed as a number, the empty CNPJ mask counting as the zero CNPJ; it is stored
 // formatted. A billing or delivery document that is neither becomes the client's.
 ClientLine readClientLine(const ClientCells &cells);
 
 // The postal code as stored: the digits, zeros in front up to eight, "xxxxx-xxx".
 QString clientPostalCode(const QString &text);
 // The document without "/", ".", blanks and "-", formatted as CNPJ or CPF when its check
-// digits hold; nothing otherwise.
+// digits hold; nothing otherwise. A document typed as a number lost its leading zeros: a
+// cell of digits alone shorter than its document gets them back (12 or 13 digits, and
+// zeros alone, as a CNPJ; up to 11 as a CPF or, failing its check, as a CNPJ).
 std::optional<QString> formattedDocument(const QString &text);
 // The text without its separators ("/", ".", blank, "-").
 QString bareDocument(const QString &text);

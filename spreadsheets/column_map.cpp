@@ -120,4 +120,12 @@ QString sheetColumnLetters(int column)
     return letters;
 }
 
+QString sheetTooLongText(int sheetLine, int column, const QString &text, int width)
+{
+    return QStringLiteral("LINHA %1 COLUNA %2 - \"%3\" TEM MAIS DE %4 CARACTERES")
+        .arg(sheetLine)
+        .arg(sheetColumnLetters(column), text)
+        .arg(width);
+}
+
 } // namespace repquib

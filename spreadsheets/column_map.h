@@ -82,4 +82,8 @@ private:
 // The letters of a worksheet column as the sheet names it (1 = "A", 27 = "AA").
 QString sheetColumnLetters(int column);
 
+// The words an import lists for a cell longer than the column that stores it:
+// LINHA n COLUNA X - "text" TEM MAIS DE n CARACTERES.
+QString sheetTooLongText(int sheetLine, int column, const QString &text, int width);
+
 } // namespace repquib

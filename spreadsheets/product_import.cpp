@@ -266,15 +266,44 @@ QStringList ProductSheetImport::importLine(int row, const std::function<void(con
         m_blockEnd = SheetBlockEnd{kProductNextBlock, row + 2};
         return {};
     }
-    if (!line.product)
+    if (!line.product) {
+        ++m_leftOut;
         return line.reasons;
+    }
     try {
         const ProductImportStore::Written written = m_store.write(*line.product, m_target);
         ++(written.inserted ? m_inserted : m_updated);
     } catch (const DbError &error) {
+        ++m_leftOut;
         return {productNotStoredLine(row + 1, line.code, error.message())};
     }
     return {};
+}
+
+QStringList ProductSheetImport::closingLines() const
+{
+    return {productRunCountLine(m_inserted, m_updated, m_leftOut)};
+}
+
+QString productRunCountLine(int inserted, int updated, int leftOut)
+{
+    return QStringLiteral("GRAVADOS: %1 (%2 NOVOS, %3 ALTERADOS) - NÃO IMPORTADAS: %4")
+        .arg(inserted + updated)
+        .arg(inserted)
+        .arg(updated)
+        .arg(leftOut);
+}
+
+std::map<int, QString> productMapNotes()
+{
+    const QString column = QStringLiteral(" (Nº DA COLUNA)");
+    return {{static_cast<int>(ProductField::LinhaTitulos), QStringLiteral(" (Nº DA LINHA)")},
+            {static_cast<int>(ProductField::PrecoInicial), column},
+            {static_cast<int>(ProductField::PrecoFinal), column},
+            {static_cast<int>(ProductField::TamanhoInicial), column},
+            {static_cast<int>(ProductField::TamanhoFinal), column},
+            {static_cast<int>(ProductField::CorInicial), column},
+            {static_cast<int>(ProductField::CorFinal), column}};
 }
 
 QString productNotStoredLine(int sheetLine, const QString &code, const QString &reason)

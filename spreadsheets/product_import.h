@@ -3,6 +3,7 @@
 #include "spreadsheets/product_line.h"
 #include "spreadsheets/sheet_import_run.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -87,9 +88,11 @@ public:
     QString noSheetNotice() const override;
     std::optional<SheetRefusal> refusal(int firstRow) override;
     std::optional<SheetBlockEnd> blockEnd() const override { return m_blockEnd; }
+    QStringList closingLines() const override;
 
     int inserted() const { return m_inserted; }
     int updated() const { return m_updated; }
+    int leftOut() const { return m_leftOut; }
 
 private:
     std::unique_ptr<SpreadsheetColumnMap> m_map;
@@ -100,9 +103,16 @@ private:
     std::optional<SheetBlockEnd> m_blockEnd;
     int m_inserted = 0;
     int m_updated = 0;
+    int m_leftOut = 0;
 };
 
 inline const QString kProductNextBlock = QStringLiteral("VEJA O PROXIMO PROCESSO (COLEÇÃO OU CLASSE)");
 QString productNotStoredLine(int sheetLine, const QString &code, const QString &reason);
+// The line that closes a run (or a block): the products written, new and changed, and the
+// lines left out.
+QString productRunCountLine(int inserted, int updated, int leftOut);
+// What the map grid says after the rows whose number is itself the value: a sheet line
+// (the price titles) or a sheet column (where the prices, sizes and colours begin and end).
+std::map<int, QString> productMapNotes();
 
 } // namespace repquib

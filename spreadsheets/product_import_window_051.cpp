@@ -23,9 +23,7 @@
 #include "ui_product_import_window_051.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -173,13 +171,11 @@ TRepForDet051::TRepForDet051(TDMTab &dm, QWidget *parent)
 
     m_mapGrid = new ColumnMapGrid(m_ui->DBGrid1, QStringLiteral("Campos do produto"), this);
     m_mapGrid->scrollOnSwipes(FimLerDbGrid);
+    m_mapGrid->setLabelNotes(productMapNotes());
     m_panel = new WorksheetPanel(Tela1, m_ui->DBGrid1);
     buildCollectionList();
 
-    chooseFile = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Planilha de produtos"), QDir::rootPath(),
-                                            QStringLiteral("Planilhas do Excel (*.xls *.xlsx)"));
-    };
+    chooseFile = [this] { return chooseWorkbookFile(this, QStringLiteral("Planilha de produtos")); };
     m_run = std::make_unique<SheetImportRun>(
         SheetImportControls{m_ui->Inicio, m_ui->SpeedButtonCancela, m_ui->ActivityIndicator1, m_ui->Memo1},
         [this](const QString &text) { MostraMensagem(text); }, [](const QString &text) { showErrorDialog(text); });

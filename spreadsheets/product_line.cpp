@@ -1,7 +1,7 @@
 #include "spreadsheets/product_line.h"
 
 #include "data/column_widths.h"
-#include "registrations/brazilian_amount.h"
+#include "orders/money_text.h"
 #include "spreadsheets/column_map.h"
 
 #include <QSet>
@@ -27,8 +27,7 @@ public:
     {
         if (text.trimmed().isEmpty())
             return 0;
-        const std::optional<double> value = parseBrazilianMoney(text);
-        if (value && std::fabs(*value) < kLargestSheetNumber)
+        if (const std::optional<double> value = sheetNumber(text))
             return *value;
         m_reasons << productNotANumberLine(m_cells.sheetLine, column, text);
         return 0;
@@ -66,20 +65,10 @@ private:
     QStringList m_reasons;
 };
 
-// Only the letters a to z go to upper case; accented letters keep theirs.
-QString upperPlainLetters(QString text)
-{
-    for (QChar &c : text) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    }
-    return text;
-}
-
 QString productDescription(const ProductLineCells &cells)
 {
     constexpr int kPartLength = 120;
-    const QString description = upperPlainLetters(cells[ProductField::Descricao].left(kPartLength)) + QLatin1Char(' ')
+    const QString description = cells[ProductField::Descricao].left(kPartLength).toUpper() + QLatin1Char(' ')
                                 + cells[ProductField::Adicional1].left(kPartLength) + QLatin1Char(' ')
                                 + cells[ProductField::Adicional2].left(kPartLength) + QLatin1Char(' ')
                                 + cells[ProductField::Adicional3].left(kPartLength);
@@ -102,6 +91,17 @@ QStringList rangeNames(ProductLineReader &reader, const QStringList &cells, int 
 }
 
 } // namespace
+
+std::optional<double> sheetNumber(const QString &text)
+{
+    QString number = text.trimmed();
+    if (number.startsWith(QStringLiteral("R$")))
+        number.remove(0, 2);
+    const std::optional<double> value = readTypedNumber(number);
+    if (!value || std::fabs(*value) >= kLargestSheetNumber)
+        return std::nullopt;
+    return value;
+}
 
 ProductRanges productRanges(const std::array<int, kProductFields + 1> &numbers)
 {
@@ -194,10 +194,7 @@ QString productNotANumberLine(int sheetLine, int column, const QString &text)
 
 QString productTooLongLine(int sheetLine, int column, const QString &text, int width)
 {
-    return QStringLiteral("LINHA %1 COLUNA %2 - \"%3\" TEM MAIS DE %4 CARACTERES, PRODUTO NÃO IMPORTADO")
-        .arg(sheetLine)
-        .arg(sheetColumnLetters(column), text)
-        .arg(width);
+    return sheetTooLongText(sheetLine, column, text, width) + QStringLiteral(", PRODUTO NÃO IMPORTADO");
 }
 
 QString productRepeatedTitleLine(int sheetLine, int column, const QString &title)

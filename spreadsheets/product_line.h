@@ -23,6 +23,12 @@ inline constexpr int kProductFields = 28;
 // before the decimals. A larger cell is refused like one that is no number.
 inline constexpr double kLargestSheetNumber = 1e14;
 
+// A number as a worksheet cell gives it, read by the order screens' parser (decimal comma,
+// "." only between groups of three digits: "1.234,56" and "1234,56" read alike, "10.50" and
+// "1.5" are no numbers), after a leading currency sign "R$"; nothing for a text that is no
+// number or lies beyond kLargestSheetNumber.
+std::optional<double> sheetNumber(const QString &text);
+
 // A range of worksheet columns (A = 1); used when it starts above 0 and does not end
 // before it starts.
 struct SheetColumnRange {
@@ -99,11 +105,11 @@ struct ProductLine {
     QStringList reasons;
 };
 
-// Reads a worksheet line. Numbers are read in the Brazilian form ("1.234,56", "R$ 10,00");
+// Reads a worksheet line. Numbers are read by sheetNumber ("1.234,56", "R$ 10,00");
 // an empty cell or a field without a column reads 0, any other cell that is not a number
 // (or not a whole number where one is wanted) leaves the line out with its line and
-// column named. A blank code leaves the line out. The description is upper case in the
-// letters a to z and joined with its additions, cut to its column; other texts longer
+// column named. A blank code leaves the line out. The description is upper case (accented
+// letters too: "SANDÁLIA") and joined with its additions, cut to its column; other texts longer
 // than their columns, and two price columns with one title, leave the line out. Every
 // price column gives a price (an empty cell 0); sizes and colours skip "." and empty cells.
 ProductLine readProductLine(const ProductLineCells &cells);

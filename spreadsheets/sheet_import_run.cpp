@@ -121,6 +121,8 @@ bool SheetImportRun::runLines(SheetLineImport &lines, const std::function<bool()
         for (const QString &line : lines.importLine(row, caption))
             m_controls.memo->appendPlainText(line);
         if (const std::optional<SheetBlockEnd> end = lines.blockEnd()) {
+            for (const QString &line : lines.closingLines())
+                m_controls.memo->appendPlainText(line);
             m_controls.start->setText(QString::number(end->nextStartLine));
             m_notice(end->notice);
             m_controls.start->setFocus();

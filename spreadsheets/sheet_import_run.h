@@ -40,7 +40,7 @@ public:
     // Imports a grid row and returns the lines it adds to the list of rejected lines.
     // caption shows the record in work on the start button. A DbError ends the run.
     virtual QStringList importLine(int row, const std::function<void(const QString &)> &caption) = 0;
-    // The lines that close the list after the last row.
+    // The lines that close the list after the last row, or the row that ended a block.
     virtual QStringList closingLines() const { return {}; }
 
     // The notices of a start line that is no whole number, and of a first line whose

@@ -8,6 +8,9 @@
 
 #include <QAbstractItemDelegate>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -95,7 +98,8 @@ void ColumnMapGrid::load()
     if (m_map) {
         try {
             for (const ColumnMapRow &row : m_map->rows()) {
-                auto *label = new QStandardItem(row.label);
+                const auto note = m_notes.find(row.number);
+                auto *label = new QStandardItem(note == m_notes.end() ? row.label : row.label + note->second);
                 label->setEditable(false);
                 label->setData(row.number, Qt::UserRole);
                 auto *column = new QStandardItem(row.column.isNull() ? QString() : QString::number(row.column.toInt()));
@@ -109,6 +113,12 @@ void ColumnMapGrid::load()
     if (current >= 0 && current < m_model->rowCount())
         m_grid->setCurrentIndex(m_model->index(current, 1));
     m_loading = false;
+}
+
+void ColumnMapGrid::setLabelNotes(std::map<int, QString> notes)
+{
+    m_notes = std::move(notes);
+    load();
 }
 
 void ColumnMapGrid::edited(QStandardItem *item)
@@ -158,6 +168,18 @@ void ColumnMapGrid::scrollOnSwipes(int &stopFlag)
             QCoreApplication::processEvents();
         });
     });
+}
+
+QString workbookStartFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+QString chooseWorkbookFile(QWidget *parent, const QString &title)
+{
+    return QFileDialog::getOpenFileName(parent, title, workbookStartFolder(),
+                                        QStringLiteral("Planilhas do Excel (*.xls *.xlsx)"));
 }
 
 WorksheetPanel::WorksheetPanel(QWidget *parent, QTableView *mapGrid)

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <functional>
+#include <map>
 
 class QFrame;
 class QStandardItem;
@@ -36,6 +37,9 @@ public:
     // Gives an edit still open in the grid to the map.
     void post();
     QStandardItemModel *model() const { return m_model; }
+    // A note shown after a row's label, saying what its number means (a row whose number
+    // is itself the value); the stored label does not change.
+    void setLabelNotes(std::map<int, QString> notes);
     // Up or down swipes scroll the map; wait(ms) runs between rows.
     void scrollOnSwipes(int &stopFlag);
 
@@ -49,8 +53,15 @@ private:
     QTableView *m_grid;
     QStandardItemModel *m_model;
     SpreadsheetColumnMap *m_map = nullptr;
+    std::map<int, QString> m_notes;
     bool m_loading = false;
 };
+
+// The folder where the open-file dialog of an import starts: the user's documents.
+QString workbookStartFolder();
+// The open-file dialog of an import: workbooks (.xls, .xlsx), from the user's documents;
+// empty when the user gave up.
+QString chooseWorkbookFile(QWidget *parent, const QString &title);
 
 // The worksheet panel (MostraPlanilha) of an import window: the hint, the worksheet
 // grid StringGrid1 and "FECHA", hidden until a worksheet is shown. While it shows, Tab

@@ -16,9 +16,7 @@
 
 #include "ui_stock_import_window_104.h"
 
-#include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -58,10 +56,7 @@ TRepForDet104::TRepForDet104(TDMTab &dm, QWidget *parent)
     m_mapGrid->scrollOnSwipes(FimLerDbGrid);
     m_panel = new WorksheetPanel(Tela1, m_ui->DBGrid1);
 
-    chooseFile = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Planilha do estoque"), QDir::rootPath(),
-                                            QStringLiteral("Planilhas do Excel (*.xls *.xlsx)"));
-    };
+    chooseFile = [this] { return chooseWorkbookFile(this, QStringLiteral("Planilha do estoque")); };
     m_run = std::make_unique<SheetImportRun>(
         SheetImportControls{m_ui->Inicio, m_ui->SpeedButtonCancela, m_ui->ActivityIndicator1, m_ui->Memo1},
         [this](const QString &text) { MostraMensagem(text); }, [](const QString &text) { showErrorDialog(text); });

@@ -1,6 +1,5 @@
 #include "spreadsheets/stock_line.h"
 
-#include "registrations/brazilian_amount.h"
 #include "spreadsheets/column_map.h"
 #include "spreadsheets/product_line.h"
 
@@ -17,21 +16,12 @@ QString stockCell(const QStringList &cells, int column)
     return column >= 0 && column < cells.size() ? cells[column] : QString();
 }
 
-// A number within the money columns' range; nothing otherwise.
-std::optional<double> stockNumber(const QString &text)
-{
-    const std::optional<double> value = parseBrazilianMoney(text);
-    if (!value || std::fabs(*value) >= kLargestSheetNumber)
-        return std::nullopt;
-    return value;
-}
-
 // A quantity: 0 for an empty cell; nothing for a cell that is no number.
 std::optional<double> stockQuantity(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return 0.0;
-    return stockNumber(text);
+    return sheetNumber(text);
 }
 
 } // namespace
@@ -75,7 +65,7 @@ StockLine readStockLine(int sheetLine, const QStringList &cells, int groupBound,
     if (sum == 0) {
         const QString total = totalText.trimmed();
         if (!total.isEmpty() && total != QLatin1String(".")) {
-            if (const std::optional<double> value = stockNumber(total))
+            if (const std::optional<double> value = sheetNumber(total))
                 line.estoque = *value;
             else
                 line.reasons << stockNotANumberLine(sheetLine, 0, totalText);

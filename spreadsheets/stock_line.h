@@ -32,7 +32,7 @@ struct StockLine {
 // groups (map row 3): groups of three cells start at column C (2, 5, 8 ... while not
 // above groupBound); totalText: the line's total-stock cell. A group with a lot number
 // gives a lot whose date must read as a date; every group's quantity counts, with a lot
-// number or without. Quantities read in the Brazilian form; an empty cell is 0, another
+// number or without. Quantities read by sheetNumber; an empty cell is 0, another
 // that is not a number is a reason. The stock is the sum of the quantities or, when that
 // is 0, the total-stock cell ("." and empty read 0).
 StockLine readStockLine(int sheetLine, const QStringList &cells, int groupBound, const QString &totalText);

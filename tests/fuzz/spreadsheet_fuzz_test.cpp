@@ -9,6 +9,7 @@
 #include "tests/test_files.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -71,6 +72,9 @@ TEST_F(SpreadsheetFuzz, ByteMutationsOfAWorkbookAreReadOrRefused)
     std::vector<std::pair<QString, QByteArray>> goods{{QStringLiteral("ruim.xlsx"), goodXlsx()}};
     if (writeXls(path(QStringLiteral("bom.xls")), kOrderSheet))
         goods.emplace_back(QStringLiteral("ruim.xls"), contentOf(path(QStringLiteral("bom.xls"))));
+    // The workbooks other programs saved: formulas with their results, dates, inline texts.
+    for (const QString &saved : savedWorkbooks())
+        goods.emplace_back(QStringLiteral("ruim.") + QFileInfo(saved).suffix(), contentOf(saved));
     const FuzzPlan plan = fuzzPlan(120);
     Mutator mutate(plan.seed);
     Tally tally;
@@ -86,17 +90,23 @@ TEST_F(SpreadsheetFuzz, ByteMutationsOfAWorkbookAreReadOrRefused)
 
 TEST_F(SpreadsheetFuzz, MutationsInsideTheZippedXmlMembersAreReadOrRefused)
 {
-    const std::vector<ZipMember> members = unzipMembers(goodXlsx());
-    std::vector<std::size_t> xmlMembers;
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        if (members[i].name.endsWith(QLatin1String(".xml")) || members[i].name.endsWith(QLatin1String(".rels")))
-            xmlMembers.push_back(i);
+    // This program's own workbook, LibreOffice's and a streaming generator's.
+    std::vector<std::vector<ZipMember>> workbooks{unzipMembers(goodXlsx())};
+    for (const QString &saved : savedWorkbooks()) {
+        if (saved.endsWith(QLatin1String(".xlsx")))
+            workbooks.push_back(unzipMembers(contentOf(saved)));
     }
-    ASSERT_FALSE(xmlMembers.empty());
     const FuzzPlan plan = fuzzPlan(120);
     Mutator mutate(plan.seed + 1);
     Tally tally;
     for (int run = 0; run < plan.runs; ++run) {
+        const std::vector<ZipMember> &members = workbooks[static_cast<std::size_t>(run) % workbooks.size()];
+        std::vector<std::size_t> xmlMembers;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            if (members[i].name.endsWith(QLatin1String(".xml")) || members[i].name.endsWith(QLatin1String(".rels")))
+                xmlMembers.push_back(i);
+        }
+        ASSERT_FALSE(xmlMembers.empty());
         std::vector<ZipMember> mutated = members;
         ZipMember &member = mutated[xmlMembers[static_cast<std::size_t>(mutate.below(static_cast<int>(xmlMembers.size())))]];
         member.content = mutate.xml(member.content);

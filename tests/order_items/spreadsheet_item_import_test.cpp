@@ -92,6 +92,44 @@ TEST_F(SpreadsheetItemImportTest, ImportsAnXlsxLineByLine)
     expectImported(readSpreadsheet(file));
 }
 
+// Workbooks other programs saved (LibreOffice's .xlsx and .xls, a streaming generator's .xlsx):
+// quantities and prices from formulas (ROUND, VLOOKUP on a second sheet) as the sheet shows
+// them; "10.50" is no IPI percentage, so the product's holds.
+TEST_F(SpreadsheetItemImportTest, ImportsWorkbooksOtherProgramsSavedAsTheSheetShowsThem)
+{
+    constexpr int kSavedRep = 52;
+    product(kSavedRep, 1, QStringLiteral("SAN-01"), 10, {{QStringLiteral("PERCIPI"), 2}});
+    product(kSavedRep, 2, QStringLiteral("BOT-02"), 20, {{QStringLiteral("PERCIPI"), 7}});
+    product(kSavedRep, 3, QStringLiteral("CIN-03"), 30, {{QStringLiteral("PERCIPI"), 1}});
+    ItemImportColumnMap map(dm());
+    const int columns[kImportValues] = {1, 5, 6, 7, 0}; // code A, quantity E, price F, IPI G
+    for (int campo = 1; campo <= kImportValues; ++campo)
+        map.setColumn(campo, columns[campo - 1]);
+    for (const QString &file : savedWorkbooks()) {
+        SCOPED_TRACE(file.toStdString());
+        const int pedido = newOrder(kSavedRep);
+        const ItemImportResult result =
+            SpreadsheetItemImport(dm(), context(pedido, kSavedRep)).run(readSpreadsheet(file), QStringLiteral("2"));
+        EXPECT_EQ(result.saved, 3) << result.messages.join(QLatin1Char('\n')).toStdString();
+        const auto items = rows(QStringLiteral("PRODUTO, QTDTOTAL, VALORDIGITADO, IPIPER"), QStringLiteral("IMPPED"), pedido,
+                                QStringLiteral("ITEM"));
+        ASSERT_EQ(items.size(), 3u);
+        const struct {
+            const char *code;
+            double quantity, price, ipi;
+        } expected[] = {{"SAN-01", 10, 95.46, 5}, {"BOT-02", 8, 120.5, 7}, {"CIN-03", 3, 1234.56, 1}};
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(items[i][0].toString(), QString::fromLatin1(expected[i].code));
+            EXPECT_DOUBLE_EQ(items[i][1].toDouble(), expected[i].quantity);
+            EXPECT_DOUBLE_EQ(items[i][2].toDouble(), expected[i].price);
+            EXPECT_DOUBLE_EQ(items[i][3].toDouble(), expected[i].ipi);
+        }
+    }
+    const int restored[kImportValues] = {2, 3, 4, 0, 5};
+    for (int campo = 1; campo <= kImportValues; ++campo)
+        map.setColumn(campo, restored[campo - 1]);
+}
+
 TEST_F(SpreadsheetItemImportTest, ImportsAnXlsLineByLine)
 {
     const QString file = m_dir.filePath(QStringLiteral("pedido.xls"));

@@ -1,6 +1,8 @@
 #include "tests/platform/spreadsheet_fixtures.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -11,6 +13,43 @@
 #include <stdexcept>
 
 namespace repquib::testing {
+
+QString savedWorkbook(const QString &name)
+{
+    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("workbooks/") + name);
+}
+
+QStringList savedWorkbooks()
+{
+    return {savedWorkbook(QStringLiteral("planilha_libreoffice.xlsx")),
+            savedWorkbook(QStringLiteral("planilha_libreoffice.xls")),
+            savedWorkbook(QStringLiteral("planilha_streaming.xlsx"))};
+}
+
+const std::vector<QStringList> &savedWorkbookCells()
+{
+    static const std::vector<QStringList> cells{
+        {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("LOTE"), QStringLiteral("VALIDADE"),
+         QStringLiteral("QTD"), QStringLiteral("PRECO"), QStringLiteral("IPI"), QStringLiteral("NOME"),
+         QStringLiteral("CNPJ"), QStringLiteral("CEP"), QStringLiteral("REGIAO"), QStringLiteral("UF"),
+         QStringLiteral("CADASTRO")},
+        // A typed date, ROUND(95.456;2), a document and a postal code typed as numbers, a date with a time.
+        {QStringLiteral("SAN-01"), QStringLiteral("sandália de couro"), QStringLiteral("L-100"),
+         QStringLiteral("30/05/2026"), QStringLiteral("10"), QStringLiteral("95,46"), QStringLiteral("5"),
+         QStringLiteral("Calçados Ação Ltda"), QStringLiteral("4252011000110"), QStringLiteral("1310100"),
+         QStringLiteral("3"), QStringLiteral("SP"), QStringLiteral("15/06/2026 14:30:00")},
+        // DATE(2026;12;31), ROUND(7.5;0), VLOOKUP on the second sheet, "10.50" as text, empty cells at the end.
+        {QStringLiteral("BOT-02"), QStringLiteral("bota cano médio"), QStringLiteral("L-200"),
+         QStringLiteral("31/12/2026"), QStringLiteral("8"), QStringLiteral("120,5"), QStringLiteral("10.50"),
+         QStringLiteral("Loja Ótica"), QStringLiteral("11.222.333/0001-81"), QStringLiteral("89201-100"), QString(),
+         QString(), QString()},
+        // Empty cells between filled ones; a CPF typed as a number.
+        {QStringLiteral("CIN-03"), QString(), QString(), QString(), QStringLiteral("3"), QStringLiteral("1.234,56"),
+         QString(), QStringLiteral("Joana Dárc"), QStringLiteral("1234567890"), QString(), QString(),
+         QStringLiteral("SC"), QString()},
+    };
+    return cells;
+}
 
 void writeXlsx(const QString &path, const SheetRows &rows)
 {

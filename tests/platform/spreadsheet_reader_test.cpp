@@ -52,6 +52,49 @@ TEST_F(SpreadsheetReaderTest, ReadsTheFirstSheetOfAnXlsxAndAnXls)
     expectSheet(readSpreadsheet(path(QStringLiteral("trocado.xlsx"))));
 }
 
+// Workbooks other programs saved, with formulas (ROUND, DATE, VLOOKUP on a second sheet),
+// typed dates, a date with a time, empty cells between filled ones, inline and shared texts,
+// parts named by absolute names, accents: every cell as the sheet shows it, in each file.
+TEST_F(SpreadsheetReaderTest, WorkbooksSavedByOtherProgramsReadAsTheSheetShowsThem)
+{
+    const std::vector<QStringList> &expected = savedWorkbookCells();
+    for (const QString &file : savedWorkbooks()) {
+        SCOPED_TRACE(file.toStdString());
+        const SpreadsheetGrid grid = readSpreadsheet(file);
+        ASSERT_EQ(grid.rowCount(), int(expected.size()));
+        ASSERT_EQ(grid.columnCount, int(expected[0].size()));
+        for (int r = 0; r < grid.rowCount(); ++r) {
+            for (int c = 0; c < grid.columnCount; ++c)
+                EXPECT_EQ(grid.cell(r, c), expected[std::size_t(r)][c]) << "line " << r + 1 << " column " << c + 1;
+        }
+    }
+}
+
+// A workbook that cannot be read as the sheet shows it is refused whole, saying why.
+TEST_F(SpreadsheetReaderTest, WorkbooksThatCannotBeReadAsTheyShowAreRefusedSayingWhy)
+{
+    const struct Case {
+        const char *file;
+        QString message;
+    } cases[] = {
+        {"formula_sem_resultado.xlsx",
+         QStringLiteral("A planilha formula_sem_resultado.xlsx tem fórmulas sem o resultado calculado: abra-a no "
+                        "Excel ou no LibreOffice, salve-a e tente de novo.")},
+        {"planilha_libreoffice.ods",
+         QStringLiteral("A planilha planilha_libreoffice.ods está no formato .ods, não suportado: salve-a como "
+                        ".xlsx ou .xls.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        try {
+            readSpreadsheet(savedWorkbook(QString::fromLatin1(c.file)));
+            ADD_FAILURE() << "read";
+        } catch (const SpreadsheetError &error) {
+            EXPECT_EQ(error.message(), c.message);
+        }
+    }
+}
+
 TEST_F(SpreadsheetReaderTest, NumbersReadAsTyped)
 {
     EXPECT_EQ(spreadsheetNumberText(3), QStringLiteral("3"));

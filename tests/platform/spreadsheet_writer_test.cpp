@@ -31,7 +31,7 @@ TEST(SpreadsheetWriter, TextsStayTextsAndNumbersAndDatesKeepTheirValueAndFormat)
     EXPECT_EQ(grid.cell(3, 1), QStringLiteral("0012"));
     EXPECT_EQ(grid.cell(3, 2), QStringLiteral("1234,5"));
     EXPECT_EQ(grid.cell(3, 3), QStringLiteral("12"));
-    EXPECT_EQ(grid.cell(3, 4), QString::number(QDate(1899, 12, 30).daysTo(QDate(2024, 3, 5)))) << "a date serial";
+    EXPECT_EQ(grid.cell(3, 4), QStringLiteral("05/03/2024")) << "a date reads as the sheet shows it";
     EXPECT_EQ(grid.cell(4, 2), QStringLiteral("-0,25"));
 
     const QString styles = QString::fromUtf8(zipEntry(path, QStringLiteral("xl/styles.xml")));

@@ -197,7 +197,7 @@ TEST_F(ClientReports, TheRegistryWorkbookHoldsTheClientColumnsAndOneColumnPerSeg
 
     // Client 20 in full; the others by the cells that differ.
     // The registration date is a date cell, which reads back as its day number.
-    const QString registered = QString::number(QDate(1899, 12, 30).daysTo(QDate(2023, 5, 10)));
+    const QString registered = QStringLiteral("10/05/2023"); // a date cell, read back as the spreadsheet shows it
     const QStringList alfa{"20", "ALFA MODAS LTDA", "FANTASIA 20", registered, "IE-20", "11.222.333/0001-20", "CONTATO 20",
                            "RUA DAS FLORES 20", "CENTRO", "CAMPINAS", "SP", "13000-020", "(19) 3200-0020", "(19) 99100-0020",
                            "cliente20@lojas.com.br", "RUA COBRANCA 20", "BAIRRO COB 20", "CIDADE COB 20", "MG", "", "", "", "", "",

@@ -308,10 +308,10 @@ TEST_F(ProgrammedOrders, ProgrammedOrdersWorkbookListsByOrderNumberWithoutANotic
                             QStringLiteral("VENDEDOR: SEM FILTRO")});
     expectRow(sheet, 7, {QStringLiteral("PEDIDO"), QStringLiteral("DATA"), QStringLiteral("CLIENTE"),
                          QStringLiteral("REPRESETNADA"), QStringLiteral("QTD."), QStringLiteral("TOTAL")});
-    auto serial = [](int year, int month, int day) { return QString::number(QDate(1899, 12, 30).daysTo(QDate(year, month, day))); };
+    // Date cells read back as the spreadsheet shows them.
     const QStringList rows[] = {
-        {"105", serial(2024, 5, 10), "BAZAR DAS FLORES ME", "QUIB DISTRIBUIDORA", "40", "2000"},
-        {"108", serial(2024, 5, 3), "BAZAR DAS FLORES ME", "CALCADOS AURORA", "2", "70"},
+        {"105", "10/05/2024", "BAZAR DAS FLORES ME", "QUIB DISTRIBUIDORA", "40", "2000"},
+        {"108", "03/05/2024", "BAZAR DAS FLORES ME", "CALCADOS AURORA", "2", "70"},
     };
     for (int r = 0; r < 2; ++r)
         expectRow(sheet, 9 + r, rows[r]);

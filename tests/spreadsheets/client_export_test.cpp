@@ -90,6 +90,24 @@ protected:
     QStringList errors;
 };
 
+// A database whose table of electronic-invoice settings holds several rows of one client
+// (made without the key) exports one defined e-mail, whatever order the rows come in.
+TEST_F(ClientExportTest, OneDefinedInvoiceEmailWhenAClientHasSeveralRows)
+{
+    Statement(dm->DalmorQuib, QStringLiteral("drop table CLINOTFISELE")).exec();
+    Statement(dm->DalmorQuib, QStringLiteral("create table CLINOTFISELE (CODCLI integer, SITNOT integer, "
+                                             "EMAIL varchar(50))")).exec();
+    Statement insert(dm->DalmorQuib, QStringLiteral("insert into CLINOTFISELE values (?, ?, ?)"));
+    for (const QVariantList &row : {QVariantList{1, 1, QStringLiteral("nf@ativa.com")}, QVariantList{1, 2, QStringLiteral(".")},
+                                    QVariantList{2, 0, QVariant()}, QVariantList{2, 1, QStringLiteral("b@x.com")},
+                                    QVariantList{2, 1, QStringLiteral("a@x.com")}})
+        insert.exec(row);
+    const SpreadsheetGrid grid = exported(0);
+    ASSERT_EQ(grid.rowCount(), 7);
+    EXPECT_EQ(column(grid, 45), (QStringList{QStringLiteral("nf@ativa.com"), QStringLiteral("b@x.com"), QString(),
+                                             QString(), QString()}));
+}
+
 TEST_F(ClientExportTest, AllClientsCellByCell)
 {
     const SpreadsheetGrid grid = exported(0);

@@ -111,7 +111,8 @@ protected:
         const QStringList memo = w->Memo1()->toPlainText().split(QLatin1Char('\n'));
         ASSERT_EQ(memo.size(), 3) << w->Memo1()->toPlainText().toStdString();
         EXPECT_EQ(memo[0], QStringLiteral("CNPJ DE CLIENTE INVÁLIDO - 123"));
-        EXPECT_TRUE(memo[1].startsWith(QStringLiteral("CLIENTE DA LINHA 6 NÃO GRAVADO - 11.444.777/0001-61 - "))) << memo[1].toStdString();
+        EXPECT_EQ(memo[1], QStringLiteral("LINHA 6 COLUNA A - \"%1\" TEM MAIS DE 80 CARACTERES, CLIENTE NÃO IMPORTADO")
+                               .arg(kLongName));
         EXPECT_EQ(memo[2], clientsAlreadyRegisteredLine(1));
 
         const auto stored = clients(QStringLiteral("CODIGO, NOME, CGC, RUA, RUACOB, RUAENT, CEP, CEPCOB, CEPENT, CGCCOB, "

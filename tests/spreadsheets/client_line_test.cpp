@@ -44,6 +44,11 @@ TEST(ClientLineTest, MainDocumentIsAValidCnpjOrAnElevenDigitCpf)
         {"", nullptr, ""},
         {".", nullptr, ""},
         {"1a.222.333/0001-81", nullptr, "1a222333000181"},
+        // Typed as numbers, the documents lost their leading zeros: they get them back.
+        {"4252011000110", "04.252.011/0001-10", nullptr},
+        {"1234567890", "012.345.678-90", nullptr},
+        {"0", "00.000.000/0000-00", nullptr},
+        {"4.252.011/0001-10", nullptr, "4252011000110"}, // punctuated: a typing slip, not a number
     };
     for (const auto &c : cases) {
         const ClientLine line = readClientLine(cellsWith({{F::Cnpj, QString::fromUtf8(c.cell)}}));

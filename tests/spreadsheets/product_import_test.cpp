@@ -89,6 +89,10 @@ TEST_F(ProductImportTest, BlocksEndAtFimAndWriteProductsWithTheirDetails)
     EXPECT_EQ(controls.button.text(), QStringLiteral("PROCESSA"));
     EXPECT_EQ(first.inserted(), 1);
     EXPECT_EQ(first.updated(), 1);
+    // The block closes with its count.
+    EXPECT_EQ(controls.listed(), QStringList{productRunCountLine(1, 1, 0)});
+    EXPECT_EQ(productRunCountLine(1, 1, 0),
+              QStringLiteral("GRAVADOS: 2 (1 NOVOS, 1 ALTERADOS) - NÃO IMPORTADAS: 0"));
 
     const auto products = rows(QStringLiteral("select COD_LINHA, COD_CLASSE, SEQ_USUARIO, COD_DA_FABRICA, DESCRICAO, "
                                               "PRECO_VENDA, ATIVADO, PRECO_COMPRA, ESTOQUE, SEQTAM, LINHA from PRODUTO "
@@ -97,7 +101,7 @@ TEST_F(ProductImportTest, BlocksEndAtFimAndWriteProductsWithTheirDetails)
     // The new P1 takes one above the manufacturer's last sequence; 1.234,56 reads right.
     EXPECT_EQ(products[0], (QStringList{"7", "2", "6", "P1", "CAMISA      ", "1234.56", "0", "5.25", "0", "0", ".."}));
     // The existing P2 keeps its class, stock, purchase price and size grid, and is active again.
-    EXPECT_EQ(products[1], (QStringList{"7", "3", "5", "P2", "CALçA      ", "20", "0", "7", "50", "4", ".."}));
+    EXPECT_EQ(products[1], (QStringList{"7", "3", "5", "P2", "CALÇA      ", "20", "0", "7", "50", "4", ".."}));
     EXPECT_EQ(products[2][0], QStringLiteral("8")); // another manufacturer's P1 is not touched
 
     EXPECT_EQ(rows(QStringLiteral("select CLASSE, SEQ, REFERENCIA, PRECO from PREPRO order by CLASSE, SEQ, REFERENCIA")),
@@ -115,7 +119,8 @@ TEST_F(ProductImportTest, BlocksEndAtFimAndWriteProductsWithTheirDetails)
     ProductSheetImport second(*dm, grid, {kManufacturer, 2, QStringLiteral("VERAO"), true});
     EXPECT_TRUE(controls.runFrom(5, second));
     EXPECT_EQ(controls.notices.last(), QStringLiteral("IMPORTAÇÃO EFETUADA COM SUCESSO"));
-    EXPECT_EQ(controls.listed(), (QStringList{productBlankCodeLine(6), productNotANumberLine(7, 3, QStringLiteral("1,2,3"))}));
+    EXPECT_EQ(controls.listed(), (QStringList{productBlankCodeLine(6), productNotANumberLine(7, 3, QStringLiteral("1,2,3")),
+                                              productRunCountLine(1, 0, 2)}));
     const auto again = rows(QStringLiteral("select SEQ_USUARIO, DESCRICAO, LINHA from PRODUTO where COD_LINHA = 7 "
                                            "and COD_DA_FABRICA = 'P1' order by SEQ_USUARIO"));
     EXPECT_EQ(again, (std::vector<QStringList>{{"6", "CAMISA      ", ".."}, {"7", "CAMISA NOVA      ", "VERAO"}}));
@@ -148,8 +153,9 @@ TEST_F(ProductImportTest, AProductTheDatabaseRefusesIsListedAndLeavesNothingBehi
     ProductSheetImport import(*dm, grid, {kManufacturer, 2, QString(), false});
     controls.runFrom(2, import);
     const QStringList listed = controls.listed();
-    ASSERT_EQ(listed.size(), 1);
+    ASSERT_EQ(listed.size(), 2);
     EXPECT_TRUE(listed[0].startsWith(QStringLiteral("LINHA 2 - PRODUTO P1 NÃO GRAVADO - "))) << listed[0].toStdString();
+    EXPECT_EQ(listed[1], productRunCountLine(0, 1, 1));
     EXPECT_EQ(rows(QStringLiteral("select count(*) from PRODUTO where COD_DA_FABRICA = 'P1' and COD_LINHA = 7")),
               (std::vector<QStringList>{{"0"}}));
     EXPECT_EQ(rows(QStringLiteral("select count(*) from TAMPRO where TAMANHO = 'P'")), (std::vector<QStringList>{{"0"}}));

@@ -32,6 +32,7 @@ TEST(ProductLine, ReadsTheLinesValues)
     cells[PF::Adicional1] = QStringLiteral("azul");
     cells[PF::PrecoVenda] = QStringLiteral("1.234,56");
     cells[PF::PrecoCompra] = QStringLiteral("R$ 1.000,50");
+    cells[PF::PrecoMinimo] = QStringLiteral("1.234.567");
     cells[PF::PercentualIpi] = QStringLiteral("10");
     cells[PF::SequenciaTamanho] = QStringLiteral("2");
     cells[PF::SaldoEstoque] = QString();
@@ -48,10 +49,11 @@ TEST(ProductLine, ReadsTheLinesValues)
     ASSERT_TRUE(line.product) << line.reasons.join(QLatin1Char('\n')).toStdString();
     const ImportedProduct &p = *line.product;
     EXPECT_EQ(p.codigo, QStringLiteral("AB-1"));
-    EXPECT_EQ(p.descricao, QStringLiteral("CAMISA çãO azul    ")); // only a to z go up; unmapped parts are blanks
+    EXPECT_EQ(p.descricao, QStringLiteral("CAMISA ÇÃO azul    ")); // accented letters go up too; unmapped parts are blanks
     EXPECT_EQ(p.codBarra, QStringLiteral(" "));
     EXPECT_DOUBLE_EQ(p.precoVenda, 1234.56);
     EXPECT_DOUBLE_EQ(p.precoCompra, 1000.5);
+    EXPECT_DOUBLE_EQ(p.precoMinimo, 1234567); // "." between groups of three digits
     EXPECT_DOUBLE_EQ(p.percIpi, 10);
     EXPECT_EQ(p.seqTam, 2);
     EXPECT_DOUBLE_EQ(p.estoque, 0);
@@ -83,6 +85,11 @@ TEST(ProductLine, LeavesOutWhatItCannotTake)
          {productNotANumberLine(7, 8, QStringLiteral("dez"))}},
         {"two commas", [](ProductLineCells &c) { c[PF::Peso] = QStringLiteral("1,2,3"); },
          {productNotANumberLine(7, 25, QStringLiteral("1,2,3"))}},
+        // A full stop that groups no three digits is no thousands separator: not 1050, not 15.
+        {"price with a decimal point", [](ProductLineCells &c) { c[PF::PrecoVenda] = QStringLiteral("10.50"); },
+         {productNotANumberLine(7, 8, QStringLiteral("10.50"))}},
+        {"percentage with a decimal point", [](ProductLineCells &c) { c[PF::PercentualIpi] = QStringLiteral("1.5"); },
+         {productNotANumberLine(7, 10, QStringLiteral("1.5"))}},
         {"size grid not whole", [](ProductLineCells &c) { c[PF::SequenciaTamanho] = QStringLiteral("1,5"); },
          {productNotANumberLine(7, 18, QStringLiteral("1,5"))}},
         {"code longer than its column", [&](ProductLineCells &c) { c[PF::Codigo] = longCode; },

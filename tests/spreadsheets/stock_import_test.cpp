@@ -48,6 +48,10 @@ TEST(StockLine, ReadsTheGroupsUpToTheBound)
         {"a quantity that is no number", {"P1", "", "L1", "01/02/2027", "dez"}, 4, "", {}, 0,
          {stockNotANumberLine(5, 5, QStringLiteral("dez"))}},
         {"a total that is no number", {"P1"}, 4, "muito", {}, 0, {stockNotANumberLine(5, 0, QStringLiteral("muito"))}},
+        {"full stops between groups of three digits", {"P1", "", "L1", "01/02/2027", "12.345"}, 4, "", {"L1|2027-02-01|12345"},
+         12345, {}},
+        {"a decimal point is no number", {"P1", "", "L1", "01/02/2027", "2.5"}, 4, "", {}, 0,
+         {stockNotANumberLine(5, 5, QStringLiteral("2.5"))}},
     };
     for (const StockLineCase &c : cases) {
         const StockLine line = readStockLine(5, c.cells, c.bound, c.total);

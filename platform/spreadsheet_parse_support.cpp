@@ -1,0 +1,119 @@
+#include "platform/spreadsheet_parse_support.h"
+
+#include <QDate>
+#include <QTime>
+
+#include <cmath>
+
+namespace repquib {
+
+void refuseUnless(bool condition, SpreadsheetRefusal why)
+{
+    if (!condition)
+        throw SpreadsheetRefused{why};
+}
+
+SpreadsheetGrid emptySpreadsheetGrid(long long rows, long long columns)
+{
+    refuseUnless(rows >= 0 && columns >= 0 && rows <= kMaxSpreadsheetRows && columns <= kMaxSpreadsheetColumns
+                     && rows * columns <= kMaxSpreadsheetCells,
+                 SpreadsheetRefusal::TooLarge);
+    SpreadsheetGrid grid;
+    grid.columnCount = static_cast<int>(columns);
+    QStringList empty;
+    for (long long c = 0; c < columns; ++c)
+        empty << QString();
+    grid.rows.assign(static_cast<std::size_t>(rows), empty);
+    return grid;
+}
+
+NumberShape numberFormatShape(const QString &code)
+{
+    // The first section shows the positive numbers (and dates).
+    QString plain;
+    bool quoted = false;
+    int bracket = 0;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code.at(i);
+        if (quoted) {
+            quoted = c != QLatin1Char('"');
+            continue;
+        }
+        if (bracket > 0) {
+            // Elapsed time ([h], [mm], [ss]) counts; colours and locales do not.
+            if (c == QLatin1Char(']'))
+                --bracket;
+            else if (QStringLiteral("hHmMsS").contains(c) && bracket == 1 && plain.endsWith(QLatin1Char('[')))
+                plain += QLatin1Char('h');
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char('[')) {
+            ++bracket;
+            plain += c;
+        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            ++i; // the next character is shown as it is, or fills
+        } else if (c == QLatin1Char(';')) {
+            break;
+        } else {
+            plain += c.toLower();
+        }
+    }
+    plain.remove(QLatin1Char('['));
+    const bool hours = plain.contains(QLatin1Char('h')) || plain.contains(QLatin1Char('s'));
+    const bool days = plain.contains(QLatin1Char('d')) || plain.contains(QLatin1Char('y'))
+                      || (plain.contains(QLatin1Char('m')) && !hours);
+    if (days)
+        return NumberShape::Date;
+    return hours ? NumberShape::Time : NumberShape::Number;
+}
+
+NumberShape builtinNumberFormatShape(int id)
+{
+    if (id >= 14 && id <= 17)
+        return NumberShape::Date;
+    if (id == 22)
+        return NumberShape::Date; // date and time
+    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47))
+        return NumberShape::Time;
+    return NumberShape::Number;
+}
+
+namespace {
+
+QString timeOfDayText(int seconds)
+{
+    return QTime(0, 0).addSecs(seconds).toString(QStringLiteral("HH:mm:ss"));
+}
+
+} // namespace
+
+QString shapedNumberText(double value, NumberShape shape, bool dates1904)
+{
+    if (shape == NumberShape::Number || !std::isfinite(value) || value < 0 || value >= 2958466)
+        return spreadsheetNumberText(value);
+    double whole = std::floor(value);
+    long long seconds = std::llround((value - whole) * 86400.0);
+    if (seconds >= 86400) {
+        whole += 1;
+        seconds -= 86400;
+    }
+    if (shape == NumberShape::Time || whole < (dates1904 ? 0 : 1))
+        return seconds == 0 && shape != NumberShape::Time ? spreadsheetNumberText(value)
+                                                          : timeOfDayText(static_cast<int>(seconds));
+    const auto days = static_cast<qint64>(whole);
+    QString date;
+    if (dates1904) {
+        date = QDate(1904, 1, 1).addDays(days).toString(QStringLiteral("dd/MM/yyyy"));
+    } else if (days == 60) {
+        date = QStringLiteral("29/02/1900"); // the leap day the spreadsheet programs keep
+    } else {
+        date = QDate(1899, 12, days < 60 ? 31 : 30).addDays(days).toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    if (seconds != 0)
+        date += QLatin1Char(' ') + timeOfDayText(static_cast<int>(seconds));
+    return date;
+}
+
+} // namespace repquib

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/spreadsheet_reader.h"
+
+#include <QByteArray>
+
+namespace repquib {
+
+// The first worksheet of an Office Open XML workbook (.xlsx), read from the file's bytes as
+// the file holds it: a formula cell gives the result the file keeps for it (a formula without
+// one refuses the workbook), a number in a date format its date, shared and inline texts
+// their text, an empty cell nothing. The parts are found through the package's relationships,
+// named relative or absolute. Throws SpreadsheetRefused.
+SpreadsheetGrid parseXlsxSheet(const QByteArray &content);
+
+} // namespace repquib

@@ -1,0 +1,110 @@
+// The client (050), product (051) and stock (104) imports over the workbooks other programs
+// saved (LibreOffice's .xlsx and .xls, a streaming generator's .xlsx): each stores the values
+// the sheet shows, formulas' results and dates included, and lists what it cannot take.
+#include "spreadsheets/client_import.h"
+#include "spreadsheets/product_import.h"
+#include "spreadsheets/stock_import.h"
+
+#include "data/statement.h"
+#include "tests/platform/spreadsheet_fixtures.h"
+#include "tests/spreadsheets/sheet_run_fixture.h"
+#include "tests/test_databases.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace repquib::testing {
+namespace {
+
+class SavedWorkbooksImportTest : public ::testing::TestWithParam<QString> {
+protected:
+    std::vector<QStringList> rows(FbConnection &connection, const QString &sql)
+    {
+        Statement select(connection, sql);
+        select.exec();
+        const int columns = int(sql.section(QStringLiteral(" from "), 0, 0).count(QLatin1Char(','))) + 1;
+        std::vector<QStringList> found;
+        while (select.next()) {
+            QStringList row;
+            for (int c = 0; c < columns; ++c) {
+                const QVariant value = select.value(c);
+                row << (value.typeId() == QMetaType::Double ? QString::number(value.toDouble(), 'g', 12) : value.toString());
+            }
+            found.push_back(row);
+        }
+        return found;
+    }
+
+    void map(SpreadsheetColumnMap &map, const std::vector<std::pair<int, int>> &columns)
+    {
+        map.ensureRows();
+        for (const auto &[field, column] : columns)
+            map.setColumn(field, column);
+    }
+
+    TestDatabases dbs;
+    std::unique_ptr<TDMTab> dm = dbs.dataModule();
+    SpreadsheetGrid grid = readSpreadsheet(GetParam());
+    SheetRunControls controls;
+};
+
+TEST_P(SavedWorkbooksImportTest, ClientsAsTheSheetShowsThem)
+{
+    SpreadsheetColumnMap columns = clientColumnMap(*dm);
+    // Name H, document I, postal code J, region K, state L.
+    map(columns, {{1, 8}, {4, 9}, {12, 10}, {35, 11}, {11, 12}});
+    ClientSheetImport import(*dm, grid, true);
+    EXPECT_TRUE(controls.runFrom(2, import));
+    EXPECT_EQ(controls.listed(), QStringList{clientsAlreadyRegisteredLine(0)});
+    // Documents typed as numbers get their leading zeros back; an empty cell stays empty.
+    EXPECT_EQ(rows(dm->DalmorQuib, QStringLiteral("select NOME, CGC, CEP, CODIGOREGIAO, UF from CLIENTE order by CODIGO")),
+              (std::vector<QStringList>{
+                  {"Calçados Ação Ltda", "04.252.011/0001-10", "01310-100", "3", "SP"},
+                  {"Loja Ótica", "11.222.333/0001-81", "89201-100", "0", ""},
+                  {"Joana Dárc", "012.345.678-90", "00000-000", "0", "SC"}}));
+}
+
+TEST_P(SavedWorkbooksImportTest, ProductsAsTheSheetShowsThem)
+{
+    Statement(dm->DalmorQuibTransFB, QStringLiteral("insert into REPRES (CODIGO, NOME) values (7, 'FABRICA SETE')")).exec();
+    SpreadsheetColumnMap columns = productColumnMap(*dm, 7);
+    // Code A, description B, price F (ROUND, VLOOKUP), IPI G, stock E.
+    map(columns, {{1, 1}, {3, 2}, {8, 6}, {10, 7}, {28, 5}});
+    ProductSheetImport import(*dm, grid, {7, 0, QString(), false});
+    EXPECT_TRUE(controls.runFrom(2, import));
+    // "10.50" is no number: not 1050.
+    EXPECT_EQ(controls.listed(), (QStringList{productNotANumberLine(3, 7, QStringLiteral("10.50")),
+                                              productRunCountLine(2, 0, 1)}));
+    EXPECT_EQ(rows(dm->DalmorQuibTransFB, QStringLiteral("select COD_DA_FABRICA, DESCRICAO, PRECO_VENDA, PERCIPI, "
+                                                         "ESTOQUE from PRODUTO order by SEQ_USUARIO")),
+              (std::vector<QStringList>{{"SAN-01", "SANDÁLIA DE COURO      ", "95.46", "5", "10"},
+                                        {"CIN-03", "      ", "1234.56", "0", "3"}}));
+}
+
+TEST_P(SavedWorkbooksImportTest, StockLotsAsTheSheetShowsThem)
+{
+    for (const char *code : {"SAN-01", "BOT-02", "CIN-03"})
+        Statement(dm->DalmorQuibTransFB, QStringLiteral("insert into PRODUTO (COD_LINHA, COD_CLASSE, SEQ_USUARIO, "
+                                                        "COD_DA_FABRICA, ESTOQUE) values (7, 0, ?, ?, 0)"))
+            .exec({rows(dm->DalmorQuibTransFB, QStringLiteral("select count(*) + 1 from PRODUTO"))[0][0].toInt(),
+                   QString::fromLatin1(code)});
+    SpreadsheetColumnMap columns = stockColumnMap(*dm);
+    // One lot group (lot C, typed or DATE() expiry D, quantity E); the total in E too.
+    map(columns, {{1, 1}, {2, 3}, {3, 4}, {4, 5}});
+    StockSheetImport import(*dm, grid);
+    EXPECT_TRUE(controls.runFrom(2, import)) << controls.listed().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows(dm->DalmorQuib, QStringLiteral("select LOTE, DATAVENCIMENTO, ESTOQUE, CODPRO from LOTE order by ID")),
+              (std::vector<QStringList>{{"L-100", "2026-05-30", "10", "SAN-01"}, {"L-200", "2026-12-31", "8", "BOT-02"}}));
+    EXPECT_EQ(rows(dm->DalmorQuibTransFB, QStringLiteral("select COD_DA_FABRICA, ESTOQUE from PRODUTO order by SEQ_USUARIO")),
+              (std::vector<QStringList>{{"SAN-01", "10"}, {"BOT-02", "8"}, {"CIN-03", "3"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Workbooks, SavedWorkbooksImportTest, ::testing::ValuesIn(savedWorkbooks()),
+                         [](const ::testing::TestParamInfo<QString> &info) {
+                             return QFileInfo(info.param).completeBaseName().replace(QLatin1Char('_'), QString()).toStdString()
+                                    + QFileInfo(info.param).suffix().toStdString();
+                         });
+
+} // namespace
+} // namespace repquib::testing
