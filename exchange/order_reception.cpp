@@ -37,7 +37,7 @@ QString receptionFailureReason(const PackageImportFailure &failure)
     return cause + QStringLiteral(" - nada deste arquivo foi gravado");
 }
 
-// A name that an exchange archive's took before a sync client or a server changed it (a
+// The name of an exchange archive that a sync client or a server changed on the way (a
 // "conflicted copy", a number added, the extension in capitals).
 bool renamedArchiveName(const QString &name)
 {
@@ -127,7 +127,7 @@ QString OrderReceptionResult::closingMessage(const QString &success) const
     QStringList renamed;
     for (const ReceivedArchive &archive : archives) {
         if (archive.fate == Fate::Skipped)
-            (archive.reason == OrderReception::renamedReason() ? renamed : skipped) << archive.name;
+            (archive.renamed ? renamed : skipped) << archive.name;
     }
     if (!renamed.isEmpty())
         lines << OrderReception::renamedReason() + QStringLiteral(": ") + renamed.join(QStringLiteral(", "));
@@ -205,7 +205,8 @@ void OrderReception::receiveOne(OrderReceptionSource &source, ImportedBefore imp
     const std::optional<OrderExchangePackage> package = OrderExchangePackage::fromArchiveName(archive.name);
     if (!package) {
         archive.fate = Fate::Skipped;
-        archive.reason = renamedArchiveName(archive.name) ? renamedReason() : skippedReason();
+        archive.renamed = renamedArchiveName(archive.name);
+        archive.reason = archive.renamed ? renamedReason() : skippedReason();
         return;
     }
     const QString local = QDir(m_workFolder).filePath(archive.name);

@@ -43,6 +43,7 @@ struct ReceivedArchive {
     QString name;
     Fate fate = Fate::Failed;
     QString reason; // why it was kept, failed or skipped
+    bool renamed = false; // skipped: an archive's name changed on the way (a "conflicted copy")
     PackageImportResult import;
 };
 
