@@ -83,12 +83,15 @@ private:
 constexpr int kBatch = 50;
 
 // " (:P0, :P1, ...)": the markers of one batch.
-QString batchMarkers()
+const QString &batchMarkers()
 {
-    QStringList markers;
-    for (int i = 0; i < kBatch; ++i)
-        markers << QStringLiteral(":P%1").arg(i);
-    return QStringLiteral(" (") + markers.join(QStringLiteral(", ")) + QLatin1Char(')');
+    static const QString text = [] {
+        QStringList markers;
+        for (int i = 0; i < kBatch; ++i)
+            markers << QStringLiteral(":P%1").arg(i);
+        return QStringLiteral(" (") + markers.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }();
+    return text;
 }
 
 // Runs the query for up to kBatch values, the last one repeated to fill the markers; with no
@@ -100,6 +103,47 @@ void openFor(SharedQuery &query, const QVariantList &values)
         return;
     for (int i = 0; i < kBatch; ++i)
         query.setParamAt(i, values.at(std::min<qsizetype>(i, values.size() - 1)));
+    query.open();
+}
+
+// The numbers of a batch of orders and how their rows are asked for: by the range the numbers
+// span when it holds no more other numbers than theirs (the rows of those others read and
+// left aside), by their list when they lie apart. A list makes the engine test each row
+// against all of it, which costs more than reading a few rows more.
+struct OrderBatch {
+    explicit OrderBatch(const QList<PackageOrder> &orders)
+    {
+        QList<int> distinct;
+        for (const PackageOrder &order : orders) {
+            numbers << order.pedido;
+            distinct << order.pedido;
+        }
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        if (distinct.isEmpty())
+            return;
+        low = distinct.front();
+        high = distinct.back();
+        byRange = qint64(high) - low + 1 <= 2 * qint64(distinct.size());
+    }
+
+    QVariantList numbers;
+    int low = 0;
+    int high = 0;
+    bool byRange = false;
+};
+
+// Runs a query of the rows of a batch of orders ("select ... from TABLE") by their numbers.
+void openForOrders(SharedQuery &query, const QString &select, const OrderBatch &batch)
+{
+    if (!batch.byRange) {
+        query.setSql({select, QStringLiteral("where Pedido in") + batchMarkers()});
+        openFor(query, batch.numbers);
+        return;
+    }
+    query.setSql({select, QStringLiteral("where Pedido between :De and :Ate")});
+    query.setParamAt(0, batch.low);
+    query.setParamAt(1, batch.high);
     query.open();
 }
 
@@ -142,15 +186,18 @@ private:
     QHash<qint64, std::vector<int>> m_rows;
 };
 
-// The distinct values of a column over the rows of an open query, nulls left out.
-QVariantList distinctValues(const SharedQuery &query, const QString &column)
+// The distinct values of a column over the rows of the orders wanted, nulls left out.
+QVariantList distinctValues(const SharedQuery &query, const RowsByKey &orderRows, const QVariantList &numbers,
+                            const QString &column)
 {
     QVariantList values;
     const int at = query.fieldIndex(column);
-    for (int row = 0; query.isActive() && row < query.recordCount(); ++row) {
-        const QVariant value = query.value(row, at);
-        if (!value.isNull() && !values.contains(value))
-            values << value;
+    for (const QVariant &number : numbers) {
+        for (int row : orderRows.rows(number)) {
+            const QVariant value = query.value(row, at);
+            if (!value.isNull() && !values.contains(value))
+                values << value;
+        }
     }
     return values;
 }
@@ -189,16 +236,18 @@ struct PackageWriter::Queries {
           items(QStringLiteral("QImpPedPacote"), dm.DalmorQuib),
           itemDiscounts(QStringLiteral("QPerMulPacote"), dm.DalmorQuib)
     {
-        const QString in = batchMarkers();
-        order.setSql({QStringLiteral("select * from CAPPED"), QStringLiteral("where Pedido in") + in});
+        const QString &in = batchMarkers();
         client.setSql({QStringLiteral("select * from CLIENTE"), QStringLiteral("where Codigo in") + in});
         manufacturer.setSql({QStringLiteral("select CODIGO, CNPJ from REPRES"), QStringLiteral(" where CODIGO in") + in});
-        // Put in order here: the order discounts by SEQ, the items by ITEM, the item discounts
-        // (each item taking the rows of its product and colour) by SEQ.
-        orderDiscounts.setSql({QStringLiteral("select * from PERMULFIN"), QStringLiteral("where Pedido in") + in});
-        items.setSql({QStringLiteral("select *  from ImpPed"), QStringLiteral(" where Pedido in") + in});
-        itemDiscounts.setSql({QStringLiteral("select * from PERMUL"), QStringLiteral("where Pedido in") + in});
     }
+
+    // The rows of the orders, by their number. Put in order here: the order discounts by SEQ,
+    // the items by ITEM, the item discounts (each item taking the rows of its product and
+    // colour) by SEQ.
+    static inline const QString orderSelect = QStringLiteral("select * from CAPPED");
+    static inline const QString orderDiscountSelect = QStringLiteral("select * from PERMULFIN");
+    static inline const QString itemSelect = QStringLiteral("select *  from ImpPed");
+    static inline const QString itemDiscountSelect = QStringLiteral("select * from PERMUL");
 
     SharedQuery order;
     SharedQuery client;
@@ -237,20 +286,18 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
     RowsByKey orderRows, clientRows, manufacturerRows, orderDiscountRows, itemRows, itemDiscountRows;
     for (qsizetype start = 0; start < orders.size(); start += kBatch) {
         const QList<PackageOrder> batch = orders.mid(start, kBatch);
-        QVariantList numbers;
-        for (const PackageOrder &wanted : batch)
-            numbers << wanted.pedido;
-        openFor(q.order, numbers);
+        const OrderBatch asked(batch);
+        openForOrders(q.order, Queries::orderSelect, asked);
         orderRows.index(q.order, QStringLiteral("PEDIDO"));
-        openFor(q.client, distinctValues(q.order, QStringLiteral("CODIGOCLIENTE")));
+        openFor(q.client, distinctValues(q.order, orderRows, asked.numbers, QStringLiteral("CODIGOCLIENTE")));
         clientRows.index(q.client, QStringLiteral("CODIGO"));
-        openFor(q.manufacturer, distinctValues(q.order, QStringLiteral("CODIGOFORNECEDOR")));
+        openFor(q.manufacturer, distinctValues(q.order, orderRows, asked.numbers, QStringLiteral("CODIGOFORNECEDOR")));
         manufacturerRows.index(q.manufacturer, QStringLiteral("CODIGO"));
-        openFor(q.orderDiscounts, numbers);
+        openForOrders(q.orderDiscounts, Queries::orderDiscountSelect, asked);
         orderDiscountRows.index(q.orderDiscounts, QStringLiteral("PEDIDO"), QStringLiteral("SEQ"));
-        openFor(q.items, numbers);
+        openForOrders(q.items, Queries::itemSelect, asked);
         itemRows.index(q.items, QStringLiteral("PEDIDO"), QStringLiteral("ITEM"));
-        openFor(q.itemDiscounts, numbers);
+        openForOrders(q.itemDiscounts, Queries::itemDiscountSelect, asked);
         itemDiscountRows.index(q.itemDiscounts, QStringLiteral("PEDIDO"), QStringLiteral("SEQ"));
 
         for (const PackageOrder &wanted : batch) {
