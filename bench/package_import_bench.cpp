@@ -205,6 +205,9 @@ void BM_PackageImport(benchmark::State &state)
         state.PauseTiming();
         auto dm = std::make_unique<TDMTab>();
         dm->useDatabasesIn(f.freshTarget());
+        // Attached before the timing, as the twin's databases are.
+        dm->DalmorQuib.open();
+        dm->DalmorQuibTransFB.open();
         state.ResumeTiming();
         imported = PackageImport(*dm, answers).ImportaPacotePedidos(kImportPackage.suffix(), f.work).imported;
         state.PauseTiming();

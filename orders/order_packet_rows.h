@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <unordered_map>
+#include <vector>
+
 namespace repquib {
 
 class FbConnection;
@@ -34,10 +37,13 @@ public:
         const auto found = m_index.constFind(field); // most callers name fields in capitals already
         return found != m_index.cend() ? *found : m_index.value(field.toUpper(), -1);
     }
+    // The index() of each column of a table, in column order, found once per table.
+    const std::vector<int> &columnIndexes(const TableDef &table) const;
 
 private:
     const DataPacket &m_packet;
     QHash<QString, int> m_index;
+    mutable std::unordered_map<const TableDef *, std::vector<int>> m_columnIndexes;
 };
 
 // One row of a data packet, its values converted to the types of the order tables.
@@ -47,8 +53,11 @@ class PacketRow {
 public:
     PacketRow(const PacketFields &fields, int row) : m_fields(fields), m_row(row) {}
 
+    const PacketFields &fields() const { return m_fields; }
     // The value as read, null when empty or not carried.
     QVariant value(const QString &field) const;
+    // The same by the field's index() in the packet.
+    QVariant valueAt(int index) const;
     bool isEmpty(const QString &field) const { return value(field).isNull(); }
 
     // A whole number; a fraction is rounded to the nearest, halves to the even one.
@@ -69,8 +78,6 @@ public:
     QString key(const QString &field) const;
 
 private:
-    [[noreturn]] void refuse(const QString &field) const;
-
     const PacketFields &m_fields;
     int m_row;
 };
