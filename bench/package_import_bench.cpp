@@ -1,9 +1,12 @@
 // The import of a received exchange package of 1,000 orders of 20 items (each
 // item with two discounts, each order with two order discounts, one client),
 // read from its five packets in the work folder, into a fresh copy of the
-// central office's databases. Beside its raw twin (suffix _Raw): the engine's
-// client interface inserting the same rows, one transaction per order on each
-// database, as the import does.
+// central office's databases. Beside its raw twin (suffix _Raw): the five packets
+// read with the reader of XML data packets (the stand-in for the platform's data
+// sets, which read them in the original), then the engine's client interface making
+// the same look-ups (the client and the manufacturer once, per order the earlier
+// import, the free number and the manufacturer's next number) and inserting the
+// same rows, in one transaction on each database, as the import does.
 #include "bench/database_copies.h"
 #include "bench/raw_firebird.h"
 #include "data/database_file.h"
@@ -202,6 +205,9 @@ void BM_PackageImport(benchmark::State &state)
         state.PauseTiming();
         auto dm = std::make_unique<TDMTab>();
         dm->useDatabasesIn(f.freshTarget());
+        // Attached before the timing, as the twin's databases are.
+        dm->DalmorQuib.open();
+        dm->DalmorQuibTransFB.open();
         state.ResumeTiming();
         imported = PackageImport(*dm, answers).ImportaPacotePedidos(kImportPackage.suffix(), f.work).imported;
         state.PauseTiming();
@@ -249,8 +255,6 @@ void BM_PackageImport_Raw(benchmark::State &state)
     for (int row = 0; row < orders.rowCount(); ++row) {
         QVariantMap header = order_packet_rows::header(PacketRow(orders, row));
         header.insert(QStringLiteral("PEDIDOVENDEDOR"), header.value(QStringLiteral("PEDIDO")));
-        header.insert(QStringLiteral("PEDIDOREP"), QString::number(row + 2));
-        header.insert(QStringLiteral("CODIGOCLIENTE"), 1);
         headers.push_back(importBenchOrdered(QStringLiteral("CAPPED"), header));
     }
     for (int row = 0; row < items.rowCount(); ++row)
@@ -263,6 +267,7 @@ void BM_PackageImport_Raw(benchmark::State &state)
         orderDiscountRows.push_back(importBenchOrdered(
             QStringLiteral("PERMULFIN"), order_packet_rows::orderDiscount(PacketRow(orderDiscounts, row))));
 
+    const QByteArray cgc = PacketRow(orders, 0).text(QStringLiteral("CNPJCli")).toUtf8();
     for (auto _ : state) {
         state.PauseTiming();
         const QString folder = f.freshTarget();
@@ -270,22 +275,34 @@ void BM_PackageImport_Raw(benchmark::State &state)
         auto master =
             std::make_unique<bench::RawDatabase>(QDir(folder).filePath(databaseFileName(Database::MasterData)));
         state.ResumeTiming();
+        // The five packets read as the platform's data sets would load them (the system's
+        // reader of XML data packets stands in for them), as the import reads them first.
+        const PackageContents read = readOrderPackets(f.work, kImportPackage);
+        benchmark::DoNotOptimize(read.items.rows.size());
         {
-            Firebird::ITransaction *prepareMain = main->begin();
-            Firebird::ITransaction *prepareMaster = master->begin();
-            bench::RawStatement clientInsert(*main, prepareMain,
-                                             importBenchInsertSql(QStringLiteral("CLIENTE")).constData());
-            bench::RawStatement reservation(*master, prepareMaster, "insert into CONTPED values (?)");
-            bench::RawStatement headerInsert(*main, prepareMain,
-                                             importBenchInsertSql(QStringLiteral("CAPPED")).constData());
-            bench::RawStatement itemInsert(*main, prepareMain,
-                                           importBenchInsertSql(QStringLiteral("IMPPED")).constData());
-            bench::RawStatement itemDiscountInsert(*main, prepareMain,
-                                                   importBenchInsertSql(QStringLiteral("PERMUL")).constData());
-            bench::RawStatement orderDiscountInsert(*main, prepareMain,
+            // One transaction on each database for the whole package, as the import.
+            Firebird::ITransaction *tMain = main->begin();
+            Firebird::ITransaction *tMaster = master->begin();
+            // The look-ups the import makes: the client by its tax number and the manufacturer,
+            // once each; per order the earlier import by the sender's number and sales person,
+            // the free number and the manufacturer's next number.
+            bench::RawStatement clientByCgc(*main, tMain, "select first 1 CODIGO from CLIENTE where CGC = ?");
+            bench::RawStatement lastClient(*main, tMain, "select max(CODIGO) from CLIENTE");
+            bench::RawStatement manufacturer(*master, tMaster, "select CODIGO from REPRES where CODIGO = ?");
+            bench::RawStatement earlier(*main, tMain, "select first 1 PEDIDO, VALORPEDIDO, SEL from CAPPED where "
+                                                       "PEDIDOVENDEDOR = ? and coalesce(CODIGOVENDEDOR, 0) = ? order by PEDIDO");
+            bench::RawStatement lastReserved(*master, tMaster, "select max(PEDIDO) from CONTPED");
+            bench::RawStatement orderExists(*main, tMain, "select PEDIDO from CAPPED where PEDIDO = ?");
+            bench::RawStatement nextSequence(*master, tMaster,
+                                             "update REPRES set PEDSEQ = coalesce(PEDSEQ, 0) + 1 where CODIGO = ?");
+            bench::RawStatement sequence(*master, tMaster, "select PEDSEQ from REPRES where CODIGO = ?");
+            bench::RawStatement clientInsert(*main, tMain, importBenchInsertSql(QStringLiteral("CLIENTE")).constData());
+            bench::RawStatement reservation(*master, tMaster, "insert into CONTPED values (?)");
+            bench::RawStatement headerInsert(*main, tMain, importBenchInsertSql(QStringLiteral("CAPPED")).constData());
+            bench::RawStatement itemInsert(*main, tMain, importBenchInsertSql(QStringLiteral("IMPPED")).constData());
+            bench::RawStatement itemDiscountInsert(*main, tMain, importBenchInsertSql(QStringLiteral("PERMUL")).constData());
+            bench::RawStatement orderDiscountInsert(*main, tMain,
                                                     importBenchInsertSql(QStringLiteral("PERMULFIN")).constData());
-            prepareMain->commit(&main->status());
-            prepareMaster->commit(&master->status());
             const auto run = [](bench::RawStatement &insert, const QVariantList &values,
                                 Firebird::ITransaction *transaction, int pedido = 0) {
                 for (qsizetype i = 0; i < values.size(); ++i)
@@ -293,15 +310,34 @@ void BM_PackageImport_Raw(benchmark::State &state)
                                     transaction);
                 insert.execute(transaction);
             };
+
+            clientByCgc.setText(0, cgc);
+            int clientCode = clientByCgc.fetchInt(tMain);
+            manufacturer.setInt(0, 7);
+            manufacturer.fetchInt(tMaster);
             std::size_t item = 0, itemDiscount = 0, orderDiscount = 0;
             for (std::size_t order = 0; order < headers.size(); ++order) {
-                const int pedido = static_cast<int>(order) + 1;
-                Firebird::ITransaction *tMain = main->begin();
-                Firebird::ITransaction *tMaster = master->begin();
-                if (order == 0)
-                    run(clientInsert, client, tMain);
+                earlier.setInt(0, headers[order].at(2).toInt());
+                earlier.setInt(1, headers[order].at(3).toInt());
+                earlier.fetchInt(tMain);
+                if (clientCode == 0) {
+                    clientCode = lastClient.fetchInt(tMain) + 1;
+                    run(clientInsert, client, tMain, clientCode);
+                }
+                int pedido = lastReserved.fetchInt(tMaster) + 1;
+                for (;; ++pedido) {
+                    orderExists.setInt(0, pedido);
+                    if (orderExists.fetchInt(tMain) == 0)
+                        break;
+                }
                 run(reservation, {pedido}, tMaster);
-                run(headerInsert, headers[order], tMain, pedido);
+                nextSequence.setInt(0, 7);
+                nextSequence.execute(tMaster);
+                sequence.setInt(0, 7);
+                QVariantList header = headers[order];
+                header[1] = QString::number(sequence.fetchInt(tMaster));
+                header[4] = clientCode;
+                run(headerInsert, header, tMain, pedido);
                 for (int i = 0; i < kImportItems; ++i) {
                     run(itemInsert, itemRows[item++], tMain, pedido);
                     for (int d = 0; d < 2; ++d)
@@ -309,9 +345,9 @@ void BM_PackageImport_Raw(benchmark::State &state)
                 }
                 for (int d = 0; d < 2; ++d)
                     run(orderDiscountInsert, orderDiscountRows[orderDiscount++], tMain, pedido);
-                tMain->commit(&main->status());
-                tMaster->commit(&master->status());
             }
+            tMain->commit(&main->status());
+            tMaster->commit(&master->status());
         } // the statements go before their attachments
         state.PauseTiming();
         main.reset();

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -97,8 +98,9 @@ bool typeMatches(const FieldDef &expected, const PacketField &found)
     return false;
 }
 
-// The value of one ROW attribute; nullopt when it does not fit the field.
-std::optional<QVariant> parseValue(const FieldDef &field, const QString &text)
+// The value of one ROW attribute; nullopt when it does not fit the field. Numbers and dates
+// are read from the attribute in place.
+std::optional<QVariant> parseValue(const FieldDef &field, QStringView text)
 {
     bool ok = false;
     switch (field.type) {
@@ -121,20 +123,19 @@ std::optional<QVariant> parseValue(const FieldDef &field, const QString &text)
         }
         if (field.size > 0 && end > field.size)
             return std::nullopt;
-        return QVariant(text.left(end));
+        return QVariant(text.left(end).toString());
     }
-    case FieldType::Memo: return QVariant(text);
+    case FieldType::Memo: return QVariant(text.toString());
     case FieldType::Blob: {
         const auto decoded = QByteArray::fromBase64Encoding(text.trimmed().toLatin1(),
                                                             QByteArray::AbortOnBase64DecodingErrors);
         return decoded ? std::optional<QVariant>(decoded.decoded) : std::nullopt;
     }
     case FieldType::Date: {
-        static const QRegularExpression digits(QStringLiteral("^\\d{8}$"));
-        const QString t = text.trimmed();
-        if (!digits.match(t).hasMatch())
+        const QStringView t = text.trimmed();
+        if (t.size() != 8 || !std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
             return std::nullopt;
-        const QDate date = QDate::fromString(t, QStringLiteral("yyyyMMdd"));
+        const QDate date(t.left(4).toInt(), t.mid(4, 2).toInt(), t.right(2).toInt());
         return date.isValid() ? std::optional<QVariant>(date) : std::nullopt;
     }
     }
@@ -272,7 +273,7 @@ private:
                 if (at < 0)
                     continue;
                 const FieldDef &field = m_expected[static_cast<std::size_t>(at)];
-                const QString text = a.value().toString();
+                const QStringView text = a.value();
                 if (text.isEmpty() && field.type != FieldType::Text && field.type != FieldType::Memo)
                     continue;
                 const std::optional<QVariant> value = parseValue(field, text);

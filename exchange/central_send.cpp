@@ -3,6 +3,8 @@
 #include "data/db_error.h"
 #include "dispatch/manufacturer_dispatch.h"
 
+#include <QStringList>
+
 #include <optional>
 
 namespace repquib {
@@ -12,7 +14,38 @@ namespace {
 // Seconds tried past `now` before giving up on a free name.
 constexpr int kStampTries = 60;
 
+QStringList sendOrderNumbers(const QList<PackageOrder> &orders)
+{
+    QStringList numbers;
+    for (const PackageOrder &order : orders)
+        numbers << QString::number(order.pedido);
+    return numbers;
+}
+
 } // namespace
+
+QString SendResult::withNotes(const QString &notice) const
+{
+    QStringList lines{notice};
+    if (!missing.isEmpty())
+        lines << QStringLiteral("PEDIDO(S) EXCLUÍDO(S) DEPOIS DA PESQUISA, NÃO ENVIADO(S): ")
+                     + sendOrderNumbers(missing).join(QStringLiteral(", "));
+    if (!cpfClients.isEmpty())
+        lines << QStringLiteral("PEDIDO(S) DE CLIENTE COM CPF: ") + sendOrderNumbers(cpfClients).join(QStringLiteral(", "))
+                     + QStringLiteral(" - UMA CENTRAL QUE SÓ ACEITA CNPJ NÃO OS IMPORTA");
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString overlongTextMessage(const PackageOverlongText &overlong)
+{
+    return QStringLiteral("PEDIDO %1: O CAMPO %2 DE \"%3\" LEVA %4 CARACTERES E O PEDIDO TEM \"%5\" (%6) - "
+                          "ENCURTE-O E ENVIE DE NOVO")
+        .arg(overlong.pedido)
+        .arg(overlong.field, overlong.packet)
+        .arg(overlong.width)
+        .arg(overlong.text)
+        .arg(overlong.text.size());
+}
 
 SendResult sendOrdersToCentral(TDMTab &dm, const QList<PackageOrder> &orders, PackageDestination &destination,
                                const QString &workFolder, const QDateTime &now,
@@ -25,7 +58,11 @@ SendResult sendOrdersToCentral(TDMTab &dm, const QList<PackageOrder> &orders, Pa
     } catch (const DbError &error) {
         throw SendError(error.message());
     }
+    if (!build.overlong.isEmpty())
+        throw SendError(overlongTextMessage(build.overlong.front()));
     result.refused = build.refused;
+    result.missing = build.missing;
+    result.cpfClients = build.cpfClients;
     if (refused) {
         for (const PackageOrder &order : build.refused)
             refused(order);

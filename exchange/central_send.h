@@ -35,15 +35,28 @@ public:
 struct SendResult {
     QList<int> sent;             // in the package, now marked as sent
     QList<PackageOrder> refused; // left out: the client's tax number fails its check
+    QList<PackageOrder> missing; // left out: deleted since they were listed
+    QList<PackageOrder> cpfClients; // sent with a client whose tax number is a CPF
     QString archiveName;         // empty when every order was left out and nothing went
+
+    // The closing notice: the window's own, then the orders deleted since the search and the
+    // orders that went with a CPF client, which a central office that takes only CNPJs
+    // leaves out.
+    QString withNotes(const QString &notice) const;
 };
+
+// "PEDIDO n: …": an order's text longer than its packet field, which the send refuses.
+QString overlongTextMessage(const PackageOverlongText &overlong);
 
 // The send step of the windows that send orders to the central office: writes the package
 // of the orders (in the order given) into the work folder under a stamp of `now` whose
 // archive name the destination does not hold yet (the next second's otherwise), delivers
 // it, and only then marks the packed orders as sent, all in one transaction (a cancelled
-// order keeps its state). `refused` hears of each order left out. When every order is left
-// out nothing is written or delivered. Throws SendError; the marks are then unchanged.
+// order keeps its state). `refused` hears of each order left out for its client's tax
+// number. When every order is left out nothing is written or delivered. An order with a text
+// longer than its packet field (a colour of a discount past 20 characters, say) refuses the
+// whole send, naming the order and the field: nothing is cut on the way. Throws SendError;
+// the marks are then unchanged.
 SendResult sendOrdersToCentral(TDMTab &dm, const QList<PackageOrder> &orders, PackageDestination &destination,
                                const QString &workFolder, const QDateTime &now,
                                const std::function<void(const PackageOrder &)> &refused = {});

@@ -42,9 +42,9 @@ void TRepForDet047::CadGruCliClick()
     const std::optional<SendResult> result = enviaPacote(destino);
     if (!result)
         return;
-    MostraMensagem(result->archiveName.isEmpty()
-                       ? avisoNenhumEnviado()
-                       : QStringLiteral("PEDIDO(S) ENVIADO(S) PARA O DROPBOX: ") + destino.shownFolder());
+    MostraMensagem(result->withNotes(result->archiveName.isEmpty()
+                                         ? avisoNenhumEnviado()
+                                         : QStringLiteral("PEDIDO(S) ENVIADO(S) PARA O DROPBOX: ") + destino.shownFolder()));
 }
 
 } // namespace repquib

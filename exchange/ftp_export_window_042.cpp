@@ -135,7 +135,8 @@ void TRepForDet042::SpeedButton1Click()
     desconecta();
     if (!result)
         return;
-    MostraMensagem(result->archiveName.isEmpty() ? avisoNenhumEnviado() : QStringLiteral("PEDIDO(S) ENVIADO(S)!!"));
+    MostraMensagem(result->withNotes(result->archiveName.isEmpty() ? avisoNenhumEnviado()
+                                                                    : QStringLiteral("PEDIDO(S) ENVIADO(S)!!")));
 }
 
 void TRepForDet042::SpeedButton15Click()

@@ -28,13 +28,48 @@ void ensureReceptionFolder(const QString &folder)
         throw OrderReceptionError(OrderReception::folderError(folder));
 }
 
-// Why the orders of an import were not all stored: the import's own account of them.
-QString receptionFailuresReason(const PackageImportResult &result)
+// Why nothing of an archive was stored: the order at fault and its cause.
+QString receptionFailureReason(const PackageImportFailure &failure)
 {
-    QStringList lines;
-    for (const PackageImportFailure &failure : result.failures)
-        lines << QStringLiteral("pedido %1 não gravado: %2").arg(failure.pedido).arg(failure.reason);
-    return lines.join(QStringLiteral("; "));
+    const QString cause = failure.pedido != 0
+                              ? QStringLiteral("pedido %1 não gravado: %2").arg(failure.pedido).arg(failure.reason)
+                              : failure.reason;
+    return cause + QStringLiteral(" - nada deste arquivo foi gravado");
+}
+
+// The name of an exchange archive that a sync client or a server changed on the way (a
+// "conflicted copy", a number added, the extension in capitals).
+bool renamedArchiveName(const QString &name)
+{
+    return name.startsWith(QLatin1String("ArqEnv"), Qt::CaseInsensitive)
+        && name.endsWith(QLatin1String(".rar"), Qt::CaseInsensitive) && !name.contains(QLatin1Char('/'))
+        && !name.contains(QLatin1Char('\\'));
+}
+
+// The package whose packets an archive holds, found by its order packet: for an archive
+// under a name that is no package's.
+std::optional<OrderExchangePackage> packageInside(const QString &archivePath)
+{
+    std::vector<ArchiveEntry> entries;
+    try {
+        entries = readArchiveFile(archivePath);
+    } catch (const ArchiveError &error) {
+        throw OrderReceptionError(error.message());
+    }
+    const QString prefix = OrderExchangePackage::prefix(OrderExchangePackage::Packet::Orders);
+    std::optional<OrderExchangePackage> found;
+    for (const ArchiveEntry &entry : entries) {
+        if (!entry.name.startsWith(prefix) || !entry.name.endsWith(QLatin1String(".xml")))
+            continue;
+        const std::optional<OrderExchangePackage> package =
+            OrderExchangePackage::fromSuffix(entry.name.mid(prefix.size(), entry.name.size() - prefix.size() - 4));
+        if (!package || package->packetName(OrderExchangePackage::Packet::Orders) != entry.name)
+            continue;
+        if (found && found->suffix() != package->suffix())
+            return std::nullopt; // two packages in one archive: none is the archive's
+        found = package;
+    }
+    return found;
 }
 
 } // namespace
@@ -67,11 +102,35 @@ QString OrderReceptionResult::closingMessage(const QString &success) const
                 lines << archive.name + QStringLiteral(" - ") + archive.reason;
         }
     }
+
+    // The orders of every archive: the counts, then the orders skipped for good with why.
+    PackageImportResult orders;
+    int alreadyIn = 0;
+    QStringList skippedOrders;
+    for (const ReceivedArchive &archive : archives) {
+        orders.imported += archive.import.imported;
+        orders.skipped += archive.import.skipped;
+        orders.failed += archive.import.failed;
+        for (const PackageImportSkip &skip : archive.import.skips) {
+            if (skip.cause == PackageImportSkip::Cause::AlreadyIn)
+                ++alreadyIn;
+            else if (!skip.mendableHere() || archive.fate == Fate::Imported)
+                skippedOrders << QStringLiteral("%1: PEDIDO %2 NÃO IMPORTADO: %3").arg(archive.name).arg(skip.pedido).arg(skip.reason());
+        }
+    }
+    lines << orders.countsLine();
+    if (alreadyIn > 0)
+        lines << QStringLiteral("JÁ ESTAVAM NA BASE: %1").arg(alreadyIn);
+    lines << skippedOrders;
+
     QStringList skipped;
+    QStringList renamed;
     for (const ReceivedArchive &archive : archives) {
         if (archive.fate == Fate::Skipped)
-            skipped << archive.name;
+            (archive.renamed ? renamed : skipped) << archive.name;
     }
+    if (!renamed.isEmpty())
+        lines << OrderReception::renamedReason() + QStringLiteral(": ") + renamed.join(QStringLiteral(", "));
     if (!skipped.isEmpty())
         lines << OrderReception::skippedReason() + QStringLiteral(": ") + skipped.join(QStringLiteral(", "));
     return lines.join(QStringLiteral("\r\n"));
@@ -95,6 +154,11 @@ QString OrderReception::folderError(const QString &folder)
 QString OrderReception::skippedReason()
 {
     return QStringLiteral("IGNORADOS, NÃO SÃO ARQUIVOS DE PEDIDOS");
+}
+
+QString OrderReception::renamedReason()
+{
+    return QStringLiteral("NOME ALTERADO NA ORIGEM (CÓPIA EM CONFLITO?) - NÃO RECEBIDOS; IMPORTE-OS COM \"REPROCESSA\"");
 }
 
 QString OrderReception::importedBeforeReason()
@@ -141,7 +205,8 @@ void OrderReception::receiveOne(OrderReceptionSource &source, ImportedBefore imp
     const std::optional<OrderExchangePackage> package = OrderExchangePackage::fromArchiveName(archive.name);
     if (!package) {
         archive.fate = Fate::Skipped;
-        archive.reason = skippedReason();
+        archive.renamed = renamedArchiveName(archive.name);
+        archive.reason = archive.renamed ? renamedReason() : skippedReason();
         return;
     }
     const QString local = QDir(m_workFolder).filePath(archive.name);
@@ -157,9 +222,15 @@ void OrderReception::receiveOne(OrderReceptionSource &source, ImportedBefore imp
             throw OrderReceptionError(QStringLiteral("Erro ao copiar %1 para %2: %3")
                                           .arg(QDir::toNativeSeparators(local), QDir::toNativeSeparators(copy), copied.error));
         archive.import = unpackAndImport(local, package->suffix());
-        if (!archive.import.failures.isEmpty()) {
+        if (archive.import.failure) {
             archive.fate = Fate::Failed;
-            archive.reason = receptionFailuresReason(archive.import);
+            archive.reason = receptionFailureReason(*archive.import.failure);
+            return;
+        }
+        if (archive.import.awaitsMend()) {
+            // Its other orders are in: received again, only what is missing is stored.
+            archive.fate = Fate::Kept;
+            archive.reason = archive.import.mendReason();
             return;
         }
         if (archive.import.ImpOk == 1 && importedBefore == ImportedBefore::Keep) {
@@ -206,15 +277,18 @@ PackageImportResult OrderReception::unpackAndImport(const QString &archivePath, 
 PackageImportResult OrderReception::reprocess(const QString &archivePath)
 {
     const QString name = QFileInfo(archivePath).fileName();
-    const std::optional<OrderExchangePackage> package = OrderExchangePackage::fromArchiveName(name);
+    std::optional<OrderExchangePackage> package = OrderExchangePackage::fromArchiveName(name);
+    if (!package && QFileInfo(archivePath).isFile())
+        package = packageInside(archivePath); // a name changed on the way
     if (!package)
         throw OrderReceptionError(QStringLiteral("%1: %2").arg(name, QStringLiteral("não é um arquivo de pedidos")));
-    const QString local = QDir(m_workFolder).filePath(name);
     // An archive chosen in the work folder itself is taken where it lies.
-    const bool inWorkFolder = QFileInfo(archivePath).absoluteFilePath() == QFileInfo(local).absoluteFilePath();
-    prepare(inWorkFolder ? name : QString());
-    if (inWorkFolder)
-        return unpackAndImport(local, package->suffix());
+    if (QFileInfo(archivePath).absolutePath() == QFileInfo(m_workFolder).absoluteFilePath()) {
+        prepare(name);
+        return unpackAndImport(archivePath, package->suffix());
+    }
+    prepare();
+    const QString local = QDir(m_workFolder).filePath(package->archiveName());
     const CopyResult copied = copyFileSafely(archivePath, local, ExistingTarget::Replace);
     if (!copied.ok)
         throw OrderReceptionError(QStringLiteral("Erro ao copiar %1 para %2: %3")

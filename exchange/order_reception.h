@@ -35,13 +35,15 @@ public:
 struct ReceivedArchive {
     enum class Fate {
         Imported, // imported and removed at the source
-        Kept,     // an order of it had been imported before: it stays at the source
-        Failed,   // not imported (or not removed): it stays at the source
+        Kept,     // its orders were imported but for some that wait for a cause to be mended
+                  // here, or one of them had been imported before: it stays at the source
+        Failed,   // nothing of it imported (or not removed): it stays at the source
         Skipped,  // not an exchange archive's name: not touched
     };
     QString name;
     Fate fate = Fate::Failed;
     QString reason; // why it was kept, failed or skipped
+    bool renamed = false; // skipped: an archive's name changed on the way (a "conflicted copy")
     PackageImportResult import;
 };
 
@@ -54,15 +56,19 @@ struct OrderReceptionResult {
     // Every archive found was imported and removed at the source.
     bool allImported() const;
     // The closing notice: `success` when every archive was imported, else the archives that
-    // were not, each with why; names skipped are listed after.
+    // were not, each with why; then the orders imported, skipped and failed of every archive,
+    // the orders skipped for good each with why, and the names skipped (those a sync client
+    // renamed apart).
     QString closingMessage(const QString &success) const;
 };
 
 // The reception steps that the FTP and the cloud-folder windows share. Each archive is
 // fetched into the work folder, kept as a copy in "CopiaRecebidos", unpacked into a fresh
-// folder of its own and imported; only an archive whose import went through is removed at
-// the source. Only names of exchange archives are taken; any error of one archive is
-// recorded against it and the reception goes on with the next.
+// folder of its own and imported; an archive is removed at the source only when its import
+// stored it and none of its orders waits for a cause to be mended here (a manufacturer to
+// register): received again, it stores only the orders not yet in. Only names of exchange
+// archives are taken; any error of one archive is recorded against it and the reception
+// goes on with the next.
 class OrderReception {
 public:
     // Whether the source keeps an archive of which an order had been imported before.
@@ -78,7 +84,8 @@ public:
     // cannot be listed.
     OrderReceptionResult receive(OrderReceptionSource &source, ImportedBefore importedBefore);
     // Imports again a kept archive (any path): prepares the work folder, copies the archive
-    // into it, unpacks and imports it. Nothing is removed anywhere. Throws OrderReceptionError,
+    // into it, unpacks and imports it. An archive whose name was changed on the way is known
+    // by the order packet it holds. Nothing is removed anywhere. Throws OrderReceptionError,
     // PackageError.
     PackageImportResult reprocess(const QString &archivePath);
     // Removes the files of the work folder, `keep` aside. Throws OrderReceptionError.
@@ -90,6 +97,7 @@ public:
     // The texts the user sees.
     static QString folderError(const QString &folder);
     static QString skippedReason();
+    static QString renamedReason();
     static QString importedBeforeReason();
 
 private:

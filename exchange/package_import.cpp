@@ -4,16 +4,17 @@
 #include "data/dmtab.h"
 #include "data/schema.h"
 #include "data/statement.h"
+#include "exchange/earlier_import.h"
 #include "exchange/package_reader.h"
 #include "exchange/received_client.h"
 #include "orders/money_text.h"
-#include "platform/question_dialog.h"
-#include "ui/template/message_window.h"
 #include "orders/order_numbering.h"
 #include "orders/order_packet_rows.h"
 #include "orders/order_rows_copy.h"
 #include "orders/order_write.h"
+#include "platform/question_dialog.h"
 #include "registrations/client_tax_numbers.h"
+#include "ui/template/message_window.h"
 
 #include <QHash>
 #include <QSet>
@@ -29,6 +30,30 @@ using Packet = OrderExchangePackage::Packet;
 
 const QString kImportNoKey = QStringLiteral("*");
 
+// Places of columns in the rows of IMPPED and PERMUL.
+int importColumnPlace(const char *table, const char *column)
+{
+    const std::vector<ColumnDef> &columns = schemaTable(QLatin1String(table)).columns;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].name.compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+struct ImportColumnPlaces {
+    int itemManufacturer = importColumnPlace("IMPPED", "FORNECEDOR");
+    int itemLine = importColumnPlace("IMPPED", "ITEM");
+    int discountItem = importColumnPlace("PERMUL", "ITEM");
+    int discountSeq = importColumnPlace("PERMUL", "SEQ");
+};
+
+const ImportColumnPlaces &importPlaces()
+{
+    static const ImportColumnPlaces places;
+    return places;
+}
+
 // The rows of a packet by the sender's order number, in packet order.
 QHash<int, QList<int>> importRowsByOrder(const PacketFields &fields)
 {
@@ -41,28 +66,34 @@ QHash<int, QList<int>> importRowsByOrder(const PacketFields &fields)
     return rows;
 }
 
-// An order stored before under the same sender's number.
-struct ImportEarlierOrder {
-    int pedido = 0;
-    double valorPedido = 0;
-};
-
-// Fails the order, naming what failed.
+// An order that keeps the package from being stored, naming the part and why.
 class ImportPartError : public MessageError {
 public:
-    using MessageError::MessageError;
+    ImportPartError(int pedido, const QString &message) : MessageError(message), pedido(pedido) {}
+    int pedido;
 };
 
-template <typename Write>
-void storeImportPart(const QString &part, Write &&write)
+template <typename Work>
+auto importPart(int pedido, const QString &part, Work &&work)
 {
     try {
-        write();
+        return work();
     } catch (const PacketValueError &error) {
-        throw ImportPartError(part + QStringLiteral(": ") + error.message());
+        throw ImportPartError(pedido, part + QStringLiteral(": ") + error.message());
     } catch (const DbError &error) {
-        throw ImportPartError(part + QStringLiteral(": ") + plainMessage(error));
+        throw ImportPartError(pedido, part + QStringLiteral(": ") + plainMessage(error));
     }
+}
+
+// The tax numbers that stand for a client without one: they tell no client from another.
+bool importNoTaxNumber(const QString &text)
+{
+    return isNoTaxNumber(text) || text == QLatin1String("00000000000000");
+}
+
+QString importTrimmedName(const QString &name)
+{
+    return name.trimmed().toUpper();
 }
 
 } // namespace
@@ -76,53 +107,77 @@ struct PackageImport::Package {
           itemsOf(importRowsByOrder(items)), itemDiscountsOf(importRowsByOrder(itemDiscounts)),
           orderDiscountsOf(importRowsByOrder(orderDiscounts)),
           clientByCgc(dm.DalmorQuib, QStringLiteral("select first 1 CODIGO from CLIENTE where CGC = ?")),
-          earlier(dm.DalmorQuib, QStringLiteral("select first 1 PEDIDO, VALORPEDIDO from CAPPED "
-                                                "where PEDIDOVENDEDOR = ? order by PEDIDO")),
+          clientName(dm.DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = ?")),
           manufacturer(dm.DalmorQuibTransFB, QStringLiteral("select CODIGO from REPRES where CODIGO = ?")),
-          header(dm.DalmorQuib, schemaTable(QStringLiteral("CAPPED"))),
+          earlier(dm), header(dm.DalmorQuib, schemaTable(QStringLiteral("CAPPED"))),
           item(dm.DalmorQuib, schemaTable(QStringLiteral("IMPPED"))),
           itemDiscount(dm.DalmorQuib, schemaTable(QStringLiteral("PERMUL"))),
           orderDiscount(dm.DalmorQuib, schemaTable(QStringLiteral("PERMULFIN")))
     {
-    }
-
-    // The client record of a sender's client code; nothing when the packet lacks it.
-    std::optional<int> clientRecord(int code) const
-    {
         for (int row = 0; row < clients.rowCount(); ++row) {
-            const QVariant value = PacketRow(clients, row).value(QStringLiteral("CODIGO"));
-            if (!value.isNull() && value.toInt() == code)
-                return row;
+            const QVariant code = PacketRow(clients, row).value(QStringLiteral("CODIGO"));
+            if (!code.isNull() && !clientRecords.contains(code.toInt()))
+                clientRecords.insert(code.toInt(), row);
         }
-        return std::nullopt;
     }
 
-    // The local code of the client with that CNPJ; 0 when none.
+    // The local code of the client with that CNPJ or CPF; 0 when none.
     int clientWithCgc(const QString &cgc) { return clientByCgc.scalar({cgc}).toInt(); }
-
-    std::optional<ImportEarlierOrder> earlierImport(int pedido)
+    // Whether the local client of that code bears that name.
+    bool clientNamed(int code, const QString &name)
     {
-        // Orders entered here carry 0: a sender's number 0 is never an earlier import.
-        if (pedido == 0)
-            return std::nullopt;
-        earlier.exec({pedido});
-        if (!earlier.next())
-            return std::nullopt;
-        return ImportEarlierOrder{earlier.value(0).toInt(), roundMoney(earlier.value(1).toDouble())};
+        const QVariant stored = clientName.scalar({code});
+        return !stored.isNull() && importTrimmedName(stored.toString()) == importTrimmedName(name);
     }
-
     bool manufacturerExists(int code)
     {
+        const auto known = manufacturers.constFind(code);
+        if (known != manufacturers.cend())
+            return *known;
         manufacturer.exec({code});
-        return manufacturer.next();
+        const bool found = manufacturer.next();
+        manufacturer.close();
+        manufacturers.insert(code, found);
+        return found;
     }
 
     PacketFields clients, orders, items, itemDiscounts, orderDiscounts;
     QHash<int, QList<int>> itemsOf, itemDiscountsOf, orderDiscountsOf;
+    QHash<int, int> clientRecords; // the client record of each sender's client code
     Statement clientByCgc;
-    Statement earlier;
+    Statement clientName;
     Statement manufacturer;
+    EarlierImports earlier;
     TableRowInsert header, item, itemDiscount, orderDiscount;
+    QHash<int, bool> manufacturers; // whether each manufacturer code is registered here
+    // A client of the package as read: its local code, or the row to register it with.
+    struct Client {
+        int local = 0;
+        std::optional<QVariantMap> row;
+    };
+    QHash<QString, Client> clientsRead; // by the client's key
+    // The local codes of the clients the import registers, by their key.
+    QHash<QString, int> registered;
+};
+
+// One order of the package: its rows as they are to be stored and what becomes of it.
+struct PackageImport::ReceivedOrder {
+    enum class Outcome { Store, Replace, Skip };
+
+    int pedido = 0;     // the sender's number
+    int salesPerson = 0;
+    int codRep = 0;
+    double valorPedido = 0;
+    bool taxNumberAccepted = false;
+    ReceivedOrderRows rows;
+    // The client: found here, or to be registered from its record under a key that the
+    // package's other orders of the same client share.
+    int localClient = 0;
+    QString clientKey;
+    std::optional<QVariantMap> newClient;
+
+    Outcome outcome = Outcome::Store;
+    int earlier = 0; // the local number of the order it replaces
 };
 
 void ScreenImportDialog::MostraMensagem(const QString &text)
@@ -134,6 +189,10 @@ bool ScreenImportDialog::confirma(const QString &question)
 {
     return askQuestion(question, true) == Answer::Yes;
 }
+
+PackageImport::PackageImport(TDMTab &dm, PackageImportDialog &dialog) : m_dm(dm), m_dialog(dialog) {}
+
+PackageImport::~PackageImport() = default;
 
 QString PackageImport::invalidCnpjMessage(int pedido)
 {
@@ -162,17 +221,12 @@ QString PackageImport::manufacturerMissingMessage(int codigoFornecedor)
     return QStringLiteral("RERPESENTADA: %1  NÃO ENCONTRADA - CADASTRADA NO PREPOSTO? - NÃO PODE ISTO").arg(codigoFornecedor);
 }
 
-QString PackageImportResult::closingMessage() const
+QString PackageImport::inUseMessage(int pedido, int earlier)
 {
-    QStringList lines{QStringLiteral("PEDIDOS IMPORTADOS: %1 - NÃO IMPORTADOS: %2 - COM ERRO: %3")
-                          .arg(imported)
-                          .arg(skipped)
-                          .arg(failed())};
-    for (const PackageImportFailure &failure : failures)
-        lines << QStringLiteral("PEDIDO %1 NÃO GRAVADO: %2").arg(failure.pedido).arg(failure.reason);
-    if (!failures.isEmpty())
-        lines << QStringLiteral("O ARQUIVO FOI MANTIDO PARA SER IMPORTADO DE NOVO.");
-    return lines.join(QStringLiteral("\r\n"));
+    return QStringLiteral("PEDIDO: %1 - O PEDIDO %2 QUE ELE SUBSTITUIRIA ESTÁ ABERTO EM UMA TELA DE PEDIDOS - NÃO FOI "
+                          "SUBSTITUÍDO")
+        .arg(pedido)
+        .arg(earlier);
 }
 
 PackageImportResult PackageImport::ImportaPacotePedidos(const QString &suffix, const QString &folder)
@@ -187,137 +241,241 @@ PackageImportResult PackageImport::importContents(const PackageContents &content
 {
     PackageImportResult result;
     Package package(m_dm, contents);
-    for (int row = 0; row < package.orders.rowCount(); ++row)
-        importOrder(package, row, result);
+    // The look-ups read in the transactions the writes will use.
+    OrderWrite write(m_dm);
+    std::vector<ReceivedOrder> orders;
+    try {
+        orders = readOrders(package);
+        for (ReceivedOrder &order : orders)
+            decide(package, order, result);
+        QList<int> stored;
+        for (ReceivedOrder &order : orders) {
+            if (order.outcome != ReceivedOrder::Outcome::Skip)
+                stored << store(package, order);
+        }
+        importPart(0, QStringLiteral("gravação"), [&] { write.commit(); });
+        result.orders = stored;
+        result.imported = static_cast<int>(stored.size());
+    } catch (const ImportPartError &error) {
+        // Nothing of the package stays: the transactions roll back.
+        result.failure = PackageImportFailure{error.pedido, error.message()};
+        result.failed = orders.empty() ? package.orders.rowCount() : package.orders.rowCount() - result.skipped;
+    }
     return result;
 }
 
-void PackageImport::importOrder(Package &package, int row, PackageImportResult &result)
+std::vector<PackageImport::ReceivedOrder> PackageImport::readOrders(Package &package)
 {
-    const PacketRow order(package.orders, row);
-    const int pedido = order.value(QStringLiteral("PEDIDO")).toInt();
-    CodCli = 0;
-    try {
-        // The order's look-ups read in the transactions its writes will use.
-        OrderWrite write(m_dm);
-        bool importing = true;
-        std::optional<int> newClient;
-        bool clientKnown = false;
-        const QString cnpj = order.text(QStringLiteral("CNPJCLI"), QString());
-        if (taxNumberAccepted(cnpj)) {
-            CodCli = package.clientWithCgc(cnpj);
-            clientKnown = CodCli != 0;
-            if (!clientKnown) {
-                const int senderCode = order.integer(QStringLiteral("CODIGOCLIENTE"));
-                newClient = package.clientRecord(senderCode);
-                if (!newClient)
-                    throw ImportPartError(QStringLiteral("o cliente %1 não está no arquivo dos clientes").arg(senderCode));
-            }
-        } else {
-            m_dialog.MostraMensagem(invalidCnpjMessage(pedido));
-            importing = false;
+    std::vector<ReceivedOrder> orders;
+    QSet<int> seen;
+    for (int row = 0; row < package.orders.rowCount(); ++row) {
+        const PacketRow record(package.orders, row);
+        ReceivedOrder order;
+        order.pedido = importPart(0, QStringLiteral("capa"), [&] { return record.integer(QStringLiteral("PEDIDO")); });
+        if (seen.contains(order.pedido))
+            throw ImportPartError(order.pedido, QStringLiteral("o pedido aparece duas vezes no arquivo"));
+        seen.insert(order.pedido);
+        importPart(order.pedido, QStringLiteral("capa"), [&] {
+            order.salesPerson = record.integerOr(QStringLiteral("CODIGOVENDEDOR"), 0);
+            order.codRep = record.integerOr(QStringLiteral("CODIGOFORNECEDOR"), 0);
+            QVariantMap &header = order.rows.header;
+            header = order_packet_rows::header(record);
+            header.insert(QStringLiteral("PEDIDOVENDEDOR"), order.pedido);
+            header.insert(QStringLiteral("CODIGOFORNECEDOR"), order.codRep);
+            order.valorPedido = header.value(QStringLiteral("VALORPEDIDO")).toDouble();
+            for (const QString &column : orderPostingColumns())
+                header.insert(column, 0);
+            header.insert(QStringLiteral("SALDOPEDIDO"), openOrderBalance(order.valorPedido, 0));
+        });
+
+        // The order's item discounts by product and colour, in packet order. Identical
+        // discount rows that two items of the same product and colour both bring are one
+        // discount.
+        QHash<std::pair<QString, QString>, QList<int>> discountsOf;
+        for (int discountRow : package.itemDiscountsOf.value(order.pedido)) {
+            const PacketRow discount(package.itemDiscounts, discountRow);
+            discountsOf[{discount.key(QStringLiteral("PRODUTO")), discount.key(QStringLiteral("COR"))}] << discountRow;
         }
+        QSet<QString> discountsTaken;
+        for (int itemRow : package.itemsOf.value(order.pedido)) {
+            const PacketRow item(package.items, itemRow);
+            importPart(order.pedido, QStringLiteral("item %1").arg(item.value(QStringLiteral("ITEM")).toString()), [&] {
+                QVariantList values = order_packet_rows::itemValues(item);
+                values[importPlaces().itemManufacturer] = order.codRep;
+                order.rows.items.push_back(std::move(values));
 
-        if (importing) {
-            if (const std::optional<ImportEarlierOrder> earlier = package.earlierImport(pedido)) {
-                result.ImpOk = 1;
-                const bool likelyDuplicate = earlier->valorPedido == order.money(QStringLiteral("VALORPEDIDO")) || clientKnown;
-                m_dialog.MostraMensagem(importedBeforeMessage(pedido, earlier->pedido));
-                importing = m_dialog.confirma(likelyDuplicate ? likelyDuplicateQuestion()
-                                                              : changedResendQuestion(earlier->pedido));
-            }
-        }
-
-        const int codRep = order.integer(QStringLiteral("CODIGOFORNECEDOR"));
-        if (!package.manufacturerExists(codRep)) {
-            m_dialog.MostraMensagem(manufacturerMissingMessage(codRep));
-            importing = false;
-        }
-
-        if (!importing && !newClient) {
-            ++result.skipped;
-            return;
-        }
-
-        if (newClient) {
-            storeImportPart(QStringLiteral("cliente"), [&] {
-                CodCli = ReceivedClient(m_dm).IncluiClienteRecebido(PacketRow(package.clients, *newClient));
-            });
-        }
-        if (importing) {
-            storeImportPart(QStringLiteral("capa"), [&] {
-                PedSeqPed = OrderNumbering(m_dm).reserveWithin();
-                QVariantMap header = order_packet_rows::header(order);
-                header.insert(QStringLiteral("PEDIDO"), PedSeqPed);
-                header.insert(QStringLiteral("PEDIDOREP"),
-                              QString::number(OrderRowsCopy(m_dm).advanceManufacturerSequence(codRep)));
-                header.insert(QStringLiteral("PEDIDOVENDEDOR"), pedido);
-                header.insert(QStringLiteral("CODIGOCLIENTE"), CodCli);
-                header.insert(QStringLiteral("CODIGOFORNECEDOR"), codRep);
-                package.header.insert(header);
-            });
-
-            // The order's item discounts by product and colour, in packet order. Identical
-            // discount rows that two items of the same product and colour both bring are one
-            // discount.
-            QHash<std::pair<QString, QString>, QList<int>> discountsOf;
-            for (int discountRow : package.itemDiscountsOf.value(pedido)) {
-                const PacketRow discount(package.itemDiscounts, discountRow);
-                discountsOf[{discount.key(QStringLiteral("PRODUTO")), discount.key(QStringLiteral("COR"))}] << discountRow;
-            }
-            QSet<QString> discountsStored;
-            for (int itemRow : package.itemsOf.value(pedido)) {
-                const PacketRow item(package.items, itemRow);
-                storeImportPart(QStringLiteral("item %1").arg(item.value(QStringLiteral("ITEM")).toString()), [&] {
-                    QVariantMap values = order_packet_rows::item(item);
-                    values.insert(QStringLiteral("PEDIDO"), PedSeqPed);
-                    values.insert(QStringLiteral("FORNECEDOR"), codRep);
-                    package.item.insert(values);
-
-                    QString product = item.key(QStringLiteral("PRODUTO"));
-                    QString colour = item.key(QStringLiteral("COR"));
-                    if (product.isEmpty())
-                        product = kImportNoKey;
-                    if (colour.isEmpty() || colour == QLatin1String("."))
-                        colour = kImportNoKey;
-                    for (int discountRow : discountsOf.value({product, colour})) {
-                        const PacketRow discount(package.itemDiscounts, discountRow);
-                        QVariantMap stored = order_packet_rows::itemDiscount(discount);
-                        stored.insert(QStringLiteral("PEDIDO"), PedSeqPed);
-                        const QString key = QStringLiteral("%1\t%2\t%3\t%4")
-                                                .arg(stored.value(QStringLiteral("ITEM")).toInt())
-                                                .arg(product, colour)
-                                                .arg(stored.value(QStringLiteral("SEQ")).toInt());
-                        if (discountsStored.contains(key))
-                            continue;
-                        discountsStored.insert(key);
-                        package.itemDiscount.insert(stored);
-                    }
-                });
-            }
-
-            storeImportPart(QStringLiteral("descontos do pedido"), [&] {
-                for (int discountRow : package.orderDiscountsOf.value(pedido)) {
-                    QVariantMap stored = order_packet_rows::orderDiscount(PacketRow(package.orderDiscounts, discountRow));
-                    stored.insert(QStringLiteral("PEDIDO"), PedSeqPed);
-                    package.orderDiscount.insert(stored);
+                QString product = item.key(QStringLiteral("PRODUTO"));
+                QString colour = item.key(QStringLiteral("COR"));
+                if (product.isEmpty())
+                    product = kImportNoKey;
+                if (colour.isEmpty() || colour == QLatin1String("."))
+                    colour = kImportNoKey;
+                for (int discountRow : discountsOf.value({product, colour})) {
+                    QVariantList discount =
+                        order_packet_rows::itemDiscountValues(PacketRow(package.itemDiscounts, discountRow));
+                    const QString key = QStringLiteral("%1\t%2\t%3\t%4")
+                                            .arg(discount.at(importPlaces().discountItem).toInt())
+                                            .arg(product, colour)
+                                            .arg(discount.at(importPlaces().discountSeq).toInt());
+                    if (discountsTaken.contains(key))
+                        continue;
+                    discountsTaken.insert(key);
+                    order.rows.itemDiscounts.push_back(std::move(discount));
                 }
             });
         }
-        write.commit();
-        if (importing) {
-            ++result.imported;
-            result.orders << PedSeqPed;
-        } else {
-            ++result.skipped;
-        }
-    } catch (const ImportPartError &error) {
-        result.failures << PackageImportFailure{pedido, error.message()};
-    } catch (const PacketValueError &error) {
-        result.failures << PackageImportFailure{pedido, error.message()};
-    } catch (const DbError &error) {
-        result.failures << PackageImportFailure{pedido, plainMessage(error)};
+        importPart(order.pedido, QStringLiteral("descontos do pedido"), [&] {
+            for (int discountRow : package.orderDiscountsOf.value(order.pedido))
+                order.rows.orderDiscounts.push_back(
+                    order_packet_rows::orderDiscountValues(PacketRow(package.orderDiscounts, discountRow)));
+        });
+
+        // The client.
+        importPart(order.pedido, QStringLiteral("cliente"), [&] {
+            const QString cnpj = record.text(QStringLiteral("CNPJCLI"), QString());
+            order.taxNumberAccepted = taxNumberAccepted(cnpj);
+            if (!order.taxNumberAccepted)
+                return;
+            const int senderCode = record.integerOr(QStringLiteral("CODIGOCLIENTE"), 0);
+            const std::optional<int> clientRecord =
+                package.clientRecords.contains(senderCode) ? std::optional<int>(package.clientRecords.value(senderCode))
+                                                           : std::nullopt;
+            // A client without a tax number is this base's only by its code and name.
+            const bool noTaxNumber = importNoTaxNumber(cnpj);
+            const QString name =
+                clientRecord ? PacketRow(package.clients, *clientRecord).text(QStringLiteral("NOME"), QString()) : QString();
+            order.clientKey =
+                noTaxNumber ? QStringLiteral("%1\t%2\t%3").arg(cnpj).arg(senderCode).arg(importTrimmedName(name)) : cnpj;
+            if (!package.clientsRead.contains(order.clientKey)) {
+                Package::Client client;
+                if (noTaxNumber)
+                    client.local = clientRecord && package.clientNamed(senderCode, name) ? senderCode : 0;
+                else
+                    client.local = package.clientWithCgc(cnpj);
+                if (client.local == 0 && clientRecord)
+                    client.row = ReceivedClient::clientRow(PacketRow(package.clients, *clientRecord));
+                package.clientsRead.insert(order.clientKey, client);
+            }
+            const Package::Client &client = package.clientsRead[order.clientKey];
+            order.localClient = client.local;
+            if (order.localClient == 0 && !client.row)
+                throw PacketValueError(QStringLiteral("o cliente %1 não está no arquivo dos clientes").arg(senderCode));
+            order.newClient = client.row;
+            order.rows.header.insert(QStringLiteral("CODIGOCLIENTE"),
+                                     order.localClient != 0 ? QVariant(order.localClient) : QVariant());
+        });
+        orders.push_back(std::move(order));
     }
+    return orders;
+}
+
+void PackageImport::decide(Package &package, ReceivedOrder &order, PackageImportResult &result)
+{
+    using Cause = PackageImportSkip::Cause;
+    const auto skip = [&](Cause cause, int detail) {
+        order.outcome = ReceivedOrder::Outcome::Skip;
+        result.skips << PackageImportSkip{order.pedido, cause, detail};
+        ++result.skipped;
+    };
+    std::optional<Cause> cause;
+    int detail = 0;
+    importPart(order.pedido, QStringLiteral("leitura"), [&] {
+        if (!order.taxNumberAccepted) {
+            m_dialog.MostraMensagem(invalidCnpjMessage(order.pedido));
+            cause = Cause::InvalidTaxNumber;
+        } else if (const std::optional<EarlierImport> earlier = package.earlier.find(order.pedido, order.salesPerson)) {
+            if (order.localClient != 0 && package.earlier.holdsSame(earlier->pedido, order.rows)) {
+                cause = Cause::AlreadyIn; // nothing to store, nothing to ask
+                detail = earlier->pedido;
+                return;
+            }
+            result.ImpOk = 1;
+            // A client registered by an earlier order of this package counts as found.
+            const bool clientKnown = order.localClient != 0 || package.registered.contains(order.clientKey);
+            const bool likelyDuplicate = earlier->valorPedido == roundMoney(order.valorPedido) || clientKnown;
+            m_dialog.MostraMensagem(importedBeforeMessage(order.pedido, earlier->pedido));
+            if (!m_dialog.confirma(likelyDuplicate ? likelyDuplicateQuestion() : changedResendQuestion(earlier->pedido))) {
+                cause = Cause::Declined;
+                detail = earlier->pedido;
+            } else if (earlier->inUse) {
+                m_dialog.MostraMensagem(inUseMessage(order.pedido, earlier->pedido));
+                cause = Cause::InUse;
+                detail = earlier->pedido;
+            } else {
+                order.outcome = ReceivedOrder::Outcome::Replace;
+                order.earlier = earlier->pedido;
+            }
+        }
+        if (!package.manufacturerExists(order.codRep)) {
+            m_dialog.MostraMensagem(manufacturerMissingMessage(order.codRep));
+            if (!cause) {
+                cause = Cause::UnknownManufacturer;
+                detail = order.codRep;
+            }
+        }
+    });
+    if (cause) {
+        skip(*cause, detail);
+        return;
+    }
+    if (order.newClient && !package.registered.contains(order.clientKey))
+        package.registered.insert(order.clientKey, 0); // registered when the order is stored
+}
+
+int PackageImport::store(Package &package, ReceivedOrder &order)
+{
+    // The client: found here, registered by an earlier order of the package, or now.
+    CodCli = order.localClient;
+    if (CodCli == 0) {
+        CodCli = package.registered.value(order.clientKey);
+        if (CodCli == 0) {
+            CodCli = importPart(order.pedido, QStringLiteral("cliente"),
+                                [&] { return ReceivedClient(m_dm).insert(*order.newClient); });
+            package.registered.insert(order.clientKey, CodCli);
+        }
+    }
+    QVariantMap header = order.rows.header;
+    header.insert(QStringLiteral("CODIGOCLIENTE"), CodCli);
+    importPart(order.pedido, QStringLiteral("capa"), [&] {
+        if (order.outcome == ReceivedOrder::Outcome::Replace) {
+            // In the place of the earlier import: its numbers and what its invoices moved stay.
+            PedSeqPed = order.earlier;
+            const QVariantMap kept = package.earlier.keptOnReplace(order.earlier);
+            for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+                header.insert(it.key(), it.value());
+            header.insert(QStringLiteral("SALDOPEDIDO"),
+                          openOrderBalance(order.valorPedido, kept.value(QStringLiteral("VALORENTREGUE")).toDouble()));
+            for (const char *table : {"PERMUL", "PERMULFIN", "IMPPED", "CAPPED"})
+                Statement(m_dm.DalmorQuib, QStringLiteral("delete from %1 where PEDIDO = ?").arg(QLatin1String(table)))
+                    .exec({order.earlier});
+        } else {
+            PedSeqPed = OrderNumbering(m_dm).reserveWithin();
+            header.insert(QStringLiteral("PEDIDOREP"),
+                          QString::number(OrderRowsCopy(m_dm).advanceManufacturerSequence(order.codRep)));
+        }
+        header.insert(QStringLiteral("PEDIDO"), PedSeqPed);
+        package.header.insert(header);
+    });
+    // Every row's first column is its order's number.
+    for (QVariantList &values : order.rows.items) {
+        importPart(order.pedido, QStringLiteral("item %1").arg(values.at(importPlaces().itemLine).toString()), [&] {
+            values[0] = PedSeqPed;
+            package.item.insertValues(values);
+        });
+    }
+    importPart(order.pedido, QStringLiteral("descontos dos itens"), [&] {
+        for (QVariantList &values : order.rows.itemDiscounts) {
+            values[0] = PedSeqPed;
+            package.itemDiscount.insertValues(values);
+        }
+    });
+    importPart(order.pedido, QStringLiteral("descontos do pedido"), [&] {
+        for (QVariantList &values : order.rows.orderDiscounts) {
+            values[0] = PedSeqPed;
+            package.orderDiscount.insertValues(values);
+        }
+    });
+    return PedSeqPed;
 }
 
 } // namespace repquib

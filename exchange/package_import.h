@@ -1,9 +1,9 @@
 #pragma once
 
 #include "exchange/order_exchange_package.h"
+#include "exchange/package_import_result.h"
 #include "exchange/package_writer.h"
 
-#include <QList>
 #include <QString>
 
 namespace repquib {
@@ -28,41 +28,27 @@ public:
     bool confirma(const QString &question) override;
 };
 
-// An order of the package that could not be stored, by the sender's number.
-struct PackageImportFailure {
-    int pedido = 0;
-    QString reason;
-};
-
-// What an import did.
-struct PackageImportResult {
-    int imported = 0;
-    int skipped = 0;
-    QList<PackageImportFailure> failures;
-    QList<int> orders; // the local numbers of the orders imported, in package order
-    // 1 when an order of the package had been imported before, whatever the answer.
-    int ImpOk = 0;
-
-    int failed() const { return static_cast<int>(failures.size()); }
-    // The package is to be kept for another import (not deleted, not marked imported): an
-    // order had been imported before, or an order could not be stored.
-    bool keepPackage() const { return ImpOk == 1 || !failures.isEmpty(); }
-    // The closing notice: the orders imported, skipped and not stored, each of these by number.
-    QString closingMessage() const;
-};
-
-// "ImportaPacotePedidos": turns every order of a received exchange package into a new local
-// order. The order's client is found by its CNPJ or registered from the client packet; an
-// order whose sender's number was imported before is imported only when the user says so;
-// an order with an invalid client tax number or a manufacturer this base lacks is skipped.
-// Each order is one transaction on each database: its client, number reservation, header
-// under a new number (the sender's in PEDIDOVENDEDOR, the manufacturer's next sequence in
-// PEDIDOREP), items, item discounts and order discounts land together or not at all, and an
-// order that fails is reported by number while the import goes on with the next. A skipped
-// order keeps the client it registered. Used by both reception windows.
+// "ImportaPacotePedidos": turns the orders of a received exchange package into local orders,
+// each stored once. Every record of the package is read and converted first: a record that
+// cannot be (damage) refuses the whole package before anything is asked or stored. Then each
+// order is decided on with the user: its client is found by its tax number (a client without
+// one, "00.000.000/0000-00" or "000.000.000-00", only by its code and name) or is to be
+// registered from the client packet; an order with an invalid client tax number or a
+// manufacturer this base lacks is skipped; an order whose sender's number the same sales
+// person sent before is skipped when the earlier import holds the same rows, else the user
+// is asked and Yes puts it in the place of its earlier import (its local number, its
+// manufacturer's number and its posting figures kept). Last, every order to store is stored
+// with its client, number, header (the sender's number in PEDIDOVENDEDOR, the manufacturer's
+// next number in PEDIDOREP, its whole value as its open balance), items, item discounts and
+// order discounts in one transaction on each database: all of them, or (the database
+// refusing one) none. A skipped order stores nothing, its client neither. Used by both
+// reception windows.
 class PackageImport {
 public:
-    PackageImport(TDMTab &dm, PackageImportDialog &dialog) : m_dm(dm), m_dialog(dialog) {}
+    PackageImport(TDMTab &dm, PackageImportDialog &dialog);
+    ~PackageImport();
+    PackageImport(const PackageImport &) = delete;
+    PackageImport &operator=(const PackageImport &) = delete;
 
     // The five packets of the package of that suffix ("_" + stamp) in the folder. A packet
     // missing, malformed or of another kind refuses the whole package before anything is
@@ -71,7 +57,7 @@ public:
     // The records of a package already read.
     PackageImportResult importContents(const PackageContents &contents);
 
-    // After a call: the local client code and the local number of the last order.
+    // After a call: the local client code and the local number of the last order stored.
     int CodCli = 0;
     int PedSeqPed = 0;
 
@@ -81,10 +67,15 @@ public:
     static QString likelyDuplicateQuestion();
     static QString changedResendQuestion(int earlier);
     static QString manufacturerMissingMessage(int codigoFornecedor);
+    static QString inUseMessage(int pedido, int earlier);
 
 private:
     struct Package;
-    void importOrder(Package &package, int row, PackageImportResult &result);
+    struct ReceivedOrder;
+    std::vector<ReceivedOrder> readOrders(Package &package);
+    void decide(Package &package, ReceivedOrder &order, PackageImportResult &result);
+    // Stores the order and returns its local number.
+    int store(Package &package, ReceivedOrder &order);
 
     TDMTab &m_dm;
     PackageImportDialog &m_dialog;

@@ -4,10 +4,14 @@
 #include "platform/archive.h"
 #include "platform/data_folder.h"
 #include "registrations/client_tax_numbers.h"
+#include "registrations/tax_ids.h"
 
 #include <QDir>
 #include <QHash>
 #include <QFile>
+
+#include <algorithm>
+#include <vector>
 
 namespace repquib {
 
@@ -79,12 +83,15 @@ private:
 constexpr int kBatch = 50;
 
 // " (:P0, :P1, ...)": the markers of one batch.
-QString batchMarkers()
+const QString &batchMarkers()
 {
-    QStringList markers;
-    for (int i = 0; i < kBatch; ++i)
-        markers << QStringLiteral(":P%1").arg(i);
-    return QStringLiteral(" (") + markers.join(QStringLiteral(", ")) + QLatin1Char(')');
+    static const QString text = [] {
+        QStringList markers;
+        for (int i = 0; i < kBatch; ++i)
+            markers << QStringLiteral(":P%1").arg(i);
+        return QStringLiteral(" (") + markers.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }();
+    return text;
 }
 
 // Runs the query for up to kBatch values, the last one repeated to fill the markers; with no
@@ -99,48 +106,115 @@ void openFor(SharedQuery &query, const QVariantList &values)
     query.open();
 }
 
-// The rows of an open query by the value of one column; the query sorts by it, so the rows
-// of one value stand together.
+// The numbers of a batch of orders and how their rows are asked for: by the range the numbers
+// span when it holds no more other numbers than theirs (the rows of those others read and
+// left aside), by their list when they lie apart. A list makes the engine test each row
+// against all of it, which costs more than reading a few rows more.
+struct OrderBatch {
+    explicit OrderBatch(const QList<PackageOrder> &orders)
+    {
+        QList<int> distinct;
+        for (const PackageOrder &order : orders) {
+            numbers << order.pedido;
+            distinct << order.pedido;
+        }
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        if (distinct.isEmpty())
+            return;
+        low = distinct.front();
+        high = distinct.back();
+        byRange = qint64(high) - low + 1 <= 2 * qint64(distinct.size());
+    }
+
+    QVariantList numbers;
+    int low = 0;
+    int high = 0;
+    bool byRange = false;
+};
+
+// Runs a query of the rows of a batch of orders ("select ... from TABLE") by their numbers.
+void openForOrders(SharedQuery &query, const QString &select, const OrderBatch &batch)
+{
+    if (!batch.byRange) {
+        query.setSql({select, QStringLiteral("where Pedido in") + batchMarkers()});
+        openFor(query, batch.numbers);
+        return;
+    }
+    query.setSql({select, QStringLiteral("where Pedido between :De and :Ate")});
+    query.setParamAt(0, batch.low);
+    query.setParamAt(1, batch.high);
+    query.open();
+}
+
+// The rows of an open query by the value of one column, each value's rows in the order of
+// another column (the engine's order among equals). Sorting here, a few rows at a time,
+// spares the engine a sort of the whole wide records.
 class RowsByKey {
 public:
-    struct Range {
-        int first = 0;
-        int count = 0;
-    };
-
-    void index(const SharedQuery &query, const QString &column)
+    void index(const SharedQuery &query, const QString &column, const QString &orderColumn = QString())
     {
-        m_ranges.clear();
+        m_rows.clear();
         if (!query.isActive())
             return;
         const int at = query.fieldIndex(column);
         for (int row = 0; row < query.recordCount(); ++row) {
             const QVariant value = query.value(row, at);
-            if (value.isNull())
-                continue;
-            Range &range = m_ranges[value.toLongLong()];
-            if (range.count == 0)
-                range.first = row;
-            ++range.count;
+            if (!value.isNull())
+                m_rows[value.toLongLong()].push_back(row);
+        }
+        if (orderColumn.isEmpty())
+            return;
+        const int by = query.fieldIndex(orderColumn);
+        for (std::vector<int> &rows : m_rows) {
+            std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+                return query.value(a, by).toLongLong() < query.value(b, by).toLongLong();
+            });
         }
     }
-    Range rows(const QVariant &key) const { return key.isNull() ? Range{} : m_ranges.value(key.toLongLong()); }
+    // The rows of a value, in order; none for a null.
+    const std::vector<int> &rows(const QVariant &key) const
+    {
+        static const std::vector<int> none;
+        if (key.isNull())
+            return none;
+        const auto found = m_rows.constFind(key.toLongLong());
+        return found == m_rows.cend() ? none : *found;
+    }
 
 private:
-    QHash<qint64, Range> m_ranges;
+    QHash<qint64, std::vector<int>> m_rows;
 };
 
-// The distinct values of a column over the rows of an open query, nulls left out.
-QVariantList distinctValues(const SharedQuery &query, const QString &column)
+// The distinct values of a column over the rows of the orders wanted, nulls left out.
+QVariantList distinctValues(const SharedQuery &query, const RowsByKey &orderRows, const QVariantList &numbers,
+                            const QString &column)
 {
     QVariantList values;
     const int at = query.fieldIndex(column);
-    for (int row = 0; query.isActive() && row < query.recordCount(); ++row) {
-        const QVariant value = query.value(row, at);
-        if (!value.isNull() && !values.contains(value))
-            values << value;
+    for (const QVariant &number : numbers) {
+        for (int row : orderRows.rows(number)) {
+            const QVariant value = query.value(row, at);
+            if (!value.isNull() && !values.contains(value))
+                values << value;
+        }
     }
     return values;
+}
+
+// Reports each text of a record longer than its field.
+void findOverlongTexts(Packet packet, const std::vector<FieldDef> &fields, const QVariantList &record, int pedido,
+                       QList<PackageOverlongText> &overlong)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const FieldDef &field = fields[i];
+        if (field.type != FieldType::Text || field.size <= 0)
+            continue;
+        const QVariant &value = record.at(static_cast<qsizetype>(i));
+        if (value.typeId() == QMetaType::QString && value.toString().size() > field.size)
+            overlong << PackageOverlongText{pedido, OrderExchangePackage::prefix(packet), field.name, value.toString(),
+                                            field.size};
+    }
 }
 
 QString rightTrimmed(const QString &text)
@@ -162,18 +236,18 @@ struct PackageWriter::Queries {
           items(QStringLiteral("QImpPedPacote"), dm.DalmorQuib),
           itemDiscounts(QStringLiteral("QPerMulPacote"), dm.DalmorQuib)
     {
-        const QString in = batchMarkers();
-        order.setSql({QStringLiteral("select * from CAPPED"), QStringLiteral("where Pedido in") + in});
+        const QString &in = batchMarkers();
         client.setSql({QStringLiteral("select * from CLIENTE"), QStringLiteral("where Codigo in") + in});
         manufacturer.setSql({QStringLiteral("select CODIGO, CNPJ from REPRES"), QStringLiteral(" where CODIGO in") + in});
-        orderDiscounts.setSql({QStringLiteral("select * from PERMULFIN"), QStringLiteral("where Pedido in") + in,
-                               QStringLiteral(" ORDER BY PEDIDO, SEQ")});
-        items.setSql({QStringLiteral("select *  from ImpPed"), QStringLiteral(" where Pedido in") + in,
-                      QStringLiteral(" ORDER BY PEDIDO, Item")});
-        // The orders' item discounts, each item taking the rows of its product and colour.
-        itemDiscounts.setSql({QStringLiteral("select * from PERMUL"), QStringLiteral("where Pedido in") + in,
-                              QStringLiteral(" ORDER BY PEDIDO, SEQ")});
     }
+
+    // The rows of the orders, by their number. Put in order here: the order discounts by SEQ,
+    // the items by ITEM, the item discounts (each item taking the rows of its product and
+    // colour) by SEQ.
+    static inline const QString orderSelect = QStringLiteral("select * from CAPPED");
+    static inline const QString orderDiscountSelect = QStringLiteral("select * from PERMULFIN");
+    static inline const QString itemSelect = QStringLiteral("select *  from ImpPed");
+    static inline const QString itemDiscountSelect = QStringLiteral("select * from PERMUL");
 
     SharedQuery order;
     SharedQuery client;
@@ -212,79 +286,86 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
     RowsByKey orderRows, clientRows, manufacturerRows, orderDiscountRows, itemRows, itemDiscountRows;
     for (qsizetype start = 0; start < orders.size(); start += kBatch) {
         const QList<PackageOrder> batch = orders.mid(start, kBatch);
-        QVariantList numbers;
-        for (const PackageOrder &wanted : batch)
-            numbers << wanted.pedido;
-        openFor(q.order, numbers);
+        const OrderBatch asked(batch);
+        openForOrders(q.order, Queries::orderSelect, asked);
         orderRows.index(q.order, QStringLiteral("PEDIDO"));
-        openFor(q.client, distinctValues(q.order, QStringLiteral("CODIGOCLIENTE")));
+        openFor(q.client, distinctValues(q.order, orderRows, asked.numbers, QStringLiteral("CODIGOCLIENTE")));
         clientRows.index(q.client, QStringLiteral("CODIGO"));
-        openFor(q.manufacturer, distinctValues(q.order, QStringLiteral("CODIGOFORNECEDOR")));
+        openFor(q.manufacturer, distinctValues(q.order, orderRows, asked.numbers, QStringLiteral("CODIGOFORNECEDOR")));
         manufacturerRows.index(q.manufacturer, QStringLiteral("CODIGO"));
-        openFor(q.orderDiscounts, numbers);
-        orderDiscountRows.index(q.orderDiscounts, QStringLiteral("PEDIDO"));
-        openFor(q.items, numbers);
-        itemRows.index(q.items, QStringLiteral("PEDIDO"));
-        openFor(q.itemDiscounts, numbers);
-        itemDiscountRows.index(q.itemDiscounts, QStringLiteral("PEDIDO"));
+        openForOrders(q.orderDiscounts, Queries::orderDiscountSelect, asked);
+        orderDiscountRows.index(q.orderDiscounts, QStringLiteral("PEDIDO"), QStringLiteral("SEQ"));
+        openForOrders(q.items, Queries::itemSelect, asked);
+        itemRows.index(q.items, QStringLiteral("PEDIDO"), QStringLiteral("ITEM"));
+        openForOrders(q.itemDiscounts, Queries::itemDiscountSelect, asked);
+        itemDiscountRows.index(q.itemDiscounts, QStringLiteral("PEDIDO"), QStringLiteral("SEQ"));
 
         for (const PackageOrder &wanted : batch) {
-            const RowsByKey::Range orderRow = orderRows.rows(wanted.pedido);
-            if (orderRow.count == 0)
-                continue; // deleted since it was listed
-            const int header = orderRow.first;
-            const RowsByKey::Range clientRow =
+            const std::vector<int> &orderRow = orderRows.rows(wanted.pedido);
+            if (orderRow.empty()) {
+                build.missing << wanted; // deleted since it was listed
+                continue;
+            }
+            const int header = orderRow.front();
+            const std::vector<int> &clientRow =
                 clientRows.rows(q.order.value(header, q.order.fieldIndex(QStringLiteral("CODIGOCLIENTE"))));
-            const QString cgc = clientRow.count > 0
-                                    ? q.client.text(clientRow.first, q.client.fieldIndex(QStringLiteral("CGC")))
-                                    : QString();
+            const QString cgc =
+                clientRow.empty() ? QString() : q.client.text(clientRow.front(), q.client.fieldIndex(QStringLiteral("CGC")));
             if (!taxNumberAccepted(cgc)) {
                 build.refused << wanted;
                 continue;
             }
 
-            QVariantList client = q.clientRecord.record(q.client, clientRow.first);
+            if (!ValidaCnpj(cgc))
+                build.cpfClients << wanted;
+            QVariantList client = q.clientRecord.record(q.client, clientRow.front());
             client[selecionado] = 0;
             client[tipped] = 0;
+            findOverlongTexts(Packet::Clients, q.clientRecord.fields(), client, wanted.pedido, build.overlong);
             build.contents.clients.rows.push_back(std::move(client));
 
-            const RowsByKey::Range manufacturerRow =
+            const std::vector<int> &manufacturerRow =
                 manufacturerRows.rows(q.order.value(header, q.order.fieldIndex(QStringLiteral("CODIGOFORNECEDOR"))));
             QVariantList order = q.orderRecord.record(q.order, header);
             order[sel] = QStringLiteral(" ");
             order[tabind] = QVariant();
-            order[cnpjRep] = manufacturerRow.count > 0
-                                 ? packetValue(q.manufacturer.value(manufacturerRow.first, q.manufacturer.fieldIndex(QStringLiteral("CNPJ"))),
-                                               FieldType::Text)
-                                 : QVariant();
+            order[cnpjRep] =
+                manufacturerRow.empty()
+                    ? QVariant()
+                    : packetValue(q.manufacturer.value(manufacturerRow.front(), q.manufacturer.fieldIndex(QStringLiteral("CNPJ"))),
+                                  FieldType::Text);
             order[cnpjCli] = cgc;
+            findOverlongTexts(Packet::Orders, q.orderRecord.fields(), order, wanted.pedido, build.overlong);
             build.contents.orders.rows.push_back(std::move(order));
 
-            const RowsByKey::Range discounts = orderDiscountRows.rows(wanted.pedido);
-            for (int row = discounts.first; row < discounts.first + discounts.count; ++row)
+            for (int row : orderDiscountRows.rows(wanted.pedido))
                 build.contents.orderDiscounts.rows.push_back(q.orderDiscountRecord.record(q.orderDiscounts, row));
 
             // The order's item discounts by product and colour, each list in the order read.
             QHash<QPair<QString, QString>, QList<int>> discountsOf;
-            const RowsByKey::Range itemDiscounts = itemDiscountRows.rows(wanted.pedido);
             const int productColumn = q.itemDiscounts.fieldIndex(QStringLiteral("PRODUTO"));
             const int colourColumn = q.itemDiscounts.fieldIndex(QStringLiteral("COR"));
-            for (int row = itemDiscounts.first; row < itemDiscounts.first + itemDiscounts.count; ++row)
+            for (int row : itemDiscountRows.rows(wanted.pedido))
                 discountsOf[{rightTrimmed(q.itemDiscounts.text(row, productColumn)),
                              rightTrimmed(q.itemDiscounts.text(row, colourColumn))}] << row;
-            const RowsByKey::Range items = itemRows.rows(wanted.pedido);
             const int itemProduct = q.items.fieldIndex(QStringLiteral("PRODUTO"));
             const int itemColour = q.items.fieldIndex(QStringLiteral("COR"));
-            for (int row = items.first; row < items.first + items.count; ++row) {
-                build.contents.items.rows.push_back(q.itemRecord.record(q.items, row));
+            for (int row : itemRows.rows(wanted.pedido)) {
+                QVariantList item = q.itemRecord.record(q.items, row);
+                findOverlongTexts(Packet::Items, q.itemRecord.fields(), item, wanted.pedido, build.overlong);
+                build.contents.items.rows.push_back(std::move(item));
                 QString product = q.items.text(row, itemProduct);
                 QString colour = q.items.text(row, itemColour);
                 if (product.isEmpty())
                     product = kNoKey;
                 if (colour.isEmpty() || colour == QLatin1String("."))
                     colour = kNoKey;
-                for (int discount : discountsOf.value({rightTrimmed(product), rightTrimmed(colour)}))
-                    build.contents.itemDiscounts.rows.push_back(q.itemDiscountRecord.record(q.itemDiscounts, discount));
+                for (int discount : discountsOf.value({rightTrimmed(product), rightTrimmed(colour)})) {
+                    QVariantList record = q.itemDiscountRecord.record(q.itemDiscounts, discount);
+                    findOverlongTexts(Packet::ItemDiscounts, q.itemDiscountRecord.fields(), record, wanted.pedido,
+                                      build.overlong);
+                    build.contents.itemDiscounts.rows.push_back(std::move(record));
+                }
             }
             build.included << wanted.pedido;
         }

@@ -17,11 +17,23 @@ struct PackageOrder {
     QString cliente;
 };
 
+// A text of an order longer than its packet field, which would lose its end on the way.
+struct PackageOverlongText {
+    int pedido = 0;
+    QString packet; // the packet's prefix ("Cliente", "Capa", "Cor", "PerMul", "PerMulFin")
+    QString field;
+    QString text;
+    int width = 0;
+};
+
 // What a package was made of.
 struct PackageBuild {
     PackageContents contents;
     QList<int> included;          // orders written, in the order given
     QList<PackageOrder> refused;  // left out: the client's tax number fails its check
+    QList<PackageOrder> missing;  // left out: deleted since they were listed
+    QList<PackageOrder> cpfClients; // written, with a client whose tax number is a CPF
+    QList<PackageOverlongText> overlong; // texts of the orders written longer than their field
 };
 
 // Writes the order exchange package of a batch of orders taken on this computer.
@@ -37,8 +49,9 @@ public:
     // "TABIND" empty, the manufacturer's and the client's tax numbers, "BORDERO" as stored),
     // its order discounts by SEQ, and its items by ITEM each followed by its item discounts:
     // the rows of the same order, product and colour by SEQ, a missing product or colour
-    // ("" or ".") being "*". An order whose client has no valid CNPJ or CPF adds nothing.
-    // Only reads. Throws DbError.
+    // ("" or ".") being "*". An order whose client has no valid CNPJ or CPF adds nothing,
+    // nor does an order that is no longer stored; a text longer than its packet field is
+    // reported, never cut here. Only reads. Throws DbError.
     PackageBuild build(const QList<PackageOrder> &orders);
 
     // Empties the work folder (its files, not its sub-folders), writes the five packets into

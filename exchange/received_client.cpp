@@ -6,6 +6,7 @@
 #include "orders/numbered_insert.h"
 #include "orders/order_packet_rows.h"
 
+#include <QDate>
 #include <QStringList>
 
 namespace repquib {
@@ -53,12 +54,13 @@ QVariantMap ReceivedClient::clientRow(const PacketRow &record)
             row.insert(name, 0);
             continue;
         }
-        const bool fallsBack = receivedClientFallsBack(name);
         switch (column.type) {
-        case ColumnType::Integer: row.insert(name, fallsBack ? record.integerOr(name, 0) : record.integer(name)); break;
-        case ColumnType::Date: row.insert(name, record.date(name)); break;
+        case ColumnType::Integer: row.insert(name, record.integerOr(name, 0)); break;
+        case ColumnType::Date: // registered here today when the sender has no date
+            row.insert(name, record.isEmpty(name) ? QDate::currentDate() : record.date(name));
+            break;
         case ColumnType::TextBlob:
-            row.insert(name, fallsBack ? record.memoOr(name, QStringLiteral("..")) : record.memo(name));
+            row.insert(name, receivedClientFallsBack(name) ? record.memoOr(name, QStringLiteral("..")) : record.memo(name));
             break;
         default: row.insert(name, record.text(name)); break;
         }
@@ -68,8 +70,12 @@ QVariantMap ReceivedClient::clientRow(const PacketRow &record)
 
 int ReceivedClient::IncluiClienteRecebido(const PacketRow &record)
 {
+    return insert(clientRow(record));
+}
+
+int ReceivedClient::insert(const QVariantMap &row)
+{
     const TableDef &table = schemaTable(kClientTable);
-    const QVariantMap row = clientRow(record);
     refuseOverlongText(table, row);
     QVariantList values;
     values.reserve(static_cast<qsizetype>(table.columns.size()) - 1);

@@ -17,14 +17,16 @@ public:
     // its name; an active client, not selected, of order type 0. The later fields (the
     // references, group, contacts' e-mails, SUFRAMA, site, the IPI and e-mail switches, the
     // address numbers and complements) fall back on ".." or 0 when the packet lacks them;
-    // any other empty text is "..", an empty remark empty. Throws PacketValueError for an
-    // empty number or date.
+    // any other empty text is "..", an empty remark empty, an empty number 0 and an empty
+    // registration date today's. Throws PacketValueError for a value that does not convert.
     static QVariantMap clientRow(const PacketRow &record);
 
     // Inserts the client under the last code + 1 inside the transaction the caller holds on
     // the main database (a code another computer took meanwhile is passed over) and returns
     // the code. Throws PacketValueError or DbError; nothing is then written.
     int IncluiClienteRecebido(const PacketRow &record);
+    // The same with the row clientRow() made of the record.
+    int insert(const QVariantMap &row);
 
 private:
     TDMTab &m_dm;

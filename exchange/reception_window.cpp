@@ -58,9 +58,7 @@ void JanelaRecepcao::reprocessa()
     if (escolhido.isEmpty())
         return;
     try {
-        const PackageImportResult result = recepcao.reprocess(escolhido);
-        if (!result.failures.isEmpty())
-            MostraMensagem(result.closingMessage());
+        MostraMensagem(recepcao.reprocess(escolhido).closingMessage());
     } catch (const MessageError &error) {
         showErrorDialog(error.message());
     } catch (const DbError &error) {

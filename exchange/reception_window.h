@@ -24,7 +24,8 @@ public:
     std::function<QString(const QString &startFolder)> AbreArq;
 
     // "REPROCESSA": empties the work folder, asks for a kept archive and imports it again;
-    // the source is not touched. A failure is shown with its cause.
+    // the source is not touched. Closes with the orders imported, skipped and failed; a
+    // failure is shown with its cause.
     void reprocessa();
 
 protected:

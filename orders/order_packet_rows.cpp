@@ -29,17 +29,108 @@ bool isPacketWholeQuantity(const QString &column)
     return ok && size >= 1 && size <= 15;
 }
 
-// The value of one column, packetColumnValue by the column's type: integers, dates and texts
-// as they are, text blobs as text and the other numbers as money.
-QVariant packetColumnValue(const PacketRow &row, const ColumnDef &column)
+[[noreturn]] void refusePacketValue(const QString &field)
+{
+    throw PacketValueError(QStringLiteral("o campo %1 está vazio ou não tem um valor válido").arg(field));
+}
+
+// The conversions of a value read from a packet, the field named when it has none.
+int packetInteger(const QVariant &v, const QString &field)
+{
+    if (v.isNull())
+        refusePacketValue(field);
+    if (v.typeId() == QMetaType::Int)
+        return v.toInt();
+    bool ok = false;
+    const double d = std::nearbyint(v.toDouble(&ok)); // the default rounding: halves to the even one
+    if (!ok || !std::isfinite(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+        refusePacketValue(field);
+    return static_cast<int>(d);
+}
+
+double packetNumber(const QVariant &v, const QString &field)
+{
+    bool ok = false;
+    const double d = v.isNull() ? 0.0 : v.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        refusePacketValue(field);
+    return d;
+}
+
+double packetMoney(const QVariant &v, const QString &field)
+{
+    const double d = packetNumber(v, field);
+    // NUMERIC(18,4) holds up to 14 whole digits.
+    if (std::fabs(d) >= 1e14)
+        refusePacketValue(field);
+    return roundMoney(d);
+}
+
+QDate packetDate(const QVariant &v, const QString &field)
+{
+    const QDate d = v.isNull() ? QDate() : v.toDate();
+    if (!d.isValid())
+        refusePacketValue(field);
+    return d;
+}
+
+QString packetText(const QVariant &v, const QString &fallback)
+{
+    QString t = v.typeId() == QMetaType::QByteArray ? fromWindows1252(v.toByteArray()) : v.toString();
+    return t.isEmpty() ? fallback : t;
+}
+
+// The value of one column by the column's type: integers, dates and texts as they are,
+// text blobs as text and the other numbers as money. An empty number is 0, the value an
+// order made here starts with; an empty date has no conversion.
+QVariant packetColumnValue(const QVariant &v, const ColumnDef &column)
 {
     switch (column.type) {
-    case ColumnType::Integer: return row.integer(column.name);
-    case ColumnType::Date: return row.date(column.name);
-    case ColumnType::Varchar: return row.text(column.name);
-    case ColumnType::TextBlob: return row.memo(column.name);
-    default: return row.money(column.name);
+    case ColumnType::Integer: return v.isNull() ? 0 : packetInteger(v, column.name);
+    case ColumnType::Date: return packetDate(v, column.name);
+    case ColumnType::Varchar: return packetText(v, QStringLiteral(".."));
+    case ColumnType::TextBlob: return packetText(v, QStringLiteral(""));
+    default: return v.isNull() ? 0.0 : packetMoney(v, column.name);
     }
+}
+
+QVariant packetColumnValue(const PacketRow &row, const ColumnDef &column)
+{
+    return packetColumnValue(row.value(column.name), column);
+}
+
+// A column that may stay empty: null when the packet has no value for it.
+QVariant packetOptionalValue(const PacketRow &row, const ColumnDef &column)
+{
+    const QVariant v = row.value(column.name);
+    return v.isNull() ? QVariant() : packetColumnValue(v, column);
+}
+
+// How the packet of items fills each column of IMPPED.
+enum class PacketItemColumn { Empty, Optional, Memo, Price, WholeQuantity, ByType };
+
+const std::vector<PacketItemColumn> &packetItemColumns()
+{
+    static const std::vector<PacketItemColumn> kinds = [] {
+        std::vector<PacketItemColumn> result;
+        for (const ColumnDef &column : schemaTable(kPacketItemTable).columns) {
+            const QString &name = column.name;
+            if (name == QLatin1String("VALDES"))
+                result.push_back(PacketItemColumn::Empty);
+            else if (name == QLatin1String("PRODUTO")) // an item without product stays so ("*" in its discounts)
+                result.push_back(PacketItemColumn::Optional);
+            else if (name == QLatin1String("COMDES"))
+                result.push_back(PacketItemColumn::Memo); // "." when empty
+            else if (name == QLatin1String("PRECOUNITARIO") || name == QLatin1String("PRECOTOTAL"))
+                result.push_back(PacketItemColumn::Price);
+            else if (isPacketWholeQuantity(name))
+                result.push_back(PacketItemColumn::WholeQuantity);
+            else
+                result.push_back(PacketItemColumn::ByType);
+        }
+        return result;
+    }();
+    return kinds;
 }
 
 } // namespace
@@ -58,32 +149,33 @@ int PacketFields::rowCount() const
     return static_cast<int>(m_packet.rows.size());
 }
 
-QVariant PacketRow::value(const QString &field) const
+const std::vector<int> &PacketFields::columnIndexes(const TableDef &table) const
 {
-    const int at = m_fields.index(field);
-    if (at < 0)
-        return {};
-    const QVariantList &values = m_fields.packet().rows.at(static_cast<std::size_t>(m_row));
-    return at < values.size() ? values.at(at) : QVariant();
+    const auto [place, added] = m_columnIndexes.try_emplace(&table);
+    if (added) {
+        place->second.reserve(table.columns.size());
+        for (const ColumnDef &column : table.columns)
+            place->second.push_back(index(column.name));
+    }
+    return place->second;
 }
 
-void PacketRow::refuse(const QString &field) const
+QVariant PacketRow::value(const QString &field) const
 {
-    throw PacketValueError(QStringLiteral("o campo %1 está vazio ou não tem um valor válido").arg(field));
+    return valueAt(m_fields.index(field));
+}
+
+QVariant PacketRow::valueAt(int index) const
+{
+    if (index < 0)
+        return {};
+    const QVariantList &values = m_fields.packet().rows.at(static_cast<std::size_t>(m_row));
+    return index < values.size() ? values.at(index) : QVariant();
 }
 
 int PacketRow::integer(const QString &field) const
 {
-    const QVariant v = value(field);
-    if (v.isNull())
-        refuse(field);
-    if (v.typeId() == QMetaType::Int)
-        return v.toInt();
-    bool ok = false;
-    const double d = std::nearbyint(v.toDouble(&ok)); // the default rounding: halves to the even one
-    if (!ok || !std::isfinite(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
-        refuse(field);
-    return static_cast<int>(d);
+    return packetInteger(value(field), field);
 }
 
 int PacketRow::integerOr(const QString &field, int fallback) const
@@ -93,11 +185,7 @@ int PacketRow::integerOr(const QString &field, int fallback) const
 
 double PacketRow::money(const QString &field) const
 {
-    const double d = number(field);
-    // NUMERIC(18,4) holds up to 14 whole digits.
-    if (std::fabs(d) >= 1e14)
-        refuse(field);
-    return roundMoney(d);
+    return packetMoney(value(field), field);
 }
 
 double PacketRow::moneyOr(const QString &field, double fallback) const
@@ -107,28 +195,17 @@ double PacketRow::moneyOr(const QString &field, double fallback) const
 
 double PacketRow::number(const QString &field) const
 {
-    const QVariant v = value(field);
-    bool ok = false;
-    const double d = v.isNull() ? 0.0 : v.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        refuse(field);
-    return d;
+    return packetNumber(value(field), field);
 }
 
 QDate PacketRow::date(const QString &field) const
 {
-    const QVariant v = value(field);
-    const QDate d = v.isNull() ? QDate() : v.toDate();
-    if (!d.isValid())
-        refuse(field);
-    return d;
+    return packetDate(value(field), field);
 }
 
 QString PacketRow::text(const QString &field, const QString &fallback) const
 {
-    const QVariant v = value(field);
-    QString t = v.typeId() == QMetaType::QByteArray ? fromWindows1252(v.toByteArray()) : v.toString();
-    return t.isEmpty() ? fallback : t;
+    return packetText(value(field), fallback);
 }
 
 QString PacketRow::memo(const QString &field) const
@@ -153,64 +230,81 @@ QString PacketRow::key(const QString &field) const
 
 namespace order_packet_rows {
 
+QVariantMap columnMap(const TableDef &table, const QVariantList &values)
+{
+    QVariantMap row;
+    for (std::size_t i = 0; i < table.columns.size() && i < static_cast<std::size_t>(values.size()); ++i)
+        row.insert(table.columns[i].name.toUpper(), values.at(static_cast<qsizetype>(i)));
+    return row;
+}
+
 QVariantMap header(const PacketRow &row)
 {
     QVariantMap values;
     for (const ColumnDef &column : schemaTable(kPacketOrderTable).columns) {
         const QString name = column.name.toUpper();
-        if (name == QLatin1String("PEDSEQREP") || name == QLatin1String("TABIND")
-            || name == QLatin1String("DATAPROGRAMACAO"))
+        if (name == QLatin1String("TABIND"))
             values.insert(name, QVariant());
-        else if (name == QLatin1String("OBSERVACAONOTA"))
-            values.insert(name, row.isEmpty(name) ? QVariant() : QVariant(row.text(name)));
-        else if (name == QLatin1String("PEDIDOVENDEDOR")) // empty on an order entered on its own computer
-            values.insert(name, row.integerOr(name, 0));
+        else if (name == QLatin1String("PEDSEQREP") || name == QLatin1String("DATAPROGRAMACAO")
+                 || name == QLatin1String("OBSERVACAONOTA"))
+            values.insert(name, packetOptionalValue(row, column));
         else
             values.insert(name, packetColumnValue(row, column));
     }
     return values;
+}
+
+QVariantList itemValues(const PacketRow &row)
+{
+    static const TableDef &table = schemaTable(kPacketItemTable);
+    const std::vector<PacketItemColumn> &kinds = packetItemColumns();
+    const std::vector<int> &indexes = row.fields().columnIndexes(table);
+    QVariantList values;
+    values.reserve(static_cast<qsizetype>(table.columns.size()));
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        const ColumnDef &column = table.columns[i];
+        const QVariant value = row.valueAt(indexes[i]);
+        switch (kinds[i]) {
+        case PacketItemColumn::Empty: values << QVariant(); break;
+        case PacketItemColumn::Optional: values << (value.isNull() ? QVariant() : packetColumnValue(value, column)); break;
+        case PacketItemColumn::Memo: values << packetText(value, QStringLiteral(".")); break;
+        case PacketItemColumn::Price: values << (value.isNull() ? 0.0 : packetNumber(value, column.name)); break;
+        case PacketItemColumn::WholeQuantity: values << (value.isNull() ? 0 : packetInteger(value, column.name)); break;
+        case PacketItemColumn::ByType: values << packetColumnValue(value, column); break;
+        }
+    }
+    return values;
+}
+
+QVariantList itemDiscountValues(const PacketRow &row)
+{
+    // PEDIDO, ITEM, PRODUTO, COR, SEQ, PERCENTUAL.
+    static const TableDef &table = schemaTable(QStringLiteral("PERMUL"));
+    const std::vector<int> &at = row.fields().columnIndexes(table);
+    const auto name = [](std::size_t i) -> const QString & { return table.columns[i].name; };
+    return {packetInteger(row.valueAt(at[0]), name(0)), packetInteger(row.valueAt(at[1]), name(1)),
+            packetText(row.valueAt(at[2]), QStringLiteral("..")), packetText(row.valueAt(at[3]), QStringLiteral("..")),
+            packetInteger(row.valueAt(at[4]), name(4)), packetNumber(row.valueAt(at[5]), name(5))};
+}
+
+QVariantList orderDiscountValues(const PacketRow &row)
+{
+    return {row.integer(QStringLiteral("PEDIDO")), row.integer(QStringLiteral("SEQ")), row.number(QStringLiteral("PERCENTUAL"))};
 }
 
 QVariantMap item(const PacketRow &row)
 {
-    QVariantMap values;
-    for (const ColumnDef &column : schemaTable(kPacketItemTable).columns) {
-        const QString name = column.name.toUpper();
-        if (name == QLatin1String("VALDES"))
-            values.insert(name, QVariant());
-        else if (name == QLatin1String("PRODUTO")) // an item without product stays so ("*" in its discounts)
-            values.insert(name, row.isEmpty(name) ? QVariant() : QVariant(row.text(name)));
-        else if (name == QLatin1String("CODESC"))
-            values.insert(name, row.integerOr(name, 0));
-        else if (name == QLatin1String("COMDES"))
-            values.insert(name, row.memoOr(name, QStringLiteral(".")));
-        else if (name == QLatin1String("VALLIQCOMIMP"))
-            values.insert(name, row.moneyOr(name, 0.0));
-        else if (name == QLatin1String("PRECOUNITARIO") || name == QLatin1String("PRECOTOTAL"))
-            values.insert(name, row.number(name));
-        else if (isPacketWholeQuantity(name))
-            values.insert(name, row.integer(name));
-        else
-            values.insert(name, packetColumnValue(row, column));
-    }
-    return values;
+    return columnMap(schemaTable(kPacketItemTable), itemValues(row));
 }
 
 QVariantMap itemDiscount(const PacketRow &row)
 {
-    return {{QStringLiteral("PEDIDO"), row.integer(QStringLiteral("PEDIDO"))},
-            {QStringLiteral("ITEM"), row.integer(QStringLiteral("ITEM"))},
-            {QStringLiteral("PRODUTO"), row.text(QStringLiteral("PRODUTO"))},
-            {QStringLiteral("COR"), row.text(QStringLiteral("COR"))},
-            {QStringLiteral("SEQ"), row.integer(QStringLiteral("SEQ"))},
-            {QStringLiteral("PERCENTUAL"), row.number(QStringLiteral("PERCENTUAL"))}};
+    return columnMap(schemaTable(QStringLiteral("PERMUL")), itemDiscountValues(row));
 }
 
 QVariantMap orderDiscount(const PacketRow &row)
 {
-    return {{QStringLiteral("PEDIDO"), row.integer(QStringLiteral("PEDIDO"))},
-            {QStringLiteral("SEQ"), row.integer(QStringLiteral("SEQ"))},
-            {QStringLiteral("PERCENTUAL"), row.number(QStringLiteral("PERCENTUAL"))}};
+    return columnMap(schemaTable(QStringLiteral("PERMULFIN")), orderDiscountValues(row));
 }
 
 } // namespace order_packet_rows
@@ -232,6 +326,18 @@ TableRowInsert::TableRowInsert(FbConnection &connection, const TableDef &table)
 {
     for (std::size_t i = 0; i < table.columns.size(); ++i)
         m_columns.insert(table.columns[i].name.toUpper(), static_cast<int>(i));
+}
+
+void TableRowInsert::insertValues(const QVariantList &values)
+{
+    if (values.size() != static_cast<qsizetype>(m_table.columns.size()))
+        throw DbError(QStringLiteral("%1: %2 valores para %3 colunas").arg(m_table.name).arg(values.size()).arg(m_table.columns.size()));
+    for (std::size_t i = 0; i < m_table.columns.size(); ++i) {
+        const ColumnDef &column = m_table.columns[i];
+        if (!fitsColumn(column, values.at(static_cast<qsizetype>(i))))
+            throw DbError(overlongTextMessage(column.name, column.size));
+    }
+    m_statement.exec(values);
 }
 
 void TableRowInsert::insert(const QVariantMap &row)

@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <unordered_map>
+#include <vector>
+
 namespace repquib {
 
 class FbConnection;
@@ -34,10 +37,13 @@ public:
         const auto found = m_index.constFind(field); // most callers name fields in capitals already
         return found != m_index.cend() ? *found : m_index.value(field.toUpper(), -1);
     }
+    // The index() of each column of a table, in column order, found once per table.
+    const std::vector<int> &columnIndexes(const TableDef &table) const;
 
 private:
     const DataPacket &m_packet;
     QHash<QString, int> m_index;
+    mutable std::unordered_map<const TableDef *, std::vector<int>> m_columnIndexes;
 };
 
 // One row of a data packet, its values converted to the types of the order tables.
@@ -47,8 +53,11 @@ class PacketRow {
 public:
     PacketRow(const PacketFields &fields, int row) : m_fields(fields), m_row(row) {}
 
+    const PacketFields &fields() const { return m_fields; }
     // The value as read, null when empty or not carried.
     QVariant value(const QString &field) const;
+    // The same by the field's index() in the packet.
+    QVariant valueAt(int index) const;
     bool isEmpty(const QString &field) const { return value(field).isNull(); }
 
     // A whole number; a fraction is rounded to the nearest, halves to the even one.
@@ -69,25 +78,31 @@ public:
     QString key(const QString &field) const;
 
 private:
-    [[noreturn]] void refuse(const QString &field) const;
-
     const PacketFields &m_fields;
     int m_row;
 };
 
 // The rows of the order tables made from the records of an order's packets (the XML copy
 // of the order window and the exchange package), each a column -> value map in capitals.
-// The recovery stores them as they are; the import puts its own numbers in.
+// The recovery stores them as they are; the import puts its own numbers in. An empty number
+// (a size left empty, say) is 0, the value an order made here starts with.
 namespace order_packet_rows {
-// CAPPED: every column from the field of its name, the remark as text; PEDSEQREP, TABIND
-// and DATAPROGRAMACAO empty; OBSERVACAONOTA empty when the packet has none.
+// CAPPED: every column from the field of its name, the remark as text; TABIND empty;
+// PEDSEQREP, DATAPROGRAMACAO and OBSERVACAONOTA empty when the packet has none; an empty
+// DATAPEDIDO has no conversion.
 QVariantMap header(const PacketRow &row);
-// IMPPED: SEQ and ITEM each from its own field, the quantities as whole numbers; CODESC 0,
-// COMDES "." and VALLIQCOMIMP 0 when missing; an empty PRODUTO left empty; no VALDES.
+// IMPPED: SEQ and ITEM each from its own field, the quantities as whole numbers; COMDES "."
+// when missing; an empty PRODUTO left empty; no VALDES.
 QVariantMap item(const PacketRow &row);
 // PERMUL and PERMULFIN.
 QVariantMap itemDiscount(const PacketRow &row);
 QVariantMap orderDiscount(const PacketRow &row);
+// The same rows as values in the table's column order, for many rows at a time.
+QVariantList itemValues(const PacketRow &row);
+QVariantList itemDiscountValues(const PacketRow &row);
+QVariantList orderDiscountValues(const PacketRow &row);
+// A row of values in column order as a column -> value map.
+QVariantMap columnMap(const TableDef &table, const QVariantList &values);
 } // namespace order_packet_rows
 
 // The insert of whole rows into one table, one value per column in table order; a text
@@ -96,6 +111,8 @@ class TableRowInsert {
 public:
     TableRowInsert(FbConnection &connection, const TableDef &table);
     void insert(const QVariantMap &row);
+    // The same with one value per column, in column order.
+    void insertValues(const QVariantList &values);
 
 private:
     const TableDef &m_table;

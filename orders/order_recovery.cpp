@@ -6,6 +6,7 @@
 #include "data/schema.h"
 #include "data/statement.h"
 #include "data/xml_packet.h"
+#include "orders/order_in_use.h"
 #include "orders/order_packet_rows.h"
 
 #include <QDir>
@@ -106,6 +107,13 @@ QString OrderRecovery::badNameMessage(const QString &fileName)
         .arg(fileName);
 }
 
+QString OrderRecovery::inUseMessage(int pedido)
+{
+    return QStringLiteral("O PEDIDO %1 ESTÁ ABERTO EM UMA TELA DE PEDIDOS (EM USO) - FECHE-O E RECUPERE DE NOVO. "
+                          "NADA FOI ALTERADO.")
+        .arg(pedido);
+}
+
 void OrderRecovery::recover(const QString &headerPath)
 {
     const std::optional<OrderCopyFiles> files = OrderCopyFiles::fromHeaderPath(headerPath);
@@ -132,6 +140,9 @@ void OrderRecovery::recover(const QString &headerPath)
 
     FbConnection &main = m_dm.DalmorQuib;
     FbTransaction transaction(main);
+    if (Statement(main, QStringLiteral("select SEL from CAPPED where PEDIDO = ?")).scalar({pedido}).toString()
+        == OrderInUseMark::kInUse)
+        throw OrderRecoveryError(inUseMessage(pedido));
     for (const char *table : {"PERMUL", "PERMULFIN", "IMPPED", "CAPPED"})
         Statement(main, QStringLiteral("delete from %1 where PEDIDO = ?").arg(QLatin1String(table))).exec({pedido});
     TableRowInsert(main, schemaTable(QStringLiteral("CAPPED"))).insert(header.front());

@@ -31,20 +31,23 @@ public:
     using MessageError::MessageError;
 };
 
-// Puts an order back as one of its XML copies holds it. The four files are read and every
-// row is checked first; then the order's header, items, item discounts and order discounts
-// are deleted and written again from the copy in one transaction, so that any failure
-// leaves the order as it was.
+// Puts an order back as one of its XML copies holds it, its pad number (PEDSEQREP) and
+// programming date included. The four files are read and every row is checked first; then
+// the order's header, items, item discounts and order discounts are deleted and written
+// again from the copy in one transaction, so that any failure leaves the order as it was.
+// An order open in an order window (its in-use mark) is refused.
 class OrderRecovery {
 public:
     explicit OrderRecovery(TDMTab &dm) : m_dm(dm) {}
 
     // Throws OrderRecoveryError for a file of the copy that is missing, damaged, of another
-    // order or with a value that cannot be stored; DbError when the database refuses.
+    // order or with a value that cannot be stored, and for an order in use; DbError when the
+    // database refuses.
     void recover(const QString &headerPath);
 
     static QString recoveredMessage();  // "PEDIDO RECUPERADO !!!!"
     static QString badNameMessage(const QString &fileName);
+    static QString inUseMessage(int pedido);
 
 private:
     TDMTab &m_dm;

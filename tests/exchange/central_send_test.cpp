@@ -137,4 +137,40 @@ TEST_F(CentralSend, OrdersOfClientsWithoutValidTaxNumberStayOutAndUnmarked)
     EXPECT_EQ(onServer(server).size(), 1) << "only the first package";
 }
 
+TEST_F(CentralSend, AnOrderDeletedSinceTheSearchIsNamedAndACpfClientsOrderGoesNamed)
+{
+    LocalFtpServer server;
+    ASSERT_TRUE(server.started());
+    const SendResult result = send(server.account(), {1234, 4321, 1236});
+    EXPECT_EQ(result.sent, QList<int>({1234, 1236}));
+    ASSERT_EQ(result.missing.size(), 1);
+    EXPECT_EQ(result.missing[0].pedido, 4321);
+    EXPECT_EQ(result.withNotes(QStringLiteral("PEDIDO(S) ENVIADO(S)!!")),
+              QStringLiteral("PEDIDO(S) ENVIADO(S)!!\n"
+                             "PEDIDO(S) EXCLUÍDO(S) DEPOIS DA PESQUISA, NÃO ENVIADO(S): 4321\n"
+                             "PEDIDO(S) DE CLIENTE COM CPF: 1236 - UMA CENTRAL QUE SÓ ACEITA CNPJ NÃO OS IMPORTA"));
+}
+
+TEST_F(CentralSend, AColourLongerThanItsPacketFieldRefusesTheSendNamingTheOrderAndTheField)
+{
+    // The table keeps 30 characters of a discount's colour, the packet 20.
+    const QString colour = QStringLiteral("VERDE MUSGO ESCURO MESCLA");
+    insert(QStringLiteral("IMPPED"), {{"PEDIDO", 1236}, {"FORNECEDOR", 7}, {"CLASSE", 1}, {"SEQUSUARIO", 2}, {"COR", colour},
+                                      {"SEQ", 2}, {"ITEM", 2}, {"PRODUTO", "BOTA-2"}, {"QTDTOTAL", 1}, {"TIPO", "A"}});
+    insert(QStringLiteral("PERMUL"), {{"PEDIDO", 1236}, {"ITEM", 2}, {"PRODUTO", "BOTA-2"}, {"COR", colour}, {"SEQ", 1},
+                                      {"PERCENTUAL", 6}});
+    LocalFtpServer server;
+    ASSERT_TRUE(server.started());
+    try {
+        send(server.account(), {1234, 1236});
+        ADD_FAILURE() << "sent";
+    } catch (const SendError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("PEDIDO 1236: O CAMPO COR DE \"PerMul\" LEVA 20 CARACTERES E O PEDIDO "
+                                                  "TEM \"VERDE MUSGO ESCURO MESCLA\" (25) - ENCURTE-O E ENVIE DE NOVO"));
+    }
+    EXPECT_EQ(bordero(1234), 0);
+    EXPECT_EQ(bordero(1236), 0);
+    EXPECT_EQ(onServer(server), QStringList());
+}
+
 } // namespace repquib::testing

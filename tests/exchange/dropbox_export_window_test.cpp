@@ -176,9 +176,13 @@ protected:
 
     QStringList inFolder() const { return QDir(pedidos).entryList(QDir::Files | QDir::Hidden | QDir::System); }
 
-    QString sentMessage() const
+    // The notice of a send, naming the orders of CPF clients that went.
+    QString sentMessage(const QString &cpfOrders = QString()) const
     {
-        return QStringLiteral("PEDIDO(S) ENVIADO(S) PARA O DROPBOX: ") + pedidos + QLatin1Char('/');
+        const QString sent = QStringLiteral("PEDIDO(S) ENVIADO(S) PARA O DROPBOX: ") + pedidos + QLatin1Char('/');
+        return cpfOrders.isEmpty() ? sent
+                                   : sent + QStringLiteral("\nPEDIDO(S) DE CLIENTE COM CPF: ") + cpfOrders
+                                         + QStringLiteral(" - UMA CENTRAL QUE SÓ ACEITA CNPJ NÃO OS IMPORTA");
     }
 
     QTemporaryDir work;
@@ -221,7 +225,7 @@ TEST_F(DropboxExportWindow, MarkedOrdersOfCnpjAndCpfClientsArriveAsOnePackageAnd
     const PackageBuild expected = PackageWriter(dm()).build({{1234, {}}, {1236, {}}, {1239, {}}});
     window->CadGruCli->click();
 
-    EXPECT_EQ(catcher.notices, QStringList{sentMessage()});
+    EXPECT_EQ(catcher.notices, QStringList{sentMessage(QStringLiteral("1236, 1239"))});
     ASSERT_EQ(inFolder(), QStringList{kArchive}) << "nothing else left in the folder";
     const PackageContents package = readOrderPackageFile(QDir(pedidos).filePath(kArchive));
     EXPECT_EQ(pedidosOf(package.orders), QStringList({"1234", "1236", "1239"}));
@@ -267,7 +271,7 @@ TEST_F(DropboxExportWindow, TheCentralOfficeImportsTheArchiveIntoTheSameOrders)
         importer.ImportaPacotePedidos(QStringLiteral("_13122026102030"), unpacked.path());
 
     EXPECT_EQ(result.imported, 3) << result.closingMessage().toStdString();
-    EXPECT_EQ(result.failed(), 0);
+    EXPECT_EQ(result.failed, 0);
     EXPECT_TRUE(answers.questions.isEmpty());
     for (int sent : {1234, 1236, 1239}) {
         SCOPED_TRACE(sent);
@@ -319,7 +323,7 @@ TEST_F(DropboxExportWindow, AnArchiveOfTheSameNameIsKeptAndThePackageTakesTheNex
     earlier.write("de outro computador");
     earlier.close();
     window->CadGruCli->click();
-    EXPECT_EQ(catcher.notices, QStringList{sentMessage()});
+    EXPECT_EQ(catcher.notices, QStringList{sentMessage(QStringLiteral("1236, 1239"))});
     EXPECT_EQ(inFolder(), QStringList({kArchive, QStringLiteral("ArqEnv_13122026102031.rar")}));
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), QByteArray("de outro computador"));
@@ -371,7 +375,7 @@ TEST_F(DropboxExportWindow, AFolderThatCannotTakeTheArchiveLeavesTheMarksAsTheyW
     // The same window sends once the folder takes files again.
     catcher.notices.clear();
     window->CadGruCli->click();
-    EXPECT_EQ(catcher.notices, QStringList{sentMessage()});
+    EXPECT_EQ(catcher.notices, QStringList{sentMessage(QStringLiteral("1236, 1239"))});
     EXPECT_EQ(inFolder(), QStringList{kArchive});
 }
 

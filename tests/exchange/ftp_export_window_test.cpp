@@ -95,7 +95,9 @@ TEST_F(FtpExportWindow, OnlyTheMarkedOrdersGoAndAreMarkedOnceTheServerHoldsThem)
     window->SpeedButton1->click();
     EXPECT_EQ(catcher.notices,
               QStringList({QStringLiteral("CNPJ DO CLIENTE Bazar Sem Cadastro INVÁLIDO - PEDIDO 1237 NÃO SERÁ ENVIADO!!!"),
-                           QStringLiteral("PEDIDO(S) ENVIADO(S)!!")}));
+                           QStringLiteral("PEDIDO(S) ENVIADO(S)!!\n"
+                                          "PEDIDO(S) DE CLIENTE COM CPF: 1236 - UMA CENTRAL QUE SÓ ACEITA CNPJ NÃO OS "
+                                          "IMPORTA")}));
     const QStringList files = QDir(server.path(QStringLiteral("PEDIDOS"))).entryList(QDir::Files);
     ASSERT_EQ(files, QStringList{kArchive});
     const PackageContents package = readOrderPackageFile(server.path(QStringLiteral("PEDIDOS/") + kArchive));

@@ -41,17 +41,38 @@ private:
 
 class OrderReceptionTest : public OrderTablesFixture {
 protected:
-    // The archive the package writer makes of the orders, stored at `target` (a folder or a
-    // file path) under the archive's name; returns its path.
+    // The archive the package writer makes of the orders, stored in the folder under the
+    // archive's name (or another one); returns its path.
     static QString writeArchive(const QList<int> &orders, const QString &archiveName, const QString &folder)
+    {
+        return writeArchiveOf(OrderTablesFixture::package(orders), archiveName, folder);
+    }
+
+    static QString writeArchiveOf(const PackageContents &contents, const QString &archiveName, const QString &folder,
+                                  const QString &storedAs = QString())
     {
         QTemporaryDir scratch;
         const OrderExchangePackage package = *OrderExchangePackage::fromArchiveName(archiveName);
-        const QString written = PackageWriter::write(OrderTablesFixture::package(orders), package, scratch.path());
-        const QString path = QDir(folder).filePath(archiveName);
+        const QString written = PackageWriter::write(contents, package, scratch.path());
+        const QString path = QDir(folder).filePath(storedAs.isEmpty() ? archiveName : storedAs);
         QFile::remove(path);
         EXPECT_TRUE(QFile::copy(written, path));
         return path;
+    }
+
+    // The package of the orders with a header field changed in one of them.
+    static PackageContents packageWith(const QList<int> &orders, int pedido, const char *field, const QVariant &value)
+    {
+        PackageContents contents = OrderTablesFixture::package(orders);
+        const auto &fields = contents.orders.fields;
+        const int at = static_cast<int>(std::find_if(fields.begin(), fields.end(),
+                                                     [&](const FieldDef &f) { return f.name == QLatin1String(field); })
+                                        - fields.begin());
+        for (QVariantList &row : contents.orders.rows) {
+            if (row.at(0).toInt() == pedido)
+                row[at] = value;
+        }
+        return contents;
     }
 
     // The same package without one of its packets.
@@ -68,6 +89,18 @@ protected:
         }
         writeZipArchive(QDir(folder).filePath(archiveName), sources);
     }
+
+    // The archives of a cloud folder received into the work folder.
+    OrderReceptionResult receiveFolder(const QString &folder,
+                                       OrderReception::ImportedBefore rule = OrderReception::ImportedBefore::Remove)
+    {
+        OrderReception reception(target(), dialog, work.path());
+        reception.prepare();
+        FolderReceptionSource source(folder);
+        return reception.receive(source, rule);
+    }
+
+    QString copiesFolder() const { return QDir(work.path()).filePath(QStringLiteral("CopiaRecebidos")); }
 
     int senderOrders(int pedido)
     {
@@ -131,10 +164,11 @@ TEST_F(OrderReceptionTest, FromTheFtpServerTheImportedArchivesAreRemovedAndTheDa
 
     EXPECT_FALSE(result.allImported());
     const QStringList lines = result.closingMessage(QStringLiteral("TODOS OS ARQUIVOS BAIXADOS!!!!")).split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 3);
+    ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("ARQUIVOS NÃO IMPORTADOS (FICARAM NA ORIGEM):"));
     EXPECT_TRUE(lines[1].startsWith(kDamaged + QStringLiteral(" - "))) << lines[1].toStdString();
-    EXPECT_EQ(lines[2], OrderReception::skippedReason() + QStringLiteral(": -x.rar, antigos"));
+    EXPECT_EQ(lines[2], QStringLiteral("PEDIDOS IMPORTADOS: 3 - NÃO IMPORTADOS: 0 - COM ERRO: 0"));
+    EXPECT_EQ(lines[3], OrderReception::skippedReason() + QStringLiteral(": -x.rar, antigos"));
 
     // The next reception finds only what stayed; the orders are not imported twice.
     const OrderReceptionResult again = reception.receive(source, OrderReception::ImportedBefore::Keep);
@@ -154,7 +188,8 @@ TEST_F(OrderReceptionTest, AnEmptyServerFolderGivesTheClosingNoticeAndAMissingOn
     const OrderReceptionResult empty = reception.receive(source, OrderReception::ImportedBefore::Keep);
     EXPECT_TRUE(empty.archives.isEmpty());
     EXPECT_TRUE(empty.allImported());
-    EXPECT_EQ(empty.closingMessage(QStringLiteral("TODOS OS ARQUIVOS BAIXADOS!!!!")), QStringLiteral("TODOS OS ARQUIVOS BAIXADOS!!!!"));
+    EXPECT_EQ(empty.closingMessage(QStringLiteral("TODOS OS ARQUIVOS BAIXADOS!!!!")),
+              QStringLiteral("TODOS OS ARQUIVOS BAIXADOS!!!!\r\nPEDIDOS IMPORTADOS: 0 - NÃO IMPORTADOS: 0 - COM ERRO: 0"));
 
     QDir(server.root()).rmdir(QStringLiteral("PEDIDOS"));
     EXPECT_THROW(reception.receive(source, OrderReception::ImportedBefore::Keep), OrderReceptionError);
@@ -183,10 +218,7 @@ TEST_F(OrderReceptionTest, FromTheCloudFolderAMissingPacketKeepsItsArchiveAndOth
     writeArchiveWithout(Packet::Clients, {503}, kSecond, cloud.path());
     writeFile(QDir(cloud.path()).filePath(QStringLiteral("leia-me.txt")), QByteArray("texto"));
 
-    OrderReception reception(target(), dialog, work.path());
-    reception.prepare();
-    FolderReceptionSource source(cloud.path());
-    const OrderReceptionResult result = reception.receive(source, OrderReception::ImportedBefore::Remove);
+    const OrderReceptionResult result = receiveFolder(cloud.path());
 
     EXPECT_EQ(archive(result, kFirst).fate, Fate::Imported);
     const ReceivedArchive &missing = archive(result, kSecond);
@@ -196,7 +228,7 @@ TEST_F(OrderReceptionTest, FromTheCloudFolderAMissingPacketKeepsItsArchiveAndOth
     EXPECT_EQ(senderOrders(501), 1);
     EXPECT_EQ(senderOrders(503), 0);
     EXPECT_EQ(files(cloud.path()), (QStringList{kSecond, QStringLiteral("leia-me.txt")}));
-    EXPECT_EQ(files(reception.copiesFolder()), (QStringList{kFirst, kSecond}));
+    EXPECT_EQ(files(copiesFolder()), (QStringList{kFirst, kSecond}));
 }
 
 TEST_F(OrderReceptionTest, AnArchiveWithAnOrderImportedBeforeStaysOnTheServerButLeavesTheCloudFolder)
@@ -207,16 +239,13 @@ TEST_F(OrderReceptionTest, AnArchiveWithAnOrderImportedBeforeStaysOnTheServerBut
         SCOPED_TRACE(pedido);
         QTemporaryDir cloud;
         writeArchive({pedido}, kFirst, cloud.path());
-        OrderReception reception(target(), dialog, work.path());
-        reception.prepare();
-        FolderReceptionSource source(cloud.path());
-        reception.receive(source, rule);
+        receiveFolder(cloud.path(), rule);
         ASSERT_EQ(senderOrders(pedido), 1);
 
-        // Sent again: the user declines the import's question.
-        writeArchive({pedido}, kFirst, cloud.path());
+        // Sent again with another value: the user declines the import's question.
+        writeArchiveOf(packageWith({pedido}, pedido, "VALORPEDIDO", 12.5), kFirst, cloud.path());
         dialog.answer = false;
-        const OrderReceptionResult result = reception.receive(source, rule);
+        const OrderReceptionResult result = receiveFolder(cloud.path(), rule);
         dialog.answer = true;
         EXPECT_EQ(senderOrders(pedido), 1);
         EXPECT_EQ(dialog.questions.size(), 1);
@@ -230,7 +259,9 @@ TEST_F(OrderReceptionTest, AnArchiveWithAnOrderImportedBeforeStaysOnTheServerBut
         } else {
             EXPECT_EQ(result.archives[0].fate, Fate::Imported);
             EXPECT_EQ(files(cloud.path()), QStringList());
-            EXPECT_EQ(result.closingMessage(QStringLiteral("OK")), QStringLiteral("OK"));
+            EXPECT_EQ(result.closingMessage(QStringLiteral("OK")),
+                      QStringLiteral("OK\r\nPEDIDOS IMPORTADOS: 0 - NÃO IMPORTADOS: 1 - COM ERRO: 0\r\n") + kFirst
+                          + QStringLiteral(": PEDIDO 502 NÃO IMPORTADO: JÁ IMPORTADO COMO PEDIDO 2, NÃO SUBSTITUÍDO"));
         }
     }
 }
@@ -248,13 +279,91 @@ TEST_F(OrderReceptionTest, AKeptCopyIsImportedAgainWithoutTouchingTheSource)
     EXPECT_EQ(files(work.path()), QStringList{kFirst}) << "the work folder holds the archive reprocessed only";
     EXPECT_TRUE(QFile::exists(copy));
 
-    // Chosen in the work folder itself, it is taken where it lies.
-    dialog.answer = false;
-    EXPECT_EQ(reception.reprocess(QDir(work.path()).filePath(kFirst)).ImpOk, 1);
+    // Chosen in the work folder itself, it is taken where it lies; its order is in already.
+    const PackageImportResult again = reception.reprocess(QDir(work.path()).filePath(kFirst));
+    EXPECT_EQ(again.ImpOk, 0);
+    EXPECT_EQ(again.skipped, 1);
+    EXPECT_TRUE(dialog.questions.isEmpty());
     EXPECT_EQ(senderOrders(502), 1);
 
     const QString foreign = writeFile(QDir(reception.copiesFolder()).filePath(QStringLiteral("pedidos.zip")), QByteArray("x"));
     EXPECT_THROW(reception.reprocess(foreign), OrderReceptionError);
+}
+
+TEST_F(OrderReceptionTest, AnArchiveWithAnOrderOfAnUnknownManufacturerStaysUntilItIsRegisteredAndEachOrderGoesInOnce)
+{
+    // Manufacturer 9 is not registered here: order 502 waits, its client is not registered.
+    QTemporaryDir cloud;
+    writeArchiveOf(packageWith({501, 502, 503}, 502, "CODIGOFORNECEDOR", 9), kFirst, cloud.path());
+    const OrderReceptionResult first = receiveFolder(cloud.path());
+
+    ASSERT_EQ(first.archives.size(), 1);
+    EXPECT_EQ(first.archives[0].fate, Fate::Kept);
+    EXPECT_EQ(files(cloud.path()), QStringList{kFirst});
+    const QStringList lines = first.closingMessage(QStringLiteral("PROCESSO EFETIVADO!!!!")).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 3) << lines.join('|').toStdString();
+    EXPECT_EQ(lines[1], kFirst + QStringLiteral(" - pedido 502: REPRESENTADA 9 NÃO CADASTRADA AQUI - CADASTRE-A E RECEBA DE NOVO"));
+    EXPECT_EQ(lines[2], QStringLiteral("PEDIDOS IMPORTADOS: 2 - NÃO IMPORTADOS: 1 - COM ERRO: 0"));
+    EXPECT_EQ(senderOrders(501), 1);
+    EXPECT_EQ(senderOrders(502), 0);
+    EXPECT_EQ(senderOrders(503), 1);
+    EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 1) << "502's client waits with it";
+
+    // Registered now: the next reception stores only what was missing, and the archive goes.
+    insert(target(), QStringLiteral("REPRES"), {{"CODIGO", 9}, {"NOME", "Calçados Nove"}, {"PEDSEQ", 0}});
+    dialog.notices.clear();
+    const OrderReceptionResult second = receiveFolder(cloud.path());
+    ASSERT_EQ(second.archives.size(), 1);
+    EXPECT_EQ(second.archives[0].fate, Fate::Imported);
+    EXPECT_EQ(second.archives[0].import.imported, 1);
+    EXPECT_TRUE(dialog.questions.isEmpty());
+    EXPECT_TRUE(dialog.notices.isEmpty());
+    for (int pedido : {501, 502, 503})
+        EXPECT_EQ(senderOrders(pedido), 1) << pedido;
+    EXPECT_EQ(files(cloud.path()), QStringList());
+    EXPECT_EQ(second.closingMessage(QStringLiteral("PROCESSO EFETIVADO!!!!")),
+              QStringLiteral("PROCESSO EFETIVADO!!!!\r\nPEDIDOS IMPORTADOS: 1 - NÃO IMPORTADOS: 2 - COM ERRO: 0\r\n"
+                             "JÁ ESTAVAM NA BASE: 2"));
+}
+
+TEST_F(OrderReceptionTest, AnArchiveWithADamagedOrderStoresNothingAndStaysAtItsSource)
+{
+    QTemporaryDir cloud;
+    writeArchive({502}, kFirst, cloud.path());
+    writeArchiveOf(packageWith({501, 503}, 503, "DATAPEDIDO", QVariant()), kSecond, cloud.path());
+    const OrderReceptionResult result = receiveFolder(cloud.path());
+
+    EXPECT_EQ(archive(result, kFirst).fate, Fate::Imported);
+    const ReceivedArchive &damaged = archive(result, kSecond);
+    EXPECT_EQ(damaged.fate, Fate::Failed);
+    EXPECT_TRUE(damaged.reason.startsWith(QStringLiteral("pedido 503 não gravado: capa: o campo DATAPEDIDO")))
+        << damaged.reason.toStdString();
+    EXPECT_TRUE(damaged.reason.endsWith(QStringLiteral("nada deste arquivo foi gravado")));
+    EXPECT_EQ(senderOrders(501), 0) << "not even the sound order of the damaged archive";
+    EXPECT_EQ(senderOrders(502), 1);
+    EXPECT_EQ(files(cloud.path()), QStringList{kSecond});
+    EXPECT_TRUE(result.closingMessage(QStringLiteral("OK")).contains(
+        QStringLiteral("PEDIDOS IMPORTADOS: 1 - NÃO IMPORTADOS: 0 - COM ERRO: 2")));
+}
+
+TEST_F(OrderReceptionTest, AnArchiveTheCloudClientRenamedIsListedAndReprocessTakesIt)
+{
+    QTemporaryDir cloud;
+    const QString renamed = QStringLiteral("ArqEnv_13122026102030 (cópia em conflito de PC-CENTRAL 2026-12-13).rar");
+    const QString path = writeArchiveOf(OrderTablesFixture::package({501}), kFirst, cloud.path(), renamed);
+    const OrderReceptionResult result = receiveFolder(cloud.path());
+
+    ASSERT_EQ(result.archives.size(), 1);
+    EXPECT_EQ(result.archives[0].fate, Fate::Skipped);
+    EXPECT_FALSE(result.anyArchive());
+    EXPECT_TRUE(result.closingMessage(QStringLiteral("OK")).endsWith(OrderReception::renamedReason() + QStringLiteral(": ")
+                                                                      + renamed));
+    EXPECT_EQ(senderOrders(501), 0);
+    EXPECT_EQ(files(cloud.path()), QStringList{renamed}) << "left where it is";
+
+    // Pointed at it, the reception finds its package by what it holds.
+    EXPECT_EQ(OrderReception(target(), dialog, work.path()).reprocess(path).imported, 1);
+    EXPECT_EQ(senderOrders(501), 1);
 }
 
 TEST_F(OrderReceptionTest, AWorkFolderThatCannotBeMadeStopsNamingIt)

@@ -9,6 +9,7 @@
 #include "tests/exchange/order_tables_fixture.h"
 #include "tests/notice_catcher.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -24,7 +25,9 @@ protected:
     void SetUp() override
     {
         OrderTablesFixture::SetUp();
-        addOrder(target(), 1234, 0, {{"VALORPEDIDO", 1580.0}, {"PEDIDOVENDEDOR", 77}});
+        // Its pad number and programming date come back with it.
+        addOrder(target(), 1234, 0, {{"VALORPEDIDO", 1580.0}, {"PEDIDOVENDEDOR", 77}, {"PEDSEQREP", 31},
+                                     {"DATAPROGRAMACAO", QDate(2026, 12, 24)}});
         addItem(target(), 1234, 1, QStringLiteral("SAND-101"), QStringLiteral("Preto"), 1);
         addItem(target(), 1234, 2, QStringLiteral("SAND-101"), QStringLiteral("Preto"), 2);
         addItem(target(), 1234, 1, QStringLiteral("SAND-102"), QStringLiteral("."), 3);
@@ -121,12 +124,12 @@ TEST_F(OrderRecoveryTest, ADamagedOrMissingFileOrAnotherOrdersRowLeavesTheOrderU
     };
     QByteArray otherOrder = items;
     otherOrder.replace("PEDIDO=\"1234\"", "PEDIDO=\"1235\"");
-    QByteArray emptyQuantity = items;
-    emptyQuantity.replace("QTDTOTAL=\"12\"", "QTDTOTAL=\"\"");
+    QByteArray longColour = items;
+    longColour.replace("COR=\"Preto\"", "COR=\"" + QByteArray(31, 'P') + "\"");
     const Case cases[] = {
         {"cut", 1, items.left(items.size() / 2), "ITEM1234_1580,00.xml"},
         {"other order", 1, otherOrder, "ITEM1234_1580,00.xml"},
-        {"empty quantity", 1, emptyQuantity, "ITEM1234_1580,00.xml"},
+        {"colour too long", 1, longColour, "ITEM1234_1580,00.xml"},
         {"missing", 3, QByteArray(), "IPM1234_1580,00.xml"},
     };
     for (const Case &c : cases) {
@@ -144,6 +147,21 @@ TEST_F(OrderRecoveryTest, ADamagedOrMissingFileOrAnotherOrdersRowLeavesTheOrderU
         EXPECT_EQ(orderRows(1234), changed);
         damage(1, items);
     }
+}
+
+TEST_F(OrderRecoveryTest, AnOrderOpenInAnOrderWindowIsRefusedNamingIt)
+{
+    changeTheOrder();
+    Statement(target().DalmorQuib, QStringLiteral("update CAPPED set SEL = 'U' where PEDIDO = 1234")).exec();
+    const std::vector<std::vector<QVariantMap>> inUse = orderRows(1234);
+    try {
+        OrderRecovery(target()).recover(paths.at(0));
+        ADD_FAILURE() << "recovered";
+    } catch (const OrderRecoveryError &error) {
+        EXPECT_EQ(error.message(), OrderRecovery::inUseMessage(1234));
+        EXPECT_TRUE(error.message().contains(QStringLiteral("1234")));
+    }
+    EXPECT_EQ(orderRows(1234), inUse);
 }
 
 TEST_F(OrderRecoveryTest, AnItemTheDatabaseRefusesRollsTheWholeRecoveryBack)

@@ -40,7 +40,7 @@ void OrderTablesFixture::SetUpTestSuite()
     addClient(dm, 152, QStringLiteral("12.345.678/0001-95"));
     addClient(dm, 153, QStringLiteral("11.222.333/0001-81"));
 
-    addOrder(dm, 501, 152);
+    addOrder(dm, 501, 152, {{"PEDSEQREP", 77}, {"DATAPROGRAMACAO", QDate(2026, 12, 20)}});
     addItem(dm, 501, 1, QStringLiteral("SAND-101"), QStringLiteral("Preto"), 1);
     addItem(dm, 501, 1, QStringLiteral("SAND-102"), QStringLiteral("."), 2);
     addItem(dm, 501, 1, QString(), QStringLiteral("Azul"), 3);

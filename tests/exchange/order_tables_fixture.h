@@ -40,7 +40,8 @@ public:
 // Orders with every column filled, on a database set of a sales person's computer (the
 // source, made once per suite) and a fresh central office's set per test (the target), both
 // knowing manufacturer 7 (order sequence 40):
-//  501 of client 152 (CNPJ 12.345.678/0001-95): three items, "SAND-101" in "Preto",
+//  501 of client 152 (CNPJ 12.345.678/0001-95), pad number 77 and programmed for
+//      20/12/2026: three items, "SAND-101" in "Preto",
 //      "SAND-102" without colour (".") and one without product in "Azul", each with its item
 //      discounts (the last two under "*"), plus two order discounts;
 //  502 of client 153 (CNPJ 11.222.333/0001-81): one item;

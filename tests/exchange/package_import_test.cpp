@@ -21,6 +21,32 @@ using Packet = OrderExchangePackage::Packet;
 
 const OrderExchangePackage kPackage = *OrderExchangePackage::fromSuffix(QStringLiteral("_13122026102030"));
 
+// The place of a field in a packet's records.
+int fieldAt(const DataPacket &packet, const char *name)
+{
+    const auto found = std::find_if(packet.fields.begin(), packet.fields.end(),
+                                    [&](const FieldDef &f) { return f.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; });
+    EXPECT_NE(found, packet.fields.end()) << name;
+    return static_cast<int>(found - packet.fields.begin());
+}
+
+// The record of a sender's order in a packet.
+QVariantList &recordOf(DataPacket &packet, int pedido)
+{
+    for (QVariantList &row : packet.rows) {
+        if (row.at(0).toInt() == pedido)
+            return row;
+    }
+    ADD_FAILURE() << "no record of " << pedido;
+    static QVariantList none;
+    return none;
+}
+
+const QStringList kPostingColumns{QStringLiteral("VALORENTREGUE"), QStringLiteral("VALORCOMISSAO"),
+                                  QStringLiteral("SALDOPEDIDO"),   QStringLiteral("SALDOCOMISSAO"),
+                                  QStringLiteral("COMISSAOVENDEDOR"), QStringLiteral("COMISSAOPAGAVENDEDOR"),
+                                  QStringLiteral("LANCADO")};
+
 class PackageImportTest : public OrderTablesFixture {
 protected:
     PackageImportResult import(const PackageContents &contents)
@@ -50,9 +76,10 @@ TEST_F(PackageImportTest, OrdersWrittenByThePackageWriterArriveWithIdenticalRows
 
     EXPECT_EQ(result.imported, 3);
     EXPECT_EQ(result.skipped, 0);
-    EXPECT_EQ(result.failed(), 0);
+    EXPECT_EQ(result.failed, 0);
+    EXPECT_FALSE(result.failure);
     EXPECT_EQ(result.ImpOk, 0);
-    EXPECT_FALSE(result.keepPackage());
+    EXPECT_FALSE(result.awaitsMend());
     EXPECT_TRUE(dialog.questions.isEmpty());
     EXPECT_TRUE(dialog.notices.isEmpty());
     ASSERT_EQ(result.orders, (QList<int>{1, 2, 3}));
@@ -72,9 +99,19 @@ TEST_F(PackageImportTest, OrdersWrittenByThePackageWriterArriveWithIdenticalRows
         EXPECT_EQ(header[0].value(QStringLiteral("CODIGOCLIENTE")).toInt(), sent == 502 ? 2 : 1);
         // Each order takes the manufacturer's next sequence.
         EXPECT_EQ(header[0].value(QStringLiteral("PEDIDOREP")).toString(), QString::number(40 + local));
-        const QStringList renumbered{QStringLiteral("PEDIDO"), QStringLiteral("PEDIDOREP"),
-                                     QStringLiteral("PEDIDOVENDEDOR"), QStringLiteral("CODIGOCLIENTE")};
+        // Every other column as the sender has it, the pad number and the programming date
+        // included; what invoices move starts as in an order made here, with the whole value
+        // still to deliver.
+        const QStringList renumbered = QStringList{QStringLiteral("PEDIDO"), QStringLiteral("PEDIDOREP"),
+                                                   QStringLiteral("PEDIDOVENDEDOR"), QStringLiteral("CODIGOCLIENTE")}
+                                       + kPostingColumns;
         EXPECT_EQ(without(header, renumbered), without(rows(source(), QStringLiteral("CAPPED"), sent), renumbered));
+        for (const QString &column : kPostingColumns) {
+            const double expected = column == QLatin1String("SALDOPEDIDO")
+                                        ? rows(source(), QStringLiteral("CAPPED"), sent).at(0).value(QStringLiteral("VALORPEDIDO")).toDouble()
+                                        : 0.0;
+            EXPECT_DOUBLE_EQ(header[0].value(column).toDouble(), expected) << column.toStdString();
+        }
         for (const char *table : {"IMPPED", "PERMUL", "PERMULFIN"}) {
             SCOPED_TRACE(table);
             EXPECT_EQ(without(rows(target(), QLatin1String(table), local), {QStringLiteral("PEDIDO")}),
@@ -87,6 +124,9 @@ TEST_F(PackageImportTest, OrdersWrittenByThePackageWriterArriveWithIdenticalRows
     EXPECT_EQ(firstValue(target().DalmorQuibTransFB, QStringLiteral("select PEDSEQ from REPRES where CODIGO = 7")).toInt(), 43);
     // Order 503's two items of one product and colour share their discount: stored once.
     EXPECT_EQ(rows(target(), QStringLiteral("PERMUL"), 3).size(), 1u);
+    const QVariantMap first = rows(target(), QStringLiteral("CAPPED"), 1).at(0);
+    EXPECT_EQ(first.value(QStringLiteral("PEDSEQREP")).toInt(), 77);
+    EXPECT_EQ(first.value(QStringLiteral("DATAPROGRAMACAO")).toDate(), QDate(2026, 12, 20));
 }
 
 struct QuestionCase {
@@ -99,29 +139,52 @@ struct QuestionCase {
 
 class ImportQuestions : public PackageImportTest, public ::testing::WithParamInterface<QuestionCase> {};
 
-TEST_P(ImportQuestions, AnEarlierImportIsAskedAboutAndOnlyYesImports)
+TEST_P(ImportQuestions, AnEarlierImportIsAskedAboutAndYesReplacesItWhileNoStoresNothing)
 {
     const QuestionCase &c = GetParam();
     if (c.clientKnown)
         addClient(target(), 9, QStringLiteral("11.222.333/0001-81"));
-    addOrder(target(), 80, c.clientKnown ? 9 : 0, {{"PEDIDOVENDEDOR", 502}, {"VALORPEDIDO", c.earlierValue}});
+    // Posted here already: its number, its manufacturer's number and what its invoice moved stay.
+    addOrder(target(), 80, c.clientKnown ? 9 : 0,
+             {{"PEDIDOVENDEDOR", 502}, {"VALORPEDIDO", c.earlierValue}, {"VALORENTREGUE", 100.0}, {"LANCADO", 1},
+              {"VALORCOMISSAO", 5.0}, {"SEL", " "}});
+    insert(target(), QStringLiteral("IMPPED"), fullRow(QStringLiteral("IMPPED"), {{"PEDIDO", 80}, {"COR", "Velha"}}));
     insert(target(), QStringLiteral("CONTPED"), {{"PEDIDO", 80}});
     dialog.answer = c.answer;
 
     const PackageImportResult result = import(package({502}));
 
     EXPECT_EQ(result.ImpOk, 1);
-    EXPECT_TRUE(result.keepPackage());
     EXPECT_EQ(dialog.notices, QStringList{PackageImport::importedBeforeMessage(502, 80)});
     EXPECT_EQ(dialog.questions, QStringList{c.asksDuplicate ? PackageImport::likelyDuplicateQuestion()
                                                             : PackageImport::changedResendQuestion(80)});
     EXPECT_EQ(result.imported, c.answer ? 1 : 0);
     EXPECT_EQ(result.skipped, c.answer ? 0 : 1);
-    EXPECT_EQ(count(target(), QStringLiteral("CAPPED")), c.answer ? 2 : 1);
-    // A client registered from the package stays, whatever the answer.
+    EXPECT_FALSE(result.awaitsMend());
+    // Never a second copy.
+    EXPECT_EQ(count(target(), QStringLiteral("CAPPED")), 1);
+    EXPECT_EQ(count(target(), QStringLiteral("CONTPED")), 1);
+    const QVariantMap header = rows(target(), QStringLiteral("CAPPED"), 80).at(0);
+    if (c.answer) {
+        EXPECT_EQ(result.orders, QList<int>{80});
+        EXPECT_DOUBLE_EQ(header.value(QStringLiteral("VALORPEDIDO")).toDouble(), 777.7);
+        EXPECT_EQ(header.value(QStringLiteral("PEDIDOREP")).toString(), QStringLiteral("39"));
+        EXPECT_DOUBLE_EQ(header.value(QStringLiteral("VALORENTREGUE")).toDouble(), 100.0);
+        EXPECT_DOUBLE_EQ(header.value(QStringLiteral("VALORCOMISSAO")).toDouble(), 5.0);
+        EXPECT_EQ(header.value(QStringLiteral("LANCADO")).toInt(), 1);
+        EXPECT_DOUBLE_EQ(header.value(QStringLiteral("SALDOPEDIDO")).toDouble(), 677.7);
+        EXPECT_EQ(without(rows(target(), QStringLiteral("IMPPED"), 80), {QStringLiteral("PEDIDO")}),
+                  without(rows(source(), QStringLiteral("IMPPED"), 502), {QStringLiteral("PEDIDO")}));
+        EXPECT_EQ(firstValue(target().DalmorQuibTransFB, QStringLiteral("select PEDSEQ from REPRES where CODIGO = 7")).toInt(), 40);
+    } else {
+        EXPECT_DOUBLE_EQ(header.value(QStringLiteral("VALORPEDIDO")).toDouble(), c.earlierValue);
+        EXPECT_EQ(rows(target(), QStringLiteral("IMPPED"), 80).at(0).value(QStringLiteral("COR")).toString(),
+                  QStringLiteral("Velha"));
+    }
+    // The client the package would register is registered only with its order.
     EXPECT_EQ(firstValue(target().DalmorQuib, QStringLiteral("select count(*) from CLIENTE where CGC = ?"),
                          {QStringLiteral("11.222.333/0001-81")}).toInt(),
-              1);
+              c.clientKnown || c.answer ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,33 +210,114 @@ TEST_F(PackageImportTest, NoEarlierImportAsksNothingAndAClientSharedByTwoOrdersI
     EXPECT_EQ(result.orders, (QList<int>{1, 2}));
 }
 
-TEST_F(PackageImportTest, InvalidCnpjAndUnknownManufacturerSkipTheOrderWithTheirNotices)
+TEST_F(PackageImportTest, AnIdenticalOrderImportedBeforeIsNotAskedAboutAndStoredOnce)
 {
-    PackageContents contents = package({501, 502});
-    const int cnpjCli = static_cast<int>(std::find_if(contents.orders.fields.begin(), contents.orders.fields.end(),
-                                                      [](const FieldDef &f) { return f.name == QLatin1String("CNPJCli"); })
-                                         - contents.orders.fields.begin());
-    const int fornecedor = 5; // CODIGOFORNECEDOR
-    ASSERT_EQ(contents.orders.fields[fornecedor].name, QStringLiteral("CODIGOFORNECEDOR"));
-    contents.orders.rows[0][cnpjCli] = QStringLiteral("12.345.678/0001-90");
-    contents.orders.rows[0][fornecedor] = 99; // also missing: its notice still comes
-    contents.orders.rows[1][fornecedor] = 98;
+    EXPECT_EQ(import(package()).imported, 3);
+    const int headers = count(target(), QStringLiteral("CAPPED"));
+
+    const PackageImportResult again = import(package());
+    EXPECT_EQ(again.imported, 0);
+    EXPECT_EQ(again.skipped, 3);
+    EXPECT_EQ(again.ImpOk, 0);
+    EXPECT_FALSE(again.awaitsMend());
+    EXPECT_TRUE(dialog.questions.isEmpty());
+    EXPECT_TRUE(dialog.notices.isEmpty());
+    EXPECT_EQ(count(target(), QStringLiteral("CAPPED")), headers);
+    EXPECT_EQ(count(target(), QStringLiteral("IMPPED")), 6);
+    EXPECT_EQ(again.closingMessage(), QStringLiteral("PEDIDOS IMPORTADOS: 0 - NÃO IMPORTADOS: 3 - COM ERRO: 0\r\n"
+                                                     "JÁ ESTAVAM NA BASE: 501, 502, 503"));
+}
+
+TEST_F(PackageImportTest, TheSameNumberFromAnotherSalesPersonIsAnotherOrder)
+{
+    // Every computer numbers its orders from 1: sales person 99 sent a 502 of their own.
+    addOrder(target(), 80, 0, {{"PEDIDOVENDEDOR", 502}, {"CODIGOVENDEDOR", 99}});
+    const PackageImportResult result = import(package({502}));
+    EXPECT_EQ(result.imported, 1);
+    EXPECT_EQ(result.ImpOk, 0);
+    EXPECT_TRUE(dialog.questions.isEmpty());
+    EXPECT_EQ(count(target(), QStringLiteral("CAPPED")), 2);
+}
+
+TEST_F(PackageImportTest, InvalidCnpjAndUnknownManufacturerSkipTheOrderWithoutItsClient)
+{
+    PackageContents contents = package({501, 502, 503});
+    const int cnpjCli = fieldAt(contents.orders, "CNPJCli");
+    const int fornecedor = fieldAt(contents.orders, "CODIGOFORNECEDOR");
+    recordOf(contents.orders, 501)[cnpjCli] = QStringLiteral("12.345.678/0001-90");
+    recordOf(contents.orders, 501)[fornecedor] = 99; // also missing: its notice still comes
+    recordOf(contents.orders, 502)[fornecedor] = 98;
 
     const PackageImportResult result = import(contents);
 
-    EXPECT_EQ(result.imported, 0);
+    EXPECT_EQ(result.imported, 1);
     EXPECT_EQ(result.skipped, 2);
     EXPECT_EQ(result.ImpOk, 0);
-    EXPECT_FALSE(result.keepPackage());
     EXPECT_EQ(dialog.notices, (QStringList{PackageImport::invalidCnpjMessage(501),
                                            PackageImport::manufacturerMissingMessage(99),
                                            PackageImport::manufacturerMissingMessage(98)}));
     EXPECT_EQ(dialog.notices[2], QStringLiteral("RERPESENTADA: 98  NÃO ENCONTRADA - CADASTRADA NO PREPOSTO? - NÃO PODE ISTO"));
     EXPECT_TRUE(dialog.questions.isEmpty());
-    EXPECT_EQ(count(target(), QStringLiteral("CAPPED")), 0);
-    EXPECT_EQ(count(target(), QStringLiteral("CONTPED")), 0);
-    // The client of the order skipped for its manufacturer was registered all the same.
+    // The invalid number cannot be mended here; a manufacturer to register can.
+    ASSERT_EQ(result.skips.size(), 2);
+    EXPECT_FALSE(result.skips[0].mendableHere());
+    EXPECT_TRUE(result.skips[1].mendableHere());
+    EXPECT_TRUE(result.awaitsMend());
+    EXPECT_TRUE(result.mendReason().contains(QStringLiteral("pedido 502: REPRESENTADA 98"))) << result.mendReason().toStdString();
+    EXPECT_EQ(localNumber(503), 1);
+    EXPECT_EQ(count(target(), QStringLiteral("CAPPED")), 1);
+    EXPECT_EQ(count(target(), QStringLiteral("CONTPED")), 1);
+    // Client 152 came with 503; the client of the order skipped for its manufacturer did not.
     EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 1);
+    EXPECT_EQ(firstValue(target().DalmorQuib, QStringLiteral("select count(*) from CLIENTE where CGC = ?"),
+                         {QStringLiteral("11.222.333/0001-81")}).toInt(),
+              0);
+    const QString message = result.closingMessage();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("PEDIDOS IMPORTADOS: 1 - NÃO IMPORTADOS: 2 - COM ERRO: 0\r\n"
+                                                  "PEDIDO 501 NÃO IMPORTADO: CNPJ DO CLIENTE INVÁLIDO\r\n"
+                                                  "PEDIDO 502 NÃO IMPORTADO: REPRESENTADA 98")))
+        << message.toStdString();
+}
+
+TEST_F(PackageImportTest, AClientWithoutTaxNumberIsNeverTakenForAnotherOneByThatNumber)
+{
+    const QString none = QStringLiteral("00.000.000/0000-00");
+    PackageContents contents = package({502, 503});
+    recordOf(contents.orders, 502)[fieldAt(contents.orders, "CNPJCli")] = none;
+    recordOf(contents.clients, 153)[fieldAt(contents.clients, "CGC")] = none;
+    // Two strangers without a tax number: neither is the order's client.
+    addClient(target(), 5, none);
+    addClient(target(), 6, QStringLiteral("000.000.000-00"));
+
+    EXPECT_EQ(import(contents).imported, 2);
+    const int client = rows(target(), QStringLiteral("CAPPED"), localNumber(502)).at(0).value(QStringLiteral("CODIGOCLIENTE")).toInt();
+    EXPECT_EQ(client, 7) << "registered under the next code";
+    EXPECT_EQ(rows(target(), QStringLiteral("CLIENTE"), client, QStringLiteral("CODIGO")).at(0).value(QStringLiteral("NOME")).toString(),
+              QStringLiteral("Cliente 153 Ltda"));
+
+    // Known here under the sender's code and name (the central office's own client): that one.
+    TestDatabases other;
+    std::unique_ptr<TDMTab> central = other.dataModule();
+    insert(*central, QStringLiteral("REPRES"), {{"CODIGO", 7}, {"NOME", "Calçados Aurora"}, {"PEDSEQ", 40}});
+    addClient(*central, 5, none);
+    addClient(*central, 153, none);
+    PackageImport importer(*central, dialog);
+    EXPECT_EQ(importer.importContents(contents).imported, 2);
+    EXPECT_EQ(firstValue(central->DalmorQuib, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDOVENDEDOR = 502")).toInt(), 153);
+    EXPECT_EQ(count(*central, QStringLiteral("CLIENTE")), 3) << "only 503's client was new";
+}
+
+TEST_F(PackageImportTest, AReplacedOrderOpenInAnOrderWindowIsLeftAsItIsForLater)
+{
+    addOrder(target(), 80, 0, {{"PEDIDOVENDEDOR", 502}, {"SEL", "U"}});
+    const PackageImportResult result = import(package({502}));
+    EXPECT_EQ(result.imported, 0);
+    ASSERT_EQ(result.skips.size(), 1);
+    EXPECT_EQ(result.skips[0].cause, PackageImportSkip::Cause::InUse);
+    EXPECT_TRUE(result.awaitsMend());
+    EXPECT_EQ(dialog.notices.last(), PackageImport::inUseMessage(502, 80));
+    EXPECT_EQ(rows(target(), QStringLiteral("CAPPED"), 80).at(0).value(QStringLiteral("SEL")).toString(), QStringLiteral("U"));
+    EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 0);
 }
 
 TEST_F(PackageImportTest, ANewClientTakesTheNextCodeAndStartsActiveWhateverThePacketSays)
@@ -237,38 +381,50 @@ TEST_F(PackageImportTest, AnOlderClientPacketWithoutTheLaterFieldsGivesTheirFall
     EXPECT_EQ(client.value(QStringLiteral("NOME")).toString(), QStringLiteral("Cliente 153 Ltda"));
 }
 
-TEST_F(PackageImportTest, EmptyTextsTakeTheirFallbackAndAnEmptyNumberFailsOnlyItsOrder)
+TEST_F(PackageImportTest, EmptyValuesTheFormatAllowsAreStoredAsAnOrderMadeHereHasThem)
 {
     PackageContents contents = package({501, 502});
-    const auto field = [&](const char *name) {
-        return static_cast<int>(std::find_if(contents.orders.fields.begin(), contents.orders.fields.end(),
-                                             [&](const FieldDef &f) { return f.name == QLatin1String(name); })
-                                - contents.orders.fields.begin());
-    };
-    contents.orders.rows[0][field("COMPRADOR")] = QVariant();
-    contents.orders.rows[0][field("OBSERVACAO")] = QVariant();
-    contents.orders.rows[0][field("OBSERVACAONOTA")] = QVariant();
-    contents.orders.rows[1][field("VALORENTREGUE")] = QVariant();
+    QVariantList &header = recordOf(contents.orders, 501);
+    for (const char *field : {"COMPRADOR", "OBSERVACAO", "OBSERVACAONOTA", "BORDERO", "CANCELADO", "COTA",
+                              "CODIGOTRANSPORTADORA", "VALORENTREGUE", "PEDSEQREP", "DATAPROGRAMACAO"})
+        header[fieldAt(contents.orders, field)] = QVariant();
+    for (QVariantList &item : contents.items.rows) {
+        for (int t = 2; t <= 15; ++t)
+            item[fieldAt(contents.items, qPrintable(QStringLiteral("T%1").arg(t)))] = QVariant();
+        item[fieldAt(contents.items, "QTDTOTAL")] = QVariant();
+    }
+    QVariantList &client = recordOf(contents.clients, 152);
+    for (const char *field : {"CODVEN", "CODIGOREGIAO", "CODIGOTRANSPORTADORA", "DATACADASTRO"})
+        client[fieldAt(contents.clients, field)] = QVariant();
 
     const PackageImportResult result = import(contents);
 
-    EXPECT_EQ(result.imported, 1);
-    ASSERT_EQ(result.failed(), 1);
-    EXPECT_EQ(result.failures[0].pedido, 502);
-    EXPECT_TRUE(result.failures[0].reason.contains(QStringLiteral("VALORENTREGUE"))) << result.failures[0].reason.toStdString();
-    const QVariantMap header = rows(target(), QStringLiteral("CAPPED"), 1).at(0);
-    EXPECT_EQ(header.value(QStringLiteral("COMPRADOR")).toString(), QStringLiteral(".."));
-    EXPECT_TRUE(header.value(QStringLiteral("OBSERVACAO")).toByteArray().isEmpty());
-    EXPECT_FALSE(header.value(QStringLiteral("OBSERVACAO")).isNull());
-    EXPECT_TRUE(header.value(QStringLiteral("OBSERVACAONOTA")).isNull());
-    // Nothing of the failed order stayed, its client included.
-    EXPECT_EQ(count(target(), QStringLiteral("CAPPED")), 1);
-    EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 1);
+    ASSERT_EQ(result.imported, 2) << result.closingMessage().toStdString();
+    const QVariantMap stored = rows(target(), QStringLiteral("CAPPED"), localNumber(501)).at(0);
+    EXPECT_EQ(stored.value(QStringLiteral("COMPRADOR")).toString(), QStringLiteral(".."));
+    EXPECT_TRUE(stored.value(QStringLiteral("OBSERVACAO")).toByteArray().isEmpty());
+    EXPECT_FALSE(stored.value(QStringLiteral("OBSERVACAO")).isNull());
+    for (const char *column : {"OBSERVACAONOTA", "PEDSEQREP", "DATAPROGRAMACAO"})
+        EXPECT_TRUE(stored.value(QLatin1String(column)).isNull()) << column;
+    for (const char *column : {"BORDERO", "CANCELADO", "COTA", "CODIGOTRANSPORTADORA", "VALORENTREGUE"}) {
+        EXPECT_FALSE(stored.value(QLatin1String(column)).isNull()) << column;
+        EXPECT_EQ(stored.value(QLatin1String(column)).toDouble(), 0.0) << column;
+    }
+    for (const QVariantMap &item : rows(target(), QStringLiteral("IMPPED"), localNumber(501))) {
+        EXPECT_DOUBLE_EQ(item.value(QStringLiteral("T1")).toDouble(), 1) << "sizes stored T1";
+        for (int t = 2; t <= 15; ++t)
+            EXPECT_EQ(item.value(QStringLiteral("T%1").arg(t)).toDouble(), 0.0) << t;
+        EXPECT_EQ(item.value(QStringLiteral("QTDTOTAL")).toDouble(), 0.0);
+    }
+    const QVariantMap registered = rows(target(), QStringLiteral("CLIENTE"), 1, QStringLiteral("CODIGO")).at(0);
+    for (const char *column : {"CODVEN", "CODIGOREGIAO", "CODIGOTRANSPORTADORA"})
+        EXPECT_EQ(registered.value(QLatin1String(column)).toInt(), 0) << column;
+    EXPECT_EQ(registered.value(QStringLiteral("DATACADASTRO")).toDate(), QDate::currentDate());
 }
 
-TEST_F(PackageImportTest, AThirdItemThatCannotBeStoredRollsBackItsOrderOnlyAndKeepsThePackage)
+TEST_F(PackageImportTest, AnOrderThatCannotBeStoredStoresNothingOfThePackage)
 {
-    // Order 501's third item takes the key of its first: the engine refuses it.
+    // Order 501's third item takes the key of its first: the engine refuses it, after 502 went in.
     PackageContents contents = package({502, 501, 503});
     std::vector<int> items501;
     for (std::size_t i = 0; i < contents.items.rows.size(); ++i) {
@@ -281,28 +437,47 @@ TEST_F(PackageImportTest, AThirdItemThatCannotBeStoredRollsBackItsOrderOnlyAndKe
 
     const PackageImportResult result = import(contents);
 
-    EXPECT_EQ(result.imported, 2);
+    EXPECT_EQ(result.imported, 0);
     EXPECT_EQ(result.skipped, 0);
-    ASSERT_EQ(result.failed(), 1);
-    EXPECT_EQ(result.failures[0].pedido, 501);
-    EXPECT_TRUE(result.failures[0].reason.startsWith(QStringLiteral("item 3"))) << result.failures[0].reason.toStdString();
-    EXPECT_TRUE(result.keepPackage());
-    EXPECT_EQ(result.ImpOk, 0);
+    EXPECT_EQ(result.failed, 3);
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(result.failure->pedido, 501);
+    EXPECT_TRUE(result.failure->reason.startsWith(QStringLiteral("item 3"))) << result.failure->reason.toStdString();
+    EXPECT_TRUE(result.orders.isEmpty());
     const QString message = result.closingMessage();
-    EXPECT_TRUE(message.startsWith(QStringLiteral("PEDIDOS IMPORTADOS: 2 - NÃO IMPORTADOS: 0 - COM ERRO: 1"))) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("PEDIDO 501 NÃO GRAVADO: item 3"))) << message.toStdString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("PEDIDOS IMPORTADOS: 0 - NÃO IMPORTADOS: 0 - COM ERRO: 3\r\n"
+                                                  "PEDIDO 501 NÃO GRAVADO: item 3")))
+        << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("NADA DESTE ARQUIVO FOI GRAVADO; ELE FOI MANTIDO PARA SER IMPORTADO DE NOVO.")));
+    for (const char *table : {"CAPPED", "IMPPED", "PERMUL", "PERMULFIN", "CLIENTE", "CONTPED"})
+        EXPECT_EQ(count(target(), QLatin1String(table)), 0) << table;
+    EXPECT_EQ(firstValue(target().DalmorQuibTransFB, QStringLiteral("select PEDSEQ from REPRES where CODIGO = 7")).toInt(), 40);
+}
 
-    EXPECT_EQ(localNumber(501), 0);
-    EXPECT_NE(localNumber(502), 0);
-    EXPECT_NE(localNumber(503), 0);
-    // Neither its number, its client (shared with 503, which registered it afterwards), nor
-    // any of its rows or sequence stayed.
-    EXPECT_EQ(count(target(), QStringLiteral("CONTPED")), 2);
-    EXPECT_EQ(count(target(), QStringLiteral("CAPPED")), 2);
-    EXPECT_EQ(count(target(), QStringLiteral("IMPPED")), 3);
-    EXPECT_EQ(count(target(), QStringLiteral("PERMULFIN")), 0);
-    EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 2);
-    EXPECT_EQ(firstValue(target().DalmorQuibTransFB, QStringLiteral("select PEDSEQ from REPRES where CODIGO = 7")).toInt(), 42);
+TEST_F(PackageImportTest, ADamagedRecordRefusesThePackageBeforeAnythingIsAsked)
+{
+    // 502 was imported before (a question would come), 503 has no date.
+    addOrder(target(), 80, 0, {{"PEDIDOVENDEDOR", 502}});
+    PackageContents contents = package();
+    recordOf(contents.orders, 503)[fieldAt(contents.orders, "DATAPEDIDO")] = QVariant();
+
+    const PackageImportResult result = import(contents);
+
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(result.failure->pedido, 503);
+    EXPECT_TRUE(result.failure->reason.contains(QStringLiteral("DATAPEDIDO"))) << result.failure->reason.toStdString();
+    EXPECT_EQ(result.failed, 3);
+    EXPECT_TRUE(dialog.questions.isEmpty());
+    EXPECT_TRUE(dialog.notices.isEmpty());
+    EXPECT_EQ(count(target(), QStringLiteral("CAPPED")), 1);
+    EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 0);
+
+    // An order twice in one package is damage too.
+    PackageContents twice = package({502});
+    twice.orders.rows.push_back(twice.orders.rows.front());
+    const PackageImportResult refused = import(twice);
+    ASSERT_TRUE(refused.failure);
+    EXPECT_EQ(refused.failure->pedido, 502);
 }
 
 TEST_F(PackageImportTest, AMissingMalformedOrForeignPacketRefusesThePackageNamingTheFileAndWritesNothing)
@@ -361,7 +536,6 @@ TEST(ScreenImportDialog, OnlyYesImportsAndCancelCountsAsNo)
     setQuestionHandler({});
 }
 
-} // namespace
 TEST_F(PackageImportTest, AnOrderLosingToAnotherComputerImportingAtOnceIsNamedInPlainWords)
 {
     // The other computer is storing an order of manufacturer 7 and holds its order sequence.
@@ -384,12 +558,13 @@ TEST_F(PackageImportTest, AnOrderLosingToAnotherComputerImportingAtOnceIsNamedIn
     holding.reset();
     computer.join();
 
-    ASSERT_EQ(result.failures.size(), 1);
-    EXPECT_EQ(result.failures[0].pedido, 501);
-    EXPECT_EQ(result.failures[0].reason, QStringLiteral("capa: ") + concurrentWriteMessage());
-    EXPECT_EQ(result.imported, 1) << "the next order goes in";
-    EXPECT_TRUE(result.keepPackage()) << "kept to be imported again";
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(result.failure->pedido, 501);
+    EXPECT_EQ(result.failure->reason, QStringLiteral("capa: ") + concurrentWriteMessage());
+    EXPECT_EQ(result.imported, 0) << "nothing of the package is stored; it is kept to be imported again";
     EXPECT_EQ(localNumber(501), 0);
+    EXPECT_EQ(localNumber(502), 0);
 }
 
+} // namespace
 } // namespace repquib::testing

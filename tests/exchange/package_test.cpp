@@ -117,6 +117,41 @@ TEST_F(Package, AnOrderAlreadySentTravelsWithItsMarkAndAClientWithTwoOrdersTwice
     EXPECT_EQ(build.contents.clients.rows[0], build.contents.clients.rows[1]);
 }
 
+TEST_F(Package, OrdersCloseTogetherOrFarApartGiveTheirOwnRecordsAndNothingOfTheOrdersBetween)
+{
+    insert(QStringLiteral("CAPPED"), {{"PEDIDO", 5000}, {"CODIGOCLIENTE", 160}, {"CODIGOFORNECEDOR", 7},
+                                      {"DATAPEDIDO", hoje}, {"VALORPEDIDO", 90.0}, {"BORDERO", 0}});
+    insert(QStringLiteral("IMPPED"), {{"PEDIDO", 5000}, {"FORNECEDOR", 7}, {"CLASSE", 1}, {"SEQUSUARIO", 1},
+                                      {"COR", "Preto"}, {"SEQ", 1}, {"ITEM", 1}, {"PRODUTO", "BOTA-2"}});
+    insert(QStringLiteral("PERMUL"), {{"PEDIDO", 5000}, {"ITEM", 1}, {"PRODUTO", "BOTA-2"}, {"COR", "Preto"},
+                                      {"SEQ", 1}, {"PERCENTUAL", 6}});
+    insert(QStringLiteral("PERMULFIN"), {{"PEDIDO", 5000}, {"SEQ", 1}, {"PERCENTUAL", 2}});
+    PackageWriter writer(dm());
+
+    // 1238 and 1236 lie close together: 1237 between them (a wrong CNPJ) is neither written
+    // nor refused, nor is its client taken.
+    const PackageBuild close = writer.build({{1238, {}}, {1236, {}}});
+    EXPECT_EQ(close.included, QList<int>({1238, 1236}));
+    EXPECT_TRUE(close.refused.isEmpty());
+    EXPECT_EQ(records(close.contents.clients, {"CODIGO"}), QStringList({"152", "160"}));
+    EXPECT_EQ(records(close.contents.items, {"PEDIDO", "ITEM"}), QStringList({"1236/1"}));
+
+    // Far apart, with an order asked for twice and one no longer stored.
+    const PackageBuild apart = writer.build({{5000, {}}, {1234, {}}, {1237, {}}, {5000, {}}, {9999, {}}});
+    EXPECT_EQ(apart.included, QList<int>({5000, 1234, 5000}));
+    ASSERT_EQ(apart.refused.size(), 1);
+    EXPECT_EQ(apart.refused[0].pedido, 1237);
+    ASSERT_EQ(apart.missing.size(), 1);
+    EXPECT_EQ(apart.missing[0].pedido, 9999);
+    EXPECT_EQ(records(apart.contents.clients, {"CODIGO"}), QStringList({"160", "152", "160"}));
+    EXPECT_EQ(records(apart.contents.items, {"PEDIDO", "ITEM"}),
+              QStringList({"5000/1", "1234/1", "1234/2", "1234/3", "5000/1"}));
+    EXPECT_EQ(records(apart.contents.itemDiscounts, {"PEDIDO", "SEQ", "PERCENTUAL"}),
+              QStringList({"5000/1/6", "1234/1/10", "1234/2/5", "1234/1/7", "1234/1/3", "5000/1/6"}));
+    EXPECT_EQ(records(apart.contents.orderDiscounts, {"PEDIDO", "SEQ", "PERCENTUAL"}),
+              QStringList({"5000/1/2", "1234/1/10", "1234/2/3.5", "5000/1/2"}));
+}
+
 class PackageReading : public ::testing::Test {
 protected:
     // An archive of the given packets under the package's name, in a folder of its own.

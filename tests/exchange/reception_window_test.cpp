@@ -132,9 +132,10 @@ TEST_F(ReceptionWindowTest, FtpWindowListsReceivesAndDisconnectsNamingTheArchive
     window->SpeedButton1->click();
     ASSERT_EQ(catcher.notices.size(), 1) << catcher.notices.join(QLatin1Char('|')).toStdString();
     const QStringList lines = catcher.notices[0].split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 2);
+    ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0].trimmed(), QStringLiteral("ARQUIVOS NÃO IMPORTADOS (FICARAM NA ORIGEM):"));
     EXPECT_TRUE(lines[1].startsWith(kDamaged)) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral("PEDIDOS IMPORTADOS: 3 - NÃO IMPORTADOS: 0 - COM ERRO: 0"));
     for (int pedido : {501, 502, 503})
         EXPECT_EQ(senderOrders(pedido), 1) << pedido;
     EXPECT_EQ(files(pedidos), QStringList{kDamaged});
@@ -303,7 +304,9 @@ TEST_F(CloudReceptionWindowTest, ArchivesAreImportedAndLeaveTheFolderWhileOtherF
 
     window->SpeedButton1->click();
     ASSERT_EQ(catcher.notices.size(), 1);
-    EXPECT_EQ(catcher.notices[0].split(QLatin1Char('\n')).first().trimmed(), QStringLiteral("PROCESSO EFETIVADO!!!!"));
+    EXPECT_EQ(catcher.notices[0].split(QLatin1Char('\n')).mid(0, 2),
+              (QStringList{QStringLiteral("PROCESSO EFETIVADO!!!!"),
+                           QStringLiteral("PEDIDOS IMPORTADOS: 3 - NÃO IMPORTADOS: 0 - COM ERRO: 0")}));
     EXPECT_TRUE(catcher.notices[0].contains(QStringLiteral("leia-me.txt")));
     for (int pedido : {501, 502, 503})
         EXPECT_EQ(senderOrders(pedido), 1) << pedido;
@@ -345,7 +348,7 @@ TEST_F(CloudReceptionWindowTest, ReprocessImportsTheChosenCopyAndCancelStops)
     window->AbreArq = [](const QString &start) { return QDir(start).filePath(kFirst); };
     window->SpeedButton3->click();
     EXPECT_EQ(senderOrders(502), 1);
-    EXPECT_TRUE(catcher.notices.isEmpty());
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("PEDIDOS IMPORTADOS: 1 - NÃO IMPORTADOS: 0 - COM ERRO: 0")});
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
 
     // A file that is no exchange archive is refused with its cause.

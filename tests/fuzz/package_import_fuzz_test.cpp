@@ -1,6 +1,7 @@
 // Mutations of a valid exchange package (its archive bytes and each of its XML packets) through
-// the import on a scratch database: every run imports, skips or fails orders whole, or refuses
-// the package with a message naming the file, and never stores part of an order.
+// the import on a scratch database: every run imports or skips orders whole, or stores nothing of
+// the package (a damaged order, or a refusal naming the file), and never stores part of an
+// order or an order twice.
 #include "data/dmtab.h"
 #include "data/schema.h"
 #include "data/statement.h"
@@ -160,9 +161,11 @@ TEST(PackageImportFuzz, MutatedPackagesImportWholeOrdersOrAreRefusedNamingTheFil
             ADD_FAILURE() << where << ": " << error.what();
             continue;
         }
-        ASSERT_EQ(result.imported + result.skipped + result.failed(), static_cast<int>(contents.orders.rows.size())) << where;
-        for (const PackageImportFailure &failure : result.failures)
-            EXPECT_FALSE(failure.reason.isEmpty()) << where;
+        ASSERT_EQ(result.imported + result.skipped + result.failed, static_cast<int>(contents.orders.rows.size())) << where;
+        if (result.failure) {
+            EXPECT_FALSE(result.failure->reason.isEmpty()) << where;
+            EXPECT_EQ(result.imported, 0) << where;
+        }
         // Each order stored is whole.
         for (int local : result.orders) {
             const int sender = firstValue(dm->DalmorQuib, QStringLiteral("select PEDIDOVENDEDOR from CAPPED where PEDIDO = ?"), {local}).toInt();
@@ -174,11 +177,17 @@ TEST(PackageImportFuzz, MutatedPackagesImportWholeOrdersOrAreRefusedNamingTheFil
                 << where;
         }
         ordersImported += result.imported;
-        ordersFailed += result.failed();
+        ordersFailed += result.failed;
     }
-    // Every order stored holds its reservation; no reservation or item without its order.
-    EXPECT_EQ(scalar(dm->DalmorQuib, QStringLiteral("select count(*) from CAPPED")).toInt(), ordersImported);
-    EXPECT_EQ(scalar(dm->DalmorQuibTransFB, QStringLiteral("select count(*) from CONTPED")).toInt(), ordersImported);
+    // Every order stored holds its reservation, each sender's order once; no reservation or item
+    // without its order.
+    const int stored = scalar(dm->DalmorQuib, QStringLiteral("select count(*) from CAPPED")).toInt();
+    EXPECT_GT(stored, 0);
+    EXPECT_LE(stored, ordersImported);
+    EXPECT_EQ(scalar(dm->DalmorQuibTransFB, QStringLiteral("select count(*) from CONTPED")).toInt(), stored);
+    EXPECT_EQ(scalar(dm->DalmorQuib, QStringLiteral("select count(*) from (select distinct PEDIDOVENDEDOR, "
+                                                    "CODIGOVENDEDOR from CAPPED)")).toInt(),
+              stored);
     EXPECT_EQ(scalar(dm->DalmorQuib, QStringLiteral("select count(*) from IMPPED i where not exists "
                                                     "(select 1 from CAPPED c where c.PEDIDO = i.PEDIDO)")).toInt(),
               0);

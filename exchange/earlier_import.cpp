@@ -1,0 +1,169 @@
+#include "exchange/earlier_import.h"
+
+#include "data/dmtab.h"
+#include "data/schema.h"
+#include "data/shared_query.h"
+#include "data/statement.h"
+#include "orders/money_text.h"
+#include "orders/order_in_use.h"
+#include "orders/order_packet_rows.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <cmath>
+
+namespace repquib {
+
+namespace {
+
+// Header columns that are the central office's own, not the sender's.
+bool earlierImportOwnColumn(const QString &column)
+{
+    static const QStringList own{QStringLiteral("PEDIDO"), QStringLiteral("PEDIDOREP"), QStringLiteral("PEDIDOVENDEDOR"),
+                                 QStringLiteral("SEL"), QStringLiteral("BORDERO"), QStringLiteral("TABIND")};
+    return own.contains(column) || orderPostingColumns().contains(column);
+}
+
+// A value as comparable text: numbers to four decimals (what the engine keeps of money),
+// texts and text blobs as text, a null apart from every value.
+QString comparableValue(const ColumnDef &column, const QVariant &value)
+{
+    if (value.isNull())
+        return QStringLiteral("\x01");
+    switch (column.type) {
+    case ColumnType::Integer: return QString::number(value.toLongLong());
+    case ColumnType::Float:
+    case ColumnType::Money:
+    case ColumnType::Decimal: return QString::number(std::round(value.toDouble() * 1e4) / 1e4, 'f', 4);
+    case ColumnType::Date:
+    case ColumnType::Timestamp: return value.toDate().toString(Qt::ISODate);
+    default: return SharedQuery::textOf(value);
+    }
+}
+
+// A row as one text of the table's columns, those skipped aside.
+QString comparableRow(const TableDef &table, const QVariantMap &row, bool (*skipped)(const QString &))
+{
+    QStringList values;
+    for (const ColumnDef &column : table.columns) {
+        const QString name = column.name.toUpper();
+        if (!skipped(name))
+            values << comparableValue(column, row.value(name));
+    }
+    return values.join(QLatin1Char('\x02'));
+}
+
+// The rows of a table as comparable texts of every column but the order's number (the
+// first), in a fixed order.
+QStringList comparableRows(const TableDef &table, const std::vector<QVariantList> &rows)
+{
+    QStringList texts;
+    for (const QVariantList &row : rows) {
+        QStringList values;
+        for (std::size_t i = 1; i < table.columns.size(); ++i)
+            values << comparableValue(table.columns[i], row.value(static_cast<qsizetype>(i)));
+        texts << values.join(QLatin1Char('\x02'));
+    }
+    texts.sort();
+    return texts;
+}
+
+} // namespace
+
+const QStringList &orderPostingColumns()
+{
+    static const QStringList columns{QStringLiteral("VALORENTREGUE"), QStringLiteral("VALORCOMISSAO"),
+                                     QStringLiteral("SALDOPEDIDO"),   QStringLiteral("SALDOCOMISSAO"),
+                                     QStringLiteral("COMISSAOVENDEDOR"), QStringLiteral("COMISSAOPAGAVENDEDOR"),
+                                     QStringLiteral("LANCADO")};
+    return columns;
+}
+
+double openOrderBalance(double valorPedido, double valorEntregue)
+{
+    return std::max(0.0, roundMoney(roundCents(valorPedido) - valorEntregue));
+}
+
+struct EarlierImports::Statements {
+    explicit Statements(TDMTab &dm)
+        : first(dm.DalmorQuib, QStringLiteral("select first 1 PEDIDO, VALORPEDIDO, SEL from CAPPED where PEDIDOVENDEDOR = ? "
+                                              "and coalesce(CODIGOVENDEDOR, 0) = ? order by PEDIDO")),
+          header(dm.DalmorQuib, QStringLiteral("select * from CAPPED where PEDIDO = ?")),
+          items(dm.DalmorQuib, QStringLiteral("select * from IMPPED where PEDIDO = ?")),
+          itemDiscounts(dm.DalmorQuib, QStringLiteral("select * from PERMUL where PEDIDO = ?")),
+          orderDiscounts(dm.DalmorQuib, QStringLiteral("select * from PERMULFIN where PEDIDO = ?"))
+    {
+    }
+
+    // The rows of a table of the order, in column order.
+    static std::vector<QVariantList> rowsOf(Statement &select, const TableDef &table, int pedido)
+    {
+        select.exec({pedido});
+        std::vector<QVariantList> rows;
+        while (select.next()) {
+            QVariantList row;
+            for (std::size_t i = 0; i < table.columns.size(); ++i)
+                row << select.value(static_cast<int>(i));
+            rows.push_back(std::move(row));
+        }
+        select.close();
+        return rows;
+    }
+
+    Statement first;
+    Statement header;
+    Statement items;
+    Statement itemDiscounts;
+    Statement orderDiscounts;
+};
+
+EarlierImports::EarlierImports(TDMTab &dm) : m(std::make_unique<Statements>(dm)) {}
+
+EarlierImports::~EarlierImports() = default;
+
+std::optional<EarlierImport> EarlierImports::find(int senderNumber, int salesPerson)
+{
+    if (senderNumber == 0)
+        return std::nullopt;
+    m->first.exec({senderNumber, salesPerson});
+    if (!m->first.next())
+        return std::nullopt;
+    EarlierImport found{m->first.value(0).toInt(), roundMoney(m->first.number(1)),
+                        m->first.value(2).toString() == OrderInUseMark::kInUse};
+    m->first.close();
+    return found;
+}
+
+bool EarlierImports::holdsSame(int pedido, const ReceivedOrderRows &rows)
+{
+    const TableDef &capped = schemaTable(QStringLiteral("CAPPED"));
+    const std::vector<QVariantList> stored = Statements::rowsOf(m->header, capped, pedido);
+    if (stored.size() != 1
+        || comparableRow(capped, order_packet_rows::columnMap(capped, stored.front()), earlierImportOwnColumn)
+               != comparableRow(capped, rows.header, earlierImportOwnColumn))
+        return false;
+    const auto same = [&](Statement &select, const char *table, const std::vector<QVariantList> &received) {
+        const TableDef &def = schemaTable(QLatin1String(table));
+        const std::vector<QVariantList> held = Statements::rowsOf(select, def, pedido);
+        return held.size() == received.size() && comparableRows(def, held) == comparableRows(def, received);
+    };
+    return same(m->items, "IMPPED", rows.items) && same(m->itemDiscounts, "PERMUL", rows.itemDiscounts)
+        && same(m->orderDiscounts, "PERMULFIN", rows.orderDiscounts);
+}
+
+QVariantMap EarlierImports::keptOnReplace(int pedido)
+{
+    const TableDef &capped = schemaTable(QStringLiteral("CAPPED"));
+    const std::vector<QVariantList> stored = Statements::rowsOf(m->header, capped, pedido);
+    QVariantMap kept;
+    if (stored.empty())
+        return kept;
+    const QVariantMap header = order_packet_rows::columnMap(capped, stored.front());
+    kept.insert(QStringLiteral("PEDIDOREP"), header.value(QStringLiteral("PEDIDOREP")));
+    for (const QString &column : orderPostingColumns())
+        kept.insert(column, header.value(column));
+    return kept;
+}
+
+} // namespace repquib

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace repquib {
+
+class TDMTab;
+
+// The rows an import stores for one received order without the order's local number: the
+// header as a column -> value map in capitals, the others as values in column order.
+struct ReceivedOrderRows {
+    QVariantMap header;
+    std::vector<QVariantList> items;
+    std::vector<QVariantList> itemDiscounts;
+    std::vector<QVariantList> orderDiscounts;
+};
+
+// The figures of an order that its invoices move (delivered value, balances, commissions
+// credited, posting state): a received order starts them as an order made here does, with
+// its whole value still to deliver, and keeps them when it takes the place of its earlier
+// import.
+const QStringList &orderPostingColumns();
+// The balance still to deliver of an order of that value of which that much was delivered.
+double openOrderBalance(double valorPedido, double valorEntregue);
+
+// An order stored here by an earlier import of the same sender's order.
+struct EarlierImport {
+    int pedido = 0; // its local number
+    double valorPedido = 0;
+    bool inUse = false; // open in an order window (its in-use mark)
+};
+
+// The earlier imports of received orders. An order is known by its sender's number and its
+// sales person: every computer that takes orders numbers them from 1. Reads run in the
+// transactions the caller holds; the statements are prepared once.
+class EarlierImports {
+public:
+    explicit EarlierImports(TDMTab &dm);
+    ~EarlierImports();
+    EarlierImports(const EarlierImports &) = delete;
+    EarlierImports &operator=(const EarlierImports &) = delete;
+
+    // The first (lowest local number) order stored under the sender's number by the same
+    // sales person; nothing for the number 0, which orders made here carry.
+    std::optional<EarlierImport> find(int senderNumber, int salesPerson);
+    // Whether the stored order holds the rows an import would store now: every column the
+    // package carries, its client included; its local numbers, posting figures and its
+    // in-use and dispatch marks aside.
+    bool holdsSame(int pedido, const ReceivedOrderRows &rows);
+    // The stored order's manufacturer number (PEDIDOREP) and posting figures, by column.
+    QVariantMap keptOnReplace(int pedido);
+
+private:
+    struct Statements;
+    std::unique_ptr<Statements> m;
+};
+
+} // namespace repquib

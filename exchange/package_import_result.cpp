@@ -1,0 +1,64 @@
+#include "exchange/package_import_result.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace repquib {
+
+QString PackageImportSkip::reason() const
+{
+    switch (cause) {
+    case Cause::InvalidTaxNumber: return QStringLiteral("CNPJ DO CLIENTE INVÁLIDO");
+    case Cause::UnknownManufacturer:
+        return QStringLiteral("REPRESENTADA %1 NÃO CADASTRADA AQUI - CADASTRE-A E RECEBA DE NOVO").arg(detail);
+    case Cause::Declined: return QStringLiteral("JÁ IMPORTADO COMO PEDIDO %1, NÃO SUBSTITUÍDO").arg(detail);
+    case Cause::InUse:
+        return QStringLiteral("O PEDIDO %1 QUE ELE SUBSTITUI ESTÁ ABERTO EM UMA TELA DE PEDIDOS - FECHE-A E RECEBA DE NOVO")
+            .arg(detail);
+    case Cause::AlreadyIn: return QStringLiteral("JÁ ESTÁ NA BASE COMO PEDIDO %1").arg(detail);
+    }
+    return QString();
+}
+
+bool PackageImportResult::awaitsMend() const
+{
+    return std::any_of(skips.cbegin(), skips.cend(), [](const PackageImportSkip &skip) { return skip.mendableHere(); });
+}
+
+QString PackageImportResult::mendReason() const
+{
+    QStringList lines;
+    for (const PackageImportSkip &skip : skips) {
+        if (skip.mendableHere())
+            lines << QStringLiteral("pedido %1: %2").arg(skip.pedido).arg(skip.reason());
+    }
+    return lines.join(QStringLiteral("; "));
+}
+
+QString PackageImportResult::countsLine() const
+{
+    return QStringLiteral("PEDIDOS IMPORTADOS: %1 - NÃO IMPORTADOS: %2 - COM ERRO: %3").arg(imported).arg(skipped).arg(failed);
+}
+
+QString PackageImportResult::closingMessage() const
+{
+    QStringList lines{countsLine()};
+    QStringList alreadyIn;
+    for (const PackageImportSkip &skip : skips) {
+        if (skip.cause == PackageImportSkip::Cause::AlreadyIn)
+            alreadyIn << QString::number(skip.pedido);
+        else
+            lines << QStringLiteral("PEDIDO %1 NÃO IMPORTADO: %2").arg(skip.pedido).arg(skip.reason());
+    }
+    if (!alreadyIn.isEmpty())
+        lines << QStringLiteral("JÁ ESTAVAM NA BASE: ") + alreadyIn.join(QStringLiteral(", "));
+    if (failure) {
+        lines << (failure->pedido != 0 ? QStringLiteral("PEDIDO %1 NÃO GRAVADO: %2").arg(failure->pedido).arg(failure->reason)
+                                       : failure->reason);
+        lines << QStringLiteral("NADA DESTE ARQUIVO FOI GRAVADO; ELE FOI MANTIDO PARA SER IMPORTADO DE NOVO.");
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+} // namespace repquib

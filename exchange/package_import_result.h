@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace repquib {
+
+// An order of a received package that was not stored, and why.
+struct PackageImportSkip {
+    enum class Cause {
+        InvalidTaxNumber,    // the client's CNPJ or CPF fails its check
+        UnknownManufacturer, // its manufacturer is not registered here
+        Declined,            // imported before, and the user said no
+        InUse,               // the order it would replace is open in an order window
+        AlreadyIn,           // stored before with the same rows: nothing to do
+    };
+
+    int pedido = 0; // the sender's number
+    Cause cause = Cause::InvalidTaxNumber;
+    int detail = 0; // the manufacturer's code, or the local number of the order stored before
+
+    // The cause can be mended here (a manufacturer to register, an order window to close);
+    // the package is then received again.
+    bool mendableHere() const { return cause == Cause::UnknownManufacturer || cause == Cause::InUse; }
+    QString reason() const;
+};
+
+// What kept a whole package from being stored: the order at fault (0: the package itself)
+// and why.
+struct PackageImportFailure {
+    int pedido = 0;
+    QString reason;
+};
+
+// What the import of one package did. Either every order to be stored was stored, or
+// (failure set) none was.
+struct PackageImportResult {
+    int imported = 0; // stored now, new or in place of their earlier import
+    int skipped = 0;  // one per entry of skips
+    int failed = 0;   // not stored because the package failed
+    QList<PackageImportSkip> skips;
+    std::optional<PackageImportFailure> failure;
+    QList<int> orders; // the local numbers of the orders stored, in package order
+    // 1 when the user was asked about an order imported before, whatever the answer.
+    int ImpOk = 0;
+
+    // An order was skipped for a cause that can be mended here.
+    bool awaitsMend() const;
+    // Those orders, each with why.
+    QString mendReason() const;
+    // "PEDIDOS IMPORTADOS: … - NÃO IMPORTADOS: … - COM ERRO: …".
+    QString countsLine() const;
+    // The closing notice: the counts, the orders skipped with why (those already stored by
+    // number only) and what failed.
+    QString closingMessage() const;
+};
+
+} // namespace repquib

@@ -1,0 +1,253 @@
+// Packages of another writer: a package written apart from the system from the published form
+// of the packets (a Python script) is received row for row, and the script reads the system's
+// own packages with the values it wrote.
+#include "data/dmtab.h"
+#include "data/schema.h"
+#include "data/shared_query.h"
+#include "exchange/order_reception.h"
+#include "exchange/package_writer.h"
+#include "exchange/reception_sources.h"
+#include "tests/exchange/order_tables_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace repquib::testing {
+namespace {
+
+using Packet = OrderExchangePackage::Packet;
+
+const QString kIndependentStamp = QStringLiteral("13122026104500");
+
+// What the script prints for its arguments.
+QJsonObject runIndependentPackage(const QStringList &arguments)
+{
+    QProcess script;
+    script.start(QStringLiteral("python3"), QStringList{QStringLiteral(REPQUIB_INDEPENDENT_PACKAGE_SCRIPT)} + arguments);
+    if (!script.waitForFinished(30000) || script.exitCode() != 0) {
+        ADD_FAILURE() << "script: " << script.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(script.readAllStandardOutput()).object();
+}
+
+// A stored value and the value a packet's field gave it, both as comparable text: numbers
+// to four decimals, dates as yyyymmdd, texts and text blobs as text, an empty value as "∅".
+QString storedText(const ColumnDef &column, const QVariant &value)
+{
+    if (value.isNull())
+        return QStringLiteral("∅");
+    switch (column.type) {
+    case ColumnType::Integer:
+    case ColumnType::Float:
+    case ColumnType::Money:
+    case ColumnType::Decimal: return QString::number(std::round(value.toDouble() * 1e4) / 1e4, 'f', 4);
+    case ColumnType::Date: return value.toDate().toString(QStringLiteral("yyyyMMdd"));
+    default: return SharedQuery::textOf(value);
+    }
+}
+
+QString packetText(const ColumnDef &column, const QJsonValue &value, const QString &whenEmpty)
+{
+    if (value.isNull() || value.isUndefined())
+        return whenEmpty;
+    if (value.isDouble())
+        return QString::number(std::round(value.toDouble() * 1e4) / 1e4, 'f', 4);
+    return column.type == ColumnType::Integer || column.type == ColumnType::Float || column.type == ColumnType::Money
+               ? QString::number(value.toString().toDouble(), 'f', 4)
+               : value.toString();
+}
+
+// What an empty field of the packet becomes in a column: 0 for a number, ".." for a text, an
+// empty text for a text blob, nothing for a date; the exceptions are the column's own.
+QString emptyStored(const ColumnDef &column, const QHash<QString, QString> &exceptions)
+{
+    if (exceptions.contains(column.name.toUpper()))
+        return exceptions.value(column.name.toUpper());
+    switch (column.type) {
+    case ColumnType::Integer:
+    case ColumnType::Float:
+    case ColumnType::Money:
+    case ColumnType::Decimal: return QStringLiteral("0.0000");
+    case ColumnType::Varchar: return QStringLiteral("..");
+    case ColumnType::TextBlob: return QString();
+    default: return QStringLiteral("∅");
+    }
+}
+
+// Every column of a stored row against the record the packet carried, those named aside.
+void expectRowOf(const QString &table, const QVariantMap &stored, const QJsonObject &record, const QStringList &aside,
+                 const QHash<QString, QString> &whenEmpty = {})
+{
+    for (const ColumnDef &column : schemaTable(table).columns) {
+        const QString name = column.name.toUpper();
+        if (aside.contains(name))
+            continue;
+        QJsonValue carried = record.value(name);
+        for (auto it = record.begin(); it != record.end() && carried.isUndefined(); ++it) {
+            if (it.key().toUpper() == name)
+                carried = it.value();
+        }
+        EXPECT_EQ(storedText(column, stored.value(name)), packetText(column, carried, emptyStored(column, whenEmpty)))
+            << table.toStdString() << "." << name.toStdString();
+    }
+}
+
+class IndependentPackageTest : public OrderTablesFixture {
+protected:
+    QVariantMap storedOrder(int senderNumber)
+    {
+        const QVariant local = firstValue(target().DalmorQuib, QStringLiteral("select PEDIDO from CAPPED where PEDIDOVENDEDOR = ?"),
+                                          {senderNumber});
+        const std::vector<QVariantMap> found = rows(target(), QStringLiteral("CAPPED"), local);
+        return found.empty() ? QVariantMap() : found.front();
+    }
+
+    QTemporaryDir work;
+    ScriptedImportDialog dialog;
+};
+
+TEST_F(IndependentPackageTest, APackageThatLeavesWhatItMayEmptyIsReceivedRowForRow)
+{
+    QTemporaryDir written;
+    QTemporaryDir cloud;
+    const QJsonObject package = runIndependentPackage({QStringLiteral("write"), written.path(), kIndependentStamp});
+    ASSERT_FALSE(package.isEmpty());
+    const QString archive = QStringLiteral("ArqEnv_") + kIndependentStamp + QStringLiteral(".rar");
+    ASSERT_TRUE(QFile::copy(QDir(written.path()).filePath(archive), QDir(cloud.path()).filePath(archive)));
+
+    OrderReception reception(target(), dialog, work.path());
+    reception.prepare();
+    FolderReceptionSource source(cloud.path());
+    const OrderReceptionResult result = reception.receive(source, OrderReception::ImportedBefore::Remove);
+    ASSERT_EQ(result.archives.size(), 1);
+    EXPECT_EQ(result.archives[0].fate, ReceivedArchive::Fate::Imported) << result.archives[0].reason.toStdString();
+    EXPECT_EQ(result.archives[0].import.imported, 3);
+    EXPECT_TRUE(dialog.notices.isEmpty()) << dialog.notices.join('|').toStdString();
+
+    // Headers: the central office's numbers, the client registered here, what invoices move
+    // starting from nothing; every other column as sent, an empty whole number as 0.
+    const QStringList ownColumns{QStringLiteral("PEDIDO"),        QStringLiteral("PEDIDOREP"),
+                                 QStringLiteral("PEDIDOVENDEDOR"), QStringLiteral("CODIGOCLIENTE"),
+                                 QStringLiteral("SALDOPEDIDO")};
+    const QHash<QString, QString> headerEmpty{{QStringLiteral("PEDSEQREP"), QStringLiteral("∅")},
+                                              {QStringLiteral("TABIND"), QStringLiteral("∅")},
+                                              {QStringLiteral("OBSERVACAONOTA"), QStringLiteral("∅")}};
+    QHash<int, int> localOf;
+    for (const QJsonValue &value : package.value(QStringLiteral("Capa")).toArray()) {
+        const QJsonObject header = value.toObject();
+        const int sent = header.value(QStringLiteral("PEDIDO")).toInt();
+        SCOPED_TRACE(sent);
+        const QVariantMap stored = storedOrder(sent);
+        ASSERT_FALSE(stored.isEmpty());
+        localOf.insert(sent, stored.value(QStringLiteral("PEDIDO")).toInt());
+        expectRowOf(QStringLiteral("CAPPED"), stored, header, ownColumns, headerEmpty);
+        EXPECT_DOUBLE_EQ(stored.value(QStringLiteral("SALDOPEDIDO")).toDouble(),
+                         header.value(QStringLiteral("VALORPEDIDO")).toDouble());
+        const int client = stored.value(QStringLiteral("CODIGOCLIENTE")).toInt();
+        EXPECT_EQ(firstValue(target().DalmorQuib, QStringLiteral("select CGC from CLIENTE where CODIGO = ?"), {client}).toString(),
+                  header.value(QStringLiteral("CNPJCli")).toString());
+    }
+    EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 2);
+
+    // Items: each stored as sent, the sizes it leaves empty 0.
+    const QHash<QString, QString> itemEmpty{{QStringLiteral("PRODUTO"), QStringLiteral("∅")},
+                                            {QStringLiteral("COMDES"), QStringLiteral(".")},
+                                            {QStringLiteral("VALDES"), QStringLiteral("∅")}};
+    const QJsonArray items = package.value(QStringLiteral("Cor")).toArray();
+    int storedItems = 0;
+    for (const QJsonValue &value : items) {
+        const QJsonObject item = value.toObject();
+        const int local = localOf.value(item.value(QStringLiteral("PEDIDO")).toInt());
+        const std::vector<QVariantMap> found = rows(target(), QStringLiteral("IMPPED"), local);
+        const auto row = std::find_if(found.begin(), found.end(), [&](const QVariantMap &r) {
+            return r.value(QStringLiteral("SEQUSUARIO")).toInt() == item.value(QStringLiteral("SEQUSUARIO")).toInt();
+        });
+        ASSERT_NE(row, found.end());
+        expectRowOf(QStringLiteral("IMPPED"), *row, item, {QStringLiteral("PEDIDO")}, itemEmpty);
+        ++storedItems;
+    }
+    EXPECT_EQ(count(target(), QStringLiteral("IMPPED")), storedItems);
+
+    for (const auto &[prefix, table] : {std::pair{"PerMul", "PERMUL"}, std::pair{"PerMulFin", "PERMULFIN"}}) {
+        const QJsonArray records = package.value(QLatin1String(prefix)).toArray();
+        EXPECT_EQ(count(target(), QLatin1String(table)), records.size()) << table;
+        for (const QJsonValue &value : records) {
+            const QJsonObject record = value.toObject();
+            const std::vector<QVariantMap> found =
+                rows(target(), QLatin1String(table), localOf.value(record.value(QStringLiteral("PEDIDO")).toInt()));
+            const bool stored = std::any_of(found.begin(), found.end(), [&](const QVariantMap &row) {
+                for (const QString &key : {QStringLiteral("ITEM"), QStringLiteral("SEQ")}) {
+                    if (row.contains(key) && row.value(key).toInt() != record.value(key).toInt())
+                        return false;
+                }
+                return std::abs(row.value(QStringLiteral("PERCENTUAL")).toDouble()
+                                - record.value(QStringLiteral("PERCENTUAL")).toDouble())
+                       < 1e-9;
+            });
+            EXPECT_TRUE(stored) << table << " " << QJsonDocument(record).toJson(QJsonDocument::Compact).toStdString();
+        }
+    }
+
+    // Clients: the whole numbers left empty take 0, the registration date today.
+    const QVariantMap client = rows(target(), QStringLiteral("CLIENTE"), 1, QStringLiteral("CODIGO")).at(0);
+    EXPECT_EQ(client.value(QStringLiteral("NOME")).toString(), QStringLiteral("Calçados Passo Firme Ltda"));
+    EXPECT_EQ(SharedQuery::textOf(client.value(QStringLiteral("OBSERVACAO"))),
+              QStringLiteral("Cliente desde 2010\r\nEntregar pela manhã"));
+    for (const char *column : {"CODVEN", "CODIGOREGIAO", "CODIGOTRANSPORTADORA"}) {
+        EXPECT_FALSE(client.value(QLatin1String(column)).isNull()) << column;
+        EXPECT_EQ(client.value(QLatin1String(column)).toInt(), 0) << column;
+    }
+    EXPECT_EQ(client.value(QStringLiteral("DATACADASTRO")).toDate(), QDate::currentDate());
+}
+
+TEST_F(IndependentPackageTest, TheSystemsOwnPackageReadsApartWithTheValuesItWrote)
+{
+    const OrderExchangePackage kind = *OrderExchangePackage::fromSuffix(QStringLiteral("_") + kIndependentStamp);
+    const PackageContents contents = package();
+    const QString archive = PackageWriter::write(contents, kind, work.path());
+    const QJsonObject read = runIndependentPackage({QStringLiteral("read"), archive});
+    ASSERT_FALSE(read.isEmpty());
+    for (Packet packet : OrderExchangePackage::kPackets) {
+        const QString prefix = OrderExchangePackage::prefix(packet);
+        SCOPED_TRACE(prefix.toStdString());
+        const DataPacket &written = contents.packet(packet);
+        const QJsonArray records = read.value(prefix).toArray();
+        ASSERT_EQ(records.size(), static_cast<qsizetype>(written.rows.size()));
+        for (qsizetype row = 0; row < records.size(); ++row) {
+            const QJsonObject record = records.at(row).toObject();
+            for (std::size_t f = 0; f < written.fields.size(); ++f) {
+                const FieldDef &field = written.fields[f];
+                const QVariant value = written.rows[static_cast<std::size_t>(row)].at(static_cast<qsizetype>(f));
+                const QJsonValue text = record.value(field.name.toUpper());
+                const std::string where = field.name.toStdString() + " of row " + std::to_string(row);
+                if (value.isNull()) {
+                    EXPECT_TRUE(text.isUndefined()) << where;
+                    continue;
+                }
+                switch (field.type) {
+                case FieldType::Integer: EXPECT_EQ(text.toString(), QString::number(value.toInt())) << where; break;
+                case FieldType::Single:
+                case FieldType::Float:
+                case FieldType::Currency:
+                    // Amounts travel in single precision.
+                    EXPECT_NEAR(text.toString().toDouble(), value.toDouble(), std::abs(value.toDouble()) * 1e-6 + 1e-6)
+                        << where;
+                    break;
+                case FieldType::Date: EXPECT_EQ(text.toString(), value.toDate().toString(QStringLiteral("yyyyMMdd"))) << where; break;
+                default: EXPECT_EQ(text.toString(), SharedQuery::textOf(value).left(field.size > 0 ? field.size : -1)) << where; break;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace repquib::testing

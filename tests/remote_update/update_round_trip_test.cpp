@@ -1,0 +1,118 @@
+// Orders the central office sent down in a sales person's update file, written back into an
+// exchange package as the sending windows write it, and imported at the central office.
+#include "data/dmtab.h"
+#include "data/schema.h"
+#include "data/statement.h"
+#include "exchange/package_import.h"
+#include "exchange/package_writer.h"
+#include "exchange/remote_update/update_import.h"
+#include "exchange/remote_update/update_records.h"
+#include "tests/remote_update/update_records_fixture.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+using namespace repquib;
+using namespace repquib::testing;
+
+namespace {
+
+class RoundTripAnswers : public PackageImportDialog {
+public:
+    void MostraMensagem(const QString &text) override { notices << text; }
+    bool confirma(const QString &) override { return true; }
+    QStringList notices;
+};
+
+// The sales person's item rows as an import stores them: the quantities as whole numbers,
+// what the computer left empty (a size the grid does not use, the columns the update file
+// does not carry) as 0, "." for the discount remark; the order's number aside.
+std::vector<QVariantMap> asImportedItems(std::vector<QVariantMap> rows)
+{
+    for (QVariantMap &row : rows) {
+        row.remove(QStringLiteral("PEDIDO"));
+        for (const ColumnDef &column : schemaTable(QStringLiteral("IMPPED")).columns) {
+            const QString name = column.name.toUpper();
+            const bool quantity = name == QLatin1String("QTDTOTAL") || QRegularExpression(QStringLiteral("^T\\d+$")).match(name).hasMatch();
+            if (quantity && !row.value(name).isNull())
+                row.insert(name, std::nearbyint(row.value(name).toDouble()));
+            if (name == QLatin1String("PEDIDO") || !row.value(name).isNull() || name == QLatin1String("VALDES")
+                || name == QLatin1String("PRODUTO"))
+                continue;
+            if (name == QLatin1String("COMDES"))
+                row.insert(name, QByteArray("."));
+            else if (column.type == ColumnType::Integer)
+                row.insert(name, 0);
+            else
+                row.insert(name, 0.0);
+        }
+    }
+    return rows;
+}
+
+TEST(UpdateRoundTrip, OrdersReceivedByAnUpdateFileAndSentBackArriveWhole)
+{
+    TestDatabases centralSet;
+    std::unique_ptr<TDMTab> central = centralSet.dataModule();
+    fillUpdateCentralOffice(*central);
+    // Of two registered clients and of the manufacturer of their items.
+    Statement(central->DalmorQuib, QStringLiteral("update CAPPED set CODIGOCLIENTE = 1, CODIGOFORNECEDOR = 7 "
+                                                  "where PEDIDO in (501, 502)")).exec();
+    Statement(central->DalmorQuib, QStringLiteral("update CAPPED set CODIGOCLIENTE = 2, CODIGOFORNECEDOR = 7 "
+                                                  "where PEDIDO = 503")).exec();
+    QTemporaryDir folder;
+    const QString file = writeSalesPersonUpdateFile(*central, folder.filePath(QStringLiteral("VEN007.Txt")), 7);
+
+    // The sales person's computer takes the file, its items leaving their unused sizes empty.
+    TestDatabases salesSet;
+    std::unique_ptr<TDMTab> sales = salesSet.dataModule();
+    const UpdateImportResult updated =
+        ImportaAtualizacaoRemota(*sales, file, {}, [](const QString &) { return true; });
+    ASSERT_TRUE(updated.ok) << updated.error.toStdString();
+    ASSERT_FALSE(updateTableRows(*sales, QStringLiteral("IMPPED"), QStringLiteral("where T15 is null")).empty());
+
+    const QList<int> sent{501, 502, 503};
+    QList<PackageOrder> orders;
+    for (int pedido : sent)
+        orders << PackageOrder{pedido, QString()};
+    const PackageBuild build = PackageWriter(*sales).build(orders);
+    ASSERT_EQ(build.included, sent);
+
+    TestDatabases officeSet;
+    std::unique_ptr<TDMTab> office = officeSet.dataModule();
+    const int manufacturer =
+        firstValue(sales->DalmorQuib, QStringLiteral("select CODIGOFORNECEDOR from CAPPED where PEDIDO = 501")).toInt();
+    insertUpdateRow(*office, QStringLiteral("REPRES"), {{"CODIGO", manufacturer}, {"NOME", "Aurora"}, {"PEDSEQ", 0}});
+    RoundTripAnswers answers;
+    const PackageImportResult result = PackageImport(*office, answers).importContents(build.contents);
+
+    ASSERT_EQ(result.imported, 3) << result.closingMessage().toStdString();
+    EXPECT_TRUE(answers.notices.isEmpty()) << answers.notices.join('|').toStdString();
+    const QStringList renumbered{QStringLiteral("PEDIDO"),         QStringLiteral("PEDIDOREP"),
+                                 QStringLiteral("PEDIDOVENDEDOR"), QStringLiteral("CODIGOCLIENTE"),
+                                 QStringLiteral("SEL"),            QStringLiteral("TABIND"),
+                                 QStringLiteral("VALORENTREGUE"),  QStringLiteral("VALORCOMISSAO"),
+                                 QStringLiteral("SALDOPEDIDO"),    QStringLiteral("SALDOCOMISSAO"),
+                                 QStringLiteral("COMISSAOVENDEDOR"), QStringLiteral("COMISSAOPAGAVENDEDOR"),
+                                 QStringLiteral("LANCADO")};
+    for (qsizetype i = 0; i < sent.size(); ++i) {
+        SCOPED_TRACE(sent[i]);
+        const QString at = QStringLiteral("where PEDIDO = %1").arg(result.orders.at(i));
+        const QString there = QStringLiteral("where PEDIDO = %1").arg(sent[i]);
+        EXPECT_EQ(firstValue(office->DalmorQuib, QStringLiteral("select PEDIDOVENDEDOR from CAPPED ") + at).toInt(), sent[i]);
+        EXPECT_EQ(withoutColumns(updateTableRows(*office, QStringLiteral("CAPPED"), at), renumbered),
+                  withoutColumns(updateTableRows(*sales, QStringLiteral("CAPPED"), there), renumbered));
+        EXPECT_EQ(withoutColumns(updateTableRows(*office, QStringLiteral("IMPPED"), at), {QStringLiteral("PEDIDO")}),
+                  asImportedItems(updateTableRows(*sales, QStringLiteral("IMPPED"), there)));
+        for (const char *table : {"PERMUL", "PERMULFIN"})
+            EXPECT_EQ(withoutColumns(updateTableRows(*office, QLatin1String(table), at), {QStringLiteral("PEDIDO")}),
+                      withoutColumns(updateTableRows(*sales, QLatin1String(table), there), {QStringLiteral("PEDIDO")}))
+                << table;
+    }
+}
+
+} // namespace
