@@ -2,11 +2,11 @@
 // item with two discounts, each order with two order discounts, one client),
 // read from its five packets in the work folder, into a fresh copy of the
 // central office's databases. Beside its raw twin (suffix _Raw): the five packets
-// read with the reader of XML data packets (the stand-in for the platform's data
-// sets, which read them in the original), then the engine's client interface making
-// the same look-ups (the client and the manufacturer once, per order the earlier
-// import, the free number and the manufacturer's next number) and inserting the
-// same rows, in one transaction on each database, as the import does.
+// read with the reader of XML data packets, as the import reads them, then the
+// engine's client interface making the same look-ups (the client and the
+// manufacturer once, per order the earlier import, the free number and the
+// manufacturer's next number) and inserting the same rows, in one transaction on
+// each database, as the import does.
 #include "bench/database_copies.h"
 #include "bench/raw_firebird.h"
 #include "data/database_file.h"

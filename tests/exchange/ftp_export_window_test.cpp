@@ -160,7 +160,8 @@ TEST_F(FtpExportWindow, TheSendConnectsFirstAndAFailedLoginSaysWhy)
     window->CadGruCli->click();
     typeAccount(server, LocalFtpServer::kPassword);
     window->SpeedButton1->click();
-    EXPECT_EQ(catcher.notices.last(), QStringLiteral("PEDIDO(S) ENVIADO(S)!!"));
+    EXPECT_TRUE(catcher.notices.last().startsWith(QStringLiteral("PEDIDO(S) ENVIADO(S)!!")))
+        << catcher.notices.last().toStdString();
     EXPECT_EQ(QDir(server.path(QStringLiteral("PEDIDOS"))).entryList(QDir::Files), QStringList{kArchive});
     EXPECT_EQ(bordero(1234), 2);
 }

@@ -251,11 +251,12 @@ TEST_F(ReceptionWindowTest, FtpWindowStopsAServerSendingWithoutEndAndTheArchiveS
         window->SpeedButton1->click();
         ASSERT_EQ(catcher.notices.size(), 1);
         const QStringList lines = catcher.notices[0].split(QLatin1Char('\n'));
-        ASSERT_EQ(lines.size(), 2) << catcher.notices[0].toStdString();
+        ASSERT_EQ(lines.size(), 3) << catcher.notices[0].toStdString();
         EXPECT_EQ(lines[0].trimmed(), QStringLiteral("ARQUIVOS NÃO IMPORTADOS (FICARAM NA ORIGEM):"));
         EXPECT_TRUE(lines[1].startsWith(kFirst + QStringLiteral(" - O servidor FTP 127.0.0.1 mandou /PEDIDOS/") + kFirst
                                         + QStringLiteral(" com mais de 1 MB")))
             << lines[1].toStdString();
+        EXPECT_EQ(lines[2], QStringLiteral("PEDIDOS IMPORTADOS: 0 - NÃO IMPORTADOS: 0 - COM ERRO: 0"));
         EXPECT_EQ(readAll(QDir(pedidos).filePath(kFirst)), QByteArray("PK"));
         EXPECT_EQ(files(work.path()), QStringList());
         EXPECT_EQ(files(QDir(work.path()).filePath(QStringLiteral("CopiaRecebidos"))), QStringList());
