@@ -255,4 +255,16 @@ void TableRowInsert::insert(const QVariantMap &row)
     m_statement.exec(ordered);
 }
 
+void TableRowInsert::insert(const QVariantList &byColumn)
+{
+    if (byColumn.size() != static_cast<qsizetype>(m_table.columns.size()))
+        throw DbError(QStringLiteral("%1: %2 valores para %3 colunas").arg(m_table.name).arg(byColumn.size()).arg(m_table.columns.size()));
+    for (qsizetype i = 0; i < byColumn.size(); ++i) {
+        const ColumnDef &column = m_table.columns[static_cast<std::size_t>(i)];
+        if (!fitsColumn(column, byColumn[i]))
+            throw DbError(overlongTextMessage(column.name, column.size));
+    }
+    m_statement.exec(byColumn);
+}
+
 } // namespace repquib

@@ -95,7 +95,10 @@ QVariantMap orderDiscount(const PacketRow &row);
 class TableRowInsert {
 public:
     TableRowInsert(FbConnection &connection, const TableDef &table);
+    // The values by column name; a column the row lacks is stored empty.
     void insert(const QVariantMap &row);
+    // The values already in the table's column order, one per column.
+    void insert(const QVariantList &byColumn);
 
 private:
     const TableDef &m_table;
