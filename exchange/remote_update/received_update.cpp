@@ -428,14 +428,20 @@ ReceivedRow ReceivedUpdate::clientRow(const ReceivedClient &client) const
     if (!reading.ok())
         throw DbError(QStringLiteral("linha %1: %2").arg(client.line + 1).arg(reading.why));
     ReceivedRow row = std::move(reading.values);
+    static const std::vector<int> memoPlaces = [] {
+        std::vector<int> places;
+        for (const ClientMemoRun &run : clientMemoRuns())
+            places.push_back(clientMemoPlace(run));
+        return places;
+    }();
     for (qsizetype line = client.line + 1; line < m_lines.size(); ++line) {
         const QByteArrayView code = codeOf(m_lines[line]);
         const auto run = std::find_if(clientMemoRuns().cbegin(), clientMemoRuns().cend(),
                                       [code](const ClientMemoRun &r) { return code == QByteArrayView(r.code); });
         if (run == clientMemoRuns().cend())
             break;
-        if (const int place = clientMemoPlace(*run); place >= 0)
-            appendText(row[static_cast<std::size_t>(place)], runLineText(m_lines[line]));
+        if (const int place = memoPlaces[static_cast<std::size_t>(run - clientMemoRuns().cbegin())]; place >= 0)
+            appendText(row[place], runLineText(m_lines[line]));
     }
     return row;
 }
