@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QStringEncoder>
 #include <QTime>
 
 #include <cmath>
@@ -334,13 +335,21 @@ void FbStatement::bindValue(isc_tr_handle *transaction, int index, const QVarian
     }
     default: {
         // Texts go as they are, so the engine refuses what does not fit rather
-        // than the value being cut.
+        // than the value being cut. In the parameter's own form when their bytes fit (the engine
+        // still counts their characters against the column).
+        if (described == SQL_VARYING && value.typeId() == QMetaType::QString) {
+            const QString &string = *static_cast<const QString *>(value.constData());
+            QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+            if (utf8.requiredSpace(string.size()) <= var.sqllen) {
+                char *const start = var.sqldata + sizeof(short);
+                write(var.sqldata, static_cast<short>(utf8.appendToBuffer(start, string) - start));
+                break;
+            }
+        }
         QByteArray &text = m_in->texts[static_cast<std::size_t>(index)];
         text = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
         if (text.size() > 32765)
             throw DbError(QStringLiteral("Texto longo demais para o parâmetro %1").arg(index + 1));
-        // In the parameter's own form when its bytes fit (the engine still counts its characters
-        // against the column).
         if (described == SQL_VARYING && text.size() <= var.sqllen) {
             write(var.sqldata, static_cast<short>(text.size()));
             std::memcpy(var.sqldata + sizeof(short), text.constData(), static_cast<std::size_t>(text.size()));
