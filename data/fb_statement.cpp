@@ -5,11 +5,13 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QStringEncoder>
 #include <QTime>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace repquib {
@@ -250,6 +252,16 @@ void FbStatement::bindValue(isc_tr_handle *transaction, int index, const QVarian
             number = static_cast<std::int64_t>(scaled);
         } else
             number = value.toLongLong();
+        // In the parameter's own width when it fits, so the engine has nothing to convert; else
+        // in 64 bits, and the engine refuses what the column cannot hold.
+        if (described == SQL_LONG && number >= INT32_MIN && number <= INT32_MAX) {
+            write(var.sqldata, static_cast<ISC_LONG>(number));
+            break;
+        }
+        if (described == SQL_SHORT && number >= INT16_MIN && number <= INT16_MAX) {
+            write(var.sqldata, static_cast<ISC_SHORT>(number));
+            break;
+        }
         var.sqltype = SQL_INT64 | 1;
         var.sqllen = sizeof(std::int64_t);
         write(var.sqldata, number);
@@ -258,6 +270,15 @@ void FbStatement::bindValue(isc_tr_handle *transaction, int index, const QVarian
     case SQL_FLOAT:
     case SQL_DOUBLE:
     case SQL_D_FLOAT:
+        if (described == SQL_FLOAT) {
+            // Rounded here as the engine would; beyond single precision's range it goes as a double
+            // for the engine to refuse.
+            const double number = value.toDouble();
+            if (std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max()) {
+                write(var.sqldata, static_cast<float>(number));
+                break;
+            }
+        }
         var.sqltype = SQL_DOUBLE | 1;
         var.sqllen = sizeof(double);
         write(var.sqldata, value.toDouble());
@@ -314,11 +335,26 @@ void FbStatement::bindValue(isc_tr_handle *transaction, int index, const QVarian
     }
     default: {
         // Texts go as they are, so the engine refuses what does not fit rather
-        // than the value being cut.
+        // than the value being cut. In the parameter's own form when their bytes fit (the engine
+        // still counts their characters against the column).
+        if (described == SQL_VARYING && value.typeId() == QMetaType::QString) {
+            const QString &string = *static_cast<const QString *>(value.constData());
+            QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+            if (utf8.requiredSpace(string.size()) <= var.sqllen) {
+                char *const start = var.sqldata + sizeof(short);
+                write(var.sqldata, static_cast<short>(utf8.appendToBuffer(start, string) - start));
+                break;
+            }
+        }
         QByteArray &text = m_in->texts[static_cast<std::size_t>(index)];
         text = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
         if (text.size() > 32765)
             throw DbError(QStringLiteral("Texto longo demais para o parâmetro %1").arg(index + 1));
+        if (described == SQL_VARYING && text.size() <= var.sqllen) {
+            write(var.sqldata, static_cast<short>(text.size()));
+            std::memcpy(var.sqldata + sizeof(short), text.constData(), static_cast<std::size_t>(text.size()));
+            break;
+        }
         var.sqltype = SQL_TEXT | 1;
         var.sqllen = static_cast<ISC_SHORT>(text.size());
         var.sqldata = text.data();

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QStringView>
 
+#include <algorithm>
+
 namespace repquib {
 
 namespace {
@@ -37,6 +39,11 @@ int windows1252Byte(char32_t character)
 
 QString fromWindows1252(QByteArrayView bytes)
 {
+    const bool latin1 = std::none_of(bytes.begin(), bytes.end(), [](char byte) {
+        return static_cast<unsigned char>(byte) >= 0x80 && static_cast<unsigned char>(byte) <= 0x9F;
+    });
+    if (latin1)
+        return QString::fromLatin1(bytes);
     // Every character of the code page is a single UTF-16 unit.
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();

@@ -94,9 +94,4 @@ void insertClientRow(SharedQuery &QCli, const QVariantMap &row)
     runNamedInsert(QCli, kClientInsertTable, clientInsertStatement(), clientInsertParameters(), row);
 }
 
-void insertClientValues(SharedQuery &QCli, const std::vector<QVariant> &values)
-{
-    runNamedInsertValues(QCli, kClientInsertTable, clientInsertStatement(), values);
-}
-
 } // namespace repquib

@@ -4,8 +4,6 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include <vector>
-
 namespace repquib {
 
 class SharedQuery;
@@ -24,7 +22,5 @@ void PreparaInsercaoCliente(SharedQuery &QCli);
 // is ignored; a parameter the row lacks is stored as an empty column) and runs it. A text longer
 // than its column is refused before anything runs. Throws DbError.
 void insertClientRow(SharedQuery &QCli, const QVariantMap &row);
-// The same with the values already in the parameters' order (that of the columns of CLIENTE).
-void insertClientValues(SharedQuery &QCli, const std::vector<QVariant> &values);
 
 } // namespace repquib

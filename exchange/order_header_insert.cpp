@@ -94,9 +94,4 @@ void insertOrderHeaderRow(SharedQuery &QCapPed, const QVariantMap &row)
     runNamedInsert(QCapPed, QStringLiteral("CAPPED"), orderHeaderInsertStatement(), orderHeaderInsertParameters(), row);
 }
 
-void insertOrderHeaderValues(SharedQuery &QCapPed, const std::vector<QVariant> &values)
-{
-    runNamedInsertValues(QCapPed, QStringLiteral("CAPPED"), orderHeaderInsertStatement(), values);
-}
-
 } // namespace repquib

@@ -4,8 +4,6 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include <vector>
-
 namespace repquib {
 
 class SharedQuery;
@@ -25,7 +23,5 @@ void PreparaInsercaoCapPed(SharedQuery &QCapPed);
 // an empty column) and runs it. A text longer than its column is refused before anything runs.
 // Throws DbError.
 void insertOrderHeaderRow(SharedQuery &QCapPed, const QVariantMap &row);
-// The same with the values already in the parameters' order (that of the columns of CAPPED).
-void insertOrderHeaderValues(SharedQuery &QCapPed, const std::vector<QVariant> &values);
 
 } // namespace repquib

@@ -110,6 +110,7 @@ QVariantMap columnMap(const TableDef &table, const QVariantList &values);
 class TableRowInsert {
 public:
     TableRowInsert(FbConnection &connection, const TableDef &table);
+    // The values by column name; a column the row lacks is stored empty.
     void insert(const QVariantMap &row);
     // The same with one value per column, in column order.
     void insertValues(const QVariantList &values);

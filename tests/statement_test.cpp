@@ -134,6 +134,50 @@ TEST_F(StatementTest, RunsInTheConnectionsTransactionOrCommitsEachRunAlone)
         << "a failed run leaves nothing behind and the statement usable";
 }
 
+// A value is bound in its column's own width or form when it fits there; one that does not is
+// refused by the engine, never wrapped round or cut into another value.
+TEST_F(StatementTest, ValuesAtTheEdgesOfTheirColumnsAreStoredExactlyAndBeyondThemRefused)
+{
+    Statement(db(), QStringLiteral("create table LIMITES (INTEIRO integer, PEQUENO smallint, SIMPLES float, "
+                                   "CENTAVOS numeric(9,2), NOME varchar(3))"))
+        .exec();
+    Statement add(db(), QStringLiteral("insert into LIMITES values (?, ?, ?, ?, ?)"));
+    const struct {
+        QVariantList values;
+        bool stored;
+    } cases[] = {
+        {{2147483647, -32768, 3.4e38, 21474836.47, QStringLiteral("ÇÃO")}, true},
+        {{-2147483647LL - 1, 32767, -1.1, -21474836.48, QStringLiteral("")}, true},
+        {{2147483648LL, 0, 0, 0, QString()}, false},
+        {{0, 32768, 0, 0, QString()}, false},
+        {{0, -32769, 0, 0, QString()}, false},
+        {{0, 0, 3.5e38, 0, QString()}, false},
+        {{0, 0, 0, 21474836.48, QString()}, false},
+        {{0, 0, 0, 0, QStringLiteral("ÇÃOS")}, false}, // four characters, within the column's bytes
+    };
+    int stored = 0;
+    for (const auto &c : cases) {
+        const std::string what = c.values[0].toString().toStdString() + "," + c.values[1].toString().toStdString() + ","
+            + c.values[2].toString().toStdString() + "," + c.values[3].toString().toStdString() + ","
+            + c.values[4].toString().toStdString();
+        if (!c.stored) {
+            EXPECT_THROW(add.exec(c.values), DbError) << what;
+            continue;
+        }
+        add.exec(c.values);
+        ++stored;
+        Statement row(db(), QStringLiteral("select INTEIRO, PEQUENO, SIMPLES, CENTAVOS, NOME from LIMITES where INTEIRO = ?"));
+        row.exec({c.values[0]});
+        ASSERT_TRUE(row.next()) << what;
+        EXPECT_EQ(row.value(0).toLongLong(), c.values[0].toLongLong()) << what;
+        EXPECT_EQ(row.value(1).toInt(), c.values[1].toInt()) << what;
+        EXPECT_EQ(row.value(2).toDouble(), static_cast<double>(static_cast<float>(c.values[2].toDouble()))) << what;
+        EXPECT_DOUBLE_EQ(row.value(3).toDouble(), c.values[3].toDouble()) << what;
+        EXPECT_EQ(row.value(4).toString(), c.values[4].toString()) << what;
+    }
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from LIMITES")).toInt(), stored);
+}
+
 TEST_F(StatementTest, EachTextIsPreparedOnceAndSharedByNestedRuns)
 {
     for (int code = 1; code <= 3; ++code)

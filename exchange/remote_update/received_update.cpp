@@ -172,14 +172,10 @@ private:
             fail(failure.failedField, failure.why, &shape.kind());
         return m_fields;
     }
-    int integerField(const UpdateRecordShape &shape, QStringView column)
-    {
-        return readUpdateInteger(m_fields.value(static_cast<qsizetype>(shape.fieldOf(column)))).value_or(0);
-    }
-    QByteArrayView keyField(const UpdateRecordShape &shape, QStringView column)
-    {
-        return keyBytes(m_fields.value(static_cast<qsizetype>(shape.fieldOf(column))));
-    }
+    // A field of the current line by its place (UpdateRecordShape::fieldOf, looked up once).
+    QByteArrayView field(std::size_t place) const { return m_fields.value(static_cast<qsizetype>(place)); }
+    int integerField(std::size_t place) const { return readUpdateInteger(field(place)).value_or(0); }
+    QByteArrayView keyField(std::size_t place) const { return keyBytes(field(place)); }
 
     void dispatch()
     {
@@ -231,8 +227,9 @@ private:
     {
         closeOrder();
         const UpdateRecordShape &shape = clientRecordShape();
+        static const std::size_t codigoField = shape.fieldOf(u"Codigo");
         checkedFields(shape);
-        const int codigo = integerField(shape, u"Codigo");
+        const int codigo = integerField(codigoField);
         if (m_clientLines.contains(codigo))
             fail(1, QStringLiteral("o cliente %1 já veio na linha %2").arg(codigo).arg(m_clientLines.value(codigo) + 1),
                  &shape.kind());
@@ -271,12 +268,13 @@ private:
     {
         closeOrder();
         const UpdateRecordShape &shape = headerShape();
+        static const std::size_t pedidoField = shape.fieldOf(u"Pedido");
+        static const std::size_t dateField = shape.fieldOf(u"DATAPEDIDO");
         if (!m_update.hasPeriod)
             fail(0, QStringLiteral("pedido antes do período dos pedidos (registro 006DATA)"));
         checkedFields(shape);
-        const int pedido = integerField(shape, u"Pedido");
-        const std::size_t dateField = shape.fieldOf(u"DATAPEDIDO");
-        const QDate date = readUpdateDate(m_fields.value(static_cast<qsizetype>(dateField))).value_or(QDate());
+        const int pedido = integerField(pedidoField);
+        const QDate date = readUpdateDate(field(dateField)).value_or(QDate());
         if (date < m_update.periodStart || date > m_update.periodEnd)
             fail(static_cast<int>(dateField) + 1,
                  QStringLiteral("o pedido %1 é de %2, fora do período do arquivo (%3 a %4)")
@@ -304,12 +302,12 @@ private:
         m_previous = Previous::Remark;
     }
 
-    // A row of the current order must belong to that order.
-    void checkOrderOf(const UpdateRecordShape &shape, const QString &what)
+    // A row of the current order must belong to that order (its number in the field given).
+    void checkOrderOf(const UpdateRecordShape &shape, std::size_t pedidoField, const QString &what)
     {
         if (!m_order)
             fail(0, QStringLiteral("%1 sem o registro do seu pedido (006) antes").arg(what));
-        const int pedido = integerField(shape, u"Pedido");
+        const int pedido = integerField(pedidoField);
         if (pedido != m_order->pedido)
             fail(1, QStringLiteral("%1 do pedido %2 depois do registro do pedido %3").arg(what).arg(pedido).arg(m_order->pedido),
                  &shape.kind());
@@ -318,9 +316,11 @@ private:
     void checkOrderDiscount()
     {
         const UpdateRecordShape &shape = orderDiscountShape();
+        static const std::size_t pedidoField = shape.fieldOf(u"Pedido");
+        static const std::size_t seqField = shape.fieldOf(u"SEQ");
         checkedFields(shape);
-        checkOrderOf(shape, QStringLiteral("desconto do pedido"));
-        const int seq = integerField(shape, u"SEQ");
+        checkOrderOf(shape, pedidoField, QStringLiteral("desconto do pedido"));
+        const int seq = integerField(seqField);
         if (m_discountSeqs.contains(seq))
             fail(2, QStringLiteral("o desconto %1 do pedido %2 já veio antes").arg(seq).arg(m_order->pedido), &shape.kind());
         m_discountSeqs.insert(seq);
@@ -330,16 +330,21 @@ private:
     void checkItem()
     {
         const UpdateRecordShape &shape = itemShape();
+        static const struct {
+            std::size_t pedido, fornecedor, classe, seqUsuario, seq, cor, produto;
+        } place{shape.fieldOf(u"Pedido"), shape.fieldOf(u"FORNECEDOR"), shape.fieldOf(u"CLASSE"),
+                shape.fieldOf(u"SEQUSUARIO"), shape.fieldOf(u"SEQ"),      shape.fieldOf(u"COR"),
+                shape.fieldOf(u"PRODUTO")};
         checkedFields(shape);
-        checkOrderOf(shape, QStringLiteral("item"));
-        const QByteArrayView colour = keyField(shape, u"COR");
-        const RowKey key{integerField(shape, u"FORNECEDOR"), integerField(shape, u"CLASSE"),
-                         integerField(shape, u"SEQUSUARIO"), integerField(shape, u"SEQ"), colour, {}};
+        checkOrderOf(shape, place.pedido, QStringLiteral("item"));
+        const QByteArrayView colour = keyField(place.cor);
+        const RowKey key{integerField(place.fornecedor), integerField(place.classe), integerField(place.seqUsuario),
+                         integerField(place.seq), colour, {}};
         if (m_itemKeys.contains(key))
             fail(0, QStringLiteral("o item já veio antes no pedido %1").arg(m_order->pedido));
         m_itemKeys.insert(key);
         // An item's discounts are kept under "*" for an empty product or colour.
-        const QByteArrayView product = keyField(shape, u"PRODUTO");
+        const QByteArrayView product = keyField(place.produto);
         m_itemProduct = product.isEmpty() ? QByteArrayView(kNoProductOrColour) : product;
         m_itemColour = colour.isEmpty() || colour == QByteArrayView(".") ? QByteArrayView(kNoProductOrColour) : colour;
         m_previous = Previous::Item;
@@ -348,12 +353,16 @@ private:
     void checkItemDiscount()
     {
         const UpdateRecordShape &shape = itemDiscountShape();
+        static const struct {
+            std::size_t pedido, item, seq, produto, cor, percentual;
+        } place{shape.fieldOf(u"Pedido"),  shape.fieldOf(u"Item"), shape.fieldOf(u"SEQ"),
+                shape.fieldOf(u"PRODUTO"), shape.fieldOf(u"COR"),  shape.fieldOf(u"PERCENTUAL")};
         checkedFields(shape);
         if (m_previous != Previous::Item && m_previous != Previous::ItemDiscount)
             fail(0, QStringLiteral("desconto de item que não segue um item (007)"));
-        checkOrderOf(shape, QStringLiteral("desconto de item"));
-        const QByteArrayView product = keyField(shape, u"PRODUTO");
-        const QByteArrayView colour = keyField(shape, u"COR");
+        checkOrderOf(shape, place.pedido, QStringLiteral("desconto de item"));
+        const QByteArrayView product = keyField(place.produto);
+        const QByteArrayView colour = keyField(place.cor);
         if (product != m_itemProduct)
             fail(3, QStringLiteral("o desconto é do produto %1, o item que ele segue é do produto %2")
                         .arg(readUpdateText(product), readUpdateText(m_itemProduct)),
@@ -362,9 +371,8 @@ private:
             fail(4, QStringLiteral("o desconto é da cor %1, o item que ele segue é da cor %2")
                         .arg(readUpdateText(colour), readUpdateText(m_itemColour)),
                  &shape.kind());
-        const RowKey key{integerField(shape, u"Item"), integerField(shape, u"SEQ"), 0, 0, product, colour};
-        const double rate =
-            readUpdateDecimal(m_fields.value(static_cast<qsizetype>(shape.fieldOf(u"PERCENTUAL")))).value_or(0.0);
+        const RowKey key{integerField(place.item), integerField(place.seq), 0, 0, product, colour};
+        const double rate = readUpdateDecimal(field(place.percentual)).value_or(0.0);
         m_previous = Previous::ItemDiscount;
         if (const auto earlier = m_itemDiscounts.constFind(key); earlier != m_itemDiscounts.constEnd()) {
             // The same row sent again after another item of its product and colour.
@@ -420,14 +428,20 @@ ReceivedRow ReceivedUpdate::clientRow(const ReceivedClient &client) const
     if (!reading.ok())
         throw DbError(QStringLiteral("linha %1: %2").arg(client.line + 1).arg(reading.why));
     ReceivedRow row = std::move(reading.values);
+    static const std::vector<int> memoPlaces = [] {
+        std::vector<int> places;
+        for (const ClientMemoRun &run : clientMemoRuns())
+            places.push_back(clientMemoPlace(run));
+        return places;
+    }();
     for (qsizetype line = client.line + 1; line < m_lines.size(); ++line) {
         const QByteArrayView code = codeOf(m_lines[line]);
         const auto run = std::find_if(clientMemoRuns().cbegin(), clientMemoRuns().cend(),
                                       [code](const ClientMemoRun &r) { return code == QByteArrayView(r.code); });
         if (run == clientMemoRuns().cend())
             break;
-        if (const int place = clientMemoPlace(*run); place >= 0)
-            appendText(row[static_cast<std::size_t>(place)], runLineText(m_lines[line]));
+        if (const int place = memoPlaces[static_cast<std::size_t>(run - clientMemoRuns().cbegin())]; place >= 0)
+            appendText(row[place], runLineText(m_lines[line]));
     }
     return row;
 }

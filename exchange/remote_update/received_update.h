@@ -15,7 +15,7 @@
 namespace repquib {
 
 // One row of a table as a received update stores it: a value per column, in the table's order.
-using ReceivedRow = std::vector<QVariant>;
+using ReceivedRow = QVariantList;
 
 // A client of a sales person's update file: the line of its "001" record (counted from 0) and
 // its code. Its memo runs follow that line.

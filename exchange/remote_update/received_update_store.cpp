@@ -3,14 +3,12 @@
 #include "data/dmtab.h"
 #include "data/schema.h"
 #include "data/statement.h"
-#include "data/table_rows.h"
-#include "exchange/client_insert.h"
 #include "exchange/client_tax_number.h"
-#include "exchange/order_header_insert.h"
 #include "exchange/orders_from_central.h"
 #include "exchange/remote_update/client_replacement.h"
 #include "exchange/remote_update/client_records.h"
 #include "exchange/remote_update/received_update.h"
+#include "orders/order_packet_rows.h"
 
 #include <QSet>
 
@@ -18,17 +16,34 @@ namespace repquib {
 
 namespace {
 
-void storeClients(TDMTab &dm, const ReceivedUpdate &update, const UpdateProgress &progress)
+// The inserts of the rows an update stores: one kept statement per table.
+struct ReceivedRowInserts {
+    explicit ReceivedRowInserts(FbConnection &db)
+        : client(db, schemaTable(QStringLiteral("CLIENTE"))), header(db, schemaTable(QStringLiteral("CAPPED"))),
+          item(db, schemaTable(QStringLiteral("IMPPED"))), itemDiscount(db, schemaTable(QStringLiteral("PERMUL"))),
+          orderDiscount(db, schemaTable(QStringLiteral("PERMULFIN")))
+    {
+    }
+
+    TableRowInsert client;
+    TableRowInsert header;
+    TableRowInsert item;
+    TableRowInsert itemDiscount;
+    TableRowInsert orderDiscount;
+};
+
+void storeClients(FbConnection &db, const ReceivedUpdate &update, const UpdateProgress &progress,
+                  TableRowInsert &insert)
 {
     if (update.clients.empty())
         return;
-    ClientReplacement local(dm.DalmorQuib);
+    ClientReplacement local(db);
     for (const ReceivedClient &client : update.clients) {
         const ReceivedRow row = update.clientRow(client);
         const QString taxNumber = row[clientTaxNumberPlace()].toString();
         progress(QStringLiteral("Cliente"), taxNumber);
         local.removeReplaced(client.codigo, taxNumber, taxNumberNamesOneClient(taxNumber));
-        insertClientValues(dm.QCli, row);
+        insert.insertValues(row);
         local.inserted(client.codigo, taxNumber);
     }
 }
@@ -64,28 +79,29 @@ QSet<int> keptOrders(FbConnection &db, const ReceivedUpdate &update, const QList
     return QSet<int>(unsent.cbegin(), unsent.cend());
 }
 
-void storeOrder(TDMTab &dm, const ReceivedUpdate &update, const ReceivedOrder &order, const UpdateProgress &progress)
+void storeOrder(FbConnection &db, const ReceivedUpdate &update, const ReceivedOrder &order, const UpdateProgress &progress,
+                ReceivedRowInserts &inserts)
 {
     static const TableDef &impped = schemaTable(QStringLiteral("IMPPED"));
     static const TableDef &permul = schemaTable(QStringLiteral("PERMUL"));
     static const std::size_t produto = static_cast<std::size_t>(impped.column(QStringLiteral("PRODUTO")) - impped.columns.data());
     const QString number = QString::number(order.pedido);
     progress(QStringLiteral("Capa do pedido"), number);
-    ExcluiPedidoExistente(dm.DalmorQuib, order.pedido);
-    insertOrderHeaderValues(dm.QCapPed, update.orderHeader(order));
+    ExcluiPedidoExistente(db, order.pedido);
+    inserts.header.insertValues(update.orderHeader(order));
     for (int line = order.line + 1; line < order.end; ++line) {
         const ReceivedUpdate::OrderRow row = update.orderRow(line);
         if (!row.table)
             continue;
         if (row.table == &impped) {
             progress(QStringLiteral("Corpo do pedido"), QStringLiteral("%1 /  %2").arg(number, row.row[produto].toString()));
-            insertRowValues(dm.QImpPed, impped, row.row);
+            inserts.item.insertValues(row.row);
         } else if (row.table == &permul) {
             progress(QStringLiteral("Descontos Múlt.Corpo"), number);
-            insertRowValues(dm.QPerMul, *row.table, row.row);
+            inserts.itemDiscount.insertValues(row.row);
         } else {
             progress(QStringLiteral("Descontos Múltiplos"), number);
-            insertRowValues(dm.QPerMulFin, *row.table, row.row);
+            inserts.orderDiscount.insertValues(row.row);
         }
     }
 }
@@ -107,7 +123,8 @@ QStringList storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update, const 
     const QList<int> periodOrders = ordersOfPeriod(db, update);
     const QSet<int> kept = keptOrders(db, update, periodOrders, confirm);
 
-    storeClients(dm, update, progress);
+    ReceivedRowInserts inserts(db);
+    storeClients(db, update, progress, inserts.client);
 
     progress(QStringLiteral("Pedidos"), QString());
     for (int pedido : periodOrders) {
@@ -124,7 +141,7 @@ QStringList storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update, const 
                          .arg(order.pedido);
             continue;
         }
-        storeOrder(dm, update, order, progress);
+        storeOrder(db, update, order, progress, inserts);
         stored << order.pedido;
     }
     markOrdersFromCentral(db, stored);

@@ -5,8 +5,10 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace repquib {
 
@@ -86,9 +88,18 @@ std::optional<int> readUpdateInteger(QByteArrayView field)
     const QByteArrayView text = field.trimmed();
     if (!isSignedDigits(text, text.size()))
         return std::nullopt;
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
+    const bool negative = text[0] == '-';
+    qint64 value = 0;
+    for (qsizetype i = negative ? 1 : 0; i < text.size(); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > qint64(std::numeric_limits<int>::max()) + 1)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(value);
 }
 
 std::optional<double> readUpdateDecimal(QByteArrayView field)
@@ -104,8 +115,9 @@ std::optional<double> readUpdateDecimal(QByteArrayView field)
     QVarLengthArray<char, 64> c(text.begin(), text.end());
     if (comma >= 0)
         c[comma] = '.';
-    bool ok = false;
-    const double value = QByteArrayView(c.data(), c.size()).toDouble(&ok);
+    double value = 0.0;
+    const std::from_chars_result read = std::from_chars(c.data(), c.data() + c.size(), value);
+    const bool ok = read.ec == std::errc() && read.ptr == c.data() + c.size();
     return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 

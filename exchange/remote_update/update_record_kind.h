@@ -52,7 +52,7 @@ std::optional<QByteArray> writeUpdateRecord(const UpdateRecordKind &kind, const 
 
 // The values of a record line in the order of its kind's columns: QString, int, double or
 // QDate, or a null QVariant for a placeholder read as empty.
-using UpdateRecordValues = std::vector<QVariant>;
+using UpdateRecordValues = QVariantList;
 
 // A record line read by its kind: its values, or where and why it is not a record of the kind
 // (field 0: the line as a whole; fields counted from 1).

@@ -153,7 +153,7 @@ TEST(UpdateRecordCodec, AFieldThatIsNotAValueOfItsKindIsNamedAndNothingIsGuessed
             EXPECT_EQ(reading.ok(), c.failedField < 0);
             EXPECT_EQ(reading.why.isEmpty(), c.failedField < 0);
             if (reading.ok()) {
-                EXPECT_EQ(reading.values.size(), kEveryKind.columns.size());
+                EXPECT_EQ(static_cast<std::size_t>(reading.values.size()), kEveryKind.columns.size());
             }
         }
     });
