@@ -135,8 +135,11 @@ void TRepForDet015::activationSteps()
 void TRepForDet015::syncCurrentUser()
 {
     const QModelIndex current = m_ui->DBGrid2->currentIndex();
-    if (current.isValid())
-        dm().TUsuSen.moveTo(current.row());
+    if (!current.isValid() || (dm().TUsuSen.hasCurrentRow() && current.row() == dm().TUsuSen.recNo()))
+        return;
+    // A check still running was asked for the user chosen before: its answer lets nobody in.
+    m_check->cancel();
+    dm().TUsuSen.moveTo(current.row());
 }
 
 void TRepForDet015::PassTxtChange(const QString &text)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages RepQuib needs, only those missing.
 # Usage: install-deps.sh run|test
+#        install-deps.sh --list run|test   (prints the packages, installs nothing)
 set -euo pipefail
 
 build=(
@@ -10,11 +11,16 @@ build=(
   libsodium-dev cmake ninja-build g++ lld make pkg-config fonts-dejavu-core fonts-liberation2 fonts-wine xvfb xauth xdg-utils
   cups-client
 )
-testing=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils python3-aiosmtpd python3-openssl openssl python3-xlwt xdotool
+# The benchmarks' raw engine twins use the engine's message macros, which are written with Boost's preprocessor library.
+testing=(libgtest-dev libgmock-dev libbenchmark-dev libboost-dev poppler-utils python3-aiosmtpd python3-openssl openssl python3-xlwt xdotool
   python3-pyftpdlib firebird3.0-server)
+
+list_only=false
+if [ "${1:-}" = --list ]; then list_only=true; shift; fi
 
 wanted=("${build[@]}")
 if [ "${1:-run}" = test ]; then wanted+=("${testing[@]}"); fi
+if $list_only; then printf '%s\n' "${wanted[@]}"; exit 0; fi
 
 missing=()
 for p in "${wanted[@]}"; do

@@ -56,7 +56,10 @@ TEST_F(LoginWindowTest, TheRightPasswordIsTakenAtItsLastCharacter)
     EXPECT_FALSE(window.fader().fadeOutRunning());
     QTest::keyClicks(password, QStringLiteral("3"));
     QTRY_COMPARE_WITH_TIMEOUT(window.ConUsu, 0, 5000); // a password registered in small letters is typed in capitals
-    EXPECT_TRUE(window.fader().fadeOutRunning());
+    // The fade-out starts with the choice of the user: from then on the window takes no input.
+    // Its 1 ms steps may all have run by the time the choice is seen here.
+    EXPECT_FALSE(window.isEnabled());
+    EXPECT_TRUE(window.fader().fadeOutRunning() || window.fader().windowClosed());
     ASSERT_EQ(dm->QUsuSen.recordCount(), 1);
     EXPECT_EQ(dm->QUsuSen.asInteger(QStringLiteral("CODUSU")), 1);
     QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 3000);

@@ -214,8 +214,10 @@ TEST(UpdateImportFuzz, AMutatedFileIsImportedOrRefusedWhole)
                                         << lost.join(QStringLiteral(", ")).toStdString();
         } else {
             ++refused;
-            ASSERT_TRUE(result.error.contains(QStringLiteral("linha "))) << "seed " << plan.seed << " run " << run << ": "
-                                                                         << result.error.toStdString();
+            // A refusal points at the line at fault; a file without lines has none to name.
+            const QString where = bytes.isEmpty() ? QStringLiteral("vazio") : QStringLiteral("linha ");
+            ASSERT_TRUE(result.error.contains(where)) << "seed " << plan.seed << " run " << run << ": "
+                                                      << result.error.toStdString();
             ASSERT_EQ(updateTablesSnapshot(*dm), before) << "seed " << plan.seed << " run " << run;
         }
         ASSERT_EQ(orphanOrderRows(*dm), 0) << "seed " << plan.seed << " run " << run;
