@@ -3,6 +3,7 @@
 // marked in use (CAPPED.SEL), as the window's own closing leaves it.
 #include "data/dmtab.h"
 #include "data/schema.h"
+#include "tests/patience.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -16,6 +17,7 @@
 #include <sys/types.h>
 
 using namespace repquib;
+using repquib::testing::kPatienceMs;
 
 namespace {
 
@@ -27,7 +29,7 @@ public:
         m_process.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                                   QStringLiteral("0"), QStringLiteral("1366x768x24"),
                                                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        QDeadlineTimer deadline(15000);
+        QDeadlineTimer deadline(kPatienceMs);
         while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning && !m_process.canReadLine())
             m_process.waitForReadyRead(100);
         bool ok = false;
@@ -56,7 +58,7 @@ public:
         env.insert(QStringLiteral("DISPLAY"), m_display);
         tool.setProcessEnvironment(env);
         tool.start(QStringLiteral("xdotool"), arguments);
-        if (!tool.waitForFinished(20000)) {
+        if (!tool.waitForFinished(kPatienceMs)) {
             tool.kill();
             tool.waitForFinished();
             return false;
@@ -126,7 +128,7 @@ QString markAfterEndingWithAnOrderOpen(int signalNumber)
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(data.runtime().path());
     program.start(QStringLiteral(REPQUIB_PROGRAM), {});
-    EXPECT_TRUE(program.waitForStarted(5000));
+    EXPECT_TRUE(program.waitForStarted(kPatienceMs));
 
     // Shown, the main window has its handler of the signals set up already.
     EXPECT_TRUE(x.onWindow(QStringLiteral("ZIDUVAVADOZUVO$"), {QStringLiteral("windowfocus"), QStringLiteral("--sync")}));
@@ -142,7 +144,7 @@ QString markAfterEndingWithAnOrderOpen(int signalNumber)
     EXPECT_TRUE(x.onWindow(QStringLiteral("MENSAGEM"))) << "the order was never opened";
 
     EXPECT_EQ(::kill(static_cast<pid_t>(program.processId()), signalNumber), 0);
-    EXPECT_TRUE(program.waitForFinished(15000)) << "still running after the request to end";
+    EXPECT_TRUE(program.waitForFinished(kPatienceMs)) << "still running after the request to end";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
     if (program.state() != QProcess::NotRunning) {
         program.kill();

@@ -1,5 +1,6 @@
 #include "main_window/main_window_001.h"
 #include "data/dmtab.h"
+#include "tests/patience.h"
 #include "tests/program_run.h"
 
 #include <QApplication>
@@ -14,13 +15,14 @@
 
 using namespace repquib;
 using repquib::testing::catchesSignal;
+using repquib::testing::kPatienceMs;
 using repquib::testing::ProgramRun;
 
 namespace {
 
 bool keepsRunning(QProcess &process)
 {
-    return process.waitForStarted(5000) && !process.waitForFinished(1500);
+    return process.waitForStarted(kPatienceMs) && !process.waitForFinished(1500);
 }
 
 } // namespace
@@ -32,7 +34,7 @@ TEST(Program, RunsOncePerComputer)
     ASSERT_TRUE(keepsRunning(first.process));
 
     ProgramRun second(runtime);
-    ASSERT_TRUE(second.process.waitForFinished(10000));
+    ASSERT_TRUE(second.process.waitForFinished(kPatienceMs));
     EXPECT_EQ(second.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.process.exitCode(), 0);
     EXPECT_TRUE(QString::fromLocal8Bit(second.process.readAllStandardError())
@@ -41,7 +43,7 @@ TEST(Program, RunsOncePerComputer)
 
     // A copy that crashed leaves nothing behind that blocks the next start.
     first.process.kill();
-    ASSERT_TRUE(first.process.waitForFinished(5000));
+    ASSERT_TRUE(first.process.waitForFinished(kPatienceMs));
     ProgramRun third(runtime);
     EXPECT_TRUE(keepsRunning(third.process));
 }
@@ -57,7 +59,7 @@ TEST(Program, EndsCleanlyWhenTheSystemAsks)
         ASSERT_TRUE(keepsRunning(run.process));
         ASSERT_TRUE(catchesSignal(run.process, signalNumber)) << "the program never set up its handler";
         ASSERT_EQ(::kill(static_cast<pid_t>(run.process.processId()), signalNumber), 0);
-        ASSERT_TRUE(run.process.waitForFinished(15000)) << "still running after the request to end";
+        ASSERT_TRUE(run.process.waitForFinished(kPatienceMs)) << "still running after the request to end";
         EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(run.process.exitCode(), 0);
         EXPECT_FALSE(QString::fromLocal8Bit(run.process.readAllStandardError())
