@@ -431,7 +431,8 @@ AlocacaoCarga rawAllocation(bench::RawDatabase &main, bench::RawDatabase &master
     }
     product->free(&status);
     masterTra->commit(&status);
-    return RemontaCargaClasse(orders, lots, classes);
+    // The fixture registers no manufacturer in REPRES: every lot serves every order.
+    return RemontaCargaClasse(orders, lots, classes, {});
 }
 
 void BM_LoadByClassWithAllocation_Raw(benchmark::State &state)

@@ -2,6 +2,9 @@
 
 #include "orders/money_text.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace repquib {
 
 namespace {
@@ -67,16 +70,26 @@ DayGroups readDayGroups(const QString &condition)
 std::vector<double> instalmentValues(double total, int count, std::size_t written)
 {
     std::vector<double> values;
-    if (written == 0 || count <= 0)
+    const qint64 cents = std::llround(roundCents(total) * 100.0);
+    if (written == 0 || count <= 0 || cents <= 0)
         return values;
-    const double cents = roundCents(total);
-    const double each = roundCents(cents / count);
-    double given = 0;
-    for (std::size_t k = 0; k + 1 < written; ++k) {
-        values.push_back(each);
-        given = roundCents(given + each);
+    // No instalment under a cent: with fewer cents than instalments, one cent each.
+    const qint64 n = std::min<qint64>(static_cast<qint64>(written), cents);
+    // The cents over the count, halves to the even cent.
+    qint64 each = cents / count;
+    const qint64 rest = 2 * (cents % count);
+    if (rest > count || (rest == count && each % 2 != 0))
+        ++each;
+    if ((n - 1) * each < cents) {
+        for (qint64 k = 0; k + 1 < n; ++k)
+            values.push_back(static_cast<double>(each) / 100.0);
+        values.push_back(static_cast<double>(cents - (n - 1) * each) / 100.0);
+        return values;
     }
-    values.push_back(roundCents(cents - given));
+    // The share over the count would leave the last nothing: the cents spread as evenly
+    // as they go, the odd ones on the first instalments.
+    for (qint64 k = 0; k < n; ++k)
+        values.push_back(static_cast<double>(cents / n + (k < cents % n ? 1 : 0)) / 100.0);
     return values;
 }
 

@@ -3,6 +3,7 @@
 #include "data/dmtab.h"
 #include "data/schema.h"
 #include "finance/day_groups.h"
+#include "finance/posting_panel.h"
 #include "orders/money_text.h"
 
 #include <algorithm>
@@ -53,19 +54,45 @@ SalesPersonTerms salesPersonTerms(FbConnection &main, int ven, int rep, int cli,
     return terms;
 }
 
+// N, the commission left once the manufacturer's share paid at invoicing is out. When the
+// commission does not follow the client's payments nothing is left to come later, and a
+// share that takes it all (PERCOMFAT 100) leaves N the whole commission.
+double postingNet(double C, std::optional<double> perComFat, int pagCom)
+{
+    const double N = netCommission(C, perComFat);
+    return pagCom != 1 && N == 0 ? C : N;
+}
+
 // What the sales people's share is taken of at posting. When the manufacturer's commission
 // follows the client's payments, the share paid at invoicing (S), or the whole commission
 // when the sales person's commission is released at posting (CONCOM 1): the settlements
 // credit the rest as the payments release it, so that the posting and the settlements
-// together credit the share of the commission once. Otherwise N, as ever.
+// together credit the share of the commission once. Otherwise there are no settlements to
+// credit anything later, and the posting credits the share of the whole commission.
 double creditedAtPosting(double C, double N, int pagCom, int conCom)
 {
     if (pagCom != 1)
-        return N;
+        return C;
     return conCom == 1 ? C : roundMoney(C - N);
 }
 
 } // namespace
+
+QString fewerInstalmentsNotice(double total, std::size_t due, std::size_t written)
+{
+    const QString amount = panelAmountText(total);
+    if (written == 0) {
+        return QStringLiteral("O valor de %1 não dá nenhuma parcela de pelo menos 0,01: nenhuma das %2 parcelas da "
+                              "condição de pagamento foi lançada.")
+            .arg(amount)
+            .arg(due);
+    }
+    return QStringLiteral("O valor de %1 não dá %2 parcelas de pelo menos 0,01: foram lançadas %3 parcelas de 0,01, "
+                          "com os primeiros vencimentos.")
+        .arg(amount)
+        .arg(due)
+        .arg(written);
+}
 
 QString postingQuestionText(PostingQuestion question)
 {
@@ -185,7 +212,7 @@ PostingOutcome InvoicePosting::plan(const PostingRequest &request, PostingQuesti
     // The commission of this invoice: N what is left once the share paid at invoicing is
     // out, S that share, E the sales person's part credited now.
     const double r = percentFraction(V);
-    const double N = netCommission(C, manufacturer.perComFat);
+    const double N = postingNet(C, manufacturer.perComFat, manufacturer.pagCom);
     double S = roundMoney(C - N);
     const double credited = creditedAtPosting(C, N, manufacturer.pagCom, terms.conCom);
     // Without a sales person the posting credits no one.
@@ -199,7 +226,9 @@ PostingOutcome InvoicePosting::plan(const PostingRequest &request, PostingQuesti
     if (ven != kSplitMarker) {
         plan.comissaoPagaVendedor = roundMoney(order.comissaoPagaVendedor + E);
         S = roundMoney(r * S);
-        plan.comissaoVendedor = roundMoney(r * C);
+        // Nothing is recorded for a sales person when there is none.
+        if (ven != 0)
+            plan.comissaoVendedor = roundMoney(r * C);
         if (E != 0)
             plan.credits.push_back({order.codigoVendedor, E});
     }
@@ -250,10 +279,12 @@ PostingOutcome InvoicePosting::plan(const PostingRequest &request, PostingQuesti
         }
         const double total = order.perAju != 0 ? roundMoney(D * order.perAju / 100.0) : base;
         const std::vector<double> valores = instalmentValues(total, groups.count, groups.instalments.size());
-        for (std::size_t k = 0; k < groups.instalments.size(); ++k) {
+        for (std::size_t k = 0; k < valores.size(); ++k) {
             const DueInstalment &due = groups.instalments[k];
             plan.instalments.push_back({due.seqOffset, dataFaturamento.addDays(due.days), valores[k]});
         }
+        if (valores.size() < groups.instalments.size())
+            plan.instalmentNotice = fewerInstalmentsNotice(total, groups.instalments.size(), valores.size());
     }
 
     outcome.plan = std::move(plan);

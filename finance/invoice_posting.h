@@ -47,6 +47,10 @@ enum class PostingQuestion {
 
 QString postingQuestionText(PostingQuestion question);
 
+// The notice of a posting whose instalments' total has fewer cents than the condition
+// has instalments due: `written` instalments of 0,01 (none for a total of 0,00).
+QString fewerInstalmentsNotice(double total, std::size_t due, std::size_t written);
+
 class PostingQuestions {
 public:
     virtual ~PostingQuestions() = default;
@@ -91,6 +95,9 @@ struct PostingPlan {
 
     std::vector<PlannedCommission> commissions;
     std::vector<PlannedInstalment> instalments;
+    // Said to the user after the posting when the amount gave fewer instalments than the
+    // condition asks for (none under 0,01); empty otherwise.
+    QString instalmentNotice;
     // What the posting adds to the order's paid commission, by sales person: recorded with
     // the invoice for its settlements and its reversal.
     std::vector<SalesPersonCredit> credits;

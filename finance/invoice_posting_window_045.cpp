@@ -471,6 +471,8 @@ void TRepForDet045::BitBtn2Click()
         return;
     }
     BitBtn2->setEnabled(false);
+    if (!outcome.plan->instalmentNotice.isEmpty())
+        MostraMensagem(outcome.plan->instalmentNotice);
     if (outcome.plan->instalments.empty()) {
         voltaParaLista();
         return;

@@ -4,14 +4,13 @@
 #include "data/statement.h"
 #include "order_query/order_list.h"
 #include "orders/money_text.h"
-
-#include <QLocale>
+#include "platform/shown_number.h"
 
 namespace repquib {
 
 QString panelAmountText(double value)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(value, 'f', 2);
+    return shownNumber(value, 2);
 }
 
 QString formattedPanelAmount(const QString &text)

@@ -3,6 +3,7 @@
 #include "data/dmtab.h"
 #include "data/schema.h"
 #include "data/table_rows.h"
+#include "platform/shown_number.h"
 
 #include <QLocale>
 
@@ -37,7 +38,7 @@ const QLocale &limitLocale()
 
 QString formatLimitOnLeave(double value)
 {
-    return limitLocale().toString(value, 'f', 2);
+    return shownNumber(value, 2);
 }
 
 QString formatLimitOnOpen(double value)

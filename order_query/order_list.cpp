@@ -1,5 +1,7 @@
 #include "order_query/order_list.h"
 
+#include "platform/shown_number.h"
+
 #include <QBrush>
 #include <QFont>
 #include <QLocale>
@@ -179,15 +181,15 @@ QString ListaPedidos::texto(const PedidoListado &pedido, Campo campo)
     case Campo::DesMul:
         return pedido.DesMul;
     case Campo::ValorPedido:
-        return locale.toString(pedido.ValorPedido, 'f', 2);
+        return shownNumber(pedido.ValorPedido, 2);
     case Campo::DataProgramacao:
         return date(pedido.DataProgramacao);
     case Campo::Qtd:
         return locale.toString(pedido.Qtd, 'f', 0);
     case Campo::ValorEntregue:
-        return locale.toString(pedido.ValorEntregue, 'f', 2);
+        return shownNumber(pedido.ValorEntregue, 2);
     case Campo::SaldoPedido:
-        return locale.toString(pedido.SaldoPedido, 'f', 2);
+        return shownNumber(pedido.SaldoPedido, 2);
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include "data/dmtab.h"
 #include "data/xml_packet.h"
 #include "platform/data_folder.h"
+#include "platform/shown_number.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -87,7 +88,7 @@ QString OrderXmlCopy::defaultFolder()
 
 QString OrderXmlCopy::fileSuffix(double total, QChar decimalPoint)
 {
-    QString number = QString::number(total, 'f', 2);
+    QString number = QString::number(roundShown(total, 2), 'f', 2);
     if (number == QLatin1String("-0.00"))
         number = QStringLiteral("0.00");
     number.replace(QLatin1Char('.'), decimalPoint);

@@ -68,27 +68,40 @@ StockSheet readStockSheet(const SpreadsheetColumnMap &map, const SpreadsheetGrid
     return sheet;
 }
 
-QStringList replaceStockLots(TDMTab &dm, const StockSheet &sheet)
+StockLotsWritten replaceStockLots(TDMTab &dm, const StockSheet &sheet)
 {
     OrderWrite write(dm);
+    StockLotsWritten written;
     Statement(dm.DalmorQuib, QStringLiteral("delete from LOTE")).exec();
     Lotes lotes(dm.DalmorQuib);
+    Statement makers(dm.DalmorQuibTransFB, QStringLiteral("select distinct COD_LINHA from PRODUTO "
+                                                          "where COD_DA_FABRICA = ? order by COD_LINHA"));
     for (const StockLot &lot : sheet.lots.lots) {
-        try {
-            lotes.inclui(Lote{0, 1, lot.lote, lot.vencimento, lot.quantidade, lot.codPro, kStockLotInvoice});
-        } catch (const DbError &error) {
-            throw DbError(stockLotFailure(lot, error.message()));
+        // The lot of each manufacturer with a product of the code, so that its orders take it.
+        std::vector<int> suppliers;
+        makers.exec({lot.codPro});
+        while (makers.next())
+            suppliers.push_back(makers.value(0).toInt());
+        makers.close();
+        if (suppliers.empty())
+            suppliers.push_back(kStockLotSupplier);
+        for (const int supplier : suppliers) {
+            try {
+                lotes.inclui(Lote{0, supplier, lot.lote, lot.vencimento, lot.quantidade, lot.codPro, kStockLotInvoice});
+            } catch (const DbError &error) {
+                throw DbError(stockLotFailure(lot, error.message()));
+            }
+            ++written.lots;
         }
     }
-    QStringList unknown;
     Statement stock(dm.DalmorQuibTransFB, QStringLiteral("update PRODUTO set ESTOQUE = ? where COD_DA_FABRICA = ?"));
     for (const auto &[code, estoque] : sheet.stocks) {
         stock.exec({estoque, code});
         if (stock.rowsAffected() == 0)
-            unknown << code;
+            written.unknown << code;
     }
     write.commit();
-    return unknown;
+    return written;
 }
 
 StockSheetImport::StockSheetImport(TDMTab &dm, const SpreadsheetGrid &grid)
@@ -151,7 +164,7 @@ QStringList StockSheetImport::importLine(int row, const std::function<void(const
 
 void StockSheetImport::finish()
 {
-    m_unknown = replaceStockLots(m_dm, m_sheet);
+    m_written = replaceStockLots(m_dm, m_sheet);
 }
 
 QStringList StockSheetImport::closingLines() const
@@ -159,9 +172,9 @@ QStringList StockSheetImport::closingLines() const
     QStringList lines;
     for (const StockLot &lot : m_sheet.lots.repeated)
         lines << stockRepeatedLotLine(lot);
-    for (const QString &code : m_unknown)
+    for (const QString &code : m_written.unknown)
         lines << QStringLiteral("PRODUTO %1 NÃO CADASTRADO - SEUS LOTES FORAM GRAVADOS").arg(code);
-    lines << QStringLiteral("LOTES GRAVADOS: %1").arg(m_sheet.lots.lots.size());
+    lines << QStringLiteral("LOTES GRAVADOS: %1").arg(m_written.lots);
     return lines;
 }
 

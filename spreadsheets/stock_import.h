@@ -28,12 +28,20 @@ struct StockSheet {
 // bound) and 4 (the total stock).
 StockSheet readStockSheet(const SpreadsheetColumnMap &map, const SpreadsheetGrid &grid, int firstRow);
 
-// Replaces every lot by the sheet's (supplier 1, invoice "IMP.EXC") and sets each
-// product's stock, in one transaction on each database, committed together. Returns the
-// factory codes no product has (their lots are written all the same). Throws DbError,
-// naming the lot that failed; nothing has changed then.
-QStringList replaceStockLots(TDMTab &dm, const StockSheet &sheet);
+// What replacing the lots wrote: the lots, and the factory codes no product has.
+struct StockLotsWritten {
+    int lots = 0;
+    QStringList unknown;
+};
+
+// Replaces every lot by the sheet's (invoice "IMP.EXC") and sets each product's stock, in
+// one transaction on each database, committed together. A lot goes to the manufacturer
+// of its product, once for each manufacturer with a product of its factory code; the lot
+// of a code no product has is the agency's own (supplier 1), which serves the orders of
+// every manufacturer. Throws DbError, naming the lot that failed; nothing has changed then.
+StockLotsWritten replaceStockLots(TDMTab &dm, const StockSheet &sheet);
 inline const QString kStockLotInvoice = QStringLiteral("IMP.EXC");
+constexpr int kStockLotSupplier = 1;
 
 // The stock import: the whole sheet and the map are checked before anything changes,
 // then every lot is replaced and the products' stocks set at the end of the run.
@@ -58,7 +66,7 @@ private:
     std::unique_ptr<SpreadsheetColumnMap> m_map;
     const SpreadsheetGrid &m_grid;
     StockSheet m_sheet;
-    QStringList m_unknown;
+    StockLotsWritten m_written;
 };
 
 inline const QString kStockDone = QStringLiteral("PROCESSO EFETIVADO COM SUCESSO!!");

@@ -28,17 +28,43 @@ bool expiraAntes(const Lote *a, const Lote *b)
 // factory code. Factory codes are not unique across manufacturers.
 using ProdutoDoFornecedor = QPair<int, QString>;
 
-// The lots with stock of each manufacturer's product, in the order they are taken.
-QHash<ProdutoDoFornecedor, std::vector<const Lote *>> lotesPorProduto(const std::vector<Lote> &lotes)
+// The supplier under which the lots of no represented manufacturer are kept: they serve
+// the orders of every manufacturer.
+constexpr int kQualquerFornecedor = -1;
+
+// The lots with stock of each manufacturer's product, and (under kQualquerFornecedor)
+// of each factory code whose supplier is no represented manufacturer, in the order they
+// are taken.
+QHash<ProdutoDoFornecedor, std::vector<const Lote *>> lotesPorProduto(const std::vector<Lote> &lotes,
+                                                                      const QSet<int> &representadas)
 {
     QHash<ProdutoDoFornecedor, std::vector<const Lote *>> porProduto;
     for (const Lote &lote : lotes) {
-        if (roundMoney(lote.estoque) > 0)
-            porProduto[{lote.codigoFornecedor, lote.codPro}].push_back(&lote);
+        if (roundMoney(lote.estoque) <= 0)
+            continue;
+        const int fornecedor = representadas.contains(lote.codigoFornecedor) ? lote.codigoFornecedor : kQualquerFornecedor;
+        porProduto[{fornecedor, lote.codPro}].push_back(&lote);
     }
     for (auto &lista : porProduto)
         std::stable_sort(lista.begin(), lista.end(), expiraAntes);
     return porProduto;
+}
+
+// The lots a manufacturer's product takes from: its own and those of no represented
+// manufacturer, in the order they are taken.
+std::vector<const Lote *> lotesDoProduto(const QHash<ProdutoDoFornecedor, std::vector<const Lote *>> &porProduto,
+                                         int fornecedor, const QString &produto)
+{
+    std::vector<const Lote *> lotes = porProduto.value({fornecedor, produto});
+    if (fornecedor == kQualquerFornecedor)
+        return lotes;
+    const std::vector<const Lote *> deQualquer = porProduto.value({kQualquerFornecedor, produto});
+    if (deQualquer.empty())
+        return lotes;
+    const std::size_t proprios = lotes.size();
+    lotes.insert(lotes.end(), deQualquer.begin(), deQualquer.end());
+    std::inplace_merge(lotes.begin(), lotes.begin() + static_cast<std::ptrdiff_t>(proprios), lotes.end(), expiraAntes);
+    return lotes;
 }
 
 // An order's lines in item order.
@@ -65,8 +91,9 @@ void acrescentaLinha(QString &texto, const QString &linha)
 // each lot and each product already has its row.
 class Alocador {
 public:
-    Alocador(const std::vector<Lote> &lotes, const QHash<QString, ClasseDoProduto> &classes)
-        : m_lotes(lotesPorProduto(lotes)), m_classes(classes)
+    Alocador(const std::vector<Lote> &lotes, const QHash<QString, ClasseDoProduto> &classes,
+             const QSet<int> &representadas)
+        : m_lotes(lotesPorProduto(lotes, representadas)), m_classes(classes)
     {
     }
 
@@ -75,16 +102,24 @@ public:
         const double quantidade = roundMoney(linha.qtdPed);
         if (quantidade <= 0)
             return;
-        const auto lotes = m_lotes.constFind({pedido.codigoFornecedor, linha.produto});
-        if (lotes == m_lotes.constEnd())
+        const std::vector<const Lote *> &lotes = lotesDe({pedido.codigoFornecedor, linha.produto});
+        if (lotes.empty())
             semLote(pedido, linha, quantidade);
         else
-            dosLotes(pedido, linha, quantidade, *lotes);
+            dosLotes(pedido, linha, quantidade, lotes);
     }
 
     AlocacaoCarga resultado;
 
 private:
+    const std::vector<const Lote *> &lotesDe(const ProdutoDoFornecedor &produto)
+    {
+        auto found = m_lotesDoProduto.find(produto);
+        if (found == m_lotesDoProduto.end())
+            found = m_lotesDoProduto.insert(produto, lotesDoProduto(m_lotes, produto.first, produto.second));
+        return *found;
+    }
+
     void semLote(const PedidoDaCarga &pedido, const LinhaCarga &linha, double quantidade)
     {
         // One row for each manufacturer's product without lots, at its first line.
@@ -194,6 +229,7 @@ private:
     }
 
     QHash<ProdutoDoFornecedor, std::vector<const Lote *>> m_lotes;
+    QHash<ProdutoDoFornecedor, std::vector<const Lote *>> m_lotesDoProduto; // what each product takes from
     const QHash<QString, ClasseDoProduto> &m_classes;
     QHash<int, int> m_linhaDoLote;                 // lot ID -> its row in TLote
     QSet<ProdutoDoFornecedor> m_semLote;           // products that have their "SEMLOTE" row
@@ -218,9 +254,9 @@ QString linhaObservacao(int pedido, const QString &observacao)
 }
 
 AlocacaoCarga RemontaCargaClasse(const std::vector<PedidoDaCarga> &pedidos, const std::vector<Lote> &lotes,
-                                 const QHash<QString, ClasseDoProduto> &classes)
+                                 const QHash<QString, ClasseDoProduto> &classes, const QSet<int> &representadas)
 {
-    Alocador alocador(lotes, classes);
+    Alocador alocador(lotes, classes, representadas);
     for (const PedidoDaCarga &pedido : pedidos) {
         acrescentaLinha(alocador.resultado.ObsTodas, linhaObservacao(pedido.pedido, pedido.observacao));
         for (const LinhaCarga *linha : porItem(pedido))

@@ -7,6 +7,8 @@
 #include "orders/order_write.h"
 #include "stock/lots.h"
 
+#include <QSet>
+
 #include <cmath>
 
 namespace repquib {
@@ -35,6 +37,53 @@ StockEntryLine lineOf(const Statement &select)
 int wholePieces(double quantity)
 {
     return static_cast<int>(std::nearbyint(quantity));
+}
+
+// What effectuated loads took out of a lot (LOTEEFETIVADO): the loads by name and the
+// quantity. A lot of a represented manufacturer gives to his orders alone.
+struct TiradoDoLote {
+    QStringList cargas;
+    double quantidade = 0;
+};
+
+TiradoDoLote tiradoPorCargas(TDMTab &dm, const Lote &lote)
+{
+    Statement representada(dm.DalmorQuibTransFB, QStringLiteral("select count(*) from REPRES where CODIGO = ?"));
+    const bool doFornecedor = representada.scalar({lote.codigoFornecedor}).toInt() > 0;
+    representada.close();
+    Statement select(dm.DalmorQuib, QStringLiteral(
+        "select N.DESCRICAONOMECARGA, E.ID, E.CARGA from LOTEEFETIVADO E "
+        "join NOMECARGAPEDIDOS P on P.PEDIDO = E.PEDIDO "
+        "join NOMECARGA N on N.DESCRICAONOMECARGA = P.DESCRICAONOMECARGA and N.EFETIVADO = 'S' "
+        "join CAPPED C on C.PEDIDO = E.PEDIDO "
+        "where E.LOTE = ? and E.PRODUTO = ? and (C.CODIGOFORNECEDOR = ? or ? = 0) order by N.ID, E.ID"));
+    select.exec({lote.lote, lote.codPro, lote.codigoFornecedor, doFornecedor ? 1 : 0});
+    TiradoDoLote tirado;
+    QSet<int> contados;
+    while (select.next()) {
+        const QString carga = select.value(0).toString();
+        if (!tirado.cargas.contains(carga))
+            tirado.cargas << carga;
+        if (!contados.contains(select.value(1).toInt())) {
+            contados.insert(select.value(1).toInt());
+            tirado.quantidade = roundMoney(tirado.quantidade + select.value(2).toDouble());
+        }
+    }
+    return tirado;
+}
+
+QString loteSemSaldoMessage(const QString &recusado, const Lote &lote, double daLinha, const TiradoDoLote &tirado)
+{
+    QString texto = QStringLiteral("%1: O LOTE %2 DO PRODUTO %3 TEM %4, MENOS QUE OS %5 QUE A LINHA DEU A ELE")
+                        .arg(recusado, lote.lote, lote.codPro, plainNumberText(lote.estoque), plainNumberText(daLinha));
+    if (tirado.cargas.isEmpty())
+        texto += QStringLiteral(" - NENHUMA CARGA EFETIVADA TIROU DELE");
+    else if (tirado.cargas.size() == 1)
+        texto += QStringLiteral(" - A CARGA %1 TIROU %2 DELE").arg(tirado.cargas.first(), plainNumberText(tirado.quantidade));
+    else
+        texto += QStringLiteral(" - AS CARGAS %1 TIRARAM %2 DELE")
+                     .arg(tirado.cargas.join(QStringLiteral(", ")), plainNumberText(tirado.quantidade));
+    return texto + QStringLiteral(". NADA FOI ALTERADO.");
 }
 
 } // namespace
@@ -138,7 +187,8 @@ StockEntry::Resultado StockEntry::EliminaItemNota(int idLinha)
         return Resultado::NotaEfetivada;
 
     Statement(m_dm.DalmorQuib, QStringLiteral("delete from MOVESTE where ID = ?")).exec({idLinha});
-    devolveDoLote(line);
+    if (!devolveDoLote(line, QStringLiteral("A LINHA NÃO FOI EXCLUÍDA")))
+        return Resultado::LoteSemSaldo;
     write.commit();
     return Resultado::Feito;
 }
@@ -182,16 +232,20 @@ StockEntry::Resultado StockEntry::Reabre(int idCabecalho)
     return Resultado::Feito;
 }
 
-void StockEntry::devolveDoLote(const StockEntryLine &linha)
+bool StockEntry::devolveDoLote(const StockEntryLine &linha, const QString &recusado)
 {
     Lotes lotes(m_dm.DalmorQuib);
     const std::optional<Lote> lote = lotes.doProduto(linha.produto.codLinha, linha.lote, linha.produto.codDaFabrica);
     if (!lote)
-        return; // deleted in the lot maintenance meanwhile: nothing to take back
+        return true; // deleted in the lot maintenance meanwhile: nothing to take back
     const double resta = roundMoney(lote->estoque - linha.quantidade);
+    if (resta < 0) {
+        m_loteSemSaldo = loteSemSaldoMessage(recusado, *lote, linha.quantidade, tiradoPorCargas(m_dm, *lote));
+        return false;
+    }
     if (resta != 0 || lote->notaFiscal != linha.notaFiscal) {
         lotes.alteraEstoque(lote->id, resta);
-        return;
+        return true;
     }
     // Emptied, and made by this invoice: the lot goes unless another line still delivers into it.
     Statement outras(m_dm.DalmorQuib, QStringLiteral("select count(*) from MOVESTE where CODLINHA = ? and LOTE = ? "
@@ -202,6 +256,7 @@ void StockEntry::devolveDoLote(const StockEntryLine &linha)
         lotes.alteraEstoque(lote->id, resta);
     else
         lotes.elimina(lote->id);
+    return true;
 }
 
 void StockEntry::BaixaControleLote(const StockEntryLine &linha)
@@ -236,10 +291,16 @@ StockEntry::Resultado StockEntry::EliminaNota(int idCabecalho)
         if (header->efetivado == 1 && products.somaEstoque(line.produto, -line.quantidade))
             BaixaControleLote(line);
         removeLine.exec({line.id});
-        devolveDoLote(line);
+        if (!devolveDoLote(line, QStringLiteral("A NOTA NÃO FOI EXCLUÍDA")))
+            return Resultado::LoteSemSaldo;
     }
     write.commit();
     return Resultado::Feito;
+}
+
+QString StockEntry::aviso(Resultado resultado) const
+{
+    return resultado == Resultado::LoteSemSaldo && !m_loteSemSaldo.isEmpty() ? m_loteSemSaldo : mensagem(resultado);
 }
 
 QString StockEntry::mensagem(Resultado resultado)
@@ -255,6 +316,8 @@ QString StockEntry::mensagem(Resultado resultado)
         return QStringLiteral("NOTA JÁ ESTÁ ABERTA - NADA FOI ALTERADO");
     case Resultado::LinhaInexistente:
         return QStringLiteral("REGISTRO NÃO ENCONTRADO - NADA FOI EXCLUÍDO");
+    case Resultado::LoteSemSaldo:
+        return QStringLiteral("O LOTE NÃO TEM MAIS O QUE A LINHA DEU A ELE - NADA FOI EXCLUÍDO");
     case Resultado::Feito:
         break;
     }

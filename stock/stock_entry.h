@@ -53,6 +53,7 @@ public:
         NotaInexistente, // no header for the supplier and number
         LinhaInexistente,
         DataDoLote,      // refused: a new lot needs its expiry date
+        LoteSemSaldo,    // refused: the lot no longer holds what a line to delete gave it
     };
 
     explicit StockEntry(TDMTab &dm) : m_dm(dm) {}
@@ -72,13 +73,19 @@ public:
     Resultado GravaItemNota(const StockEntryLine &linha, const QDate &dataVencimento);
     // Deletes a line of an open invoice and takes its quantity back out of its lot; a lot
     // the invoice made goes when that leaves it empty and no other line delivers into it.
+    // Refused (LoteSemSaldo) when loads or the lot maintenance left the lot less than the
+    // line gave it: a lot never goes below 0.
     Resultado EliminaItemNota(int idLinha);
     Resultado Efetiva(int codigoFornecedor, const QString &notaFiscal);
     Resultado Reabre(int idCabecalho);
+    // Deletes an invoice with its lines, as EliminaItemNota each (LoteSemSaldo likewise).
     Resultado EliminaNota(int idCabecalho);
 
     // The notices of the refusals.
     static QString mensagem(Resultado resultado);
+    // The notice of the last operation's refusal: for LoteSemSaldo it names the lot, what it
+    // holds, the line's quantity and the effectuated loads that took from it.
+    QString aviso(Resultado resultado) const;
 
 private:
     // Locks the open header against a concurrent change of its state; false when the
@@ -87,10 +94,12 @@ private:
     std::optional<StockEntryHeader> cabecalhoOnde(const QString &condition, const QVariantList &values);
     // Takes a line's quantity out of the lot control of its supplier, lot and product.
     void BaixaControleLote(const StockEntryLine &linha);
-    // Takes a deleted line's quantity back out of its lot.
-    void devolveDoLote(const StockEntryLine &linha);
+    // Takes a deleted line's quantity back out of its lot; false, with the reason in
+    // m_loteSemSaldo, when the lot holds less than that.
+    bool devolveDoLote(const StockEntryLine &linha, const QString &recusado);
 
     TDMTab &m_dm;
+    QString m_loteSemSaldo;
 };
 
 } // namespace repquib

@@ -334,7 +334,7 @@ void TRepForDet096::SpeedButton12Click()
         return;
     }
     if (result != StockEntry::Resultado::Feito) {
-        MostraMensagem(StockEntry::mensagem(result));
+        MostraMensagem(m_entry.aviso(result));
         return;
     }
     MostraMensagem(QStringLiteral("REGISTRO EXCLUÍDO"));
@@ -444,7 +444,7 @@ void TRepForDet096::SpeedButton6Click()
     }
     m_notas->mostra();
     MostraMensagem(result == StockEntry::Resultado::Feito ? QStringLiteral("REGISTRO CABEÇALHO NOTA  ELIMINADO!!")
-                                                          : StockEntry::mensagem(result));
+                                                          : m_entry.aviso(result));
 }
 
 } // namespace repquib

@@ -42,19 +42,19 @@ void PrintTo(const CommissionCase &c, std::ostream *out)
          << (c.vendedor ? " with" : " without") << " sales person";
 }
 
-// PAGCOM 0: the posting credits 3 % of what is left once PERCOMFAT is out (30 %: 0,63 +
-// 0,42; 100 %: nothing), and there is nothing to settle.
+// PAGCOM 0: there is nothing to settle, so the posting credits 3 % of the whole commission
+// (0,90 + 0,60) whatever PERCOMFAT says.
 // PAGCOM 1: the posting credits 3 % of the share paid at invoicing (30 %: 0,27 + 0,18;
 // 100 %: all), or all of it with CONCOM 1; the settlements credit the rest: 1,50 in the end.
 const CommissionCase kCases[] = {
     {0, "null", 0, true, 1.5, 1.5, 0, 0.6, 30},
     {0, "0", 0, true, 1.5, 1.5, 0, 0.6, 30},
-    {0, "30", 0, true, 1.05, 1.05, 0, 0.42, 30},
-    {0, "100", 0, true, 0, 0, 0, 0, 30},
+    {0, "30", 0, true, 1.5, 1.5, 0, 0.6, 30},
+    {0, "100", 0, true, 1.5, 1.5, 0, 0.6, 30},
     {0, "null", 1, true, 1.5, 1.5, 0, 0.6, 30},
     {0, "0", 1, true, 1.5, 1.5, 0, 0.6, 30},
-    {0, "30", 1, true, 1.05, 1.05, 0, 0.42, 30},
-    {0, "100", 1, true, 0, 0, 0, 0, 30},
+    {0, "30", 1, true, 1.5, 1.5, 0, 0.6, 30},
+    {0, "100", 1, true, 1.5, 1.5, 0, 0.6, 30},
     {1, "null", 0, true, 0, 1.5, 50, 0.6, 50},
     {1, "0", 0, true, 0, 1.5, 50, 0.6, 50},
     {1, "30", 0, true, 0.45, 1.5, 34.9999, 0.6, 43.9999},
@@ -83,8 +83,10 @@ const CommissionCase kCases[] = {
 };
 
 const QString kRoadOrderColumns = QStringLiteral(
-    "select VALORENTREGUE, SALDOPEDIDO, VALORCOMISSAO, SALDOCOMISSAO, COMISSAOPAGAVENDEDOR, LANCADO from CAPPED "
-    "where PEDIDO = 1234");
+    "select VALORENTREGUE, SALDOPEDIDO, VALORCOMISSAO, SALDOCOMISSAO, COMISSAOPAGAVENDEDOR, LANCADO, COMISSAOVENDEDOR "
+    "from CAPPED where PEDIDO = 1234");
+// What the commission movements (the invoiced-commission report's rows) credit the sales person.
+const QString kMovementsCredit = QStringLiteral("select coalesce(sum(COMISSAOVENDEDOR), 0) from COMVEN");
 
 } // namespace
 
@@ -137,14 +139,20 @@ TEST_P(CommissionTable, CreditsTheSalesPersonsShareOnceAndTheReversalTakesBackIt
 
     postInvoice("5501", "600,00", "30,00", 30);
     postInvoice("5502", "400,00", "20,00", 20);
-    EXPECT_EQ(rows(kRoadOrderColumns), (QList<QVariantList>{{1000.0, 0.0, 50.0, 0.0, c.pagoLancadas, 2}}));
+    // COMISSAOVENDEDOR holds 3 % of the last invoice's commission, and nothing without a sales person.
+    const double comissaoVendedor = c.vendedor ? 0.6 : 0.0;
+    EXPECT_EQ(rows(kRoadOrderColumns),
+              (QList<QVariantList>{{1000.0, 0.0, 50.0, 0.0, c.pagoLancadas, 2, comissaoVendedor}}));
+    EXPECT_EQ(value(kMovementsCredit).toDouble(), c.pagoLancadas);
     const QList<QVariantList> instalmentSums =
         c.pagCom == 1 ? QList<QVariantList>{{QStringLiteral("5501"), 600.0}, {QStringLiteral("5502"), 400.0}}
                       : QList<QVariantList>{};
     EXPECT_EQ(rows(QStringLiteral("select NF, sum(VALOR) from DEBCLI group by NF order by NF")), instalmentSums);
 
     settleEveryInstalment();
-    EXPECT_EQ(rows(kRoadOrderColumns), (QList<QVariantList>{{1000.0, 0.0, 50.0, c.saldoComissao, c.pago, 2}}));
+    EXPECT_EQ(rows(kRoadOrderColumns),
+              (QList<QVariantList>{{1000.0, 0.0, 50.0, c.saldoComissao, c.pago, 2, comissaoVendedor}}));
+    EXPECT_EQ(value(kMovementsCredit).toDouble(), c.pago);
 
     // The paid instalments are named in the question; the reversal deletes them.
     OrderReversal reversal(dm());
@@ -152,7 +160,9 @@ TEST_P(CommissionTable, CreditsTheSalesPersonsShareOnceAndTheReversalTakesBackIt
     ASSERT_TRUE(plan.has_value());
     EXPECT_EQ(plan->pagas.size(), c.pagCom == 1 ? 3u : 0u);
     reversal.write(*plan);
-    EXPECT_EQ(rows(kRoadOrderColumns), (QList<QVariantList>{{400.0, 600.0, 20.0, c.saldoEstorno, c.pagoEstorno, 1}}));
+    EXPECT_EQ(rows(kRoadOrderColumns),
+              (QList<QVariantList>{{400.0, 600.0, 20.0, c.saldoEstorno, c.pagoEstorno, 1, comissaoVendedor}}));
+    EXPECT_EQ(value(kMovementsCredit).toDouble(), c.pagoEstorno);
     EXPECT_EQ(value(QStringLiteral("select count(*) from DEBCLI where NF = '5501'")).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("select count(*) from COMNFVEN where NF = '5501'")).toInt(), 0);
 }

@@ -49,7 +49,7 @@ TEST(DayGroups, CountDivisorAndDueInstalments)
 }
 
 // Instalments are bills in cents that add up to their total: the last takes what the
-// others leave.
+// others leave, and none is under a cent.
 TEST(DayGroups, InstalmentsAddUpToTheTotalInCents)
 {
     const struct {
@@ -65,10 +65,29 @@ TEST(DayGroups, InstalmentsAddUpToTheTotalInCents)
         {999.999, 2, 2, {500.00, 500.00}},  // a total with more places is a bill in cents too
         {300.00, 2, 1, {300.00}},           // "30A60/90": two groups divide, one falls due and takes all
         {50.00, 3, 0, {}},
+        // Fewer cents than instalments: one cent each, for as many as there are cents.
+        {0.15, 20, 20, std::vector<double>(15, 0.01)},
+        {0.02, 3, 3, {0.01, 0.01}},
+        {0.00, 3, 3, {}},
+        {-5.00, 3, 3, {}},
+        // The share over the count would leave the last under a cent: the cents spread.
+        {0.30, 20, 20, [] {
+             std::vector<double> v(10, 0.02);
+             v.insert(v.end(), 10, 0.01);
+             return v;
+         }()},
+        {0.05, 4, 4, {0.01, 0.01, 0.01, 0.02}},
+        {0.25, 20, 20, [] {
+             std::vector<double> v(19, 0.01);
+             v.push_back(0.06);
+             return v;
+         }()},                              // 0,0125 is 0,01 a piece: the last takes the rest
     };
     for (const auto &c : cases) {
         const std::vector<double> values = instalmentValues(c.total, c.count, c.written);
         EXPECT_EQ(values, c.values) << c.total << " / " << c.count;
+        for (const double v : values)
+            EXPECT_GE(v, 0.01) << c.total << " / " << c.count;
     }
 }
 

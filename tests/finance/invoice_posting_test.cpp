@@ -88,7 +88,7 @@ const QList<PostingCase> &cases()
          {comven(1), comven(2), QStringLiteral("insert into RATCOM values (1234, 10, 30)"),
           QStringLiteral("insert into RATCOM values (1234, 11, 0)"), QStringLiteral("insert into RATCOM values (1234, 12, 70)")},
          {QStringLiteral("update REPRES set PERCOMFAT = 10 where CODIGO = 7")}, {}, {}, {}, {},
-         {{3, 10, 5, 0.405}, {5, 12, 5, 0.945}}, {}, 1.35, 1.5},
+         {{3, 10, 5, 0.45}, {5, 12, 5, 1.05}}, {}, 1.5, 1.5},
         {"a balance of 0,99 closes the order without asking", {}, {},
          [](PostingRequest &r) { r.ValEnt = QStringLiteral("999,01"); }, {}, {}, {}, {{1, 4, 0, 1.5}}, {}, 1.5, 1.5, 2, 0.99},
         {"a balance of 1,00 asks, and Yes keeps the order open", {}, {},
@@ -128,15 +128,16 @@ const QList<PostingCase> &cases()
          QStringLiteral("Foi pedido para faturar mas a condição de pagamento \"ANTECIPADO\" não tem nenhum prazo em dias")},
         {"an empty condition is refused", {condition("")}, {kPagCom}, {}, {}, {},
          QStringLiteral("Foi pedido para faturar mas a condição de pagamento \"\" não tem nenhum prazo em dias")},
-        {"PERCOMFAT 100 pays the whole commission at invoicing and leaves the sales person nothing", {},
-         {QStringLiteral("update REPRES set PERCOMFAT = 100 where CODIGO = 7")}, {}, {}, {}, {}, {}, {}, 0, 1.5},
+        {"PERCOMFAT 100 without instalments still credits the sales person his share of the commission", {},
+         {QStringLiteral("update REPRES set PERCOMFAT = 100 where CODIGO = 7")}, {}, {}, {}, {}, {{1, 4, 0, 1.5}}, {},
+         1.5, 1.5},
         {"without an established commission Yes gives the posting up", {},
          {QStringLiteral("update VENDEDOR set COMISSAO = 0 where CODIGO = 4")}, {}, {},
          {PostingQuestion::NoSalesPersonCommission}, QStringLiteral("stopped")},
-        {"without an established commission No posts without a sales person, crediting no one", {},
+        {"without an established commission No posts without a sales person, recording nothing for one", {},
          {QStringLiteral("update VENDEDOR set COMISSAO = 0 where CODIGO = 4")}, {},
          {{PostingQuestion::NoSalesPersonCommission, Answer::No}}, {PostingQuestion::NoSalesPersonCommission}, {}, {}, {},
-         0, 1.5},
+         0, 0},
     };
     return table;
 }
@@ -291,6 +292,41 @@ TEST_F(FinanceFixture, AmountsAndInvoiceFieldsThatCannotBeReadAreRefusedByName)
     const PostingOutcome outcome = InvoicePosting(dm()).plan(typed, answers);
     ASSERT_TRUE(outcome.refusal.has_value());
     EXPECT_EQ(outcome.refusal->message, QStringLiteral("Foi pedido para faturar mas não existe nenhum prazo para pagamentos"));
+}
+
+// No instalment under a cent: a delivery of 0,15 over twenty day groups writes the first
+// fifteen, of 0,01 each, and says so; one of 0,00 writes none.
+TEST_F(FinanceFixture, ATinyTotalGivesFewerInstalmentsOfACentAndSaysSo)
+{
+    executeMaster(kPagCom);
+    QStringList days;
+    for (int d = 1; d <= 20; ++d)
+        days << QString::number(d); // 1/2/.../20 fills the condition's 50 characters
+    execute(condition(days.join(QLatin1Char('/')).toLatin1().constData()));
+    PostingRequest typed = request();
+    typed.ValEnt = QStringLiteral("0,15");
+    typed.ValCom = QStringLiteral("0,00");
+    ScriptedAnswers answers;
+    const PostingOutcome outcome = post(typed, answers);
+    ASSERT_TRUE(outcome.plan.has_value()) << (outcome.refusal ? outcome.refusal->message.toStdString() : "stopped");
+    EXPECT_EQ(outcome.plan->instalmentNotice,
+              QStringLiteral("O valor de 0,15 não dá 20 parcelas de pelo menos 0,01: foram lançadas 15 parcelas de 0,01, "
+                             "com os primeiros vencimentos."));
+    QList<QVariantList> expected;
+    for (int k = 1; k <= 15; ++k)
+        expected << QVariantList{k, kInvoiceDate.addDays(k), 0.01};
+    EXPECT_EQ(rows(QStringLiteral("select SEQ, DATAVENCIMENTO, VALOR from DEBCLI where NRPEDIDO = 1234 order by SEQ")),
+              expected);
+
+    typed.NotFis = QStringLiteral("5502");
+    typed.ValEnt = QStringLiteral("0,00");
+    const PostingOutcome nothing = post(typed, answers);
+    ASSERT_TRUE(nothing.plan.has_value());
+    EXPECT_TRUE(nothing.plan->instalments.empty());
+    EXPECT_EQ(nothing.plan->instalmentNotice,
+              QStringLiteral("O valor de 0,00 não dá nenhuma parcela de pelo menos 0,01: nenhuma das 20 parcelas da "
+                             "condição de pagamento foi lançada."));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from DEBCLI where NF = '5502'")).toInt(), 0);
 }
 
 } // namespace repquib::testing

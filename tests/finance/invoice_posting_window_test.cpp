@@ -110,6 +110,30 @@ TEST_F(InvoicePostingWindow, ListsOpensPostsAndShowsTheNewBalance)
     EXPECT_EQ(value(QStringLiteral("select count(*) from COMVEN")).toInt(), 1);
 }
 
+// The panel shows amounts as the order screens and printouts do: an open balance of
+// 628,425 is offered as 628,43, the list shows the order's value so, and the commission
+// is proposed on the 628,43 the field shows.
+TEST_F(InvoicePostingWindow, AmountsShowByTheScreensRoundingAndTheCommissionIsTakenOfWhatShows)
+{
+    execute(QStringLiteral("update CAPPED set VALORPEDIDO = 628.425 where PEDIDO = 1234"));
+    TRepForDet045 window(dm());
+    open(window);
+    const ListaPedidos &lista = window.TCapPed();
+    int valorPedido = -1;
+    for (int c = 0; c < lista.columnCount(); ++c) {
+        if (lista.headerData(c, Qt::Horizontal).toString() == QLatin1String("ValorPedido"))
+            valorPedido = c;
+    }
+    ASSERT_GE(valorPedido, 0);
+    EXPECT_EQ(lista.data(lista.index(0, valorPedido)).toString(), QStringLiteral("628,43"));
+
+    window.CadGruCli->click();
+    settle(window);
+    EXPECT_EQ(window.ValEnt->text(), QStringLiteral("628,43")) << "the open balance";
+    fillPanel(window, QStringLiteral("628,43"), QStringLiteral("31,42"));
+    EXPECT_DOUBLE_EQ(window.ValComOri, 31.4215) << "5 % of 628,43";
+}
+
 TEST_F(InvoicePostingWindow, InstalmentsShowInAnEditableGridUntilSair)
 {
     executeMaster(QStringLiteral("update REPRES set PAGCOM = 1 where CODIGO = 7"));

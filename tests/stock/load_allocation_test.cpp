@@ -1,6 +1,7 @@
 // The allocation of a load to lots, as a table of loads and lots: what each lot gives,
 // the "SEMLOTE" and "FALTA" rows, the product summary and the orders' remarks. The lots
-// of the table are those of the orders' manufacturer (order 1xx is manufacturer 1's).
+// of the table are those of the orders' manufacturer (order 1xx is manufacturer 1's;
+// 1 and 6 are the represented manufacturers), or of no represented one.
 #include "stock/load_allocation.h"
 #include "stock/load_working_sets.h"
 #include "tests/test_databases.h"
@@ -137,6 +138,11 @@ TEST(LoadAllocation, LinesTakeTheEarliestLotsAndRecordWhatIsMissing)
           "3 L1 Z 3 4 20260110L1 lote=12 ped=101/2", "4 L1 X 2 4 20260210L1 lote=11 ped=601/1",
           "5 SEMLOTE Z 0 - Z lote=- ped=601/2"},
          {"1 X 8 L1 TINTAS", "2 Z 6 L1 PINCEIS"}},
+        {"a lot of no represented manufacturer serves every order, by expiry among the manufacturer's own",
+         {lote(20, 0, "G", jan, 8, "X"), lote(21, 1, "H", fev, 5, "X"), lote(22, 6, "K", mar, 5, "X")},
+         {{101, {{"X", 7}}}, {601, {{"X", 6}}}},
+         {"1 G X 8 8 20260110G lote=20 ped=101/1", "2 K X 5 5 20260310K lote=22 ped=601/1"},
+         {"1 X 13 G TINTAS"}},
         {"fractions are kept to four decimals",
          {lote(1, 1, "A", jan, 0.3, "X")},
          {{101, {{"X", 0.1}}}, {102, {{"X", 0.1}}}, {103, {{"X", 0.1}}}, {104, {{"X", 0.1}}}},
@@ -144,7 +150,7 @@ TEST(LoadAllocation, LinesTakeTheEarliestLotsAndRecordWhatIsMissing)
          {"1 X 0.4 A TINTAS"}},
     };
     for (const CasoAlocacao &caso : casos) {
-        const AlocacaoCarga alocacao = RemontaCargaClasse(pedidosDe(caso.pedidos), caso.lotes, classes);
+        const AlocacaoCarga alocacao = RemontaCargaClasse(pedidosDe(caso.pedidos), caso.lotes, classes, {1, 6});
         EXPECT_EQ(textos(alocacao.TLote), caso.tlote) << caso.nome;
         EXPECT_EQ(textos(alocacao.TRepresentatividade2), caso.resumo) << caso.nome;
     }
@@ -154,7 +160,7 @@ TEST(LoadAllocation, RowsCarryTheOrdersManufacturerAndTheSummaryTheClass)
 {
     const std::vector<Lote> lotes{lote(1, 5, "A", jan, 15, "X"), lote(2, 9, "B", jan, 50, "X")};
     const QHash<QString, ClasseDoProduto> classes{{QStringLiteral("X"), {QStringLiteral("1"), QStringLiteral("TINTAS")}}};
-    const AlocacaoCarga alocacao = RemontaCargaClasse(pedidosDe({{501, {{"X", 30}, {"Y", 2}}}}), lotes, classes);
+    const AlocacaoCarga alocacao = RemontaCargaClasse(pedidosDe({{501, {{"X", 30}, {"Y", 2}}}}), lotes, classes, {5, 9});
     ASSERT_EQ(alocacao.TLote.size(), 3u);
     for (const LinhaLote &row : alocacao.TLote)
         EXPECT_EQ(row.CodFor, 5) << "the order's manufacturer, whose lots alone it takes";
@@ -202,7 +208,7 @@ TEST(LoadAllocation, RemarksTakeTheFirstTwoLinesOfEachOrder)
     std::vector<PedidoDaCarga> pedidos = pedidosDe({{101, {{"X", 0}}}, {102, {{"X", 1}}}, {103, {{"Y", 2}}}});
     pedidos[0].observacao = QStringLiteral("primeira");
     pedidos[2].observacao = QStringLiteral("terceira");
-    EXPECT_EQ(RemontaCargaClasse(pedidos, {}, {}).ObsTodas,
+    EXPECT_EQ(RemontaCargaClasse(pedidos, {}, {}, {}).ObsTodas,
               QStringLiteral("Ped.: 101 ==> primeira\nPed.: 103 ==> terceira"));
 
     // The product summary keeps the remarks collected when each product first came.

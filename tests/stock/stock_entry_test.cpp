@@ -1,8 +1,10 @@
 // The states of a stock entry and what each operation does to the products, lots and
 // lot control from each state; refusals change nothing, and a failure midway leaves
 // both databases as they were.
+#include "stock/load_building.h"
+#include "stock/load_effectuation.h"
 #include "stock/stock_entry.h"
-#include "tests/stock/stock_fixture.h"
+#include "tests/stock/load_fixture.h"
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
@@ -310,4 +312,40 @@ TEST_F(StockEntryTest, DeliveriesAddToTheirProductsLotAndADeletedLineTakesBackIt
     EXPECT_EQ(number(f.lotStock(5, QStringLiteral("A"), QStringLiteral("P2"))), 10.0);
     EXPECT_EQ(lineCount(), 1);
     EXPECT_EQ(entry.EliminaItemNota(lineOf("NF1", "A", "P1", 2.5)), Resultado::LinhaInexistente);
+}
+
+// A lot keeps what an effectuated load took from it: deleting the line, or the invoice,
+// that gave the lot more than it still holds is refused, naming the lot, what it holds,
+// the line's quantity and the load, and changes nothing; a lot never goes below 0.
+TEST(StockEntryAfterALoad, DeletingMoreThanTheLotStillHoldsIsRefusedByName)
+{
+    LoadFixture f;
+    StockEntry entry(f.dm());
+    const StockEntryHeader nota = entry.criaCabecalho(5, QStringLiteral("NF7"), QDate(2026, 3, 2));
+    StockEntryLine line;
+    line.produto = {5, 1, 1, QStringLiteral("P1")};
+    line.quantidade = 15;
+    line.notaFiscal = QStringLiteral("NF7");
+    line.lote = QStringLiteral("A");
+    ASSERT_EQ(entry.GravaItemNota(line, QDate(2027, 1, 31)), Resultado::Feito);
+    const CargaMontada carga = MontagemCarga(f.dm()).MontaCargaClasse({101});
+    ASSERT_EQ(EfetivacaoCarga(f.dm()).efetiva(carga.NomCar).resultado, CargaEfetivada::Resultado::Efetivada);
+    ASSERT_EQ(number(f.lotStock(5, QStringLiteral("A"), QStringLiteral("P1"))), 5.0) << "order 101 loaded 10 of P1";
+
+    const int linha = f.mainValue(QStringLiteral("select ID from MOVESTE")).toInt();
+    const QString detalhe = QStringLiteral(": O LOTE A DO PRODUTO P1 TEM 5, MENOS QUE OS 15 QUE A LINHA DEU A ELE - "
+                                           "A CARGA %1 TIROU 10 DELE. NADA FOI ALTERADO.")
+                                .arg(carga.NomCar);
+    EXPECT_EQ(entry.EliminaItemNota(linha), Resultado::LoteSemSaldo);
+    EXPECT_EQ(entry.aviso(Resultado::LoteSemSaldo), QStringLiteral("A LINHA NÃO FOI EXCLUÍDA") + detalhe);
+    EXPECT_EQ(entry.EliminaNota(nota.id), Resultado::LoteSemSaldo);
+    EXPECT_EQ(entry.aviso(Resultado::LoteSemSaldo), QStringLiteral("A NOTA NÃO FOI EXCLUÍDA") + detalhe);
+    EXPECT_EQ(number(f.lotStock(5, QStringLiteral("A"), QStringLiteral("P1"))), 5.0);
+    EXPECT_EQ(f.mainValue(QStringLiteral("select count(*) from MOVESTE")).toInt(), 1);
+    EXPECT_EQ(f.mainValue(QStringLiteral("select count(*) from MOVESTECAB")).toInt(), 1);
+
+    // With the lot put right in the lot maintenance, the line goes and takes its lot along.
+    f.runMain(QStringLiteral("update LOTE set ESTOQUE = 15 where LOTE = 'A'"));
+    EXPECT_EQ(entry.EliminaItemNota(linha), Resultado::Feito);
+    EXPECT_TRUE(f.lotStock(5, QStringLiteral("A"), QStringLiteral("P1")).isNull());
 }
