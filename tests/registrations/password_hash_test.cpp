@@ -81,3 +81,20 @@ TEST(PasswordHash, RecognisesHashes)
     EXPECT_FALSE(isPasswordHash(QStringLiteral("SENHA")));
     EXPECT_FALSE(isPasswordHash(QStringLiteral("$ARGON2ID$V=19")));
 }
+
+TEST(PasswordHash, ARemotePasswordHashedInCapitalsOpensHoweverItWasTyped)
+{
+    // Kept before remote passwords compared exactly: a hash of the text in capitals.
+    const QString older = hashLoginPassword(QStringLiteral("Senha7"));
+    EXPECT_TRUE(isOldRemotePasswordHash(older));
+    for (const char *typed : {"senha7", "SENHA7", "Senha7"})
+        EXPECT_TRUE(remotePasswordMatches(older, QString::fromLatin1(typed))) << typed;
+    EXPECT_FALSE(remotePasswordMatches(older, QStringLiteral("senha8")));
+
+    const QString newer = hashRemotePassword(QStringLiteral("Senha7"));
+    EXPECT_FALSE(isOldRemotePasswordHash(newer));
+    EXPECT_FALSE(isOldRemotePasswordHash(QStringLiteral("Senha7")));
+    EXPECT_FALSE(isOldRemotePasswordHash(QVariant()));
+    EXPECT_TRUE(remotePasswordMatches(newer, QStringLiteral("Senha7")));
+    EXPECT_FALSE(remotePasswordMatches(newer, QStringLiteral("senha7")));
+}
