@@ -144,9 +144,9 @@ QStringList clientMovesNotes(const std::vector<ClientMove> &moves)
 QString clientMovesQuestion(const std::vector<ClientMove> &moves)
 {
     return QStringLiteral("A ATUALIZAÇÃO SUBSTITUI CLIENTES DESTE COMPUTADOR QUE TÊM PEDIDOS AINDA NÃO ENVIADOS PARA A "
-                          "CENTRAL:\n")
-        + clientMovesNotes(moves).join(QLatin1Char('\n'))
-        + QStringLiteral("\nDESEJA CONTINUAR? RESPONDENDO NÃO, A ATUALIZAÇÃO NÃO É FEITA.");
+                          "CENTRAL:\n\n- ")
+        + clientMovesNotes(moves).join(QStringLiteral("\n- "))
+        + QStringLiteral("\n\nDESEJA CONTINUAR? RESPONDENDO NÃO, A ATUALIZAÇÃO NÃO É FEITA.");
 }
 
 QString clientMovesDeclinedMessage()

@@ -100,11 +100,14 @@ QSet<int> ordersKeptByUser(FbConnection &main, const QList<int> &orders,
 namespace {
 
 // A value as comparable text: numbers to four decimals, dates by day, texts as the engine
-// compares them (trailing blanks aside), blobs as their text; a null apart from every value.
+// compares them (trailing blanks aside), blobs as their text; a null apart from every value but
+// an empty text, which a store may keep as null.
 QString comparableValue(const QVariant &value)
 {
+    const QString none = QStringLiteral("\x01");
     if (value.isNull())
-        return QStringLiteral("\x01");
+        return none;
+    QString text;
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -112,9 +115,10 @@ QString comparableValue(const QVariant &value)
     case QMetaType::Float: return QString::number(std::round(value.toDouble() * 1e4) / 1e4, 'f', 4);
     case QMetaType::QDate:
     case QMetaType::QDateTime: return value.toDate().toString(Qt::ISODate);
-    case QMetaType::QByteArray: return withoutTrailingBlanks(QString::fromUtf8(value.toByteArray()));
-    default: return withoutTrailingBlanks(value.toString());
+    case QMetaType::QByteArray: text = withoutTrailingBlanks(QString::fromUtf8(value.toByteArray())); break;
+    default: text = withoutTrailingBlanks(value.toString()); break;
     }
+    return text.isEmpty() ? none : text;
 }
 
 // The rows of one table of the central office's order as texts of the columns they carry,

@@ -198,7 +198,7 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
     try {
         TableReplacement replacement(m_dm.DalmorQuib, schemaTable(QStringLiteral("CLIENTE")));
         replacement.keep = [&clientsKept](const QVariantList &key) { return clientsKept.contains(key.value(0).toInt()); };
-        replacement.first = [this, &moves] { applyClientMoves(m_dm.DalmorQuib, moves); };
+        replacement.prepare = [this, &moves] { applyClientMoves(m_dm.DalmorQuib, moves); };
         replacement.insert = [this](const QVariantMap &client) { insertClientRow(m_dm.QCli, client); };
         replacement.replace(clients);
     } catch (const DbError &error) {

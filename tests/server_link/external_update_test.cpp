@@ -403,6 +403,17 @@ TEST_F(ExternalUpdateTest, UnsentOrdersStayOnTheirOwnClientsPersonOrTheRunStopsB
     EXPECT_EQ(held, (QStringList{QStringLiteral("400 1 LOCAL ."), QStringLiteral("450 20 CLIENTE VINTE ") + cnpj,
                                  QStringLiteral("460 21 MINHA LOJA .")}));
     EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 11")).toString(), QStringLiteral("CLIENTE 11"));
+
+    // The pulled orders lose their mark (a backup of before the marks restored) and look unsent:
+    // the server sends them with the same rows, so they are its own and nothing is asked.
+    Statement(main, QStringLiteral("delete from PEDCEN")).exec();
+    Statement(main, QStringLiteral("update CAPPED set PEDIDOVENDEDOR = 0, BORDERO = 0 where PEDIDO in (101, 102)")).exec();
+    ASSERT_EQ(unsentLocalOrders(main), (QList<int>{101, 102, 400, 450, 460}));
+    questions.clear();
+    EXPECT_EQ(update(QStringLiteral("3"), false), ExternalUpdate::closingMessage({2, 0, 0}));
+    EXPECT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();
+    EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from (select PEDIDO from PEDCEN order by PEDIDO)")).toString(),
+              QStringLiteral("101,102"));
 }
 
 TEST_F(ExternalUpdateTest, AllSalesPeopleForZeroAndAnOrderTheDatabaseRefusesIsCounted)
