@@ -122,6 +122,8 @@ UnsentPlan planUnsent(FbConnection &db, const ReceivedUpdate &update, const QLis
         if (!going.contains(pedido) || plan.kept.contains(pedido))
             staying << pedido;
     }
+    if (staying.isEmpty())
+        return plan; // no order of this computer stays: no client of it needs to move
     std::vector<IncomingClient> incoming;
     incoming.reserve(update.clients.size());
     for (const ReceivedClient &client : update.clients) {
