@@ -26,6 +26,11 @@ char32_t windows1252Char(unsigned char byte)
     return byte;
 }
 
+bool isUnassignedWindows1252Byte(unsigned char byte)
+{
+    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+}
+
 int windows1252Byte(char32_t character)
 {
     if (character < 0x80 || (character >= 0xA0 && character <= 0xFF))

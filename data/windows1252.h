@@ -12,6 +12,10 @@ namespace repquib {
 // the C1 control of the same number, as the platform's converter does).
 char32_t windows1252Char(unsigned char byte);
 
+// Whether a byte is one of the five the code page leaves unassigned (0x81, 0x8D, 0x8F, 0x90,
+// 0x9D): readers of 8-bit files take them for damage.
+bool isUnassignedWindows1252Byte(unsigned char byte);
+
 // The byte for a character, or -1 when the code page has none for it.
 int windows1252Byte(char32_t character);
 

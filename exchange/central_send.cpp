@@ -27,6 +27,8 @@ QStringList sendOrderNumbers(const QList<PackageOrder> &orders)
 QString SendResult::withNotes(const QString &notice) const
 {
     QStringList lines{notice};
+    for (const PackageOverlongText &text : overlong)
+        lines << overlongTextMessage(text);
     if (!missing.isEmpty())
         lines << QStringLiteral("PEDIDO(S) EXCLUÍDO(S) DEPOIS DA PESQUISA, NÃO ENVIADO(S): ")
                      + sendOrderNumbers(missing).join(QStringLiteral(", "));
@@ -38,7 +40,7 @@ QString SendResult::withNotes(const QString &notice) const
 
 QString overlongTextMessage(const PackageOverlongText &overlong)
 {
-    return QStringLiteral("PEDIDO %1: O CAMPO %2 DE \"%3\" LEVA %4 CARACTERES E O PEDIDO TEM \"%5\" (%6) - "
+    return QStringLiteral("PEDIDO %1 NÃO ENVIADO: O CAMPO %2 DE \"%3\" LEVA %4 CARACTERES E O PEDIDO TEM \"%5\" (%6) - "
                           "ENCURTE-O E ENVIE DE NOVO")
         .arg(overlong.pedido)
         .arg(overlong.field, overlong.packet)
@@ -58,8 +60,7 @@ SendResult sendOrdersToCentral(TDMTab &dm, const QList<PackageOrder> &orders, Pa
     } catch (const DbError &error) {
         throw SendError(error.message());
     }
-    if (!build.overlong.isEmpty())
-        throw SendError(overlongTextMessage(build.overlong.front()));
+    result.overlong = build.overlong;
     result.refused = build.refused;
     result.missing = build.missing;
     result.cpfClients = build.cpfClients;

@@ -37,11 +37,12 @@ struct SendResult {
     QList<PackageOrder> refused; // left out: the client's tax number fails its check
     QList<PackageOrder> missing; // left out: deleted since they were listed
     QList<PackageOrder> cpfClients; // sent with a client whose tax number is a CPF
+    QList<PackageOverlongText> overlong; // left out: a text longer than its packet field
     QString archiveName;         // empty when every order was left out and nothing went
 
-    // The closing notice: the window's own, then the orders deleted since the search and the
-    // orders that went with a CPF client, which a central office that takes only CNPJs
-    // leaves out.
+    // The closing notice: the window's own, then the orders left out for a text too long
+    // (each with what to shorten), the orders deleted since the search and the orders that
+    // went with a CPF client, which a central office that takes only CNPJs leaves out.
     QString withNotes(const QString &notice) const;
 };
 
@@ -53,10 +54,10 @@ QString overlongTextMessage(const PackageOverlongText &overlong);
 // archive name the destination does not hold yet (the next second's otherwise), delivers
 // it, and only then marks the packed orders as sent, all in one transaction (a cancelled
 // order keeps its state). `refused` hears of each order left out for its client's tax
-// number. When every order is left out nothing is written or delivered. An order with a text
-// longer than its packet field (a colour of a discount past 20 characters, say) refuses the
-// whole send, naming the order and the field: nothing is cut on the way. Throws SendError;
-// the marks are then unchanged.
+// number. An order with a text longer than its packet field (a colour of a discount past 20
+// characters, say) is left out and named with the field to shorten; the others go: nothing is
+// cut on the way. When every order is left out nothing is written or delivered. Throws
+// SendError; the marks are then unchanged.
 SendResult sendOrdersToCentral(TDMTab &dm, const QList<PackageOrder> &orders, PackageDestination &destination,
                                const QString &workFolder, const QDateTime &now,
                                const std::function<void(const PackageOrder &)> &refused = {});

@@ -87,7 +87,7 @@ double openOrderBalance(double valorPedido, double valorEntregue)
 
 struct EarlierImports::Statements {
     explicit Statements(TDMTab &dm)
-        : first(dm.DalmorQuib, QStringLiteral("select first 1 PEDIDO, VALORPEDIDO, SEL from CAPPED where PEDIDOVENDEDOR = ? "
+        : first(dm.DalmorQuib, QStringLiteral("select first 1 PEDIDO, VALORPEDIDO, SEL, CODIGOCLIENTE from CAPPED where PEDIDOVENDEDOR = ? "
                                               "and coalesce(CODIGOVENDEDOR, 0) = ? order by PEDIDO")),
           header(dm.DalmorQuib, QStringLiteral("select * from CAPPED where PEDIDO = ?")),
           items(dm.DalmorQuib, QStringLiteral("select * from IMPPED where PEDIDO = ?")),
@@ -130,7 +130,7 @@ std::optional<EarlierImport> EarlierImports::find(int senderNumber, int salesPer
     if (!m->first.next())
         return std::nullopt;
     EarlierImport found{m->first.value(0).toInt(), roundMoney(m->first.number(1)),
-                        m->first.value(2).toString() == OrderInUseMark::kInUse};
+                        m->first.value(2).toString() == OrderInUseMark::kInUse, m->first.value(3).toInt()};
     m->first.close();
     return found;
 }

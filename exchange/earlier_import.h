@@ -33,6 +33,7 @@ struct EarlierImport {
     int pedido = 0; // its local number
     double valorPedido = 0;
     bool inUse = false; // open in an order window (its in-use mark)
+    int client = 0;     // its client's local code (CODIGOCLIENTE), 0 when none
 };
 
 // The earlier imports of received orders. An order is known by its sender's number and its

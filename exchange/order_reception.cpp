@@ -125,10 +125,13 @@ QString OrderReceptionResult::closingMessage(const QString &success) const
 
     QStringList skipped;
     QStringList renamed;
+    QStringList reprocessed;
     for (const ReceivedArchive &archive : archives) {
         if (archive.fate == Fate::Skipped)
-            (archive.renamed ? renamed : skipped) << archive.name;
+            (archive.reprocessed ? reprocessed : archive.renamed ? renamed : skipped) << archive.name;
     }
+    if (!reprocessed.isEmpty())
+        lines << OrderReception::reprocessedReason() + QStringLiteral(": ") + reprocessed.join(QStringLiteral(", "));
     if (!renamed.isEmpty())
         lines << OrderReception::renamedReason() + QStringLiteral(": ") + renamed.join(QStringLiteral(", "));
     if (!skipped.isEmpty())
@@ -159,6 +162,11 @@ QString OrderReception::skippedReason()
 QString OrderReception::renamedReason()
 {
     return QStringLiteral("NOME ALTERADO NA ORIGEM (CÓPIA EM CONFLITO?) - NÃO RECEBIDOS; IMPORTE-OS COM \"REPROCESSA\"");
+}
+
+QString OrderReception::reprocessedReason()
+{
+    return QStringLiteral("JÁ IMPORTADOS COM \"REPROCESSA\" - APAGADOS NA ORIGEM");
 }
 
 QString OrderReception::importedBeforeReason()
@@ -207,6 +215,17 @@ void OrderReception::receiveOne(OrderReceptionSource &source, ImportedBefore imp
         archive.fate = Fate::Skipped;
         archive.renamed = renamedArchiveName(archive.name);
         archive.reason = archive.renamed ? renamedReason() : skippedReason();
+        if (archive.renamed) {
+            try {
+                archive.reprocessed = removeReprocessed(source, archive.name);
+            } catch (const MessageError &) {
+                archive.reprocessed = false; // it stays, listed as renamed
+            }
+            if (archive.reprocessed) {
+                archive.renamed = false;
+                archive.reason = reprocessedReason();
+            }
+        }
         return;
     }
     const QString local = QDir(m_workFolder).filePath(archive.name);
@@ -259,6 +278,26 @@ void OrderReception::receiveOne(OrderReceptionSource &source, ImportedBefore imp
     }
 }
 
+// A renamed archive is known as reprocessed by the copy "REPROCESSA" kept of it: the same
+// bytes under the same name. Such an archive is removed at the source.
+bool OrderReception::removeReprocessed(OrderReceptionSource &source, const QString &name)
+{
+    QFile copy(QDir(copiesFolder()).filePath(name));
+    if (!copy.exists())
+        return false;
+    const QString local = QDir(m_workFolder).filePath(name);
+    if (QFileInfo::exists(local) && !QFile::remove(local))
+        return false;
+    source.fetch(name, local);
+    QFile fetched(local);
+    const bool same = copy.open(QIODevice::ReadOnly) && fetched.open(QIODevice::ReadOnly) && copy.readAll() == fetched.readAll();
+    fetched.close();
+    QFile::remove(local);
+    if (same)
+        source.remove(name);
+    return same;
+}
+
 PackageImportResult OrderReception::unpackAndImport(const QString &archivePath, const QString &suffix)
 {
     // A fresh folder per archive: nothing of another archive can stand in for a packet.
@@ -278,22 +317,38 @@ PackageImportResult OrderReception::reprocess(const QString &archivePath)
 {
     const QString name = QFileInfo(archivePath).fileName();
     std::optional<OrderExchangePackage> package = OrderExchangePackage::fromArchiveName(name);
+    const bool renamed = !package;
     if (!package && QFileInfo(archivePath).isFile())
         package = packageInside(archivePath); // a name changed on the way
     if (!package)
         throw OrderReceptionError(QStringLiteral("%1: %2").arg(name, QStringLiteral("não é um arquivo de pedidos")));
+    if (renamed) {
+        PackageImportResult result = reprocessAs(archivePath, *package);
+        // Stored whole: the next reception knows it at the source by this copy.
+        const QString copy = QDir(copiesFolder()).filePath(name);
+        if (!result.failure && !result.awaitsMend()
+            && QFileInfo(copy).absoluteFilePath() != QFileInfo(archivePath).absoluteFilePath())
+            copyFileSafely(archivePath, copy, ExistingTarget::Replace);
+        return result;
+    }
+    return reprocessAs(archivePath, *package);
+}
+
+PackageImportResult OrderReception::reprocessAs(const QString &archivePath, const OrderExchangePackage &package)
+{
+    const QString name = QFileInfo(archivePath).fileName();
     // An archive chosen in the work folder itself is taken where it lies.
     if (QFileInfo(archivePath).absolutePath() == QFileInfo(m_workFolder).absoluteFilePath()) {
         prepare(name);
-        return unpackAndImport(archivePath, package->suffix());
+        return unpackAndImport(archivePath, package.suffix());
     }
     prepare();
-    const QString local = QDir(m_workFolder).filePath(package->archiveName());
+    const QString local = QDir(m_workFolder).filePath(package.archiveName());
     const CopyResult copied = copyFileSafely(archivePath, local, ExistingTarget::Replace);
     if (!copied.ok)
         throw OrderReceptionError(QStringLiteral("Erro ao copiar %1 para %2: %3")
                                       .arg(QDir::toNativeSeparators(archivePath), QDir::toNativeSeparators(local), copied.error));
-    return unpackAndImport(local, package->suffix());
+    return unpackAndImport(local, package.suffix());
 }
 
 } // namespace repquib

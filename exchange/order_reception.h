@@ -44,6 +44,8 @@ struct ReceivedArchive {
     Fate fate = Fate::Failed;
     QString reason; // why it was kept, failed or skipped
     bool renamed = false; // skipped: an archive's name changed on the way (a "conflicted copy")
+    bool reprocessed = false; // skipped: such an archive, imported by "REPROCESSA" before and now
+                              // removed at the source
     PackageImportResult import;
 };
 
@@ -85,8 +87,10 @@ public:
     OrderReceptionResult receive(OrderReceptionSource &source, ImportedBefore importedBefore);
     // Imports again a kept archive (any path): prepares the work folder, copies the archive
     // into it, unpacks and imports it. An archive whose name was changed on the way is known
-    // by the order packet it holds. Nothing is removed anywhere. Throws OrderReceptionError,
-    // PackageError.
+    // by the order packet it holds; once it is stored whole, a copy of it is kept under that
+    // name in the copies folder, so that a later reception that finds the same archive at the
+    // source removes it there instead of listing it as renamed again. Nothing is removed
+    // anywhere. Throws OrderReceptionError, PackageError.
     PackageImportResult reprocess(const QString &archivePath);
     // Removes the files of the work folder, `keep` aside. Throws OrderReceptionError.
     void emptyWorkFolder(const QString &keep = {});
@@ -99,10 +103,13 @@ public:
     static QString skippedReason();
     static QString renamedReason();
     static QString importedBeforeReason();
+    static QString reprocessedReason();
 
 private:
     void receiveOne(OrderReceptionSource &source, ImportedBefore importedBefore, ReceivedArchive &archive);
+    bool removeReprocessed(OrderReceptionSource &source, const QString &name);
     PackageImportResult unpackAndImport(const QString &archivePath, const QString &suffix);
+    PackageImportResult reprocessAs(const QString &archivePath, const OrderExchangePackage &package);
 
     TDMTab &m_dm;
     PackageImportDialog &m_dialog;

@@ -1,8 +1,13 @@
 #include "exchange/orders_from_central.h"
 
+#include "data/schema.h"
 #include "data/statement.h"
+#include "exchange/client_tax_number.h"
 
+#include <QDate>
 #include <QStringList>
+
+#include <cmath>
 
 namespace repquib {
 
@@ -52,9 +57,131 @@ QString numberList(const QList<int> &numbers)
 QString unsentOrdersQuestion(const QList<int> &orders)
 {
     return QStringLiteral("HÁ %1 PEDIDO(S) DESTE COMPUTADOR AINDA NÃO ENVIADO(S) PARA A CENTRAL QUE A ATUALIZAÇÃO "
-                          "EXCLUIRIA OU SUBSTITUIRIA: %2\nDESEJA EXCLUÍ-LOS? RESPONDENDO NÃO, ELES SÃO MANTIDOS.")
+                          "EXCLUIRIA OU SUBSTITUIRIA: %2\n")
         .arg(orders.size())
-        .arg(numberList(orders));
+        .arg(numberList(orders))
+        + (orders.size() == 1 ? QStringLiteral("DESEJA EXCLUÍ-LO? RESPONDENDO NÃO, ELE É MANTIDO.")
+                              : QStringLiteral("DESEJA EXCLUIR TODOS? RESPONDENDO NÃO, CADA PEDIDO É PERGUNTADO A SEGUIR."));
+}
+
+QString unsentOrderQuestion(FbConnection &main, int pedido)
+{
+    Statement order(main, QStringLiteral("select o.DATAPEDIDO, o.CODIGOCLIENTE, c.NOME from CAPPED o "
+                                         "left join CLIENTE c on c.CODIGO = o.CODIGOCLIENTE where o.PEDIDO = ?"));
+    order.exec({pedido});
+    QString described = QStringLiteral("PEDIDO %1").arg(pedido);
+    if (order.next()) {
+        described += QStringLiteral(" DE %1 - CLIENTE %2")
+                         .arg(order.value(0).toDate().toString(QStringLiteral("dd/MM/yyyy")))
+                         .arg(order.value(1).toInt());
+        if (const QString name = order.value(2).toString().trimmed(); !name.isEmpty())
+            described += QLatin1Char(' ') + name;
+    }
+    return described + QStringLiteral(", AINDA NÃO ENVIADO PARA A CENTRAL: A ATUALIZAÇÃO O EXCLUIRIA OU SUBSTITUIRIA.\n"
+                                      "DESEJA EXCLUÍ-LO? RESPONDENDO NÃO, ELE É MANTIDO.");
+}
+
+QSet<int> ordersKeptByUser(FbConnection &main, const QList<int> &orders,
+                           const std::function<bool(const QString &question)> &ask)
+{
+    const auto yes = [&ask](const QString &question) { return ask && ask(question); };
+    if (orders.isEmpty() || yes(unsentOrdersQuestion(orders)))
+        return {};
+    if (orders.size() == 1)
+        return {orders.front()};
+    QSet<int> kept;
+    for (int pedido : orders) {
+        if (!yes(unsentOrderQuestion(main, pedido)))
+            kept.insert(pedido);
+    }
+    return kept;
+}
+
+namespace {
+
+// A value as comparable text: numbers to four decimals, dates by day, texts as the engine
+// compares them (trailing blanks aside), blobs as their text; a null apart from every value but
+// an empty text, which a store may keep as null.
+QString comparableValue(const QVariant &value)
+{
+    const QString none = QStringLiteral("\x01");
+    if (value.isNull())
+        return none;
+    QString text;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::Float: return QString::number(std::round(value.toDouble() * 1e4) / 1e4, 'f', 4);
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: return value.toDate().toString(Qt::ISODate);
+    case QMetaType::QByteArray: text = withoutTrailingBlanks(QString::fromUtf8(value.toByteArray())); break;
+    default: text = withoutTrailingBlanks(value.toString()); break;
+    }
+    return text.isEmpty() ? none : text;
+}
+
+// The rows of one table of the central office's order as texts of the columns they carry,
+// and the local order's rows on the same columns, each list sorted.
+bool sameRows(FbConnection &main, const QString &table, int pedido, const std::vector<QVariantMap> &central)
+{
+    Statement local(main, QStringLiteral("select * from %1 where PEDIDO = ?").arg(table)); // a table of ours
+    local.exec({pedido});
+    std::vector<QVariantMap> held;
+    const TableDef &def = schemaTable(table);
+    while (local.next()) {
+        QVariantMap row;
+        for (std::size_t i = 0; i < def.columns.size(); ++i)
+            row.insert(def.columns[i].name.toUpper(), local.value(static_cast<int>(i)));
+        held.push_back(std::move(row));
+    }
+    if (held.size() != central.size())
+        return false;
+    QStringList carried;
+    for (const QVariantMap &row : central) {
+        for (auto it = row.cbegin(); it != row.cend(); ++it) {
+            if (!it.value().isNull() && !carried.contains(it.key().toUpper()))
+                carried << it.key().toUpper();
+        }
+    }
+    carried.removeAll(QStringLiteral("PEDIDO"));
+    carried.sort();
+    const auto texts = [&carried](const std::vector<QVariantMap> &rows, bool upperKeys) {
+        QStringList out;
+        for (const QVariantMap &row : rows) {
+            QVariantMap byUpper;
+            if (upperKeys) {
+                for (auto it = row.cbegin(); it != row.cend(); ++it)
+                    byUpper.insert(it.key().toUpper(), it.value());
+            }
+            const QVariantMap &values = upperKeys ? byUpper : row;
+            QStringList line;
+            for (const QString &column : carried)
+                line << comparableValue(values.value(column));
+            out << line.join(QLatin1Char('\x02'));
+        }
+        out.sort();
+        return out;
+    };
+    return texts(held, false) == texts(central, true);
+}
+
+} // namespace
+
+bool holdsCentralOrder(FbConnection &main, int pedido, const CentralOrderRows &central)
+{
+    QVariant client;
+    for (auto it = central.header.cbegin(); it != central.header.cend(); ++it) {
+        if (it.key().compare(QLatin1String("CODIGOCLIENTE"), Qt::CaseInsensitive) == 0)
+            client = it.value();
+    }
+    const QVariant localClient =
+        Statement(main, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = ?")).scalar({pedido});
+    if (localClient.isNull() || client.isNull() || localClient.toInt() != client.toInt())
+        return false;
+    return sameRows(main, QStringLiteral("IMPPED"), pedido, central.items)
+        && sameRows(main, QStringLiteral("PERMUL"), pedido, central.itemDiscounts)
+        && sameRows(main, QStringLiteral("PERMULFIN"), pedido, central.orderDiscounts);
 }
 
 } // namespace repquib

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <vector>
 
 namespace repquib {
 
@@ -29,8 +34,29 @@ QString notFromCentralCondition();
 // order. Throws DbError.
 QList<int> unsentLocalOrders(FbConnection &main);
 
-// The question asked before an update removes or replaces such orders; only Yes lets it.
+// The question asked before an update removes or replaces such orders; only Yes lets it. Of
+// several, a No asks about each one (unsentOrderQuestion).
 QString unsentOrdersQuestion(const QList<int> &orders);
+// The question about one of them, described by its date and client.
+QString unsentOrderQuestion(FbConnection &main, int pedido);
+// Asks about such orders: all at once and, when the answer is No and there are several, about
+// each one. Returns those the user keeps. Throws DbError.
+QSet<int> ordersKeptByUser(FbConnection &main, const QList<int> &orders,
+                           const std::function<bool(const QString &question)> &ask);
+
+// An order as the central office sends it: its header and its rows, each a column -> value
+// map in capitals; a column it does not carry is missing or null.
+struct CentralOrderRows {
+    QVariantMap header;
+    std::vector<QVariantMap> items;
+    std::vector<QVariantMap> itemDiscounts;
+    std::vector<QVariantMap> orderDiscounts;
+};
+// Whether a local order of the same number holds what the central office sends: its client,
+// its items, its item discounts and its order discounts, on every column the central office's
+// rows carry. Such an order is the central office's own, received before orders from it were
+// marked. Throws DbError.
+bool holdsCentralOrder(FbConnection &main, int pedido, const CentralOrderRows &central);
 
 // "a, b, c" for the first numbers of a list, "... e mais n" for the rest.
 QString numberList(const QList<int> &numbers);

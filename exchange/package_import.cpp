@@ -8,6 +8,7 @@
 #include "exchange/package_reader.h"
 #include "exchange/received_client.h"
 #include "orders/money_text.h"
+#include "orders/order_deletion.h"
 #include "orders/order_numbering.h"
 #include "orders/order_packet_rows.h"
 #include "orders/order_rows_copy.h"
@@ -73,15 +74,25 @@ public:
     int pedido;
 };
 
+// Whether another computer can take the same key at the same moment in a part of the import:
+// only where it takes a number (the order's, the client's, the manufacturer's sequence). Anywhere
+// else a key taken twice is the package's own damage.
+enum class ImportRace { Possible, Impossible };
+
 template <typename Work>
-auto importPart(int pedido, const QString &part, Work &&work)
+auto importPart(int pedido, const QString &part, Work &&work, ImportRace race = ImportRace::Impossible)
 {
     try {
         return work();
     } catch (const PacketValueError &error) {
         throw ImportPartError(pedido, part + QStringLiteral(": ") + error.message());
     } catch (const DbError &error) {
-        throw ImportPartError(pedido, part + QStringLiteral(": ") + plainMessage(error));
+        if (race == ImportRace::Possible)
+            throw ImportPartError(pedido, part + QStringLiteral(": ") + plainMessage(error));
+        if (error.message().contains(QStringLiteral("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive))
+            throw ImportPartError(pedido, part + QStringLiteral(": o pacote está danificado: a mesma chave aparece mais "
+                                                                "de uma vez (") + error.message() + QLatin1Char(')'));
+        throw ImportPartError(pedido, part + QStringLiteral(": ") + error.message());
     }
 }
 
@@ -229,6 +240,14 @@ QString PackageImport::inUseMessage(int pedido, int earlier)
         .arg(earlier);
 }
 
+QString PackageImport::settledMessage(int pedido, int earlier, const QString &refusal)
+{
+    return QStringLiteral("PEDIDO: %1 - O PEDIDO %2 QUE ELE SUBSTITUIRIA NÃO PODE SER SUBSTITUÍDO: %3")
+        .arg(pedido)
+        .arg(earlier)
+        .arg(refusal);
+}
+
 PackageImportResult PackageImport::ImportaPacotePedidos(const QString &suffix, const QString &folder)
 {
     const std::optional<OrderExchangePackage> package = OrderExchangePackage::fromSuffix(suffix);
@@ -253,7 +272,7 @@ PackageImportResult PackageImport::importContents(const PackageContents &content
             if (order.outcome != ReceivedOrder::Outcome::Skip)
                 stored << store(package, order);
         }
-        importPart(0, QStringLiteral("gravação"), [&] { write.commit(); });
+        importPart(0, QStringLiteral("gravação"), [&] { write.commit(); }, ImportRace::Possible);
         result.orders = stored;
         result.imported = static_cast<int>(stored.size());
     } catch (const ImportPartError &error) {
@@ -356,7 +375,16 @@ std::vector<PackageImport::ReceivedOrder> PackageImport::readOrders(Package &pac
                     client.row = ReceivedClient::clientRow(PacketRow(package.clients, *clientRecord));
                 package.clientsRead.insert(order.clientKey, client);
             }
-            const Package::Client &client = package.clientsRead[order.clientKey];
+            Package::Client &client = package.clientsRead[order.clientKey];
+            if (client.local == 0 && noTaxNumber) {
+                // Registered by an earlier reception of this order (the package kept to be
+                // received again): that client, not a second one.
+                const std::optional<EarlierImport> earlier = package.earlier.find(order.pedido, order.salesPerson);
+                if (earlier && earlier->client != 0 && package.clientNamed(earlier->client, name)) {
+                    client.local = earlier->client;
+                    client.row.reset();
+                }
+            }
             order.localClient = client.local;
             if (order.localClient == 0 && !client.row)
                 throw PacketValueError(QStringLiteral("o cliente %1 não está no arquivo dos clientes").arg(senderCode));
@@ -386,6 +414,16 @@ void PackageImport::decide(Package &package, ReceivedOrder &order, PackageImport
         } else if (const std::optional<EarlierImport> earlier = package.earlier.find(order.pedido, order.salesPerson)) {
             if (order.localClient != 0 && package.earlier.holdsSame(earlier->pedido, order.rows)) {
                 cause = Cause::AlreadyIn; // nothing to store, nothing to ask
+                detail = earlier->pedido;
+                return;
+            }
+            // An order invoiced or effectuated in a load is not replaced: its invoices and loads
+            // would be left on rows that are no longer the ones they moved.
+            const QString refusal = OrderDeletion(m_dm).refusal(earlier->pedido);
+            if (!refusal.isEmpty()) {
+                m_dialog.MostraMensagem(importedBeforeMessage(order.pedido, earlier->pedido));
+                m_dialog.MostraMensagem(settledMessage(order.pedido, earlier->pedido, refusal));
+                cause = Cause::Settled;
                 detail = earlier->pedido;
                 return;
             }
@@ -425,12 +463,13 @@ void PackageImport::decide(Package &package, ReceivedOrder &order, PackageImport
 int PackageImport::store(Package &package, ReceivedOrder &order)
 {
     // The client: found here, registered by an earlier order of the package, or now.
-    CodCli = order.localClient;
+    CodCli = order.localClient != 0 ? order.localClient : package.clientsRead.value(order.clientKey).local;
     if (CodCli == 0) {
         CodCli = package.registered.value(order.clientKey);
         if (CodCli == 0) {
-            CodCli = importPart(order.pedido, QStringLiteral("cliente"),
-                                [&] { return ReceivedClient(m_dm).insert(*order.newClient); });
+            CodCli = importPart(
+                order.pedido, QStringLiteral("cliente"), [&] { return ReceivedClient(m_dm).insert(*order.newClient); },
+                ImportRace::Possible);
             package.registered.insert(order.clientKey, CodCli);
         }
     }
@@ -455,7 +494,7 @@ int PackageImport::store(Package &package, ReceivedOrder &order)
         }
         header.insert(QStringLiteral("PEDIDO"), PedSeqPed);
         package.header.insert(header);
-    });
+    }, ImportRace::Possible);
     // Every row's first column is its order's number.
     for (QVariantList &values : order.rows.items) {
         importPart(order.pedido, QStringLiteral("item %1").arg(values.at(importPlaces().itemLine).toString()), [&] {

@@ -68,6 +68,8 @@ public:
     static QString changedResendQuestion(int earlier);
     static QString manufacturerMissingMessage(int codigoFornecedor);
     static QString inUseMessage(int pedido, int earlier);
+    // An earlier import that was invoiced or effectuated in a load, with why it stays.
+    static QString settledMessage(int pedido, int earlier, const QString &refusal);
 
 private:
     struct Package;

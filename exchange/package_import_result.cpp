@@ -17,6 +17,9 @@ QString PackageImportSkip::reason() const
         return QStringLiteral("O PEDIDO %1 QUE ELE SUBSTITUI ESTÁ ABERTO EM UMA TELA DE PEDIDOS - FECHE-A E RECEBA DE NOVO")
             .arg(detail);
     case Cause::AlreadyIn: return QStringLiteral("JÁ ESTÁ NA BASE COMO PEDIDO %1").arg(detail);
+    case Cause::Settled:
+        return QStringLiteral("JÁ IMPORTADO COMO PEDIDO %1, QUE JÁ FOI FATURADO OU BAIXADO EM CARGA - NÃO SUBSTITUÍDO")
+            .arg(detail);
     }
     return QString();
 }

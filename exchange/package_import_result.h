@@ -15,6 +15,7 @@ struct PackageImportSkip {
         Declined,            // imported before, and the user said no
         InUse,               // the order it would replace is open in an order window
         AlreadyIn,           // stored before with the same rows: nothing to do
+        Settled,             // the order it would replace was invoiced or effectuated in a load
     };
 
     int pedido = 0; // the sender's number

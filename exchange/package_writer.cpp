@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace repquib {
@@ -316,8 +317,12 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
                 continue;
             }
 
-            if (!ValidaCnpj(cgc))
-                build.cpfClients << wanted;
+            // Where this order's records begin, to take them back when a text of it is too long.
+            const std::array<std::size_t, 5> written{
+                build.contents.clients.rows.size(), build.contents.orders.rows.size(),
+                build.contents.orderDiscounts.rows.size(), build.contents.items.rows.size(),
+                build.contents.itemDiscounts.rows.size()};
+            const qsizetype overlongBefore = build.overlong.size();
             QVariantList client = q.clientRecord.record(q.client, clientRow.front());
             client[selecionado] = 0;
             client[tipped] = 0;
@@ -367,6 +372,17 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
                     build.contents.itemDiscounts.rows.push_back(std::move(record));
                 }
             }
+            if (build.overlong.size() > overlongBefore) {
+                // Left out whole: nothing of it goes cut.
+                build.contents.clients.rows.resize(written[0]);
+                build.contents.orders.rows.resize(written[1]);
+                build.contents.orderDiscounts.rows.resize(written[2]);
+                build.contents.items.rows.resize(written[3]);
+                build.contents.itemDiscounts.rows.resize(written[4]);
+                continue;
+            }
+            if (!ValidaCnpj(cgc))
+                build.cpfClients << wanted;
             build.included << wanted.pedido;
         }
     }

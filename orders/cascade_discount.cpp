@@ -1,6 +1,8 @@
 #include "orders/cascade_discount.h"
 
 #include "data/dmtab.h"
+#include "data/dmtab_datasets.h"
+#include "data/mem_dataset.h"
 #include "data/statement.h"
 
 #include <algorithm>
@@ -45,6 +47,25 @@ QString cascadeProductKey(const QString &productText)
 QString cascadeColourKey(const QString &colourText)
 {
     return colourText.isEmpty() || colourText == QLatin1String(".") ? QStringLiteral("*") : colourText;
+}
+
+QString sentDiscountColourNotice(const QString &colourText)
+{
+    static const int width = [] {
+        for (const FieldDef &field : cdsPerMulFields()) {
+            if (field.name.compare(QLatin1String("COR"), Qt::CaseInsensitive) == 0)
+                return field.size;
+        }
+        return 0;
+    }();
+    const QString colour = cascadeColourKey(colourText);
+    if (width <= 0 || colour.size() <= width)
+        return {};
+    return QStringLiteral("A COR \"%1\" TEM %2 CARACTERES E O DESCONTO VAI PARA A CENTRAL COM NO MÁXIMO %3 - "
+                          "ESTE PEDIDO NÃO SERÁ ENVIADO ATÉ QUE A COR SEJA ENCURTADA")
+        .arg(colour)
+        .arg(colour.size())
+        .arg(width);
 }
 
 CascadeDiscounts::CascadeDiscounts(TDMTab &dm, int pedido) : m_dm(dm), m_pedido(pedido) {}

@@ -18,6 +18,11 @@ inline constexpr int kPendingItem = 999999;
 QString cascadeProductKey(const QString &productText);
 QString cascadeColourKey(const QString &colourText);
 
+// What to tell the user typing a per-item discount for a colour longer than the discount
+// packet that sends the order to the central office carries: such an order is left out of
+// the send until the colour is shortened. Empty when the colour fits.
+QString sentDiscountColourNotice(const QString &colourText);
+
 struct PerMulRow {
     int pedido = 0;
     int item = 0;

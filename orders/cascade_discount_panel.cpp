@@ -5,6 +5,7 @@
 #include "orders/money_text.h"
 #include "orders/order_field_keys.h"
 #include "platform/error_dialog.h"
+#include "ui/template/message_window.h"
 #include "ui_cascade_discount_panel_037.h"
 
 #include <QKeyEvent>
@@ -114,6 +115,8 @@ void CascadeDiscountPanel::addItemStep(double percent)
 {
     const ItemUnderEntry entry = item();
     CascadeDiscounts(m_dm, entry.pedido).addItemPercent(entry.product, entry.colour, percent);
+    if (const QString notice = sentDiscountColourNotice(entry.colour); !notice.isEmpty())
+        MostraMensagem(notice);
     if (itemStepsPending)
         itemStepsPending(true);
     if (calculateItem)

@@ -3,6 +3,7 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/schema.h"
+#include "data/statement.h"
 #include "data/table_rows.h"
 
 #include <QVariantMap>
@@ -115,6 +116,25 @@ bool OrderHeaderStore::update(const OrderHeaderValues &v)
     q.setParam(QStringLiteral("Pedido"), v.pedido);
     q.execSql();
     return q.rowsAffected() > 0;
+}
+
+bool OrderHeaderStore::differs(const OrderHeaderValues &v)
+{
+    Statement same(m_dm.DalmorQuib,
+                   QStringLiteral("select count(*) from CAPPED where PEDIDO = ? and PEDSEQREP is not distinct from ? "
+                                  "and CODIGOVENDEDOR is not distinct from ? and CODIGOCLIENTE is not distinct from ? "
+                                  "and CODIGOFORNECEDOR is not distinct from ? and DATAPEDIDO is not distinct from ? "
+                                  "and DATAENTREGA is not distinct from ? and COMPRADOR is not distinct from ? "
+                                  "and CONDICAOPAGAMENTO is not distinct from ? and COLECAO is not distinct from ? "
+                                  "and REFERENCIA is not distinct from ? and ORDCOM is not distinct from ?"));
+    const bool unchanged = same.scalar({v.pedido, v.pedSeqRep, v.codigoVendedor, v.codigoCliente, v.codigoFornecedor,
+                                        v.dataPedido, v.dataEntrega, v.comprador, v.condicaoPagamento, v.colecao,
+                                        v.referencia, v.ordCom})
+                               .toInt()
+        > 0;
+    if (unchanged)
+        return false;
+    return !Statement(m_dm.DalmorQuib, QStringLiteral("select PEDIDO from CAPPED where PEDIDO = ?")).scalar({v.pedido}).isNull();
 }
 
 bool OrderHeaderStore::manufacturerRemark(int codRep, QString &remark)

@@ -40,6 +40,9 @@ public:
     // the items, the Nr Bloco counter) is left alone. False when the order is not
     // stored. Throws DbError.
     bool update(const OrderHeaderValues &values);
+    // Whether the stored header holds other values in those columns than the ones given
+    // (false when the order is not stored). Throws DbError.
+    bool differs(const OrderHeaderValues &values);
 
     // The manufacturer's standard remark when its new orders start with it (OBSPED 1);
     // no value otherwise. Throws DbError.

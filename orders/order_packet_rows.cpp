@@ -245,6 +245,8 @@ QVariantMap header(const PacketRow &row)
         const QString name = column.name.toUpper();
         if (name == QLatin1String("TABIND"))
             values.insert(name, QVariant());
+        else if (name == QLatin1String("VALORPEDIDO")) // an order always has its value
+            values.insert(name, packetMoney(row.value(column.name), column.name));
         else if (name == QLatin1String("PEDSEQREP") || name == QLatin1String("DATAPROGRAMACAO")
                  || name == QLatin1String("OBSERVACAONOTA"))
             values.insert(name, packetOptionalValue(row, column));
@@ -268,7 +270,7 @@ QVariantList itemValues(const PacketRow &row)
         case PacketItemColumn::Empty: values << QVariant(); break;
         case PacketItemColumn::Optional: values << (value.isNull() ? QVariant() : packetColumnValue(value, column)); break;
         case PacketItemColumn::Memo: values << packetText(value, QStringLiteral(".")); break;
-        case PacketItemColumn::Price: values << (value.isNull() ? 0.0 : packetNumber(value, column.name)); break;
+        case PacketItemColumn::Price: values << packetNumber(value, column.name); break; // never empty
         case PacketItemColumn::WholeQuantity: values << (value.isNull() ? 0 : packetInteger(value, column.name)); break;
         case PacketItemColumn::ByType: values << packetColumnValue(value, column); break;
         }

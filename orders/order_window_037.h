@@ -160,6 +160,9 @@ private:
     QPoint pickListPlace(PickKind kind) const;
     void DevolveConsulta(PickKind kind, const QString &text, const QVariant &code);
     void notAvailable();
+    // A change of a stored order was saved: an order received from the central office asks,
+    // once per order opened, whether it becomes an order of this computer.
+    void centralOrderChanged(int pedido);
     // The bottom bar's "Por email" and "Imp.Matricial", through the printout's operations.
     void VerPedClick();
     void EnviaEmailClick();
@@ -340,6 +343,7 @@ private:
     int m_quickOrder = 0;  // that number once its header is stored, until the order is left
     bool m_pedidoInside = false;
     bool m_leaving = false;
+    int m_centralOrderAsked = 0; // the central office's order last asked about
     bool m_closeStepsDone = false;
     bool m_escInDataEntregaD = false;
 };

@@ -5,6 +5,7 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "orders/cascade_rule.h"
+#include "orders/central_order_mark.h"
 #include "orders/manufacturer_flags.h"
 #include "orders/money_text.h"
 #include "orders/order_calculation.h"
@@ -119,6 +120,7 @@ void TRepForDet037::CalPedIDOClick()
         focusField(m_final->CodTra);
         return;
     }
+    const bool changed = SitPed == 999;
     SitPed = 0;
     m_final->LTotPed->setText(formatCurrency(result.totals.valorPedido));
     m_final->LTodDes->setText(formatCurrency(result.totals.totDes));
@@ -127,6 +129,23 @@ void TRepForDet037::CalPedIDOClick()
     MostraMensagem(0, QStringLiteral("Cálculo efetuado!!"));
     if (!result.copyError.isEmpty())
         MostraMensagem(0, result.copyError);
+    if (changed)
+        centralOrderChanged(pedido);
+}
+
+void TRepForDet037::centralOrderChanged(int pedido)
+{
+    if (pedido == m_centralOrderAsked)
+        return;
+    try {
+        if (!isOrderFromCentral(dm().DalmorQuib, pedido))
+            return;
+        m_centralOrderAsked = pedido;
+        if (askQuestion(centralOrderChangedQuestion()) == Answer::Yes)
+            makeLocalOrder(dm().DalmorQuib, pedido);
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+    }
 }
 
 void TRepForDet037::SpeedButton33Click()

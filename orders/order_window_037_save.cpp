@@ -81,6 +81,7 @@ bool TRepForDet037::saveHeader(bool inserting)
         values.pedSeqRep = 0;
 
     OrderHeaderStore store(dm());
+    bool changed = false;
     try {
         if (inserting) {
             QString remark;
@@ -101,6 +102,7 @@ bool TRepForDet037::saveHeader(bool inserting)
         } else {
             if (h.PedidoRep->text().trimmed().isEmpty())
                 h.PedidoRep->setText(QStringLiteral("0"));
+            changed = store.differs(values);
             if (!store.update(values)) {
                 MostraMensagem(0, QStringLiteral("Pedido não existe"));
                 return false;
@@ -110,6 +112,8 @@ bool TRepForDet037::saveHeader(bool inserting)
         showErrorDialog(error.message());
         return false;
     }
+    if (changed)
+        centralOrderChanged(values.pedido);
     return true;
 }
 

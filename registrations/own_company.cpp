@@ -5,6 +5,7 @@
 #include "data/schema.h"
 #include "data/table_rows.h"
 #include "registrations/password_hash.h"
+#include "registrations/remote_password_renewal.h"
 
 #include <QVariantMap>
 
@@ -210,7 +211,9 @@ bool OwnCompanyStore::generalPasswordMatches(const QString &typed)
     if (!q.hasCurrentRow())
         return true;
     const QVariant stored = q.value(QStringLiteral("SENHA"));
-    return SharedQuery::textOf(stored).isEmpty() || remotePasswordMatches(stored, typed);
+    return SharedQuery::textOf(stored).isEmpty()
+        || remotePasswordMatchesAndRenews(m_dm.DalmorQuibTransFB, QStringLiteral("VENSEN"), QStringLiteral("CODVEN"),
+                                          kGeneralPasswordRow, stored, typed);
 }
 
 OwnCompanyStore::Result OwnCompanyStore::save(const OwnCompany &company, const QString &newPassword,

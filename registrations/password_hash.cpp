@@ -124,8 +124,13 @@ bool remotePasswordMatches(const QVariant &stored, const QString &typed)
     if (value.startsWith(kRemoteHashMark))
         return argonVerify(value.mid(kRemoteHashMark.size()), PasswordBytes(typed, PasswordBytes::Case::AsTyped));
     if (isPasswordHash(value))
-        return typed == typed.toUpper() && argonVerify(value, PasswordBytes(typed));
+        return argonVerify(value, PasswordBytes(typed));
     return value == typed;
+}
+
+bool isOldRemotePasswordHash(const QVariant &stored)
+{
+    return !stored.isNull() && isPasswordHash(stored.toString());
 }
 
 } // namespace repquib

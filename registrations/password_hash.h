@@ -40,7 +40,13 @@ bool isRemotePasswordHash(const QString &stored);
 
 // Checks a typed remote password against the stored value, exactly. A null or empty value
 // never matches. A hash kept before passwords compared exactly holds only the text in capitals:
-// it opens to that text alone, typed in capitals. A clear value must be typed as it is.
+// it is compared with the typed text in capitals, so the password opens however it was typed
+// then; the caller replaces such a hash by hashRemotePassword of the text as typed once it
+// matched (isOldRemotePasswordHash). A clear value must be typed as it is.
 bool remotePasswordMatches(const QVariant &stored, const QString &typed);
+
+// Whether a stored remote password is a hash kept before passwords compared exactly, to be
+// replaced by the new form the next time it is typed right.
+bool isOldRemotePasswordHash(const QVariant &stored);
 
 } // namespace repquib

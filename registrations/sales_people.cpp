@@ -6,6 +6,7 @@
 #include "data/schema.h"
 #include "data/table_rows.h"
 #include "registrations/password_hash.h"
+#include "registrations/remote_password_renewal.h"
 #include "registrations/tax_ids.h"
 
 #include <stdexcept>
@@ -63,7 +64,9 @@ bool SalesPeople::passwordMatches(int code, const QString &typed)
 {
     SharedQuery q(QStringLiteral("QVenSenLido"), m_dm.DalmorQuibTransFB);
     const QVariant stored = storedPassword(q, code);
-    return SharedQuery::textOf(stored).isEmpty() || remotePasswordMatches(stored, typed);
+    return SharedQuery::textOf(stored).isEmpty()
+        || remotePasswordMatchesAndRenews(m_dm.DalmorQuibTransFB, QStringLiteral("VENSEN"), QStringLiteral("CODVEN"), code,
+                                          stored, typed);
 }
 
 SalesPeople::Result SalesPeople::save(int code, const QVariantMap &values, const QString &newPassword,

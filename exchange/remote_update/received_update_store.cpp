@@ -3,6 +3,7 @@
 #include "data/dmtab.h"
 #include "data/schema.h"
 #include "data/statement.h"
+#include "exchange/client_moves.h"
 #include "exchange/client_tax_number.h"
 #include "exchange/orders_from_central.h"
 #include "exchange/remote_update/client_replacement.h"
@@ -10,6 +11,7 @@
 #include "exchange/remote_update/received_update.h"
 #include "orders/order_packet_rows.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace repquib {
@@ -61,22 +63,76 @@ QList<int> ordersOfPeriod(FbConnection &db, const ReceivedUpdate &update)
     return orders;
 }
 
-// Of this computer's unsent orders, those the update would delete or replace, when the user
-// does not agree to it.
-QSet<int> keptOrders(FbConnection &db, const ReceivedUpdate &update, const QList<int> &periodOrders,
-                     const UpdateQuestion &confirm)
+// The central office's copy of an order of the file.
+CentralOrderRows centralRows(const ReceivedUpdate &update, const ReceivedOrder &order)
+{
+    static const TableDef &capped = schemaTable(QStringLiteral("CAPPED"));
+    static const TableDef &impped = schemaTable(QStringLiteral("IMPPED"));
+    static const TableDef &permul = schemaTable(QStringLiteral("PERMUL"));
+    CentralOrderRows rows;
+    rows.header = order_packet_rows::columnMap(capped, update.orderHeader(order));
+    for (int line = order.line + 1; line < order.end; ++line) {
+        const ReceivedUpdate::OrderRow row = update.orderRow(line);
+        if (!row.table)
+            continue;
+        const QVariantMap values = order_packet_rows::columnMap(*row.table, row.row);
+        if (row.table == &impped)
+            rows.items.push_back(values);
+        else if (row.table == &permul)
+            rows.itemDiscounts.push_back(values);
+        else
+            rows.orderDiscounts.push_back(values);
+    }
+    return rows;
+}
+
+// What becomes of this computer's unsent orders and of their clients, decided before anything
+// is written.
+struct UnsentPlan {
+    QSet<int> kept; // orders the update would delete or replace, kept by the user
+    std::vector<ClientMove> moves;
+    bool declined = false; // the user would rather not move them: nothing is done
+};
+
+UnsentPlan planUnsent(FbConnection &db, const ReceivedUpdate &update, const QList<int> &periodOrders,
+                      const UpdateQuestion &confirm)
 {
     QSet<int> going(periodOrders.cbegin(), periodOrders.cend());
-    for (const ReceivedOrder &order : update.orders)
+    QHash<int, const ReceivedOrder *> received;
+    for (const ReceivedOrder &order : update.orders) {
         going.insert(order.pedido);
-    QList<int> unsent;
-    for (int pedido : unsentLocalOrders(db)) {
-        if (going.contains(pedido))
-            unsent << pedido;
+        received.insert(order.pedido, &order);
     }
-    if (unsent.isEmpty() || (confirm && confirm(unsentOrdersQuestion(unsent))))
-        return {};
-    return QSet<int>(unsent.cbegin(), unsent.cend());
+    const QList<int> unsent = unsentLocalOrders(db);
+    QList<int> asked;
+    for (int pedido : unsent) {
+        if (!going.contains(pedido))
+            continue;
+        // The central office's own, received before its orders were marked: replaced unasked.
+        const ReceivedOrder *same = received.value(pedido);
+        if (same && holdsCentralOrder(db, pedido, centralRows(update, *same)))
+            continue;
+        asked << pedido;
+    }
+    UnsentPlan plan;
+    plan.kept = ordersKeptByUser(db, asked, confirm);
+
+    QList<int> staying;
+    for (int pedido : unsent) {
+        if (!going.contains(pedido) || plan.kept.contains(pedido))
+            staying << pedido;
+    }
+    if (staying.isEmpty())
+        return plan; // no order of this computer stays: no client of it needs to move
+    std::vector<IncomingClient> incoming;
+    incoming.reserve(update.clients.size());
+    for (const ReceivedClient &client : update.clients) {
+        const ReceivedRow row = update.clientRow(client);
+        incoming.push_back({client.codigo, row[clientTaxNumberPlace()].toString(), row[clientNamePlace()].toString()});
+    }
+    plan.moves = planClientMoves(db, incoming, staying);
+    plan.declined = !plan.moves.empty() && !(confirm && confirm(clientMovesQuestion(plan.moves)));
+    return plan;
 }
 
 void storeOrder(FbConnection &db, const ReceivedUpdate &update, const ReceivedOrder &order, const UpdateProgress &progress,
@@ -116,12 +172,20 @@ void ExcluiPedidoExistente(FbConnection &db, int pedido)
         Statement(db, QString::fromLatin1(sql)).exec({pedido});
 }
 
-QStringList storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update, const UpdateProgress &progress,
-                                const UpdateQuestion &confirm)
+ReceivedUpdateStore storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update, const UpdateProgress &progress,
+                                        const UpdateQuestion &confirm)
 {
     FbConnection &db = dm.DalmorQuib;
     const QList<int> periodOrders = ordersOfPeriod(db, update);
-    const QSet<int> kept = keptOrders(db, update, periodOrders, confirm);
+    const UnsentPlan plan = planUnsent(db, update, periodOrders, confirm);
+    ReceivedUpdateStore result;
+    if (plan.declined) {
+        result.declined = true;
+        return result;
+    }
+    const QSet<int> &kept = plan.kept;
+    applyClientMoves(db, plan.moves);
+    result.moved = clientMovesNotes(plan.moves);
 
     ReceivedRowInserts inserts(db);
     storeClients(db, update, progress, inserts.client);
@@ -131,7 +195,7 @@ QStringList storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update, const 
         if (!kept.contains(pedido))
             ExcluiPedidoExistente(db, pedido);
     }
-    QStringList notes;
+    QStringList &notes = result.dropped;
     QList<int> stored;
     for (const ReceivedOrder &order : update.orders) {
         if (kept.contains(order.pedido)) {
@@ -145,7 +209,7 @@ QStringList storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update, const 
         stored << order.pedido;
     }
     markOrdersFromCentral(db, stored);
-    return notes;
+    return result;
 }
 
 } // namespace repquib

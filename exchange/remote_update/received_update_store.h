@@ -15,6 +15,13 @@ struct ReceivedUpdate;
 // from the central office). Other tables that name the order are left alone.
 void ExcluiPedidoExistente(FbConnection &db, int pedido);
 
+// What the store did.
+struct ReceivedUpdateStore {
+    bool declined = false; // the user would not let clients move: nothing was written
+    QStringList dropped;   // received orders left out, a local unsent order kept in their place
+    QStringList moved;     // what moved to keep this computer's unsent orders on their clients
+};
+
 // Stores a received update in the main database, inside the transaction the caller holds. The
 // clients replace the local client of the same code and the first other one of the same valid
 // CNPJ or CPF. The local orders of the file's period, and the local orders of the numbers the
@@ -22,10 +29,15 @@ void ExcluiPedidoExistente(FbConnection &db, int pedido);
 // central office's numbers, with their items and discounts, marked as received from it.
 //
 // Local orders not sent to the central office yet are never deleted or replaced unasked: the
-// user is asked once, with their numbers, and they are kept unless the answer is Yes; a received
-// order whose number is a kept order is left out, and so noted ("linha 25 (registro 006): ...").
-// Returns the notes. Throws DbError.
-QStringList storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update, const UpdateProgress &progress,
-                                const UpdateQuestion &confirm);
+// user is asked, all at once and then one by one, and each is kept unless the answer is Yes; a
+// received order whose number is a kept order is left out, and so noted ("linha 25 (registro
+// 006): ..."). A local order the file carries with the same rows is the central office's own
+// (received before such orders were marked): it is replaced without a question. No unsent order
+// that stays ends on another person's client or on none: where the file brings its client's
+// person under another code, the order goes to that code; where the file gives its client's
+// code to another person, the client moves to a free code with its orders. The user is asked
+// once, with what would move; without a Yes nothing is written. Throws DbError.
+ReceivedUpdateStore storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update, const UpdateProgress &progress,
+                                        const UpdateQuestion &confirm);
 
 } // namespace repquib

@@ -1,5 +1,7 @@
 #include "exchange/remote_update/update_encoding.h"
 
+#include "data/windows1252.h"
+
 namespace repquib {
 
 namespace {
@@ -72,17 +74,10 @@ QString updateLineEncodingProblem(QByteArrayView line)
     if (multiByteUtf8(line))
         return QStringLiteral("o texto está em UTF-8; o arquivo de atualização é texto Windows-1252");
     for (const char c : line) {
-        switch (static_cast<unsigned char>(c)) {
-        case 0x81:
-        case 0x8D:
-        case 0x8F:
-        case 0x90:
-        case 0x9D:
+        const auto byte = static_cast<unsigned char>(c);
+        if (isUnassignedWindows1252Byte(byte))
             return QStringLiteral("o byte 0x%1 não é um caractere do Windows-1252")
-                .arg(QString::number(static_cast<unsigned char>(c), 16).toUpper());
-        default:
-            break;
-        }
+                .arg(QString::number(byte, 16).toUpper());
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "exchange/client_moves.h"
 #include "exchange/remote_update/received_update.h"
 #include "exchange/remote_update/received_update_store.h"
 
@@ -33,10 +34,16 @@ UpdateImportResult ImportaAtualizacaoRemota(TDMTab &dm, const QString &path, con
     }
     try {
         FbTransaction transaction(dm.DalmorQuib);
-        result.dropped = storeReceivedUpdate(dm, *reading.update, progress, confirm);
+        const ReceivedUpdateStore stored = storeReceivedUpdate(dm, *reading.update, progress, confirm);
+        if (stored.declined) {
+            result.declined = true;
+            result.error = clientMovesDeclinedMessage();
+            return result; // the transaction rolls back, though nothing was written
+        }
         transaction.commit();
+        result.dropped = stored.dropped;
+        result.moved = stored.moved;
     } catch (const DbError &error) {
-        result.dropped.clear();
         result.error = QStringLiteral("%1: %2").arg(path, error.message());
         return result;
     }

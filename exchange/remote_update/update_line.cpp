@@ -79,6 +79,8 @@ QByteArray updateFieldText(const QString &text)
             c = QLatin1Char('|');
         else if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
             c = QLatin1Char(' ');
+        else if (c.unicode() < 0x100 && isUnassignedWindows1252Byte(static_cast<unsigned char>(c.unicode())))
+            c = QLatin1Char('?'); // its byte would not be read back as a character
     }
     return toWindows1252(safe);
 }

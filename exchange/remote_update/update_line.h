@@ -23,7 +23,8 @@ QByteArray updateDecimalText(double value);
 QByteArray updateDateText(const QDate &date);
 // A text in Windows-1252 that cannot split its record: the separator ("¦", or the box line that
 // older writers turned into it) becomes "|" and a line break a blank. Characters the code page
-// lacks become "?".
+// lacks become "?", and so do the five controls that stand for its unassigned bytes (what such
+// a byte of a received packet became), which no reader takes for text.
 QByteArray updateFieldText(const QString &text);
 
 // The same forms read back; nothing when a field is not exactly one of them.

@@ -93,13 +93,15 @@ ReceptionResult UpdateReception::AtualizaVendedor(const QString &typedPassword)
     const UpdateImportResult imported = ImportaAtualizacaoRemota(
         m_dm, path, m_progress, [](const QString &question) { return askQuestion(question) == Answer::Yes; });
     if (!imported.ok) {
-        m_host.MostraMensagem(importFailedMessage(imported.error));
+        m_host.MostraMensagem(imported.declined ? imported.error : importFailedMessage(imported.error));
         return ReceptionResult::Failed;
     }
     takeStamp();
     if (!imported.dropped.isEmpty())
         m_host.MostraMensagem(droppedRecordsMessage(imported.dropped));
-    m_host.MostraMensagem(QStringLiteral("ATUALIZAÇÃO EFETIVADA!!!"));
+    QStringList closing{QStringLiteral("ATUALIZAÇÃO EFETIVADA!!!")};
+    closing << imported.moved;
+    m_host.MostraMensagem(closing.join(QLatin1Char('\n')));
     m_host.MostraClienteAtual(1);
     return ReceptionResult::Done;
 }

@@ -7,6 +7,7 @@
 #include "data/statement.h"
 #include "data/table_rows.h"
 #include "exchange/client_insert.h"
+#include "exchange/client_moves.h"
 #include "exchange/client_tax_number.h"
 #include "exchange/order_header_insert.h"
 #include "exchange/orders_from_central.h"
@@ -15,7 +16,7 @@
 #include "exchange/server_link/server_pulls.h"
 #include "exchange/server_link/table_replacement.h"
 #include "platform/rest_client.h"
-#include "registrations/password_hash.h"
+#include "registrations/remote_password_renewal.h"
 
 #include <stdexcept>
 
@@ -93,16 +94,24 @@ QString ExternalUpdate::accessRefusal(const QString &codVen, const QString &senh
 {
     const QString code = codVen.trimmed();
     QVariant stored;
+    QString table = QStringLiteral("VENDEDOR");
+    int key = 0;
     try {
         if (code.isEmpty() || code == QLatin1String("0")) {
-            stored = Statement(m_dm.DalmorQuibTransFB, QStringLiteral("select SENHA from USUARIO order by CODIGO")).scalar();
+            Statement company(m_dm.DalmorQuibTransFB, QStringLiteral("select CODIGO, SENHA from USUARIO order by CODIGO"));
+            company.exec();
+            if (company.next()) {
+                key = company.value(0).toInt();
+                stored = company.value(1);
+            }
+            table = QStringLiteral("USUARIO");
         } else {
             bool ok = false;
-            const int number = code.toInt(&ok);
+            key = code.toInt(&ok);
             if (!ok)
                 return invalidPasswordMessage();
             stored = Statement(m_dm.DalmorQuibTransFB, QStringLiteral("select SENHA from VENDEDOR where CODIGO = ?"))
-                         .scalar({number});
+                         .scalar({key});
         }
     } catch (const DbError &error) {
         return error.message();
@@ -110,7 +119,7 @@ QString ExternalUpdate::accessRefusal(const QString &codVen, const QString &senh
     if (senha.isEmpty() || SharedQuery::textOf(stored).trimmed().isEmpty())
         return invalidPasswordMessage();
     try {
-        if (!remotePasswordMatches(stored, senha))
+        if (!remotePasswordMatchesAndRenews(m_dm.DalmorQuibTransFB, table, QStringLiteral("CODIGO"), key, stored, senha))
             return invalidPasswordMessage();
     } catch (const std::runtime_error &) {
         return invalidPasswordMessage(); // nothing can be checked without the hashing library
@@ -154,14 +163,29 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         return updateStepFailure(step, error.message());
     }
 
-    // What was not sent to the central office stays unless the user agrees.
+    // What was not sent to the central office stays unless the user agrees, and stays on its
+    // own client.
     QSet<int> ordersKept;
     QSet<int> clientsKept;
+    std::vector<ClientMove> moves;
     try {
-        ordersKept = keptOrders(start, today);
-        clientsKept = keptClients(clients);
+        ordersKept = keptOrders(start, today, orders);
+        const QList<int> staying = stayingUnsentOrders(start, today, ordersKept);
+        std::vector<IncomingClient> incoming;
+        incoming.reserve(clients.size());
+        for (const QVariantMap &client : clients)
+            incoming.push_back({client.value(QStringLiteral("CODIGO")).toInt(), client.value(QStringLiteral("CGC")).toString(),
+                                client.value(QStringLiteral("NOME")).toString()});
+        moves = planClientMoves(m_dm.DalmorQuib, incoming, staying);
+        clientsKept = keptClients(clients, keptWithoutMove(m_dm.DalmorQuib, incoming, staying), moves);
     } catch (const DbError &error) {
         return updateStepFailure(QStringLiteral("DOS PEDIDOS"), error.message());
+    }
+    if (!moves.empty() && !ask(clientMovesQuestion(moves)))
+        return clientMovesDeclinedMessage();
+    for (const ClientMove &move : moves) {
+        if (move.kind == ClientMove::Kind::ToFreeCode)
+            clientsKept.insert(move.to); // made in the clients' transaction, before the deletions
     }
     if (!clientsKept.isEmpty()) {
         // A kept client holds its code: a server's client of that code waits for the next time.
@@ -174,6 +198,7 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
     try {
         TableReplacement replacement(m_dm.DalmorQuib, schemaTable(QStringLiteral("CLIENTE")));
         replacement.keep = [&clientsKept](const QVariantList &key) { return clientsKept.contains(key.value(0).toInt()); };
+        replacement.prepare = [this, &moves] { applyClientMoves(m_dm.DalmorQuib, moves); };
         replacement.insert = [this](const QVariantMap &client) { insertClientRow(m_dm.QCli, client); };
         replacement.replace(clients);
     } catch (const DbError &error) {
@@ -201,7 +226,9 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         m_counts = {};
         return updateStepFailure(QStringLiteral("DOS PEDIDOS"), error.message());
     }
-    return closingMessage(m_counts);
+    QStringList closing{closingMessage(m_counts)};
+    closing << clientMovesNotes(moves);
+    return closing.join(QLatin1Char('\n'));
 }
 
 std::vector<ExternalUpdate::PulledOrder> ExternalUpdate::AtualizaPedidos(const QString &code, const QString &dataInicial)
@@ -238,25 +265,54 @@ std::vector<ExternalUpdate::PulledOrder> ExternalUpdate::AtualizaPedidos(const Q
     return orders;
 }
 
-QSet<int> ExternalUpdate::keptOrders(const QDate &start, const QDate &today)
+QSet<int> ExternalUpdate::periodOrders(const QDate &start, const QDate &today)
 {
-    FbConnection &db = m_dm.DalmorQuib;
     QSet<int> period;
-    for (const QVariantList &key : keyList(db, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")},
+    for (const QVariantList &key : keyList(m_dm.DalmorQuib, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")},
                                            QStringLiteral("where DATAPEDIDO between ? and ?"), {start, today}))
         period.insert(key.value(0).toInt());
-    QList<int> unsent;
-    for (int pedido : unsentLocalOrders(db)) {
-        if (period.contains(pedido))
-            unsent << pedido;
-    }
-    if (unsent.isEmpty() || ask(unsentOrdersQuestion(unsent)))
-        return {};
-    return QSet<int>(unsent.cbegin(), unsent.cend());
+    return period;
 }
 
-QSet<int> ExternalUpdate::keptClients(const std::vector<QVariantMap> &clients)
+QSet<int> ExternalUpdate::keptOrders(const QDate &start, const QDate &today, const std::vector<PulledOrder> &orders)
 {
+    FbConnection &db = m_dm.DalmorQuib;
+    const QSet<int> period = periodOrders(start, today);
+    QHash<int, const PulledOrder *> pulled;
+    for (const PulledOrder &order : orders)
+        pulled.insert(order.pedido, &order);
+    QList<int> unsent;
+    for (int pedido : unsentLocalOrders(db)) {
+        if (!period.contains(pedido))
+            continue;
+        // The central office's own, received before its orders were marked: replaced unasked.
+        if (const PulledOrder *same = pulled.value(pedido);
+            same && holdsCentralOrder(db, pedido, {same->header, same->items, same->itemDiscounts, same->discounts}))
+            continue;
+        unsent << pedido;
+    }
+    return ordersKeptByUser(db, unsent, [this](const QString &question) { return ask(question); });
+}
+
+QList<int> ExternalUpdate::stayingUnsentOrders(const QDate &start, const QDate &today, const QSet<int> &kept)
+{
+    const QSet<int> period = periodOrders(start, today);
+    QList<int> staying;
+    for (int pedido : unsentLocalOrders(m_dm.DalmorQuib)) {
+        if (!period.contains(pedido) || kept.contains(pedido))
+            staying << pedido;
+    }
+    return staying;
+}
+
+QSet<int> ExternalUpdate::keptClients(const std::vector<QVariantMap> &clients, const QList<int> &mustStay,
+                                      const std::vector<ClientMove> &moves)
+{
+    QSet<int> movedAway; // copied to a free code: the old code goes with the server's client
+    for (const ClientMove &move : moves) {
+        if (move.kind == ClientMove::Kind::ToFreeCode)
+            movedAway.insert(move.from);
+    }
     QSet<int> serverCodes;
     QSet<QString> serverNumbers;
     for (const QVariantMap &client : clients) {
@@ -270,12 +326,14 @@ QSet<int> ExternalUpdate::keptClients(const std::vector<QVariantMap> &clients)
         const int codigo = local.value(0).toInt();
         const QString number = withoutTrailingBlanks(local.value(1).toString());
         const bool known = taxNumberNamesOneClient(number) ? serverNumbers.contains(number) : serverCodes.contains(codigo);
-        if (!known)
+        // A client with unsent orders is kept without asking: its orders would point to no client.
+        if (!known && !mustStay.contains(codigo) && !movedAway.contains(codigo))
             unknown << codigo;
     }
+    QSet<int> kept(mustStay.cbegin(), mustStay.cend());
     if (unknown.isEmpty() || ask(unsentClientsQuestion(unknown)))
-        return {};
-    return QSet<int>(unknown.cbegin(), unknown.cend());
+        return kept;
+    return kept.unite(QSet<int>(unknown.cbegin(), unknown.cend()));
 }
 
 QString ExternalUpdate::unsentClientsQuestion(const QList<int> &clients)

@@ -15,6 +15,7 @@ namespace repquib {
 
 class TDMTab;
 class TServerMethods1Client;
+struct ClientMove;
 
 // What an update run did to the orders of the period.
 struct ExternalUpdateCounts {
@@ -41,8 +42,13 @@ public:
 
     // What this computer has not sent to the central office is kept unless the user agrees to
     // lose it: asked once everything is fetched and before anything is deleted, about the local
-    // orders of the period not sent yet (as the update file asks) and about the local clients
-    // the server does not have (neither their CNPJ or CPF, nor, without one, their code).
+    // orders of the period not sent yet (as the update file asks: all at once, then one by one;
+    // one the server sends with the same rows is its own and replaced unasked) and about the
+    // local clients the server does not have (neither their CNPJ or CPF, nor, without one, their
+    // code). A client with unsent orders that stay is never lost: kept when the server does not
+    // have it, its orders moved as the update file moves them (the server's client of the same
+    // CNPJ or CPF, or a free code when the server gives its code to another person) once the user
+    // agrees; without a Yes the run ends before anything changes.
     void setQuestion(Question question) { m_question = std::move(question); }
 
     // Why the typed code and password cannot run the update, empty when they can: the password
@@ -85,8 +91,12 @@ private:
     };
 
     std::vector<PulledOrder> AtualizaPedidos(const QString &code, const QString &dataInicial);
-    QSet<int> keptOrders(const QDate &start, const QDate &today);
-    QSet<int> keptClients(const std::vector<QVariantMap> &clients);
+    QSet<int> periodOrders(const QDate &start, const QDate &today);
+    QSet<int> keptOrders(const QDate &start, const QDate &today, const std::vector<PulledOrder> &orders);
+    // This computer's unsent orders that the run leaves: outside the period, or kept.
+    QList<int> stayingUnsentOrders(const QDate &start, const QDate &today, const QSet<int> &kept);
+    QSet<int> keptClients(const std::vector<QVariantMap> &clients, const QList<int> &mustStay,
+                          const std::vector<ClientMove> &moves);
     void storeOrders(const std::vector<PulledOrder> &orders, const QDate &start, const QDate &today,
                      const QSet<int> &kept);
     void ExcluiPedidoLocal(const QVariant &pedido);

@@ -48,6 +48,8 @@ TableReplacement::TableReplacement(FbConnection &db, const TableDef &table) : m_
 void TableReplacement::replace(const std::vector<QVariantMap> &rows)
 {
     FbTransaction transaction(m_db);
+    if (prepare)
+        prepare();
     for (const QVariantList &key : keyList(m_db, m_table.name, m_table.primaryKey)) {
         if (keep && keep(key))
             continue;

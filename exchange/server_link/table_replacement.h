@@ -28,6 +28,8 @@ class TableReplacement {
 public:
     TableReplacement(FbConnection &db, const TableDef &table);
 
+    // Runs inside the transaction before the local keys are read.
+    std::function<void()> prepare;
     // Whether a local key stays: its rows are neither deleted nor replaced. Unset, none stays.
     std::function<bool(const QVariantList &key)> keep;
     // Runs inside the transaction before a local key is deleted (its rows' own detail rows).

@@ -151,7 +151,7 @@ TEST_F(CentralSend, AnOrderDeletedSinceTheSearchIsNamedAndACpfClientsOrderGoesNa
                              "PEDIDO(S) DE CLIENTE COM CPF: 1236 - UMA CENTRAL QUE SÓ ACEITA CNPJ NÃO OS IMPORTA"));
 }
 
-TEST_F(CentralSend, AColourLongerThanItsPacketFieldRefusesTheSendNamingTheOrderAndTheField)
+TEST_F(CentralSend, AColourLongerThanItsPacketFieldLeavesOnlyThatOrderOutNamingTheFieldToShorten)
 {
     // The table keeps 30 characters of a discount's colour, the packet 20.
     const QString colour = QStringLiteral("VERDE MUSGO ESCURO MESCLA");
@@ -161,16 +161,32 @@ TEST_F(CentralSend, AColourLongerThanItsPacketFieldRefusesTheSendNamingTheOrderA
                                       {"PERCENTUAL", 6}});
     LocalFtpServer server;
     ASSERT_TRUE(server.started());
-    try {
-        send(server.account(), {1234, 1236});
-        ADD_FAILURE() << "sent";
-    } catch (const SendError &error) {
-        EXPECT_EQ(error.message(), QStringLiteral("PEDIDO 1236: O CAMPO COR DE \"PerMul\" LEVA 20 CARACTERES E O PEDIDO "
-                                                  "TEM \"VERDE MUSGO ESCURO MESCLA\" (25) - ENCURTE-O E ENVIE DE NOVO"));
-    }
-    EXPECT_EQ(bordero(1234), 0);
-    EXPECT_EQ(bordero(1236), 0);
-    EXPECT_EQ(onServer(server), QStringList());
+    // 1236 sits between two orders that go: none of its records may stay in the package.
+    const SendResult result = send(server.account(), {1234, 1236, 1235});
+
+    EXPECT_EQ(result.sent, QList<int>({1234, 1235}));
+    EXPECT_EQ(bordero(1234), 2);
+    EXPECT_EQ(bordero(1235), 2);
+    EXPECT_EQ(bordero(1236), 0) << "left for the next send, once shortened";
+    ASSERT_EQ(onServer(server), QStringList{kArchive});
+    const PackageContents package = readOrderPackageFile(server.path(QStringLiteral("PEDIDOS/") + kArchive));
+    EXPECT_EQ(pedidos(package.clients), QStringList({"152", "152"}));
+    EXPECT_EQ(pedidos(package.orders), QStringList({"1234", "1235"}));
+    EXPECT_EQ(pedidos(package.items), QStringList({"1234", "1234", "1234"}));
+    EXPECT_EQ(pedidos(package.itemDiscounts), QStringList({"1234", "1234", "1234", "1234"}));
+    EXPECT_EQ(pedidos(package.orderDiscounts), QStringList({"1234", "1234"}));
+    EXPECT_EQ(result.withNotes(QStringLiteral("PEDIDO(S) ENVIADO(S)!!")),
+              QStringLiteral("PEDIDO(S) ENVIADO(S)!!\n"
+                             "PEDIDO 1236 NÃO ENVIADO: O CAMPO COR DE \"PerMul\" LEVA 20 CARACTERES E O PEDIDO "
+                             "TEM \"VERDE MUSGO ESCURO MESCLA\" (25) - ENCURTE-O E ENVIE DE NOVO"))
+        << "and not named as a CPF client's order either";
+
+    // Alone, nothing goes.
+    const SendResult nothing = send(server.account(), {1236});
+    EXPECT_TRUE(nothing.sent.isEmpty());
+    EXPECT_TRUE(nothing.archiveName.isEmpty());
+    EXPECT_EQ(nothing.overlong.size(), 1);
+    EXPECT_EQ(onServer(server).size(), 1);
 }
 
 } // namespace repquib::testing

@@ -364,6 +364,17 @@ TEST_F(OrderReceptionTest, AnArchiveTheCloudClientRenamedIsListedAndReprocessTak
     // Pointed at it, the reception finds its package by what it holds.
     EXPECT_EQ(OrderReception(target(), dialog, work.path()).reprocess(path).imported, 1);
     EXPECT_EQ(senderOrders(501), 1);
+
+    // Once taken, the next reception removes it at the source instead of listing it again.
+    const OrderReceptionResult next = receiveFolder(cloud.path());
+    ASSERT_EQ(next.archives.size(), 1);
+    EXPECT_TRUE(next.archives[0].reprocessed);
+    EXPECT_FALSE(next.archives[0].renamed);
+    const QString closing = next.closingMessage(QStringLiteral("OK"));
+    EXPECT_TRUE(closing.endsWith(OrderReception::reprocessedReason() + QStringLiteral(": ") + renamed)) << closing.toStdString();
+    EXPECT_FALSE(closing.contains(OrderReception::renamedReason()));
+    EXPECT_EQ(files(cloud.path()), QStringList());
+    EXPECT_EQ(senderOrders(501), 1);
 }
 
 TEST_F(OrderReceptionTest, AWorkFolderThatCannotBeMadeStopsNamingIt)

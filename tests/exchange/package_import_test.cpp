@@ -442,7 +442,9 @@ TEST_F(PackageImportTest, AnOrderThatCannotBeStoredStoresNothingOfThePackage)
     EXPECT_EQ(result.failed, 3);
     ASSERT_TRUE(result.failure);
     EXPECT_EQ(result.failure->pedido, 501);
-    EXPECT_TRUE(result.failure->reason.startsWith(QStringLiteral("item 3"))) << result.failure->reason.toStdString();
+    EXPECT_TRUE(result.failure->reason.startsWith(QStringLiteral("item 3: o pacote está danificado: a mesma chave aparece")))
+        << result.failure->reason.toStdString();
+    EXPECT_FALSE(result.failure->reason.contains(concurrentWriteMessage())) << "damage is no race to try again";
     EXPECT_TRUE(result.orders.isEmpty());
     const QString message = result.closingMessage();
     EXPECT_TRUE(message.startsWith(QStringLiteral("PEDIDOS IMPORTADOS: 0 - NÃO IMPORTADOS: 0 - COM ERRO: 3\r\n"
@@ -478,6 +480,90 @@ TEST_F(PackageImportTest, ADamagedRecordRefusesThePackageBeforeAnythingIsAsked)
     const PackageImportResult refused = import(twice);
     ASSERT_TRUE(refused.failure);
     EXPECT_EQ(refused.failure->pedido, 502);
+}
+
+TEST_F(PackageImportTest, AnOrderWithoutItsValueOrAnItemWithoutItsPriceRefusesThePackageNamingBoth)
+{
+    const struct {
+        Packet packet;
+        const char *field;
+    } cases[] = {{Packet::Orders, "VALORPEDIDO"}, {Packet::Items, "PRECOUNITARIO"}, {Packet::Items, "PRECOTOTAL"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        PackageContents contents = package({501, 503});
+        DataPacket &packet = c.packet == Packet::Orders ? contents.orders : contents.items;
+        recordOf(packet, 503)[fieldAt(packet, c.field)] = QVariant();
+
+        const PackageImportResult result = import(contents);
+
+        ASSERT_TRUE(result.failure);
+        EXPECT_EQ(result.failure->pedido, 503);
+        EXPECT_TRUE(result.failure->reason.contains(QLatin1String(c.field))) << result.failure->reason.toStdString();
+        EXPECT_EQ(result.imported, 0);
+        for (const char *table : {"CAPPED", "IMPPED", "CLIENTE"})
+            EXPECT_EQ(count(target(), QLatin1String(table)), 0) << table;
+    }
+}
+
+TEST_F(PackageImportTest, AReplacedOrderInvoicedOrLoadedIsNotReplacedAndIsNamed)
+{
+    const struct {
+        const char *table;
+        QVariantMap row;
+        const char *why;
+    } cases[] = {
+        {"NFPED", {{"REP", 7}, {"NF", "123"}, {"PEDIDO", 80}, {"VALOR", 10.0}, {"DATAPEDIDO", QDate(2026, 12, 1)},
+                   {"COMISSAODIGITADA", 0.0}, {"DATAFATURAMENTO", QDate(2026, 12, 2)}, {"CODCLI", 1}},
+         "faturamento"},
+        {"LOTEEFETIVADO", {{"ID", 1}, {"Pedido", 80}, {"Produto", "BOTA-1"}, {"Lote", "L1"}}, "CARGA"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        Statement(target().DalmorQuib, QStringLiteral("delete from CAPPED")).exec();
+        Statement(target().DalmorQuib, QStringLiteral("delete from NFPED")).exec();
+        Statement(target().DalmorQuib, QStringLiteral("delete from LOTEEFETIVADO")).exec();
+        dialog.notices.clear();
+        dialog.questions.clear();
+        addOrder(target(), 80, 0, {{"PEDIDOVENDEDOR", 502}, {"VALORPEDIDO", 1.0}});
+        insert(target(), QLatin1String(c.table), c.row);
+
+        const PackageImportResult result = import(package({502}));
+
+        EXPECT_EQ(result.imported, 0);
+        ASSERT_EQ(result.skips.size(), 1);
+        EXPECT_EQ(result.skips[0].cause, PackageImportSkip::Cause::Settled);
+        EXPECT_FALSE(result.awaitsMend());
+        EXPECT_TRUE(dialog.questions.isEmpty()) << "nothing to ask: it cannot be replaced";
+        ASSERT_EQ(dialog.notices.size(), 2);
+        EXPECT_TRUE(dialog.notices[1].startsWith(QStringLiteral("PEDIDO: 502 - O PEDIDO 80 QUE ELE SUBSTITUIRIA")));
+        EXPECT_TRUE(dialog.notices[1].contains(QLatin1String(c.why))) << dialog.notices[1].toStdString();
+        EXPECT_TRUE(result.closingMessage().contains(QStringLiteral("PEDIDO 502 NÃO IMPORTADO: JÁ IMPORTADO COMO PEDIDO 80")));
+        EXPECT_DOUBLE_EQ(rows(target(), QStringLiteral("CAPPED"), 80).at(0).value(QStringLiteral("VALORPEDIDO")).toDouble(), 1.0);
+    }
+}
+
+TEST_F(PackageImportTest, AnOrderOfAClientWithoutTaxNumberStoredOnTheFirstPassIsPassedOverTheNextTime)
+{
+    // 502's client has no CNPJ; 501 waits for its manufacturer, so the package is received again.
+    const QString none = QStringLiteral("00.000.000/0000-00");
+    PackageContents contents = package({501, 502});
+    recordOf(contents.orders, 502)[fieldAt(contents.orders, "CNPJCli")] = none;
+    recordOf(contents.clients, 153)[fieldAt(contents.clients, "CGC")] = none;
+    recordOf(contents.orders, 501)[fieldAt(contents.orders, "CODIGOFORNECEDOR")] = 99;
+
+    const PackageImportResult first = import(contents);
+    ASSERT_EQ(first.imported, 1) << first.closingMessage().toStdString();
+    ASSERT_TRUE(first.awaitsMend());
+    EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 1);
+
+    insert(target(), QStringLiteral("REPRES"), {{"CODIGO", 99}, {"NOME", "Nova"}, {"PEDSEQ", 0}});
+    dialog.questions.clear();
+    const PackageImportResult again = import(contents);
+    EXPECT_EQ(again.imported, 1) << again.closingMessage().toStdString();
+    EXPECT_TRUE(dialog.questions.isEmpty());
+    EXPECT_TRUE(again.closingMessage().endsWith(QStringLiteral("JÁ ESTAVAM NA BASE: 502"))) << again.closingMessage().toStdString();
+    EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 2) << "502's client once, 501's now";
+    EXPECT_EQ(firstValue(target().DalmorQuib, QStringLiteral("select count(*) from CAPPED where PEDIDOVENDEDOR = 502")).toInt(), 1);
 }
 
 TEST_F(PackageImportTest, AMissingMalformedOrForeignPacketRefusesThePackageNamingTheFileAndWritesNothing)

@@ -1,5 +1,9 @@
 #include "orders/cascade_discount.h"
+#include "orders/cascade_discount_panel.h"
+#include "tests/notice_catcher.h"
 #include "tests/orders/order_items_fixture.h"
+
+#include <QLineEdit>
 
 namespace repquib::testing {
 namespace {
@@ -35,6 +39,30 @@ TEST_F(CascadeDiscountTest, ItemRowsAreFiledByProductAndColourWithStarsForNone)
     const std::vector<PerMulRow> left = discounts.itemRows(QString(), QStringLiteral("."));
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].percentual, 5.0);
+}
+
+TEST_F(CascadeDiscountTest, ADiscountTypedForAColourLongerThanTheSendCarriesWarnsAndIsStored)
+{
+    const int pedido = newOrder();
+    // The discount packet that sends the order to the central office carries 20 characters of it.
+    for (const QString &colour : {QStringLiteral("VERDE MUSGO ESCURO M"), QStringLiteral("VERDE MUSGO ESCURO MESCLA")}) {
+        SCOPED_TRACE(colour.toStdString());
+        CascadeDiscountPanel panel(dm());
+        panel.itemUnderEntry = [&] { return CascadeDiscountPanel::ItemUnderEntry{pedido, QStringLiteral("REF1"), colour}; };
+        panel.open(CascadeDiscountPanel::Mode::Item);
+        panel.PerMul()->setText(QStringLiteral("5"));
+        NoticeCatcher catcher;
+        panel.Button25Click();
+        EXPECT_EQ(CascadeDiscounts(dm(), pedido).itemRows(QStringLiteral("REF1"), colour).size(), 1u);
+        if (colour.size() <= 20) {
+            EXPECT_TRUE(catcher.notices.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(catcher.notices.size(), 1);
+        EXPECT_EQ(catcher.notices[0], QStringLiteral("A COR \"VERDE MUSGO ESCURO MESCLA\" TEM 25 CARACTERES E O DESCONTO VAI "
+                                                     "PARA A CENTRAL COM NO MÁXIMO 20 - ESTE PEDIDO NÃO SERÁ ENVIADO ATÉ "
+                                                     "QUE A COR SEJA ENCURTADA"));
+    }
 }
 
 TEST_F(CascadeDiscountTest, OrderRowsAndTheTemplateNumberAfterTheirLastRow)

@@ -88,7 +88,14 @@ TEST(OrderHeaderStore, TheUpdateChangesOnlyTheHeaderColumns)
     OrderHeaderValues v = newOrder(43, 5);
     v.pedSeqRep = 12;
     v.valorPedido = 1.0;
-    OrderHeaderStore(f.dm()).update(v);
+    OrderHeaderStore store(f.dm());
+    EXPECT_TRUE(store.differs(v));
+    store.update(v);
+    EXPECT_FALSE(store.differs(v)) << "as stored, the remark and value aside";
+    v.referencia = QStringLiteral("TAB-B");
+    EXPECT_TRUE(store.differs(v));
+    v.pedido = 44;
+    EXPECT_FALSE(store.differs(v)) << "no such order";
     EXPECT_EQ(f.orderValue(43, QStringLiteral("PEDSEQREP")).toInt(), 12);
     EXPECT_EQ(f.orderValue(43, QStringLiteral("CONDICAOPAGAMENTO")).toString(), QStringLiteral("30/60"));
     EXPECT_EQ(f.orderValue(43, QStringLiteral("CODIGOVENDEDOR")).toInt(), 2);

@@ -1,5 +1,6 @@
 // The order window's calculation, copy, programming, cancellation and deletion,
 // driven through its buttons and panels.
+#include "orders/central_order_mark.h"
 #include "orders/order_window_037.h"
 #include "platform/question_dialog.h"
 #include "tests/notice_catcher.h"
@@ -187,6 +188,44 @@ TEST_F(OrderWindowOperationsTest, CalculationProgrammingCancellationAndDeletion)
     EXPECT_DOUBLE_EQ(stock(), 10);
     EXPECT_EQ(run(f.dm().DalmorQuib, QStringLiteral("select count(*) from CAPPED where PEDIDO = 8")).toInt(), 0);
     closeWindow(*window);
+}
+
+TEST_F(OrderWindowOperationsTest, AChangedOrderOfTheCentralOfficeAsksOnceWhetherItBecomesThisComputers)
+{
+    run(f.dm().DalmorQuib, QStringLiteral("insert into PEDCEN (PEDIDO) values (8)"));
+    run(f.dm().DalmorQuib, QStringLiteral("update CAPPED set PEDIDOVENDEDOR = 77, BORDERO = 2 where PEDIDO = 8"));
+    const auto marked = [this] { return run(f.dm().DalmorQuib, QStringLiteral("select count(*) from PEDCEN")).toInt(); };
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
+        QStringList asked;
+        setQuestionHandler([&asked, answer](const QString &text, bool) {
+            asked << text;
+            return answer;
+        });
+        auto window = openOrder8();
+        NoticeCatcher catcher;
+        window->ScrollBox1Gesture(true);
+        window->ScrollBox1Gesture(true);
+        ASSERT_EQ(window->telaAtual(), 3);
+        find<QLineEdit>(*window, "CodTra")->setText(QStringLiteral("3"));
+        click(*window, "CalPedIDO"); // nothing changed: nothing to ask
+        EXPECT_TRUE(asked.isEmpty());
+        for (int change = 0; change < 2; ++change) {
+            window->SitPed = 999;
+            click(*window, "CalPedIDO");
+        }
+        EXPECT_EQ(asked, QStringList{centralOrderChangedQuestion()}) << "once for the order opened";
+        closeWindow(*window);
+        if (answer == Answer::No) {
+            EXPECT_EQ(marked(), 1) << "the change stays here only";
+            EXPECT_EQ(orderValue(8, "PEDIDOVENDEDOR").toInt(), 77);
+        }
+    }
+    EXPECT_EQ(marked(), 0) << "an order of this computer now";
+    EXPECT_EQ(orderValue(8, "PEDIDOVENDEDOR").toInt(), 0);
+    EXPECT_EQ(orderValue(8, "BORDERO").toInt(), 0) << "to be sent";
+    EXPECT_TRUE(centralOrderChangedQuestion().startsWith(
+        QStringLiteral("este pedido veio da central; a alteração fica só neste computador e a próxima atualização a substitui")));
 }
 
 TEST_F(OrderWindowOperationsTest, CopyGoesToTheClientOfTheLookup)

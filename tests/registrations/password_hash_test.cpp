@@ -81,3 +81,18 @@ TEST(PasswordHash, RecognisesHashes)
     EXPECT_FALSE(isPasswordHash(QStringLiteral("SENHA")));
     EXPECT_FALSE(isPasswordHash(QStringLiteral("$ARGON2ID$V=19")));
 }
+
+TEST(PasswordHash, ARemotePasswordHashedInCapitalsOpensHoweverItWasTyped)
+{
+    // Kept before remote passwords compared exactly: a hash of the text in capitals.
+    const QString older = hashLoginPassword(QStringLiteral("Senha7"));
+    EXPECT_TRUE(isOldRemotePasswordHash(older));
+    for (const char *typed : {"senha7", "Senha7"})
+        EXPECT_TRUE(remotePasswordMatches(older, QString::fromLatin1(typed))) << typed;
+    EXPECT_FALSE(remotePasswordMatches(older, QStringLiteral("senha8")));
+
+    // The new form, which compares exactly, is no old one to renew.
+    EXPECT_FALSE(isOldRemotePasswordHash(hashRemotePassword(QStringLiteral("Senha7"))));
+    EXPECT_FALSE(isOldRemotePasswordHash(QStringLiteral("Senha7")));
+    EXPECT_FALSE(isOldRemotePasswordHash(QVariant()));
+}

@@ -2,6 +2,7 @@
 // the VENSEN row (hashed, checked against the old one, never shown), the CPF check and
 // the window's save and delete.
 #include "data/db_error.h"
+#include "data/statement.h"
 #include "data/table_rows.h"
 #include "platform/question_dialog.h"
 #include "registrations/password_hash.h"
@@ -94,6 +95,29 @@ TEST(SalesPeopleTest, PasswordRules)
               SalesPeople::Password::Stored);
     EXPECT_TRUE(people.passwordMatches(5, QStringLiteral("nova")));
     EXPECT_FALSE(people.passwordMatches(5, QStringLiteral("outra")));
+}
+
+TEST(SalesPeopleTest, AnOldPasswordTypedInSmallLettersOpensOnceAndIsStoredAsTyped)
+{
+    RegistrationFixture f;
+    SalesPeople people(f.dm());
+    const int code = people.save(0, person("BIA"), QString(), QString()).code;
+    // Stored before passwords compared exactly: the hash of the text in capitals.
+    f.insert(QStringLiteral("VENSEN"), {{"CODVEN", code}, {"NOME", "BIA"}, {"SENHA", hashLoginPassword(QStringLiteral("Antiga1"))}});
+
+    EXPECT_FALSE(people.passwordMatches(code, QStringLiteral("antiga2")));
+    EXPECT_TRUE(isOldRemotePasswordHash(storedPassword(f, code))) << "a wrong password renews nothing";
+    EXPECT_TRUE(people.passwordMatches(code, QStringLiteral("antiga1")));
+    const QVariant renewed = storedPassword(f, code);
+    EXPECT_TRUE(isRemotePasswordHash(renewed.toString()));
+    EXPECT_FALSE(isOldRemotePasswordHash(renewed)) << "stored in the new form";
+    EXPECT_FALSE(people.passwordMatches(code, QStringLiteral("ANTIGA1"))) << "now compared as typed";
+
+    // The registration takes it as the old password too.
+    Statement(f.dm().DalmorQuibTransFB, QStringLiteral("update VENSEN set SENHA = ? where CODVEN = ?"))
+        .exec({hashLoginPassword(QStringLiteral("Antiga1")), code});
+    EXPECT_EQ(people.save(code, person("BIA"), QStringLiteral("nova"), QStringLiteral("antiga1")).password,
+              SalesPeople::Password::Stored);
 }
 
 TEST(SalesPeopleTest, AFailedSaveStoresNothing)

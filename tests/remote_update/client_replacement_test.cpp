@@ -1,8 +1,10 @@
 // The received clients replace local ones by code and by CNPJ/CPF, the local clients being read
 // once per file: the clients the file itself stored are replaced too, numbers compare as the
-// engine compares them, and a second file sees the database anew.
+// engine compares them, and a second file sees the database anew. This computer's unsent orders
+// stay on their own client's person whatever the file brings.
 #include "data/dmtab.h"
 #include "data/statement.h"
+#include "exchange/client_moves.h"
 #include "exchange/remote_update/client_records.h"
 #include "exchange/remote_update/update_import.h"
 #include "tests/remote_update/update_records_fixture.h"
@@ -94,6 +96,92 @@ TEST(ClientReplacement, EachFileReadsTheLocalClientsAgain)
         *dm, clientReplacementFile(folder, QStringLiteral("B.Txt"), {clientReplacementLine(70, kReplacementCpf)}));
     ASSERT_TRUE(second.ok) << second.error.toStdString();
     EXPECT_EQ(clientReplacementCodes(*dm), (QList<int>{50, 70}));
+}
+
+QByteArray namedClientLine(int codigo, const QString &cgc, const QString &nome)
+{
+    const QVariantMap row = filledUpdateRow(QStringLiteral("CLIENTE"),
+                                            {{"CODIGO", codigo}, {"CGC", cgc}, {"NOME", nome}, {"UF", QStringLiteral("RS")}});
+    return writeUpdateRecord(clientRecordKind(), [&row](const QString &column) { return row.value(column.toUpper()); })
+        .value_or(QByteArray());
+}
+
+// Each unsent order with the CNPJ/CPF and name of its client, or "-" when its client is gone.
+QStringList unsentOrderClients(TDMTab &dm)
+{
+    Statement orders(dm.DalmorQuib, QStringLiteral("select o.PEDIDO, o.CODIGOCLIENTE, c.CGC, c.NOME from CAPPED o "
+                                                   "left join CLIENTE c on c.CODIGO = o.CODIGOCLIENTE "
+                                                   "where o.PEDIDOVENDEDOR = 0 order by o.PEDIDO"));
+    orders.exec();
+    QStringList out;
+    while (orders.next())
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(orders.value(0).toInt())
+                   .arg(orders.value(1).toInt())
+                   .arg(orders.value(2).isNull() ? QStringLiteral("-") : orders.value(2).toString(),
+                        orders.value(3).toString());
+    return out;
+}
+
+TEST(ClientReplacement, UnsentOrdersStayOnTheirOwnClientsPersonOrNothingIsDone)
+{
+    const QString shopSix = QStringLiteral("11.222.333/0001-81");
+    const QString stranger = QStringLiteral("45.678.901/0001-75");
+    const QString other = QStringLiteral("000.000.001-91");
+    QTemporaryDir folder;
+    // Client 20 of the file is local client 5 (the same CPF); the file gives code 6 to a
+    // stranger and code 7, a client without orders, to another one.
+    const QString path = clientReplacementFile(folder, QStringLiteral("VEN007.Txt"),
+                                               {namedClientLine(20, kReplacementCpf, QStringLiteral("LOJA CINCO")),
+                                                namedClientLine(6, stranger, QStringLiteral("ESTRANHO")),
+                                                namedClientLine(7, other, QStringLiteral("OUTRO"))});
+    for (const bool agree : {false, true}) {
+        SCOPED_TRACE(agree ? "Yes" : "No");
+        TestDatabases dbs;
+        const std::unique_ptr<TDMTab> dm = dbs.dataModule();
+        insertUpdateRow(*dm, QStringLiteral("CLIENTE"),
+                        filledUpdateRow(QStringLiteral("CLIENTE"),
+                                        {{"CODIGO", 5}, {"CGC", kReplacementCpf}, {"NOME", QStringLiteral("LOJA CINCO")}}));
+        insertUpdateRow(*dm, QStringLiteral("CLIENTE"),
+                        filledUpdateRow(QStringLiteral("CLIENTE"),
+                                        {{"CODIGO", 6}, {"CGC", shopSix}, {"NOME", QStringLiteral("LOJA SEIS")}}));
+        addReplacementClient(*dm, 7, QStringLiteral("12.345.678/0001-95"));
+        for (const auto &[pedido, client] : {std::pair{900, 5}, std::pair{901, 6}, std::pair{902, 6}})
+            insertUpdateRow(*dm, QStringLiteral("CAPPED"),
+                            {{"PEDIDO", pedido}, {"CODIGOCLIENTE", client}, {"DATAPEDIDO", QDate(2024, 3, 5)},
+                             {"PEDIDOVENDEDOR", 0}, {"BORDERO", 0}});
+        const QString before = updateTablesSnapshot(*dm);
+
+        QStringList questions;
+        const UpdateImportResult result = ImportaAtualizacaoRemota(*dm, path, {}, [&](const QString &question) {
+            questions << question;
+            return agree;
+        });
+
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_TRUE(questions[0].contains(QStringLiteral("PEDIDO(S) 900 DO CLIENTE 5 - LOJA CINCO PASSAM AO CLIENTE 20")))
+            << questions[0].toStdString();
+        EXPECT_TRUE(questions[0].contains(QStringLiteral("CLIENTE 6 - LOJA SEIS PASSA AO CÓDIGO 21 COM O(S) PEDIDO(S) 901, 902")))
+            << questions[0].toStdString();
+        if (!agree) {
+            EXPECT_FALSE(result.ok);
+            EXPECT_TRUE(result.declined);
+            EXPECT_EQ(result.error, clientMovesDeclinedMessage());
+            EXPECT_EQ(updateTablesSnapshot(*dm), before) << "nothing written";
+            continue;
+        }
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        EXPECT_EQ(result.moved.size(), 2);
+        EXPECT_EQ(unsentOrderClients(*dm),
+                  (QStringList{QStringLiteral("900 20 %1 LOJA CINCO").arg(kReplacementCpf),
+                               QStringLiteral("901 21 %1 LOJA SEIS").arg(shopSix),
+                               QStringLiteral("902 21 %1 LOJA SEIS").arg(shopSix)}));
+        // The file's clients are stored as they come; the client without orders is replaced.
+        EXPECT_EQ(clientReplacementCodes(*dm), (QList<int>{6, 7, 20, 21}));
+        EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = 6")).toString(),
+                  QStringLiteral("ESTRANHO"));
+        EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select CGC from CLIENTE where CODIGO = 7")).toString(), other);
+    }
 }
 
 } // namespace

@@ -285,12 +285,13 @@ TEST(UpdatePassword, TheGeneralFileCarriesAMarkedHashThatOpensToTheExactPassword
     EXPECT_FALSE(generalPasswordAccepted(QStringLiteral("H1:") + stored, QStringLiteral("CENTRAL1234")));
 
     // A hash kept before passwords compared exactly holds the password in capitals only: it
-    // opens to the capitals alone.
+    // is compared with the typed text in capitals, however it was typed then.
     const QString older = hashLoginPassword(QStringLiteral("GERAL"));
     EXPECT_EQ(publishedGeneralPassword(older), QStringLiteral("H1:") + older);
     EXPECT_TRUE(generalPasswordAccepted(QStringLiteral("H1:") + older, QStringLiteral("GERAL")));
-    EXPECT_FALSE(generalPasswordAccepted(QStringLiteral("H1:") + older, QStringLiteral("geral")));
-    EXPECT_FALSE(generalPasswordAccepted(QStringLiteral("H1:") + older, QStringLiteral("Geral")));
+    EXPECT_TRUE(generalPasswordAccepted(QStringLiteral("H1:") + older, QStringLiteral("geral")));
+    EXPECT_TRUE(generalPasswordAccepted(QStringLiteral("H1:") + older, QStringLiteral("Geral")));
+    EXPECT_FALSE(generalPasswordAccepted(QStringLiteral("H1:") + older, QStringLiteral("geral1")));
 
     // A clear line written by an older central office must be typed exactly.
     EXPECT_TRUE(generalPasswordAccepted(QStringLiteral("abc123"), QStringLiteral("abc123")));

@@ -359,10 +359,9 @@ TEST_F(UpdateExchangeTest, TheGeneralUpdateReplacesAllThreeDatabasesAndLeavesThe
     EXPECT_EQ(remote.value(main, centralClients).toInt(), 0);
     EXPECT_FALSE(QFileInfo::exists(localStamp));
 
-    // The password is compared exactly: the one kept in capitals opens to the capitals alone.
-    EXPECT_EQ(remote.reception().AtualizaGeral(QStringLiteral("geral123")), ReceptionResult::WrongPassword);
+    // The password kept in capitals before passwords compared exactly opens however it was typed.
     remote.events.clear();
-    EXPECT_EQ(remote.reception().AtualizaGeral(QStringLiteral("GERAL123")), ReceptionResult::Done);
+    EXPECT_EQ(remote.reception().AtualizaGeral(QStringLiteral("geral123")), ReceptionResult::Done);
     EXPECT_EQ(remote.events, (QStringList{QStringLiteral("aviso: OS DADOS DO SEU SISTEMA FORAM ATUALIZADOS PELO  DROPBOX"),
                                           QStringLiteral("esconde painel geral"), QStringLiteral("IniciaSistema")}));
     // The start-up opened the new files: the client list is the central office's.

@@ -240,6 +240,52 @@ TEST_F(UpdateRecordsTest, UnsentOrdersAreAskedAboutOutsideThePeriodTooButNotOrde
     EXPECT_EQ(lista.linha(0).PEDIDO, 503);
 }
 
+TEST_F(UpdateRecordsTest, OrdersReceivedBeforeTheMarkAreTakenBackUnaskedAndTheOthersAreAskedOneByOne)
+{
+    // The file was taken before the central office's orders were marked (a database upgraded
+    // since, a backup restored): 501, 502, 503 and 507, orders the central office took itself,
+    // look like orders of this computer.
+    ASSERT_TRUE(import(s_file).ok);
+    Statement(dm->DalmorQuib, QStringLiteral("delete from PEDCEN")).exec();
+    Statement(dm->DalmorQuib, QStringLiteral("update CAPPED set PEDIDOVENDEDOR = 0, BORDERO = 0")).exec();
+    // 502 was changed here since; 520 and 521 were taken here.
+    Statement(dm->DalmorQuib, QStringLiteral("update IMPPED set QTDTOTAL = QTDTOTAL + 1 where PEDIDO = 502")).exec();
+    for (int pedido : {520, 521})
+        insertUpdateRow(*dm, QStringLiteral("CAPPED"),
+                        filledUpdateRow(QStringLiteral("CAPPED"), {{"PEDIDO", pedido}, {"DATAPEDIDO", QDate(2024, 3, 9)},
+                                                                   {"BORDERO", 0}, {"PEDIDOVENDEDOR", 0}}));
+    ASSERT_EQ(unsentLocalOrders(dm->DalmorQuib), (QList<int>{501, 502, 503, 507, 520, 521}));
+
+    QStringList oneByOne;
+    for (int pedido : {502, 520, 521})
+        oneByOne << unsentOrderQuestion(dm->DalmorQuib, pedido);
+    // All of them? No. Then 502: give it up; 520: keep it; 521: give it up.
+    QList<bool> answers{false, true, false, true};
+    questions.clear();
+    const UpdateImportResult result = ImportaAtualizacaoRemota(*dm, s_file, {}, [&](const QString &question) {
+        questions << question;
+        return !answers.isEmpty() && answers.takeFirst();
+    });
+
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    ASSERT_EQ(questions.size(), 4);
+    EXPECT_EQ(questions[0], unsentOrdersQuestion({502, 520, 521})) << "501, 503 and 507 are the central office's own";
+    EXPECT_EQ(questions.mid(1), oneByOne);
+    EXPECT_TRUE(questions[1].startsWith(QStringLiteral("PEDIDO 502 DE 01/03/2024 - CLIENTE 5, AINDA"))) << questions[1].toStdString();
+    EXPECT_EQ(unsentLocalOrders(dm->DalmorQuib), (QList<int>{520}));
+    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPED order by 1)"))
+                  .toString(),
+              QStringLiteral("501,502,503,507,520"));
+    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select list(PEDIDO) from (select PEDIDO from PEDCEN order by 1)"))
+                  .toString(),
+              QStringLiteral("501,502,503,507"));
+    const QString quantities = QStringLiteral("select list(QTDTOTAL) from (select QTDTOTAL from IMPPED where PEDIDO = 502 "
+                                              "order by ITEM)");
+    EXPECT_EQ(firstValue(dm->DalmorQuib, quantities), firstValue(s_centralDm->DalmorQuib, quantities))
+        << "given up: the central office's 502 took its place";
+    EXPECT_TRUE(result.dropped.isEmpty());
+}
+
 TEST_F(UpdateRecordsTest, AnAllZeroTaxNumberDeletesNoOtherClient)
 {
     for (const auto &[code, cgc] : {std::pair{20, "00.000.000/0000-00"}, std::pair{21, "000.000.000-00"}})

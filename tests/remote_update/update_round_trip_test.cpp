@@ -7,6 +7,7 @@
 #include "exchange/package_writer.h"
 #include "exchange/remote_update/update_import.h"
 #include "exchange/remote_update/update_records.h"
+#include "data/windows1252.h"
 #include "tests/remote_update/update_records_fixture.h"
 
 #include <QRegularExpression>
@@ -113,6 +114,68 @@ TEST(UpdateRoundTrip, OrdersReceivedByAnUpdateFileAndSentBackArriveWhole)
                       withoutColumns(updateTableRows(*sales, QLatin1String(table), there), {QStringLiteral("PEDIDO")}))
                 << table;
     }
+}
+
+// What a client name reads back as after the central office wrote it into an update file: the
+// characters of the code page as they are, but the separator ("¦" and the box line), which
+// becomes "|", a line break, which becomes a blank, and the five controls that stand for the
+// code page's unassigned bytes; every other character becomes "?".
+QString nameAsReceived(const QString &name)
+{
+    QString expected;
+    for (const char32_t c : QStringView(name).toUcs4()) {
+        if (c == 0x00A6 || c == 0x2502)
+            expected += QLatin1Char('|');
+        else if (c == U'\r' || c == U'\n')
+            expected += QLatin1Char(' ');
+        else if (windows1252Byte(c) < 0 || (c < 0x100 && isUnassignedWindows1252Byte(static_cast<unsigned char>(c))))
+            expected += QLatin1Char('?');
+        else
+            expected += QChar(static_cast<char16_t>(c));
+    }
+    return expected;
+}
+
+TEST(UpdateRoundTrip, EveryCharacterOfAClientNameIsReadBackByTheUpdateReader)
+{
+    // Every character of the code page, its unassigned bytes' controls among them, and a
+    // stride through the rest of the characters a name can hold, outside the first plane too.
+    QList<char32_t> characters;
+    for (char32_t c = 1; c <= 0xFF; ++c)
+        characters << c;
+    for (unsigned char byte = 0x80; byte <= 0x9F; ++byte)
+        characters << windows1252Char(byte);
+    for (char32_t c = 0x100; c < 0xD800; c += 97)
+        characters << c;
+    for (char32_t c = 0xE000; c <= 0xFFFD; c += 97)
+        characters << c;
+    characters << 0x2502 << 0x1F600 << 0x10FFFD;
+
+    TestDatabases centralSet;
+    std::unique_ptr<TDMTab> central = centralSet.dataModule();
+    fillUpdateCentralOffice(*central);
+    QMap<int, QString> names;
+    constexpr qsizetype kPerName = 40; // well inside the column, whatever a character's width
+    for (qsizetype i = 0; i < characters.size(); i += kPerName) {
+        const QList<char32_t> part = characters.mid(i, kPerName);
+        const int code = 100 + static_cast<int>(i / kPerName);
+        names.insert(code, QString::fromUcs4(part.constData(), part.size()));
+        insertUpdateRow(*central, QStringLiteral("CLIENTE"),
+                        filledUpdateRow(QStringLiteral("CLIENTE"), {{"CODIGO", code}, {"NOME", names.value(code)},
+                                                                   {"CGC", QStringLiteral("00.000.000/0000-00")}, {"CODVEN", 7}, {"SITUACAO", 0}}));
+    }
+    QTemporaryDir folder;
+    const QString file = writeSalesPersonUpdateFile(*central, folder.filePath(QStringLiteral("VEN007.Txt")), 7);
+
+    TestDatabases salesSet;
+    std::unique_ptr<TDMTab> sales = salesSet.dataModule();
+    const UpdateImportResult updated = ImportaAtualizacaoRemota(*sales, file, {}, [](const QString &) { return true; });
+    ASSERT_TRUE(updated.ok) << updated.error.toStdString();
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        EXPECT_EQ(firstValue(sales->DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = %1").arg(it.key()))
+                      .toString(),
+                  nameAsReceived(it.value()))
+            << "client " << it.key();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "data/shared_query.h"
 #include "data/statement.h"
 #include "data/table_rows.h"
+#include "exchange/client_moves.h"
 #include "exchange/orders_from_central.h"
 #include "exchange/server_link/external_update.h"
 #include "exchange/server_link/external_update_window_105.h"
@@ -361,6 +362,60 @@ TEST_F(ExternalUpdateTest, WhatThisComputerHasNotSentIsKeptUnlessTheUserAgrees)
     EXPECT_FALSE(captions.contains(QStringLiteral("Del. 500")));
 }
 
+TEST_F(ExternalUpdateTest, UnsentOrdersStayOnTheirOwnClientsPersonOrTheRunStopsBeforeAnyChange)
+{
+    FbConnection &main = dm->DalmorQuib;
+    // Client 2 is the server's client 20 (the same CNPJ); code 11 is another person's on the
+    // server; client 1 the server does not have. Each has an unsent order older than the period.
+    const QString cnpj = QStringLiteral("11.222.333/0001-81");
+    Statement(main, QStringLiteral("update CLIENTE set CGC = ? where CODIGO = 2")).exec({cnpj});
+    insertInto(main, QStringLiteral("CLIENTE"), {{"CODIGO", 11}, {"NOME", "MINHA LOJA"}});
+    central.insert(QStringLiteral("CLIENTE"),
+                   completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", 20}, {"NOME", "CLIENTE VINTE"}, {"CODVEN", 3},
+                                                           {"CGC", cnpj}, {"DATACADASTRO", QDate(2023, 5, 6)}}));
+    Statement(main, QStringLiteral("update CAPPED set CODIGOCLIENTE = 1 where PEDIDO = 400")).exec();
+    for (const auto &[pedido, client] : {std::pair{450, 2}, std::pair{460, 11}})
+        insertInto(main, QStringLiteral("CAPPED"), {{"PEDIDO", pedido}, {"DATAPEDIDO", QDate(2024, 1, 9)}, {"CODIGOCLIENTE", client}});
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    const std::vector<ClientMove> moves{{2, QStringLiteral("LOCAL"), {450}, ClientMove::Kind::ToSamePerson, 20},
+                                        {11, QStringLiteral("MINHA LOJA"), {460}, ClientMove::Kind::ToFreeCode, 21}};
+
+    const std::map<QString, QByteArray> before = tableDigests(*dm);
+    EXPECT_EQ(update(QStringLiteral("3"), false), clientMovesDeclinedMessage());
+    EXPECT_EQ(questions, (QStringList{unsentOrdersQuestion({500}), clientMovesQuestion(moves)}))
+        << "client 1 is kept unasked: its order would point to no client";
+    EXPECT_EQ(tableDigests(*dm), before);
+
+    questions.clear();
+    const QString closing = update(QStringLiteral("3"), true);
+    EXPECT_EQ(closing, ExternalUpdate::closingMessage({2, 0, 0}) + QLatin1Char('\n')
+                           + clientMovesNotes(moves).join(QLatin1Char('\n')));
+    EXPECT_EQ(questions, (QStringList{unsentOrdersQuestion({500}), clientMovesQuestion(moves)}));
+    EXPECT_EQ(value(main, QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE order by CODIGO)")).toString(),
+              QStringLiteral("1,10,11,20,21"));
+    Statement orders(main, QStringLiteral("select o.PEDIDO, c.CODIGO, c.NOME, c.CGC from CAPPED o join CLIENTE c "
+                                          "on c.CODIGO = o.CODIGOCLIENTE where o.PEDIDO in (400, 450, 460) order by 1"));
+    orders.exec();
+    QStringList held;
+    while (orders.next())
+        held << QStringLiteral("%1 %2 %3 %4").arg(orders.value(0).toInt()).arg(orders.value(1).toInt())
+                    .arg(orders.value(2).toString(), orders.value(3).toString());
+    EXPECT_EQ(held, (QStringList{QStringLiteral("400 1 LOCAL ."), QStringLiteral("450 20 CLIENTE VINTE ") + cnpj,
+                                 QStringLiteral("460 21 MINHA LOJA .")}));
+    EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 11")).toString(), QStringLiteral("CLIENTE 11"));
+
+    // The pulled orders lose their mark (a backup of before the marks restored) and look unsent:
+    // the server sends them with the same rows, so they are its own and nothing is asked.
+    Statement(main, QStringLiteral("delete from PEDCEN")).exec();
+    Statement(main, QStringLiteral("update CAPPED set PEDIDOVENDEDOR = 0, BORDERO = 0 where PEDIDO in (101, 102)")).exec();
+    ASSERT_EQ(unsentLocalOrders(main), (QList<int>{101, 102, 400, 450, 460}));
+    questions.clear();
+    EXPECT_EQ(update(QStringLiteral("3"), false), ExternalUpdate::closingMessage({2, 0, 0}));
+    EXPECT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();
+    EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from (select PEDIDO from PEDCEN order by PEDIDO)")).toString(),
+              QStringLiteral("101,102"));
+}
+
 TEST_F(ExternalUpdateTest, AllSalesPeopleForZeroAndAnOrderTheDatabaseRefusesIsCounted)
 {
     // A local order of the server's number outside the period: the server's copy cannot go in.
@@ -462,6 +517,20 @@ TEST_F(ExternalUpdateTest, TheExpectedPasswordIsReadForTheTypedCodeAndComparedEx
         EXPECT_EQ(run.accessRefusal(QString::fromLatin1(c.code), QString::fromLatin1(c.password)),
                   c.accepted ? QString() : refused)
             << c.code << "/" << c.password;
+
+    // A hash kept before passwords compared exactly opens to the text in any case, once: it is
+    // then stored in the new form, as typed.
+    Statement(dm->DalmorQuibTransFB, QStringLiteral("update VENDEDOR set SENHA = ? where CODIGO = 3"))
+        .exec({hashLoginPassword(QStringLiteral("VEN3"))});
+    EXPECT_EQ(run.accessRefusal(QStringLiteral("3"), QStringLiteral("ven3")), QString());
+    EXPECT_FALSE(isOldRemotePasswordHash(
+        Statement(dm->DalmorQuibTransFB, QStringLiteral("select SENHA from VENDEDOR where CODIGO = 3")).scalar()));
+    EXPECT_EQ(run.accessRefusal(QStringLiteral("3"), QStringLiteral("ven3")), QString());
+    EXPECT_EQ(run.accessRefusal(QStringLiteral("3"), QStringLiteral("VEN3")), refused);
+    Statement(dm->DalmorQuibTransFB, QStringLiteral("update USUARIO set SENHA = ?"))
+        .exec({hashLoginPassword(QStringLiteral("GERAL"))});
+    EXPECT_EQ(run.accessRefusal(QStringLiteral("0"), QStringLiteral("Geral")), QString());
+    EXPECT_EQ(run.accessRefusal(QStringLiteral("0"), QStringLiteral("GERAL")), refused);
 
     // A password stored since passwords compare exactly, and one the server sent in clear, must
     // be typed exactly as they are.
@@ -566,11 +635,12 @@ TEST_F(ExternalUpdateTest, TheWindowChecksThePasswordThenRunsTheUpdateOnTheConfi
         EXPECT_EQ(count(dm->DalmorQuib, QStringLiteral("CLIENTE")), 2);
         EXPECT_TRUE(central.requests().isEmpty()) << "a wrong password asks nothing of the server";
 
-        window.Senha->setText(QStringLiteral("ven3"));
+        window.Senha->setText(QStringLiteral("VEN33"));
         window.SpeedButton1->click();
-        EXPECT_EQ(count(dm->DalmorQuib, QStringLiteral("CLIENTE")), 2) << "the password is compared exactly";
+        EXPECT_EQ(count(dm->DalmorQuib, QStringLiteral("CLIENTE")), 2);
 
-        window.Senha->setText(QStringLiteral("VEN3"));
+        // Stored in capitals before passwords compared exactly: it opens typed in small letters.
+        window.Senha->setText(QStringLiteral("ven3"));
         window.SpeedButton1->click();
         EXPECT_EQ(window.SpeedButton1->text(), QStringLiteral("ATUALIZAR"));
         EXPECT_TRUE(window.Esconde->isVisible());
