@@ -97,7 +97,9 @@ void ServerReception::receiveClients()
 void ServerReception::receiveOrders()
 {
     MemDataSet &orders = m_servidor.FDMemCapPedRec;
-    receiveInto(orders, m_proxy.VerSeTemPedido(), QStringLiteral("VerSeTemPedido"), ServerOrder::fields());
+    // An order with a value that cannot be read is refused alone, when its turn comes.
+    receiveInto(orders, m_proxy.VerSeTemPedido(), QStringLiteral("VerSeTemPedido"), ServerOrder::fields(),
+                UnreadableValues::RefuseRow);
     for (int row = 0; row < orders.recordCount(); ++row)
         receiveOrder(row);
 }
@@ -112,7 +114,7 @@ void ServerReception::skipOrder(const QString &number, const QString &why, const
 void ServerReception::receiveOrder(int row)
 {
     const ServerRow serverRow(m_servidor.FDMemCapPedRec, row);
-    QString number = serverRow.text(QStringLiteral("PEDIDO"));
+    QString number = serverRow.shown(QStringLiteral("PEDIDO"));
     try {
         const ServerOrder order = ServerOrder::read(serverRow);
         number = QString::number(order.pedido);
@@ -125,8 +127,14 @@ void ServerReception::receiveOrder(int row)
         const QString buyer = record.load(clientCode).value_or(QVariantMap()).value(QStringLiteral("CONTATO")).toString();
 
         MemDataSet &itemRows = m_servidor.FDMemCorPedRec;
-        receiveInto(itemRows, m_proxy.BaixaCorpoPedido(number), QStringLiteral("BaixaCorpoPedido"),
-                    ServerItem::fields());
+        try {
+            receiveInto(itemRows, m_proxy.BaixaCorpoPedido(number), QStringLiteral("BaixaCorpoPedido"),
+                        ServerItem::fields(), UnreadableValues::RefuseRow);
+        } catch (const ServerDataError &error) {
+            // The server answered for this order, and its items cannot be taken: the others can.
+            skipOrder(number, QStringLiteral("itens ilegíveis: ") + error.message());
+            return;
+        }
         std::vector<ServerItem> items;
         items.reserve(static_cast<std::size_t>(itemRows.recordCount()));
         for (int item = 0; item < itemRows.recordCount(); ++item)
