@@ -84,8 +84,9 @@ public:
     // cannot be listed.
     OrderReceptionResult receive(OrderReceptionSource &source, ImportedBefore importedBefore);
     // Imports again a kept archive (any path): prepares the work folder, copies the archive
-    // into it, unpacks and imports it. An archive whose name was changed on the way is known
-    // by the order packet it holds. Nothing is removed anywhere. Throws OrderReceptionError,
+    // into it under its own name, unpacks and imports it. An archive whose name was changed on
+    // the way is known by the name of the order packet it holds, read without unpacking it.
+    // Nothing is removed anywhere. Throws OrderReceptionError (naming the archive as chosen),
     // PackageError.
     PackageImportResult reprocess(const QString &archivePath);
     // Removes the files of the work folder, `keep` aside. Throws OrderReceptionError.
