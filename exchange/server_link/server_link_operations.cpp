@@ -86,7 +86,7 @@ void contaPedidosServidor(const ServerLinkContext &context)
         return !ending();
     };
     ServerReception reception(context.dm, context.servidor, proxy, context.notice);
-    if (const int waiting = reception.ContaPedidosServidor(); waiting > 0)
+    if (const int waiting = reception.ContaPedidosServidor(); waiting > 0 && !ending())
         showPlainMessage(ServerReception::waitingMessage(waiting));
 }
 

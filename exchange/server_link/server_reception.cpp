@@ -68,16 +68,23 @@ void ServerReception::RecebePedidosServidor()
 void ServerReception::receiveClients()
 {
     MemDataSet &clients = m_servidor.FDMemCliCelular;
+    // A client with a value that cannot be read is refused alone, as one that cannot be stored.
     receiveInto(clients, m_proxy.PegaClienteNovosDoAmazon(), QStringLiteral("PegaClienteNovosDoAmazon"),
-                PhoneClient::fields());
+                PhoneClient::fields(), UnreadableValues::RefuseRow);
     ClientRecord record(m_dm);
     // A new client under the next free code, stored by the insert of every received client.
     RegistrationStore store(m_dm.QCli, QStringLiteral("CLIENTE"));
     store.writeRow = [this](const QVariantMap &client) { insertClientRow(m_dm.QCli, client); };
     for (int row = 0; row < clients.recordCount(); ++row) {
         const ServerRow client(clients, row);
-        const QString cnpj = client.text(QStringLiteral("CNPJ"));
+        const auto refuse = [&](const QString &why) {
+            ++m_counts.clientsRefused;
+            m_notice(QStringLiteral("CLIENTE %1 (CNPJ %2) NÃO CADASTRADO: %3")
+                         .arg(client.shown(QStringLiteral("Nome")), client.shown(QStringLiteral("CNPJ")), why));
+        };
+        QString cnpj;
         try {
+            cnpj = client.text(QStringLiteral("CNPJ"));
             if (!cnpj.trimmed().isEmpty() && record.codeWithCgc(cnpj) != 0) {
                 ++m_counts.clientsKnown;
             } else {
@@ -85,9 +92,10 @@ void ServerReception::receiveClients()
                 ++m_counts.clientsStored;
             }
         } catch (const DbError &error) {
-            ++m_counts.clientsRefused;
-            m_notice(QStringLiteral("CLIENTE %1 (CNPJ %2) NÃO CADASTRADO: %3")
-                         .arg(client.text(QStringLiteral("Nome")), cnpj, error.message()));
+            refuse(error.message());
+            continue;
+        } catch (const ServerValueError &error) {
+            refuse(error.message());
             continue;
         }
         m_proxy.ExclueClienteRecebidoDoCelular(cnpj);

@@ -7,15 +7,15 @@ Each data set goes out as the storage format's JSON form, Base64-encoded, inside
 list of the reply's "result" array, written here independently of the program's own codec.
 
     app_server.py --helper PATH --db CENTRAL.FDB --log FILE [--replies DIR] [--die-at N]
-                  [--raw METHOD:PEDIDO:COLUMN:JSON]...
+                  [--raw METHOD:KEY=VALUE:COLUMN:JSON]...
 
 Prints one JSON line {"port": n} once it listens, and stops when standard input closes.
 --log: one JSON line per request (method, parameters, the session it sent back and the login
 it gave, if any).
 --replies: a file DIR/<Method>.json is sent as the raw reply body of that method.
 --die-at: the process ends abruptly when the N-th request arrives, before answering it.
---raw: in the rows of order PEDIDO that METHOD sends, COLUMN's value goes out as the JSON text
-given, verbatim (such as "NaN", a text, or 1e400, a number no JSON reader takes).
+--raw: in the rows that METHOD sends whose column KEY holds VALUE, COLUMN's value goes out as the
+JSON text given, verbatim (such as "NaN", a text, or 1e400, a number no JSON reader takes).
 
 Run with Debian's /usr/bin/python3.
 """
@@ -130,8 +130,8 @@ def storage_value(data_type, value):
 
 
 def storage(name, answer, raws=()):
-    """The data set in the storage's JSON form, Base64-encoded. raws: (PEDIDO, COLUMN, JSON text)
-    put verbatim in place of the value of COLUMN in the rows of that order."""
+    """The data set in the storage's JSON form, Base64-encoded. raws: (KEY, VALUE, COLUMN, JSON text)
+    put verbatim in place of the value of COLUMN in the rows whose KEY holds VALUE."""
     columns, rows, verbatim = [], [], []
     types = [storage_type(c) for c in answer["columns"]]
     for number, (column, data_type) in enumerate(zip(answer["columns"], types), start=1):
@@ -146,9 +146,8 @@ def storage(name, answer, raws=()):
         for column, data_type, value in zip(answer["columns"], types, row):
             if value is not None:  # a null is a missing key
                 original[column["name"]] = storage_value(data_type, value)
-        pedido = str(original.get("PEDIDO"))
-        for raw_pedido, raw_column, text in raws:
-            if raw_pedido == pedido:
+        for key, value, raw_column, text in raws:
+            if str(original.get(key)) == value:
                 original[raw_column] = "@@RAW%d@@" % len(verbatim)
                 verbatim.append(text)
         rows.append({"RowID": row_id, "Original": original})
@@ -174,8 +173,9 @@ def main():
     options = parser.parse_args()
     raws = {}
     for entry in options.raw:
-        method, pedido, column, text = entry.split(":", 3)
-        raws.setdefault(method, []).append((pedido, column, text))
+        method, match, column, text = entry.split(":", 3)
+        key, value = match.split("=", 1)
+        raws.setdefault(method, []).append((key, value, column, text))
 
     central = Central(options.helper, options.db)
     log = open(options.log, "a", encoding="utf-8")

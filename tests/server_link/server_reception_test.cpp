@@ -292,7 +292,7 @@ TEST_F(ServerReceptionTest, AnOrderWithAnUnknownProductOrAQuantityNoOrderHoldsSt
 
 // An order whose own row or items hold a value that cannot be read (in text, or as a number no
 // reader takes, which spoils the whole reply of its items) is left on the server, named with the
-// value; the orders after it are received, this run and the next.
+// value, and so is a phone client; the orders after it are received, this run and the next.
 TEST_F(ServerReceptionTest, AnOrderWithAValueThatCannotBeReadStaysOnTheServerNamedAndTheRestAreReceived)
 {
     const struct {
@@ -314,9 +314,14 @@ TEST_F(ServerReceptionTest, AnOrderWithAValueThatCannotBeReadStaysOnTheServerNam
         central.addOrder(u.pedido, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 10, 0, 1);
         central.addItem(u.pedido, 1, QStringLiteral("P1"), 1, 10, 0);
         arguments << QStringLiteral("--raw")
-                  << QStringLiteral("%1:%2:%3:%4").arg(QLatin1String(u.method)).arg(u.pedido).arg(QLatin1String(u.column),
-                                                                                               QLatin1String(u.sent));
+                  << QStringLiteral("%1:PEDIDO=%2:%3:%4")
+                         .arg(QLatin1String(u.method))
+                         .arg(u.pedido)
+                         .arg(QLatin1String(u.column), QLatin1String(u.sent));
     }
+    const QString unreadableCnpj = QStringLiteral("33.333.333/0001-33");
+    central.addPhoneClient(unreadableCnpj, QStringLiteral("LOJA ILEGÍVEL"));
+    arguments << QStringLiteral("--raw") << QStringLiteral("PegaClienteNovosDoAmazon:CNPJ=%1:CEP:12").arg(unreadableCnpj);
     central.addOrder(109, kKnownCnpj, knownClient, 3, QDate(2024, 3, 8), 10, 0, 1);
     central.addItem(109, 1, QStringLiteral("P1"), 1, 10, 0);
     ASSERT_TRUE(start(arguments)) << central.startError().toStdString();
@@ -324,6 +329,10 @@ TEST_F(ServerReceptionTest, AnOrderWithAValueThatCannotBeReadStaysOnTheServerNam
 
     EXPECT_EQ(counts.ordersReceived, 3) << "101, 103 and 109";
     EXPECT_GT(localOrder(109), 0);
+    EXPECT_EQ(counts.clientsRefused, 1);
+    EXPECT_TRUE(notices.contains(QStringLiteral("CLIENTE LOJA ILEGÍVEL (CNPJ 33.333.333/0001-33) NÃO CADASTRADO: Valor "
+                                                "inválido no campo CEP recebido do servidor: \"12\".")))
+        << notices.join(QLatin1Char('\n')).toStdString();
     const QString closing = ServerReception::closingMessage(counts);
     for (const auto &u : unreadable) {
         EXPECT_EQ(localOrder(u.pedido), 0) << u.pedido;
@@ -345,6 +354,7 @@ TEST_F(ServerReceptionTest, AnOrderWithAValueThatCannotBeReadStaysOnTheServerNam
     EXPECT_EQ(central.scalar(QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPEDREC order by PEDIDO)"))
                   .toString(),
               QStringLiteral("102,104,105,106,107,108"));
+    EXPECT_EQ(central.scalar(QStringLiteral("select list(CNPJ) from CLICELULAR")).toString(), unreadableCnpj);
 }
 
 } // namespace
