@@ -9,6 +9,7 @@
 #include "platform/error_dialog.h"
 #include "platform/firebird_environment.h"
 #include "platform/portuguese_interface.h"
+#include "platform/sealed_setting.h"
 #include "platform/single_instance.h"
 #include "platform/termination_requests.h"
 
@@ -36,6 +37,8 @@ int runProgram(int argc, char *argv[])
 
     QApplication::setApplicationName(QStringLiteral("RepQuib"));
     QApplication::setApplicationDisplayName(QStringLiteral("ZIDUVAVADOZUVO"));
+    // Passwords typed into the settings file do not stay there readable until their first use.
+    sealSettingPasswords();
     if (const QString problem = prepareFirebirdEnvironment(); !problem.isEmpty()) {
         showErrorDialog(problem);
         return 1;

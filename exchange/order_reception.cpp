@@ -46,24 +46,24 @@ bool renamedArchiveName(const QString &name)
         && !name.contains(QLatin1Char('\\'));
 }
 
-// The package whose packets an archive holds, found by its order packet: for an archive
-// under a name that is no package's.
+// The package whose packets an archive holds, found by the name of its order packet: for an
+// archive under a name that is no package's. Only the names are read, not the packets.
 std::optional<OrderExchangePackage> packageInside(const QString &archivePath)
 {
-    std::vector<ArchiveEntry> entries;
+    QStringList names;
     try {
-        entries = readArchiveFile(archivePath);
+        names = archiveFileNames(archivePath);
     } catch (const ArchiveError &error) {
         throw OrderReceptionError(error.message());
     }
     const QString prefix = OrderExchangePackage::prefix(OrderExchangePackage::Packet::Orders);
     std::optional<OrderExchangePackage> found;
-    for (const ArchiveEntry &entry : entries) {
-        if (!entry.name.startsWith(prefix) || !entry.name.endsWith(QLatin1String(".xml")))
+    for (const QString &name : names) {
+        if (!name.startsWith(prefix) || !name.endsWith(QLatin1String(".xml")))
             continue;
         const std::optional<OrderExchangePackage> package =
-            OrderExchangePackage::fromSuffix(entry.name.mid(prefix.size(), entry.name.size() - prefix.size() - 4));
-        if (!package || package->packetName(OrderExchangePackage::Packet::Orders) != entry.name)
+            OrderExchangePackage::fromSuffix(name.mid(prefix.size(), name.size() - prefix.size() - 4));
+        if (!package || package->packetName(OrderExchangePackage::Packet::Orders) != name)
             continue;
         if (found && found->suffix() != package->suffix())
             return std::nullopt; // two packages in one archive: none is the archive's
@@ -343,7 +343,7 @@ PackageImportResult OrderReception::reprocessAs(const QString &archivePath, cons
         return unpackAndImport(archivePath, package.suffix());
     }
     prepare();
-    const QString local = QDir(m_workFolder).filePath(package.archiveName());
+    const QString local = QDir(m_workFolder).filePath(name);
     const CopyResult copied = copyFileSafely(archivePath, local, ExistingTarget::Replace);
     if (!copied.ok)
         throw OrderReceptionError(QStringLiteral("Erro ao copiar %1 para %2: %3")

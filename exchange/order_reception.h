@@ -86,11 +86,12 @@ public:
     // cannot be listed.
     OrderReceptionResult receive(OrderReceptionSource &source, ImportedBefore importedBefore);
     // Imports again a kept archive (any path): prepares the work folder, copies the archive
-    // into it, unpacks and imports it. An archive whose name was changed on the way is known
-    // by the order packet it holds; once it is stored whole, a copy of it is kept under that
-    // name in the copies folder, so that a later reception that finds the same archive at the
-    // source removes it there instead of listing it as renamed again. Nothing is removed
-    // anywhere. Throws OrderReceptionError, PackageError.
+    // into it under its own name, unpacks and imports it. An archive whose name was changed on
+    // the way is known by the name of the order packet it holds, read without unpacking it; once
+    // it is stored whole, a copy of it is kept under that name in the copies folder, so that a
+    // later reception that finds the same archive at the source removes it there instead of
+    // listing it as renamed again. Nothing is removed anywhere. Throws OrderReceptionError
+    // (naming the archive as chosen), PackageError.
     PackageImportResult reprocess(const QString &archivePath);
     // Removes the files of the work folder, `keep` aside. Throws OrderReceptionError.
     void emptyWorkFolder(const QString &keep = {});

@@ -15,6 +15,17 @@ constexpr int kAttempts = 5;
 // A number another writer took first: the whole transaction is made again.
 struct NumberTaken {
     DbError error;
+    QString numbering; // whose numbers: "a numeração das parcelas da representada 7"
+};
+
+// The same, out of writeOnce(): a clash like any other, that knows which numbering it lost.
+class NumberingTaken : public DbError {
+public:
+    NumberingTaken(const DbError &error, QString numbering) : DbError(error), m_numbering(std::move(numbering)) {}
+    const QString &numbering() const { return m_numbering; }
+
+private:
+    QString m_numbering;
 };
 
 PostingFailure failure(const QString &what, const DbError &error)
@@ -61,14 +72,14 @@ int lastSeq(FbConnection &main, const QString &sql, int key)
     return seq;
 }
 
-// Runs an insert whose number may have been taken by another writer meanwhile.
-void insertNumbered(Statement &insert, const QVariantList &values, const QString &what)
+// Runs an insert whose number, of `numbering`, may have been taken by another writer meanwhile.
+void insertNumbered(Statement &insert, const QVariantList &values, const QString &what, const QString &numbering)
 {
     try {
         insert.exec(values);
     } catch (const DbError &error) {
         if (isKeyClash(error))
-            throw NumberTaken{error};
+            throw NumberTaken{error, numbering};
         throw failure(what, error);
     }
 }
@@ -86,7 +97,8 @@ int insertCommissions(FbConnection &main, const PostingPlan &plan)
                         perVen, order.codigoFornecedor, plan.saldoPedido, plan.entregue, row.comissaoAReceber,
                         plan.comissaoPedido, row.comissaoVendedor, plan.comissaoPedido, plan.comissaoDigitada, plan.nf,
                         QStringLiteral("0")},
-                       QStringLiteral("gravar a comissão %1 do vendedor %2").arg(seq).arg(row.codigoVendedor));
+                       QStringLiteral("gravar a comissão %1 do vendedor %2").arg(seq).arg(row.codigoVendedor),
+                       QStringLiteral("a numeração das comissões do pedido %1").arg(order.pedido));
     }
     return last + plan.commissions.front().seqOffset;
 }
@@ -104,7 +116,8 @@ int insertInstalments(FbConnection &main, const PostingPlan &plan)
                        {order.codigoFornecedor, seq, instalment.vencimento, instalment.valor, order.pedido, 0, 0.0, titulo,
                         order.codigoCliente, order.codigoVendedor, plan.nf, QVariant(QMetaType(QMetaType::QDate)), 0, 0,
                         QStringLiteral(" ")},
-                       QStringLiteral("gravar a parcela %1").arg(titulo));
+                       QStringLiteral("gravar a parcela %1").arg(titulo),
+                       QStringLiteral("a numeração das parcelas da representada %1").arg(order.codigoFornecedor));
     }
     return last + plan.instalments.front().seqOffset;
 }
@@ -143,7 +156,7 @@ PostingWritten InvoicePosting::writeOnce(const PostingPlan &plan) const
         if (!plan.instalments.empty())
             written.firstInstalmentSeq = insertInstalments(main, plan);
     } catch (const NumberTaken &taken) {
-        throw taken.error;
+        throw NumberingTaken(taken.error, taken.numbering);
     } catch (const DbError &error) {
         throw failure(QStringLiteral("ler a numeração das comissões e parcelas"), error);
     }
@@ -159,6 +172,12 @@ PostingWritten InvoicePosting::write(const PostingPlan &plan) const
             const PostingWritten written = writeOnce(plan);
             transaction.commit();
             return written;
+        } catch (const NumberingTaken &taken) {
+            if (attempt >= kAttempts)
+                throw PostingFailure(QStringLiteral("O lançamento não foi gravado: %1 foi tomada por outros lançamentos "
+                                                    "gravados ao mesmo tempo, %2 vezes seguidas; tente de novo.")
+                                         .arg(taken.numbering())
+                                         .arg(kAttempts));
         } catch (const DbError &error) {
             if (!isKeyClash(error) || attempt >= kAttempts)
                 throw failure(QStringLiteral("gravar o lançamento"), error);

@@ -8,6 +8,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace repquib {
@@ -27,10 +28,44 @@ using ArchiveReader = std::unique_ptr<archive, ReadDeleter>;
 using ArchiveWriter = std::unique_ptr<archive, WriteDeleter>;
 using Entry = std::unique_ptr<archive_entry, EntryDeleter>;
 
-QString libraryText(archive *a)
+// Why the library stopped, in the user's words (`otherwise` for a cause it does not tell apart):
+// its own texts are English and are never shown.
+QString libraryText(archive *a, const QString &otherwise = QStringLiteral("estrutura danificada"))
 {
-    const char *text = archive_error_string(a);
-    return text ? QString::fromLocal8Bit(text) : QStringLiteral("erro desconhecido");
+    switch (archive_errno(a)) {
+    case ENOENT:
+        return QStringLiteral("arquivo ou pasta inexistente");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("sem permissão de acesso");
+    case ENOSPC:
+        return QStringLiteral("disco cheio");
+    case EEXIST:
+        return QStringLiteral("já existe um arquivo com esse nome");
+    default:
+        break;
+    }
+    const QString text = QString::fromLocal8Bit(archive_error_string(a));
+    const auto has = [&text](const char *part) { return text.contains(QLatin1String(part), Qt::CaseInsensitive); };
+    if (has("unrecognized archive format"))
+        return QStringLiteral("formato desconhecido, nem ZIP nem RAR");
+    if (has("truncated") || has("premature end") || has("unexpected end"))
+        return QStringLiteral("o arquivo está incompleto, cortado antes do fim");
+    if (has("decompression failed") || has("decompression error"))
+        return QStringLiteral("os dados comprimidos estão danificados ou incompletos");
+    if (has("crc") || has("checksum"))
+        return QStringLiteral("os dados não conferem com a soma de verificação");
+    if (has("encrypt") || has("password"))
+        return QStringLiteral("protegido por senha");
+    if (has("not supported") || has("unsupported"))
+        return QStringLiteral("usa um recurso do formato que não é aceito");
+    return otherwise;
+}
+
+QString writingText(archive *a)
+{
+    return libraryText(a, QStringLiteral("falha ao gravar"));
 }
 
 ArchiveError failure(const QString &file, const QString &why)
@@ -157,7 +192,7 @@ qint64 copyData(archive *reader, archive *disk, archive_entry *entry, const QStr
                                     .arg(name)
                                     .arg(declared));
         if (archive_write_data(disk, piece, static_cast<size_t>(size)) != size)
-            throw failure(file, QStringLiteral("o item %1 não pode ser gravado (%2)").arg(name, libraryText(disk)));
+            throw failure(file, QStringLiteral("o item %1 não pode ser gravado (%2)").arg(name, writingText(disk)));
         written += size;
     });
 }
@@ -190,7 +225,7 @@ void writeZipArchive(const QString &archivePath, const QList<ArchiveSource> &fil
         || archive_write_set_format_option(writer.get(), "zip", "compression-level", "1") != ARCHIVE_OK
         || archive_write_set_bytes_in_last_block(writer.get(), 1) != ARCHIVE_OK
         || archive_write_open2(writer.get(), &target, nullptr, writeToSaveFile, closeNothing, nullptr) != ARCHIVE_OK)
-        throw failure(archivePath, libraryText(writer.get()));
+        throw failure(archivePath, writingText(writer.get()));
 
     for (const ArchiveSource &source : files) {
         if (!isBareName(source.name))
@@ -208,10 +243,10 @@ void writeZipArchive(const QString &archivePath, const QList<ArchiveSource> &fil
         archive_entry_set_mtime(entry.get(), QFileInfo(file).lastModified().toSecsSinceEpoch(), 0);
         if (archive_write_header(writer.get(), entry.get()) != ARCHIVE_OK
             || archive_write_data(writer.get(), data.constData(), static_cast<size_t>(data.size())) != data.size())
-            throw failure(archivePath, libraryText(writer.get()));
+            throw failure(archivePath, writingText(writer.get()));
     }
     if (archive_write_close(writer.get()) != ARCHIVE_OK)
-        throw failure(archivePath, libraryText(writer.get()));
+        throw failure(archivePath, writingText(writer.get()));
     if (!target.commit())
         throw failure(archivePath, QStringLiteral("não pode ser gravado: %1").arg(target.errorString()));
 }
@@ -245,6 +280,27 @@ std::vector<ArchiveEntry> readArchiveFile(const QString &archivePath, const Arch
     return readArchive(file.readAll(), QFileInfo(archivePath).fileName(), limits);
 }
 
+QStringList archiveFileNames(const QString &archivePath, const ArchiveLimits &limits)
+{
+    const QString displayName = QFileInfo(archivePath).fileName();
+    ArchiveReader reader = newReader();
+    const QByteArray path = QFile::encodeName(archivePath);
+    if (archive_read_open_filename(reader.get(), path.constData(), 64 * 1024) != ARCHIVE_OK)
+        throw failure(displayName, QStringLiteral("não pode ser aberto (%1)").arg(libraryText(reader.get())));
+    QStringList names;
+    qint64 declared = 0;
+    int count = 0;
+    // The reader passes over each member's data on its way to the next header.
+    while (archive_entry *entry = nextEntry(reader.get(), displayName)) {
+        if (checkEntry(entry, displayName, limits, ++count, declared) == Kind::Folder)
+            continue;
+        if (archive_entry_size_is_set(entry))
+            declared += archive_entry_size(entry);
+        names << entryName(entry);
+    }
+    return names;
+}
+
 QStringList extractArchive(const QString &archivePath, const QString &targetFolder, const ArchiveLimits &limits)
 {
     const QString displayName = QFileInfo(archivePath).fileName();
@@ -276,16 +332,16 @@ QStringList extractArchive(const QString &archivePath, const QString &targetFold
         archive_entry_set_pathname(entry, destination.constData());
         archive_entry_set_perm(entry, kind == Kind::Folder ? 0755 : 0644);
         if (archive_write_header(disk.get(), entry) != ARCHIVE_OK)
-            throw failure(displayName, QStringLiteral("o item %1 não pode ser gravado (%2)").arg(name, libraryText(disk.get())));
+            throw failure(displayName, QStringLiteral("o item %1 não pode ser gravado (%2)").arg(name, writingText(disk.get())));
         if (kind == Kind::File) {
             total += copyData(reader.get(), disk.get(), entry, displayName, name, limits, total);
             written << name;
         }
         if (archive_write_finish_entry(disk.get()) != ARCHIVE_OK)
-            throw failure(displayName, QStringLiteral("o item %1 não pode ser gravado (%2)").arg(name, libraryText(disk.get())));
+            throw failure(displayName, QStringLiteral("o item %1 não pode ser gravado (%2)").arg(name, writingText(disk.get())));
     }
     if (archive_write_close(disk.get()) != ARCHIVE_OK)
-        throw failure(displayName, libraryText(disk.get()));
+        throw failure(displayName, writingText(disk.get()));
     return written;
 }
 

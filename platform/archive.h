@@ -48,6 +48,12 @@ std::vector<ArchiveEntry> readArchive(const QByteArray &bytes, const QString &di
                                       const ArchiveLimits &limits = {});
 std::vector<ArchiveEntry> readArchiveFile(const QString &archivePath, const ArchiveLimits &limits = {});
 
+// The names of the regular files of a ZIP, RAR or RAR5 archive (folders included in them), from
+// its headers alone: no member is unpacked, so the memory taken does not grow with what the members
+// hold. Refuses what the readers refuse before any data (links, encrypted members, more members or
+// declared bytes than the limits, damaged headers). Throws ArchiveError naming the file.
+QStringList archiveFileNames(const QString &archivePath, const ArchiveLimits &limits = {});
+
 // Unpacks the regular files and folders of a ZIP, RAR or RAR5 archive below `targetFolder`
 // (which must exist), refusing entries whose names climb out of it ("..") or are absolute,
 // and any link, so that nothing lands outside the folder. Each entry streams onto the disk,

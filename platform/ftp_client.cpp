@@ -1,5 +1,8 @@
 #include "platform/ftp_client.h"
 
+#include "platform/curl_cause.h"
+#include "platform/curl_transfer.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
@@ -13,8 +16,8 @@
 namespace repquib {
 
 struct FtpClient::Handle {
+    CURLM *multi = nullptr; // keeps the session's connection between the calls
     CURL *curl = nullptr;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
     QByteArray base; // "ftp://host:port"
     QByteArray url;
     QByteArray user;
@@ -22,8 +25,10 @@ struct FtpClient::Handle {
 
     ~Handle()
     {
+        if (multi)
+            curl_multi_cleanup(multi); // says QUIT on a connection still open
         if (curl)
-            curl_easy_cleanup(curl); // says QUIT on a connection still open
+            curl_easy_cleanup(curl);
     }
 };
 
@@ -171,39 +176,34 @@ FtpOutcome outcomeOf(CURLcode code, CURL *curl)
     }
 }
 
-QString outcomeText(FtpOutcome outcome)
+// What befell the exchange with the server of that host.
+QString outcomeText(FtpOutcome outcome, const QString &host)
 {
     switch (outcome) {
     case FtpOutcome::Ok: return QString();
-    case FtpOutcome::ConnectionFailed: return QStringLiteral("não foi possível falar com o servidor FTP");
-    case FtpOutcome::LoginDenied: return QStringLiteral("o servidor FTP recusou o usuário ou a senha");
-    case FtpOutcome::NotFound: return QStringLiteral("arquivo ou pasta inexistente no servidor FTP");
-    case FtpOutcome::Refused: return QStringLiteral("o servidor FTP recusou o comando");
-    case FtpOutcome::TransferFailed: return QStringLiteral("a transferência com o servidor FTP falhou");
-    case FtpOutcome::OverLimit: return QStringLiteral("o servidor FTP passou dos limites da transferência");
+    case FtpOutcome::ConnectionFailed: return QStringLiteral("não foi possível falar com o servidor FTP %1").arg(host);
+    case FtpOutcome::LoginDenied: return QStringLiteral("o servidor FTP %1 recusou o usuário ou a senha").arg(host);
+    case FtpOutcome::NotFound: return QStringLiteral("arquivo ou pasta inexistente no servidor FTP %1").arg(host);
+    case FtpOutcome::Refused: return QStringLiteral("o servidor FTP %1 recusou o comando").arg(host);
+    case FtpOutcome::TransferFailed: return QStringLiteral("a transferência com o servidor FTP %1 falhou").arg(host);
+    case FtpOutcome::OverLimit: return QStringLiteral("o servidor FTP %1 passou dos limites da transferência").arg(host);
+    case FtpOutcome::Interrupted: return QStringLiteral("a comunicação com o servidor FTP %1 foi interrompida").arg(host);
     }
     return QString();
 }
 
-FtpResult failure(FtpOutcome outcome, const QString &what, const QString &detail)
+FtpResult failure(FtpOutcome outcome, const QString &what, const QString &host, const QString &detail)
 {
-    QString text = what + QStringLiteral(": ") + outcomeText(outcome);
+    QString text = what + QStringLiteral(": ") + outcomeText(outcome, host);
     if (!detail.isEmpty())
         text += QStringLiteral(" (") + detail + QLatin1Char(')');
     return {outcome, text};
 }
 
-struct Progress {
-    const std::function<void()> *hook;
-    FtpClient::Receiving *receiving;
-};
-
-int progress(void *data, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+// A listing or download past its time limit or below its floor rate is stopped.
+int progress(void *receiving, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    const auto *state = static_cast<Progress *>(data);
-    if (state->hook && *state->hook)
-        (*state->hook)();
-    return state->receiving && !state->receiving->onTime() ? 1 : 0;
+    return static_cast<FtpClient::Receiving *>(receiving)->onTime() ? 0 : 1;
 }
 
 size_t receive(char *data, size_t size, size_t count, void *receiving)
@@ -280,29 +280,30 @@ bool FtpClient::prepare(const QString &remotePath, bool folder, FtpResult &error
     server.setHost(host, QUrl::StrictMode);
     server.setPort(m_account.port > 0 && m_account.port <= 65535 ? m_account.port : 21);
     if (host.isEmpty() || !server.isValid() || server.host().isEmpty()) {
-        error = failure(FtpOutcome::ConnectionFailed, QStringLiteral("Servidor FTP inválido: %1").arg(host), {});
+        error = {FtpOutcome::ConnectionFailed, QStringLiteral("Servidor FTP inválido: \"%1\"").arg(host)};
         return false;
     }
     if (m_account.port <= 0 || m_account.port > 65535) {
-        error = failure(FtpOutcome::ConnectionFailed, QStringLiteral("Porta FTP inválida: %1").arg(m_account.port), {});
+        error = {FtpOutcome::ConnectionFailed,
+                 QStringLiteral("Porta FTP inválida para o servidor %1: %2").arg(host).arg(m_account.port)};
         return false;
     }
     if (!plainPath(remotePath)) {
-        error = failure(FtpOutcome::NotFound, QStringLiteral("Caminho inválido no servidor FTP: %1").arg(remotePath), {});
+        error = {FtpOutcome::NotFound, QStringLiteral("Caminho inválido no servidor FTP %1: %2").arg(host, remotePath)};
         return false;
     }
     if (!m_handle) {
         m_handle = std::make_unique<Handle>();
+        m_handle->multi = curl_multi_init();
         m_handle->curl = curl_easy_init();
-        if (!m_handle->curl) {
+        if (!m_handle->multi || !m_handle->curl) {
             m_handle.reset();
-            error = failure(FtpOutcome::ConnectionFailed, QStringLiteral("A biblioteca de FTP não pôde ser iniciada"), {});
+            error = {FtpOutcome::ConnectionFailed, QStringLiteral("A biblioteca de FTP não pôde ser iniciada")};
             return false;
         }
     }
     CURL *curl = m_handle->curl;
     curl_easy_reset(curl); // keeps the open connection for this call
-    m_handle->errorBuffer[0] = '\0';
     m_handle->base = server.toEncoded();
     m_handle->url = m_handle->base + urlPath(remotePath, folder);
     m_handle->user = m_account.user.toUtf8();
@@ -312,7 +313,6 @@ bool FtpClient::prepare(const QString &remotePath, bool folder, FtpResult &error
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(curl, CURLOPT_USERNAME, m_handle->user.constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, m_handle->password.constData());
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_handle->errorBuffer);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L); // binary
@@ -333,11 +333,10 @@ bool FtpClient::prepare(const QString &remotePath, bool folder, FtpResult &error
 FtpResult FtpClient::perform(const QString &what, Receiving *receiving)
 {
     CURL *curl = m_handle->curl;
-    Progress state{&m_waitHook, receiving};
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     if (receiving) {
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, receiving);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, receive);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, receiving);
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(receiving->maxBytes));
@@ -345,10 +344,21 @@ FtpResult FtpClient::perform(const QString &what, Receiving *receiving)
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(receiving->timeLimitMs) + 2000L);
         receiving->clock.start();
     }
-    const CURLcode code = curl_easy_perform(curl);
+    bool interrupted = false;
+    const CURLcode code = performWatched(m_handle->multi, curl, [this, &interrupted] {
+        if (m_waitHook)
+            m_waitHook();
+        interrupted = m_interruption && m_interruption();
+        return !interrupted;
+    });
     if (code == CURLE_OK) {
         m_connected = true;
         return FtpResult::success();
+    }
+    const QString host = m_account.host.trimmed();
+    if (interrupted) {
+        disconnect(); // the session may stand in the middle of a reply
+        return failure(FtpOutcome::Interrupted, what, host, {});
     }
     if (receiving && receiving->breach == Receiving::Breach::None) {
         if (code == CURLE_FILESIZE_EXCEEDED)
@@ -359,14 +369,13 @@ FtpResult FtpClient::perform(const QString &what, Receiving *receiving)
             receiving->breach = Receiving::Breach::Stalled;
     }
     if (receiving && receiving->breach != Receiving::Breach::None)
-        return {FtpOutcome::OverLimit, breachText(*receiving, m_account.host.trimmed(), m_settings.stallTimeoutMs)};
+        return {FtpOutcome::OverLimit, breachText(*receiving, host, m_settings.stallTimeoutMs)};
     const FtpOutcome outcome = outcomeOf(code, curl);
-    QString detail = QString::fromLocal8Bit(m_handle->errorBuffer);
-    if (detail.isEmpty())
-        detail = QString::fromLatin1(curl_easy_strerror(code));
+    long serverReply = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &serverReply);
     if (outcome == FtpOutcome::ConnectionFailed || outcome == FtpOutcome::LoginDenied)
         disconnect();
-    return failure(outcome, what, detail);
+    return failure(outcome, what, host, curlCauseText(code, serverReply));
 }
 
 FtpResult FtpClient::connect()
@@ -419,7 +428,7 @@ FtpResult FtpClient::fileSize(const QString &remotePath, qint64 &size)
     curl_off_t length = -1;
     curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     if (length < 0)
-        return failure(FtpOutcome::NotFound, QStringLiteral("Tamanho de %1").arg(remotePath),
+        return failure(FtpOutcome::NotFound, QStringLiteral("Tamanho de %1").arg(remotePath), m_account.host.trimmed(),
                        QStringLiteral("o servidor não informou o tamanho"));
     size = static_cast<qint64>(length);
     return result;
@@ -444,7 +453,8 @@ FtpResult FtpClient::command(const QString &remotePath, const QStringList &comma
 FtpResult FtpClient::rename(const QString &fromPath, const QString &toPath)
 {
     if (!plainPath(toPath))
-        return failure(FtpOutcome::NotFound, QStringLiteral("Caminho inválido no servidor FTP: %1").arg(toPath), {});
+        return {FtpOutcome::NotFound,
+                QStringLiteral("Caminho inválido no servidor FTP %1: %2").arg(m_account.host.trimmed(), toPath)};
     return command(fromPath, {QStringLiteral("RNFR ") + fromPath, QStringLiteral("RNTO ") + toPath},
                    QStringLiteral("Troca do nome de %1 para %2").arg(fromPath, toPath));
 }

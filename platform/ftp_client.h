@@ -46,11 +46,13 @@ enum class FtpOutcome {
     Refused,          // the server refused a command (rights, a name in use...)
     TransferFailed,   // the data connection broke or a transfer did not complete
     OverLimit,        // the server sent more, for longer or slower than a listing or download may take
+    Interrupted,      // the interruption asked the call to end
 };
 
 struct FtpResult {
     FtpOutcome outcome = FtpOutcome::TransferFailed;
-    QString error; // what went wrong, for the user; never holds the password
+    // What went wrong, for the user, naming the server; never holds the password.
+    QString error;
 
     bool ok() const { return outcome == FtpOutcome::Ok; }
     static FtpResult success() { return {FtpOutcome::Ok, {}}; }
@@ -58,8 +60,9 @@ struct FtpResult {
 
 // One FTP session with binary transfers. The control connection opened by connect() is kept
 // and reused by the later calls (and opened again when the server has dropped it); every
-// call blocks until it ends, calling the wait hook now and then so that a window can repaint.
-// Remote paths are absolute ("/PEDIDOS/ArqEnv_1.rar").
+// call blocks until it ends, calling the wait hook every few hundredths of a second so that a
+// window can repaint, and asking the interruption as often whether to give up. Remote paths are
+// absolute ("/PEDIDOS/ArqEnv_1.rar").
 class FtpClient {
 public:
     explicit FtpClient(FtpAccount account, FtpSettings settings = {});
@@ -69,6 +72,8 @@ public:
 
     const FtpAccount &account() const { return m_account; }
     void setWaitHook(std::function<void()> hook) { m_waitHook = std::move(hook); }
+    // Once it answers true, the call under way ends as Interrupted and the session is closed.
+    void setInterruption(std::function<bool()> interruption) { m_interruption = std::move(interruption); }
 
     // Logs in; connected() tells the outcome afterwards.
     FtpResult connect();
@@ -101,6 +106,7 @@ private:
     FtpAccount m_account;
     FtpSettings m_settings;
     std::function<void()> m_waitHook;
+    std::function<bool()> m_interruption;
     std::unique_ptr<Handle> m_handle;
     bool m_connected = false;
 };

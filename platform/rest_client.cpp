@@ -1,5 +1,8 @@
 #include "platform/rest_client.h"
 
+#include "platform/curl_cause.h"
+#include "platform/curl_transfer.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
@@ -23,6 +26,9 @@ struct RestCurlDeleter {
 };
 struct RestCurlListDeleter {
     void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+};
+struct RestMultiDeleter {
+    void operator()(CURLM *multi) const { curl_multi_cleanup(multi); }
 };
 
 void initialiseRestCurl()
@@ -217,14 +223,12 @@ RestReply sendRestRequest(const RestSettings &settings, const RestRequest &reque
     if (!handle)
         throw RestError(QStringLiteral("A biblioteca de comunicação não pôde ser iniciada."));
     CURL *h = handle.get();
-    char errorBuffer[CURL_ERROR_SIZE] = {};
     Exchange exchange;
     exchange.maxBytes = settings.maxReplyBytes;
 
     curl_easy_setopt(h, CURLOPT_URL, request.url.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L); // the segments go as built
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeoutMs));
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.replyTimeoutMs));
@@ -264,14 +268,20 @@ RestReply sendRestRequest(const RestSettings &settings, const RestRequest &reque
     const std::unique_ptr<curl_slist, RestCurlListDeleter> headerList(list);
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());
 
-    const CURLcode code = curl_easy_perform(h);
+    const std::unique_ptr<CURLM, RestMultiDeleter> multi(curl_multi_init());
+    if (!multi)
+        throw RestError(QStringLiteral("A biblioteca de comunicação não pôde ser iniciada."));
+    // Ends before the handle, which the transfer leaves before it returns.
+    const CURLcode code = performWatched(multi.get(), h, settings.keepWaiting);
     if (exchange.tooLong)
         throw RestError(replyTooLargeMessage(settings));
     const QString where = describeHost(settings);
-    const QString detail = errorBuffer[0] ? QString::fromLocal8Bit(errorBuffer) : QString::fromLatin1(curl_easy_strerror(code));
+    const QString detail = curlCauseText(code);
     switch (code) {
     case CURLE_OK:
         break;
+    case CURLE_ABORTED_BY_CALLBACK:
+        throw RestError(QStringLiteral("A comunicação com o servidor %1 foi interrompida.").arg(where));
     case CURLE_OPERATION_TIMEDOUT:
         throw RestError(QStringLiteral("O servidor %1 não respondeu a tempo.").arg(where));
     case CURLE_PEER_FAILED_VERIFICATION:

@@ -27,6 +27,9 @@ struct RestSettings {
     qint64 maxReplyBytes = 512LL * 1024 * 1024;
     // The setting that gives that limit, named when a reply is refused for its size.
     QString maxReplySetting;
+    // Called every few hundredths of a second while an exchange waits, so that a window can
+    // repaint; answering false ends the exchange at once (RestError). None: the exchange just waits.
+    std::function<bool()> keepWaiting;
 };
 
 // "A resposta do servidor é grande demais.", with the limit and the setting that gives it.

@@ -3,6 +3,7 @@
 #include "platform/secret_box.h"
 
 #include <QSettings>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -27,6 +28,23 @@ QString sealedSettingPassword(QSettings &settings, const QString &key, const QSt
 QString sealedSettingPassword(QSettings &settings, const QString &key, const QString &fallback)
 {
     return sealedSettingPassword(settings, key, fallback, SecretBox());
+}
+
+void sealSettingPasswords(QSettings &settings, const SecretBox &secrets)
+{
+    const QStringList keys = settings.allKeys();
+    for (const QString &key : keys) {
+        const QString name = key.section(QLatin1Char('/'), -1);
+        if (name.compare(QLatin1String("Senha"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0)
+            sealedSettingPassword(settings, key, {}, secrets);
+    }
+}
+
+void sealSettingPasswords()
+{
+    QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
+    sealSettingPasswords(settings, SecretBox());
 }
 
 } // namespace repquib

@@ -16,4 +16,12 @@ QString sealedSettingPassword(QSettings &settings, const QString &key, const QSt
                               const SecretBox &secrets);
 QString sealedSettingPassword(QSettings &settings, const QString &key, const QString &fallback = {});
 
+// Seals every password left in clear in the settings: each key named "Senha" or "Password", in
+// any group ("Central/Senha", "Firebird/Password"...), whether or not anything has used it yet.
+// The program does it at start-up, so that no password typed into the file waits there in
+// clear for the window that first uses it. Nothing changes where no key can be made.
+void sealSettingPasswords(QSettings &settings, const SecretBox &secrets);
+// The same for the program's settings, under the user's key.
+void sealSettingPasswords();
+
 } // namespace repquib

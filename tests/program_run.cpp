@@ -12,9 +12,10 @@ void makeInstallation(const QTemporaryDir &runtime)
         QProcess::execute(QStringLiteral(REPQUIB_NEWDB), {runtime.path()});
 }
 
-ProgramRun::ProgramRun(const QTemporaryDir &runtime, const QProcessEnvironment &extra)
+ProgramRun::ProgramRun(const QTemporaryDir &runtime, const QProcessEnvironment &extra, bool databases)
 {
-    makeInstallation(runtime);
+    if (databases)
+        makeInstallation(runtime);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     env.insert(QStringLiteral("REPQUIB_HOME"), runtime.path());

@@ -7,10 +7,11 @@
 namespace repquib::testing {
 
 // The real program, started with its own lock folder in a data folder with fresh databases
-// (made on the first run in that folder); killed when still running at the end.
+// (made on the first run in that folder, unless `databases` is false: then the folder stays
+// empty); killed when still running at the end.
 class ProgramRun {
 public:
-    explicit ProgramRun(const QTemporaryDir &runtime, const QProcessEnvironment &extra = {});
+    explicit ProgramRun(const QTemporaryDir &runtime, const QProcessEnvironment &extra = {}, bool databases = true);
     ~ProgramRun();
     ProgramRun(const ProgramRun &) = delete;
     ProgramRun &operator=(const ProgramRun &) = delete;

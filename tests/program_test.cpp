@@ -1,11 +1,15 @@
 #include "main_window/main_window_001.h"
 #include "data/dmtab.h"
+#include "platform/secret_box.h"
 #include "tests/patience.h"
 #include "tests/program_run.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +70,32 @@ TEST(Program, EndsCleanlyWhenTheSystemAsks)
                          .contains(QStringLiteral("Este programa já está sendo executado.")))
             << "the copy before let go of the lock";
     }
+}
+
+// Passwords typed into the settings file are sealed as the program starts, before any window
+// has used them (and before the databases are looked for).
+TEST(Program, SealsThePasswordsOfTheSettingsAsItStarts)
+{
+    QTemporaryDir runtime;
+    QTemporaryDir config;
+    const QString file = config.filePath(QStringLiteral("RepQuib/RepQuib.conf"));
+    {
+        QSettings settings(file, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Central/Senha"), QStringLiteral("central-em-claro"));
+        settings.setValue(QStringLiteral("Replica/Senha"), QStringLiteral("replica-em-claro"));
+    }
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    ProgramRun run(runtime, environment, false);
+    ASSERT_TRUE(run.process.waitForStarted(5000));
+    const auto sealed = [&file] {
+        QFile stored(file);
+        const QByteArray text = stored.open(QIODevice::ReadOnly) ? stored.readAll() : QByteArray();
+        const QSettings settings(file, QSettings::IniFormat);
+        return !text.contains("em-claro") && SecretBox::isSealed(settings.value(QStringLiteral("Central/Senha")).toString())
+            && SecretBox::isSealed(settings.value(QStringLiteral("Replica/Senha")).toString());
+    };
+    EXPECT_TRUE(QTest::qWaitFor(sealed, 30000)) << "still readable in " << file.toStdString();
 }
 
 TEST(Program, MainWindowCreatesTheSharedDataModule)

@@ -1,7 +1,5 @@
 #include "exchange/server_link/fd_json_datasets.h"
 
-#include "platform/rest_client.h"
-
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
@@ -46,16 +44,21 @@ constexpr qsizetype kMaxColumns = 2000;
 
 [[noreturn]] void unrecognised(const QString &detail = {})
 {
-    throw RestError(detail.isEmpty() ? TFDJSONDataSets::unrecognisedMessage()
+    throw ServerDataError(detail.isEmpty() ? TFDJSONDataSets::unrecognisedMessage()
                                      : TFDJSONDataSets::unrecognisedMessage() + QStringLiteral(" (") + detail + ')');
 }
 
-[[noreturn]] void invalidValue(const StoredDataSet &set, const StoredColumn &column, std::size_t row)
+// A value as it came, for naming it: a text as it is, anything else in its JSON form.
+QString sentText(const QJsonValue &value)
 {
-    throw RestError(QStringLiteral("Dados do servidor inválidos: valor da coluna %1, linha %2 do conjunto %3.")
-                        .arg(column.name)
-                        .arg(row + 1)
-                        .arg(set.name));
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', 17);
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+    return QString::fromUtf8(document.toJson(QJsonDocument::Compact));
 }
 
 std::optional<StoredType> typeOfName(const QString &name)
@@ -330,9 +333,7 @@ StoredDataSet TFDJSONDataSets::readStorage(const QByteArray &storage, const QStr
                 continue;
             }
             const auto read = readValue(column.type, value);
-            if (!read)
-                invalidValue(set, column, set.rows.size());
-            out << *read;
+            out << (read ? *read : QVariant::fromValue(UnreadableValue{sentText(value)}));
         }
         set.rows.push_back(std::move(out));
     }

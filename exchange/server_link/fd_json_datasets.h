@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/rest_client.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
@@ -8,6 +10,20 @@
 #include <vector>
 
 namespace repquib {
+
+// A reply that came whole but whose data cannot be taken ("formato de dados do servidor não
+// reconhecido", a field or data set missing): the server answered, its answer is of no use.
+class ServerDataError : public RestError {
+public:
+    using RestError::RestError;
+};
+
+// A value that cannot be read as its column's type ("NaN" or "abc" for a number, a date that is
+// none), kept in its row in place of the value with the text it came as: it spoils its own row
+// only, and whoever reads that value refuses it.
+struct UnreadableValue {
+    QString sent;
+};
 
 // The kinds of value a column of a stored data set holds.
 enum class StoredType { Boolean, Integer, Float, Money, Text, Memo, Blob, Date, Time, DateTime };
@@ -19,7 +35,8 @@ struct StoredColumn {
 };
 
 // One data set: its columns and its rows, one value per column (null for a null). Values
-// are int or qlonglong, double, bool, QString, QByteArray, QDate, QTime or QDateTime.
+// are int or qlonglong, double, bool, QString, QByteArray, QDate, QTime or QDateTime, or an
+// UnreadableValue.
 struct StoredDataSet {
     QString name;
     std::vector<StoredColumn> columns;
@@ -40,8 +57,9 @@ public:
     const StoredDataSet &at(int index) const { return m_dataSets.at(static_cast<std::size_t>(index)); }
     void add(StoredDataSet dataSet) { m_dataSets.push_back(std::move(dataSet)); }
 
-    // Reads a list; throws RestError, with a message for the user, for anything it cannot take
-    // whole (nothing of a refused list is kept).
+    // Reads a list; throws ServerDataError, with a message for the user, for anything it cannot
+    // take whole (nothing of a refused list is kept). A value alone that cannot be read stays in
+    // its row as an UnreadableValue.
     static TFDJSONDataSets fromJson(const QJsonObject &list);
     QJsonObject toJson() const;
 

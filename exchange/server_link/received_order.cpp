@@ -21,6 +21,17 @@ namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
 
+// What an item's quantity can be: no order takes less than a thousandth of a unit of a product
+// or more than a million units, and the stock figures hold any quantity between.
+constexpr double kMinQuantity = 0.001;
+constexpr double kMaxQuantity = 1000000;
+
+// A quantity outside those bounds as it came, without rounding it away ("1e-09", "1e+12").
+QString quantityAsSent(double quantity)
+{
+    return QString::number(quantity, 'g', 10).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 } // namespace
 
 const QStringList &ServerOrder::fields()
@@ -204,6 +215,11 @@ void ReceivedOrderWrite::check(const std::vector<ServerItem> &items)
             throw ServerValueError(QStringLiteral("o item %1 (produto %2) tem a quantidade %3, que não é maior que zero")
                                        .arg(item.seq)
                                        .arg(item.codPro, plainNumberText(item.quantidade)));
+        if (item.quantidade < kMinQuantity || item.quantidade > kMaxQuantity)
+            throw ServerValueError(QStringLiteral("o item %1 (produto %2) tem a quantidade %3, fora do que um pedido "
+                                                  "comporta (de 0,001 a 1.000.000)")
+                                       .arg(item.seq)
+                                       .arg(item.codPro, quantityAsSent(item.quantidade)));
         if (product.scalar({item.fornecedor, item.classe, item.seqUsuario, item.codPro}).toInt() == 0)
             throw ServerValueError(QStringLiteral("o produto %1 do item %2 (representada %3, classe %4, seq. %5) "
                                                   "não está cadastrado")

@@ -54,7 +54,8 @@ public:
 
     // Refuses (ServerValueError naming the item) an order with an item whose product this
     // computer does not have, which would go in without its stock exit, or whose quantity is not
-    // above zero. Throws DbError when the products cannot be read.
+    // above zero or lies outside what an order holds (0,001 to 1.000.000). Throws DbError when
+    // the products cannot be read.
     void check(const std::vector<ServerItem> &items);
 
     // The earlier copy of the order for the client of that code; 0 when there is none.

@@ -42,9 +42,9 @@ FieldType memoryFieldType(StoredType type)
 const StoredDataSet &soleDataSet(const TServerMethods1Client::DataSets &list, const QString &method)
 {
     if (!list)
-        throw RestError(QStringLiteral("O servidor não devolveu dados em %1.").arg(method));
+        throw ServerDataError(QStringLiteral("O servidor não devolveu dados em %1.").arg(method));
     if (list->count() != 1)
-        throw RestError(QStringLiteral("O servidor devolveu %1 conjuntos de dados em %2; era esperado um.")
+        throw ServerDataError(QStringLiteral("O servidor devolveu %1 conjuntos de dados em %2; era esperado um.")
                             .arg(list->count())
                             .arg(method));
     return list->at(0);
@@ -60,28 +60,65 @@ void loadMemoryTable(MemDataSet &table, const StoredDataSet &dataSet)
     table.load(fields, dataSet.rows);
 }
 
+namespace {
+
+bool unreadable(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<UnreadableValue>();
+}
+
+} // namespace
+
 void receiveInto(MemDataSet &table, const TServerMethods1Client::DataSets &list, const QString &method,
-                 const QStringList &fields)
+                 const QStringList &fields, UnreadableValues unreadableValues)
 {
     const StoredDataSet &dataSet = soleDataSet(list, method);
     for (const QString &field : fields) {
         if (dataSet.columnIndex(field) < 0)
-            throw RestError(QStringLiteral("O servidor não enviou o campo %1 em %2.").arg(field, method));
+            throw ServerDataError(QStringLiteral("O servidor não enviou o campo %1 em %2.").arg(field, method));
+    }
+    if (unreadableValues == UnreadableValues::RefuseReply) {
+        for (std::size_t row = 0; row < dataSet.rows.size(); ++row) {
+            const QVariantList &values = dataSet.rows[row];
+            for (qsizetype column = 0; column < values.size(); ++column) {
+                if (unreadable(values[column]))
+                    throw ServerDataError(
+                        QStringLiteral("Dados do servidor inválidos: valor da coluna %1, linha %2 do conjunto %3.")
+                            .arg(dataSet.columns[static_cast<std::size_t>(column)].name)
+                            .arg(row + 1)
+                            .arg(method));
+            }
+        }
     }
     loadMemoryTable(table, dataSet);
 }
 
+QString ServerRow::shown(const QString &field) const
+{
+    const QVariant value = m_table.value(m_row, field);
+    QString text = unreadable(value) ? value.value<UnreadableValue>().sent : value.toString();
+    if (text.size() > 40)
+        text = text.left(40) + QStringLiteral("...");
+    return text;
+}
+
+QVariant ServerRow::readable(const QString &field) const
+{
+    QVariant value = m_table.value(m_row, field);
+    if (unreadable(value))
+        invalid(field);
+    return value;
+}
+
 void ServerRow::invalid(const QString &field) const
 {
-    QString shown = m_table.value(m_row, field).toString();
-    if (shown.size() > 40)
-        shown = shown.left(40) + QStringLiteral("...");
-    throw ServerValueError(QStringLiteral("Valor inválido no campo %1 recebido do servidor: \"%2\".").arg(field, shown));
+    throw ServerValueError(
+        QStringLiteral("Valor inválido no campo %1 recebido do servidor: \"%2\".").arg(field, shown(field)));
 }
 
 QString ServerRow::text(const QString &field) const
 {
-    const QVariant value = m_table.value(m_row, field);
+    const QVariant value = readable(field);
     if (value.isNull())
         return {};
     if (value.typeId() == QMetaType::QByteArray)
@@ -91,7 +128,7 @@ QString ServerRow::text(const QString &field) const
 
 int ServerRow::integer(const QString &field) const
 {
-    const QVariant value = m_table.value(m_row, field);
+    const QVariant value = readable(field);
     bool ok = false;
     qlonglong number = 0;
     if (value.typeId() == QMetaType::Double) {
@@ -111,7 +148,7 @@ int ServerRow::integer(const QString &field) const
 
 double ServerRow::number(const QString &field) const
 {
-    const QVariant value = m_table.value(m_row, field);
+    const QVariant value = readable(field);
     bool ok = false;
     double number = 0;
     if (value.typeId() == QMetaType::QString)
@@ -130,7 +167,7 @@ double ServerRow::money(const QString &field) const
 
 QDate ServerRow::date(const QString &field) const
 {
-    const QVariant value = m_table.value(m_row, field);
+    const QVariant value = readable(field);
     QDate day;
     if (value.typeId() == QMetaType::QDate)
         day = value.toDate();
@@ -149,7 +186,7 @@ QDate ServerRow::date(const QString &field) const
 
 QByteArray ServerRow::bytes(const QString &field) const
 {
-    const QVariant value = m_table.value(m_row, field);
+    const QVariant value = readable(field);
     if (value.isNull())
         return {};
     if (value.typeId() == QMetaType::QByteArray)

@@ -10,8 +10,10 @@
 #include "platform/plain_message.h"
 #include "platform/rest_client.h"
 #include "platform/secret_box.h"
+#include "platform/termination_requests.h"
 #include "ui/template/window_catalog.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 #include <algorithm>
@@ -37,6 +39,27 @@ int checkSeconds(const QString &key, int fallback)
     return ok && value > 0 ? value : fallback;
 }
 
+// While the check waits on a server the window repaints, and a request to end the program
+// (shut-down, logout) ends the wait at once: the program closes as soon as the check returns.
+void repaintWhileWaiting()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool ending()
+{
+    return TerminationRequests::pending();
+}
+
+// The check's notices, none once the program is ending.
+std::function<void(const QString &)> checkNotice(const ServerLinkContext &context)
+{
+    return [notice = context.notice](const QString &text) {
+        if (!ending())
+            notice(text);
+    };
+}
+
 } // namespace
 
 void recebePedidosServidor(const ServerLinkContext &context)
@@ -58,21 +81,28 @@ void contaPedidosServidor(const ServerLinkContext &context)
     const int seconds = checkSeconds(QStringLiteral("Servidor/SegundosVerificacao"), 5);
     context.connection.settings.connectTimeoutMs = std::min(context.connection.settings.connectTimeoutMs, seconds * 1000);
     context.connection.settings.replyTimeoutMs = seconds * 1000;
+    context.connection.settings.keepWaiting = [] {
+        repaintWhileWaiting();
+        return !ending();
+    };
     ServerReception reception(context.dm, context.servidor, proxy, context.notice);
-    if (const int waiting = reception.ContaPedidosServidor(); waiting > 0)
+    if (const int waiting = reception.ContaPedidosServidor(); waiting > 0 && !ending())
         showPlainMessage(ServerReception::waitingMessage(waiting));
 }
 
 void verificaPedidosDropbox(const ServerLinkContext &context)
 {
-    WaitingOrdersCheck check(context.notifications, context.notice);
+    WaitingOrdersCheck check(context.notifications, checkNotice(context));
     check.announceFolder(dropboxOrdersFolder());
-    check.guarded(WaitingOrdersCheck::serverFailureText(), [&context] { contaPedidosServidor(context); });
+    if (!ending())
+        check.guarded(WaitingOrdersCheck::serverFailureText(), [&context] { contaPedidosServidor(context); });
 }
 
 void verificaPedidosFtp(const ServerLinkContext &context)
 {
-    WaitingOrdersCheck check(context.notifications, context.notice);
+    if (ending())
+        return;
+    WaitingOrdersCheck check(context.notifications, checkNotice(context));
     check.guarded(WaitingOrdersCheck::ftpFailureText(), [&context, &check] {
         const SecretBox secrets;
         const std::optional<ContaFtp> account = ContasFtp(context.dm, secrets).existente();
@@ -82,12 +112,19 @@ void verificaPedidosFtp(const ServerLinkContext &context)
             throw std::runtime_error(QStringLiteral("a senha da conta de FTP não pode ser lida neste computador; "
                                                     "digite-a de novo na janela de envio por FTP.")
                                          .toStdString());
+        // Every wait of the server's within the check's seconds, and the whole listing, from the
+        // connection on, within three times them, however slowly the server trickles it.
         FtpSettings settings = ftpSettings();
         const int waitMs = checkSeconds(QStringLiteral("Ftp/SegundosVerificacao"), 1) * 1000;
         settings.connectTimeoutMs = waitMs;
         settings.responseTimeoutMs = waitMs;
         settings.stallTimeoutMs = waitMs;
-        check.announceFtpFolder(account->account(), settings);
+        settings.listingTimeLimitMs = 3 * waitMs;
+        settings.floorSpanMs = waitMs;
+        FtpClient ftp(account->account(), settings);
+        ftp.setWaitHook(repaintWhileWaiting);
+        ftp.setInterruption(ending);
+        check.announceFtpFolder(ftp);
     });
 }
 

@@ -37,8 +37,10 @@ void contaPedidosServidor(const ServerLinkContext &context);
 void verificaPedidosDropbox(const ServerLinkContext &context);
 
 // The FTP account's "/PEDIDOS" folder announced archive by archive, the server given the
-// seconds of "Ftp/SegundosVerificacao" (1) to connect and for each reply; without an account
-// nothing is done. A failure is told as a notice.
+// seconds of "Ftp/SegundosVerificacao" (1) to connect and for each reply, and three times them
+// for the whole listing; without an account nothing is done. A failure is told as a notice.
+// Both checks repaint the windows while they wait on a server, and a request to end the program
+// (TerminationRequests) ends them at once without a notice.
 void verificaPedidosFtp(const ServerLinkContext &context);
 
 // Registers "RecebePedidosServidor", "VerificaPedidosDropbox" and "VerificaPedidosFtp" with the

@@ -1,7 +1,5 @@
 #include "exchange/server_link/server_methods.h"
 
-#include "platform/rest_client.h"
-
 #include <QJsonArray>
 
 namespace repquib {
@@ -11,13 +9,13 @@ TServerMethods1Client::DataSets TServerMethods1Client::dataSets(const char *meth
     const QString command = QLatin1String(kServerClass) + QLatin1Char('.') + QLatin1String(method);
     const QJsonArray result = m_connection.call(command, RestVerb::Get, parameters);
     if (result.isEmpty())
-        throw RestError(QStringLiteral("Resposta do servidor não reconhecida: resultado vazio em %1.")
+        throw ServerDataError(QStringLiteral("Resposta do servidor não reconhecida: resultado vazio em %1.")
                             .arg(QLatin1String(method)));
     const QJsonValue value = result.first();
     if (value.isNull())
         return std::nullopt;
     if (!value.isObject())
-        throw RestError(TFDJSONDataSets::unrecognisedMessage());
+        throw ServerDataError(TFDJSONDataSets::unrecognisedMessage());
     return TFDJSONDataSets::fromJson(value.toObject());
 }
 

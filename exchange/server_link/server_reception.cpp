@@ -68,16 +68,23 @@ void ServerReception::RecebePedidosServidor()
 void ServerReception::receiveClients()
 {
     MemDataSet &clients = m_servidor.FDMemCliCelular;
+    // A client with a value that cannot be read is refused alone, as one that cannot be stored.
     receiveInto(clients, m_proxy.PegaClienteNovosDoAmazon(), QStringLiteral("PegaClienteNovosDoAmazon"),
-                PhoneClient::fields());
+                PhoneClient::fields(), UnreadableValues::RefuseRow);
     ClientRecord record(m_dm);
     // A new client under the next free code, stored by the insert of every received client.
     RegistrationStore store(m_dm.QCli, QStringLiteral("CLIENTE"));
     store.writeRow = [this](const QVariantMap &client) { insertClientRow(m_dm.QCli, client); };
     for (int row = 0; row < clients.recordCount(); ++row) {
         const ServerRow client(clients, row);
-        const QString cnpj = client.text(QStringLiteral("CNPJ"));
+        const auto refuse = [&](const QString &why) {
+            ++m_counts.clientsRefused;
+            m_notice(QStringLiteral("CLIENTE %1 (CNPJ %2) NÃO CADASTRADO: %3")
+                         .arg(client.shown(QStringLiteral("Nome")), client.shown(QStringLiteral("CNPJ")), why));
+        };
+        QString cnpj;
         try {
+            cnpj = client.text(QStringLiteral("CNPJ"));
             if (!cnpj.trimmed().isEmpty() && record.codeWithCgc(cnpj) != 0) {
                 ++m_counts.clientsKnown;
             } else {
@@ -85,9 +92,10 @@ void ServerReception::receiveClients()
                 ++m_counts.clientsStored;
             }
         } catch (const DbError &error) {
-            ++m_counts.clientsRefused;
-            m_notice(QStringLiteral("CLIENTE %1 (CNPJ %2) NÃO CADASTRADO: %3")
-                         .arg(client.text(QStringLiteral("Nome")), cnpj, error.message()));
+            refuse(error.message());
+            continue;
+        } catch (const ServerValueError &error) {
+            refuse(error.message());
             continue;
         }
         m_proxy.ExclueClienteRecebidoDoCelular(cnpj);
@@ -97,7 +105,9 @@ void ServerReception::receiveClients()
 void ServerReception::receiveOrders()
 {
     MemDataSet &orders = m_servidor.FDMemCapPedRec;
-    receiveInto(orders, m_proxy.VerSeTemPedido(), QStringLiteral("VerSeTemPedido"), ServerOrder::fields());
+    // An order with a value that cannot be read is refused alone, when its turn comes.
+    receiveInto(orders, m_proxy.VerSeTemPedido(), QStringLiteral("VerSeTemPedido"), ServerOrder::fields(),
+                UnreadableValues::RefuseRow);
     for (int row = 0; row < orders.recordCount(); ++row)
         receiveOrder(row);
 }
@@ -112,7 +122,7 @@ void ServerReception::skipOrder(const QString &number, const QString &why, const
 void ServerReception::receiveOrder(int row)
 {
     const ServerRow serverRow(m_servidor.FDMemCapPedRec, row);
-    QString number = serverRow.text(QStringLiteral("PEDIDO"));
+    QString number = serverRow.shown(QStringLiteral("PEDIDO"));
     try {
         const ServerOrder order = ServerOrder::read(serverRow);
         number = QString::number(order.pedido);
@@ -125,8 +135,14 @@ void ServerReception::receiveOrder(int row)
         const QString buyer = record.load(clientCode).value_or(QVariantMap()).value(QStringLiteral("CONTATO")).toString();
 
         MemDataSet &itemRows = m_servidor.FDMemCorPedRec;
-        receiveInto(itemRows, m_proxy.BaixaCorpoPedido(number), QStringLiteral("BaixaCorpoPedido"),
-                    ServerItem::fields());
+        try {
+            receiveInto(itemRows, m_proxy.BaixaCorpoPedido(number), QStringLiteral("BaixaCorpoPedido"),
+                        ServerItem::fields(), UnreadableValues::RefuseRow);
+        } catch (const ServerDataError &error) {
+            // The server answered for this order, and its items cannot be taken: the others can.
+            skipOrder(number, QStringLiteral("itens ilegíveis: ") + error.message());
+            return;
+        }
         std::vector<ServerItem> items;
         items.reserve(static_cast<std::size_t>(itemRows.recordCount()));
         for (int item = 0; item < itemRows.recordCount(); ++item)

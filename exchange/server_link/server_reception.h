@@ -34,8 +34,10 @@ public:
     int ContaPedidosServidor();
 
     // The new phone clients first, then the waiting orders. A client or order that cannot be
-    // stored is told through the notice and left on the server; the run goes on. A failure of
-    // the server (RestError) ends the run: what was stored stays, and counts() says how far it got.
+    // stored is told through the notice and left on the server; the run goes on. So is a client
+    // or an order with a value that cannot be read, for an order in its own row or its items'
+    // (the reply of its items unreadable as a whole included). A failure of the server (RestError) ends the run: what was
+    // stored stays, and counts() says how far it got.
     void RecebePedidosServidor();
     const ReceptionCounts &counts() const { return m_counts; }
 

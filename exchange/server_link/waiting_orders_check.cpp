@@ -71,11 +71,13 @@ int WaitingOrdersCheck::announceFtpListing(const QStringList &names)
     return count;
 }
 
-int WaitingOrdersCheck::announceFtpFolder(const FtpAccount &account, const FtpSettings &settings)
+int WaitingOrdersCheck::announceFtpFolder(FtpClient &ftp)
 {
-    FtpClient ftp(account, settings);
     QStringList names;
-    if (const FtpResult result = ftp.list(QStringLiteral("/PEDIDOS"), names); !result.ok())
+    const FtpResult result = ftp.list(QStringLiteral("/PEDIDOS"), names);
+    if (result.outcome == FtpOutcome::Interrupted)
+        return 0;
+    if (!result.ok())
         throw std::runtime_error(result.error.toStdString());
     return announceFtpListing(names);
 }

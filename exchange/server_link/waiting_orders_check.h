@@ -7,9 +7,8 @@
 
 namespace repquib {
 
+class FtpClient;
 class NotificationCentre;
-struct FtpAccount;
-struct FtpSettings;
 
 // The check for orders waiting on the three channels by which orders reach the central office,
 // made without receiving anything. Each archive found gets a notification; a channel that
@@ -31,10 +30,10 @@ public:
     // One notification "HÁ PEDIDOS PARA RECEBER PELO FTP" per archive name of a listing.
     int announceFtpListing(const QStringList &names);
 
-    // Lists the FTP account's "/PEDIDOS" folder and announces its archives; an account whose
-    // password cannot be read here, or a server that cannot be reached or listed, throws
-    // std::runtime_error with the cause.
-    int announceFtpFolder(const FtpAccount &account, const FtpSettings &settings);
+    // Lists the "/PEDIDOS" folder of the client's account and announces its archives; a server
+    // that cannot be reached or listed throws std::runtime_error with the cause. A listing that
+    // the client's interruption stopped announces nothing and tells nothing.
+    int announceFtpFolder(FtpClient &ftp);
 
     // Runs a channel's check; its failure (any error with a message: RestError, DbError, an FTP
     // failure) becomes the notice "<failure> <cause>", and the caller goes on.

@@ -3,12 +3,12 @@
 #include "platform/archive.h"
 #include "tests/exchange/file_helpers.h"
 #include "tests/exchange/rar_fixtures.h"
+#include "tests/exchange/zip_bomb.h"
 #include "tests/peak_memory.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <archive.h>
@@ -20,37 +20,6 @@
 namespace repquib::testing {
 
 namespace {
-
-// A ZIP bomb written by Python's zipfile: members of zeros, a few KB each once compressed. With
-// `lying` every header declares 100 bytes for each member, so only counting what comes out
-// stops it.
-constexpr char kBombScript[] = R"(
-import struct, sys, zipfile
-path, members, megabytes, lying = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4] == "1"
-with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
-    for n in range(members):
-        with archive.open("Capa_%d.xml" % n, "w") as member:
-            for _ in range(megabytes):
-                member.write(b"\0" * (1 << 20))
-if lying:
-    data = bytearray(open(path, "rb").read())
-    for signature, offset in ((b"PK\x03\x04", 22), (b"PK\x01\x02", 24)):
-        at = data.find(signature)
-        while at >= 0:
-            struct.pack_into("<I", data, at + offset, 100)
-            at = data.find(signature, at + 4)
-    open(path, "wb").write(data)
-)";
-
-QString zipBomb(const QString &path, int members, int megabytes, bool lying)
-{
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QString::fromLatin1(kBombScript), path, QString::number(members),
-                  QString::number(megabytes), lying ? QStringLiteral("1") : QStringLiteral("0")});
-    python.waitForFinished(60000);
-    return python.exitCode() == 0 ? path : QString();
-}
 
 // The bytes of every file below a folder.
 qint64 bytesBelow(const QString &folder)
@@ -138,7 +107,7 @@ TEST(Archive, PackagesPackedInEitherRarFormatAreRead)
     }
 }
 
-TEST(Archive, DamagedForeignOrOversizedArchivesAreRefusedNamingTheFile)
+TEST(Archive, DamagedForeignOrOversizedArchivesAreRefusedNamingTheFileInPortuguese)
 {
     QTemporaryDir dir;
     const QString packet = writeFile(dir.filePath(QStringLiteral("Capa_1.xml")), QByteArray(3000, 'a') + "fim");
@@ -156,18 +125,21 @@ TEST(Archive, DamagedForeignOrOversizedArchivesAreRefusedNamingTheFile)
     const QList<StoredFile> files{{QStringLiteral("Capa_1.xml"), QByteArray("conteudo do pacote")}};
     ArchiveLimits small;
     small.maxEntryBytes = 10;
+    // Told in Portuguese, never in the archive library's words.
     const struct {
         const char *what;
         QByteArray bytes;
         ArchiveLimits limits;
+        const char *told;
     } cases[] = {
-        {"damaged data", damaged, {}},
-        {"wrong checksum", wrongSum, {}},
-        {"cut short", zip.left(data + 10), {}},
-        {"not an archive", QByteArray("Capa_1.xml: nada aqui"), {}},
-        {"empty file", QByteArray(), {}},
-        {"entry over the limit", storedRar5(files), small},
-        {"a link", hostileZip({{QStringLiteral("Capa_1.xml"), QByteArray()}}, QStringLiteral("/etc/passwd")), {}},
+        {"damaged data", damaged, {}, "o item Capa_1.xml está danificado (os dados comprimidos estão danificados ou incompletos)"},
+        {"wrong checksum", wrongSum, {}, "o item Capa_1.xml está danificado (os dados não conferem com a soma de verificação)"},
+        {"cut short", zip.left(data + 10), {}, "o item Capa_1.xml está danificado (os dados comprimidos"},
+        {"not an archive", QByteArray("Capa_1.xml: nada aqui"), {}, "não é um arquivo compactado válido (formato desconhecido"},
+        {"empty file", QByteArray(), {}, "não é um arquivo compactado válido"},
+        {"entry over the limit", storedRar5(files), small, "o item Capa_1.xml é grande demais"},
+        {"a link", hostileZip({{QStringLiteral("Capa_1.xml"), QByteArray()}}, QStringLiteral("/etc/passwd")), {},
+         "o item Capa_1.xml é um atalho"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,7 +147,8 @@ TEST(Archive, DamagedForeignOrOversizedArchivesAreRefusedNamingTheFile)
             readArchive(c.bytes, QStringLiteral("ArqEnv_9.rar"), c.limits);
             ADD_FAILURE() << "accepted";
         } catch (const ArchiveError &error) {
-            EXPECT_TRUE(error.message().contains(QStringLiteral("ArqEnv_9.rar"))) << error.what();
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Arquivo ArqEnv_9.rar: ") + QString::fromUtf8(c.told)))
+                << error.what();
         }
     }
 }
@@ -234,7 +207,10 @@ TEST(Archive, AZipBombIsRefusedWithAtMostTheLimitWritten)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const QString bomb = zipBomb(dir.filePath(QStringLiteral("ArqEnv_%1.rar").arg(c.lying)), 4, 16, c.lying);
+        const QString bomb = zipBomb(dir.filePath(QStringLiteral("ArqEnv_%1.rar").arg(c.lying)),
+                                     {QStringLiteral("Capa_0.xml"), QStringLiteral("Capa_1.xml"), QStringLiteral("Capa_2.xml"),
+                                      QStringLiteral("Capa_3.xml")},
+                                     16, c.lying);
         ASSERT_FALSE(bomb.isEmpty());
         ASSERT_LT(QFileInfo(bomb).size(), 200 * 1024);
         const QString target = dir.filePath(QStringLiteral("destino%1").arg(c.lying));

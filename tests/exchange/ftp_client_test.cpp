@@ -94,7 +94,7 @@ TEST(FtpClient, FailuresSayWhatWentWrongWithoutThePassword)
         const FtpResult result = ftp.connect();
         EXPECT_EQ(result.outcome, c.expected) << result.error.toStdString();
         EXPECT_FALSE(ftp.connected());
-        EXPECT_FALSE(result.error.isEmpty());
+        EXPECT_TRUE(result.error.contains(c.account.host)) << result.error.toStdString();
         EXPECT_FALSE(result.error.contains(c.account.password));
     }
 
@@ -110,7 +110,9 @@ TEST(FtpClient, FailuresSayWhatWentWrongWithoutThePassword)
     EXPECT_TRUE(ftp.connected()) << "a refused command keeps the session";
 }
 
-TEST(FtpClient, HostileServersAreStoppedAtTheLimitsWithWhatTheyDid)
+// A server that sends without end, too slowly, nothing at all or what it then calls aborted is
+// stopped at the limits and told in Portuguese, naming it, never in the words of the FTP library.
+TEST(FtpClient, HostileServersAreStoppedAndToldWithWhatTheyDid)
 {
     FtpSettings roomy;
     roomy.maxListingBytes = 1024 * 1024;
@@ -128,19 +130,33 @@ TEST(FtpClient, HostileServersAreStoppedAtTheLimitsWithWhatTheyDid)
     floor.floorSpanMs = 1000;
     FtpSettings shortTime = roomy;
     shortTime.downloadTimeLimitMs = 2000;
+    FtpSettings quick = roomy;
+    quick.responseTimeoutMs = 1000;
+    quick.stallTimeoutMs = 1000;
 
     const struct {
         const char *what;
         const char *behaviour;
         bool download;
         FtpSettings settings;
+        FtpOutcome outcome;
         const char *told;
     } cases[] = {
-        {"an endless listing, by its names", "endless-list", false, fewNames, "mandou a lista de /PEDIDOS com mais de 2000 nomes"},
-        {"an endless listing, by its bytes", "endless-list", false, fewBytes, "mandou a lista de /PEDIDOS com mais de 64 KB"},
-        {"an endless file", "endless-file", true, roomy, "mandou /PEDIDOS/ArqEnv_1.rar com mais de 1 MB"},
-        {"a trickling listing", "trickle", false, floor, "mandou a lista de /PEDIDOS a menos de 512 bytes por segundo"},
-        {"a trickling file", "trickle", true, shortTime, "não terminou de mandar /PEDIDOS/ArqEnv_1.rar em 2 segundos"},
+        {"an endless listing, by its names", "endless-list", false, fewNames, FtpOutcome::OverLimit,
+         "O servidor FTP 127.0.0.1 mandou a lista de /PEDIDOS com mais de 2000 nomes"},
+        {"an endless listing, by its bytes", "endless-list", false, fewBytes, FtpOutcome::OverLimit,
+         "O servidor FTP 127.0.0.1 mandou a lista de /PEDIDOS com mais de 64 KB"},
+        {"an endless file", "endless-file", true, roomy, FtpOutcome::OverLimit,
+         "O servidor FTP 127.0.0.1 mandou /PEDIDOS/ArqEnv_1.rar com mais de 1 MB"},
+        {"a trickling listing", "trickle", false, floor, FtpOutcome::OverLimit,
+         "O servidor FTP 127.0.0.1 mandou a lista de /PEDIDOS a menos de 512 bytes por segundo"},
+        {"a trickling file", "trickle", true, shortTime, FtpOutcome::OverLimit,
+         "O servidor FTP 127.0.0.1 não terminou de mandar /PEDIDOS/ArqEnv_1.rar em 2 segundos"},
+        {"a data connection that stays silent", "silent", false, quick, FtpOutcome::TransferFailed,
+         "Lista de /PEDIDOS: a transferência com o servidor FTP 127.0.0.1 falhou (o servidor não respondeu a tempo)"},
+        {"a file told aborted once sent", "aborted", true, quick, FtpOutcome::TransferFailed,
+         "Recebimento de /PEDIDOS/ArqEnv_1.rar: a transferência com o servidor FTP 127.0.0.1 falhou (a transferência não "
+         "terminou como o servidor anunciou; resposta 426 do servidor)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,9 +175,8 @@ TEST(FtpClient, HostileServersAreStoppedAtTheLimitsWithWhatTheyDid)
         const FtpResult result = c.download ? ftp.download(QStringLiteral("/PEDIDOS/ArqEnv_1.rar"), local)
                                             : ftp.list(QStringLiteral("/PEDIDOS"), names);
         EXPECT_LT(clock.elapsed(), 10000) << "ended within its limit";
-        EXPECT_EQ(result.outcome, FtpOutcome::OverLimit) << result.error.toStdString();
-        EXPECT_TRUE(result.error.contains(QStringLiteral("O servidor FTP 127.0.0.1 ") + QString::fromUtf8(c.told)))
-            << result.error.toStdString();
+        EXPECT_EQ(result.outcome, c.outcome) << result.error.toStdString();
+        EXPECT_TRUE(result.error.startsWith(QString::fromUtf8(c.told))) << result.error.toStdString();
         EXPECT_TRUE(names.isEmpty());
         EXPECT_LT(peakMemoryKb() - memoryBefore, 32 * 1024) << "the memory did not grow with what was sent";
         EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "nothing of the file stays on disk";

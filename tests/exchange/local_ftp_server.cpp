@@ -5,7 +5,7 @@
 
 namespace repquib::testing {
 
-LocalFtpServer::LocalFtpServer(int cutAfter, const QString &hostile)
+LocalFtpServer::LocalFtpServer(int cutAfter, const QString &hostile, int rate)
 {
     QDir(m_dir.path()).mkdir(QStringLiteral("PEDIDOS"));
     QStringList arguments{m_dir.path()};
@@ -13,6 +13,8 @@ LocalFtpServer::LocalFtpServer(int cutAfter, const QString &hostile)
         arguments << QStringLiteral("cut=%1").arg(cutAfter);
     if (!hostile.isEmpty())
         arguments << QStringLiteral("hostile=") + hostile;
+    if (rate > 0)
+        arguments << QStringLiteral("rate=%1").arg(rate);
     m_server = std::make_unique<ServerProcess>(QStringLiteral(REPQUIB_FTP_SERVER_SCRIPT), arguments);
 }
 

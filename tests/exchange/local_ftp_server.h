@@ -16,8 +16,8 @@ class LocalFtpServer {
 public:
     // cutAfter > 0: every upload is cut after that many bytes, the server still saying
     // that it is complete. hostile: one of the misbehaviours of ftp_server.py ("endless-list",
-    // "endless-file", "trickle").
-    explicit LocalFtpServer(int cutAfter = 0, const QString &hostile = {});
+    // "endless-file", "trickle", "silent", "aborted"); rate > 0: the bytes a second of "trickle".
+    explicit LocalFtpServer(int cutAfter = 0, const QString &hostile = {}, int rate = 0);
 
     bool started() const { return port() > 0; }
     QString startError() const { return m_server->startError(); }

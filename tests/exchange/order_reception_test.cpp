@@ -9,6 +9,8 @@
 #include "tests/exchange/file_helpers.h"
 #include "tests/exchange/local_ftp_server.h"
 #include "tests/exchange/order_tables_fixture.h"
+#include "tests/exchange/zip_bomb.h"
+#include "tests/peak_memory.h"
 
 #include <QDir>
 #include <QFile>
@@ -375,6 +377,34 @@ TEST_F(OrderReceptionTest, AnArchiveTheCloudClientRenamedIsListedAndReprocessTak
     EXPECT_FALSE(closing.contains(OrderReception::renamedReason()));
     EXPECT_EQ(files(cloud.path()), QStringList());
     EXPECT_EQ(senderOrders(501), 1);
+}
+
+// "REPROCESSA" of a ZIP bomb under another name: its package is found from the names it holds,
+// nothing unpacked to find it, and the unpacking stops at the first member that brings more than
+// it declares. Nothing is stored, the refusal names the file chosen, and the memory never holds
+// what the members unpack to.
+TEST_F(OrderReceptionTest, AReprocessedBombUnderAnotherNameIsRefusedNamingItWithTheMemoryBounded)
+{
+    OrderReception reception(target(), dialog, work.path());
+    reception.prepare();
+    const QString orders = OrderExchangePackage::fromArchiveName(kFirst)->packetName(Packet::Orders);
+    const QString bomb =
+        zipBomb(QDir(reception.copiesFolder()).filePath(QStringLiteral("pedidos de ontem.rar")), {orders}, 64, true);
+    ASSERT_FALSE(bomb.isEmpty());
+
+    ASSERT_TRUE(restartPeakMemory());
+    const long memoryBefore = peakMemoryKb();
+    try {
+        reception.reprocess(bomb);
+        ADD_FAILURE() << "imported";
+    } catch (const OrderReceptionError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Arquivo pedidos de ontem.rar: o item %1 está danificado (traz mais do "
+                                                  "que os 100 bytes que declara)")
+                                       .arg(orders));
+    }
+    EXPECT_LT(peakMemoryKb() - memoryBefore, 16 * 1024) << "the packet of 64 MB was not held";
+    EXPECT_EQ(senderOrders(501), 0);
+    EXPECT_TRUE(QFile::exists(bomb)) << "the copy stays for another try";
 }
 
 TEST_F(OrderReceptionTest, AWorkFolderThatCannotBeMadeStopsNamingIt)

@@ -166,7 +166,7 @@ TEST_F(PostingTransaction, TwoComputersPostingAtOnceTheLoserIsToldInPlainWords)
     EXPECT_EQ(rows(QStringLiteral("select NF from NFPED")), (QList<QVariantList>{{QStringLiteral("5502")}}));
 
     // Another computer taking each instalment number a moment before, attempt after attempt:
-    // the posting gives up in plain words as well.
+    // the posting gives up in plain words as well, naming the numbering it lost.
     insert(QStringLiteral("CAPPED"), {{"PEDIDO", 1300}, {"CODIGOVENDEDOR", 4}, {"CODIGOCLIENTE", 152},
                                       {"CODIGOFORNECEDOR", 7}, {"DATAPEDIDO", QDate(2024, 3, 2)},
                                       {"CONDICAOPAGAMENTO", "30/60/90"}, {"VALORPEDIDO", 1000.0}, {"PERCOMREP", 5.0},
@@ -193,8 +193,9 @@ TEST_F(PostingTransaction, TwoComputersPostingAtOnceTheLoserIsToldInPlainWords)
         post(third, answers);
         ADD_FAILURE() << "posted";
     } catch (const PostingFailure &failure) {
-        EXPECT_EQ(failure.message(), QStringLiteral("O lançamento não foi gravado: falha ao gravar o lançamento.\n")
-                                         + concurrentWriteMessage());
+        EXPECT_EQ(failure.message(), QStringLiteral("O lançamento não foi gravado: a numeração das parcelas da representada 7 "
+                                                    "foi tomada por outros lançamentos gravados ao mesmo tempo, 5 vezes "
+                                                    "seguidas; tente de novo."));
     }
     EXPECT_EQ(value(QStringLiteral("select LANCADO from CAPPED where PEDIDO = 1300")).toInt(), 0);
 }

@@ -7,12 +7,15 @@ Each data set goes out as the storage format's JSON form, Base64-encoded, inside
 list of the reply's "result" array, written here independently of the program's own codec.
 
     app_server.py --helper PATH --db CENTRAL.FDB --log FILE [--replies DIR] [--die-at N]
+                  [--raw METHOD:KEY=VALUE:COLUMN:JSON]...
 
 Prints one JSON line {"port": n} once it listens, and stops when standard input closes.
 --log: one JSON line per request (method, parameters, the session it sent back and the login
 it gave, if any).
 --replies: a file DIR/<Method>.json is sent as the raw reply body of that method.
 --die-at: the process ends abruptly when the N-th request arrives, before answering it.
+--raw: in the rows that METHOD sends whose column KEY holds VALUE, COLUMN's value goes out as the
+JSON text given, verbatim (such as "NaN", a text, or 1e400, a number no JSON reader takes).
 
 Run with Debian's /usr/bin/python3.
 """
@@ -126,8 +129,10 @@ def storage_value(data_type, value):
     return value
 
 
-def storage(name, answer):
-    columns, rows = [], []
+def storage(name, answer, raws=()):
+    """The data set in the storage's JSON form, Base64-encoded. raws: (KEY, VALUE, COLUMN, JSON text)
+    put verbatim in place of the value of COLUMN in the rows whose KEY holds VALUE."""
+    columns, rows, verbatim = [], [], []
     types = [storage_type(c) for c in answer["columns"]]
     for number, (column, data_type) in enumerate(zip(answer["columns"], types), start=1):
         entry = {"class": "Column", "Name": column["name"], "SourceName": column["name"], "SourceID": number,
@@ -141,13 +146,20 @@ def storage(name, answer):
         for column, data_type, value in zip(answer["columns"], types, row):
             if value is not None:  # a null is a missing key
                 original[column["name"]] = storage_value(data_type, value)
+        for key, value, raw_column, text in raws:
+            if str(original.get(key)) == value:
+                original[raw_column] = "@@RAW%d@@" % len(verbatim)
+                verbatim.append(text)
         rows.append({"RowID": row_id, "Original": original})
     table = {"class": "Table", "Name": name, "SourceName": name, "SourceID": 1, "TabID": 0,
              "EnforceConstraints": False, "MinimumCapacity": 50, "ColumnList": columns,
              "ConstraintList": [], "ViewList": [], "RowList": rows}
     document = {"FDBS": {"Version": 15, "Manager": {"UpdatesRegistry": True, "TableList": [table],
                                                     "RelationList": [], "UpdatesJournal": {"Changes": []}}}}
-    return base64.b64encode(json.dumps(document, ensure_ascii=False).encode("utf-8")).decode("ascii")
+    text = json.dumps(document, ensure_ascii=False)
+    for number, raw in enumerate(verbatim):
+        text = text.replace('"@@RAW%d@@"' % number, raw)
+    return base64.b64encode(text.encode("utf-8")).decode("ascii")
 
 
 def main():
@@ -157,7 +169,13 @@ def main():
     parser.add_argument("--log", required=True)
     parser.add_argument("--replies")
     parser.add_argument("--die-at", type=int, default=0)
+    parser.add_argument("--raw", action="append", default=[])
     options = parser.parse_args()
+    raws = {}
+    for entry in options.raw:
+        method, match, column, text = entry.split(":", 3)
+        key, value = match.split("=", 1)
+        raws.setdefault(method, []).append((key, value, column, text))
 
     central = Central(options.helper, options.db)
     log = open(options.log, "a", encoding="utf-8")
@@ -219,7 +237,7 @@ def main():
                 answer = {"columns": [{"name": "RESULTADO", "kind": "int", "size": 0}], "rows": [[1]]}
             else:
                 answer = answers[0]
-            body = {"result": [{method: storage(method, answer)}]}
+            body = {"result": [{method: storage(method, answer, raws.get(method, ()))}]}
             return self.answer(200, json.dumps(body), session)
 
     server = http.server.HTTPServer(("127.0.0.1", 0), Handler)

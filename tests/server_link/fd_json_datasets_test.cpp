@@ -1,6 +1,9 @@
 // The data-set list codec: what it writes it reads back whole, it reads the storage's JSON form
-// as public examples show it, and it refuses every other form with a message.
+// as public examples show it, it refuses every other form with a message, and a value it cannot
+// read spoils its own row only.
+#include "data/mem_dataset.h"
 #include "exchange/server_link/fd_json_datasets.h"
+#include "exchange/server_link/server_data.h"
 #include "platform/rest_client.h"
 
 #include <QDate>
@@ -106,12 +109,6 @@ TEST(DataSetList, EveryOtherFormIsRefusedWithAMessage)
         {"{\"outra\": {}}", "formato de dados do servidor não reconhecido"},
         {"{\"FDBS\":{\"Manager\":{\"TableList\":[]}}}", "formato de dados do servidor não reconhecido"},
         {replaced("\"DataType\":\"Date\"", "\"DataType\":\"Geometry\""), "tipo Geometry da coluna DATPED"},
-        {replaced("\"PEDIDO\":7", "\"PEDIDO\":\"7a\""), "coluna PEDIDO, linha 1"},
-        {replaced("\"PEDIDO\":7", "\"PEDIDO\":7.5"), "coluna PEDIDO, linha 1"},
-        {replaced("\"DATPED\":\"20180201\"", "\"DATPED\":\"20181345\""), "coluna DATPED, linha 1"},
-        {replaced("\"QTD\":2.5", "\"QTD\":\"muito\""), "coluna QTD, linha 1"},
-        {replaced("\"NOME\":\"AÇÚCAR", "\"NOME\":12,\"X\":\""), "coluna NOME, linha 1"},
-        {replaced("\"FIGURA\":\"", "\"FIGURA\":\"***"), "coluna FIGURA, linha 1"},
         {replaced("\"Name\":\"GRANDE\"", "\"Name\":\"pedido\""), "coluna pedido repetida"},
     };
     for (const auto &c : cases) {
@@ -126,6 +123,61 @@ TEST(DataSetList, EveryOtherFormIsRefusedWithAMessage)
     // The list itself: a member that is no Base64 text of a data set.
     for (const char *list : {R"({"A": 12})", R"({"A": "%%%"})", R"({"A": null})"}) {
         EXPECT_THROW(TFDJSONDataSets::fromJson(QJsonDocument::fromJson(list).object()), RestError) << list;
+    }
+}
+
+// A value that cannot be read as its column's type is kept with the text it came as: the rows
+// around it read as ever, reading it is refused naming the field and the value, and a caller that
+// takes the reply whole refuses it naming the column and the row.
+TEST(DataSetList, AValueThatCannotBeReadSpoilsOnlyItsRow)
+{
+    const QByteArray valid = TFDJSONDataSets::writeStorage(everyKind());
+    const auto replaced = [&valid](const char *from, const char *to) { return QByteArray(valid).replace(from, to); };
+    const struct {
+        QByteArray storage;
+        const char *column;
+        const char *sent;
+    } cases[] = {
+        {replaced("\"PEDIDO\":7", "\"PEDIDO\":\"7a\""), "PEDIDO", "7a"},
+        {replaced("\"PEDIDO\":7", "\"PEDIDO\":7.5"), "PEDIDO", "7.5"},
+        {replaced("\"DATPED\":\"20180201\"", "\"DATPED\":\"20181345\""), "DATPED", "20181345"},
+        {replaced("\"QTD\":2.5", "\"QTD\":\"NaN\""), "QTD", "NaN"},
+        {replaced("\"QTD\":2.5", "\"QTD\":\"Infinity\""), "QTD", "Infinity"},
+        {replaced("\"QTD\":2.5", "\"QTD\":\"1e400\""), "QTD", "1e400"},
+        {replaced("\"NOME\":\"AÇÚCAR", "\"NOME\":12,\"X\":\""), "NOME", "12"},
+        {replaced("\"FIGURA\":\"", "\"FIGURA\":\"***"), "FIGURA", "***AP8QanBlZw=="},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sent);
+        TFDJSONDataSets list;
+        list.add(TFDJSONDataSets::readStorage(c.storage, QStringLiteral("QCapPed")));
+        const TServerMethods1Client::DataSets reply = list;
+
+        MemDataSet table(QStringLiteral("FDMemCapPedRec"));
+        receiveInto(table, reply, QStringLiteral("VerSeTemPedido"), {QString::fromLatin1(c.column)},
+                    UnreadableValues::RefuseRow);
+        const ServerRow spoiled(table, 0);
+        EXPECT_EQ(spoiled.shown(QString::fromLatin1(c.column)), QString::fromUtf8(c.sent));
+        try {
+            spoiled.text(QString::fromLatin1(c.column));
+            ADD_FAILURE() << "read";
+        } catch (const ServerValueError &error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Valor inválido no campo %1 recebido do servidor: \"%2\".")
+                                           .arg(QString::fromLatin1(c.column), QString::fromUtf8(c.sent)));
+        }
+        EXPECT_EQ(ServerRow(table, 2).integer(QStringLiteral("PEDIDO")), -3) << "the other rows read as ever";
+        EXPECT_DOUBLE_EQ(ServerRow(table, 2).number(QStringLiteral("QTD")), -0.125);
+
+        MemDataSet whole(QStringLiteral("FDMemTable"));
+        try {
+            receiveInto(whole, reply, QStringLiteral("LerPedidoPer"), {});
+            ADD_FAILURE() << "taken whole";
+        } catch (const ServerDataError &error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Dados do servidor inválidos: valor da coluna %1, linha 1 do "
+                                                      "conjunto LerPedidoPer.")
+                                           .arg(QString::fromLatin1(c.column)));
+        }
+        EXPECT_FALSE(whole.isActive()) << "left as it was";
     }
 }
 

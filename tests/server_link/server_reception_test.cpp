@@ -238,9 +238,10 @@ TEST_F(ServerReceptionTest, DataThatCannotBeStoredLeavesItsClientOrOrderOnTheSer
     EXPECT_EQ(acknowledged(), QStringList{QStringLiteral("Client 11.111.111/0001-11")});
 }
 
-TEST_F(ServerReceptionTest, AnOrderWithAnUnknownProductOrAQuantityNotAboveZeroStaysOnTheServerNamed)
+TEST_F(ServerReceptionTest, AnOrderWithAnUnknownProductOrAQuantityNoOrderHoldsStaysOnTheServerNamed)
 {
-    // 104: a product this computer does not have; 105: no pieces; 106: pieces taken back.
+    // 104: a product this computer does not have; 105: no pieces; 106: pieces taken back;
+    // 107 to 109: more pieces than any order holds, and fractions of a piece that round to none.
     central.addOrder(104, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 30, 0, 3);
     central.addItem(104, 1, QStringLiteral("P1"), 1, 10, 0);
     central.addItem(104, 2, QStringLiteral("P9"), 2, 10, 0);
@@ -248,12 +249,28 @@ TEST_F(ServerReceptionTest, AnOrderWithAnUnknownProductOrAQuantityNotAboveZeroSt
     central.addItem(105, 1, QStringLiteral("P1"), 0, 10, 0);
     central.addOrder(106, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), -10, 0, -1);
     central.addItem(106, 1, QStringLiteral("P1"), -1, 10, 0);
+    const struct {
+        int pedido;
+        double quantity;
+        const char *told;
+    } absurd[] = {{107, 1e12, "1e+12"}, {108, 1e-9, "1e-09"}, {109, 5e-324, "4,940656458e-324"}};
+    for (const auto &a : absurd) {
+        central.addOrder(a.pedido, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 10, 0, a.quantity);
+        central.addItem(a.pedido, 1, QStringLiteral("P1"), a.quantity, 10, 0);
+    }
     ASSERT_TRUE(start()) << central.startError().toStdString();
     EXPECT_EQ(receive(), QString());
 
     EXPECT_EQ(counts.ordersReceived, 2) << "101 and 103";
-    EXPECT_EQ(counts.ordersSkipped, 4);
+    EXPECT_EQ(counts.ordersSkipped, 7);
     const QString closing = ServerReception::closingMessage(counts);
+    for (const auto &a : absurd) {
+        EXPECT_TRUE(closing.contains(QStringLiteral("PEDIDO %1: o item 1 (produto P1) tem a quantidade %2, fora do que "
+                                                    "um pedido comporta (de 0,001 a 1.000.000)")
+                                         .arg(a.pedido)
+                                         .arg(QString::fromLatin1(a.told))))
+            << closing.toStdString();
+    }
     EXPECT_TRUE(closing.contains(QStringLiteral("PEDIDO 104: o produto P9 do item 2 (representada 1, classe 1, seq. 2) "
                                                 "não está cadastrado")))
         << closing.toStdString();
@@ -261,7 +278,7 @@ TEST_F(ServerReceptionTest, AnOrderWithAnUnknownProductOrAQuantityNotAboveZeroSt
         << closing.toStdString();
     EXPECT_TRUE(closing.contains(QStringLiteral("PEDIDO 106: o item 1 (produto P1) tem a quantidade -1")))
         << closing.toStdString();
-    for (int refused : {104, 105, 106})
+    for (int refused : {104, 105, 106, 107, 108, 109})
         EXPECT_EQ(localOrder(refused), 0) << refused;
     EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from MOVESTS")), 3) << "only the orders received";
     EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from IMPPED")), 3);
@@ -270,7 +287,74 @@ TEST_F(ServerReceptionTest, AnOrderWithAnUnknownProductOrAQuantityNotAboveZeroSt
     central.stop();
     EXPECT_EQ(central.scalar(QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPEDREC order by PEDIDO)"))
                   .toString(),
-              QStringLiteral("102,104,105,106"));
+              QStringLiteral("102,104,105,106,107,108,109"));
+}
+
+// An order whose own row or items hold a value that cannot be read (in text, or as a number no
+// reader takes, which spoils the whole reply of its items) is left on the server, named with the
+// value, and so is a phone client; the orders after it are received, this run and the next.
+TEST_F(ServerReceptionTest, AnOrderWithAValueThatCannotBeReadStaysOnTheServerNamedAndTheRestAreReceived)
+{
+    const struct {
+        int pedido;
+        const char *method;
+        const char *column;
+        const char *sent;
+        const char *told;
+    } unreadable[] = {
+        {104, "BaixaCorpoPedido", "QUANTIDADE", "\"NaN\"", "Valor inválido no campo QUANTIDADE recebido do servidor: \"NaN\"."},
+        {105, "BaixaCorpoPedido", "QUANTIDADE", "\"Infinity\"",
+         "Valor inválido no campo QUANTIDADE recebido do servidor: \"Infinity\"."},
+        {106, "BaixaCorpoPedido", "QUANTIDADE", "1e400", "itens ilegíveis: formato de dados do servidor não reconhecido"},
+        {107, "BaixaCorpoPedido", "QUANTIDADE", "\"abc\"", "Valor inválido no campo QUANTIDADE recebido do servidor: \"abc\"."},
+        {108, "VerSeTemPedido", "QTDTOT", "\"NaN\"", "Valor inválido no campo QTDTOT recebido do servidor: \"NaN\"."},
+    };
+    QStringList arguments;
+    for (const auto &u : unreadable) {
+        central.addOrder(u.pedido, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 10, 0, 1);
+        central.addItem(u.pedido, 1, QStringLiteral("P1"), 1, 10, 0);
+        arguments << QStringLiteral("--raw")
+                  << QStringLiteral("%1:PEDIDO=%2:%3:%4")
+                         .arg(QLatin1String(u.method))
+                         .arg(u.pedido)
+                         .arg(QLatin1String(u.column), QLatin1String(u.sent));
+    }
+    const QString unreadableCnpj = QStringLiteral("33.333.333/0001-33");
+    central.addPhoneClient(unreadableCnpj, QStringLiteral("LOJA ILEGÍVEL"));
+    arguments << QStringLiteral("--raw") << QStringLiteral("PegaClienteNovosDoAmazon:CNPJ=%1:CEP:12").arg(unreadableCnpj);
+    central.addOrder(109, kKnownCnpj, knownClient, 3, QDate(2024, 3, 8), 10, 0, 1);
+    central.addItem(109, 1, QStringLiteral("P1"), 1, 10, 0);
+    ASSERT_TRUE(start(arguments)) << central.startError().toStdString();
+    EXPECT_EQ(receive(), QString());
+
+    EXPECT_EQ(counts.ordersReceived, 3) << "101, 103 and 109";
+    EXPECT_GT(localOrder(109), 0);
+    EXPECT_EQ(counts.clientsRefused, 1);
+    EXPECT_TRUE(notices.contains(QStringLiteral("CLIENTE LOJA ILEGÍVEL (CNPJ 33.333.333/0001-33) NÃO CADASTRADO: Valor "
+                                                "inválido no campo CEP recebido do servidor: \"12\".")))
+        << notices.join(QLatin1Char('\n')).toStdString();
+    const QString closing = ServerReception::closingMessage(counts);
+    for (const auto &u : unreadable) {
+        EXPECT_EQ(localOrder(u.pedido), 0) << u.pedido;
+        EXPECT_TRUE(closing.contains(QStringLiteral("PEDIDO %1: %2").arg(u.pedido).arg(QString::fromUtf8(u.told))))
+            << closing.toStdString();
+    }
+    EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from MOVESTS")), 4) << "the orders received";
+    EXPECT_DOUBLE_EQ(stock(1), 93);
+
+    // The next run stops at none of them either.
+    central.stop();
+    central.addOrder(110, kKnownCnpj, knownClient, 3, QDate(2024, 3, 9), 10, 0, 1);
+    central.addItem(110, 1, QStringLiteral("P1"), 1, 10, 0);
+    ASSERT_TRUE(start(arguments)) << central.startError().toStdString();
+    EXPECT_EQ(receive(), QString());
+    EXPECT_EQ(counts.ordersReceived, 1);
+    EXPECT_GT(localOrder(110), 0);
+    central.stop();
+    EXPECT_EQ(central.scalar(QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPEDREC order by PEDIDO)"))
+                  .toString(),
+              QStringLiteral("102,104,105,106,107,108"));
+    EXPECT_EQ(central.scalar(QStringLiteral("select list(CNPJ) from CLICELULAR")).toString(), unreadableCnpj);
 }
 
 } // namespace

@@ -5,11 +5,13 @@
 #include "exchange/central_database.h"
 #include "exchange/ftp_account.h"
 #include "exchange/server_link/server_settings.h"
+#include "platform/sealed_setting.h"
 #include "platform/secret_box.h"
 #include "tests/test_databases.h"
 
 #include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,40 @@ TEST(SettingsPasswords, EachPasswordTypedInClearIsSealedAtItsFirstUse)
     for (const auto &t : typed)
         settings.remove(QLatin1String(t.key));
     settings.remove(QStringLiteral("Servidor/Usuario"));
+}
+
+// At start-up every password setting is sealed, also those no window has used yet; the other
+// settings stay as they are.
+TEST(SettingsPasswords, EveryPasswordTypedInClearIsSealedAtStartUpBeforeAnyUse)
+{
+    const QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("RepQuib.conf"));
+    const QStringList keys{QStringLiteral("Ftp/Senha"),     QStringLiteral("Firebird/Password"),
+                           QStringLiteral("Central/Senha"), QStringLiteral("Replica/Senha"),
+                           QStringLiteral("Servidor/Senha"), QStringLiteral("Filial/senha")};
+    {
+        QSettings settings(file, QSettings::IniFormat);
+        for (const QString &key : keys)
+            settings.setValue(key, key + QStringLiteral("-em-claro"));
+        settings.setValue(QStringLiteral("Servidor/Usuario"), QStringLiteral("usuario-em-claro"));
+        settings.setValue(QStringLiteral("Ftp/SegundosVerificacao"), 3);
+    }
+    const SecretBox secrets(dir.filePath(QStringLiteral("secret.key")));
+    {
+        QSettings settings(file, QSettings::IniFormat);
+        sealSettingPasswords(settings, secrets);
+    }
+
+    QFile stored(file);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray text = stored.readAll();
+    for (const QString &key : keys)
+        EXPECT_FALSE(text.contains((key + QStringLiteral("-em-claro")).toUtf8())) << key.toStdString();
+    EXPECT_TRUE(text.contains("usuario-em-claro")) << "only passwords are sealed";
+    const QSettings settings(file, QSettings::IniFormat);
+    for (const QString &key : keys)
+        EXPECT_EQ(secrets.open(settings.value(key).toString()), key + QStringLiteral("-em-claro")) << key.toStdString();
+    EXPECT_EQ(settings.value(QStringLiteral("Ftp/SegundosVerificacao")).toInt(), 3);
 }
 
 } // namespace

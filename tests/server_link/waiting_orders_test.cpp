@@ -9,6 +9,7 @@
 #include "platform/notifications.h"
 #include "platform/plain_message.h"
 #include "platform/secret_box.h"
+#include "platform/termination_requests.h"
 #include "tests/exchange/local_ftp_server.h"
 #include "tests/server_link/central_server.h"
 
@@ -16,9 +17,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace repquib {
 namespace {
@@ -72,13 +77,17 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
 
+    ServerLinkContext context(int port)
+    {
+        return {*dm, servidor, module.DSRestConnection1, port, notifications,
+                [this](const QString &text) { notices << text; }};
+    }
+
     // What F9 runs: the cloud folder with the server's count, then the FTP folder.
     void check(int port)
     {
-        const ServerLinkContext context{*dm, servidor, module.DSRestConnection1, port, notifications,
-                                        [this](const QString &text) { notices << text; }};
-        verificaPedidosDropbox(context);
-        verificaPedidosFtp(context);
+        verificaPedidosDropbox(context(port));
+        verificaPedidosFtp(context(port));
     }
 
     void useFtpAccount(int port)
@@ -205,6 +214,70 @@ TEST_F(WaitingOrdersTest, ChannelsThatDoNotAnswerAreGivenUpWithinSeconds)
     EXPECT_TRUE(notices[1].startsWith(QStringLiteral("NÃO FOI POSSÍVEL VERIFICAR OS PEDIDOS DO FTP: ")))
         << notices[1].toStdString();
     settings.remove(QStringLiteral("Servidor/SegundosResposta"));
+}
+
+// A server that trickles its listing at a few KB a second keeps above every floor rate; the
+// check still gives it up within seconds, the window's timers running meanwhile.
+TEST_F(WaitingOrdersTest, ATricklingFtpListingIsGivenUpWithinSecondsWhileTheWindowGoesOn)
+{
+    QSettings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib")).remove(QStringLiteral("Ftp/SegundosVerificacao"));
+    testing::LocalFtpServer ftp(0, QStringLiteral("trickle"), 4000);
+    ASSERT_TRUE(ftp.started()) << ftp.startError().toStdString();
+    useFtpAccount(ftp.port());
+    int ticks = 0;
+    QTimer window;
+    QObject::connect(&window, &QTimer::timeout, [&ticks] { ++ticks; });
+    window.start(50);
+
+    QElapsedTimer clock;
+    clock.start();
+    verificaPedidosFtp(context(0));
+    EXPECT_LT(clock.elapsed(), 8000);
+    EXPECT_GE(ticks, 2) << "the window's events went on while the check waited";
+    EXPECT_TRUE(notifications.shown.isEmpty());
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0], QStringLiteral("NÃO FOI POSSÍVEL VERIFICAR OS PEDIDOS DO FTP: O servidor FTP 127.0.0.1 não terminou "
+                                         "de mandar a lista de /PEDIDOS em 3 segundos; a transferência foi interrompida "
+                                         "e nada dela foi guardado"));
+}
+
+// Asked to end while F9 waits on a trickling listing, the program gets its event loop back at
+// once: the check ends within a second and tells nothing.
+TEST_F(WaitingOrdersTest, ARequestToEndTheProgramEndsTheCheckWithinASecond)
+{
+    testing::LocalFtpServer ftp(0, QStringLiteral("trickle"), 4000);
+    ASSERT_TRUE(ftp.started()) << ftp.startError().toStdString();
+    useFtpAccount(ftp.port());
+    QElapsedTimer sinceRequest;
+    {
+        const TerminationRequests termination;
+        QSignalSpy requested(&termination, &TerminationRequests::requested);
+        // Some time into the wait, the system asks the program to end.
+        int ticks = 0;
+        QTimer window;
+        QObject::connect(&window, &QTimer::timeout, [&] {
+            if (++ticks == 5) {
+                sinceRequest.start();
+                std::raise(SIGTERM);
+            }
+        });
+        window.start(50);
+
+        verificaPedidosFtp(context(0));
+        ASSERT_TRUE(sinceRequest.isValid()) << "the check ended before the request";
+        EXPECT_LT(sinceRequest.elapsed(), 1000);
+        EXPECT_TRUE(requested.count() > 0 || requested.wait(5000)) << "the request reaches the event loop";
+
+        // A check asked for once the program is ending (the FTP part of F9 after the server's
+        // count) does not start.
+        window.stop();
+        sinceRequest.restart();
+        verificaPedidosFtp(context(0));
+        EXPECT_LT(sinceRequest.elapsed(), 1000);
+    }
+    { const TerminationRequests fresh; } // forgets the request, for the tests that follow
+    EXPECT_TRUE(notifications.shown.isEmpty());
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
