@@ -189,7 +189,7 @@ private:
 
 } // namespace
 
-void wrapCategoryLabels(QChart *chart, QBarCategoryAxis *axis, const QStringList &labels)
+void placeCategoryLabels(QChart *chart, QBarCategoryAxis *axis, const QStringList &labels)
 {
     axis->append(distinctCategories(labels));
     new CategoryLabels(chart, axis, labels);

@@ -21,7 +21,7 @@ namespace repquib {
 // while a word is wider than that, a word still too wide broken with a hyphen; placed again
 // whenever the chart lays itself out at another size. The axis keeps the categories but
 // leaves the printing of them to these labels.
-void wrapCategoryLabels(QChart *chart, QBarCategoryAxis *axis, const QStringList &labels);
+void placeCategoryLabels(QChart *chart, QBarCategoryAxis *axis, const QStringList &labels);
 
 // The values of one bar set written above its bars ("##,###,##0.00"; under a bar below
 // zero), placed again whenever the chart lays itself out. A series of Qt Charts marks all

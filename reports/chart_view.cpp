@@ -128,7 +128,7 @@ QChart *newChart(const ChartData &data, const QString &title, bool shaded)
         bars->setBarWidth(barWidth);
         chart->addSeries(bars);
         auto *categories = new QBarCategoryAxis;
-        wrapCategoryLabels(chart, categories, data.categories);
+        placeCategoryLabels(chart, categories, data.categories);
         chart->addAxis(categories, Qt::AlignBottom);
         bars->attachAxis(categories);
         QValueAxis *values = valueAxis(data, low, high);

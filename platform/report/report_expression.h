@@ -49,7 +49,7 @@ public:
 
 // Arithmetic over fields of the current rows: numbers, fields, + - * / and brackets.
 // A null or non-numeric field counts as 0. A name without a data set
-// ("TotBruto - TotSemImp") is another text object of the layout, read through
+// ("ValBruto - ValSemImp") is another text object of the layout, read through
 // NamedObjects; without them it counts as 0.
 class Expression {
 public:

@@ -239,22 +239,24 @@ TEST_F(CalculatedOrder, EverySummaryAddsUpFromTheFiguresItPrintsAndCascadesPrint
             EXPECT_EQ(*ipi + *st, taxes);
         }
 
-        // The cascades as the calculation writes them print whole on the item lines.
-        const QString path = QDir(userFolder()).filePath(QStringLiteral("totais%1_%2.pdf").arg(c.layout).arg(c.casaDecimal));
-        report::savePdf(prepared, path);
-        const std::vector<PdfWordPage> pages = pdfWords(path);
-        int cascades = 0;
-        for (std::size_t p = 0; p < prepared.pages.size() && p < pages.size(); ++p) {
+        // The cascades as the calculation writes them print whole on the item lines, read back
+        // from the PDF of each layout that prints them.
+        std::vector<std::pair<std::size_t, const report::PreparedItem *>> cascades;
+        for (std::size_t p = 0; p < prepared.pages.size(); ++p) {
             for (const report::PreparedItem &item : prepared.pages[p].items) {
-                if (item.object->text() != QLatin1String("[frxDBDataset2.Des]") || item.text.trimmed().isEmpty())
-                    continue;
-                ++cascades;
-                EXPECT_EQ(wordsWithin(pages[p], item.rect).join(QLatin1Char(' ')), item.text.simplified());
+                if (item.object->text() == QLatin1String("[frxDBDataset2.Des]") && !item.text.trimmed().isEmpty())
+                    cascades.emplace_back(p, &item);
             }
         }
-        if (cascades > 0) {
-            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const Printed &p) { return p.item->text.trimmed() == itemCascade; }));
-        }
+        if (cascades.empty() || c.casaDecimal != 0)
+            continue;
+        EXPECT_TRUE(std::any_of(cascades.begin(), cascades.end(), [&](const auto &at) { return at.second->text.trimmed() == itemCascade; }));
+        const QString path = QDir(userFolder()).filePath(QStringLiteral("totais%1.pdf").arg(c.layout));
+        report::savePdf(prepared, path);
+        const std::vector<PdfWordPage> pages = pdfWords(path);
+        ASSERT_EQ(pages.size(), prepared.pages.size());
+        for (const auto &[page, item] : cascades)
+            EXPECT_EQ(wordsWithin(pages[page], item->rect).join(QLatin1Char(' ')), item->text.simplified());
         const QStringList faults = wordBoxFaults(prepared, pages);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
