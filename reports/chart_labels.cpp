@@ -29,19 +29,38 @@ QStringList distinctCategories(const QStringList &labels)
     return out;
 }
 
+// A word wider than `width` broken into pieces that fit, each but the last ended by a hyphen.
+QStringList wordPieces(const QString &word, const QFontMetricsF &metrics, double width)
+{
+    QStringList pieces;
+    QString piece;
+    for (const QChar c : word) {
+        if (!piece.isEmpty() && metrics.horizontalAdvance(piece + c + QLatin1Char('-')) > width) {
+            pieces << piece + QLatin1Char('-');
+            piece.clear();
+        }
+        piece += c;
+    }
+    pieces << piece;
+    return pieces;
+}
+
 // The text broken at its blanks into lines no wider than `width`; a word wider than that
-// stands on a line of its own.
+// is broken too, so that every letter prints.
 QStringList labelLines(const QString &text, const QFontMetricsF &metrics, double width)
 {
     QStringList lines;
     QString line;
-    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
-            lines << line;
-            line = word;
-        } else {
-            line = longer;
+    for (const QString &whole : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList pieces = metrics.horizontalAdvance(whole) > width ? wordPieces(whole, metrics, width) : QStringList{whole};
+        for (const QString &word : pieces) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && (metrics.horizontalAdvance(longer) > width || line.endsWith(QLatin1Char('-')))) {
+                lines << line;
+                line = word;
+            } else {
+                line = longer;
+            }
         }
     }
     if (!line.isEmpty() || lines.isEmpty())
@@ -49,38 +68,87 @@ QStringList labelLines(const QString &text, const QFontMetricsF &metrics, double
     return lines;
 }
 
-class CategoryLabelWrapper : public QObject {
+// The widest word of the labels in that font.
+double widestWord(const QStringList &labels, const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    for (const QString &label : labels) {
+        for (const QString &word : label.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+    }
+    return widest;
+}
+
+// The category labels drawn by the chart's side rather than the axis's: Qt Charts cuts a
+// label at well under its category's width (its axis shared among two more than the
+// categories), so long names lost their ends. Each label stands centred under its bar in
+// lines as wide as the bar's category, set smaller when a word is wider; the chart's bottom
+// margin makes room for the tallest.
+class CategoryLabels : public QObject {
 public:
-    CategoryLabelWrapper(QChart *chart, QBarCategoryAxis *axis, QStringList labels)
-        : QObject(chart), m_axis(axis), m_labels(std::move(labels))
+    CategoryLabels(QChart *chart, QBarCategoryAxis *axis, QStringList labels)
+        : QObject(chart), m_chart(chart), m_axis(axis), m_labels(std::move(labels)), m_margins(chart->margins())
     {
-        connect(chart, &QChart::plotAreaChanged, this, &CategoryLabelWrapper::wrap);
+        axis->setLabelsVisible(false);
+        connect(chart, &QChart::plotAreaChanged, this, &CategoryLabels::place);
     }
 
 private:
-    void wrap(const QRectF &plotArea)
+    // The axis's label font (as the chart's theme gave it), set smaller, down to three
+    // quarters of its size, until the widest word fits.
+    QFont fittingFont(double width) const
+    {
+        QFont font = m_axis->labelsFont();
+        const double size = font.pointSizeF();
+        if (size <= 0)
+            return font;
+        for (double smaller = size; smaller >= size * 0.75 - 0.01; smaller -= 0.25) {
+            font.setPointSizeF(smaller);
+            if (widestWord(m_labels, font) <= width)
+                break;
+        }
+        return font;
+    }
+
+    void place(const QRectF &plotArea)
     {
         if (m_labels.isEmpty())
             return;
-        // Qt Charts cuts a label line wider than a little over half its category.
-        const double width = plotArea.width() / static_cast<double>(m_labels.size()) * 0.55;
-        const QFontMetricsF metrics(m_axis->labelsFont());
-        QStringList wrapped;
-        for (const QString &label : std::as_const(m_labels)) {
-            QStringList lines = labelLines(label, metrics, width);
-            for (QString &line : lines)
-                line = line.toHtmlEscaped();
-            wrapped << lines.join(QStringLiteral("<br>"));
+        const double category = plotArea.width() / static_cast<double>(m_labels.size());
+        constexpr double kGap = 6; // between the labels of neighbouring bars
+        const QFont font = fittingFont(category - kGap);
+        const QFontMetricsF metrics(font);
+        qDeleteAll(m_lines);
+        m_lines.clear();
+        int tallest = 0;
+        for (qsizetype c = 0; c < m_labels.size(); ++c) {
+            const QStringList lines = labelLines(m_labels.at(c), metrics, category - kGap);
+            tallest = std::max(tallest, static_cast<int>(lines.size()));
+            const double middle = plotArea.left() + (static_cast<double>(c) + 0.5) * category;
+            for (qsizetype l = 0; l < lines.size(); ++l) {
+                auto *line = new QGraphicsSimpleTextItem(lines.at(l), m_chart);
+                line->setFont(font);
+                line->setBrush(m_axis->labelsBrush());
+                line->setPos(middle - metrics.horizontalAdvance(lines.at(l)) / 2,
+                             plotArea.bottom() + kPadding + static_cast<double>(l) * metrics.lineSpacing());
+                m_lines.push_back(line);
+            }
         }
-        wrapped = distinctCategories(wrapped);
-        if (wrapped == m_axis->categories())
-            return;
-        m_axis->clear();
-        m_axis->append(wrapped);
+        // Room under the plot for the tallest label; laying the chart out again places them anew.
+        QMargins margins = m_margins;
+        margins.setBottom(m_margins.bottom() + static_cast<int>(std::ceil(tallest * metrics.lineSpacing() + kPadding)));
+        if (margins != m_chart->margins())
+            m_chart->setMargins(margins);
     }
 
+    static constexpr double kPadding = 4; // between the plot and the labels
+
+    QChart *m_chart;
     QBarCategoryAxis *m_axis;
     QStringList m_labels;
+    QMargins m_margins; // as the chart has them
+    std::vector<QGraphicsSimpleTextItem *> m_lines; // the chart's children
 };
 
 class BarValueMarks : public QObject {
@@ -121,10 +189,10 @@ private:
 
 } // namespace
 
-void wrapCategoryLabels(QChart *chart, QBarCategoryAxis *axis, const QStringList &labels)
+void placeCategoryLabels(QChart *chart, QBarCategoryAxis *axis, const QStringList &labels)
 {
     axis->append(distinctCategories(labels));
-    new CategoryLabelWrapper(chart, axis, labels);
+    new CategoryLabels(chart, axis, labels);
 }
 
 void markBarValues(QChart *chart, QAbstractBarSeries *series, int set, int sets, double barWidth,

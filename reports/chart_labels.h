@@ -16,9 +16,12 @@ namespace repquib {
 // The texts of a chart that Qt Charts would cut short or print unseen, set so that they read
 // whole on screen and in the PDF alike.
 
-// The category labels of a bar chart, whole: wrapped at their blanks into lines as wide as a
-// category, and wrapped again whenever the chart lays itself out at another size.
-void wrapCategoryLabels(QChart *chart, QBarCategoryAxis *axis, const QStringList &labels);
+// The category labels of a bar chart, whole, centred under their bars: wrapped at their
+// blanks into lines as wide as a category, set smaller (down to three quarters of their size)
+// while a word is wider than that, a word still too wide broken with a hyphen; placed again
+// whenever the chart lays itself out at another size. The axis keeps the categories but
+// leaves the printing of them to these labels.
+void placeCategoryLabels(QChart *chart, QBarCategoryAxis *axis, const QStringList &labels);
 
 // The values of one bar set written above its bars ("##,###,##0.00"; under a bar below
 // zero), placed again whenever the chart lays itself out. A series of Qt Charts marks all

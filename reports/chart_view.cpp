@@ -128,7 +128,7 @@ QChart *newChart(const ChartData &data, const QString &title, bool shaded)
         bars->setBarWidth(barWidth);
         chart->addSeries(bars);
         auto *categories = new QBarCategoryAxis;
-        wrapCategoryLabels(chart, categories, data.categories);
+        placeCategoryLabels(chart, categories, data.categories);
         chart->addAxis(categories, Qt::AlignBottom);
         bars->attachAxis(categories);
         QValueAxis *values = valueAxis(data, low, high);
@@ -224,8 +224,10 @@ void ChartView::render(QPainter &painter, const QRectF &target) const
     copy.setAttribute(Qt::WA_DontShowOnScreen);
     copy.setRenderHint(QPainter::Antialiasing);
     copy.setChart(newChart(m_data, m_hasData ? m_data.title : m_designTitle, m_3d));
-    const double width = 1200;
-    copy.resize(QSize(static_cast<int>(width), static_cast<int>(width * target.height() / target.width())));
+    // Laid out at the target's own size, so that its texts print at their point sizes on
+    // paper as on screen.
+    const double scale = static_cast<double>(copy.logicalDpiX()) / painter.device()->logicalDpiX();
+    copy.resize(QSize(qRound(target.width() * scale), qRound(target.height() * scale)));
     copy.show();
     // The labels wrapped to the laid out categories lay the chart out once more.
     for (int pass = 0; pass < 3; ++pass)
@@ -244,15 +246,16 @@ QImage ChartView::toImage(QSize size) const
 
 namespace {
 
-QRectF chartArea(const QRectF &page)
-{
-    return QRectF(page.left() + page.width() * 0.15, page.top() + page.height() * 0.31, page.width() * 0.70,
-                  page.height() * 0.38);
-}
-
+// The sheet less its margins of 10 mm, as the reports have them.
 QPageLayout chartPage()
 {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0));
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+}
+
+// The printable area of a device laid out by chartPage: where its painter begins.
+QRectF chartArea(const QPaintDevice &device)
+{
+    return QRectF(0, 0, device.width(), device.height());
 }
 
 } // namespace
@@ -269,7 +272,7 @@ void ChartView::exportPdf(const QString &path) const
         writer.setCreator(QStringLiteral("RepQuib"));
         writer.setPageLayout(chartPage());
         QPainter painter(&writer);
-        render(painter, chartArea(QRectF(0, 0, writer.width(), writer.height())));
+        render(painter, chartArea(writer));
     }
     if (!file.commit())
         throw report::ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
@@ -277,10 +280,10 @@ void ChartView::exportPdf(const QString &path) const
 
 void ChartView::print(QPrinter &printer) const
 {
-    printer.setFullPage(true);
+    printer.setFullPage(false);
     printer.setPageLayout(chartPage());
     QPainter painter(&printer);
-    render(painter, chartArea(QRectF(0, 0, printer.width(), printer.height())));
+    render(painter, chartArea(printer));
 }
 
 } // namespace repquib

@@ -32,8 +32,8 @@ public:
 
     // The chart drawn on an image of that size.
     QImage toImage(QSize size) const;
-    // A4 in landscape, the chart within margins of 15 % of the page left and right and
-    // 31 % top and bottom. Throws ReportError when the file cannot be written.
+    // A4 in landscape, the chart filling the sheet within margins of 10 mm, its texts at
+    // their point sizes. Throws ReportError when the file cannot be written.
     void exportPdf(const QString &path) const;
     // The same page on a printer.
     void print(QPrinter &printer) const;

@@ -27,7 +27,8 @@ double DailySalesChart::build(TDMTab &dm, const ReportRequest &request, ReportRo
     for (int row = 0; row < q.recordCount(); ++row) {
         if (progress)
             progress(q.value(row, 0).toInt());
-        const double amount = q.value(row, 2).toDouble();
+        // As the order reports print it: the days add up to the period's total.
+        const double amount = printedCents(q.value(row, 2)).toDouble();
         total.add(amount);
         days[q.value(row, 1).toDate()] += amount;
     }

@@ -22,7 +22,7 @@ void OrdersInPeriodReport::build(TDMTab &dm, const ReportRequest &request, Repor
             progress(pedido.toInt());
         TCapPed.append({QStringLiteral(" "), pedido, q.value(row, kPedidoVendedor), q.text(row, kNomeFan), q.text(row, kNomeCliente),
                         q.text(row, kCondicaoPagamento), q.value(row, kDataPedido), q.text(row, kDataEntrega), q.text(row, kDesMul),
-                        printedCents(q.value(row, kValorPedido)), q.value(row, kQtdTotal), q.value(row, kCodigoCliente)});
+                        printedCents(q.value(row, kValorPedido)), printedPieces(q.value(row, kQtdTotal)), q.value(row, kCodigoCliente)});
     }
 }
 

@@ -45,7 +45,7 @@ void ProgrammedOrdersReport::build(TDMTab &dm, const ReportRequest &request, Rep
         TCapPed.append({QStringLiteral(" "), pedido, q.value(row, kPedidoVendedor),
                         manufacturerName(dm.QRep, manufacturers, q.value(row, kFornecedor).toInt()), q.text(row, kNomeCliente),
                         q.text(row, kCondicaoPagamento), q.value(row, kDataProgramacao), q.text(row, kDataEntrega),
-                        q.text(row, kDesMul), printedCents(q.value(row, kValorPedido)), q.value(row, kQtdTotal), q.value(row, kCodigoCliente)});
+                        q.text(row, kDesMul), printedCents(q.value(row, kValorPedido)), printedPieces(q.value(row, kQtdTotal)), q.value(row, kCodigoCliente)});
     }
 }
 

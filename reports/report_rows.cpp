@@ -13,9 +13,23 @@ void FixedPointTotal::add(double amount)
         m_tenThousandths += std::llround(amount * 10000);
 }
 
+namespace {
+
+QVariant printedWith(const QVariant &value, int decimals)
+{
+    return value.isNull() ? QVariant() : QVariant(roundShown(value.toDouble(), decimals));
+}
+
+} // namespace
+
 QVariant printedCents(const QVariant &amount)
 {
-    return amount.isNull() ? QVariant() : QVariant(roundShown(amount.toDouble(), 2));
+    return printedWith(amount, 2);
+}
+
+QVariant printedPieces(const QVariant &quantity)
+{
+    return printedWith(quantity, 0);
 }
 
 ReportRows::ReportRows(QString name, std::vector<FieldDef> fields) : m_name(std::move(name)), m_fields(std::move(fields))

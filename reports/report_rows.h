@@ -30,6 +30,11 @@ private:
 // null (it prints blank).
 QVariant printedCents(const QVariant &amount);
 
+// A quantity as a report prints it in whole pieces ("##,##0"): rounded as printed, so that
+// the total of whole pieces under it is the sum of the quantities printed above it. A null
+// stays null.
+QVariant printedPieces(const QVariant &quantity);
+
 // The in-memory data set that a report's builder fills (TCapPed, TRepresentatividade...):
 // its fields declared once, rows appended as they are read, then put in the order the
 // report prints them. A text longer than its field is cut to the field's width. The report

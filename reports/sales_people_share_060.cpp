@@ -39,9 +39,10 @@ double SalesPeopleShareChart::build(TDMTab &dm, const ReportRequest &request, Re
     openPeriodOrders(q, QStringLiteral("SELECT PEDIDO, CODIGOVENDEDOR, VALORPEDIDO FROM CAPPED"), request.periodos.value(0),
                      request.filtros.CodRepFil);
 
+    // Each order's value as the order reports print it, so that the period total is theirs.
     FixedPointTotal total;
     for (int row = 0; row < q.recordCount(); ++row)
-        total.add(q.value(row, 2).toDouble());
+        total.add(printedCents(q.value(row, 2)).toDouble());
     const double periodTotal = total.value();
 
     std::map<int, double> shares; // by code
@@ -50,7 +51,7 @@ double SalesPeopleShareChart::build(TDMTab &dm, const ReportRequest &request, Re
             progress(q.value(row, 0).toInt());
         double &share = shares[q.value(row, 1).toInt()];
         if (periodTotal != 0)
-            share += q.value(row, 2).toDouble() * 100 / periodTotal;
+            share += printedCents(q.value(row, 2)).toDouble() * 100 / periodTotal;
     }
     for (const auto &[code, share] : shares)
         TCapPed.append({code, salesPersonName(dm.QVen, code), share});

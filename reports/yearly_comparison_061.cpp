@@ -44,7 +44,8 @@ double YearlyComparisonChart::build(TDMTab &dm, int year, int manufacturer, Repo
     for (int row = 0; row < q.recordCount(); ++row) {
         if (progress)
             progress(q.value(row, 0).toInt());
-        const double amount = q.value(row, 2).toDouble();
+        // As the order reports print it: the months add up to the year's total.
+        const double amount = printedCents(q.value(row, 2)).toDouble();
         const QDate date = q.value(row, 3).toDate();
         total.add(amount);
         if (!date.isValid())

@@ -24,14 +24,30 @@ QString groupThousands(const QString &digits)
     return out;
 }
 
+QString decimalPartOf(const QString &mask)
+{
+    const qsizetype point = mask.indexOf(QLatin1Char('.'));
+    return point < 0 ? QString() : mask.mid(point + 1);
+}
+
+int decimalsOf(const QString &decimalPart)
+{
+    return static_cast<int>(decimalPart.count(QLatin1Char('0')) + decimalPart.count(QLatin1Char('#')));
+}
+
 } // namespace
+
+double printedNumber(double value, const QString &mask)
+{
+    return mask.isEmpty() ? value : roundShown(value, decimalsOf(decimalPartOf(mask)));
+}
 
 QString formatNumber(double value, const QString &mask)
 {
     const qsizetype point = mask.indexOf(QLatin1Char('.'));
     const QString integerPart = point < 0 ? mask : mask.left(point);
-    const QString decimalPart = point < 0 ? QString() : mask.mid(point + 1);
-    const int decimals = static_cast<int>(decimalPart.count(QLatin1Char('0')) + decimalPart.count(QLatin1Char('#')));
+    const QString decimalPart = decimalPartOf(mask);
+    const int decimals = decimalsOf(decimalPart);
     const int requiredDecimals = static_cast<int>(decimalPart.count(QLatin1Char('0')));
     const int requiredIntegers = static_cast<int>(integerPart.count(QLatin1Char('0')));
     const bool grouping = integerPart.contains(QLatin1Char(','));

@@ -10,6 +10,9 @@ namespace repquib::report {
 // "#,###,##0.00" prints 1234.5 as "1.234,50"; "####" prints 0 as nothing.
 QString formatNumber(double value, const QString &mask);
 
+// The number as that mask prints it: rounded to the mask's decimals; as it is without a mask.
+double printedNumber(double value, const QString &mask);
+
 // A field value as a report prints it: with the mask when it is a number and a mask
 // is given; otherwise numbers with a decimal comma, dates as dd/MM/yyyy, null as nothing.
 QString displayText(const QVariant &value, const QString &mask = QString());

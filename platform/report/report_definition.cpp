@@ -1,5 +1,7 @@
 #include "platform/report/report_definition.h"
 
+#include <utility>
+
 namespace repquib::report {
 
 QMarginsF ReportObject::textMargins() const
@@ -36,19 +38,24 @@ std::vector<const ReportBand *> ReportDefinition::bandsOf(BandKind kind) const
     return out;
 }
 
-ReportObject *ReportDefinition::findObject(const QString &name)
+const ReportObject *ReportDefinition::findObject(const QString &name) const
 {
-    for (ReportObject &o : pageObjects) {
+    for (const ReportObject &o : pageObjects) {
         if (o.name.compare(name, Qt::CaseInsensitive) == 0)
             return &o;
     }
-    for (ReportBand &b : bands) {
-        for (ReportObject &o : b.objects) {
+    for (const ReportBand &b : bands) {
+        for (const ReportObject &o : b.objects) {
             if (o.name.compare(name, Qt::CaseInsensitive) == 0)
                 return &o;
         }
     }
     return nullptr;
+}
+
+ReportObject *ReportDefinition::findObject(const QString &name)
+{
+    return const_cast<ReportObject *>(std::as_const(*this).findObject(name));
 }
 
 } // namespace repquib::report

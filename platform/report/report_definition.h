@@ -119,6 +119,7 @@ struct ReportDefinition {
     std::vector<const ReportBand *> bandsOf(BandKind kind) const;
     // The first object of that name, without regard to case; null when there is none.
     ReportObject *findObject(const QString &name);
+    const ReportObject *findObject(const QString &name) const;
 };
 
 } // namespace repquib::report

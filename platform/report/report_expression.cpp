@@ -7,14 +7,15 @@
 namespace repquib::report {
 
 struct Expression::Node {
-    enum Kind { Number, Field, Add, Subtract, Multiply, Divide, Negate };
+    enum Kind { Number, Field, Object, Add, Subtract, Multiply, Divide, Negate };
     Kind kind = Number;
     double number = 0;
     FieldRef field;
+    QString object; // the name of another text object
     std::shared_ptr<const Node> left;
     std::shared_ptr<const Node> right;
 
-    double evaluate() const
+    double evaluate(const NamedObjects *objects) const
     {
         switch (kind) {
         case Number:
@@ -23,27 +24,41 @@ struct Expression::Node {
             double v = 0;
             return numberOf(field.value(), &v) ? v : 0.0;
         }
+        case Object:
+            return objects ? objects->printedValue(object) : 0.0;
         case Add:
-            return left->evaluate() + right->evaluate();
+            return left->evaluate(objects) + right->evaluate(objects);
         case Subtract:
-            return left->evaluate() - right->evaluate();
+            return left->evaluate(objects) - right->evaluate(objects);
         case Multiply:
-            return left->evaluate() * right->evaluate();
+            return left->evaluate(objects) * right->evaluate(objects);
         case Divide: {
-            const double divisor = right->evaluate();
-            return divisor == 0.0 ? 0.0 : left->evaluate() / divisor;
+            const double divisor = right->evaluate(objects);
+            return divisor == 0.0 ? 0.0 : left->evaluate(objects) / divisor;
         }
         case Negate:
-            return -left->evaluate();
+            return -left->evaluate(objects);
         }
         return 0;
     }
 
-    bool reads(const ReportDataSet *set) const
+    bool reads(const ReportDataSet *set, const NamedObjects *objects) const
     {
         if (kind == Field)
             return field.dataSet == set;
-        return (left && left->reads(set)) || (right && right->reads(set));
+        if (kind == Object)
+            return objects && objects->objectReads(object, set);
+        return (left && left->reads(set, objects)) || (right && right->reads(set, objects));
+    }
+
+    void collectObjects(QStringList &names) const
+    {
+        if (kind == Object)
+            names << object;
+        if (left)
+            left->collectObjects(names);
+        if (right)
+            right->collectObjects(names);
     }
 };
 
@@ -207,9 +222,15 @@ private:
         }
         if (m_pos == start)
             fail();
+        const QString name = m_text.mid(start, m_pos - start);
         auto node = std::make_shared<Expression::Node>();
-        node->kind = Expression::Node::Field;
-        node->field = parseFieldRef(m_text.mid(start, m_pos - start), m_sets);
+        if (name.contains(QLatin1Char('.'))) {
+            node->kind = Expression::Node::Field;
+            node->field = parseFieldRef(name, m_sets);
+        } else {
+            node->kind = Expression::Node::Object;
+            node->object = name;
+        }
         return node;
     }
 
@@ -228,14 +249,22 @@ Expression Expression::parse(const QString &text, const ReportDataSets &dataSets
     return expression;
 }
 
-double Expression::evaluate() const
+double Expression::evaluate(const NamedObjects *objects) const
 {
-    return m_root ? m_root->evaluate() : 0.0;
+    return m_root ? m_root->evaluate(objects) : 0.0;
 }
 
-bool Expression::reads(const ReportDataSet *dataSet) const
+bool Expression::reads(const ReportDataSet *dataSet, const NamedObjects *objects) const
 {
-    return m_root && m_root->reads(dataSet);
+    return m_root && m_root->reads(dataSet, objects);
+}
+
+QStringList Expression::objectNames() const
+{
+    QStringList names;
+    if (m_root)
+        m_root->collectObjects(names);
+    return names;
 }
 
 } // namespace repquib::report

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -34,17 +35,33 @@ struct TextSegment {
 // (also written "[TotalPages#]") are the report's date, page number and page count.
 std::vector<TextSegment> parseTemplate(const QString &text, const ReportDataSets &dataSets);
 
+// What an expression reads besides the fields of its data sets: the other text objects of
+// its layout that it names, each as it prints, so that a total worked out from totals adds
+// up with the figures printed beside it.
+class NamedObjects {
+public:
+    virtual ~NamedObjects() = default;
+    // The object's number as it prints: rounded to the decimals of its format.
+    virtual double printedValue(const QString &objectName) const = 0;
+    // Whether a field of that data set takes part in the object's value.
+    virtual bool objectReads(const QString &objectName, const ReportDataSet *dataSet) const = 0;
+};
+
 // Arithmetic over fields of the current rows: numbers, fields, + - * / and brackets.
-// A null or non-numeric field counts as 0.
+// A null or non-numeric field counts as 0. A name without a data set
+// ("ValBruto - ValSemImp") is another text object of the layout, read through
+// NamedObjects; without them it counts as 0.
 class Expression {
 public:
     Expression() = default;
     static Expression parse(const QString &text, const ReportDataSets &dataSets);
 
     bool isEmpty() const { return !m_root; }
-    double evaluate() const;
-    // Whether a field of that data set takes part.
-    bool reads(const ReportDataSet *dataSet) const;
+    double evaluate(const NamedObjects *objects = nullptr) const;
+    // Whether a field of that data set takes part, through the objects named too.
+    bool reads(const ReportDataSet *dataSet, const NamedObjects *objects = nullptr) const;
+    // The objects it names, in the order written.
+    QStringList objectNames() const;
 
     struct Node;
 

@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 
 namespace repquib::report {
 
@@ -120,6 +121,40 @@ void checkBands(const ReportDefinition &d)
         if (std::count(headers.begin(), headers.end(), footer->group) != 1)
             throw ReportError(QStringLiteral("Banda %1: grupo %2 não existe").arg(footer->name, footer->group));
     }
+}
+
+// Every object an expression or sum names is a text object of the layout, and no value
+// comes round to itself.
+void checkNamedObjects(const ReportDefinition &d)
+{
+    std::vector<const ReportObject *> all;
+    for (const ReportObject &o : d.pageObjects)
+        all.push_back(&o);
+    for (const ReportBand &band : d.bands) {
+        for (const ReportObject &o : band.objects)
+            all.push_back(&o);
+    }
+    const auto named = [](const ReportObject &o) { return o.expression().objectNames() + o.sum().objectNames(); };
+    // Depth-first along the names; `path` holds the objects whose value is being worked out.
+    std::vector<const ReportObject *> path;
+    QSet<const ReportObject *> done;
+    const std::function<void(const ReportObject &)> visit = [&](const ReportObject &o) {
+        if (done.contains(&o))
+            return;
+        if (std::find(path.begin(), path.end(), &o) != path.end())
+            throw ReportError(QStringLiteral("Objeto \"%1\": o valor depende de si mesmo").arg(o.name));
+        path.push_back(&o);
+        for (const QString &name : named(o)) {
+            const ReportObject *target = d.findObject(name);
+            if (!target || target->kind != ObjectKind::Text)
+                throw ReportError(QStringLiteral("Objeto \"%1\": objeto de texto %2 não existe").arg(o.name, name));
+            visit(*target);
+        }
+        path.pop_back();
+        done.insert(&o);
+    };
+    for (const ReportObject *o : all)
+        visit(*o);
 }
 
 } // namespace
@@ -252,6 +287,7 @@ ReportDefinition ReportLoader::load(const QByteArray &json, const QString &sourc
         for (const QJsonValue &b : root.value(QLatin1String("bands")).toArray())
             d.bands.push_back(band(b.toObject(), fonts, defaultFont));
         checkBands(d);
+        checkNamedObjects(d);
     } catch (const ReportError &error) {
         throw ReportError(QStringLiteral("Layout %1: %2").arg(d.name, error.message()));
     }

@@ -16,6 +16,47 @@ ReportPreparer::ReportPreparer(const ReportDefinition &definition, QDate date)
 {
 }
 
+const ReportObject *ReportPreparer::named(const QString &objectName) const
+{
+    auto known = m_named.constFind(objectName);
+    if (known == m_named.constEnd())
+        known = m_named.insert(objectName, m_definition.findObject(objectName));
+    return *known;
+}
+
+double ReportPreparer::printedValue(const QString &objectName) const
+{
+    const ReportObject *o = named(objectName);
+    if (!o)
+        return 0;
+    double value = 0;
+    if (!o->sum().isEmpty()) {
+        value = m_sums.value(o);
+    } else if (!o->expression().isEmpty()) {
+        value = o->expression().evaluate(this);
+    } else {
+        for (const TextSegment &segment : o->segments()) {
+            if (segment.kind == TextSegment::Field) {
+                numberOf(segment.field.value(), &value);
+                break;
+            }
+        }
+    }
+    return printedNumber(value, o->displayFormat());
+}
+
+bool ReportPreparer::objectReads(const QString &objectName, const ReportDataSet *dataSet) const
+{
+    const ReportObject *o = named(objectName);
+    if (!o)
+        return false;
+    if (o->sum().reads(dataSet, this) || o->expression().reads(dataSet, this))
+        return true;
+    return std::any_of(o->segments().begin(), o->segments().end(), [dataSet](const TextSegment &segment) {
+        return segment.kind == TextSegment::Field && segment.field.dataSet == dataSet;
+    });
+}
+
 void ReportPreparer::fillText(PreparedItem &item, const ReportObject &object) const
 {
     const QString &mask = object.displayFormat();
@@ -24,7 +65,7 @@ void ReportPreparer::fillText(PreparedItem &item, const ReportObject &object) co
         return;
     }
     if (!object.expression().isEmpty()) {
-        item.text = displayText(object.expression().evaluate(), mask);
+        item.text = displayText(object.expression().evaluate(this), mask);
         return;
     }
     QString out;
@@ -273,9 +314,9 @@ void ReportPreparer::addSums(const ReportDataSet *driver)
 {
     const ReportBand *detail = m_definition.band(BandKind::DetailData);
     for (const ReportObject *o : m_summed) {
-        const bool byDetail = detail && o->sum().reads(detail->dataSet);
+        const bool byDetail = detail && o->sum().reads(detail->dataSet, this);
         if (byDetail == (detail && driver == detail->dataSet))
-            m_sums[o] += o->sum().evaluate();
+            m_sums[o] += o->sum().evaluate(this);
     }
 }
 
@@ -389,6 +430,7 @@ PreparedReport ReportPreparer::prepare()
     m_out.pageWidth = m_definition.pageWidth;
     m_out.pageHeight = m_definition.pageHeight;
     m_sums.clear();
+    m_named.clear();
     m_summed.clear();
     m_groups.clear();
     m_layoutOrder.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/prepared_report.h"
+#include "platform/report/report_expression.h"
 
 #include <QDate>
 #include <QHash>
@@ -22,14 +23,19 @@ class ReportObject;
 // last row, and the page footer at the bottom of every page. Bands grow with texts that
 // need more room; a group header starts a page rather than end one without its first row,
 // and a group footer goes to the next page with the last band of its group rather than
-// begin a page alone.
-class ReportPreparer {
+// begin a page alone. An expression that names another text object reads it as it prints:
+// in the current row for an object of the item band, summed so far for a total.
+class ReportPreparer : private NamedObjects {
 public:
     explicit ReportPreparer(const ReportDefinition &definition, QDate date = QDate::currentDate());
 
     PreparedReport prepare();
 
 private:
+    double printedValue(const QString &objectName) const override;
+    bool objectReads(const QString &objectName, const ReportDataSet *dataSet) const override;
+    const ReportObject *named(const QString &objectName) const;
+
     struct BandInstance {
         double height = 0;
         std::vector<PreparedItem> items; // rects relative to the band's top left corner
@@ -67,6 +73,7 @@ private:
     double m_y = 0;
     double m_pageTop = 0; // where rows start on this page: a row taller than a page still prints
     QHash<const ReportObject *, double> m_sums;
+    mutable QHash<QString, const ReportObject *> m_named; // names as written, found once
     std::vector<const ReportObject *> m_summed;
     std::vector<Group> m_groups; // outermost first
     // Per band, its visible objects from the top down.

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,6 +53,19 @@ TEST_F(SummarySheet, PdfShowsTheManufacturerItsOrdersTheTotalsAndTheDay)
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     EXPECT_LT(text.indexOf(QStringLiteral("1200")), text.indexOf(QStringLiteral("1234")));
     EXPECT_LT(text.indexOf(QStringLiteral("1234")), text.indexOf(QStringLiteral("1240")));
+}
+
+TEST_F(SummarySheet, TotalsAreTheSumsOfTheRowsAsPrinted)
+{
+    // Pieces printed whole and values of four decimals printed to the cent.
+    QTemporaryDir dir;
+    const Bordero bordero{QStringLiteral("Calçados Aurora Ltda"),
+                          {order(1200, "Loja Bela Vista Ltda", 12.5, 100.005), order(1234, "Comercial Pampa Ltda", 7.5, 200.005)},
+                          QDate(2026, 12, 11)};
+    const QString text = pdfText(gravaBorderoPdf(bordero, dir.path(), QDateTime(QDate(2026, 12, 11), QTime(9, 5, 30))));
+    for (const char *expected : {"13", "8", "21", "100,01", "200,01", "300,02"})
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(QString::fromUtf8(expected))))))
+            << expected << "\n" << text.toStdString();
 }
 
 TEST_F(SummarySheet, WindowNeedsASelectionAndAManufacturerThenMailsTheSheet)

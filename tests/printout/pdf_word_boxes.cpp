@@ -4,9 +4,11 @@
 
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cmath>
 
 namespace repquib::testing {
 
@@ -270,6 +272,19 @@ QStringList wordBoxFaults(const report::PreparedReport &prepared, const std::vec
             overlappingBoxFaults(marks, onPage, faults);
     }
     return faults;
+}
+
+std::optional<qint64> printedNumber(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^(-?)(\\d{1,3}(?:\\.\\d{3})*|\\d+)(?:,(\\d{1,4}))?$"));
+    const QRegularExpressionMatch match = form.match(text.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    qint64 units = match.captured(2).remove(QLatin1Char('.')).toLongLong() * 10000;
+    const QString decimals = match.captured(3);
+    if (!decimals.isEmpty())
+        units += decimals.toLongLong() * static_cast<qint64>(std::pow(10, 4 - decimals.size()));
+    return match.captured(1).isEmpty() ? units : -units;
 }
 
 } // namespace repquib::testing

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace repquib::testing {
@@ -50,6 +51,10 @@ struct WordBoxChecks {
 // and the words.
 QStringList wordBoxFaults(const report::PreparedReport &prepared, const std::vector<PdfWordPage> &pages,
                           WordBoxChecks checks = {});
+
+// A number as the reports and the order layouts print it ("1.234,56", "70,5", "-3"), in ten
+// thousandths; nothing for a text that is no such number.
+std::optional<qint64> printedNumber(const QString &text);
 
 // What a reader finds wrong on pages drawn without a prepared report (a chart): a word
 // overlapping another word, a word reaching off its page, a word cut short with "...".

@@ -182,6 +182,59 @@ TEST_F(Engine, LongDataContinuesOnNewPagesWithHeaderFooterAndSumsOnce)
     EXPECT_EQ((first + second + last).filter(QRegularExpression(QStringLiteral("^P\\d+$"))).size(), 12);
 }
 
+TEST_F(Engine, TotalsNamingOtherObjectsReadThemAsTheyPrint)
+{
+    // Quantities printed whole and amounts of four decimals printed to the cent: a total over
+    // the printed rows and a chain of totals worked out from printed totals add up on the page.
+    header.setRows({{1234, 2475.795, 0.004}});
+    items.setRows({{QStringLiteral("P1"), 12.5, 100.0, QString()}, {QStringLiteral("P2"), 7.5, 205.4667, QString()}});
+    const QString band = QStringLiteral(R"({"kind": "masterData", "dataSet": "Items", "height": 5, "objects": [
+        {"name": "QtdRow", "x": 0, "y": 0, "w": 20, "h": 5, "text": "[Items.Qtd]", "format": "#0"}]})");
+    const QString summary = QStringLiteral(R"("kind": "summary", "height": 30, "objects": [
+        {"name": "Itens", "x": 0, "y": 0, "w": 40, "h": 5, "sum": "QtdRow", "format": "#,##0.##"},
+        {"name": "Bruto", "x": 0, "y": 5, "w": 40, "h": 5, "sum": "Items.Qtd * Items.Preco", "format": "#,##0.00"},
+        {"name": "Desconto", "x": 0, "y": 10, "w": 40, "h": 5, "expr": "Bruto - SemImp", "format": "#,##0.00"},
+        {"name": "SemImp", "x": 0, "y": 15, "w": 40, "h": 5, "expr": "Total - Ipi", "format": "#,##0.00"},
+        {"name": "Ipi", "x": 40, "y": 0, "w": 40, "h": 5, "text": "[Header.Ipi]", "format": "#,##0.00"},
+        {"name": "Total", "x": 40, "y": 5, "w": 40, "h": 5, "text": "[Header.Total]", "format": "#,##0.00"}])");
+    QString json = layout(band, QString(), 297);
+    json.replace(QRegularExpression(QStringLiteral(R"re((?s)"kind": "summary".*"Liquido"[^\]]*\])re")), summary);
+    const QStringList page = texts(load(json).prepare(), 0);
+    // Rows 13 and 8 (halves away from zero); 12,5 x 100 + 7,5 x 205,4667 = 2.791,00025.
+    EXPECT_TRUE(page.contains(QStringLiteral("21"))) << page.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("2.791,00")));
+    EXPECT_TRUE(page.contains(QStringLiteral("0,00")));
+    // 2.475,80 - 0,00 without imposts, though 2.475,795 - 0,004 is 2.475,791, and
+    // 2.791,00 - 2.475,80 of discount.
+    EXPECT_EQ(page.filter(QStringLiteral("2.475,80")).size(), 2);
+    EXPECT_TRUE(page.contains(QStringLiteral("315,20")));
+}
+
+TEST_F(Engine, ANameThatIsNoTextObjectOrThatComesRoundToItselfStopsTheLayout)
+{
+    const struct {
+        const char *summary;
+        const char *message;
+    } cases[] = {
+        {R"({"name": "A", "x": 0, "y": 0, "w": 40, "h": 5, "expr": "Nenhum + 1"})", "Nenhum"},
+        {R"({"name": "A", "x": 0, "y": 0, "w": 40, "h": 5, "sum": "Linha"}, {"name": "Linha", "type": "line", "x": 0, "y": 5, "w": 40, "h": 0})",
+         "Linha"},
+        {R"({"name": "A", "x": 0, "y": 0, "w": 40, "h": 5, "expr": "B"}, {"name": "B", "x": 0, "y": 5, "w": 40, "h": 5, "expr": "a * 2"})",
+         "si mesmo"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.summary);
+        QString json = layout(simpleBand(), QString(), 297);
+        json.replace(QRegularExpression(QStringLiteral(R"re((?s)\{"name": "Soma".*"Liquido"[^\]]*)re")), QString::fromUtf8(c.summary));
+        try {
+            load(json);
+            ADD_FAILURE() << "loaded";
+        } catch (const ReportError &error) {
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.message))) << error.message().toStdString();
+        }
+    }
+}
+
 TEST_F(Engine, AnOrderWithoutItemsPrintsTitleHeaderSummaryAndFooter)
 {
     setItems(0);

@@ -1,6 +1,7 @@
 #include "tests/reports/printed_totals.h"
 
 #include "platform/report/report_definition.h"
+#include "tests/printout/pdf_word_boxes.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -16,20 +17,6 @@ namespace {
 
 // Where two right-aligned numbers end at the same place.
 constexpr double kSameEdge = 0.5; // mm
-
-// A number as the reports print it, in ten thousandths.
-std::optional<qint64> printedNumber(const QString &text)
-{
-    static const QRegularExpression form(QStringLiteral("^(-?)(\\d{1,3}(?:\\.\\d{3})*|\\d+)(?:,(\\d{1,4}))?$"));
-    const QRegularExpressionMatch match = form.match(text.trimmed());
-    if (!match.hasMatch())
-        return std::nullopt;
-    qint64 units = match.captured(2).remove(QLatin1Char('.')).toLongLong() * 10000;
-    const QString decimals = match.captured(3);
-    if (!decimals.isEmpty())
-        units += decimals.toLongLong() * static_cast<qint64>(std::pow(10, 4 - decimals.size()));
-    return match.captured(1).isEmpty() ? units : -units;
-}
 
 QString printedText(qint64 units)
 {

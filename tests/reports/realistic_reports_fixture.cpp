@@ -13,7 +13,8 @@ namespace {
 constexpr int kFirstClient = 21;
 constexpr int kClients = 8;
 constexpr int kOrders = 90;
-constexpr int kSellers[] = {3, 7, 9};
+// The first three also have clients; the other three only orders, with names in capitals.
+constexpr int kSellers[] = {3, 7, 9, 11, 12, 13};
 
 double realisticCents(double value)
 {
@@ -110,7 +111,7 @@ int orderManufacturer(int i)
 
 int orderSeller(int i)
 {
-    return kSellers[(i / 3) % 3];
+    return kSellers[(i / 3) % std::size(kSellers)];
 }
 
 } // namespace
@@ -149,8 +150,14 @@ QString RealisticReports::salesPersonName(int code)
         return QStringLiteral("Marina Costa Silva de Albuquerque Neves");
     case 7:
         return QStringLiteral("João Pedro Fagundes Monteiro de Andrade");
-    default:
+    case 9:
         return QStringLiteral("Ana Beatriz Schneider Vasconcellos Lima");
+    case 11:
+        return QStringLiteral("MARINA COSTA SILVA DE ALBUQUERQUE NEVES");
+    case 12:
+        return QStringLiteral("ROBERTO WOLFFENBUTTEL VASCONCELLOS FILHO");
+    default:
+        return QStringLiteral("FRANCISCO BITTENCOURT ALBUQUERQUE NETO");
     }
 }
 
@@ -284,13 +291,13 @@ void RealisticReports::addOrders()
         const int manufacturer = orderManufacturer(i);
         double value = 0;
         double ipiTotal = 0;
-        int pieces = 0;
+        double pieces = 0;
         for (int k = 0; k < 3; ++k) {
             const int n = 1 + (i + k) % productCount(manufacturer);
-            const int quantity = 6 + (i * 7 + k * 5) % 31;
+            const double quantity = k == 0 && i % 5 == 0 ? 12.5 : k == 0 && i % 5 == 2 ? 7.5 : 6 + (i * 7 + k * 5) % 31;
             const double typed = salePrice(manufacturer, n);
             const double unit = realisticTenThousandths(typed * 0.9);
-            const double total = realisticCents(quantity * unit);
+            const double total = realisticTenThousandths(quantity * unit);
             const double ipiRate = manufacturer == 3 ? 5 : 0;
             const double ipi = realisticCents(total * ipiRate / 100);
             insert(QStringLiteral("IMPPED"),
@@ -307,7 +314,7 @@ void RealisticReports::addOrders()
         const QDate date = orderDate(i);
         insert(QStringLiteral("CAPPED"),
                {{"PEDIDO", pedido}, {"DATAPEDIDO", date}, {"CODIGOCLIENTE", orderClient(i)}, {"CODIGOFORNECEDOR", manufacturer},
-                {"CODIGOVENDEDOR", orderSeller(i)}, {"VALORPEDIDO", realisticCents(value)}, {"QTDTOTAL", pieces},
+                {"CODIGOVENDEDOR", orderSeller(i)}, {"VALORPEDIDO", realisticTenThousandths(value)}, {"QTDTOTAL", pieces},
                 {"TOTIPI", realisticCents(ipiTotal)}, {"TOTSUBTRI", 0.0}, {"PERCOMVEN", i % 7 == 0 ? 4.5 : 0.0},
                 {"PERCOMREP", 5}, {"CONDICAOPAGAMENTO", "30/60/90/120/150 dias fora o mês"},
                 {"DESMUL", "10+5+2,78+3,5+1,25"}, {"DATAENTREGA", "15/05/2026"}, {"LANCADO", 0}, {"CANCELADO", 0},
@@ -319,7 +326,7 @@ void RealisticReports::addOrders()
         for (int month = 1; month <= 12; ++month) {
             insert(QStringLiteral("CAPPED"),
                    {{"PEDIDO", 100 * (year - 2016) + month}, {"DATAPEDIDO", QDate(year, month, 10)}, {"CODIGOCLIENTE", kFirstClient},
-                    {"CODIGOFORNECEDOR", 1}, {"CODIGOVENDEDOR", 3}, {"VALORPEDIDO", 1234.56 * month + year - 2000},
+                    {"CODIGOFORNECEDOR", 1}, {"CODIGOVENDEDOR", 3}, {"VALORPEDIDO", 1234.5649 * month + year - 2000},
                     {"QTDTOTAL", 10 * month}, {"PROGRAMADO", 0}, {"CONDICAOPAGAMENTO", "30/60/90"}});
         }
     }

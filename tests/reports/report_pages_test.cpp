@@ -3,8 +3,10 @@
 // short or cut off, and every printed total the sum of the rows printed above it.
 #include "platform/report/report.h"
 #include "platform/report/report_definition.h"
+#include "platform/shown_number.h"
 #include "reports/abc_curve_report_101.h"
 #include "reports/carriers_report_058.h"
+#include "reports/chart_view.h"
 #include "reports/client_debits_report_081.h"
 #include "reports/clients_by_region_report_062.h"
 #include "reports/clients_last_order_report_065.h"
@@ -35,9 +37,14 @@
 #include <QDir>
 #include <QHash>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace repquib::testing {
 
@@ -67,16 +74,23 @@ report::PreparedReport inPeriod(TDMTab &dm, const std::function<void(Shown<Windo
     });
 }
 
-// The chart of a window run as `set` leaves it, written as its PDF.
+// Runs a chart window once `set` has given it its inputs.
 template <class Window>
-QString chartPdf(TDMTab &dm, const QStringList &opened, const std::function<void(Window &)> &set)
+void runChart(Window &window, const std::function<void(Window &)> &set)
 {
-    Window window(dm);
     window.show();
     window.FormActivate();
     set(window);
     window.Executa->click();
     EXPECT_TRUE(window.DBChart1->hasData());
+}
+
+// The chart of a window run as `set` leaves it, written as its PDF.
+template <class Window>
+QString chartPdf(TDMTab &dm, const QStringList &opened, const std::function<void(Window &)> &set)
+{
+    Window window(dm);
+    runChart(window, set);
     window.SpeedButton1->defaultAction()->trigger();
     return opened.isEmpty() ? QString() : opened.back();
 }
@@ -121,6 +135,107 @@ bool printsWhole(const report::PreparedReport &prepared, const QString &name)
         }
     }
     return false;
+}
+
+// The total a report prints under the column whose rows print `rowText`: a reader's sum line.
+std::optional<qint64> totalUnder(const report::PreparedReport &prepared, const QString &rowText)
+{
+    QHash<const report::ReportObject *, report::BandKind> kindOf;
+    for (const report::ReportBand &band : prepared.definition->bands) {
+        for (const report::ReportObject &object : band.objects)
+            kindOf.insert(&object, band.kind);
+    }
+    std::optional<double> column;
+    std::optional<qint64> total;
+    for (const report::PreparedPage &page : prepared.pages) {
+        for (const report::PreparedItem &item : page.items) {
+            const report::BandKind kind = kindOf.value(item.object, report::BandKind::PageHeader);
+            if (kind == report::BandKind::MasterData && item.object->text() == rowText)
+                column = item.rect.right();
+            else if (kind == report::BandKind::Summary && column && std::abs(item.rect.right() - *column) < 0.5)
+                total = printedNumber(item.text);
+        }
+    }
+    return total;
+}
+
+// The chart a window draws once `set` has given it its inputs.
+template <class Window>
+ChartData chartOf(TDMTab &dm, const std::function<void(Window &)> &set)
+{
+    Window window(dm);
+    runChart(window, set);
+    return window.DBChart1->data();
+}
+
+// The amounts a chart's title gives after "TOT.:" (060, 103) or "TOT.1 :"... (061).
+std::vector<qint64> titleTotals(const QString &title)
+{
+    std::vector<qint64> totals;
+    static const QRegularExpression total(QStringLiteral("TOT\\.\\d? ?: ([\\d.,]+)"));
+    for (auto match = total.globalMatch(title); match.hasNext();) {
+        if (const std::optional<qint64> amount = printedNumber(match.next().captured(1)))
+            totals.push_back(*amount);
+    }
+    return totals;
+}
+
+// A series' values as the chart prints them ("##,###,##0.00"), added up.
+qint64 printedSum(const ChartSeries &series)
+{
+    qint64 sum = 0;
+    for (const double value : series.values)
+        sum += std::llround(roundShown(value, 2) * 100) * 100;
+    return sum;
+}
+
+// The labels a bar chart prints under its bars, read from the page: the words below the value
+// axis's 0,00, gathered by the middle of their lines (a label's lines are centred under its
+// bar) and read from the top down, a word broken with a hyphen joined again.
+QStringList barLabels(const PdfWordPage &page)
+{
+    const PdfWord *zero = nullptr;
+    for (const PdfWord &word : page.words) {
+        if (word.text == QLatin1String("0,00") && (!zero || word.box.left() < zero->box.left()))
+            zero = &word;
+    }
+    if (!zero)
+        return {};
+    struct Line {
+        double top;
+        double left;
+        double right;
+        QString text;
+    };
+    std::vector<Line> lines;
+    for (const PdfWord &word : page.words) {
+        if (word.box.top() <= zero->box.center().y())
+            continue;
+        auto joined = std::find_if(lines.begin(), lines.end(), [&word](const Line &line) {
+            return std::abs(line.top - word.box.top()) < 0.5 && word.box.left() - line.right < 1.2 && word.box.left() > line.left;
+        });
+        if (joined == lines.end()) {
+            lines.push_back({word.box.top(), word.box.left(), word.box.right(), word.text});
+        } else {
+            joined->right = word.box.right();
+            joined->text += QLatin1Char(' ') + word.text;
+        }
+    }
+    std::sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) { return a.top < b.top; });
+    std::vector<std::pair<double, QString>> labels; // by the middle of their lines
+    for (const Line &line : lines) {
+        const double middle = (line.left + line.right) / 2;
+        auto label = std::find_if(labels.begin(), labels.end(), [middle](const auto &l) { return std::abs(l.first - middle) < 1.5; });
+        if (label == labels.end())
+            labels.emplace_back(middle, line.text);
+        else
+            label->second += (label->second.endsWith(QLatin1Char('-')) ? QString() : QStringLiteral(" ")) + line.text;
+    }
+    std::sort(labels.begin(), labels.end());
+    QStringList out;
+    for (auto &[middle, text] : labels)
+        out << text.remove(QRegularExpression(QStringLiteral("-(?=\\S)")));
+    return out;
 }
 
 } // namespace
@@ -245,8 +360,24 @@ TEST_F(RealisticReports, EveryChartReadsCleanlyInItsPdf)
         const std::vector<PdfWordPage> pages = pdfWordBoxes(path);
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_GT(pages[0].words.size(), 10u);
+        // The chart takes the sheet's width, within its margins: its words reach near both edges.
+        double left = pages[0].size.width();
+        double right = 0;
+        for (const PdfWord &word : pages[0].words) {
+            left = std::min(left, word.box.left());
+            right = std::max(right, word.box.right());
+        }
+        EXPECT_LT(left, 30.0);
+        EXPECT_GT(right, pages[0].size.width() - 40);
         const QStringList faults = pageWordFaults(pages);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        if (QLatin1String(name) == QLatin1String("060")) {
+            // Under each bar its sales person's name, whole, however long its words.
+            QStringList names;
+            for (int code : {3, 7, 9, 11, 12, 13})
+                names << salesPersonName(code);
+            EXPECT_EQ(barLabels(pages[0]), names);
+        }
         if (QLatin1String(name) == QLatin1String("061")) {
             // The second year's bars carry their values, the others none.
             const QString text = pages[0].lines();
@@ -254,6 +385,43 @@ TEST_F(RealisticReports, EveryChartReadsCleanlyInItsPdf)
             EXPECT_FALSE(text.contains(QStringLiteral("1.258,56"))) << text.toStdString();
         }
     }
+}
+
+TEST_F(RealisticReports, TheSameOrdersTotalTheSameInEveryReportAndChart)
+{
+    // The period's orders: 053, 063 and 098 under their order values and 060 in its title.
+    const QString valorPedido = QStringLiteral("[frxDBDatasetCapPed.ValorPedido]");
+    const std::optional<qint64> orders = totalUnder(inPeriod<TRepForDet053>(dm()), valorPedido);
+    ASSERT_TRUE(orders);
+    EXPECT_EQ(totalUnder(inPeriod<TRepForDet063>(dm()), valorPedido), orders);
+    EXPECT_EQ(totalUnder(inPeriod<TRepForDet098>(dm()), valorPedido), orders);
+    const auto period = [](auto &window) {
+        window.DatPedIni()->setText(QString::fromLatin1(kPeriodStart));
+        window.DatPedFin()->setText(QString::fromLatin1(kPeriodEnd));
+    };
+    EXPECT_EQ(titleTotals(chartOf<TRepForDet060>(dm(), period).title), std::vector<qint64>{*orders});
+
+    // The own company's: 053 filtered to it, and 103's title over the days it draws.
+    const std::optional<qint64> own = totalUnder(inPeriod<TRepForDet053>(dm(), [](Shown<TRepForDet053> &shown) {
+                                                     shown.filter(Filtro::Representada, 1, manufacturerName(1));
+                                                 }),
+                                                 valorPedido);
+    ASSERT_TRUE(own);
+    const ChartData daily = chartOf<TRepForDet103>(dm(), period);
+    ASSERT_EQ(daily.series.size(), 1u);
+    EXPECT_EQ(titleTotals(daily.title), std::vector<qint64>{*own});
+    EXPECT_EQ(printedSum(daily.series[0]), *own);
+
+    // Each year of 061: its total, the sum of its months as they print.
+    const ChartData yearly = chartOf<TRepForDet061>(dm(), [](TRepForDet061 &window) {
+        window.A1->setText(QStringLiteral("2024"));
+        window.A2->setText(QStringLiteral("2025"));
+        window.A3->setText(QStringLiteral("2026"));
+    });
+    ASSERT_EQ(yearly.series.size(), 3u);
+    EXPECT_EQ(titleTotals(yearly.title),
+              (std::vector<qint64>{printedSum(yearly.series[0]), printedSum(yearly.series[1]), printedSum(yearly.series[2])}));
+    EXPECT_EQ(printedSum(yearly.series[2]), *own);
 }
 
 } // namespace repquib::testing
