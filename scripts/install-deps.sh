@@ -10,7 +10,7 @@ build=(
   libsodium-dev cmake ninja-build g++ lld make pkg-config fonts-dejavu-core fonts-liberation2 fonts-wine xvfb xauth xdg-utils
   cups-client
 )
-testing=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils python3-aiosmtpd python3-openssl openssl python3-xlwt xdotool
+testing=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils python3-aiosmtpd python3-openssl openssl python3-xlwt python3-openpyxl python3-xlsxwriter xdotool
   python3-pyftpdlib firebird3.0-server)
 
 wanted=("${build[@]}")
