@@ -127,7 +127,7 @@ TEST_F(SpreadsheetFuzz, MutationsInsideTheZippedXmlMembersAreReadOrRefused)
         ZipMember &member = mutated[xmlMembers[static_cast<std::size_t>(mutate.below(static_cast<int>(xmlMembers.size())))]];
         member.content = mutate.xml(member.content);
         writeFile(path(QStringLiteral("ruim.xlsx")), zipMembers(mutated));
-        expectReadOrRefused(path(QStringLiteral("ruim.xlsx")), tally, plan.seed + 1, run);
+        expectReadOrRefused(path(QStringLiteral("ruim.xlsx")), tally, plan.seed, run);
     }
     tally.print("zipped xml", plan);
     EXPECT_GT(tally.refused, 0);
@@ -152,7 +152,7 @@ TEST_F(SpreadsheetFuzz, RecordMutationsOfAnXlsAreReadOrRefused)
     for (int run = 0; run < plan.runs; ++run) {
         const auto &[name, records] = streams[static_cast<std::size_t>(run) % streams.size()];
         writeFile(path(QStringLiteral("ruim.xls")), compoundFile({{name, mutateBiffRecords(records, mutate)}}));
-        expectReadOrRefused(path(QStringLiteral("ruim.xls")), tally, plan.seed + 3, run);
+        expectReadOrRefused(path(QStringLiteral("ruim.xls")), tally, plan.seed, run);
     }
     tally.print("xls records", plan);
     EXPECT_GT(tally.refused, 0);
@@ -232,7 +232,7 @@ TEST_F(SpreadsheetFuzz, GarbledAnswersOfTheReaderAreTakenWholeOrRefused)
         ++taken;
         if (const auto *read = std::get_if<SpreadsheetGrid>(&*answer)) {
             for (const QStringList &row : read->rows)
-                ASSERT_EQ(row.size(), read->columnCount) << "seed " << plan.seed + 2 << " run " << run;
+                ASSERT_EQ(row.size(), read->columnCount) << "seed " << plan.seed << " run " << run;
         }
     }
     EXPECT_LT(taken, plan.runs);

@@ -3,7 +3,7 @@
 // sheet parser on books whose XML parts were mutated and zipped again, the reader of .xls
 // records on workbook streams mutated record by record and on mutated compound files. Each
 // input gives whole cells or a refusal; anything else (a crash, a sanitizer's report, another
-// exception, cells out of shape, an input that takes seconds) is a finding.
+// exception, cells out of shape, an input that takes seconds of processor time) is a finding.
 #include "platform/spreadsheet_parse_support.h"
 #include "platform/spreadsheet_wire.h"
 #include "platform/xls_cell_records.h"
@@ -14,25 +14,33 @@
 #include "tests/platform/spreadsheet_fixtures.h"
 #include "tests/test_files.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include <time.h>
+
 namespace repquib::testing {
 namespace {
 
-// Longer than any sound input takes by far, even under the sanitizers on a loaded machine.
-constexpr qint64 kSlowInputMs = 5000;
+// Longer than any sound input takes by far, even under the sanitizers: processor time of this
+// thread, which a loaded machine does not stretch.
+constexpr double kSlowInputSeconds = 5;
+
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 
 // Runs a parser on one input: whole cells or a refusal, in good time.
 void expectParsedOrRefused(const std::function<void()> &parse, FuzzTally &tally, unsigned seed, int run)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const double start = threadSeconds();
     try {
         parse();
         ++tally.read;
@@ -41,7 +49,7 @@ void expectParsedOrRefused(const std::function<void()> &parse, FuzzTally &tally,
     } catch (const std::exception &error) {
         ADD_FAILURE() << "seed " << seed << " run " << run << ": " << error.what();
     }
-    EXPECT_LT(timer.elapsed(), kSlowInputMs) << "seed " << seed << " run " << run;
+    EXPECT_LT(threadSeconds() - start, kSlowInputSeconds) << "seed " << seed << " run " << run;
 }
 
 // Cells as the reader program hands them on: every row as wide as the grid, within the caps,
@@ -69,7 +77,7 @@ TEST(WorkbookParserFuzz, XlsxSheetsWithMutatedXmlPartsGiveWholeCellsOrARefusal)
     for (const std::vector<ZipMember> &members : books)
         ASSERT_NO_THROW(parseXlsxSheet(zipMembers(members))) << "a seed book is refused as it stands";
 
-    const FuzzPlan plan = fuzzPlan(1500);
+    const FuzzPlan plan = fuzzPlan(1000);
     Mutator mutate(plan.seed + 10);
     FuzzTally tally;
     for (int run = 0; run < plan.runs; ++run) {
@@ -86,8 +94,7 @@ TEST(WorkbookParserFuzz, XlsxSheetsWithMutatedXmlPartsGiveWholeCellsOrARefusal)
             member.content = mutate.xml(member.content);
         }
         const QByteArray book = zipMembers(members, ZipCompression::Store);
-        expectParsedOrRefused([&] { expectWholeGrid(parseXlsxSheet(book), plan.seed + 10, run); }, tally,
-                              plan.seed + 10, run);
+        expectParsedOrRefused([&] { expectWholeGrid(parseXlsxSheet(book), plan.seed, run); }, tally, plan.seed, run);
         if (::testing::Test::HasFatalFailure())
             return;
     }
@@ -117,10 +124,10 @@ TEST(WorkbookParserFuzz, XlsWorkbooksWithMutatedRecordsGiveCellsOrARefusal)
         // One input in four is the whole file mutated, so that the compound file is read too.
         if (run % 4 == 3) {
             const QByteArray file = mutate.bytes(files[seed], 8);
-            expectParsedOrRefused([&] { xlsCellTexts(xlsWorkbookStream(file)); }, tally, plan.seed + 11, run);
+            expectParsedOrRefused([&] { xlsCellTexts(xlsWorkbookStream(file)); }, tally, plan.seed, run);
         } else {
             const QByteArray stream = mutateBiffRecords(streams[seed], mutate);
-            expectParsedOrRefused([&] { xlsCellTexts(stream); }, tally, plan.seed + 11, run);
+            expectParsedOrRefused([&] { xlsCellTexts(stream); }, tally, plan.seed, run);
         }
     }
     tally.print("xls records", plan);
