@@ -25,6 +25,18 @@ QString notANumberLine(int line, const QString &text)
     return QStringLiteral("LINHA %1 - \"%2\" NÃO É UM NÚMERO").arg(line).arg(text);
 }
 
+// Why the price cell of a line cannot be the item's price: it holds no number, or 0 (an empty
+// cell among them).
+std::optional<QString> priceRefusal(int line, const QString &text)
+{
+    const std::optional<double> price = readTypedNumber(text);
+    if (!price && !text.trimmed().isEmpty())
+        return notANumberLine(line, text);
+    if (price.value_or(0.0) == 0.0)
+        return QStringLiteral("LINHA %1 - \"%2\" - Valor Unitário zerado").arg(line).arg(text);
+    return std::nullopt;
+}
+
 // The IPI or ST percentage of a line: the product's for a cell left empty, not read or 0; the
 // cell's for a number; nothing for anything else, which is never stored as another figure.
 std::optional<QString> linePercent(const QString &cell, const QString &productPercent)
@@ -118,6 +130,7 @@ void SpreadsheetItemImport::importLines(const SpreadsheetGrid &grid, const std::
         const QString priceText = mappedCell(grid, columns, ImportPreco, row);
         const QString ipiText = mappedCell(grid, columns, ImportIpi, row);
         const QString stText = mappedCell(grid, columns, ImportSubTri, row);
+        const int line = row + 1;
         if (progress)
             progress(code);
 
@@ -129,7 +142,7 @@ void SpreadsheetItemImport::importLines(const SpreadsheetGrid &grid, const std::
         const std::optional<int> quantity = wholeNumber(quantityText);
         if (!quantity) {
             result.messages << QStringLiteral("QUANTIDADE INVÁLIDA NA LINHA %1 - %2 - LINHA NÃO IMPORTADA")
-                                   .arg(row + 1)
+                                   .arg(line)
                                    .arg(code);
             continue;
         }
@@ -139,15 +152,9 @@ void SpreadsheetItemImport::importLines(const SpreadsheetGrid &grid, const std::
             continue;
         }
         ItemEntry &entry = item.entry;
-        const int line = row + 1;
         if (priceText != QLatin1String(".")) {
-            const std::optional<double> price = readTypedNumber(priceText);
-            if (!price && !priceText.trimmed().isEmpty()) {
-                result.messages << notANumberLine(line, priceText);
-                continue;
-            }
-            if (price.value_or(0.0) == 0.0) {
-                result.messages << QStringLiteral("LINHA %1 - \"%2\" - Valor Unitário zerado").arg(line).arg(priceText);
+            if (const std::optional<QString> refusal = priceRefusal(line, priceText)) {
+                result.messages << *refusal;
                 continue;
             }
             entry.valDig = priceText;

@@ -146,7 +146,8 @@ QString biff8Text(const BiffRecord &record, qsizetype at, quint16 characters)
 struct Globals {
     bool biff8 = true;
     bool dates1904 = false;
-    mutable QStringDecoder codePage = codePageDecoder(1252); // the 8-bit texts of BIFF5
+    quint16 codePage = 1252;
+    mutable std::optional<QStringDecoder> decoder; // of the 8-bit texts of BIFF5, made when first needed
     QHash<int, NumberShape> formats;
     std::vector<int> cellFormats; // by XF index: the number format
     std::optional<quint32> firstSheet;
@@ -161,7 +162,9 @@ QString recordText(const BiffRecord &record, qsizetype at, const Globals &global
     if (globals.biff8)
         return biff8Text(record, at, length);
     refuseUnless(at + length <= record.data.size(), SpreadsheetRefusal::Damaged);
-    return globals.codePage.decode(record.data.mid(at, length));
+    if (!globals.decoder)
+        globals.decoder = codePageDecoder(globals.codePage);
+    return globals.decoder->decode(record.data.mid(at, length));
 }
 
 QString errorText(quint8 code)
@@ -198,7 +201,8 @@ Globals readGlobals(const QByteArray &stream)
         case kFilePass:
             throw SpreadsheetRefused{SpreadsheetRefusal::Encrypted};
         case kCodePage:
-            globals.codePage = codePageDecoder(u16At(record->data, 0));
+            globals.codePage = u16At(record->data, 0);
+            globals.decoder.reset();
             break;
         case kDateMode:
             globals.dates1904 = u16At(record->data, 0) == 1;
@@ -286,7 +290,7 @@ public:
             percentage(data, u16At(data, 2), u16At(data, 4), rkValue(u32At(data, 6)));
             break;
         case kMulRk: {
-            // The first column, then each cell's format and number, then the last column.
+            // The row and the first column, then each cell's format and number, then the last column.
             const qsizetype count = (data.size() - 6) / 6;
             refuseUnless(data.size() >= 12 && (data.size() - 6) % 6 == 0
                              && u16At(data, data.size() - 2) - u16At(data, 2) + 1 == count,

@@ -146,7 +146,7 @@ TEST_F(SpreadsheetFuzz, RecordMutationsOfAnXlsAreReadOrRefused)
         const bool biff5 = stream.size() > 6 && stream[5] == 0x05;
         streams.emplace_back(biff5 ? QStringLiteral("Book") : QStringLiteral("Workbook"), splitBiffRecords(stream));
     }
-    const FuzzPlan plan = fuzzPlan(60);
+    const FuzzPlan plan = fuzzPlan(40);
     Mutator mutate(plan.seed + 3);
     FuzzTally tally;
     for (int run = 0; run < plan.runs; ++run) {

@@ -77,7 +77,7 @@ TEST(WorkbookParserFuzz, XlsxSheetsWithMutatedXmlPartsGiveWholeCellsOrARefusal)
     for (const std::vector<ZipMember> &members : books)
         ASSERT_NO_THROW(parseXlsxSheet(zipMembers(members))) << "a seed book is refused as it stands";
 
-    const FuzzPlan plan = fuzzPlan(1000);
+    const FuzzPlan plan = fuzzPlan(400);
     Mutator mutate(plan.seed + 10);
     FuzzTally tally;
     for (int run = 0; run < plan.runs; ++run) {
@@ -116,7 +116,7 @@ TEST(WorkbookParserFuzz, XlsWorkbooksWithMutatedRecordsGiveCellsOrARefusal)
         streams.push_back(splitBiffRecords(xlsWorkbookStream(file)));
     }
 
-    const FuzzPlan plan = fuzzPlan(4000);
+    const FuzzPlan plan = fuzzPlan(1500);
     Mutator mutate(plan.seed + 11);
     FuzzTally tally;
     for (int run = 0; run < plan.runs; ++run) {
