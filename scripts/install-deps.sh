@@ -10,8 +10,10 @@ build=(
   libsodium-dev cmake ninja-build g++ lld make pkg-config fonts-dejavu-core fonts-liberation2 fonts-wine xvfb xauth xdg-utils
   cups-client
 )
-testing=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils python3-aiosmtpd python3-openssl openssl python3-xlwt python3-openpyxl python3-xlsxwriter xdotool
+testing=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils python3-aiosmtpd python3-openssl openssl python3-xlwt xdotool
   python3-pyftpdlib firebird3.0-server)
+# The reader tests have workbooks written by the Python writers openpyxl and XlsxWriter.
+testing+=(python3-openpyxl python3-xlsxwriter)
 
 wanted=("${build[@]}")
 if [ "${1:-run}" = test ]; then wanted+=("${testing[@]}"); fi

@@ -30,7 +30,6 @@ const SheetRows kOrderSheet{
     {QStringLiteral("Ação ç é"), QStringLiteral("VERDE"), 1e9, QStringLiteral("fim")},
 };
 
-
 // Longer than the reader takes on any sound file by far, even under the sanitizers on a loaded
 // machine (the reader stops itself after 15 s of processor time).
 constexpr int kReaderDeadlineMs = 60000;
