@@ -7,7 +7,6 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
@@ -22,28 +21,11 @@ QString workbooksFolder()
     return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("workbooks"));
 }
 
-// Debian's Python, which has the modules of its packages (xlwt, openpyxl, xlsxwriter).
+// Debian's Python, which has the modules of its packages (xlwt).
 QString debianPython()
 {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
     return python.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("python3")) : python;
-}
-
-// The folder of the books openpyxl and XlsxWriter wrote for this run of the test program.
-QString pythonWrittenBooks()
-{
-    static const QString folder = [] {
-        static QTemporaryDir dir;
-        QProcess python;
-        python.start(debianPython(), {QDir(workbooksFolder()).filePath(QStringLiteral("python_writers.py")), dir.path()});
-        python.waitForFinished(60000);
-        if (python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
-            throw std::runtime_error("python_writers.py failed (python3-openpyxl and python3-xlsxwriter are "
-                                     "installed by scripts/install-deps.sh test): "
-                                     + python.readAllStandardError().toStdString());
-        return dir.path();
-    }();
-    return folder;
 }
 
 } // namespace
@@ -53,7 +35,7 @@ QString savedWorkbook(const QString &name)
     const QString committed = QDir(workbooksFolder()).filePath(name);
     if (QFileInfo::exists(committed))
         return committed;
-    return QDir(pythonWrittenBooks()).filePath(name);
+    return QDir(QStringLiteral(REPQUIB_PYTHON_WORKBOOKS)).filePath(name);
 }
 
 QStringList savedWorkbooks(const QStringList &names)

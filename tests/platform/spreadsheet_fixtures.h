@@ -14,8 +14,7 @@ using SheetRows = std::vector<QVariantList>;
 
 // A workbook saved by another program: kept in tests/platform/workbooks (LibreOffice's, made
 // by make_workbooks.sh, gnumeric's, by make_gnumeric_workbooks.sh), or written by openpyxl or
-// XlsxWriter the first time one is asked for (python_writers.py, into a folder that lasts as
-// long as the test program; throws when Python or its modules are missing).
+// XlsxWriter when the tests are built (python_writers.py, tests/CMakeLists.txt).
 QString savedWorkbook(const QString &name);
 QStringList savedWorkbooks(const QStringList &names);
 // The names of the workbooks that hold the same cells (savedWorkbookCells()): LibreOffice's

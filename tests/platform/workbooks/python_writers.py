@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes workbooks as openpyxl and XlsxWriter write them, for the reader tests (run at test
-time, with Debian's python3-openpyxl and python3-xlsxwriter):
+"""Writes workbooks as openpyxl and XlsxWriter write them, for the reader tests (run when the
+tests are built, with Debian's python3-openpyxl and python3-xlsxwriter):
 
     python_writers.py FOLDER            the books below, into FOLDER
     python_writers.py --formats PATH    the source of the gnumeric books (make_gnumeric_workbooks.sh)
