@@ -20,6 +20,35 @@ std::optional<int> wholeNumber(const QString &text)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
+QString notANumberLine(int line, const QString &text)
+{
+    return QStringLiteral("LINHA %1 - \"%2\" NÃO É UM NÚMERO").arg(line).arg(text);
+}
+
+// Why the price cell of a line cannot be the item's price: it holds no number, or 0 (an empty
+// cell among them).
+std::optional<QString> priceRefusal(int line, const QString &text)
+{
+    const std::optional<double> price = readTypedNumber(text);
+    if (!price && !text.trimmed().isEmpty())
+        return notANumberLine(line, text);
+    if (price.value_or(0.0) == 0.0)
+        return QStringLiteral("LINHA %1 - \"%2\" - Valor Unitário zerado").arg(line).arg(text);
+    return std::nullopt;
+}
+
+// The IPI or ST percentage of a line: the product's for a cell left empty, not read or 0; the
+// cell's for a number; nothing for anything else, which is never stored as another figure.
+std::optional<QString> linePercent(const QString &cell, const QString &productPercent)
+{
+    const QString text = cell.trimmed();
+    if (cell == QLatin1String(".") || text.isEmpty() || text == QLatin1String("0"))
+        return productPercent;
+    if (!readTypedPercent(text))
+        return std::nullopt;
+    return text;
+}
+
 } // namespace
 
 ItemImportColumnMap::ItemImportColumnMap(TDMTab &dm)
@@ -99,8 +128,9 @@ void SpreadsheetItemImport::importLines(const SpreadsheetGrid &grid, const std::
         const QString code = mappedCell(grid, columns, ImportCodigo, row);
         const QString quantityText = mappedCell(grid, columns, ImportQuantidade, row);
         const QString priceText = mappedCell(grid, columns, ImportPreco, row);
-        QString ipiText = mappedCell(grid, columns, ImportIpi, row);
-        QString stText = mappedCell(grid, columns, ImportSubTri, row);
+        const QString ipiText = mappedCell(grid, columns, ImportIpi, row);
+        const QString stText = mappedCell(grid, columns, ImportSubTri, row);
+        const int line = row + 1;
         if (progress)
             progress(code);
 
@@ -112,7 +142,7 @@ void SpreadsheetItemImport::importLines(const SpreadsheetGrid &grid, const std::
         const std::optional<int> quantity = wholeNumber(quantityText);
         if (!quantity) {
             result.messages << QStringLiteral("QUANTIDADE INVÁLIDA NA LINHA %1 - %2 - LINHA NÃO IMPORTADA")
-                                   .arg(row + 1)
+                                   .arg(line)
                                    .arg(code);
             continue;
         }
@@ -122,16 +152,22 @@ void SpreadsheetItemImport::importLines(const SpreadsheetGrid &grid, const std::
             continue;
         }
         ItemEntry &entry = item.entry;
-        const QString productIpi = entry.percIpi;
-        const QString productSt = entry.subTri;
-        if (priceText != QLatin1String("."))
+        if (priceText != QLatin1String(".")) {
+            if (const std::optional<QString> refusal = priceRefusal(line, priceText)) {
+                result.messages << *refusal;
+                continue;
+            }
             entry.valDig = priceText;
-        if (!readTypedPercent(ipiText))
-            ipiText = QStringLiteral("0");
-        entry.percIpi = ipiText == QLatin1String("0") ? productIpi : ipiText;
-        if (!readTypedPercent(stText))
-            stText = QStringLiteral("0");
-        entry.subTri = stText == QLatin1String("0") ? productSt : stText;
+        }
+        const QString productSt = entry.subTri;
+        const std::optional<QString> ipi = linePercent(ipiText, entry.percIpi);
+        const std::optional<QString> st = linePercent(stText, productSt);
+        if (!ipi || !st) {
+            result.messages << notANumberLine(line, ipi ? stText : ipiText);
+            continue;
+        }
+        entry.percIpi = *ipi;
+        entry.subTri = *st;
         if (ProductData(m_dm).clientSt(m_order.codRep, m_order.codCli))
             entry.subTri = productSt; // the client's ST, whatever the sheet says
 

@@ -13,6 +13,17 @@ void refuseUnless(bool condition, SpreadsheetRefusal why)
         throw SpreadsheetRefused{why};
 }
 
+quint16 u16At(const QByteArray &bytes, qsizetype at)
+{
+    refuseUnless(at >= 0 && at + 2 <= bytes.size(), SpreadsheetRefusal::Damaged);
+    return quint16(quint8(bytes[at]) | quint8(bytes[at + 1]) << 8);
+}
+
+quint32 u32At(const QByteArray &bytes, qsizetype at)
+{
+    return quint32(u16At(bytes, at)) | quint32(u16At(bytes, at + 2)) << 16;
+}
+
 SpreadsheetGrid emptySpreadsheetGrid(long long rows, long long columns)
 {
     refuseUnless(rows >= 0 && columns >= 0 && rows <= kMaxSpreadsheetRows && columns <= kMaxSpreadsheetColumns
@@ -66,11 +77,15 @@ NumberShape numberFormatShape(const QString &code)
                       || (plain.contains(QLatin1Char('m')) && !hours);
     if (days)
         return NumberShape::Date;
-    return hours ? NumberShape::Time : NumberShape::Number;
+    if (hours)
+        return NumberShape::Time;
+    return plain.contains(QLatin1Char('%')) ? NumberShape::Percent : NumberShape::Number;
 }
 
 NumberShape builtinNumberFormatShape(int id)
 {
+    if (id == 9 || id == 10)
+        return NumberShape::Percent; // "0%", "0.00%"
     if (id >= 14 && id <= 17)
         return NumberShape::Date;
     if (id == 22)
@@ -91,6 +106,8 @@ QString timeOfDayText(int seconds)
 
 QString shapedNumberText(double value, NumberShape shape, bool dates1904)
 {
+    if (shape == NumberShape::Percent)
+        return spreadsheetNumberText(value * 100);
     if (shape == NumberShape::Number || !std::isfinite(value) || value < 0 || value >= 2958466)
         return spreadsheetNumberText(value);
     double whole = std::floor(value);

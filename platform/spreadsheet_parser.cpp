@@ -1,7 +1,7 @@
 #include "platform/spreadsheet_parser.h"
 
 #include "platform/spreadsheet_parse_support.h"
-#include "platform/xls_formula_results.h"
+#include "platform/xls_cell_records.h"
 #include "platform/xlsx_sheet_parser.h"
 
 #include <QDate>
@@ -73,9 +73,10 @@ void checkXlsCounts(const QByteArray &name)
 
 SpreadsheetGrid readXls(const QString &path, const QByteArray &content)
 {
-    // Read first: it refuses what FreeXL would take for damage (a password) and what it would
-    // leave empty (formula cells).
-    const std::vector<XlsFormulaResult> formulas = parseXlsFormulaResults(content);
+    // Read first: it refuses what FreeXL would take for damage (a password) or leave empty
+    // (cell records of older versions), and gives the cells FreeXL reads otherwise than the
+    // sheet shows them.
+    const std::vector<XlsCellText> texts = xlsCellTexts(xlsWorkbookStream(content));
     const QByteArray name = QFile::encodeName(path);
     checkXlsCounts(name);
     const XlsHandle handle = openXls(name, true);
@@ -111,9 +112,9 @@ SpreadsheetGrid readXls(const QString &path, const QByteArray &content)
             }
         }
     }
-    for (const XlsFormulaResult &formula : formulas) {
-        refuseUnless(formula.row < grid.rowCount() && formula.column < grid.columnCount, SpreadsheetRefusal::Damaged);
-        grid.rows[std::size_t(formula.row)][formula.column] = formula.text;
+    for (const XlsCellText &text : texts) {
+        refuseUnless(text.row < grid.rowCount() && text.column < grid.columnCount, SpreadsheetRefusal::Damaged);
+        grid.rows[std::size_t(text.row)][text.column] = text.text;
     }
     return grid;
 }

@@ -7,7 +7,7 @@
 namespace repquib {
 
 // Parses the first worksheet of an .xlsx (its XML read directly) or .xls (through FreeXL, with
-// the formula results read directly) file, told apart by content. Only the reader program
+// the cells FreeXL does not read as shown read from the records directly) file, told apart by content. Only the reader program
 // calls this: a parser may abort or read out of bounds on a damaged file, so none runs
 // inside the program itself.
 // The counts a file declares (rows, columns, styles, strings) are checked against the caps

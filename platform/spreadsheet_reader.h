@@ -22,10 +22,11 @@ private:
 // The first worksheet of a workbook, from its first cell (A1) to its last used
 // cell, every cell as text: sheet line n is row n - 1, column c is column c - 1.
 // Every cell holds what the file keeps for it: a formula's last result (nothing is
-// calculated again), a text as typed, an empty cell nothing. Numbers are written as a
-// user types them (decimal comma, no thousands separators, no decimals for whole
-// numbers); a number in a date format as dd/mm/yyyy, followed by hh:mm:ss when it has
-// a time of day; in a time format as hh:mm:ss.
+// calculated again), a text as typed (its formatted runs joined), an empty cell nothing.
+// Numbers are written as a user types them (decimal comma, no thousands separators, no
+// decimals for whole numbers); a number in a percentage format as the percentage shown
+// (0,155 as "15,5"); in a date format as dd/mm/yyyy, followed by hh:mm:ss when it has a
+// time of day; in a time format as hh:mm:ss; true and false as VERDADEIRO and FALSO.
 struct SpreadsheetGrid {
     std::vector<QStringList> rows; // every row has columnCount cells
     int columnCount = 0;
@@ -47,7 +48,8 @@ inline constexpr int kMaxSpreadsheetStyles = 65'536;
 // office program, and parsed in a short-lived reader program that hands the cells
 // back through a pipe: a parser that aborts or reads out of bounds on a damaged
 // file cannot take the program down. A missing, empty, unknown, damaged or
-// oversized file, one with formulas whose results it does not keep, an .ods or a
+// oversized file, one with formulas whose results it does not really keep (none,
+// an empty one, or a book that asks to be calculated when opened), an .ods or a
 // workbook protected by a password (each refused with a message naming why), a
 // reader that dies, answers garbage or takes longer than the time-out throws
 // SpreadsheetError and gives nothing: a workbook is never read in part.

@@ -278,19 +278,28 @@ struct SheetContext {
     const QStringList &strings;
     const std::vector<NumberShape> &shapes;
     bool dates1904 = false;
+    // The book asks the program that opens it to calculate every formula first: the results
+    // it keeps may be placeholders (a writer that cannot calculate keeps 0) or out of date.
+    bool calculateOnLoad = false;
 };
 
+// Whether a formula cell keeps the result the sheet shows: a result at all, not empty unless
+// the formula gives a text, and one the book does not ask to calculate again.
+bool keepsFormulaResult(const QString &type, const std::optional<QString> &value, const SheetContext &context)
+{
+    if (!value || context.calculateOnLoad)
+        return false;
+    return type == QLatin1String("str") || !value->trimmed().isEmpty();
+}
+
 // The text of a cell as the file holds it.
-QString cellText(const QString &type, int style, const std::optional<QString> &value, bool formula,
-                 const QString &inlineText, const SheetContext &context)
+QString cellText(const QString &type, int style, const std::optional<QString> &value, const QString &inlineText,
+                 const SheetContext &context)
 {
     if (type == QLatin1String("inlineStr"))
         return inlineText;
-    if (!value) {
-        // A formula whose result the file does not keep: reading it would be a guess.
-        refuseUnless(!formula, SpreadsheetRefusal::Formulas);
+    if (!value)
         return {};
-    }
     if (type == QLatin1String("s")) {
         bool ok = false;
         const int index = value->trimmed().toInt(&ok);
@@ -366,7 +375,9 @@ std::vector<SheetCell> sheetCells(const QByteArray &part, const SheetContext &co
             }
         }
         refuseOnXmlError(xml);
-        cell.text = cellText(type, style, value, formula, inlineText, context);
+        // A formula without the result the sheet shows: reading it would be a guess.
+        refuseUnless(!formula || keepsFormulaResult(type, value, context), SpreadsheetRefusal::Formulas);
+        cell.text = cellText(type, style, value, inlineText, context);
         if (!cell.text.isEmpty()) {
             refuseUnless(cells.size() < std::size_t(kMaxSpreadsheetCells), SpreadsheetRefusal::TooLarge);
             cells.push_back(std::move(cell));
@@ -378,7 +389,13 @@ std::vector<SheetCell> sheetCells(const QByteArray &part, const SheetContext &co
 struct WorkbookFacts {
     QString firstSheetId;
     bool dates1904 = false;
+    bool calculateOnLoad = false;
 };
+
+bool isTrue(QStringView value)
+{
+    return value == QLatin1String("1") || value == QLatin1String("true");
+}
 
 WorkbookFacts workbookFacts(const QByteArray &part)
 {
@@ -386,8 +403,9 @@ WorkbookFacts workbookFacts(const QByteArray &part)
     eachElement(part, [&facts](QXmlStreamReader &xml) {
         const QXmlStreamAttributes a = xml.attributes();
         if (xml.name() == QLatin1String("workbookPr")) {
-            const QStringView value = a.value(QLatin1String("date1904"));
-            facts.dates1904 = value == QLatin1String("1") || value == QLatin1String("true");
+            facts.dates1904 = isTrue(a.value(QLatin1String("date1904")));
+        } else if (xml.name() == QLatin1String("calcPr")) {
+            facts.calculateOnLoad = isTrue(a.value(QLatin1String("fullCalcOnLoad")));
         } else if (xml.name() == QLatin1String("sheet") && facts.firstSheetId.isEmpty()) {
             for (const QXmlStreamAttribute &attribute : a) {
                 if (attribute.name() == QLatin1String("id") && !attribute.namespaceUri().isEmpty())
@@ -426,7 +444,7 @@ SpreadsheetGrid parseXlsxSheet(const QByteArray &content)
     const QStringList strings = sharedStrings(stringsName ? package.part(*stringsName) : std::nullopt);
     const std::vector<NumberShape> shapes = cellFormatShapes(stylesName ? package.part(*stylesName) : std::nullopt);
 
-    const std::vector<SheetCell> cells = sheetCells(*sheet, SheetContext{strings, shapes, facts.dates1904});
+    const std::vector<SheetCell> cells = sheetCells(*sheet, SheetContext{strings, shapes, facts.dates1904, facts.calculateOnLoad});
     long long rows = 0;
     long long columns = 0;
     for (const SheetCell &cell : cells) {

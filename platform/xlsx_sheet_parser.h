@@ -8,8 +8,9 @@ namespace repquib {
 
 // The first worksheet of an Office Open XML workbook (.xlsx), read from the file's bytes as
 // the file holds it: a formula cell gives the result the file keeps for it (a formula without
-// one refuses the workbook), a number in a date format its date, shared and inline texts
-// their text, an empty cell nothing. The parts are found through the package's relationships,
+// one, with an empty one where it gives no text, or in a book that asks to be calculated when
+// opened refuses the workbook), a number in a date format its date, in a percentage format
+// the percentage, shared and inline texts their text, an empty cell nothing. The parts are found through the package's relationships,
 // named relative or absolute. Throws SpreadsheetRefused.
 SpreadsheetGrid parseXlsxSheet(const QByteArray &content);
 

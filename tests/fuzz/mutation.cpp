@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace repquib::testing {
 
@@ -18,6 +19,11 @@ FuzzPlan fuzzPlan(int runsInCi)
     if (ok)
         plan.seed = static_cast<unsigned>(seed);
     return plan;
+}
+
+void FuzzTally::print(const char *what, const FuzzPlan &plan) const
+{
+    std::printf("%s: %d runs from seed %u, %d read, %d refused\n", what, plan.runs, plan.seed, read, refused);
 }
 
 int Mutator::below(int n)

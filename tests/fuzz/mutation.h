@@ -16,6 +16,14 @@ struct FuzzPlan {
 };
 FuzzPlan fuzzPlan(int runsInCi);
 
+// What a series of a harness whose inputs are read or refused came to, printed at its end.
+struct FuzzTally {
+    int read = 0;
+    int refused = 0;
+
+    void print(const char *what, const FuzzPlan &plan) const;
+};
+
 // Mutations of a valid input, drawn from a seeded generator.
 class Mutator {
 public:

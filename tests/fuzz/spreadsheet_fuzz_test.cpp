@@ -1,20 +1,23 @@
-// Mutations of valid workbooks through the real reader: each is read whole or refused with a
-// message, and the program (this test process) lives on, whatever the parsers in the reader
-// program do with it.
+// Mutations of valid workbooks through the real reader program: each is read whole or refused,
+// and the reader itself ends well. A reader that dies, is killed, runs past its time or answers
+// what is no answer fails the test: the program would only show "damaged" for it, and live on.
 #include "platform/spreadsheet_reader.h"
 #include "platform/spreadsheet_wire.h"
+#include "platform/xls_cell_records.h"
+#include "tests/fuzz/biff_records.h"
 #include "tests/fuzz/mutation.h"
 #include "tests/fuzz/zip_members.h"
+#include "tests/platform/compound_file_writer.h"
 #include "tests/platform/spreadsheet_fixtures.h"
 #include "tests/test_files.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 
 namespace repquib::testing {
@@ -27,30 +30,42 @@ const SheetRows kOrderSheet{
     {QStringLiteral("Ação ç é"), QStringLiteral("VERDE"), 1e9, QStringLiteral("fim")},
 };
 
-// What a series came to.
-struct Tally {
-    int read = 0;
-    int refused = 0;
+// Longer than the reader takes on any sound file by far, even under the sanitizers on a loaded
+// machine (the reader stops itself after 15 s of processor time).
+constexpr int kReaderDeadlineMs = 60000;
 
-    void print(const char *what, const FuzzPlan &plan) const
-    {
-        std::printf("%s: %d runs from seed %u, %d read, %d refused\n", what, plan.runs, plan.seed, read, refused);
-    }
-};
-
-// The reader's verdict on one input: a grid of whole rows, or a refusal with a message.
-void expectReadOrRefused(const QString &file, Tally &tally, unsigned seed, int run)
+// The reader program's verdict on one input: a grid of whole rows, or a refusal, answered by a
+// reader that ended by itself with success.
+void expectReadOrRefused(const QString &file, FuzzTally &tally, unsigned seed, int run)
 {
-    try {
-        const SpreadsheetGrid grid = readSpreadsheet(file);
-        for (const QStringList &row : grid.rows)
-            ASSERT_EQ(row.size(), grid.columnCount) << "seed " << seed << " run " << run;
+    QProcess reader;
+    reader.setStandardInputFile(QProcess::nullDevice());
+    reader.start(spreadsheetReaderProgram(), {file});
+    ASSERT_TRUE(reader.waitForStarted()) << reader.errorString().toStdString();
+    if (!reader.waitForFinished(kReaderDeadlineMs)) {
+        reader.kill();
+        reader.waitForFinished();
+        ADD_FAILURE() << "seed " << seed << " run " << run << ": the reader did not end";
+        return;
+    }
+    const QByteArray errors = reader.readAllStandardError().right(4000);
+    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+        ADD_FAILURE() << "seed " << seed << " run " << run << ": the reader "
+                      << (reader.exitStatus() == QProcess::CrashExit ? "died" : "failed") << " (" << reader.exitCode()
+                      << ")\n" << errors.toStdString();
+        return;
+    }
+    const std::optional<SpreadsheetAnswer> answer = decodeSpreadsheetAnswer(reader.readAllStandardOutput());
+    if (!answer) {
+        ADD_FAILURE() << "seed " << seed << " run " << run << ": the reader answered no answer";
+        return;
+    }
+    if (const auto *grid = std::get_if<SpreadsheetGrid>(&*answer)) {
+        for (const QStringList &row : grid->rows)
+            ASSERT_EQ(row.size(), grid->columnCount) << "seed " << seed << " run " << run;
         ++tally.read;
-    } catch (const SpreadsheetError &error) {
-        EXPECT_FALSE(error.message().isEmpty()) << "seed " << seed << " run " << run;
+    } else {
         ++tally.refused;
-    } catch (const std::exception &error) {
-        ADD_FAILURE() << "seed " << seed << " run " << run << ": " << error.what();
     }
 }
 
@@ -77,7 +92,7 @@ TEST_F(SpreadsheetFuzz, ByteMutationsOfAWorkbookAreReadOrRefused)
         goods.emplace_back(QStringLiteral("ruim.") + QFileInfo(saved).suffix(), contentOf(saved));
     const FuzzPlan plan = fuzzPlan(120);
     Mutator mutate(plan.seed);
-    Tally tally;
+    FuzzTally tally;
     for (int run = 0; run < plan.runs; ++run) {
         const auto &[name, good] = goods[static_cast<std::size_t>(run) % goods.size()];
         // The signature mostly stays, so that the parsers themselves are reached.
@@ -98,7 +113,7 @@ TEST_F(SpreadsheetFuzz, MutationsInsideTheZippedXmlMembersAreReadOrRefused)
     }
     const FuzzPlan plan = fuzzPlan(120);
     Mutator mutate(plan.seed + 1);
-    Tally tally;
+    FuzzTally tally;
     for (int run = 0; run < plan.runs; ++run) {
         const std::vector<ZipMember> &members = workbooks[static_cast<std::size_t>(run) % workbooks.size()];
         std::vector<std::size_t> xmlMembers;
@@ -111,11 +126,35 @@ TEST_F(SpreadsheetFuzz, MutationsInsideTheZippedXmlMembersAreReadOrRefused)
         ZipMember &member = mutated[xmlMembers[static_cast<std::size_t>(mutate.below(static_cast<int>(xmlMembers.size())))]];
         member.content = mutate.xml(member.content);
         writeFile(path(QStringLiteral("ruim.xlsx")), zipMembers(mutated));
-        expectReadOrRefused(path(QStringLiteral("ruim.xlsx")), tally, plan.seed + 1, run);
+        expectReadOrRefused(path(QStringLiteral("ruim.xlsx")), tally, plan.seed, run);
     }
     tally.print("zipped xml", plan);
     EXPECT_GT(tally.refused, 0);
     EXPECT_GT(tally.read, 0);
+}
+
+TEST_F(SpreadsheetFuzz, RecordMutationsOfAnXlsAreReadOrRefused)
+{
+    // The .xls workbooks other programs saved, mutated record by record inside a sound compound
+    // file, so that FreeXL reads them too.
+    std::vector<std::pair<QString, std::vector<BiffRecordBytes>>> streams;
+    for (const QString &saved : savedWorkbooks() + formatWorkbooks()) {
+        if (!saved.endsWith(QLatin1String(".xls")))
+            continue;
+        const QByteArray stream = xlsWorkbookStream(contentOf(saved));
+        const bool biff5 = stream.size() > 6 && stream[5] == 0x05;
+        streams.emplace_back(biff5 ? QStringLiteral("Book") : QStringLiteral("Workbook"), splitBiffRecords(stream));
+    }
+    const FuzzPlan plan = fuzzPlan(40);
+    Mutator mutate(plan.seed + 3);
+    FuzzTally tally;
+    for (int run = 0; run < plan.runs; ++run) {
+        const auto &[name, records] = streams[static_cast<std::size_t>(run) % streams.size()];
+        writeFile(path(QStringLiteral("ruim.xls")), compoundFile({{name, mutateBiffRecords(records, mutate)}}));
+        expectReadOrRefused(path(QStringLiteral("ruim.xls")), tally, plan.seed, run);
+    }
+    tally.print("xls records", plan);
+    EXPECT_GT(tally.refused, 0);
 }
 
 // Workbooks known to upset the parsers: each is refused with a message naming it, and the
@@ -192,7 +231,7 @@ TEST_F(SpreadsheetFuzz, GarbledAnswersOfTheReaderAreTakenWholeOrRefused)
         ++taken;
         if (const auto *read = std::get_if<SpreadsheetGrid>(&*answer)) {
             for (const QStringList &row : read->rows)
-                ASSERT_EQ(row.size(), read->columnCount) << "seed " << plan.seed + 2 << " run " << run;
+                ASSERT_EQ(row.size(), read->columnCount) << "seed " << plan.seed << " run " << run;
         }
     }
     EXPECT_LT(taken, plan.runs);

@@ -39,11 +39,13 @@ la_ssize_t appendToBuffer(archive *, void *buffer, const void *data, std::size_t
 
 } // namespace
 
-QByteArray zipMembers(const std::vector<ZipMember> &members)
+QByteArray zipMembers(const std::vector<ZipMember> &members, ZipCompression compression)
 {
     QByteArray zip;
     const std::unique_ptr<archive, int (*)(archive *)> writer(archive_write_new(), archive_write_free);
     archive_write_set_format_zip(writer.get());
+    if (compression == ZipCompression::Store)
+        archive_write_set_format_option(writer.get(), "zip", "compression", "store");
     archive_write_set_bytes_in_last_block(writer.get(), 1);
     if (archive_write_open2(writer.get(), &zip, nullptr, appendToBuffer, nullptr, nullptr) != ARCHIVE_OK)
         throw std::runtime_error("zip not opened");

@@ -14,6 +14,8 @@ struct ZipMember {
 };
 
 std::vector<ZipMember> unzipMembers(const QByteArray &zip);
-QByteArray zipMembers(const std::vector<ZipMember> &members);
+// Deflated as the office programs write them, or stored (quicker, for long fuzz runs).
+enum class ZipCompression { Deflate, Store };
+QByteArray zipMembers(const std::vector<ZipMember> &members, ZipCompression compression = ZipCompression::Deflate);
 
 } // namespace repquib::testing

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 namespace repquib::testing {
@@ -33,12 +35,26 @@ protected:
         LaunchTest::SetUpTestSuite();
         product(kImportRep, 1, QStringLiteral("A1"), 10, {{QStringLiteral("PERCIPI"), 5}});
         product(kImportRep, 2, QStringLiteral("B2"), 20, {{QStringLiteral("PERCIPI"), 7}});
+        ItemImportColumnMap(dm()).ensureRows();
+        mapColumns(kSheetColumns);
+    }
+
+    static constexpr std::array<int, kImportValues> kSheetColumns{2, 3, 4, 0, 5};
+
+    // Maps the five values to sheet columns (1 = A, 0 = not read).
+    static void mapColumns(const std::array<int, kImportValues> &columns)
+    {
         ItemImportColumnMap map(dm());
         map.ensureRows();
-        map.ensureRows();
-        const int columns[kImportValues] = {2, 3, 4, 0, 5};
         for (int campo = 1; campo <= kImportValues; ++campo)
-            map.setColumn(campo, columns[campo - 1]);
+            map.setColumn(campo, columns[std::size_t(campo - 1)]);
+    }
+
+    // The product, quantity, price, IPI and ST of an order's items.
+    std::vector<QVariantList> items(int pedido)
+    {
+        return rows(QStringLiteral("PRODUTO, QTDTOTAL, VALORDIGITADO, IPIPER, SUBTRI"), QStringLiteral("IMPPED"), pedido,
+                    QStringLiteral("ITEM"));
     }
 
     void expectImported(const SpreadsheetGrid &grid)
@@ -51,7 +67,7 @@ protected:
         EXPECT_EQ(progress, 6);
         EXPECT_EQ(result.saved, 2);
         EXPECT_EQ(result.messages,
-                  QStringList({QStringLiteral("Valor Unitário zerado"), QStringLiteral("PRODUTO NÃO EXISTE - ZZ"),
+                  QStringList({QStringLiteral("LINHA 3 - \"\" - Valor Unitário zerado"), QStringLiteral("PRODUTO NÃO EXISTE - ZZ"),
                                QStringLiteral("QUANTIDADE INVÁLIDA NA LINHA 5 - B2 - LINHA NÃO IMPORTADA"),
                                QStringLiteral("PRODUTO NÃO EXISTE - B2' or '1'='1"), kImportDone}));
         const auto items = rows(QStringLiteral("PRODUTO, QTDTOTAL, VALORDIGITADO, IPIPER, SUBTRI, DESCRICAO"),
@@ -92,42 +108,91 @@ TEST_F(SpreadsheetItemImportTest, ImportsAnXlsxLineByLine)
     expectImported(readSpreadsheet(file));
 }
 
-// Workbooks other programs saved (LibreOffice's .xlsx and .xls, a streaming generator's .xlsx):
-// quantities and prices from formulas (ROUND, VLOOKUP on a second sheet) as the sheet shows
-// them; "10.50" is no IPI percentage, so the product's holds.
+struct ExpectedItem {
+    const char *code;
+    double quantity, price, ipi, st;
+};
+
+void expectItems(const std::vector<QVariantList> &items, const std::vector<ExpectedItem> &expected)
+{
+    ASSERT_EQ(items.size(), expected.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(expected[i].code);
+        EXPECT_EQ(items[i][0].toString(), QString::fromLatin1(expected[i].code));
+        EXPECT_DOUBLE_EQ(items[i][1].toDouble(), expected[i].quantity);
+        EXPECT_DOUBLE_EQ(items[i][2].toDouble(), expected[i].price);
+        EXPECT_DOUBLE_EQ(items[i][3].toDouble(), expected[i].ipi);
+        EXPECT_DOUBLE_EQ(items[i][4].toDouble(), expected[i].st);
+    }
+}
+
+// Workbooks other programs saved (LibreOffice's, gnumeric's, openpyxl's, XlsxWriter's, a
+// streaming generator's): quantities and prices from formulas (ROUND, VLOOKUP on a second
+// sheet) as the sheet shows them; an empty IPI cell takes the product's; "10.50" is no IPI
+// percentage: its line is listed, not imported with another figure.
 TEST_F(SpreadsheetItemImportTest, ImportsWorkbooksOtherProgramsSavedAsTheSheetShowsThem)
 {
     constexpr int kSavedRep = 52;
     product(kSavedRep, 1, QStringLiteral("SAN-01"), 10, {{QStringLiteral("PERCIPI"), 2}});
     product(kSavedRep, 2, QStringLiteral("BOT-02"), 20, {{QStringLiteral("PERCIPI"), 7}});
     product(kSavedRep, 3, QStringLiteral("CIN-03"), 30, {{QStringLiteral("PERCIPI"), 1}});
-    ItemImportColumnMap map(dm());
-    const int columns[kImportValues] = {1, 5, 6, 7, 0}; // code A, quantity E, price F, IPI G
-    for (int campo = 1; campo <= kImportValues; ++campo)
-        map.setColumn(campo, columns[campo - 1]);
+    mapColumns({1, 5, 6, 7, 0}); // code A, quantity E, price F, IPI G
     for (const QString &file : savedWorkbooks()) {
         SCOPED_TRACE(file.toStdString());
         const int pedido = newOrder(kSavedRep);
         const ItemImportResult result =
             SpreadsheetItemImport(dm(), context(pedido, kSavedRep)).run(readSpreadsheet(file), QStringLiteral("2"));
-        EXPECT_EQ(result.saved, 3) << result.messages.join(QLatin1Char('\n')).toStdString();
-        const auto items = rows(QStringLiteral("PRODUTO, QTDTOTAL, VALORDIGITADO, IPIPER"), QStringLiteral("IMPPED"), pedido,
-                                QStringLiteral("ITEM"));
-        ASSERT_EQ(items.size(), 3u);
-        const struct {
-            const char *code;
-            double quantity, price, ipi;
-        } expected[] = {{"SAN-01", 10, 95.46, 5}, {"BOT-02", 8, 120.5, 7}, {"CIN-03", 3, 1234.56, 1}};
-        for (std::size_t i = 0; i < 3; ++i) {
-            EXPECT_EQ(items[i][0].toString(), QString::fromLatin1(expected[i].code));
-            EXPECT_DOUBLE_EQ(items[i][1].toDouble(), expected[i].quantity);
-            EXPECT_DOUBLE_EQ(items[i][2].toDouble(), expected[i].price);
-            EXPECT_DOUBLE_EQ(items[i][3].toDouble(), expected[i].ipi);
-        }
+        EXPECT_EQ(result.messages, QStringList({QStringLiteral("LINHA 3 - \"10.50\" NÃO É UM NÚMERO"), kImportDone}));
+        expectItems(items(pedido), {{"SAN-01", 10, 95.46, 5, 0}, {"CIN-03", 3, 1234.56, 1, 0}});
     }
-    const int restored[kImportValues] = {2, 3, 4, 0, 5};
-    for (int campo = 1; campo <= kImportValues; ++campo)
-        map.setColumn(campo, restored[campo - 1]);
+    mapColumns(kSheetColumns);
+}
+
+// Percentages as the sheet shows them (0,155 formatted as a percentage is 15,5 %), from each
+// writer; an ST of 0 takes the product's.
+TEST_F(SpreadsheetItemImportTest, PercentageCellsGiveThePercentageTheSheetShows)
+{
+    constexpr int kFormatsRep = 53;
+    product(kFormatsRep, 1, QStringLiteral("SAN-01"), 10, {{QStringLiteral("PERCIPI"), 2}});
+    product(kFormatsRep, 2, QStringLiteral("BOT-02"), 20, {{QStringLiteral("SUBTRI"), 4}});
+    mapColumns({1, 3, 4, 5, 6}); // code A, quantity C, price D, IPI E, ST F
+    for (const QString &file : formatWorkbooks()) {
+        SCOPED_TRACE(file.toStdString());
+        const int pedido = newOrder(kFormatsRep);
+        const ItemImportResult result =
+            SpreadsheetItemImport(dm(), context(pedido, kFormatsRep)).run(readSpreadsheet(file), QStringLiteral("2"));
+        EXPECT_EQ(result.messages, QStringList{kImportDone});
+        expectItems(items(pedido), {{"SAN-01", 2, 95.46, 15, 15.5}, {"BOT-02", 3, 120.5, 10, 4}});
+    }
+    mapColumns(kSheetColumns);
+}
+
+// A price, IPI or ST cell that is no number, or a price of 0, is listed with its line and
+// value and the line is not imported; empty and 0 percentages are the product's.
+TEST_F(SpreadsheetItemImportTest, PriceAndPercentageCellsThatAreNoNumbersAreListedWithTheirLine)
+{
+    constexpr int kCellsRep = 54;
+    for (int seq = 1; seq <= 6; ++seq)
+        product(kCellsRep, seq, QStringLiteral("P%1").arg(seq), 10, {{QStringLiteral("PERCIPI"), 3}, {QStringLiteral("SUBTRI"), 2}});
+    const QString file = m_dir.filePath(QStringLiteral("celulas.xlsx"));
+    writeXlsx(file, {
+                        {QStringLiteral("P1"), 1, 10, QVariant(), 0},
+                        {QStringLiteral("P2"), 1, 10, QStringLiteral("1.5"), QVariant()},
+                        {QStringLiteral("P3"), 1, 10, 0, QStringLiteral("10.50")},
+                        {QStringLiteral("P4"), 1, QStringLiteral("12,5x"), 4, 4},
+                        {QStringLiteral("P5"), 1, 0, 4, 4},
+                        {QStringLiteral("P6"), 1, QStringLiteral("1.234,5"), QStringLiteral("4"), QStringLiteral("2,5")},
+                    });
+    mapColumns({1, 2, 3, 4, 5});
+    const int pedido = newOrder(kCellsRep);
+    const ItemImportResult result =
+        SpreadsheetItemImport(dm(), context(pedido, kCellsRep)).run(readSpreadsheet(file), QStringLiteral("1"));
+    EXPECT_EQ(result.messages, QStringList({QStringLiteral("LINHA 2 - \"1.5\" NÃO É UM NÚMERO"),
+                                            QStringLiteral("LINHA 3 - \"10.50\" NÃO É UM NÚMERO"),
+                                            QStringLiteral("LINHA 4 - \"12,5x\" NÃO É UM NÚMERO"),
+                                            QStringLiteral("LINHA 5 - \"0\" - Valor Unitário zerado"), kImportDone}));
+    expectItems(items(pedido), {{"P1", 1, 10, 3, 2}, {"P6", 1, 1234.5, 4, 2.5}});
+    mapColumns(kSheetColumns);
 }
 
 TEST_F(SpreadsheetItemImportTest, ImportsAnXlsLineByLine)

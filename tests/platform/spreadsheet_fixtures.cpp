@@ -14,16 +14,49 @@
 
 namespace repquib::testing {
 
+namespace {
+
+QString workbooksFolder()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("workbooks"));
+}
+
+// Debian's Python, which has the modules of its packages (xlwt).
+QString debianPython()
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+    return python.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("python3")) : python;
+}
+
+} // namespace
+
 QString savedWorkbook(const QString &name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("workbooks/") + name);
+    const QString committed = QDir(workbooksFolder()).filePath(name);
+    if (QFileInfo::exists(committed))
+        return committed;
+    return QDir(QStringLiteral(REPQUIB_PYTHON_WORKBOOKS)).filePath(name);
+}
+
+QStringList savedWorkbooks(const QStringList &names)
+{
+    QStringList paths;
+    for (const QString &name : names)
+        paths << savedWorkbook(name);
+    return paths;
+}
+
+QStringList savedWorkbookNames()
+{
+    return {QStringLiteral("planilha_libreoffice.xlsx"), QStringLiteral("planilha_libreoffice.xls"),
+            QStringLiteral("planilha_streaming.xlsx"),   QStringLiteral("planilha_gnumeric.xls"),
+            QStringLiteral("planilha_gnumeric.xlsx"),    QStringLiteral("planilha_openpyxl.xlsx"),
+            QStringLiteral("planilha_xlsxwriter.xlsx")};
 }
 
 QStringList savedWorkbooks()
 {
-    return {savedWorkbook(QStringLiteral("planilha_libreoffice.xlsx")),
-            savedWorkbook(QStringLiteral("planilha_libreoffice.xls")),
-            savedWorkbook(QStringLiteral("planilha_streaming.xlsx"))};
+    return savedWorkbooks(savedWorkbookNames());
 }
 
 const std::vector<QStringList> &savedWorkbookCells()
@@ -51,6 +84,49 @@ const std::vector<QStringList> &savedWorkbookCells()
     return cells;
 }
 
+QStringList formatWorkbookNames()
+{
+    return {QStringLiteral("formatos_gnumeric.xls"), QStringLiteral("formatos_gnumeric_biff5.xls"),
+            QStringLiteral("formatos_gnumeric.xlsx"), QStringLiteral("formatos_openpyxl.xlsx"),
+            QStringLiteral("formatos_xlsxwriter.xlsx")};
+}
+
+QStringList formatWorkbooks()
+{
+    return savedWorkbooks(formatWorkbookNames());
+}
+
+const std::vector<QStringList> &formatWorkbookCells()
+{
+    static const std::vector<QStringList> cells{
+        {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("QTD"), QStringLiteral("PRECO"),
+         QStringLiteral("IPI"), QStringLiteral("ST"), QStringLiteral("COMISSAO"), QStringLiteral("NOME"),
+         QStringLiteral("ATIVO"), QStringLiteral("CNPJ")},
+        // "sandália *de couro*" and "Calçados *Ação* Ltda" in runs; 15 %, 15,5 %, 5,00 %.
+        {QStringLiteral("SAN-01"), QStringLiteral("sandália de couro"), QStringLiteral("2"), QStringLiteral("95,46"),
+         QStringLiteral("15"), QStringLiteral("15,5"), QStringLiteral("5"), QStringLiteral("Calçados Ação Ltda"),
+         QStringLiteral("VERDADEIRO"), QStringLiteral("04.252.011/0001-10")},
+        // 10 %, 0 %, and 7,5 % from =0.15/2 where the writer keeps a formula's result.
+        {QStringLiteral("BOT-02"), QStringLiteral("bota cano médio"), QStringLiteral("3"), QStringLiteral("120,5"),
+         QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("7,5"), QStringLiteral("Loja Ótica"),
+         QStringLiteral("FALSO"), QStringLiteral("11.222.333/0001-81")},
+    };
+    return cells;
+}
+
+QStringList formulaWorkbookNames()
+{
+    return {QStringLiteral("formula_openpyxl.xlsx"), QStringLiteral("formula_xlsxwriter.xlsx"),
+            QStringLiteral("formula_resultado_xlsxwriter.xlsx")};
+}
+
+QString formulasRefusal(const QString &name)
+{
+    return QStringLiteral("A planilha %1 tem fórmulas sem o resultado calculado: abra-a no Excel ou no LibreOffice, "
+                          "salve-a e tente de novo.")
+        .arg(name);
+}
+
 void writeXlsx(const QString &path, const SheetRows &rows)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -75,9 +151,7 @@ void writeXlsx(const QString &path, const SheetRows &rows)
 
 bool writeXls(const QString &path, const SheetRows &rows)
 {
-    QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
-    if (python.isEmpty())
-        python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    const QString python = debianPython();
     if (python.isEmpty())
         return false;
     QJsonArray sheet;

@@ -12,13 +12,29 @@ namespace repquib::testing {
 // xlwt. A cell is a QString (text) or a number; a null QVariant leaves it empty.
 using SheetRows = std::vector<QVariantList>;
 
-// A workbook saved by another program, kept in tests/platform/workbooks (made by its
-// make_workbooks.sh): planilha_libreoffice.xlsx and .xls and planilha_streaming.xlsx hold the
-// same cells (savedWorkbookCells()).
+// A workbook saved by another program: kept in tests/platform/workbooks (LibreOffice's, made
+// by make_workbooks.sh, gnumeric's, by make_gnumeric_workbooks.sh), or written by openpyxl or
+// XlsxWriter when the tests are built (python_writers.py, tests/CMakeLists.txt).
 QString savedWorkbook(const QString &name);
-QStringList savedWorkbooks();
+QStringList savedWorkbooks(const QStringList &names);
+// The names of the workbooks that hold the same cells (savedWorkbookCells()): LibreOffice's
+// .xlsx and .xls, a streaming generator's, gnumeric's .xls and .xlsx, openpyxl's, XlsxWriter's.
+QStringList savedWorkbookNames();
+QStringList savedWorkbooks(); // their paths
 // The cells those workbooks show, by worksheet line.
 const std::vector<QStringList> &savedWorkbookCells();
+
+// Workbooks whose texts are in formatted runs (kept by gnumeric's .xls as RSTRING records) and
+// whose numbers show as percentages, a commission from a formula among them: gnumeric's .xls
+// (BIFF8 and BIFF5) and .xlsx, openpyxl's, XlsxWriter's. They hold formatWorkbookCells().
+QStringList formatWorkbookNames();
+QStringList formatWorkbooks(); // their paths
+const std::vector<QStringList> &formatWorkbookCells();
+
+// The books openpyxl and XlsxWriter wrote with formulas whose results they do not really hold
+// (python_writers.py), and what the reader says of each.
+QStringList formulaWorkbookNames();
+QString formulasRefusal(const QString &name);
 
 void writeXlsx(const QString &path, const SheetRows &rows);
 // False when Python or xlwt is missing (the caller skips).

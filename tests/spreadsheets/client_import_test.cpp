@@ -314,6 +314,22 @@ TEST_F(ClientImportTest, ZeroDocumentsAreLookedUpByDocumentOrByName)
     EXPECT_EQ(w->Memo1()->toPlainText(), clientsAlreadyRegisteredLine(1));
 }
 
+// Books whose formulas' results the files do not really hold are refused with the reader's
+// message, and no client is stored (neither without a name nor named "0").
+TEST_F(ClientImportTest, RunOverFormulasWithoutTheirResultsStoresNoClient)
+{
+    for (const QString &name : formulaWorkbookNames()) {
+        SCOPED_TRACE(name.toStdString());
+        NoticeCatcher notices;
+        auto w = window({{1, QStringLiteral("8")}, {4, QStringLiteral("9")}}); // the name H from a formula, CNPJ I
+        w->chooseFile = [&] { return savedWorkbook(name); };
+        w->Inicio()->setText(QStringLiteral("2"));
+        w->processButton()->click();
+        EXPECT_EQ(notices.notices, QStringList{formulasRefusal(name)});
+        EXPECT_EQ(clients(QStringLiteral("CODIGO")).size(), 1u);
+    }
+}
+
 TEST_F(ClientImportTest, SheetPanelAndUnreadableWorkbooks)
 {
     const QString good = dir.filePath(QStringLiteral("clientes.xlsx"));

@@ -202,6 +202,35 @@ TEST_F(ProductStockWindowsTest, ProductImportNeedsAManufacturerAndAKnownClass)
     EXPECT_EQ(value(dm->DalmorQuibTransFB, QStringLiteral("select count(*) from PRODUTO")).toInt(), 0);
 }
 
+// Books whose formulas' results the files do not really hold (openpyxl keeps them empty,
+// XlsxWriter 0, and both ask the program that opens them to calculate) are refused with the
+// reader's message: a product imported before keeps its price.
+TEST_F(ProductStockWindowsTest, ProductImportOfFormulasWithoutTheirResultsChangesNoProduct)
+{
+    Statement(dm->DalmorQuibTransFB, QStringLiteral("insert into PRODUTO (COD_LINHA, COD_CLASSE, SEQ_USUARIO, "
+                                                    "COD_DA_FABRICA, DESCRICAO, PRECO_VENDA) values "
+                                                    "(7, 2, 1, 'SAN-01', 'SANDALIA', 95.46)"))
+        .exec();
+    for (const QString &name : formulaWorkbookNames()) {
+        SCOPED_TRACE(name.toStdString());
+        NoticeCatcher notices;
+        TRepForDet051 w(*dm);
+        w.show();
+        settle(w);
+        typeAndEnter(w, "CodigoRep", QStringLiteral("7"));
+        typeAndEnter(w, "CodCla", QStringLiteral("2"));
+        for (const auto &[field, column] : std::vector<std::pair<int, int>>{{1, 1}, {3, 2}, {8, 6}})
+            typeColumn(w.map(), field, column); // code A, description B, the price F from ROUND()
+        w.chooseFile = [&] { return savedWorkbook(name); };
+        w.Inicio()->setText(QStringLiteral("2"));
+        w.processButton()->click();
+        EXPECT_EQ(notices.notices, QStringList{formulasRefusal(name)});
+        EXPECT_TRUE(w.processButton()->isEnabled());
+        EXPECT_EQ(value(dm->DalmorQuibTransFB, QStringLiteral("select count(*) from PRODUTO")).toInt(), 1);
+        EXPECT_DOUBLE_EQ(value(dm->DalmorQuibTransFB, QStringLiteral("select PRECO_VENDA from PRODUTO")).toDouble(), 95.46);
+    }
+}
+
 TEST_F(ProductStockWindowsTest, StockImportOverAnXlsx)
 {
     const QString file = dir.filePath(QStringLiteral("estoque.xlsx"));

@@ -1,6 +1,7 @@
 // The client (050), product (051) and stock (104) imports over the workbooks other programs
-// saved (LibreOffice's .xlsx and .xls, a streaming generator's .xlsx): each stores the values
-// the sheet shows, formulas' results and dates included, and lists what it cannot take.
+// saved (LibreOffice's, gnumeric's, openpyxl's, XlsxWriter's, a streaming generator's): each
+// stores the values the sheet shows, formulas' results, dates, formatted texts and
+// percentages included, and lists what it cannot take.
 #include "spreadsheets/client_import.h"
 #include "spreadsheets/product_import.h"
 #include "spreadsheets/stock_import.h"
@@ -17,7 +18,7 @@
 namespace repquib::testing {
 namespace {
 
-class SavedWorkbooksImportTest : public ::testing::TestWithParam<QString> {
+class WorkbookImportTest : public ::testing::TestWithParam<QString> {
 protected:
     std::vector<QStringList> rows(FbConnection &connection, const QString &sql)
     {
@@ -45,9 +46,14 @@ protected:
 
     TestDatabases dbs;
     std::unique_ptr<TDMTab> dm = dbs.dataModule();
-    SpreadsheetGrid grid = readSpreadsheet(GetParam());
+    SpreadsheetGrid grid = readSpreadsheet(savedWorkbook(GetParam()));
     SheetRunControls controls;
 };
+
+// The books that hold the cells of planilha.fods.
+class SavedWorkbooksImportTest : public WorkbookImportTest {};
+// The books of formatted texts and percentages.
+class FormatWorkbooksImportTest : public WorkbookImportTest {};
 
 TEST_P(SavedWorkbooksImportTest, ClientsAsTheSheetShowsThem)
 {
@@ -100,11 +106,42 @@ TEST_P(SavedWorkbooksImportTest, StockLotsAsTheSheetShowsThem)
               (std::vector<QStringList>{{"SAN-01", "10"}, {"BOT-02", "8"}, {"CIN-03", "3"}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Workbooks, SavedWorkbooksImportTest, ::testing::ValuesIn(savedWorkbooks()),
-                         [](const ::testing::TestParamInfo<QString> &info) {
-                             return QFileInfo(info.param).completeBaseName().replace(QLatin1Char('_'), QString()).toStdString()
-                                    + QFileInfo(info.param).suffix().toStdString();
-                         });
+// Clients named by texts in formatted runs (kept by gnumeric's .xls as RSTRING records).
+TEST_P(FormatWorkbooksImportTest, ClientsNamedByFormattedTexts)
+{
+    SpreadsheetColumnMap columns = clientColumnMap(*dm);
+    map(columns, {{1, 8}, {4, 10}}); // name H, document J
+    ClientSheetImport import(*dm, grid, true);
+    EXPECT_TRUE(controls.runFrom(2, import));
+    EXPECT_EQ(rows(dm->DalmorQuib, QStringLiteral("select NOME from CLIENTE order by CODIGO")),
+              (std::vector<QStringList>{{"Calçados Ação Ltda"}, {"Loja Ótica"}}));
+}
+
+// IPI, ST and commission as the percentages the sheet shows (0,155 shown as 15,5% is 15,5).
+TEST_P(FormatWorkbooksImportTest, ProductsWithTheirPercentagesAndFormattedDescriptions)
+{
+    Statement(dm->DalmorQuibTransFB, QStringLiteral("insert into REPRES (CODIGO, NOME) values (7, 'FABRICA SETE')")).exec();
+    SpreadsheetColumnMap columns = productColumnMap(*dm, 7);
+    // Code A, description B, price D, IPI E, ST F, commission G.
+    map(columns, {{1, 1}, {3, 2}, {8, 4}, {10, 5}, {11, 6}, {15, 7}});
+    ProductSheetImport import(*dm, grid, {7, 0, QString(), false});
+    EXPECT_TRUE(controls.runFrom(2, import));
+    EXPECT_EQ(controls.listed(), QStringList{productRunCountLine(2, 0, 0)});
+    EXPECT_EQ(rows(dm->DalmorQuibTransFB, QStringLiteral("select COD_DA_FABRICA, DESCRICAO, PRECO_VENDA, PERCIPI, "
+                                                         "SUBTRI, PERCOM from PRODUTO order by SEQ_USUARIO")),
+              (std::vector<QStringList>{{"SAN-01", "SANDÁLIA DE COURO      ", "95.46", "15", "15.5", "5"},
+                                        {"BOT-02", "BOTA CANO MÉDIO      ", "120.5", "10", "0", "7.5"}}));
+}
+
+std::string testName(const ::testing::TestParamInfo<QString> &info)
+{
+    return QFileInfo(info.param).completeBaseName().remove(QLatin1Char('_')).toStdString()
+           + QFileInfo(info.param).suffix().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Workbooks, SavedWorkbooksImportTest, ::testing::ValuesIn(savedWorkbookNames()), testName);
+
+INSTANTIATE_TEST_SUITE_P(Workbooks, FormatWorkbooksImportTest, ::testing::ValuesIn(formatWorkbookNames()), testName);
 
 } // namespace
 } // namespace repquib::testing

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace repquib {
+
+// The streams of a compound file, the container of .xls workbooks (and of encrypted .xlsx
+// ones), read from the file's bytes. Throws SpreadsheetRefused (Damaged) for a file whose
+// header, allocation tables or sector chains do not hold together.
+class CompoundFile {
+public:
+    explicit CompoundFile(const QByteArray &file);
+
+    // Whether the file names a stream so (case does not matter), whatever its content.
+    bool hasStream(const QString &name) const;
+    // A stream by name (case does not matter); nothing when there is none.
+    std::optional<QByteArray> stream(const QString &name) const;
+
+private:
+    std::optional<qsizetype> streamEntry(const QString &name) const; // where in the directory
+    QByteArray sectorData(quint32 sector) const;
+    QByteArray chain(quint32 start) const;
+    QByteArray miniStream(quint32 start) const;
+
+    const QByteArray &m_file;
+    qsizetype m_sectorSize = 512;
+    qsizetype m_sectorCount = 0;
+    quint32 m_miniCutoff = 4096;
+    std::vector<quint32> m_fat;
+    std::vector<quint32> m_miniFat;
+    QByteArray m_directory;
+    mutable QByteArray m_miniContainer;
+};
+
+} // namespace repquib

@@ -1,0 +1,139 @@
+// The workbook parsers called in this process on mutated workbooks, where the sanitizers watch
+// them (the tests' own reader program runs them apart: spreadsheet_fuzz_test.cpp): the .xlsx
+// sheet parser on books whose XML parts were mutated and zipped again, the reader of .xls
+// records on workbook streams mutated record by record and on mutated compound files. Each
+// input gives whole cells or a refusal; anything else (a crash, a sanitizer's report, another
+// exception, cells out of shape, an input that takes seconds of processor time) is a finding.
+#include "platform/spreadsheet_parse_support.h"
+#include "platform/spreadsheet_wire.h"
+#include "platform/xls_cell_records.h"
+#include "platform/xlsx_sheet_parser.h"
+#include "tests/fuzz/biff_records.h"
+#include "tests/fuzz/mutation.h"
+#include "tests/fuzz/zip_members.h"
+#include "tests/platform/spreadsheet_fixtures.h"
+#include "tests/test_files.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <time.h>
+
+namespace repquib::testing {
+namespace {
+
+// Longer than any sound input takes by far, even under the sanitizers: processor time of this
+// thread, which a loaded machine does not stretch.
+constexpr double kSlowInputSeconds = 5;
+
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+
+// Runs a parser on one input: whole cells or a refusal, in good time.
+void expectParsedOrRefused(const std::function<void()> &parse, FuzzTally &tally, unsigned seed, int run)
+{
+    const double start = threadSeconds();
+    try {
+        parse();
+        ++tally.read;
+    } catch (const SpreadsheetRefused &) {
+        ++tally.refused;
+    } catch (const std::exception &error) {
+        ADD_FAILURE() << "seed " << seed << " run " << run << ": " << error.what();
+    }
+    EXPECT_LT(threadSeconds() - start, kSlowInputSeconds) << "seed " << seed << " run " << run;
+}
+
+// Cells as the reader program hands them on: every row as wide as the grid, within the caps,
+// and through the pipe's encoding whole.
+void expectWholeGrid(const SpreadsheetGrid &grid, unsigned seed, int run)
+{
+    ASSERT_LE(static_cast<long long>(grid.rowCount()) * grid.columnCount, kMaxSpreadsheetCells);
+    for (const QStringList &row : grid.rows)
+        ASSERT_EQ(row.size(), grid.columnCount) << "seed " << seed << " run " << run;
+    const std::optional<SpreadsheetAnswer> answer = decodeSpreadsheetAnswer(encodeSpreadsheetAnswer(grid));
+    ASSERT_TRUE(answer && std::holds_alternative<SpreadsheetGrid>(*answer)) << "seed " << seed << " run " << run;
+    EXPECT_EQ(std::get<SpreadsheetGrid>(*answer).rowCount(), grid.rowCount());
+}
+
+TEST(WorkbookParserFuzz, XlsxSheetsWithMutatedXmlPartsGiveWholeCellsOrARefusal)
+{
+    QTemporaryDir dir;
+    const QString own = dir.filePath(QStringLiteral("pedido.xlsx"));
+    writeXlsx(own, {{QStringLiteral("CODIGO"), QStringLiteral("QTD")}, {QStringLiteral("A-10"), 12.5}});
+    std::vector<std::vector<ZipMember>> books;
+    for (const QString &file : QStringList{own} + savedWorkbooks() + formatWorkbooks()) {
+        if (file.endsWith(QLatin1String(".xlsx")))
+            books.push_back(unzipMembers(contentOf(file)));
+    }
+    for (const std::vector<ZipMember> &members : books)
+        ASSERT_NO_THROW(parseXlsxSheet(zipMembers(members))) << "a seed book is refused as it stands";
+
+    const FuzzPlan plan = fuzzPlan(400);
+    Mutator mutate(plan.seed + 10);
+    FuzzTally tally;
+    for (int run = 0; run < plan.runs; ++run) {
+        std::vector<ZipMember> members = books[static_cast<std::size_t>(run) % books.size()];
+        std::vector<std::size_t> xml;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            if (members[i].name.endsWith(QLatin1String(".xml")) || members[i].name.endsWith(QLatin1String(".rels")))
+                xml.push_back(i);
+        }
+        // Mostly one part, now and then several.
+        const int parts = mutate.below(4) == 0 ? 2 + mutate.below(3) : 1;
+        for (int p = 0; p < parts; ++p) {
+            ZipMember &member = members[xml[static_cast<std::size_t>(mutate.below(static_cast<int>(xml.size())))]];
+            member.content = mutate.xml(member.content);
+        }
+        const QByteArray book = zipMembers(members, ZipCompression::Store);
+        expectParsedOrRefused([&] { expectWholeGrid(parseXlsxSheet(book), plan.seed, run); }, tally, plan.seed, run);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    tally.print("xlsx parts", plan);
+    EXPECT_GT(tally.read, 0);
+    EXPECT_GT(tally.refused, 0);
+}
+
+TEST(WorkbookParserFuzz, XlsWorkbooksWithMutatedRecordsGiveCellsOrARefusal)
+{
+    std::vector<QByteArray> files;
+    for (const QString &file : savedWorkbooks() + formatWorkbooks()) {
+        if (file.endsWith(QLatin1String(".xls")))
+            files.push_back(contentOf(file));
+    }
+    std::vector<std::vector<BiffRecordBytes>> streams;
+    for (const QByteArray &file : files) {
+        ASSERT_NO_THROW(xlsCellTexts(xlsWorkbookStream(file))) << "a seed workbook is refused as it stands";
+        streams.push_back(splitBiffRecords(xlsWorkbookStream(file)));
+    }
+
+    const FuzzPlan plan = fuzzPlan(1500);
+    Mutator mutate(plan.seed + 11);
+    FuzzTally tally;
+    for (int run = 0; run < plan.runs; ++run) {
+        const std::size_t seed = static_cast<std::size_t>(run) % streams.size();
+        // One input in four is the whole file mutated, so that the compound file is read too.
+        if (run % 4 == 3) {
+            const QByteArray file = mutate.bytes(files[seed], 8);
+            expectParsedOrRefused([&] { xlsCellTexts(xlsWorkbookStream(file)); }, tally, plan.seed, run);
+        } else {
+            const QByteArray stream = mutateBiffRecords(streams[seed], mutate);
+            expectParsedOrRefused([&] { xlsCellTexts(stream); }, tally, plan.seed, run);
+        }
+    }
+    tally.print("xls records", plan);
+    EXPECT_GT(tally.read, 0);
+    EXPECT_GT(tally.refused, 0);
+}
+
+} // namespace
+} // namespace repquib::testing

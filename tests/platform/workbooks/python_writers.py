@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Writes workbooks as openpyxl and XlsxWriter write them, for the reader tests (run when the
+tests are built, with Debian's python3-openpyxl and python3-xlsxwriter):
+
+    python_writers.py FOLDER            the books below, into FOLDER
+    python_writers.py --formats PATH    the source of the gnumeric books (make_gnumeric_workbooks.sh)
+
+planilha_*.xlsx hold the cells of planilha.fods (the formulas' results kept as values: neither
+writer keeps a formula's result, see formula_*); formatos_*.xlsx the cells of FORMATS below,
+texts with formatted runs and numbers shown as percentages; formula_*.xlsx formulas whose
+results the books do not really hold.
+"""
+import datetime
+import sys
+
+import openpyxl
+import xlsxwriter
+
+DATE, DATE_TIME = 'dd/mm/yyyy', 'dd/mm/yyyy hh:mm'
+
+# The cells of planilha.fods as the sheet shows them: (value, number format) for dates.
+PLANILHA = [
+    ['CODIGO', 'DESCRICAO', 'LOTE', 'VALIDADE', 'QTD', 'PRECO', 'IPI', 'NOME', 'CNPJ', 'CEP', 'REGIAO', 'UF',
+     'CADASTRO'],
+    ['SAN-01', 'sandália de couro', 'L-100', (datetime.datetime(2026, 5, 30), DATE), 10, 95.46, 5,
+     'Calçados Ação Ltda', 4252011000110, 1310100, 3, 'SP', (datetime.datetime(2026, 6, 15, 14, 30), DATE_TIME)],
+    ['BOT-02', 'bota cano médio', 'L-200', (datetime.datetime(2026, 12, 31), DATE), 8, 120.5, '10.50', 'Loja Ótica',
+     '11.222.333/0001-81', '89201-100'],
+    ['CIN-03', None, None, None, 3, '1.234,56', None, 'Joana Dárc', 1234567890, None, None, 'SC'],
+]
+
+# Texts in runs of their own ([(text, bold)]), numbers with their format, one commission as a
+# formula where the writer can keep its result, true and false.
+FORMATS = [
+    ['CODIGO', 'DESCRICAO', 'QTD', 'PRECO', 'IPI', 'ST', 'COMISSAO', 'NOME', 'ATIVO', 'CNPJ'],
+    ['SAN-01', [('sandália ', False), ('de couro', True)], 2, (95.46, '#,##0.00'), (0.15, '0%'), (0.155, '0.0%'),
+     (0.05, '0.00%'), [('Calçados ', False), ('Ação', True), (' Ltda', False)], True, '04.252.011/0001-10'],
+    ['BOT-02', 'bota cano médio', 3, (120.5, '#,##0.00'), (0.1, '0%'), (0, '0%'), (0.075, '0.0%', '=0.15/2'),
+     'Loja Ótica', False, '11.222.333/0001-81'],
+]
+
+
+def plain(value):
+    return ''.join(text for text, _ in value) if isinstance(value, list) else value
+
+
+def write_openpyxl(path, rows, formulas=()):
+    book = openpyxl.Workbook()
+    sheet = book.active
+    for r, row in enumerate(rows, 1):
+        for c, value in enumerate(row, 1):
+            if value is None:
+                continue
+            cell = sheet.cell(row=r, column=c)
+            if isinstance(value, tuple):
+                cell.value = value[0]
+                cell.number_format = value[1]
+            else:
+                cell.value = plain(value)
+    for reference, formula in formulas:
+        sheet[reference] = formula
+    book.save(path)
+
+
+def write_xlsxwriter(path, rows, formulas=(), with_formulas=False):
+    book = xlsxwriter.Workbook(path)
+    sheet = book.add_worksheet()
+    bold = book.add_format({'bold': True})
+    formats = {}
+    for r, row in enumerate(rows):
+        for c, value in enumerate(row):
+            if value is None:
+                continue
+            if isinstance(value, tuple):
+                shown = formats.setdefault(value[1], book.add_format({'num_format': value[1]}))
+                if isinstance(value[0], datetime.datetime):
+                    sheet.write_datetime(r, c, value[0], shown)
+                elif with_formulas and len(value) > 2:
+                    sheet.write_formula(r, c, value[2], shown, value[0])
+                else:
+                    sheet.write_number(r, c, value[0], shown)
+            elif isinstance(value, list):
+                parts = []
+                for text, is_bold in value:
+                    parts += [bold, text] if is_bold else [text]
+                sheet.write_rich_string(r, c, *parts)
+            elif isinstance(value, str):
+                sheet.write_string(r, c, value)
+            elif isinstance(value, bool):
+                sheet.write_boolean(r, c, value)
+            else:
+                sheet.write_number(r, c, value)
+    for reference, formula, *result in formulas:
+        sheet.write_formula(reference, formula, None, *result)
+    book.close()
+
+
+def write_test_books(folder):
+    write_openpyxl(folder + '/planilha_openpyxl.xlsx', PLANILHA)
+    write_xlsxwriter(folder + '/planilha_xlsxwriter.xlsx', PLANILHA)
+    write_openpyxl(folder + '/formatos_openpyxl.xlsx', FORMATS)
+    write_xlsxwriter(folder + '/formatos_xlsxwriter.xlsx', FORMATS)
+    # A price and a name from formulas: openpyxl keeps an empty result, XlsxWriter 0 unless told
+    # the result, and both ask the program that opens the book to calculate it.
+    formulas = [('F2', '=ROUND(95.456,2)'), ('H2', '="Calçados "&"Ação Ltda"')]
+    write_openpyxl(folder + '/formula_openpyxl.xlsx', PLANILHA, formulas)
+    write_xlsxwriter(folder + '/formula_xlsxwriter.xlsx', PLANILHA, formulas)
+    write_xlsxwriter(folder + '/formula_resultado_xlsxwriter.xlsx', PLANILHA,
+                     [('F2', '=ROUND(95.456,2)', 95.46), ('H2', '="Calçados "&"Ação Ltda"', 'Calçados Ação Ltda')])
+
+
+if __name__ == '__main__':
+    if sys.argv[1] == '--formats':
+        write_xlsxwriter(sys.argv[2], FORMATS, with_formulas=True)
+    else:
+        write_test_books(sys.argv[1])
