@@ -11,11 +11,10 @@ build=(
   libsodium-dev cmake ninja-build g++ lld make pkg-config fonts-dejavu-core fonts-liberation2 fonts-wine xvfb xauth xdg-utils
   cups-client
 )
-# The benchmarks' raw engine twins use the engine's message macros, which are written with Boost's preprocessor library.
+# libboost-dev: the benchmarks' raw engine twins use the engine's message macros, written with Boost's
+# preprocessor library. python3-openpyxl, python3-xlsxwriter: the reader tests read workbooks those writers made.
 testing=(libgtest-dev libgmock-dev libbenchmark-dev libboost-dev poppler-utils python3-aiosmtpd python3-openssl openssl python3-xlwt xdotool
-  python3-pyftpdlib firebird3.0-server)
-# The reader tests have workbooks written by the Python writers openpyxl and XlsxWriter.
-testing+=(python3-openpyxl python3-xlsxwriter)
+  python3-pyftpdlib firebird3.0-server python3-openpyxl python3-xlsxwriter)
 
 list_only=false
 if [ "${1:-}" = --list ]; then list_only=true; shift; fi
