@@ -61,6 +61,9 @@ public:
 
     // Compiled pieces, bound to the report's data sets when the layout loads.
     const std::vector<TextSegment> &segments() const { return m_segments; }
+    // A text of literal words only, set in the layout or by code: a caption, or a value
+    // the code filled in.
+    bool isFixedText() const;
     const Expression &expression() const { return m_expression; } // value of the current rows
     // Summed over the item band's rows: all of them in the summary, those of its group in
     // a group footer; over the detail band's rows when the expression reads its data set.

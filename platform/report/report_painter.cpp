@@ -202,6 +202,17 @@ QString fittedText(const PreparedItem &item, const QString &text, QFont &font, d
     return lines.join(QLatin1Char('\n'));
 }
 
+// How far a line set smaller moves down (up when negative) to stand on the baseline it
+// would have at its own size, so that it keeps the line of the captions beside it.
+double baselineShift(const QFontMetricsF &own, const QFontMetricsF &smaller, Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignBottom)
+        return smaller.descent() - own.descent();
+    if (alignment & Qt::AlignVCenter)
+        return (own.ascent() - smaller.ascent()) - (own.height() - smaller.height()) / 2;
+    return own.ascent() - smaller.ascent();
+}
+
 QString pageText(QString text, int page, int pages)
 {
     if (text.contains(PageMarker))
@@ -289,16 +300,18 @@ void paintPageWith(QPainter &painter, const PreparedReport &report, int pageInde
             if (item.text.isEmpty())
                 break;
             const QMarginsF margins = o.textMargins();
-            const QRectF box = r.marginsRemoved(QMarginsF(margins.left() * dotsPerMm, margins.top() * dotsPerMm,
+            QRectF box = r.marginsRemoved(QMarginsF(margins.left() * dotsPerMm, margins.top() * dotsPerMm,
                                                           margins.right() * dotsPerMm, margins.bottom() * dotsPerMm));
             PaintFonts::Entry &fontEntry = fonts.entry(o.font);
             QFont font = fontEntry.font;
             const int flags = static_cast<int>(o.alignment) | (o.wordWrap ? Qt::TextWordWrap : 0);
             QString text = pageText(item.text, pageIndex + 1, report.pageCount());
-            if (!o.wordWrap)
+            if (!o.wordWrap) {
                 text = fittedText(item, text, font, PaintFonts::naturalWidth(fontEntry, text), painter.device(),
                                   box.width(), FittedTextAir * dotsPerMm);
-            else if (!o.canGrow && !o.stretchToBand)
+                if (font.pointSizeF() < fontEntry.font.pointSizeF())
+                    box.translate(0, baselineShift(fontEntry.metrics, QFontMetricsF(font, painter.device()), o.alignment));
+            } else if (!o.canGrow && !o.stretchToBand)
                 text = linesThatFit(text, font, painter.device(), box);
             fonts.select(painter, font);
             painter.setPen(o.color);

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 
 namespace repquib::report {
 
@@ -58,6 +59,51 @@ void ReportPreparer::fillText(PreparedItem &item, const ReportObject &object) co
     item.text = out;
 }
 
+namespace {
+
+// How far apart a caption's box may end and its value's box begin, and how far their tops
+// may differ, for the two to stand on one line (millimetres).
+constexpr double CaptionGap = 1.0;
+constexpr double SameLine = 0.1;
+
+} // namespace
+
+ReportPreparer::BandPlan ReportPreparer::planOf(const ReportBand &band)
+{
+    BandPlan plan;
+    for (std::size_t i = 0; i < band.objects.size(); ++i) {
+        if (band.objects[i].visible)
+            plan.order.push_back(i);
+    }
+    std::stable_sort(plan.order.begin(), plan.order.end(), [&band](std::size_t a, std::size_t b) {
+        return band.objects[a].rect.top() < band.objects[b].rect.top();
+    });
+    // A caption and the value right of it on its line move down together, so that a caption
+    // never ends up beside the value under its own.
+    plan.partner.assign(plan.order.size(), -1);
+    for (std::size_t c = 0; c < plan.order.size(); ++c) {
+        const ReportObject &caption = band.objects[plan.order[c]];
+        if (!caption.isFixedText() || caption.anchorBottom)
+            continue;
+        std::ptrdiff_t nearest = -1;
+        double nearestGap = CaptionGap;
+        for (std::size_t v = 0; v < plan.order.size(); ++v) {
+            const ReportObject &value = band.objects[plan.order[v]];
+            const double gap = value.rect.left() - caption.rect.right();
+            if (v == c || value.anchorBottom || value.kind != ObjectKind::Text
+                || std::abs(value.rect.top() - caption.rect.top()) > SameLine || gap < -SameLine || gap > nearestGap)
+                continue;
+            nearest = static_cast<std::ptrdiff_t>(v);
+            nearestGap = gap;
+        }
+        if (nearest >= 0 && plan.partner[static_cast<std::size_t>(nearest)] < 0) {
+            plan.partner[c] = nearest;
+            plan.partner[static_cast<std::size_t>(nearest)] = static_cast<std::ptrdiff_t>(c);
+        }
+    }
+    return plan;
+}
+
 ReportPreparer::BandInstance ReportPreparer::render(const ReportBand &band)
 {
     struct Laid {
@@ -67,21 +113,13 @@ ReportPreparer::BandInstance ReportPreparer::render(const ReportBand &band)
         double height;
     };
     // Laid out from the top down, so an object under one that grew moves down with it.
-    auto known = m_layoutOrder.find(&band);
-    if (known == m_layoutOrder.end()) {
-        std::vector<std::size_t> visible;
-        for (std::size_t i = 0; i < band.objects.size(); ++i) {
-            if (band.objects[i].visible)
-                visible.push_back(i);
-        }
-        std::stable_sort(visible.begin(), visible.end(), [&band](std::size_t a, std::size_t b) {
-            return band.objects[a].rect.top() < band.objects[b].rect.top();
-        });
-        known = m_layoutOrder.emplace(&band, std::move(visible)).first;
-    }
+    auto known = m_plans.find(&band);
+    if (known == m_plans.end())
+        known = m_plans.emplace(&band, planOf(band)).first;
+    const BandPlan &plan = known->second;
     std::vector<Laid> order;
-    order.reserve(known->second.size());
-    for (const std::size_t i : known->second) {
+    order.reserve(plan.order.size());
+    for (const std::size_t i : plan.order) {
         const ReportObject &o = band.objects[i];
         order.push_back({&o, i, o.rect.top(), o.rect.height()});
     }
@@ -123,7 +161,16 @@ ReportPreparer::BandInstance ReportPreparer::render(const ReportBand &band)
                                                     + margins.bottom());
         }
         laid.top = o->rect.top() + shift;
-        if (o->canGrow || shift > 0)
+        if (const std::ptrdiff_t p = plan.partner[n]; p >= 0 && static_cast<std::size_t>(p) < n) {
+            // The line's caption or value, laid already: both go as far down as either must.
+            Laid &other = order[static_cast<std::size_t>(p)];
+            const double lineShift = std::max(shift, other.top - other.object->rect.top());
+            laid.top = o->rect.top() + lineShift;
+            other.top = other.object->rect.top() + lineShift;
+            if (lineShift > 0)
+                bottom = std::max(bottom, other.top + other.height);
+        }
+        if (o->canGrow || laid.top > o->rect.top())
             bottom = std::max(bottom, laid.top + laid.height);
     }
 
@@ -391,7 +438,7 @@ PreparedReport ReportPreparer::prepare()
     m_sums.clear();
     m_summed.clear();
     m_groups.clear();
-    m_layoutOrder.clear();
+    m_plans.clear();
 
     for (const ReportBand &band : m_definition.bands) {
         for (const ReportObject &o : band.objects) {

@@ -38,6 +38,14 @@ private:
         const ReportBand *header = nullptr;
         const ReportBand *footer = nullptr; // may be null
     };
+    // How a band's visible objects are laid out, worked out once per band: from the top
+    // down, each with the object it keeps one line with (-1: none), a caption with the
+    // value it names.
+    struct BandPlan {
+        std::vector<std::size_t> order;      // indices into the band's objects
+        std::vector<std::ptrdiff_t> partner; // per entry of order: a position in order
+    };
+    static BandPlan planOf(const ReportBand &band);
 
     BandInstance render(const ReportBand &band);
     void fillText(PreparedItem &item, const ReportObject &object) const;
@@ -69,8 +77,7 @@ private:
     QHash<const ReportObject *, double> m_sums;
     std::vector<const ReportObject *> m_summed;
     std::vector<Group> m_groups; // outermost first
-    // Per band, its visible objects from the top down.
-    std::unordered_map<const ReportBand *, std::vector<std::size_t>> m_layoutOrder;
+    std::unordered_map<const ReportBand *, BandPlan> m_plans;
 };
 
 } // namespace repquib::report

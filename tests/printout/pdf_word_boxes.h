@@ -51,6 +51,13 @@ struct WordBoxChecks {
 QStringList wordBoxFaults(const report::PreparedReport &prepared, const std::vector<PdfWordPage> &pages,
                           WordBoxChecks checks = {});
 
+// Captions printed off the line of the value they name: on each band as printed, a caption
+// (a text of fixed words ending in ":") and the text that begins where it ends on the same
+// line of the layout must share their first baseline on the page, whatever their sizes (the
+// texts are taken to be of one family, as the card reports set them). Empty when all is
+// well; else one line per caption, naming the page and both texts.
+QStringList captionLineFaults(const report::PreparedReport &prepared, const std::vector<PdfWordPage> &pages);
+
 // What a reader finds wrong on pages drawn without a prepared report (a chart): a word
 // overlapping another word, a word reaching off its page, a word cut short with "...".
 QStringList pageWordFaults(const std::vector<PdfWordPage> &pages);

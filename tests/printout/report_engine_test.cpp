@@ -284,6 +284,34 @@ TEST_F(Engine, AStripNeverCoversAGrowingTextThatReachesIntoIt)
     EXPECT_GT(texts[1].height(), 3.5 * 2) << "the long text grew";
 }
 
+TEST_F(Engine, ACaptionMovesDownWithTheValueItNames)
+{
+    // A card of two columns: the street grows; the district's value under it moves down and
+    // its caption, left of the street, with it. A caption whose value nothing pushes (the
+    // right column's) and a caption apart from any value keep their places.
+    items.setRows({{QStringLiteral("Centro"), 1, 1.0, QStringLiteral("Avenida Presidente Juscelino Kubitschek de Oliveira")}});
+    const QString band = QStringLiteral(R"({"kind": "masterData", "dataSet": "Items", "height": 10, "objects": [
+          {"name": "CapRua", "x": 0, "y": 0, "w": 10, "h": 4, "text": "Rua:"},
+          {"name": "Rua", "x": 10, "y": 0, "w": 20, "h": 4, "text": "[Items.Texto]", "grow": true},
+          {"name": "CapBairro", "x": 0, "y": 5, "w": 10, "h": 4, "text": "Bairro:"},
+          {"name": "Bairro", "x": 10, "y": 5, "w": 20, "h": 4, "text": "[Items.Produto]"},
+          {"name": "CapFone", "x": 32, "y": 5, "w": 10, "h": 4, "text": "Fone:"},
+          {"name": "Fone", "x": 42.5, "y": 5, "w": 20, "h": 4, "text": "[Items.Qtd]"},
+          {"name": "Solta", "x": 65, "y": 5, "w": 10, "h": 4, "text": "Nota:"}]})");
+    const PreparedReport r = load(layout(band, QString(), 297)).prepare();
+    QHash<QString, QRectF> at;
+    for (const PreparedItem &item : r.pages[0].items)
+        at.insert(item.object->name, item.rect);
+    const double grown = at[QStringLiteral("Rua")].height() - 4;
+    ASSERT_GT(grown, 4.0);
+    const double top = at[QStringLiteral("CapRua")].top();
+    EXPECT_DOUBLE_EQ(at[QStringLiteral("Rua")].top(), top);
+    EXPECT_NEAR(at[QStringLiteral("Bairro")].top(), top + 5 + grown, 0.001);
+    EXPECT_DOUBLE_EQ(at[QStringLiteral("CapBairro")].top(), at[QStringLiteral("Bairro")].top());
+    for (const char *name : {"CapFone", "Fone", "Solta"})
+        EXPECT_DOUBLE_EQ(at[QString::fromLatin1(name)].top(), top + 5) << name;
+}
+
 TEST_F(Engine, TextTooWideForItsBoxShrinksThenGivesWayInItsFirstField)
 {
     // A street and its house number in one box, a neighbour right of it: the text never

@@ -206,6 +206,8 @@ TEST_F(RealisticReports, EveryReportReadsCleanlyWithItsTotalsAddingUp)
             EXPECT_TRUE(printsWhole(prepared, name)) << name.toStdString();
         const QStringList faults = wordBoxFaults(prepared, pages, WordBoxChecks{true, true});
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        const QStringList captions = captionLineFaults(prepared, pages);
+        EXPECT_TRUE(captions.isEmpty()) << captions.join(QLatin1Char('\n')).toStdString();
         if (c.totals) {
             const QStringList sums = printedTotalFaults(prepared);
             EXPECT_TRUE(sums.isEmpty()) << sums.join(QLatin1Char('\n')).toStdString();
