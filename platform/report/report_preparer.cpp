@@ -234,6 +234,40 @@ void ReportPreparer::makeRoom(double height)
     }
 }
 
+void ReportPreparer::startBlock()
+{
+    m_block = Block{m_out.pages.size() - 1, m_out.pages.back().items.size(), m_y};
+}
+
+void ReportPreparer::placeSummary(BandInstance summary)
+{
+    const bool fits = m_y + summary.height <= dataBottom() + 0.01 || m_y <= m_pageTop + 0.01;
+    if (fits || !m_block || m_block->page + 1 != m_out.pages.size() || m_block->top <= m_pageTop + 0.01) {
+        placeTogether({std::move(summary)});
+        return;
+    }
+    const ReportBand *header = m_definition.band(BandKind::PageHeader);
+    const double freshTop = m_definition.marginTop + (header ? header->height : 0.0);
+    const double blockHeight = m_y - m_block->top;
+    if (freshTop + blockHeight + summary.height > dataBottom() + 0.01) {
+        placeTogether({std::move(summary)});
+        return;
+    }
+    std::vector<PreparedItem> &items = m_out.pages.back().items;
+    const auto first = items.begin() + static_cast<std::ptrdiff_t>(m_block->firstItem);
+    std::vector<PreparedItem> block(std::make_move_iterator(first), std::make_move_iterator(items.end()));
+    items.erase(first, items.end());
+    const double oldTop = m_block->top;
+    finishPage();
+    startPage();
+    for (PreparedItem &item : block) {
+        item.rect.translate(0, m_y - oldTop);
+        m_out.pages.back().items.push_back(std::move(item));
+    }
+    m_y += blockHeight;
+    placeInTurn({std::move(summary)});
+}
+
 double ReportPreparer::dataBottom() const
 {
     const ReportBand *footer = m_definition.band(BandKind::PageFooter);
@@ -371,6 +405,7 @@ void ReportPreparer::printItems(const ReportBand &master)
             for (const BandInstance &cell : row)
                 cells = std::max(cells, cell.height);
             makeRoom(stackedHeight(headers) + cells + (details.empty() ? footerHeight : 0));
+            startBlock();
             placeInTurn(std::move(headers));
             headers.clear();
             for (std::size_t i = 0; i < row.size(); ++i)
@@ -379,10 +414,12 @@ void ReportPreparer::printItems(const ReportBand &master)
             row.clear();
         } else if (details.empty() && !footers.empty()) {
             makeRoom(footerHeight);
+            startBlock();
         }
         for (std::size_t i = 0; i < details.size(); ++i) {
             const double height = details[i].height;
             makeRoom(height + (i + 1 == details.size() ? footerHeight : 0));
+            startBlock();
             place(std::move(details[i]), m_definition.marginLeft, m_y);
             m_y += height;
         }
@@ -439,6 +476,7 @@ PreparedReport ReportPreparer::prepare()
     m_summed.clear();
     m_groups.clear();
     m_plans.clear();
+    m_block.reset();
 
     for (const ReportBand &band : m_definition.bands) {
         for (const ReportObject &o : band.objects) {
@@ -459,7 +497,7 @@ PreparedReport ReportPreparer::prepare()
     if (const ReportBand *master = m_definition.band(BandKind::MasterData))
         printItems(*master);
     if (const ReportBand *summary = m_definition.band(BandKind::Summary))
-        placeTogether({render(*summary)});
+        placeSummary(render(*summary));
     finishPage();
     return std::move(m_out);
 }

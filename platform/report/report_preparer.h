@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QHash>
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -21,8 +22,8 @@ class ReportObject;
 // rows of each group and the detail band's rows under each row, the summary after the
 // last row, and the page footer at the bottom of every page. Bands grow with texts that
 // need more room; a group header starts a page rather than end one without its first row,
-// and a group footer goes to the next page with the last band of its group rather than
-// begin a page alone.
+// a group footer goes to the next page with the last band of its group rather than begin
+// a page alone, and so does the summary with the last band above it.
 class ReportPreparer {
 public:
     explicit ReportPreparer(const ReportDefinition &definition, QDate date = QDate::currentDate());
@@ -58,6 +59,11 @@ private:
     static double stackedHeight(const std::vector<BandInstance> &bands);
     // Starts a new page when that height does not fit below what this page holds.
     void makeRoom(double height);
+    // Marks where the bands placed next begin: they keep together on their page.
+    void startBlock();
+    // Places the summary under the last bands; when it must go to a new page, the last
+    // block of bands goes with it rather than leave it alone there.
+    void placeSummary(BandInstance summary);
     void startPage();
     void finishPage();
     double dataBottom() const;
@@ -74,6 +80,13 @@ private:
     PreparedReport m_out;
     double m_y = 0;
     double m_pageTop = 0; // where rows start on this page: a row taller than a page still prints
+    // The last bands placed together: on which page, from which of its items, from where down.
+    struct Block {
+        std::size_t page = 0;
+        std::size_t firstItem = 0;
+        double top = 0;
+    };
+    std::optional<Block> m_block;
     QHash<const ReportObject *, double> m_sums;
     std::vector<const ReportObject *> m_summed;
     std::vector<Group> m_groups; // outermost first

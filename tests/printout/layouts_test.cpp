@@ -108,6 +108,7 @@ TEST_F(Layouts, EachLayoutPrintsARealOrderWithNothingDrawnOverAnything)
 
         const QStringList faults = wordBoxFaults(*prepared, pages);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(summaryAloneFault(*prepared), QString());
 
         EXPECT_EQ(static_cast<int>(pages.size()), c.pages);
         QString text;
@@ -155,6 +156,37 @@ TEST_F(Layouts, EachLayoutPrintsARealOrderWithNothingDrawnOverAnything)
                   c.taxTotals);
         EXPECT_FALSE(text.contains(QStringLiteral("EU SOU O BOM")));
         EXPECT_FALSE(text.contains(QStringLiteral("GG/GG")));
+    }
+}
+
+TEST_F(Layouts, TheTotalsGoOnToTheNextPageWithTheLastItem)
+{
+    // The first items of the realistic order fill the first page to its foot: the totals
+    // block would stand alone on the second, so the last item goes on with it.
+    struct Case {
+        int layout;
+        int type;
+        int items;
+    };
+    const Case cases[] = {{1, 0, 6}, {15, 10, 6}, {3, 3, 4}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.layout);
+        SetUp();
+        addRealisticOrder();
+        execute(QStringLiteral("IMPPED"), QStringLiteral("delete from IMPPED where ITEM > %1").arg(c.items));
+        fields = PrintoutFields();
+        fields.TipRel = c.type;
+        std::optional<report::PreparedReport> prepared;
+        PrintoutOptions options;
+        options.preview = [&prepared](report::PreparedReport r, const QString &) { prepared = std::move(r); };
+        printOrder(dm(), 1234, fields, options);
+        ASSERT_TRUE(prepared);
+        ASSERT_EQ(prepared->pageCount(), 2);
+        EXPECT_EQ(summaryAloneFault(*prepared), QString());
+        bool lastItemOnPage2 = false;
+        for (const report::PreparedItem &item : prepared->pages[1].items)
+            lastItemOnPage2 = lastItemOnPage2 || item.text == realisticCode(c.items);
+        EXPECT_TRUE(lastItemOnPage2);
     }
 }
 

@@ -289,6 +289,28 @@ QStringList captionLineFaults(const report::PreparedReport &prepared, const std:
     return faults;
 }
 
+QString summaryAloneFault(const report::PreparedReport &prepared)
+{
+    using report::BandKind;
+    QHash<const report::ReportObject *, BandKind> kindOf;
+    for (const report::ReportBand &band : prepared.definition->bands) {
+        for (const report::ReportObject &object : band.objects)
+            kindOf.insert(&object, band.kind);
+    }
+    for (std::size_t p = 1; p < prepared.pages.size(); ++p) {
+        bool summary = false;
+        bool rows = false;
+        for (const report::PreparedItem &item : prepared.pages[p].items) {
+            const BandKind kind = kindOf.value(item.object, BandKind::PageHeader);
+            summary = summary || kind == BandKind::Summary;
+            rows = rows || (kind != BandKind::Summary && kind != BandKind::PageHeader && kind != BandKind::PageFooter);
+        }
+        if (summary && !rows)
+            return QStringLiteral("the summary stands alone on page %1").arg(p + 1);
+    }
+    return {};
+}
+
 QStringList pageWordFaults(const std::vector<PdfWordPage> &pages)
 {
     QStringList faults;

@@ -58,6 +58,10 @@ QStringList wordBoxFaults(const report::PreparedReport &prepared, const std::vec
 // well; else one line per caption, naming the page and both texts.
 QStringList captionLineFaults(const report::PreparedReport &prepared, const std::vector<PdfWordPage> &pages);
 
+// A summary that begins a page after the first without any band of rows above it: empty
+// when there is none, else the fault naming the page.
+QString summaryAloneFault(const report::PreparedReport &prepared);
+
 // What a reader finds wrong on pages drawn without a prepared report (a chart): a word
 // overlapping another word, a word reaching off its page, a word cut short with "...".
 QStringList pageWordFaults(const std::vector<PdfWordPage> &pages);

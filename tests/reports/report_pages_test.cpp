@@ -141,6 +141,12 @@ TEST_F(RealisticReports, EveryReportReadsCleanlyWithItsTotalsAddingUp)
              });
          },
          1, true, {salesPersonName(3), client, QStringLiteral("1 - ") + manufacturerName(1)}},
+        // Up to 29/03 the rows fill two pages to the bottom: "Totais:" goes on with the last of them.
+        {"078",
+         [&](TDMTab &dm) {
+             return shownReport<TRepForDet078>(dm, [](Shown<TRepForDet078> &shown) { shown.period(kPeriodStart, "29/03/2026"); });
+         },
+         2, true},
         {"081", [&](TDMTab &dm) { return inPeriod<TRepForDet081>(dm); }, 2, true, {QStringLiteral("22 - ") + clientName(22)}},
         {"098", [&](TDMTab &dm) { return inPeriod<TRepForDet098>(dm, byClient); }, 2, true, {client}},
         {"055", [&](TDMTab &dm) { return shownReport<TRepForDet055>(dm, [](auto &) {}); }, 1, false, {client, street(21)}},
@@ -213,6 +219,7 @@ TEST_F(RealisticReports, EveryReportReadsCleanlyWithItsTotalsAddingUp)
             EXPECT_TRUE(sums.isEmpty()) << sums.join(QLatin1Char('\n')).toStdString();
         }
         EXPECT_EQ(footersBeginningAPage(prepared), QStringList());
+        EXPECT_EQ(summaryAloneFault(prepared), QString());
     }
 }
 
