@@ -62,6 +62,18 @@ protected:
         return out;
     }
 
+    // The page (from 1) of the first item with that text; 0 when none has it.
+    static int pageOf(const PreparedReport &r, const QString &text)
+    {
+        for (int p = 0; p < r.pageCount(); ++p) {
+            for (const PreparedItem &item : r.pages[static_cast<std::size_t>(p)].items) {
+                if (item.text == text)
+                    return p + 1;
+            }
+        }
+        return 0;
+    }
+
     static QString rowBand()
     {
         return QStringLiteral(R"({"kind": "masterData", "name": "MasterData1", "dataSet": "Vendas", "height": 5, "objects": [
@@ -147,15 +159,6 @@ TEST_F(Bands, AGroupFooterGoesToTheNextPageWithTheLastBandOfItsGroup)
           "objects": [{"x": 0, "y": 0, "w": 40, "h": 5, "text": "Cidade [Vendas.Cidade]"}]})");
     const QString detail = QStringLiteral(R"({"kind": "detailData", "dataSet": "Lotes", "link": {"detail": "Lotes.Cliente",
           "master": "Vendas.Cliente"}, "height": 5, "objects": [{"x": 10, "y": 0, "w": 30, "h": 5, "text": "lote [Lotes.Lote]"}]})");
-    auto pageOf = [](const PreparedReport &r, const QString &text) {
-        for (int p = 0; p < r.pageCount(); ++p) {
-            for (const PreparedItem &item : r.pages[static_cast<std::size_t>(p)].items) {
-                if (item.text == text)
-                    return p + 1;
-            }
-        }
-        return 0;
-    };
     const struct {
         const char *name;
         std::vector<QVariantList> lots;
@@ -196,15 +199,6 @@ TEST_F(Bands, TheSummaryGoesToTheNextPageWithTheLastBandAboveIt)
           "objects": [{"x": 0, "y": 0, "w": 40, "h": 5, "text": "Cidade [Vendas.Cidade]"}]})");
     const QString footer = QStringLiteral(R"({"kind": "groupFooter", "group": "G", "height": 5, "objects": [
           {"x": 0, "y": 0, "w": 40, "h": 5, "text": "fim [Vendas.Cidade]"}]})");
-    auto pageOf = [](const PreparedReport &r, const QString &text) {
-        for (int p = 0; p < r.pageCount(); ++p) {
-            for (const PreparedItem &item : r.pages[static_cast<std::size_t>(p)].items) {
-                if (item.text == text)
-                    return p + 1;
-            }
-        }
-        return 0;
-    };
     const struct {
         const char *name;
         int rows;
