@@ -38,6 +38,10 @@ public:
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = true;
     bool canGrow = false;       // taller when its text needs it; the band grows with it
+    // A wrapped text that does not grow: the lines its box has no room for are cut off
+    // without a mark (a line of column captions, whose other words stand in boxes of their
+    // own), where otherwise the last line shown ends in an ellipsis.
+    bool cutOverflow = false;
     bool stretchToBand = false; // as high as the band below its top
     bool anchorBottom = false;  // keeps its distance to the bottom of a band that grows
     bool visible = true;

@@ -157,8 +157,9 @@ ReportPreparer::BandInstance ReportPreparer::render(const ReportBand &band)
         if (o->canGrow && o->kind == ObjectKind::Text && !item.text.isEmpty()) {
             const QMarginsF margins = o->textMargins();
             const double width = o->rect.width() - margins.left() - margins.right();
-            laid.height = std::max(laid.height, textHeight(o->font, width, item.text, o->wordWrap) + margins.top()
-                                                    + margins.bottom());
+            const GrownText grown = grownText(o->font, width, item.text, o->wordWrap);
+            item.wraps = grown.wraps;
+            laid.height = std::max(laid.height, grown.height + margins.top() + margins.bottom());
         }
         laid.top = o->rect.top() + shift;
         if (const std::ptrdiff_t p = plan.partner[n]; p >= 0 && static_cast<std::size_t>(p) < n) {
