@@ -177,7 +177,23 @@ void overlapFaults(const PdfWordPage &page, const QString &onPage, QStringList &
     }
 }
 
-// The words of each text that the page does not print within the text's box.
+// Whether a word prints broken over lines: pieces that follow each other in reading order
+// and spell it.
+bool printsBroken(const QString &word, const std::vector<const PdfWord *> &held)
+{
+    for (std::size_t first = 0; first < held.size(); ++first) {
+        QString spelt;
+        for (std::size_t piece = first; piece < held.size() && word.startsWith(spelt + held[piece]->text); ++piece) {
+            spelt += held[piece]->text;
+            if (spelt == word && piece > first)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The words of each text that the page does not print within the text's box, whole or
+// broken where its lines end.
 void lostWordFaults(const PdfWordPage &page, const PageMarks &marks, const QString &onPage, QStringList &faults)
 {
     for (const auto &[box, text] : marks.texts) {
@@ -185,16 +201,19 @@ void lostWordFaults(const PdfWordPage &page, const PageMarks &marks, const QStri
         if (words.isEmpty())
             continue;
         QHash<QString, int> printed;
+        std::vector<const PdfWord *> held;
         for (const PdfWord &word : page.words) {
-            if (heldBy(word.box, box))
+            if (heldBy(word.box, box)) {
                 ++printed[word.text];
+                held.push_back(&word);
+            }
         }
         QStringList lost;
         for (const QString &word : words) {
             int &count = printed[word];
             if (count > 0)
                 --count;
-            else
+            else if (!printsBroken(word, held))
                 lost << word;
         }
         if (!lost.isEmpty())

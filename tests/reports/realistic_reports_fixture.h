@@ -11,18 +11,21 @@ namespace repquib::testing {
 // as long as their columns allow, several groups and pages. It replaces the rows of the
 // report fixture. March and April 2026 are the period of the reports.
 //
-// - The own company's name of 78 characters; manufacturers 1 (the own company), 2 and 3 with
-//   names of about 80; sales people 3, 7 and 9 with names of 39 characters.
-// - Clients 21 to 28 with names of 80 characters and streets of 68, active, in region 1, in
-//   three cities of two districts each; client 21 has every other order.
+// - The own company's name of 80 characters; manufacturers 1 (the own company), 2 and 3 with
+//   names of about 80 and districts of 48; sales people 3, 7 and 9 with names of 39 characters.
+// - Clients 21 to 28 with names of 80 characters, streets of 68, house numbers of 20 and
+//   phones of 50, active, in region 1, in three cities of two districts each; client 21 has
+//   every other order.
 // - Orders 1001 to 1090 from 02/03 to 30/04 at the three manufacturers, three items each of
 //   codes of 20 characters, amounts with cents; every fourth one programmed in the period.
 //   Manufacturer 1 also has orders in 2024 and 2025 (the yearly chart).
 // - Products of 20-character codes in three classes and four collections; manufacturer 1's
-//   price tables have references of 20 characters: none for "Coleção Básica", one for
+//   price tables have references of 20 characters ("DISTRIBUIDOR OFICIAL" a word wider than
+//   its price column): none for "Coleção Básica", one for
 //   "Coleção Outono", three for "Coleção Inverno", five for "Coleção Verão" (eight in all).
-// - Lots, stock entries, commission movements (two orders of three) and instalments (three
-//   for each order of the other clients) of the period.
+// - Lots, stock entries (the last invoice given by its NF-e key of 44 digits), commission
+//   movements (two orders of three) and instalments (three for each order of the other
+//   clients) of the period.
 class RealisticReports : public ReportFixture {
 public:
     static QString companyName();
