@@ -65,6 +65,8 @@ namespace {
 // may differ, for the two to stand on one line (millimetres).
 constexpr double CaptionGap = 1.0;
 constexpr double SameLine = 0.1;
+// How far the box of a row may reach into the row under it, which still counts as below.
+constexpr double RowOverlap = 0.5;
 
 } // namespace
 
@@ -142,7 +144,8 @@ ReportPreparer::BandInstance ReportPreparer::render(const ReportBand &band)
             const double grownBottom = above.top + above.height;
             if (above.object->anchorBottom || r.left() >= o->rect.right() || o->rect.left() >= r.right())
                 continue;
-            if (grownBottom > r.bottom() + 0.001 && r.bottom() <= o->rect.top() + 0.01)
+            // Below it, boxes of rows laid closer than their heights included.
+            if (grownBottom > r.bottom() + 0.001 && r.bottom() <= o->rect.top() + RowOverlap)
                 shift = std::max(shift, grownBottom - r.bottom());
             // A strip at the bottom never covers a growing text that starts above it.
             if (o->anchorBottom && above.object->canGrow)
@@ -174,6 +177,21 @@ ReportPreparer::BandInstance ReportPreparer::render(const ReportBand &band)
         if (o->canGrow || laid.top > o->rect.top())
             bottom = std::max(bottom, laid.top + laid.height);
     }
+    // A band whose objects were pushed down keeps the room the layout leaves under them (a
+    // rule under a block of values stays clear of the next band).
+    double laidBottom = 0;
+    double layoutBottom = 0;
+    bool moved = false;
+    for (const Laid &laid : order) {
+        if (laid.object->anchorBottom)
+            continue;
+        const QRectF &r = laid.object->rect;
+        laidBottom = std::max(laidBottom, laid.top + laid.height);
+        layoutBottom = std::max(layoutBottom, r.bottom());
+        moved = moved || laid.top > r.top() + 0.001;
+    }
+    if (moved)
+        bottom = std::max(bottom, laidBottom + std::max(0.0, band.height - layoutBottom));
 
     BandInstance instance;
     instance.height = bottom;

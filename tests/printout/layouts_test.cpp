@@ -71,7 +71,7 @@ struct LayoutCase {
 // layout's sheet, headings and item lines take.
 const LayoutCase kLayouts[] = {
     {1, 0, 0, 2, false, "Tot.  C /  Imp.:", true, true},  {2, 0, 1, 2, false, "Tot.  C /  Imp.:", true, true},
-    {3, 3, 0, 2, false, "Tot.  C /  Imp.:", true, true},  {4, 2, 1, 1, true, "Tot.  C /  Imp.:", true, true},
+    {3, 3, 0, 3, false, "Tot.  C /  Imp.:", true, true},  {4, 2, 1, 1, true, "Tot.  C /  Imp.:", true, true},
     {5, 2, 0, 1, true, "Tot.  C /  Imp.:", true, true},   {6, 5, 1, 1, true, "Tot.  C /  Imp.:", true, true},
     {7, 5, 0, 2, true, "Tot.  C /  Imp.:", true, true},   {8, 4, 1, 1, true, "Total Pedido:", false, true},
     {9, 6, 1, 1, true, "Total Pedido:", false, true},     {10, 7, 0, 1, true, "Tot.  C /  Imp.:", true, true},
@@ -141,8 +141,9 @@ TEST_F(Layouts, EachLayoutPrintsARealOrderWithNothingDrawnOverAnything)
             EXPECT_TRUE(text.contains(QStringLiteral("Expresso Vale do Taquari Cargas")));
         }
         for (int item = 1; item <= 12; ++item) {
-            // On one line, the code first or the quantity first.
-            const QString code = QRegularExpression::escape(realisticCode(item));
+            // On one line, the code first or the quantity first; a code too long for its
+            // column goes on over the lines below.
+            const QString code = QRegularExpression::escape(realisticCode(item).left(8)) + QStringLiteral("\\S*");
             const QString quantity = QString::number(realisticQuantity(item)) + (c.decimals ? QStringLiteral(",00") : QString());
             const QRegularExpression line(QStringLiteral("%1\\b.*(^|\\s)%2(\\s|$)|(^|\\s)%2\\s.*%1\\b").arg(code, quantity),
                                           QRegularExpression::MultilineOption);
