@@ -21,7 +21,8 @@ class ReportObject;
 // (in columns when the band has several) with the group headers and footers around the
 // rows of each group and the detail band's rows under each row, the summary after the
 // last row, and the page footer at the bottom of every page. Bands grow with texts that
-// need more room; a group header starts a page rather than end one without its first row,
+// need more room, the objects under a grown one moving down with it and a caption with the
+// value it names; a group header starts a page rather than end one without its first row,
 // a group footer goes to the next page with the last band of its group rather than begin
 // a page alone, and so does the summary with the last band above it.
 class ReportPreparer {
