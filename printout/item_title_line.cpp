@@ -26,8 +26,10 @@ void itemTitleLine(FillContext &c)
     try {
         report::ReportObject &item = requiredObject(c.report, QStringLiteral("Item"));
         report::ReportObject &caption = requiredObject(c.report, QStringLiteral("Cabecalho"));
-        // The box keeps its size: the line wraps inside it and what does not fit is cut off.
+        // The box keeps its size: the line wraps inside it and what does not fit is cut off,
+        // as the captions after "It." stand in boxes of their own.
         caption.wordWrap = true;
+        caption.cutOverflow = true;
         item.visible = false;
         caption.setText(itemTitleLineWithoutItem());
         if (textOf(c.dm.QRep.value(QStringLiteral("Item"))) == QLatin1String("S"))

@@ -66,7 +66,7 @@ ReportRows ClientDebitsReport::dataSet()
     return ReportRows(QStringLiteral("frxDBDatasetDebCli"), {{QStringLiteral("Seq"), FieldType::Integer},
                                                              {QStringLiteral("CodRep"), FieldType::Text, 120},
                                                              {QStringLiteral("CodCli"), FieldType::Text, 120},
-                                                             {QStringLiteral("Titulo"), FieldType::Text, 20},
+                                                             {QStringLiteral("Titulo"), FieldType::Text, 30},
                                                              {QStringLiteral("Ped"), FieldType::Integer},
                                                              {QStringLiteral("DatPed"), FieldType::Date},
                                                              {QStringLiteral("DatVen"), FieldType::Date},

@@ -96,7 +96,7 @@ ReportRows ClientsLastOrderReport::dataSet()
                                                           {QStringLiteral("COMPLEMENTO"), FieldType::Text, 30},
                                                           {QStringLiteral("Bairro"), FieldType::Text, 60},
                                                           {QStringLiteral("Cidade"), FieldType::Text, 60},
-                                                          {QStringLiteral("Telefone"), FieldType::Text, 30},
+                                                          {QStringLiteral("Telefone"), FieldType::Text, 50},
                                                           {QStringLiteral("Celular"), FieldType::Text, 30},
                                                           {QStringLiteral("Email"), FieldType::Text, 50},
                                                           {QStringLiteral("CodigoRegiao"), FieldType::Integer},

@@ -14,7 +14,7 @@ ReportRows ProductShareReport::dataSet()
 {
     // Named as the layout's data link calls it.
     return ReportRows(QStringLiteral("frxDBDatasetCapPed"), {{QStringLiteral("Produto"), FieldType::Text, 20},
-                                                             {QStringLiteral("Descricao"), FieldType::Text, 90},
+                                                             {QStringLiteral("Descricao"), FieldType::Text, 250},
                                                              {QStringLiteral("Complmento"), FieldType::Text, 40},
                                                              {QStringLiteral("Qtd"), FieldType::Integer},
                                                              {QStringLiteral("Valor"), FieldType::Currency},

@@ -30,6 +30,9 @@ struct PreparedItem {
     // stays whole. A length of -1 is the whole text.
     qsizetype yieldFrom = 0;
     qsizetype yieldLength = -1;
+    // A text that does not wrap, too wide for its box even set smaller: it prints over the
+    // lines its band grew for, breaking where its line is full.
+    bool wraps = false;
 };
 
 struct PreparedPage {

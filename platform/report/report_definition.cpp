@@ -1,5 +1,6 @@
 #include "platform/report/report_definition.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace repquib::report {
@@ -17,6 +18,14 @@ void ReportObject::setText(const QString &text)
     m_segments = {TextSegment{TextSegment::Literal, text, {}}};
     m_expression = Expression();
     m_sum = Expression();
+}
+
+bool ReportObject::isFixedText() const
+{
+    if (kind != ObjectKind::Text || !m_expression.isEmpty() || !m_sum.isEmpty())
+        return false;
+    return std::all_of(m_segments.begin(), m_segments.end(),
+                       [](const TextSegment &segment) { return segment.kind == TextSegment::Literal; });
 }
 
 const ReportBand *ReportDefinition::band(BandKind kind) const

@@ -38,6 +38,10 @@ public:
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = true;
     bool canGrow = false;       // taller when its text needs it; the band grows with it
+    // A wrapped text that does not grow: the lines its box has no room for are cut off
+    // without a mark (a line of column captions, whose other words stand in boxes of their
+    // own), where otherwise the last line shown ends in an ellipsis.
+    bool cutOverflow = false;
     bool stretchToBand = false; // as high as the band below its top
     bool anchorBottom = false;  // keeps its distance to the bottom of a band that grows
     bool visible = true;
@@ -61,6 +65,9 @@ public:
 
     // Compiled pieces, bound to the report's data sets when the layout loads.
     const std::vector<TextSegment> &segments() const { return m_segments; }
+    // A text of literal words only, set in the layout or by code: a caption, or a value
+    // the code filled in.
+    bool isFixedText() const;
     const Expression &expression() const { return m_expression; } // value of the current rows
     // Summed over the item band's rows: all of them in the summary, those of its group in
     // a group footer; over the detail band's rows when the expression reads its data set.

@@ -1,6 +1,7 @@
 #include "platform/report/report_fonts.h"
 
 #include "platform/report/report_definition.h"
+#include "platform/report/text_fit.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -30,9 +31,9 @@ void registerFaces()
     (void)done;
 }
 
-const QImage &measuringDevice()
+QImage &measuringDevice()
 {
-    static const QImage device = [] {
+    static QImage device = [] {
         QImage image(1, 1, QImage::Format_RGB32);
         const int dotsPerMeter = static_cast<int>(std::lround(ReportResolution / 0.0254));
         image.setDotsPerMeterX(dotsPerMeter);
@@ -80,24 +81,39 @@ size_t qHash(const Measured &m, size_t seed = 0)
 
 } // namespace
 
-double textHeight(const ReportFont &font, double widthMm, const QString &text, bool wordWrap)
+GrownText grownText(const ReportFont &font, double widthMm, const QString &text, bool wordWrap)
 {
     // Reports print the same names over and over: each is measured once per font and width.
-    static QHash<Measured, double> measured;
+    static QHash<Measured, GrownText> measured;
     Measured key{font.family, font.size, font.bold, font.italic, widthMm, wordWrap, text};
     if (const auto known = measured.constFind(key); known != measured.constEnd())
         return *known;
-    static std::map<QString, QFontMetricsF> metrics;
+    static std::map<QString, QFont> fonts;
     const QString fontKey = QStringLiteral("%1|%2|%3%4").arg(font.family).arg(font.size).arg(font.bold).arg(font.italic);
-    auto found = metrics.find(fontKey);
-    if (found == metrics.end())
-        found = metrics.emplace(fontKey, QFontMetricsF(toQFont(font), &measuringDevice())).first;
+    auto found = fonts.find(fontKey);
+    if (found == fonts.end())
+        found = fonts.emplace(fontKey, toQFont(font)).first;
+    QPaintDevice *device = &measuringDevice();
     const double dotsPerMm = ReportResolution / 25.4;
-    const int flags = wordWrap ? Qt::TextWordWrap : 0;
-    const QRectF box = found->second.boundingRect(QRectF(0, 0, widthMm * dotsPerMm, 1e7), flags, text);
+    const double width = widthMm * dotsPerMm;
+
+    GrownText out;
+    QFont used = found->second;
+    QStringList lines;
+    if (!wordWrap && fitsOneLine(used, text, width, FittedTextAir * dotsPerMm, device)) {
+        lines = text.split(QLatin1Char('\n'));
+    } else {
+        TextFit fit{1, true}; // a text that does not wrap breaks at its own size
+        if (wordWrap)
+            fit = fitWrapped(used, text, width, 0, device);
+        out.wraps = !wordWrap;
+        used = scaledFont(used, fit.scale);
+        lines = wrappedLines(used, text, width, fit.breakWords, device);
+    }
+    out.height = linesHeight(QFontMetricsF(used, device), lines) / dotsPerMm;
     if (measured.size() >= 50000)
         measured.clear();
-    return measured[std::move(key)] = box.height() / dotsPerMm;
+    return measured[std::move(key)] = out;
 }
 
 } // namespace repquib::report

@@ -11,8 +11,14 @@ struct ReportFont;
 // available where the system has metric-compatible copies of them.
 QFont toQFont(const ReportFont &font);
 
-// Height in millimetres of a text in a box of the given width, as printed.
-double textHeight(const ReportFont &font, double widthMm, const QString &text, bool wordWrap);
+// How a text that grows prints in a box of the given width: its height in millimetres and,
+// for a text that does not wrap, whether it is too wide for one line even set smaller, so
+// that it wraps instead. A text that wraps is set smaller until its widest word fits.
+struct GrownText {
+    double height = 0;
+    bool wraps = false;
+};
+GrownText grownText(const ReportFont &font, double widthMm, const QString &text, bool wordWrap);
 
 // The resolution at which reports are measured and written, in dots per inch.
 inline constexpr int ReportResolution = 1200;

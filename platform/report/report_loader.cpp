@@ -23,7 +23,8 @@ const QSet<QString> &objectKeys()
         QStringLiteral("sum"), QStringLiteral("format"), QStringLiteral("font"), QStringLiteral("align"),
         QStringLiteral("valign"), QStringLiteral("wrap"), QStringLiteral("grow"), QStringLiteral("stretch"),
         QStringLiteral("visible"), QStringLiteral("fill"), QStringLiteral("color"), QStringLiteral("frame"),
-        QStringLiteral("field"), QStringLiteral("width"), QStringLiteral("anchor"), QStringLiteral("note")};
+        QStringLiteral("field"), QStringLiteral("width"), QStringLiteral("anchor"), QStringLiteral("note"),
+        QStringLiteral("overflow")};
     return keys;
 }
 
@@ -191,6 +192,10 @@ ReportObject ReportLoader::object(const QJsonObject &json, const QJsonObject &fo
         o.alignment = a;
         o.wordWrap = json.value(QLatin1String("wrap")).toBool(true);
         o.canGrow = json.value(QLatin1String("grow")).toBool(false);
+        const QString overflow = json.value(QLatin1String("overflow")).toString(QStringLiteral("ellipsis"));
+        if (overflow != QLatin1String("ellipsis") && overflow != QLatin1String("cut"))
+            throw ReportError(QStringLiteral("Excesso de texto desconhecido: %1").arg(overflow));
+        o.cutOverflow = overflow == QLatin1String("cut");
         o.visible = json.value(QLatin1String("visible")).toBool(true);
         if (json.contains(QLatin1String("fill")))
             o.fill = colourOf(json.value(QLatin1String("fill")));

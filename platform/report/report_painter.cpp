@@ -4,6 +4,7 @@
 #include "platform/report/report_definition.h"
 #include "platform/report/report_error.h"
 #include "platform/report/report_fonts.h"
+#include "platform/report/text_fit.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -11,7 +12,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <optional>
@@ -20,52 +20,53 @@ namespace repquib::report {
 
 namespace {
 
-// What a text set smaller to fit its box keeps clear inside the box, in millimetres.
-constexpr double FittedTextAir = 0.8;
-
-// Where a line wider than its box can break before the box's edge: after the last blank
-// that starts inside the box (leading blanks count), so that the word running over the
-// edge would begin the next line; -1 when the line has no such blank.
-int breakBeforeEdge(const QString &text, const QTextLine &line, const QFontMetricsF &metrics, double width)
+// Where a line wider than its box can be cut before the box's edge: after the last blank
+// that starts inside the box (leading blanks count); -1 when the line has no such blank.
+qsizetype blankBeforeEdge(const QString &line, const QFontMetricsF &metrics, double width)
 {
-    const int start = line.textStart();
-    for (int at = start + line.textLength() - 1; at >= start; --at) {
-        if (text.at(at).isSpace() && metrics.horizontalAdvance(text.mid(start, at - start)) <= width)
+    for (qsizetype at = line.size() - 1; at >= 0; --at) {
+        if (line.at(at).isSpace() && metrics.horizontalAdvance(line.left(at)) <= width)
             return at + 1;
     }
     return -1;
 }
 
-// The lines of a wrapped text that its fixed box has room for (the first always):
-// what does not fit is cut off, and not drawn over what lies below the box. A line that
-// runs over the box's right edge (a word too wide for the box after blanks, which the line
-// breaking keeps on the line) ends at its last blank inside the box, and what follows is
-// cut off with the lines below; a line that is one word only is left as it is.
-QString linesThatFit(const QString &text, const QFont &font, QPaintDevice *device, const QRectF &box)
+// The lines of a wrapped text that its fixed box has room for (the first always), so that
+// nothing is drawn over what lies below the box. When some are left over, the last line
+// kept ends in an ellipsis: a text is never cut off in silence. Where the layout has the
+// rest cut off, it goes without a mark, and a line that runs over the box's edge (a word too
+// wide for the box after blanks) ends at its last blank inside the box, the rest cut off
+// with the lines below; a line of one word only is left as it is.
+QStringList linesThatFit(QStringList lines, const QFontMetricsF &metrics, const QRectF &box, bool cut)
 {
-    QTextLayout layout(text, font, device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    double height = 0;
-    int end = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(box.width());
-        height += line.height();
-        if (end > 0 && height > box.height() + 0.5)
-            break;
-        if (line.naturalTextWidth() > box.width() + 0.5) {
-            const int at = breakBeforeEdge(text, line, QFontMetricsF(font, device), box.width());
-            if (at >= 0) {
-                end = at;
-                break;
+    qsizetype room = 1;
+    while (room < lines.size() && linesHeight(metrics, lines.first(room + 1)) <= box.height() + 0.5)
+        ++room;
+    if (cut) {
+        for (qsizetype i = 0; i < room; ++i) {
+            if (metrics.horizontalAdvance(lines[i]) <= box.width() + 0.5)
+                continue;
+            if (const qsizetype at = blankBeforeEdge(lines[i], metrics, box.width()); at >= 0) {
+                lines[i] = lines[i].left(at);
+                room = i + 1;
             }
         }
-        end = line.textStart() + line.textLength();
+        lines.resize(room);
+        return lines;
     }
-    layout.endLayout();
-    return end >= text.size() ? text : text.left(end).trimmed();
+    if (room >= lines.size())
+        return lines;
+    const QString rest = lines.mid(room - 1).join(QLatin1Char(' '));
+    lines.resize(room);
+    QString last = metrics.elidedText(rest, Qt::ElideRight, box.width());
+    if (last.endsWith(QChar(0x2026))) {
+        last.chop(1);
+        while (!last.isEmpty() && last.back().isSpace())
+            last.chop(1);
+        last += QChar(0x2026);
+    }
+    lines.back() = last;
+    return lines;
 }
 
 double widestLine(const QFontMetricsF &metrics, const QString &lines)
@@ -151,18 +152,17 @@ QString fittedText(const PreparedItem &item, const QString &text, QFont &font, d
 {
     if (natural <= boxWidth)
         return text;
-    const double width = boxWidth - std::min(air, boxWidth / 10);
-    constexpr double smallest = 0.75;
+    const double width = fittedWidth(boxWidth, air);
     const double size = font.pointSizeF();
-    double scale = std::max(smallest, width / natural * 0.999);
+    double scale = std::max(SmallestTextScale, width / natural * 0.999);
     font.setPointSizeF(size * scale);
     QFontMetricsF metrics(font, device);
     // The device sets a font in whole pixels, so a text set smaller in proportion may
     // still be a hair too wide: smaller again, as far as the smallest size allows.
     for (double widest = widestLine(metrics, text); widest > width; widest = widestLine(metrics, text)) {
-        if (scale <= smallest)
+        if (scale <= SmallestTextScale)
             break;
-        scale = std::max(smallest, scale * width / widest * 0.999);
+        scale = std::max(SmallestTextScale, scale * width / widest * 0.999);
         font.setPointSizeF(size * scale);
         metrics = QFontMetricsF(font, device);
     }
@@ -200,6 +200,17 @@ QString fittedText(const PreparedItem &item, const QString &text, QFont &font, d
     for (QString &line : lines)
         line = metrics.elidedText(line, Qt::ElideRight, width);
     return lines.join(QLatin1Char('\n'));
+}
+
+// How far a line set smaller moves down (up when negative) to stand on the baseline it
+// would have at its own size, so that it keeps the line of the captions beside it.
+double baselineShift(const QFontMetricsF &own, const QFontMetricsF &smaller, Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignBottom)
+        return smaller.descent() - own.descent();
+    if (alignment & Qt::AlignVCenter)
+        return (own.ascent() - smaller.ascent()) - (own.height() - smaller.height()) / 2;
+    return own.ascent() - smaller.ascent();
 }
 
 QString pageText(QString text, int page, int pages)
@@ -289,20 +300,34 @@ void paintPageWith(QPainter &painter, const PreparedReport &report, int pageInde
             if (item.text.isEmpty())
                 break;
             const QMarginsF margins = o.textMargins();
-            const QRectF box = r.marginsRemoved(QMarginsF(margins.left() * dotsPerMm, margins.top() * dotsPerMm,
+            QRectF box = r.marginsRemoved(QMarginsF(margins.left() * dotsPerMm, margins.top() * dotsPerMm,
                                                           margins.right() * dotsPerMm, margins.bottom() * dotsPerMm));
             PaintFonts::Entry &fontEntry = fonts.entry(o.font);
             QFont font = fontEntry.font;
-            const int flags = static_cast<int>(o.alignment) | (o.wordWrap ? Qt::TextWordWrap : 0);
+            QPaintDevice *device = painter.device();
             QString text = pageText(item.text, pageIndex + 1, report.pageCount());
-            if (!o.wordWrap)
-                text = fittedText(item, text, font, PaintFonts::naturalWidth(fontEntry, text), painter.device(),
-                                  box.width(), FittedTextAir * dotsPerMm);
-            else if (!o.canGrow && !o.stretchToBand)
-                text = linesThatFit(text, font, painter.device(), box);
+            if (item.wraps) {
+                text = wrappedLines(font, text, box.width(), true, device).join(QLatin1Char('\n'));
+            } else if (!o.wordWrap) {
+                text = fittedText(item, text, font, PaintFonts::naturalWidth(fontEntry, text), device, box.width(),
+                                  FittedTextAir * dotsPerMm);
+                if (font.pointSizeF() < fontEntry.font.pointSizeF())
+                    box.translate(0, baselineShift(fontEntry.metrics, QFontMetricsF(font, device), o.alignment));
+            } else {
+                // Set smaller until its widest word fits, and in a box that does not grow
+                // until its lines fit; broken into lines here, so that what is measured is drawn.
+                // A text whose overflow the layout cuts off keeps its size.
+                const bool fixed = !o.canGrow && !o.stretchToBand;
+                const TextFit fit = fixed && o.cutOverflow ? TextFit{} : fitWrapped(font, text, box.width(), fixed ? box.height() : 0, device);
+                font = scaledFont(font, fit.scale);
+                QStringList lines = wrappedLines(font, text, box.width(), fit.breakWords, device);
+                if (fixed)
+                    lines = linesThatFit(std::move(lines), QFontMetricsF(font, device), box, o.cutOverflow);
+                text = lines.join(QLatin1Char('\n'));
+            }
             fonts.select(painter, font);
             painter.setPen(o.color);
-            painter.drawText(box, flags, text);
+            painter.drawText(box, static_cast<int>(o.alignment), text);
             break;
         }
         }

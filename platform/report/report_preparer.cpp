@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 
 namespace repquib::report {
 
@@ -99,6 +100,53 @@ void ReportPreparer::fillText(PreparedItem &item, const ReportObject &object) co
     item.text = out;
 }
 
+namespace {
+
+// How far apart a caption's box may end and its value's box begin, and how far their tops
+// may differ, for the two to stand on one line (millimetres).
+constexpr double CaptionGap = 1.0;
+constexpr double SameLine = 0.1;
+// How far the box of a row may reach into the row under it, which still counts as below.
+constexpr double RowOverlap = 0.5;
+
+} // namespace
+
+ReportPreparer::BandPlan ReportPreparer::planOf(const ReportBand &band)
+{
+    BandPlan plan;
+    for (std::size_t i = 0; i < band.objects.size(); ++i) {
+        if (band.objects[i].visible)
+            plan.order.push_back(i);
+    }
+    std::stable_sort(plan.order.begin(), plan.order.end(), [&band](std::size_t a, std::size_t b) {
+        return band.objects[a].rect.top() < band.objects[b].rect.top();
+    });
+    // A caption and the value right of it on its line move down together, so that a caption
+    // never ends up beside the value under its own.
+    plan.partner.assign(plan.order.size(), -1);
+    for (std::size_t c = 0; c < plan.order.size(); ++c) {
+        const ReportObject &caption = band.objects[plan.order[c]];
+        if (!caption.isFixedText() || caption.anchorBottom)
+            continue;
+        std::ptrdiff_t nearest = -1;
+        double nearestGap = CaptionGap;
+        for (std::size_t v = 0; v < plan.order.size(); ++v) {
+            const ReportObject &value = band.objects[plan.order[v]];
+            const double gap = value.rect.left() - caption.rect.right();
+            if (v == c || value.anchorBottom || value.kind != ObjectKind::Text
+                || std::abs(value.rect.top() - caption.rect.top()) > SameLine || gap < -SameLine || gap > nearestGap)
+                continue;
+            nearest = static_cast<std::ptrdiff_t>(v);
+            nearestGap = gap;
+        }
+        if (nearest >= 0 && plan.partner[static_cast<std::size_t>(nearest)] < 0) {
+            plan.partner[c] = nearest;
+            plan.partner[static_cast<std::size_t>(nearest)] = static_cast<std::ptrdiff_t>(c);
+        }
+    }
+    return plan;
+}
+
 ReportPreparer::BandInstance ReportPreparer::render(const ReportBand &band)
 {
     struct Laid {
@@ -108,21 +156,13 @@ ReportPreparer::BandInstance ReportPreparer::render(const ReportBand &band)
         double height;
     };
     // Laid out from the top down, so an object under one that grew moves down with it.
-    auto known = m_layoutOrder.find(&band);
-    if (known == m_layoutOrder.end()) {
-        std::vector<std::size_t> visible;
-        for (std::size_t i = 0; i < band.objects.size(); ++i) {
-            if (band.objects[i].visible)
-                visible.push_back(i);
-        }
-        std::stable_sort(visible.begin(), visible.end(), [&band](std::size_t a, std::size_t b) {
-            return band.objects[a].rect.top() < band.objects[b].rect.top();
-        });
-        known = m_layoutOrder.emplace(&band, std::move(visible)).first;
-    }
+    auto known = m_plans.find(&band);
+    if (known == m_plans.end())
+        known = m_plans.emplace(&band, planOf(band)).first;
+    const BandPlan &plan = known->second;
     std::vector<Laid> order;
-    order.reserve(known->second.size());
-    for (const std::size_t i : known->second) {
+    order.reserve(plan.order.size());
+    for (const std::size_t i : plan.order) {
         const ReportObject &o = band.objects[i];
         order.push_back({&o, i, o.rect.top(), o.rect.height()});
     }
@@ -145,7 +185,8 @@ ReportPreparer::BandInstance ReportPreparer::render(const ReportBand &band)
             const double grownBottom = above.top + above.height;
             if (above.object->anchorBottom || r.left() >= o->rect.right() || o->rect.left() >= r.right())
                 continue;
-            if (grownBottom > r.bottom() + 0.001 && r.bottom() <= o->rect.top() + 0.01)
+            // Below it, boxes of rows laid closer than their heights included.
+            if (grownBottom > r.bottom() + 0.001 && r.bottom() <= o->rect.top() + RowOverlap)
                 shift = std::max(shift, grownBottom - r.bottom());
             // A strip at the bottom never covers a growing text that starts above it.
             if (o->anchorBottom && above.object->canGrow)
@@ -160,13 +201,38 @@ ReportPreparer::BandInstance ReportPreparer::render(const ReportBand &band)
         if (o->canGrow && o->kind == ObjectKind::Text && !item.text.isEmpty()) {
             const QMarginsF margins = o->textMargins();
             const double width = o->rect.width() - margins.left() - margins.right();
-            laid.height = std::max(laid.height, textHeight(o->font, width, item.text, o->wordWrap) + margins.top()
-                                                    + margins.bottom());
+            const GrownText grown = grownText(o->font, width, item.text, o->wordWrap);
+            item.wraps = grown.wraps;
+            laid.height = std::max(laid.height, grown.height + margins.top() + margins.bottom());
         }
         laid.top = o->rect.top() + shift;
-        if (o->canGrow || shift > 0)
+        if (const std::ptrdiff_t p = plan.partner[n]; p >= 0 && static_cast<std::size_t>(p) < n) {
+            // The line's caption or value, laid already: both go as far down as either must.
+            Laid &other = order[static_cast<std::size_t>(p)];
+            const double lineShift = std::max(shift, other.top - other.object->rect.top());
+            laid.top = o->rect.top() + lineShift;
+            other.top = other.object->rect.top() + lineShift;
+            if (lineShift > 0)
+                bottom = std::max(bottom, other.top + other.height);
+        }
+        if (o->canGrow || laid.top > o->rect.top())
             bottom = std::max(bottom, laid.top + laid.height);
     }
+    // A band whose objects were pushed down keeps the room the layout leaves under them (a
+    // rule under a block of values stays clear of the next band).
+    double laidBottom = 0;
+    double layoutBottom = 0;
+    bool moved = false;
+    for (const Laid &laid : order) {
+        if (laid.object->anchorBottom)
+            continue;
+        const QRectF &r = laid.object->rect;
+        laidBottom = std::max(laidBottom, laid.top + laid.height);
+        layoutBottom = std::max(layoutBottom, r.bottom());
+        moved = moved || laid.top > r.top() + 0.001;
+    }
+    if (moved)
+        bottom = std::max(bottom, laidBottom + std::max(0.0, band.height - layoutBottom));
 
     BandInstance instance;
     instance.height = bottom;
@@ -226,6 +292,40 @@ void ReportPreparer::makeRoom(double height)
         finishPage();
         startPage();
     }
+}
+
+void ReportPreparer::startBlock()
+{
+    m_block = Block{m_out.pages.size() - 1, m_out.pages.back().items.size(), m_y};
+}
+
+void ReportPreparer::placeSummary(BandInstance summary)
+{
+    const bool fits = m_y + summary.height <= dataBottom() + 0.01 || m_y <= m_pageTop + 0.01;
+    if (fits || !m_block || m_block->page + 1 != m_out.pages.size() || m_block->top <= m_pageTop + 0.01) {
+        placeTogether({std::move(summary)});
+        return;
+    }
+    const ReportBand *header = m_definition.band(BandKind::PageHeader);
+    const double freshTop = m_definition.marginTop + (header ? header->height : 0.0);
+    const double blockHeight = m_y - m_block->top;
+    if (freshTop + blockHeight + summary.height > dataBottom() + 0.01) {
+        placeTogether({std::move(summary)});
+        return;
+    }
+    std::vector<PreparedItem> &items = m_out.pages.back().items;
+    const auto first = items.begin() + static_cast<std::ptrdiff_t>(m_block->firstItem);
+    std::vector<PreparedItem> block(std::make_move_iterator(first), std::make_move_iterator(items.end()));
+    items.erase(first, items.end());
+    const double oldTop = m_block->top;
+    finishPage();
+    startPage();
+    for (PreparedItem &item : block) {
+        item.rect.translate(0, m_y - oldTop);
+        m_out.pages.back().items.push_back(std::move(item));
+    }
+    m_y += blockHeight;
+    placeInTurn({std::move(summary)});
 }
 
 double ReportPreparer::dataBottom() const
@@ -365,6 +465,7 @@ void ReportPreparer::printItems(const ReportBand &master)
             for (const BandInstance &cell : row)
                 cells = std::max(cells, cell.height);
             makeRoom(stackedHeight(headers) + cells + (details.empty() ? footerHeight : 0));
+            startBlock();
             placeInTurn(std::move(headers));
             headers.clear();
             for (std::size_t i = 0; i < row.size(); ++i)
@@ -373,10 +474,12 @@ void ReportPreparer::printItems(const ReportBand &master)
             row.clear();
         } else if (details.empty() && !footers.empty()) {
             makeRoom(footerHeight);
+            startBlock();
         }
         for (std::size_t i = 0; i < details.size(); ++i) {
             const double height = details[i].height;
             makeRoom(height + (i + 1 == details.size() ? footerHeight : 0));
+            startBlock();
             place(std::move(details[i]), m_definition.marginLeft, m_y);
             m_y += height;
         }
@@ -433,7 +536,8 @@ PreparedReport ReportPreparer::prepare()
     m_named.clear();
     m_summed.clear();
     m_groups.clear();
-    m_layoutOrder.clear();
+    m_plans.clear();
+    m_block.reset();
 
     for (const ReportBand &band : m_definition.bands) {
         for (const ReportObject &o : band.objects) {
@@ -454,7 +558,7 @@ PreparedReport ReportPreparer::prepare()
     if (const ReportBand *master = m_definition.band(BandKind::MasterData))
         printItems(*master);
     if (const ReportBand *summary = m_definition.band(BandKind::Summary))
-        placeTogether({render(*summary)});
+        placeSummary(render(*summary));
     finishPage();
     return std::move(m_out);
 }

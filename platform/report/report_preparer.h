@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QHash>
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -21,10 +22,12 @@ class ReportObject;
 // (in columns when the band has several) with the group headers and footers around the
 // rows of each group and the detail band's rows under each row, the summary after the
 // last row, and the page footer at the bottom of every page. Bands grow with texts that
-// need more room; a group header starts a page rather than end one without its first row,
-// and a group footer goes to the next page with the last band of its group rather than
-// begin a page alone. An expression that names another text object reads it as it prints:
-// in the current row for an object of the item band, summed so far for a total.
+// need more room, the objects under a grown one moving down with it and a caption with the
+// value it names; a group header starts a page rather than end one without its first row,
+// a group footer goes to the next page with the last band of its group rather than begin
+// a page alone, and so does the summary with the last band above it. An expression that
+// names another text object reads it as it prints: in the current row for an object of the
+// item band, summed so far for a total.
 class ReportPreparer : private NamedObjects {
 public:
     explicit ReportPreparer(const ReportDefinition &definition, QDate date = QDate::currentDate());
@@ -44,6 +47,14 @@ private:
         const ReportBand *header = nullptr;
         const ReportBand *footer = nullptr; // may be null
     };
+    // How a band's visible objects are laid out, worked out once per band: from the top
+    // down, each with the object it keeps one line with (-1: none), a caption with the
+    // value it names.
+    struct BandPlan {
+        std::vector<std::size_t> order;      // indices into the band's objects
+        std::vector<std::ptrdiff_t> partner; // per entry of order: a position in order
+    };
+    static BandPlan planOf(const ReportBand &band);
 
     BandInstance render(const ReportBand &band);
     void fillText(PreparedItem &item, const ReportObject &object) const;
@@ -56,6 +67,11 @@ private:
     static double stackedHeight(const std::vector<BandInstance> &bands);
     // Starts a new page when that height does not fit below what this page holds.
     void makeRoom(double height);
+    // Marks where the bands placed next begin: they keep together on their page.
+    void startBlock();
+    // Places the summary under the last bands; when it must go to a new page, the last
+    // block of bands goes with it rather than leave it alone there.
+    void placeSummary(BandInstance summary);
     void startPage();
     void finishPage();
     double dataBottom() const;
@@ -72,12 +88,18 @@ private:
     PreparedReport m_out;
     double m_y = 0;
     double m_pageTop = 0; // where rows start on this page: a row taller than a page still prints
+    // The last bands placed together: on which page, from which of its items, from where down.
+    struct Block {
+        std::size_t page = 0;
+        std::size_t firstItem = 0;
+        double top = 0;
+    };
+    std::optional<Block> m_block;
     QHash<const ReportObject *, double> m_sums;
     mutable QHash<QString, const ReportObject *> m_named; // names as written, found once
     std::vector<const ReportObject *> m_summed;
     std::vector<Group> m_groups; // outermost first
-    // Per band, its visible objects from the top down.
-    std::unordered_map<const ReportBand *, std::vector<std::size_t>> m_layoutOrder;
+    std::unordered_map<const ReportBand *, BandPlan> m_plans;
 };
 
 } // namespace repquib::report

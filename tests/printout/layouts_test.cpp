@@ -71,7 +71,7 @@ struct LayoutCase {
 // layout's sheet, headings and item lines take.
 const LayoutCase kLayouts[] = {
     {1, 0, 0, 2, false, "Tot.  C /  Imp.:", true, true},  {2, 0, 1, 2, false, "Tot.  C /  Imp.:", true, true},
-    {3, 3, 0, 2, false, "Tot.  C /  Imp.:", true, true},  {4, 2, 1, 1, true, "Tot.  C /  Imp.:", true, true},
+    {3, 3, 0, 3, false, "Tot.  C /  Imp.:", true, true},  {4, 2, 1, 1, true, "Tot.  C /  Imp.:", true, true},
     {5, 2, 0, 1, true, "Tot.  C /  Imp.:", true, true},   {6, 5, 1, 1, true, "Tot.  C /  Imp.:", true, true},
     {7, 5, 0, 2, true, "Tot.  C /  Imp.:", true, true},   {8, 4, 1, 1, true, "Total Pedido:", false, true},
     {9, 6, 1, 1, true, "Total Pedido:", false, true},     {10, 7, 0, 1, true, "Tot.  C /  Imp.:", true, true},
@@ -108,6 +108,7 @@ TEST_F(Layouts, EachLayoutPrintsARealOrderWithNothingDrawnOverAnything)
 
         const QStringList faults = wordBoxFaults(*prepared, pages);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(summaryAloneFault(*prepared), QString());
 
         EXPECT_EQ(static_cast<int>(pages.size()), c.pages);
         QString text;
@@ -140,8 +141,9 @@ TEST_F(Layouts, EachLayoutPrintsARealOrderWithNothingDrawnOverAnything)
             EXPECT_TRUE(text.contains(QStringLiteral("Expresso Vale do Taquari Cargas")));
         }
         for (int item = 1; item <= 12; ++item) {
-            // On one line, the code first or the quantity first.
-            const QString code = QRegularExpression::escape(realisticCode(item));
+            // On one line, the code first or the quantity first; a code too long for its
+            // column goes on over the lines below.
+            const QString code = QRegularExpression::escape(realisticCode(item).left(8)) + QStringLiteral("\\S*");
             const QString quantity = QString::number(realisticQuantity(item)) + (c.decimals ? QStringLiteral(",00") : QString());
             const QRegularExpression line(QStringLiteral("%1\\b.*(^|\\s)%2(\\s|$)|(^|\\s)%2\\s.*%1\\b").arg(code, quantity),
                                           QRegularExpression::MultilineOption);
@@ -155,6 +157,37 @@ TEST_F(Layouts, EachLayoutPrintsARealOrderWithNothingDrawnOverAnything)
                   c.taxTotals);
         EXPECT_FALSE(text.contains(QStringLiteral("EU SOU O BOM")));
         EXPECT_FALSE(text.contains(QStringLiteral("GG/GG")));
+    }
+}
+
+TEST_F(Layouts, TheTotalsGoOnToTheNextPageWithTheLastItem)
+{
+    // The first items of the realistic order fill the first page to its foot: the totals
+    // block would stand alone on the second, so the last item goes on with it.
+    struct Case {
+        int layout;
+        int type;
+        int items;
+    };
+    const Case cases[] = {{1, 0, 6}, {15, 10, 6}, {3, 3, 4}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.layout);
+        SetUp();
+        addRealisticOrder();
+        execute(QStringLiteral("IMPPED"), QStringLiteral("delete from IMPPED where ITEM > %1").arg(c.items));
+        fields = PrintoutFields();
+        fields.TipRel = c.type;
+        std::optional<report::PreparedReport> prepared;
+        PrintoutOptions options;
+        options.preview = [&prepared](report::PreparedReport r, const QString &) { prepared = std::move(r); };
+        printOrder(dm(), 1234, fields, options);
+        ASSERT_TRUE(prepared);
+        ASSERT_EQ(prepared->pageCount(), 2);
+        EXPECT_EQ(summaryAloneFault(*prepared), QString());
+        bool lastItemOnPage2 = false;
+        for (const report::PreparedItem &item : prepared->pages[1].items)
+            lastItemOnPage2 = lastItemOnPage2 || item.text == realisticCode(c.items);
+        EXPECT_TRUE(lastItemOnPage2);
     }
 }
 

@@ -178,7 +178,23 @@ void overlapFaults(const PdfWordPage &page, const QString &onPage, QStringList &
     }
 }
 
-// The words of each text that the page does not print within the text's box.
+// Whether a word prints broken over lines: pieces that follow each other in reading order
+// and spell it.
+bool printsBroken(const QString &word, const std::vector<const PdfWord *> &held)
+{
+    for (std::size_t first = 0; first < held.size(); ++first) {
+        QString spelt;
+        for (std::size_t piece = first; piece < held.size() && word.startsWith(spelt + held[piece]->text); ++piece) {
+            spelt += held[piece]->text;
+            if (spelt == word && piece > first)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The words of each text that the page does not print within the text's box, whole or
+// broken where its lines end.
 void lostWordFaults(const PdfWordPage &page, const PageMarks &marks, const QString &onPage, QStringList &faults)
 {
     for (const auto &[box, text] : marks.texts) {
@@ -186,16 +202,19 @@ void lostWordFaults(const PdfWordPage &page, const PageMarks &marks, const QStri
         if (words.isEmpty())
             continue;
         QHash<QString, int> printed;
+        std::vector<const PdfWord *> held;
         for (const PdfWord &word : page.words) {
-            if (heldBy(word.box, box))
+            if (heldBy(word.box, box)) {
                 ++printed[word.text];
+                held.push_back(&word);
+            }
         }
         QStringList lost;
         for (const QString &word : words) {
             int &count = printed[word];
             if (count > 0)
                 --count;
-            else
+            else if (!printsBroken(word, held))
                 lost << word;
         }
         if (!lost.isEmpty())
@@ -221,6 +240,96 @@ void overlappingBoxFaults(const PageMarks &marks, const QString &onPage, QString
 }
 
 } // namespace
+
+namespace {
+
+// The baseline of a word: the glyph boxes of one family stand in the same proportion above
+// and below it, whatever the size; these are Arial's.
+double baseline(const QRectF &word)
+{
+    constexpr double AscentShare = 0.905 / (0.905 + 0.212);
+    return word.top() + word.height() * AscentShare;
+}
+
+// The first word printed within a text's box: the top line's leftmost.
+const PdfWord *firstWord(const PdfWordPage &page, const QRectF &box)
+{
+    const PdfWord *first = nullptr;
+    for (const PdfWord &word : page.words) {
+        if (!heldBy(word.box, box))
+            continue;
+        if (!first || word.box.center().y() < first->box.top()
+            || (word.box.center().y() <= first->box.bottom() && word.box.left() < first->box.left()))
+            first = &word;
+    }
+    return first;
+}
+
+// The text of the layout that begins where a caption ends, on its line.
+bool namedBy(const report::ReportObject &caption, const report::ReportObject &value)
+{
+    const double gap = value.rect.left() - caption.rect.right();
+    return &value != &caption && value.kind == report::ObjectKind::Text && std::abs(value.rect.top() - caption.rect.top()) < 0.1
+           && gap > -0.1 && gap <= 1.0;
+}
+
+} // namespace
+
+QStringList captionLineFaults(const report::PreparedReport &prepared, const std::vector<PdfWordPage> &pages)
+{
+    QStringList faults;
+    for (std::size_t p = 0; p < pages.size() && p < prepared.pages.size(); ++p) {
+        // The page's items as printed band by band: a band's objects once each.
+        std::vector<std::vector<const report::PreparedItem *>> bands;
+        for (const report::PreparedItem &item : prepared.pages[p].items) {
+            const bool again = !bands.empty() && std::any_of(bands.back().begin(), bands.back().end(), [&](const auto *other) {
+                return other->object == item.object;
+            });
+            if (bands.empty() || again)
+                bands.emplace_back();
+            bands.back().push_back(&item);
+        }
+        for (const auto &band : bands) {
+            for (const report::PreparedItem *caption : band) {
+                if (!caption->object->isFixedText() || !caption->text.trimmed().endsWith(QLatin1Char(':')))
+                    continue;
+                for (const report::PreparedItem *value : band) {
+                    if (!namedBy(*caption->object, *value->object) || value->text.trimmed().isEmpty())
+                        continue;
+                    const PdfWord *said = firstWord(pages[p], caption->rect);
+                    const PdfWord *named = firstWord(pages[p], value->rect);
+                    if (said && named && std::abs(baseline(said->box) - baseline(named->box)) > 0.2)
+                        faults << QStringLiteral("page %1: %2 is off the line of its value %3 (\"%4\")")
+                                      .arg(p + 1)
+                                      .arg(where(*said), where(*named), value->text.simplified().left(40));
+                }
+            }
+        }
+    }
+    return faults;
+}
+
+QString summaryAloneFault(const report::PreparedReport &prepared)
+{
+    using report::BandKind;
+    QHash<const report::ReportObject *, BandKind> kindOf;
+    for (const report::ReportBand &band : prepared.definition->bands) {
+        for (const report::ReportObject &object : band.objects)
+            kindOf.insert(&object, band.kind);
+    }
+    for (std::size_t p = 1; p < prepared.pages.size(); ++p) {
+        bool summary = false;
+        bool rows = false;
+        for (const report::PreparedItem &item : prepared.pages[p].items) {
+            const BandKind kind = kindOf.value(item.object, BandKind::PageHeader);
+            summary = summary || kind == BandKind::Summary;
+            rows = rows || (kind != BandKind::Summary && kind != BandKind::PageHeader && kind != BandKind::PageFooter);
+        }
+        if (summary && !rows)
+            return QStringLiteral("the summary stands alone on page %1").arg(p + 1);
+    }
+    return {};
+}
 
 QStringList pageWordFaults(const std::vector<PdfWordPage> &pages)
 {

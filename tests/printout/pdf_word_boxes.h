@@ -56,6 +56,17 @@ QStringList wordBoxFaults(const report::PreparedReport &prepared, const std::vec
 // thousandths; nothing for a text that is no such number.
 std::optional<qint64> printedNumber(const QString &text);
 
+// Captions printed off the line of the value they name: on each band as printed, a caption
+// (a text of fixed words ending in ":") and the text that begins where it ends on the same
+// line of the layout must share their first baseline on the page, whatever their sizes (the
+// texts are taken to be of one family, as the card reports set them). Empty when all is
+// well; else one line per caption, naming the page and both texts.
+QStringList captionLineFaults(const report::PreparedReport &prepared, const std::vector<PdfWordPage> &pages);
+
+// A summary that begins a page after the first without any band of rows above it: empty
+// when there is none, else the fault naming the page.
+QString summaryAloneFault(const report::PreparedReport &prepared);
+
 // What a reader finds wrong on pages drawn without a prepared report (a chart): a word
 // overlapping another word, a word reaching off its page, a word cut short with "...".
 QStringList pageWordFaults(const std::vector<PdfWordPage> &pages);

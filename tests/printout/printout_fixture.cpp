@@ -164,11 +164,11 @@ const std::vector<RealisticItem> &realisticItems()
         {"A", {10, 20, 20, 10}, 64.00, 7.25, "5+2,37", 10, 3.20, "CX12", "Off-white/Caramelo", "Rasteira", "", ""},
         {"C", {0, 0, 3, 6, 9, 9, 6, 3}, 149.50, 0, "", 0, 0, "PAR", "Azul marinho",
          "Tênis casual em lona com cadarço de algodão encerado e biqueira reforçada em borracha natural vulcanizada",
-         "Lona dupla, biqueira de borracha", ".LN-AZ"},
+         "Lona dupla, biqueira de borracha", ".LONA-AZUL"},
         {"A", {24, 48, 48, 24, 12}, 39.90, 10, "10", 10, 1.99, "UN", "Vermelho", "Chinelo de dedo", "", ""},
         {"C", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 231.00, 20.789, "10+5+2,78+3,5+1,25", 15, 25.40, "PAR", "Preto verniz",
          "Scarpin em verniz com salto agulha de 10 cm e palmilha em couro de carneiro com amortecimento em gel",
-         "Salto revestido, palmilha anatômica com gel", "/VZ-PT"},
+         "Salto revestido, palmilha anatômica com gel", "/VERNIZ-PRT1"},
     };
     return items;
 }
@@ -210,12 +210,14 @@ void PrintoutFixture::addRealisticOrder()
     execute(QStringLiteral("CLINOTFISELE"),
             QStringLiteral("update CLINOTFISELE set EMAIL = 'nfe@belavistacalcados.com.br'"));
     execute(QStringLiteral("USUARIO"),
-            QStringLiteral("update USUARIO set NOME = 'Quib Representações Comerciais Ltda', "
+            QStringLiteral("update USUARIO set NOME = 'Quib Representações Comerciais e Distribuidora de Calçados da Serra Gaúcha Ltda.', "
+                           "TELEFONE = '(51) 3594-2200 / (51) 3594-2201 ramal 22', "
                            "EMAIL = 'contato@quibrep.com.br', CONTATO = 'Ana Paula'"));
-    execute(QStringLiteral("TRANSP"), QStringLiteral("update TRANSP set DESCRICAO = 'Transportadora Rodoviária Serra Azul'"));
+    execute(QStringLiteral("TRANSP"), QStringLiteral("update TRANSP set DESCRICAO = 'Transportadora Rodoviária Serra Azul', "
+                                                     "FONE = '(51) 3714-2200 / (51) 3714-2201 / (051) 99714-2202'"));
     insert(QStringLiteral("TRANSP"), {{"CODIGO", 5}, {"DESCRICAO", "Expresso Vale do Taquari Cargas"},
-                                      {"FONE", "(51) 3714-2200"}, {"CNPJ", "45.678.901/0001-23"}});
-    execute(QStringLiteral("VENDEDOR"), QStringLiteral("update VENDEDOR set NOME = 'Marina Costa Silva'"));
+                                      {"FONE", "(51) 3748-1100 / (51) 3748-1101 / (051) 99748-1102"}, {"CNPJ", "45.678.901/0001-23"}});
+    execute(QStringLiteral("VENDEDOR"), QStringLiteral("update VENDEDOR set NOME = 'Marina Costa Silva de Albuquerque Neves'"));
 
     double gross = 0;
     double net = 0;

@@ -29,11 +29,12 @@ protected:
     void execute(const QString &table, const QString &sql);
     // Items 1..count of order 1234, varied but predictable.
     void addItems(int count);
-    // Order 1234 as a client's order really reads: an 80-character client name, long
-    // streets with billing and delivery addresses, trade name, district, city, buyer,
-    // purchase order, price table and payment terms near their columns' widths, a second
+    // Order 1234 as a client's order really reads: an 80-character client name and own
+    // company name, long streets with billing and delivery addresses, trade name, district,
+    // city, buyer, purchase order, price table, payment terms, the sales person's name and
+    // the phones of the own company and both carriers near their columns' widths, a second
     // carrier, a long remark, a five-step cascade on the order, and twelve items with
-    // descriptions that wrap, product codes up to 14 characters, four-letter units,
+    // descriptions that wrap, product codes up to 20 characters, four-letter units,
     // discounts on several of them (one a five-step cascade), ten sizes on two of them,
     // IPI and ST; the header's totals agree with the items. Item i's total quantity is
     // realisticQuantity(i), its product code realisticCode(i).

@@ -7,6 +7,7 @@
 #include "tests/test_databases.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,18 @@ protected:
             }
         }
         return out;
+    }
+
+    // The page (from 1) of the first item with that text; 0 when none has it.
+    static int pageOf(const PreparedReport &r, const QString &text)
+    {
+        for (int p = 0; p < r.pageCount(); ++p) {
+            for (const PreparedItem &item : r.pages[static_cast<std::size_t>(p)].items) {
+                if (item.text == text)
+                    return p + 1;
+            }
+        }
+        return 0;
     }
 
     static QString rowBand()
@@ -146,15 +159,6 @@ TEST_F(Bands, AGroupFooterGoesToTheNextPageWithTheLastBandOfItsGroup)
           "objects": [{"x": 0, "y": 0, "w": 40, "h": 5, "text": "Cidade [Vendas.Cidade]"}]})");
     const QString detail = QStringLiteral(R"({"kind": "detailData", "dataSet": "Lotes", "link": {"detail": "Lotes.Cliente",
           "master": "Vendas.Cliente"}, "height": 5, "objects": [{"x": 10, "y": 0, "w": 30, "h": 5, "text": "lote [Lotes.Lote]"}]})");
-    auto pageOf = [](const PreparedReport &r, const QString &text) {
-        for (int p = 0; p < r.pageCount(); ++p) {
-            for (const PreparedItem &item : r.pages[static_cast<std::size_t>(p)].items) {
-                if (item.text == text)
-                    return p + 1;
-            }
-        }
-        return 0;
-    };
     const struct {
         const char *name;
         std::vector<QVariantList> lots;
@@ -185,6 +189,51 @@ TEST_F(Bands, AGroupFooterGoesToTheNextPageWithTheLastBandOfItsGroup)
     const PreparedReport fits = load(header + QStringLiteral(",") + rowBand() + QStringLiteral(",") + footer, 100).prepare();
     EXPECT_EQ(pageOf(fits, QStringLiteral("fim A")), 1);
     EXPECT_EQ(pageOf(fits, QStringLiteral("a13")), 1);
+}
+
+TEST_F(Bands, TheSummaryGoesToTheNextPageWithTheLastBandAboveIt)
+{
+    // 100 mm sheet: rows from 15 to 85 mm hold 14 bands of 5 mm; the summary after them
+    // would begin page 2 alone, so the last row (with its group's footer) goes with it.
+    const QString header = QStringLiteral(R"({"kind": "groupHeader", "name": "G", "condition": "[Vendas.Cidade]", "height": 5,
+          "objects": [{"x": 0, "y": 0, "w": 40, "h": 5, "text": "Cidade [Vendas.Cidade]"}]})");
+    const QString footer = QStringLiteral(R"({"kind": "groupFooter", "group": "G", "height": 5, "objects": [
+          {"x": 0, "y": 0, "w": 40, "h": 5, "text": "fim [Vendas.Cidade]"}]})");
+    const struct {
+        const char *name;
+        int rows;
+        bool grouped;
+        int summaryPage;
+        const char *keptWith; // the last band on the summary's page before it
+    } cases[] = {
+        {"rows that fill the page", 14, false, 2, "a14"},
+        {"rows and a group footer that fill it", 12, true, 2, "fim A"},
+        {"rows that leave room for it", 13, false, 1, "a13"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QVariantList> rows;
+        for (int i = 1; i <= c.rows; ++i)
+            rows.push_back({QStringLiteral("A"), QString(), QStringLiteral("a%1").arg(i), 1});
+        sales.setRows(rows);
+        const QString bands = c.grouped ? header + QStringLiteral(",") + rowBand() + QStringLiteral(",") + footer : rowBand();
+        const PreparedReport r = load(bands, 100).prepare();
+        ASSERT_EQ(r.pageCount(), c.summaryPage);
+        EXPECT_EQ(pageOf(r, QStringLiteral("TOTAL")), c.summaryPage);
+        EXPECT_EQ(pageOf(r, QString::fromUtf8(c.keptWith)), c.summaryPage);
+        EXPECT_EQ(pageOf(r, QStringLiteral("a%1").arg(c.rows)), c.summaryPage);
+        EXPECT_EQ(pageOf(r, QStringLiteral("a%1").arg(c.rows - 1)), 1);
+        EXPECT_EQ(texts(r).filter(QRegularExpression(QStringLiteral("^a\\d+$"))).size(), c.rows) << "every row once";
+        // On its new page the last row stands under the page header, the summary under it.
+        std::vector<QRectF> onLastPage;
+        for (const PreparedItem &item : r.pages.back().items) {
+            if (item.text == QStringLiteral("a%1").arg(c.rows) || item.text == QLatin1String("TOTAL"))
+                onLastPage.push_back(item.rect);
+        }
+        ASSERT_EQ(onLastPage.size(), 2u);
+        EXPECT_LT(onLastPage[0].bottom(), onLastPage[1].top() + 0.01);
+        EXPECT_LE(onLastPage[1].bottom(), 85.01);
+    }
 }
 
 TEST_F(Bands, TheDetailBandPrintsTheRowsOfItsMasterRowAndTheirSums)

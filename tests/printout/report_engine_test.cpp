@@ -89,6 +89,15 @@ protected:
 
     Report load(const QString &json) { return Report(ReportLoader(sets).load(json.toUtf8(), QStringLiteral("teste"))); }
 
+    // The report written as a PDF and read back: its pages' words and their boxes.
+    static std::vector<PdfWordPage> wordsOf(const PreparedReport &r)
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("relatorio.pdf"));
+        savePdf(r, path);
+        return pdfWordBoxes(path);
+    }
+
     // Texts of a page in drawing order, page markers replaced.
     static QStringList texts(const PreparedReport &r, int page)
     {
@@ -337,6 +346,34 @@ TEST_F(Engine, AStripNeverCoversAGrowingTextThatReachesIntoIt)
     EXPECT_GT(texts[1].height(), 3.5 * 2) << "the long text grew";
 }
 
+TEST_F(Engine, ACaptionMovesDownWithTheValueItNames)
+{
+    // A card of two columns: the street grows; the district's value under it moves down and
+    // its caption, left of the street, with it. A caption whose value nothing pushes (the
+    // right column's) and a caption apart from any value keep their places.
+    items.setRows({{QStringLiteral("Centro"), 1, 1.0, QStringLiteral("Avenida Presidente Juscelino Kubitschek de Oliveira")}});
+    const QString band = QStringLiteral(R"({"kind": "masterData", "dataSet": "Items", "height": 10, "objects": [
+          {"name": "CapRua", "x": 0, "y": 0, "w": 10, "h": 4, "text": "Rua:"},
+          {"name": "Rua", "x": 10, "y": 0, "w": 20, "h": 4, "text": "[Items.Texto]", "grow": true},
+          {"name": "CapBairro", "x": 0, "y": 5, "w": 10, "h": 4, "text": "Bairro:"},
+          {"name": "Bairro", "x": 10, "y": 5, "w": 20, "h": 4, "text": "[Items.Produto]"},
+          {"name": "CapFone", "x": 32, "y": 5, "w": 10, "h": 4, "text": "Fone:"},
+          {"name": "Fone", "x": 42.5, "y": 5, "w": 20, "h": 4, "text": "[Items.Qtd]"},
+          {"name": "Solta", "x": 65, "y": 5, "w": 10, "h": 4, "text": "Nota:"}]})");
+    const PreparedReport r = load(layout(band, QString(), 297)).prepare();
+    QHash<QString, QRectF> at;
+    for (const PreparedItem &item : r.pages[0].items)
+        at.insert(item.object->name, item.rect);
+    const double grown = at[QStringLiteral("Rua")].height() - 4;
+    ASSERT_GT(grown, 4.0);
+    const double top = at[QStringLiteral("CapRua")].top();
+    EXPECT_DOUBLE_EQ(at[QStringLiteral("Rua")].top(), top);
+    EXPECT_NEAR(at[QStringLiteral("Bairro")].top(), top + 5 + grown, 0.001);
+    EXPECT_DOUBLE_EQ(at[QStringLiteral("CapBairro")].top(), at[QStringLiteral("Bairro")].top());
+    for (const char *name : {"CapFone", "Fone", "Solta"})
+        EXPECT_DOUBLE_EQ(at[QString::fromLatin1(name)].top(), top + 5) << name;
+}
+
 TEST_F(Engine, TextTooWideForItsBoxShrinksThenGivesWayInItsFirstField)
 {
     // A street and its house number in one box, a neighbour right of it: the text never
@@ -351,10 +388,7 @@ TEST_F(Engine, TextTooWideForItsBoxShrinksThenGivesWayInItsFirstField)
           {"x": 56, "y": 0, "w": 6, "h": 5, "text": "[Items.Qtd]", "format": "#,##0.00", "align": "right", "wrap": false}]})");
     Report report = load(layout(band, QString(), 297));
     const PreparedReport prepared = report.prepare();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("largura.pdf"));
-    savePdf(prepared, path);
-    const std::vector<PdfWordPage> pages = pdfWordBoxes(path);
+    const std::vector<PdfWordPage> pages = wordsOf(prepared);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(wordBoxFaults(prepared, pages), QStringList());
     const QString text = pages[0].lines();
@@ -395,10 +429,7 @@ TEST_F(Engine, ATextThatFitsAtThreeQuartersOfItsSizePrintsWhole)
                              .replace(QStringLiteral(R"({"name": "Titulo", "x": 0, "y": 0, "w": 40, "h": 5, "text": "TITULO"})"),
                                       boxes.join(QLatin1Char(','))));
     const PreparedReport prepared = report.prepare();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("codigos.pdf"));
-    savePdf(prepared, path);
-    const std::vector<PdfWordPage> pages = pdfWordBoxes(path);
+    const std::vector<PdfWordPage> pages = wordsOf(prepared);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(wordBoxFaults(prepared, pages, WordBoxChecks{true}), QStringList());
     const QString lines = pages[0].lines();
@@ -407,7 +438,7 @@ TEST_F(Engine, ATextThatFitsAtThreeQuartersOfItsSizePrintsWhole)
     EXPECT_FALSE(lines.contains(QStringLiteral("..."))) << lines.toStdString();
 }
 
-TEST_F(Engine, AWrappedBoxPrintsOnlyTheLinesAndWordsThatFitIt)
+TEST_F(Engine, AWrappedBoxThatCutsItsOverflowPrintsOnlyTheLinesAndWordsThatFitIt)
 {
     // A narrow caption of one line with a whole title line in it, a neighbour right of it:
     // a word that runs over the box's edge after blanks is cut off with the lines below
@@ -416,7 +447,7 @@ TEST_F(Engine, AWrappedBoxPrintsOnlyTheLinesAndWordsThatFitIt)
     const QString band = QStringLiteral(R"({"kind": "masterData", "dataSet": "Items", "height": 6, "objects": []})");
     Report report = load(layout(band, QString(), 297)
                              .replace(QStringLiteral(R"({"x": 0, "y": 0, "w": 40, "h": 5, "text": "CABECALHO"})"),
-                                      QStringLiteral(R"({"name": "Estreito", "x": 0, "y": 0, "w": 8, "h": 5},
+                                      QStringLiteral(R"({"name": "Estreito", "x": 0, "y": 0, "w": 8, "h": 5, "overflow": "cut"},
                                           {"x": 9, "y": 0, "w": 20, "h": 5, "text": "Vizinho"})")));
     struct Case {
         const char *text;
@@ -428,13 +459,107 @@ TEST_F(Engine, AWrappedBoxPrintsOnlyTheLinesAndWordsThatFitIt)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         report.FindObject(QStringLiteral("Estreito"))->setText(QString::fromUtf8(c.text));
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("estreito.pdf"));
-        savePdf(report.prepare(), path);
-        const std::vector<PdfWordPage> pages = pdfWordBoxes(path);
+        const std::vector<PdfWordPage> pages = wordsOf(report.prepare());
         ASSERT_EQ(pages.size(), 1u);
         const QString header = pages[0].lines().split(QLatin1Char('\n')).value(1).simplified();
         EXPECT_EQ(header, QString::fromUtf8(c.printed)) << pages[0].lines().toStdString();
+    }
+}
+
+TEST_F(Engine, AWrappedTextIsSetSmallerUntilItsWordsAndLinesFitItsBox)
+{
+    // Texts that wrap, each in a title of its own with a neighbour right of it: a name set
+    // smaller prints whole in its fixed box; a heading set smaller until its widest word
+    // fits its growing box; a text that no size fits keeps the lines its box has room for,
+    // the last ending in an ellipsis; a word too wide even at the smallest size breaks
+    // inside its growing box.
+    const QString name = QStringLiteral("Quib Representações Comerciais e Distribuidora de Calçados da Serra Gaúcha S/A");
+    struct Case {
+        const char *box; // the object, left of the neighbour at 95 mm
+        QString text;
+        bool whole;      // every word prints
+    };
+    const Case cases[] = {
+        {R"("w": 91, "h": 8, "font": {"family": "Tahoma", "size": 11, "bold": true})", name, true},
+        {R"("w": 17, "h": 4.5, "font": {"size": 8, "bold": true}, "align": "right", "grow": true)",
+         QStringLiteral("DISTRIBUIDOR OFICIAL"), true},
+        {R"("w": 40, "h": 8, "font": {"size": 10})", name + QLatin1Char(' ') + name, false},
+        {R"("w": 10, "h": 4, "font": {"size": 8}, "grow": true)", QStringLiteral("78912345000010001234"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        Report report = load(QStringLiteral(R"({"name": "t", "page": {"width": 210, "height": 297, "margins": 10}, "bands": [
+            {"kind": "title", "height": 10, "objects": [{"name": "Texto", "x": 0, "y": 0, %1},
+                                                        {"x": 95, "y": 0, "w": 20, "h": 5, "text": "Vizinho"}]}]})")
+                                 .arg(QString::fromUtf8(c.box)));
+        report.FindObject(QStringLiteral("Texto"))->setText(c.text);
+        const PreparedReport prepared = report.prepare();
+        const std::vector<PdfWordPage> pages = wordsOf(prepared);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(wordBoxFaults(prepared, pages, WordBoxChecks{c.whole, true}), QStringList());
+        QString printed;
+        for (const PdfWord &word : pages[0].words) {
+            if (word.box.right() < 105)
+                printed += word.text + QLatin1Char(' ');
+        }
+        printed = printed.trimmed();
+        if (c.whole) {
+            EXPECT_EQ(printed, c.text);
+        } else if (c.text.contains(QLatin1Char(' '))) {
+            EXPECT_TRUE(printed.endsWith(QLatin1String("..."))) << printed.toStdString();
+            EXPECT_TRUE(c.text.startsWith(printed.chopped(3).trimmed())) << printed.toStdString();
+        } else {
+            EXPECT_EQ(printed.remove(QLatin1Char(' ')), c.text);
+        }
+    }
+}
+
+TEST_F(Engine, AGrowingTextThatDoesNotWrapIsSetSmallerThenWrapsOverTheLinesItsBandGrowsFor)
+{
+    // One line set smaller while the smallest size is enough; past it, the text wraps (a
+    // code breaks where its line is full) and the band grows, the value under it moving down.
+    struct Case {
+        const char *text;
+        double width; // mm
+        bool grows;
+    };
+    const Case cases[] = {{"Distrito Industrial de Campo Bom Norte", 45, false},
+                          {"Distrito Industrial de Campo Bom Norte, Loteamento Sul", 45, true},
+                          {"CAL-FEM-COURO-000104", 16, true},
+                          {"78912345000010001234", 12, true}};
+    std::vector<QVariantList> rows;
+    for (const Case &c : cases)
+        rows.push_back({QStringLiteral("P"), 1, 1.0, QString::fromUtf8(c.text)});
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.text);
+        items.setRows({rows[i]});
+        Report report = load(QStringLiteral(R"({"name": "t", "page": {"width": 210, "height": 297, "margins": 10}, "bands": [
+            {"kind": "masterData", "dataSet": "Items", "height": 9, "objects": [
+              {"name": "Texto", "x": 0, "y": 0, "w": %1, "h": 4, "text": "[Items.Texto]", "font": {"size": 8}, "wrap": false, "grow": true},
+              {"x": %2, "y": 0, "w": 20, "h": 4, "text": "Vizinho", "font": {"size": 8}},
+              {"name": "Abaixo", "x": 0, "y": 5, "w": 20, "h": 4, "text": "[Items.Produto]", "font": {"size": 8}}]}]})")
+                                 .arg(c.width)
+                                 .arg(c.width + 0.5));
+        const PreparedReport prepared = report.prepare();
+        QHash<QString, QRectF> at;
+        for (const PreparedItem &item : prepared.pages[0].items)
+            at.insert(item.object->name, item.rect);
+        const double twoLines = 2 * 8 * 25.4 / 72;
+        if (c.grows)
+            EXPECT_GT(at[QStringLiteral("Texto")].height(), twoLines);
+        else
+            EXPECT_DOUBLE_EQ(at[QStringLiteral("Texto")].height(), 4.0);
+        EXPECT_NEAR(at[QStringLiteral("Abaixo")].top() - at[QStringLiteral("Texto")].bottom(), 1.0, 0.01);
+        const std::vector<PdfWordPage> pages = wordsOf(prepared);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(wordBoxFaults(prepared, pages, WordBoxChecks{false, true}), QStringList());
+        QString printed;
+        for (const PdfWord &word : pages[0].words) {
+            if (word.box.right() < at[QStringLiteral("Texto")].right() + 0.2 && word.box.center().y() < at[QStringLiteral("Abaixo")].top())
+                printed += word.text;
+        }
+        EXPECT_EQ(printed, QString::fromUtf8(c.text).remove(QLatin1Char(' ')));
     }
 }
 

@@ -118,7 +118,7 @@ int orderSeller(int i)
 
 QString RealisticReports::companyName()
 {
-    return QStringLiteral("Quib Representações Comerciais e Distribuidora de Calçados da Serra Gaúcha S/A");
+    return QStringLiteral("Quib Representações Comerciais e Distribuidora de Calçados da Serra Gaúcha Ltda.");
 }
 
 QString RealisticReports::clientName(int code)
@@ -169,7 +169,7 @@ QString RealisticReports::regionName()
 QStringList RealisticReports::references()
 {
     return {QStringLiteral("Tabela Atacado Sul 1"), QStringLiteral("Tabela Varejo Norte2"), QStringLiteral("Tabela Promoção Maio"),
-            QStringLiteral("Tabela Lojista Prime"), QStringLiteral("Tabela Catálogo 2026"), QStringLiteral("Tabela Outlet Outono"),
+            QStringLiteral("DISTRIBUIDOR OFICIAL"), QStringLiteral("Tabela Catálogo 2026"), QStringLiteral("Tabela Outlet Outono"),
             QStringLiteral("Tabela Exportação RS"), QStringLiteral("Tabela Franquia Sul2")};
 }
 
@@ -212,7 +212,7 @@ void RealisticReports::addMasterData()
                {{"CODIGO", code}, {"NOME", manufacturerName(code)}, {"NOMEFANTASIA", manufacturerName(code).left(40)},
                 {"IE", "086/7654321-00"}, {"CNPJ", QStringLiteral("12.345.678/0001-%1").arg(40 + code)},
                 {"ENDERECO", QStringLiteral("Rodovia Governador Leonel de Moura Brizola, Km 42, Pavilhão Industrial %1").arg(code)},
-                {"BAIRRO", "Distrito Industrial de Campo Bom Norte"}, {"CIDADE", "Santo Antônio da Patrulha"}, {"UF", "RS"},
+                {"BAIRRO", "Distrito Industrial de Campo Bom Norte, Setor 12"}, {"CIDADE", "Santo Antônio da Patrulha"}, {"UF", "RS"},
                 {"CEP", "95500-000"}, {"EMAIL", QStringLiteral("pedidos.comercial.representantes%1@aurora-calcados.com.br").arg(code)},
                 {"PERCENTUALCOMISSAO", 5}, {"COMIPI", code == 3 ? 1 : 0}, {"PAGCOM", 0}});
     }
@@ -243,10 +243,10 @@ void RealisticReports::addMasterData()
         insert(QStringLiteral("CLIENTE"),
                {{"CODIGO", code}, {"NOME", clientName(code)}, {"NOMEFAN", "Bela Vista Calçados e Acessórios - Loja Centro"},
                 {"DATACADASTRO", QDate(2023, 5, 1 + n)}, {"IE", "096/1234567-89"}, {"CGC", QStringLiteral("12.345.678/0001-%1").arg(code)},
-                {"CONTATO", "Ana Paula Ferreira Gomes Lima"}, {"RUA", street(code)}, {"NUMERO", QStringLiteral("1500-%1").arg(n)},
+                {"CONTATO", "Ana Paula Ferreira Gomes Lima"}, {"RUA", street(code)}, {"NUMERO", QStringLiteral("1500-%1, Fundos Bl. C").arg(n)},
                 {"COMPLEMENTO", "Sala 1204 - Edifício Comercial"}, {"BAIRRO", QString::fromUtf8(kDistricts[n % 2])},
                 {"CIDADE", QString::fromUtf8(kCities[n % 3])}, {"UF", "RS"}, {"CEP", "93300-000"},
-                {"TELEFONE", "(51) 3594-2200 / (51) 3594-2201 / (51) 3594-2202"}, {"FAX", "(51) 99876-5432"},
+                {"TELEFONE", "(51) 3594-2200 / (51) 3594-2201 / (051) 99876-5432"}, {"FAX", "(51) 99876-5432"},
                 {"EMAIL", QStringLiteral("compras.financeiro%1@belavistacalcados.com.br").arg(code)},
                 {"RUACOB", "Rua Coronel Bordini Fagundes de Albuquerque, 12"}, {"SITUACAO", 0}, {"SELECIONADO", 0},
                 {"CODVEN", kSellers[n % 3]}, {"CODIGOREGIAO", 1}, {"CODIGOTRANSPORTADORA", 5}, {"CODGRU", 1},
@@ -345,7 +345,9 @@ void RealisticReports::addStock()
     }
     int itemId = 0;
     for (int invoice = 1; invoice <= 6; ++invoice) {
-        const QString number = QStringLiteral("NF-e 000.987.654-%1").arg(invoice, 3, 10, QLatin1Char('0'));
+        // The last invoice given by its NF-e access key of 44 digits.
+        const QString number = invoice == 6 ? QStringLiteral("43260412345678000190550010009876541000000016")
+                                            : QStringLiteral("NF-e 000.987.654-%1").arg(invoice, 3, 10, QLatin1Char('0'));
         insert(QStringLiteral("MOVESTECAB"), {{"ID", invoice}, {"NOTAFISCAL", number}, {"DATAMOVIMENTO", periodStart().addDays(9 * invoice)},
                                               {"CODIGOFORNECEDOR", 1}, {"EFETIVADO", 1}});
         for (int k = 0; k < 4; ++k) {

@@ -11,20 +11,23 @@ namespace repquib::testing {
 // as long as their columns allow, several groups and pages. It replaces the rows of the
 // report fixture. March and April 2026 are the period of the reports.
 //
-// - The own company's name of 78 characters; manufacturers 1 (the own company), 2 and 3 with
-//   names of about 80; sales people 3, 7, 9, 11, 12 and 13 with names of 38 to 40 characters,
-//   the last three in capitals and without clients of their own.
-// - Clients 21 to 28 with names of 80 characters and streets of 68, active, in region 1, in
-//   three cities of two districts each; client 21 has every other order.
+// - The own company's name of 80 characters; manufacturers 1 (the own company), 2 and 3 with
+//   names of about 80 and districts of 48; sales people 3, 7, 9, 11, 12 and 13 with names of
+//   38 to 40 characters, the last three in capitals and without clients of their own.
+// - Clients 21 to 28 with names of 80 characters, streets of 68, house numbers of 20 and
+//   phones of 50, active, in region 1, in three cities of two districts each; client 21 has
+//   every other order.
 // - Orders 1001 to 1090 from 02/03 to 30/04 at the three manufacturers, three items each of
 //   codes of 20 characters, line totals and order values of four decimals as the calculation
 //   stores them, some first items of 12,5 or 7,5 pieces; every fourth one programmed in the
 //   period. Manufacturer 1 also has orders in 2024 and 2025 of four decimals (the yearly chart).
 // - Products of 20-character codes in three classes and four collections; manufacturer 1's
-//   price tables have references of 20 characters: none for "Coleção Básica", one for
+//   price tables have references of 20 characters ("DISTRIBUIDOR OFICIAL" a word wider than
+//   its price column): none for "Coleção Básica", one for
 //   "Coleção Outono", three for "Coleção Inverno", five for "Coleção Verão" (eight in all).
-// - Lots, stock entries, commission movements (two orders of three) and instalments (three
-//   for each order of the other clients) of the period.
+// - Lots, stock entries (the last invoice given by its NF-e key of 44 digits), commission
+//   movements (two orders of three) and instalments (three for each order of the other
+//   clients) of the period.
 class RealisticReports : public ReportFixture {
 public:
     static QString companyName();

@@ -1,9 +1,11 @@
 // Every report and chart on data as a busy agency has it, read back from its PDF as a reader
 // would read the pages: no word over another or over a rule, none off its page, no name cut
 // short or cut off, and every printed total the sum of the rows printed above it.
+#include "data/schema.h"
 #include "platform/report/report.h"
 #include "platform/report/report_definition.h"
 #include "platform/shown_number.h"
+#include "reports/abc_curve_101.h"
 #include "reports/abc_curve_report_101.h"
 #include "reports/carriers_report_058.h"
 #include "reports/chart_view.h"
@@ -26,6 +28,18 @@
 #include "reports/sales_people_report_056.h"
 #include "reports/stock_entries_report_100.h"
 #include "reports/yearly_chart_061.h"
+#include "reports/client_debits_081.h"
+#include "reports/clients_last_order_065.h"
+#include "reports/commission_forecast_063.h"
+#include "reports/invoiced_commission_078.h"
+#include "reports/lots_by_expiry_102.h"
+#include "reports/orders_in_period_053.h"
+#include "reports/product_list_091.h"
+#include "reports/product_share_074.h"
+#include "reports/products_by_class_099.h"
+#include "reports/purchase_sale_098.h"
+#include "reports/sales_people_share_060.h"
+#include "reports/stock_entries_100.h"
 #include "tests/pdf_text.h"
 #include "tests/printout/pdf_word_boxes.h"
 #include "tests/reports/printed_totals.h"
@@ -256,6 +270,12 @@ TEST_F(RealisticReports, EveryReportReadsCleanlyWithItsTotalsAddingUp)
              });
          },
          1, true, {salesPersonName(3), client, QStringLiteral("1 - ") + manufacturerName(1)}},
+        // Up to 29/03 the rows fill two pages to the bottom: "Totais:" goes on with the last of them.
+        {"078",
+         [&](TDMTab &dm) {
+             return shownReport<TRepForDet078>(dm, [](Shown<TRepForDet078> &shown) { shown.period(kPeriodStart, "29/03/2026"); });
+         },
+         2, true},
         {"081", [&](TDMTab &dm) { return inPeriod<TRepForDet081>(dm); }, 2, true, {QStringLiteral("22 - ") + clientName(22)}},
         {"098", [&](TDMTab &dm) { return inPeriod<TRepForDet098>(dm, byClient); }, 2, true, {client}},
         {"055", [&](TDMTab &dm) { return shownReport<TRepForDet055>(dm, [](auto &) {}); }, 1, false, {client, street(21)}},
@@ -321,11 +341,14 @@ TEST_F(RealisticReports, EveryReportReadsCleanlyWithItsTotalsAddingUp)
             EXPECT_TRUE(printsWhole(prepared, name)) << name.toStdString();
         const QStringList faults = wordBoxFaults(prepared, pages, WordBoxChecks{true, true});
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        const QStringList captions = captionLineFaults(prepared, pages);
+        EXPECT_TRUE(captions.isEmpty()) << captions.join(QLatin1Char('\n')).toStdString();
         if (c.totals) {
             const QStringList sums = printedTotalFaults(prepared);
             EXPECT_TRUE(sums.isEmpty()) << sums.join(QLatin1Char('\n')).toStdString();
         }
         EXPECT_EQ(footersBeginningAPage(prepared), QStringList());
+        EXPECT_EQ(summaryAloneFault(prepared), QString());
     }
 }
 
@@ -422,6 +445,82 @@ TEST_F(RealisticReports, TheSameOrdersTotalTheSameInEveryReportAndChart)
     EXPECT_EQ(titleTotals(yearly.title),
               (std::vector<qint64>{printedSum(yearly.series[0]), printedSum(yearly.series[1]), printedSum(yearly.series[2])}));
     EXPECT_EQ(printedSum(yearly.series[2]), *own);
+}
+
+TEST(ReportDataSets, NoFieldIsNarrowerThanTheColumnItIsFilledFrom)
+{
+    // A text longer than its field is cut to the field's width without a mark: every text
+    // field a report fills from one column holds the whole column.
+    struct Source {
+        const char *report;
+        ReportRows (*rows)();
+        const char *field;
+        const char *table;
+        const char *column;
+    };
+    const Source sources[] = {
+        {"053", &OrdersInPeriodReport::dataSet, "REPRESENTADA", "CLIENTE", "NOMEFAN"},
+        {"053", &OrdersInPeriodReport::dataSet, "CLIENTE", "CLIENTE", "NOME"},
+        {"053", &OrdersInPeriodReport::dataSet, "CondicaoPagamento", "CAPPED", "CONDICAOPAGAMENTO"},
+        {"053", &OrdersInPeriodReport::dataSet, "DataEntrega", "CAPPED", "DATAENTREGA"},
+        {"053", &OrdersInPeriodReport::dataSet, "DesMul", "CAPPED", "DESMUL"},
+        {"063", &CommissionForecastReport::dataSet, "REPRESENTADA", "REPRES", "NOME"},
+        {"063", &CommissionForecastReport::dataSet, "CLIENTE", "CLIENTE", "NOME"},
+        {"065", &ClientsLastOrderReport::dataSet, "Nome", "CLIENTE", "NOME"},
+        {"065", &ClientsLastOrderReport::dataSet, "NomeFan", "CLIENTE", "NOMEFAN"},
+        {"065", &ClientsLastOrderReport::dataSet, "Contato", "CLIENTE", "CONTATO"},
+        {"065", &ClientsLastOrderReport::dataSet, "Rua", "CLIENTE", "RUA"},
+        {"065", &ClientsLastOrderReport::dataSet, "NUMERO", "CLIENTE", "NUMERO"},
+        {"065", &ClientsLastOrderReport::dataSet, "COMPLEMENTO", "CLIENTE", "COMPLEMENTO"},
+        {"065", &ClientsLastOrderReport::dataSet, "Bairro", "CLIENTE", "BAIRRO"},
+        {"065", &ClientsLastOrderReport::dataSet, "Cidade", "CLIENTE", "CIDADE"},
+        {"065", &ClientsLastOrderReport::dataSet, "Telefone", "CLIENTE", "TELEFONE"},
+        {"065", &ClientsLastOrderReport::dataSet, "Celular", "CLIENTE", "FAX"},
+        {"065", &ClientsLastOrderReport::dataSet, "Email", "CLIENTE", "EMAIL"},
+        {"065", &ClientsLastOrderReport::dataSet, "Grupo", "GRUCLI", "DESCRICAO"},
+        {"065", &ClientsLastOrderReport::dataSet, "ContatoCompra", "CLIENTE", "CONTATOCOMPRA"},
+        {"074", &ProductShareReport::dataSet, "Produto", "IMPPED", "PRODUTO"},
+        {"074", &ProductShareReport::dataSet, "Descricao", "IMPPED", "DESCRICAO"},
+        {"074", &ProductShareReport::dataSet, "Complmento", "IMPPED", "COMPLEMENTO"},
+        {"078", &InvoicedCommissionReport::dataSet, "NF", "COMVEN", "NF"},
+        {"078", &InvoicedCommissionReport::dataSet, "Cliente", "CLIENTE", "NOME"},
+        {"081", &ClientDebitsReport::dataSet, "Titulo", "DEBCLI", "TITULO"},
+        {"081", &ClientDebitsReport::dataSet, "Nf", "DEBCLI", "NF"},
+        {"091", &ProductListReport::dataSet, "Produto", "PRODUTO", "COD_DA_FABRICA"},
+        {"091", &ProductListReport::dataSet, "CodigoBarra", "PRODUTO", "COD_BARRA"},
+        {"091", &ProductListReport::dataSet, "Descricao", "PRODUTO", "DESCRICAO"},
+        {"091", &ProductListReport::dataSet, "Und", "PRODUTO", "UNIDADE"},
+        {"091", &ProductListReport::dataSet, "NomCla", "CLASSE", "DESCRICAO"},
+        {"098", &PurchaseSaleReport::dataSet, "CLIENTE", "CLIENTE", "NOME"},
+        {"099", &ProductsByClassReport::products, "Produto", "PRODUTO", "COD_DA_FABRICA"},
+        {"099", &ProductsByClassReport::products, "Descricao", "PRODUTO", "DESCRICAO"},
+        {"099", &ProductsByClassReport::products, "DescricaoClasse", "CLASSE", "DESCRICAO"},
+        {"099", &ProductsByClassReport::products, "Lote", "LOTE", "LOTE"},
+        {"099", &ProductsByClassReport::lots, "Lote", "LOTE", "LOTE"},
+        {"099", &ProductsByClassReport::lots, "Produto", "LOTE", "CODPRO"},
+        {"100", &StockEntriesReport::dataSet, "PRODUTO", "MOVESTE", "PRODUTO"},
+        {"100", &StockEntriesReport::dataSet, "DESPRO", "PRODUTO", "DESCRICAO"},
+        {"100", &StockEntriesReport::dataSet, "NOTAFISCAL", "MOVESTE", "NOTAFISCAL"},
+        {"100", &StockEntriesReport::dataSet, "LOTE", "MOVESTE", "LOTE"},
+        {"101", &AbcCurveReport::dataSet, "PRODUTO", "IMPPED", "PRODUTO"},
+        {"101", &AbcCurveReport::dataSet, "DesPro", "PRODUTO", "DESCRICAO"},
+        {"101", &AbcCurveReport::dataSet, "NOMCLA", "CLASSE", "DESCRICAO"},
+        {"102", &LotsByExpiryReport::dataSet, "Lote", "LOTE", "LOTE"},
+        {"102", &LotsByExpiryReport::dataSet, "CodPro", "LOTE", "CODPRO"},
+        {"102", &LotsByExpiryReport::dataSet, "DesPro", "PRODUTO", "DESCRICAO"},
+        {"102", &LotsByExpiryReport::dataSet, "NomeFor", "REPRES", "NOME"},
+        {"102", &LotsByExpiryReport::dataSet, "NotaFiscal", "LOTE", "NOTAFISCAL"},
+        {"060", &SalesPeopleShareChart::dataSet, "Nome", "VENDEDOR", "NOME"},
+    };
+    for (const Source &s : sources) {
+        SCOPED_TRACE(std::string(s.report) + " " + s.field);
+        const ReportRows rows = s.rows();
+        const int index = rows.fieldIndex(QString::fromLatin1(s.field));
+        ASSERT_GE(index, 0);
+        const ColumnDef *column = schemaTable(QString::fromLatin1(s.table)).column(QString::fromLatin1(s.column));
+        ASSERT_NE(column, nullptr) << s.table << "." << s.column;
+        EXPECT_GE(rows.fields()[static_cast<std::size_t>(index)].size, column->size) << s.table << "." << s.column;
+    }
 }
 
 } // namespace repquib::testing
