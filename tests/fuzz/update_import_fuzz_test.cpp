@@ -214,8 +214,11 @@ TEST(UpdateImportFuzz, AMutatedFileIsImportedOrRefusedWhole)
                                         << lost.join(QStringLiteral(", ")).toStdString();
         } else {
             ++refused;
-            // A refusal points at the line at fault; a file without lines has none to name.
-            const QString where = bytes.isEmpty() ? QStringLiteral("vazio") : QStringLiteral("linha ");
+            // A refusal points at the line at fault; a file without lines has none to name; a No
+            // to moving this computer's clients out of the way leaves everything as it was.
+            const QString where = !agreed          ? QStringLiteral("NÃO FOI FEITA")
+                                  : bytes.isEmpty() ? QStringLiteral("vazio")
+                                                    : QStringLiteral("linha ");
             ASSERT_TRUE(result.error.contains(where)) << "seed " << plan.seed << " run " << run << ": "
                                                       << result.error.toStdString();
             ASSERT_EQ(updateTablesSnapshot(*dm), before) << "seed " << plan.seed << " run " << run;
