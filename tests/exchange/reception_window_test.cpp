@@ -153,12 +153,15 @@ TEST_F(ReceptionWindowTest, FtpWindowSaysWhyItCannotConnectAndRefusesWorkWithout
     ASSERT_TRUE(server.started()) << server.startError().toStdString();
     auto window = open043();
 
+    // "RECEBE PEDIDOS" connects with the panel's account first, and says why it could not.
+    typeAccount(*window, server, QStringLiteral("errada"));
     window->SpeedButton1->click();
     window->SpeedButton2->click();
-    EXPECT_EQ(catcher.notices, (QStringList{QStringLiteral("VOCÊ NÃO ESTÁ CONECTADO"),
-                                            QStringLiteral("CLIQUE NO ITEM QUE DESEJA DELETAR!!! - NÃO HÁ ITEM PARA ELIMINAR")}));
+    ASSERT_EQ(catcher.notices.size(), 2);
+    EXPECT_TRUE(catcher.notices[0].startsWith(QStringLiteral("VOCÊ NÃO ESTÁ CONECTADO\nFALHOU - NÃO FOI POSSÍVEL CONECTAR!!!\n")))
+        << catcher.notices[0].toStdString();
+    EXPECT_EQ(catcher.notices[1], QStringLiteral("CLIQUE NO ITEM QUE DESEJA DELETAR!!! - NÃO HÁ ITEM PARA ELIMINAR"));
 
-    typeAccount(*window, server, QStringLiteral("errada"));
     window->ConnectButton->click();
     EXPECT_TRUE(window->StatusBar1->text().startsWith(QStringLiteral("FALHOU - NÃO FOI POSSÍVEL CONECTAR!!!\n")));
     EXPECT_GT(window->StatusBar1->text().size(), 40) << "the cause follows";
@@ -181,6 +184,23 @@ TEST_F(ReceptionWindowTest, FtpWindowSaysWhyItCannotConnectAndRefusesWorkWithout
     window->SpeedButton1->click();
     EXPECT_EQ(errors.size(), 1);
     EXPECT_TRUE(window->conectado()) << "the connection stays for another try";
+}
+
+TEST_F(ReceptionWindowTest, FtpWindowReceivesBeforeConnectingWithThePanelsAccount)
+{
+    LocalFtpServer server;
+    ASSERT_TRUE(server.started()) << server.startError().toStdString();
+    writeArchive({501}, kFirst, server.path(QStringLiteral("PEDIDOS")));
+    auto window = open043();
+    typeAccount(*window, server, LocalFtpServer::kPassword);
+
+    window->SpeedButton1->click(); // "RECEBE PEDIDOS" before "Conectar"
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("TODOS OS ARQUIVOS BAIXADOS!!!!\nPEDIDOS IMPORTADOS: 1 - "
+                                                          "NÃO IMPORTADOS: 0 - COM ERRO: 0")});
+    EXPECT_EQ(senderOrders(501), 1);
+    EXPECT_EQ(files(server.path(QStringLiteral("PEDIDOS"))), QStringList());
+    EXPECT_EQ(window->StatusBar1->text(), QStringLiteral("Desconectado"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ReceptionWindowTest, FtpWindowDeletesTheSelectedFileOnlyOnceTheUserSaysYes)
