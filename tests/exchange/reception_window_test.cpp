@@ -135,7 +135,8 @@ TEST_F(ReceptionWindowTest, FtpWindowListsReceivesAndDisconnectsNamingTheArchive
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0].trimmed(), QStringLiteral("ARQUIVOS NÃO IMPORTADOS (FICARAM NA ORIGEM):"));
     EXPECT_TRUE(lines[1].startsWith(kDamaged)) << lines[1].toStdString();
-    EXPECT_EQ(lines[2], QStringLiteral("PEDIDOS IMPORTADOS: 3 - NÃO IMPORTADOS: 0 - COM ERRO: 0"));
+    EXPECT_EQ(lines[2], QStringLiteral("PEDIDOS IMPORTADOS: 3 - NÃO IMPORTADOS: 0 - COM ERRO: 0 - "
+                                       "ARQUIVOS RECUSADOS (PEDIDOS NÃO LIDOS): 1"));
     for (int pedido : {501, 502, 503})
         EXPECT_EQ(senderOrders(pedido), 1) << pedido;
     EXPECT_EQ(files(pedidos), QStringList{kDamaged});
@@ -276,7 +277,8 @@ TEST_F(ReceptionWindowTest, FtpWindowStopsAServerSendingWithoutEndAndTheArchiveS
         EXPECT_TRUE(lines[1].startsWith(kFirst + QStringLiteral(" - O servidor FTP 127.0.0.1 mandou /PEDIDOS/") + kFirst
                                         + QStringLiteral(" com mais de 1 MB")))
             << lines[1].toStdString();
-        EXPECT_EQ(lines[2], QStringLiteral("PEDIDOS IMPORTADOS: 0 - NÃO IMPORTADOS: 0 - COM ERRO: 0"));
+        EXPECT_EQ(lines[2], QStringLiteral("PEDIDOS IMPORTADOS: 0 - NÃO IMPORTADOS: 0 - COM ERRO: 0 - "
+                                           "ARQUIVOS RECUSADOS (PEDIDOS NÃO LIDOS): 1"));
         EXPECT_EQ(readAll(QDir(pedidos).filePath(kFirst)), QByteArray("PK"));
         EXPECT_EQ(files(work.path()), QStringList());
         EXPECT_EQ(files(QDir(work.path()).filePath(QStringLiteral("CopiaRecebidos"))), QStringList());
