@@ -353,6 +353,22 @@ TEST_F(CloudReceptionWindowTest, ArchivesAreImportedAndLeaveTheFolderWhileOtherF
     EXPECT_EQ(files(work.path()), QStringList{QStringLiteral("sobra.xml")});
 }
 
+TEST_F(CloudReceptionWindowTest, TheCloudFolderIsTheOneTheSettingsNameAtTheMomentOfTheReception)
+{
+    auto window = open048();
+    window->pastaPedidos.clear();
+    QDir(cloud.path()).mkdir(QStringLiteral("PEDIDOS"));
+    writeArchive({501}, kFirst, QDir(cloud.path()).filePath(QStringLiteral("PEDIDOS")));
+    QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
+    settings.setValue(QStringLiteral("Dropbox/Pasta"), cloud.path()); // named with the window open
+    settings.sync();
+    window->SpeedButton1->click();
+    settings.remove(QStringLiteral("Dropbox/Pasta"));
+    EXPECT_EQ(senderOrders(501), 1);
+    EXPECT_EQ(files(QDir(cloud.path()).filePath(QStringLiteral("PEDIDOS"))), QStringList());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(CloudReceptionWindowTest, ReprocessImportsTheChosenCopyAndCancelStops)
 {
     auto window = open048();
