@@ -121,6 +121,38 @@ QLabel *rotuloNome(const QString &name, QWidget *parent)
     return label;
 }
 
+namespace {
+
+// A wrapped label as tall as two lines of its font, whatever it holds (a third line is cut).
+class RotuloDuasLinhas : public QLabel {
+public:
+    using QLabel::QLabel;
+    bool hasHeightForWidth() const override { return false; }
+    QSize sizeHint() const override { return {QLabel::sizeHint().width(), duasLinhas()}; }
+    QSize minimumSizeHint() const override { return {QLabel::minimumSizeHint().width(), duasLinhas()}; }
+
+private:
+    int duasLinhas() const
+    {
+        const QMargins m = contentsMargins();
+        return 2 * fontMetrics().lineSpacing() + m.top() + m.bottom() + 2 * margin();
+    }
+};
+
+} // namespace
+
+QLabel *rotuloNomeDuasLinhas(const QString &name, QWidget *parent)
+{
+    auto *label = new RotuloDuasLinhas(parent);
+    label->setFont(houseFont(QStringLiteral("Segoe UI"), 14)); // the field labels' font
+    label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("color: navy;"));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop); // a third line is cut, not the first
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return label;
+}
+
 QPushButton *botaoF2(const QString &name, QWidget *parent)
 {
     auto *button = new QPushButton(QStringLiteral("F2"), parent);

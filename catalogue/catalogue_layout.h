@@ -36,6 +36,9 @@ TemplateParameters telaCatalogo(const QString &title, const QString &registeredN
 
 // A red label that names the row a code points at.
 QLabel *rotuloNome(const QString &name, QWidget *parent);
+// A navy label for a name long enough to wrap: it always takes the height of two lines, so
+// the fields below keep their places whether the name takes one line or two (a third is cut).
+QLabel *rotuloNomeDuasLinhas(const QString &name, QWidget *parent);
 QPushButton *botaoF2(const QString &name, QWidget *parent);
 // The registrations' list grid DBGrid1.
 QTableView *gradeCatalogo(QWidget *parent);

@@ -10,6 +10,7 @@
 #include "registrations/field_keys.h"
 #include "registrations/registration_template.h"
 #include "ui/template/column_edit.h"
+#include "ui/template/include_hint.h"
 #include "ui/template/message_window.h"
 
 #include <QBoxLayout>
@@ -156,7 +157,7 @@ void TRepForDet035::CodigoExit()
     // A number the product lacks (or text that is no number) loads nothing.
     Cod = code.value_or(-1);
     voltaPara(Codigo);
-    MostraMensagem(QStringLiteral("Código Inexiste"));
+    MostraMensagem(codeMissingNotice(QStringLiteral("Código Inexiste")));
 }
 
 void TRepForDet035::BitBtn2Click()

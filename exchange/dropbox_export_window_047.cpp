@@ -21,8 +21,13 @@ JanelaEnvioCentralParametros parametros047()
 } // namespace
 
 TRepForDet047::TRepForDet047(TDMTab &dm, QWidget *parent)
-    : JanelaEnvioCentral(dm, parametros047(), parent), pastaPedidos(dropboxOrdersFolder())
+    : JanelaEnvioCentral(dm, parametros047(), parent)
 {
+}
+
+QString TRepForDet047::pastaDoDropbox() const
+{
+    return pastaPedidos.isEmpty() ? dropboxOrdersFolder() : pastaPedidos;
 }
 
 const PrintoutPolicy &TRepForDet047::politicaImpressao() const
@@ -34,11 +39,12 @@ void TRepForDet047::CadGruCliClick()
 {
     if (!filtraParaEnvio())
         return;
-    if (!QFileInfo(pastaPedidos).isDir()) {
-        MostraMensagem(dropboxFolderMissingMessage(pastaPedidos));
+    const QString pasta = pastaDoDropbox();
+    if (!QFileInfo(pasta).isDir()) {
+        MostraMensagem(dropboxFolderMissingMessage(pasta));
         return;
     }
-    DropboxDestination destino(pastaPedidos);
+    DropboxDestination destino(pasta);
     const std::optional<SendResult> result = enviaPacote(destino);
     if (!result)
         return;

@@ -13,7 +13,8 @@ class TRepForDet047 : public JanelaEnvioCentral {
 public:
     explicit TRepForDet047(TDMTab &dm, QWidget *parent = nullptr);
 
-    // The cloud folder's orders folder (tests point it elsewhere).
+    // The cloud folder's orders folder when a caller names one (tests do); empty, it is the
+    // one the settings name at the moment of each send.
     QString pastaPedidos;
 
     // "Enviar por dropbox".
@@ -21,6 +22,9 @@ public:
 
 protected:
     const PrintoutPolicy &politicaImpressao() const override;
+
+private:
+    QString pastaDoDropbox() const;
 };
 
 } // namespace repquib

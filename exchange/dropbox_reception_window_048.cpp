@@ -11,7 +11,7 @@
 namespace repquib {
 
 TRepForDet048::TRepForDet048(TDMTab &dm, QWidget *parent)
-    : JanelaRecepcao(dm, QStringLiteral("Recebe pedidos por  DROPBOX - 048"), parent), pastaPedidos(dropboxOrdersFolder())
+    : JanelaRecepcao(dm, QStringLiteral("Recebe pedidos por  DROPBOX - 048"), parent)
 {
     Teclado->hide(); // this window has no on-screen keyboard
     auto *column = new QVBoxLayout(Tela1);
@@ -28,6 +28,11 @@ TRepForDet048::TRepForDet048(TDMTab &dm, QWidget *parent)
     connect(SpeedButton3, &QPushButton::clicked, this, &TRepForDet048::SpeedButton3Click);
 }
 
+QString TRepForDet048::pastaDoDropbox() const
+{
+    return pastaPedidos.isEmpty() ? dropboxOrdersFolder() : pastaPedidos;
+}
+
 QString TRepForDet048::nadaProcessado()
 {
     return QStringLiteral("O ARQUIVO NAO FOI PROCESSADO - TALVEZ O DROPBOX NAO TENHA LIBERADO O ARQUIVO - "
@@ -36,14 +41,15 @@ QString TRepForDet048::nadaProcessado()
 
 void TRepForDet048::SpeedButton1Click()
 {
-    if (!QFileInfo(pastaPedidos).isDir()) {
-        MostraMensagem(dropboxFolderMissingMessage(pastaPedidos));
+    const QString pasta = pastaDoDropbox();
+    if (!QFileInfo(pasta).isDir()) {
+        MostraMensagem(dropboxFolderMissingMessage(pasta));
         return;
     }
     OrderReception recepcao = this->recepcao();
     if (!preparaPastaTrabalho(recepcao))
         return;
-    FolderReceptionSource source(pastaPedidos);
+    FolderReceptionSource source(pasta);
     // An archive whose orders had been imported before leaves the folder all the same: its
     // copy stays in "CopiaRecebidos".
     const OrderReceptionResult result = recepcao.receive(source, OrderReception::ImportedBefore::Remove);

@@ -14,7 +14,8 @@ class TRepForDet048 : public JanelaRecepcao {
 public:
     explicit TRepForDet048(TDMTab &dm, QWidget *parent = nullptr);
 
-    // The cloud folder's orders folder (tests point it elsewhere).
+    // The cloud folder's orders folder when a caller names one (tests do); empty, it is the
+    // one the settings name at the moment of each reception.
     QString pastaPedidos;
 
     QPushButton *SpeedButton1 = nullptr; // "RECEBE PEDIDOS DO DROPBOX"
@@ -24,6 +25,9 @@ public:
     void SpeedButton3Click();
 
     static QString nadaProcessado();
+
+private:
+    QString pastaDoDropbox() const;
 };
 
 } // namespace repquib

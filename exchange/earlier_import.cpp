@@ -17,12 +17,22 @@ namespace repquib {
 
 namespace {
 
-// Header columns that are the central office's own, not the sender's.
-bool earlierImportOwnColumn(const QString &column)
+// Header columns that are the central office's own, not the sender's; once the order is
+// posted, what the posting wrote too.
+QStringList earlierImportOwnColumns(bool posted)
 {
-    static const QStringList own{QStringLiteral("PEDIDO"), QStringLiteral("PEDIDOREP"), QStringLiteral("PEDIDOVENDEDOR"),
-                                 QStringLiteral("SEL"), QStringLiteral("BORDERO"), QStringLiteral("TABIND")};
-    return own.contains(column) || orderPostingColumns().contains(column);
+    QStringList own{QStringLiteral("PEDIDO"), QStringLiteral("PEDIDOREP"), QStringLiteral("PEDIDOVENDEDOR"),
+                    QStringLiteral("SEL"), QStringLiteral("BORDERO"), QStringLiteral("TABIND")};
+    own << orderPostingColumns();
+    if (posted)
+        own << orderPostingWrites();
+    return own;
+}
+
+// Whether an order as stored has been posted (open or closed for posting).
+bool earlierImportPosted(const QVariantMap &header)
+{
+    return header.value(QStringLiteral("LANCADO")).toInt() != 0;
 }
 
 // A value as comparable text: numbers to four decimals (what the engine keeps of money),
@@ -42,13 +52,13 @@ QString comparableValue(const ColumnDef &column, const QVariant &value)
     }
 }
 
-// A row as one text of the table's columns, those skipped aside.
-QString comparableRow(const TableDef &table, const QVariantMap &row, bool (*skipped)(const QString &))
+// A row as one text of the table's columns, those set aside apart.
+QString comparableRow(const TableDef &table, const QVariantMap &row, const QStringList &setAside)
 {
     QStringList values;
     for (const ColumnDef &column : table.columns) {
         const QString name = column.name.toUpper();
-        if (!skipped(name))
+        if (!setAside.contains(name))
             values << comparableValue(column, row.value(name));
     }
     return values.join(QLatin1Char('\x02'));
@@ -77,6 +87,13 @@ const QStringList &orderPostingColumns()
                                      QStringLiteral("SALDOPEDIDO"),   QStringLiteral("SALDOCOMISSAO"),
                                      QStringLiteral("COMISSAOVENDEDOR"), QStringLiteral("COMISSAOPAGAVENDEDOR"),
                                      QStringLiteral("LANCADO")};
+    return columns;
+}
+
+const QStringList &orderPostingWrites()
+{
+    static const QStringList columns{QStringLiteral("PERCOMREP"), QStringLiteral("PERCOMVEN"),
+                                     QStringLiteral("DATAPROGRAMACAO"), QStringLiteral("CONDICAOPAGAMENTO")};
     return columns;
 }
 
@@ -139,9 +156,11 @@ bool EarlierImports::holdsSame(int pedido, const ReceivedOrderRows &rows)
 {
     const TableDef &capped = schemaTable(QStringLiteral("CAPPED"));
     const std::vector<QVariantList> stored = Statements::rowsOf(m->header, capped, pedido);
-    if (stored.size() != 1
-        || comparableRow(capped, order_packet_rows::columnMap(capped, stored.front()), earlierImportOwnColumn)
-               != comparableRow(capped, rows.header, earlierImportOwnColumn))
+    if (stored.size() != 1)
+        return false;
+    const QVariantMap header = order_packet_rows::columnMap(capped, stored.front());
+    const QStringList setAside = earlierImportOwnColumns(earlierImportPosted(header));
+    if (comparableRow(capped, header, setAside) != comparableRow(capped, rows.header, setAside))
         return false;
     const auto same = [&](Statement &select, const char *table, const std::vector<QVariantList> &received) {
         const TableDef &def = schemaTable(QLatin1String(table));
@@ -161,7 +180,10 @@ QVariantMap EarlierImports::keptOnReplace(int pedido)
         return kept;
     const QVariantMap header = order_packet_rows::columnMap(capped, stored.front());
     kept.insert(QStringLiteral("PEDIDOREP"), header.value(QStringLiteral("PEDIDOREP")));
-    for (const QString &column : orderPostingColumns())
+    QStringList columns = orderPostingColumns();
+    if (earlierImportPosted(header))
+        columns << orderPostingWrites();
+    for (const QString &column : columns)
         kept.insert(column, header.value(column));
     return kept;
 }

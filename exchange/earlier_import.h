@@ -25,6 +25,10 @@ struct ReceivedOrderRows {
 // its whole value still to deliver, and keeps them when it takes the place of its earlier
 // import.
 const QStringList &orderPostingColumns();
+// What a posting writes on the order besides those figures: the commission percentages it
+// posted with, the payment condition its instalments came from and the programming date it
+// may have moved. On a posted order they are the central office's, not the sender's.
+const QStringList &orderPostingWrites();
 // The balance still to deliver of an order of that value of which that much was delivered.
 double openOrderBalance(double valorPedido, double valorEntregue);
 
@@ -50,10 +54,11 @@ public:
     // sales person; nothing for the number 0, which orders made here carry.
     std::optional<EarlierImport> find(int senderNumber, int salesPerson);
     // Whether the stored order holds the rows an import would store now: every column the
-    // package carries, its client included; its local numbers, posting figures and its
-    // in-use and dispatch marks aside.
+    // package carries, its client included; its local numbers, posting figures (and, once
+    // posted, what the posting wrote) and its in-use and dispatch marks aside.
     bool holdsSame(int pedido, const ReceivedOrderRows &rows);
-    // The stored order's manufacturer number (PEDIDOREP) and posting figures, by column.
+    // The stored order's manufacturer number (PEDIDOREP) and posting figures, and, once it
+    // was posted, what the posting wrote, by column.
     QVariantMap keptOnReplace(int pedido);
 
 private:

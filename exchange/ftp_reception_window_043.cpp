@@ -213,8 +213,11 @@ void TRepForDet043::GravaFtpHostIni(const QString &value, const QString &key)
 
 void TRepForDet043::SpeedButton1Click()
 {
+    // Without a connection the panel's account connects first.
+    if (!conectado())
+        ConnectButtonClick();
     if (!conectado()) {
-        MostraMensagem(QStringLiteral("VOCÊ NÃO ESTÁ CONECTADO"));
+        MostraMensagem(QStringLiteral("VOCÊ NÃO ESTÁ CONECTADO\n") + StatusBar1->text());
         return;
     }
     OrderReception recepcao = this->recepcao();

@@ -103,24 +103,27 @@ QString OrderReceptionResult::closingMessage(const QString &success) const
         }
     }
 
-    // The orders of every archive: the counts, then the orders skipped for good with why.
+    // The orders of every archive, each counted once: the counts, then the orders skipped
+    // for good with why. The orders of an archive refused before they could be read are
+    // not known: the archives are counted instead.
     PackageImportResult orders;
-    int alreadyIn = 0;
+    int unread = 0;
     QStringList skippedOrders;
     for (const ReceivedArchive &archive : archives) {
-        orders.imported += archive.import.imported;
-        orders.skipped += archive.import.skipped;
-        orders.failed += archive.import.failed;
-        for (const PackageImportSkip &skip : archive.import.skips) {
-            if (skip.cause == PackageImportSkip::Cause::AlreadyIn)
-                ++alreadyIn;
-            else if (!skip.mendableHere() || archive.fate == Fate::Imported)
+        const PackageImportResult &import = archive.import;
+        if (archive.fate == Fate::Failed && import.imported + import.skipped + import.failed == 0)
+            ++unread;
+        orders.imported += import.imported;
+        orders.skipped += import.skipped;
+        orders.failed += import.failed;
+        orders.skips << import.skips;
+        for (const PackageImportSkip &skip : import.skips) {
+            if (skip.cause != PackageImportSkip::Cause::AlreadyIn && (!skip.mendableHere() || archive.fate == Fate::Imported))
                 skippedOrders << QStringLiteral("%1: PEDIDO %2 NÃO IMPORTADO: %3").arg(archive.name).arg(skip.pedido).arg(skip.reason());
         }
     }
-    lines << orders.countsLine();
-    if (alreadyIn > 0)
-        lines << QStringLiteral("JÁ ESTAVAM NA BASE: %1").arg(alreadyIn);
+    lines << orders.countsLine()
+                 + (unread > 0 ? QStringLiteral(" - ARQUIVOS RECUSADOS (PEDIDOS NÃO LIDOS): %1").arg(unread) : QString());
     lines << skippedOrders;
 
     QStringList skipped;

@@ -58,9 +58,10 @@ struct OrderReceptionResult {
     // Every archive found was imported and removed at the source.
     bool allImported() const;
     // The closing notice: `success` when every archive was imported, else the archives that
-    // were not, each with why; then the orders imported, skipped and failed of every archive,
-    // the orders skipped for good each with why, and the names skipped (those a sync client
-    // renamed apart).
+    // were not, each with why; then the orders of every archive, each counted once (imported,
+    // already here, not imported, failed; archives refused before their orders were read are
+    // counted as archives), the orders skipped for good each with why, and the names skipped
+    // (those a sync client renamed apart).
     QString closingMessage(const QString &success) const;
 };
 

@@ -215,16 +215,25 @@ QString PackageImport::importedBeforeMessage(int pedido, int earlier)
     return QStringLiteral("PEDIDO: %1 JÁ FOI IMPORTADO COMO PEDIDO:  %2").arg(pedido).arg(earlier);
 }
 
-QString PackageImport::likelyDuplicateQuestion()
+namespace {
+
+// What a Yes to the question about an order imported before does.
+const QString kImportReplaces = QStringLiteral("Se importar, este pedido toma o lugar dele (ficam o número, o número "
+                                                "na representada e o faturamento já lançado)");
+
+} // namespace
+
+QString PackageImport::likelyDuplicateQuestion(int earlier)
 {
-    return QStringLiteral("Se importar o pedido poderá estar duplicado - Importa ?");
+    return QStringLiteral("Pedido na sua base: %1  -  %2; não fica duplicado - Importa ?").arg(earlier).arg(kImportReplaces);
 }
 
 QString PackageImport::changedResendQuestion(int earlier)
 {
     return QStringLiteral("Pedido na sua base: %1  -  O vendedor pode ter alterado o valor ou o cliente e reenviado "
-                          "este pedido - Importa ?")
-        .arg(earlier);
+                          "este pedido - %2 - Importa ?")
+        .arg(earlier)
+        .arg(kImportReplaces);
 }
 
 QString PackageImport::manufacturerMissingMessage(int codigoFornecedor)
@@ -432,7 +441,8 @@ void PackageImport::decide(Package &package, ReceivedOrder &order, PackageImport
             const bool clientKnown = order.localClient != 0 || package.registered.contains(order.clientKey);
             const bool likelyDuplicate = earlier->valorPedido == roundMoney(order.valorPedido) || clientKnown;
             m_dialog.MostraMensagem(importedBeforeMessage(order.pedido, earlier->pedido));
-            if (!m_dialog.confirma(likelyDuplicate ? likelyDuplicateQuestion() : changedResendQuestion(earlier->pedido))) {
+            if (!m_dialog.confirma(likelyDuplicate ? likelyDuplicateQuestion(earlier->pedido)
+                                                   : changedResendQuestion(earlier->pedido))) {
                 cause = Cause::Declined;
                 detail = earlier->pedido;
             } else if (earlier->inUse) {

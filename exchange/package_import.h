@@ -64,7 +64,9 @@ public:
     // The texts the user sees.
     static QString invalidCnpjMessage(int pedido);
     static QString importedBeforeMessage(int pedido, int earlier);
-    static QString likelyDuplicateQuestion();
+    // The questions about an order imported before say what Yes does: the received order
+    // takes the earlier one's place.
+    static QString likelyDuplicateQuestion(int earlier);
     static QString changedResendQuestion(int earlier);
     static QString manufacturerMissingMessage(int codigoFornecedor);
     static QString inUseMessage(int pedido, int earlier);

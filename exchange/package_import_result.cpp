@@ -39,9 +39,23 @@ QString PackageImportResult::mendReason() const
     return lines.join(QStringLiteral("; "));
 }
 
+int PackageImportResult::alreadyIn() const
+{
+    return static_cast<int>(std::count_if(skips.cbegin(), skips.cend(), [](const PackageImportSkip &skip) {
+        return skip.cause == PackageImportSkip::Cause::AlreadyIn;
+    }));
+}
+
 QString PackageImportResult::countsLine() const
 {
-    return QStringLiteral("PEDIDOS IMPORTADOS: %1 - NÃO IMPORTADOS: %2 - COM ERRO: %3").arg(imported).arg(skipped).arg(failed);
+    // Each order once: those already here are not counted again among the others not imported.
+    const int inBase = alreadyIn();
+    const QString base = inBase > 0 ? QStringLiteral("JÁ ESTAVAM NA BASE: %1 - ").arg(inBase) : QString();
+    return QStringLiteral("PEDIDOS IMPORTADOS: %1 - %2NÃO IMPORTADOS: %3 - COM ERRO: %4")
+        .arg(imported)
+        .arg(base)
+        .arg(skipped - inBase)
+        .arg(failed);
 }
 
 QString PackageImportResult::closingMessage() const
@@ -55,7 +69,7 @@ QString PackageImportResult::closingMessage() const
             lines << QStringLiteral("PEDIDO %1 NÃO IMPORTADO: %2").arg(skip.pedido).arg(skip.reason());
     }
     if (!alreadyIn.isEmpty())
-        lines << QStringLiteral("JÁ ESTAVAM NA BASE: ") + alreadyIn.join(QStringLiteral(", "));
+        lines << QStringLiteral("JÁ ESTAVAM NA BASE OS PEDIDOS: ") + alreadyIn.join(QStringLiteral(", "));
     if (failure) {
         lines << (failure->pedido != 0 ? QStringLiteral("PEDIDO %1 NÃO GRAVADO: %2").arg(failure->pedido).arg(failure->reason)
                                        : failure->reason);

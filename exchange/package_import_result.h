@@ -51,10 +51,13 @@ struct PackageImportResult {
     bool awaitsMend() const;
     // Those orders, each with why.
     QString mendReason() const;
-    // "PEDIDOS IMPORTADOS: … - NÃO IMPORTADOS: … - COM ERRO: …".
+    // The orders skipped as stored here before with the same rows.
+    int alreadyIn() const;
+    // "PEDIDOS IMPORTADOS: … - [JÁ ESTAVAM NA BASE: … - ]NÃO IMPORTADOS: … - COM ERRO: …",
+    // each order counted once.
     QString countsLine() const;
-    // The closing notice: the counts, the orders skipped with why (those already stored by
-    // number only) and what failed.
+    // The closing notice: the counts, the orders skipped with why (the numbers of those
+    // already stored on a line of their own) and what failed.
     QString closingMessage() const;
 };
 

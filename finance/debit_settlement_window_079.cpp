@@ -282,6 +282,8 @@ void TRepForDet079::SelecionaTitulo()
     Tela3->resize(Tela3->sizeHint());
     Tela3->show();
     Tela3->raise();
+    // Below the search panel on a small screen the panel's buttons would be under the footer.
+    ScrollBox1->ensureWidgetVisible(Tela3, 0, 12);
     DatPag->setText(debCli.value(QStringLiteral("DATAVENCIMENTO")).toDate().toString(QStringLiteral("dd/MM/yyyy")));
     ValEnt->setText(panelAmountText(debCli.value(QStringLiteral("VALOR")).toDouble()));
     try {

@@ -7,6 +7,7 @@
 #include "ui/template/column_edit.h"
 #include "ui/template/entry_colours.h"
 #include "ui/template/focus_reason.h"
+#include "ui/template/include_hint.h"
 
 #include "ui_address_book_window_072.h"
 
@@ -98,7 +99,7 @@ void TRepForDet072::CodigoExit()
         showErrorDialog(error.message());
     }
     if (!entry) {
-        MostraMensagem(QStringLiteral("Código Inexiste"));
+        MostraMensagem(codeMissingNotice(QStringLiteral("Código Inexiste")));
         m_ui->Codigo->setFocus();
         return;
     }

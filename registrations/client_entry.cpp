@@ -5,6 +5,7 @@
 #include "registrations/client_record.h"
 #include "registrations/client_tax_numbers.h"
 #include "registrations/registration_template.h"
+#include "ui/template/include_hint.h"
 
 #include <vector>
 
@@ -56,7 +57,12 @@ QString clientControlOf(const QString &column)
 QString invalidTaxNumberOnSaveMessage() { return QStringLiteral("Cnpj/Cpf inválido!"); }
 QString invalidTaxNumberMessage() { return QStringLiteral("Cnpj/Cpf inválido"); }
 QString duplicateTaxNumberMessage() { return QStringLiteral("CNPJ/CNPF já cadastrado"); }
-QString unknownClientMessage() { return QStringLiteral("Código Não existe!"); }
+QString unknownClientMessage() { return codeMissingNotice(QStringLiteral("Código Não existe!")); }
+QString registrationDateProposedMessage()
+{
+    return QStringLiteral("Data Inválida! - \"Dt. de cadastro\" vazia ou inválida: foi posta a data de hoje; confira e "
+                          "grave de novo.");
+}
 QString deleteQuestion() { return QStringLiteral("Elimina Registro?"); }
 QString deleteWithOrdersQuestion() { return QStringLiteral("Cliente com pedidos - Confirma exclusão?"); }
 QString deletedMessage() { return QStringLiteral("Registro Excluído!"); }

@@ -25,6 +25,8 @@ QString invalidTaxNumberOnSaveMessage(); // "Cnpj/Cpf inválido!"
 QString invalidTaxNumberMessage();       // leaving the tax number
 QString duplicateTaxNumberMessage();
 QString unknownClientMessage();
+// A save without a valid registration date: the field is named and today proposed in it.
+QString registrationDateProposedMessage();
 QString deleteQuestion();
 QString deleteWithOrdersQuestion();
 QString deletedMessage();

@@ -687,7 +687,9 @@ bool TRepForDet008::GravaCliente()
     ErroGra = 0;
     QVariantMap values = valores();
     if (!values.value(QStringLiteral("DATACADASTRO")).toDate().isValid()) {
-        MostraMensagem(QStringLiteral("Data Inválida!"));
+        // As entering the field would: today is proposed, and the next save takes it.
+        tela1->DataCadastro->setText(QDate::currentDate().toString(QLatin1String(kDateFormat)));
+        MostraMensagem(registrationDateProposedMessage());
         voltaPara(tela1->DataCadastro);
         ErroGra = 1;
         return false;

@@ -7,6 +7,7 @@
 #include "registrations/manufacturer_deletion.h"
 #include "registrations/registration_store.h"
 #include "ui/template/column_edit.h"
+#include "ui/template/include_hint.h"
 #include "ui/template/window_catalog.h"
 
 #include <QApplication>
@@ -285,7 +286,7 @@ void TRepForDet022::CodigoExit()
     if (!found || !carregaLinha()) {
         Cod = 0;
         voltaPara(Codigo);
-        aviso(QStringLiteral("Registro Inexiste"));
+        aviso(codeMissingNotice(QStringLiteral("Registro Inexiste")));
         return;
     }
     registroCarregado();

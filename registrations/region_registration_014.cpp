@@ -45,6 +45,8 @@ CadastroParametros parametros014()
 TRepForDet014::TRepForDet014(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, parametros014(), parent)
 {
     RepForDet014 = this;
+    // The code field's label takes several lines: each label gets the height its lines need.
+    keepLabelsWhole(170);
 }
 
 TRepForDet014::~TRepForDet014()

@@ -7,6 +7,7 @@
 #include "registrations/registration_store.h"
 #include "ui/template/focus_reason.h"
 #include "ui/template/grid_swipe.h"
+#include "ui/template/include_hint.h"
 #include "ui/template/rounded_corners.h"
 #include "ui/template/window_catalog.h"
 
@@ -224,7 +225,7 @@ void CadastroPadrao::CodigoExit()
     if (!code) {
         // Pasted text that is no number loads nothing.
         voltaPara(Codigo);
-        aviso(QStringLiteral("Código Inexiste"));
+        aviso(codeMissingNotice(QStringLiteral("Código Inexiste")));
         return;
     }
     Cod = *code;
@@ -248,7 +249,7 @@ void CadastroPadrao::CarregaRegistro()
     showQuery();
     if (!found || !carregaLinha()) {
         voltaPara(Codigo);
-        aviso(QStringLiteral("Código Inexiste"));
+        aviso(codeMissingNotice(QStringLiteral("Código Inexiste")));
         return;
     }
     registroCarregado();

@@ -108,12 +108,13 @@ void TRepForDet096::buildEntryPanel()
     CodigoProduto = campo("CodigoProduto", larguraDaColuna("MOVESTE", "PRODUTO"), true);
     CodigoProduto->setMaximumWidth(280);
     F2Pro = botaoF2(QStringLiteral("F2Pro"), Tela1);
-    LP = rotuloNome(QStringLiteral("LP"), Tela1);
-    LP->setStyleSheet(QStringLiteral("color: navy;"));
-    LP->setWordWrap(true);
-    linhaCampo(entry, 3, QStringLiteral("Código produto"), campoComBotao(CodigoProduto, F2Pro, LP, Tela1));
+    linhaCampo(entry, 3, QStringLiteral("Código produto"), campoComBotao(CodigoProduto, F2Pro, nullptr, Tela1));
+    // The product's name and stock under its code, in a row of two lines whatever they take:
+    // the fields below stay where they are.
+    LP = rotuloNomeDuasLinhas(QStringLiteral("LP"), Tela1);
+    linhaCampo(entry, 4, QString(), LP);
 
-    int row = 4;
+    int row = 5;
     for (auto [field, name, label] : {std::tuple{&Quantidade, "Quantidade", "Quantidade"},
                                       std::tuple{&PrecoCompra, "PrecoCompra", "Preço de compra"},
                                       std::tuple{&PrecoVenda, "PrecoVenda", "Preço de venda"},

@@ -66,8 +66,7 @@ const QString kOrderByName = QStringLiteral("ORDER BY NOME");
 } // namespace
 
 TRepForDet046::TRepForDet046(TDMTab &dm, QWidget *parent)
-    : TelaPadrao(dm, parametros046(), parent), CaminhoDropBox(dropboxUpdateFolder()),
-      escritores(salesPersonFileWriters()), copiador(plainDatabaseCopier())
+    : TelaPadrao(dm, parametros046(), parent), escritores(salesPersonFileWriters()), copiador(plainDatabaseCopier())
 {
     RepForDet046 = this;
     setWindowTitle(QStringLiteral("ATUALIZA COMPUTADOR REMOTO"));
@@ -152,7 +151,7 @@ void TRepForDet046::buildContent()
 
 void TRepForDet046::pointB()
 {
-    Label1->setText(CaminhoDropBox);
+    Label1->setText(pastaDoDropbox());
     try {
         SharedQuery &salesPeople = dm().QVen;
         salesPeople.setSql({kSelectSalesPeople, kOrderByName});
@@ -249,6 +248,11 @@ void TRepForDet046::showProgress(const QString &stage, const QString &detail)
     L2->setText(detail);
 }
 
+QString TRepForDet046::pastaDoDropbox() const
+{
+    return CaminhoDropBox.isEmpty() ? dropboxUpdateFolder() : CaminhoDropBox;
+}
+
 void TRepForDet046::SpeedButton1Click()
 {
     FazDat = 1;
@@ -259,7 +263,9 @@ void TRepForDet046::SpeedButton1Click()
     request.DatPedIni = Periodo->DatPedIni()->text();
     request.DatPedFin = Periodo->DatPedFin()->text();
 
-    UpdatePublisher publisher(dm(), CaminhoDropBox);
+    const QString pasta = pastaDoDropbox();
+    Label1->setText(pasta);
+    UpdatePublisher publisher(dm(), pasta);
     publisher.setSectionWriters(escritores);
     publisher.setCopier(copiador);
     publisher.setProgress({[this](const QString &stage, const QString &detail) { showProgress(stage, detail); },

@@ -21,7 +21,8 @@ public:
     explicit TRepForDet046(TDMTab &dm, QWidget *parent = nullptr);
     ~TRepForDet046() override;
 
-    // The Dropbox update folder (this user's, unless a caller sets another before showing).
+    // The Dropbox update folder when a caller names one (tests do); empty, it is the one the
+    // settings name (or this user's) at the moment it is shown and at each publication.
     QString CaminhoDropBox;
     QString NomArq;
     QString NomPas;
@@ -56,6 +57,7 @@ private:
     void VendedorEnter();
     void SoProClick();
     void showProgress(const QString &stage, const QString &detail);
+    QString pastaDoDropbox() const;
 
     QTimer *m_timer2 = nullptr;
 };

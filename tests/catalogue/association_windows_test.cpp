@@ -5,6 +5,7 @@
 #include "catalogue/size_window_036.h"
 #include "data/shared_query.h"
 #include "tests/catalogue/catalogue_rows.h"
+#include "ui/template/include_hint.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -98,7 +99,7 @@ TEST_F(AssociationWindowsTest, ColoursAreAddedRenamedAndPickedFromTheRegisteredO
 
     // A number the product lacks: reported, and a save afterwards changes nothing.
     type(&window, window.Codigo, QStringLiteral("9"));
-    EXPECT_EQ(f.notices.notices, QStringList{QStringLiteral("Código Inexiste")});
+    EXPECT_EQ(f.notices.notices, QStringList{codeMissingNotice(QStringLiteral("Código Inexiste"))});
     window.Descricao->setText(QStringLiteral("X"));
     window.BitBtn2->click();
     EXPECT_EQ(f.notices.notices.value(1), QStringLiteral("Nada foi gravado: o produto não tem a côr 9."));

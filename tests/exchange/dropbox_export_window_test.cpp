@@ -9,7 +9,9 @@
 #include "exchange/package_reader.h"
 #include "exchange/package_writer.h"
 #include "platform/archive.h"
+#include "platform/dropbox_folder.h"
 #include "platform/file_copy.h"
+#include "platform/user_name.h"
 #include "order_query/page_switch.h"
 #include "tests/exchange/exchange_fixture.h"
 #include "tests/exchange/order_tables_fixture.h"
@@ -17,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -379,13 +382,31 @@ TEST_F(DropboxExportWindow, AFolderThatCannotTakeTheArchiveLeavesTheMarksAsTheyW
     EXPECT_EQ(inFolder(), QStringList{kArchive});
 }
 
-TEST_F(DropboxExportWindow, TheCloudFolderIsTheSettingsWhenItNamesOne)
+TEST_F(DropboxExportWindow, TheCloudFolderIsTheOneTheSettingsNameAtTheMomentOfTheSend)
 {
+    toggle(1237); // its client's CNPJ is invalid
+    window->pastaPedidos.clear();
     QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
-    settings.setValue(QStringLiteral("Dropbox/Pasta"), cloud.path());
-    EXPECT_EQ(TRepForDet047(dm()).pastaPedidos, cloud.path() + QStringLiteral("/PEDIDOS/"));
+    // Named while the window is open: a folder without "PEDIDOS" is refused by its name...
+    const QString other = cloud.filePath(QStringLiteral("OUTRA"));
+    settings.setValue(QStringLiteral("Dropbox/Pasta"), other);
+    settings.sync();
+    window->CadGruCli->click();
+    EXPECT_EQ(catcher.notices, QStringList{dropboxFolderMissingMessage(other + QStringLiteral("/PEDIDOS/"))});
+
+    // ...and the one named next takes the archive, the window still open.
+    settings.setValue(QStringLiteral("Dropbox/Pasta"), QFileInfo(pedidos).path());
+    settings.sync();
+    catcher.notices.clear();
+    window->CadGruCli->click();
+    EXPECT_EQ(catcher.notices, QStringList{sentMessage(QStringLiteral("1236, 1239"))});
+    EXPECT_EQ(inFolder(), QStringList{kArchive});
     settings.remove(QStringLiteral("Dropbox/Pasta"));
-    EXPECT_TRUE(TRepForDet047(dm()).pastaPedidos.endsWith(QStringLiteral("/Dropbox/AtualizacaoRemotaQuib/PEDIDOS/")));
+
+    // Without the setting, the folder of the system account running the program.
+    EXPECT_TRUE(dropboxOrdersFolder().endsWith(QStringLiteral("/Users/") + currentUserName()
+                                               + QStringLiteral("/Dropbox/AtualizacaoRemotaQuib/PEDIDOS/")))
+        << dropboxOrdersFolder().toStdString();
 }
 
 } // namespace repquib::testing

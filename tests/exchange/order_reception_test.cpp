@@ -169,7 +169,8 @@ TEST_F(OrderReceptionTest, FromTheFtpServerTheImportedArchivesAreRemovedAndTheDa
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("ARQUIVOS NÃO IMPORTADOS (FICARAM NA ORIGEM):"));
     EXPECT_TRUE(lines[1].startsWith(kDamaged + QStringLiteral(" - "))) << lines[1].toStdString();
-    EXPECT_EQ(lines[2], QStringLiteral("PEDIDOS IMPORTADOS: 3 - NÃO IMPORTADOS: 0 - COM ERRO: 0"));
+    EXPECT_EQ(lines[2], QStringLiteral("PEDIDOS IMPORTADOS: 3 - NÃO IMPORTADOS: 0 - COM ERRO: 0 - "
+                                       "ARQUIVOS RECUSADOS (PEDIDOS NÃO LIDOS): 1"));
     EXPECT_EQ(lines[3], OrderReception::skippedReason() + QStringLiteral(": -x.rar, antigos"));
 
     // The next reception finds only what stayed; the orders are not imported twice.
@@ -324,8 +325,8 @@ TEST_F(OrderReceptionTest, AnArchiveWithAnOrderOfAnUnknownManufacturerStaysUntil
         EXPECT_EQ(senderOrders(pedido), 1) << pedido;
     EXPECT_EQ(files(cloud.path()), QStringList());
     EXPECT_EQ(second.closingMessage(QStringLiteral("PROCESSO EFETIVADO!!!!")),
-              QStringLiteral("PROCESSO EFETIVADO!!!!\r\nPEDIDOS IMPORTADOS: 1 - NÃO IMPORTADOS: 2 - COM ERRO: 0\r\n"
-                             "JÁ ESTAVAM NA BASE: 2"));
+              QStringLiteral("PROCESSO EFETIVADO!!!!\r\nPEDIDOS IMPORTADOS: 1 - JÁ ESTAVAM NA BASE: 2 - NÃO IMPORTADOS: 0 - "
+                             "COM ERRO: 0"));
 }
 
 TEST_F(OrderReceptionTest, AnArchiveWithADamagedOrderStoresNothingAndStaysAtItsSource)

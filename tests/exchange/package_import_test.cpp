@@ -5,6 +5,8 @@
 #include "exchange/package_import.h"
 #include "exchange/package_reader.h"
 #include "exchange/package_writer.h"
+#include "finance/invoice_posting.h"
+#include "finance/posting_panel.h"
 #include "platform/question_dialog.h"
 #include "tests/exchange/order_tables_fixture.h"
 
@@ -156,7 +158,7 @@ TEST_P(ImportQuestions, AnEarlierImportIsAskedAboutAndYesReplacesItWhileNoStores
 
     EXPECT_EQ(result.ImpOk, 1);
     EXPECT_EQ(dialog.notices, QStringList{PackageImport::importedBeforeMessage(502, 80)});
-    EXPECT_EQ(dialog.questions, QStringList{c.asksDuplicate ? PackageImport::likelyDuplicateQuestion()
+    EXPECT_EQ(dialog.questions, QStringList{c.asksDuplicate ? PackageImport::likelyDuplicateQuestion(80)
                                                             : PackageImport::changedResendQuestion(80)});
     EXPECT_EQ(result.imported, c.answer ? 1 : 0);
     EXPECT_EQ(result.skipped, c.answer ? 0 : 1);
@@ -224,8 +226,55 @@ TEST_F(PackageImportTest, AnIdenticalOrderImportedBeforeIsNotAskedAboutAndStored
     EXPECT_TRUE(dialog.notices.isEmpty());
     EXPECT_EQ(count(target(), QStringLiteral("CAPPED")), headers);
     EXPECT_EQ(count(target(), QStringLiteral("IMPPED")), 6);
-    EXPECT_EQ(again.closingMessage(), QStringLiteral("PEDIDOS IMPORTADOS: 0 - NÃO IMPORTADOS: 3 - COM ERRO: 0\r\n"
-                                                     "JÁ ESTAVAM NA BASE: 501, 502, 503"));
+    EXPECT_EQ(again.closingMessage(), QStringLiteral("PEDIDOS IMPORTADOS: 0 - JÁ ESTAVAM NA BASE: 3 - NÃO IMPORTADOS: 0 - "
+                                                     "COM ERRO: 0\r\nJÁ ESTAVAM NA BASE OS PEDIDOS: 501, 502, 503"));
+}
+
+// Answers every question of a posting with Yes: the order stays open, its programmed date moves.
+class YesToThePosting : public PostingQuestions {
+public:
+    Answer ask(PostingQuestion, const QString &) override { return Answer::Yes; }
+};
+
+TEST_F(PackageImportTest, APostedOrderReceivedAgainIsPassedOverAndReplacedKeepsWhatThePostingWrote)
+{
+    ASSERT_EQ(import(package({501, 502})).imported, 2);
+    const int posted = localNumber(501);
+    // Posted here as the posting window does it: the condition stored on leaving its field,
+    // then the invoice with the central office's percentages (501 is programmed: its date moves).
+    storePaymentCondition(target().DalmorQuib, posted, QStringLiteral("30/60"));
+    const PostingRequest request{.pedido = posted, .ValEnt = QStringLiteral("100,00"), .ComPed = QStringLiteral("12,00"),
+                                 .ComVen = QStringLiteral("4,00"), .ValCom = QStringLiteral("6,00"),
+                                 .ConPag = QStringLiteral("30/60"), .NotFis = QStringLiteral("9001"),
+                                 .DatFat = QStringLiteral("10/03/2026"), .ValComOri = 6};
+    YesToThePosting yes;
+    const InvoicePosting posting(target());
+    const PostingOutcome outcome = posting.plan(request, yes);
+    ASSERT_TRUE(outcome.plan) << (outcome.refusal ? outcome.refusal->message.toStdString() : std::string());
+    posting.write(*outcome.plan);
+    const QVariantMap postedHeader = rows(target(), QStringLiteral("CAPPED"), posted).at(0);
+    ASSERT_NE(postedHeader.value(QStringLiteral("LANCADO")).toInt(), 0);
+
+    // The same package again: nothing to ask, each order counted once.
+    const PackageImportResult again = import(package({501, 502}));
+    EXPECT_TRUE(dialog.questions.isEmpty()) << dialog.questions.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(again.closingMessage(), QStringLiteral("PEDIDOS IMPORTADOS: 0 - JÁ ESTAVAM NA BASE: 2 - NÃO IMPORTADOS: 0 - "
+                                                     "COM ERRO: 0\r\nJÁ ESTAVAM NA BASE OS PEDIDOS: 501, 502"));
+
+    // Sent again changed: the posted 501 with another value, the unposted 502 with another
+    // percentage of the sales person's. Both are asked about; Yes takes the sender's rows, and
+    // the posted order keeps what its posting wrote.
+    PackageContents changed = package({501, 502});
+    recordOf(changed.orders, 501)[fieldAt(changed.orders, "VALORPEDIDO")] = 1500.0;
+    recordOf(changed.orders, 502)[fieldAt(changed.orders, "PERCOMVEN")] = 7.5;
+    EXPECT_EQ(import(changed).imported, 2);
+    EXPECT_EQ(dialog.questions.size(), 2);
+    const QVariantMap replaced = rows(target(), QStringLiteral("CAPPED"), posted).at(0);
+    EXPECT_DOUBLE_EQ(replaced.value(QStringLiteral("VALORPEDIDO")).toDouble(), 1500.0);
+    for (const char *column : {"PERCOMREP", "PERCOMVEN", "CONDICAOPAGAMENTO", "DATAPROGRAMACAO", "VALORENTREGUE", "LANCADO"})
+        EXPECT_EQ(replaced.value(QLatin1String(column)).toString(), postedHeader.value(QLatin1String(column)).toString()) << column;
+    EXPECT_DOUBLE_EQ(rows(target(), QStringLiteral("CAPPED"), localNumber(502)).at(0).value(QStringLiteral("PERCOMVEN")).toDouble(),
+                     7.5);
 }
 
 TEST_F(PackageImportTest, TheSameNumberFromAnotherSalesPersonIsAnotherOrder)
@@ -612,11 +661,11 @@ TEST(ScreenImportDialog, OnlyYesImportsAndCancelCountsAsNo)
     for (const auto &[answer, imports] : {std::pair{Answer::Yes, true}, {Answer::No, false}, {Answer::Cancel, false}}) {
         bool offeredCancel = false;
         setQuestionHandler([&, answer = answer](const QString &text, bool withCancel) {
-            EXPECT_EQ(text, PackageImport::likelyDuplicateQuestion());
+            EXPECT_EQ(text, PackageImport::likelyDuplicateQuestion(80));
             offeredCancel = withCancel;
             return answer;
         });
-        EXPECT_EQ(screen.confirma(PackageImport::likelyDuplicateQuestion()), imports);
+        EXPECT_EQ(screen.confirma(PackageImport::likelyDuplicateQuestion(80)), imports);
         EXPECT_TRUE(offeredCancel);
     }
     setQuestionHandler({});

@@ -135,7 +135,8 @@ TEST_F(ReceptionWindowTest, FtpWindowListsReceivesAndDisconnectsNamingTheArchive
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0].trimmed(), QStringLiteral("ARQUIVOS NÃO IMPORTADOS (FICARAM NA ORIGEM):"));
     EXPECT_TRUE(lines[1].startsWith(kDamaged)) << lines[1].toStdString();
-    EXPECT_EQ(lines[2], QStringLiteral("PEDIDOS IMPORTADOS: 3 - NÃO IMPORTADOS: 0 - COM ERRO: 0"));
+    EXPECT_EQ(lines[2], QStringLiteral("PEDIDOS IMPORTADOS: 3 - NÃO IMPORTADOS: 0 - COM ERRO: 0 - "
+                                       "ARQUIVOS RECUSADOS (PEDIDOS NÃO LIDOS): 1"));
     for (int pedido : {501, 502, 503})
         EXPECT_EQ(senderOrders(pedido), 1) << pedido;
     EXPECT_EQ(files(pedidos), QStringList{kDamaged});
@@ -153,12 +154,15 @@ TEST_F(ReceptionWindowTest, FtpWindowSaysWhyItCannotConnectAndRefusesWorkWithout
     ASSERT_TRUE(server.started()) << server.startError().toStdString();
     auto window = open043();
 
+    // "RECEBE PEDIDOS" connects with the panel's account first, and says why it could not.
+    typeAccount(*window, server, QStringLiteral("errada"));
     window->SpeedButton1->click();
     window->SpeedButton2->click();
-    EXPECT_EQ(catcher.notices, (QStringList{QStringLiteral("VOCÊ NÃO ESTÁ CONECTADO"),
-                                            QStringLiteral("CLIQUE NO ITEM QUE DESEJA DELETAR!!! - NÃO HÁ ITEM PARA ELIMINAR")}));
+    ASSERT_EQ(catcher.notices.size(), 2);
+    EXPECT_TRUE(catcher.notices[0].startsWith(QStringLiteral("VOCÊ NÃO ESTÁ CONECTADO\nFALHOU - NÃO FOI POSSÍVEL CONECTAR!!!\n")))
+        << catcher.notices[0].toStdString();
+    EXPECT_EQ(catcher.notices[1], QStringLiteral("CLIQUE NO ITEM QUE DESEJA DELETAR!!! - NÃO HÁ ITEM PARA ELIMINAR"));
 
-    typeAccount(*window, server, QStringLiteral("errada"));
     window->ConnectButton->click();
     EXPECT_TRUE(window->StatusBar1->text().startsWith(QStringLiteral("FALHOU - NÃO FOI POSSÍVEL CONECTAR!!!\n")));
     EXPECT_GT(window->StatusBar1->text().size(), 40) << "the cause follows";
@@ -181,6 +185,23 @@ TEST_F(ReceptionWindowTest, FtpWindowSaysWhyItCannotConnectAndRefusesWorkWithout
     window->SpeedButton1->click();
     EXPECT_EQ(errors.size(), 1);
     EXPECT_TRUE(window->conectado()) << "the connection stays for another try";
+}
+
+TEST_F(ReceptionWindowTest, FtpWindowReceivesBeforeConnectingWithThePanelsAccount)
+{
+    LocalFtpServer server;
+    ASSERT_TRUE(server.started()) << server.startError().toStdString();
+    writeArchive({501}, kFirst, server.path(QStringLiteral("PEDIDOS")));
+    auto window = open043();
+    typeAccount(*window, server, LocalFtpServer::kPassword);
+
+    window->SpeedButton1->click(); // "RECEBE PEDIDOS" before "Conectar"
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("TODOS OS ARQUIVOS BAIXADOS!!!!\nPEDIDOS IMPORTADOS: 1 - "
+                                                          "NÃO IMPORTADOS: 0 - COM ERRO: 0")});
+    EXPECT_EQ(senderOrders(501), 1);
+    EXPECT_EQ(files(server.path(QStringLiteral("PEDIDOS"))), QStringList());
+    EXPECT_EQ(window->StatusBar1->text(), QStringLiteral("Desconectado"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ReceptionWindowTest, FtpWindowDeletesTheSelectedFileOnlyOnceTheUserSaysYes)
@@ -256,7 +277,8 @@ TEST_F(ReceptionWindowTest, FtpWindowStopsAServerSendingWithoutEndAndTheArchiveS
         EXPECT_TRUE(lines[1].startsWith(kFirst + QStringLiteral(" - O servidor FTP 127.0.0.1 mandou /PEDIDOS/") + kFirst
                                         + QStringLiteral(" com mais de 1 MB")))
             << lines[1].toStdString();
-        EXPECT_EQ(lines[2], QStringLiteral("PEDIDOS IMPORTADOS: 0 - NÃO IMPORTADOS: 0 - COM ERRO: 0"));
+        EXPECT_EQ(lines[2], QStringLiteral("PEDIDOS IMPORTADOS: 0 - NÃO IMPORTADOS: 0 - COM ERRO: 0 - "
+                                           "ARQUIVOS RECUSADOS (PEDIDOS NÃO LIDOS): 1"));
         EXPECT_EQ(readAll(QDir(pedidos).filePath(kFirst)), QByteArray("PK"));
         EXPECT_EQ(files(work.path()), QStringList());
         EXPECT_EQ(files(QDir(work.path()).filePath(QStringLiteral("CopiaRecebidos"))), QStringList());
@@ -329,6 +351,22 @@ TEST_F(CloudReceptionWindowTest, ArchivesAreImportedAndLeaveTheFolderWhileOtherF
     EXPECT_EQ(catcher.notices[2],
               QStringLiteral("Não existe o caminhoa para o DROPBOX!!! - PASTA PEDIDOS\n") + window->pastaPedidos);
     EXPECT_EQ(files(work.path()), QStringList{QStringLiteral("sobra.xml")});
+}
+
+TEST_F(CloudReceptionWindowTest, TheCloudFolderIsTheOneTheSettingsNameAtTheMomentOfTheReception)
+{
+    auto window = open048();
+    window->pastaPedidos.clear();
+    QDir(cloud.path()).mkdir(QStringLiteral("PEDIDOS"));
+    writeArchive({501}, kFirst, QDir(cloud.path()).filePath(QStringLiteral("PEDIDOS")));
+    QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
+    settings.setValue(QStringLiteral("Dropbox/Pasta"), cloud.path()); // named with the window open
+    settings.sync();
+    window->SpeedButton1->click();
+    settings.remove(QStringLiteral("Dropbox/Pasta"));
+    EXPECT_EQ(senderOrders(501), 1);
+    EXPECT_EQ(files(QDir(cloud.path()).filePath(QStringLiteral("PEDIDOS"))), QStringList());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(CloudReceptionWindowTest, ReprocessImportsTheChosenCopyAndCancelStops)

@@ -84,6 +84,7 @@ protected:
     void open(Window &window)
     {
         window.show();
+        window.activateWindow(); // the window manager's part, on a display without one
         ASSERT_TRUE(QTest::qWaitFor([&window] { return window.JaFez == 1; }));
         settle(window);
     }
@@ -387,6 +388,50 @@ TEST_F(SettlementWindows, TheDebitSettlementListsAnInvoiceAndSettlesAnOpenInstal
     EXPECT_EQ(window.DBGrid1->model()->rowCount(), 0) << "settled, it leaves the open ones";
     EXPECT_EQ(value(QStringLiteral("select SITUACAO from DEBCLI where SEQ = 41")).toInt(), 1);
     EXPECT_EQ(value(QStringLiteral("select count(*) from COMVEN")).toInt(), 1);
+}
+
+TEST_F(SettlementWindows, ManufacturerZeroListsTheInvoiceOfEveryManufacturerAndThePanelOpensWhole)
+{
+    execute(QStringLiteral("insert into DEBCLI values (8, 3, '2024-04-09', 120, 1235, 0, 0, '5501/3', 153, 4, "
+                           "'5501', null, 0, 0, ' ')"));
+    execute(QStringLiteral("insert into DEBCLI values (7, 41, '2024-04-09', 250, 1234, 0, 0, '5501/41', 152, 4, "
+                           "'5501', null, 0, 0, ' ')"));
+    execute(QStringLiteral("insert into DEBCLI values (7, 42, '2024-05-09', 250, 1234, 0, 0, '5502/42', 152, 4, "
+                           "'5502', null, 0, 0, ' ')"));
+    TRepForDet079 window(dm());
+    open(window);
+    // Short enough that the panel, opened at the top of the list, would reach under the footer
+    // (as on a 1366x768 screen with the desktop's fonts).
+    window.resize(1366, 600);
+    settle(window);
+    const auto titles = [&window] {
+        QStringList listed;
+        for (int row = 0; row < window.DBGrid1->model()->rowCount(); ++row)
+            listed << window.DBGrid1->model()->index(row, 3).data().toString();
+        return listed;
+    };
+    window.NF->setText(QStringLiteral("5501"));
+    for (const auto &[rep, expected] : {std::pair{"0", QStringList{QStringLiteral("5501/41"), QStringLiteral("5501/3")}},
+                                        std::pair{"8", QStringList{QStringLiteral("5501/3")}}}) {
+        window.Rep->setText(QString::fromLatin1(rep));
+        window.BitBtn2->click();
+        settle(window);
+        EXPECT_EQ(titles(), expected) << "manufacturer " << rep;
+    }
+
+    // The settlement panel opens whole inside the work area, its buttons included.
+    window.Rep->setText(QStringLiteral("0"));
+    window.BitBtn2->click();
+    settle(window);
+    QTest::keyClick(window.DBGrid1, Qt::Key_Return);
+    settle(window);
+    ASSERT_TRUE(window.Tela3->isVisible());
+    const QWidget *viewport = window.ScrollBox1->viewport();
+    for (const QPushButton *button : {window.BitBtn1, window.BitBtn3}) {
+        const QRect shown(button->mapTo(viewport, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(viewport->rect().contains(shown)) << button->text().toStdString();
+    }
+    screenshot(window, "debit_settlement_079_all");
 }
 
 TEST_F(SettlementWindows, TheDebitSettlementsKeyboardLiftsThePanelsAndSwipesPageTheInstalments)

@@ -12,6 +12,7 @@
 #include "platform/secret_box.h"
 #include "tests/notice_catcher.h"
 #include "tests/test_databases.h"
+#include "ui/template/include_hint.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -358,7 +359,7 @@ TEST_F(MailWindowsTest, TheSignatureAndAddressBookWindowsSaveUpdateAndDelete)
 
     QTest::keyClicks(window.Codigo(), QStringLiteral("9"));
     QTest::keyClick(window.Codigo(), Qt::Key_Return);
-    QTRY_COMPARE(catcher.notices, QStringList{QStringLiteral("Código Inexiste")});
+    QTRY_COMPARE(catcher.notices, QStringList{codeMissingNotice(QStringLiteral("Código Inexiste"))});
 
     window.activateWindow();
     QTRY_VERIFY(window.Codigo()->hasFocus());

@@ -1,6 +1,7 @@
 // The client window as a user drives it: load, include with the address copy, the
 // tax-number checks and the delete.
 #include "platform/question_dialog.h"
+#include "registrations/client_entry.h"
 #include "registrations/client_registration_008.h"
 #include "registrations/postal_code_panel.h"
 #include "tests/registrations/registration_fixture.h"
@@ -77,7 +78,7 @@ TEST_F(ClientWindowTest, AClientHandedInLoadsWithItsStoredTaxNumberAndSavesItUnc
 
     type(e("Edit1"), QStringLiteral("77"));
     leave(e("Edit1"));
-    EXPECT_TRUE(f.notices.notices.contains(QStringLiteral("Código Não existe!")));
+    EXPECT_TRUE(f.notices.notices.contains(unknownClientMessage()));
     EXPECT_TRUE(e("Nome")->text().isEmpty());
 }
 
@@ -118,6 +119,28 @@ TEST_F(ClientWindowTest, ANewClientCopiesItsAddressAndNeedsAValidTaxNumber)
     EXPECT_TRUE(f.notices.notices.contains(QStringLiteral("CNPJ/CNPF já cadastrado")))
         << f.notices.notices.join(QLatin1Char('|')).toStdString() << " code " << e("Edit1")->text().toStdString()
         << " cgc " << e("Cgc")->text().toStdString() << " cod " << window.Cod;
+}
+
+TEST_F(ClientWindowTest, SavingWithoutARegistrationDateNamesTheFieldAndProposesToday)
+{
+    open();
+    leave(e("Edit1"));
+    type(e("Nome"), QStringLiteral("NOVA"));
+    type(e("Cgc"), QStringLiteral("11222333000181")); // the date field was never entered
+    leave(e("Cgc"));
+    ASSERT_TRUE(e("DataCadastro")->text().trimmed().remove(QLatin1Char('/')).isEmpty());
+
+    reactivate();
+    b("GraCli1")->click();
+    EXPECT_EQ(f.notices.notices.value(0), registrationDateProposedMessage());
+    EXPECT_TRUE(f.notices.notices.value(0).contains(QStringLiteral("\"Dt. de cadastro\"")));
+    EXPECT_EQ(e("DataCadastro")->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(window.focusWidget(), e("DataCadastro"));
+    EXPECT_EQ(f.count(QStringLiteral("CLIENTE")), 1) << "nothing saved yet";
+
+    b("GraCli1")->click();
+    EXPECT_EQ(f.count(QStringLiteral("CLIENTE")), 2);
+    EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("DATACADASTRO"), 6).toDate(), QDate::currentDate());
 }
 
 TEST_F(ClientWindowTest, DeletingAClientWithOrdersAsksTwice)

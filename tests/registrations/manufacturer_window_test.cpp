@@ -5,6 +5,7 @@
 #include "data/option_flags.h"
 #include "platform/question_dialog.h"
 #include "tests/registrations/registration_fixture.h"
+#include "ui/template/include_hint.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -96,7 +97,7 @@ TEST_F(ManufacturerWindowTest, RowOneIsNeverLoadedWrittenOrDeleted)
     EXPECT_EQ(f.count(QStringLiteral("REPRES")), 1);
 
     enterCode(QStringLiteral("9"));
-    EXPECT_EQ(f.notices.notices.last(), QStringLiteral("Registro Inexiste"));
+    EXPECT_EQ(f.notices.notices.last(), codeMissingNotice(QStringLiteral("Registro Inexiste")));
 }
 
 TEST_F(ManufacturerWindowTest, DeleteAsksFirstAndSaysWhenDone)

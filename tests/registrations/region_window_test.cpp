@@ -3,6 +3,7 @@
 #include "registrations/region_registration_014.h"
 #include "registrations/registration_store.h"
 #include "tests/registrations/registration_fixture.h"
+#include "ui/template/include_hint.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -84,7 +85,7 @@ TEST_F(RegionWindowTest, IncludeChangeAndDeleteCycle)
 
     // A code that names no row.
     enterCode(QStringLiteral("7"));
-    EXPECT_EQ(f.notices.notices.value(0), QStringLiteral("Código Inexiste"));
+    EXPECT_EQ(f.notices.notices.value(0), codeMissingNotice(QStringLiteral("Código Inexiste")));
     EXPECT_EQ(window.focusWidget(), window.Codigo) << "the focus stays in the code field";
     EXPECT_EQ(window.Codigo->text(), QStringLiteral("7"));
 
@@ -137,7 +138,7 @@ TEST_F(RegionWindowTest, TheCodeFieldTakesDigitsOnlyAndEscFadesTheWindowOut)
     // Text pasted into the field that is no number loads nothing.
     window.Codigo->setText(QStringLiteral("1; drop"));
     QTest::keyClick(window.Codigo, Qt::Key_Return);
-    EXPECT_EQ(f.notices.notices.value(0), QStringLiteral("Código Inexiste"));
+    EXPECT_EQ(f.notices.notices.value(0), codeMissingNotice(QStringLiteral("Código Inexiste")));
     EXPECT_EQ(window.Cod, 0);
 
     reactivate();

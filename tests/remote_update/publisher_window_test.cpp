@@ -10,8 +10,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,6 +77,24 @@ TEST_F(PublisherWindowTest, PublishesForTheChosenSalesPersonOnceThePeriodIsValid
     QFile file(dropbox + QStringLiteral("VEN007/VEN007.Txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("999\r\n"));
+}
+
+TEST_F(PublisherWindowTest, ThePublicationGoesToTheFolderTheSettingsNameAtThatMoment)
+{
+    window->CaminhoDropBox.clear();
+    const QString named = cloud.filePath(QStringLiteral("OutroComputador/"));
+    QDir().mkpath(named);
+    QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
+    settings.setValue(QStringLiteral("Dropbox/Pasta"), named); // named with the window open
+    settings.sync();
+    window->Vendedor->setCurrentIndex(0);
+    window->SoPro->click();
+    window->SpeedButton1->click();
+    settle(*window);
+    settings.remove(QStringLiteral("Dropbox/Pasta"));
+    EXPECT_EQ(label(*window, "Label1"), named);
+    EXPECT_TRUE(QFileInfo::exists(named + QStringLiteral("VEN007/VEN007.Txt")));
+    EXPECT_FALSE(QFileInfo::exists(dropbox + QStringLiteral("VEN007/VEN007.Txt")));
 }
 
 TEST_F(PublisherWindowTest, EscInTheComboGoesBackToTheEndDateAndEnterMovesOn)

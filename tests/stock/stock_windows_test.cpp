@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,6 +70,14 @@ void openInvoice(TRepForDet096 &w, const QString &nota = QStringLiteral("nf10"))
     WindowDriver::typeAndEnter(w, "NotaFiscal", nota);
     EXPECT_TRUE(w.DataMovimento->hasFocus());
     WindowDriver::typeAndEnter(w, "DataMovimento", QStringLiteral("02032026"));
+}
+
+// Saves what the window shows when REPQUIB_SCREENSHOTS names a folder.
+void screenshot(QWidget &window, const char *name)
+{
+    const QString folder = qEnvironmentVariable("REPQUIB_SCREENSHOTS");
+    if (!folder.isEmpty())
+        window.grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
 }
 
 } // namespace
@@ -172,6 +181,39 @@ TEST_F(StockWindowTest, AnInvoiceIsEnteredLineByLineAndEffectuated)
 }
 
 // The lot number is looked up among the invoice's supplier's lots only.
+TEST_F(StockWindowTest, TheFieldsKeepTheirPlacesWhenTheProductsNameTakesTwoLines)
+{
+    TRepForDet096 w(f.dm());
+    RegistrationFixture::showActive(&w);
+    w.resize(1366, 768);
+    settle(w);
+    openInvoice(w);
+    const auto placeOf = [&w](QWidget *field) { return field->mapTo(&w, QPoint(0, 0)); };
+    const auto linesOf = [](const QLabel *label) {
+        const QRect wrapped = label->fontMetrics().boundingRect(label->contentsRect(), Qt::TextWordWrap, label->text());
+        return wrapped.height() / label->fontMetrics().lineSpacing();
+    };
+
+    typeHere(w, QStringLiteral("p1"));
+    ASSERT_EQ(linesOf(w.LP), 1) << w.LP->text().toStdString();
+    const QPoint quantidade = placeOf(w.Quantidade);
+    const QPoint precoCompra = placeOf(w.PrecoCompra);
+
+    // Names long enough for a second line, and for a third (how long depends on the fonts):
+    // two lines show, and nothing below moves.
+    QString name = w.LP->text();
+    for (int lines : {2, 3}) {
+        while (linesOf(w.LP) < lines)
+            w.LP->setText(name += QStringLiteral(" SANDALIA"));
+        settle(w);
+        EXPECT_EQ(placeOf(w.Quantidade), quantidade) << lines << " lines";
+        EXPECT_EQ(placeOf(w.PrecoCompra), precoCompra) << lines << " lines";
+        EXPECT_GE(w.LP->contentsRect().height(), 2 * w.LP->fontMetrics().lineSpacing());
+        if (lines == 2)
+            screenshot(w, "stock_entry_096_two_lines");
+    }
+}
+
 TEST_F(StockWindowTest, TheLotLookupUsesTheInvoicesSupplier)
 {
     f.insert(QStringLiteral("LOTE"), {{QStringLiteral("ID"), 1}, {QStringLiteral("CODIGOFORNECEDOR"), 1},

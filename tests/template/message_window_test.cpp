@@ -5,7 +5,11 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -152,8 +156,10 @@ TEST(MessageWindow, ClicksAndEnterOrEscStartTheFadeOut)
         Qt::Key key;
         bool closes;
     };
+    // Typing closes it too (what is typed is handed on); moving about in the text does not.
     const KeyCase keys[] = {{Qt::Key_Return, true}, {Qt::Key_Enter, true}, {Qt::Key_Escape, true},
-                            {Qt::Key_A, false}, {Qt::Key_Space, false}, {Qt::Key_Down, false}};
+                            {Qt::Key_A, true},      {Qt::Key_Space, true}, {Qt::Key_Backspace, true},
+                            {Qt::Key_Down, false},  {Qt::Key_PageDown, false}};
     for (const KeyCase &k : keys) {
         ShownMessage m(QStringLiteral("Data Inválida"));
         QTest::keyPress(m.window->CorpoMensagem(), k.key);
@@ -232,6 +238,65 @@ TEST(MessageWindow, LargeVariantShowsThirtyPointRedText)
             EXPECT_EQ(colour, QColor(Qt::white));
         }
     }
+}
+
+// What the user types while a notice shows: at the text, or at the window itself once it
+// fades out and lets go of the keyboard.
+void typeIntoNotice()
+{
+    TRepMenFor *notice = RepMenFor;
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(notice));
+    QTest::keyClicks(notice->CorpoMensagem(), QStringLiteral("Ab"));
+    ASSERT_TRUE(notice->fader()->fadeOutRunning()) << "typing closes the notice";
+    for (Qt::Key key : {Qt::Key_C, Qt::Key_Backspace, Qt::Key_D, Qt::Key_Return}) // Enter is no typing
+        QTest::keyPress(notice, key);
+}
+
+TEST(MessageWindow, WhatIsTypedWhileANoticeShowsGoesToTheFieldThatHasTheKeyboardAfterIt)
+{
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *code = new QLineEdit(&form);
+    auto *name = new QLineEdit(&form);
+    auto *button = new QPushButton(QStringLiteral("GRAVA"), &form);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    for (QWidget *w : {static_cast<QWidget *>(code), static_cast<QWidget *>(name), static_cast<QWidget *>(button)})
+        layout->addWidget(w);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    // The field that had the keyboard takes it back.
+    code->setFocus();
+    QTimer::singleShot(0, [] { typeIntoNotice(); });
+    MostraMensagem(QStringLiteral("Código Inexiste"));
+    EXPECT_TRUE(QTest::qWaitFor([code] { return code->text() == QLatin1String("Abd"); })) << code->text().toStdString();
+    form.activateWindow(); // the window manager's part
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    // The code that showed the notice moves the focus on: the typing follows it.
+    QTimer::singleShot(0, [] { typeIntoNotice(); });
+    MostraMensagem(QStringLiteral("Data Inválida"));
+    name->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([name] { return name->text() == QLatin1String("Abd"); })) << name->text().toStdString();
+    EXPECT_EQ(code->text(), QStringLiteral("Abd"));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    // A button takes no typing: nothing is clicked, nothing lands elsewhere.
+    button->setFocus();
+    QTimer::singleShot(0, [] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(RepMenFor));
+        QTest::keyClick(RepMenFor->CorpoMensagem(), Qt::Key_Space);
+    });
+    MostraMensagem(QStringLiteral("Registro Excluído"));
+    bool handedOn = false; // the hand-over waits for the events waiting; this comes after it
+    QTimer::singleShot(0, [&handedOn] { handedOn = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&handedOn] { return handedOn; }));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(name->text(), QStringLiteral("Abd"));
 }
 
 } // namespace

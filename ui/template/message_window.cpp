@@ -7,9 +7,11 @@
 #include "ui_message_window.h"
 #include "ui/template/window_fader.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextOption>
@@ -172,10 +174,25 @@ void TRepMenFor::FechaTela()
     m_fader->FechaTela();
 }
 
+bool TRepMenFor::takeTyping(const QKeyEvent *event)
+{
+    if (!isTyping(*event))
+        return false;
+    Q_EMIT typed(TypedKey{event->key(), event->modifiers(), event->text()});
+    FechaTela();
+    return true;
+}
+
 bool TRepMenFor::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
+    // While it fades out the window is disabled and its text lets go of the keyboard: the keys
+    // come to the window itself.
+    if (event->type() == QEvent::KeyPress && takeTyping(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
     return QDialog::event(event);
 }
 
@@ -188,11 +205,17 @@ bool TRepMenFor::eventFilter(QObject *watched, QEvent *event)
         FechaTela();
         return true;
     }
-    if (watched == m_ui->CorpoMensagem && event->type() == QEvent::KeyPress
-        && closesMessage(static_cast<QKeyEvent *>(event))) {
-        event->accept();
-        FechaTela();
-        return true;
+    if (watched == m_ui->CorpoMensagem && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (closesMessage(key)) {
+            event->accept();
+            FechaTela();
+            return true;
+        }
+        if (takeTyping(key)) {
+            event->accept();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -209,8 +232,8 @@ void TRepMenFor::mouseReleaseEvent(QMouseEvent *event)
 
 void TRepMenFor::keyPressEvent(QKeyEvent *event)
 {
-    // Only Enter and Esc in the text close the notice; the dialog's own Esc (reject
-    // at once, without the fade) does not apply.
+    // Enter and Esc close the notice in its text (and typing, anywhere); the dialog's own Esc
+    // (reject at once, without the fade) does not apply.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;
@@ -225,12 +248,16 @@ void MostraMensagem(const QString &text)
 
 void MostraMensagem(int grande, const QString &text)
 {
+    const QPointer<QWidget> before = QApplication::activeWindow();
     auto *window = new TRepMenFor();
     RepMenFor = window;
     if (grande == 1)
         window->useLargeText();
     window->CorpoMensagem()->setPlainText(text);
-    window->exec();
+    QList<TypedKey> typed;
+    QObject::connect(window, &TRepMenFor::typed, window, [&typed](const TypedKey &key) { typed << key; });
+    window->exec(); // frees the window
+    giveBackTyping(before, typed);
 }
 
 } // namespace repquib

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/template/typed_ahead.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -18,9 +20,10 @@ class WindowFader;
 
 // The message window: one notice in a small borderless window that stays for a time
 // growing with its number of lines, then fades out and closes by itself. A click on
-// it or Enter/Esc in the text dismisses it earlier. It frees itself when closed. A text
-// longer than the panel makes the window taller, as far as the screen allows; what still
-// does not fit scrolls, and scrolling it starts the display time again.
+// it or Enter/Esc in the text dismisses it earlier; so does typing, which is handed on
+// (typed) rather than lost. It frees itself when closed. A text longer than the panel
+// makes the window taller, as far as the screen allows; what still does not fit scrolls,
+// and scrolling it starts the display time again.
 class TRepMenFor : public QDialog {
     Q_OBJECT
 public:
@@ -42,6 +45,10 @@ public:
     // Starts the fade-out; later calls change nothing.
     void FechaTela();
 
+Q_SIGNALS:
+    // A key typed while the notice shows, meant for a field: the notice starts closing.
+    void typed(const repquib::TypedKey &key);
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,6 +60,8 @@ private:
     void applyLook();
     void fitText();
     void centreOnScreen();
+    // Typing while the notice shows: handed on by typed(), and the notice goes.
+    bool takeTyping(const QKeyEvent *event);
 
     std::unique_ptr<Ui::TRepMenFor> m_ui;
     QTimer *m_timer1;
@@ -62,7 +71,8 @@ private:
 // The message window while it exists (the most recent one), else null.
 extern TRepMenFor *RepMenFor;
 
-// Shows a notice and returns when its window has closed.
+// Shows a notice and returns when its window has closed. What the user typed meanwhile goes
+// to the field that has the keyboard afterwards in the window that was active (giveBackTyping).
 void MostraMensagem(const QString &text);
 // As above; with grande = 1 the text is shown large and red.
 void MostraMensagem(int grande, const QString &text);
