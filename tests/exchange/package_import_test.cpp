@@ -236,7 +236,7 @@ public:
     Answer ask(PostingQuestion, const QString &) override { return Answer::Yes; }
 };
 
-TEST_F(PackageImportTest, APostedOrderReceivedAgainIsPassedOverAndReplacedKeepsWhatThePostingWrote)
+TEST_F(PackageImportTest, APostedOrderReceivedAgainIsPassedOverAndNotReplacedWhenChanged)
 {
     ASSERT_EQ(import(package({501, 502})).imported, 2);
     const int posted = localNumber(501);
@@ -262,17 +262,18 @@ TEST_F(PackageImportTest, APostedOrderReceivedAgainIsPassedOverAndReplacedKeepsW
                                                      "COM ERRO: 0\r\nJÁ ESTAVAM NA BASE OS PEDIDOS: 501, 502"));
 
     // Sent again changed: the posted 501 with another value, the unposted 502 with another
-    // percentage of the sales person's. Both are asked about; Yes takes the sender's rows, and
-    // the posted order keeps what its posting wrote.
+    // percentage of the sales person's. The posted order is not replaced, its invoice stays on
+    // the rows it was posted against, and the closing notice says why; 502 is asked about and
+    // Yes takes the sender's rows.
     PackageContents changed = package({501, 502});
     recordOf(changed.orders, 501)[fieldAt(changed.orders, "VALORPEDIDO")] = 1500.0;
     recordOf(changed.orders, 502)[fieldAt(changed.orders, "PERCOMVEN")] = 7.5;
-    EXPECT_EQ(import(changed).imported, 2);
-    EXPECT_EQ(dialog.questions.size(), 2);
-    const QVariantMap replaced = rows(target(), QStringLiteral("CAPPED"), posted).at(0);
-    EXPECT_DOUBLE_EQ(replaced.value(QStringLiteral("VALORPEDIDO")).toDouble(), 1500.0);
-    for (const char *column : {"PERCOMREP", "PERCOMVEN", "CONDICAOPAGAMENTO", "DATAPROGRAMACAO", "VALORENTREGUE", "LANCADO"})
-        EXPECT_EQ(replaced.value(QLatin1String(column)).toString(), postedHeader.value(QLatin1String(column)).toString()) << column;
+    const PackageImportResult resent = import(changed);
+    EXPECT_EQ(resent.imported, 1);
+    EXPECT_EQ(dialog.questions.size(), 1);
+    EXPECT_TRUE(resent.closingMessage().contains(QStringLiteral("JÁ FOI FATURADO OU BAIXADO EM CARGA - NÃO SUBSTITUÍDO")))
+        << resent.closingMessage().toStdString();
+    EXPECT_EQ(rows(target(), QStringLiteral("CAPPED"), posted).at(0), postedHeader);
     EXPECT_DOUBLE_EQ(rows(target(), QStringLiteral("CAPPED"), localNumber(502)).at(0).value(QStringLiteral("PERCOMVEN")).toDouble(),
                      7.5);
 }
@@ -610,7 +611,7 @@ TEST_F(PackageImportTest, AnOrderOfAClientWithoutTaxNumberStoredOnTheFirstPassIs
     const PackageImportResult again = import(contents);
     EXPECT_EQ(again.imported, 1) << again.closingMessage().toStdString();
     EXPECT_TRUE(dialog.questions.isEmpty());
-    EXPECT_TRUE(again.closingMessage().endsWith(QStringLiteral("JÁ ESTAVAM NA BASE: 502"))) << again.closingMessage().toStdString();
+    EXPECT_TRUE(again.closingMessage().endsWith(QStringLiteral("JÁ ESTAVAM NA BASE OS PEDIDOS: 502"))) << again.closingMessage().toStdString();
     EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 2) << "502's client once, 501's now";
     EXPECT_EQ(firstValue(target().DalmorQuib, QStringLiteral("select count(*) from CAPPED where PEDIDOVENDEDOR = 502")).toInt(), 1);
 }
