@@ -14,6 +14,9 @@ def times(path):
     result = {}
     for run in runs:
         name = run.get("run_name", run["name"])
+        if run.get("error_occurred"):
+            print(f"{name}: error: {run.get('error_message', '')}")
+            continue
         if run.get("run_type") == "aggregate" and run.get("aggregate_name") != "median":
             continue
         if run.get("run_type") == "iteration" and name in result:
