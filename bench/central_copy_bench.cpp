@@ -38,7 +38,7 @@ const int kCentralCopyItems = bench::dataSize(20, 3);
 struct CentralCopyFixture {
     QTemporaryDir dir;
     repquib::testing::LocalFirebirdServer server;
-    // The central database before the copy: each run copies into a copy of it.
+    // The central database before any order came: each copy of the orders goes into a copy of it.
     bench::SeededDatabases central{[](TDMTab &) {}};
     QString localFolder;
     std::unique_ptr<TDMTab> local;
