@@ -1,6 +1,7 @@
 # RepQuib: `make run` sets up, builds and starts the program; `make test` sets up, builds and runs every test;
 # `make test` builds in a folder of its own without optimisation; `make bench` uses the optimised build.
 # `make test-sanitize` builds the logic tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
+# `make bench-smoke` runs every benchmark once on small data in the test build: it fails on one that breaks.
 BUILD_DIR ?= build
 # The tests build apart, unoptimised ("Check"): the build is most of a test run's time.
 TEST_DIR ?= build-test
@@ -9,12 +10,15 @@ SANITIZE_DIR ?= build-sanitize
 SANITIZE_LABEL ?= logic
 REPQUIB_HOME ?= $(HOME)/RepQuib
 JOBS ?= $(shell nproc)
+# Passed to the benchmark program, e.g. BENCH_ARGS=--benchmark_repetitions=3.
+BENCH_ARGS ?=
+PYTHON ?= /usr/bin/python3
 
 # Any report stops the run at once; leaks of the libraries at exit are not this project's.
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: run test test-sanitize build build-run configure deps-run deps-test bench clean
+.PHONY: run test test-sanitize build build-run configure deps-run deps-test bench bench-smoke clean
 
 deps-run:
 	./scripts/install-deps.sh run
@@ -51,7 +55,12 @@ test-sanitize: deps-test
 		ctest -L '^$(SANITIZE_LABEL)$$' --output-on-failure -j $(JOBS)
 
 bench: deps-test build
-	$(BUILD_DIR)/bench/repquib_bench
+	$(BUILD_DIR)/bench/repquib_bench $(BENCH_ARGS)
+
+bench-smoke: deps-test
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Check
+	cmake --build $(TEST_DIR) -j $(JOBS) --target repquib_bench
+	$(PYTHON) scripts/bench_smoke.py $(TEST_DIR)/bench/repquib_bench
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_DIR) $(SANITIZE_DIR)

@@ -3,11 +3,13 @@
 // 127.0.0.1 for the run. Beside its raw twin (suffix _Raw): the engine's client interface
 // reading the same local rows and storing them centrally, per order the earlier-copy check,
 // the next central number and the inserts in one transaction, as the copy does.
+#include "bench/benchmark_registration.h"
+#include "bench/data_size.h"
+#include "bench/database_copies.h"
 #include "bench/raw_firebird.h"
 #include "data/database_file.h"
 #include "data/dmtab.h"
 #include "data/fb_connection.h"
-#include "data/fresh_databases.h"
 #include "data/schema.h"
 #include "data/table_rows.h"
 #include "exchange/central_database.h"
@@ -16,7 +18,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -31,24 +32,22 @@ namespace {
 using namespace repquib;
 using namespace Firebird;
 
-constexpr int kCentralCopyOrders = 200;
-constexpr int kCentralCopyItems = 20;
+const int kCentralCopyOrders = bench::dataSize(200, 5);
+const int kCentralCopyItems = bench::dataSize(20, 3);
 
 struct CentralCopyFixture {
     QTemporaryDir dir;
     repquib::testing::LocalFirebirdServer server;
-    QString centralTemplate;
+    // The central database before any order came: each copy of the orders goes into a copy of it.
+    bench::SeededDatabases central{[](TDMTab &) {}};
     QString localFolder;
     std::unique_ptr<TDMTab> local;
     QList<int> orders;
-    int copies = 0;
 
     CentralCopyFixture()
     {
         localFolder = dir.filePath(QStringLiteral("Local"));
-        centralTemplate = dir.filePath(QStringLiteral("Central"));
-        createFreshDatabases(localFolder);
-        createFreshDatabases(centralTemplate);
+        bench::makeFreshDatabases(localFolder);
         local = std::make_unique<TDMTab>();
         local->useDatabasesIn(localFolder);
         FbTransaction transaction(local->DalmorQuib);
@@ -105,16 +104,6 @@ struct CentralCopyFixture {
         }
         transaction.commit();
     }
-
-    // A fresh central database, outside the timing; returns its path.
-    QString freshCentral()
-    {
-        const QString folder = dir.filePath(QStringLiteral("Central%1").arg(++copies));
-        QDir().mkpath(folder);
-        const QString path = QDir(folder).filePath(databaseFileName(Database::Main));
-        QFile::copy(QDir(centralTemplate).filePath(databaseFileName(Database::Main)), path);
-        return path;
-    }
 };
 
 CentralCopyFixture &centralCopyFixture()
@@ -133,25 +122,27 @@ void BM_CentralOrderCopy(benchmark::State &state)
     qsizetype copied = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        auto centralCopy = std::make_unique<bench::DatabaseCopy>(f.central);
         auto central = std::make_unique<FbConnection>(QStringLiteral("CentralBench"));
         CentralDatabase settings;
         settings.server = QStringLiteral("127.0.0.1");
         settings.port = f.server.port();
         settings.user = repquib::testing::LocalFirebirdServer::kUser;
         settings.password = repquib::testing::LocalFirebirdServer::kPassword;
-        settings.database = f.freshCentral();
+        settings.database = centralCopy->file(Database::Main);
         settings.configure(*central);
         central->open();
         state.ResumeTiming();
         copied = CentralOrderCopy(f.local->DalmorQuib, *central).copy(f.orders).copied.size();
         state.PauseTiming();
         central.reset();
+        centralCopy.reset();
         state.ResumeTiming();
     }
     if (copied != kCentralCopyOrders)
         state.SkipWithError("not every order was copied");
 }
-BENCHMARK(BM_CentralOrderCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
+REPQUIB_BENCHMARK(BM_CentralOrderCopy)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
 
 // The rows of one local table for an order, read through the engine's interface, and their
 // insert into the central table of the same name: the select's row is the insert's message,
@@ -290,8 +281,9 @@ void BM_CentralOrderCopy_Raw(benchmark::State &state)
     int copied = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        auto centralCopy = std::make_unique<bench::DatabaseCopy>(f.central);
         auto central = std::make_unique<bench::RawDatabase>(
-            QStringLiteral("127.0.0.1/%1:%2").arg(f.server.port()).arg(f.freshCentral()),
+            QStringLiteral("127.0.0.1/%1:%2").arg(f.server.port()).arg(centralCopy->file(Database::Main)),
             repquib::testing::LocalFirebirdServer::kUser, repquib::testing::LocalFirebirdServer::kPassword);
         state.ResumeTiming();
         {
@@ -337,11 +329,12 @@ void BM_CentralOrderCopy_Raw(benchmark::State &state)
         } // the statements go before their attachments
         state.PauseTiming();
         central.reset();
+        centralCopy.reset();
         state.ResumeTiming();
     }
     if (copied != kCentralCopyOrders)
         state.SkipWithError("not every order was copied");
 }
-BENCHMARK(BM_CentralOrderCopy_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
+REPQUIB_BENCHMARK(BM_CentralOrderCopy_Raw)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
 
 } // namespace

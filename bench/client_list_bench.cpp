@@ -2,15 +2,17 @@
 // list, one search keystroke, and the write patterns of the order road (positional
 // inserts, single-row updates). Each measure beside its raw twin (suffix _Raw): the
 // engine's client interface doing the same work in the same run.
-#include "main_window/client_list.h"
-#include "data/dmtab.h"
-#include "data/fresh_databases.h"
-#include "data/query_model.h"
-#include "data/schema.h"
-#include "data/table_rows.h"
+#include "bench/benchmark_registration.h"
+#include "bench/data_size.h"
+#include "bench/database_copies.h"
 #include "bench/raw_firebird.h"
 #include "bench/realistic_clients.h"
 #include "data/database_file.h"
+#include "data/dmtab.h"
+#include "data/query_model.h"
+#include "data/schema.h"
+#include "data/table_rows.h"
+#include "main_window/client_list.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,9 +29,9 @@ namespace {
 
 using namespace repquib;
 
-constexpr int kListedClients = 50000;
-constexpr int kInserts = 10000;
-constexpr int kUpdates = 200;
+const int kListedClients = bench::dataSize(50000, 200);
+const int kInserts = bench::dataSize(10000, 50);
+const int kUpdates = bench::dataSize(200, 2); // codes 97, 194, ...
 
 // The statement of the client list (AbreListaClientes).
 const char *const kClientListSql =
@@ -53,7 +55,7 @@ struct ClientListFixture {
     ClientListFixture()
     {
         const QString folder = dir.path() + QStringLiteral("/DadosFB");
-        createFreshDatabases(folder);
+        bench::makeFreshDatabases(folder);
         dm = std::make_unique<TDMTab>();
         dm->useDatabasesIn(folder);
 
@@ -99,7 +101,7 @@ void BM_OpenClientList(benchmark::State &state)
     state.counters["rows"] = f.dm->QCli.recordCount();
     state.counters["peak_MB"] = peakMegabytes();
 }
-BENCHMARK(BM_OpenClientList)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_OpenClientList)->Unit(benchmark::kMillisecond);
 
 // One raw sorted select of the same rows.
 void BM_OpenClientList_Raw(benchmark::State &state)
@@ -110,7 +112,7 @@ void BM_OpenClientList_Raw(benchmark::State &state)
         rows = f.raw->fetchAll(kClientListSql);
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_OpenClientList_Raw)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_OpenClientList_Raw)->Unit(benchmark::kMillisecond);
 
 // The grid's list alone, as the main window reloads it after each function.
 void BM_AbreListaClientes(benchmark::State &state)
@@ -125,7 +127,7 @@ void BM_AbreListaClientes(benchmark::State &state)
     state.counters["rows"] = f.dm->QCli.recordCount();
     state.counters["peak_MB"] = peakMegabytes();
 }
-BENCHMARK(BM_AbreListaClientes)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_AbreListaClientes)->Unit(benchmark::kMillisecond);
 
 void BM_AbreListaClientes_Raw(benchmark::State &state)
 {
@@ -135,7 +137,7 @@ void BM_AbreListaClientes_Raw(benchmark::State &state)
         rows = f.raw->fetchAll(kClientListSql);
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_AbreListaClientes_Raw)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_AbreListaClientes_Raw)->Unit(benchmark::kMillisecond);
 
 // 10,000 clients inserted naming no columns, in one transaction (rolled back, so
 // every round starts from the same table).
@@ -150,7 +152,7 @@ void BM_PositionalInserts(benchmark::State &state)
     }
     state.counters["rows"] = kInserts;
 }
-BENCHMARK(BM_PositionalInserts)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_PositionalInserts)->Unit(benchmark::kMillisecond);
 
 void BM_PositionalInserts_Raw(benchmark::State &state)
 {
@@ -182,7 +184,7 @@ void BM_PositionalInserts_Raw(benchmark::State &state)
     }
     state.counters["rows"] = kInserts;
 }
-BENCHMARK(BM_PositionalInserts_Raw)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_PositionalInserts_Raw)->Unit(benchmark::kMillisecond);
 
 // 200 single-row updates in one transaction, as an order's recalculation writes its items.
 void BM_SingleRowUpdates(benchmark::State &state)
@@ -201,7 +203,7 @@ void BM_SingleRowUpdates(benchmark::State &state)
     }
     state.counters["rows"] = kUpdates;
 }
-BENCHMARK(BM_SingleRowUpdates)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_SingleRowUpdates)->Unit(benchmark::kMillisecond);
 
 void BM_SingleRowUpdates_Raw(benchmark::State &state)
 {
@@ -222,7 +224,7 @@ void BM_SingleRowUpdates_Raw(benchmark::State &state)
     }
     state.counters["rows"] = kUpdates;
 }
-BENCHMARK(BM_SingleRowUpdates_Raw)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_SingleRowUpdates_Raw)->Unit(benchmark::kMillisecond);
 
 // One key typed in the grid: the filter over the fetched rows and the grid's reload.
 void BM_SearchKeystroke(benchmark::State &state)
@@ -241,7 +243,7 @@ void BM_SearchKeystroke(benchmark::State &state)
     }
     state.counters["rows"] = f.dm->QCli.recordCount();
 }
-BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

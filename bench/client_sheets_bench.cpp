@@ -2,13 +2,14 @@
 // look-ups and inserts, each client in its own transaction) beside the raw client API doing
 // the same look-ups and inserts; and the client export of 50,000 clients beside the raw API
 // feeding libxlsxwriter the same 48 text cells per client.
+#include "bench/benchmark_registration.h"
+#include "bench/data_size.h"
+#include "bench/database_copies.h"
 #include "bench/raw_firebird.h"
 #include "bench/realistic_clients.h"
 #include "data/database_file.h"
 #include "data/dmtab.h"
-#include "data/fresh_databases.h"
 #include "data/schema.h"
-#include "data/statement.h"
 #include "data/table_rows.h"
 #include "platform/spreadsheet_reader.h"
 #include "spreadsheets/client_export.h"
@@ -31,8 +32,8 @@ namespace {
 using namespace repquib;
 using namespace Firebird;
 
-constexpr int kImportLines = 20000;
-constexpr int kExportClients = 50000;
+const int kImportLines = bench::dataSize(20000, 100);
+const int kExportClients = bench::dataSize(50000, 200);
 
 // A valid CNPJ for a number: eight digits of it, "0001" and the check digits.
 QString benchCnpj(int number)
@@ -71,27 +72,21 @@ SpreadsheetGrid importSheet()
     return grid;
 }
 
+// The client fields (by number) in the sheet's columns.
+const int kImportColumns[][2] = {{1, 1}, {2, 2}, {4, 3}, {6, 4}, {7, 5}, {9, 6}, {10, 7}, {11, 8}, {12, 9}, {13, 10}, {15, 11}, {34, 12}};
+
+void seedClientColumnMap(TDMTab &dm)
+{
+    SpreadsheetColumnMap map = clientColumnMap(dm);
+    map.ensureRows();
+    for (const auto &[field, column] : kImportColumns)
+        map.setColumn(field, column);
+}
+
 struct ImportFixture {
-    QTemporaryDir dir;
-    std::unique_ptr<TDMTab> dm;
-    std::unique_ptr<bench::RawDatabase> raw;
     SpreadsheetGrid grid = importSheet();
-
-    ImportFixture()
-    {
-        const QString folder = dir.path() + QStringLiteral("/DadosFB");
-        createFreshDatabases(folder);
-        dm = std::make_unique<TDMTab>();
-        dm->useDatabasesIn(folder);
-        SpreadsheetColumnMap map = clientColumnMap(*dm);
-        map.ensureRows();
-        const int columns[][2] = {{1, 1}, {2, 2}, {4, 3}, {6, 4}, {7, 5}, {9, 6}, {10, 7}, {11, 8}, {12, 9}, {13, 10}, {15, 11}, {34, 12}};
-        for (const auto &[field, column] : columns)
-            map.setColumn(field, column);
-        raw = std::make_unique<bench::RawDatabase>(QDir(folder).filePath(databaseFileName(Database::Main)));
-    }
-
-    void emptyClients() { Statement(dm->DalmorQuib, QStringLiteral("delete from CLIENTE")).exec(); }
+    // No client yet, the sheet's columns mapped: each import goes into a copy of its own.
+    bench::SeededDatabases noClients{seedClientColumnMap};
 };
 
 ImportFixture &importFixture()
@@ -106,17 +101,23 @@ void BM_ClientImport_20k(benchmark::State &state)
     int stored = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        f.emptyClients();
+        auto databases = std::make_unique<bench::DatabaseCopy>(f.noClients);
+        auto dm = std::make_unique<TDMTab>();
+        bench::attachTo(*dm, *databases);
         state.ResumeTiming();
-        ClientSheetImport import(*f.dm, f.grid, true);
+        ClientSheetImport import(*dm, f.grid, true);
         import.prepare();
         for (int row = 0; row < import.rowCount(); ++row)
             import.importLine(row, {});
         stored = import.stored();
+        state.PauseTiming();
+        dm.reset();
+        databases.reset();
+        state.ResumeTiming();
     }
     state.counters["stored"] = stored;
 }
-BENCHMARK(BM_ClientImport_20k)->Unit(benchmark::kMillisecond)->Iterations(2);
+REPQUIB_BENCHMARK(BM_ClientImport_20k)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(2));
 
 // The same clients, their texts prepared beforehand: per line a look-up by CNPJ and, for a new
 // client, the last code and the insert of its 59 values, in a transaction of its own.
@@ -128,15 +129,15 @@ void BM_ClientImport_20k_Raw(benchmark::State &state)
         ClientCells cells;
         for (int n = 1; n <= kClientFields; ++n)
             cells[static_cast<ClientField>(n)] = QStringLiteral(".");
-        const int columns[][2] = {{1, 1}, {2, 2}, {4, 3}, {6, 4}, {7, 5}, {9, 6}, {10, 7}, {11, 8}, {12, 9}, {13, 10}, {15, 11}, {34, 12}};
-        for (const auto &[field, column] : columns)
+        for (const auto &[field, column] : kImportColumns)
             cells[static_cast<ClientField>(field)] = f.grid.cell(row, column - 1);
         clients.push_back(*readClientLine(cells).client);
     }
     int stored = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        f.emptyClients();
+        auto databases = std::make_unique<bench::DatabaseCopy>(f.noClients);
+        auto raw = std::make_unique<bench::RawDatabase>(databases->file(Database::Main));
         state.ResumeTiming();
         stored = 0;
         QString markers = QStringLiteral("?");
@@ -146,13 +147,13 @@ void BM_ClientImport_20k_Raw(benchmark::State &state)
         for (const ImportedClient &client : clients) {
             using F = ClientField;
             const ClientCells &t = client.text;
-            ITransaction *transaction = f.raw->begin();
-            bench::RawStatement lookup(*f.raw, transaction, "select first 1 CODIGO from CLIENTE where CGC = ?");
+            ITransaction *transaction = raw->begin();
+            bench::RawStatement lookup(*raw, transaction, "select first 1 CODIGO from CLIENTE where CGC = ?");
             lookup.setText(0, t[F::Cnpj].toUtf8());
             if (lookup.fetchInt(transaction) == 0) {
-                bench::RawStatement last(*f.raw, transaction, "select max(CODIGO) from CLIENTE");
+                bench::RawStatement last(*raw, transaction, "select max(CODIGO) from CLIENTE");
                 const int code = last.fetchInt(transaction) + 1;
-                bench::RawStatement insert(*f.raw, transaction, insertSql.constData());
+                bench::RawStatement insert(*raw, transaction, insertSql.constData());
                 const QString texts[] = {t[F::Nome], t[F::NomFan]};
                 int at = 0;
                 insert.setInt(at++, code);
@@ -190,12 +191,16 @@ void BM_ClientImport_20k_Raw(benchmark::State &state)
                 insert.execute(transaction);
                 ++stored;
             }
-            transaction->commit(&f.raw->status());
+            transaction->commit(&raw->status());
         }
+        state.PauseTiming();
+        raw.reset();
+        databases.reset();
+        state.ResumeTiming();
     }
     state.counters["stored"] = stored;
 }
-BENCHMARK(BM_ClientImport_20k_Raw)->Unit(benchmark::kMillisecond)->Iterations(2);
+REPQUIB_BENCHMARK(BM_ClientImport_20k_Raw)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(2));
 
 struct ExportFixture {
     QTemporaryDir dir;
@@ -206,7 +211,7 @@ struct ExportFixture {
     {
         qputenv("REPQUIB_HOME", dir.path().toUtf8());
         const QString folder = dir.path() + QStringLiteral("/DadosFB");
-        createFreshDatabases(folder);
+        bench::makeFreshDatabases(folder);
         dm = std::make_unique<TDMTab>();
         dm->useDatabasesIn(folder);
         std::mt19937 random(20261214);
@@ -259,7 +264,7 @@ void BM_ClientExport_50k(benchmark::State &state)
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_ClientExport_50k)->Unit(benchmark::kMillisecond)->Iterations(2);
+REPQUIB_BENCHMARK(BM_ClientExport_50k)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(2));
 
 // A code-to-text table read through the raw API.
 QHash<int, std::string> rawNames(bench::RawDatabase &db, const char *sql)
@@ -397,6 +402,6 @@ void BM_ClientExport_50k_Raw(benchmark::State &state)
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_ClientExport_50k_Raw)->Unit(benchmark::kMillisecond)->Iterations(2);
+REPQUIB_BENCHMARK(BM_ClientExport_50k_Raw)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(2));
 
 } // namespace

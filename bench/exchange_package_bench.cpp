@@ -2,11 +2,13 @@
 // each order with two order discounts: reading every record and writing the five packets
 // and the archive. Beside its raw twin (suffix _Raw): the engine's client interface selecting
 // the same rows and a plain write of the same bytes.
+#include "bench/benchmark_registration.h"
+#include "bench/data_size.h"
+#include "bench/database_copies.h"
 #include "bench/raw_firebird.h"
 #include "bench/realistic_clients.h"
 #include "data/database_file.h"
 #include "data/dmtab.h"
-#include "data/fresh_databases.h"
 #include "data/schema.h"
 #include "data/table_rows.h"
 #include "exchange/package_writer.h"
@@ -25,9 +27,9 @@ namespace {
 
 using namespace repquib;
 
-constexpr int kPackageOrders = 1000;
-constexpr int kPackageItems = 20;
-constexpr int kPackageClients = 100;
+const int kPackageOrders = bench::dataSize(1000, 10);
+const int kPackageItems = bench::dataSize(20, 3);
+const int kPackageClients = bench::dataSize(100, 5);
 
 struct ExchangePackageFixture {
     QTemporaryDir dir;
@@ -41,7 +43,7 @@ struct ExchangePackageFixture {
     {
         const QString folder = dir.path() + QStringLiteral("/DadosFB");
         work = dir.path() + QStringLiteral("/Ftp");
-        createFreshDatabases(folder);
+        bench::makeFreshDatabases(folder);
         dm = std::make_unique<TDMTab>();
         dm->useDatabasesIn(folder);
         std::mt19937 random(20261213);
@@ -115,7 +117,7 @@ void BM_ExchangePackage(benchmark::State &state)
     }
     state.counters["archive_kB"] = static_cast<double>(bytes) / 1024;
 }
-BENCHMARK(BM_ExchangePackage)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_ExchangePackage)->Unit(benchmark::kMillisecond);
 
 void BM_ExchangePackage_Raw(benchmark::State &state)
 {
@@ -130,15 +132,21 @@ void BM_ExchangePackage_Raw(benchmark::State &state)
     }
     const QString rawFolder = f.dir.path() + QStringLiteral("/Raw");
     QDir().mkpath(rawFolder);
+    const QByteArray orders = "between 1 and " + QByteArray::number(kPackageOrders);
+    const QByteArray clients = "select c.* from CAPPED p join CLIENTE c on c.CODIGO = p.CODIGOCLIENTE where p.PEDIDO "
+        + orders + " order by p.PEDIDO";
+    const QByteArray headers = "select * from CAPPED where PEDIDO " + orders + " order by PEDIDO";
+    const QByteArray orderDiscounts = "select * from PERMULFIN where PEDIDO " + orders + " order by PEDIDO, SEQ";
+    const QByteArray items = "select * from IMPPED where PEDIDO " + orders + " order by PEDIDO, ITEM";
+    const QByteArray itemDiscounts = "select * from PERMUL where PEDIDO " + orders + " order by PEDIDO, ITEM, SEQ";
     int rows = 0;
     for (auto _ : state) {
-        rows = f.raw->fetchAll("select c.* from CAPPED p join CLIENTE c on c.CODIGO = p.CODIGOCLIENTE "
-                               "where p.PEDIDO between 1 and 1000 order by p.PEDIDO");
-        rows += f.raw->fetchAll("select * from CAPPED where PEDIDO between 1 and 1000 order by PEDIDO");
+        rows = f.raw->fetchAll(clients.constData());
+        rows += f.raw->fetchAll(headers.constData());
         rows += f.rawMasterData->fetchAll("select CNPJ from REPRES where CODIGO = 7");
-        rows += f.raw->fetchAll("select * from PERMULFIN where PEDIDO between 1 and 1000 order by PEDIDO, SEQ");
-        rows += f.raw->fetchAll("select * from IMPPED where PEDIDO between 1 and 1000 order by PEDIDO, ITEM");
-        rows += f.raw->fetchAll("select * from PERMUL where PEDIDO between 1 and 1000 order by PEDIDO, ITEM, SEQ");
+        rows += f.raw->fetchAll(orderDiscounts.constData());
+        rows += f.raw->fetchAll(items.constData());
+        rows += f.raw->fetchAll(itemDiscounts.constData());
         for (qsizetype i = 0; i < files.size(); ++i) {
             QFile file(rawFolder + QStringLiteral("/%1").arg(i));
             file.open(QIODevice::WriteOnly);
@@ -147,6 +155,6 @@ void BM_ExchangePackage_Raw(benchmark::State &state)
     }
     benchmark::DoNotOptimize(rows);
 }
-BENCHMARK(BM_ExchangePackage_Raw)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_ExchangePackage_Raw)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,23 +2,18 @@
 // other, each writing its invoice, one commission movement, three instalments and the
 // order's balances; beside the engine's own client interface making the same reads and
 // writes.
+#include "bench/benchmark_registration.h"
+#include "bench/data_size.h"
+#include "bench/database_copies.h"
 #include "bench/raw_firebird.h"
 #include "data/dmtab.h"
-#include "data/fresh_databases.h"
 #include "data/schema.h"
-#include "finance/invoice_posting.h"
 #include "data/statement.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include "finance/invoice_posting.h"
 
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
 #include <firebird/Message.h>
-
-#include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -26,7 +21,7 @@ using namespace repquib;
 using Firebird::FbDate;
 using Firebird::ThrowStatusWrapper;
 
-constexpr int kPostings = 10000;
+const int kPostings = bench::dataSize(10000, 20);
 constexpr int kItemsPerOrder = 5;
 constexpr int kProducts = 50;
 constexpr int kManufacturer = 7;
@@ -74,33 +69,11 @@ void seed(TDMTab &dm)
     transaction.commit();
 }
 
-// Two identical sets of databases: one posted through the system, one through the
-// client interface.
-struct PostingFixture {
-    QTemporaryDir dir;
-    QString systemFolder = dir.path() + QStringLiteral("/Sistema");
-    QString rawFolder = dir.path() + QStringLiteral("/Cliente");
-
-    PostingFixture()
-    {
-        createFreshDatabases(systemFolder);
-        {
-            TDMTab dm;
-            dm.useDatabasesIn(systemFolder);
-            seed(dm);
-        }
-        QDir().mkpath(rawFolder);
-        for (Database db : {Database::Main, Database::MasterData, Database::Local}) {
-            const QString name = databaseFileName(db);
-            if (!QFile::copy(QDir(systemFolder).filePath(name), QDir(rawFolder).filePath(name)))
-                throw std::runtime_error("the benchmark databases cannot be copied");
-        }
-    }
-};
-
-PostingFixture &postingFixture()
+// The orders as they stand before any posting, seeded once: each run of either benchmark
+// posts into a copy of its own.
+const bench::SeededDatabases &unpostedOrders()
 {
-    static PostingFixture instance;
+    static const bench::SeededDatabases instance(seed);
     return instance;
 }
 
@@ -111,9 +84,9 @@ public:
 
 void BM_InvoicePosting(benchmark::State &state)
 {
-    PostingFixture &f = postingFixture();
+    const bench::DatabaseCopy databases(unpostedOrders());
     TDMTab dm;
-    dm.useDatabasesIn(f.systemFolder);
+    bench::attachTo(dm, databases);
     InvoicePosting posting(dm);
     NoQuestions questions;
     for (auto _ : state) {
@@ -138,7 +111,7 @@ void BM_InvoicePosting(benchmark::State &state)
     }
     state.counters["postings"] = kPostings;
 }
-BENCHMARK(BM_InvoicePosting)->Unit(benchmark::kMillisecond)->Iterations(1);
+REPQUIB_BENCHMARK(BM_InvoicePosting)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 FB_MESSAGE(PostingOrderKey, ThrowStatusWrapper, (FB_INTEGER, pedido));
 FB_MESSAGE(OrderRow, ThrowStatusWrapper,
@@ -191,7 +164,7 @@ struct Prepared {
         statement = db.prepare(transaction, sql);
         transaction->commit(&db.status());
     }
-    ~Prepared() { statement->free(&db.status()); }
+    ~Prepared() { db.freeStatement(statement); }
 
     // Runs a select and reads every row into the output message; returns the rows.
     template <typename In, typename Out>
@@ -223,9 +196,9 @@ void setDate(Firebird::IMaster *master, FbDate &field, const QDate &date)
 
 void BM_InvoicePosting_Raw(benchmark::State &state)
 {
-    PostingFixture &f = postingFixture();
-    bench::RawDatabase main(QDir(f.rawFolder).filePath(databaseFileName(Database::Main)));
-    bench::RawDatabase master(QDir(f.rawFolder).filePath(databaseFileName(Database::MasterData)));
+    const bench::DatabaseCopy databases(unpostedOrders());
+    bench::RawDatabase main(databases.file(Database::Main));
+    bench::RawDatabase master(databases.file(Database::MasterData));
     ThrowStatusWrapper &status = main.status();
     Firebird::IMaster *fb = main.master();
 
@@ -436,6 +409,6 @@ void BM_InvoicePosting_Raw(benchmark::State &state)
     }
     state.counters["postings"] = kPostings;
 }
-BENCHMARK(BM_InvoicePosting_Raw)->Unit(benchmark::kMillisecond)->Iterations(1);
+REPQUIB_BENCHMARK(BM_InvoicePosting_Raw)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

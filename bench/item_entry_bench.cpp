@@ -3,9 +3,11 @@
 // of the codes containing the typed text in the products the screen holds, beside
 // the engine's client interface running the same two statements and reading the
 // same rows. Apart: reading the products when the code field is entered.
+#include "bench/benchmark_registration.h"
+#include "bench/data_size.h"
+#include "bench/database_copies.h"
 #include "bench/raw_firebird.h"
 #include "data/dmtab.h"
-#include "data/fresh_databases.h"
 #include "data/schema.h"
 #include "data/statement.h"
 #include "orders/held_products.h"
@@ -27,7 +29,7 @@ namespace {
 using namespace repquib;
 using Firebird::ThrowStatusWrapper;
 
-constexpr int kEntryProducts = 20000;
+const int kEntryProducts = bench::dataSize(20000, 200);
 constexpr int kEntryManufacturer = 5;
 const QString kTyped = QStringLiteral("1234"); // what the user has typed so far
 
@@ -39,7 +41,7 @@ struct ItemEntryFixture {
     ItemEntryFixture()
     {
         const QString folder = dir.path() + QStringLiteral("/DadosFB");
-        createFreshDatabases(folder);
+        bench::makeFreshDatabases(folder);
         dm = std::make_unique<TDMTab>();
         dm->useDatabasesIn(folder);
         dm->DalmorQuibTransFB.open();
@@ -79,7 +81,7 @@ void BM_ItemEntryKeystroke(benchmark::State &state)
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_ItemEntryKeystroke)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_ItemEntryKeystroke)->Unit(benchmark::kMillisecond);
 
 // The same keystroke with nothing held: both statements run on the engine.
 void BM_ItemEntryKeystrokeOnEngine(benchmark::State &state)
@@ -90,7 +92,7 @@ void BM_ItemEntryKeystrokeOnEngine(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(search.search(kTyped, scope).data());
 }
-BENCHMARK(BM_ItemEntryKeystrokeOnEngine)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_ItemEntryKeystrokeOnEngine)->Unit(benchmark::kMillisecond);
 
 // Entering the code field: the manufacturer's 20,000 products read into memory.
 void BM_ItemEntryHoldProducts(benchmark::State &state)
@@ -102,7 +104,7 @@ void BM_ItemEntryHoldProducts(benchmark::State &state)
         benchmark::DoNotOptimize(held.size());
     }
 }
-BENCHMARK(BM_ItemEntryHoldProducts)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_ItemEntryHoldProducts)->Unit(benchmark::kMillisecond);
 
 FB_MESSAGE(ExactIn, ThrowStatusWrapper, (FB_VARCHAR(20), code)(FB_INTEGER, linha));
 FB_MESSAGE(ExactOut, ThrowStatusWrapper, (FB_BIGINT, count));
@@ -148,6 +150,6 @@ void BM_ItemEntryKeystroke_Raw(benchmark::State &state)
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_ItemEntryKeystroke_Raw)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_ItemEntryKeystroke_Raw)->Unit(benchmark::kMillisecond);
 
 } // namespace

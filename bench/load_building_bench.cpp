@@ -2,9 +2,11 @@
 // built before, and then allocated over 5,000 lots; beside the engine's own client
 // interface doing the same selects, deletes and inserts in one transaction and the same
 // reads for the allocation.
+#include "bench/benchmark_registration.h"
+#include "bench/data_size.h"
+#include "bench/database_copies.h"
 #include "bench/raw_firebird.h"
 #include "data/dmtab.h"
-#include "data/fresh_databases.h"
 #include "data/schema.h"
 #include "data/table_rows.h"
 #include "orders/order_write.h"
@@ -13,16 +15,13 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QDir>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
 #include <firebird/Message.h>
 
 #include <map>
-#include <memory>
 
 namespace {
 
@@ -30,11 +29,11 @@ using namespace repquib;
 using Firebird::FbDate;
 using Firebird::ThrowStatusWrapper;
 
-constexpr int kLoadOrders = 2000;
-constexpr int kLoadItems = 10;
-constexpr int kLoadProducts = 500;
-constexpr int kProductsWithLots = 490;
-constexpr int kLots = 5000;
+const int kLoadOrders = bench::dataSize(2000, 20);
+const int kLoadItems = bench::dataSize(10, 3);
+const int kLoadProducts = bench::dataSize(500, 50);
+const int kProductsWithLots = bench::dataSize(490, 45);
+const int kLots = bench::dataSize(5000, 100);
 constexpr int kLoadClasses = 10;
 
 QString productCode(int product)
@@ -50,88 +49,87 @@ QList<int> loadOrders()
     return orders;
 }
 
-struct LoadFixture {
-    QTemporaryDir dir;
-    std::unique_ptr<TDMTab> dm;
-    std::unique_ptr<bench::RawDatabase> rawMain;
-    std::unique_ptr<bench::RawDatabase> rawMaster;
-
-    LoadFixture()
-    {
-        const QString folder = dir.path() + QStringLiteral("/DadosFB");
-        createFreshDatabases(folder);
-        dm = std::make_unique<TDMTab>();
-        dm->useDatabasesIn(folder);
-        {
-            OrderWrite write(*dm);
-            for (int c = 1; c <= kLoadClasses; ++c) {
-                insertRow(dm->QTransf, schemaTable(QStringLiteral("CLASSE")),
-                          {{QStringLiteral("CODIGO"), c}, {QStringLiteral("DESCRICAO"), QStringLiteral("CLASSE %1").arg(c)}});
-            }
-            for (int p = 0; p < kLoadProducts; ++p) {
-                insertRow(dm->QTransf, schemaTable(QStringLiteral("PRODUTO")),
-                          {{QStringLiteral("COD_LINHA"), 5}, {QStringLiteral("COD_CLASSE"), p % kLoadClasses + 1},
-                           {QStringLiteral("SEQ_USUARIO"), p}, {QStringLiteral("COD_DA_FABRICA"), productCode(p)},
-                           {QStringLiteral("DESCRICAO"), QStringLiteral("PRODUTO %1").arg(p)}});
-            }
-            const QDate today = QDate::currentDate();
-            for (int lot = 1; lot <= kLots; ++lot) {
-                insertRow(dm->QServ, schemaTable(QStringLiteral("LOTE")),
-                          {{QStringLiteral("ID"), lot}, {QStringLiteral("CODIGOFORNECEDOR"), 5},
-                           {QStringLiteral("LOTE"), QStringLiteral("L%1").arg(lot)},
-                           {QStringLiteral("DATAVENCIMENTO"), today.addDays((lot * 17) % 700)},
-                           {QStringLiteral("ESTOQUE"), 20 + (lot * 37) % 80},
-                           {QStringLiteral("CODPRO"), productCode(lot % kProductsWithLots)},
-                           {QStringLiteral("NOTAFISCAL"), QStringLiteral("NF1")}});
-            }
-            for (int order = 1; order <= kLoadOrders; ++order) {
-                insertRow(dm->QServ, schemaTable(QStringLiteral("CAPPED")),
-                          {{QStringLiteral("PEDIDO"), order}, {QStringLiteral("CODIGOFORNECEDOR"), 5},
-                           {QStringLiteral("CODIGOCLIENTE"), 1}, {QStringLiteral("DATAPEDIDO"), today},
-                           {QStringLiteral("OBSERVACAO"),
-                            order % 4 == 0 ? QVariant(QStringLiteral("entregar pela manhã\nportão %1").arg(order))
-                                           : QVariant()}});
-                for (int item = 1; item <= kLoadItems; ++item) {
-                    const int product = (order * 7 + item * 13) % kLoadProducts;
-                    insertRow(dm->QServ, schemaTable(QStringLiteral("IMPPED")),
-                              {{QStringLiteral("PEDIDO"), order}, {QStringLiteral("FORNECEDOR"), 5},
-                               {QStringLiteral("CLASSE"), product % kLoadClasses + 1},
-                               {QStringLiteral("SEQUSUARIO"), product}, {QStringLiteral("COR"), QStringLiteral("AZUL")},
-                               {QStringLiteral("SEQ"), item}, {QStringLiteral("ITEM"), item},
-                               {QStringLiteral("PRODUTO"), productCode(product)},
-                               {QStringLiteral("DESCRICAO"), QStringLiteral("PRODUTO %1 AZUL").arg(product)},
-                               {QStringLiteral("QTDTOTAL"), 1 + (order + item) % 24}});
-                }
-            }
-            write.commit();
-        }
-        // Every build moves the orders out of the load built before it.
-        MontagemCarga(*dm).MontaCargaClasse(loadOrders());
-        rawMain = std::make_unique<bench::RawDatabase>(QDir(folder).filePath(databaseFileName(Database::Main)));
-        rawMaster = std::make_unique<bench::RawDatabase>(QDir(folder).filePath(databaseFileName(Database::MasterData)));
-    }
-};
-
-LoadFixture &loadFixture()
+void seedLoads(TDMTab &dm)
 {
-    static LoadFixture instance;
+    {
+        OrderWrite write(dm);
+        for (int c = 1; c <= kLoadClasses; ++c) {
+            insertRow(dm.QTransf, schemaTable(QStringLiteral("CLASSE")),
+                      {{QStringLiteral("CODIGO"), c}, {QStringLiteral("DESCRICAO"), QStringLiteral("CLASSE %1").arg(c)}});
+        }
+        for (int p = 0; p < kLoadProducts; ++p) {
+            insertRow(dm.QTransf, schemaTable(QStringLiteral("PRODUTO")),
+                      {{QStringLiteral("COD_LINHA"), 5}, {QStringLiteral("COD_CLASSE"), p % kLoadClasses + 1},
+                       {QStringLiteral("SEQ_USUARIO"), p}, {QStringLiteral("COD_DA_FABRICA"), productCode(p)},
+                       {QStringLiteral("DESCRICAO"), QStringLiteral("PRODUTO %1").arg(p)}});
+        }
+        const QDate today = QDate::currentDate();
+        for (int lot = 1; lot <= kLots; ++lot) {
+            insertRow(dm.QServ, schemaTable(QStringLiteral("LOTE")),
+                      {{QStringLiteral("ID"), lot}, {QStringLiteral("CODIGOFORNECEDOR"), 5},
+                       {QStringLiteral("LOTE"), QStringLiteral("L%1").arg(lot)},
+                       {QStringLiteral("DATAVENCIMENTO"), today.addDays((lot * 17) % 700)},
+                       {QStringLiteral("ESTOQUE"), 20 + (lot * 37) % 80},
+                       {QStringLiteral("CODPRO"), productCode(lot % kProductsWithLots)},
+                       {QStringLiteral("NOTAFISCAL"), QStringLiteral("NF1")}});
+        }
+        for (int order = 1; order <= kLoadOrders; ++order) {
+            insertRow(dm.QServ, schemaTable(QStringLiteral("CAPPED")),
+                      {{QStringLiteral("PEDIDO"), order}, {QStringLiteral("CODIGOFORNECEDOR"), 5},
+                       {QStringLiteral("CODIGOCLIENTE"), 1}, {QStringLiteral("DATAPEDIDO"), today},
+                       {QStringLiteral("OBSERVACAO"),
+                        order % 4 == 0 ? QVariant(QStringLiteral("entregar pela manhã\nportão %1").arg(order))
+                                       : QVariant()}});
+            for (int item = 1; item <= kLoadItems; ++item) {
+                const int product = (order * 7 + item * 13) % kLoadProducts;
+                insertRow(dm.QServ, schemaTable(QStringLiteral("IMPPED")),
+                          {{QStringLiteral("PEDIDO"), order}, {QStringLiteral("FORNECEDOR"), 5},
+                           {QStringLiteral("CLASSE"), product % kLoadClasses + 1},
+                           {QStringLiteral("SEQUSUARIO"), product}, {QStringLiteral("COR"), QStringLiteral("AZUL")},
+                           {QStringLiteral("SEQ"), item}, {QStringLiteral("ITEM"), item},
+                           {QStringLiteral("PRODUTO"), productCode(product)},
+                           {QStringLiteral("DESCRICAO"), QStringLiteral("PRODUTO %1 AZUL").arg(product)},
+                           {QStringLiteral("QTDTOTAL"), 1 + (order + item) % 24}});
+            }
+        }
+        write.commit();
+    }
+    // Every build moves the orders out of the load built before it.
+    MontagemCarga(dm).MontaCargaClasse(loadOrders());
+}
+
+const bench::SeededDatabases &seededLoads()
+{
+    static const bench::SeededDatabases instance(seedLoads);
     return instance;
 }
 
+// A copy of the orders, their lots and the load built before, for one run of a benchmark:
+// every build writes, so that each run, and the raw twin after the system, starts from the
+// same rows.
+struct LoadFixture {
+    bench::DatabaseCopy databases{seededLoads()};
+    TDMTab dm;
+    bench::RawDatabase rawMain{databases.file(Database::Main)};
+    bench::RawDatabase rawMaster{databases.file(Database::MasterData)};
+
+    LoadFixture() { bench::attachTo(dm, databases); }
+};
+
 void BM_LoadByClassWithAllocation(benchmark::State &state)
 {
-    LoadFixture &f = loadFixture();
+    LoadFixture f;
     const QList<int> orders = loadOrders();
     std::size_t rows = 0;
     for (auto _ : state) {
-        const CargaMontada carga = MontagemCarga(*f.dm).MontaCargaClasse(orders);
-        const AlocacaoCarga alocacao = alocaCarga(*f.dm, carga.NomCar);
+        const CargaMontada carga = MontagemCarga(f.dm).MontaCargaClasse(orders);
+        const AlocacaoCarga alocacao = alocaCarga(f.dm, carga.NomCar);
         rows = alocacao.TLote.size();
     }
     state.counters["lines"] = kLoadOrders * kLoadItems;
     state.counters["lot rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_LoadByClassWithAllocation)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_LoadByClassWithAllocation)->Unit(benchmark::kMillisecond);
 
 FB_MESSAGE(NameIn, ThrowStatusWrapper, (FB_VARCHAR(120), a)(FB_VARCHAR(120), b)(FB_VARCHAR(120), c));
 FB_MESSAGE(IntOut, ThrowStatusWrapper, (FB_INTEGER, value));
@@ -437,15 +435,15 @@ AlocacaoCarga rawAllocation(bench::RawDatabase &main, bench::RawDatabase &master
 
 void BM_LoadByClassWithAllocation_Raw(benchmark::State &state)
 {
-    LoadFixture &f = loadFixture();
+    LoadFixture f;
     std::size_t rows = 0;
     for (auto _ : state) {
-        const QString name = rawBuild(*f.rawMain, QDateTime::currentDateTime());
-        rows = rawAllocation(*f.rawMain, *f.rawMaster, name).TLote.size();
+        const QString name = rawBuild(f.rawMain, QDateTime::currentDateTime());
+        rows = rawAllocation(f.rawMain, f.rawMaster, name).TLote.size();
     }
     state.counters["lines"] = kLoadOrders * kLoadItems;
     state.counters["lot rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_LoadByClassWithAllocation_Raw)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_LoadByClassWithAllocation_Raw)->Unit(benchmark::kMillisecond);
 
 } // namespace

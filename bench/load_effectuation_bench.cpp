@@ -2,9 +2,11 @@
 // set to the loaded quantities, each order's header recalculated and its stock exit
 // redone; beside the engine's own client interface doing the same reads, updates and
 // inserts in one transaction on each database, with the same allocation.
+#include "bench/benchmark_registration.h"
+#include "bench/data_size.h"
+#include "bench/database_copies.h"
 #include "bench/raw_firebird.h"
 #include "data/dmtab.h"
-#include "data/fresh_databases.h"
 #include "data/schema.h"
 #include "data/statement.h"
 #include "data/table_rows.h"
@@ -16,10 +18,8 @@
 #include "stock/load_effectuation.h"
 
 #include <QDate>
-#include <QDir>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
@@ -27,16 +27,15 @@
 
 #include <deque>
 #include <map>
-#include <memory>
 
 namespace {
 
 using namespace repquib;
 using Firebird::ThrowStatusWrapper;
 
-constexpr int kEfOrders = 500;
-constexpr int kEfItems = 20;
-constexpr int kEfProducts = 300;
+const int kEfOrders = bench::dataSize(500, 10);
+const int kEfItems = bench::dataSize(20, 4);
+const int kEfProducts = bench::dataSize(300, 30);
 constexpr int kEfClasses = 8;
 
 QString efProduct(int product)
@@ -44,115 +43,120 @@ QString efProduct(int product)
     return QStringLiteral("EF%1").arg(product, 4, 10, QLatin1Char('0'));
 }
 
-struct EffectuationFixture {
-    QTemporaryDir dir;
-    std::unique_ptr<TDMTab> dm;
-    std::unique_ptr<bench::RawDatabase> rawMain;
-    std::unique_ptr<bench::RawDatabase> rawMaster;
-    QString load;
-
-    EffectuationFixture()
+// The orders, their lots and their load, effectuated once; returns the load's name.
+QString seedEffectuation(TDMTab &dm)
+{
     {
-        const QString folder = dir.path() + QStringLiteral("/DadosFB");
-        createFreshDatabases(folder);
-        dm = std::make_unique<TDMTab>();
-        dm->useDatabasesIn(folder);
-        {
-            OrderWrite write(*dm);
-            insertRow(dm->QTransf, schemaTable(QStringLiteral("PAREMP")),
-                      {{QStringLiteral("CODIGO"), 5}, {QStringLiteral("PARAMETRO"), QString(70, QLatin1Char('0'))}});
-            for (int c = 1; c <= kEfClasses; ++c) {
-                insertRow(dm->QTransf, schemaTable(QStringLiteral("CLASSE")),
-                          {{QStringLiteral("CODIGO"), c}, {QStringLiteral("DESCRICAO"), QStringLiteral("CLASSE %1").arg(c)}});
-            }
-            for (int p = 0; p < kEfProducts; ++p) {
-                insertRow(dm->QTransf, schemaTable(QStringLiteral("PRODUTO")),
-                          {{QStringLiteral("COD_LINHA"), 5}, {QStringLiteral("COD_CLASSE"), p % kEfClasses + 1},
-                           {QStringLiteral("SEQ_USUARIO"), p}, {QStringLiteral("COD_DA_FABRICA"), efProduct(p)},
-                           {QStringLiteral("DESCRICAO"), QStringLiteral("PRODUTO %1").arg(p)},
-                           {QStringLiteral("ESTOQUE"), 1000000}});
-                // Two lots a product, deep enough for every run.
-                for (int l = 0; l < 2; ++l) {
-                    insertRow(dm->QServ, schemaTable(QStringLiteral("LOTE")),
-                              {{QStringLiteral("ID"), p * 2 + l + 1}, {QStringLiteral("CODIGOFORNECEDOR"), 5},
-                               {QStringLiteral("LOTE"), QStringLiteral("L%1").arg(p * 2 + l)},
-                               {QStringLiteral("DATAVENCIMENTO"), QDate::currentDate().addDays(30 + l * 30 + p % 20)},
-                               {QStringLiteral("ESTOQUE"), 100000000}, {QStringLiteral("CODPRO"), efProduct(p)},
-                               {QStringLiteral("NOTAFISCAL"), QStringLiteral("NF1")}});
-                }
-            }
-            for (int order = 1; order <= kEfOrders; ++order) {
-                insertRow(dm->QServ, schemaTable(QStringLiteral("CAPPED")),
-                          {{QStringLiteral("PEDIDO"), order}, {QStringLiteral("CODIGOFORNECEDOR"), 5},
-                           {QStringLiteral("CODIGOCLIENTE"), 1}, {QStringLiteral("DATAPEDIDO"), QDate::currentDate()}});
-                for (int seq = 1; seq <= 2; ++seq) {
-                    insertRow(dm->QServ, schemaTable(QStringLiteral("PERMULFIN")),
-                              {{QStringLiteral("PEDIDO"), order}, {QStringLiteral("SEQ"), seq},
-                               {QStringLiteral("PERCENTUAL"), seq * 2.5}});
-                }
-                for (int item = 1; item <= kEfItems; ++item) {
-                    const int product = (order * 7 + item * 13) % kEfProducts;
-                    insertRow(dm->QServ, schemaTable(QStringLiteral("IMPPED")),
-                              {{QStringLiteral("PEDIDO"), order}, {QStringLiteral("FORNECEDOR"), 5},
-                               {QStringLiteral("CLASSE"), product % kEfClasses + 1},
-                               {QStringLiteral("SEQUSUARIO"), product}, {QStringLiteral("COR"), QStringLiteral("AZUL")},
-                               {QStringLiteral("SEQ"), item}, {QStringLiteral("ITEM"), item},
-                               {QStringLiteral("PRODUTO"), efProduct(product)},
-                               {QStringLiteral("DESCRICAO"), QStringLiteral("PRODUTO %1 AZUL").arg(product)},
-                               {QStringLiteral("QTDTOTAL"), 1 + (order + item) % 24},
-                               {QStringLiteral("VALORDIGITADO"), 10.5 + item}, {QStringLiteral("PRECOTOTAL"), 100.0},
-                               {QStringLiteral("PERCDES"), 5.0}, {QStringLiteral("IPIPER"), 10.0}});
-                    if (item % 4 == 0) {
-                        insertRow(dm->QServ, schemaTable(QStringLiteral("PERMUL")),
-                                  {{QStringLiteral("PEDIDO"), order}, {QStringLiteral("ITEM"), item},
-                                   {QStringLiteral("PRODUTO"), efProduct(product)}, {QStringLiteral("COR"), QStringLiteral("AZUL")},
-                                   {QStringLiteral("SEQ"), 1}, {QStringLiteral("PERCENTUAL"), 3.0}});
-                    }
-                }
-            }
-            write.commit();
+        OrderWrite write(dm);
+        insertRow(dm.QTransf, schemaTable(QStringLiteral("PAREMP")),
+                  {{QStringLiteral("CODIGO"), 5}, {QStringLiteral("PARAMETRO"), QString(70, QLatin1Char('0'))}});
+        for (int c = 1; c <= kEfClasses; ++c) {
+            insertRow(dm.QTransf, schemaTable(QStringLiteral("CLASSE")),
+                      {{QStringLiteral("CODIGO"), c}, {QStringLiteral("DESCRICAO"), QStringLiteral("CLASSE %1").arg(c)}});
         }
-        QList<int> orders;
-        for (int order = 1; order <= kEfOrders; ++order)
-            orders << order;
-        load = MontagemCarga(*dm).MontaCargaClasse(orders).NomCar;
-        // Once, so that every measured run replaces existing stock exits.
-        EfetivacaoCarga(*dm).efetiva(load);
-        rawMain = std::make_unique<bench::RawDatabase>(QDir(folder).filePath(databaseFileName(Database::Main)));
-        rawMaster = std::make_unique<bench::RawDatabase>(QDir(folder).filePath(databaseFileName(Database::MasterData)));
+        for (int p = 0; p < kEfProducts; ++p) {
+            insertRow(dm.QTransf, schemaTable(QStringLiteral("PRODUTO")),
+                      {{QStringLiteral("COD_LINHA"), 5}, {QStringLiteral("COD_CLASSE"), p % kEfClasses + 1},
+                       {QStringLiteral("SEQ_USUARIO"), p}, {QStringLiteral("COD_DA_FABRICA"), efProduct(p)},
+                       {QStringLiteral("DESCRICAO"), QStringLiteral("PRODUTO %1").arg(p)},
+                       {QStringLiteral("ESTOQUE"), 1000000}});
+            // Two lots a product, deep enough for every run.
+            for (int l = 0; l < 2; ++l) {
+                insertRow(dm.QServ, schemaTable(QStringLiteral("LOTE")),
+                          {{QStringLiteral("ID"), p * 2 + l + 1}, {QStringLiteral("CODIGOFORNECEDOR"), 5},
+                           {QStringLiteral("LOTE"), QStringLiteral("L%1").arg(p * 2 + l)},
+                           {QStringLiteral("DATAVENCIMENTO"), QDate::currentDate().addDays(30 + l * 30 + p % 20)},
+                           {QStringLiteral("ESTOQUE"), 100000000}, {QStringLiteral("CODPRO"), efProduct(p)},
+                           {QStringLiteral("NOTAFISCAL"), QStringLiteral("NF1")}});
+            }
+        }
+        for (int order = 1; order <= kEfOrders; ++order) {
+            insertRow(dm.QServ, schemaTable(QStringLiteral("CAPPED")),
+                      {{QStringLiteral("PEDIDO"), order}, {QStringLiteral("CODIGOFORNECEDOR"), 5},
+                       {QStringLiteral("CODIGOCLIENTE"), 1}, {QStringLiteral("DATAPEDIDO"), QDate::currentDate()}});
+            for (int seq = 1; seq <= 2; ++seq) {
+                insertRow(dm.QServ, schemaTable(QStringLiteral("PERMULFIN")),
+                          {{QStringLiteral("PEDIDO"), order}, {QStringLiteral("SEQ"), seq},
+                           {QStringLiteral("PERCENTUAL"), seq * 2.5}});
+            }
+            for (int item = 1; item <= kEfItems; ++item) {
+                const int product = (order * 7 + item * 13) % kEfProducts;
+                insertRow(dm.QServ, schemaTable(QStringLiteral("IMPPED")),
+                          {{QStringLiteral("PEDIDO"), order}, {QStringLiteral("FORNECEDOR"), 5},
+                           {QStringLiteral("CLASSE"), product % kEfClasses + 1},
+                           {QStringLiteral("SEQUSUARIO"), product}, {QStringLiteral("COR"), QStringLiteral("AZUL")},
+                           {QStringLiteral("SEQ"), item}, {QStringLiteral("ITEM"), item},
+                           {QStringLiteral("PRODUTO"), efProduct(product)},
+                           {QStringLiteral("DESCRICAO"), QStringLiteral("PRODUTO %1 AZUL").arg(product)},
+                           {QStringLiteral("QTDTOTAL"), 1 + (order + item) % 24},
+                           {QStringLiteral("VALORDIGITADO"), 10.5 + item}, {QStringLiteral("PRECOTOTAL"), 100.0},
+                           {QStringLiteral("PERCDES"), 5.0}, {QStringLiteral("IPIPER"), 10.0}});
+                if (item % 4 == 0) {
+                    insertRow(dm.QServ, schemaTable(QStringLiteral("PERMUL")),
+                              {{QStringLiteral("PEDIDO"), order}, {QStringLiteral("ITEM"), item},
+                               {QStringLiteral("PRODUTO"), efProduct(product)}, {QStringLiteral("COR"), QStringLiteral("AZUL")},
+                               {QStringLiteral("SEQ"), 1}, {QStringLiteral("PERCENTUAL"), 3.0}});
+                }
+            }
+        }
+        write.commit();
     }
+    QList<int> orders;
+    for (int order = 1; order <= kEfOrders; ++order)
+        orders << order;
+    const QString load = MontagemCarga(dm).MontaCargaClasse(orders).NomCar;
+    // Once, so that every measured run replaces existing stock exits.
+    EfetivacaoCarga(dm).efetiva(load);
+    return load;
+}
+
+struct EffectuatedLoad {
+    QString load;
+    bench::SeededDatabases databases{[this](TDMTab &dm) { load = seedEffectuation(dm); }};
+};
+
+const EffectuatedLoad &effectuatedLoad()
+{
+    static const EffectuatedLoad instance;
+    return instance;
+}
+
+// A copy of the effectuated load for one run of a benchmark: every effectuation writes, so
+// that each run, and the raw twin after the system, starts from the same rows.
+struct EffectuationFixture {
+    bench::DatabaseCopy databases{effectuatedLoad().databases};
+    TDMTab dm;
+    bench::RawDatabase rawMain{databases.file(Database::Main)};
+    bench::RawDatabase rawMaster{databases.file(Database::MasterData)};
+    QString load = effectuatedLoad().load;
+
+    EffectuationFixture() { bench::attachTo(dm, databases); }
 
     // The load open again, and half its items at other quantities than its lines.
     void reopen()
     {
-        OrderWrite write(*dm);
-        Statement(dm->DalmorQuib, QStringLiteral("update NOMECARGA set EFETIVADO = 'N'")).exec();
-        Statement(dm->DalmorQuib, QStringLiteral("update IMPPED set QTDTOTAL = QTDTOTAL + 1 where mod(ITEM, 2) = 0"))
+        OrderWrite write(dm);
+        Statement(dm.DalmorQuib, QStringLiteral("update NOMECARGA set EFETIVADO = 'N'")).exec();
+        Statement(dm.DalmorQuib, QStringLiteral("update IMPPED set QTDTOTAL = QTDTOTAL + 1 where mod(ITEM, 2) = 0"))
             .exec();
         write.commit();
     }
 };
 
-EffectuationFixture &effectuationFixture()
-{
-    static EffectuationFixture instance;
-    return instance;
-}
-
 void BM_LoadEffectuation(benchmark::State &state)
 {
-    EffectuationFixture &f = effectuationFixture();
+    EffectuationFixture f;
     int lots = 0;
     for (auto _ : state) {
         state.PauseTiming();
         f.reopen();
         state.ResumeTiming();
-        lots = EfetivacaoCarga(*f.dm).efetiva(f.load).lotesBaixados;
+        lots = EfetivacaoCarga(f.dm).efetiva(f.load).lotesBaixados;
     }
     state.counters["orders"] = kEfOrders;
     state.counters["lot rows"] = lots;
 }
-BENCHMARK(BM_LoadEffectuation)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_LoadEffectuation)->Unit(benchmark::kMillisecond);
 
 FB_MESSAGE(EfNameIn, ThrowStatusWrapper, (FB_VARCHAR(120), nome));
 FB_MESSAGE(EfIntIn, ThrowStatusWrapper, (FB_INTEGER, value));
@@ -638,24 +642,17 @@ int RawEffectuation::run(const QString &name)
 
 void BM_LoadEffectuation_Raw(benchmark::State &state)
 {
-    EffectuationFixture &f = effectuationFixture();
+    EffectuationFixture f;
     int lots = 0;
     for (auto _ : state) {
         state.PauseTiming();
         f.reopen();
         state.ResumeTiming();
-        try {
-            lots = RawEffectuation(*f.rawMain, *f.rawMaster).run(f.load);
-        } catch (const Firebird::FbException &error) {
-            char text[1024];
-            f.rawMain->master()->getUtilInterface()->formatStatus(text, sizeof text, error.getStatus());
-            state.SkipWithError(text);
-            break;
-        }
+        lots = RawEffectuation(f.rawMain, f.rawMaster).run(f.load);
     }
     state.counters["orders"] = kEfOrders;
     state.counters["lot rows"] = lots;
 }
-BENCHMARK(BM_LoadEffectuation_Raw)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_LoadEffectuation_Raw)->Unit(benchmark::kMillisecond);
 
 } // namespace

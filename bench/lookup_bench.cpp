@@ -2,13 +2,15 @@
 // products and in the client lookup over 50,000 clients (the filter over the loaded
 // rows, the grid's reload and, for a product, its sizes, colours and prices), and the
 // opening of each.
-#include "data/dmtab.h"
-#include "data/fresh_databases.h"
-#include "data/schema.h"
-#include "data/statement.h"
+#include "bench/benchmark_registration.h"
+#include "bench/data_size.h"
+#include "bench/database_copies.h"
 #include "bench/raw_firebird.h"
 #include "bench/realistic_clients.h"
 #include "data/database_file.h"
+#include "data/dmtab.h"
+#include "data/schema.h"
+#include "data/statement.h"
 #include "ui/lookup/client_lookup_search.h"
 #include "ui/lookup/grid_titles.h"
 #include "ui/lookup/lookup_grid_model.h"
@@ -28,8 +30,8 @@ namespace {
 
 using namespace repquib;
 
-constexpr int kLookupProducts = 20000;
-constexpr int kLookupClients = 50000;
+const int kLookupProducts = bench::dataSize(20000, 200);
+const int kLookupClients = bench::dataSize(50000, 200);
 
 const char *const kItem[] = {"CAMISA", "CAMISETA", "BERMUDA", "CALÇA", "SAIA", "VESTIDO", "BLUSA", "JAQUETA",
                              "MEIA", "CUECA", "PIJAMA", "BONÉ", "CINTO", "SAPATO", "SANDÁLIA", "TÊNIS", "BOLSA",
@@ -82,7 +84,7 @@ struct LookupData {
     LookupData()
     {
         const QString folder = dir.path() + QStringLiteral("/DadosFB");
-        createFreshDatabases(folder);
+        bench::makeFreshDatabases(folder);
         dm = std::make_unique<TDMTab>();
         dm->useDatabasesIn(folder);
         dm->DalmorQuib.open();
@@ -187,7 +189,7 @@ void BM_ProductLookupOpen(benchmark::State &state)
     }
     state.counters["rows"] = d.dm->QPro.recordCount();
 }
-BENCHMARK(BM_ProductLookupOpen)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_ProductLookupOpen)->Unit(benchmark::kMillisecond);
 
 // The same selects straight through the client interface: the catalogue, then the
 // sizes, colours and prices of one product.
@@ -221,7 +223,7 @@ void BM_ProductLookupOpen_Raw(benchmark::State &state)
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_ProductLookupOpen_Raw)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_ProductLookupOpen_Raw)->Unit(benchmark::kMillisecond);
 
 // One key typed in the product grid (description column, a collection filter in force
 // every other keystroke): the filter, the grid's reload and the details of the new
@@ -244,7 +246,7 @@ void BM_ProductLookupKeystroke(benchmark::State &state)
     }
     state.counters["rows"] = d.dm->QPro.recordCount();
 }
-BENCHMARK(BM_ProductLookupKeystroke)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_ProductLookupKeystroke)->Unit(benchmark::kMillisecond);
 
 // Opening the client lookup for active clients.
 void BM_ClientLookupOpen(benchmark::State &state)
@@ -259,7 +261,7 @@ void BM_ClientLookupOpen(benchmark::State &state)
     }
     state.counters["rows"] = d.dm->QCli.recordCount();
 }
-BENCHMARK(BM_ClientLookupOpen)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_ClientLookupOpen)->Unit(benchmark::kMillisecond);
 
 void BM_ClientLookupOpen_Raw(benchmark::State &state)
 {
@@ -270,7 +272,7 @@ void BM_ClientLookupOpen_Raw(benchmark::State &state)
                                    "CODIGOTRANSPORTADORA from CLIENTE");
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_ClientLookupOpen_Raw)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_ClientLookupOpen_Raw)->Unit(benchmark::kMillisecond);
 
 // One key typed in the client grid (name column).
 void BM_ClientLookupKeystroke(benchmark::State &state)
@@ -290,6 +292,6 @@ void BM_ClientLookupKeystroke(benchmark::State &state)
     }
     state.counters["rows"] = d.dm->QCli.recordCount();
 }
-BENCHMARK(BM_ClientLookupKeystroke)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_ClientLookupKeystroke)->Unit(benchmark::kMillisecond);
 
 } // namespace

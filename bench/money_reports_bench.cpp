@@ -2,10 +2,12 @@
 // engine's own client interface selecting the same rows (the orders with their client
 // names, their items, the catalogue's purchase prices, the rates) and doing the same
 // arithmetic order by order.
+#include "bench/benchmark_registration.h"
+#include "bench/data_size.h"
+#include "bench/database_copies.h"
 #include "bench/raw_firebird.h"
 #include "data/database_file.h"
 #include "data/dmtab.h"
-#include "data/fresh_databases.h"
 #include "data/schema.h"
 #include "data/table_rows.h"
 #include "finance/commission.h"
@@ -31,9 +33,9 @@ namespace {
 using namespace repquib;
 using namespace Firebird;
 
-constexpr int kForecastOrders = 10000;
-constexpr int kForecastItems = 10;
-constexpr int kForecastProducts = 400;
+const int kForecastOrders = bench::dataSize(10000, 50);
+const int kForecastItems = bench::dataSize(10, 3);
+const int kForecastProducts = bench::dataSize(400, 40);
 const QDate kForecastFirstDay(2024, 1, 1);
 
 QString forecastProductCode(int n)
@@ -51,7 +53,7 @@ struct ForecastFixture {
     {
         qputenv("REPQUIB_HOME", dir.path().toUtf8());
         const QString folder = dir.path() + QStringLiteral("/DadosFB");
-        createFreshDatabases(folder);
+        bench::makeFreshDatabases(folder);
         dm = std::make_unique<TDMTab>();
         dm->useDatabasesIn(folder);
         std::mt19937 random(20261213);
@@ -138,7 +140,7 @@ void BM_Report063_Builder(benchmark::State &state)
         CommissionForecastReport::build(*f.dm, forecastYear(), rows);
     state.counters["orders"] = rows.rowCount();
 }
-BENCHMARK(BM_Report063_Builder)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_Report063_Builder)->Unit(benchmark::kMillisecond);
 
 using bench::RawRow;
 
@@ -221,6 +223,6 @@ void BM_Report063_Raw(benchmark::State &state)
     state.counters["orders"] = orders;
     benchmark::DoNotOptimize(sum);
 }
-BENCHMARK(BM_Report063_Raw)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_Report063_Raw)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,9 +2,11 @@
 // of the earlier calculation given back and taken out again on both databases, with
 // and without the recalculation and the XML copy around it; beside the engine's own
 // client interface doing the same stock writes in one transaction per database.
+#include "bench/benchmark_registration.h"
+#include "bench/data_size.h"
+#include "bench/database_copies.h"
 #include "bench/raw_firebird.h"
 #include "data/dmtab.h"
-#include "data/fresh_databases.h"
 #include "data/schema.h"
 #include "data/table_rows.h"
 #include "orders/order_calculation.h"
@@ -21,7 +23,6 @@
 #include <firebird/Message.h>
 
 #include <cstring>
-#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -32,89 +33,94 @@ using Firebird::FbDate;
 using Firebird::ThrowStatusWrapper;
 
 constexpr int kCalculatedOrder = 1;
-constexpr int kCalculatedItems = 200;
+const int kCalculatedItems = bench::dataSize(200, 10);
 
+// "Calculo do pedido" on the order, its XML copy written into the folder.
+void calculateOrder(TDMTab &dm, const QString &copies)
+{
+    CalculationRequest request;
+    request.recalculation.pedido = kCalculatedOrder;
+    request.parEmp = QString(70, QLatin1Char('0'));
+    if (!OrderCalculation(dm, copies).CalPedIDOClick(request).done)
+        throw std::runtime_error("calculation refused");
+}
+
+void seedCalculatedOrder(TDMTab &dm)
+{
+    insertRow(dm.QServ, schemaTable(QStringLiteral("CAPPED")),
+              {{QStringLiteral("PEDIDO"), kCalculatedOrder}, {QStringLiteral("CODIGOFORNECEDOR"), 5}});
+    {
+        OrderWrite write(dm);
+        for (int product = 1; product <= kCalculatedItems; ++product) {
+            insertRow(dm.QTransf, schemaTable(QStringLiteral("PRODUTO")),
+                      {{QStringLiteral("COD_LINHA"), 5}, {QStringLiteral("COD_CLASSE"), 1},
+                       {QStringLiteral("SEQ_USUARIO"), product},
+                       {QStringLiteral("COD_DA_FABRICA"), QStringLiteral("REF%1").arg(product)},
+                       {QStringLiteral("ESTOQUE"), 1000}});
+            insertRow(dm.QServ, schemaTable(QStringLiteral("IMPPED")),
+                      {{QStringLiteral("PEDIDO"), kCalculatedOrder}, {QStringLiteral("FORNECEDOR"), 5},
+                       {QStringLiteral("CLASSE"), 1}, {QStringLiteral("SEQUSUARIO"), product},
+                       {QStringLiteral("COR"), QStringLiteral("AZUL")}, {QStringLiteral("SEQ"), product},
+                       {QStringLiteral("ITEM"), product},
+                       {QStringLiteral("PRODUTO"), QStringLiteral("REF%1").arg(product)},
+                       {QStringLiteral("QTDTOTAL"), 12}, {QStringLiteral("VALORDIGITADO"), 129.9},
+                       {QStringLiteral("T1"), 12}, {QStringLiteral("TIPO"), QStringLiteral("A")}});
+        }
+        write.commit();
+    }
+    const QTemporaryDir copies;
+    calculateOrder(dm, copies.filePath(QStringLiteral("CopiaPedidoXml"))); // the stock of a first calculation is out
+}
+
+const bench::SeededDatabases &calculatedOrder()
+{
+    static const bench::SeededDatabases instance(seedCalculatedOrder);
+    return instance;
+}
+
+// A copy of the calculated order for one run of a benchmark: every calculation writes, so
+// that each run, and the raw twin after the system, starts from the same rows.
 struct CalculationFixture {
     QTemporaryDir dir;
-    QString copies;
-    std::unique_ptr<TDMTab> dm;
-    std::unique_ptr<bench::RawDatabase> rawMain;
-    std::unique_ptr<bench::RawDatabase> rawMaster;
+    QString copies = dir.path() + QStringLiteral("/CopiaPedidoXml");
+    bench::DatabaseCopy databases{calculatedOrder()};
+    TDMTab dm;
+    bench::RawDatabase rawMain{databases.file(Database::Main)};
+    bench::RawDatabase rawMaster{databases.file(Database::MasterData)};
 
     CalculationFixture()
     {
-        const QString folder = dir.path() + QStringLiteral("/DadosFB");
-        copies = dir.path() + QStringLiteral("/CopiaPedidoXml");
-        createFreshDatabases(folder);
-        dm = std::make_unique<TDMTab>();
-        dm->useDatabasesIn(folder);
-        insertRow(dm->QServ, schemaTable(QStringLiteral("CAPPED")),
-                  {{QStringLiteral("PEDIDO"), kCalculatedOrder}, {QStringLiteral("CODIGOFORNECEDOR"), 5}});
-        {
-            OrderWrite write(*dm);
-            for (int product = 1; product <= kCalculatedItems; ++product) {
-                insertRow(dm->QTransf, schemaTable(QStringLiteral("PRODUTO")),
-                          {{QStringLiteral("COD_LINHA"), 5}, {QStringLiteral("COD_CLASSE"), 1},
-                           {QStringLiteral("SEQ_USUARIO"), product},
-                           {QStringLiteral("COD_DA_FABRICA"), QStringLiteral("REF%1").arg(product)},
-                           {QStringLiteral("ESTOQUE"), 1000}});
-                insertRow(dm->QServ, schemaTable(QStringLiteral("IMPPED")),
-                          {{QStringLiteral("PEDIDO"), kCalculatedOrder}, {QStringLiteral("FORNECEDOR"), 5},
-                           {QStringLiteral("CLASSE"), 1}, {QStringLiteral("SEQUSUARIO"), product},
-                           {QStringLiteral("COR"), QStringLiteral("AZUL")}, {QStringLiteral("SEQ"), product},
-                           {QStringLiteral("ITEM"), product},
-                           {QStringLiteral("PRODUTO"), QStringLiteral("REF%1").arg(product)},
-                           {QStringLiteral("QTDTOTAL"), 12}, {QStringLiteral("VALORDIGITADO"), 129.9},
-                           {QStringLiteral("T1"), 12}, {QStringLiteral("TIPO"), QStringLiteral("A")}});
-            }
-            write.commit();
-        }
-        calculate(); // the stock of a first calculation is out
+        bench::attachTo(dm, databases);
         QDir().mkpath(dir.path() + QStringLiteral("/RawCopy"));
-        rawMain = std::make_unique<bench::RawDatabase>(QDir(folder).filePath(databaseFileName(Database::Main)));
-        rawMaster = std::make_unique<bench::RawDatabase>(QDir(folder).filePath(databaseFileName(Database::MasterData)));
     }
 
-    void calculate()
-    {
-        CalculationRequest request;
-        request.recalculation.pedido = kCalculatedOrder;
-        request.parEmp = QString(70, QLatin1Char('0'));
-        if (!OrderCalculation(*dm, copies).CalPedIDOClick(request).done)
-            throw std::runtime_error("calculation refused");
-    }
+    void calculate() { calculateOrder(dm, copies); }
 };
-
-CalculationFixture &calculationFixture()
-{
-    static CalculationFixture instance;
-    return instance;
-}
 
 // The whole button: recalculation, stock reversal and exit, XML copy.
 void BM_OrderCalculationWithStock(benchmark::State &state)
 {
-    CalculationFixture &f = calculationFixture();
+    CalculationFixture f;
     for (auto _ : state)
         f.calculate();
     state.counters["items"] = kCalculatedItems;
 }
-BENCHMARK(BM_OrderCalculationWithStock)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_OrderCalculationWithStock)->Unit(benchmark::kMillisecond);
 
 // The stock part alone: reversal and exit in one transaction per database.
 void BM_OrderStockExit(benchmark::State &state)
 {
-    CalculationFixture &f = calculationFixture();
+    CalculationFixture f;
     for (auto _ : state) {
-        OrderWrite write(*f.dm);
-        OrderStock stock(*f.dm);
+        OrderWrite write(f.dm);
+        OrderStock stock(f.dm);
         stock.EstornaEstoquePedido(kCalculatedOrder);
         stock.BaixaEstoquePedido(kCalculatedOrder);
         write.commit();
     }
     state.counters["items"] = kCalculatedItems;
 }
-BENCHMARK(BM_OrderStockExit)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_OrderStockExit)->Unit(benchmark::kMillisecond);
 
 FB_MESSAGE(StockUpdate, ThrowStatusWrapper,
            (FB_DOUBLE, delta)(FB_INTEGER, linha)(FB_INTEGER, classe)(FB_INTEGER, seq)(FB_VARCHAR(20), produto));
@@ -127,9 +133,9 @@ FB_MESSAGE(MovementRow, ThrowStatusWrapper,
 // order's movements deleted, 200 movements written and 200 stock rows lowered.
 void BM_OrderStockExit_Raw(benchmark::State &state)
 {
-    CalculationFixture &f = calculationFixture();
-    bench::RawDatabase &main = *f.rawMain;
-    bench::RawDatabase &master = *f.rawMaster;
+    CalculationFixture f;
+    bench::RawDatabase &main = f.rawMain;
+    bench::RawDatabase &master = f.rawMaster;
     ThrowStatusWrapper &status = main.status();
     const QDate today = QDate::currentDate();
     for (auto _ : state) {
@@ -187,7 +193,7 @@ void BM_OrderStockExit_Raw(benchmark::State &state)
     }
     state.counters["items"] = kCalculatedItems;
 }
-BENCHMARK(BM_OrderStockExit_Raw)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_OrderStockExit_Raw)->Unit(benchmark::kMillisecond);
 
 // Reads the rows of a select with one integer parameter in the transaction and
 // hands each row's message to the visitor.
@@ -279,9 +285,9 @@ FB_MESSAGE(CalculationTotals, ThrowStatusWrapper,
 // then the order's four tables read again and written as four XML files.
 void BM_OrderCalculationWithStock_Raw(benchmark::State &state)
 {
-    CalculationFixture &f = calculationFixture();
-    bench::RawDatabase &main = *f.rawMain;
-    bench::RawDatabase &master = *f.rawMaster;
+    CalculationFixture f;
+    bench::RawDatabase &main = f.rawMain;
+    bench::RawDatabase &master = f.rawMaster;
     ThrowStatusWrapper &status = main.status();
     const QDate today = QDate::currentDate();
     const QString copies = f.dir.path() + QStringLiteral("/RawCopy/");
@@ -394,6 +400,6 @@ void BM_OrderCalculationWithStock_Raw(benchmark::State &state)
     }
     state.counters["items"] = kCalculatedItems;
 }
-BENCHMARK(BM_OrderCalculationWithStock_Raw)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_OrderCalculationWithStock_Raw)->Unit(benchmark::kMillisecond);
 
 } // namespace

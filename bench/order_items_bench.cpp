@@ -1,19 +1,17 @@
 // Items of a big order: saving one more item into an order of 200 items with
 // cascades, and the full calculation of that order; each beside the engine's own
 // client interface doing the same reads and row writes in one transaction.
+#include "bench/benchmark_registration.h"
+#include "bench/data_size.h"
 #include "bench/database_copies.h"
 #include "bench/raw_firebird.h"
 #include "data/dmtab.h"
-#include "data/fresh_databases.h"
 #include "data/schema.h"
 #include "data/table_rows.h"
 #include "orders/cascade_discount.h"
 #include "orders/item_save.h"
 #include "orders/money_text.h"
 #include "orders/order_recalculation.h"
-
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
@@ -33,7 +31,7 @@ using namespace repquib;
 using Firebird::ThrowStatusWrapper;
 
 constexpr int kItemsOrder = 1;
-constexpr int kOrderItems = 200;
+const int kOrderItems = bench::dataSize(200, 10);
 constexpr int kBenchProduct = 100000; // the product saved again and again
 
 ItemEntry benchEntry(int product)
@@ -60,115 +58,76 @@ ItemEntry benchEntry(int product)
     return e;
 }
 
-// The order of 200 items with cascades as the item saves left it, built once; each
-// fixture below works on its own copy, so that a benchmark and its raw twin start
-// from the same rows whatever ran before them.
-class SavedOrderTemplate {
-public:
-    SavedOrderTemplate() : m_folder(m_dir.path() + QStringLiteral("/DadosFB"))
-    {
-        createFreshDatabases(m_folder);
-        TDMTab dm;
-        dm.useDatabasesIn(m_folder);
-        insertRow(dm.QServ, schemaTable(QStringLiteral("CAPPED")),
-                  {{QStringLiteral("PEDIDO"), kItemsOrder}, {QStringLiteral("CODIGOFORNECEDOR"), 5}});
-        CascadeDiscounts discounts(dm, kItemsOrder);
-        discounts.addOrderPercent(5);
-        discounts.addOrderPercent(2);
-        ItemSave save(dm);
-        for (int product = 1; product <= kOrderItems; ++product) {
-            discounts.addItemPercent(QStringLiteral("REF%1").arg(product), QStringLiteral("AZUL"), 10);
-            discounts.addItemPercent(QStringLiteral("REF%1").arg(product), QStringLiteral("AZUL"), 5);
-            if (!save.save(benchEntry(product)).saved)
-                throw std::runtime_error("fixture item refused");
-        }
-    }
-
-    // A new copy of the databases in the folder.
-    QString copyInto(const QString &folder) const { return bench::copyDatabaseSet(m_folder, folder); }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_folder;
-};
-
-const SavedOrderTemplate &savedOrderTemplate()
+// The order of 200 items with cascades as the item saves left it, built once; each run of
+// each benchmark below works on a copy of its own, so that every repetition, and a benchmark
+// and its raw twin, start from the same rows whatever ran before them.
+void seedSavedOrder(TDMTab &dm)
 {
-    static const SavedOrderTemplate instance;
+    insertRow(dm.QServ, schemaTable(QStringLiteral("CAPPED")),
+              {{QStringLiteral("PEDIDO"), kItemsOrder}, {QStringLiteral("CODIGOFORNECEDOR"), 5}});
+    CascadeDiscounts discounts(dm, kItemsOrder);
+    discounts.addOrderPercent(5);
+    discounts.addOrderPercent(2);
+    ItemSave save(dm);
+    for (int product = 1; product <= kOrderItems; ++product) {
+        discounts.addItemPercent(QStringLiteral("REF%1").arg(product), QStringLiteral("AZUL"), 10);
+        discounts.addItemPercent(QStringLiteral("REF%1").arg(product), QStringLiteral("AZUL"), 5);
+        if (!save.save(benchEntry(product)).saved)
+            throw std::runtime_error("fixture item refused");
+    }
+}
+
+const bench::SeededDatabases &savedOrder()
+{
+    static const bench::SeededDatabases instance(seedSavedOrder);
     return instance;
 }
 
 // A copy of the saved order, open to the system and to the engine's client interface.
 struct OrderItemsFixture {
-    QTemporaryDir dir;
-    std::unique_ptr<TDMTab> dm;
-    std::unique_ptr<bench::RawDatabase> raw;
+    bench::DatabaseCopy databases{savedOrder()};
+    TDMTab dm;
+    bench::RawDatabase raw{databases.file(Database::Main)};
 
-    OrderItemsFixture()
-    {
-        const QString folder = savedOrderTemplate().copyInto(dir.path() + QStringLiteral("/DadosFB"));
-        dm = std::make_unique<TDMTab>();
-        dm->useDatabasesIn(folder);
-        raw = std::make_unique<bench::RawDatabase>(QDir(folder).filePath(databaseFileName(Database::Main)));
-    }
+    OrderItemsFixture() { bench::attachTo(dm, databases); }
 
     void addPending()
     {
-        CascadeDiscounts discounts(*dm, kItemsOrder);
+        CascadeDiscounts discounts(dm, kItemsOrder);
         discounts.addItemPercent(QStringLiteral("REF%1").arg(kBenchProduct), QStringLiteral("AZUL"), 10);
         discounts.addItemPercent(QStringLiteral("REF%1").arg(kBenchProduct), QStringLiteral("AZUL"), 5);
     }
 
     void setOrderPercent(double percent)
     {
-        dm->QServ.setSql(QStringLiteral("update PERMULFIN set PERCENTUAL = :PERCENTUAL where PEDIDO = :P and SEQ = 1"));
-        dm->QServ.setParam(QStringLiteral("PERCENTUAL"), percent);
-        dm->QServ.setParam(QStringLiteral("P"), kItemsOrder);
-        dm->QServ.execSql();
+        dm.QServ.setSql(QStringLiteral("update PERMULFIN set PERCENTUAL = :PERCENTUAL where PEDIDO = :P and SEQ = 1"));
+        dm.QServ.setParam(QStringLiteral("PERCENTUAL"), percent);
+        dm.QServ.setParam(QStringLiteral("P"), kItemsOrder);
+        dm.QServ.execSql();
     }
 
     // Takes the benchmark's item out again, so every round saves into 200 items.
     void removeBenchItem()
     {
-        FbTransaction transaction(dm->DalmorQuib);
-        dm->QServ.setSql(QStringLiteral("delete from IMPPED where PEDIDO = :P and SEQUSUARIO = :S"));
-        dm->QServ.setParam(QStringLiteral("P"), kItemsOrder);
-        dm->QServ.setParam(QStringLiteral("S"), kBenchProduct);
-        dm->QServ.execSql();
-        dm->QServ.setSql(QStringLiteral("delete from PERMUL where PEDIDO = :P and PRODUTO = :R"));
-        dm->QServ.setParam(QStringLiteral("P"), kItemsOrder);
-        dm->QServ.setParam(QStringLiteral("R"), QStringLiteral("REF%1").arg(kBenchProduct));
-        dm->QServ.execSql();
+        FbTransaction transaction(dm.DalmorQuib);
+        dm.QServ.setSql(QStringLiteral("delete from IMPPED where PEDIDO = :P and SEQUSUARIO = :S"));
+        dm.QServ.setParam(QStringLiteral("P"), kItemsOrder);
+        dm.QServ.setParam(QStringLiteral("S"), kBenchProduct);
+        dm.QServ.execSql();
+        dm.QServ.setSql(QStringLiteral("delete from PERMUL where PEDIDO = :P and PRODUTO = :R"));
+        dm.QServ.setParam(QStringLiteral("P"), kItemsOrder);
+        dm.QServ.setParam(QStringLiteral("R"), QStringLiteral("REF%1").arg(kBenchProduct));
+        dm.QServ.execSql();
         transaction.commit();
     }
 };
-
-// Shared by the item save benchmarks and the calculations after them.
-OrderItemsFixture &orderItemsFixture()
-{
-    static OrderItemsFixture instance;
-    return instance;
-}
-
-// The full calculation and its raw twin each on a copy of their own.
-OrderItemsFixture &recalculationFixture()
-{
-    static OrderItemsFixture instance;
-    return instance;
-}
-
-OrderItemsFixture &rawRecalculationFixture()
-{
-    static OrderItemsFixture instance;
-    return instance;
-}
 
 // "GRAVA ITEM": the checks, the cascades, the item row, its two pending discount
 // rows handed over and the order totals reset, in one transaction.
 void BM_ItemSave(benchmark::State &state)
 {
-    OrderItemsFixture &f = orderItemsFixture();
-    ItemSave save(*f.dm);
+    OrderItemsFixture f;
+    ItemSave save(f.dm);
     const ItemEntry entry = benchEntry(kBenchProduct);
     for (auto _ : state) {
         state.PauseTiming();
@@ -176,14 +135,16 @@ void BM_ItemSave(benchmark::State &state)
         state.ResumeTiming();
         const ItemSaveResult result = save.save(entry);
         state.PauseTiming();
-        if (!result.saved)
+        if (!result.saved) {
             state.SkipWithError("refused");
+            return;
+        }
         f.removeBenchItem();
         state.ResumeTiming();
     }
     state.counters["items"] = kOrderItems;
 }
-BENCHMARK(BM_ItemSave)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_ItemSave)->Unit(benchmark::kMillisecond);
 
 FB_MESSAGE(HeaderReset, ThrowStatusWrapper, (FB_DOUBLE, valor)(FB_DOUBLE, qtd)(FB_INTEGER, pedido));
 FB_MESSAGE(PerMulKey, ThrowStatusWrapper,
@@ -204,8 +165,8 @@ FB_MESSAGE(ItemRow, ThrowStatusWrapper,
 // The same row writes through the engine's client interface.
 void BM_ItemSave_Raw(benchmark::State &state)
 {
-    OrderItemsFixture &f = orderItemsFixture();
-    bench::RawDatabase &raw = *f.raw;
+    OrderItemsFixture f;
+    bench::RawDatabase &raw = f.raw;
     ThrowStatusWrapper &status = raw.status();
     const char *product = "REF100000";
     for (auto _ : state) {
@@ -290,14 +251,14 @@ void BM_ItemSave_Raw(benchmark::State &state)
     }
     state.counters["items"] = kOrderItems;
 }
-BENCHMARK(BM_ItemSave_Raw)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_ItemSave_Raw)->Unit(benchmark::kMillisecond);
 
 // "Calculo do pedido" without the copy after the order cascade changed: every
 // item rewritten and the totals stored.
 void BM_FullRecalculation(benchmark::State &state)
 {
-    OrderItemsFixture &f = recalculationFixture();
-    OrderRecalculation recalculation(*f.dm);
+    OrderItemsFixture f;
+    OrderRecalculation recalculation(f.dm);
     RecalculationInput input;
     input.pedido = kItemsOrder;
     input.switches.discountOnItems = true; // the order cascade lowers the items' prices
@@ -311,22 +272,24 @@ void BM_FullRecalculation(benchmark::State &state)
     }
     state.counters["items"] = kOrderItems;
 }
-BENCHMARK(BM_FullRecalculation)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_FullRecalculation)->Unit(benchmark::kMillisecond);
 
 // "Calculo do pedido" right after one more item was saved: the saved item already
 // holds its final prices, so the rows stay as they are and the totals are stored.
 void BM_FullRecalculationAfterItemSave(benchmark::State &state)
 {
-    OrderItemsFixture &f = orderItemsFixture();
-    OrderRecalculation recalculation(*f.dm);
-    ItemSave save(*f.dm);
+    OrderItemsFixture f;
+    OrderRecalculation recalculation(f.dm);
+    ItemSave save(f.dm);
     RecalculationInput input;
     input.pedido = kItemsOrder;
     recalculation.recalculate(input);
     for (auto _ : state) {
         state.PauseTiming();
-        if (!save.save(benchEntry(kBenchProduct)).saved)
+        if (!save.save(benchEntry(kBenchProduct)).saved) {
             state.SkipWithError("refused");
+            return;
+        }
         state.ResumeTiming();
         benchmark::DoNotOptimize(recalculation.recalculate(input).valorPedido);
         state.PauseTiming();
@@ -335,19 +298,19 @@ void BM_FullRecalculationAfterItemSave(benchmark::State &state)
     }
     state.counters["items"] = kOrderItems + 1;
 }
-BENCHMARK(BM_FullRecalculationAfterItemSave)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_FullRecalculationAfterItemSave)->Unit(benchmark::kMillisecond);
 
 // The running total shown after each item save: reads and computes only.
 void BM_RunningTotal(benchmark::State &state)
 {
-    OrderItemsFixture &f = orderItemsFixture();
-    OrderRecalculation recalculation(*f.dm);
+    OrderItemsFixture f;
+    OrderRecalculation recalculation(f.dm);
     RecalculationInput input;
     input.pedido = kItemsOrder;
     for (auto _ : state)
         benchmark::DoNotOptimize(recalculation.runningTotal(input).valorPedido);
 }
-BENCHMARK(BM_RunningTotal)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_RunningTotal)->Unit(benchmark::kMillisecond);
 
 FB_MESSAGE(ItemUpdate, ThrowStatusWrapper,
            (FB_DOUBLE, qtdtotal)(FB_DOUBLE, precounitario)(FB_DOUBLE, precototal)(FB_VARCHAR(90), des)
@@ -375,8 +338,8 @@ bool rawSameAmount(const bench::RawRow &row, unsigned column, double value)
 // change rewritten with those values and the order totals stored.
 void BM_FullRecalculation_Raw(benchmark::State &state)
 {
-    OrderItemsFixture &f = rawRecalculationFixture();
-    bench::RawDatabase &raw = *f.raw;
+    OrderItemsFixture f;
+    bench::RawDatabase &raw = f.raw;
     ThrowStatusWrapper &status = raw.status();
     OrderCalculationSwitches switches;
     switches.discountOnItems = true;
@@ -487,6 +450,6 @@ void BM_FullRecalculation_Raw(benchmark::State &state)
     }
     state.counters["items"] = kOrderItems;
 }
-BENCHMARK(BM_FullRecalculation_Raw)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_FullRecalculation_Raw)->Unit(benchmark::kMillisecond);
 
 } // namespace

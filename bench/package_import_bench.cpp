@@ -7,11 +7,11 @@
 // manufacturer once, per order the earlier import, the free number and the
 // manufacturer's next number) and inserting the same rows, in one transaction on
 // each database, as the import does.
+#include "bench/benchmark_registration.h"
+#include "bench/data_size.h"
 #include "bench/database_copies.h"
 #include "bench/raw_firebird.h"
-#include "data/database_file.h"
 #include "data/dmtab.h"
-#include "data/fresh_databases.h"
 #include "data/schema.h"
 #include "data/table_rows.h"
 #include "exchange/package_import.h"
@@ -20,8 +20,6 @@
 #include "orders/order_packet_rows.h"
 
 #include <QDate>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -32,8 +30,8 @@ namespace {
 
 using namespace repquib;
 
-constexpr int kImportOrders = 1000;
-constexpr int kImportItems = 20;
+const int kImportOrders = bench::dataSize(1000, 10);
+const int kImportItems = bench::dataSize(20, 3);
 
 const OrderExchangePackage kImportPackage = *OrderExchangePackage::fromSuffix(QStringLiteral("_13122026103000"));
 
@@ -49,28 +47,25 @@ void importBenchInsert(TDMTab &dm, const QString &table, const QVariantMap &valu
     insertRow(def.database == Database::Main ? dm.QServ : dm.QTransf, def, values);
 }
 
+void seedCentralOffice(TDMTab &target)
+{
+    FbTransaction transaction(target.DalmorQuibTransFB);
+    importBenchInsert(target, QStringLiteral("REPRES"), {{"CODIGO", 7}, {"NOME", "Calçados Aurora Ltda"}, {"PEDSEQ", 1}});
+    transaction.commit();
+}
+
 struct PackageImportFixture {
     QTemporaryDir dir;
     QString work;
-    QString targetTemplate;
+    // The central office's databases before the import: each run imports into a copy.
+    bench::SeededDatabases central{seedCentralOffice};
     PackageContents contents;
-    int copies = 0;
 
     PackageImportFixture()
     {
         const QString source = dir.filePath(QStringLiteral("Origem"));
         work = dir.filePath(QStringLiteral("Ftp"));
-        targetTemplate = dir.filePath(QStringLiteral("Central"));
-        createFreshDatabases(source);
-        createFreshDatabases(targetTemplate);
-        {
-            TDMTab target;
-            target.useDatabasesIn(targetTemplate);
-            FbTransaction transaction(target.DalmorQuibTransFB);
-            importBenchInsert(target, QStringLiteral("REPRES"),
-                              {{"CODIGO", 7}, {"NOME", "Calçados Aurora Ltda"}, {"PEDSEQ", 1}});
-            transaction.commit();
-        }
+        bench::makeFreshDatabases(source);
         TDMTab dm;
         dm.useDatabasesIn(source);
         {
@@ -182,12 +177,6 @@ struct PackageImportFixture {
         contents = PackageWriter(dm).build(orders).contents;
         PackageWriter::write(contents, kImportPackage, work);
     }
-
-    // A fresh copy of the central office's databases, outside the timing.
-    QString freshTarget()
-    {
-        return bench::copyDatabaseSet(targetTemplate, dir.filePath(QStringLiteral("Copia%1").arg(++copies)));
-    }
 };
 
 PackageImportFixture &packageImportFixture()
@@ -203,8 +192,9 @@ void BM_PackageImport(benchmark::State &state)
     int imported = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        auto target = std::make_unique<bench::DatabaseCopy>(f.central);
         auto dm = std::make_unique<TDMTab>();
-        dm->useDatabasesIn(f.freshTarget());
+        dm->useDatabasesIn(target->folder());
         // Attached before the timing, as the twin's databases are.
         dm->DalmorQuib.open();
         dm->DalmorQuibTransFB.open();
@@ -212,12 +202,13 @@ void BM_PackageImport(benchmark::State &state)
         imported = PackageImport(*dm, answers).ImportaPacotePedidos(kImportPackage.suffix(), f.work).imported;
         state.PauseTiming();
         dm.reset();
+        target.reset();
         state.ResumeTiming();
     }
     if (imported != kImportOrders)
         state.SkipWithError("not every order was imported");
 }
-BENCHMARK(BM_PackageImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+REPQUIB_BENCHMARK(BM_PackageImport)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
 
 // The values of a table row in column order.
 QVariantList importBenchOrdered(const QString &table, const QVariantMap &row)
@@ -270,10 +261,9 @@ void BM_PackageImport_Raw(benchmark::State &state)
     const QByteArray cgc = PacketRow(orders, 0).text(QStringLiteral("CNPJCli")).toUtf8();
     for (auto _ : state) {
         state.PauseTiming();
-        const QString folder = f.freshTarget();
-        auto main = std::make_unique<bench::RawDatabase>(QDir(folder).filePath(databaseFileName(Database::Main)));
-        auto master =
-            std::make_unique<bench::RawDatabase>(QDir(folder).filePath(databaseFileName(Database::MasterData)));
+        auto target = std::make_unique<bench::DatabaseCopy>(f.central);
+        auto main = std::make_unique<bench::RawDatabase>(target->file(Database::Main));
+        auto master = std::make_unique<bench::RawDatabase>(target->file(Database::MasterData));
         state.ResumeTiming();
         // The five packets read as the platform's data sets would load them (the system's
         // reader of XML data packets stands in for them), as the import reads them first.
@@ -352,9 +342,10 @@ void BM_PackageImport_Raw(benchmark::State &state)
         state.PauseTiming();
         main.reset();
         master.reset();
+        target.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PackageImport_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
+REPQUIB_BENCHMARK(BM_PackageImport_Raw)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
 
 } // namespace

@@ -1,9 +1,11 @@
 // The PDF of a 200-item order in layout 1, against the same rows read through the
 // engine's client interface and the same sheet drawn straight onto a PDF writer.
+#include "bench/benchmark_registration.h"
+#include "bench/data_size.h"
+#include "bench/database_copies.h"
 #include "bench/order_sheet_layout1.h"
 #include "bench/raw_firebird.h"
 #include "data/dmtab.h"
-#include "data/fresh_databases.h"
 #include "data/schema.h"
 #include "data/table_rows.h"
 #include "printout/order_printout_entry.h"
@@ -43,7 +45,7 @@ using bench::SheetFont;
 using bench::SheetItem;
 using bench::SheetKind;
 
-constexpr int kPrintedItems = 200;
+const int kPrintedItems = bench::dataSize(200, 10);
 
 struct PrintoutFixture {
     QTemporaryDir dir;
@@ -60,7 +62,7 @@ struct PrintoutFixture {
     PrintoutFixture()
     {
         const QString folder = dir.path() + QStringLiteral("/DadosFB");
-        createFreshDatabases(folder);
+        bench::makeFreshDatabases(folder);
         dm = std::make_unique<TDMTab>();
         dm->useDatabasesIn(folder);
         insert(QStringLiteral("REPRES"), {{"CODIGO", 7}, {"NOME", "Calçados Aurora Ltda"}, {"TIPEND", 0}});
@@ -106,7 +108,7 @@ void BM_OrderPdf_Layout1(benchmark::State &state)
         benchmark::DoNotOptimize(path);
     }
 }
-BENCHMARK(BM_OrderPdf_Layout1)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_OrderPdf_Layout1)->Unit(benchmark::kMillisecond);
 
 // The same printout by hand: the rows the printout reads, read through the engine's client
 // interface, and the sheet of layout 1 drawn from fixed tables onto a PDF writer, with
@@ -398,6 +400,6 @@ void BM_OrderPdf_Layout1_Raw(benchmark::State &state)
         painter.end();
     }
 }
-BENCHMARK(BM_OrderPdf_Layout1_Raw)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_OrderPdf_Layout1_Raw)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,10 +2,12 @@
 // items in three overlapping periods, and the price list's workbook (091) of 50,000 products
 // with two price tables each. Each beside the engine's own client interface doing the same
 // selects (and, for the workbook, feeding libxlsxwriter directly).
+#include "bench/benchmark_registration.h"
+#include "bench/data_size.h"
+#include "bench/database_copies.h"
 #include "bench/raw_firebird.h"
 #include "data/database_file.h"
 #include "data/dmtab.h"
-#include "data/fresh_databases.h"
 #include "data/schema.h"
 #include "data/table_rows.h"
 #include "orders/money_text.h"
@@ -40,11 +42,11 @@ namespace {
 using namespace repquib;
 using namespace Firebird;
 
-constexpr int kCatalogueProducts = 50000;
-constexpr int kCatalogueClasses = 50;
-constexpr int kAbcOrders = 100000;
-constexpr int kAbcItems = 10;
-constexpr int kAbcProductsSold = 2000;
+const int kCatalogueProducts = bench::dataSize(50000, 200);
+const int kCatalogueClasses = bench::dataSize(50, 5);
+const int kAbcOrders = bench::dataSize(100000, 100);
+const int kAbcItems = bench::dataSize(10, 3);
+const int kAbcProductsSold = bench::dataSize(2000, 50);
 const QDate kAbcFirstDay(2024, 1, 1);
 
 QString catalogueCode(int n)
@@ -62,7 +64,7 @@ struct CatalogueFixture {
     {
         qputenv("REPQUIB_HOME", dir.path().toUtf8());
         const QString folder = dir.path() + QStringLiteral("/DadosFB");
-        createFreshDatabases(folder);
+        bench::makeFreshDatabases(folder);
         dm = std::make_unique<TDMTab>();
         dm->useDatabasesIn(folder);
         std::mt19937 random(20261213);
@@ -143,7 +145,7 @@ void BM_Report101_Builder(benchmark::State &state)
         AbcCurveReport::build(*f.dm, abcPeriods(), QString(), rows);
     state.counters["products"] = rows.rowCount();
 }
-BENCHMARK(BM_Report101_Builder)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_Report101_Builder)->Unit(benchmark::kMillisecond);
 
 // The same curve through the engine's interface: the items of the three periods in one
 // select, the classes once, each code's product once through one prepared select.
@@ -214,7 +216,7 @@ void BM_Report101_Raw(benchmark::State &state)
     }
     state.counters["products"] = static_cast<double>(products);
 }
-BENCHMARK(BM_Report101_Raw)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_Report101_Raw)->Unit(benchmark::kMillisecond);
 
 void BM_Report091_Workbook(benchmark::State &state)
 {
@@ -233,7 +235,7 @@ void BM_Report091_Workbook(benchmark::State &state)
         exportList();
     state.counters["products"] = rows.rowCount();
 }
-BENCHMARK(BM_Report091_Workbook)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_Report091_Workbook)->Unit(benchmark::kMillisecond);
 
 // The same list through the engine's interface into libxlsxwriter: the classes, the
 // products and their price rows each read once, the nine cells of each product written,
@@ -320,6 +322,6 @@ void BM_Report091_WorkbookRaw(benchmark::State &state)
         exportList();
     state.counters["products"] = products;
 }
-BENCHMARK(BM_Report091_WorkbookRaw)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_Report091_WorkbookRaw)->Unit(benchmark::kMillisecond);
 
 } // namespace

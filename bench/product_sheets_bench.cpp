@@ -1,17 +1,14 @@
 // Products from a workbook: the product import over 10,000 worksheet lines with four prices,
 // ten sizes and five colours each (its look-ups, keyed deletes and inserts, each product in
 // its own transaction) beside the raw client API doing the same look-ups, deletes and inserts.
+#include "bench/benchmark_registration.h"
+#include "bench/data_size.h"
+#include "bench/database_copies.h"
 #include "bench/raw_firebird.h"
-#include "data/database_file.h"
 #include "data/dmtab.h"
-#include "data/fresh_databases.h"
-#include "data/statement.h"
 #include "platform/spreadsheet_reader.h"
 #include "spreadsheets/column_map.h"
 #include "spreadsheets/product_import.h"
-
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +19,7 @@ namespace {
 using namespace repquib;
 using namespace Firebird;
 
-constexpr int kProductLines = 10000;
+const int kProductLines = bench::dataSize(10000, 50);
 constexpr int kProductManufacturer = 7;
 constexpr int kProductClass = 2;
 
@@ -52,32 +49,23 @@ SpreadsheetGrid productSheet()
 }
 
 struct ProductSheetFixture {
-    QTemporaryDir dir;
-    std::unique_ptr<TDMTab> dm;
-    std::unique_ptr<bench::RawDatabase> raw;
     SpreadsheetGrid grid = productSheet();
+    std::vector<ImportedProduct> products; // the raw twin's values, read beforehand
+    // No product yet, the sheet's columns mapped: each import goes into a copy of its own.
+    bench::SeededDatabases noProducts{[this](TDMTab &dm) { mapColumns(dm); }};
 
-    ProductSheetFixture()
+    void mapColumns(TDMTab &dm)
     {
-        const QString folder = dir.path() + QStringLiteral("/DadosFB");
-        createFreshDatabases(folder);
-        dm = std::make_unique<TDMTab>();
-        dm->useDatabasesIn(folder);
-        dm->DalmorQuib.open();
-        dm->DalmorQuibTransFB.open();
-        SpreadsheetColumnMap map = productColumnMap(*dm, kProductManufacturer);
+        SpreadsheetColumnMap map = productColumnMap(dm, kProductManufacturer);
         map.ensureRows();
         const int columns[][2] = {{1, 1},  {3, 2},  {8, 3},   {12, 1}, {13, 4},
                                   {14, 7}, {16, 8}, {17, 17}, {20, 18}, {21, 22}};
         for (const auto &[field, column] : columns)
             map.setColumn(field, column);
-        raw = std::make_unique<bench::RawDatabase>(QDir(folder).filePath(databaseFileName(Database::MasterData)));
-    }
-
-    void emptyProducts()
-    {
-        for (const char *table : {"PRODUTO", "PREPRO", "TAMPRO", "CORPRO"})
-            Statement(dm->DalmorQuibTransFB, QStringLiteral("delete from %1").arg(QLatin1String(table))).exec();
+        map.reload();
+        const ProductRanges ranges = productRanges(map);
+        for (int row = 1; row < grid.rowCount(); ++row)
+            products.push_back(*readProductLine(readProductCells(map, ranges, grid, row)).product);
     }
 };
 
@@ -93,17 +81,23 @@ void BM_ProductImport_10k(benchmark::State &state)
     int inserted = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        f.emptyProducts();
+        auto databases = std::make_unique<bench::DatabaseCopy>(f.noProducts);
+        auto dm = std::make_unique<TDMTab>();
+        bench::attachTo(*dm, *databases);
         state.ResumeTiming();
-        ProductSheetImport import(*f.dm, f.grid, {kProductManufacturer, kProductClass, QString(), false});
+        ProductSheetImport import(*dm, f.grid, {kProductManufacturer, kProductClass, QString(), false});
         import.prepare();
         for (int row = 1; row < import.rowCount(); ++row)
             import.importLine(row, {});
         inserted = import.inserted();
+        state.PauseTiming();
+        dm.reset();
+        databases.reset();
+        state.ResumeTiming();
     }
     state.counters["inserted"] = inserted;
 }
-BENCHMARK(BM_ProductImport_10k)->Unit(benchmark::kMillisecond)->Iterations(2);
+REPQUIB_BENCHMARK(BM_ProductImport_10k)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(2));
 
 // The same products, their values read beforehand: per product the look-up by code, the
 // next sequence, the insert, the three keyed deletes and the twenty detail inserts, in a
@@ -111,95 +105,95 @@ BENCHMARK(BM_ProductImport_10k)->Unit(benchmark::kMillisecond)->Iterations(2);
 void BM_ProductImport_10k_Raw(benchmark::State &state)
 {
     ProductSheetFixture &f = productSheetFixture();
-    SpreadsheetColumnMap map = productColumnMap(*f.dm, kProductManufacturer);
-    map.reload();
-    const ProductRanges ranges = productRanges(map);
-    std::vector<ImportedProduct> products;
-    for (int row = 1; row < f.grid.rowCount(); ++row)
-        products.push_back(*readProductLine(readProductCells(map, ranges, f.grid, row)).product);
-
     int inserted = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        f.emptyProducts();
+        auto databases = std::make_unique<bench::DatabaseCopy>(f.noProducts);
+        auto raw = std::make_unique<bench::RawDatabase>(databases->file(Database::MasterData));
         state.ResumeTiming();
         inserted = 0;
-        ITransaction *prepareIn = f.raw->begin();
-        bench::RawStatement find(*f.raw, prepareIn,
-                                 "select first 1 COD_LINHA, COD_CLASSE, SEQ_USUARIO from PRODUTO where COD_DA_FABRICA = ? "
-                                 "and COD_LINHA = ? order by COD_LINHA, COD_CLASSE, SEQ_USUARIO");
-        bench::RawStatement last(*f.raw, prepareIn, "select first 1 SEQ_USUARIO from PRODUTO where COD_LINHA = ? "
-                                                    "order by COD_CLASSE desc, SEQ_USUARIO desc");
-        bench::RawStatement taken(*f.raw, prepareIn, "select count(*) from PRODUTO where COD_LINHA = ? and COD_CLASSE = ? "
-                                                     "and SEQ_USUARIO = ?");
-        bench::RawStatement insert(*f.raw, prepareIn, "insert into PRODUTO values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                                      "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        bench::RawStatement deleteSizes(*f.raw, prepareIn, "delete from TAMPRO where CODIGOFORNECEDOR = ? and "
-                                                           "CODIGOCLASSE = ? and SEQUENCIA = ?");
-        bench::RawStatement deleteColours(*f.raw, prepareIn, "delete from CORPRO where CODIGOFORNECEDOR = ? and "
+        {
+            ITransaction *prepareIn = raw->begin();
+            bench::RawStatement find(*raw, prepareIn,
+                                     "select first 1 COD_LINHA, COD_CLASSE, SEQ_USUARIO from PRODUTO where COD_DA_FABRICA = ? "
+                                     "and COD_LINHA = ? order by COD_LINHA, COD_CLASSE, SEQ_USUARIO");
+            bench::RawStatement last(*raw, prepareIn, "select first 1 SEQ_USUARIO from PRODUTO where COD_LINHA = ? "
+                                                      "order by COD_CLASSE desc, SEQ_USUARIO desc");
+            bench::RawStatement taken(*raw, prepareIn, "select count(*) from PRODUTO where COD_LINHA = ? and COD_CLASSE = ? "
+                                                       "and SEQ_USUARIO = ?");
+            bench::RawStatement insert(*raw, prepareIn, "insert into PRODUTO values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                                        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            bench::RawStatement deleteSizes(*raw, prepareIn, "delete from TAMPRO where CODIGOFORNECEDOR = ? and "
                                                              "CODIGOCLASSE = ? and SEQUENCIA = ?");
-        bench::RawStatement deletePrices(*f.raw, prepareIn, "delete from PREPRO where LINHA = ? and CLASSE = ? and SEQ = ?");
-        bench::RawStatement price(*f.raw, prepareIn, "insert into PREPRO values (?, ?, ?, ?, ?)");
-        bench::RawStatement size(*f.raw, prepareIn, "insert into TAMPRO values (?, ?, ?, ?, ?)");
-        bench::RawStatement colour(*f.raw, prepareIn, "insert into CORPRO values (?, ?, ?, ?, ?)");
-        prepareIn->commit(&f.raw->status());
+            bench::RawStatement deleteColours(*raw, prepareIn, "delete from CORPRO where CODIGOFORNECEDOR = ? and "
+                                                               "CODIGOCLASSE = ? and SEQUENCIA = ?");
+            bench::RawStatement deletePrices(*raw, prepareIn, "delete from PREPRO where LINHA = ? and CLASSE = ? and SEQ = ?");
+            bench::RawStatement price(*raw, prepareIn, "insert into PREPRO values (?, ?, ?, ?, ?)");
+            bench::RawStatement size(*raw, prepareIn, "insert into TAMPRO values (?, ?, ?, ?, ?)");
+            bench::RawStatement colour(*raw, prepareIn, "insert into CORPRO values (?, ?, ?, ?, ?)");
+            prepareIn->commit(&raw->status());
 
-        for (const ImportedProduct &p : products) {
-            ITransaction *transaction = f.raw->begin();
-            find.setText(0, p.codigo.toUtf8());
-            find.setInt(1, kProductManufacturer);
-            find.fetchInt(transaction); // none yet: a new product
-            last.setInt(0, kProductManufacturer);
-            int sequence = last.fetchInt(transaction) + 1;
-            for (;; ++sequence) {
-                taken.setInt(0, kProductManufacturer);
-                taken.setInt(1, kProductClass);
-                taken.setInt(2, sequence);
-                if (taken.fetchInt(transaction) == 0)
-                    break;
+            for (const ImportedProduct &p : f.products) {
+                ITransaction *transaction = raw->begin();
+                find.setText(0, p.codigo.toUtf8());
+                find.setInt(1, kProductManufacturer);
+                find.fetchInt(transaction); // none yet: a new product
+                last.setInt(0, kProductManufacturer);
+                int sequence = last.fetchInt(transaction) + 1;
+                for (;; ++sequence) {
+                    taken.setInt(0, kProductManufacturer);
+                    taken.setInt(1, kProductClass);
+                    taken.setInt(2, sequence);
+                    if (taken.fetchInt(transaction) == 0)
+                        break;
+                }
+                const QVariantList values{kProductManufacturer, kProductClass, sequence, p.codigo, p.codigo, p.codBarra,
+                                          p.unidade, p.precoVenda, p.descricao, QStringLiteral(".."), p.percIpi, p.embalagem, 0,
+                                          p.perCom, p.lanPorRef, p.subTri, p.altura, p.largura, p.profundidade, p.peso,
+                                          p.seqTam, p.estoque, p.precoCompra, p.precoMinimo};
+                for (int i = 0; i < values.size(); ++i)
+                    insert.setValue(i, values[i], transaction);
+                insert.execute(transaction);
+                for (bench::RawStatement *remove : {&deleteSizes, &deleteColours, &deletePrices}) {
+                    remove->setInt(0, kProductManufacturer);
+                    remove->setInt(1, kProductClass);
+                    remove->setInt(2, sequence);
+                    remove->execute(transaction);
+                }
+                const auto key = [&](bench::RawStatement &s) {
+                    s.setInt(0, kProductManufacturer);
+                    s.setInt(1, kProductClass);
+                    s.setInt(2, sequence);
+                };
+                for (const ProductPrice &row : p.precos) {
+                    key(price);
+                    price.setText(3, row.referencia.toUtf8());
+                    price.setValue(4, row.preco, transaction);
+                    price.execute(transaction);
+                }
+                for (int i = 0; i < p.tamanhos.size(); ++i) {
+                    key(size);
+                    size.setInt(3, i + 1);
+                    size.setText(4, p.tamanhos[i].toUtf8());
+                    size.execute(transaction);
+                }
+                for (int i = 0; i < p.cores.size(); ++i) {
+                    key(colour);
+                    colour.setInt(3, i + 1);
+                    colour.setText(4, p.cores[i].toUtf8());
+                    colour.execute(transaction);
+                }
+                transaction->commit(&raw->status());
+                ++inserted;
             }
-            const QVariantList values{kProductManufacturer, kProductClass, sequence, p.codigo, p.codigo, p.codBarra,
-                                      p.unidade, p.precoVenda, p.descricao, QStringLiteral(".."), p.percIpi, p.embalagem, 0,
-                                      p.perCom, p.lanPorRef, p.subTri, p.altura, p.largura, p.profundidade, p.peso,
-                                      p.seqTam, p.estoque, p.precoCompra, p.precoMinimo};
-            for (int i = 0; i < values.size(); ++i)
-                insert.setValue(i, values[i], transaction);
-            insert.execute(transaction);
-            for (bench::RawStatement *remove : {&deleteSizes, &deleteColours, &deletePrices}) {
-                remove->setInt(0, kProductManufacturer);
-                remove->setInt(1, kProductClass);
-                remove->setInt(2, sequence);
-                remove->execute(transaction);
-            }
-            const auto key = [&](bench::RawStatement &s) {
-                s.setInt(0, kProductManufacturer);
-                s.setInt(1, kProductClass);
-                s.setInt(2, sequence);
-            };
-            for (const ProductPrice &row : p.precos) {
-                key(price);
-                price.setText(3, row.referencia.toUtf8());
-                price.setValue(4, row.preco, transaction);
-                price.execute(transaction);
-            }
-            for (int i = 0; i < p.tamanhos.size(); ++i) {
-                key(size);
-                size.setInt(3, i + 1);
-                size.setText(4, p.tamanhos[i].toUtf8());
-                size.execute(transaction);
-            }
-            for (int i = 0; i < p.cores.size(); ++i) {
-                key(colour);
-                colour.setInt(3, i + 1);
-                colour.setText(4, p.cores[i].toUtf8());
-                colour.execute(transaction);
-            }
-            transaction->commit(&f.raw->status());
-            ++inserted;
-        }
+        } // the statements go before their attachment
+        state.PauseTiming();
+        raw.reset();
+        databases.reset();
+        state.ResumeTiming();
     }
     state.counters["inserted"] = inserted;
 }
-BENCHMARK(BM_ProductImport_10k_Raw)->Unit(benchmark::kMillisecond)->Iterations(2);
+REPQUIB_BENCHMARK(BM_ProductImport_10k_Raw)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(2));
 
 } // namespace

@@ -14,11 +14,11 @@ namespace repquib::bench {
 
 using namespace Firebird;
 
-RawDatabase::RawDatabase(const QString &path)
+RawDatabase::RawDatabase(const QString &path, DiskWrites writes)
     : m_master(fb_get_master_interface()), m_status(m_master->getStatus())
 {
     const FirebirdCredentials credentials = firebirdCredentials();
-    attach(QFile::encodeName(path), credentials.user, credentials.password);
+    attach(QFile::encodeName(path), credentials.user, credentials.password, writes);
 }
 
 RawDatabase::RawDatabase(const QString &connectString, const QString &user, const QString &password)
@@ -27,12 +27,15 @@ RawDatabase::RawDatabase(const QString &connectString, const QString &user, cons
     attach(connectString.toUtf8(), user, password);
 }
 
-void RawDatabase::attach(const QByteArray &connectString, const QString &user, const QString &password)
+void RawDatabase::attach(const QByteArray &connectString, const QString &user, const QString &password,
+                         DiskWrites writes)
 {
     IXpbBuilder *dpb = m_master->getUtilInterface()->getXpbBuilder(&m_status, IXpbBuilder::DPB, nullptr, 0);
     dpb->insertString(&m_status, isc_dpb_user_name, user.toUtf8().constData());
     dpb->insertString(&m_status, isc_dpb_password, password.toUtf8().constData());
     dpb->insertString(&m_status, isc_dpb_lc_ctype, "UTF8");
+    if (writes == DiskWrites::WithoutWaiting)
+        dpb->insertInt(&m_status, isc_dpb_force_write, 0);
     IProvider *provider = m_master->getDispatcher();
     m_attachment = provider->attachDatabase(&m_status, connectString.constData(),
                                             dpb->getBufferLength(&m_status), dpb->getBuffer(&m_status));
@@ -42,9 +45,25 @@ void RawDatabase::attach(const QByteArray &connectString, const QString &user, c
 
 RawDatabase::~RawDatabase()
 {
-    if (m_attachment)
-        m_attachment->detach(&m_status);
+    if (m_attachment) {
+        // A benchmark that failed half-way may have left a transaction open, and the engine
+        // refuses to detach from it: the attachment is then let go and ends with the program.
+        CheckStatusWrapper status(m_master->getStatus());
+        m_attachment->detach(&status);
+        if (status.getState() & IStatus::STATE_ERRORS)
+            m_attachment->release();
+        status.dispose();
+    }
     m_status.dispose();
+}
+
+void RawDatabase::freeStatement(IStatement *statement) noexcept
+{
+    CheckStatusWrapper status(m_master->getStatus());
+    statement->free(&status);
+    if (status.getState() & IStatus::STATE_ERRORS)
+        statement->release();
+    status.dispose();
 }
 
 ITransaction *RawDatabase::begin(bool readOnly)
@@ -109,7 +128,7 @@ RawStatement::RawStatement(RawDatabase &db, ITransaction *transaction, const cha
 RawStatement::~RawStatement()
 {
     m_in->release();
-    m_statement->free(&m_db.status());
+    m_db.freeStatement(m_statement);
 }
 
 void RawStatement::setNull(int index)

@@ -88,7 +88,11 @@ private:
 
 class RawDatabase {
 public:
-    explicit RawDatabase(const QString &path);
+    // Whether the attachment turns the engine's synchronous page writes off in the file, for
+    // good: for data that need not outlive a crash of the machine.
+    enum class DiskWrites { AsSet, WithoutWaiting };
+
+    explicit RawDatabase(const QString &path, DiskWrites writes = DiskWrites::AsSet);
     // A database reached through a server: "host/port:path", with that account.
     RawDatabase(const QString &connectString, const QString &user, const QString &password);
     ~RawDatabase();
@@ -104,13 +108,17 @@ public:
         return m_attachment->prepare(&m_status, transaction, 0, sql, 3, 0);
     }
 
+    // Frees a prepared statement without throwing, for destructors.
+    void freeStatement(Firebird::IStatement *statement) noexcept;
+
     // Runs a select in a read-only transaction and fetches every row; returns the rows.
     int fetchAll(const char *sql);
     // The same, handing each row over.
     void select(const char *sql, const std::function<void(const RawRow &)> &each);
 
 private:
-    void attach(const QByteArray &connectString, const QString &user, const QString &password);
+    void attach(const QByteArray &connectString, const QString &user, const QString &password,
+                DiskWrites writes = DiskWrites::AsSet);
 
     Firebird::IMaster *m_master;
     Firebird::ThrowStatusWrapper m_status;

@@ -2,11 +2,13 @@
 // the builder with the prepared report, beside the raw client API selecting the same rows
 // with their client names; the workbook of 50,000 of those orders beside the raw API
 // feeding libxlsxwriter directly.
+#include "bench/benchmark_registration.h"
+#include "bench/data_size.h"
+#include "bench/database_copies.h"
 #include "bench/raw_firebird.h"
 #include "bench/realistic_clients.h"
 #include "data/database_file.h"
 #include "data/dmtab.h"
-#include "data/fresh_databases.h"
 #include "data/schema.h"
 #include "data/table_rows.h"
 #include "reports/orders_in_period_053.h"
@@ -32,8 +34,8 @@ namespace {
 using namespace repquib;
 using namespace Firebird;
 
-constexpr int kOrders = 100000;
-constexpr int kClients = 2000;
+const int kOrders = bench::dataSize(100000, 200);
+const int kClients = bench::dataSize(2000, 20);
 const QDate kFirstDay(2024, 1, 1);
 
 // The builder's statement (openOrdersWithClients) with its period written in, for the raw twin.
@@ -56,7 +58,7 @@ struct ReportsFixture {
     {
         qputenv("REPQUIB_HOME", dir.path().toUtf8());
         const QString folder = dir.path() + QStringLiteral("/DadosFB");
-        createFreshDatabases(folder);
+        bench::makeFreshDatabases(folder);
         dm = std::make_unique<TDMTab>();
         dm->useDatabasesIn(folder);
         std::mt19937 random(20261213);
@@ -110,7 +112,7 @@ void BM_Report053_Builder(benchmark::State &state)
         OrdersInPeriodReport::build(*f.dm, yearRequest(), rows);
     state.counters["rows"] = rows.rowCount();
 }
-BENCHMARK(BM_Report053_Builder)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_Report053_Builder)->Unit(benchmark::kMillisecond);
 
 // The builder, then the report laid out on its pages.
 void BM_Report053_Prepared(benchmark::State &state)
@@ -126,7 +128,7 @@ void BM_Report053_Prepared(benchmark::State &state)
     }
     state.counters["pages"] = pages;
 }
-BENCHMARK(BM_Report053_Prepared)->Unit(benchmark::kMillisecond)->Iterations(2);
+REPQUIB_BENCHMARK(BM_Report053_Prepared)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(2));
 
 // The same rows with their client names, fetched through the engine's own interface.
 void BM_Report053_Raw(benchmark::State &state)
@@ -138,7 +140,7 @@ void BM_Report053_Raw(benchmark::State &state)
         rows = f.raw->fetchAll(sql.constData());
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_Report053_Raw)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_Report053_Raw)->Unit(benchmark::kMillisecond);
 
 // The export of "PARA O EXCEL": the builder and the workbook of 50,000 rows.
 void BM_Workbook053_50k(benchmark::State &state)
@@ -152,7 +154,7 @@ void BM_Workbook053_50k(benchmark::State &state)
     }
     state.counters["rows"] = rows.rowCount();
 }
-BENCHMARK(BM_Workbook053_50k)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_Workbook053_50k)->Unit(benchmark::kMillisecond);
 
 // The same rows fetched through the engine's interface and written cell by cell with
 // libxlsxwriter: header block, headings, rows, totals, column widths.
@@ -235,6 +237,6 @@ void BM_Workbook053_50k_Raw(benchmark::State &state)
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_Workbook053_50k_Raw)->Unit(benchmark::kMillisecond);
+REPQUIB_BENCHMARK(BM_Workbook053_50k_Raw)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,12 +3,12 @@
 // sales person's databases, the reading and checking of the whole file first included. Beside its raw twin (suffix _Raw): the engine's client interface
 // inserting the same rows in one transaction, after the reads and deletes the import makes (the
 // local clients' keys, the orders of the period, each received order's rows by its number).
+#include "bench/benchmark_registration.h"
+#include "bench/data_size.h"
 #include "bench/database_copies.h"
 #include "bench/raw_firebird.h"
 #include "bench/realistic_clients.h"
-#include "data/database_file.h"
 #include "data/dmtab.h"
-#include "data/fresh_databases.h"
 #include "data/schema.h"
 #include "data/statement.h"
 #include "data/table_rows.h"
@@ -18,8 +18,6 @@
 #include "exchange/remote_update/update_records.h"
 
 #include <QDate>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -33,9 +31,9 @@ namespace {
 
 using namespace repquib;
 
-constexpr int kUpdateClients = 50000;
-constexpr int kUpdateOrders = 1000;
-constexpr int kUpdateItems = 20;
+const int kUpdateClients = bench::dataSize(50000, 200);
+const int kUpdateOrders = bench::dataSize(1000, 10);
+const int kUpdateItems = bench::dataSize(20, 3);
 const QDate kUpdateFirst(2026, 11, 1);
 const QDate kUpdateLast(2026, 11, 30);
 const char *const kUpdateTables[] = {"CLIENTE", "CAPPED", "IMPPED", "PERMUL", "PERMULFIN"};
@@ -48,18 +46,16 @@ void updateBenchInsert(TDMTab &dm, const QString &table, const QVariantMap &valu
 struct UpdateImportFixture {
     QTemporaryDir dir;
     QString file;
-    QString targetTemplate;
-    int copies = 0;
+    // A sales person's fresh databases: each run imports into a copy.
+    bench::SeededDatabases salesPerson{[](TDMTab &) {}};
     // The rows the import stores, by table in column order, read back from the central office.
     std::vector<std::vector<QVariantList>> rows;
 
     UpdateImportFixture()
     {
         const QString source = dir.filePath(QStringLiteral("Central"));
-        targetTemplate = dir.filePath(QStringLiteral("Vendedor"));
         file = dir.filePath(QStringLiteral("VEN007.Txt"));
-        createFreshDatabases(source);
-        createFreshDatabases(targetTemplate);
+        bench::makeFreshDatabases(source);
         TDMTab dm;
         dm.useDatabasesIn(source);
         {
@@ -141,12 +137,6 @@ struct UpdateImportFixture {
             rows.push_back(std::move(tableRows));
         }
     }
-
-    // A fresh copy of the sales person's databases, outside the timing.
-    QString freshTarget()
-    {
-        return bench::copyDatabaseSet(targetTemplate, dir.filePath(QStringLiteral("Copia%1").arg(++copies)));
-    }
 };
 
 UpdateImportFixture &updateImportFixture()
@@ -162,26 +152,29 @@ void BM_UpdateImport(benchmark::State &state)
     int clients = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        auto target = std::make_unique<bench::DatabaseCopy>(f.salesPerson);
         auto dm = std::make_unique<TDMTab>();
-        dm->useDatabasesIn(f.freshTarget());
+        dm->useDatabasesIn(target->folder());
         state.ResumeTiming();
         result = ImportaAtualizacaoRemota(*dm, f.file);
         state.PauseTiming();
         clients = Statement(dm->DalmorQuib, QStringLiteral("select count(*) from CLIENTE")).scalar().toInt();
         dm.reset();
+        target.reset();
         state.ResumeTiming();
     }
     if (!result.ok || !result.dropped.isEmpty() || clients != kUpdateClients)
         state.SkipWithError("the file was not imported whole");
 }
-BENCHMARK(BM_UpdateImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+REPQUIB_BENCHMARK(BM_UpdateImport)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
 
 void BM_UpdateImport_Raw(benchmark::State &state)
 {
     UpdateImportFixture &f = updateImportFixture();
     for (auto _ : state) {
         state.PauseTiming();
-        auto main = std::make_unique<bench::RawDatabase>(QDir(f.freshTarget()).filePath(databaseFileName(Database::Main)));
+        auto target = std::make_unique<bench::DatabaseCopy>(f.salesPerson);
+        auto main = std::make_unique<bench::RawDatabase>(target->file(Database::Main));
         state.ResumeTiming();
         {
             Firebird::ITransaction *transaction = main->begin();
@@ -228,9 +221,10 @@ void BM_UpdateImport_Raw(benchmark::State &state)
         } // the statements go before their attachment
         state.PauseTiming();
         main.reset();
+        target.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_UpdateImport_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
+REPQUIB_BENCHMARK(BM_UpdateImport_Raw)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
 
 } // namespace
