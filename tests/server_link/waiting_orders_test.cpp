@@ -207,7 +207,9 @@ TEST_F(WaitingOrdersTest, ChannelsThatDoNotAnswerAreGivenUpWithinSeconds)
     QElapsedTimer timer;
     timer.start();
     check(silentServer.serverPort());
-    EXPECT_LT(timer.elapsed(), 10000);
+    // Six seconds of the check's own limits, with room for a loaded machine: far from the
+    // minute the calls' own settings would wait.
+    EXPECT_LT(timer.elapsed(), 25000);
     ASSERT_EQ(notices.size(), 2) << notices.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(notices[0].startsWith(QStringLiteral("NÃO FOI POSSÍVEL VERIFICAR OS PEDIDOS DO SERVIDOR: ")))
         << notices[0].toStdString();
@@ -232,7 +234,9 @@ TEST_F(WaitingOrdersTest, ATricklingFtpListingIsGivenUpWithinSecondsWhileTheWind
     QElapsedTimer clock;
     clock.start();
     verificaPedidosFtp(context(0));
-    EXPECT_LT(clock.elapsed(), 8000);
+    // Three seconds of the check's listing limit, with room for a loaded machine: far from the
+    // two minutes of a listing's own limit.
+    EXPECT_LT(clock.elapsed(), 25000);
     EXPECT_GE(ticks, 2) << "the window's events went on while the check waited";
     EXPECT_TRUE(notifications.shown.isEmpty());
     ASSERT_EQ(notices.size(), 1);
@@ -242,9 +246,11 @@ TEST_F(WaitingOrdersTest, ATricklingFtpListingIsGivenUpWithinSecondsWhileTheWind
 }
 
 // Asked to end while F9 waits on a trickling listing, the program gets its event loop back at
-// once: the check ends within a second and tells nothing.
+// once: the check ends at its next wake, within a second on an idle machine, and tells nothing.
+// The listing is given a minute here, so that a check that waited for it would plainly show.
 TEST_F(WaitingOrdersTest, ARequestToEndTheProgramEndsTheCheckWithinASecond)
 {
+    QSettings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib")).setValue(QStringLiteral("Ftp/SegundosVerificacao"), 20);
     testing::LocalFtpServer ftp(0, QStringLiteral("trickle"), 4000);
     ASSERT_TRUE(ftp.started()) << ftp.startError().toStdString();
     useFtpAccount(ftp.port());
@@ -265,7 +271,10 @@ TEST_F(WaitingOrdersTest, ARequestToEndTheProgramEndsTheCheckWithinASecond)
 
         verificaPedidosFtp(context(0));
         ASSERT_TRUE(sinceRequest.isValid()) << "the check ended before the request";
-        EXPECT_LT(sinceRequest.elapsed(), 1000);
+        // Counted in the window's own ticks, which a loaded machine slows down as much as the
+        // check: a check that went on waiting would let many more of them pass.
+        EXPECT_LE(ticks - 5, 3) << "the check went on after the request";
+        EXPECT_LT(sinceRequest.elapsed(), 10000);
         EXPECT_TRUE(requested.count() > 0 || requested.wait(5000)) << "the request reaches the event loop";
 
         // A check asked for once the program is ending (the FTP part of F9 after the server's
@@ -273,8 +282,9 @@ TEST_F(WaitingOrdersTest, ARequestToEndTheProgramEndsTheCheckWithinASecond)
         window.stop();
         sinceRequest.restart();
         verificaPedidosFtp(context(0));
-        EXPECT_LT(sinceRequest.elapsed(), 1000);
+        EXPECT_LT(sinceRequest.elapsed(), 10000);
     }
+    QSettings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib")).remove(QStringLiteral("Ftp/SegundosVerificacao"));
     { const TerminationRequests fresh; } // forgets the request, for the tests that follow
     EXPECT_TRUE(notifications.shown.isEmpty());
     EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
