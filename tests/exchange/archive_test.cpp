@@ -4,6 +4,7 @@
 #include "tests/exchange/file_helpers.h"
 #include "tests/exchange/rar_fixtures.h"
 #include "tests/peak_memory.h"
+#include "tests/patience.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -48,7 +49,7 @@ QString zipBomb(const QString &path, int members, int megabytes, bool lying)
     python.start(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral("-c"), QString::fromLatin1(kBombScript), path, QString::number(members),
                   QString::number(megabytes), lying ? QStringLiteral("1") : QStringLiteral("0")});
-    python.waitForFinished(60000);
+    python.waitForFinished(kPatienceMs);
     return python.exitCode() == 0 ? path : QString();
 }
 
