@@ -1,4 +1,5 @@
 #include "tests/pdf_text.h"
+#include "tests/patience.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +27,7 @@ QString pdfTextAsCopied(const QString &path)
 {
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    process.waitForFinished(30000);
+    process.waitForFinished(kPatienceMs);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -40,7 +41,7 @@ int pdfPages(const QString &path)
 {
     QProcess process;
     process.start(QStringLiteral("pdfinfo"), {path});
-    process.waitForFinished(30000);
+    process.waitForFinished(kPatienceMs);
     const QRegularExpressionMatch match =
         QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(process.readAllStandardOutput()));
     return match.hasMatch() ? match.captured(1).toInt() : -1;

@@ -1,4 +1,5 @@
 #include "tests/server_process.h"
+#include "tests/patience.h"
 
 #include <QJsonDocument>
 
@@ -10,12 +11,12 @@ ServerProcess::ServerProcess(const QString &script, const QStringList &arguments
     m_process.setArguments(QStringList{script} + arguments);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start();
-    if (!m_process.waitForStarted()) {
+    if (!m_process.waitForStarted(kPatienceMs)) {
         m_error = m_process.errorString();
         return;
     }
     while (!m_process.canReadLine()) {
-        if (!m_process.waitForReadyRead(20000)) {
+        if (!m_process.waitForReadyRead(kPatienceMs)) {
             m_error = QStringLiteral("the server did not start: ") + script;
             return;
         }

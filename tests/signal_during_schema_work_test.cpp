@@ -8,6 +8,7 @@
 #include "data/schema.h"
 #include "tests/program_run.h"
 #include "tests/test_databases.h"
+#include "tests/patience.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -26,6 +27,7 @@
 
 using namespace repquib;
 using repquib::testing::catchesSignal;
+using repquib::testing::kPatienceMs;
 using repquib::testing::ProgramRun;
 using repquib::testing::scalar;
 
@@ -129,13 +131,13 @@ TEST(Program, ASignalDuringTheIndexBuildEndsTheRunAtASafePoint)
     QProcessEnvironment env;
     env.insert(QStringLiteral("FIREBIRD"), privateEngineRoot(engine.filePath(QStringLiteral("raiz")), sorts));
     ProgramRun run(runtime, env);
-    ASSERT_TRUE(run.process.waitForStarted(5000));
+    ASSERT_TRUE(run.process.waitForStarted(kPatienceMs));
     ASSERT_TRUE(catchesSignal(run.process, SIGTERM));
-    ASSERT_TRUE(waitForOpenFileIn(sorts, run.process, 60000))
+    ASSERT_TRUE(waitForOpenFileIn(sorts, run.process, kPatienceMs))
         << "no index was built: " << run.process.readAllStandardError().toStdString();
     ASSERT_EQ(::kill(static_cast<pid_t>(run.process.processId()), SIGTERM), 0);
 
-    ASSERT_TRUE(run.process.waitForFinished(60000)) << "still running after the request to end";
+    ASSERT_TRUE(run.process.waitForFinished(kPatienceMs)) << "still running after the request to end";
     EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process.exitCode(), 0);
     const QString shown =
@@ -146,7 +148,7 @@ TEST(Program, ASignalDuringTheIndexBuildEndsTheRunAtASafePoint)
     QProcess validation;
     validation.start(gfix, {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-user"), credentials.user,
                             QStringLiteral("-password"), credentials.password, mainFile});
-    ASSERT_TRUE(validation.waitForFinished(60000));
+    ASSERT_TRUE(validation.waitForFinished(kPatienceMs));
     EXPECT_EQ(validation.exitCode(), 0);
     const QString report = QString::fromLocal8Bit(validation.readAllStandardOutput() + validation.readAllStandardError());
     EXPECT_TRUE(report.trimmed().isEmpty()) << report.toStdString();

@@ -8,6 +8,7 @@
 #include "exchange/package_writer.h"
 #include "exchange/reception_sources.h"
 #include "tests/exchange/order_tables_fixture.h"
+#include "tests/patience.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,7 @@ QJsonObject runIndependentPackage(const QStringList &arguments)
 {
     QProcess script;
     script.start(QStringLiteral("python3"), QStringList{QStringLiteral(REPQUIB_INDEPENDENT_PACKAGE_SCRIPT)} + arguments);
-    if (!script.waitForFinished(30000) || script.exitCode() != 0) {
+    if (!script.waitForFinished(kPatienceMs) || script.exitCode() != 0) {
         ADD_FAILURE() << "script: " << script.readAllStandardError().toStdString();
         return {};
     }

@@ -1,4 +1,5 @@
 #include "tests/exchange/local_firebird_server.h"
+#include "tests/patience.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -73,7 +74,7 @@ bool LocalFirebirdServer::prepareRoot()
                    .arg(security, kUser, kPassword)
                    .toUtf8());
     isql.closeWriteChannel();
-    if (!isql.waitForFinished(30000) || isql.exitCode() != 0 || !QFile::exists(security)) {
+    if (!isql.waitForFinished(kPatienceMs) || isql.exitCode() != 0 || !QFile::exists(security)) {
         m_error = QStringLiteral("security database not made: ") + QString::fromLocal8Bit(isql.readAll());
         return false;
     }
@@ -85,11 +86,11 @@ bool LocalFirebirdServer::start()
 {
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start(kServer, {});
-    if (!m_process.waitForStarted(10000)) {
+    if (!m_process.waitForStarted(kPatienceMs)) {
         m_error = m_process.errorString();
         return false;
     }
-    const QDeadlineTimer deadline(15000);
+    const QDeadlineTimer deadline(kPatienceMs);
     while (!deadline.hasExpired()) {
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(m_port));

@@ -1,5 +1,7 @@
 #include "tests/exchange/zip_bomb.h"
 
+#include "tests/patience.h"
+
 #include <QProcess>
 
 namespace repquib::testing {
@@ -33,7 +35,7 @@ QString zipBomb(const QString &path, const QStringList &members, int megabytes, 
                  QStringList{QStringLiteral("-c"), QString::fromLatin1(kBombScript), path, QString::number(megabytes),
                              lying ? QStringLiteral("1") : QStringLiteral("0")}
                      + members);
-    python.waitForFinished(60000);
+    python.waitForFinished(kPatienceMs);
     return python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0 ? path : QString();
 }
 

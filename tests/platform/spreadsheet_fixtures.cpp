@@ -1,4 +1,5 @@
 #include "tests/platform/spreadsheet_fixtures.h"
+#include "tests/patience.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,11 +171,11 @@ bool writeXls(const QString &path, const SheetRows &rows)
         "book.save(sys.argv[1])\n");
     QProcess process;
     process.start(python, {QStringLiteral("-c"), script, path});
-    if (!process.waitForStarted())
+    if (!process.waitForStarted(kPatienceMs))
         return false;
     process.write(QJsonDocument(sheet).toJson(QJsonDocument::Compact));
     process.closeWriteChannel();
-    process.waitForFinished(30000);
+    process.waitForFinished(kPatienceMs);
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && QFile::exists(path);
 }
 

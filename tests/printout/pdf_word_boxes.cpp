@@ -1,6 +1,7 @@
 #include "tests/printout/pdf_word_boxes.h"
 
 #include "platform/report/report_definition.h"
+#include "tests/patience.h"
 
 #include <QHash>
 #include <QProcess>
@@ -142,7 +143,7 @@ std::vector<PdfWordPage> pdfWordBoxes(const QString &path)
 {
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), path, QStringLiteral("-")});
-    process.waitForFinished(30000);
+    process.waitForFinished(kPatienceMs);
     std::vector<PdfWordPage> pages;
     QXmlStreamReader xml(process.readAllStandardOutput());
     while (!xml.atEnd()) {

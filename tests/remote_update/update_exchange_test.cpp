@@ -16,6 +16,7 @@
 #include "platform/question_dialog.h"
 #include "registrations/password_hash.h"
 #include "tests/test_databases.h"
+#include "tests/patience.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -31,6 +32,7 @@ using namespace repquib;
 using repquib::testing::firstValue;
 using repquib::testing::scalar;
 using repquib::testing::TestDatabases;
+using repquib::testing::kPatienceMs;
 
 namespace {
 
@@ -421,7 +423,7 @@ void writeIndependentFile(const QString &path, const QString &damage = {})
     if (!damage.isEmpty())
         arguments << damage;
     writer.start(QStringLiteral("/usr/bin/python3"), arguments);
-    ASSERT_TRUE(writer.waitForFinished(30000));
+    ASSERT_TRUE(writer.waitForFinished(kPatienceMs));
     ASSERT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
 }
 
