@@ -87,7 +87,7 @@ TEST(Program, SealsThePasswordsOfTheSettingsAsItStarts)
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     ProgramRun run(runtime, environment, false);
-    ASSERT_TRUE(run.process.waitForStarted(5000));
+    ASSERT_TRUE(run.process.waitForStarted(kPatienceMs));
     const auto sealed = [&file] {
         QFile stored(file);
         const QByteArray text = stored.open(QIODevice::ReadOnly) ? stored.readAll() : QByteArray();
@@ -95,7 +95,7 @@ TEST(Program, SealsThePasswordsOfTheSettingsAsItStarts)
         return !text.contains("em-claro") && SecretBox::isSealed(settings.value(QStringLiteral("Central/Senha")).toString())
             && SecretBox::isSealed(settings.value(QStringLiteral("Replica/Senha")).toString());
     };
-    EXPECT_TRUE(QTest::qWaitFor(sealed, 30000)) << "still readable in " << file.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(sealed, kPatienceMs)) << "still readable in " << file.toStdString();
 }
 
 TEST(Program, MainWindowCreatesTheSharedDataModule)
