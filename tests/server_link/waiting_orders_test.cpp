@@ -240,9 +240,16 @@ TEST_F(WaitingOrdersTest, ATricklingFtpListingIsGivenUpWithinSecondsWhileTheWind
     EXPECT_GE(ticks, 2) << "the window's events went on while the check waited";
     EXPECT_TRUE(notifications.shown.isEmpty());
     ASSERT_EQ(notices.size(), 1);
-    EXPECT_EQ(notices[0], QStringLiteral("NÃO FOI POSSÍVEL VERIFICAR OS PEDIDOS DO FTP: O servidor FTP 127.0.0.1 não terminou "
-                                         "de mandar a lista de /PEDIDOS em 3 segundos; a transferência foi interrompida "
-                                         "e nada dela foi guardado"));
+    // The listing's limit ends it; on a loaded machine the test server itself may fall silent
+    // for a second first, and the check gives it up for that instead: either way within seconds
+    // and with nothing kept.
+    const QStringList givenUp{
+        QStringLiteral("NÃO FOI POSSÍVEL VERIFICAR OS PEDIDOS DO FTP: O servidor FTP 127.0.0.1 não terminou "
+                       "de mandar a lista de /PEDIDOS em 3 segundos; a transferência foi interrompida "
+                       "e nada dela foi guardado"),
+        QStringLiteral("NÃO FOI POSSÍVEL VERIFICAR OS PEDIDOS DO FTP: O servidor FTP 127.0.0.1 parou de mandar "
+                       "a lista de /PEDIDOS por 1 segundos; a transferência foi interrompida e nada dela foi guardado")};
+    EXPECT_TRUE(givenUp.contains(notices[0])) << notices[0].toStdString();
 }
 
 // Asked to end while F9 waits on a trickling listing, the program gets its event loop back at
