@@ -101,18 +101,15 @@ void BM_ClientImport_20k(benchmark::State &state)
     int stored = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto databases = std::make_unique<bench::DatabaseCopy>(f.noClients);
-        auto dm = std::make_unique<TDMTab>();
-        bench::attachTo(*dm, *databases);
+        auto copy = std::make_unique<bench::AttachedCopy>(f.noClients);
         state.ResumeTiming();
-        ClientSheetImport import(*dm, f.grid, true);
+        ClientSheetImport import(copy->dm, f.grid, true);
         import.prepare();
         for (int row = 0; row < import.rowCount(); ++row)
             import.importLine(row, {});
         stored = import.stored();
         state.PauseTiming();
-        dm.reset();
-        databases.reset();
+        copy.reset();
         state.ResumeTiming();
     }
     state.counters["stored"] = stored;

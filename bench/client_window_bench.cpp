@@ -51,12 +51,10 @@ const bench::SeededDatabases &seededClients()
 }
 
 // A copy of the clients open to the system and to the engine's client interface.
-struct ClientWindowFixture {
-    bench::DatabaseCopy databases{seededClients()};
-    TDMTab dm;
+struct ClientWindowFixture : bench::AttachedCopy {
     bench::RawDatabase raw{databases.file(Database::Main)};
 
-    ClientWindowFixture() { bench::attachTo(dm, databases); }
+    ClientWindowFixture() : AttachedCopy(seededClients()) {}
 };
 
 // The opening only reads: one copy serves the whole run. Each run of a save has a copy of its own.

@@ -76,9 +76,9 @@ QString DatabaseCopy::file(Database db) const
     return QDir(m_folder).filePath(databaseFileName(db));
 }
 
-void attachTo(TDMTab &dm, const DatabaseCopy &copy)
+AttachedCopy::AttachedCopy(const SeededDatabases &seeded) : databases(seeded)
 {
-    dm.useDatabasesIn(copy.folder());
+    dm.useDatabasesIn(databases.folder());
     for (FbConnection *connection : {&dm.DalmorQuib, &dm.DalmorQuibTransFB, &dm.DalmorLocalFB})
         connection->open();
 }

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "data/dmtab.h"
 #include "data/schema.h"
 
 #include <QString>
 #include <QTemporaryDir>
 
 #include <functional>
-
-namespace repquib {
-class TDMTab;
-}
 
 namespace repquib::bench {
 
@@ -51,8 +48,14 @@ private:
     QString m_folder;
 };
 
-// Points the data module at the copy and attaches its three local connections, so that no
-// timed run pays for attaching, as the raw twins attach before their timing.
-void attachTo(TDMTab &dm, const DatabaseCopy &copy);
+// A copy of a seeded set with a data module pointed at it and its three local connections
+// attached, so that no timed run pays for attaching, as the raw twins attach before their
+// timing. The data module closes its connections before the copy is removed.
+struct AttachedCopy {
+    explicit AttachedCopy(const SeededDatabases &seeded);
+
+    DatabaseCopy databases;
+    TDMTab dm;
+};
 
 } // namespace repquib::bench

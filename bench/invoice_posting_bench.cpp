@@ -84,10 +84,8 @@ public:
 
 void BM_InvoicePosting(benchmark::State &state)
 {
-    const bench::DatabaseCopy databases(unpostedOrders());
-    TDMTab dm;
-    bench::attachTo(dm, databases);
-    InvoicePosting posting(dm);
+    bench::AttachedCopy copy(unpostedOrders());
+    InvoicePosting posting(copy.dm);
     NoQuestions questions;
     for (auto _ : state) {
         for (int n = 0; n < kPostings; ++n) {

@@ -107,13 +107,11 @@ const bench::SeededDatabases &seededLoads()
 // A copy of the orders, their lots and the load built before, for one run of a benchmark:
 // every build writes, so that each run, and the raw twin after the system, starts from the
 // same rows.
-struct LoadFixture {
-    bench::DatabaseCopy databases{seededLoads()};
-    TDMTab dm;
+struct LoadFixture : bench::AttachedCopy {
     bench::RawDatabase rawMain{databases.file(Database::Main)};
     bench::RawDatabase rawMaster{databases.file(Database::MasterData)};
 
-    LoadFixture() { bench::attachTo(dm, databases); }
+    LoadFixture() : AttachedCopy(seededLoads()) {}
 };
 
 void BM_LoadByClassWithAllocation(benchmark::State &state)

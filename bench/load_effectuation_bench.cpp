@@ -123,14 +123,12 @@ const EffectuatedLoad &effectuatedLoad()
 
 // A copy of the effectuated load for one run of a benchmark: every effectuation writes, so
 // that each run, and the raw twin after the system, starts from the same rows.
-struct EffectuationFixture {
-    bench::DatabaseCopy databases{effectuatedLoad().databases};
-    TDMTab dm;
+struct EffectuationFixture : bench::AttachedCopy {
     bench::RawDatabase rawMain{databases.file(Database::Main)};
     bench::RawDatabase rawMaster{databases.file(Database::MasterData)};
     QString load = effectuatedLoad().load;
 
-    EffectuationFixture() { bench::attachTo(dm, databases); }
+    EffectuationFixture() : AttachedCopy(effectuatedLoad().databases) {}
 
     // The load open again, and half its items at other quantities than its lines.
     void reopen()

@@ -80,19 +80,13 @@ const bench::SeededDatabases &calculatedOrder()
 
 // A copy of the calculated order for one run of a benchmark: every calculation writes, so
 // that each run, and the raw twin after the system, starts from the same rows.
-struct CalculationFixture {
+struct CalculationFixture : bench::AttachedCopy {
     QTemporaryDir dir;
     QString copies = dir.path() + QStringLiteral("/CopiaPedidoXml");
-    bench::DatabaseCopy databases{calculatedOrder()};
-    TDMTab dm;
     bench::RawDatabase rawMain{databases.file(Database::Main)};
     bench::RawDatabase rawMaster{databases.file(Database::MasterData)};
 
-    CalculationFixture()
-    {
-        bench::attachTo(dm, databases);
-        QDir().mkpath(dir.path() + QStringLiteral("/RawCopy"));
-    }
+    CalculationFixture() : AttachedCopy(calculatedOrder()) { QDir().mkpath(dir.path() + QStringLiteral("/RawCopy")); }
 
     void calculate() { calculateOrder(dm, copies); }
 };

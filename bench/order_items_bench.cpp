@@ -84,12 +84,10 @@ const bench::SeededDatabases &savedOrder()
 }
 
 // A copy of the saved order, open to the system and to the engine's client interface.
-struct OrderItemsFixture {
-    bench::DatabaseCopy databases{savedOrder()};
-    TDMTab dm;
+struct OrderItemsFixture : bench::AttachedCopy {
     bench::RawDatabase raw{databases.file(Database::Main)};
 
-    OrderItemsFixture() { bench::attachTo(dm, databases); }
+    OrderItemsFixture() : AttachedCopy(savedOrder()) {}
 
     void addPending()
     {

@@ -81,18 +81,15 @@ void BM_ProductImport_10k(benchmark::State &state)
     int inserted = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto databases = std::make_unique<bench::DatabaseCopy>(f.noProducts);
-        auto dm = std::make_unique<TDMTab>();
-        bench::attachTo(*dm, *databases);
+        auto copy = std::make_unique<bench::AttachedCopy>(f.noProducts);
         state.ResumeTiming();
-        ProductSheetImport import(*dm, f.grid, {kProductManufacturer, kProductClass, QString(), false});
+        ProductSheetImport import(copy->dm, f.grid, {kProductManufacturer, kProductClass, QString(), false});
         import.prepare();
         for (int row = 1; row < import.rowCount(); ++row)
             import.importLine(row, {});
         inserted = import.inserted();
         state.PauseTiming();
-        dm.reset();
-        databases.reset();
+        copy.reset();
         state.ResumeTiming();
     }
     state.counters["inserted"] = inserted;
