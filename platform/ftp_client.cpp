@@ -222,6 +222,12 @@ QString sizeText(qint64 bytes)
     return QStringLiteral("%1 bytes").arg(bytes);
 }
 
+// "1 segundo", "3 segundos".
+QString secondsText(long count)
+{
+    return count == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(count);
+}
+
 // What the server did past a limit, naming it.
 QString breachText(const FtpClient::Receiving &r, const QString &host, int stallMs)
 {
@@ -234,17 +240,15 @@ QString breachText(const FtpClient::Receiving &r, const QString &host, int stall
     case Breach::Names:
         return QStringLiteral("%1 mandou %2 com mais de %3 nomes%4").arg(server, r.subject).arg(r.maxLines).arg(stopped);
     case Breach::Time:
-        return QStringLiteral("%1 não terminou de mandar %2 em %3 segundos%4")
-            .arg(server, r.subject)
-            .arg((r.timeLimitMs + 999) / 1000)
-            .arg(stopped);
+        return QStringLiteral("%1 não terminou de mandar %2 em %3%4")
+            .arg(server, r.subject, secondsText((r.timeLimitMs + 999) / 1000), stopped);
     case Breach::Slow:
         return QStringLiteral("%1 mandou %2 a menos de %3 bytes por segundo%4")
             .arg(server, r.subject)
             .arg(r.floorBytesPerSecond)
             .arg(stopped);
     case Breach::Stalled:
-        return QStringLiteral("%1 parou de mandar %2 por %3 segundos%4").arg(server, r.subject).arg(seconds(stallMs)).arg(stopped);
+        return QStringLiteral("%1 parou de mandar %2 por %3%4").arg(server, r.subject, secondsText(seconds(stallMs)), stopped);
     case Breach::None:
         break;
     }

@@ -130,6 +130,8 @@ TEST(FtpClient, HostileServersAreStoppedAndToldWithWhatTheyDid)
     floor.floorSpanMs = 1000;
     FtpSettings shortTime = roomy;
     shortTime.downloadTimeLimitMs = 2000;
+    FtpSettings oneSecond = roomy;
+    oneSecond.downloadTimeLimitMs = 1000;
     FtpSettings quick = roomy;
     quick.responseTimeoutMs = 1000;
     quick.stallTimeoutMs = 1000;
@@ -152,6 +154,8 @@ TEST(FtpClient, HostileServersAreStoppedAndToldWithWhatTheyDid)
          "O servidor FTP 127.0.0.1 mandou a lista de /PEDIDOS a menos de 512 bytes por segundo"},
         {"a trickling file", "trickle", true, shortTime, FtpOutcome::OverLimit,
          "O servidor FTP 127.0.0.1 não terminou de mandar /PEDIDOS/ArqEnv_1.rar em 2 segundos"},
+        {"a trickling file given one second", "trickle", true, oneSecond, FtpOutcome::OverLimit,
+         "O servidor FTP 127.0.0.1 não terminou de mandar /PEDIDOS/ArqEnv_1.rar em 1 segundo;"},
         {"a data connection that stays silent", "silent", false, quick, FtpOutcome::TransferFailed,
          "Lista de /PEDIDOS: a transferência com o servidor FTP 127.0.0.1 falhou (o servidor não respondeu a tempo)"},
         {"a file told aborted once sent", "aborted", true, quick, FtpOutcome::TransferFailed,

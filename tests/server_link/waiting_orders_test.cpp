@@ -248,7 +248,7 @@ TEST_F(WaitingOrdersTest, ATricklingFtpListingIsGivenUpWithinSecondsWhileTheWind
                        "de mandar a lista de /PEDIDOS em 3 segundos; a transferência foi interrompida "
                        "e nada dela foi guardado"),
         QStringLiteral("NÃO FOI POSSÍVEL VERIFICAR OS PEDIDOS DO FTP: O servidor FTP 127.0.0.1 parou de mandar "
-                       "a lista de /PEDIDOS por 1 segundos; a transferência foi interrompida e nada dela foi guardado")};
+                       "a lista de /PEDIDOS por 1 segundo; a transferência foi interrompida e nada dela foi guardado")};
     EXPECT_TRUE(givenUp.contains(notices[0])) << notices[0].toStdString();
 }
 
