@@ -19,7 +19,7 @@ public:
     // Shows the login window; true when a user logged in.
     virtual bool showLogin() = 0;
     // The alternative list of client names was loaded.
-    virtual void setClientNames(const ClientNames &names) = 0;
+    virtual void setClientNames(const ClientListNames &names) = 0;
     // The client list is ready to be shown (its query is open).
     virtual void showClientList() = 0;
     // Starts the main window's fade-out, which ends the program.

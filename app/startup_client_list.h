@@ -8,7 +8,7 @@
 namespace repquib {
 
 // The names of the alternative client list and the client code of each entry (`V`).
-struct ClientNames {
+struct ClientListNames {
     QStringList names;
     std::vector<int> codes;
 };
@@ -18,11 +18,11 @@ class StartupClientList {
 public:
     virtual ~StartupClientList() = default;
     // The names for the alternative list.
-    virtual ClientNames PreencheListaClientes(const QString &par) = 0;
+    virtual ClientListNames PreencheListaClientes(const QString &par) = 0;
     // Loads the list by name and, when code is not 0, makes that client current.
     virtual void AbreListaClientes(int code) = 0;
     // The names for the alternative list, taken from the rows AbreListaClientes loaded.
-    virtual ClientNames namesOfOpenList() const = 0;
+    virtual ClientListNames namesOfOpenList() const = 0;
 };
 
 } // namespace repquib

@@ -94,7 +94,7 @@ void BM_OpenClientList(benchmark::State &state)
     QueryModel model(f.dm->QCli, gridColumns());
     for (auto _ : state) {
         list.AbreListaClientes(0);
-        const ClientNames names = list.namesOfOpenList();
+        const ClientListNames names = list.namesOfOpenList();
         model.reload();
         benchmark::DoNotOptimize(names.names.size());
     }

@@ -125,9 +125,9 @@ void BM_ClientImport_20k_Raw(benchmark::State &state)
     for (int row = 0; row < f.grid.rowCount(); ++row) {
         ClientCells cells;
         for (int n = 1; n <= kClientFields; ++n)
-            cells[static_cast<ClientField>(n)] = QStringLiteral(".");
+            cells[static_cast<ClientLineField>(n)] = QStringLiteral(".");
         for (const auto &[field, column] : kImportColumns)
-            cells[static_cast<ClientField>(field)] = f.grid.cell(row, column - 1);
+            cells[static_cast<ClientLineField>(field)] = f.grid.cell(row, column - 1);
         clients.push_back(*readClientLine(cells).client);
     }
     int stored = 0;
@@ -142,7 +142,7 @@ void BM_ClientImport_20k_Raw(benchmark::State &state)
             markers += QStringLiteral(", ?");
         const QByteArray insertSql = QStringLiteral("insert into CLIENTE values (%1)").arg(markers).toUtf8();
         for (const ImportedClient &client : clients) {
-            using F = ClientField;
+            using F = ClientLineField;
             const ClientCells &t = client.text;
             ITransaction *transaction = raw->begin();
             bench::RawStatement lookup(*raw, transaction, "select first 1 CODIGO from CLIENTE where CGC = ?");

@@ -54,9 +54,9 @@ bool ClientList::MostraClienteAtual(int code)
     }
 }
 
-ClientNames ClientList::PreencheListaClientes(const QString &par)
+ClientListNames ClientList::PreencheListaClientes(const QString &par)
 {
-    ClientNames list;
+    ClientListNames list;
     if (ComputerFlags(par).keyboardOff())
         return list;
     SharedQuery &q = query();
@@ -72,9 +72,9 @@ ClientNames ClientList::PreencheListaClientes(const QString &par)
     return list;
 }
 
-ClientNames ClientList::namesOfOpenList() const
+ClientListNames ClientList::namesOfOpenList() const
 {
-    ClientNames list;
+    ClientListNames list;
     const SharedQuery &q = query();
     const int name = q.fieldIndex(QStringLiteral("NOME"));
     const int code = q.fieldIndex(QStringLiteral("Codigo"));

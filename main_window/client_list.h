@@ -28,8 +28,8 @@ public:
     // not listed). Never throws; returns false when the list could not be loaded.
     bool MostraClienteAtual(int code);
     // The names for the alternative list; nothing when position 63 of par is "S".
-    ClientNames PreencheListaClientes(const QString &par) override;
-    ClientNames namesOfOpenList() const override;
+    ClientListNames PreencheListaClientes(const QString &par) override;
+    ClientListNames namesOfOpenList() const override;
 
     // Narrows the list to the clients whose value in the column of tipo contains the
     // text (the code column: equals it); "%" and "_" in the text are wildcards. An

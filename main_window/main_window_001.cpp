@@ -378,7 +378,7 @@ bool TRepFor001::showLogin()
     return login.ConUsu == 0;
 }
 
-void TRepFor001::setClientNames(const ClientNames &names)
+void TRepFor001::setClientNames(const ClientListNames &names)
 {
     m_names->setStringList(names.names);
     V = names.codes;

@@ -104,7 +104,7 @@ private:
     void LocalizacaoCliente();
     void showError(const QString &text) override;
     bool showLogin() override;
-    void setClientNames(const ClientNames &names) override;
+    void setClientNames(const ClientListNames &names) override;
     void showClientList() override;
 
     void FormCreate();

@@ -56,10 +56,10 @@ const std::vector<ColumnMapField> &clientMapFields()
 }
 
 // The CLIENTE column that stores each text field of a line.
-const std::vector<std::pair<ClientField, const char *>> &clientFieldColumns()
+const std::vector<std::pair<ClientLineField, const char *>> &clientFieldColumns()
 {
-    using F = ClientField;
-    static const std::vector<std::pair<ClientField, const char *>> columns{
+    using F = ClientLineField;
+    static const std::vector<std::pair<ClientLineField, const char *>> columns{
         {F::Nome, "NOME"}, {F::NomFan, "NOMEFAN"}, {F::Ie, "IE"}, {F::Cnpj, "CGC"}, {F::Contato, "CONTATO"},
         {F::Endereco, "RUA"}, {F::Numero, "NUMERO"}, {F::Complemento, "COMPLEMENTO"}, {F::Bairro, "BAIRRO"},
         {F::Cidade, "CIDADE"}, {F::Uf, "UF"}, {F::Cep, "CEP"}, {F::Telefone, "TELEFONE"}, {F::Celular, "FAX"},
@@ -126,7 +126,7 @@ ClientCells readClientCells(const SpreadsheetColumnMap &map, const SpreadsheetGr
 {
     ClientCells cells;
     for (int number = 1; number <= kClientFields; ++number)
-        cells[static_cast<ClientField>(number)] = map.cell(grid, number, row);
+        cells[static_cast<ClientLineField>(number)] = map.cell(grid, number, row);
     return cells;
 }
 
@@ -137,7 +137,7 @@ int ClientImportStore::existingClient(const ImportedClient &client, bool byDocum
     const bool byName = !byDocumentOnly && client.zeroDocument();
     Statement lookup(m_dm.DalmorQuib, byName ? QStringLiteral("select first 1 CODIGO from CLIENTE where NOME = ?")
                                              : QStringLiteral("select first 1 CODIGO from CLIENTE where CGC = ?"));
-    return lookup.scalar({byName ? client.text[ClientField::Nome] : client.text[ClientField::Cnpj]}).toInt();
+    return lookup.scalar({byName ? client.text[ClientLineField::Nome] : client.text[ClientLineField::Cnpj]}).toInt();
 }
 
 FbConnection &ClientImportStore::connection()
@@ -147,7 +147,7 @@ FbConnection &ClientImportStore::connection()
 
 int ClientImportStore::insertClientWithin(const ImportedClient &client, const QDate &registered)
 {
-    using F = ClientField;
+    using F = ClientLineField;
     const ClientCells &t = client.text;
     const int code = Statement(m_dm.DalmorQuib, QStringLiteral("select max(CODIGO) from CLIENTE")).scalar().toInt() + 1;
     const QVariantList values{

@@ -25,7 +25,7 @@ int wholeNumberOr0(const QString &text)
 }
 
 // A billing or delivery field that reads "." takes the client's own.
-void fallBack(ClientCells &cells, ClientField field, ClientField own)
+void fallBack(ClientCells &cells, ClientLineField field, ClientLineField own)
 {
     if (cells[field] == kPlaceholder)
         cells[field] = cells[own];
@@ -35,7 +35,7 @@ void fallBack(ClientCells &cells, ClientField field, ClientField own)
 
 bool ImportedClient::zeroDocument() const
 {
-    const QString &document = text[ClientField::Cnpj];
+    const QString &document = text[ClientLineField::Cnpj];
     return document == kZeroCnpj || document == kZeroCpf;
 }
 
@@ -93,7 +93,7 @@ std::optional<QString> formattedDocument(const QString &text)
 
 ClientLine readClientLine(const ClientCells &cells)
 {
-    using F = ClientField;
+    using F = ClientLineField;
     ImportedClient client{cells};
     ClientCells &t = client.text;
 

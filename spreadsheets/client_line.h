@@ -8,7 +8,7 @@
 namespace repquib {
 
 // The 36 fields of a client line, numbered as the client import's column map numbers them.
-enum class ClientField {
+enum class ClientLineField {
     Nome = 1, NomFan, Ie, Cnpj, Contato, Endereco, Numero, Complemento, Bairro, Cidade, Uf, Cep,
     Telefone, Celular, Email,
     CnpjCob, IeCob, EnderecoCob, NumeroCob, ComplementoCob, BairroCob, CidadeCob, UfCob, CepCob,
@@ -20,11 +20,11 @@ inline constexpr int kClientFields = 36;
 // The texts a worksheet line gives, by field ("." for a field without a usable column).
 class ClientCells {
 public:
-    QString &operator[](ClientField field) { return m_cells[index(field)]; }
-    const QString &operator[](ClientField field) const { return m_cells[index(field)]; }
+    QString &operator[](ClientLineField field) { return m_cells[index(field)]; }
+    const QString &operator[](ClientLineField field) const { return m_cells[index(field)]; }
 
 private:
-    static std::size_t index(ClientField field) { return static_cast<std::size_t>(field) - 1; }
+    static std::size_t index(ClientLineField field) { return static_cast<std::size_t>(field) - 1; }
     std::array<QString, kClientFields> m_cells;
 };
 

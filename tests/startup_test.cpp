@@ -28,13 +28,13 @@ public:
         ++logins;
         return acceptLogin;
     }
-    void setClientNames(const ClientNames &list) override { names = list; }
+    void setClientNames(const ClientListNames &list) override { names = list; }
     void showClientList() override { ++shown; }
     void FechaTela() override { ++closed; }
 
     QStringList messages;
     QStringList errors;
-    ClientNames names;
+    ClientListNames names;
     bool acceptLogin = true;
     int logins = 0;
     int shown = 0;

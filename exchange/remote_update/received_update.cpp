@@ -422,7 +422,7 @@ ReceivedRow ReceivedUpdate::read(const UpdateRecordShape &shape, int line) const
     return std::move(reading.values);
 }
 
-ReceivedRow ReceivedUpdate::clientRow(const ReceivedClient &client) const
+ReceivedRow ReceivedUpdate::clientRow(const UpdateFileClient &client) const
 {
     UpdateRecordReading reading = readClientRow(m_lines.at(client.line));
     if (!reading.ok())

@@ -19,7 +19,7 @@ using ReceivedRow = QVariantList;
 
 // A client of a sales person's update file: the line of its "001" record (counted from 0) and
 // its code. Its memo runs follow that line.
-struct ReceivedClient {
+struct UpdateFileClient {
     int line = 0;
     int codigo = 0;
 };
@@ -40,7 +40,7 @@ public:
     // Keeps the bytes: the lines point into them.
     explicit ReceivedUpdate(const QByteArray &bytes);
 
-    std::vector<ReceivedClient> clients;
+    std::vector<UpdateFileClient> clients;
     bool hasPeriod = false; // the file has its "006DATA" record
     QDate periodStart;
     QDate periodEnd;
@@ -53,7 +53,7 @@ public:
     void markRepeated(int line);
 
     // The CLIENTE row of a client with its memo runs, as the import stores it.
-    ReceivedRow clientRow(const ReceivedClient &client) const;
+    ReceivedRow clientRow(const UpdateFileClient &client) const;
     // The CAPPED row of an order, its remark in OBSERVACAO.
     ReceivedRow orderHeader(const ReceivedOrder &order) const;
     // The row of a line of an order's own: the table it goes to (PERMULFIN, IMPPED or PERMUL),

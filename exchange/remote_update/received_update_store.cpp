@@ -40,7 +40,7 @@ void storeClients(FbConnection &db, const ReceivedUpdate &update, const UpdatePr
     if (update.clients.empty())
         return;
     ClientReplacement local(db);
-    for (const ReceivedClient &client : update.clients) {
+    for (const UpdateFileClient &client : update.clients) {
         const ReceivedRow row = update.clientRow(client);
         const QString taxNumber = row[clientTaxNumberPlace()].toString();
         progress(QStringLiteral("Cliente"), taxNumber);
@@ -126,7 +126,7 @@ UnsentPlan planUnsent(FbConnection &db, const ReceivedUpdate &update, const QLis
         return plan; // no order of this computer stays: no client of it needs to move
     std::vector<IncomingClient> incoming;
     incoming.reserve(update.clients.size());
-    for (const ReceivedClient &client : update.clients) {
+    for (const UpdateFileClient &client : update.clients) {
         const ReceivedRow row = update.clientRow(client);
         incoming.push_back({client.codigo, row[clientTaxNumberPlace()].toString(), row[clientNamePlace()].toString()});
     }

@@ -42,12 +42,12 @@ TEST(ClientLineFuzz, EveryLineIsAStoredClientOrARefusal)
     for (int run = 0; run < plan.runs; ++run) {
         ClientCells cells;
         for (int n = 1; n <= kClientFields; ++n)
-            cells[static_cast<ClientField>(n)] = clientLineCell(mutate);
+            cells[static_cast<ClientLineField>(n)] = clientLineCell(mutate);
         // Half the lines carry a valid document, so that the stored forms are reached.
         static const QStringList valid{QStringLiteral("11.222.333/0001-81"), QStringLiteral("11222333000181"),
                                        QStringLiteral("529.982.247-25"), QStringLiteral("  .   .   /    -  ")};
         if (mutate.below(2) == 0)
-            cells[ClientField::Cnpj] = valid[mutate.below(static_cast<int>(valid.size()))];
+            cells[ClientLineField::Cnpj] = valid[mutate.below(static_cast<int>(valid.size()))];
         const ClientLine line = readClientLine(cells);
         if (!line.client) {
             ASSERT_TRUE(line.refusal.startsWith(QStringLiteral("CNPJ DE CLIENTE INVÁLIDO - "))) << "seed " << plan.seed << " run " << run;
@@ -56,14 +56,14 @@ TEST(ClientLineFuzz, EveryLineIsAStoredClientOrARefusal)
         ++stored;
         ASSERT_TRUE(line.refusal.isEmpty()) << "seed " << plan.seed << " run " << run;
         const ClientCells &t = line.client->text;
-        for (const ClientField field : {ClientField::Cnpj, ClientField::CnpjCob, ClientField::CnpjEnt}) {
+        for (const ClientLineField field : {ClientLineField::Cnpj, ClientLineField::CnpjCob, ClientLineField::CnpjEnt}) {
             ASSERT_TRUE(cnpj.match(t[field]).hasMatch() || cpf.match(t[field]).hasMatch())
                 << "seed " << plan.seed << " run " << run << ": " << t[field].toStdString();
             ASSERT_EQ(formattedDocument(t[field]), t[field]) << "seed " << plan.seed << " run " << run;
         }
-        for (const ClientField field : {ClientField::Cep, ClientField::CepCob, ClientField::CepEnt})
+        for (const ClientLineField field : {ClientLineField::Cep, ClientLineField::CepCob, ClientLineField::CepEnt})
             ASSERT_TRUE(cep.match(t[field]).hasMatch()) << "seed " << plan.seed << " run " << run;
-        ASSERT_EQ(t[ClientField::CodVen], QString::number(line.client->codVen));
+        ASSERT_EQ(t[ClientLineField::CodVen], QString::number(line.client->codVen));
     }
     std::printf("client lines: %d runs from seed %u, %d stored\n", plan.runs, plan.seed, stored);
 }

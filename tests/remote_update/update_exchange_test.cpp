@@ -94,7 +94,7 @@ public:
     void MostraMensagem(const QString &text) override { messages << text; }
     void showError(const QString &text) override { messages << QStringLiteral("erro: ") + text; }
     bool showLogin() override { return true; }
-    void setClientNames(const ClientNames &) override {}
+    void setClientNames(const ClientListNames &) override {}
     void showClientList() override {}
     void FechaTela() override {}
     StartupResult IniciaSistema() override

@@ -7,7 +7,7 @@
 namespace repquib::testing {
 namespace {
 
-using F = ClientField;
+using F = ClientLineField;
 
 // A line with every field unmapped, but for those given.
 ClientCells cellsWith(std::initializer_list<std::pair<F, QString>> given)
