@@ -1,7 +1,7 @@
 # RepQuib: `make run` sets up, builds and starts the program; `make test` sets up, builds and runs every test;
 # `make test` builds in a folder of its own without optimisation; `make bench` uses the optimised build.
 # `make test-sanitize` builds the logic tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
-# `make bench-smoke` runs every benchmark once on small data in the test build: it fails on one that breaks.
+# `make bench-smoke` runs every benchmark twice on small data in the test build: it fails on one that breaks.
 BUILD_DIR ?= build
 # The tests build apart, unoptimised ("Check"): the build is most of a test run's time.
 TEST_DIR ?= build-test
