@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST(Program, EndsCleanlyWhenTheSystemAsks)
         ASSERT_TRUE(catchesSignal(run.process, signalNumber)) << "the program never set up its handler";
         ReactionClock ending(run.process);
         ASSERT_EQ(::kill(static_cast<pid_t>(run.process.processId()), signalNumber), 0);
-        ASSERT_TRUE(ending.waitForEnd()) << "still running after the request to end";
+        ASSERT_TRUE(ending.waitForEnd()) << "still running after the request to end, " << ending.text();
         EXPECT_LE(ending.ownMs(), kEndingMs) << "ended after " << ending.text();
         EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(run.process.exitCode(), 0);
@@ -86,11 +87,17 @@ TEST(Program, SealsThePasswordsOfTheSettingsAsItStarts)
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     ProgramRun run(runtime, environment, false, false);
+    // Read afresh each time: QSettings keeps what it read of a file by the file's size and time, and
+    // may keep a reading made while the program was writing it (one password sealed, the other not)
+    // under the size and time of the file it wrote at last, and never read the file again.
     const auto sealed = [&file] {
         QFile stored(file);
         const QByteArray text = stored.open(QIODevice::ReadOnly) ? stored.readAll() : QByteArray();
-        const QSettings settings(file, QSettings::IniFormat);
-        return !text.contains("em-claro") && SecretBox::isSealed(settings.value(QStringLiteral("Central/Senha")).toString())
+        QTemporaryFile copy;
+        if (text.contains("em-claro") || !copy.open() || copy.write(text) != text.size() || !copy.flush())
+            return false;
+        const QSettings settings(copy.fileName(), QSettings::IniFormat);
+        return SecretBox::isSealed(settings.value(QStringLiteral("Central/Senha")).toString())
             && SecretBox::isSealed(settings.value(QStringLiteral("Replica/Senha")).toString());
     };
     ReactionClock sealing(run.process);
