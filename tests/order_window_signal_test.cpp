@@ -92,7 +92,7 @@ QString markAfterEndingWithAnOrderOpen(int signalNumber)
 
     ReactionClock ending(program);
     EXPECT_EQ(::kill(static_cast<pid_t>(program.processId()), signalNumber), 0);
-    EXPECT_TRUE(ending.waitForEnd()) << "still running after the request to end";
+    EXPECT_TRUE(ending.waitForEnd()) << "still running after the request to end, " << ending.text();
     EXPECT_LE(ending.ownMs(), kEndingMs) << "ended after " << ending.text();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
     if (program.state() != QProcess::NotRunning) {

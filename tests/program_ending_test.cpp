@@ -90,7 +90,7 @@ TEST(ProgramEnding, AskedToEndWhileF9WaitsOnASilentServerItEndsAsAnIdleOneDoes)
     // The check now waits for the answer.
     ReactionClock ending(run.process);
     ASSERT_EQ(::kill(static_cast<pid_t>(run.process.processId()), SIGTERM), 0);
-    ASSERT_TRUE(ending.waitForEnd()) << "still running after the request to end";
+    ASSERT_TRUE(ending.waitForEnd()) << "still running after the request to end, " << ending.text();
     EXPECT_LE(ending.ownMs(), kEndingMs) << "ended after " << ending.text() << ", where an idle program ends within "
                                          << kEndingMs << " ms";
     EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);

@@ -140,7 +140,7 @@ TEST(Program, ASignalDuringTheIndexBuildEndsTheRunAtASafePoint)
     ReactionClock ending(run.process);
     ASSERT_EQ(::kill(static_cast<pid_t>(run.process.processId()), SIGTERM), 0);
 
-    ASSERT_TRUE(ending.waitForEnd()) << "still running after the request to end";
+    ASSERT_TRUE(ending.waitForEnd()) << "still running after the request to end, " << ending.text();
     EXPECT_LE(ending.ownMs(), kEndingMs) << "ended after " << ending.text();
     EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process.exitCode(), 0);
