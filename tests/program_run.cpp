@@ -3,7 +3,6 @@
 #include "tests/patience.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -86,11 +85,10 @@ bool catchesSignal(QProcess &process, int signalNumber)
 
 ReactionClock::ReactionClock(QProcess &process) : m_process(process)
 {
-    // The threads there now have waited before the request; those started later count whole.
+    // A program running already has waited before the request; one started later counts whole.
     if (m_process.state() == QProcess::Running) {
         sample();
-        for (Delays &delays : m_threads)
-            delays.first = delays.last;
+        m_firstDelay = m_lastDelay;
     }
     m_clock.start();
 }
@@ -100,19 +98,13 @@ void ReactionClock::sample()
     const qint64 pid = m_process.processId();
     if (pid <= 0)
         return;
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    for (const QString &thread : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile stats(tasks.filePath(thread + QStringLiteral("/schedstat")));
-        if (!stats.open(QIODevice::ReadOnly))
-            continue;
-        // Time on a processor, time waiting for one (ns), time slices.
-        const QList<QByteArray> fields = stats.readAll().split(' ');
-        if (fields.size() < 2)
-            continue;
-        const qint64 delay = fields[1].toLongLong();
-        Delays &delays = m_threads[thread.toLongLong()];
-        delays.last = std::max(delays.last, delay);
-    }
+    QFile stats(QStringLiteral("/proc/%1/task/%1/schedstat").arg(pid));
+    if (!stats.open(QIODevice::ReadOnly))
+        return;
+    // Time on a processor, time waiting for one (ns), time slices.
+    const QList<QByteArray> fields = stats.readAll().split(' ');
+    if (fields.size() >= 2)
+        m_lastDelay = std::max(m_lastDelay, fields[1].toLongLong());
 }
 
 bool ReactionClock::waitFor(const std::function<bool()> &effect)
@@ -139,10 +131,7 @@ bool ReactionClock::waitForEnd()
 
 qint64 ReactionClock::waitedForProcessorMs() const
 {
-    qint64 waited = 0;
-    for (const Delays &delays : m_threads)
-        waited += delays.last - delays.first;
-    return waited / 1000000;
+    return (m_lastDelay - m_firstDelay) / 1000000;
 }
 
 std::string ReactionClock::text() const

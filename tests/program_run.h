@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -48,10 +47,12 @@ void makeInstallation(const QTemporaryDir &runtime);
 bool catchesSignal(QProcess &process, int signalNumber);
 
 // The program's own share of the time from a request to its effect: the time that passed, less the
-// time its threads were ready to run but waited for a processor (the scheduler's run-queue delay of
-// each thread, /proc/PID/task/TID/schedstat). On an idle machine the two are the same; on a loaded
-// one the second leaves out what the load added, and a program that waits (on a server, a timer, a
-// lock) still shows its wait. Started at construction; the process is sampled while waitFor waits.
+// time its main thread, the one that reacts, was ready to run but waited for a processor (the
+// scheduler's run-queue delay, /proc/PID/task/PID/schedstat). On an idle machine the two are the
+// same; on a loaded one the second leaves out what the load added, and a program that waits (on a
+// server, a timer, a lock) still shows its wait. The delays of the other threads are not summed in:
+// they overlap, and their sum outgrows the time that passed. Started at construction; the process is
+// sampled while waitFor waits.
 class ReactionClock {
 public:
     explicit ReactionClock(QProcess &process);
@@ -74,11 +75,10 @@ private:
     QProcess &m_process;
     QElapsedTimer m_clock;
     qint64 m_elapsedMs = 0;
-    struct Delays {
-        qint64 first = 0;
-        qint64 last = 0;
-    };
-    QMap<qint64, Delays> m_threads; // run-queue delay in ns, per thread
+    // Run-queue delay of the main thread in ns, when the clock started (0 for a process started
+    // later) and when last sampled.
+    qint64 m_firstDelay = 0;
+    qint64 m_lastDelay = 0;
 };
 
 } // namespace repquib::testing
