@@ -1,7 +1,7 @@
 # RepQuib: `make run` sets up, builds and starts the program; `make test` sets up, builds and runs every test;
 # `make test` builds in a folder of its own without optimisation; `make bench` uses the optimised build.
 # `make test-sanitize` builds the logic tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
-# `make bench-smoke` runs every benchmark once on small data in the test build: it fails on one that breaks.
+# `make bench-smoke` runs every benchmark twice on small data in the test build: it fails on one that breaks.
 BUILD_DIR ?= build
 # The tests build apart, unoptimised ("Check"): the build is most of a test run's time.
 TEST_DIR ?= build-test
@@ -43,10 +43,18 @@ build: configure
 run: deps-run build-run
 	REPQUIB_HOME="$(REPQUIB_HOME)" ./scripts/start.sh $(BUILD_DIR)
 
+# Every process of the test run records what it takes from the system (tests/guards/runtime_trace.cpp);
+# the install list must then cover that too (scripts/check-deps.py, its run-time pass).
+TRACE_DIR = $(abspath $(TEST_DIR))/runtime-trace
+TRACER = $(abspath $(TEST_DIR))/tests/guards/librepquib_runtime_trace.so
+
 test: deps-test
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Check
 	cmake --build $(TEST_DIR) -j $(JOBS)
-	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	rm -rf $(TRACE_DIR)/tests && mkdir -p $(TRACE_DIR)/tests
+	cd $(TEST_DIR) && REPQUIB_RUNTIME_TRACE=$(TRACE_DIR)/tests LD_PRELOAD=$(TRACER) LD_AUDIT=$(TRACER) \
+		QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	$(PYTHON) scripts/check-deps.py $(TEST_DIR) --runtime $(TRACE_DIR) --runtime-only
 
 test-sanitize: deps-test
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Check -DREPQUIB_SANITIZE=ON

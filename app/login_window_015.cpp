@@ -1,6 +1,5 @@
 #include "app/login_window_015.h"
 
-#include "app/login_check.h"
 #include "data/computer_flags.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
@@ -20,6 +19,8 @@
 #include <QThread>
 #include <QValidator>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace repquib {
 
@@ -53,11 +54,11 @@ TemplateParameters loginParameters()
 
 } // namespace
 
-TRepForDet015::TRepForDet015(TDMTab &dm, QWidget *parent)
+TRepForDet015::TRepForDet015(TDMTab &dm, QWidget *parent, LoginPasswordCheck::Verifier passwordCheck)
     : TelaPadrao(dm, loginParameters(), parent), m_ui(std::make_unique<Ui::LoginPanel015>())
 {
     RepForDet015 = this;
-    FormCreate();
+    FormCreate(std::move(passwordCheck));
 }
 
 TRepForDet015::~TRepForDet015()
@@ -66,7 +67,7 @@ TRepForDet015::~TRepForDet015()
         RepForDet015 = nullptr;
 }
 
-void TRepForDet015::FormCreate()
+void TRepForDet015::FormCreate(LoginPasswordCheck::Verifier passwordCheck)
 {
     auto *panel = new QWidget(Tela1);
     m_ui->setupUi(panel);
@@ -93,7 +94,7 @@ void TRepForDet015::FormCreate()
     m_ui->DBGrid2->horizontalHeader()->setStyleSheet(QStringLiteral("font-weight: bold;"));
     m_ui->DBGrid2->installEventFilter(this);
 
-    m_check = new LoginPasswordCheck(this);
+    m_check = new LoginPasswordCheck(this, std::move(passwordCheck));
     connect(m_check, &LoginPasswordCheck::matched, this, &TRepForDet015::passwordMatched);
     connect(m_ui->PassTxt, &QLineEdit::textChanged, this, &TRepForDet015::PassTxtChange);
     connect(m_ui->SpeedButtonCancela, &QPushButton::clicked, this, &TRepForDet015::SpeedButtonCancelaClick);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/login_check.h"
 #include "ui/template/screen_template.h"
 
 #include <memory>
@@ -10,7 +11,6 @@ namespace Ui {
 class LoginPanel015;
 }
 
-class LoginPasswordCheck;
 class QueryModel;
 
 // The login window: pick a user and type the password; a match closes the window
@@ -18,7 +18,8 @@ class QueryModel;
 class TRepForDet015 : public TelaPadrao {
     Q_OBJECT
 public:
-    explicit TRepForDet015(TDMTab &dm, QWidget *parent = nullptr);
+    // passwordCheck: how a typed text is checked against a stored password (argon2 unless given).
+    explicit TRepForDet015(TDMTab &dm, QWidget *parent = nullptr, LoginPasswordCheck::Verifier passwordCheck = {});
     ~TRepForDet015() override;
 
     // 0: a user logged in; 1: cancelled (the program ends).
@@ -29,7 +30,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormCreate();
+    void FormCreate(LoginPasswordCheck::Verifier passwordCheck);
     // Runs at every activation of this window.
     void activationSteps();
     // Asks for the check of the text against the current user's password; the answer

@@ -1,20 +1,33 @@
 #!/usr/bin/python3
 """Checks that the packages scripts/install-deps.sh installs are all a fresh Debian machine needs.
 
-Every system header the build included (ninja's dependency log of the build folder) and every shared
-library its programs link (ldd) must belong to a package that `install-deps.sh --list test` names or
-that those packages pull in (their Depends and Pre-Depends, recursively), or to an essential package.
-A package outside that set passes on a machine that happens to have it and fails on a fresh one.
+What the build and the tests take from the system must belong to a package that
+`install-deps.sh --list test` names or that those packages pull in, or to one every Debian system has
+(essential or of required priority). A package outside that set passes on a machine that happens to
+have it and fails on a fresh one. "Pull in" follows Depends and Pre-Depends recursively, and of a
+choice between packages (`a | b`) only the first, the one apt installs on a fresh machine.
 
-Usage: check-deps.py BUILD_DIR [--without PACKAGE]...
+The build pass: every system header the build included (ninja's dependency log of the build folder)
+and every shared library its programs link (ldd).
+The run-time pass (--runtime): what the processes of a run recorded through tests/guards/runtime_trace
+(`make test` runs the tests so): the programs they started, the shared objects they loaded after
+start-up (Qt's plugins, the database engine's), the fonts, translations and Python modules they
+opened. A file there that no package installed (one under /usr/local, a module installed by pip) is
+a fault too; files of the project, its build and the temporary folder are not the system's.
+
+Usage: check-deps.py BUILD_DIR [--without PACKAGE]... [--runtime TRACE_DIR] [--runtime-only]
   --without drops a package from the list first, to see the check fail on it.
-Exits 1 naming each header or library and its package when any is outside the set.
+  --runtime reads the records of every file named "trace" under TRACE_DIR.
+  --runtime-only leaves the build pass out.
+Exits 1 naming each file and its package when any is outside the set.
 """
 
 import argparse
 import os
+import re
 import subprocess
 import sys
+import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -27,19 +40,49 @@ def listed_packages():
     return run([os.path.join(ROOT, "scripts", "install-deps.sh"), "--list", "test"]).split()
 
 
-def essential_packages():
-    out = run(["dpkg-query", "-W", "-f=${Package} ${Essential}\n"])
-    return [line.split()[0] for line in out.splitlines() if line.endswith(" yes")]
-
-
-def dependency_closure(roots):
-    """The roots and every package they depend on, recursively (virtual names included)."""
-    out = run(["apt-cache", "depends", "--recurse", "--no-recommends", "--no-suggests", "--no-conflicts",
-               "--no-breaks", "--no-replaces", "--no-enhances", *roots])
-    closure = set()
+def installed_packages():
+    """name -> (Essential or Priority required, [Pre-Depends and Depends groups], [Provides]) of every
+    package installed here."""
+    out = run(["dpkg-query", "-W", "-f=${Package}\t${db:Status-Abbrev}\t${Essential}\t${Priority}\t"
+               "${Provides}\t${Pre-Depends}, ${Depends}\n"])
+    packages = {}
     for line in out.splitlines():
-        if line and not line[0].isspace():
-            closure.add(line.strip().strip("<>").split(":")[0])
+        name, status, essential, priority, provides, depends = line.split("\t")
+        if not status.startswith("ii"):
+            continue
+        groups = [group for group in (alternatives(text) for text in depends.split(",")) if group]
+        packages[name] = (essential == "yes" or priority == "required", groups, alternatives(provides.replace(",", "|")))
+    return packages
+
+
+def alternatives(text):
+    """The package names of a dependency such as "libfoo1 (>= 2) | libbar:any", in order."""
+    names = []
+    for choice in text.split("|"):
+        name = re.sub(r"\(.*?\)|\[.*?\]|<.*?>", "", choice).strip().split(":")[0]
+        if name:
+            names.append(name)
+    return names
+
+
+def dependency_closure(roots, packages):
+    """The roots and every package they pull in, recursively, taking the first choice of each `a | b`.
+    A name no installed package has but some provide (a virtual package) stands for those providers."""
+    providers = {}
+    for name, (_, _, provides) in packages.items():
+        for virtual in provides:
+            providers.setdefault(virtual, []).append(name)
+    closure = set()
+    pending = list(roots)
+    while pending:
+        name = pending.pop()
+        if name in closure:
+            continue
+        closure.add(name)
+        if name in packages:
+            pending.extend(group[0] for group in packages[name][1])
+        else:
+            pending.extend(providers.get(name, []))
     return closure
 
 
@@ -74,11 +117,16 @@ def programs(build_dir):
     return found
 
 
+# The dynamic loader of the programs, which lists what one links (as ldd does, without ldd trying
+# the loaders of other architectures the machine may have).
+LOADER = "/lib64/ld-linux-x86-64.so.2"
+
+
 def linked_libraries(executables):
     libraries = set()
     missing = set()
     for program in executables:
-        for line in run(["ldd", program]).splitlines():
+        for line in run([LOADER, "--list", program]).splitlines():
             parts = line.split("=>")
             if len(parts) != 2:
                 continue
@@ -90,9 +138,71 @@ def linked_libraries(executables):
     return libraries, missing
 
 
+def traced_files(trace_dir, build_dir):
+    """(kind, path) of what the runs under trace_dir recorded, the project's own files left out."""
+    own = (ROOT + os.sep, build_dir + os.sep, os.path.realpath(tempfile.gettempdir()) + os.sep, "/proc/", "/dev/")
+    machine = startup_modules()
+    found = set()
+    for folder, _, files in os.walk(trace_dir):
+        if "trace" not in files:
+            continue
+        with open(os.path.join(folder, "trace"), encoding="utf-8", errors="replace") as records:
+            for record in records:
+                kind, _, path = record.rstrip("\n").partition("\t")
+                path = os.path.normpath(path)
+                if kind == "python":
+                    path = python_source(path)
+                    if python_module(path) in machine:
+                        continue
+                if not path.startswith(own) and not os.path.realpath(path).startswith(own) and os.path.isfile(path):
+                    found.add((kind, path))
+    return found
+
+
+def startup_modules():
+    """The modules Python imports as it starts, for every script, because a package installed a .pth
+    file that imports them (python3-setuptools' _distutils_hack): the machine's, not the tests'."""
+    names = set()
+    for folder in ("/usr/lib/python3/dist-packages", "/usr/local/lib/python3/dist-packages"):
+        if not os.path.isdir(folder):
+            continue
+        for name in os.listdir(folder):
+            if name.endswith(".pth"):
+                with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
+                    for line in f:
+                        if line.startswith(("import ", "import\t")):
+                            names.update(re.findall(r"__import__\(\s*['\"]([\w.]+)['\"]", line))
+                            names.update(re.findall(r"\bimport\s+([\w.]+)", line))
+    return {name.split(".")[0] for name in names}
+
+
+def python_module(path):
+    """The top-level module a file of a Python folder (dist-packages, site-packages, lib-dynload) is
+    part of; None for others."""
+    parts = path.split(os.sep)
+    for i, part in enumerate(parts[:-1]):
+        if part in ("dist-packages", "site-packages"):
+            return parts[i + 1].split(".")[0]
+    return None
+
+
+def python_source(path):
+    """The module a compiled file of a __pycache__ folder was compiled from, where it is there."""
+    folder, name = os.path.split(path)
+    if os.path.basename(folder) == "__pycache__" and name.endswith(".pyc"):
+        source = os.path.join(os.path.dirname(folder), name.split(".")[0] + ".py")
+        if os.path.exists(source):
+            return source
+    return path
+
+
+KIND_NAMES = {"exec": "program", "object": "loaded object", "font": "font", "translation": "translation",
+              "python": "Python module"}
+
+
 def owners(paths):
-    """Maps each path to the package that installed it, through dpkg's file lists (dpkg -S per
-    file would take minutes). /lib and /usr/lib are one folder on a merged /usr."""
+    """Maps each path to the packages that installed it (the link's and its target's), through dpkg's
+    file lists (dpkg -S per file would take minutes). /lib and /usr/lib are one folder on a merged /usr."""
     def variants(path):
         yield path
         yield os.path.realpath(path)
@@ -108,14 +218,14 @@ def owners(paths):
             wanted.setdefault(v, set()).add(path)
     found = {}
     info = "/var/lib/dpkg/info"
-    for name in os.listdir(info):
+    for name in sorted(os.listdir(info)):
         if not name.endswith(".list"):
             continue
         package = name[:-len(".list")].split(":")[0]
         with open(os.path.join(info, name), encoding="utf-8", errors="replace") as f:
             for line in f:
                 for path in wanted.get(line.rstrip("\n"), ()):
-                    found.setdefault(path, package)
+                    found.setdefault(path, []).append(package)
     return found
 
 
@@ -123,39 +233,54 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build_dir")
     parser.add_argument("--without", action="append", default=[])
+    parser.add_argument("--runtime", metavar="TRACE_DIR")
+    parser.add_argument("--runtime-only", action="store_true")
     args = parser.parse_args()
     build_dir = os.path.realpath(args.build_dir)
 
     listed = [p for p in listed_packages() if p not in args.without]
-    allowed = dependency_closure(listed + essential_packages())
+    packages = installed_packages()
+    allowed = dependency_closure(listed + [name for name, (base, _, _) in packages.items() if base], packages)
 
-    headers = included_headers(build_dir)
-    executables = programs(build_dir)
-    if not headers or not executables:
-        print(f"check-deps: nothing built in {build_dir} to check", file=sys.stderr)
-        return 1
-    libraries, missing = linked_libraries(executables)
-    owner = owners(headers | libraries)
+    checked = []  # (kind, path)
+    faults = []
+    summary = []
+    if not args.runtime_only:
+        headers = included_headers(build_dir)
+        executables = programs(build_dir)
+        if not headers or not executables:
+            print(f"check-deps: nothing built in {build_dir} to check", file=sys.stderr)
+            return 1
+        libraries, missing = linked_libraries(executables)
+        faults += [f"library not found: {m}" for m in sorted(missing)]
+        checked += [("header", path) for path in sorted(headers)] + [("library", path) for path in sorted(libraries)]
+        summary.append(f"{len(headers)} headers and {len(libraries)} libraries of {len(executables)} programs")
+    if args.runtime:
+        traced = traced_files(os.path.realpath(args.runtime), build_dir)
+        if not traced:
+            print(f"check-deps: nothing recorded under {args.runtime} to check", file=sys.stderr)
+            return 1
+        checked += [(KIND_NAMES.get(kind, kind), path) for kind, path in sorted(traced)]
+        summary.append(f"{len(traced)} files the runs took")
 
-    faults = [f"library not found: {m}" for m in sorted(missing)]
-    outside = {}  # package -> the headers and libraries the build took from it
-    for kind, paths in (("header", headers), ("library", libraries)):
-        for path in sorted(paths):
-            package = owner.get(path)
-            if package is None:
-                faults.append(f"{kind} {path} belongs to no Debian package")
-            elif package not in allowed:
-                outside.setdefault(package, []).append(f"{kind} {path}")
+    owner = owners({path for _, path in checked})
+    outside = {}  # package -> the files taken from it
+    for kind, path in checked:
+        packages_of = owner.get(path)
+        if packages_of is None:
+            faults.append(f"{kind} {path} belongs to no Debian package")
+        elif not any(package in allowed for package in packages_of):
+            outside.setdefault(packages_of[0], []).append(f"{kind} {path}")
     for package, files in sorted(outside.items()):
         more = f" (and {len(files) - 1} more)" if len(files) > 1 else ""
         faults.append(f"{files[0]}{more} comes from {package}, which install-deps.sh does not install")
     if faults:
-        print("check-deps: the build needs packages a fresh machine would not have:", file=sys.stderr)
+        print("check-deps: the build or its tests need packages a fresh machine would not have:", file=sys.stderr)
         for fault in faults:
             print("  " + fault, file=sys.stderr)
         return 1
-    print(f"check-deps: {len(headers)} headers and {len(libraries)} libraries of {len(executables)} programs "
-          f"all come from the {len(listed)} packages install-deps.sh names and what they pull in")
+    print(f"check-deps: the {' and the '.join(summary)} all come from the {len(listed)} packages "
+          f"install-deps.sh names and what they pull in")
     return 0
 
 

@@ -2,11 +2,13 @@
 #include "app/login_window_015.h"
 #include "data/table_rows.h"
 #include "registrations/password_hash.h"
+#include "tests/patience.h"
 #include "tests/test_databases.h"
 #include "ui/template/window_fader.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTableView>
@@ -17,9 +19,25 @@
 #include <atomic>
 
 using namespace repquib;
+using repquib::testing::kPatienceMs;
 using repquib::testing::TestDatabases;
 
 namespace {
+
+// Counts the answers of a password check delivered to the window thread (queued calls).
+class DeliveredAnswers : public QObject {
+public:
+    explicit DeliveredAnswers(QObject *check) { check->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            ++count;
+        return false;
+    }
+};
 
 class LoginWindowTest : public ::testing::Test {
 protected:
@@ -80,6 +98,53 @@ TEST_F(LoginWindowTest, OnlyTheChosenUsersPasswordCounts)
     password->clear();
     QTest::keyClicks(password, QStringLiteral("abc"));
     QTRY_COMPARE_WITH_TIMEOUT(window.ConUsu, 0, 5000); // a clear password left by an older database still lets in
+    EXPECT_EQ(dm->QUsuSen.asInteger(QStringLiteral("CODUSU")), 2);
+}
+
+// ANA's password typed while ANA is chosen, and BETO picked while its check still runs: the
+// check's match comes after the pick and is ANA's, not the chosen user's, so nobody gets in;
+// BETO's own password then lets BETO in.
+TEST_F(LoginWindowTest, ACheckOvertakenByThePickOfAnotherUserLetsNobodyIn)
+{
+    QSemaphore userChanged;
+    std::atomic<bool> held{false};
+    std::atomic<bool> heldAnswered{false};
+    std::atomic<int> answered{0};
+    TRepForDet015 window(*dm, nullptr, [&](const QVariant &stored, const QString &typed) {
+        const bool match = matchLoginPassword(stored, typed) != PasswordMatch::No;
+        const bool hold = typed == QLatin1String("ABC123");
+        if (hold) {
+            held = true;
+            userChanged.acquire(); // until the user picks another row
+        }
+        ++answered;
+        if (hold)
+            heldAnswered = true;
+        return match;
+    });
+    const auto unblock = qScopeGuard([&userChanged] { userChanged.release(1000); });
+    window.show();
+    auto *grid = window.findChild<QTableView *>(QStringLiteral("DBGrid2"));
+    auto *password = window.findChild<QLineEdit *>(QStringLiteral("PassTxt"));
+    auto *check = window.findChild<LoginPasswordCheck *>();
+    ASSERT_NE(check, nullptr);
+    DeliveredAnswers delivered(check);
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, &window,
+                     [&userChanged] { userChanged.release(); });
+
+    QTest::keyClicks(password, QStringLiteral("abc123"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.load(); }, kPatienceMs));
+    const QModelIndex beto = grid->model()->index(1, 0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(beto).center());
+    ASSERT_EQ(dm->TUsuSen.asString(QStringLiteral("NOME")), QStringLiteral("BETO"));
+    // Every answer given so far, the held one included, has reached the window.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heldAnswered.load() && delivered.count == answered.load(); }, kPatienceMs));
+    EXPECT_EQ(window.ConUsu, 1) << "ANA's password let ANA in after BETO was chosen";
+    EXPECT_TRUE(window.isEnabled());
+
+    password->clear();
+    QTest::keyClicks(password, QStringLiteral("abc"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.ConUsu == 0; }, kPatienceMs));
     EXPECT_EQ(dm->QUsuSen.asInteger(QStringLiteral("CODUSU")), 2);
 }
 

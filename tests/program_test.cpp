@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -19,26 +20,23 @@
 
 using namespace repquib;
 using repquib::testing::catchesSignal;
+using repquib::testing::kEndingMs;
 using repquib::testing::kPatienceMs;
+using repquib::testing::kStartingMs;
 using repquib::testing::ProgramRun;
-
-namespace {
-
-bool keepsRunning(QProcess &process)
-{
-    return process.waitForStarted(kPatienceMs) && !process.waitForFinished(1500);
-}
-
-} // namespace
+using repquib::testing::ReactionClock;
 
 TEST(Program, RunsOncePerComputer)
 {
     QTemporaryDir runtime;
     ProgramRun first(runtime);
-    ASSERT_TRUE(keepsRunning(first.process));
+    ASSERT_TRUE(first.waitUntilSoleCopy()) << first.process.readAllStandardError().toStdString();
 
-    ProgramRun second(runtime);
-    ASSERT_TRUE(second.process.waitForFinished(kPatienceMs));
+    ProgramRun second(runtime, {}, true, false);
+    ReactionClock refusal(second.process);
+    second.start();
+    ASSERT_TRUE(refusal.waitForEnd());
+    EXPECT_LE(refusal.ownMs(), kStartingMs) << "the second copy was refused after " << refusal.text();
     EXPECT_EQ(second.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.process.exitCode(), 0);
     EXPECT_TRUE(QString::fromLocal8Bit(second.process.readAllStandardError())
@@ -49,21 +47,23 @@ TEST(Program, RunsOncePerComputer)
     first.process.kill();
     ASSERT_TRUE(first.process.waitForFinished(kPatienceMs));
     ProgramRun third(runtime);
-    EXPECT_TRUE(keepsRunning(third.process));
+    EXPECT_TRUE(third.waitUntilSoleCopy()) << third.process.readAllStandardError().toStdString();
 }
 
-// At shut-down, logout or Ctrl+C the program closes as after its own closing: the
-// process ends normally, and a new start finds the instance lock free.
+// At shut-down, logout or Ctrl+C the program closes as after its own closing, within seconds:
+// the process ends normally, and a new start finds the instance lock free.
 TEST(Program, EndsCleanlyWhenTheSystemAsks)
 {
     QTemporaryDir runtime;
     for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signalNumber);
         ProgramRun run(runtime);
-        ASSERT_TRUE(keepsRunning(run.process));
+        ASSERT_TRUE(run.waitUntilSoleCopy()) << run.process.readAllStandardError().toStdString();
         ASSERT_TRUE(catchesSignal(run.process, signalNumber)) << "the program never set up its handler";
+        ReactionClock ending(run.process);
         ASSERT_EQ(::kill(static_cast<pid_t>(run.process.processId()), signalNumber), 0);
-        ASSERT_TRUE(run.process.waitForFinished(kPatienceMs)) << "still running after the request to end";
+        ASSERT_TRUE(ending.waitForEnd()) << "still running after the request to end, " << ending.text();
+        EXPECT_LE(ending.ownMs(), kEndingMs) << "ended after " << ending.text();
         EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(run.process.exitCode(), 0);
         EXPECT_FALSE(QString::fromLocal8Bit(run.process.readAllStandardError())
@@ -86,16 +86,26 @@ TEST(Program, SealsThePasswordsOfTheSettingsAsItStarts)
     }
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    ProgramRun run(runtime, environment, false);
-    ASSERT_TRUE(run.process.waitForStarted(kPatienceMs));
+    ProgramRun run(runtime, environment, false, false);
+    // Read afresh each time: QSettings keeps what it read of a file by the file's size and time, and
+    // may keep a reading made while the program was writing it (one password sealed, the other not)
+    // under the size and time of the file it wrote at last, and never read the file again.
     const auto sealed = [&file] {
         QFile stored(file);
         const QByteArray text = stored.open(QIODevice::ReadOnly) ? stored.readAll() : QByteArray();
-        const QSettings settings(file, QSettings::IniFormat);
-        return !text.contains("em-claro") && SecretBox::isSealed(settings.value(QStringLiteral("Central/Senha")).toString())
+        QTemporaryFile copy;
+        if (text.contains("em-claro") || !copy.open() || copy.write(text) != text.size() || !copy.flush())
+            return false;
+        const QSettings settings(copy.fileName(), QSettings::IniFormat);
+        return SecretBox::isSealed(settings.value(QStringLiteral("Central/Senha")).toString())
             && SecretBox::isSealed(settings.value(QStringLiteral("Replica/Senha")).toString());
     };
-    EXPECT_TRUE(QTest::qWaitFor(sealed, kPatienceMs)) << "still readable in " << file.toStdString();
+    ReactionClock sealing(run.process);
+    run.start();
+    EXPECT_TRUE(sealing.waitFor(sealed)) << "still readable in " << file.toStdString() << "; the program "
+                                         << (run.process.state() == QProcess::NotRunning ? "ended: " : "runs: ")
+                                         << run.process.readAllStandardError().toStdString();
+    EXPECT_LE(sealing.ownMs(), kStartingMs) << "sealed after " << sealing.text();
 }
 
 TEST(Program, MainWindowCreatesTheSharedDataModule)

@@ -27,8 +27,10 @@
 
 using namespace repquib;
 using repquib::testing::catchesSignal;
+using repquib::testing::kEndingMs;
 using repquib::testing::kPatienceMs;
 using repquib::testing::ProgramRun;
+using repquib::testing::ReactionClock;
 using repquib::testing::scalar;
 
 namespace {
@@ -135,9 +137,11 @@ TEST(Program, ASignalDuringTheIndexBuildEndsTheRunAtASafePoint)
     ASSERT_TRUE(catchesSignal(run.process, SIGTERM));
     ASSERT_TRUE(waitForOpenFileIn(sorts, run.process, kPatienceMs))
         << "no index was built: " << run.process.readAllStandardError().toStdString();
+    ReactionClock ending(run.process);
     ASSERT_EQ(::kill(static_cast<pid_t>(run.process.processId()), SIGTERM), 0);
 
-    ASSERT_TRUE(run.process.waitForFinished(kPatienceMs)) << "still running after the request to end";
+    ASSERT_TRUE(ending.waitForEnd()) << "still running after the request to end, " << ending.text();
+    EXPECT_LE(ending.ownMs(), kEndingMs) << "ended after " << ending.text();
     EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process.exitCode(), 0);
     const QString shown =

@@ -2,6 +2,9 @@
 #include "platform/spreadsheet_reader.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,15 @@ int main(int argc, char *argv[])
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The settings and the key of the sealed passwords in a folder of this test program's own, and
+    // so those of the programs it starts: a setting one test leaves (a server's seconds) reaches no
+    // test running beside it or after it, and no run of another working copy.
+    const QTemporaryDir config(QDir::tempPath() + QStringLiteral("/repquib-test-config-XXXXXX"));
+    if (!config.isValid()) {
+        std::fprintf(stderr, "no configuration folder for the tests\n");
+        return 1;
+    }
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QApplication app(argc, argv);
     if (const QString problem = repquib::prepareFirebirdEnvironment(); !problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());

@@ -31,7 +31,8 @@ const QString kIndependentStamp = QStringLiteral("13122026104500");
 QJsonObject runIndependentPackage(const QStringList &arguments)
 {
     QProcess script;
-    script.start(QStringLiteral("python3"), QStringList{QStringLiteral(REPQUIB_INDEPENDENT_PACKAGE_SCRIPT)} + arguments);
+    // Debian's Python, which the install list brings, whatever else PATH names first.
+    script.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral(REPQUIB_INDEPENDENT_PACKAGE_SCRIPT)} + arguments);
     if (!script.waitForFinished(kPatienceMs) || script.exitCode() != 0) {
         ADD_FAILURE() << "script: " << script.readAllStandardError().toStdString();
         return {};

@@ -18,6 +18,7 @@
 #include "registrations/password_hash.h"
 #include "tests/exchange/local_firebird_server.h"
 #include "tests/notice_catcher.h"
+#include "tests/patience.h"
 #include "tests/server_link/central_server.h"
 
 #include <QCryptographicHash>
@@ -227,6 +228,10 @@ protected:
             return false;
         connection.settings.host = QStringLiteral("127.0.0.1");
         connection.settings.port = central.port();
+        // The test server answers when the machine lets it: the exchange waits for it as long as
+        // for any outside thing, where the program's own limits are for a user.
+        connection.settings.connectTimeoutMs = testing::kPatienceMs;
+        connection.settings.replyTimeoutMs = testing::kPatienceMs;
         return true;
     }
 

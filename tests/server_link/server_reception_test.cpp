@@ -9,6 +9,7 @@
 #include "exchange/server_link/server_reception.h"
 #include "platform/rest_client.h"
 #include "registrations/client_record.h"
+#include "tests/patience.h"
 #include "tests/server_link/central_server.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,10 @@ protected:
             return false;
         connection.settings.host = QStringLiteral("127.0.0.1");
         connection.settings.port = central.port();
+        // The test server answers when the machine lets it: the exchange waits for it as long as
+        // for any outside thing, where the program's own limits are for a user.
+        connection.settings.connectTimeoutMs = testing::kPatienceMs;
+        connection.settings.replyTimeoutMs = testing::kPatienceMs;
         return true;
     }
 
