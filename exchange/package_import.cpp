@@ -89,7 +89,7 @@ auto importPart(int pedido, const QString &part, Work &&work, ImportRace race = 
     } catch (const DbError &error) {
         if (race == ImportRace::Possible)
             throw ImportPartError(pedido, part + QStringLiteral(": ") + plainMessage(error));
-        if (error.message().contains(QStringLiteral("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive))
+        if (isKeyViolation(error))
             throw ImportPartError(pedido, part + QStringLiteral(": o pacote está danificado: a mesma chave aparece mais "
                                                                 "de uma vez (") + error.message() + QLatin1Char(')'));
         throw ImportPartError(pedido, part + QStringLiteral(": ") + error.message());
@@ -218,8 +218,8 @@ QString PackageImport::importedBeforeMessage(int pedido, int earlier)
 namespace {
 
 // What a Yes to the question about an order imported before does.
-const QString kImportReplaces = QStringLiteral("Se importar, este pedido toma o lugar dele (ficam o número, o número "
-                                                "na representada e o faturamento já lançado)");
+const QString kImportReplaces = QStringLiteral("Se importar, este pedido toma o lugar dele (ficam o número e o número "
+                                                "na representada)");
 
 } // namespace
 
