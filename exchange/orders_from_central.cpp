@@ -3,6 +3,7 @@
 #include "data/schema.h"
 #include "data/statement.h"
 #include "exchange/client_tax_number.h"
+#include "orders/central_order_mark.h"
 
 #include <QDate>
 #include <QStringList>
@@ -10,25 +11,6 @@
 #include <cmath>
 
 namespace repquib {
-
-void markOrdersFromCentral(FbConnection &main, const QList<int> &orders)
-{
-    Statement mark(main, QStringLiteral("update or insert into PEDCEN (PEDIDO) values (?) matching (PEDIDO)"));
-    for (int pedido : orders)
-        mark.exec({pedido});
-}
-
-void markEveryOrderFromCentral(FbConnection &main)
-{
-    Statement(main, QStringLiteral("insert into PEDCEN (PEDIDO) select c.PEDIDO from CAPPED c "
-                                   "where not exists (select 1 from PEDCEN m where m.PEDIDO = c.PEDIDO)"))
-        .exec();
-}
-
-QString notFromCentralCondition()
-{
-    return QStringLiteral("not exists (select 1 from PEDCEN where PEDCEN.PEDIDO = CAPPED.PEDIDO)");
-}
 
 QList<int> unsentLocalOrders(FbConnection &main)
 {

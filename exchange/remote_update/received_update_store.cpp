@@ -9,6 +9,7 @@
 #include "exchange/remote_update/client_replacement.h"
 #include "exchange/remote_update/client_records.h"
 #include "exchange/remote_update/received_update.h"
+#include "orders/central_order_mark.h"
 #include "orders/order_packet_rows.h"
 
 #include <QHash>

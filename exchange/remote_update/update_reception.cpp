@@ -8,6 +8,7 @@
 #include "exchange/orders_from_central.h"
 #include "exchange/remote_update/update_folder.h"
 #include "exchange/remote_update/update_password.h"
+#include "orders/central_order_mark.h"
 #include "platform/notifications.h"
 #include "platform/question_dialog.h"
 #include "registrations/sales_people.h"

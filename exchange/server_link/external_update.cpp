@@ -15,6 +15,7 @@
 #include "exchange/server_link/server_data.h"
 #include "exchange/server_link/server_pulls.h"
 #include "exchange/server_link/table_replacement.h"
+#include "orders/central_order_mark.h"
 #include "platform/rest_client.h"
 #include "registrations/remote_password_renewal.h"
 

@@ -12,6 +12,7 @@
 #include "exchange/remote_update/update_publication.h"
 #include "exchange/remote_update/update_reception.h"
 #include "main_window/client_list.h"
+#include "orders/central_order_mark.h"
 #include "platform/notifications.h"
 #include "platform/question_dialog.h"
 #include "registrations/password_hash.h"

@@ -13,6 +13,7 @@
 #include "exchange/server_link/initial_load.h"
 #include "exchange/server_link/replica_link.h"
 #include "exchange/server_link/server_methods.h"
+#include "orders/central_order_mark.h"
 #include "platform/question_dialog.h"
 #include "platform/rest_client.h"
 #include "registrations/password_hash.h"
