@@ -30,6 +30,13 @@ QString unsentOrderQuestion(FbConnection &main, int pedido);
 QSet<int> ordersKeptByUser(FbConnection &main, const QList<int> &orders,
                            const std::function<bool(const QString &question)> &ask);
 
+// Asked before a general update, which replaces the whole main database by the central office's,
+// when this computer holds such orders: each named by its number, client and value. Only Yes lets
+// the update go on.
+QString generalUpdateUnsentQuestion(FbConnection &main, const QList<int> &orders);
+// "A ATUALIZAÇÃO GERAL NÃO FOI FEITA ..." after a No to that question.
+QString generalUpdateDeclinedMessage();
+
 // An order as the central office sends it: its header and its rows, each a column -> value
 // map in capitals; a column it does not carry is missing or null.
 struct CentralOrderRows {

@@ -130,6 +130,16 @@ ReceptionResult UpdateReception::AtualizaGeral(const QString &typedPassword)
         m_host.MostraMensagem(wrongGeneralPasswordMessage());
         return ReceptionResult::WrongPassword;
     }
+    try {
+        if (const QList<int> unsent = unsentLocalOrders(m_dm.DalmorQuib);
+            !unsent.isEmpty() && askQuestion(generalUpdateUnsentQuestion(m_dm.DalmorQuib, unsent)) != Answer::Yes) {
+            m_host.MostraMensagem(generalUpdateDeclinedMessage());
+            return ReceptionResult::Declined;
+        }
+    } catch (const DbError &error) {
+        m_host.MostraMensagem(importFailedMessage(error.message()));
+        return ReceptionResult::Failed;
+    }
     const ChunkCallback keepAlive = [this] { m_progress.tick(); };
     const CopyResult taken = takeOverPublishedDatabases(
         m_dm, m_fields.CaminhoDropBox, {Database::MasterData, Database::Main, Database::Local}, false, keepAlive);
