@@ -120,7 +120,10 @@ QString ExternalUpdate::accessRefusal(const QString &codVen, const QString &senh
     if (senha.isEmpty() || SharedQuery::textOf(stored).trimmed().isEmpty())
         return invalidPasswordMessage();
     try {
-        if (!remotePasswordMatchesAndRenews(m_dm.DalmorQuibTransFB, table, QStringLiteral("CODIGO"), key, stored, senha))
+        const bool matches = table == QLatin1String("USUARIO")
+            ? generalPasswordMatchesAndRenews(m_dm.DalmorQuibTransFB, stored, senha)
+            : remotePasswordMatchesAndRenews(m_dm.DalmorQuibTransFB, table, QStringLiteral("CODIGO"), key, stored, senha);
+        if (!matches)
             return invalidPasswordMessage();
     } catch (const std::runtime_error &) {
         return invalidPasswordMessage(); // nothing can be checked without the hashing library
