@@ -110,9 +110,8 @@ ReceptionResult UpdateReception::AtualizaVendedor(const QString &typedPassword)
 ReceptionResult UpdateReception::AtualizaComoPreposto()
 {
     const ChunkCallback keepAlive = [this] { m_progress.tick(); };
-    const CopyResult taken =
-        takeOverPublishedDatabases(m_dm, m_fields.CaminhoDropBox, {Database::MasterData}, true, keepAlive);
-    if (!taken.ok) {
+    const TakeOver taken = takeOverPublishedDatabases(m_dm, m_fields.CaminhoDropBox, {Database::MasterData}, true, keepAlive);
+    if (!taken.ok()) {
         m_host.MostraMensagem(dropboxTakeOverFailedMessage(taken.error));
         return ReceptionResult::Failed;
     }
@@ -141,9 +140,9 @@ ReceptionResult UpdateReception::AtualizaGeral(const QString &typedPassword)
         return ReceptionResult::Failed;
     }
     const ChunkCallback keepAlive = [this] { m_progress.tick(); };
-    const CopyResult taken = takeOverPublishedDatabases(
+    const TakeOver taken = takeOverPublishedDatabases(
         m_dm, m_fields.CaminhoDropBox, {Database::MasterData, Database::Main, Database::Local}, false, keepAlive);
-    if (!taken.ok) {
+    if (!taken.ok()) {
         m_host.MostraMensagem(dropboxTakeOverFailedMessage(taken.error));
         return ReceptionResult::Failed;
     }

@@ -93,6 +93,11 @@ public:
 
     // StartupUi, ProxyUpdateHost, UpdateReceptionHost
     void MostraMensagem(const QString &text) override { messages << text; }
+    bool Confirma(const QString &question) override
+    {
+        questions << question;
+        return true;
+    }
     void showError(const QString &text) override { messages << QStringLiteral("erro: ") + text; }
     bool showLogin() override { return true; }
     void setClientNames(const ClientListNames &) override {}
@@ -141,6 +146,7 @@ public:
     Startup startup{*dm, fields, clients, *this, arqDir()};
     QStringList events;
     QStringList messages;
+    QStringList questions;
     RecordedNotifications notifications{events};
 };
 
