@@ -1,5 +1,6 @@
 #include "app/proxy_update.h"
 
+#include "app/master_data_counts.h"
 #include "data/main_window_fields.h"
 #include "backup/backup_set.h"
 #include "backup/database_file_check.h"
@@ -42,33 +43,44 @@ FbConnection &connectionOf(TDMTab &dm, Database db)
 
 } // namespace
 
-CopyResult takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, const std::vector<Database> &databases,
-                                      bool reopen, const ChunkCallback &keepAlive)
+TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, const std::vector<Database> &databases,
+                                    bool reopen, const ChunkCallback &keepAlive, const TakeOverConfirmation &confirm)
 {
+    const auto failure = [](const QString &why) { return TakeOver{TakeOver::Outcome::Failed, why}; };
     std::vector<DatabaseFilesReplacement::Entry> entries;
     for (Database db : databases) {
         // The file the connection works on, whatever ArqDir.txt calls it.
         const QString target = connectionOf(dm, db).database();
         if (!QFileInfo(target).isFile())
-            return CopyResult::failure(QStringLiteral("%1: o arquivo em uso não foi encontrado").arg(target));
+            return failure(QStringLiteral("%1: o arquivo em uso não foi encontrado").arg(target));
         entries.push_back({QDir(dropboxFolder).filePath(databaseFileName(db)), target, knownTableOf(db)});
     }
     DatabaseFilesReplacement replacement(entries, keepAlive);
     if (!replacement.stage()) {
         for (const CopyResult &staged : replacement.staged()) {
             if (!staged.ok)
-                return staged;
+                return failure(staged.error);
         }
-        return CopyResult::failure(QStringLiteral("arquivos não preparados"));
+        return failure(QStringLiteral("arquivos não preparados"));
     }
+    QString masterDataCopy;
     for (std::size_t i = 0; i < databases.size(); ++i) {
         if (databases[i] != Database::MasterData)
             continue;
         // The reception reads the sales people's passwords from the new file.
         const DatabaseFilesReplacement::Entry &entry = entries[i];
-        CopyResult tables = checkDatabaseFile(stagedNameOf(entry.target), QStringLiteral("VENSEN"));
+        masterDataCopy = stagedNameOf(entry.target);
+        CopyResult tables = checkDatabaseFile(masterDataCopy, QStringLiteral("VENSEN"));
         if (!tables.ok)
-            return CopyResult::failure(tables.error.replace(stagedNameOf(entry.target), entry.source));
+            return failure(tables.error.replace(masterDataCopy, entry.source));
+    }
+    if (confirm) {
+        try {
+            if (!confirm(masterDataCopy))
+                return {TakeOver::Outcome::Declined, {}};
+        } catch (const DbError &error) {
+            return failure(error.message());
+        }
     }
 
     std::vector<FbConnection *> wereOpen;
@@ -88,7 +100,7 @@ CopyResult takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, 
             }
         }
     }
-    return swapped;
+    return swapped.ok ? TakeOver{TakeOver::Outcome::Replaced, {}} : failure(swapped.error);
 }
 
 ProxyUpdate::ProxyUpdate(TDMTab &dm, MainWindowFields &fields, ProxyUpdateHost &host,
@@ -116,27 +128,15 @@ ProxyUpdateReport ProxyUpdate::run(const UpdateStamp &local, const QString &drop
     case ProxyUpdateStep::Nothing:
         return report;
 
-    case ProxyUpdateStep::General: {
-        const CopyResult taken
-            = takeOverPublishedDatabases(m_dm, m_fields.CaminhoDropBox, {Database::MasterData}, true, m_keepAlive);
-        if (!taken.ok) {
-            reportFailure(report, taken);
-            return report;
-        }
-        report.replaced = true;
-        m_host.MostraPainelAtualizacaoGeral();
+    case ProxyUpdateStep::General:
+        if (takeOver(report, true))
+            m_host.MostraPainelAtualizacaoGeral();
         return report;
-    }
 
     case ProxyUpdateStep::NewDay:
     case ProxyUpdateStep::SameDayNewTime: {
-        const CopyResult taken
-            = takeOverPublishedDatabases(m_dm, m_fields.CaminhoDropBox, {Database::MasterData}, false, m_keepAlive);
-        if (!taken.ok) {
-            reportFailure(report, taken);
+        if (!takeOver(report, false))
             return report;
-        }
-        report.replaced = true;
         report.endsActivation = true;
         StartupResult started = StartupResult::Ready;
         if (report.step == ProxyUpdateStep::NewDay) {
@@ -155,10 +155,29 @@ ProxyUpdateReport ProxyUpdate::run(const UpdateStamp &local, const QString &drop
     return report;
 }
 
-void ProxyUpdate::reportFailure(ProxyUpdateReport &report, const CopyResult &failure)
+bool ProxyUpdate::takeOver(ProxyUpdateReport &report, bool reopen)
 {
-    report.error = failure.error;
-    m_host.MostraMensagem(dropboxTakeOverFailedMessage(failure.error));
+    std::vector<MasterDataCount> counts;
+    const TakeOverConfirmation confirm = [this, &counts](const QString &masterDataCopy) {
+        counts = countMasterDataRows(m_dm.DalmorQuibTransFB, masterDataCopy);
+        return m_host.Confirma(masterDataReplacementQuestion(counts));
+    };
+    const TakeOver taken = takeOverPublishedDatabases(m_dm, m_fields.CaminhoDropBox, {Database::MasterData}, reopen,
+                                                      m_keepAlive, confirm);
+    switch (taken.outcome) {
+    case TakeOver::Outcome::Declined:
+        report.declined = true;
+        return false;
+    case TakeOver::Outcome::Failed:
+        report.error = taken.error;
+        m_host.MostraMensagem(dropboxTakeOverFailedMessage(taken.error));
+        return false;
+    case TakeOver::Outcome::Replaced:
+        break;
+    }
+    report.replaced = true;
+    m_host.MostraMensagem(masterDataReplacedNotice(counts));
+    return true;
 }
 
 void ProxyUpdate::announce()

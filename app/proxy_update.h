@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace repquib {
@@ -25,11 +26,14 @@ public:
     // The start-up procedure, run again on the replaced database.
     virtual StartupResult IniciaSistema() = 0;
     virtual void MostraMensagem(const QString &text) = 0;
+    // A question with Yes and No; true only for Yes.
+    virtual bool Confirma(const QString &question) = 0;
 };
 
 struct ProxyUpdateReport {
     ProxyUpdateStep step = ProxyUpdateStep::Nothing;
     bool replaced = false;       // the published master data replaced the local file
+    bool declined = false;       // the user kept this computer's master data: nothing changed
     QString error;               // why it did not, when it was due
     bool endsActivation = false; // the activation stops here (the current client is not shown)
 };
@@ -37,7 +41,10 @@ struct ProxyUpdateReport {
 // The update check of a proxy computer at its first activation: compares the stamps of the
 // Dropbox folder with the local one and takes over a newer published master-data database.
 // The file is replaced only with its connection closed, through a checked temporary copy,
-// and the update is announced only after it succeeded.
+// and the update is announced only after it succeeded. Before, the user is told what the
+// central office's master data replace here, table by table with the rows of each side, and
+// asked: without a Yes nothing changes (the update is offered again at the next start); after,
+// a notice counts what was replaced.
 class ProxyUpdate {
 public:
     ProxyUpdate(TDMTab &dm, MainWindowFields &fields, ProxyUpdateHost &host, NotificationCentre &notifications);
@@ -50,7 +57,8 @@ public:
     void setKeepAlive(ChunkCallback keepAlive) { m_keepAlive = std::move(keepAlive); }
 
 private:
-    void reportFailure(ProxyUpdateReport &report, const CopyResult &failure);
+    // Takes the published master data over, once the user agreed.
+    bool takeOver(ProxyUpdateReport &report, bool reopen);
     void announce();
 
     TDMTab &m_dm;
@@ -65,13 +73,27 @@ QString dropboxUpdateNotice();
 // The notice that the published databases were not taken over, with the reason.
 QString dropboxTakeOverFailedMessage(const QString &why);
 
+// What taking the published databases over came to.
+struct TakeOver {
+    enum class Outcome { Replaced, Failed, Declined };
+    Outcome outcome = Outcome::Failed;
+    QString error; // why it failed
+    bool ok() const { return outcome == Outcome::Replaced; }
+};
+
+// Asked once the copies are ready, with the master-data copy that would replace the live file
+// (empty when it is not among them); false keeps everything as it is. It may throw DbError.
+using TakeOverConfirmation = std::function<bool(const QString &masterDataCopy)>;
+
 // Replaces databases this computer works on by the copies published in the Dropbox folder
 // (under their standard names), all of them or none. Each copy is made beside its live file and
 // checked first (the engine opens and reads it whole; the master data must hold the sales people
-// and their passwords); only then are their connections closed and the copies swapped in, the
-// old files kept until the new ones open. On failure the old files stay. The connections are
-// opened again when they were open and reopen is asked, or when the swap failed.
-CopyResult takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, const std::vector<Database> &databases,
-                                      bool reopen, const ChunkCallback &keepAlive = {});
+// and their passwords); then, when asked, the confirmation decides; only then are their
+// connections closed and the copies swapped in, the old files kept until the new ones open. On
+// failure the old files stay. The connections are opened again when they were open and reopen is
+// asked, or when the swap failed.
+TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, const std::vector<Database> &databases,
+                                    bool reopen, const ChunkCallback &keepAlive = {},
+                                    const TakeOverConfirmation &confirm = {});
 
 } // namespace repquib

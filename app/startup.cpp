@@ -3,12 +3,14 @@
 #include "app/arqdir.h"
 #include "backup/database_swap_recovery.h"
 #include "app/login_check.h"
+#include "app/stored_passwords.h"
 #include "data/computer_flags.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/missing_tables.h"
 #include "data/schema.h"
 #include "data/schema_upgrade.h"
+#include "platform/secret_box.h"
 #include "platform/termination_requests.h"
 
 namespace repquib {
@@ -176,6 +178,14 @@ bool Startup::login()
         m_ui.MostraMensagem(QStringLiteral("NÃO FOI POSSÍVEL PROTEGER AS SENHAS DOS USUÁRIOS - ELAS CONTINUAM "
                                            "GRAVADAS SEM CRIPTOGRAFIA\n")
                             + error.message());
+    }
+    // So are the account and remote-access passwords an older version left in clear.
+    try {
+        protectStoredPasswords(m_dm, SecretBox());
+    } catch (const std::runtime_error &error) { // DbError, or no key or hash could be made
+        m_ui.MostraMensagem(QStringLiteral("NÃO FOI POSSÍVEL PROTEGER AS SENHAS DAS CONTAS DE FTP E DE E-MAIL E DE "
+                                           "ACESSO REMOTO - ELAS CONTINUAM GRAVADAS SEM CRIPTOGRAFIA\n")
+                            + QString::fromUtf8(error.what()));
     }
     m_dm.TUsuSen.restoreBuiltinSql();
     m_dm.TUsuSen.open();

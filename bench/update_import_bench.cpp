@@ -110,9 +110,18 @@ struct UpdateImportFixture {
 
         UpdateFileWriter writer(file);
         const UpdateProgress progress;
-        SalesPersonFile target{writer, dm, QStringLiteral("007 - ANA"), 7, false,
+        QStringList changedTexts;
+        SalesPersonFile target{writer,
+                               dm,
+                               QStringLiteral("007 - ANA"),
+                               7,
+                               false,
                                kUpdateFirst.toString(QStringLiteral("dd/MM/yyyy")),
-                               kUpdateLast.toString(QStringLiteral("dd/MM/yyyy")), kUpdateFirst, kUpdateLast, progress};
+                               kUpdateLast.toString(QStringLiteral("dd/MM/yyyy")),
+                               kUpdateFirst,
+                               kUpdateLast,
+                               progress,
+                               changedTexts};
         for (const UpdateSectionWriter &section : salesPersonFileWriters())
             section(target);
         writer.writeLine("999");

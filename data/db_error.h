@@ -1,34 +1,55 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <stdexcept>
 
 namespace repquib {
 
-// A database operation that failed; the message is meant for the user.
+// A database operation that failed; the message is meant for the user. A failure the engine
+// reported also carries the engine's error codes, whatever the words it came with, so that
+// callers tell one kind of failure from another by its code, never by the engine's English.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
+    explicit DbError(const QString &message, QList<qint64> engineCodes = {})
+        : std::runtime_error(message.toStdString()), m_message(message), m_engineCodes(std::move(engineCodes))
     {
     }
+    // The same failure told in other words: its engine codes stay.
+    DbError(const QString &message, const DbError &cause) : DbError(message, cause.m_engineCodes) {}
+
     const QString &message() const { return m_message; }
+    const QList<qint64> &engineCodes() const { return m_engineCodes; }
+    bool hasEngineCode(qint64 code) const { return m_engineCodes.contains(code); }
 
 private:
     QString m_message;
+    QList<qint64> m_engineCodes;
 };
 
+// Codes of the engine's failures that callers act on.
+namespace engine_code {
+inline constexpr qint64 kUniqueKeyViolation = 335544665; // violation of a primary or unique key constraint
+inline constexpr qint64 kDuplicateInUniqueIndex = 335544349; // a duplicate value in a unique index
+inline constexpr qint64 kDeadlock = 335544336;
+inline constexpr qint64 kUpdateConflict = 335544451; // the row changed since the transaction began
+inline constexpr qint64 kLockConflict = 335544345;
+} // namespace engine_code
+
+// A write refused because its key is taken: by a row of the same key, whether the table keeps
+// its keys by a constraint or by a unique index.
+inline bool isKeyViolation(const DbError &error)
+{
+    return error.hasEngineCode(engine_code::kUniqueKeyViolation) || error.hasEngineCode(engine_code::kDuplicateInUniqueIndex);
+}
+
 // A write refused because another writer came first: it took the same key (two computers
-// taking the same "last + 1" number) or changed the same row since this transaction began,
-// seen through the engine's message ("violation of PRIMARY or UNIQUE KEY", "deadlock - update
-// conflicts with concurrent update").
+// taking the same "last + 1" number) or changed the same row since this transaction began.
 inline bool isKeyClash(const DbError &error)
 {
-    const QString &text = error.message();
-    return text.contains(QStringLiteral("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive)
-        || text.contains(QStringLiteral("concurrent"), Qt::CaseInsensitive)
-        || text.contains(QStringLiteral("deadlock"), Qt::CaseInsensitive);
+    return isKeyViolation(error) || error.hasEngineCode(engine_code::kDeadlock)
+        || error.hasEngineCode(engine_code::kUpdateConflict) || error.hasEngineCode(engine_code::kLockConflict);
 }
 
 // "outro computador gravou este pedido ao mesmo tempo; tente de novo"

@@ -185,7 +185,8 @@ FbTransaction::FbTransaction(FbConnection &connection, Access access) : m_connec
             &native.handle, access == Access::ReadOnly ? FbNativeTransaction::Kind::Read : FbNativeTransaction::Kind::Write);
     } catch (const DbError &error) {
         throw DbError(QStringLiteral("Não foi possível iniciar uma transação no banco de dados %1.\n%2")
-                          .arg(m_connection.database(), error.message()));
+                          .arg(m_connection.database(), error.message()),
+                      error);
     }
     native.active = m_native.get();
 }
@@ -212,7 +213,8 @@ void FbTransaction::commit()
         m_native->commit();
     } catch (const DbError &error) {
         throw DbError(QStringLiteral("O banco de dados %1 recusou as alterações, que não foram gravadas.\n%2")
-                          .arg(m_connection.database(), error.message()));
+                          .arg(m_connection.database(), error.message()),
+                      error);
     }
 }
 

@@ -20,6 +20,26 @@ QString engineMessages(const ISC_STATUS *status)
     return text;
 }
 
+QList<qint64> engineCodes(const ISC_STATUS *status)
+{
+    // Clusters of an argument type and its value (two values for the interpreted strings), up
+    // to isc_arg_end.
+    QList<qint64> codes;
+    for (const ISC_STATUS *at = status; *at != isc_arg_end;) {
+        const ISC_STATUS type = *at++;
+        if (type == isc_arg_gds)
+            codes << static_cast<qint64>(*at);
+        at += type == isc_arg_cstring ? 2 : 1;
+    }
+    return codes;
+}
+
+DbError engineError(const ISC_STATUS *status, const QString &context)
+{
+    const QString messages = engineMessages(status);
+    return DbError(context.isEmpty() ? messages : context + QStringLiteral(": ") + messages, engineCodes(status));
+}
+
 bool failed(const ISC_STATUS *status)
 {
     return status[0] == 1 && status[1] != 0;
@@ -28,7 +48,7 @@ bool failed(const ISC_STATUS *status)
 void checkStatus(const ISC_STATUS *status, const QString &context)
 {
     if (failed(status))
-        throw DbError(context.isEmpty() ? engineMessages(status) : context + QStringLiteral(": ") + engineMessages(status));
+        throw engineError(status, context);
 }
 
 // ---------------------------------------------------------------------------
@@ -55,9 +75,9 @@ void FbNativeTransaction::commit()
     ISC_STATUS_ARRAY status = {};
     isc_commit_transaction(status, &m_handle);
     if (failed(status)) {
-        const QString reason = engineMessages(status);
+        const DbError reason = engineError(status);
         rollback();
-        throw DbError(reason);
+        throw reason;
     }
     m_handle = 0;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "data/db_error.h"
+
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <ibase.h>
@@ -16,6 +19,11 @@ class FbStatement;
 void checkStatus(const ISC_STATUS *status, const QString &context);
 // The engine's messages of a failed call, one after the other.
 QString engineMessages(const ISC_STATUS *status);
+// The engine's error codes of a failed call, in the order given.
+QList<qint64> engineCodes(const ISC_STATUS *status);
+// The failure of a call as the error thrown for it: its messages (after the context, when one
+// is given) and its codes.
+DbError engineError(const ISC_STATUS *status, const QString &context = {});
 bool failed(const ISC_STATUS *status);
 
 // A transaction of the client library on an attachment; rolled back unless committed.

@@ -136,9 +136,9 @@ FbStatement::FbStatement(isc_db_handle *attachment, isc_tr_handle *transaction, 
     const QByteArray utf8 = text.toUtf8();
     isc_dsql_prepare(status, transaction, &m_handle, 0, utf8.constData(), kDialect, m_out->area);
     if (failed(status)) {
-        const QString reason = engineMessages(status);
+        const DbError reason = engineError(status);
         isc_dsql_free_statement(status, &m_handle, DSQL_drop);
-        throw DbError(reason);
+        throw reason;
     }
     describe();
 }
@@ -322,10 +322,10 @@ void FbStatement::bindValue(isc_tr_handle *transaction, int index, const QVarian
             const auto size = static_cast<unsigned short>(std::min(kSegment, bytes.size() - at));
             isc_put_segment(status, &blob, size, bytes.constData() + at);
             if (failed(status)) {
-                const QString reason = engineMessages(status);
+                const DbError reason = engineError(status);
                 ISC_STATUS_ARRAY ignored = {};
                 isc_cancel_blob(ignored, &blob);
-                throw DbError(reason);
+                throw reason;
             }
         }
         isc_close_blob(status, &blob);
@@ -449,11 +449,11 @@ void FbStatement::storeRow(isc_tr_handle *transaction, ResultStore &store)
                 bytes.append(chunk, got);
             }
             const bool broken = status[1] != isc_segstr_eof;
-            const QString reason = broken ? engineMessages(status) : QString();
+            const DbError reason = broken ? engineError(status) : DbError(QString());
             ISC_STATUS_ARRAY closing = {};
             isc_close_blob(closing, &blob);
             if (broken)
-                throw DbError(reason);
+                throw reason;
             store.setBytes(c, bytes.constData(), static_cast<std::size_t>(bytes.size()));
             break;
         }

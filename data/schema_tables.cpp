@@ -321,6 +321,15 @@ std::vector<TableDef> buildMainTables()
     pedcen.foreignKeys.push_back({{QStringLiteral("PEDIDO")}, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")}});
     t.push_back(std::move(pedcen));
 
+    // The orders of the central office that this computer made its own, to send them back: each
+    // keeps the central office's number, by which the central office finds its order. A row goes
+    // with its order.
+    TableDef pedcenloc = table(Main, "PEDCENLOC", {
+        i("PEDIDO"),
+    }, {"PEDIDO"});
+    pedcenloc.foreignKeys.push_back({{QStringLiteral("PEDIDO")}, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")}});
+    t.push_back(std::move(pedcenloc));
+
     // Cascading discounts of an item (ITEM 999999 = pending, "*" = none).
     t.push_back(allNotNull(table(Main, "PERMUL", {
         i("PEDIDO"), i("ITEM"), vc("PRODUTO", 20), vc("COR", 30), i("SEQ"), flt("PERCENTUAL"),
@@ -561,7 +570,7 @@ const std::vector<TableDef> &schemaTables()
 
 const QStringList &tablesAddedLater()
 {
-    static const QStringList tables{QStringLiteral("COMNFVEN"), QStringLiteral("PEDCEN")};
+    static const QStringList tables{QStringLiteral("COMNFVEN"), QStringLiteral("PEDCEN"), QStringLiteral("PEDCENLOC")};
     return tables;
 }
 

@@ -197,7 +197,7 @@ void SharedQuery::run(bool fetch)
         run.commit();
     } catch (const DbError &error) {
         // The engine speaks English: the user reads first what failed, in Portuguese.
-        throw DbError(QStringLiteral("O banco de dados recusou a operação (%1).\n%2").arg(m_name, error.message()));
+        throw DbError(QStringLiteral("O banco de dados recusou a operação (%1).\n%2").arg(m_name, error.message()), error);
     }
 }
 

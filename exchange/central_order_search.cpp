@@ -3,6 +3,7 @@
 #include "data/shared_query.h"
 #include "dispatch/dispatch_search.h"
 #include "exchange/orders_from_central.h"
+#include "orders/central_order_mark.h"
 
 namespace repquib {
 

@@ -4,6 +4,7 @@
 #include "data/statement.h"
 #include "exchange/client_tax_number.h"
 #include "exchange/orders_from_central.h"
+#include "orders/central_order_mark.h"
 
 #include <QHash>
 #include <QMap>
@@ -46,61 +47,164 @@ QMap<int, LocalClient> clientsOfOrders(FbConnection &main, const QList<int> &ord
     return clients;
 }
 
-// The incoming clients by code and by valid number (the first of each).
+// The incoming clients whose rows stay, by code and by valid number (the first of each number
+// in the update's order); a code the update carries twice stays with its last row.
 struct IncomingIndex {
-    explicit IncomingIndex(const std::vector<IncomingClient> &incoming)
+    IncomingIndex(const std::vector<IncomingClient> &incoming, const std::optional<ClientStoreEffect> &effect)
     {
         for (const IncomingClient &client : incoming) {
-            if (!byCode.contains(client.codigo))
-                byCode.insert(client.codigo, &client);
+            brought.insert(client.codigo);
+            lastOfCode.insert(client.codigo, &client);
+            highest = std::max(highest, client.codigo);
+        }
+        for (const IncomingClient &client : incoming) {
+            if (lastOfCode.value(client.codigo) != &client || (effect && !effect->surviving.contains(client.codigo)))
+                continue;
+            staying.insert(client.codigo, &client);
             const QString number = withoutTrailingBlanks(client.taxNumber);
             if (taxNumberNamesOneClient(number) && !byNumber.contains(number))
                 byNumber.insert(number, &client);
-            highest = std::max(highest, client.codigo);
         }
     }
 
-    // The incoming client that is the local one under another code or its own; none when the
-    // update does not bring it.
+    // The incoming client that stays and is the local one, under another code or its own; none
+    // when the update does not bring it.
     const IncomingClient *samePerson(int codigo, const LocalClient &local) const
     {
         if (taxNumberNamesOneClient(local.taxNumber))
             return byNumber.value(local.taxNumber);
-        const IncomingClient *sameCode = byCode.value(codigo);
+        const IncomingClient *sameCode = staying.value(codigo);
         return sameCode && comparableName(sameCode->name) == comparableName(local.name) ? sameCode : nullptr;
     }
 
-    QHash<int, const IncomingClient *> byCode;
+    QSet<int> brought;
+    QHash<int, const IncomingClient *> lastOfCode;
+    QHash<int, const IncomingClient *> staying;
     QHash<QString, const IncomingClient *> byNumber;
     int highest = 0;
 };
 
+// A statement's text with a table's name for %1 and a column's for %2, both ours, never outside
+// input.
+QString withNames(const char *sql, const ClientKeyedTable &keyed)
+{
+    return QString::fromLatin1(sql)
+        .replace(QStringLiteral("%1"), QLatin1String(keyed.table))
+        .replace(QStringLiteral("%2"), QLatin1String(keyed.column));
+}
+
+// The rows of the old code that move: those of the table's own condition, and not those of the
+// central office's orders.
+QString movingRows(const ClientKeyedTable &keyed)
+{
+    QString where = QLatin1String(keyed.column) + QStringLiteral(" = ?");
+    if (keyed.condition)
+        where += QStringLiteral(" and ") + QLatin1String(keyed.condition);
+    if (keyed.order)
+        where += QStringLiteral(" and ")
+            + notFromCentralCondition(QStringLiteral("%1.%2").arg(QLatin1String(keyed.table), QLatin1String(keyed.order)));
+    return where;
+}
+
+// Moves the rows of one table from one code to another.
+void moveRows(FbConnection &db, const ClientKeyedTable &keyed, const ClientMove &move)
+{
+    const QString where = movingRows(keyed);
+    switch (keyed.rows) {
+    case ClientKeyedTable::Rows::Repointed:
+        Statement(db, withNames("update %1 set %2 = ? where ", keyed) + where).exec({move.to, move.from});
+        return;
+    case ClientKeyedTable::Rows::Numbered: {
+        // After the target's own rows: its numbers stay, the moving rows' follow them.
+        const int after =
+            Statement(db, withNames("select coalesce(max(SEQ), 0) from %1 where %2 = ?", keyed)).scalar({move.to}).toInt();
+        Statement(db, withNames("update %1 set %2 = ?, SEQ = SEQ + ? where ", keyed) + where).exec({move.to, after, move.from});
+        return;
+    }
+    case ClientKeyedTable::Rows::Keyed: {
+        QStringList sameKey;
+        for (const QString &column : schemaTable(QLatin1String(keyed.table)).primaryKey) {
+            if (column.compare(QLatin1String(keyed.column), Qt::CaseInsensitive) != 0)
+                sameKey << QStringLiteral("t.%1 = %2.%1").arg(column, QLatin1String(keyed.table));
+        }
+        const QString targetHasIt = withNames("exists (select 1 from %1 t where t.%2 = ?", keyed)
+            + (sameKey.isEmpty() ? QString() : QStringLiteral(" and ") + sameKey.join(QStringLiteral(" and ")))
+            + QLatin1Char(')');
+        Statement(db, withNames("update %1 set %2 = ? where ", keyed) + where + QStringLiteral(" and not ") + targetHasIt)
+            .exec({move.to, move.from, move.to});
+        // What the target holds already stays the target's.
+        Statement(db, withNames("delete from %1 where ", keyed) + where).exec({move.from});
+        return;
+    }
+    }
+}
+
+// Removes what no client owns from a free code before a client takes it.
+void clearFreeCode(FbConnection &db, const ClientKeyedTable &keyed, int code)
+{
+    if (keyed.rows != ClientKeyedTable::Rows::Repointed)
+        Statement(db, withNames("delete from %1 where %2 = ?", keyed)).exec({code});
+}
+
 } // namespace
 
+const std::vector<ClientKeyedTable> &mainClientKeyedTables()
+{
+    using Rows = ClientKeyedTable::Rows;
+    static const std::vector<ClientKeyedTable> tables{
+        {"CAPPED", "CODIGOCLIENTE", Rows::Repointed, nullptr, "PEDIDO"},
+        {"COMVEN", "CODIGOCLIENTE", Rows::Repointed, nullptr, "PEDIDO"},
+        {"NFPED", "CODCLI", Rows::Repointed, nullptr, "PEDIDO"},
+        {"DEBCLI", "CODCLI", Rows::Repointed, nullptr, "NRPEDIDO"},
+        {"CONTATOS", "CODASS", Rows::Repointed, "ASSOCIA = 1", nullptr},
+        {"CLIBAN", "CODCLI", Rows::Numbered, nullptr, nullptr},
+        {"CLIREFCOM", "CODCLI", Rows::Numbered, nullptr, nullptr},
+        {"CLISOC", "CODCLI", Rows::Numbered, nullptr, nullptr},
+        {"CLICOMFIC", "CODCLI", Rows::Keyed, nullptr, nullptr},
+        {"CLINOTFISELE", "CODCLI", Rows::Keyed, nullptr, nullptr},
+        {"CLIOBS", "CODIGO", Rows::Keyed, nullptr, nullptr},
+        {"NUMCLI", "CodigoCliente", Rows::Keyed, nullptr, nullptr},
+        {"VENREPCLI", "CODCLI", Rows::Keyed, nullptr, nullptr},
+    };
+    return tables;
+}
+
+const std::vector<ClientKeyedTable> &masterDataClientKeyedTables()
+{
+    using Rows = ClientKeyedTable::Rows;
+    static const std::vector<ClientKeyedTable> tables{
+        {"SEGCLI", "CODCLI", Rows::Keyed, nullptr, nullptr},
+        {"SUBTRIEMPCLI", "CODCLI", Rows::Keyed, nullptr, nullptr},
+    };
+    return tables;
+}
+
 std::vector<ClientMove> planClientMoves(FbConnection &main, const std::vector<IncomingClient> &incoming,
-                                        const QList<int> &unsentOrders)
+                                        const QList<int> &unsentOrders, const std::optional<ClientStoreEffect> &effect)
 {
     std::vector<ClientMove> moves;
     const QMap<int, LocalClient> clients = clientsOfOrders(main, unsentOrders);
     if (clients.isEmpty() || incoming.empty())
         return moves;
-    const IncomingIndex index(incoming);
+    const IncomingIndex index(incoming, effect);
     int nextFree = std::max(index.highest,
                             Statement(main, QStringLiteral("select max(CODIGO) from CLIENTE")).scalar().toInt())
         + 1;
     for (auto it = clients.cbegin(); it != clients.cend(); ++it) {
         const int codigo = it.key();
         const LocalClient &local = it.value();
+        const IncomingClient *same = index.samePerson(codigo, local);
+        const bool removed = effect ? effect->removed.contains(codigo) : same || index.brought.contains(codigo);
+        if (!removed)
+            continue; // the store leaves it as it is
         ClientMove move{codigo, local.name, local.orders, ClientMove::Kind::ToSamePerson, 0};
-        if (const IncomingClient *same = index.samePerson(codigo, local)) {
+        if (same) {
             if (same->codigo == codigo)
                 continue; // brought back as itself
             move.to = same->codigo;
-        } else if (index.byCode.contains(codigo)) {
-            move.kind = ClientMove::Kind::ToFreeCode; // its code is another person's now
-            move.to = nextFree++;
         } else {
-            continue; // not brought and its code free: it stays as it is
+            move.kind = ClientMove::Kind::ToFreeCode; // its row goes and no client of the update is it
+            move.to = nextFree++;
         }
         moves.push_back(std::move(move));
     }
@@ -111,10 +215,10 @@ QList<int> keptWithoutMove(FbConnection &main, const std::vector<IncomingClient>
                            const QList<int> &unsentOrders)
 {
     QList<int> kept;
-    const IncomingIndex index(incoming);
+    const IncomingIndex index(incoming, std::nullopt);
     const QMap<int, LocalClient> clients = clientsOfOrders(main, unsentOrders);
     for (auto it = clients.cbegin(); it != clients.cend(); ++it) {
-        if (!index.samePerson(it.key(), it.value()) && !index.byCode.contains(it.key()))
+        if (!index.samePerson(it.key(), it.value()) && !index.brought.contains(it.key()))
             kept << it.key();
     }
     return kept;
@@ -155,7 +259,7 @@ QString clientMovesDeclinedMessage()
                           "E ATUALIZE DE NOVO.");
 }
 
-void applyClientMoves(FbConnection &main, const std::vector<ClientMove> &moves)
+void applyClientMoves(FbConnection &main, const std::vector<ClientMove> &moves, FbConnection *masterData)
 {
     if (moves.empty())
         return;
@@ -169,12 +273,19 @@ void applyClientMoves(FbConnection &main, const std::vector<ClientMove> &moves)
     }
     Statement copy(main, QStringLiteral("insert into CLIENTE (%1) select %2 from CLIENTE where CODIGO = ?")
                              .arg(columns.join(QStringLiteral(", ")), copied.join(QStringLiteral(", "))));
-    Statement order(main, QStringLiteral("update CAPPED set CODIGOCLIENTE = ? where PEDIDO = ?"));
+    const auto moveIn = [](FbConnection &db, const std::vector<ClientKeyedTable> &tables, const ClientMove &move) {
+        for (const ClientKeyedTable &keyed : tables) {
+            if (move.kind == ClientMove::Kind::ToFreeCode)
+                clearFreeCode(db, keyed, move.to);
+            moveRows(db, keyed, move);
+        }
+    };
     for (const ClientMove &move : moves) {
         if (move.kind == ClientMove::Kind::ToFreeCode)
             copy.exec({move.to, move.from});
-        for (int pedido : move.orders)
-            order.exec({move.to, pedido});
+        moveIn(main, mainClientKeyedTables(), move);
+        if (masterData)
+            moveIn(*masterData, masterDataClientKeyedTables(), move);
     }
 }
 

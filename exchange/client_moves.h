@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace repquib {
@@ -18,8 +20,16 @@ struct IncomingClient {
     QString name;
 };
 
+// What storing an update's clients does to the clients table: the local clients it deletes and
+// the codes of the update's clients whose rows stay (a client the update carries twice, under
+// two codes, may stay under the second only).
+struct ClientStoreEffect {
+    QSet<int> removed;
+    QSet<int> surviving;
+};
+
 // A client of this computer with unsent orders that an update would overwrite or delete, and
-// where its orders go so that none ends on another person's client or on no client.
+// where it goes so that none of its orders ends on another person's client or on no client.
 struct ClientMove {
     enum class Kind {
         ToSamePerson, // the update brings the same person (same valid CNPJ or CPF) under `to`
@@ -33,14 +43,18 @@ struct ClientMove {
 };
 
 // The moves an update needs, found before anything is written: the local clients carrying the
-// unsent orders given (those the update leaves in place) whose row the update overwrites or
-// deletes. The same person is a client of the same valid CNPJ or CPF or, without one, of the same
-// code and name; a local client that the update brings back as itself needs no move, nor does one
-// the update brings neither as itself nor by its code (the caller keeps it where it would
-// otherwise delete it: see keptWithoutMove). Free codes follow the highest code held here or
-// brought. Only reads. Throws DbError.
+// unsent orders given (those the update leaves in place) whose row the store deletes. The same
+// person is a client of the same valid CNPJ or CPF or, without one, of the same code and name,
+// among the update's clients that stay; a local client that the update brings back as itself
+// needs no move. Free codes follow the highest code held here or brought. Only reads. Throws
+// DbError.
+//
+// Without an effect, the store is taken to replace the whole clients table but for the local
+// clients the update brings neither as themselves nor by their code, which the caller keeps
+// (keptWithoutMove), and every client brought stays.
 std::vector<ClientMove> planClientMoves(FbConnection &main, const std::vector<IncomingClient> &incoming,
-                                        const QList<int> &unsentOrders);
+                                        const QList<int> &unsentOrders,
+                                        const std::optional<ClientStoreEffect> &effect = std::nullopt);
 
 // The local clients carrying those orders that the update brings neither as themselves nor by
 // their code: an update that empties the client table must keep them, or their orders would
@@ -55,8 +69,32 @@ QStringList clientMovesNotes(const std::vector<ClientMove> &moves);
 // "A ATUALIZAÇÃO NÃO FOI FEITA ..." after a No to that question.
 QString clientMovesDeclinedMessage();
 
-// Makes the moves inside the transaction the caller holds: a client moving to a free code is
-// copied there whole; then its orders name their new client. Throws DbError.
-void applyClientMoves(FbConnection &main, const std::vector<ClientMove> &moves);
+// The tables keyed by a client's code, by database, with how a moving client's rows go.
+struct ClientKeyedTable {
+    enum class Rows {
+        Repointed, // the column is no key: every row names the new code (orders: those taken here)
+        Keyed,     // part of a key with other columns: rows the target lacks move, the others go
+        Numbered,  // a key with a sequence (SEQ): the rows move after the target's own
+    };
+    const char *table;
+    const char *column;
+    Rows rows;
+    const char *condition; // a further condition on the rows that move, or null
+    const char *order;     // the column naming the row's order, whose rows stay on the central
+                           // office's orders; null for rows of no order
+};
+const std::vector<ClientKeyedTable> &mainClientKeyedTables();
+const std::vector<ClientKeyedTable> &masterDataClientKeyedTables();
+
+// Makes the moves inside the transactions the caller holds. A client moving to a free code is
+// copied there whole, with every row of every table keyed by its code (the rows an orphan left
+// on that code go first); one moving to the same person under another code gives that code its
+// orders and merges its rows into that client's (a row whose key the target holds already goes).
+// Either way every order taken here of the client (sent or not) and what was posted on them
+// follow it, nothing stays on the old code, and the orders received from the central office,
+// which name the central office's clients, stay as they are. The rows of the master-data
+// database are moved too when it is given: it is not when it is the central office's copy,
+// whose rows are of the central office's clients. Throws DbError.
+void applyClientMoves(FbConnection &main, const std::vector<ClientMove> &moves, FbConnection *masterData = nullptr);
 
 } // namespace repquib

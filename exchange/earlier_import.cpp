@@ -106,6 +106,8 @@ struct EarlierImports::Statements {
     explicit Statements(TDMTab &dm)
         : first(dm.DalmorQuib, QStringLiteral("select first 1 PEDIDO, VALORPEDIDO, SEL, CODIGOCLIENTE from CAPPED where PEDIDOVENDEDOR = ? "
                                               "and coalesce(CODIGOVENDEDOR, 0) = ? order by PEDIDO")),
+          own(dm.DalmorQuib, QStringLiteral("select PEDIDO, VALORPEDIDO, SEL, CODIGOCLIENTE from CAPPED where PEDIDO = ? "
+                                            "and coalesce(CODIGOVENDEDOR, 0) = ?")),
           header(dm.DalmorQuib, QStringLiteral("select * from CAPPED where PEDIDO = ?")),
           items(dm.DalmorQuib, QStringLiteral("select * from IMPPED where PEDIDO = ?")),
           itemDiscounts(dm.DalmorQuib, QStringLiteral("select * from PERMUL where PEDIDO = ?")),
@@ -128,7 +130,20 @@ struct EarlierImports::Statements {
         return rows;
     }
 
+    // The first row of a look-up of one order, if any.
+    static std::optional<EarlierImport> found(Statement &lookup, const QVariantList &values)
+    {
+        lookup.exec(values);
+        std::optional<EarlierImport> found;
+        if (lookup.next())
+            found = EarlierImport{lookup.value(0).toInt(), roundMoney(lookup.number(1)),
+                                  lookup.value(2).toString() == OrderInUseMark::kInUse, lookup.value(3).toInt()};
+        lookup.close();
+        return found;
+    }
+
     Statement first;
+    Statement own;
     Statement header;
     Statement items;
     Statement itemDiscounts;
@@ -143,12 +158,16 @@ std::optional<EarlierImport> EarlierImports::find(int senderNumber, int salesPer
 {
     if (senderNumber == 0)
         return std::nullopt;
-    m->first.exec({senderNumber, salesPerson});
-    if (!m->first.next())
+    return Statements::found(m->first, {senderNumber, salesPerson});
+}
+
+std::optional<EarlierImport> EarlierImports::findOwn(int pedido, int salesPerson)
+{
+    if (pedido == 0)
         return std::nullopt;
-    EarlierImport found{m->first.value(0).toInt(), roundMoney(m->first.number(1)),
-                        m->first.value(2).toString() == OrderInUseMark::kInUse, m->first.value(3).toInt()};
-    m->first.close();
+    std::optional<EarlierImport> found = Statements::found(m->own, {pedido, salesPerson});
+    if (found)
+        found->ownNumber = true;
     return found;
 }
 
@@ -171,15 +190,17 @@ bool EarlierImports::holdsSame(int pedido, const ReceivedOrderRows &rows)
         && same(m->orderDiscounts, "PERMULFIN", rows.orderDiscounts);
 }
 
-QVariantMap EarlierImports::keptOnReplace(int pedido)
+QVariantMap EarlierImports::keptOnReplace(const EarlierImport &earlier)
 {
     const TableDef &capped = schemaTable(QStringLiteral("CAPPED"));
-    const std::vector<QVariantList> stored = Statements::rowsOf(m->header, capped, pedido);
+    const std::vector<QVariantList> stored = Statements::rowsOf(m->header, capped, earlier.pedido);
     QVariantMap kept;
     if (stored.empty())
         return kept;
     const QVariantMap header = order_packet_rows::columnMap(capped, stored.front());
     kept.insert(QStringLiteral("PEDIDOREP"), header.value(QStringLiteral("PEDIDOREP")));
+    if (earlier.ownNumber)
+        kept.insert(QStringLiteral("PEDIDOVENDEDOR"), header.value(QStringLiteral("PEDIDOVENDEDOR")));
     QStringList columns = orderPostingColumns();
     if (earlierImportPosted(header))
         columns << orderPostingWrites();

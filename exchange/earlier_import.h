@@ -32,12 +32,14 @@ const QStringList &orderPostingWrites();
 // The balance still to deliver of an order of that value of which that much was delivered.
 double openOrderBalance(double valorPedido, double valorEntregue);
 
-// An order stored here by an earlier import of the same sender's order.
+// An order stored here by an earlier import of the same sender's order, or the order of this
+// office that a sender made its own and sends back under this office's number.
 struct EarlierImport {
     int pedido = 0; // its local number
     double valorPedido = 0;
     bool inUse = false; // open in an order window (its in-use mark)
     int client = 0;     // its client's local code (CODIGOCLIENTE), 0 when none
+    bool ownNumber = false; // found by this office's number: its sender's number stays its own
 };
 
 // The earlier imports of received orders. An order is known by its sender's number and its
@@ -53,13 +55,17 @@ public:
     // The first (lowest local number) order stored under the sender's number by the same
     // sales person; nothing for the number 0, which orders made here carry.
     std::optional<EarlierImport> find(int senderNumber, int salesPerson);
+    // The order of this office's number that a sender's computer received from here (by an update)
+    // and made its own: the order of that number of the same sales person; nothing for 0.
+    std::optional<EarlierImport> findOwn(int pedido, int salesPerson);
     // Whether the stored order holds the rows an import would store now: every column the
     // package carries, its client included; its local numbers, posting figures (and, once
     // posted, what the posting wrote) and its in-use and dispatch marks aside.
     bool holdsSame(int pedido, const ReceivedOrderRows &rows);
     // The stored order's manufacturer number (PEDIDOREP) and posting figures, and, once it
-    // was posted, what the posting wrote, by column.
-    QVariantMap keptOnReplace(int pedido);
+    // was posted, what the posting wrote, by column; for an order found by this office's number,
+    // its sender's number too.
+    QVariantMap keptOnReplace(const EarlierImport &earlier);
 
 private:
     struct Statements;

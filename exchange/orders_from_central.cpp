@@ -3,6 +3,8 @@
 #include "data/schema.h"
 #include "data/statement.h"
 #include "exchange/client_tax_number.h"
+#include "orders/central_order_mark.h"
+#include "platform/shown_number.h"
 
 #include <QDate>
 #include <QStringList>
@@ -10,25 +12,6 @@
 #include <cmath>
 
 namespace repquib {
-
-void markOrdersFromCentral(FbConnection &main, const QList<int> &orders)
-{
-    Statement mark(main, QStringLiteral("update or insert into PEDCEN (PEDIDO) values (?) matching (PEDIDO)"));
-    for (int pedido : orders)
-        mark.exec({pedido});
-}
-
-void markEveryOrderFromCentral(FbConnection &main)
-{
-    Statement(main, QStringLiteral("insert into PEDCEN (PEDIDO) select c.PEDIDO from CAPPED c "
-                                   "where not exists (select 1 from PEDCEN m where m.PEDIDO = c.PEDIDO)"))
-        .exec();
-}
-
-QString notFromCentralCondition()
-{
-    return QStringLiteral("not exists (select 1 from PEDCEN where PEDCEN.PEDIDO = CAPPED.PEDIDO)");
-}
 
 QList<int> unsentLocalOrders(FbConnection &main)
 {
@@ -95,6 +78,39 @@ QSet<int> ordersKeptByUser(FbConnection &main, const QList<int> &orders,
             kept.insert(pedido);
     }
     return kept;
+}
+
+QString generalUpdateUnsentQuestion(FbConnection &main, const QList<int> &orders)
+{
+    constexpr qsizetype kShown = 30;
+    Statement order(main, QStringLiteral("select o.CODIGOCLIENTE, c.NOME, o.VALORPEDIDO from CAPPED o "
+                                         "left join CLIENTE c on c.CODIGO = o.CODIGOCLIENTE where o.PEDIDO = ?"));
+    QStringList lines;
+    for (qsizetype i = 0; i < orders.size() && i < kShown; ++i) {
+        order.exec({orders[i]});
+        QString line = QStringLiteral("PEDIDO %1").arg(orders[i]);
+        if (order.next()) {
+            line += QStringLiteral(" - CLIENTE %1").arg(order.value(0).toInt());
+            if (const QString name = order.value(1).toString().trimmed(); !name.isEmpty())
+                line += QLatin1Char(' ') + name;
+            line += QStringLiteral(" - R$ ") + shownNumber(order.value(2).toDouble(), 2);
+        }
+        order.close();
+        lines << line;
+    }
+    if (orders.size() > kShown)
+        lines << QStringLiteral("... e mais %1").arg(orders.size() - kShown);
+    return QStringLiteral("ESTE COMPUTADOR TEM %1 PEDIDO(S) AINDA NÃO ENVIADO(S) PARA A CENTRAL, QUE A ATUALIZAÇÃO GERAL "
+                          "APAGA:\n")
+               .arg(orders.size())
+        + lines.join(QLatin1Char('\n'))
+        + QStringLiteral("\nDESEJA ATUALIZAR MESMO ASSIM? RESPONDENDO NÃO, NADA É ALTERADO.");
+}
+
+QString generalUpdateDeclinedMessage()
+{
+    return QStringLiteral("A ATUALIZAÇÃO GERAL NÃO FOI FEITA - OS DADOS CONTINUAM COMO ESTAVAM. ENVIE OS PEDIDOS PARA A "
+                          "CENTRAL E ATUALIZE DE NOVO.");
 }
 
 namespace {

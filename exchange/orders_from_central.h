@@ -12,22 +12,8 @@ namespace repquib {
 
 class FbConnection;
 
-// The orders a sales person's computer received from the central office (by an update file, a
-// pull from the application server or a general update) are the central office's: they are
-// marked in PEDCEN, so that neither the lists of orders to send to the central office nor the
-// questions about this computer's unsent orders take them for orders taken here. The mark goes
-// with its order.
-
-// Marks the orders (of the main database) as received from the central office; an order marked
-// already stays so. Throws DbError.
-void markOrdersFromCentral(FbConnection &main, const QList<int> &orders);
-// Marks every order of the main database: after a general update all of them are the central
-// office's. Throws DbError.
-void markEveryOrderFromCentral(FbConnection &main);
-
-// A condition on the order header table (named CAPPED in the statement) that keeps the orders
-// not received from the central office.
-QString notFromCentralCondition();
+// The orders of this computer and those of the central office it holds (their marks are the
+// order module's: orders/central_order_mark.h), as an update meets them.
 
 // The orders of this computer not sent to the central office yet: taken here (no sender's
 // number), not marked as sent (BORDERO 2) and not received from the central office; in number
@@ -43,6 +29,13 @@ QString unsentOrderQuestion(FbConnection &main, int pedido);
 // each one. Returns those the user keeps. Throws DbError.
 QSet<int> ordersKeptByUser(FbConnection &main, const QList<int> &orders,
                            const std::function<bool(const QString &question)> &ask);
+
+// Asked before a general update, which replaces the whole main database by the central office's,
+// when this computer holds such orders: each named by its number, client and value. Only Yes lets
+// the update go on.
+QString generalUpdateUnsentQuestion(FbConnection &main, const QList<int> &orders);
+// "A ATUALIZAÇÃO GERAL NÃO FOI FEITA ..." after a No to that question.
+QString generalUpdateDeclinedMessage();
 
 // An order as the central office sends it: its header and its rows, each a column -> value
 // map in capitals; a column it does not carry is missing or null.

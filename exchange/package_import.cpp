@@ -89,7 +89,7 @@ auto importPart(int pedido, const QString &part, Work &&work, ImportRace race = 
     } catch (const DbError &error) {
         if (race == ImportRace::Possible)
             throw ImportPartError(pedido, part + QStringLiteral(": ") + plainMessage(error));
-        if (error.message().contains(QStringLiteral("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive))
+        if (isKeyViolation(error))
             throw ImportPartError(pedido, part + QStringLiteral(": o pacote está danificado: a mesma chave aparece mais "
                                                                 "de uma vez (") + error.message() + QLatin1Char(')'));
         throw ImportPartError(pedido, part + QStringLiteral(": ") + error.message());
@@ -105,6 +105,17 @@ bool importNoTaxNumber(const QString &text)
 QString importTrimmedName(const QString &name)
 {
     return name.trimmed().toUpper();
+}
+
+// The order stored here that a received one would replace: this office's order that the sender
+// made its own and sends back under this office's number, or an earlier import of it.
+std::optional<EarlierImport> importEarlier(EarlierImports &earlier, int pedido, int salesPerson, bool ownNumber)
+{
+    if (ownNumber) {
+        if (std::optional<EarlierImport> own = earlier.findOwn(pedido, salesPerson))
+            return own;
+    }
+    return earlier.find(pedido, salesPerson);
 }
 
 } // namespace
@@ -176,6 +187,7 @@ struct PackageImport::ReceivedOrder {
     enum class Outcome { Store, Replace, Skip };
 
     int pedido = 0;     // the sender's number
+    bool ownNumber = false; // the sender says it is this office's order of that number, made its own
     int salesPerson = 0;
     int codRep = 0;
     double valorPedido = 0;
@@ -188,7 +200,7 @@ struct PackageImport::ReceivedOrder {
     std::optional<QVariantMap> newClient;
 
     Outcome outcome = Outcome::Store;
-    int earlier = 0; // the local number of the order it replaces
+    EarlierImport earlier; // the order it replaces
 };
 
 void ScreenImportDialog::MostraMensagem(const QString &text)
@@ -218,8 +230,8 @@ QString PackageImport::importedBeforeMessage(int pedido, int earlier)
 namespace {
 
 // What a Yes to the question about an order imported before does.
-const QString kImportReplaces = QStringLiteral("Se importar, este pedido toma o lugar dele (ficam o número, o número "
-                                                "na representada e o faturamento já lançado)");
+const QString kImportReplaces = QStringLiteral("Se importar, este pedido toma o lugar dele (ficam o número e o número "
+                                                "na representada)");
 
 } // namespace
 
@@ -305,6 +317,9 @@ std::vector<PackageImport::ReceivedOrder> PackageImport::readOrders(Package &pac
         seen.insert(order.pedido);
         importPart(order.pedido, QStringLiteral("capa"), [&] {
             order.salesPerson = record.integerOr(QStringLiteral("CODIGOVENDEDOR"), 0);
+            // A sender's order carries no sender's number of its own, but this office's order
+            // that the sender made its own carries this office's number, which is its number too.
+            order.ownNumber = record.integerOr(QStringLiteral("PEDIDOVENDEDOR"), 0) == order.pedido;
             order.codRep = record.integerOr(QStringLiteral("CODIGOFORNECEDOR"), 0);
             QVariantMap &header = order.rows.header;
             header = order_packet_rows::header(record);
@@ -420,7 +435,8 @@ void PackageImport::decide(Package &package, ReceivedOrder &order, PackageImport
         if (!order.taxNumberAccepted) {
             m_dialog.MostraMensagem(invalidCnpjMessage(order.pedido));
             cause = Cause::InvalidTaxNumber;
-        } else if (const std::optional<EarlierImport> earlier = package.earlier.find(order.pedido, order.salesPerson)) {
+        } else if (const std::optional<EarlierImport> earlier =
+                       importEarlier(package.earlier, order.pedido, order.salesPerson, order.ownNumber)) {
             if (order.localClient != 0 && package.earlier.holdsSame(earlier->pedido, order.rows)) {
                 cause = Cause::AlreadyIn; // nothing to store, nothing to ask
                 detail = earlier->pedido;
@@ -451,7 +467,7 @@ void PackageImport::decide(Package &package, ReceivedOrder &order, PackageImport
                 detail = earlier->pedido;
             } else {
                 order.outcome = ReceivedOrder::Outcome::Replace;
-                order.earlier = earlier->pedido;
+                order.earlier = *earlier;
             }
         }
         if (!package.manufacturerExists(order.codRep)) {
@@ -488,7 +504,7 @@ int PackageImport::store(Package &package, ReceivedOrder &order)
     importPart(order.pedido, QStringLiteral("capa"), [&] {
         if (order.outcome == ReceivedOrder::Outcome::Replace) {
             // In the place of the earlier import: its numbers and what its invoices moved stay.
-            PedSeqPed = order.earlier;
+            PedSeqPed = order.earlier.pedido;
             const QVariantMap kept = package.earlier.keptOnReplace(order.earlier);
             for (auto it = kept.cbegin(); it != kept.cend(); ++it)
                 header.insert(it.key(), it.value());
@@ -496,7 +512,7 @@ int PackageImport::store(Package &package, ReceivedOrder &order)
                           openOrderBalance(order.valorPedido, kept.value(QStringLiteral("VALORENTREGUE")).toDouble()));
             for (const char *table : {"PERMUL", "PERMULFIN", "IMPPED", "CAPPED"})
                 Statement(m_dm.DalmorQuib, QStringLiteral("delete from %1 where PEDIDO = ?").arg(QLatin1String(table)))
-                    .exec({order.earlier});
+                    .exec({order.earlier.pedido});
         } else {
             PedSeqPed = OrderNumbering(m_dm).reserveWithin();
             header.insert(QStringLiteral("PEDIDOREP"),

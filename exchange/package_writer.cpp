@@ -1,6 +1,7 @@
 #include "exchange/package_writer.h"
 
 #include "data/dmtab.h"
+#include "orders/central_order_mark.h"
 #include "platform/archive.h"
 #include "platform/data_folder.h"
 #include "registrations/client_tax_numbers.h"
@@ -283,6 +284,7 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
     const int tabind = q.orderRecord.field(QStringLiteral("TABIND"));
     const int cnpjRep = q.orderRecord.field(QStringLiteral("CnpjRep"));
     const int cnpjCli = q.orderRecord.field(QStringLiteral("CNPJCli"));
+    const int pedidoVendedor = q.orderRecord.field(QStringLiteral("PEDIDOVENDEDOR"));
 
     RowsByKey orderRows, clientRows, manufacturerRows, orderDiscountRows, itemRows, itemDiscountRows;
     for (qsizetype start = 0; start < orders.size(); start += kBatch) {
@@ -340,6 +342,11 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
                     : packetValue(q.manufacturer.value(manufacturerRow.front(), q.manufacturer.fieldIndex(QStringLiteral("CNPJ"))),
                                   FieldType::Text);
             order[cnpjCli] = cgc;
+            // An order taken here carries no sender's number. One of the central office's made an
+            // order of this computer carries the central office's number there, its own number
+            // too, by which the central office finds the order it replaces.
+            if (isCentralOrderMadeLocal(m_dm.DalmorQuib, wanted.pedido))
+                order[pedidoVendedor] = wanted.pedido;
             findOverlongTexts(Packet::Orders, q.orderRecord.fields(), order, wanted.pedido, build.overlong);
             build.contents.orders.rows.push_back(std::move(order));
 

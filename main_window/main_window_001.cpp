@@ -8,6 +8,7 @@
 #include "main_window/observation_panel.h"
 #include "ui/template/window_catalog.h"
 #include "platform/notifications.h"
+#include "platform/question_dialog.h"
 #include "app/login_window_015.h"
 #include "data/computer_flags.h"
 #include "data/db_error.h"
@@ -350,6 +351,11 @@ void TRepFor001::setFunctionsEnabled(bool enabled)
                           static_cast<QWidget *>(m_ui->Localizacao), static_cast<QWidget *>(m_ui->ConLim),
                           static_cast<QWidget *>(m_ui->Grupo), static_cast<QWidget *>(m_ui->VerPedidos)})
         part->setEnabled(enabled);
+}
+
+bool TRepFor001::Confirma(const QString &question)
+{
+    return askQuestion(question) == Answer::Yes;
 }
 
 void TRepFor001::MostraMensagem(const QString &text)

@@ -93,6 +93,7 @@ protected:
 private:
     // StartupUi, ExitReminderHost, ProxyUpdateHost, UpdateReceptionHost
     void MostraMensagem(const QString &text) override;
+    bool Confirma(const QString &question) override;
     void EscondePainelGeral() override;
     UpdateReception updateReception();
     // After a reception handler: a wrong password keeps the focus in its field, a done update

@@ -5,6 +5,29 @@
 
 namespace repquib {
 
+void markOrdersFromCentral(FbConnection &main, const QList<int> &orders)
+{
+    Statement mark(main, QStringLiteral("update or insert into PEDCEN (PEDIDO) values (?) matching (PEDIDO)"));
+    Statement madeLocal(main, QStringLiteral("delete from PEDCENLOC where PEDIDO = ?"));
+    for (int pedido : orders) {
+        mark.exec({pedido});
+        madeLocal.exec({pedido});
+    }
+}
+
+void markEveryOrderFromCentral(FbConnection &main)
+{
+    Statement(main, QStringLiteral("insert into PEDCEN (PEDIDO) select c.PEDIDO from CAPPED c "
+                                   "where not exists (select 1 from PEDCEN m where m.PEDIDO = c.PEDIDO)"))
+        .exec();
+    Statement(main, QStringLiteral("delete from PEDCENLOC")).exec();
+}
+
+QString notFromCentralCondition(const QString &orderColumn)
+{
+    return QStringLiteral("not exists (select 1 from PEDCEN where PEDCEN.PEDIDO = %1)").arg(orderColumn);
+}
+
 bool isOrderFromCentral(FbConnection &main, int pedido)
 {
     return !Statement(main, QStringLiteral("select PEDIDO from PEDCEN where PEDIDO = ?")).scalar({pedido}).isNull();
@@ -17,7 +40,13 @@ void makeLocalOrder(FbConnection &main, int pedido)
     Statement(main, QStringLiteral("update CAPPED set PEDIDOVENDEDOR = 0, "
                                    "BORDERO = case when BORDERO = 2 then 0 else BORDERO end where PEDIDO = ?"))
         .exec({pedido});
+    Statement(main, QStringLiteral("update or insert into PEDCENLOC (PEDIDO) values (?) matching (PEDIDO)")).exec({pedido});
     transaction.commit();
+}
+
+bool isCentralOrderMadeLocal(FbConnection &main, int pedido)
+{
+    return !Statement(main, QStringLiteral("select PEDIDO from PEDCENLOC where PEDIDO = ?")).scalar({pedido}).isNull();
 }
 
 QString centralOrderChangedQuestion()

@@ -1,22 +1,44 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace repquib {
 
 class FbConnection;
 
-// An order a sales person's computer received from the central office carries its mark
-// (PEDCEN): it is neither offered for sending nor kept from the next update, which replaces it.
-// A change made to it here stays on this computer only, unless the user makes it an order of
-// this computer, to be sent like one taken here.
+// The marks of the orders a sales person's computer received from the central office (by an
+// update file, a pull from the application server or a general update): such an order is the
+// central office's (PEDCEN), neither offered for sending nor kept from the next update, which
+// replaces it. A change made to it here stays on this computer only, unless the user makes it
+// an order of this computer, to be sent like one taken here; it then keeps the central office's
+// number as its own and is known as the central office's order made local (PEDCENLOC), so that
+// the central office, receiving it, finds its own order of that number and asks to replace it
+// rather than add a second one. Each mark goes with its order. Only this module reads or writes
+// the marks.
+
+// Marks the orders (of the main database) as received from the central office; an order marked
+// already stays so. Throws DbError.
+void markOrdersFromCentral(FbConnection &main, const QList<int> &orders);
+// Marks every order of the main database: after a general update all of them are the central
+// office's, none made local. Throws DbError.
+void markEveryOrderFromCentral(FbConnection &main);
+
+// A condition that keeps the rows whose order (the column given, qualified by its table) was not
+// received from the central office; by default, the orders of the header table CAPPED.
+QString notFromCentralCondition(const QString &orderColumn = QStringLiteral("CAPPED.PEDIDO"));
 
 // Whether the order is marked as received from the central office. Throws DbError.
 bool isOrderFromCentral(FbConnection &main, int pedido);
 
 // Makes it an order of this computer not sent yet: its mark goes, and with it the sender's
-// number and the sent state it came with. Throws DbError.
+// number and the sent state it came with; it is known from then on as the central office's
+// order made local. Throws DbError.
 void makeLocalOrder(FbConnection &main, int pedido);
+
+// Whether the order is a central office's order made local here, whose number is the central
+// office's own. Throws DbError.
+bool isCentralOrderMadeLocal(FbConnection &main, int pedido);
 
 // Asked when such an order is saved with a change; Yes makes it an order of this computer.
 QString centralOrderChangedQuestion();

@@ -211,9 +211,7 @@ bool OwnCompanyStore::generalPasswordMatches(const QString &typed)
     if (!q.hasCurrentRow())
         return true;
     const QVariant stored = q.value(QStringLiteral("SENHA"));
-    return SharedQuery::textOf(stored).isEmpty()
-        || remotePasswordMatchesAndRenews(m_dm.DalmorQuibTransFB, QStringLiteral("VENSEN"), QStringLiteral("CODVEN"),
-                                          kGeneralPasswordRow, stored, typed);
+    return SharedQuery::textOf(stored).isEmpty() || generalPasswordMatchesAndRenews(m_dm.DalmorQuibTransFB, stored, typed);
 }
 
 OwnCompanyStore::Result OwnCompanyStore::save(const OwnCompany &company, const QString &newPassword,

@@ -1,6 +1,7 @@
 #include "data/main_window_fields.h"
 #include "app/proxy_update.h"
 #include "data/schema.h"
+#include "data/shared_query.h"
 #include "data/table_rows.h"
 #include "platform/dropbox_folder.h"
 #include "platform/notifications.h"
@@ -32,8 +33,16 @@ public:
         return StartupResult::Ready;
     }
     void MostraMensagem(const QString &text) override { events << QStringLiteral("mensagem: ") + text; }
+    bool Confirma(const QString &question) override
+    {
+        events << QStringLiteral("pergunta");
+        questions << question;
+        return answer;
+    }
 
     QStringList events;
+    QStringList questions;
+    bool answer = true;
 
 private:
     TDMTab &m_dm;
@@ -111,6 +120,9 @@ protected:
     DesktopNotifications notifications{host.events};
     const QString announced = QStringLiteral("aviso: Windows10Notification / SISTEMA QUIB / OS DADOS DO SEU SISTEMA "
                                              "FORAM ATUALIZADOS PELO  DROPBOX");
+    // A fresh database here, the central office's with its one sales person; each with its company.
+    const QString replacedNotice = QStringLiteral("mensagem: CADASTROS SUBSTITUÍDOS PELOS DA CENTRAL:\n"
+                                                  "- VENDEDORES: 0 ANTES, 1 AGORA\n- DADOS DA EMPRESA: 1 ANTES, 1 AGORA");
 };
 
 TEST_F(ProxyUpdateTest, APublicationOfALaterDayIsTakenOverAndAnnouncedBeforeTheRestart)
@@ -123,7 +135,8 @@ TEST_F(ProxyUpdateTest, APublicationOfALaterDayIsTakenOverAndAnnouncedBeforeTheR
     EXPECT_TRUE(report.endsActivation);
     EXPECT_EQ(fields.CaminhoDropBox, dropbox);
     EXPECT_EQ(fields.AtuVen, 0);
-    EXPECT_EQ(host.events, (QStringList{announced, QStringLiteral("IniciaSistema"), QStringLiteral("painel vendedores")}));
+    EXPECT_EQ(host.events, (QStringList{QStringLiteral("pergunta"), replacedNotice, announced,
+                                         QStringLiteral("IniciaSistema"), QStringLiteral("painel vendedores")}));
     EXPECT_EQ(publishedSalesPeople(), 1);
     EXPECT_EQ(QDir(live.folder()).entryList(QDir::Files).size(), 3); // no temporary copy left
 }
@@ -136,7 +149,8 @@ TEST_F(ProxyUpdateTest, APublicationOfTheSameDayAtAnotherTimeSetsAtuVenAndRestar
     EXPECT_EQ(report.step, ProxyUpdateStep::SameDayNewTime);
     EXPECT_TRUE(report.replaced);
     EXPECT_EQ(fields.AtuVen, 1);
-    EXPECT_EQ(host.events, (QStringList{QStringLiteral("IniciaSistema"), announced, QStringLiteral("painel vendedores")}));
+    EXPECT_EQ(host.events, (QStringList{QStringLiteral("pergunta"), replacedNotice, QStringLiteral("IniciaSistema"),
+                                         announced, QStringLiteral("painel vendedores")}));
     EXPECT_EQ(publishedSalesPeople(), 1);
 }
 
@@ -149,7 +163,7 @@ TEST_F(ProxyUpdateTest, AGeneralUpdateTakesOverTheMasterDataAndShowsTheGeneralPa
     EXPECT_TRUE(report.replaced);
     EXPECT_FALSE(report.endsActivation);
     EXPECT_EQ(fields.SenhaGeral, QStringLiteral("SEGREDO"));
-    EXPECT_EQ(host.events, QStringList{QStringLiteral("painel geral")});
+    EXPECT_EQ(host.events, (QStringList{QStringLiteral("pergunta"), replacedNotice, QStringLiteral("painel geral")}));
     EXPECT_TRUE(dm->DalmorQuibTransFB.isOpen());
     EXPECT_EQ(publishedSalesPeople(), 1);
 }
@@ -163,6 +177,58 @@ TEST_F(ProxyUpdateTest, NothingNewerLeavesEverythingAlone)
     EXPECT_FALSE(report.replaced);
     EXPECT_TRUE(host.events.isEmpty());
     EXPECT_EQ(publishedSalesPeople(), 0);
+}
+
+// The central office may hold no catalogue: the user is told what this computer's catalogue
+// loses, table by table, before anything goes; No keeps it all and the update waits for the next
+// start, Yes takes it and counts what was replaced.
+TEST_F(ProxyUpdateTest, WhatTheCentralMasterDataReplaceIsToldAndAskedAboutFirst)
+{
+    SharedQuery catalogue(QStringLiteral("Catalogo"), dm->DalmorQuibTransFB);
+    for (int seq = 1; seq <= 3; ++seq)
+        insertRow(catalogue, schemaTable(QStringLiteral("PRODUTO")),
+                  {{QStringLiteral("COD_LINHA"), 2}, {QStringLiteral("COD_CLASSE"), 1}, {QStringLiteral("SEQ_USUARIO"), seq},
+                   {QStringLiteral("COD_DA_FABRICA"), QStringLiteral("SAND-%1").arg(seq)},
+                   {QStringLiteral("DESCRICAO"), QStringLiteral("SANDÁLIA %1").arg(seq)}});
+    for (int code = 1; code <= 2; ++code)
+        insertRow(catalogue, schemaTable(QStringLiteral("CLASSE")),
+                  {{QStringLiteral("CODIGO"), code}, {QStringLiteral("REPRESENTADA"), 2},
+                   {QStringLiteral("DESCRICAO"), QStringLiteral("CLASSE %1").arg(code)}});
+    insertRow(catalogue, schemaTable(QStringLiteral("REPTAM")),
+              {{QStringLiteral("CODIGOREP"), 2}, {QStringLiteral("SEQ"), 1}, {QStringLiteral("T1"), QStringLiteral("P")}});
+    const auto products = [this] {
+        return scalar(dm->DalmorQuibTransFB, QStringLiteral("select count(*) from PRODUTO")).toInt();
+    };
+    const QString question = QStringLiteral("A ATUALIZAÇÃO SUBSTITUI OS CADASTROS DESTE COMPUTADOR PELOS DA CENTRAL:\n"
+                                            "- PRODUTOS: 3 NESTE COMPUTADOR, 0 NA CENTRAL\n"
+                                            "- CLASSES DE PRODUTOS: 2 NESTE COMPUTADOR, 0 NA CENTRAL\n"
+                                            "- GRADES DE TAMANHOS: 1 NESTE COMPUTADOR, 0 NA CENTRAL\n"
+                                            "- VENDEDORES: 0 NESTE COMPUTADOR, 1 NA CENTRAL\n"
+                                            "- DADOS DA EMPRESA: 1 NESTE COMPUTADOR, 1 NA CENTRAL\n"
+                                            "DESEJA ATUALIZAR? RESPONDENDO NÃO, NADA É ALTERADO.");
+    publish("11/03/202407:00:00");
+
+    host.answer = false;
+    const ProxyUpdateReport kept = check("10/03/202408:00:00");
+    EXPECT_TRUE(kept.declined);
+    EXPECT_FALSE(kept.replaced);
+    EXPECT_FALSE(kept.endsActivation);
+    EXPECT_EQ(host.questions, QStringList{question});
+    EXPECT_EQ(host.events, QStringList{QStringLiteral("pergunta")}) << "no panel, no notice, no restart";
+    EXPECT_EQ(products(), 3);
+    EXPECT_EQ(publishedSalesPeople(), 0);
+    EXPECT_EQ(QDir(live.folder()).entryList(QDir::Files).size(), 3) << "the copy made to count goes";
+
+    host.answer = true;
+    host.events.clear();
+    EXPECT_TRUE(check("10/03/202408:00:00").replaced) << "asked again at the next start";
+    ASSERT_GE(host.events.size(), 2);
+    EXPECT_EQ(host.events[1], QStringLiteral("mensagem: CADASTROS SUBSTITUÍDOS PELOS DA CENTRAL:\n"
+                                             "- PRODUTOS: 3 ANTES, 0 AGORA\n- CLASSES DE PRODUTOS: 2 ANTES, 0 AGORA\n"
+                                             "- GRADES DE TAMANHOS: 1 ANTES, 0 AGORA\n- VENDEDORES: 0 ANTES, 1 AGORA\n"
+                                             "- DADOS DA EMPRESA: 1 ANTES, 1 AGORA"));
+    EXPECT_EQ(products(), 0);
+    EXPECT_EQ(publishedSalesPeople(), 1);
 }
 
 // The local database stays when the published one cannot be taken over, and no update is announced.

@@ -5,11 +5,14 @@
 #include "app/startup.h"
 #include "main_window/client_list.h"
 #include "data/table_rows.h"
+#include "platform/secret_box.h"
 #include "registrations/password_hash.h"
 #include "tests/test_databases.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -350,4 +353,44 @@ TEST_F(StartupTest, ClearTextPasswordsAreHashedBeforeTheLogin)
     }
     EXPECT_EQ(stored(3).toString(), hashed) << "a hash is left as it is";
     EXPECT_TRUE(stored(4).isNull()) << "a missing password stays missing";
+}
+
+// The account passwords an older version left in clear are sealed (the program must use them
+// again), the remote-access ones hashed (they are only compared): nothing readable stays, and
+// each opens as it did.
+TEST_F(StartupTest, PasswordsLeftInClearInTheDatabasesAreSealedOrHashedAtStartUp)
+{
+    exec(dm->DalmorQuibTransFB, QStringLiteral("insert into CONREM (Codigo, Servidor, Porta, Usuario, Senha) "
+                                               "values (1, 'ftp.exemplo.com.br', 21, 'quib', 'Ftp#2024')"));
+    exec(dm->DalmorQuib, QStringLiteral("insert into CONFEMAIL (USUARIO, PORTA, EMAIL, SENHA) "
+                                        "values ('SEM USUARIO', 587, 'loja@exemplo.com.br', 'Mail!9')"));
+    exec(dm->DalmorQuibTransFB, QStringLiteral("insert into VENSEN (CODVEN, NOME, SENHA) values (7, 'ANA', 'Ana123')"));
+    exec(dm->DalmorQuibTransFB, QStringLiteral("insert into VENSEN (CODVEN, NOME, SENHA) values (999, 'GERAL', 'Geral1')"));
+    exec(dm->DalmorQuibTransFB, QStringLiteral("update USUARIO set SENHA = 'Geral1' where CODIGO = 1"));
+    const QString hashed = hashRemotePassword(QStringLiteral("Bia456"));
+    exec(dm->DalmorQuibTransFB, QStringLiteral("insert into VENSEN (CODVEN, NOME, SENHA) values (8, 'BIA', :SENHA)"),
+         {{QStringLiteral("SENHA"), hashed}});
+    const auto stored = [this](FbConnection &db, const char *sql) { return scalar(db, QLatin1String(sql)).toString(); };
+
+    writeStandardArqDir();
+    EXPECT_EQ(start(), StartupResult::Ready);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('\n')).toStdString();
+
+    const SecretBox secrets;
+    for (const auto &[db, sql, clear] :
+         {std::tuple{&dm->DalmorQuibTransFB, "select Senha from CONREM", "Ftp#2024"},
+          std::tuple{&dm->DalmorQuib, "select SENHA from CONFEMAIL", "Mail!9"}}) {
+        const QString value = stored(*db, sql);
+        EXPECT_TRUE(SecretBox::isSealed(value)) << sql;
+        EXPECT_EQ(secrets.reveal(value), std::optional<QString>(QLatin1String(clear))) << sql;
+    }
+    for (const auto &[sql, clear] : {std::pair{"select SENHA from VENSEN where CODVEN = 7", "Ana123"},
+                                     std::pair{"select SENHA from VENSEN where CODVEN = 999", "Geral1"},
+                                     std::pair{"select SENHA from USUARIO where CODIGO = 1", "Geral1"}}) {
+        const QString value = stored(dm->DalmorQuibTransFB, sql);
+        EXPECT_TRUE(isRemotePasswordHash(value)) << sql;
+        EXPECT_TRUE(remotePasswordMatches(value, QLatin1String(clear))) << sql;
+        EXPECT_FALSE(remotePasswordMatches(value, QString::fromLatin1(clear).toUpper())) << sql << ": compared exactly";
+    }
+    EXPECT_EQ(stored(dm->DalmorQuibTransFB, "select SENHA from VENSEN where CODVEN = 8"), hashed) << "a hash stays as it is";
 }

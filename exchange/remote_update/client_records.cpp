@@ -8,6 +8,10 @@
 #include "exchange/remote_update/update_line.h"
 #include "exchange/remote_update/update_publication.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 namespace repquib {
 
 namespace {
@@ -116,6 +120,25 @@ std::size_t clientColumnPlace(const char *column)
     throw DbError(QStringLiteral("CLIENTE: coluna %1 não existe").arg(QString::fromLatin1(column)));
 }
 
+// The columns of a client whose texts the file cannot carry as they are: in a field, a separator
+// or a line break; in a memo line, a separator; anywhere, a character Windows-1252 lacks.
+QStringList changedClientTexts(const UpdateRowReader &valueOf)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList changed;
+    for (const UpdateColumn &column : clientRecordKind().columns) {
+        const QVariant value = valueOf(QString::fromLatin1(column.column));
+        if (column.kind == UpdateValueKind::Text && !value.isNull() && updateFieldTextChanges(value.toString()))
+            changed << QString::fromLatin1(column.column).toUpper();
+    }
+    for (const ClientMemoRun &run : writtenClientMemoRuns()) {
+        const QStringList lines = SharedQuery::textOf(valueOf(QString::fromLatin1(run.column))).split(lineBreak);
+        if (std::any_of(lines.cbegin(), lines.cend(), [](const QString &line) { return updateFieldTextChanges(line); }))
+            changed << QString::fromLatin1(run.column).toUpper();
+    }
+    return changed;
+}
+
 } // namespace
 
 const UpdateRecordKind &clientRecordKind()
@@ -164,6 +187,12 @@ void GravaClientesTexto(SalesPersonFile &file)
         file.file.writeLine(*line);
         for (const ClientMemoRun &run : writtenClientMemoRuns())
             file.file.writeMemoRun(run.code, clients.asString(QString::fromLatin1(run.column)));
+        if (const QStringList changed = changedClientTexts(valueOf); !changed.isEmpty())
+            file.changedTexts << QStringLiteral("CLIENTE %1 - %2: %3 VAI COM CARACTERES TROCADOS (¦ POR |, QUEBRA DE "
+                                                "LINHA POR ESPAÇO, OS QUE O ARQUIVO NÃO LEVA POR ?)")
+                                     .arg(clients.asString(QStringLiteral("Codigo")),
+                                          clients.asString(QStringLiteral("Nome")).trimmed(),
+                                          changed.join(QStringLiteral(", ")));
     }
 }
 

@@ -5,7 +5,7 @@
 
 namespace repquib {
 
-ClientReplacement::ClientReplacement(FbConnection &db) : m_db(db)
+ClientReplacement::ClientReplacement(FbConnection &db, Mode mode) : m_db(db), m_mode(mode)
 {
     Statement clients(db, QStringLiteral("select CODIGO, CGC from CLIENTE"));
     clients.exec();
@@ -14,6 +14,7 @@ ClientReplacement::ClientReplacement(FbConnection &db) : m_db(db)
         const QVariant number = clients.value(1);
         const QString key = number.isNull() ? QString() : withoutTrailingBlanks(number.toString());
         m_numberOf.insert(codigo, key);
+        m_local.insert(codigo);
         if (!number.isNull())
             m_codesOf[key].append(codigo);
     }
@@ -21,7 +22,10 @@ ClientReplacement::ClientReplacement(FbConnection &db) : m_db(db)
 
 void ClientReplacement::remove(int codigo)
 {
-    Statement(m_db, QStringLiteral("delete from CLIENTE where CODIGO = ?")).exec({codigo});
+    if (m_mode == Mode::Store)
+        Statement(m_db, QStringLiteral("delete from CLIENTE where CODIGO = ?")).exec({codigo});
+    if (!m_insertedStaying.remove(codigo) && m_local.contains(codigo))
+        m_removedLocal.insert(codigo);
     const auto found = m_numberOf.constFind(codigo);
     if (found == m_numberOf.constEnd())
         return;
@@ -50,6 +54,7 @@ void ClientReplacement::inserted(int codigo, const QString &taxNumber)
     const QString key = withoutTrailingBlanks(taxNumber);
     m_numberOf.insert(codigo, key);
     m_codesOf[key].append(codigo);
+    m_insertedStaying.insert(codigo);
 }
 
 } // namespace repquib

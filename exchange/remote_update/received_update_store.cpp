@@ -9,10 +9,13 @@
 #include "exchange/remote_update/client_replacement.h"
 #include "exchange/remote_update/client_records.h"
 #include "exchange/remote_update/received_update.h"
+#include "orders/central_order_mark.h"
 #include "orders/order_packet_rows.h"
 
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 namespace repquib {
 
@@ -126,13 +129,46 @@ UnsentPlan planUnsent(FbConnection &db, const ReceivedUpdate &update, const QLis
         return plan; // no order of this computer stays: no client of it needs to move
     std::vector<IncomingClient> incoming;
     incoming.reserve(update.clients.size());
+    // What the store will do to the clients, rehearsed on the table as it is.
+    ClientReplacement rehearsal(db, ClientReplacement::Mode::Rehearsal);
     for (const UpdateFileClient &client : update.clients) {
         const ReceivedRow row = update.clientRow(client);
-        incoming.push_back({client.codigo, row[clientTaxNumberPlace()].toString(), row[clientNamePlace()].toString()});
+        const QString taxNumber = row[clientTaxNumberPlace()].toString();
+        incoming.push_back({client.codigo, taxNumber, row[clientNamePlace()].toString()});
+        rehearsal.removeReplaced(client.codigo, taxNumber, taxNumberNamesOneClient(taxNumber));
+        rehearsal.inserted(client.codigo, taxNumber);
     }
-    plan.moves = planClientMoves(db, incoming, staying);
+    plan.moves = planClientMoves(db, incoming, staying, rehearsal.effect());
     plan.declined = !plan.moves.empty() && !(confirm && confirm(clientMovesQuestion(plan.moves)));
     return plan;
+}
+
+// This computer's unsent orders, each with whether its client is registered.
+QHash<int, bool> unsentOrdersClients(FbConnection &db)
+{
+    QHash<int, bool> orders;
+    Statement client(db, QStringLiteral("select 1 from CAPPED o join CLIENTE c on c.CODIGO = o.CODIGOCLIENTE "
+                                        "where o.PEDIDO = ?"));
+    for (int pedido : unsentLocalOrders(db))
+        orders.insert(pedido, !client.scalar({pedido}).isNull());
+    return orders;
+}
+
+// Why the update cannot be stored when an unsent order that had its client is still here without
+// one; empty when none is.
+QString ordersLeftWithoutClient(FbConnection &db, const QHash<int, bool> &before)
+{
+    const QHash<int, bool> after = unsentOrdersClients(db);
+    QList<int> stranded;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (!it.value() && before.value(it.key()))
+            stranded << it.key();
+    }
+    std::sort(stranded.begin(), stranded.end());
+    if (stranded.isEmpty())
+        return {};
+    return QStringLiteral("O(S) PEDIDO(S) %1 DESTE COMPUTADOR, AINDA NÃO ENVIADO(S) PARA A CENTRAL, FICARIA(M) SEM CLIENTE")
+        .arg(numberList(stranded));
 }
 
 void storeOrder(FbConnection &db, const ReceivedUpdate &update, const ReceivedOrder &order, const UpdateProgress &progress,
@@ -184,6 +220,9 @@ ReceivedUpdateStore storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update
         return result;
     }
     const QSet<int> &kept = plan.kept;
+    const QHash<int, bool> withClient = unsentOrdersClients(db);
+    // The master-data database is the central office's copy by now: its rows keyed by a client
+    // are the central office's clients', and stay where they are.
     applyClientMoves(db, plan.moves);
     result.moved = clientMovesNotes(plan.moves);
 
@@ -209,6 +248,7 @@ ReceivedUpdateStore storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update
         stored << order.pedido;
     }
     markOrdersFromCentral(db, stored);
+    result.refusal = ordersLeftWithoutClient(db, withClient);
     return result;
 }
 

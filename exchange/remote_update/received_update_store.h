@@ -20,6 +20,8 @@ struct ReceivedUpdateStore {
     bool declined = false; // the user would not let clients move: nothing was written
     QStringList dropped;   // received orders left out, a local unsent order kept in their place
     QStringList moved;     // what moved to keep this computer's unsent orders on their clients
+    QString refusal;       // why the store must not be kept: an unsent order would be left without
+                           // its client; empty when it may
 };
 
 // Stores a received update in the main database, inside the transaction the caller holds. The
@@ -35,8 +37,11 @@ struct ReceivedUpdateStore {
 // (received before such orders were marked): it is replaced without a question. No unsent order
 // that stays ends on another person's client or on none: where the file brings its client's
 // person under another code, the order goes to that code; where the file gives its client's
-// code to another person, the client moves to a free code with its orders. The user is asked
-// once, with what would move; without a Yes nothing is written. Throws DbError.
+// code to another person, the client moves to a free code with its orders. A client moves whole:
+// its orders taken here, sent or not, and its rows in the tables keyed by its code go with it.
+// The user is asked once, with what would move; without a Yes nothing is written. Last, every
+// unsent order that had a client must still have one: otherwise the refusal says which did not,
+// and the caller keeps nothing of the store. Throws DbError.
 ReceivedUpdateStore storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update, const UpdateProgress &progress,
                                         const UpdateQuestion &confirm);
 

@@ -24,6 +24,8 @@ void UpdateFileWriter::writeLine(const QByteArray &line)
     m_bytes += line;
     m_bytes += "\r\n";
     ++m_lineCount;
+    if (line.size() > 3 && line[3] == kUpdateSeparator)
+        ++m_records[line.left(3)];
 }
 
 void UpdateFileWriter::writeMemoRun(const QByteArray &code, const QString &text)

@@ -3,6 +3,7 @@
 #include "platform/file_copy.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 
@@ -27,6 +28,8 @@ public:
     // The lines of a memo run (see memoRunLines).
     void writeMemoRun(const QByteArray &code, const QString &text);
     int lineCount() const { return m_lineCount; }
+    // The record lines of a code written so far ("001", "006"...: the code and the separator).
+    int recordCount(const QByteArray &code) const { return m_records.value(code); }
 
     // Writes the lines to the temporary name and flushes them to the disk.
     CopyResult stage();
@@ -37,6 +40,7 @@ private:
     QString m_path;
     QByteArray m_bytes;
     int m_lineCount = 0;
+    QHash<QByteArray, int> m_records;
     bool m_staged = false;
     bool m_committed = false;
 };

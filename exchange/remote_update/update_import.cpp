@@ -40,6 +40,10 @@ UpdateImportResult ImportaAtualizacaoRemota(TDMTab &dm, const QString &path, con
             result.error = clientMovesDeclinedMessage();
             return result; // the transaction rolls back, though nothing was written
         }
+        if (!stored.refusal.isEmpty()) {
+            result.error = QStringLiteral("%1: %2").arg(path, stored.refusal);
+            return result; // the transaction rolls back
+        }
         transaction.commit();
         result.dropped = stored.dropped;
         result.moved = stored.moved;

@@ -85,6 +85,11 @@ QByteArray updateFieldText(const QString &text)
     return toWindows1252(safe);
 }
 
+bool updateFieldTextChanges(const QString &text)
+{
+    return readUpdateText(updateFieldText(text)) != text;
+}
+
 std::optional<int> readUpdateInteger(QByteArrayView field)
 {
     const QByteArrayView text = field.trimmed();

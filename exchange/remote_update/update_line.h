@@ -26,6 +26,8 @@ QByteArray updateDateText(const QDate &date);
 // lacks become "?", and so do the five controls that stand for its unassigned bytes (what such
 // a byte of a received packet became), which no reader takes for text.
 QByteArray updateFieldText(const QString &text);
+// Whether a text reaches the file changed by those replacements.
+bool updateFieldTextChanges(const QString &text);
 
 // The same forms read back; nothing when a field is not exactly one of them.
 std::optional<int> readUpdateInteger(QByteArrayView field);

@@ -48,6 +48,24 @@ std::optional<QString> generalPasswordLine(TDMTab &dm)
 
 } // namespace
 
+QString publishedRecordsText(const PublishedRecords &records)
+{
+    return QStringLiteral("CLIENTES: %1 - PEDIDOS: %2 - ITENS: %3 - DESCONTOS: %4")
+        .arg(records.clients)
+        .arg(records.orders)
+        .arg(records.items)
+        .arg(records.discounts);
+}
+
+QString changedTextsMessage(const QStringList &changed)
+{
+    constexpr qsizetype kShown = 20;
+    QString text = QStringLiteral("TEXTOS ALTERADOS NO ARQUIVO:\n") + changed.mid(0, kShown).join(QLatin1Char('\n'));
+    if (changed.size() > kShown)
+        text += QStringLiteral("\n... e mais %1").arg(changed.size() - kShown);
+    return text;
+}
+
 UpdatePublisher::UpdatePublisher(TDMTab &dm, QString dropboxFolder)
     : m_dm(dm), m_dropbox(std::move(dropboxFolder)), m_clock([] { return QDateTime::currentDateTime(); }),
       m_copier(plainDatabaseCopier())
@@ -107,11 +125,14 @@ bool UpdatePublisher::writeFile(const PublicationRequest &request, const UpdateF
                                        request.DatPedFin,
                                        typedDate(request.DatPedIni),
                                        typedDate(request.DatPedFin),
-                                       m_progress};
+                                       m_progress,
+                                       report.changedTexts};
                 for (const UpdateSectionWriter &writer : m_writers)
                     writer(target);
             }
             file.writeLine(kEndRecord);
+            report.records = {file.recordCount("001"), file.recordCount("006"), file.recordCount("007"),
+                              file.recordCount("008") + file.recordCount("088")};
         }
     } catch (const DbError &error) {
         report.error = error.message();

@@ -38,6 +38,7 @@ struct SalesPersonFile {
     QDate periodStart;  // invalid with SoPro
     QDate periodEnd;
     const UpdateProgress &progress;
+    QStringList &changedTexts; // a line per record whose texts the file carries changed
 };
 
 // Writes one part of a sales person's file (the clients, the orders of the period). Throws
@@ -52,12 +53,27 @@ enum class PublicationResult {
     Published,
 };
 
+// What a sales person's file carries.
+struct PublishedRecords {
+    int clients = 0;
+    int orders = 0;
+    int items = 0;
+    int discounts = 0; // of the orders and of their items
+};
+
 struct PublicationReport {
     PublicationResult result = PublicationResult::NotPublished;
     UpdateFileName name; // NomPas and NomArq
     QString error;
     QStringList warnings; // databases whose changes of the copy time could not be merged back
+    PublishedRecords records;
+    QStringList changedTexts; // a line per client whose texts the file carries changed
 };
+
+// "CLIENTES: 2 - PEDIDOS: 3 - ITENS: 5 - DESCONTOS: 1"
+QString publishedRecordsText(const PublishedRecords &records);
+// The clients whose texts the file carries changed, one a line (the first twenty).
+QString changedTextsMessage(const QStringList &changed);
 
 // The publication of an update into the Dropbox folder: the update file of a sales person (or
 // the general file with the general password), copies of the databases and the stamps. The files

@@ -291,10 +291,17 @@ void TRepForDet046::SpeedButton1Click()
     case PublicationResult::Published:
         break;
     }
-    MostraMensagem(QStringLiteral("DADOS ENVIADOS PARA ATUALIZAÇÃO!!!"));
+    // What the file carries; for a sales person, with the clients whose texts go changed.
+    const QString written = report.name.general() ? QString() : publishedRecordsText(report.records);
+    QStringList notice{QStringLiteral("DADOS ENVIADOS PARA ATUALIZAÇÃO!!!")};
+    if (!written.isEmpty())
+        notice << written;
+    if (!report.changedTexts.isEmpty())
+        notice << changedTextsMessage(report.changedTexts);
+    MostraMensagem(notice.join(QLatin1Char('\n')));
     if (!report.warnings.isEmpty())
         showErrorDialog(report.warnings.join(QLatin1Char('\n')));
-    L1->setText(QStringLiteral("FIM DE PROCESSO"));
+    L1->setText(written.isEmpty() ? QStringLiteral("FIM DE PROCESSO") : QStringLiteral("FIM DE PROCESSO - ") + written);
     L2->setText(Relogio->text());
 }
 

@@ -8,6 +8,7 @@
 #include "exchange/orders_from_central.h"
 #include "exchange/remote_update/update_folder.h"
 #include "exchange/remote_update/update_password.h"
+#include "orders/central_order_mark.h"
 #include "platform/notifications.h"
 #include "platform/question_dialog.h"
 #include "registrations/sales_people.h"
@@ -109,9 +110,8 @@ ReceptionResult UpdateReception::AtualizaVendedor(const QString &typedPassword)
 ReceptionResult UpdateReception::AtualizaComoPreposto()
 {
     const ChunkCallback keepAlive = [this] { m_progress.tick(); };
-    const CopyResult taken =
-        takeOverPublishedDatabases(m_dm, m_fields.CaminhoDropBox, {Database::MasterData}, true, keepAlive);
-    if (!taken.ok) {
+    const TakeOver taken = takeOverPublishedDatabases(m_dm, m_fields.CaminhoDropBox, {Database::MasterData}, true, keepAlive);
+    if (!taken.ok()) {
         m_host.MostraMensagem(dropboxTakeOverFailedMessage(taken.error));
         return ReceptionResult::Failed;
     }
@@ -129,10 +129,20 @@ ReceptionResult UpdateReception::AtualizaGeral(const QString &typedPassword)
         m_host.MostraMensagem(wrongGeneralPasswordMessage());
         return ReceptionResult::WrongPassword;
     }
+    try {
+        if (const QList<int> unsent = unsentLocalOrders(m_dm.DalmorQuib);
+            !unsent.isEmpty() && askQuestion(generalUpdateUnsentQuestion(m_dm.DalmorQuib, unsent)) != Answer::Yes) {
+            m_host.MostraMensagem(generalUpdateDeclinedMessage());
+            return ReceptionResult::Declined;
+        }
+    } catch (const DbError &error) {
+        m_host.MostraMensagem(importFailedMessage(error.message()));
+        return ReceptionResult::Failed;
+    }
     const ChunkCallback keepAlive = [this] { m_progress.tick(); };
-    const CopyResult taken = takeOverPublishedDatabases(
+    const TakeOver taken = takeOverPublishedDatabases(
         m_dm, m_fields.CaminhoDropBox, {Database::MasterData, Database::Main, Database::Local}, false, keepAlive);
-    if (!taken.ok) {
+    if (!taken.ok()) {
         m_host.MostraMensagem(dropboxTakeOverFailedMessage(taken.error));
         return ReceptionResult::Failed;
     }

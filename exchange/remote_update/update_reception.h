@@ -28,6 +28,7 @@ enum class ReceptionResult {
     Done,
     WrongPassword, // the message was shown; nothing was copied or imported
     Failed,        // the message was shown; the computer keeps what it had
+    Declined,      // the user would not let the update go on: nothing changed
 };
 
 // The reception of a published update on a sales person's or a proxy's computer: the handlers
@@ -46,7 +47,9 @@ public:
     // goes on to the sales-person panel.
     ReceptionResult AtualizaComoPreposto();
     // "ATUALIZAR GERAL": with the general password typed in Edit2, all three databases are
-    // replaced by the published ones.
+    // replaced by the published ones. When this computer holds orders not sent to the central
+    // office yet, which the new main database would not have, the user is asked first, each
+    // order named; without a Yes nothing changes.
     ReceptionResult AtualizaGeral(const QString &typedPassword);
 
 private:

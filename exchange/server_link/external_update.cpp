@@ -15,6 +15,7 @@
 #include "exchange/server_link/server_data.h"
 #include "exchange/server_link/server_pulls.h"
 #include "exchange/server_link/table_replacement.h"
+#include "orders/central_order_mark.h"
 #include "platform/rest_client.h"
 #include "registrations/remote_password_renewal.h"
 
@@ -119,7 +120,10 @@ QString ExternalUpdate::accessRefusal(const QString &codVen, const QString &senh
     if (senha.isEmpty() || SharedQuery::textOf(stored).trimmed().isEmpty())
         return invalidPasswordMessage();
     try {
-        if (!remotePasswordMatchesAndRenews(m_dm.DalmorQuibTransFB, table, QStringLiteral("CODIGO"), key, stored, senha))
+        const bool matches = table == QLatin1String("USUARIO")
+            ? generalPasswordMatchesAndRenews(m_dm.DalmorQuibTransFB, stored, senha)
+            : remotePasswordMatchesAndRenews(m_dm.DalmorQuibTransFB, table, QStringLiteral("CODIGO"), key, stored, senha);
+        if (!matches)
             return invalidPasswordMessage();
     } catch (const std::runtime_error &) {
         return invalidPasswordMessage(); // nothing can be checked without the hashing library
@@ -196,11 +200,15 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
 
     // Then each table in a transaction of its own.
     try {
+        // A moving client's rows of the master-data database (this computer's own: the pull does
+        // not bring them) move with it, and are kept only when the clients are.
+        FbTransaction masterDataMoves(m_dm.DalmorQuibTransFB);
         TableReplacement replacement(m_dm.DalmorQuib, schemaTable(QStringLiteral("CLIENTE")));
         replacement.keep = [&clientsKept](const QVariantList &key) { return clientsKept.contains(key.value(0).toInt()); };
-        replacement.prepare = [this, &moves] { applyClientMoves(m_dm.DalmorQuib, moves); };
+        replacement.prepare = [this, &moves] { applyClientMoves(m_dm.DalmorQuib, moves, &m_dm.DalmorQuibTransFB); };
         replacement.insert = [this](const QVariantMap &client) { insertClientRow(m_dm.QCli, client); };
         replacement.replace(clients);
+        masterDataMoves.commit();
     } catch (const DbError &error) {
         return updateStepFailure(QStringLiteral("DOS CLIENTES"), error.message());
     }

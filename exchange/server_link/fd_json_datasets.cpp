@@ -238,6 +238,85 @@ QJsonValue writeValue(StoredType type, const QVariant &value)
     return QJsonValue();
 }
 
+// A number no reader can hold (1e400) stands in the storage's text as an object of this one
+// member, holding the number as it came; a number written in any other form is data.
+const QString kUnrepresentableNumber = QStringLiteral("@@numero");
+
+bool numberByte(char c)
+{
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// The storage's text with each number that overflows a double put in such an object, so that
+// the document parses and the number spoils the one value it is, not the whole data set.
+QByteArray markUnrepresentableNumbers(const QByteArray &storage)
+{
+    QByteArray out;
+    out.reserve(storage.size() + 64);
+    bool inString = false;
+    for (qsizetype i = 0; i < storage.size();) {
+        const char c = storage[i];
+        if (inString) {
+            out += c;
+            if (c == '\\' && i + 1 < storage.size()) {
+                out += storage[i + 1];
+                i += 2;
+                continue;
+            }
+            inString = c != '"';
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            qsizetype end = i;
+            while (end < storage.size() && numberByte(storage[end]))
+                ++end;
+            const QByteArray token = storage.mid(i, end - i);
+            bool ok = false;
+            const double value = token.toDouble(&ok);
+            if (ok && std::isfinite(value))
+                out += token;
+            else
+                out += "{\"" + kUnrepresentableNumber.toUtf8() + "\":\"" + token + "\"}";
+            i = end;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+// The storage's JSON document; a number that overflows (which the JSON reader refuses outright)
+// is kept as a value that cannot be read.
+QJsonDocument parseStorage(const QByteArray &storage)
+{
+    QJsonParseError error{};
+    QJsonDocument document = QJsonDocument::fromJson(storage, &error);
+    if (error.error == QJsonParseError::IllegalNumber)
+        document = QJsonDocument::fromJson(markUnrepresentableNumbers(storage), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        unrecognised();
+    return document;
+}
+
+// The text of a number that no reader can hold, as it came; nothing for any other value.
+std::optional<QString> unrepresentableNumber(const QJsonValue &value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    if (object.size() != 1 || !object.value(kUnrepresentableNumber).isString())
+        return std::nullopt;
+    return object.value(kUnrepresentableNumber).toString();
+}
+
 QJsonObject objectMember(const QJsonObject &object, const char *key)
 {
     const QJsonValue value = object.value(QLatin1String(key));
@@ -300,10 +379,7 @@ StoredDataSet TFDJSONDataSets::readStorage(const QByteArray &storage, const QStr
     // The JSON form opens with a brace; the binary form and anything else do not.
     if (!storage.trimmed().startsWith('{'))
         unrecognised();
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(storage, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        unrecognised();
+    const QJsonDocument document = parseStorage(storage);
     const QJsonObject manager = objectMember(objectMember(document.object(), "FDBS"), "Manager");
     const QJsonArray tables = arrayMember(manager, "TableList");
     if (tables.isEmpty() || !tables.first().isObject())
@@ -330,6 +406,10 @@ StoredDataSet TFDJSONDataSets::readStorage(const QByteArray &storage, const QStr
             const QJsonValue value = byName.value(column.name);
             if (value.isUndefined() || value.isNull()) {
                 out << QVariant();
+                continue;
+            }
+            if (const std::optional<QString> number = unrepresentableNumber(value)) {
+                out << QVariant::fromValue(UnreadableValue{*number});
                 continue;
             }
             const auto read = readValue(column.type, value);

@@ -25,6 +25,8 @@ const QString kLineEnd = QStringLiteral("\r\n");
 // or more than a million units, and the stock figures hold any quantity between.
 constexpr double kMinQuantity = 0.001;
 constexpr double kMaxQuantity = 1000000;
+// How far the items' pieces may lie from the order's total: the thousandth a quantity is kept to.
+constexpr double kQuantityTolerance = 0.0005;
 
 // A quantity outside those bounds as it came, without rounding it away ("1e-09", "1e+12").
 QString quantityAsSent(double quantity)
@@ -48,6 +50,10 @@ ServerOrder ServerOrder::read(const ServerRow &row)
 {
     ServerOrder order;
     order.pedido = row.integer(QStringLiteral("PEDIDO"));
+    // The server's number names the order there (to take its items, to tell it the order was
+    // taken): one that is no order number names none.
+    if (order.pedido <= 0)
+        throw ServerValueError(QStringLiteral("o número do pedido no servidor (%1) não é maior que zero").arg(order.pedido));
     order.cnpjCli = row.text(QStringLiteral("CNPJCLI"));
     order.codCli = row.integer(QStringLiteral("CODCLI"));
     order.codVen = row.integer(QStringLiteral("CODVEN"));
@@ -204,8 +210,19 @@ int ReceivedOrderWrite::earlierCopy(const ServerOrder &order, int clientCode)
     return copy.scalar({order.pedido, order.codVen, clientCode, order.datPed}).toInt();
 }
 
-void ReceivedOrderWrite::check(const std::vector<ServerItem> &items)
+void ReceivedOrderWrite::check(const ServerOrder &order, const std::vector<ServerItem> &items)
 {
+    // A server that wrote the header and not yet the items (or not all of them) sends them on a
+    // later run: taken now, the order would be stored without them, and deleted there.
+    if (items.empty())
+        throw ServerValueError(QStringLiteral("o pedido não tem itens no servidor (podem não ter sido gravados ainda)"));
+    double pieces = 0;
+    for (const ServerItem &item : items)
+        pieces += item.quantidade;
+    if (!std::isfinite(pieces) || std::fabs(pieces - order.qtdTot) > kQuantityTolerance)
+        throw ServerValueError(QStringLiteral("os itens somam %1 peças e o pedido %2 (podem não ter sido gravados todos "
+                                              "ainda)")
+                                   .arg(plainNumberText(pieces), plainNumberText(order.qtdTot)));
     // The product as the stock exit finds it.
     Statement product(m_dm.DalmorQuibTransFB,
                       QStringLiteral("select count(*) from PRODUTO where COD_LINHA = ? and COD_CLASSE = ? "
@@ -220,6 +237,10 @@ void ReceivedOrderWrite::check(const std::vector<ServerItem> &items)
                                                   "comporta (de 0,001 a 1.000.000)")
                                        .arg(item.seq)
                                        .arg(item.codPro, quantityAsSent(item.quantidade)));
+        if (!std::isfinite(item.valUni) || item.valUni < 0)
+            throw ServerValueError(QStringLiteral("o item %1 (produto %2) tem o preço unitário %3, menor que zero")
+                                       .arg(item.seq)
+                                       .arg(item.codPro, plainNumberText(item.valUni)));
         if (product.scalar({item.fornecedor, item.classe, item.seqUsuario, item.codPro}).toInt() == 0)
             throw ServerValueError(QStringLiteral("o produto %1 do item %2 (representada %3, classe %4, seq. %5) "
                                                   "não está cadastrado")
@@ -234,7 +255,7 @@ void ReceivedOrderWrite::check(const std::vector<ServerItem> &items)
 int ReceivedOrderWrite::store(const ServerOrder &order, const std::vector<ServerItem> &items, int clientCode,
                               const QString &buyer)
 {
-    check(items);
+    check(order, items);
     OrderWrite write(m_dm);
     if (const int earlier = earlierCopy(order, clientCode); earlier != 0) {
         OrderDeletion deletion(m_dm);

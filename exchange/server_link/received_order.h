@@ -24,7 +24,7 @@ struct ServerOrder {
 
     // The fields the reception reads of an order row.
     static const QStringList &fields();
-    // Throws ServerValueError for a value that cannot be used.
+    // Throws ServerValueError for a value that cannot be used, a number not above zero among them.
     static ServerOrder read(const ServerRow &row);
 };
 
@@ -52,11 +52,13 @@ public:
     // An order that check() refuses is not stored at all (ServerValueError).
     int store(const ServerOrder &order, const std::vector<ServerItem> &items, int clientCode, const QString &buyer);
 
-    // Refuses (ServerValueError naming the item) an order with an item whose product this
-    // computer does not have, which would go in without its stock exit, or whose quantity is not
-    // above zero or lies outside what an order holds (0,001 to 1.000.000). Throws DbError when
-    // the products cannot be read.
-    void check(const std::vector<ServerItem> &items);
+    // Refuses (ServerValueError saying why) an order without items, or whose items' pieces do
+    // not add up to its total (QTDTOT): the server may not have written them all yet; and one
+    // with an item whose product this computer does not have, which would go in without its
+    // stock exit, whose quantity is not above zero or lies outside what an order holds (0,001
+    // to 1.000.000), or whose unit price is below zero. Throws DbError when the products cannot
+    // be read.
+    void check(const ServerOrder &order, const std::vector<ServerItem> &items);
 
     // The earlier copy of the order for the client of that code; 0 when there is none.
     int earlierCopy(const ServerOrder &order, int clientCode);

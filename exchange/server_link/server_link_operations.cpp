@@ -86,8 +86,13 @@ void contaPedidosServidor(const ServerLinkContext &context)
         return !ending();
     };
     ServerReception reception(context.dm, context.servidor, proxy, context.notice);
-    if (const int waiting = reception.ContaPedidosServidor(); waiting > 0 && !ending())
-        showPlainMessage(ServerReception::waitingMessage(waiting));
+    const ServerReception::Waiting waiting = reception.ContaPedidosServidor();
+    if (ending())
+        return;
+    if (waiting.count > 0)
+        showPlainMessage(ServerReception::waitingMessage(waiting.count));
+    if (!waiting.unreadable.isEmpty())
+        context.notice(ServerReception::unreadableWaitingMessage(waiting.unreadable));
 }
 
 void verificaPedidosDropbox(const ServerLinkContext &context)

@@ -51,11 +51,28 @@ QString ServerReception::clientNotFoundMessage(const QString &cnpj)
     return QStringLiteral("CLIENTE NÃO ECONTRADO NA BASE - CNPJ: ") + cnpj;
 }
 
-int ServerReception::ContaPedidosServidor()
+QString ServerReception::unreadableWaitingMessage(const QStringList &orders)
 {
-    receiveInto(m_servidor.FDMemCapPedRec, m_proxy.VerSeTemPedido(), QStringLiteral("VerSeTemPedido"),
-                ServerOrder::fields());
-    return m_servidor.FDMemCapPedRec.recordCount();
+    return QStringLiteral("PEDIDO(S) DO SERVIDOR QUE NÃO PODEM SER RECEBIDOS:\n") + orders.join(QLatin1Char('\n'));
+}
+
+ServerReception::Waiting ServerReception::ContaPedidosServidor()
+{
+    MemDataSet &orders = m_servidor.FDMemCapPedRec;
+    // Each row answers for itself, as the reception takes it.
+    receiveInto(orders, m_proxy.VerSeTemPedido(), QStringLiteral("VerSeTemPedido"), ServerOrder::fields(),
+                UnreadableValues::RefuseRow);
+    Waiting waiting;
+    for (int row = 0; row < orders.recordCount(); ++row) {
+        const ServerRow order(orders, row);
+        try {
+            ServerOrder::read(order);
+            ++waiting.count;
+        } catch (const ServerValueError &error) {
+            waiting.unreadable << QStringLiteral("PEDIDO %1: %2").arg(order.shown(QStringLiteral("PEDIDO")), error.message());
+        }
+    }
+    return waiting;
 }
 
 void ServerReception::RecebePedidosServidor()

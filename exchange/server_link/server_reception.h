@@ -30,8 +30,14 @@ public:
 
     ServerReception(TDMTab &dm, TDMServidor &servidor, TServerMethods1Client &proxy, Notice notice);
 
-    // The number of orders waiting (read into FDMemCapPedRec). Throws RestError.
-    int ContaPedidosServidor();
+    // The orders waiting (read into FDMemCapPedRec): those the reception can take, counted by its
+    // rule for each order's row, and those it would leave on the server, each named with why.
+    struct Waiting {
+        int count = 0;
+        QStringList unreadable; // "PEDIDO n: why"
+    };
+    // Throws RestError when the server fails or its list cannot be taken at all.
+    Waiting ContaPedidosServidor();
 
     // The new phone clients first, then the waiting orders. A client or order that cannot be
     // stored is told through the notice and left on the server; the run goes on. So is a client
@@ -43,6 +49,8 @@ public:
 
     // "HÁ " + count + "  PARA RECEBER"
     static QString waitingMessage(int count);
+    // The orders waiting that cannot be received, one a line.
+    static QString unreadableWaitingMessage(const QStringList &orders);
     // "PEDIDO(S) RECEBIDO(S) COM SUCESSO!!" with the orders received and not received, each of
     // these named with why.
     static QString closingMessage(const ReceptionCounts &counts);

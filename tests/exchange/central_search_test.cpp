@@ -2,6 +2,7 @@
 // computer in the period, marked unless already sent or cancelled.
 #include "exchange/central_order_search.h"
 #include "exchange/orders_from_central.h"
+#include "orders/central_order_mark.h"
 #include "tests/exchange/exchange_fixture.h"
 
 namespace repquib::testing {

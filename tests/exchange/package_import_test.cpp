@@ -65,6 +65,9 @@ protected:
             .toInt();
     }
 
+    // Orders 502, 501 and 503, 501's third item taking the key of its first.
+    static PackageContents packageWithDuplicateItemKey();
+
     ScriptedImportDialog dialog;
 };
 
@@ -160,6 +163,8 @@ TEST_P(ImportQuestions, AnEarlierImportIsAskedAboutAndYesReplacesItWhileNoStores
     EXPECT_EQ(dialog.notices, QStringList{PackageImport::importedBeforeMessage(502, 80)});
     EXPECT_EQ(dialog.questions, QStringList{c.asksDuplicate ? PackageImport::likelyDuplicateQuestion(80)
                                                             : PackageImport::changedResendQuestion(80)});
+    // An invoiced order is never replaced (see below): the question promises no invoicing kept.
+    EXPECT_FALSE(dialog.questions.front().contains(QStringLiteral("faturamento"))) << dialog.questions.front().toStdString();
     EXPECT_EQ(result.imported, c.answer ? 1 : 0);
     EXPECT_EQ(result.skipped, c.answer ? 0 : 1);
     EXPECT_FALSE(result.awaitsMend());
@@ -472,20 +477,43 @@ TEST_F(PackageImportTest, EmptyValuesTheFormatAllowsAreStoredAsAnOrderMadeHereHa
     EXPECT_EQ(registered.value(QStringLiteral("DATACADASTRO")).toDate(), QDate::currentDate());
 }
 
-TEST_F(PackageImportTest, AnOrderThatCannotBeStoredStoresNothingOfThePackage)
+// A database made by another program may keep a table's key by a unique index rather than by a
+// constraint: the engine then says so in other words, and by the same kind of code.
+void keepItemKeyByUniqueIndex(TDMTab &dm)
 {
-    // Order 501's third item takes the key of its first: the engine refuses it, after 502 went in.
+    FbConnection &db = dm.DalmorQuib;
+    const QString constraint =
+        firstValue(db, QStringLiteral("select trim(RDB$CONSTRAINT_NAME) from RDB$RELATION_CONSTRAINTS "
+                                      "where RDB$RELATION_NAME = 'IMPPED' and RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"))
+            .toString();
+    for (const QString &ddl : {QStringLiteral("alter table IMPPED drop constraint %1").arg(constraint),
+                               QStringLiteral("create unique index IMPPED_CHAVE on IMPPED "
+                                              "(PEDIDO, FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ)")}) {
+        FbTransaction transaction(db);
+        Statement(db, ddl).exec();
+        transaction.commit();
+    }
+}
+
+PackageContents PackageImportTest::packageWithDuplicateItemKey()
+{
     PackageContents contents = package({502, 501, 503});
     std::vector<int> items501;
     for (std::size_t i = 0; i < contents.items.rows.size(); ++i) {
         if (contents.items.rows[i][0].toInt() == 501)
             items501.push_back(static_cast<int>(i));
     }
-    ASSERT_EQ(items501.size(), 3u);
-    for (int column = 1; column <= 5; ++column) // FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ
-        contents.items.rows[items501[2]][column] = contents.items.rows[items501[0]][column];
+    EXPECT_EQ(items501.size(), 3u);
+    if (items501.size() == 3)
+        for (int column = 1; column <= 5; ++column) // FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ
+            contents.items.rows[items501[2]][column] = contents.items.rows[items501[0]][column];
+    return contents;
+}
 
-    const PackageImportResult result = import(contents);
+TEST_F(PackageImportTest, AnOrderThatCannotBeStoredStoresNothingOfThePackage)
+{
+    // The engine refuses 501's third item, after 502 went in.
+    const PackageImportResult result = import(packageWithDuplicateItemKey());
 
     EXPECT_EQ(result.imported, 0);
     EXPECT_EQ(result.skipped, 0);
@@ -504,6 +532,16 @@ TEST_F(PackageImportTest, AnOrderThatCannotBeStoredStoresNothingOfThePackage)
     for (const char *table : {"CAPPED", "IMPPED", "PERMUL", "PERMULFIN", "CLIENTE", "CONTPED"})
         EXPECT_EQ(count(target(), QLatin1String(table)), 0) << table;
     EXPECT_EQ(firstValue(target().DalmorQuibTransFB, QStringLiteral("select PEDSEQ from REPRES where CODIGO = 7")).toInt(), 40);
+}
+
+TEST_F(PackageImportTest, AKeyTakenTwiceIsDamageAlsoWhereAUniqueIndexKeepsTheKey)
+{
+    keepItemKeyByUniqueIndex(target());
+    const PackageImportResult result = import(packageWithDuplicateItemKey());
+    ASSERT_TRUE(result.failure);
+    EXPECT_TRUE(result.failure->reason.startsWith(QStringLiteral("item 3: o pacote está danificado: a mesma chave aparece")))
+        << result.failure->reason.toStdString();
+    EXPECT_EQ(count(target(), QStringLiteral("CAPPED")), 0);
 }
 
 TEST_F(PackageImportTest, ADamagedRecordRefusesThePackageBeforeAnythingIsAsked)

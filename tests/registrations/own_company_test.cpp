@@ -1,6 +1,7 @@
 // The own company: a save and a load give back what was saved, the columns the window
 // does not show keep their values, and the general password is kept as a hash that the
 // next change must match.
+#include "data/statement.h"
 #include "registrations/own_company.h"
 #include "registrations/password_hash.h"
 #include "tests/registrations/registration_fixture.h"
@@ -106,6 +107,32 @@ TEST_F(OwnCompanyTest, GeneralPasswordIsAHashAndTheOldOneMustMatch)
     EXPECT_FALSE(remotePasswordMatches(vensen(), QStringLiteral("NOVA"))) << "a remote password compares exactly";
     EXPECT_TRUE(store.generalPasswordMatches(QStringLiteral("nova")));
     EXPECT_FALSE(store.generalPasswordMatches(QStringLiteral("Nova")));
+}
+
+// The general password lives in USUARIO and in the general row of VENSEN: kept in an older form,
+// both rows that hold it are renewed at once, whichever is checked; a row that holds another
+// password keeps it.
+TEST_F(OwnCompanyTest, TheGeneralPasswordIsRenewedInBothItsRowsTogether)
+{
+    for (const bool usuarioHoldsIt : {true, false}) {
+        SCOPED_TRACE(usuarioHoldsIt ? "both rows" : "USUARIO holds another one");
+        const QString older = hashLoginPassword(QStringLiteral("GERAL123"));
+        const QString other = hashRemotePassword(QStringLiteral("outra"));
+        Statement(f.dm().DalmorQuibTransFB, QStringLiteral("update or insert into VENSEN (CODVEN, NOME, SENHA) values (999, 'X', ?) "
+                                                           "matching (CODVEN)"))
+            .exec({older});
+        Statement(f.dm().DalmorQuibTransFB, QStringLiteral("update USUARIO set SENHA = ? where CODIGO = 1"))
+            .exec({usuarioHoldsIt ? older : other});
+
+        EXPECT_TRUE(store.generalPasswordMatches(QStringLiteral("geral123")));
+        EXPECT_FALSE(isOldRemotePasswordHash(vensen()));
+        EXPECT_TRUE(remotePasswordMatches(vensen(), QStringLiteral("geral123")));
+        if (usuarioHoldsIt) {
+            EXPECT_EQ(usuario("SENHA").toString(), vensen()) << "renewed with it";
+        } else {
+            EXPECT_EQ(usuario("SENHA").toString(), other);
+        }
+    }
 }
 
 TEST_F(OwnCompanyTest, AStoredDotIsAPasswordLikeAnyOther)

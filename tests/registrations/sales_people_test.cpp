@@ -120,6 +120,23 @@ TEST(SalesPeopleTest, AnOldPasswordTypedInSmallLettersOpensOnceAndIsStoredAsType
               SalesPeople::Password::Stored);
 }
 
+TEST(SalesPeopleTest, APasswordLeftInClearOpensAsTypedAndIsStoredHashed)
+{
+    RegistrationFixture f;
+    SalesPeople people(f.dm());
+    const int code = people.save(0, person("CAIO"), QString(), QString()).code;
+    f.insert(QStringLiteral("VENSEN"), {{"CODVEN", code}, {"NOME", "CAIO"}, {"SENHA", "Caio77"}});
+
+    EXPECT_FALSE(people.passwordMatches(code, QStringLiteral("caio77")));
+    EXPECT_EQ(storedPassword(f, code).toString(), QStringLiteral("Caio77")) << "a wrong password renews nothing";
+    EXPECT_TRUE(people.passwordMatches(code, QStringLiteral("Caio77")));
+    const QString renewed = storedPassword(f, code).toString();
+    EXPECT_TRUE(isRemotePasswordHash(renewed)) << "nothing readable stays";
+    EXPECT_FALSE(isOldRemotePasswordHash(renewed));
+    EXPECT_TRUE(people.passwordMatches(code, QStringLiteral("Caio77")));
+    EXPECT_FALSE(people.passwordMatches(code, QStringLiteral("CAIO77")));
+}
+
 TEST(SalesPeopleTest, AFailedSaveStoresNothing)
 {
     RegistrationFixture f;

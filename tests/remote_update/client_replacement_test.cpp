@@ -3,13 +3,16 @@
 // engine compares them, and a second file sees the database anew. This computer's unsent orders
 // stay on their own client's person whatever the file brings.
 #include "data/dmtab.h"
+#include "data/schema.h"
 #include "data/statement.h"
 #include "exchange/client_moves.h"
 #include "exchange/remote_update/client_records.h"
 #include "exchange/remote_update/update_import.h"
+#include "orders/central_order_mark.h"
 #include "tests/remote_update/update_records_fixture.h"
 
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -182,6 +185,180 @@ TEST(ClientReplacement, UnsentOrdersStayOnTheirOwnClientsPersonOrNothingIsDone)
                   QStringLiteral("ESTRANHO"));
         EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select CGC from CLIENTE where CODIGO = 7")).toString(), other);
     }
+}
+
+// The rows of a client in every table keyed by a client's code (the orders, what was posted on
+// them, its references, contacts, notes, numbers at the manufacturers, commissions), each table's
+// rows as sorted texts without the code, so that the rows of two codes compare.
+QMap<QString, QStringList> clientKeyedRows(TDMTab &dm, int code)
+{
+    QMap<QString, QStringList> rows;
+    for (const ClientKeyedTable &keyed : mainClientKeyedTables()) {
+        const QString table = QString::fromLatin1(keyed.table);
+        const TableDef &def = schemaTable(table);
+        QString sql = QStringLiteral("select * from %1 where %2 = ?").arg(table, QLatin1String(keyed.column));
+        if (keyed.condition)
+            sql += QStringLiteral(" and ") + QLatin1String(keyed.condition);
+        Statement select(dm.DalmorQuib, sql);
+        select.exec({code});
+        QStringList texts;
+        while (select.next()) {
+            QStringList values;
+            for (int column = 0; column < static_cast<int>(def.columns.size()); ++column) {
+                if (def.columns[static_cast<std::size_t>(column)].name.compare(QLatin1String(keyed.column), Qt::CaseInsensitive) != 0)
+                    values << (select.isNull(column) ? QStringLiteral("<nulo>") : select.value(column).toString());
+            }
+            texts << values.join(QLatin1Char('|'));
+        }
+        texts.sort();
+        if (!texts.isEmpty())
+            rows.insert(table, texts);
+    }
+    return rows;
+}
+
+// A row in each table keyed by the client, and two orders of its taken here: one not sent yet,
+// in the period of the file, and one sent long before, which the file does not carry, with its
+// invoice, commission and instalment.
+void addWholeClient(TDMTab &dm, int code, const QString &cgc, const QString &nome, int unsent, int sent)
+{
+    const auto row = [&dm](const char *table, const QVariantMap &values) {
+        insertUpdateRow(dm, QLatin1String(table), filledUpdateRow(QLatin1String(table), values));
+    };
+    row("CLIENTE", {{"CODIGO", code}, {"CGC", cgc}, {"NOME", nome}});
+    row("CAPPED", {{"PEDIDO", unsent}, {"CODIGOCLIENTE", code}, {"DATAPEDIDO", QDate(2024, 3, 5)}, {"PEDIDOVENDEDOR", 0},
+                   {"BORDERO", 0}});
+    row("CAPPED", {{"PEDIDO", sent}, {"CODIGOCLIENTE", code}, {"DATAPEDIDO", QDate(2023, 6, 1)}, {"PEDIDOVENDEDOR", 0},
+                   {"BORDERO", 2}});
+    row("NFPED", {{"REP", 7}, {"NF", QStringLiteral("NF%1").arg(sent)}, {"PEDIDO", sent}, {"CODCLI", code}});
+    row("COMVEN", {{"PEDIDO", sent}, {"SEQ", 1}, {"CODIGOCLIENTE", code}});
+    row("DEBCLI", {{"REPRESENTADA", 7}, {"SEQ", sent}, {"NRPEDIDO", sent}, {"CODCLI", code}});
+    for (int seq : {1, 2}) {
+        row("CLIBAN", {{"CODCLI", code}, {"SEQ", seq}});
+        row("CLIREFCOM", {{"CODCLI", code}, {"SEQ", seq}});
+        row("CLISOC", {{"CODCLI", code}, {"SEQ", seq}});
+    }
+    row("CLICOMFIC", {{"CODCLI", code}});
+    row("CLINOTFISELE", {{"CODCLI", code}});
+    row("CLIOBS", {{"CODIGO", code}, {"CODREP", 0}});
+    row("CLIOBS", {{"CODIGO", code}, {"CODREP", 7}});
+    row("CONTATOS", {{"CODIGO", code * 10}, {"ASSOCIA", 1}, {"CODASS", code}});
+    row("NUMCLI", {{"CodigoRepres", 7}, {"CodigoCliente", code}});
+    row("VENREPCLI", {{"CODVEN", 3}, {"CODREP", 7}, {"CODCLI", code}, {"PERCOM", 4.5}, {"CONCOM", 1}});
+}
+
+// A client moved by an update moves whole, to the same person of the file or to a free code:
+// nothing of it stays on its old code, for the next client given that code to inherit. The
+// central office's order of the stranger now holding that code, and the contact of the
+// manufacturer of the same number, stay where they are.
+TEST(ClientReplacement, AClientMovesWholeWithItsSentOrdersAndEveryRowKeyedByItsCode)
+{
+    const QString shopSix = QStringLiteral("11.222.333/0001-81");
+    QTemporaryDir folder;
+    const QString path = clientReplacementFile(folder, QStringLiteral("VEN007.Txt"),
+                                               {namedClientLine(20, kReplacementCpf, QStringLiteral("LOJA CINCO")),
+                                                namedClientLine(6, QStringLiteral("45.678.901/0001-75"),
+                                                                QStringLiteral("ESTRANHO"))});
+    for (const bool agree : {false, true}) {
+        SCOPED_TRACE(agree ? "Yes" : "No");
+        TestDatabases dbs;
+        const std::unique_ptr<TDMTab> dm = dbs.dataModule();
+        addWholeClient(*dm, 5, kReplacementCpf, QStringLiteral("LOJA CINCO"), 900, 903);
+        addWholeClient(*dm, 6, shopSix, QStringLiteral("LOJA SEIS"), 901, 904);
+        insertUpdateRow(*dm, QStringLiteral("CAPPED"),
+                        filledUpdateRow(QStringLiteral("CAPPED"), {{"PEDIDO", 905}, {"CODIGOCLIENTE", 6},
+                                                                   {"DATAPEDIDO", QDate(2023, 6, 1)}}));
+        markOrdersFromCentral(dm->DalmorQuib, {905});
+        insertUpdateRow(*dm, QStringLiteral("CONTATOS"),
+                        filledUpdateRow(QStringLiteral("CONTATOS"), {{"CODIGO", 99}, {"ASSOCIA", 0}, {"CODASS", 6}}));
+        const QMap<QString, QStringList> five = clientKeyedRows(*dm, 5), six = clientKeyedRows(*dm, 6);
+        const QString before = updateTablesSnapshot(*dm);
+
+        const UpdateImportResult result =
+            ImportaAtualizacaoRemota(*dm, path, {}, [agree](const QString &) { return agree; });
+        if (!agree) {
+            EXPECT_TRUE(result.declined);
+            EXPECT_EQ(updateTablesSnapshot(*dm), before);
+            EXPECT_EQ(clientKeyedRows(*dm, 5), five);
+            EXPECT_EQ(clientKeyedRows(*dm, 6), six);
+            continue;
+        }
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        EXPECT_EQ(clientKeyedRows(*dm, 20), five) << "every row of client 5 is the same person's of the file";
+        QMap<QString, QStringList> movedSix = six;
+        movedSix[QStringLiteral("CAPPED")].removeIf([](const QString &row) { return row.startsWith(QLatin1String("905|")); });
+        EXPECT_EQ(clientKeyedRows(*dm, 21), movedSix) << "every row of client 6 but the central office's order";
+        EXPECT_EQ(clientKeyedRows(*dm, 5), (QMap<QString, QStringList>())) << "nothing stays on a code the file drops";
+        const QMap<QString, QStringList> stranger = clientKeyedRows(*dm, 6);
+        EXPECT_EQ(stranger.keys(), QStringList{QStringLiteral("CAPPED")}) << "nothing of LOJA SEIS is the stranger's";
+        EXPECT_EQ(stranger.value(QStringLiteral("CAPPED")).size(), 1);
+        EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select CODASS from CONTATOS where CODIGO = 99")).toInt(), 6)
+            << "a manufacturer's contact is no client's";
+        EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select PERCOM from VENREPCLI where CODCLI = 20")).toDouble(),
+                         4.5);
+    }
+}
+
+// The file carries one person under two codes: the store keeps the second, and the order of that
+// person taken here goes there, with the whole client.
+TEST(ClientReplacement, APersonTheFileCarriesTwiceTakesTheOrderUnderTheCodeThatStays)
+{
+    QTemporaryDir folder;
+    const QString path = clientReplacementFile(folder, QStringLiteral("VEN007.Txt"),
+                                               {namedClientLine(20, kReplacementCpf, QStringLiteral("LOJA CINCO")),
+                                                namedClientLine(30, kReplacementCpf, QStringLiteral("LOJA CINCO"))});
+    TestDatabases dbs;
+    const std::unique_ptr<TDMTab> dm = dbs.dataModule();
+    addWholeClient(*dm, 5, kReplacementCpf, QStringLiteral("LOJA CINCO"), 900, 903);
+    const QMap<QString, QStringList> five = clientKeyedRows(*dm, 5);
+    QStringList questions;
+    const UpdateImportResult result = ImportaAtualizacaoRemota(*dm, path, {}, [&questions](const QString &question) {
+        questions << question;
+        return true;
+    });
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("PEDIDO(S) 900 DO CLIENTE 5 - LOJA CINCO PASSAM AO CLIENTE 30 ")))
+        << questions[0].toStdString();
+    EXPECT_EQ(result.moved, QStringList{clientMovesNotes({{5, QStringLiteral("LOJA CINCO"), {900},
+                                                           ClientMove::Kind::ToSamePerson, 30}})});
+    EXPECT_EQ(unsentOrderClients(*dm), (QStringList{QStringLiteral("900 30 %1 LOJA CINCO").arg(kReplacementCpf),
+                                                    QStringLiteral("903 30 %1 LOJA CINCO").arg(kReplacementCpf)}));
+    EXPECT_EQ(clientReplacementCodes(*dm), QList<int>{30});
+    EXPECT_EQ(clientKeyedRows(*dm, 30), five);
+}
+
+// Whatever takes the client of an unsent order away while the update is stored (here a rule of
+// the database that no plan of the moves foresees), the whole file is refused, naming the order,
+// and nothing changes.
+TEST(ClientReplacement, AnUpdateThatWouldLeaveAnUnsentOrderWithoutItsClientIsRefusedWhole)
+{
+    QTemporaryDir folder;
+    const QString path = clientReplacementFile(
+        folder, QStringLiteral("VEN007.Txt"), {namedClientLine(30, QStringLiteral("45.678.901/0001-75"), QStringLiteral("OUTRA"))});
+    TestDatabases dbs;
+    const std::unique_ptr<TDMTab> dm = dbs.dataModule();
+    addWholeClient(*dm, 5, kReplacementCpf, QStringLiteral("LOJA CINCO"), 900, 903);
+    {
+        FbTransaction ddl(dm->DalmorQuib);
+        Statement(dm->DalmorQuib, QStringLiteral("create trigger CLIENTE_LEVA_CINCO for CLIENTE after insert as "
+                                                 "begin delete from CLIENTE where CODIGO = 5; end"))
+            .exec();
+        ddl.commit();
+    }
+    const QString before = updateTablesSnapshot(*dm);
+    const QMap<QString, QStringList> five = clientKeyedRows(*dm, 5);
+
+    const UpdateImportResult result = ImportaAtualizacaoRemota(*dm, path, {}, [](const QString &) { return true; });
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.declined);
+    EXPECT_TRUE(result.error.endsWith(QStringLiteral("O(S) PEDIDO(S) 900 DESTE COMPUTADOR, AINDA NÃO ENVIADO(S) PARA A "
+                                                     "CENTRAL, FICARIA(M) SEM CLIENTE")))
+        << result.error.toStdString();
+    EXPECT_TRUE(result.error.startsWith(path)) << "the file is named";
+    EXPECT_EQ(updateTablesSnapshot(*dm), before);
+    EXPECT_EQ(clientKeyedRows(*dm, 5), five);
 }
 
 } // namespace

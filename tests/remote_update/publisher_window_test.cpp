@@ -70,13 +70,54 @@ TEST_F(PublisherWindowTest, PublishesForTheChosenSalesPersonOnceThePeriodIsValid
     EXPECT_TRUE(window->SoPro->styleSheet().contains(QStringLiteral("red")));
     window->SpeedButton1->click();
     settle(*window);
-    EXPECT_EQ(notices.notices.last(), QStringLiteral("DADOS ENVIADOS PARA ATUALIZAÇÃO!!!"));
-    EXPECT_EQ(label(*window, "L1"), QStringLiteral("FIM DE PROCESSO"));
+    EXPECT_EQ(notices.notices.last(),
+              QStringLiteral("DADOS ENVIADOS PARA ATUALIZAÇÃO!!!\nCLIENTES: 0 - PEDIDOS: 0 - ITENS: 0 - DESCONTOS: 0"));
+    EXPECT_EQ(label(*window, "L1"), QStringLiteral("FIM DE PROCESSO - CLIENTES: 0 - PEDIDOS: 0 - ITENS: 0 - DESCONTOS: 0"));
     EXPECT_EQ(window->NomPas, QStringLiteral("VEN007"));
     EXPECT_EQ(window->NomArq, QStringLiteral("VEN007.Txt"));
     QFile file(dropbox + QStringLiteral("VEN007/VEN007.Txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("999\r\n"));
+}
+
+// The end of a publication counts what the file carries and names each client whose texts it
+// carries changed: the separator and a line break cannot travel as they are, nor a character
+// the file's code page lacks.
+TEST_F(PublisherWindowTest, TheEndCountsWhatWasWrittenAndNamesTheClientsWhoseTextsChanged)
+{
+    SharedQuery main(QStringLiteral("Movimento"), dm->DalmorQuib);
+    const auto client = [&main](int code, const QString &nome, const QString &rua) {
+        insertRow(main, schemaTable(QStringLiteral("CLIENTE")),
+                  {{"CODIGO", code}, {"NOME", nome}, {"RUA", rua}, {"CGC", QStringLiteral("00.000.000/0000-00")},
+                   {"CODVEN", 7}, {"SITUACAO", 0}});
+    };
+    client(1, QStringLiteral("LOJA SEM NADA DE MAIS"), QStringLiteral("RUA DAS FLORES"));
+    client(2, QStringLiteral("LOJA ¦ CENTRAL"), QStringLiteral("RUA A\r\nFUNDOS"));
+    client(3, QStringLiteral("LOJA DO ZÉ ☺"), QStringLiteral("RUA B"));
+    insertRow(main, schemaTable(QStringLiteral("CAPPED")),
+              {{"PEDIDO", 100}, {"CODIGOVENDEDOR", 7}, {"CODIGOCLIENTE", 1}, {"DATAPEDIDO", QDate(2024, 3, 5)},
+               {"VALORPEDIDO", 50.0}});
+    insertRow(main, schemaTable(QStringLiteral("IMPPED")),
+              {{"PEDIDO", 100}, {"FORNECEDOR", 7}, {"CLASSE", 1}, {"SEQUSUARIO", 1}, {"COR", "."}, {"SEQ", 1}, {"ITEM", 1},
+               {"PRODUTO", "SAND-1"}, {"QTDTOTAL", 2.0}});
+    insertRow(main, schemaTable(QStringLiteral("PERMULFIN")), {{"PEDIDO", 100}, {"SEQ", 1}, {"PERCENTUAL", 5.0}});
+
+    window->Vendedor->setCurrentIndex(0);
+    QTest::keyClicks(window->findChild<QLineEdit *>(QStringLiteral("DatPedIni")), QStringLiteral("01032024"));
+    QTest::keyClicks(window->findChild<QLineEdit *>(QStringLiteral("DatPedFin")), QStringLiteral("31032024"));
+    window->SpeedButton1->click();
+    settle(*window);
+
+    const QString counts = QStringLiteral("CLIENTES: 3 - PEDIDOS: 1 - ITENS: 1 - DESCONTOS: 1");
+    ASSERT_FALSE(notices.notices.isEmpty());
+    EXPECT_EQ(notices.notices.last(),
+              QStringLiteral("DADOS ENVIADOS PARA ATUALIZAÇÃO!!!\n") + counts
+                  + QStringLiteral("\nTEXTOS ALTERADOS NO ARQUIVO:\n"
+                                   "CLIENTE 2 - LOJA ¦ CENTRAL: NOME, RUA VAI COM CARACTERES TROCADOS (¦ POR |, QUEBRA DE "
+                                   "LINHA POR ESPAÇO, OS QUE O ARQUIVO NÃO LEVA POR ?)\n"
+                                   "CLIENTE 3 - LOJA DO ZÉ ☺: NOME VAI COM CARACTERES TROCADOS (¦ POR |, QUEBRA DE "
+                                   "LINHA POR ESPAÇO, OS QUE O ARQUIVO NÃO LEVA POR ?)"));
+    EXPECT_EQ(label(*window, "L1"), QStringLiteral("FIM DE PROCESSO - ") + counts);
 }
 
 TEST_F(PublisherWindowTest, ThePublicationGoesToTheFolderTheSettingsNameAtThatMoment)

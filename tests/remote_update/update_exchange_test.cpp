@@ -12,6 +12,7 @@
 #include "exchange/remote_update/update_publication.h"
 #include "exchange/remote_update/update_reception.h"
 #include "main_window/client_list.h"
+#include "orders/central_order_mark.h"
 #include "platform/notifications.h"
 #include "platform/question_dialog.h"
 #include "registrations/password_hash.h"
@@ -92,6 +93,11 @@ public:
 
     // StartupUi, ProxyUpdateHost, UpdateReceptionHost
     void MostraMensagem(const QString &text) override { messages << text; }
+    bool Confirma(const QString &question) override
+    {
+        questions << question;
+        return true;
+    }
     void showError(const QString &text) override { messages << QStringLiteral("erro: ") + text; }
     bool showLogin() override { return true; }
     void setClientNames(const ClientListNames &) override {}
@@ -140,6 +146,7 @@ public:
     Startup startup{*dm, fields, clients, *this, arqDir()};
     QStringList events;
     QStringList messages;
+    QStringList questions;
     RecordedNotifications notifications{events};
 };
 
@@ -380,6 +387,45 @@ TEST_F(UpdateExchangeTest, TheGeneralUpdateReplacesAllThreeDatabasesAndLeavesThe
     EXPECT_EQ(decideProxyUpdate(readLocalStamp(remote.fields.GuardaCaminhoTrans), readPublishedStamp(dropbox),
                                 readGeneralUpdate(dropbox)),
               ProxyUpdateStep::Nothing);
+}
+
+// The general update replaces the whole main database: orders taken here and not sent yet would
+// go with it. They are named first, and No keeps everything as it is.
+TEST_F(UpdateExchangeTest, TheGeneralUpdateNamesTheUnsentOrdersItWouldLoseAndNoChangesNothing)
+{
+    ASSERT_EQ(publish(QString()).result, PublicationResult::Published);
+    RemoteComputer remote;
+    ASSERT_TRUE(remote.start(dropbox).replaced);
+    SharedQuery &q = remote.dm->QServ;
+    insertRow(q, schemaTable(QStringLiteral("CLIENTE")), {{"CODIGO", 4}, {"NOME", QStringLiteral("LOJA DA ESQUINA")}, {"SITUACAO", 0}});
+    insertRow(q, schemaTable(QStringLiteral("CAPPED")), {{"PEDIDO", 601}, {"CODIGOCLIENTE", 4}, {"DATAPEDIDO", QDate(2024, 3, 20)},
+                                                         {"VALORPEDIDO", 1234.5}, {"BORDERO", 0}, {"PEDIDOVENDEDOR", 0}});
+    insertRow(q, schemaTable(QStringLiteral("CAPPED")), {{"PEDIDO", 602}, {"CODIGOCLIENTE", 4}, {"DATAPEDIDO", QDate(2024, 3, 21)},
+                                                         {"VALORPEDIDO", 10.0}, {"BORDERO", 2}, {"PEDIDOVENDEDOR", 0}});
+    const QString localStamp = remote.fields.GuardaCaminhoTrans + QStringLiteral("DatAtuLoc.txt");
+    const QString unsent = QStringLiteral("select count(*) from CAPPED where PEDIDO = 601");
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        QStringList asked;
+        setQuestionHandler([&asked, answer](const QString &text, bool) {
+            asked << text;
+            return answer;
+        });
+        const ReceptionResult result = remote.reception().AtualizaGeral(QStringLiteral("GERAL123"));
+        EXPECT_EQ(asked, QStringList{QStringLiteral("ESTE COMPUTADOR TEM 1 PEDIDO(S) AINDA NÃO ENVIADO(S) PARA A CENTRAL, QUE "
+                                                    "A ATUALIZAÇÃO GERAL APAGA:\nPEDIDO 601 - CLIENTE 4 LOJA DA ESQUINA - "
+                                                    "R$ 1.234,50\nDESEJA ATUALIZAR MESMO ASSIM? RESPONDENDO NÃO, NADA É "
+                                                    "ALTERADO.")});
+        if (answer == Answer::No) {
+            EXPECT_EQ(result, ReceptionResult::Declined);
+            EXPECT_EQ(remote.messages.last(), generalUpdateDeclinedMessage());
+            EXPECT_EQ(remote.value(remote.dm->DalmorQuib, unsent).toInt(), 1);
+            EXPECT_FALSE(QFileInfo::exists(localStamp));
+        } else {
+            EXPECT_EQ(result, ReceptionResult::Done);
+            EXPECT_EQ(remote.value(remote.dm->DalmorQuib, unsent).toInt(), 0) << "the central office's database came";
+        }
+    }
+    setQuestionHandler({});
 }
 
 TEST_F(UpdateExchangeTest, AsAProxyOnlyTheMasterDataIsTakenAndTheSalesPeopleAreOffered)

@@ -129,9 +129,10 @@ QString writeSalesPersonUpdateFile(TDMTab &dm, const QString &path, int salesPer
 {
     UpdateFileWriter file(path);
     const UpdateProgress progress;
+    QStringList changedTexts;
     const QString entry = QStringLiteral("%1 - VENDEDOR").arg(salesPerson, 3, 10, QLatin1Char('0'));
     SalesPersonFile target{file, dm, entry, salesPerson, allClients, first.toString(QStringLiteral("dd/MM/yyyy")),
-                           last.toString(QStringLiteral("dd/MM/yyyy")), first, last, progress};
+                           last.toString(QStringLiteral("dd/MM/yyyy")), first, last, progress, changedTexts};
     for (const UpdateSectionWriter &writer : salesPersonFileWriters())
         writer(target);
     file.writeLine("999");

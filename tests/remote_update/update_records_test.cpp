@@ -9,6 +9,7 @@
 #include "exchange/orders_from_central.h"
 #include "exchange/remote_update/update_import.h"
 #include "exchange/remote_update/update_line.h"
+#include "orders/central_order_mark.h"
 #include "tests/remote_update/update_records_fixture.h"
 
 #include <QFile>

@@ -7,6 +7,7 @@
 #include "exchange/package_writer.h"
 #include "exchange/remote_update/update_import.h"
 #include "exchange/remote_update/update_records.h"
+#include "orders/central_order_mark.h"
 #include "data/windows1252.h"
 #include "tests/remote_update/update_records_fixture.h"
 
@@ -25,8 +26,13 @@ namespace {
 class RoundTripAnswers : public PackageImportDialog {
 public:
     void MostraMensagem(const QString &text) override { notices << text; }
-    bool confirma(const QString &) override { return true; }
+    bool confirma(const QString &question) override
+    {
+        questions << question;
+        return true;
+    }
     QStringList notices;
+    QStringList questions;
 };
 
 // The sales person's item rows as an import stores them: the quantities as whole numbers,
@@ -114,6 +120,69 @@ TEST(UpdateRoundTrip, OrdersReceivedByAnUpdateFileAndSentBackArriveWhole)
                       withoutColumns(updateTableRows(*sales, QLatin1String(table), there), {QStringLiteral("PEDIDO")}))
                 << table;
     }
+}
+
+// An order the central office sent down, changed on the sales person's computer and made an
+// order of it ("este pedido veio da central..." answered Yes), comes back under the central
+// office's own number: the central office finds its order and asks to replace it, and keeps one
+// order; not when that order was invoiced.
+TEST(UpdateRoundTrip, ACentralOrderMadeLocalAndSentBackTakesThePlaceOfTheCentralOfficesOwn)
+{
+    TestDatabases centralSet;
+    std::unique_ptr<TDMTab> central = centralSet.dataModule();
+    fillUpdateCentralOffice(*central);
+    Statement(central->DalmorQuib, QStringLiteral("update CAPPED set CODIGOCLIENTE = 1, CODIGOFORNECEDOR = 7, "
+                                                  "VALORPEDIDO = 1158.25 where PEDIDO = 502")).exec();
+    insertUpdateRow(*central, QStringLiteral("REPRES"), {{"CODIGO", 7}, {"NOME", "Aurora"}, {"PEDSEQ", 0}});
+    const QVariant senderNumber = firstValue(central->DalmorQuib, QStringLiteral("select PEDIDOVENDEDOR from CAPPED where PEDIDO = 502"));
+    QTemporaryDir folder;
+    const QString file = writeSalesPersonUpdateFile(*central, folder.filePath(QStringLiteral("VEN007.Txt")), 7);
+
+    TestDatabases salesSet;
+    std::unique_ptr<TDMTab> sales = salesSet.dataModule();
+    ASSERT_TRUE(ImportaAtualizacaoRemota(*sales, file, {}, [](const QString &) { return true; }).ok);
+    ASSERT_TRUE(isOrderFromCentral(sales->DalmorQuib, 502));
+    makeLocalOrder(sales->DalmorQuib, 502);
+    Statement(sales->DalmorQuib, QStringLiteral("update CAPPED set VALORPEDIDO = 1200 where PEDIDO = 502")).exec();
+    const PackageBuild build = PackageWriter(*sales).build({PackageOrder{502, QString()}});
+    ASSERT_EQ(build.included, QList<int>{502});
+
+    const auto centralOrders = [&central] {
+        return firstValue(central->DalmorQuib, QStringLiteral("select count(*) from CAPPED")).toInt();
+    };
+    const int orders = centralOrders();
+    const auto value = [&central] {
+        return firstValue(central->DalmorQuib, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = 502")).toDouble();
+    };
+
+    // Invoiced at the central office meanwhile: it stays as it is, and so named.
+    insertUpdateRow(*central, QStringLiteral("NFPED"),
+                    filledUpdateRow(QStringLiteral("NFPED"), {{"REP", 7}, {"NF", "123"}, {"PEDIDO", 502}}));
+    RoundTripAnswers invoiced;
+    const PackageImportResult refused = PackageImport(*central, invoiced).importContents(build.contents);
+    EXPECT_EQ(refused.imported, 0);
+    EXPECT_TRUE(invoiced.questions.isEmpty());
+    ASSERT_EQ(invoiced.notices.size(), 2);
+    EXPECT_TRUE(invoiced.notices[1].startsWith(QStringLiteral("PEDIDO: 502 - O PEDIDO 502 QUE ELE SUBSTITUIRIA NÃO PODE")))
+        << invoiced.notices[1].toStdString();
+    EXPECT_EQ(centralOrders(), orders);
+    EXPECT_DOUBLE_EQ(value(), 1158.25);
+
+    Statement(central->DalmorQuib, QStringLiteral("delete from NFPED")).exec();
+    RoundTripAnswers answers;
+    const PackageImportResult result = PackageImport(*central, answers).importContents(build.contents);
+    EXPECT_EQ(answers.questions, QStringList{PackageImport::likelyDuplicateQuestion(502)});
+    EXPECT_EQ(result.orders, QList<int>{502});
+    EXPECT_EQ(centralOrders(), orders) << "one order, not a second one";
+    EXPECT_DOUBLE_EQ(value(), 1200);
+    EXPECT_EQ(firstValue(central->DalmorQuib, QStringLiteral("select PEDIDOVENDEDOR from CAPPED where PEDIDO = 502")), senderNumber)
+        << "the sender's number of the central office's order stays";
+
+    // Sent again unchanged, it is the same order: nothing to ask, nothing stored.
+    RoundTripAnswers again;
+    EXPECT_EQ(PackageImport(*central, again).importContents(build.contents).imported, 0);
+    EXPECT_TRUE(again.questions.isEmpty());
+    EXPECT_EQ(centralOrders(), orders);
 }
 
 // What a client name reads back as after the central office wrote it into an update file: the

@@ -13,6 +13,7 @@
 #include "exchange/server_link/initial_load.h"
 #include "exchange/server_link/replica_link.h"
 #include "exchange/server_link/server_methods.h"
+#include "orders/central_order_mark.h"
 #include "platform/question_dialog.h"
 #include "platform/rest_client.h"
 #include "registrations/password_hash.h"
@@ -381,6 +382,16 @@ TEST_F(ExternalUpdateTest, UnsentOrdersStayOnTheirOwnClientsPersonOrTheRunStopsB
     Statement(main, QStringLiteral("update CAPPED set CODIGOCLIENTE = 1 where PEDIDO = 400")).exec();
     for (const auto &[pedido, client] : {std::pair{450, 2}, std::pair{460, 11}})
         insertInto(main, QStringLiteral("CAPPED"), {{"PEDIDO", pedido}, {"DATAPEDIDO", QDate(2024, 1, 9)}, {"CODIGOCLIENTE", client}});
+    // What else this computer keeps of the two by their codes, in both databases: the pull
+    // brings none of it, so it moves with them.
+    FbConnection &masterData = dm->DalmorQuibTransFB;
+    insertInto(masterData, QStringLiteral("SEGCLI"), {{"CODCLI", 11}, {"CODSEG", 4}});
+    insertInto(masterData, QStringLiteral("SUBTRIEMPCLI"), {{"CODREP", 7}, {"CODCLI", 2}, {"PER", 3.5}});
+    insertInto(main, QStringLiteral("VENREPCLI"), {{"CODVEN", 3}, {"CODREP", 7}, {"CODCLI", 11}, {"PERCOM", 4.5}});
+    insertInto(main, QStringLiteral("CLIOBS"), {{"CODIGO", 2}, {"CODREP", 0}});
+    const auto clientsOf = [this](FbConnection &db, const char *table, const char *column) {
+        return value(db, QStringLiteral("select list(%2) from %1").arg(QLatin1String(table), QLatin1String(column))).toString();
+    };
     ASSERT_TRUE(start()) << central.startError().toStdString();
     const std::vector<ClientMove> moves{{2, QStringLiteral("LOCAL"), {450}, ClientMove::Kind::ToSamePerson, 20},
                                         {11, QStringLiteral("MINHA LOJA"), {460}, ClientMove::Kind::ToFreeCode, 21}};
@@ -408,6 +419,10 @@ TEST_F(ExternalUpdateTest, UnsentOrdersStayOnTheirOwnClientsPersonOrTheRunStopsB
     EXPECT_EQ(held, (QStringList{QStringLiteral("400 1 LOCAL ."), QStringLiteral("450 20 CLIENTE VINTE ") + cnpj,
                                  QStringLiteral("460 21 MINHA LOJA .")}));
     EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 11")).toString(), QStringLiteral("CLIENTE 11"));
+    EXPECT_EQ(clientsOf(masterData, "SEGCLI", "CODCLI"), QStringLiteral("21"));
+    EXPECT_EQ(clientsOf(masterData, "SUBTRIEMPCLI", "CODCLI"), QStringLiteral("20"));
+    EXPECT_EQ(clientsOf(main, "VENREPCLI", "CODCLI"), QStringLiteral("21"));
+    EXPECT_EQ(clientsOf(main, "CLIOBS", "CODIGO"), QStringLiteral("20"));
 
     // The pulled orders lose their mark (a backup of before the marks restored) and look unsent:
     // the server sends them with the same rows, so they are its own and nothing is asked.

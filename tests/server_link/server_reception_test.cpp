@@ -4,13 +4,19 @@
 #include "data/schema.h"
 #include "data/shared_query.h"
 #include "data/table_rows.h"
+#include "data/client_module.h"
 #include "exchange/server_link/received_order.h"
+#include "exchange/server_link/server_link_operations.h"
 #include "exchange/server_link/server_methods.h"
 #include "exchange/server_link/server_reception.h"
+#include "platform/notifications.h"
+#include "platform/plain_message.h"
 #include "platform/rest_client.h"
 #include "registrations/client_record.h"
 #include "tests/patience.h"
 #include "tests/server_link/central_server.h"
+
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +48,7 @@ protected:
         central.addPhoneClient(kKnownCnpj, QStringLiteral("LOJA ANTIGA"));
         central.addPhoneClient(kPhoneCnpj, QStringLiteral("LOJA NOVA"));
         // Order 101 of the known client: SEQ 1 with a discount of 10 over 4 pieces, SEQ 3 with 1 over 2.
-        central.addOrder(101, kKnownCnpj, knownClient, 3, QDate(2024, 3, 5), 45, 10, 4);
+        central.addOrder(101, kKnownCnpj, knownClient, 3, QDate(2024, 3, 5), 45, 10, 6);
         central.addItem(101, 1, QStringLiteral("P1"), 4, 10, 10);
         central.addItem(101, 3, QStringLiteral("P3"), 2, 5, 1);
         central.addOrder(102, kUnknownCnpj, 50, 3, QDate(2024, 3, 5), 10, 0, 1);
@@ -296,8 +302,8 @@ TEST_F(ServerReceptionTest, AnOrderWithAnUnknownProductOrAQuantityNoOrderHoldsSt
 }
 
 // An order whose own row or items hold a value that cannot be read (in text, or as a number no
-// reader takes, which spoils the whole reply of its items) is left on the server, named with the
-// value, and so is a phone client; the orders after it are received, this run and the next.
+// reader takes) is left on the server, named with the value, and so is a phone client; the
+// orders after it are received, this run and the next.
 TEST_F(ServerReceptionTest, AnOrderWithAValueThatCannotBeReadStaysOnTheServerNamedAndTheRestAreReceived)
 {
     const struct {
@@ -310,7 +316,7 @@ TEST_F(ServerReceptionTest, AnOrderWithAValueThatCannotBeReadStaysOnTheServerNam
         {104, "BaixaCorpoPedido", "QUANTIDADE", "\"NaN\"", "Valor inválido no campo QUANTIDADE recebido do servidor: \"NaN\"."},
         {105, "BaixaCorpoPedido", "QUANTIDADE", "\"Infinity\"",
          "Valor inválido no campo QUANTIDADE recebido do servidor: \"Infinity\"."},
-        {106, "BaixaCorpoPedido", "QUANTIDADE", "1e400", "itens ilegíveis: formato de dados do servidor não reconhecido"},
+        {106, "BaixaCorpoPedido", "QUANTIDADE", "1e400", "Valor inválido no campo QUANTIDADE recebido do servidor: \"1e400\"."},
         {107, "BaixaCorpoPedido", "QUANTIDADE", "\"abc\"", "Valor inválido no campo QUANTIDADE recebido do servidor: \"abc\"."},
         {108, "VerSeTemPedido", "QTDTOT", "\"NaN\"", "Valor inválido no campo QTDTOT recebido do servidor: \"NaN\"."},
     };
@@ -327,6 +333,9 @@ TEST_F(ServerReceptionTest, AnOrderWithAValueThatCannotBeReadStaysOnTheServerNam
     const QString unreadableCnpj = QStringLiteral("33.333.333/0001-33");
     central.addPhoneClient(unreadableCnpj, QStringLiteral("LOJA ILEGÍVEL"));
     arguments << QStringLiteral("--raw") << QStringLiteral("PegaClienteNovosDoAmazon:CNPJ=%1:CEP:12").arg(unreadableCnpj);
+    const QString hugeCnpj = QStringLiteral("44.444.444/0001-44");
+    central.addPhoneClient(hugeCnpj, QStringLiteral("LOJA NÚMERO IMENSO"));
+    arguments << QStringLiteral("--raw") << QStringLiteral("PegaClienteNovosDoAmazon:CNPJ=%1:NUMERO:1e400").arg(hugeCnpj);
     central.addOrder(109, kKnownCnpj, knownClient, 3, QDate(2024, 3, 8), 10, 0, 1);
     central.addItem(109, 1, QStringLiteral("P1"), 1, 10, 0);
     ASSERT_TRUE(start(arguments)) << central.startError().toStdString();
@@ -334,9 +343,12 @@ TEST_F(ServerReceptionTest, AnOrderWithAValueThatCannotBeReadStaysOnTheServerNam
 
     EXPECT_EQ(counts.ordersReceived, 3) << "101, 103 and 109";
     EXPECT_GT(localOrder(109), 0);
-    EXPECT_EQ(counts.clientsRefused, 1);
+    EXPECT_EQ(counts.clientsRefused, 2);
     EXPECT_TRUE(notices.contains(QStringLiteral("CLIENTE LOJA ILEGÍVEL (CNPJ 33.333.333/0001-33) NÃO CADASTRADO: Valor "
                                                 "inválido no campo CEP recebido do servidor: \"12\".")))
+        << notices.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(notices.contains(QStringLiteral("CLIENTE LOJA NÚMERO IMENSO (CNPJ 44.444.444/0001-44) NÃO CADASTRADO: "
+                                                "Valor inválido no campo Numero recebido do servidor: \"1e400\".")))
         << notices.join(QLatin1Char('\n')).toStdString();
     const QString closing = ServerReception::closingMessage(counts);
     for (const auto &u : unreadable) {
@@ -359,7 +371,89 @@ TEST_F(ServerReceptionTest, AnOrderWithAValueThatCannotBeReadStaysOnTheServerNam
     EXPECT_EQ(central.scalar(QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPEDREC order by PEDIDO)"))
                   .toString(),
               QStringLiteral("102,104,105,106,107,108"));
-    EXPECT_EQ(central.scalar(QStringLiteral("select list(CNPJ) from CLICELULAR")).toString(), unreadableCnpj);
+    EXPECT_EQ(central.scalar(QStringLiteral("select list(CNPJ) from (select CNPJ from CLICELULAR order by CNPJ)")).toString(),
+              unreadableCnpj + QLatin1Char(',') + hugeCnpj);
+}
+
+// Each bad order lies between two good ones: one whose row of the list holds a number no reader
+// holds or a number that names no order, one whose items hold a value that cannot be read, one
+// without items, one whose items fall short of its total, one with an item sold below nothing.
+// F9 counts what the list lets it (the items it does not ask for) and names the rows that cannot
+// be received; the reception takes the good ones and names the bad ones, run after run.
+TEST_F(ServerReceptionTest, BadOrdersAmongGoodOnesAreNamedByTheCheckAndTheReceptionAndTheGoodOnesArrive)
+{
+    QStringList arguments;
+    const auto good = [this](int pedido) {
+        central.addOrder(pedido, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 20, 0, 2);
+        central.addItem(pedido, 1, QStringLiteral("P1"), 2, 10, 0);
+    };
+    for (int pedido : {299, 301, 303, 305, 307, 309})
+        good(pedido);
+    central.addOrder(0, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 10, 0, 1);
+    central.addItem(0, 1, QStringLiteral("P1"), 1, 10, 0);
+    good(300);
+    arguments << QStringLiteral("--raw") << QStringLiteral("BaixaCorpoPedido:PEDIDO=300:QUANTIDADE:\"NaN\"");
+    good(302);
+    arguments << QStringLiteral("--raw") << QStringLiteral("VerSeTemPedido:PEDIDO=302:VALTOT:1e400");
+    central.addOrder(304, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 20, 0, 2); // its items not written yet
+    central.addOrder(306, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 30, 0, 3);
+    central.addItem(306, 1, QStringLiteral("P1"), 1, 10, 0); // two of its three pieces not written yet
+    central.addOrder(308, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), -20, 0, 2);
+    central.addItem(308, 1, QStringLiteral("P1"), 2, -10, 0);
+
+    const QString unreadableList = QStringLiteral("PEDIDO(S) DO SERVIDOR QUE NÃO PODEM SER RECEBIDOS:\n"
+                                                  "PEDIDO 0: o número do pedido no servidor (0) não é maior que zero\n"
+                                                  "PEDIDO 302: Valor inválido no campo VALTOT recebido do servidor: \"1e400\".");
+    const QStringList named{
+        QStringLiteral("PEDIDO 0: o número do pedido no servidor (0) não é maior que zero"),
+        QStringLiteral("PEDIDO 300: Valor inválido no campo QUANTIDADE recebido do servidor: \"NaN\"."),
+        QStringLiteral("PEDIDO 302: Valor inválido no campo VALTOT recebido do servidor: \"1e400\"."),
+        QStringLiteral("PEDIDO 304: o pedido não tem itens no servidor (podem não ter sido gravados ainda)"),
+        QStringLiteral("PEDIDO 306: os itens somam 1 peças e o pedido 3 (podem não ter sido gravados todos ainda)"),
+        QStringLiteral("PEDIDO 308: o item 1 (produto P1) tem o preço unitário -10, menor que zero"),
+    };
+    QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
+    settings.setValue(QStringLiteral("Servidor/Endereco"), QStringLiteral("127.0.0.1"));
+    settings.setValue(QStringLiteral("Servidor/SegundosVerificacao"), 30); // a busy machine's test server
+    TClientModule1 module;
+    NotificationCentre notifications({});
+    QStringList boxes;
+    setPlainMessageHandler([&boxes](const QString &text) { boxes << text; });
+    // F9's look at the server: the message box of the count, the notice naming the rows left out.
+    const auto checkWaiting = [&](int expected) {
+        boxes.clear();
+        notices.clear();
+        contaPedidosServidor({*dm, servidor, module.DSRestConnection1, central.port(), notifications,
+                              [this](const QString &text) { notices << text; }});
+        EXPECT_EQ(boxes, QStringList{ServerReception::waitingMessage(expected)});
+        EXPECT_EQ(notices, QStringList{unreadableList});
+    };
+
+    ASSERT_TRUE(start(arguments)) << central.startError().toStdString();
+    checkWaiting(13); // 101 to 103, the six good ones and the four whose items are still to read
+    EXPECT_EQ(receive(), QString());
+    EXPECT_EQ(counts.ordersReceived, 8) << "101, 103 and the six good ones";
+    for (int pedido : {299, 301, 303, 305, 307, 309})
+        EXPECT_GT(localOrder(pedido), 0) << pedido;
+    const QString closing = ServerReception::closingMessage(counts);
+    for (const QString &order : named)
+        EXPECT_TRUE(closing.contains(order)) << order.toStdString() << "\n" << closing.toStdString();
+    EXPECT_EQ(counts.ordersSkipped, 7) << "102 of an unknown client and the six bad ones";
+
+    // The next F9 and the next run find them again, named again, and take nothing twice.
+    checkWaiting(5);
+    EXPECT_EQ(receive(), QString());
+    EXPECT_EQ(counts.ordersReceived, 0);
+    EXPECT_EQ(counts.ordersSkipped, 7);
+    for (const QString &order : named)
+        EXPECT_TRUE(counts.ordersNotReceived.contains(order)) << order.toStdString();
+    setPlainMessageHandler({});
+    central.stop();
+    EXPECT_EQ(central.scalar(QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPEDREC order by PEDIDO)"))
+                  .toString(),
+              QStringLiteral("0,102,300,302,304,306,308"));
+    EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from CAPPED where PEDIDOVENDEDOR in (300, 302, 304, 306, 308)")),
+              0);
 }
 
 } // namespace

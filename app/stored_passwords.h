@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+
+namespace repquib {
+
+class SecretBox;
+class TDMTab;
+
+// What the protection of the stored passwords did.
+struct StoredPasswordsProtected {
+    int sealed = 0; // account passwords (FTP, e-mail) put in their sealed form
+    int hashed = 0; // remote-access passwords put in their hashed form
+};
+
+// Protects the passwords an older version left in clear in the databases, as the settings' are:
+// the FTP account's (CONREM) and the e-mail accounts' (CONFEMAIL), which the program must use
+// again, are sealed under this computer's key; the remote-access passwords of the sales people
+// and the general one (VENSEN, and the own company's USUARIO), which are only compared, are
+// hashed, so that they open as they did (exactly as typed). The program does it at start-up.
+// Each database's changes are made in one transaction. Throws DbError (nothing of that database
+// changed) or std::runtime_error when no key or hash can be made.
+StoredPasswordsProtected protectStoredPasswords(TDMTab &dm, const SecretBox &secrets);
+
+} // namespace repquib
