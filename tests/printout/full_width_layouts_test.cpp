@@ -250,6 +250,24 @@ TEST_F(FullWidthLayouts, EveryLayoutPrintsEveryFigureWholeNothingUnderSixPointsA
             const bool street = kStreet.contains(stem) || kBillingStreet.contains(stem) || kDeliveryStreet.contains(stem);
             EXPECT_TRUE(!stem.isEmpty() && street) << "cut short: " << stem.toStdString();
         }
+        // Every word inside the margins, the page number too; the house number clear of the
+        // caption after it.
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            const QRectF printable = QRectF(QPointF(0, 0), pages[p].size).adjusted(9.9, 9.9, -9.9, -9.9);
+            double numberEnds = 0;
+            for (const PdfWord &word : pages[p].words) {
+                EXPECT_TRUE(printable.contains(word.box)) << "page " << p + 1 << ": " << word.text.toStdString() << " at "
+                                                          << word.box.right() << " mm";
+                if (word.text == QLatin1String("BLOCO2"))
+                    numberEnds = word.box.right();
+            }
+            for (const PdfWord &word : pages[p].words) {
+                if (numberEnds > 0 && word.text.startsWith(QLatin1String("Comp")) && word.box.left() > numberEnds - 1) {
+                    EXPECT_GE(word.box.left() - numberEnds, 0.5) << "the house number touches " << word.text.toStdString();
+                }
+            }
+        }
+
         // Phones wrap between the numbers, codes at their marks: each number and each piece
         // of the code prints whole wherever a layout prints it.
         QString text;
