@@ -427,8 +427,8 @@ AlocacaoCarga rawAllocation(bench::RawDatabase &main, bench::RawDatabase &master
     }
     product->free(&status);
     masterTra->commit(&status);
-    // The fixture registers no manufacturer in REPRES: every lot serves every order.
-    return RemontaCargaClasse(orders, lots, classes, {});
+    // The lots and the orders are all manufacturer 5's.
+    return RemontaCargaClasse(orders, lots, classes);
 }
 
 void BM_LoadByClassWithAllocation_Raw(benchmark::State &state)

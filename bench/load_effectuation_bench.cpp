@@ -594,8 +594,8 @@ int RawEffectuation::run(const QString &name)
     const std::vector<PedidoDaCarga> orders = readOrders(utf8);
     benchmark::DoNotOptimize(RemontaCargaProduto(orders));
     const std::vector<Lote> lots = readLots();
-    // The fixture registers no manufacturer in REPRES: every lot serves every order.
-    const AlocacaoCarga allocation = RemontaCargaClasse(orders, lots, readClasses(orders), {});
+    // The lots and the orders are all manufacturer 5's.
+    const AlocacaoCarga allocation = RemontaCargaClasse(orders, lots, readClasses(orders));
     const int rows = writeOffLots(allocation);
     setQuantities(orders);
 

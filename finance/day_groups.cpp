@@ -80,14 +80,14 @@ std::vector<double> instalmentValues(double total, int count, std::size_t writte
     const qint64 rest = 2 * (cents % count);
     if (rest > count || (rest == count && each % 2 != 0))
         ++each;
-    if ((n - 1) * each < cents) {
+    if (each > 0 && (n - 1) * each < cents) {
         for (qint64 k = 0; k + 1 < n; ++k)
             values.push_back(static_cast<double>(each) / 100.0);
         values.push_back(static_cast<double>(cents - (n - 1) * each) / 100.0);
         return values;
     }
-    // The share over the count would leave the last nothing: the cents spread as evenly
-    // as they go, the odd ones on the first instalments.
+    // The share over the count is under a cent, or would leave the last nothing: the cents
+    // spread over the instalments written as evenly as they go, the odd ones on the first.
     for (qint64 k = 0; k < n; ++k)
         values.push_back(static_cast<double>(cents / n + (k < cents % n ? 1 : 0)) / 100.0);
     return values;

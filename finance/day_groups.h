@@ -32,10 +32,11 @@ DayGroups readDayGroups(const QString &condition);
 // day groups, rounded to the cent, for each but the last written instalment, and what is
 // left of the total for the last; so they add up to the total. 2.651,00 in three is
 // 883,67 + 883,67 + 883,66. `written` (the instalments due) is at most `count`.
-// No instalment is under 0,01: where the last would be, the cents are spread evenly over
-// the instalments (0,30 in 20: ten of 0,02 and ten of 0,01), and a total of fewer cents
-// than instalments gives fewer instalments, of 0,01 each, for the earliest ones (0,15 in
-// 20: fifteen). A total of 0 or less gives none.
+// No instalment is under 0,01: where the share over the count is under a cent, or the last
+// would be, the cents are spread evenly over the instalments written (0,30 in 20: ten of
+// 0,02 and ten of 0,01; 0,05 in the five written of ten groups: five of 0,01), and a total
+// of fewer cents than instalments gives fewer instalments, of 0,01 each, for the earliest
+// ones (0,15 in 20: fifteen). A total of 0 or less gives none.
 std::vector<double> instalmentValues(double total, int count, std::size_t written);
 
 // "0" and "A VISTA": cash, no instalments.

@@ -54,24 +54,25 @@ SalesPersonTerms salesPersonTerms(FbConnection &main, int ven, int rep, int cli,
     return terms;
 }
 
-// N, the commission left once the manufacturer's share paid at invoicing is out. When the
-// commission does not follow the client's payments nothing is left to come later, and a
-// share that takes it all (PERCOMFAT 100) leaves N the whole commission.
-double postingNet(double C, std::optional<double> perComFat, int pagCom)
+// N, the commission left once the manufacturer's share paid at invoicing is out. When no
+// instalments follow the invoice nothing is left to come later, and a share that takes it
+// all (PERCOMFAT 100) leaves N the whole commission.
+double postingNet(double C, std::optional<double> perComFat, bool instalmentsFollow)
 {
     const double N = netCommission(C, perComFat);
-    return pagCom != 1 && N == 0 ? C : N;
+    return !instalmentsFollow && N == 0 ? C : N;
 }
 
-// What the sales people's share is taken of at posting. When the manufacturer's commission
-// follows the client's payments, the share paid at invoicing (S), or the whole commission
-// when the sales person's commission is released at posting (CONCOM 1): the settlements
-// credit the rest as the payments release it, so that the posting and the settlements
-// together credit the share of the commission once. Otherwise there are no settlements to
+// What the sales people's share is taken of at posting. When the client's instalments of
+// the invoice follow, the share paid at invoicing (S), or the whole commission when the
+// sales person's commission is released at posting (CONCOM 1): the settlements of the
+// instalments credit the rest as the payments release it, so that the posting and the
+// settlements together credit the share of the commission once. Without instalments (the
+// commission does not follow the client's payments, or a cash sale) there is nothing to
 // credit anything later, and the posting credits the share of the whole commission.
-double creditedAtPosting(double C, double N, int pagCom, int conCom)
+double creditedAtPosting(double C, double N, bool instalmentsFollow, int conCom)
 {
-    if (pagCom != 1)
+    if (!instalmentsFollow)
         return C;
     return conCom == 1 ? C : roundMoney(C - N);
 }
@@ -82,8 +83,19 @@ QString fewerInstalmentsNotice(double total, std::size_t due, std::size_t writte
 {
     const QString amount = panelAmountText(total);
     if (written == 0) {
+        if (due == 1) {
+            return QStringLiteral("O valor de %1 não dá nenhuma parcela de pelo menos 0,01: a parcela da condição de "
+                                  "pagamento não foi lançada.")
+                .arg(amount);
+        }
         return QStringLiteral("O valor de %1 não dá nenhuma parcela de pelo menos 0,01: nenhuma das %2 parcelas da "
                               "condição de pagamento foi lançada.")
+            .arg(amount)
+            .arg(due);
+    }
+    if (written == 1) {
+        return QStringLiteral("O valor de %1 não dá %2 parcelas de pelo menos 0,01: foi lançada 1 parcela de 0,01, "
+                              "com o primeiro vencimento.")
             .arg(amount)
             .arg(due);
     }
@@ -92,6 +104,21 @@ QString fewerInstalmentsNotice(double total, std::size_t due, std::size_t writte
         .arg(amount)
         .arg(due)
         .arg(written);
+}
+
+QString unknownSalesPersonQuestion(int codigo)
+{
+    return QStringLiteral("O vendedor %1 do pedido não está cadastrado neste computador. Lança a nota sem vendedor "
+                          "(a comissão do vendedor não será creditada a ninguém)? Não: nada é lançado; cadastre o "
+                          "vendedor e lance a nota de novo.")
+        .arg(codigo);
+}
+
+QString negativeDeliveryMessage()
+{
+    return QStringLiteral("O valor entregue não pode ser negativo. Para desfazer uma nota já lançada, use "
+                          "\"E X T O R N A   N O T  A\" no ciclo do pedido; para lançar a nota, informe o valor "
+                          "entregue.");
 }
 
 QString postingQuestionText(PostingQuestion question)
@@ -104,6 +131,8 @@ QString postingQuestionText(PostingQuestion question)
                               "Faturamento - CONFIRMA?");
     case PostingQuestion::KeepOpen:
         return QStringLiteral("Há Saldo no Pedido - Deseja Manter em Aberto? ");
+    case PostingQuestion::UnknownSalesPerson:
+        break; // its text names the sales person: unknownSalesPersonQuestion()
     }
     return {};
 }
@@ -152,6 +181,8 @@ PostingOutcome InvoicePosting::plan(const PostingRequest &request, PostingQuesti
                                   amount.field));
     }
     const double D = roundMoney(*panelAmount(request.ValEnt));
+    if (D < 0)
+        return refuse(refusal(negativeDeliveryMessage(), PanelField::ValEnt));
     const double P = roundMoney(*panelAmount(request.ComPed));
     const double V = roundMoney(*panelAmount(request.ComVen));
     const double C = roundMoney(panelAmount(request.ValCom).value_or(0.0));
@@ -182,8 +213,14 @@ PostingOutcome InvoicePosting::plan(const PostingRequest &request, PostingQuesti
     const std::optional<SalesPerson> person = readSalesPerson(master, order.codigoVendedor);
     int ven = person ? order.codigoVendedor : 0;
     const std::vector<SplitShare> split = readSplit(main, order.pedido);
-    if (!split.empty())
+    if (!split.empty()) {
         ven = kSplitMarker;
+    } else if (!person && order.codigoVendedor != 0) {
+        // Not registered here: the user says whether the invoice goes without a sales person.
+        if (questions.ask(PostingQuestion::UnknownSalesPerson, unknownSalesPersonQuestion(order.codigoVendedor))
+            != Answer::Yes)
+            return outcome;
+    }
     const SalesPersonTerms terms =
         salesPersonTerms(main, ven, order.codigoFornecedor, order.codigoCliente, person);
     if (ven != 0 && ven != kSplitMarker && terms.rate == 0) {
@@ -209,12 +246,30 @@ PostingOutcome InvoicePosting::plan(const PostingRequest &request, PostingQuesti
             plan.dataProgramacao = dataFaturamento;
     }
 
+    // The client's instalments, in cents, adding up to their base.
+    if (writesInstalments) {
+        double base = D;
+        if (order.valorPd != 0) {
+            base = manufacturer.perComFat ? roundMoney(order.valorPd - roundMoney(order.valorPd * *manufacturer.perComFat / 100.0))
+                                          : order.valorPd;
+        }
+        const double total = order.perAju != 0 ? roundMoney(D * order.perAju / 100.0) : base;
+        const std::vector<double> valores = instalmentValues(total, groups.count, groups.instalments.size());
+        for (std::size_t k = 0; k < valores.size(); ++k) {
+            const DueInstalment &due = groups.instalments[k];
+            plan.instalments.push_back({due.seqOffset, dataFaturamento.addDays(due.days), valores[k]});
+        }
+        if (valores.size() < groups.instalments.size())
+            plan.instalmentNotice = fewerInstalmentsNotice(total, groups.instalments.size(), valores.size());
+    }
+
     // The commission of this invoice: N what is left once the share paid at invoicing is
     // out, S that share, E the sales person's part credited now.
     const double r = percentFraction(V);
-    const double N = postingNet(C, manufacturer.perComFat, manufacturer.pagCom);
+    const bool instalmentsFollow = !plan.instalments.empty();
+    const double N = postingNet(C, manufacturer.perComFat, instalmentsFollow);
     double S = roundMoney(C - N);
-    const double credited = creditedAtPosting(C, N, manufacturer.pagCom, terms.conCom);
+    const double credited = creditedAtPosting(C, N, instalmentsFollow, terms.conCom);
     // Without a sales person the posting credits no one.
     const double E = ven == 0 ? 0.0 : roundMoney(r * credited);
     plan.saldoComissao = roundMoney((order.saldoComissao != 0 ? order.saldoComissao : comTot) - C);
@@ -268,23 +323,6 @@ PostingOutcome InvoicePosting::plan(const PostingRequest &request, PostingQuesti
                 plan.credits.push_back({share.vendedor, Q});
             }
         }
-    }
-
-    // The client's instalments, in cents, adding up to their base.
-    if (writesInstalments) {
-        double base = D;
-        if (order.valorPd != 0) {
-            base = manufacturer.perComFat ? roundMoney(order.valorPd - roundMoney(order.valorPd * *manufacturer.perComFat / 100.0))
-                                          : order.valorPd;
-        }
-        const double total = order.perAju != 0 ? roundMoney(D * order.perAju / 100.0) : base;
-        const std::vector<double> valores = instalmentValues(total, groups.count, groups.instalments.size());
-        for (std::size_t k = 0; k < valores.size(); ++k) {
-            const DueInstalment &due = groups.instalments[k];
-            plan.instalments.push_back({due.seqOffset, dataFaturamento.addDays(due.days), valores[k]});
-        }
-        if (valores.size() < groups.instalments.size())
-            plan.instalmentNotice = fewerInstalmentsNotice(total, groups.instalments.size(), valores.size());
     }
 
     outcome.plan = std::move(plan);

@@ -43,9 +43,15 @@ enum class PostingQuestion {
     NoSalesPersonCommission, // Yes gives the posting up; No goes on without a sales person
     MoveProgrammedDate,      // Yes moves the programmed date to the invoice date
     KeepOpen,                // No closes the order although a balance is left
+    UnknownSalesPerson,      // Yes posts without a sales person; No gives the posting up
 };
 
+// The text of a question; empty for UnknownSalesPerson, whose text names the sales person.
 QString postingQuestionText(PostingQuestion question);
+// The order's sales person is not registered on this computer.
+QString unknownSalesPersonQuestion(int codigo);
+// The refusal of a negative delivered amount.
+QString negativeDeliveryMessage();
 
 // The notice of a posting whose instalments' total has fewer cents than the condition
 // has instalments due: `written` instalments of 0,01 (none for a total of 0,00).

@@ -9,6 +9,7 @@
 #include "stock/lots.h"
 
 #include <algorithm>
+#include <map>
 
 namespace repquib {
 
@@ -35,7 +36,44 @@ QString stockLotFailure(const StockLot &lot, const QString &reason)
         .arg(sheetColumnLetters(lot.column), reason);
 }
 
+// The manufacturers with a product of a factory code, "code - name" by code.
+class CodeMakers {
+public:
+    explicit CodeMakers(FbConnection &master)
+        : m_select(master, QStringLiteral("select distinct P.COD_LINHA, R.NOME from PRODUTO P "
+                                          "left join REPRES R on R.CODIGO = P.COD_LINHA "
+                                          "where P.COD_DA_FABRICA = ? order by P.COD_LINHA"))
+    {
+    }
+
+    const std::vector<std::pair<int, QString>> &of(const QString &code)
+    {
+        auto found = m_known.find(code);
+        if (found != m_known.end())
+            return found->second;
+        std::vector<std::pair<int, QString>> makers;
+        m_select.exec({code});
+        while (m_select.next())
+            makers.emplace_back(m_select.value(0).toInt(), m_select.value(1).toString());
+        m_select.close();
+        return m_known.emplace(code, std::move(makers)).first->second;
+    }
+
+private:
+    Statement m_select;
+    std::map<QString, std::vector<std::pair<int, QString>>> m_known;
+};
+
 } // namespace
+
+QString stockSharedCodeLine(const StockSharedCode &shared)
+{
+    return QStringLiteral("PRODUTO %1 É DE %2 REPRESENTADAS (%3): SEUS LOTES FORAM GRAVADOS UMA VEZ, PARA TODAS - "
+                          "SEPARE-OS NA MANUTENÇÃO DE LOTES (097) SE PRECISAR")
+        .arg(shared.code)
+        .arg(shared.manufacturers.size())
+        .arg(shared.manufacturers.join(QStringLiteral("; ")));
+}
 
 SpreadsheetColumnMap stockColumnMap(TDMTab &dm)
 {
@@ -74,25 +112,23 @@ StockLotsWritten replaceStockLots(TDMTab &dm, const StockSheet &sheet)
     StockLotsWritten written;
     Statement(dm.DalmorQuib, QStringLiteral("delete from LOTE")).exec();
     Lotes lotes(dm.DalmorQuib);
-    Statement makers(dm.DalmorQuibTransFB, QStringLiteral("select distinct COD_LINHA from PRODUTO "
-                                                          "where COD_DA_FABRICA = ? order by COD_LINHA"));
+    CodeMakers makers(dm.DalmorQuibTransFB);
     for (const StockLot &lot : sheet.lots.lots) {
-        // The lot of each manufacturer with a product of the code, so that its orders take it.
-        std::vector<int> suppliers;
-        makers.exec({lot.codPro});
-        while (makers.next())
-            suppliers.push_back(makers.value(0).toInt());
-        makers.close();
-        if (suppliers.empty())
-            suppliers.push_back(kStockLotSupplier);
-        for (const int supplier : suppliers) {
-            try {
-                lotes.inclui(Lote{0, supplier, lot.lote, lot.vencimento, lot.quantidade, lot.codPro, kStockLotInvoice});
-            } catch (const DbError &error) {
-                throw DbError(stockLotFailure(lot, error.message()));
-            }
-            ++written.lots;
+        const std::vector<std::pair<int, QString>> &ofCode = makers.of(lot.codPro);
+        const int supplier = ofCode.size() == 1 ? ofCode.front().first : kStockLotSupplier;
+        if (ofCode.size() > 1 && std::none_of(written.shared.begin(), written.shared.end(),
+                                              [&lot](const StockSharedCode &s) { return s.code == lot.codPro; })) {
+            StockSharedCode shared{lot.codPro, {}};
+            for (const auto &[code, name] : ofCode)
+                shared.manufacturers << QStringLiteral("%1 - %2").arg(code).arg(name);
+            written.shared.push_back(std::move(shared));
         }
+        try {
+            lotes.inclui(Lote{0, supplier, lot.lote, lot.vencimento, lot.quantidade, lot.codPro, kStockLotInvoice});
+        } catch (const DbError &error) {
+            throw DbError(stockLotFailure(lot, error.message()));
+        }
+        ++written.lots;
     }
     Statement stock(dm.DalmorQuibTransFB, QStringLiteral("update PRODUTO set ESTOQUE = ? where COD_DA_FABRICA = ?"));
     for (const auto &[code, estoque] : sheet.stocks) {
@@ -174,6 +210,8 @@ QStringList StockSheetImport::closingLines() const
         lines << stockRepeatedLotLine(lot);
     for (const QString &code : m_written.unknown)
         lines << QStringLiteral("PRODUTO %1 NÃO CADASTRADO - SEUS LOTES FORAM GRAVADOS").arg(code);
+    for (const StockSharedCode &shared : m_written.shared)
+        lines << stockSharedCodeLine(shared);
     lines << QStringLiteral("LOTES GRAVADOS: %1").arg(m_written.lots);
     return lines;
 }

@@ -28,20 +28,33 @@ struct StockSheet {
 // bound) and 4 (the total stock).
 StockSheet readStockSheet(const SpreadsheetColumnMap &map, const SpreadsheetGrid &grid, int firstRow);
 
-// What replacing the lots wrote: the lots, and the factory codes no product has.
+// A factory code that products of several manufacturers have: its lots were written once,
+// for all of them.
+struct StockSharedCode {
+    QString code;
+    QStringList manufacturers; // "code - name", by code
+};
+
+// What replacing the lots wrote: the lots (one per lot of the sheet), the factory codes no
+// product has, and those of several manufacturers.
 struct StockLotsWritten {
     int lots = 0;
     QStringList unknown;
+    std::vector<StockSharedCode> shared;
 };
 
 // Replaces every lot by the sheet's (invoice "IMP.EXC") and sets each product's stock, in
-// one transaction on each database, committed together. A lot goes to the manufacturer
-// of its product, once for each manufacturer with a product of its factory code; the lot
-// of a code no product has is the agency's own (supplier 1), which serves the orders of
-// every manufacturer. Throws DbError, naming the lot that failed; nothing has changed then.
+// one transaction on each database, committed together. Each lot of the sheet is written
+// once: under the manufacturer of its product when one manufacturer alone has a product of
+// its factory code; otherwise (a code of several manufacturers, or of none) as the agency's
+// own (supplier 1), which serves the orders of every manufacturer, so that one stock is
+// not counted twice. Throws DbError, naming the lot that failed; nothing has changed then.
 StockLotsWritten replaceStockLots(TDMTab &dm, const StockSheet &sheet);
 inline const QString kStockLotInvoice = QStringLiteral("IMP.EXC");
 constexpr int kStockLotSupplier = 1;
+
+// The closing line of a factory code of several manufacturers.
+QString stockSharedCodeLine(const StockSharedCode &shared);
 
 // The stock import: the whole sheet and the map are checked before anything changes,
 // then every lot is replaced and the products' stocks set at the end of the run.

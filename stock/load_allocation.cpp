@@ -28,21 +28,18 @@ bool expiraAntes(const Lote *a, const Lote *b)
 // factory code. Factory codes are not unique across manufacturers.
 using ProdutoDoFornecedor = QPair<int, QString>;
 
-// The supplier under which the lots of no represented manufacturer are kept: they serve
-// the orders of every manufacturer.
+// The supplier under which the lots that serve every manufacturer are kept.
 constexpr int kQualquerFornecedor = -1;
 
 // The lots with stock of each manufacturer's product, and (under kQualquerFornecedor)
-// of each factory code whose supplier is no represented manufacturer, in the order they
-// are taken.
-QHash<ProdutoDoFornecedor, std::vector<const Lote *>> lotesPorProduto(const std::vector<Lote> &lotes,
-                                                                      const QSet<int> &representadas)
+// of each factory code the lots that serve every manufacturer, in the order they are taken.
+QHash<ProdutoDoFornecedor, std::vector<const Lote *>> lotesPorProduto(const std::vector<Lote> &lotes)
 {
     QHash<ProdutoDoFornecedor, std::vector<const Lote *>> porProduto;
     for (const Lote &lote : lotes) {
         if (roundMoney(lote.estoque) <= 0)
             continue;
-        const int fornecedor = representadas.contains(lote.codigoFornecedor) ? lote.codigoFornecedor : kQualquerFornecedor;
+        const int fornecedor = serveTodasRepresentadas(lote.codigoFornecedor) ? kQualquerFornecedor : lote.codigoFornecedor;
         porProduto[{fornecedor, lote.codPro}].push_back(&lote);
     }
     for (auto &lista : porProduto)
@@ -50,7 +47,7 @@ QHash<ProdutoDoFornecedor, std::vector<const Lote *>> lotesPorProduto(const std:
     return porProduto;
 }
 
-// The lots a manufacturer's product takes from: its own and those of no represented
+// The lots a manufacturer's product takes from: its own and those that serve every
 // manufacturer, in the order they are taken.
 std::vector<const Lote *> lotesDoProduto(const QHash<ProdutoDoFornecedor, std::vector<const Lote *>> &porProduto,
                                          int fornecedor, const QString &produto)
@@ -91,9 +88,8 @@ void acrescentaLinha(QString &texto, const QString &linha)
 // each lot and each product already has its row.
 class Alocador {
 public:
-    Alocador(const std::vector<Lote> &lotes, const QHash<QString, ClasseDoProduto> &classes,
-             const QSet<int> &representadas)
-        : m_lotes(lotesPorProduto(lotes, representadas)), m_classes(classes)
+    Alocador(const std::vector<Lote> &lotes, const QHash<QString, ClasseDoProduto> &classes)
+        : m_lotes(lotesPorProduto(lotes)), m_classes(classes)
     {
     }
 
@@ -254,9 +250,9 @@ QString linhaObservacao(int pedido, const QString &observacao)
 }
 
 AlocacaoCarga RemontaCargaClasse(const std::vector<PedidoDaCarga> &pedidos, const std::vector<Lote> &lotes,
-                                 const QHash<QString, ClasseDoProduto> &classes, const QSet<int> &representadas)
+                                 const QHash<QString, ClasseDoProduto> &classes)
 {
-    Alocador alocador(lotes, classes, representadas);
+    Alocador alocador(lotes, classes);
     for (const PedidoDaCarga &pedido : pedidos) {
         acrescentaLinha(alocador.resultado.ObsTodas, linhaObservacao(pedido.pedido, pedido.observacao));
         for (const LinhaCarga *linha : porItem(pedido))

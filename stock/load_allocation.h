@@ -3,7 +3,6 @@
 #include "stock/lots.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -96,18 +95,17 @@ struct ResumoCargaProduto {
 QString linhaObservacao(int pedido, const QString &observacao);
 
 // The lot allocation of a load (RemontaCargaClasse), from the orders of the load in the
-// order of its order list, the lots with stock, the classes of the products (by factory
-// code) and the codes of the represented manufacturers. A product is its order's
-// manufacturer's product of the line's factory code: each line with a positive quantity
-// takes from the lots of that manufacturer and factory code, and from the lots of that
-// factory code whose supplier is no represented manufacturer (the agency itself, or none),
-// earliest expiry first (a lot without a date first, equal dates by lot ID), what earlier
+// order of its order list, the lots with stock and the classes of the products (by factory
+// code). A product is its order's manufacturer's product of the line's factory code: each
+// line with a positive quantity takes from the lots of that manufacturer and factory code,
+// and from the lots of that factory code that serve every manufacturer (supplier 0 or the
+// agency itself, 1: serveTodasRepresentadas), earliest expiry first (a lot without a date first, equal dates by lot ID), what earlier
 // lines left in each; what they cannot give becomes a "FALTA" row. A product without lots
 // gets one "SEMLOTE" row, at its first line; the summary has a row per factory code, as
 // the load report prints it. Quantities are kept to four decimals. A product missing from
 // `classes` has the default class.
 AlocacaoCarga RemontaCargaClasse(const std::vector<PedidoDaCarga> &pedidos, const std::vector<Lote> &lotes,
-                                 const QHash<QString, ClasseDoProduto> &classes, const QSet<int> &representadas);
+                                 const QHash<QString, ClasseDoProduto> &classes);
 
 // The product summary of a load (RemontaCargaProduto): the lines' quantities summed per
 // product, whatever their quantity, in the order the products first come.

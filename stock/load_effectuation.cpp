@@ -78,8 +78,7 @@ CargaEfetivada EfetivacaoCarga::efetivaUmaVez(const QString &nome)
     const std::vector<PedidoDaCarga> pedidos = leitura.pedidos(nome);
     carga.resumo = RemontaCargaProduto(pedidos);
     if (cabecalho->tipo == 1) {
-        carga.alocacao = RemontaCargaClasse(pedidos, Lotes(m_dm.DalmorQuib).comEstoque(), leitura.classes(pedidos),
-                                            leitura.representadas());
+        carga.alocacao = RemontaCargaClasse(pedidos, Lotes(m_dm.DalmorQuib).comEstoque(), leitura.classes(pedidos));
         baixaLotes(carga);
     }
     ajustaQuantidades(pedidos, carga);

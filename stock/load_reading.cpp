@@ -105,22 +105,12 @@ QHash<QString, ClasseDoProduto> LeituraCarga::classes(const std::vector<PedidoDa
     return result;
 }
 
-QSet<int> LeituraCarga::representadas()
-{
-    Statement select(m_dm.DalmorQuibTransFB, QStringLiteral("select CODIGO from REPRES"));
-    select.exec();
-    QSet<int> codigos;
-    while (select.next())
-        codigos.insert(select.value(0).toInt());
-    return codigos;
-}
-
 AlocacaoCarga alocaCarga(TDMTab &dm, const QString &nome)
 {
     LeituraCarga leitura(dm);
     const std::vector<PedidoDaCarga> pedidos = leitura.pedidos(nome);
     const std::vector<Lote> lotes = Lotes(dm.DalmorQuib).comEstoque();
-    return RemontaCargaClasse(pedidos, lotes, leitura.classes(pedidos), leitura.representadas());
+    return RemontaCargaClasse(pedidos, lotes, leitura.classes(pedidos));
 }
 
 ResumoCargaProduto resumeCargaProduto(TDMTab &dm, const QString &nome)

@@ -38,8 +38,6 @@ public:
     // The class of each product the orders load a quantity of: the class of the first
     // product with that factory code (by key) and the description of that class.
     QHash<QString, ClasseDoProduto> classes(const std::vector<PedidoDaCarga> &pedidos);
-    // The codes of the represented manufacturers (REPRES).
-    QSet<int> representadas();
 
 private:
     TDMTab &m_dm;

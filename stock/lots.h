@@ -22,6 +22,15 @@ struct Lote {
     QString notaFiscal;  // the stock entry that made the row, or free text
 };
 
+// Whether the lots of a supplier serve the orders of every manufacturer: those of no
+// supplier (0, "all" in the lot window) and the agency's own (1, the supplier of imported
+// lots). The lots of any other supplier serve that manufacturer's orders alone, whatever
+// the manufacturers registered.
+inline bool serveTodasRepresentadas(int codigoFornecedor)
+{
+    return codigoFornecedor == 0 || codigoFornecedor == 1;
+}
+
 // Reads and writes of the lots on the main database, inside the transaction the caller
 // holds there. Every value is bound; "first" means the lowest ID. Throws DbError.
 class Lotes {

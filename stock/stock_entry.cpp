@@ -40,7 +40,8 @@ int wholePieces(double quantity)
 }
 
 // What effectuated loads took out of a lot (LOTEEFETIVADO): the loads by name and the
-// quantity. A lot of a represented manufacturer gives to his orders alone.
+// quantity. A manufacturer's lot gives to his orders alone; one that serves every
+// manufacturer to the orders of all.
 struct TiradoDoLote {
     QStringList cargas;
     double quantidade = 0;
@@ -48,9 +49,7 @@ struct TiradoDoLote {
 
 TiradoDoLote tiradoPorCargas(TDMTab &dm, const Lote &lote)
 {
-    Statement representada(dm.DalmorQuibTransFB, QStringLiteral("select count(*) from REPRES where CODIGO = ?"));
-    const bool doFornecedor = representada.scalar({lote.codigoFornecedor}).toInt() > 0;
-    representada.close();
+    const bool doFornecedor = !serveTodasRepresentadas(lote.codigoFornecedor);
     Statement select(dm.DalmorQuib, QStringLiteral(
         "select N.DESCRICAONOMECARGA, E.ID, E.CARGA from LOTEEFETIVADO E "
         "join NOMECARGAPEDIDOS P on P.PEDIDO = E.PEDIDO "

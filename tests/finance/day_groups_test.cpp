@@ -33,6 +33,7 @@ const DayGroupsCase kDayGroupsCases[] = {
     {"a vista", 0, {}},
     {"", 0, {}},
     {"99999999999", 1, {}},                         // more days than a date can hold: not due
+    {"1/2/3/4/5/6X/7X/8X/9X/10X", 10, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}}, // "6X" divides, never falls due
 };
 
 } // namespace
@@ -77,6 +78,11 @@ TEST(DayGroups, InstalmentsAddUpToTheTotalInCents)
              return v;
          }()},
         {0.05, 4, 4, {0.01, 0.01, 0.01, 0.02}},
+        // Ten groups, five of them due: 0,007 a piece is 0,01, the last takes the rest; 0,003
+        // a piece is under a cent, and the cents go to the instalments due.
+        {0.07, 10, 5, {0.01, 0.01, 0.01, 0.01, 0.03}},
+        {0.05, 10, 5, {0.01, 0.01, 0.01, 0.01, 0.01}},
+        {0.03, 10, 5, {0.01, 0.01, 0.01}},
         {0.25, 20, 20, [] {
              std::vector<double> v(19, 0.01);
              v.push_back(0.06);

@@ -4,12 +4,14 @@
 #include "data/statement.h"
 #include "data/table_rows.h"
 #include "orders/money_text.h"
+#include "tests/realistic/realistic_installation.h"
 
 namespace repquib::testing {
 
 void FinanceFixture::SetUp()
 {
     m_dm = m_dbs.dataModule();
+    RealisticInstallation::saveOwnCompany(dm());
     insert(QStringLiteral("REPRES"), {{"CODIGO", 7}, {"NOME", "Calçados Aurora Ltda"}, {"PERCENTUALCOMISSAO", 5},
                                       {"COMIPI", 0}, {"PAGCOM", 0}, {"TIPORELATORIO", 0}});
     insert(QStringLiteral("REPRES"), {{"CODIGO", 8}, {"NOME", "Malhas Serra Ltda"}, {"PERCENTUALCOMISSAO", 4},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "finance/invoice_posting.h"
+#include "tests/finance/scripted_answers.h"
 #include "tests/test_databases.h"
 
 #include <QDate>
@@ -20,23 +21,7 @@ inline void PrintTo(const QVariant &value, std::ostream *out)
 
 namespace repquib::testing {
 
-// Answers the posting's questions as a script says (Yes unless told) and notes them.
-class ScriptedAnswers : public PostingQuestions {
-public:
-    explicit ScriptedAnswers(QMap<PostingQuestion, Answer> answers = {}) : m_answers(std::move(answers)) {}
-    Answer ask(PostingQuestion question, const QString &text) override
-    {
-        asked << question;
-        EXPECT_EQ(text, postingQuestionText(question));
-        return m_answers.value(question, Answer::Yes);
-    }
-    QList<PostingQuestion> asked;
-
-private:
-    QMap<PostingQuestion, Answer> m_answers;
-};
-
-// Fresh databases holding one order to post: order 1234 of 1.000,00 (no taxes, stored
+// Fresh databases holding the own company (REPRES row 1) and one order to post: order 1234 of 1.000,00 (no taxes, stored
 // percentages 5 and 3, condition 30/60/90, dated 01/03/2024) of client 152 at
 // manufacturer 7 (5 %, COMIPI 0, commission not following the payments, no PERCOMFAT)
 // through sales person 4 (3 %). Manufacturer 8 and sales people 10 to 12 stand by.

@@ -97,7 +97,9 @@ const QList<PostingCase> &cases()
         {"a balance of 1,00 asks, and No closes the order", {}, {},
          [](PostingRequest &r) { r.ValEnt = QStringLiteral("999,00"); }, {{PostingQuestion::KeepOpen, Answer::No}},
          {PostingQuestion::KeepOpen}, {}, {{1, 4, 0, 1.5}}, {}, 1.5, 1.5, 2, 1.0},
-        {"A VISTA writes no instalment", {condition("A VISTA")}, {kPagCom}, {}, {}, {}, {}, {}, {}, 0, 1.5},
+        // Nothing follows a cash sale to credit the rest later: the whole share now, with its movement.
+        {"A VISTA writes no instalment and credits the sales person's whole share", {condition("A VISTA")}, {kPagCom}, {},
+         {}, {}, {}, {{1, 4, 0, 1.5}}, {}, 1.5, 1.5},
         {"PERAJU 50 makes each instalment half the delivery over the days",
          {condition("30/60"), QStringLiteral("update CAPPED set PERAJU = 50 where PEDIDO = 1234")}, {kPagCom}, {}, {}, {},
          {}, {}, {{1, 30, 250}, {2, 60, 250}}, 0, 1.5},

@@ -55,6 +55,14 @@ void check(bool done, const char *what)
         throw std::runtime_error(std::string("realistic installation: ") + what);
 }
 
+void changeOwnCompanyOf(TDMTab &dm, const std::function<void(OwnCompany &)> &change)
+{
+    OwnCompanyStore store(dm);
+    OwnCompany company = store.load();
+    change(company);
+    check(store.save(company, QString(), QString()) == OwnCompanyStore::Result::Saved, "own company not saved");
+}
+
 } // namespace
 
 QString RealisticInstallation::cnpj(int root)
@@ -115,7 +123,7 @@ QString RealisticInstallation::productCode(int manufacturer)
 
 RealisticInstallation::RealisticInstallation(TDMTab &dm) : m_dm(dm)
 {
-    addOwnCompany();
+    saveOwnCompany(dm);
     addManufacturers();
     addConditions();
     addSalesPeople();
@@ -125,15 +133,12 @@ RealisticInstallation::RealisticInstallation(TDMTab &dm) : m_dm(dm)
 
 void RealisticInstallation::changeOwnCompany(const std::function<void(OwnCompany &)> &change)
 {
-    OwnCompanyStore store(m_dm);
-    OwnCompany company = store.load();
-    change(company);
-    check(store.save(company, QString(), QString()) == OwnCompanyStore::Result::Saved, "own company not saved");
+    changeOwnCompanyOf(m_dm, change);
 }
 
-void RealisticInstallation::addOwnCompany()
+void RealisticInstallation::saveOwnCompany(TDMTab &dm)
 {
-    changeOwnCompany([](OwnCompany &company) {
+    changeOwnCompanyOf(dm, [](OwnCompany &company) {
         company.Nome = ownCompanyName();
         company.NomeFantasia = QStringLiteral("QUIB REPRESENTAÇÕES");
         company.Ie = QStringLiteral("096/1234567");

@@ -110,6 +110,9 @@ public:
 
     // Changes the own company as its window does: loaded, changed, saved by its store.
     void changeOwnCompany(const std::function<void(OwnCompany &)> &change);
+    // Saves this installation's own company (USUARIO and REPRES row 1) as 021 does, for
+    // fixtures of their own that a real installation would hold it in as well.
+    static void saveOwnCompany(TDMTab &dm);
     // More of the same, as the registration windows store them. Each returns its code.
     int addSalesPerson(const QString &name, double rate, int conCom);
     int addClient(const QString &name, const QString &tradeName, const QString &cnpj);
@@ -128,7 +131,6 @@ public:
     RealisticOrder orderOfAThousand(int manufacturer, const QString &condition) const;
 
 private:
-    void addOwnCompany();
     void addManufacturers();
     void addConditions();
     void addSalesPeople();

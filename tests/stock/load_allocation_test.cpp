@@ -1,7 +1,7 @@
 // The allocation of a load to lots, as a table of loads and lots: what each lot gives,
-// the "SEMLOTE" and "FALTA" rows, the product summary and the orders' remarks. The lots
-// of the table are those of the orders' manufacturer (order 1xx is manufacturer 1's;
-// 1 and 6 are the represented manufacturers), or of no represented one.
+// the "SEMLOTE" and "FALTA" rows, the product summary and the orders' remarks. Order 1xx
+// is manufacturer 1's (the agency's own), 5xx manufacturer 5's, 6xx manufacturer 6's; the
+// lots of supplier 0 (none) and 1 (the agency, as imported lots are) serve every order.
 #include "stock/load_allocation.h"
 #include "stock/load_working_sets.h"
 #include "tests/test_databases.h"
@@ -132,17 +132,22 @@ TEST(LoadAllocation, LinesTakeTheEarliestLotsAndRecordWhatIsMissing)
          {"1 N X 5 5 N lote=2 ped=101/1", "2 A X 1 5 20260110A lote=1 ped=101/1"},
          {"1 X 6 A TINTAS"}},
         {"one factory code of two manufacturers: each order takes its own manufacturer's lots",
-         {lote(10, 1, "L1", jan, 4, "X"), lote(11, 6, "L1", fev, 4, "X"), lote(12, 1, "L1", jan, 4, "Z")},
-         {{101, {{"X", 6}, {"Z", 3}}}, {601, {{"X", 2}, {"Z", 3}}}},
-         {"1 L1 X 4 4 20260110L1 lote=10 ped=101/1", "2 FALTA X 2 0 X lote=- ped=-/-",
-          "3 L1 Z 3 4 20260110L1 lote=12 ped=101/2", "4 L1 X 2 4 20260210L1 lote=11 ped=601/1",
+         {lote(10, 5, "L1", jan, 4, "X"), lote(11, 6, "L1", fev, 4, "X"), lote(12, 5, "L1", jan, 4, "Z")},
+         {{501, {{"X", 6}, {"Z", 3}}}, {601, {{"X", 2}, {"Z", 3}}}},
+         {"1 L1 X 4 4 20260110L1 lote=10 ped=501/1", "2 FALTA X 2 0 X lote=- ped=-/-",
+          "3 L1 Z 3 4 20260110L1 lote=12 ped=501/2", "4 L1 X 2 4 20260210L1 lote=11 ped=601/1",
           "5 SEMLOTE Z 0 - Z lote=- ped=601/2"},
          {"1 X 8 L1 TINTAS", "2 Z 6 L1 PINCEIS"}},
-        {"a lot of no represented manufacturer serves every order, by expiry among the manufacturer's own",
+        {"the lots of no supplier and of the agency serve every order, by expiry among the manufacturer's own",
          {lote(20, 0, "G", jan, 8, "X"), lote(21, 1, "H", fev, 5, "X"), lote(22, 6, "K", mar, 5, "X")},
-         {{101, {{"X", 7}}}, {601, {{"X", 6}}}},
-         {"1 G X 8 8 20260110G lote=20 ped=101/1", "2 K X 5 5 20260310K lote=22 ped=601/1"},
+         {{501, {{"X", 7}}}, {601, {{"X", 6}}}},
+         {"1 G X 8 8 20260110G lote=20 ped=501/1", "2 H X 5 5 20260210H lote=21 ped=601/1"},
          {"1 X 13 G TINTAS"}},
+        {"the agency's own orders take the lots that serve every order, not another manufacturer's",
+         {lote(30, 1, "I", fev, 5, "X"), lote(31, 6, "J", jan, 5, "X")},
+         {{101, {{"X", 7}}}},
+         {"1 I X 5 5 20260210I lote=30 ped=101/1", "2 FALTA X 2 0 X lote=- ped=-/-"},
+         {"1 X 7 I TINTAS"}},
         {"fractions are kept to four decimals",
          {lote(1, 1, "A", jan, 0.3, "X")},
          {{101, {{"X", 0.1}}}, {102, {{"X", 0.1}}}, {103, {{"X", 0.1}}}, {104, {{"X", 0.1}}}},
@@ -150,7 +155,7 @@ TEST(LoadAllocation, LinesTakeTheEarliestLotsAndRecordWhatIsMissing)
          {"1 X 0.4 A TINTAS"}},
     };
     for (const CasoAlocacao &caso : casos) {
-        const AlocacaoCarga alocacao = RemontaCargaClasse(pedidosDe(caso.pedidos), caso.lotes, classes, {1, 6});
+        const AlocacaoCarga alocacao = RemontaCargaClasse(pedidosDe(caso.pedidos), caso.lotes, classes);
         EXPECT_EQ(textos(alocacao.TLote), caso.tlote) << caso.nome;
         EXPECT_EQ(textos(alocacao.TRepresentatividade2), caso.resumo) << caso.nome;
     }
@@ -160,7 +165,7 @@ TEST(LoadAllocation, RowsCarryTheOrdersManufacturerAndTheSummaryTheClass)
 {
     const std::vector<Lote> lotes{lote(1, 5, "A", jan, 15, "X"), lote(2, 9, "B", jan, 50, "X")};
     const QHash<QString, ClasseDoProduto> classes{{QStringLiteral("X"), {QStringLiteral("1"), QStringLiteral("TINTAS")}}};
-    const AlocacaoCarga alocacao = RemontaCargaClasse(pedidosDe({{501, {{"X", 30}, {"Y", 2}}}}), lotes, classes, {5, 9});
+    const AlocacaoCarga alocacao = RemontaCargaClasse(pedidosDe({{501, {{"X", 30}, {"Y", 2}}}}), lotes, classes);
     ASSERT_EQ(alocacao.TLote.size(), 3u);
     for (const LinhaLote &row : alocacao.TLote)
         EXPECT_EQ(row.CodFor, 5) << "the order's manufacturer, whose lots alone it takes";
@@ -208,7 +213,7 @@ TEST(LoadAllocation, RemarksTakeTheFirstTwoLinesOfEachOrder)
     std::vector<PedidoDaCarga> pedidos = pedidosDe({{101, {{"X", 0}}}, {102, {{"X", 1}}}, {103, {{"Y", 2}}}});
     pedidos[0].observacao = QStringLiteral("primeira");
     pedidos[2].observacao = QStringLiteral("terceira");
-    EXPECT_EQ(RemontaCargaClasse(pedidos, {}, {}, {}).ObsTodas,
+    EXPECT_EQ(RemontaCargaClasse(pedidos, {}, {}).ObsTodas,
               QStringLiteral("Ped.: 101 ==> primeira\nPed.: 103 ==> terceira"));
 
     // The product summary keeps the remarks collected when each product first came.

@@ -4,12 +4,9 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "orders/order_stock.h"
-#include "spreadsheets/column_map.h"
-#include "spreadsheets/stock_import.h"
 #include "stock/load_building.h"
 #include "stock/load_effectuation.h"
 #include "stock/load_order_recalculation.h"
-#include "tests/spreadsheets/sheet_run_fixture.h"
 #include "tests/stock/load_fixture.h"
 
 #include <QFileInfo>
@@ -300,41 +297,6 @@ TEST_F(EfetivacaoDeCarga, ALoadByProductTakesNoLotButRedoesItsOrders)
               (QStringList{"101/P1/7", "101/P2/4", "102/P1/10", "102/P3/6"}));
     EXPECT_EQ(stock({5, 1, 1, QStringLiteral("P1")}).toDouble(), 83);
     EXPECT_EQ(loads(), (QStringList{carga + QStringLiteral("/N/1"), produto + QStringLiteral("/S/0")}));
-}
-
-// Lots imported from a worksheet go to the manufacturers of their products: P1, a factory
-// code of manufacturers 5 and 6, gets a lot of each, taken by that manufacturer's orders
-// alone; P3, which no product has, gets the agency's own lot (supplier 1), and a lot of
-// no supplier (0, as the lot maintenance saves it) serves every manufacturer as well.
-TEST(LotesImportados, AreTakenByTheLoadsOfTheirProductsManufacturers)
-{
-    LoadFixture f;
-    f.addProduct(6, 9, QStringLiteral("P1"), 40.0);
-    SpreadsheetColumnMap mapa = stockColumnMap(f.dm());
-    mapa.ensureRows();
-    mapa.setColumn(1, 1);
-    mapa.setColumn(2, 3);
-    mapa.setColumn(3, 4);
-    mapa.setColumn(4, 2);
-    const SpreadsheetGrid planilha = sheetGrid({{"CODIGO", "TOTAL", "LOTE", "VENC", "QTD"},
-                                                {"P1", "", "L1", "01/02/2027", "30"},
-                                                {"P3", "", "L7", "01/03/2027", "4"}});
-    SheetRunControls controles;
-    StockSheetImport importacao(f.dm(), planilha);
-    ASSERT_TRUE(controles.runFrom(2, importacao)) << controles.errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(controles.listed(), (QStringList{QStringLiteral("PRODUTO P3 NÃO CADASTRADO - SEUS LOTES FORAM GRAVADOS"),
-                                               QStringLiteral("LOTES GRAVADOS: 3")}));
-    f.addLot(9, 0, QStringLiteral("L8"), QDate(2027, 6, 1), 5, QStringLiteral("P3"));
-    const QString lotes = QStringLiteral("select ID, CODIGOFORNECEDOR, LOTE, CODPRO, ESTOQUE from LOTE order by ID");
-    EXPECT_EQ(f.mainRows(lotes), (QStringList{"1/5/L1/P1/30", "2/6/L1/P1/30", "3/1/L7/P3/4", "9/0/L8/P3/5"}));
-
-    // 101 and 102 (manufacturer 5) take 10 each of P1, 103 (manufacturer 6) 10; 102's 6 of
-    // P3 come from the agency's lot first (the earlier expiry), then from the lot of none.
-    const CargaMontada carga = MontagemCarga(f.dm()).MontaCargaClasse({101, 102, 103});
-    ASSERT_EQ(EfetivacaoCarga(f.dm()).efetiva(carga.NomCar).resultado, CargaEfetivada::Resultado::Efetivada);
-    EXPECT_EQ(f.mainRows(lotes), (QStringList{"1/5/L1/P1/10", "2/6/L1/P1/20", "3/1/L7/P3/0", "9/0/L8/P3/3"}));
-    EXPECT_EQ(f.mainRows(QStringLiteral("select PEDIDO, PRODUTO, LOTE, CARGA from LOTEEFETIVADO order by ID")),
-              (QStringList{"101/P1/L1/20", "101/P2/SEMLOTE/0", "102/P3/L7/4", "102/P3/L8/2", "103/P1/L1/10"}));
 }
 
 TEST_F(EfetivacaoDeCarga, AnUnknownLoadChangesNothing)

@@ -1,6 +1,7 @@
 #include "tests/stock/stock_fixture.h"
 
 #include "data/dmtab.h"
+#include "tests/realistic/realistic_installation.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,6 +26,7 @@ void runDdl(FbConnection &connection, const QString &sql)
 
 StockFixture::StockFixture()
 {
+    RealisticInstallation::saveOwnCompany(dm());
     insertCodes(QStringLiteral("REPRES"), QStringLiteral("NOME"),
                 {{5, QStringLiteral("FORNECEDOR CINCO")}, {6, QStringLiteral("FORNECEDOR SEIS")}});
 }

@@ -9,8 +9,8 @@
 
 namespace repquib::testing {
 
-// Fresh databases with manufacturers and products to take stock in, and direct reads
-// of what the stock operations wrote.
+// Fresh databases with the own company (REPRES row 1), manufacturers and products to take
+// stock in, and direct reads of what the stock operations wrote.
 class StockFixture : public RegistrationFixture {
 public:
     StockFixture();
