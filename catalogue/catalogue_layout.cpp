@@ -6,13 +6,21 @@
 #include "ui/template/house_font.h"
 #include "ui/template/rounded_corners.h"
 
-#include <QGridLayout>
 #include <QFocusEvent>
+#include <QGridLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
+#include <QTextLayout>
+#include <QToolTip>
+
+#include <utility>
+#include <vector>
 
 namespace repquib {
 
@@ -121,34 +129,83 @@ QLabel *rotuloNome(const QString &name, QWidget *parent)
     return label;
 }
 
-namespace {
+QSize RotuloDuasLinhas::sizeHint() const
+{
+    return {QLabel::sizeHint().width(), duasLinhas()};
+}
 
-// A wrapped label as tall as two lines of its font, whatever it holds (a third line is cut).
-class RotuloDuasLinhas : public QLabel {
-public:
-    using QLabel::QLabel;
-    bool hasHeightForWidth() const override { return false; }
-    QSize sizeHint() const override { return {QLabel::sizeHint().width(), duasLinhas()}; }
-    QSize minimumSizeHint() const override { return {QLabel::minimumSizeHint().width(), duasLinhas()}; }
+QSize RotuloDuasLinhas::minimumSizeHint() const
+{
+    return {QLabel::minimumSizeHint().width(), duasLinhas()};
+}
 
-private:
-    int duasLinhas() const
-    {
-        const QMargins m = contentsMargins();
-        return 2 * fontMetrics().lineSpacing() + m.top() + m.bottom() + 2 * margin();
+int RotuloDuasLinhas::duasLinhas() const
+{
+    const QMargins m = contentsMargins();
+    return 2 * fontMetrics().lineSpacing() + m.top() + m.bottom() + 2 * margin();
+}
+
+QStringList RotuloDuasLinhas::linhasMostradas() const
+{
+    const double width = contentsRect().width() - 2 * margin();
+    QTextLayout layout(text(), font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    std::vector<std::pair<int, int>> lines; // start and length of each line
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.emplace_back(line.textStart(), line.textLength());
     }
-};
+    layout.endLayout();
+    QStringList shown;
+    for (std::size_t i = 0; i < lines.size() && i < 2; ++i)
+        shown << text().mid(lines[i].first, lines[i].second).trimmed();
+    if (lines.size() > 2) {
+        // The second line takes the rest of the text, cut short with an ellipsis.
+        shown.back() = fontMetrics().elidedText(text().mid(lines[1].first).simplified(), Qt::ElideRight,
+                                                static_cast<int>(width));
+    }
+    return shown;
+}
 
-} // namespace
+bool RotuloDuasLinhas::cortado() const
+{
+    const QStringList shown = linhasMostradas();
+    return shown.size() == 2 && shown.back().endsWith(QChar(0x2026));
+}
 
-QLabel *rotuloNomeDuasLinhas(const QString &name, QWidget *parent)
+void RotuloDuasLinhas::paintEvent(QPaintEvent *event)
+{
+    if (!cortado()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const QRect area = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+    style()->drawItemText(&painter, area, static_cast<int>(alignment()), palette(), isEnabled(),
+                          linhasMostradas().join(QLatin1Char('\n')), foregroundRole());
+}
+
+bool RotuloDuasLinhas::event(QEvent *event)
+{
+    // A name cut short shows whole under the pointer.
+    if (event->type() == QEvent::ToolTip && cortado()) {
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text(), this);
+        return true;
+    }
+    return QLabel::event(event);
+}
+
+RotuloDuasLinhas *rotuloNomeDuasLinhas(const QString &name, QWidget *parent)
 {
     auto *label = new RotuloDuasLinhas(parent);
     label->setFont(houseFont(QStringLiteral("Segoe UI"), 14)); // the field labels' font
     label->setObjectName(name);
     label->setStyleSheet(QStringLiteral("color: navy;"));
     label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop); // a third line is cut, not the first
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return label;
 }

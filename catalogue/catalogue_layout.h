@@ -3,6 +3,7 @@
 #include "data/query_model.h"
 #include "registrations/registration_widgets.h"
 
+#include <QLabel>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -36,9 +37,31 @@ TemplateParameters telaCatalogo(const QString &title, const QString &registeredN
 
 // A red label that names the row a code points at.
 QLabel *rotuloNome(const QString &name, QWidget *parent);
+// A wrapped label as tall as two lines of its font, whatever it holds: a text that takes
+// more shows its second line cut short with an ellipsis, and whole under the pointer.
+class RotuloDuasLinhas : public QLabel {
+public:
+    using QLabel::QLabel;
+    bool hasHeightForWidth() const override { return false; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // The lines the label shows, at its width.
+    QStringList linhasMostradas() const;
+    // Whether the text takes more than two lines, so that the second ends in an ellipsis.
+    bool cortado() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    int duasLinhas() const;
+};
+
 // A navy label for a name long enough to wrap: it always takes the height of two lines, so
-// the fields below keep their places whether the name takes one line or two (a third is cut).
-QLabel *rotuloNomeDuasLinhas(const QString &name, QWidget *parent);
+// the fields below keep their places whether the name takes one line, two or more.
+RotuloDuasLinhas *rotuloNomeDuasLinhas(const QString &name, QWidget *parent);
 QPushButton *botaoF2(const QString &name, QWidget *parent);
 // The registrations' list grid DBGrid1.
 QTableView *gradeCatalogo(QWidget *parent);

@@ -93,6 +93,10 @@ public:
     bool asksCollection() const { return isOn(23); }
     bool averageTermChoosesPriceTable() const { return isOn(25); }
 
+    // What the order's figures depend on (position 15 holds either switch).
+    bool cascadeOnItems() const { return orderSwitch(15); }      // "incida sobre os itens"
+    bool valuedAtTypedPrices() const { return isOn(15); }        // the order value counts typed prices
+
     // What the order printouts read.
     bool showsFactoryClientCode() const { return isOn(6); }
     bool hidesSalesPerson() const { return isOn(9); }

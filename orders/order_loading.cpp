@@ -1,7 +1,9 @@
 #include "orders/order_loading.h"
 
 #include "data/dmtab.h"
+#include "data/option_flags.h"
 #include "orders/manufacturer_flags.h"
+#include "orders/order_figures_reading.h"
 #include "platform/shown_number.h"
 #include "ui/template/period_dates.h"
 
@@ -46,7 +48,28 @@ QString formatCurrency(double value)
 
 QString formatPieces(double value)
 {
-    return shownNumber(value, 0);
+    // Whole pieces as whole numbers; a fraction shows as the printouts print it.
+    QString text = shownNumber(value, 2);
+    if (text.endsWith(QLatin1String(",00")))
+        text.chop(3);
+    else if (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    return text;
+}
+
+QString formatPrice(double value)
+{
+    QString text = shownNumber(value, 4);
+    while (text.endsWith(QLatin1Char('0')) && text.indexOf(QLatin1Char(',')) < text.size() - 3)
+        text.chop(1);
+    return text;
+}
+
+void showFigures(const OrderFigures &figures, QString &lTotPed, QString &lTodDes, QString &lTotPcs)
+{
+    lTotPed = formatCurrency(figures.total);
+    lTodDes = formatCurrency(figures.discount);
+    lTotPcs = formatPieces(figures.quantity);
 }
 
 LoadedOrder CarregaPedido(TDMTab &dm, int pedido)
@@ -127,10 +150,9 @@ LoadedOrder CarregaPedido(TDMTab &dm, int pedido)
                                                          : remark.toString();
 
     const double total = cap.asDouble(QStringLiteral("VALORPEDIDO"));
-    order.LTotPed = formatCurrency(total);
     f.ValTotPed = formatAmount(total);
-    order.LTodDes = formatCurrency(cap.asDouble(QStringLiteral("TOTDES")));
-    order.LTotPcs = formatPieces(cap.asDouble(QStringLiteral("QTDTOTAL")));
+    showFigures(readOrderFigures(dm.DalmorQuib, pedido, ManufacturerFlags(order.parEmp)), order.LTotPed, order.LTodDes,
+                order.LTotPcs);
     order.outcome = clientMissing ? LoadedOrder::Outcome::ClientMissing : LoadedOrder::Outcome::Loaded;
     return order;
 }

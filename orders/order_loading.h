@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orders/order_figures.h"
 #include "orders/order_header_fields.h"
 
 #include <QString>
@@ -31,13 +32,19 @@ struct LoadedOrder {
     QString LV;                  // sales person's name
     QString CondicaoPagamentoFinal;
     QString CodTra, LTra, CodTraRed, LTraRed, Frete, ForPag;
-    QString VALDESDIG, LTotPed, LTodDes, LTotPcs;
+    QString VALDESDIG;
+    QString LTotPed, LTodDes, LTotPcs; // the order's figures as its printout prints them
 };
 
 // Money and count texts as the order window shows them (decimal comma, "." groups).
 QString formatAmount(double value);     // "###,##0.00"
 QString formatCurrency(double value);   // "R$ ###,##0.00"
-QString formatPieces(double value);     // "###,##0"
+QString formatPieces(double value);     // "###,##0", a fraction with its decimals ("12,5")
+QString formatPrice(double value);      // "###,##0.00" and the third and fourth decimals it has
+
+// The order's total, discount and pieces in the final screen's labels, as its printout
+// prints them.
+void showFigures(const OrderFigures &figures, QString &lTotPed, QString &lTodDes, QString &lTotPcs);
 
 // Reads an order (CarregaPedido): leaves TDMTab.QCapPed on its row and TDMTab.QCli on
 // its client. Throws DbError on a database failure.

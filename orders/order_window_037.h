@@ -163,6 +163,9 @@ private:
     // A change of a stored order was saved: an order received from the central office asks,
     // once per order opened, whether it becomes an order of this computer.
     void centralOrderChanged(int pedido);
+    // The calculated order's total, discount and pieces in the final screen, as its printout
+    // prints them.
+    void showCalculatedFigures(int pedido);
     // The bottom bar's "Por email" and "Imp.Matricial", through the printout's operations.
     void VerPedClick();
     void EnviaEmailClick();

@@ -4,6 +4,7 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/option_flags.h"
 #include "orders/cascade_rule.h"
 #include "orders/central_order_mark.h"
 #include "orders/manufacturer_flags.h"
@@ -14,6 +15,7 @@
 #include "orders/order_copy.h"
 #include "orders/order_date_field.h"
 #include "orders/order_deletion.h"
+#include "orders/order_figures_reading.h"
 #include "orders/order_header_fields.h"
 #include "orders/order_in_use.h"
 #include "orders/order_loading.h"
@@ -122,15 +124,29 @@ void TRepForDet037::CalPedIDOClick()
     }
     const bool changed = SitPed == 999;
     SitPed = 0;
-    m_final->LTotPed->setText(formatCurrency(result.totals.valorPedido));
-    m_final->LTodDes->setText(formatCurrency(result.totals.totDes));
-    m_final->LTotPcs->setText(formatPieces(result.totals.qtdTotal));
     m_header->ValTotPed->setText(formatAmount(result.totals.valorPedido));
+    showCalculatedFigures(pedido);
     MostraMensagem(0, QStringLiteral("Cálculo efetuado!!"));
     if (!result.copyError.isEmpty())
         MostraMensagem(0, result.copyError);
     if (changed)
         centralOrderChanged(pedido);
+}
+
+void TRepForDet037::showCalculatedFigures(int pedido)
+{
+    QString total;
+    QString discount;
+    QString pieces;
+    try {
+        showFigures(readOrderFigures(dm().DalmorQuib, pedido, ManufacturerFlags(ParEmp)), total, discount, pieces);
+    } catch (const DbError &error) {
+        showErrorDialog(error.message());
+        return;
+    }
+    m_final->LTotPed->setText(total);
+    m_final->LTodDes->setText(discount);
+    m_final->LTotPcs->setText(pieces);
 }
 
 void TRepForDet037::centralOrderChanged(int pedido)

@@ -57,7 +57,7 @@ ProductDataFields showProductData(const ProductRow &row, double precoPro, std::o
             precoPro = roundMoney(numberOf(row.precoVenda).value_or(0.0));
         f.precoPro = precoPro;
         f.precoProOri = precoPro;
-        f.valDig = plainNumberText(precoPro);
+        f.valDig = formatPrice(precoPro);
         f.lPreco = formatCurrency(precoPro);
         const std::optional<double> estoque = numberOf(row.estoque);
         if (!estoque)

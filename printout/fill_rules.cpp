@@ -202,17 +202,23 @@ void sizeGridHeadingRule(FillContext &c, int columns)
 
 void quantityFormatRule(FillContext &c)
 {
+    // Whole quantities print whole; a fraction still prints as the line is worked out with it.
     const std::optional<int> whole = wholeNumberOf(c.dm.QRep.value(QStringLiteral("CasaDecimal")));
     requiredObject(c.report, QStringLiteral("QtdTot"))
-        .setDisplayFormat(whole == 1 ? QStringLiteral("##,##0") : QStringLiteral("##,##0.00"));
+        .setDisplayFormat(whole == 1 ? QStringLiteral("##,##0.##") : QStringLiteral("##,##0.00"));
 }
 
-void valueFormatRule(FillContext &c, const QStringList &objects)
+void valueFormatRule(FillContext &c, const QStringList &objects, const QStringList &prices)
 {
-    const QString mask = ManufacturerFlags(c.fields.ParEmp).fourDecimalValues() ? QStringLiteral("##,###,##0.0000")
-                                                                : QStringLiteral("##,###,##0.00");
+    // Prices print with the decimals they are used with, so that a line's total is its
+    // quantity times its price as printed.
+    const bool four = ManufacturerFlags(c.fields.ParEmp).fourDecimalValues();
+    const QString mask = four ? QStringLiteral("##,###,##0.0000") : QStringLiteral("##,###,##0.00");
+    const QString priceMask = four ? QStringLiteral("##,###,##0.0000") : QStringLiteral("##,###,##0.00##");
     for (const QString &name : objects)
         requiredObject(c.report, name).setDisplayFormat(mask);
+    for (const QString &name : prices)
+        requiredObject(c.report, name).setDisplayFormat(priceMask);
 }
 
 } // namespace repquib

@@ -44,6 +44,8 @@ void companyHeadingByPriority(FillContext &context, int priority);
 void orderNumberRule(FillContext &context);
 void sizeGridHeadingRule(FillContext &context, int columns);
 void quantityFormatRule(FillContext &context);
-void valueFormatRule(FillContext &context, const QStringList &objects);
+// The value format: line totals (`objects`) with two decimals, prices with the two to four
+// they are used with; all with four when the manufacturer asks for it.
+void valueFormatRule(FillContext &context, const QStringList &objects, const QStringList &prices = {});
 
 } // namespace repquib

@@ -47,10 +47,13 @@ void runStep(FillContext &c, const QJsonObject &step, const PrintoutPolicy *poli
     else if (rule == QLatin1String("quantityFormat"))
         quantityFormatRule(c);
     else if (rule == QLatin1String("valueFormat")) {
-        QStringList objects;
-        for (const QJsonValue &name : step.value(QLatin1String("objects")).toArray())
-            objects << name.toString();
-        valueFormatRule(c, objects);
+        auto names = [&step](QLatin1String key) {
+            QStringList out;
+            for (const QJsonValue &name : step.value(key).toArray())
+                out << name.toString();
+            return out;
+        };
+        valueFormatRule(c, names(QLatin1String("objects")), names(QLatin1String("prices")));
     } else if (const auto own = ownSteps().constFind(rule); own != ownSteps().constEnd())
         (*own)(c);
     else

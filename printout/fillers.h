@@ -15,7 +15,7 @@ void registerFillStep(const QString &name, FillStep step);
 
 // Fills the layout of the context by the steps its definition lists under "fill", in
 // their order: the shared rules by name ("salesPerson", {"rule": "sizeGridHeading",
-// "columns": 10}, {"rule": "valueFormat", "objects": [...]}) and the layout's own steps.
+// "columns": 10}, {"rule": "valueFormat", "objects": [...], "prices": [...]}) and the layout's own steps.
 // Throws ReportError for a step it does not know.
 void PreencheRelatorio(FillContext &context);
 

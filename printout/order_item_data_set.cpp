@@ -2,6 +2,7 @@
 
 #include "data/dmtab.h"
 #include "data/statement.h"
+#include "orders/order_figures.h"
 #include "platform/report/display_format.h"
 #include "printout/fill_values.h"
 
@@ -10,6 +11,9 @@ namespace repquib {
 namespace {
 
 constexpr QLatin1String kSizeField("Tamanho");
+constexpr QLatin1String kLineTotalField("TotalLinha");
+// The decimals of a product of two stored amounts: what "TotalLinha" keeps.
+constexpr int kExactProduct = 8;
 
 // The grid number of an item's grid letter ("A" is grid 1); 0 for none.
 int gridOfLetter(const QString &letter)
@@ -31,11 +35,13 @@ OrderItemDataSet::OrderItemDataSet(QString name, TDMTab &dm)
 
 QStringList OrderItemDataSet::fieldNames() const
 {
-    return QueryDataSet::fieldNames() + m_sizeFields;
+    return QueryDataSet::fieldNames() + m_sizeFields + QStringList{kLineTotalField};
 }
 
 QVariant OrderItemDataSet::value(const QString &field) const
 {
+    if (field.compare(kLineTotalField, Qt::CaseInsensitive) == 0)
+        return lineTotal();
     if (!field.startsWith(kSizeField, Qt::CaseInsensitive))
         return QueryDataSet::value(field);
     bool isNumber = false;
@@ -45,6 +51,17 @@ QVariant OrderItemDataSet::value(const QString &field) const
     if (!query().isActive() || !query().hasCurrentRow())
         return QVariant();
     return sizeText(size);
+}
+
+QVariant OrderItemDataSet::lineTotal() const
+{
+    if (!query().isActive() || !query().hasCurrentRow())
+        return QVariant();
+    double quantity = 0;
+    double unitPrice = 0;
+    report::numberOf(query().value(QStringLiteral("QTDTOTAL")), &quantity);
+    report::numberOf(query().value(QStringLiteral("PRECOUNITARIO")), &unitPrice);
+    return printedLineTotal(quantity, unitPrice, kExactProduct);
 }
 
 QString OrderItemDataSet::sizeText(int size) const

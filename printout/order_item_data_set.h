@@ -16,6 +16,8 @@ class TDMTab;
 // may have sizes, the fields "Tamanho1" to "Tamanho15": the title of that size in the
 // item's grid and its quantity ("42: 9"), nothing when the quantity is 0. A size
 // without a title in the grid (none, ".", or no such grid) is named by its place ("9º").
+// "TotalLinha" is the line's total as a reader works it out from the line: its quantity
+// times its unit price, exactly, which the layout's mask rounds once.
 class OrderItemDataSet : public QueryDataSet {
 public:
     static constexpr int SizeCount = 15;
@@ -26,6 +28,7 @@ public:
     QVariant value(const QString &field) const override;
 
 private:
+    QVariant lineTotal() const;
     QString sizeText(int size) const;
     // The titles T1 to T15 of a manufacturer's grid, read once per printout.
     const QStringList &gridTitles(int manufacturer, int grid) const;

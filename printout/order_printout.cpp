@@ -1,6 +1,8 @@
 #include "printout/order_printout.h"
 
 #include "data/dmtab.h"
+#include "data/option_flags.h"
+#include "orders/order_figures_reading.h"
 #include "platform/report/report_preview.h"
 #include "printout/fill_rules.h"
 #include "printout/fillers.h"
@@ -48,6 +50,7 @@ QString ImprimePedido(TDMTab &dm, PrintoutFields &fields, const PrintoutPolicy &
         return QString();
     }
 
+    dmRel.setOrderFigures(readOrderFigures(dm.DalmorQuib, pedido, ManufacturerFlags(fields.ParEmp)));
     report::Report &report = *dmRel.frxReport(layout);
     FillContext context{dm, report, fields};
     PreencheRelatorio(context, layout, policy);

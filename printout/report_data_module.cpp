@@ -1,6 +1,7 @@
 #include "printout/report_data_module.h"
 
 #include "data/dmtab.h"
+#include "printout/order_header_data_set.h"
 #include "printout/order_item_data_set.h"
 
 #include <QFile>
@@ -39,7 +40,9 @@ QString setName(int number)
 TDmRel::TDmRel(TDMTab &dm, QObject *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("DmRel"));
-    m_dataSets[0] = std::make_unique<QueryDataSet>(setName(1), dm.QCapPed, QStringLiteral("CAPPED"));
+    auto header = std::make_unique<OrderHeaderDataSet>(setName(1), dm.QCapPed);
+    m_header = header.get();
+    m_dataSets[0] = std::move(header);
     m_dataSets[1] = std::make_unique<OrderItemDataSet>(setName(2), dm);
     m_dataSets[2] = std::make_unique<QueryDataSet>(setName(3), dm.QUsu, companyFields());
     m_dataSets[3] = std::make_unique<QueryDataSet>(setName(4), dm.QRep, QStringLiteral("REPRES"));
@@ -57,6 +60,11 @@ TDmRel::~TDmRel() = default;
 QueryDataSet &TDmRel::frxDBDataset(int number) const
 {
     return *m_dataSets.at(static_cast<std::size_t>(number - 1));
+}
+
+void TDmRel::setOrderFigures(const OrderFigures &figures)
+{
+    m_header->setFigures(figures);
 }
 
 QString TDmRel::definitionPath(int number)

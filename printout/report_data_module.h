@@ -4,6 +4,8 @@
 #include "platform/report/report_data.h"
 #include "printout/query_data_set.h"
 
+#include "orders/order_figures.h"
+
 #include <QObject>
 
 #include <array>
@@ -13,6 +15,7 @@
 namespace repquib {
 
 class TDMTab;
+class OrderHeaderDataSet;
 
 // Where and how the order PDF is written.
 struct PdfExportSettings {
@@ -35,6 +38,8 @@ public:
 
     // frxDBDataset1 to frxDBDataset9.
     QueryDataSet &frxDBDataset(int number) const;
+    // The totals the layouts print (frxDBDataset1's "TotalPedido" and the others).
+    void setOrderFigures(const OrderFigures &figures);
     const report::ReportDataSets &dataSets() const { return m_sets; }
 
     // Layout 1 to 22 (frxReport1...), loaded on first use; null while the layout has
@@ -49,6 +54,7 @@ public:
 
 private:
     std::array<std::unique_ptr<QueryDataSet>, 9> m_dataSets;
+    OrderHeaderDataSet *m_header = nullptr; // frxDBDataset1
     report::ReportDataSets m_sets;
     std::map<int, std::unique_ptr<report::Report>> m_reports;
 };

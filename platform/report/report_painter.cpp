@@ -141,28 +141,28 @@ private:
     std::optional<QFont> m_selected;
 };
 
-// A text that does not wrap and is wider than its box is set smaller, down to three
-// quarters of its size; what is still too wide is cut short with an ellipsis in the
-// item's first field, so that the text never runs over what stands beside it and what
-// follows the field stays whole. A fitted text keeps the air given (in device units)
-// clear inside its box, apart from whatever the next box holds. `natural` is the text's
-// widest line in the font as given.
+// A text that does not wrap and runs into the air it keeps clear inside its box (in device
+// units, apart from whatever the next box holds) is set smaller, down to the smallest size;
+// what is still too wide is cut short with an ellipsis in the item's first field, so that
+// the text never runs over what stands beside it and what follows the field stays whole.
+// `natural` is the text's widest line in the font as given.
 QString fittedText(const PreparedItem &item, const QString &text, QFont &font, double natural, QPaintDevice *device,
                    double boxWidth, double air)
 {
-    if (natural <= boxWidth)
-        return text;
     const double width = fittedWidth(boxWidth, air);
+    if (natural <= width)
+        return text;
     const double size = font.pointSizeF();
-    double scale = std::max(SmallestTextScale, width / natural * 0.999);
+    const double smallest = smallestScale(font);
+    double scale = std::max(smallest, width / natural * 0.999);
     font.setPointSizeF(size * scale);
     QFontMetricsF metrics(font, device);
     // The device sets a font in whole pixels, so a text set smaller in proportion may
     // still be a hair too wide: smaller again, as far as the smallest size allows.
     for (double widest = widestLine(metrics, text); widest > width; widest = widestLine(metrics, text)) {
-        if (scale <= SmallestTextScale)
+        if (scale <= smallest)
             break;
-        scale = std::max(SmallestTextScale, scale * width / widest * 0.999);
+        scale = std::max(smallest, scale * width / widest * 0.999);
         font.setPointSizeF(size * scale);
         metrics = QFontMetricsF(font, device);
     }

@@ -109,6 +109,19 @@ constexpr double SameLine = 0.1;
 // How far the box of a row may reach into the row under it, which still counts as below.
 constexpr double RowOverlap = 0.5;
 
+// A text of figures: digits and their marks, no letters (a quantity, a price, a date, a
+// phone number).
+bool isFigure(const QString &text)
+{
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.isLetter())
+            return false;
+        digit = digit || c.isDigit();
+    }
+    return digit;
+}
+
 } // namespace
 
 ReportPreparer::BandPlan ReportPreparer::planOf(const ReportBand &band)
@@ -178,6 +191,7 @@ ReportPreparer::BandInstance ReportPreparer::render(const ReportBand &band)
             fillText(item, *o);
         else if (o->kind == ObjectKind::Picture)
             item.picture = QImage::fromData(o->pictureField().value().toByteArray());
+        bool grew = false;
         double shift = 0;
         for (std::size_t m = 0; m < n; ++m) {
             const Laid &above = order[m];
@@ -198,12 +212,17 @@ ReportPreparer::BandInstance ReportPreparer::render(const ReportBand &band)
             bottom = std::max(bottom, band.height + shift);
             continue;
         }
-        if (o->canGrow && o->kind == ObjectKind::Text && !item.text.isEmpty()) {
+        // A figure is never cut short: too wide for its box even set smaller, it prints whole
+        // over the lines it needs, as a growing text does.
+        const bool figure = o->kind == ObjectKind::Text && !o->wordWrap && !o->canGrow && isFigure(item.text);
+        if ((o->canGrow || figure) && o->kind == ObjectKind::Text && !item.text.isEmpty()) {
             const QMarginsF margins = o->textMargins();
             const double width = o->rect.width() - margins.left() - margins.right();
             const GrownText grown = grownText(o->font, width, item.text, o->wordWrap);
             item.wraps = grown.wraps;
-            laid.height = std::max(laid.height, grown.height + margins.top() + margins.bottom());
+            if (o->canGrow || grown.wraps)
+                laid.height = std::max(laid.height, grown.height + margins.top() + margins.bottom());
+            grew = grew || (figure && grown.wraps);
         }
         laid.top = o->rect.top() + shift;
         if (const std::ptrdiff_t p = plan.partner[n]; p >= 0 && static_cast<std::size_t>(p) < n) {
@@ -215,7 +234,7 @@ ReportPreparer::BandInstance ReportPreparer::render(const ReportBand &band)
             if (lineShift > 0)
                 bottom = std::max(bottom, other.top + other.height);
         }
-        if (o->canGrow || laid.top > o->rect.top())
+        if (o->canGrow || grew || laid.top > o->rect.top())
             bottom = std::max(bottom, laid.top + laid.height);
     }
     // A band whose objects were pushed down keeps the room the layout leaves under them (a

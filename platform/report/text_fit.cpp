@@ -1,9 +1,11 @@
 #include "platform/report/text_fit.h"
 
 #include <QFontMetricsF>
-#include <QTextLayout>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace repquib::report {
 
@@ -12,16 +14,138 @@ namespace {
 // How far lines may run past a box's height before one counts as not fitting (device units).
 constexpr double HeightTolerance = 0.5;
 
-// The text with its line breaks as the text layout takes them.
-QString layoutText(QString text)
+// Where a line may end, from the best place to the last resort.
+enum class Break { ListItem, Blank, WordMark, Anywhere };
+
+// A place a line may end: what comes before `end` stays on the line, the next line begins
+// at `next` (after the blanks the line ends on).
+struct BreakAt {
+    qsizetype end;
+    qsizetype next;
+    Break kind;
+};
+
+bool isBlank(QChar c)
 {
-    text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    return c.isSpace();
+}
+
+// The marks a word too wide for its line breaks after before anywhere else: the pieces of a
+// code ("QB10-TENI-2026-10370", "SAND-106/VERNIZ") and of an address.
+bool isWordMark(QChar c)
+{
+    return c == QLatin1Char('-') || c == QLatin1Char('/') || c == QLatin1Char('@') || c == QLatin1Char('.');
+}
+
+// The places a paragraph may break, in the order they come.
+std::vector<BreakAt> breaksOf(const QString &paragraph, bool breakWords)
+{
+    std::vector<BreakAt> breaks;
+    const qsizetype n = paragraph.size();
+    qsizetype i = 0;
+    while (i < n && isBlank(paragraph.at(i)))
+        ++i; // leading blanks belong to the first line
+    while (i < n) {
+        if (isBlank(paragraph.at(i))) {
+            qsizetype j = i;
+            while (j < n && isBlank(paragraph.at(j)))
+                ++j;
+            if (j < n) {
+                // Blanks after a "/" that stands alone between blanks end a list item.
+                const bool listItem = i >= 2 && paragraph.at(i - 1) == QLatin1Char('/') && isBlank(paragraph.at(i - 2));
+                breaks.push_back({i, j, listItem ? Break::ListItem : Break::Blank});
+            }
+            i = j;
+            continue;
+        }
+        const bool wordGoesOn = i + 1 < n && !isBlank(paragraph.at(i + 1));
+        if (breakWords && wordGoesOn) {
+            const QChar c = paragraph.at(i);
+            const bool mark = isWordMark(c) && i > 0 && !isBlank(paragraph.at(i - 1));
+            breaks.push_back({i + 1, i + 1, mark ? Break::WordMark : Break::Anywhere});
+        }
+        ++i;
+    }
+    return breaks;
+}
+
+QString withoutTrailingBlanks(QString text)
+{
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
     return text;
 }
 
+QStringList wrappedParagraph(const QFontMetricsF &metrics, const QString &paragraph, double width, bool breakWords)
+{
+    const std::vector<BreakAt> breaks = breaksOf(paragraph, breakWords);
+    QStringList lines;
+    qsizetype start = 0;
+    std::size_t first = 0; // the first break past the line's start
+    for (;;) {
+        const QString rest = withoutTrailingBlanks(paragraph.mid(start));
+        if (first >= breaks.size() || metrics.horizontalAdvance(rest) <= width) {
+            lines << rest;
+            return lines;
+        }
+        // The furthest place that fits, of the best kind that has one.
+        std::optional<std::size_t> chosen;
+        const Break worst = breakWords ? Break::Anywhere : Break::Blank;
+        for (int kind = 0; kind <= static_cast<int>(worst) && !chosen; ++kind) {
+            for (std::size_t b = breaks.size(); b-- > first;) {
+                if (static_cast<int>(breaks[b].kind) > kind)
+                    continue;
+                if (metrics.horizontalAdvance(paragraph.mid(start, breaks[b].end - start)) <= width) {
+                    chosen = b;
+                    break;
+                }
+            }
+        }
+        // A word wider than the line that may not break runs over its end, alone.
+        if (!chosen) {
+            for (std::size_t b = first; b < breaks.size() && !chosen; ++b) {
+                if (breaks[b].kind <= Break::Blank)
+                    chosen = b;
+            }
+            if (!chosen) {
+                lines << rest;
+                return lines;
+            }
+        }
+        const BreakAt &at = breaks[*chosen];
+        lines << withoutTrailingBlanks(paragraph.mid(start, at.end - start));
+        start = at.next;
+        first = *chosen + 1;
+    }
+}
+
+// The widest of the items of a list ("(51) 3212-3456 / (51) 3212-3457"); 0 for a text
+// that lists nothing.
+double widestListItem(const QFontMetricsF &metrics, const QString &text)
+{
+    static const QRegularExpression separator(QStringLiteral("\\s/\\s+"));
+    if (!text.contains(separator))
+        return 0;
+    double widest = 0;
+    for (const QString &paragraph : text.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")))) {
+        const QStringList items = paragraph.split(separator);
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QString item = items.at(i).trimmed() + (i + 1 < items.size() ? QStringLiteral(" /") : QString());
+            widest = std::max(widest, metrics.horizontalAdvance(item));
+        }
+    }
+    return widest;
+}
+
 } // namespace
+
+double smallestScale(const QFont &font)
+{
+    const double size = font.pointSizeF();
+    if (size <= SmallestPointSize)
+        return 1;
+    return std::max(SmallestTextScale, SmallestPointSize / size);
+}
 
 double fittedWidth(double boxWidth, double air)
 {
@@ -54,21 +178,11 @@ QFont scaledFont(const QFont &font, double scale)
 
 QStringList wrappedLines(const QFont &font, const QString &text, double width, bool breakWords, QPaintDevice *device)
 {
-    const QString laidOut = layoutText(text);
-    QTextLayout layout(laidOut, font, device);
-    QTextOption option;
-    option.setWrapMode(breakWords ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\n|\\r|\\x{2028}"));
+    const QFontMetricsF metrics(font, device);
     QStringList lines;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        QString piece = laidOut.mid(line.textStart(), line.textLength());
-        while (!piece.isEmpty() && (piece.back().isSpace() || piece.back() == QChar::LineSeparator))
-            piece.chop(1);
-        lines << piece;
-    }
-    layout.endLayout();
+    for (const QString &paragraph : text.split(lineBreak))
+        lines << wrappedParagraph(metrics, paragraph, width, breakWords);
     return lines;
 }
 
@@ -81,11 +195,19 @@ double linesHeight(const QFontMetricsF &metrics, const QStringList &lines)
 
 TextFit fitWrapped(const QFont &font, const QString &text, double width, double height, QPaintDevice *device)
 {
-    // Whether at that size every word fits the width and every line the height.
+    const double smallest = smallestScale(font);
+    // A list whose items each fit the width at the smallest size keeps them whole: it is set
+    // smaller rather than broken inside an item.
+    const double smallestItem = widestListItem(QFontMetricsF(scaledFont(font, smallest), device), text);
+    const bool wholeItems = smallestItem > 0 && smallestItem <= width;
+    auto widestUnit = [&](const QFontMetricsF &metrics) {
+        return wholeItems ? std::max(widestListItem(metrics, text), widestWord(metrics, text)) : widestWord(metrics, text);
+    };
+    // Whether at that size every word (or item) fits the width and every line the height.
     auto fits = [&](double scale) {
         const QFont scaled = scaledFont(font, scale);
         const QFontMetricsF metrics(scaled, device);
-        if (widestWord(metrics, text) > width)
+        if (widestUnit(metrics) > width)
             return false;
         return height <= 0 || linesHeight(metrics, wrappedLines(scaled, text, width, false, device)) <= height + HeightTolerance;
     };
@@ -93,9 +215,9 @@ TextFit fitWrapped(const QFont &font, const QString &text, double width, double 
     if (fits(1))
         return fit;
     // A word too wide even at the smallest size breaks, at that size.
-    fit.scale = SmallestTextScale;
-    fit.breakWords = widestWord(QFontMetricsF(scaledFont(font, SmallestTextScale), device), text) > width;
-    if (fit.breakWords || !fits(SmallestTextScale))
+    fit.scale = smallest;
+    fit.breakWords = widestWord(QFontMetricsF(scaledFont(font, smallest), device), text) > width;
+    if (fit.breakWords || smallest >= 1 || !fits(smallest))
         return fit;
     // The largest size, between the smallest and its own, at which it fits.
     double high = 1;
@@ -115,7 +237,8 @@ bool fitsOneLine(const QFont &font, const QString &text, double boxWidth, double
             w = std::max(w, metrics.horizontalAdvance(line));
         return w;
     };
-    return widest(font) <= boxWidth || widest(scaledFont(font, SmallestTextScale)) <= fittedWidth(boxWidth, air);
+    const double width = fittedWidth(boxWidth, air);
+    return widest(font) <= width || widest(scaledFont(font, smallestScale(font))) <= width;
 }
 
 } // namespace repquib::report

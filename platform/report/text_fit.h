@@ -9,13 +9,18 @@ class QPaintDevice;
 
 namespace repquib::report {
 
-// How small a text is set, at the least, to fit its box: a share of its own size.
+// How small a text is set, at the least, to fit its box: a share of its own size, and
+// never under the smallest size a reader can take. A text already that small keeps its size.
 inline constexpr double SmallestTextScale = 0.75;
-// What a line set smaller to fit its box keeps clear inside the box, in millimetres (a
-// tenth of the box at most), apart from whatever the next box holds.
+inline constexpr double SmallestPointSize = 6;
+// What a line that does not wrap keeps clear inside its box, in millimetres (a tenth of the
+// box at most), apart from whatever the next box holds.
 inline constexpr double FittedTextAir = 0.8;
 
-// The width a line set smaller fits into, in a box of that width; `air` in the same units.
+// The smallest share of its size a text in that font is set at.
+double smallestScale(const QFont &font);
+
+// The width a line that does not wrap fits into, in a box of that width; `air` in the same units.
 double fittedWidth(double boxWidth, double air);
 
 // How a text that wraps is set in its box: its font scaled by `scale`, and whether a word
@@ -31,20 +36,24 @@ double widestWord(const QFontMetricsF &metrics, const QString &text);
 // The font at that share of its size.
 QFont scaledFont(const QFont &font, double scale);
 
-// The lines of a text wrapped at blanks in that width, and inside words too with
-// breakWords; the text's own line breaks are kept. Widths in the device's units.
+// The lines of a text wrapped in that width; the text's own line breaks are kept. A line
+// ends, where it must, at the best place it can, in this order: after a " / " between the
+// items of a list (two phone numbers, say), at blanks, and, with breakWords, after a "-", "/",
+// "@" or "." inside a word (a product code, an address) and then anywhere in it. Widths in
+// the device's units.
 QStringList wrappedLines(const QFont &font, const QString &text, double width, bool breakWords, QPaintDevice *device);
 
 // A text that wraps, in a box of that width and, when the box does not grow, that height
 // (0 for a box that grows): set smaller, down to the smallest size, until its widest word
-// fits the width and its lines fit the height; a word still too wide then breaks.
+// (its widest list item, when each fits at the smallest size) fits the width and its lines
+// fit the height; a word still too wide then breaks.
 TextFit fitWrapped(const QFont &font, const QString &text, double width, double height, QPaintDevice *device);
 
 // The height of lines of text in the font, as a box draws them one under the other.
 double linesHeight(const QFontMetricsF &metrics, const QStringList &lines);
 
-// Whether a text that does not wrap prints on one line in a box of that width: as it is,
-// or set smaller down to the smallest size, clear of the air (device units).
+// Whether a text that does not wrap prints on one line in a box of that width, clear of
+// the air (device units): as it is, or set smaller down to the smallest size.
 bool fitsOneLine(const QFont &font, const QString &text, double boxWidth, double air, QPaintDevice *device);
 
 } // namespace repquib::report

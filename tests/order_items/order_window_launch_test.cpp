@@ -280,7 +280,7 @@ TEST_F(OrderWindowLaunchTest, BestSellersNeedingColoursOrSizesAreHandedToTheItem
     EXPECT_EQ(storedItems(), QStringList{QStringLiteral("MEIA2 . 4")});
     EXPECT_EQ(find<QLineEdit>(w, "COD_DA_FABRICA")->text(), QStringLiteral("BON2"));
     EXPECT_EQ(find<QLineEdit>(w, "DesP")->text(), QStringLiteral("BONÉ ABA"));
-    EXPECT_EQ(find<QLineEdit>(w, "ValDig")->text(), QStringLiteral("40"));
+    EXPECT_EQ(find<QLineEdit>(w, "ValDig")->text(), QStringLiteral("40,00"));
     QLineEdit *t1 = find<QLineEdit>(w, "T1");
     EXPECT_TRUE(t1->hasFocus());
     QTest::keyClicks(t1, QStringLiteral("2"));
@@ -579,7 +579,7 @@ TEST_F(OrderWindowLaunchTest, ABestSellerHandedOverTakesItsOwnPrice)
     find<QPushButton>(w, "GravaItem")->click();
     settle(w);
     EXPECT_EQ(find<QLineEdit>(w, "COD_DA_FABRICA")->text(), QStringLiteral("CALCA2"));
-    EXPECT_EQ(find<QLineEdit>(w, "ValDig")->text(), QStringLiteral("40"));
+    EXPECT_EQ(find<QLineEdit>(w, "ValDig")->text(), QStringLiteral("40,00"));
     EXPECT_EQ(w.itemState().PrecoProOri, 40.0);
     EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
     close(w);

@@ -47,7 +47,7 @@ TEST_F(OrderItemsWindowTest, ATypedCodeFillsTheProductItsSizesAndTheItemIsSaved)
 
     EXPECT_FALSE(grid->isVisible());
     EXPECT_EQ(text(w, "DesP"), QStringLiteral("CAMISA POLO"));
-    EXPECT_EQ(text(w, "ValDig"), QStringLiteral("120"));
+    EXPECT_EQ(text(w, "ValDig"), QStringLiteral("120,00"));
     EXPECT_EQ(label(w, "LPreco"), QStringLiteral("R$ 120,00"));
     EXPECT_EQ(label(w, "EstLab"), QStringLiteral("EST.: 40"));
     EXPECT_EQ(text(w, "Unidade"), QStringLiteral("PC"));
@@ -131,7 +131,7 @@ TEST_F(OrderItemsWindowTest, AProductTakenFromTheGridGetsItsTablePriceAndTheSame
     QTest::keyClick(grid, Qt::Key_Return);
     settle(w);
     EXPECT_EQ(text(w, "DesP"), QStringLiteral("CAMISA GOLA"));
-    EXPECT_EQ(text(w, "ValDig"), QStringLiteral("75")) << "the table price wins over the list price 80";
+    EXPECT_EQ(text(w, "ValDig"), QStringLiteral("75,00")) << "the table price wins over the list price 80";
     EXPECT_EQ(w.itemState().PrecoProOri, 75.0);
     EXPECT_EQ(w.itemState().Preco, 80.0);
     EXPECT_EQ(find<QPushButton>(w, "T1C")->text(), QStringLiteral("Qtd.")) << "no sizes: one slot";

@@ -256,7 +256,8 @@ TEST_F(OrderWindowOperationsTest, CopyGoesToTheClientOfTheLookup)
 }
 
 // "Calculo do pedido" sums the lines exactly and rounds the order value once; the final
-// screen shows its totals as an opened order shows them.
+// screen shows the totals as the printout prints them (the lines 14,26 and 14,26, their gross
+// 15,02 and 15,02), the same as an opened order shows them.
 TEST_F(OrderWindowOperationsTest, CalculationSumsExactlyAndShowsTotalsAsTheOpenedOrder)
 {
     // Two lines of 1,5 pieces at 10,01 less 5 %: 9,5095 a piece, 14,26425 a line.
@@ -275,8 +276,8 @@ TEST_F(OrderWindowOperationsTest, CalculationSumsExactlyAndShowsTotalsAsTheOpene
     click(*window, "CalPedIDO");
     EXPECT_EQ(catcher.notices.last(), QStringLiteral("Cálculo efetuado!!"));
     EXPECT_DOUBLE_EQ(orderValue(8, "VALORPEDIDO").toDouble(), 128.5285) << "100,00 and 28,5285, not 28,5284";
-    EXPECT_EQ(find<QLabel>(*window, "LTotPed")->text(), QStringLiteral("R$ 128,53"));
-    EXPECT_EQ(find<QLabel>(*window, "LTodDes")->text(), QStringLiteral("R$ 1,50"));
+    EXPECT_EQ(find<QLabel>(*window, "LTotPed")->text(), QStringLiteral("R$ 128,52"));
+    EXPECT_EQ(find<QLabel>(*window, "LTodDes")->text(), QStringLiteral("R$ 1,52"));
     EXPECT_EQ(find<QLabel>(*window, "LTotPcs")->text(), QStringLiteral("7"));
     closeWindow(*window);
 
@@ -284,7 +285,8 @@ TEST_F(OrderWindowOperationsTest, CalculationSumsExactlyAndShowsTotalsAsTheOpene
     window = openOrder8();
     window->ScrollBox1Gesture(true);
     window->ScrollBox1Gesture(true);
-    EXPECT_EQ(find<QLabel>(*window, "LTodDes")->text(), QStringLiteral("R$ 1,50"));
+    EXPECT_EQ(find<QLabel>(*window, "LTotPed")->text(), QStringLiteral("R$ 128,52"));
+    EXPECT_EQ(find<QLabel>(*window, "LTodDes")->text(), QStringLiteral("R$ 1,52"));
     EXPECT_EQ(find<QLabel>(*window, "LTotPcs")->text(), QStringLiteral("7"));
     closeWindow(*window);
 }

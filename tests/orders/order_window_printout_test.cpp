@@ -3,10 +3,13 @@
 #include "data/dmtab.h"
 #include "orders/order_window_037.h"
 #include "platform/report/report_preview.h"
+#include "platform/shown_number.h"
 #include "printout/order_by_email.h"
 #include "printout/order_printout_entry.h"
 #include "tests/notice_catcher.h"
 #include "tests/orders/order_fixture.h"
+#include "tests/printout/printed_figures.h"
+#include "tests/printout/pdf_word_boxes.h"
 #include "tests/reports/stand_in_lookup.h"
 #include "tests/window_driver.h"
 #include "ui/template/window_catalog.h"
@@ -14,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -105,6 +109,23 @@ protected:
         return width;
     }
 
+    // "Ver pedidos": the report previewed, the preview closed at once.
+    static report::PreparedReport previewed(TRepForDet037 &window)
+    {
+        report::PreparedReport shown;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&shown] {
+            if (auto *preview = qobject_cast<report::ReportPreviewWindow *>(QApplication::activeModalWidget())) {
+                shown = preview->report();
+                preview->reject();
+            }
+        });
+        poll.start(10);
+        click(window, "VerPed");
+        settle(window);
+        return shown;
+    }
+
     static bool landscapePdf(const QString &path)
     {
         QProcess info;
@@ -143,6 +164,48 @@ TEST_F(OrderWindowPrintoutTest, TheOrderPrintsInItsManufacturersLayoutOrTheOneCh
     ASSERT_EQ(mailed.size(), 2);
     EXPECT_FALSE(landscapePdf(mailed.last()));
     EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
+    w.Image1Click();
+    QTRY_VERIFY(!w.isVisible());
+}
+
+// The final screen shows the totals the printout prints, to the cent, by one rule: on an order
+// whose four-place prices round otherwise than their lines (10,005 less 10 % is 9,0045, which
+// prints 9,00; 3 x 10,0015 prints 30,00 twice), where the stored value and discount would
+// show 169,01 and 1,00.
+TEST_F(OrderWindowPrintoutTest, TheFinalScreenShowsTheTotalsThePrintoutPrints)
+{
+    run(f.dm().DalmorQuib, QStringLiteral("insert into IMPPED (PEDIDO, FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ, ITEM, PRODUTO, "
+                                          "DESCRICAO, QTDTOTAL, VALORDIGITADO, PERCDES, T1) "
+                                          "values (8, 5, 1, 2, '.', 2, 2, 'MEIA', 'MEIA SOQUETE', 1, 10.005, 10, 1)"));
+    for (const int seq : {3, 4}) {
+        run(f.dm().DalmorQuib, QStringLiteral("insert into IMPPED (PEDIDO, FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ, ITEM, "
+                                              "PRODUTO, DESCRICAO, QTDTOTAL, VALORDIGITADO, T1) "
+                                              "values (8, 5, 1, %1, '.', %1, %1, 'LUVA%1', 'LUVA DE LÃ', 3, 10.0015, 3)")
+                                   .arg(seq));
+    }
+    auto window = openOrder();
+    NoticeCatcher catcher;
+    TRepForDet037 &w = *window;
+    w.SitPed = 999;
+    w.ScrollBox1Gesture(true);
+    w.ScrollBox1Gesture(true);
+    ASSERT_EQ(w.telaAtual(), 3);
+    click(w, "CalPedIDO");
+    settle(w);
+    ASSERT_EQ(catcher.notices.value(0), QStringLiteral("Cálculo efetuado!!"));
+    EXPECT_EQ(find<QLabel>(w, "LTotPed")->text(), QStringLiteral("R$ 169,00"));
+    EXPECT_EQ(find<QLabel>(w, "LTodDes")->text(), QStringLiteral("R$ 1,01"));
+
+    const report::PreparedReport printed = previewed(w);
+    ASSERT_TRUE(printed.definition);
+    const std::vector<repquib::testing::PrintedText> texts = repquib::testing::printedTexts(printed);
+    const std::optional<qint64> total = repquib::testing::besideCaption(texts, repquib::testing::captionOf("Tot. Pedido:"));
+    const std::optional<qint64> discount = repquib::testing::besideCaption(texts, repquib::testing::captionOf("Tot.Desc.:"));
+    ASSERT_TRUE(total && discount);
+    EXPECT_EQ(QStringLiteral("R$ ") + shownNumber(static_cast<double>(*total) / 10000, 2),
+              find<QLabel>(w, "LTotPed")->text());
+    EXPECT_EQ(QStringLiteral("R$ ") + shownNumber(static_cast<double>(*discount) / 10000, 2),
+              find<QLabel>(w, "LTodDes")->text());
     w.Image1Click();
     QTRY_VERIFY(!w.isVisible());
 }

@@ -31,7 +31,7 @@ TEST(ProductDataFields, TheListPriceOrTheTablePriceAndTheClientStAreShown)
 {
     const ProductDataFields list = showProductData(product(), 0, std::nullopt);
     EXPECT_EQ(list.desP, QStringLiteral("CAMISA"));
-    EXPECT_EQ(list.valDig, QStringLiteral("1234,5")) << "plain form, no thousands separator";
+    EXPECT_EQ(list.valDig, QStringLiteral("1.234,50")) << "two decimals, as the money fields show it";
     EXPECT_EQ(list.lPreco, QStringLiteral("R$ 1.234,50"));
     EXPECT_EQ(list.estLab, QStringLiteral("EST.: 12"));
     EXPECT_EQ(list.unidade, QStringLiteral("PC"));
@@ -41,7 +41,9 @@ TEST(ProductDataFields, TheListPriceOrTheTablePriceAndTheClientStAreShown)
     EXPECT_EQ(list.preco, 1234.5);
 
     const ProductDataFields table = showProductData(product(), 99.9, 18);
-    EXPECT_EQ(table.valDig, QStringLiteral("99,9"));
+    EXPECT_EQ(table.valDig, QStringLiteral("99,90"));
+    EXPECT_EQ(showProductData(product(), 129.995, std::nullopt).valDig, QStringLiteral("129,995"))
+        << "a price of four decimals keeps them";
     EXPECT_EQ(table.precoProOri, 99.9);
     EXPECT_EQ(table.preco, 1234.5) << "the list price stays the list price";
     EXPECT_EQ(table.subTri, QStringLiteral("18,000")) << "the client's ST wins over the product's";
@@ -56,7 +58,7 @@ TEST(ProductDataFields, UnreadableValuesFallBackOrEndTheFill)
     const ProductDataFields defaults = showProductData(row, 0, std::nullopt);
     EXPECT_EQ(defaults.percIpi, QStringLiteral("0"));
     EXPECT_EQ(defaults.subTri, QStringLiteral("0"));
-    EXPECT_EQ(defaults.valDig, QStringLiteral("0"));
+    EXPECT_EQ(defaults.valDig, QStringLiteral("0,00"));
 
     row = product();
     row.estoque = QVariant();

@@ -199,23 +199,35 @@ TEST_F(FillRules, DeliveryAddressFallsBackToTheMainAddressAndSkipsMissingObjects
 
 TEST_F(FillRules, NumberFormatsFollowTheManufacturersChoices)
 {
+    // Whole quantities without decimals, but a fraction with its own; line totals with two
+    // decimals and prices with the two to four they are used with; all with four decimals
+    // at the manufacturer's choice.
     report::Report r(report::ReportDefinition{});
-    r.definition().pageObjects.resize(2);
+    r.definition().pageObjects.resize(3);
     r.definition().pageObjects[0].name = QStringLiteral("QtdTot");
     r.definition().pageObjects[1].name = QStringLiteral("PrecoUnitario");
-    const std::vector<std::tuple<int, QString, QString, QString>> cases{
-        {0, QString(), QStringLiteral("##,##0.00"), QStringLiteral("##,###,##0.00")},
-        {1, QStringLiteral("11"), QStringLiteral("##,##0"), QStringLiteral("##,###,##0.0000")}};
-    for (const auto &[casaDecimal, switches, quantity, value] : cases) {
-        update(QStringLiteral("REPRES"), QStringLiteral("CASADECIMAL"), casaDecimal);
-        setSwitches(switches);
-        fill(1, [&](FillContext &c) {
-            FillContext own{c.dm, r, c.fields};
+    r.definition().pageObjects[2].name = QStringLiteral("PreTot");
+    struct Case {
+        int casaDecimal;
+        QString switches;
+        QString quantity;
+        QString price;
+        QString total;
+    };
+    const Case cases[] = {
+        {0, QString(), QStringLiteral("##,##0.00"), QStringLiteral("##,###,##0.00##"), QStringLiteral("##,###,##0.00")},
+        {1, QStringLiteral("11"), QStringLiteral("##,##0.##"), QStringLiteral("##,###,##0.0000"), QStringLiteral("##,###,##0.0000")}};
+    for (const Case &c : cases) {
+        update(QStringLiteral("REPRES"), QStringLiteral("CASADECIMAL"), c.casaDecimal);
+        setSwitches(c.switches);
+        fill(1, [&](FillContext &context) {
+            FillContext own{context.dm, r, context.fields};
             quantityFormatRule(own);
-            valueFormatRule(own, {QStringLiteral("precounitario")});
+            valueFormatRule(own, {QStringLiteral("pretot")}, {QStringLiteral("precounitario")});
         });
-        EXPECT_EQ(r.FindObject(QStringLiteral("QtdTot"))->displayFormat(), quantity);
-        EXPECT_EQ(r.FindObject(QStringLiteral("PrecoUnitario"))->displayFormat(), value);
+        EXPECT_EQ(r.FindObject(QStringLiteral("QtdTot"))->displayFormat(), c.quantity);
+        EXPECT_EQ(r.FindObject(QStringLiteral("PrecoUnitario"))->displayFormat(), c.price);
+        EXPECT_EQ(r.FindObject(QStringLiteral("PreTot"))->displayFormat(), c.total);
     }
 }
 

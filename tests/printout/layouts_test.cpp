@@ -115,7 +115,7 @@ TEST_F(Layouts, EachLayoutPrintsARealOrderWithNothingDrawnOverAnything)
         for (const PdfWordPage &page : pages)
             text += page.lines();
         for (const char *expected : {"1234", "A77 - Comércio de Calçados e Acessórios Bela Vista do Vale dos Sinos Ltda ME Filial 02",
-                                     "Tot.Itens:", "734", "126.194,38", "Impresso em: 12/12/2026"})
+                                     "Tot.Itens:", "734", "138.291,24", "Impresso em: 12/12/2026"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
         EXPECT_TRUE(text.contains(QStringLiteral("Pagina %1 de %1").arg(c.pages)));
         // A text too wide for its box gives way in its first field, a long street before its
@@ -151,9 +151,9 @@ TEST_F(Layouts, EachLayoutPrintsARealOrderWithNothingDrawnOverAnything)
         }
         EXPECT_TRUE(text.contains(caption(QString::fromUtf8(c.totalCaption)))) << c.totalCaption;
         EXPECT_EQ(text.contains(QStringLiteral("Tot.Bruto:")) && text.contains(QStringLiteral("123.010,80")), c.grossTotal);
-        EXPECT_EQ(text.contains(QStringLiteral("Tot.Sem Imp.:")) && text.contains(QStringLiteral("108.397,64"))
-                      && text.contains(QStringLiteral("Tot.de Ipi:")) && text.contains(QStringLiteral("13.405,06"))
-                      && text.contains(QStringLiteral("Tot.Sub.Trib.:")) && text.contains(QStringLiteral("4.391,68")),
+        EXPECT_EQ(text.contains(QStringLiteral("Tot.Sem Imp.:")) && text.contains(QStringLiteral("108.397,62"))
+                      && text.contains(QStringLiteral("Tot.de Ipi:")) && text.contains(QStringLiteral("15.506,94"))
+                      && text.contains(QStringLiteral("Tot.Sub.Trib.:")) && text.contains(QStringLiteral("14.386,68")),
                   c.taxTotals);
         EXPECT_FALSE(text.contains(QStringLiteral("EU SOU O BOM")));
         EXPECT_FALSE(text.contains(QStringLiteral("GG/GG")));
@@ -272,6 +272,7 @@ TEST_F(Layouts, SizesPastTheGridPrintOnASecondLineByTitle)
 TEST_F(Layouts, FootwearLayoutPrintsOnALandscapeSheet)
 {
     addItems(1);
+    update(QStringLiteral("IMPPED"), QStringLiteral("QTDTOTAL"), 36);
     update(QStringLiteral("IMPPED"), QStringLiteral("PRECOUNITARIO"), 89.9);
     update(QStringLiteral("IMPPED"), QStringLiteral("PRECOTOTAL"), 3236.4);
     const QString path = print(12, 1);
@@ -285,7 +286,7 @@ TEST_F(Layouts, FootwearLayoutPrintsOnALandscapeSheet)
     EXPECT_TRUE(text.contains(QStringLiteral("End.Entrega:")));
     // Unit price and line total in their money format.
     EXPECT_TRUE(text.contains(
-        QRegularExpression(QStringLiteral("SAND-101\\s+Sand.lia couro\\s+A\\s+2\\s+4\\s+6\\s+12,00\\s+89,90\\s+3.236,40\\n"))))
+        QRegularExpression(QStringLiteral("SAND-101\\s+Sand.lia couro\\s+A\\s+2\\s+4\\s+6\\s+36,00\\s+89,90\\s+3.236,40\\n"))))
         << text.toStdString();
 }
 

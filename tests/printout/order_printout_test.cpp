@@ -71,8 +71,8 @@ TEST_F(OrderPrintout, LayoutOnePrintsHeaderItemsAndTotals)
                                  "Caxias do Sul", "12.345.678/0001-90", "Transportes Serra Azul", "Marina Costa",
                                  "1234", "889", "11/12/2026", "Simples Nacional", "nfe@belavista.com.br",
                                  "SAND-101", "SAND-103", "Sandália couro", "Preto 2", "49,90", "550,80", "8,000",
-                                 "Tot.Itens:", "36", "Tot.Bruto:", "1.796,40", "Tot.Sem Imp.:", "1.180,00",
-                                 "Imp.:", "1.234,50", "5+3", "30/60/90", "Entregar pela manhã",
+                                 "Tot.Itens:", "36", "Tot.Bruto:", "1.796,40", "Tot.Sem Imp.:", "1.597,90",
+                                 "Imp.:", "1.652,40", "5+3", "30/60/90", "Entregar pela manhã",
                                  "Impresso em: 12/12/2026", "Pagina 1 de 1"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
     }
@@ -149,7 +149,7 @@ TEST_F(OrderPrintout, LayoutTwoAndThreePrintTheSameOrder)
         << "landscape 297 x 220";
     const QString three = pdfText(path);
     for (const char *expected : {"End.Entrega:", "Av. Brasil", "Bento Gonçalves", "End.Cobrança:", "A77 - Loja Bela Vista Ltda",
-                                 "SAND-102", "550,80", "1.234,50", "Pagina 1 de 1"})
+                                 "SAND-102", "550,80", "1.101,60", "Pagina 1 de 1"})
         EXPECT_TRUE(three.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_TRUE(three.contains(QRegularExpression(QStringLiteral("C\\s+34\\s+35.*46\\s+47\\s+48"))));
 }

@@ -7,10 +7,10 @@
 #include "platform/report/report_definition.h"
 #include "platform/shown_number.h"
 #include "printout/order_printout.h"
+#include "tests/printout/printed_figures.h"
 #include "tests/printout/printout_fixture.h"
 
 #include <QDir>
-#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -21,75 +21,10 @@ namespace repquib::testing {
 
 namespace {
 
-QString shown(qint64 units)
-{
-    return QString::number(static_cast<double>(units) / 10000, 'f', 4);
-}
-
-struct Printed {
-    const report::PreparedItem *item;
-    report::BandKind band;
-};
-
-// Every text the report prints, with the kind of band it prints in.
-std::vector<Printed> printedTexts(const report::PreparedReport &prepared)
-{
-    QHash<const report::ReportObject *, report::BandKind> bandOf;
-    for (const report::ReportBand &band : prepared.definition->bands) {
-        for (const report::ReportObject &object : band.objects)
-            bandOf.insert(&object, band.kind);
-    }
-    std::vector<Printed> out;
-    for (const report::PreparedPage &page : prepared.pages) {
-        for (const report::PreparedItem &item : page.items) {
-            const auto band = bandOf.constFind(item.object);
-            if (item.object->kind == report::ObjectKind::Text && band != bandOf.constEnd())
-                out.push_back({&item, *band});
-        }
-    }
-    return out;
-}
-
 // A stored amount as the layouts print it, to the cent, in ten thousandths.
 qint64 printedCents(FbConnection &db, const QString &sql)
 {
     return std::llround(roundShown(firstValue(db, sql).toDouble(), 2) * 10000);
-}
-
-// The figure a reader finds beside a caption of the summary: the nearest number to its right
-// on the same line. Null when the summary has no such caption.
-std::optional<qint64> besideCaption(const std::vector<Printed> &texts, const QRegularExpression &caption)
-{
-    const report::PreparedItem *label = nullptr;
-    for (const Printed &p : texts) {
-        if (p.band == report::BandKind::Summary && caption.match(p.item->text).hasMatch())
-            label = p.item;
-    }
-    if (!label)
-        return std::nullopt;
-    const QRectF line = label->rect;
-    std::optional<qint64> figure;
-    double nearest = 1e9;
-    for (const Printed &p : texts) {
-        const QRectF box = p.item->rect;
-        const bool sameLine = box.top() < line.bottom() && line.top() < box.bottom();
-        const double gap = box.left() - line.right();
-        if (p.band != report::BandKind::Summary || !sameLine || gap < -0.5 || gap >= nearest)
-            continue;
-        if (const std::optional<qint64> number = printedNumber(p.item->text)) {
-            figure = number;
-            nearest = gap;
-        }
-    }
-    return figure;
-}
-
-QRegularExpression captionOf(const char *text)
-{
-    QStringList words = QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (QString &word : words)
-        word = QRegularExpression::escape(word);
-    return QRegularExpression(QStringLiteral("^\\s*") + words.join(QStringLiteral("\\s*")) + QStringLiteral("\\s*$"));
 }
 
 // The words of a page that stand within a box, in reading order.
@@ -199,12 +134,12 @@ TEST_F(CalculatedOrder, EverySummaryAddsUpFromTheFiguresItPrintsAndCascadesPrint
         const report::PreparedReport prepared = prepare(c.type, c.addressFlag);
         ASSERT_TRUE(prepared.definition);
         ASSERT_EQ(prepared.definition->name, QStringLiteral("frxReport%1").arg(c.layout));
-        const std::vector<Printed> texts = printedTexts(prepared);
+        const std::vector<PrintedText> texts = printedTexts(prepared);
 
         // Tot.Itens is the sum of the quantities printed on the item lines.
         qint64 quantities = 0;
         int lines = 0;
-        for (const Printed &p : texts) {
+        for (const PrintedText &p : texts) {
             if (p.band == report::BandKind::MasterData && p.item->object->text() == QLatin1String("[frxDBDataset2.QtdTotal]")) {
                 const std::optional<qint64> quantity = printedNumber(p.item->text);
                 ASSERT_TRUE(quantity) << p.item->text.toStdString();
@@ -215,7 +150,7 @@ TEST_F(CalculatedOrder, EverySummaryAddsUpFromTheFiguresItPrintsAndCascadesPrint
         EXPECT_EQ(lines, 12);
         const std::optional<qint64> items = besideCaption(texts, captionOf("Tot.Itens:"));
         ASSERT_TRUE(items);
-        EXPECT_EQ(*items, quantities) << "Tot.Itens " << shown(*items).toStdString() << ", lines " << shown(quantities).toStdString();
+        EXPECT_EQ(*items, quantities) << "Tot.Itens " << shownUnits(*items).toStdString() << ", lines " << shownUnits(quantities).toStdString();
 
         // Tot.Bruto - Tot.Desc. = Tot.Sem Imp.; Tot.Sem Imp. + Tot.de Ipi + Tot.Sub.Trib. = the
         // order's total; where the layout leaves the taxes out, Tot.Bruto - Tot.Desc. with the
@@ -230,12 +165,12 @@ TEST_F(CalculatedOrder, EverySummaryAddsUpFromTheFiguresItPrintsAndCascadesPrint
         const qint64 taxes = printedCents(dm().DalmorQuib, QStringLiteral("select TOTIPI from CAPPED where PEDIDO = 1234"))
                              + printedCents(dm().DalmorQuib, QStringLiteral("select TOTSUBTRI from CAPPED where PEDIDO = 1234"));
         if (gross && discount && net) {
-            EXPECT_EQ(*gross - *discount, *net) << shown(*gross).toStdString() << " - " << shown(*discount).toStdString();
+            EXPECT_EQ(*gross - *discount, *net) << shownUnits(*gross).toStdString() << " - " << shownUnits(*discount).toStdString();
         } else if (gross && discount) {
-            EXPECT_EQ(*gross - *discount + taxes, *total) << shown(*gross).toStdString() << " - " << shown(*discount).toStdString();
+            EXPECT_EQ(*gross - *discount + taxes, *total) << shownUnits(*gross).toStdString() << " - " << shownUnits(*discount).toStdString();
         }
         if (net && ipi && st) {
-            EXPECT_EQ(*net + *ipi + *st, *total) << shown(*net).toStdString();
+            EXPECT_EQ(*net + *ipi + *st, *total) << shownUnits(*net).toStdString();
             EXPECT_EQ(*ipi + *st, taxes);
         }
 

@@ -3,6 +3,7 @@
 #include "platform/report/report_definition.h"
 #include "tests/patience.h"
 
+#include <QFile>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
@@ -382,6 +383,45 @@ QStringList wordBoxFaults(const report::PreparedReport &prepared, const std::vec
             overlappingBoxFaults(marks, onPage, faults);
     }
     return faults;
+}
+
+std::vector<double> pdfSmallestTextSizes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray pdf = file.readAll();
+    // A page's content stream opens with its scale from device units to points, then sets
+    // every text's font and size ("/F7 167 Tf").
+    static const QRegularExpression pageScale(QStringLiteral("([\\d.]+) 0 0 -[\\d.]+ 0 [\\d.]+ cm"));
+    static const QRegularExpression fontSize(QStringLiteral("/F\\d+ ([\\d.]+) Tf"));
+    std::vector<double> pages;
+    const QByteArray open("stream\n");
+    for (qsizetype at = pdf.indexOf(open); at >= 0; at = pdf.indexOf(open, at)) {
+        const qsizetype dictionary = pdf.lastIndexOf("<<", at);
+        const bool flate = pdf.mid(dictionary, at - dictionary).contains("/FlateDecode");
+        const qsizetype begin = at + open.size();
+        const qsizetype end = pdf.indexOf("endstream", begin);
+        if (end < 0)
+            break;
+        at = end + qsizetype(sizeof("endstream")) - 1;
+        if (!flate)
+            continue;
+        // qUncompress takes the zlib stream after the size it expects, and grows past a size too small.
+        QByteArray packed = pdf.mid(begin, end - begin);
+        const quint32 hint = static_cast<quint32>(packed.size()) * 8;
+        packed.prepend(static_cast<char>(hint & 0xff)).prepend(static_cast<char>((hint >> 8) & 0xff));
+        packed.prepend(static_cast<char>((hint >> 16) & 0xff)).prepend(static_cast<char>((hint >> 24) & 0xff));
+        const QString content = QString::fromLatin1(qUncompress(packed));
+        const QRegularExpressionMatch scale = pageScale.match(content.left(200));
+        if (!scale.hasMatch() || !content.contains(QLatin1String(" Tf")))
+            continue;
+        double smallest = 1e9;
+        for (auto size = fontSize.globalMatch(content); size.hasNext();)
+            smallest = std::min(smallest, size.next().captured(1).toDouble() * scale.captured(1).toDouble());
+        pages.push_back(smallest);
+    }
+    return pages;
 }
 
 std::optional<qint64> printedNumber(const QString &text)

@@ -52,6 +52,10 @@ struct WordBoxChecks {
 QStringList wordBoxFaults(const report::PreparedReport &prepared, const std::vector<PdfWordPage> &pages,
                           WordBoxChecks checks = {});
 
+// The smallest size, in points, that text is set at on each page of a PDF the program
+// wrote, read from the pages' own drawing (the size of each font times the page's scale).
+std::vector<double> pdfSmallestTextSizes(const QString &path);
+
 // A number as the reports and the order layouts print it ("1.234,56", "70,5", "-3"), in ten
 // thousandths; nothing for a text that is no such number.
 std::optional<qint64> printedNumber(const QString &text);

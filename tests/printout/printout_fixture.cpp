@@ -136,7 +136,7 @@ void PrintoutFixture::addItems(int count)
 namespace {
 
 // Six kinds of item, repeated: grid letter, quantities per size, typed price, discount
-// rate and its cascading text, IPI rate, ST per unit, unit, colour, description and
+// rate and its cascading text, IPI rate, ST rate, unit, colour, description and
 // description complement, and what the item's product code carries after "SAND-1nn".
 struct RealisticItem {
     const char *tipo;
@@ -176,6 +176,11 @@ const std::vector<RealisticItem> &realisticItems()
 double cents(double value)
 {
     return std::round(value * 100) / 100;
+}
+
+double fourPlaces(double value)
+{
+    return std::round(value * 10000) / 10000;
 }
 
 } // namespace
@@ -219,33 +224,39 @@ void PrintoutFixture::addRealisticOrder()
                                       {"FONE", "(51) 3748-1100 / (51) 3748-1101 / (051) 99748-1102"}, {"CNPJ", "45.678.901/0001-23"}});
     execute(QStringLiteral("VENDEDOR"), QStringLiteral("update VENDEDOR set NOME = 'Marina Costa Silva de Albuquerque Neves'"));
 
-    double gross = 0;
-    double net = 0;
+    // Prices and totals as the order calculation stores them: the net unit price with its
+    // IPI and ST per unit (rates on the typed price), four decimals each, the line total its
+    // quantity times that price, the order value their sum.
     double ipi = 0;
     double st = 0;
+    double value = 0;
+    double discount = 0;
     int quantity = 0;
     for (int i = 1; i <= 12; ++i) {
         const RealisticItem &kind = realisticItems().at(static_cast<std::size_t>((i - 1) % 6));
         const int qtd = realisticQuantity(i);
-        const double unitPrice = cents(kind.valorDigitado * (1 - kind.percDes / 100));
-        const double lineTotal = cents(qtd * unitPrice);
+        const double net = cents(kind.valorDigitado * (1 - kind.percDes / 100));
+        const double ipiPerUnit = fourPlaces(kind.valorDigitado * kind.ipiPer / 100);
+        const double stPerUnit = fourPlaces(kind.valorDigitado * kind.subTri / 100);
+        const double unitPrice = fourPlaces(net + ipiPerUnit + stPerUnit);
+        const double lineTotal = fourPlaces(qtd * unitPrice);
         QVariantMap item{{"PEDIDO", 1234}, {"FORNECEDOR", 7}, {"CLASSE", 1}, {"SEQUSUARIO", 1},
                          {"COR", QString::fromUtf8(kind.cor)}, {"SEQ", i}, {"ITEM", i},
                          {"PRODUTO", realisticCode(i)}, {"QTDTOTAL", qtd},
                          {"PRECOUNITARIO", unitPrice}, {"PRECOTOTAL", lineTotal},
                          {"DESCRICAO", QString::fromUtf8(kind.descricao)}, {"TIPO", kind.tipo},
-                         {"PERCDES", kind.percDes}, {"IPIPER", kind.ipiPer}, {"IPI", cents(lineTotal * kind.ipiPer / 100)},
-                         {"VALORDIGITADO", kind.valorDigitado}, {"VALDES", cents(kind.valorDigitado - unitPrice)},
+                         {"PERCDES", kind.percDes}, {"IPIPER", kind.ipiPer}, {"IPI", fourPlaces(qtd * ipiPerUnit)},
+                         {"VALORDIGITADO", kind.valorDigitado}, {"VALDES", cents(kind.valorDigitado - net)},
                          {"DES", QString::fromUtf8(kind.des)}, {"SUBTRI", kind.subTri},
                          {"UNIDADE", QString::fromUtf8(kind.unidade)}, {"COMDES", QString::fromUtf8(kind.comDes)}};
         for (std::size_t size = 0; size < kind.sizes.size(); ++size)
             item.insert(QStringLiteral("T%1").arg(size + 1), kind.sizes[size]);
         insert(QStringLiteral("IMPPED"), item);
         quantity += qtd;
-        gross += qtd * kind.valorDigitado;
-        net += lineTotal;
-        ipi += cents(lineTotal * kind.ipiPer / 100);
-        st += cents(qtd * kind.subTri);
+        ipi += fourPlaces(qtd * ipiPerUnit);
+        st += fourPlaces(qtd * stPerUnit);
+        value += lineTotal;
+        discount += fourPlaces(qtd * (kind.valorDigitado - net));
     }
     execute(QStringLiteral("CAPPED"),
             QStringLiteral("update CAPPED set COMPRADOR = 'Maria Aparecida dos Santos Ferreira', "
@@ -256,10 +267,10 @@ void PrintoutFixture::addRealisticOrder()
                            "numeração antes de descarregar e avisar a compradora com um dia de antecedência. "
                            "Mercadoria da coleção de inverno: não aceitar entrega parcial.' where PEDIDO = 1234"));
     update(QStringLiteral("CAPPED"), QStringLiteral("QTDTOTAL"), quantity);
-    update(QStringLiteral("CAPPED"), QStringLiteral("TOTDES"), cents(gross - net));
-    update(QStringLiteral("CAPPED"), QStringLiteral("TOTIPI"), cents(ipi));
-    update(QStringLiteral("CAPPED"), QStringLiteral("TOTSUBTRI"), cents(st));
-    update(QStringLiteral("CAPPED"), QStringLiteral("VALORPEDIDO"), cents(net + ipi + st));
+    update(QStringLiteral("CAPPED"), QStringLiteral("TOTDES"), fourPlaces(discount));
+    update(QStringLiteral("CAPPED"), QStringLiteral("TOTIPI"), fourPlaces(ipi));
+    update(QStringLiteral("CAPPED"), QStringLiteral("TOTSUBTRI"), fourPlaces(st));
+    update(QStringLiteral("CAPPED"), QStringLiteral("VALORPEDIDO"), fourPlaces(value));
 }
 
 std::vector<PdfWordPage> PrintoutFixture::pdfWords(const QString &path)

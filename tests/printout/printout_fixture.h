@@ -36,7 +36,7 @@ protected:
     // carrier, a long remark, a five-step cascade on the order, and twelve items with
     // descriptions that wrap, product codes up to 20 characters, four-letter units,
     // discounts on several of them (one a five-step cascade), ten sizes on two of them,
-    // IPI and ST; the header's totals agree with the items. Item i's total quantity is
+    // IPI and ST; prices, line totals and the header's totals as the calculation stores them. Item i's total quantity is
     // realisticQuantity(i), its product code realisticCode(i).
     void addRealisticOrder();
     static int realisticQuantity(int item);

@@ -2,6 +2,7 @@
 #include "platform/report/display_format.h"
 #include "platform/report/report.h"
 #include "platform/report/report_error.h"
+#include "platform/report/report_fonts.h"
 #include "platform/report/report_loader.h"
 #include "tests/printout/memory_data_set.h"
 #include "tests/pdf_text.h"
@@ -9,6 +10,8 @@
 #include "tests/test_databases.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -53,6 +56,13 @@ INSTANTIATE_TEST_SUITE_P(Masks, DisplayMasks,
                                            MaskCase{628.425, "##,###,##0.00", "628,43"},
                                            MaskCase{-2.345, "##,##0.00", "-2,35"},
                                            MaskCase{-0.004, "#0.00", "0,00"},
+                                           // A price with the decimals it is used with; a
+                                           // quantity whole unless it has a fraction.
+                                           MaskCase{129.995, "##,###,##0.00##", "129,995"},
+                                           MaskCase{189.9, "##,###,##0.00##", "189,90"},
+                                           MaskCase{1098.04375, "##,###,##0.00##", "1.098,0438"},
+                                           MaskCase{12.5, "##,##0.##", "12,5"},
+                                           MaskCase{12500, "##,##0.##", "12.500"},
                                            MaskCase{1234.5, "##,###,##0.0000", "1.234,5000"},
                                            MaskCase{1500, "#,###,##0", "1.500"}));
 
@@ -561,6 +571,79 @@ TEST_F(Engine, AGrowingTextThatDoesNotWrapIsSetSmallerThenWrapsOverTheLinesItsBa
         }
         EXPECT_EQ(printed, QString::fromUtf8(c.text).remove(QLatin1Char(' ')));
     }
+}
+
+TEST_F(Engine, AFigureTooWideForItsBoxEvenAtSixPointsPrintsWholeOverTheLinesItsBandGrowsFor)
+{
+    // Quantities of 7 points in a column 6 mm wide, a value under them: "12" prints on its
+    // line; "12.500,00" is never cut short with an ellipsis nor set under 6 points: it
+    // prints whole over two lines, and what stands under it moves down.
+    std::vector<QVariantList> rows{{QStringLiteral("P1"), 12, 1.0, QStringLiteral("x")},
+                                   {QStringLiteral("P2"), 12500, 1.0, QStringLiteral("x")}};
+    items.setRows(rows);
+    Report report = load(QStringLiteral(R"({"name": "t", "page": {"width": 210, "height": 297, "margins": 10}, "bands": [
+        {"kind": "masterData", "dataSet": "Items", "height": 9, "objects": [
+          {"name": "Qtd", "x": 0, "y": 0, "w": 6, "h": 4, "text": "[Items.Qtd]", "format": "##,##0.00",
+           "font": {"family": "Tahoma", "size": 7}, "align": "right", "wrap": false},
+          {"x": 6.5, "y": 0, "w": 20, "h": 4, "text": "Vizinho", "font": {"size": 8}},
+          {"name": "Abaixo", "x": 0, "y": 5, "w": 20, "h": 4, "text": "[Items.Produto]", "font": {"size": 8}}]}]})"));
+    const PreparedReport prepared = report.prepare();
+    QHash<QString, QList<QRectF>> at;
+    for (const PreparedItem &item : prepared.pages[0].items)
+        at[item.object->name] << item.rect;
+    ASSERT_EQ(at[QStringLiteral("Qtd")].size(), 2);
+    EXPECT_DOUBLE_EQ(at[QStringLiteral("Qtd")][0].height(), 4.0);
+    EXPECT_GT(at[QStringLiteral("Qtd")][1].height(), 4.0);
+    EXPECT_GE(at[QStringLiteral("Abaixo")][1].top(), at[QStringLiteral("Qtd")][1].bottom());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("figuras.pdf"));
+    savePdf(prepared, path);
+    const std::vector<PdfWordPage> pages = pdfWordBoxes(path);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(wordBoxFaults(prepared, pages, WordBoxChecks{true, true}), QStringList());
+    const QString text = pages[0].lines();
+    EXPECT_FALSE(text.contains(QStringLiteral("..."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("12,00")));
+    for (const double size : pdfSmallestTextSizes(path))
+        EXPECT_GE(size, 5.99);
+}
+
+TEST_F(Engine, AValueThatFillsItsBoxKeepsClearOfTheCaptionAfterItAtItsOwnSizeToo)
+{
+    // A house number as wide as its box at its own size, "Compl.:" right after the box: the
+    // number is set a little smaller and keeps its air before the caption.
+    setItems(0);
+    const QString number = QStringLiteral("1500 - FUNDOS BLOCO2");
+    ReportFont font;
+    font.family = QStringLiteral("Tahoma");
+    font.size = 8;
+    QImage measure(1, 1, QImage::Format_RGB32);
+    measure.setDotsPerMeterX(static_cast<int>(std::lround(1200 / 0.0254)));
+    measure.setDotsPerMeterY(static_cast<int>(std::lround(1200 / 0.0254)));
+    const double width = QFontMetricsF(toQFont(font), &measure).horizontalAdvance(number) / (1200 / 25.4) + 0.05;
+    Report report = load(QStringLiteral(R"({"name": "t", "page": {"width": 210, "height": 297, "margins": 10}, "bands": [
+        {"kind": "title", "height": 10, "objects": [
+          {"name": "Numero", "x": 0, "y": 0, "w": %1, "h": 4.3, "text": "", "font": {"family": "Tahoma", "size": 8}, "wrap": false},
+          {"x": %2, "y": 0, "w": 15, "h": 4.3, "text": "Compl.:", "font": {"family": "Tahoma", "size": 8, "bold": true}}]}]})")
+                             .arg(width)
+                             .arg(width + 0.1));
+    report.FindObject(QStringLiteral("Numero"))->setText(number);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("numero.pdf"));
+    savePdf(report.prepare(), path);
+    const std::vector<PdfWordPage> pages = pdfWordBoxes(path);
+    ASSERT_EQ(pages.size(), 1u);
+    double numberEnds = 0;
+    double captionBegins = 0;
+    for (const PdfWord &word : pages[0].words) {
+        if (word.text == QLatin1String("BLOCO2"))
+            numberEnds = word.box.right();
+        if (word.text == QLatin1String("Compl.:"))
+            captionBegins = word.box.left();
+    }
+    EXPECT_GE(captionBegins - numberEnds, 0.6) << pages[0].lines().toStdString();
+    EXPECT_TRUE(pages[0].lines().contains(number));
 }
 
 TEST_F(Engine, PicturesComeFromTheirField)

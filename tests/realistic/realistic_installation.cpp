@@ -4,6 +4,7 @@
 #include "catalogue/product_associations.h"
 #include "catalogue/size_grids.h"
 #include "data/dmtab.h"
+#include "orders/cascade_discount.h"
 #include "orders/commission_split.h"
 #include "orders/item_save.h"
 #include "orders/order_header_store.h"
@@ -344,7 +345,7 @@ int RealisticInstallation::addOrder(const RealisticOrder &order)
         entry.codDaFabrica = productText(m_dm, item.product, "COD_DA_FABRICA");
         entry.descricao = productText(m_dm, item.product, "DESCRICAO");
         entry.corP = item.colour;
-        entry.unidade = QStringLiteral("PAR");
+        entry.unidade = item.unit;
         entry.valDig = item.price;
         entry.desconto = QStringLiteral("0");
         entry.percIpi = item.percIpi.isEmpty() ? QStringLiteral("0") : item.percIpi;
@@ -355,6 +356,9 @@ int RealisticInstallation::addOrder(const RealisticOrder &order)
         const ItemSaveResult saved = items.save(entry);
         check(saved.saved, "order item refused");
     }
+    CascadeDiscounts cascade(m_dm, pedido);
+    for (const double percent : order.orderCascade)
+        cascade.addOrderPercent(percent);
     OrderRecalculation(m_dm).recalculate({pedido, {}, 0.0});
     GravaAjustes(m_dm, pedido, {order.perComRep, order.perComVen});
     return pedido;

@@ -37,6 +37,7 @@ struct RealisticItem {
     std::array<double, 15> sizes{};
     QString colour; // colour or complement; empty: none
     QString percIpi;
+    QString unit = QStringLiteral("PAR");
 };
 
 // An order as the order window stores it: header, items, calculation, commission percentages.
@@ -49,6 +50,7 @@ struct RealisticOrder {
     std::vector<RealisticItem> items;
     double perComRep = 5;
     double perComVen = 3;
+    std::vector<double> orderCascade; // the order's own cascade, typed before the calculation
 };
 
 // A data set as an agency holds it after setting the program up, made through the

@@ -298,6 +298,29 @@ TEST_F(ProgrammedOrders, ProgrammedOrdersPrintByProgrammedDateForEachFilterSetti
     EXPECT_TRUE(QRegularExpression(QStringLiteral("PEDIDO\\s+DT.Prog.\\s+NOME CLIENTE\\s+REPRESENTADA\\s+QTD.\\s+VALOR")).match(text).hasMatch());
 }
 
+// Orders of 12,5 and 7,5 pieces print them as the order layouts do, in their rows and in the
+// totals of both order lists.
+TEST_F(ProgrammedOrders, FractionsOfPiecesPrintAsTheOrderPrintsThem)
+{
+    dm().QServ.setSql(QStringLiteral("update CAPPED set QTDTOTAL = :Q where PEDIDO = :N"));
+    for (const auto &[pedido, pieces] : {std::pair{101, 12.5}, std::pair{108, 7.5}}) {
+        dm().QServ.setParam(QStringLiteral("Q"), pieces);
+        dm().QServ.setParam(QStringLiteral("N"), pedido);
+        dm().QServ.execSql();
+    }
+    Shown<TRepForDet053> effected(dm());
+    effected.period("01/03/2024", "31/03/2024");
+    QString text = effected.runText();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\b101\\b.*\\s12,5\\s+1.234,50")).match(text).hasMatch()) << text.toStdString();
+    EXPECT_EQ(totalsLine(text), QStringLiteral("27,5 1.984,75"));
+
+    Shown<TRepForDet070> programmed(dm());
+    programmed.period("01/05/2024", "31/05/2024");
+    text = programmed.runText();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("108\\s+03/05/2024\\s.*\\s7,5\\s+70,00")).match(text).hasMatch()) << text.toStdString();
+    EXPECT_EQ(totalsLine(text), QStringLiteral("47,5 2.070,00"));
+}
+
 TEST_F(ProgrammedOrders, ProgrammedOrdersWorkbookListsByOrderNumberWithoutANotice)
 {
     Shown<TRepForDet070> shown(dm());

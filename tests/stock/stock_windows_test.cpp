@@ -4,6 +4,7 @@
 #include "tests/stock/stock_fixture.h"
 #include "tests/window_driver.h"
 
+#include "catalogue/catalogue_layout.h"
 #include "data/dmtab.h"
 #include "platform/question_dialog.h"
 #include "ui/template/window_catalog.h"
@@ -209,8 +210,17 @@ TEST_F(StockWindowTest, TheFieldsKeepTheirPlacesWhenTheProductsNameTakesTwoLines
         EXPECT_EQ(placeOf(w.Quantidade), quantidade) << lines << " lines";
         EXPECT_EQ(placeOf(w.PrecoCompra), precoCompra) << lines << " lines";
         EXPECT_GE(w.LP->contentsRect().height(), 2 * w.LP->fontMetrics().lineSpacing());
-        if (lines == 2)
-            screenshot(w, "stock_entry_096_two_lines");
+        // Two lines show whole; a third is not cut off in silence: the second line ends in
+        // an ellipsis, and the name shows whole under the pointer.
+        const auto *label = dynamic_cast<const RotuloDuasLinhas *>(w.LP);
+        ASSERT_NE(label, nullptr);
+        const QStringList shown = label->linhasMostradas();
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_EQ(label->cortado(), lines == 3);
+        EXPECT_EQ(shown.back().endsWith(QChar(0x2026)), lines == 3) << shown.back().toStdString();
+        EXPECT_TRUE(name.simplified().startsWith(shown.join(QLatin1Char(' ')).chopped(lines == 3 ? 1 : 0).simplified()))
+            << shown.join(QLatin1Char('|')).toStdString();
+        screenshot(w, lines == 2 ? "stock_entry_096_two_lines" : "stock_entry_096_three_lines");
     }
 }
 

@@ -1,0 +1,37 @@
+#include "orders/order_figures_reading.h"
+
+#include "data/option_flags.h"
+#include "data/statement.h"
+
+namespace repquib {
+
+OrderFigures readOrderFigures(FbConnection &main, int pedido, const ManufacturerFlags &flags)
+{
+    std::vector<FigureLine> lines;
+    Statement items(main, QStringLiteral("select QTDTOTAL, VALORDIGITADO, PRECOUNITARIO from IMPPED "
+                                         "where PEDIDO = ? order by ITEM"));
+    items.exec({pedido});
+    while (items.next())
+        lines.push_back({items.number(0), items.number(1), items.number(2)});
+
+    FigureTerms terms;
+    Statement cascade(main, QStringLiteral("select PERCENTUAL from PERMULFIN where PEDIDO = ? order by SEQ"));
+    cascade.exec({pedido});
+    while (cascade.next())
+        terms.orderCascade.push_back(cascade.number(0));
+    Statement order(main, QStringLiteral("select TOTIPI, TOTSUBTRI, VALDESDIG, VALORPEDIDO, TOTDES from CAPPED where PEDIDO = ?"));
+    order.exec({pedido});
+    if (order.next()) {
+        terms.ipi = order.number(0);
+        terms.st = order.number(1);
+        terms.valueDiscount = order.number(2);
+        terms.storedTotal = order.number(3);
+        terms.storedDiscount = order.number(4);
+    }
+    terms.cascadeInPrices = flags.cascadeOnItems();
+    terms.valuedAtTypedPrices = flags.valuedAtTypedPrices();
+    terms.lineDecimals = flags.fourDecimalValues() ? 4 : 2;
+    return orderFigures(lines, terms);
+}
+
+} // namespace repquib

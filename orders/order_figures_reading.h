@@ -1,0 +1,15 @@
+#pragma once
+
+#include "orders/order_figures.h"
+
+namespace repquib {
+
+class FbConnection;
+class ManufacturerFlags;
+
+// The figures of a stored order: its item lines in item order, its cascade, taxes, discount
+// in value and stored total from the main database, its switches from its manufacturer's
+// string. Throws DbError.
+OrderFigures readOrderFigures(FbConnection &main, int pedido, const ManufacturerFlags &flags);
+
+} // namespace repquib
