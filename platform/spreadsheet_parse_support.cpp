@@ -63,7 +63,9 @@ void SheetRowBuffer::flush()
     // In column order, the later of two for one cell kept; runs broken where a few cells lie
     // empty between, so that a sparse line costs its cells only.
     constexpr long long kLongestGap = 4;
-    std::stable_sort(m_cells.begin(), m_cells.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    const auto byColumn = [](const auto &a, const auto &b) { return a.first < b.first; };
+    if (!std::is_sorted(m_cells.begin(), m_cells.end(), byColumn)) // as the writers mostly keep them
+        std::stable_sort(m_cells.begin(), m_cells.end(), byColumn);
     long long first = m_cells.front().first;
     m_run.clear();
     for (std::size_t i = 0; i < m_cells.size(); ++i) {

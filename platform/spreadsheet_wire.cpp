@@ -1,6 +1,7 @@
 #include "platform/spreadsheet_wire.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace repquib {
 
@@ -22,11 +23,18 @@ void appendNumber(QByteArray &bytes, quint32 value)
         bytes.append(static_cast<char>((value >> shift) & 0xFF));
 }
 
+// A text as its length in bytes and its UTF-8, encoded in place.
 void appendText(QByteArray &bytes, const QString &text, int maxChars)
 {
-    const QByteArray utf8 = text.left(maxChars).toUtf8();
-    appendNumber(bytes, static_cast<quint32>(utf8.size()));
-    bytes.append(utf8);
+    const QStringView characters = QStringView(text).left(maxChars);
+    const qsizetype at = bytes.size();
+    bytes.resize(at + 4 + characters.size() * 3); // the most UTF-8 can take
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    char *const start = bytes.data() + at + 4;
+    const auto length = static_cast<quint32>(utf8.appendToBuffer(start, characters) - start);
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+    bytes.resize(at + 4 + qsizetype(length));
 }
 
 // Reads what an answer holds, never past its end.
@@ -163,7 +171,7 @@ void SpreadsheetAnswerWriter::flushIfFull()
     if (m_buffer.size() < kWriteChunk)
         return;
     m_failed = m_failed || !m_write(m_buffer);
-    m_buffer.clear();
+    m_buffer.resize(0); // its room kept for the next piece
 }
 
 bool SpreadsheetAnswerWriter::end()

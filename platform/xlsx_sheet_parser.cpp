@@ -12,6 +12,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <charconv>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -346,6 +347,29 @@ bool keepsFormulaResult(const QString &type, const std::optional<QString> &value
     return type == QLatin1String("str") || !value->trimmed().isEmpty();
 }
 
+// A number as the file writes it, in the C locale ("95.456", "-1.5E-3"). The plain digits that
+// make most of a sheet are read without the locale machinery.
+std::optional<double> xmlNumber(QStringView text)
+{
+    text = text.trimmed();
+    char plain[64];
+    bool simple = !text.isEmpty() && text.size() < qsizetype(sizeof plain);
+    for (qsizetype i = 0; simple && i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        simple = (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == u'E' || c == u'e' || (c == u'+' && i > 0);
+        plain[i] = static_cast<char>(c);
+    }
+    if (simple) {
+        double number = 0;
+        const auto [end, error] = std::from_chars(plain, plain + text.size(), number);
+        if (error == std::errc() && end == plain + text.size())
+            return number;
+    }
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    return ok ? std::optional<double>(number) : std::nullopt;
+}
+
 // The text of a cell as the file holds it.
 QString cellText(const QString &type, int style, const std::optional<QString> &value, const QString &inlineText,
                  const SheetContext &context)
@@ -374,12 +398,11 @@ QString cellText(const QString &type, int style, const std::optional<QString> &v
     }
     if (value->trimmed().isEmpty())
         return {};
-    bool ok = false;
-    const double number = value->trimmed().toDouble(&ok);
-    refuseUnless(ok, SpreadsheetRefusal::Damaged);
+    const std::optional<double> number = xmlNumber(*value);
+    refuseUnless(number.has_value(), SpreadsheetRefusal::Damaged);
     const NumberShape shape = style >= 0 && std::size_t(style) < context.shapes.size() ? context.shapes[std::size_t(style)]
                                                                                          : NumberShape::Number;
-    return shapedNumberText(number, shape, context.dates1904);
+    return shapedNumberText(*number, shape, context.dates1904);
 }
 
 // Hands the cells of a worksheet part to the buffer as they are read.
