@@ -73,11 +73,11 @@ public:
 
     bool has(const QString &name) const { return m_names.contains(name.toLower()); }
 
-    // A small part whole.
-    std::optional<QByteArray> part(const QString &name) const
+    // The first bytes of a part.
+    std::optional<QByteArray> partStart(const QString &name, qint64 bytes) const
     {
         std::optional<QByteArray> data;
-        read(name, [&data](PartDevice &device) { data = device.readAll(); });
+        read(name, [&data, bytes](PartDevice &device) { data = device.read(bytes); });
         return data;
     }
 
@@ -128,7 +128,7 @@ private:
             refuseUnless(!device.failed(), SpreadsheetRefusal::Damaged);
             return;
         }
-        refuseUnless(false, SpreadsheetRefusal::Damaged);
+        throw SpreadsheetRefused(SpreadsheetRefusal::Damaged);
     }
 
     const QByteArray &m_content;
@@ -497,7 +497,7 @@ WorkbookFacts workbookFacts(const XlsxPackage &package, const QString &part)
 SheetSize readXlsxSheet(const QByteArray &content, SheetRowSink &rows)
 {
     const XlsxPackage package(content);
-    const std::optional<QByteArray> mimeType = package.part(QStringLiteral("mimetype"));
+    const std::optional<QByteArray> mimeType = package.partStart(QStringLiteral("mimetype"), kOdsMimeType.size());
     refuseUnless(!mimeType || !mimeType->startsWith(kOdsMimeType), SpreadsheetRefusal::OpenDocument);
 
     const QString workbookName =
