@@ -152,18 +152,23 @@ void SpreadsheetItemImport::importLines(const SpreadsheetGrid &grid, const std::
             continue;
         }
         ItemEntry &entry = item.entry;
+        // Every cell of the line that cannot be taken is listed, not only the first.
+        QStringList refusals;
         if (priceText != QLatin1String(".")) {
-            if (const std::optional<QString> refusal = priceRefusal(line, priceText)) {
-                result.messages << *refusal;
-                continue;
-            }
-            entry.valDig = priceText;
+            if (const std::optional<QString> refusal = priceRefusal(line, priceText))
+                refusals << *refusal;
+            else
+                entry.valDig = priceText;
         }
         const QString productSt = entry.subTri;
         const std::optional<QString> ipi = linePercent(ipiText, entry.percIpi);
         const std::optional<QString> st = linePercent(stText, productSt);
-        if (!ipi || !st) {
-            result.messages << notANumberLine(line, ipi ? stText : ipiText);
+        if (!ipi)
+            refusals << notANumberLine(line, ipiText);
+        if (!st)
+            refusals << notANumberLine(line, stText);
+        if (!refusals.isEmpty()) {
+            result.messages << refusals;
             continue;
         }
         entry.percIpi = *ipi;

@@ -45,9 +45,9 @@ struct ItemImportResult {
 // "PROCESSA": one order item per sheet line from the start line to the last,
 // each saved by the item save; a line that cannot be saved says why and the
 // import goes on; a database error stops it with the items saved until then.
-// An empty IPI or ST cell (or 0) takes the product's percentage; a price, IPI or
-// ST cell that holds something other than a number, or a price of 0, is listed
-// with its line and value, and the line is not imported.
+// An empty IPI or ST cell (or 0) takes the product's percentage; each price, IPI
+// and ST cell of a line that holds something other than a number, or a price of 0,
+// is listed with its line and value, and the line is not imported.
 // Sheet values are compared as values, never put into SQL.
 class SpreadsheetItemImport {
 public:

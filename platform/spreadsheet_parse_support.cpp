@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace repquib {
@@ -13,29 +14,76 @@ void refuseUnless(bool condition, SpreadsheetRefusal why)
         throw SpreadsheetRefused{why};
 }
 
-quint16 u16At(const QByteArray &bytes, qsizetype at)
+quint16 u16At(QByteArrayView bytes, qsizetype at)
 {
     refuseUnless(at >= 0 && at + 2 <= bytes.size(), SpreadsheetRefusal::Damaged);
     return quint16(quint8(bytes[at]) | quint8(bytes[at + 1]) << 8);
 }
 
-quint32 u32At(const QByteArray &bytes, qsizetype at)
+quint32 u32At(QByteArrayView bytes, qsizetype at)
 {
     return quint32(u16At(bytes, at)) | quint32(u16At(bytes, at + 2)) << 16;
 }
 
-SpreadsheetGrid emptySpreadsheetGrid(long long rows, long long columns)
+QString cellReference(long long row, long long column)
 {
-    refuseUnless(rows >= 0 && columns >= 0 && rows <= kMaxSpreadsheetRows && columns <= kMaxSpreadsheetColumns
-                     && rows * columns <= kMaxSpreadsheetCells,
-                 SpreadsheetRefusal::TooLarge);
-    SpreadsheetGrid grid;
-    grid.columnCount = static_cast<int>(columns);
-    QStringList empty;
-    for (long long c = 0; c < columns; ++c)
-        empty << QString();
-    grid.rows.assign(static_cast<std::size_t>(rows), empty);
-    return grid;
+    QString letters;
+    for (long long c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QLatin1Char(char('A' + (c - 1) % 26)));
+    return letters + QString::number(row + 1);
+}
+
+void SheetRowBuffer::put(long long row, long long column, QString text)
+{
+    refuseUnless(row >= 0 && column >= 0, SpreadsheetRefusal::Damaged);
+    if (text.isEmpty())
+        return;
+    const SheetSize reach{std::max(m_reach.rows, row + 1), std::max(m_reach.columns, column + 1)};
+    refuseUnless(withinSpreadsheetCaps(reach.rows, reach.columns), SpreadsheetRefusal::TooLarge);
+    m_reach = reach;
+    if (row != m_row) {
+        flush();
+        m_row = row;
+    }
+    m_cells.emplace_back(column, std::move(text));
+}
+
+SheetSize SheetRowBuffer::finish(SheetSize atLeast)
+{
+    flush();
+    const SheetSize size{std::max(m_reach.rows, atLeast.rows), std::max(m_reach.columns, atLeast.columns)};
+    refuseUnless(withinSpreadsheetCaps(size.rows, size.columns), SpreadsheetRefusal::TooLarge);
+    return size;
+}
+
+void SheetRowBuffer::flush()
+{
+    if (m_cells.empty())
+        return;
+    // In column order, the later of two for one cell kept; runs broken where a few cells lie
+    // empty between, so that a sparse line costs its cells only.
+    constexpr long long kLongestGap = 4;
+    const auto byColumn = [](const auto &a, const auto &b) { return a.first < b.first; };
+    if (!std::is_sorted(m_cells.begin(), m_cells.end(), byColumn)) // as the writers mostly keep them
+        std::stable_sort(m_cells.begin(), m_cells.end(), byColumn);
+    long long first = m_cells.front().first;
+    m_run.clear();
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        if (i + 1 < m_cells.size() && m_cells[i + 1].first == m_cells[i].first)
+            continue;
+        auto &[column, text] = m_cells[i];
+        const long long next = first + static_cast<long long>(m_run.size());
+        if (column - next > kLongestGap) {
+            m_sink.cells(m_row, first, m_run);
+            m_run.clear();
+            first = column;
+        }
+        for (long long c = first + static_cast<long long>(m_run.size()); c < column; ++c)
+            m_run.emplace_back();
+        m_run.push_back(std::move(text));
+    }
+    m_sink.cells(m_row, first, m_run);
+    m_cells.clear();
 }
 
 NumberShape numberFormatShape(const QString &code)

@@ -1,27 +1,68 @@
 #pragma once
 
+#include "platform/sheet_rows.h"
 #include "platform/spreadsheet_wire.h"
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 namespace repquib {
 
 // What the workbook parsers of the reader program share.
 
-// Thrown inside a parser, answered as a refusal.
-struct SpreadsheetRefused {
-    SpreadsheetRefusal why;
-};
-
+// Throws SpreadsheetRefused for that reason when the condition does not hold.
 void refuseUnless(bool condition, SpreadsheetRefusal why);
 
 // Little-endian numbers of a binary file; a number that lies past the end is damage.
-quint16 u16At(const QByteArray &bytes, qsizetype at);
-quint32 u32At(const QByteArray &bytes, qsizetype at);
+quint16 u16At(QByteArrayView bytes, qsizetype at);
+quint32 u32At(QByteArrayView bytes, qsizetype at);
 
-// An empty grid of that size; a size beyond the caps is refused.
-SpreadsheetGrid emptySpreadsheetGrid(long long rows, long long columns);
+// A cell's name as the spreadsheet programs show it: "B2" for line 1, column 1 (from 0).
+QString cellReference(long long row, long long column);
+
+// The cells of the line a parser is on, handed to the sink in runs when it goes on to another
+// line. Only cells that hold something count: an empty one neither shows nor makes the sheet
+// larger. Throws SpreadsheetRefused (TooLarge) as soon as a cell lies beyond the caps.
+class SheetRowBuffer {
+public:
+    explicit SheetRowBuffer(SheetRowSink &sink) : m_sink(sink) {}
+
+    // A cell's text; of two for one cell the later counts.
+    void put(long long row, long long column, QString text);
+    // Hands on the last line; the size the cells reach, or the size given when it is larger.
+    SheetSize finish(SheetSize atLeast = {});
+
+private:
+    void flush();
+
+    SheetRowSink &m_sink;
+    long long m_row = -1;
+    std::vector<std::pair<long long, QString>> m_cells; // of the line m_row, as met
+    std::vector<QString> m_run;
+    SheetSize m_reach;
+};
+
+// Reads a whole sheet into its grid at once (the parsers' tests and fuzz harnesses): `read`
+// hands the rows to the sink it is given and returns the sheet's size.
+template <typename Read>
+SpreadsheetGrid wholeSheet(Read read)
+{
+    class Gather : public SheetRowSink {
+    public:
+        void cells(long long row, long long firstColumn, std::span<const QString> texts) override
+        {
+            refuseUnless(grid.add(row, firstColumn, texts), SpreadsheetRefusal::TooLarge);
+        }
+        SheetGridBuilder grid;
+    } gather;
+    const SheetSize size = read(static_cast<SheetRowSink &>(gather));
+    std::optional<SpreadsheetGrid> grid = gather.grid.finish(size.rows, size.columns);
+    refuseUnless(grid.has_value(), SpreadsheetRefusal::TooLarge);
+    return *std::move(grid);
+}
 
 // How a number format shows a number: as a number, a percentage (the number times 100), a
 // date (with its time when the value has one) or a time of day.

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+#include <csignal>
+
 namespace repquib {
 
 namespace {
@@ -40,19 +42,37 @@ QString unreadableMessage(const QString &path)
     return QStringLiteral("Não foi possível abrir a planilha %1.").arg(QFileInfo(path).fileName());
 }
 
+// Where the first formula without its result is: ", a primeira na célula B2 da aba Plan1".
+QString formulaPlace(const SpreadsheetRefused &refusal)
+{
+    if (refusal.cell.isEmpty())
+        return {};
+    QString place = QStringLiteral(", a primeira na célula %1").arg(refusal.cell);
+    if (!refusal.sheet.isEmpty())
+        place += QStringLiteral(" da aba %1").arg(refusal.sheet);
+    return place;
+}
+
 // Why a workbook the reader refused cannot be read, said to the user.
-QString refusalMessage(SpreadsheetRefusal refusal, const QString &path)
+QString refusalMessage(const SpreadsheetRefused &refusal, const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
-    switch (refusal) {
+    switch (refusal.why) {
     case SpreadsheetRefusal::TooLarge:
         return tooLargeMessage(path);
     case SpreadsheetRefusal::Unreadable:
         return unreadableMessage(path);
     case SpreadsheetRefusal::Formulas:
-        return QStringLiteral("A planilha %1 tem fórmulas sem o resultado calculado: abra-a no Excel ou no "
-                              "LibreOffice, salve-a e tente de novo.")
-            .arg(name);
+        // Opened and saved as it is, the book would keep the same placeholders: LibreOffice
+        // does not calculate such a book again when it opens it.
+        return QStringLiteral("A planilha %1 tem fórmulas sem o resultado calculado%2: abra-a no LibreOffice ou no "
+                              "Excel, recalcule tudo (Ctrl+Shift+F9 no LibreOffice, Ctrl+Alt+F9 no Excel), salve-a e "
+                              "tente de novo.")
+            .arg(name, formulaPlace(refusal));
+    case SpreadsheetRefusal::OlderVersion:
+        return QStringLiteral("A planilha %1 está no formato do %2, antigo demais para ser lido: abra-a no Excel ou no "
+                              "LibreOffice, salve-a como .xlsx ou .xls e tente de novo.")
+            .arg(name, refusal.version.isEmpty() ? QStringLiteral("Excel 4.0 ou anterior") : refusal.version);
     case SpreadsheetRefusal::OpenDocument:
         return QStringLiteral("A planilha %1 está no formato .ods, não suportado: salve-a como .xlsx ou .xls.")
             .arg(name);
@@ -64,14 +84,26 @@ QString refusalMessage(SpreadsheetRefusal refusal, const QString &path)
     return damagedSpreadsheetMessage(path);
 }
 
+// An .xlsx (a zip package), an .xls (a compound file) or a workbook of Excel 2.1 to 4.0 (a bare
+// record stream beginning with its BOF record), which the reader names.
 bool looksLikeWorkbook(const QByteArray &head)
 {
     return head.startsWith(QByteArray("PK\x03\x04", 4))
-        || head.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+        || head.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
+        || (head.size() >= 2 && head[0] == 0x09 && (head[1] == 0x00 || head[1] == 0x02 || head[1] == 0x04));
+}
+
+// A reader the system stopped for the processor time or the memory it took: the sheet is too
+// large for it, not damaged.
+bool stoppedForItsSize(const QProcess &reader)
+{
+    return reader.exitStatus() == QProcess::CrashExit
+           && (reader.exitCode() == SIGXCPU || reader.exitCode() == SIGKILL);
 }
 
 // Runs the reader program on the file and returns its answer; throws SpreadsheetError when it
-// cannot be started, dies, runs out of time or says something no answer begins with.
+// cannot be started, dies, runs out of time or says something no answer begins with. A reader
+// out of time or stopped for the time or memory it took tells a sheet too large to read.
 QByteArray answerOfReader(const QString &path)
 {
     const ReaderSettings &settings = readerSettings();
@@ -94,7 +126,7 @@ QByteArray answerOfReader(const QString &path)
     QByteArray answer;
     while (reader.state() != QProcess::NotRunning) {
         if (deadline.hasExpired())
-            stop(damagedSpreadsheetMessage(path));
+            stop(tooLargeMessage(path));
         reader.waitForReadyRead(static_cast<int>(std::min<qint64>(deadline.remainingTime(), kWaitSliceMs)));
         answer += reader.readAllStandardOutput();
         if (!canBeginSpreadsheetAnswer(answer))
@@ -103,7 +135,9 @@ QByteArray answerOfReader(const QString &path)
             stop(tooLargeMessage(path));
     }
     answer += reader.readAllStandardOutput();
-    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0 || answer.size() > kMaxAnswerBytes)
+    if (stoppedForItsSize(reader) || answer.size() > kMaxAnswerBytes)
+        throw SpreadsheetError(tooLargeMessage(path));
+    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
         throw SpreadsheetError(damagedSpreadsheetMessage(path));
     return answer;
 }
@@ -167,7 +201,7 @@ SpreadsheetGrid readSpreadsheet(const QString &path)
     std::optional<SpreadsheetAnswer> answer = decodeSpreadsheetAnswer(answerOfReader(path));
     if (!answer)
         throw SpreadsheetError(damagedSpreadsheetMessage(path));
-    if (const auto *refusal = std::get_if<SpreadsheetRefusal>(&*answer))
+    if (const auto *refusal = std::get_if<SpreadsheetRefused>(&*answer))
         throw SpreadsheetError(refusalMessage(*refusal, path));
     return std::get<SpreadsheetGrid>(std::move(*answer));
 }

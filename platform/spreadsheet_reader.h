@@ -46,12 +46,15 @@ inline constexpr int kMaxSpreadsheetStyles = 65'536;
 // Reads the first worksheet of an .xlsx (Office Open XML) or .xls (BIFF) file,
 // told apart by content, not by name. The file is parsed, never opened by an
 // office program, and parsed in a short-lived reader program that hands the cells
-// back through a pipe: a parser that aborts or reads out of bounds on a damaged
-// file cannot take the program down. A missing, empty, unknown, damaged or
-// oversized file, one with formulas whose results it does not really keep (none,
-// an empty one, or a book that asks to be calculated when opened), an .ods or a
-// workbook protected by a password (each refused with a message naming why), a
-// reader that dies, answers garbage or takes longer than the time-out throws
+// back through a pipe as it reads them: a parser that aborts or reads out of bounds
+// on a damaged file cannot take the program down. A missing, empty, unknown, damaged
+// or oversized file, one with formulas whose results it does not really keep (none,
+// an empty one, a number where the formula makes a text, or a book or formula that
+// asks to be calculated when opened; the message names the first such cell and says
+// how to calculate and save the book), an .ods, an .xls older than Excel 5.0 (named)
+// or a workbook protected by a password (each refused with a message naming why), a
+// reader that dies or answers garbage (damaged), that takes longer than the time-out
+// or is stopped for the processor time or memory it took (too large) throws
 // SpreadsheetError and gives nothing: a workbook is never read in part.
 SpreadsheetGrid readSpreadsheet(const QString &path);
 

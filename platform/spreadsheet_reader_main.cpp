@@ -1,8 +1,9 @@
 // The reader of workbooks: started by the program for one file, it parses the first worksheet
-// and writes the answer to its standard output, then ends. Whatever a damaged file does to the
-// parsers (an abort, a read out of bounds, a run without end) happens in this short-lived
-// process, never in the program.
+// and writes the answer to its standard output line by line as it reads, then ends. Whatever a
+// damaged file does to the parsers (an abort, a read out of bounds, a run without end) happens
+// in this short-lived process, never in the program.
 #include "platform/spreadsheet_parser.h"
+#include "platform/spreadsheet_wire.h"
 
 #include <QFile>
 
@@ -34,10 +35,11 @@ int main(int argc, char *argv[])
     limitResources();
     if (argc != 2)
         return 2;
-    const QByteArray answer = repquib::encodeSpreadsheetAnswer(repquib::parseSpreadsheet(QFile::decodeName(argv[1])));
-    if (std::fwrite(answer.constData(), 1, static_cast<std::size_t>(answer.size()), stdout)
-            != static_cast<std::size_t>(answer.size())
-        || std::fflush(stdout) != 0)
-        return 1;
-    return 0;
+    repquib::SpreadsheetAnswerWriter answer([](QByteArrayView bytes) {
+        return std::fwrite(bytes.data(), 1, static_cast<std::size_t>(bytes.size()), stdout)
+               == static_cast<std::size_t>(bytes.size());
+    });
+    const auto end = repquib::parseSpreadsheet(QFile::decodeName(argv[1]), answer);
+    const bool written = std::visit([&answer](const auto &last) { return answer.finish(last); }, end);
+    return written && std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -1,10 +1,12 @@
 #include "platform/xls_cell_records.h"
 
+#include "platform/biff_stream.h"
 #include "platform/compound_file.h"
 #include "platform/spreadsheet_parse_support.h"
+#include "platform/xls_formula_result.h"
+#include "platform/xls_shared_strings.h"
 
 #include <QHash>
-#include <QStringDecoder>
 
 #include <cstring>
 #include <optional>
@@ -13,159 +15,10 @@ namespace repquib {
 
 namespace {
 
-// The record types read here.
-enum : quint16 {
-    kFormula = 0x0006,
-    kEof = 0x000A,
-    kDateMode = 0x0022,
-    kFilePass = 0x002F,
-    kContinue = 0x003C,
-    kCodePage = 0x0042,
-    kBoundSheet = 0x0085,
-    kMulRk = 0x00BD,
-    kRString = 0x00D6,
-    kXf = 0x00E0,
-    kNumber = 0x0203,
-    kLabel = 0x0204,
-    kBoolErr = 0x0205,
-    kString = 0x0207,
-    kRk = 0x027E,
-    kFormat = 0x041E,
-    kBof = 0x0809,
-};
-
-// The cell records of the older BIFF versions (2 to 4): a BIFF5 or BIFF8 reader never meets
-// them in a sound workbook, and FreeXL would leave their cells empty.
-bool isOlderCellRecord(quint16 type)
-{
-    switch (type) {
-    case 0x0001: // BLANK
-    case 0x0002: // INTEGER
-    case 0x0003: // NUMBER
-    case 0x0004: // LABEL
-    case 0x0005: // BOOLERR
-    case 0x0007: // STRING
-    case 0x0021: // ARRAY
-    case 0x0036: // TABLE
-    case 0x0037: // TABLE2
-    case 0x0206: // FORMULA (BIFF3)
-    case 0x0406: // FORMULA (BIFF4)
-        return true;
-    default:
-        return false;
-    }
-}
-
-struct BiffRecord {
-    quint16 type = 0;
-    QByteArray data;
-    std::vector<QByteArray> continued; // the CONTINUE records that follow it
-};
-
-// The records of a workbook stream from an offset, one at a time.
-class BiffRecords {
-public:
-    BiffRecords(const QByteArray &stream, qsizetype at) : m_stream(stream), m_at(at) {}
-
-    std::optional<BiffRecord> next()
-    {
-        if (m_at + 4 > m_stream.size())
-            return std::nullopt;
-        BiffRecord record;
-        record.type = u16At(m_stream, m_at);
-        record.data = body();
-        while (m_at + 4 <= m_stream.size() && u16At(m_stream, m_at) == kContinue)
-            record.continued.push_back(body());
-        return record;
-    }
-
-private:
-    QByteArray body()
-    {
-        const quint16 size = u16At(m_stream, m_at + 2);
-        refuseUnless(m_at + 4 + size <= m_stream.size(), SpreadsheetRefusal::Damaged);
-        const QByteArray data = m_stream.mid(m_at + 4, size);
-        m_at += 4 + size;
-        return data;
-    }
-
-    const QByteArray &m_stream;
-    qsizetype m_at;
-};
-
-// The decoder of the 8-bit texts of a BIFF5 workbook, by its code page; Windows-1252 (the
-// Western code page) when the code page is not one the platform knows.
-QStringDecoder codePageDecoder(quint16 codePage)
-{
-    QByteArray name;
-    if (codePage == 874 || (codePage >= 1250 && codePage <= 1258))
-        name = "windows-" + QByteArray::number(codePage);
-    else if (codePage >= 437 && codePage <= 869)
-        name = "IBM" + QByteArray::number(codePage);
-    else if (codePage == 10000 || codePage == 32768)
-        name = "macintosh";
-    constexpr auto kStateless = QStringConverter::Flag::Stateless;
-    QStringDecoder decoder(name.isEmpty() ? "windows-1252" : name.constData(), kStateless);
-    return decoder.isValid() ? std::move(decoder) : QStringDecoder("windows-1252", kStateless);
-}
-
-// A BIFF8 text of cch characters from at, going on in the CONTINUE records (each begins
-// with its own flags byte).
-QString biff8Text(const BiffRecord &record, qsizetype at, quint16 characters)
-{
-    QString text;
-    const QByteArray *piece = &record.data;
-    std::size_t next = 0;
-    refuseUnless(at < piece->size(), SpreadsheetRefusal::Damaged);
-    quint8 flags = quint8(piece->at(at));
-    ++at;
-    if (flags & 0x08)
-        at += 2; // formatting runs
-    if (flags & 0x04)
-        at += 4; // phonetic data
-    while (text.size() < characters) {
-        if (at >= piece->size()) {
-            refuseUnless(next < record.continued.size(), SpreadsheetRefusal::Damaged);
-            piece = &record.continued[next++];
-            refuseUnless(!piece->isEmpty(), SpreadsheetRefusal::Damaged);
-            flags = quint8(piece->at(0));
-            at = 1;
-            continue;
-        }
-        if (flags & 0x01) {
-            text += QChar(u16At(*piece, at));
-            at += 2;
-        } else {
-            text += QChar(quint8(piece->at(at)));
-            ++at;
-        }
-    }
-    return text;
-}
-
-struct Globals {
-    bool biff8 = true;
-    bool dates1904 = false;
-    quint16 codePage = 1252;
-    mutable std::optional<QStringDecoder> decoder; // of the 8-bit texts of BIFF5, made when first needed
-    QHash<int, NumberShape> formats;
-    std::vector<int> cellFormats; // by XF index: the number format
-    std::optional<quint32> firstSheet;
-};
-
-// A text of a record from at: its length (one byte, or two when wide), then its characters.
-QString recordText(const BiffRecord &record, qsizetype at, const Globals &globals, bool wideLength)
-{
-    refuseUnless(at < record.data.size(), SpreadsheetRefusal::Damaged);
-    const quint16 length = wideLength ? u16At(record.data, at) : quint8(record.data.at(at));
-    at += wideLength ? 2 : 1;
-    if (globals.biff8)
-        return biff8Text(record, at, length);
-    refuseUnless(at + length <= record.data.size(), SpreadsheetRefusal::Damaged);
-    if (!globals.decoder)
-        globals.decoder = codePageDecoder(globals.codePage);
-    return globals.decoder->decode(record.data.mid(at, length));
-}
+// Option flags of a FORMULA record: the book asks the program that opens it to calculate
+// the formula, so the result it keeps may be a placeholder (writers that cannot calculate
+// keep 0 there).
+constexpr quint16 kCalculateOnLoad = 0x0002;
 
 QString errorText(quint8 code)
 {
@@ -185,57 +38,7 @@ QString booleanText(bool value)
     return value ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
 }
 
-Globals readGlobals(const QByteArray &stream)
-{
-    BiffRecords records(stream, 0);
-    std::optional<BiffRecord> bof = records.next();
-    refuseUnless(bof && bof->type == kBof && bof->data.size() >= 2, SpreadsheetRefusal::Damaged);
-    const quint16 version = u16At(bof->data, 0);
-    refuseUnless(version == 0x0600 || version == 0x0500, SpreadsheetRefusal::Damaged);
-    Globals globals;
-    globals.biff8 = version == 0x0600;
-    while (std::optional<BiffRecord> record = records.next()) {
-        switch (record->type) {
-        case kEof:
-            return globals;
-        case kFilePass:
-            throw SpreadsheetRefused{SpreadsheetRefusal::Encrypted};
-        case kCodePage:
-            globals.codePage = u16At(record->data, 0);
-            globals.decoder.reset();
-            break;
-        case kDateMode:
-            globals.dates1904 = u16At(record->data, 0) == 1;
-            break;
-        case kFormat:
-            refuseUnless(globals.formats.size() < kMaxSpreadsheetStyles, SpreadsheetRefusal::TooLarge);
-            globals.formats.insert(u16At(record->data, 0),
-                                   numberFormatShape(recordText(*record, 2, globals, globals.biff8)));
-            break;
-        case kXf:
-            refuseUnless(globals.cellFormats.size() < std::size_t(kMaxSpreadsheetStyles), SpreadsheetRefusal::TooLarge);
-            globals.cellFormats.push_back(u16At(record->data, 2));
-            break;
-        case kBoundSheet:
-            if (!globals.firstSheet)
-                globals.firstSheet = u32At(record->data, 0);
-            break;
-        default:
-            break;
-        }
-    }
-    throw SpreadsheetRefused{SpreadsheetRefusal::Damaged};
-}
-
-NumberShape shapeOf(const Globals &globals, quint16 xf)
-{
-    if (xf >= globals.cellFormats.size())
-        return NumberShape::Number;
-    const int id = globals.cellFormats[xf];
-    return globals.formats.value(id, builtinNumberFormatShape(id));
-}
-
-double doubleAt(const QByteArray &bytes, qsizetype at)
+double doubleAt(QByteArrayView bytes, qsizetype at)
 {
     const quint64 bits = quint64(u32At(bytes, at)) | quint64(u32At(bytes, at + 4)) << 32;
     double value = 0;
@@ -257,99 +60,244 @@ double rkValue(quint32 rk)
     return rk & 0x01 ? value / 100 : value;
 }
 
-// The cells of the first worksheet's records, as they are met.
+// What the workbook's global records tell the sheet's reader.
+struct Globals {
+    explicit Globals(bool biff8) : texts(biff8) {}
+
+    BiffTexts texts;
+    bool dates1904 = false;
+    QHash<int, NumberShape> formats;
+    std::vector<int> cellFormats; // by XF index: the number format
+    std::vector<QString> sharedStrings;
+    std::optional<quint32> firstSheet; // where its records begin
+    QString firstSheetName;
+
+    NumberShape shapeOf(quint16 xf) const
+    {
+        if (xf >= cellFormats.size())
+            return NumberShape::Number;
+        const int id = cellFormats[xf];
+        return formats.value(id, builtinNumberFormatShape(id));
+    }
+};
+
+Globals readGlobals(QByteArrayView stream)
+{
+    BiffRecords records(stream, 0);
+    BiffRecord record;
+    refuseUnless(records.next(record) && record.data.size() >= 2, SpreadsheetRefusal::Damaged);
+    if (record.type != kBiffBof) {
+        // A workbook of Excel 2.1 to 4.0 kept in a compound file all the same.
+        if (const std::optional<QString> older = olderBiffFileVersion(stream))
+            throw SpreadsheetRefused{SpreadsheetRefusal::OlderVersion, {}, {}, *older};
+        throw SpreadsheetRefused{SpreadsheetRefusal::Damaged};
+    }
+    const quint16 version = u16At(record.data, 0);
+    refuseUnless(version == 0x0600 || version == 0x0500, SpreadsheetRefusal::Damaged);
+    Globals globals(version == 0x0600);
+    while (records.next(record)) {
+        switch (record.type) {
+        case kBiffEof:
+            return globals;
+        case kBiffFilePass:
+            throw SpreadsheetRefused{SpreadsheetRefusal::Encrypted};
+        case kBiffCodePage:
+            globals.texts.setCodePage(u16At(record.data, 0));
+            break;
+        case kBiffDateMode:
+            globals.dates1904 = u16At(record.data, 0) == 1;
+            break;
+        case kBiffFormat:
+            refuseUnless(globals.formats.size() < kMaxSpreadsheetStyles, SpreadsheetRefusal::TooLarge);
+            globals.formats.insert(u16At(record.data, 0),
+                                   numberFormatShape(globals.texts.text(record, 2, globals.texts.biff8())));
+            break;
+        case kBiffXf:
+            refuseUnless(globals.cellFormats.size() < std::size_t(kMaxSpreadsheetStyles), SpreadsheetRefusal::TooLarge);
+            globals.cellFormats.push_back(u16At(record.data, 2));
+            break;
+        case kBiffSst:
+            if (globals.texts.biff8())
+                globals.sharedStrings = xlsSharedStrings(record);
+            break;
+        case kBiffBoundSheet:
+            if (!globals.firstSheet) {
+                globals.firstSheet = u32At(record.data, 0);
+                globals.firstSheetName = globals.texts.text(record, 6, false);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    throw SpreadsheetRefused{SpreadsheetRefusal::Damaged};
+}
+
+// The cells of the first worksheet's records, handed on as they are met.
 class SheetCells {
 public:
-    explicit SheetCells(const Globals &globals) : m_globals(globals) {}
+    SheetCells(const Globals &globals, SheetRowSink &rows) : m_globals(globals), m_cells(rows) {}
 
     void read(const BiffRecord &record)
     {
-        refuseUnless(!isOlderCellRecord(record.type), SpreadsheetRefusal::Damaged);
-        if (record.type == kString && m_waitingText) {
-            m_cells[*m_waitingText].text = recordText(record, 0, m_globals, true);
-            m_waitingText.reset();
-            return;
-        }
-        const QByteArray &data = record.data;
+        if (const std::optional<QString> older = olderBiffCellRecordVersion(record.type))
+            throw SpreadsheetRefused{SpreadsheetRefusal::OlderVersion, {}, {}, *older};
+        const QByteArrayView data = record.data;
         switch (record.type) {
-        case kFormula:
+        case kBiffDimensions:
+            dimensions(data);
+            break;
+        case kBiffString:
+            if (m_waitingText) {
+                m_cells.put(m_waitingText->first, m_waitingText->second, m_globals.texts.text(record, 0, true));
+                m_waitingText.reset();
+            }
+            break;
+        case kBiffFormula:
             formula(data);
             break;
-        case kLabel:
-        case kRString:
-            add(data, recordText(record, 6, m_globals, true));
+        case kBiffSharedFormula: // the range it serves, two bytes more, its tokens
+            sharedFormula(data, 8);
             break;
-        case kBoolErr: // the value, then whether it is an error code
+        case kBiffArray: // the range it serves, six bytes more, its tokens
+            sharedFormula(data, 12);
+            break;
+        case kBiffLabelSst: {
+            const quint32 index = u32At(data, 6);
+            refuseUnless(index < m_globals.sharedStrings.size(), SpreadsheetRefusal::Damaged);
+            put(data, m_globals.sharedStrings[index]);
+            break;
+        }
+        case kBiffLabel:
+        case kBiffRString:
+            put(data, m_globals.texts.text(record, 6, true));
+            break;
+        case kBiffBoolErr: // the value, then whether it is an error code
             refuseUnless(data.size() >= 8, SpreadsheetRefusal::Damaged);
-            add(data, data[7] ? errorText(quint8(data[6])) : booleanText(data[6] != 0));
+            put(data, data[7] ? errorText(quint8(data[6])) : booleanText(data[6] != 0));
             break;
-        case kNumber:
-            percentage(data, u16At(data, 2), u16At(data, 4), doubleAt(data, 6));
+        case kBiffNumber:
+            number(u16At(data, 0), u16At(data, 2), u16At(data, 4), doubleAt(data, 6));
             break;
-        case kRk:
-            percentage(data, u16At(data, 2), u16At(data, 4), rkValue(u32At(data, 6)));
+        case kBiffRk:
+            number(u16At(data, 0), u16At(data, 2), u16At(data, 4), rkValue(u32At(data, 6)));
             break;
-        case kMulRk: {
+        case kBiffMulRk: {
             // The row and the first column, then each cell's format and number, then the last column.
             const qsizetype count = (data.size() - 6) / 6;
             refuseUnless(data.size() >= 12 && (data.size() - 6) % 6 == 0
                              && u16At(data, data.size() - 2) - u16At(data, 2) + 1 == count,
                          SpreadsheetRefusal::Damaged);
             for (qsizetype i = 0; i < count; ++i)
-                percentage(data, quint16(u16At(data, 2) + i), u16At(data, 4 + 6 * i), rkValue(u32At(data, 6 + 6 * i)));
+                number(u16At(data, 0), quint16(u16At(data, 2) + i), u16At(data, 4 + 6 * i), rkValue(u32At(data, 6 + 6 * i)));
             break;
         }
-        default: // BLANK, MULBLANK, LABELSST (FreeXL reads them), formula parts, other records
+        default: // BLANK and MULBLANK (empty cells), other records
             break;
         }
     }
 
-    std::vector<XlsCellText> take() { return std::move(m_cells); }
+    SheetSize finish() { return m_cells.finish(m_declared); }
 
 private:
-    void add(const QByteArray &data, QString text) { add(u16At(data, 0), u16At(data, 2), std::move(text)); }
+    void put(QByteArrayView data, QString text) { m_cells.put(u16At(data, 0), u16At(data, 2), std::move(text)); }
 
-    void add(quint16 row, quint16 column, QString text)
+    void number(quint16 row, quint16 column, quint16 xf, double value)
     {
-        refuseUnless(m_cells.size() < std::size_t(kMaxSpreadsheetCells), SpreadsheetRefusal::TooLarge);
-        m_cells.push_back({row, column, std::move(text)});
+        m_cells.put(row, column, shapedNumberText(value, m_globals.shapeOf(xf), m_globals.dates1904));
     }
 
-    void formula(const QByteArray &data)
+    // The sheet's size as the file declares it: cells it counts as used enlarge the grid even
+    // when they show nothing. Refused at once when beyond the caps.
+    void dimensions(QByteArrayView data)
     {
-        refuseUnless(data.size() >= 20, SpreadsheetRefusal::Damaged);
+        const bool biff8 = m_globals.texts.biff8();
+        const long long rows = biff8 ? u32At(data, 4) : u16At(data, 2);
+        const long long columns = u16At(data, biff8 ? 10 : 6);
+        refuseUnless(withinSpreadsheetCaps(rows, columns), SpreadsheetRefusal::TooLarge);
+        m_declared = {rows, columns};
+    }
+
+    void refuseFormula(quint16 row, quint16 column) const
+    {
+        throw SpreadsheetRefused{SpreadsheetRefusal::Formulas, m_globals.firstSheetName, cellReference(row, column), {}};
+    }
+
+    void formula(QByteArrayView data)
+    {
+        refuseUnless(data.size() >= 22, SpreadsheetRefusal::Damaged);
         m_waitingText.reset();
-        QString text;
+        m_waitingShared.reset();
+        const quint16 row = u16At(data, 0);
+        const quint16 column = u16At(data, 2);
+        if (u16At(data, 14) & kCalculateOnLoad)
+            refuseFormula(row, column);
         if (u16At(data, 12) == 0xFFFF) {
             switch (quint8(data[6])) {
             case 0: // a text, in the STRING record that follows
-                m_waitingText = m_cells.size();
+                m_waitingText.emplace(row, column);
                 break;
             case 1:
-                text = booleanText(data[8] != 0);
+                m_cells.put(row, column, booleanText(data[8] != 0));
                 break;
             case 2:
-                text = errorText(quint8(data[8]));
+                m_cells.put(row, column, errorText(quint8(data[8])));
                 break;
             default: // the empty text
                 break;
             }
-        } else {
-            text = shapedNumberText(doubleAt(data, 6), shapeOf(m_globals, u16At(data, 4)), m_globals.dates1904);
+            return;
         }
-        add(data, std::move(text));
+        // A number where the formula makes a text: the writer kept no real result.
+        if (m_globals.texts.biff8()) {
+            const qsizetype length = std::min<qsizetype>(u16At(data, 20), data.size() - 22);
+            const FormulaResultKind kind = xlsFormulaResultKind(data.sliced(22, length));
+            if (kind.kind == FormulaResultKind::Text)
+                refuseFormula(row, column);
+            if (kind.kind == FormulaResultKind::SharedFrom) {
+                const auto shared = m_sharedText.constFind(anchor(kind.anchorRow, kind.anchorColumn));
+                if (shared == m_sharedText.constEnd())
+                    m_waitingShared = WaitingShared{row, column, anchor(kind.anchorRow, kind.anchorColumn)};
+                else if (*shared)
+                    refuseFormula(row, column);
+            }
+        }
+        number(row, column, u16At(data, 4), doubleAt(data, 6));
     }
 
-    // A number FreeXL reads as it is, while its format shows it as a percentage.
-    void percentage(const QByteArray &data, quint16 column, quint16 xf, double value)
+    // A formula shared by a range of cells, or an array formula, anchored at the range's first
+    // cell: whether it makes a text. It follows the first cell's FORMULA record.
+    void sharedFormula(QByteArrayView data, qsizetype tokensAt)
     {
-        if (shapeOf(m_globals, xf) == NumberShape::Percent)
-            add(u16At(data, 0), column, shapedNumberText(value, NumberShape::Percent, m_globals.dates1904));
+        if (!m_globals.texts.biff8())
+            return;
+        refuseUnless(data.size() >= tokensAt + 2, SpreadsheetRefusal::Damaged);
+        const qsizetype length = std::min<qsizetype>(u16At(data, tokensAt), data.size() - tokensAt - 2);
+        const bool text = xlsFormulaResultKind(data.sliced(tokensAt + 2, length)).kind == FormulaResultKind::Text;
+        const quint32 key = anchor(u16At(data, 0), quint8(data[4]));
+        refuseUnless(m_sharedText.size() < kMaxSpreadsheetCells, SpreadsheetRefusal::TooLarge);
+        m_sharedText.insert(key, text);
+        if (m_waitingShared && m_waitingShared->anchor == key) {
+            if (text)
+                refuseFormula(m_waitingShared->row, m_waitingShared->column);
+            m_waitingShared.reset();
+        }
     }
+
+    static quint32 anchor(quint16 row, quint16 column) { return quint32(row) << 16 | column; }
+
+    struct WaitingShared {
+        quint16 row;
+        quint16 column;
+        quint32 anchor;
+    };
 
     const Globals &m_globals;
-    std::vector<XlsCellText> m_cells;
-    std::optional<std::size_t> m_waitingText; // a formula whose text result follows in a STRING record
+    SheetRowBuffer m_cells;
+    SheetSize m_declared;
+    std::optional<std::pair<quint16, quint16>> m_waitingText; // a formula whose text follows in a STRING record
+    QHash<quint32, bool> m_sharedText; // by anchor: whether the shared formula makes a text
+    std::optional<WaitingShared> m_waitingShared; // a number kept by a formula shared from a range not yet met
 };
 
 } // namespace
@@ -369,22 +317,30 @@ QByteArray xlsWorkbookStream(const QByteArray &file)
     return *std::move(stream);
 }
 
-std::vector<XlsCellText> xlsCellTexts(const QByteArray &workbookStream)
+SheetSize readXlsSheet(const QByteArray &workbookStream, SheetRowSink &rows)
 {
     const Globals globals = readGlobals(workbookStream);
+    SheetCells cells(globals, rows);
     if (!globals.firstSheet)
-        return {};
+        return cells.finish();
     refuseUnless(*globals.firstSheet < quint32(workbookStream.size()), SpreadsheetRefusal::Damaged);
     BiffRecords records(workbookStream, qsizetype(*globals.firstSheet));
-    const std::optional<BiffRecord> bof = records.next();
-    refuseUnless(bof && bof->type == kBof, SpreadsheetRefusal::Damaged);
-    SheetCells cells(globals);
-    while (std::optional<BiffRecord> record = records.next()) {
-        if (record->type == kEof)
-            break;
-        cells.read(*record);
+    BiffRecord record;
+    refuseUnless(records.next(record) && record.type == kBiffBof, SpreadsheetRefusal::Damaged);
+    // Charts and other objects drawn on the sheet come as substreams of their own, each from
+    // its BOF to its EOF.
+    int depth = 1;
+    while (records.next(record)) {
+        if (record.type == kBiffBof) {
+            ++depth;
+        } else if (record.type == kBiffEof) {
+            if (--depth == 0)
+                break;
+        } else if (depth == 1) {
+            cells.read(record);
+        }
     }
-    return cells.take();
+    return cells.finish();
 }
 
 } // namespace repquib

@@ -1,31 +1,27 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include "platform/sheet_rows.h"
 
-#include <vector>
+#include <QByteArray>
 
 namespace repquib {
-
-// The cells of the first worksheet of a legacy workbook (.xls, BIFF5 or BIFF8 inside a
-// compound file) that FreeXL, which reads the others, does not read as the sheet shows them:
-// formula results, texts kept as LABEL or formatted ("rich") RSTRING records, true and false,
-// error values, and numbers in a percentage format. Each is laid over FreeXL's grid.
-struct XlsCellText {
-    int row = 0; // from 0
-    int column = 0;
-    QString text;
-};
 
 // The workbook stream of the compound file ("Workbook", or "Book" in BIFF5). Throws
 // SpreadsheetRefused: Encrypted for an encrypted .xlsx, which is kept in a compound file;
 // Damaged for a compound file that does not hold together or holds no workbook.
 QByteArray xlsWorkbookStream(const QByteArray &file);
 
-// The cells above, read from the records of a workbook stream, in their order. Throws
-// SpreadsheetRefused: Encrypted for a workbook protected by a password; Damaged for records
-// that do not hold together or a cell record this reader does not know (an older BIFF's),
-// which would otherwise read as an empty cell; TooLarge beyond the caps.
-std::vector<XlsCellText> xlsCellTexts(const QByteArray &workbookStream);
+// The first worksheet of a legacy workbook stream (.xls, BIFF5 or BIFF8), read in one pass
+// over its records and handed to the sink line by line as the records come: numbers (as
+// their format shows them: a date, a time, a percentage), shared texts, texts kept as LABEL or
+// formatted ("rich") RSTRING records, formula results, true and false, error values. Returns
+// the size of the sheet: as far as its cells reach, or as its DIMENSIONS record says when
+// that is larger. Throws SpreadsheetRefused: Encrypted for a workbook protected by a
+// password; Formulas, naming the sheet and the cell, for the first formula whose result the
+// file does not really keep (one that asks to be calculated when the book is opened, or a
+// number kept where the last operation makes a text); OlderVersion, naming it, for a cell
+// record of an older BIFF, which would otherwise read as an empty cell; Damaged for records
+// that do not hold together; TooLarge beyond the caps.
+SheetSize readXlsSheet(const QByteArray &workbookStream, SheetRowSink &rows);
 
 } // namespace repquib

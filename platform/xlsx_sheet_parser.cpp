@@ -5,12 +5,14 @@
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 #include <QXmlStreamReader>
 
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <charconv>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,62 +21,118 @@ namespace repquib {
 
 namespace {
 
-// What the package may unpack to: its parts are small; a bomb is refused as too large.
-constexpr qint64 kMaxPartBytes = 256LL * 1024 * 1024;
-constexpr qint64 kMaxPackageBytes = 512LL * 1024 * 1024;
+// What a part may unpack to: a bomb is refused as too large.
+constexpr qint64 kMaxPartBytes = 512LL * 1024 * 1024;
 constexpr int kMaxPackageParts = 10000;
 
 const QByteArray kOdsMimeType("application/vnd.oasis.opendocument.spreadsheet");
 
-// The XML parts of the package by name (case does not matter in part names).
+using Zip = std::unique_ptr<archive, int (*)(archive *)>;
+
+// The content of one part of the package as it is unpacked: an XML reader reads the part
+// through it, a piece at a time, so that a large part is never held whole.
+class PartDevice : public QIODevice {
+public:
+    explicit PartDevice(archive *zip) : m_zip(zip) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+
+    bool isSequential() const override { return true; }
+    bool tooLarge() const { return m_total > kMaxPartBytes; }
+    bool failed() const { return m_failed; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const la_ssize_t read = archive_read_data(m_zip, data, static_cast<size_t>(maxSize));
+        m_failed = m_failed || read < 0;
+        m_total += std::max<la_ssize_t>(read, 0);
+        return read < 0 || tooLarge() ? -1 : read;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    archive *m_zip;
+    qint64 m_total = 0;
+    bool m_failed = false;
+};
+
+// The parts of the package by name (case does not matter in part names), each unpacked when
+// it is read, the package itself kept packed.
 class XlsxPackage {
 public:
-    explicit XlsxPackage(const QByteArray &content)
+    explicit XlsxPackage(const QByteArray &content) : m_content(content)
     {
-        std::unique_ptr<archive, int (*)(archive *)> zip(archive_read_new(), archive_read_free);
-        refuseUnless(zip != nullptr, SpreadsheetRefusal::TooLarge);
-        archive_read_support_format_zip(zip.get());
-        refuseUnless(archive_read_open_memory(zip.get(), content.constData(), static_cast<size_t>(content.size()))
-                         == ARCHIVE_OK,
-                     SpreadsheetRefusal::Damaged);
-        qint64 total = 0;
-        int count = 0;
+        const Zip zip = open();
         archive_entry *entry = nullptr;
         int status = ARCHIVE_OK;
         while ((status = archive_read_next_header(zip.get(), &entry)) == ARCHIVE_OK) {
-            refuseUnless(++count <= kMaxPackageParts, SpreadsheetRefusal::TooLarge);
-            const QString name = QString::fromUtf8(archive_entry_pathname(entry) ? archive_entry_pathname(entry) : "");
-            const QString lower = name.toLower();
-            if (!(lower.endsWith(QLatin1String(".xml")) || lower.endsWith(QLatin1String(".rels"))
-                  || lower == QLatin1String("mimetype"))) {
-                refuseUnless(archive_read_data_skip(zip.get()) == ARCHIVE_OK, SpreadsheetRefusal::Damaged);
-                continue;
-            }
-            QByteArray data;
-            char buffer[65536];
-            la_ssize_t read = 0;
-            while ((read = archive_read_data(zip.get(), buffer, sizeof buffer)) > 0) {
-                total += read;
-                refuseUnless(data.size() + read <= kMaxPartBytes && total <= kMaxPackageBytes,
-                             SpreadsheetRefusal::TooLarge);
-                data.append(buffer, static_cast<qsizetype>(read));
-            }
-            refuseUnless(read == 0, SpreadsheetRefusal::Damaged);
-            m_parts.insert(lower, data);
+            refuseUnless(m_names.size() < kMaxPackageParts, SpreadsheetRefusal::TooLarge);
+            m_names.insert(nameOf(entry));
         }
         refuseUnless(status == ARCHIVE_EOF, SpreadsheetRefusal::Damaged);
     }
 
-    std::optional<QByteArray> part(const QString &name) const
+    bool has(const QString &name) const { return m_names.contains(name.toLower()); }
+
+    // The first bytes of a part.
+    std::optional<QByteArray> partStart(const QString &name, qint64 bytes) const
     {
-        const auto found = m_parts.constFind(name.toLower());
-        if (found == m_parts.constEnd())
-            return std::nullopt;
-        return *found;
+        std::optional<QByteArray> data;
+        read(name, [&data, bytes](PartDevice &device) { data = device.read(bytes); });
+        return data;
+    }
+
+    // Walks every token of a part with an XML reader, which `parse` drives; nothing happens
+    // when there is no such part.
+    template <typename Parse>
+    void parse(const QString &name, Parse parse) const
+    {
+        read(name, [&parse](PartDevice &device) {
+            QXmlStreamReader xml(&device);
+            parse(xml);
+            refuseUnless(!device.tooLarge(), SpreadsheetRefusal::TooLarge);
+            refuseUnless(!device.failed() && !xml.hasError(), SpreadsheetRefusal::Damaged);
+        });
     }
 
 private:
-    QHash<QString, QByteArray> m_parts;
+    Zip open() const
+    {
+        Zip zip(archive_read_new(), archive_read_free);
+        refuseUnless(zip != nullptr, SpreadsheetRefusal::TooLarge);
+        archive_read_support_format_zip(zip.get());
+        refuseUnless(archive_read_open_memory(zip.get(), m_content.constData(), static_cast<size_t>(m_content.size()))
+                         == ARCHIVE_OK,
+                     SpreadsheetRefusal::Damaged);
+        return zip;
+    }
+
+    static QString nameOf(archive_entry *entry)
+    {
+        const char *name = archive_entry_pathname(entry);
+        return QString::fromUtf8(name ? name : "").toLower();
+    }
+
+    template <typename Use>
+    void read(const QString &name, Use use) const
+    {
+        if (!has(name))
+            return;
+        const Zip zip = open();
+        archive_entry *entry = nullptr;
+        while (archive_read_next_header(zip.get(), &entry) == ARCHIVE_OK) {
+            if (nameOf(entry) != name.toLower())
+                continue;
+            PartDevice device(zip.get());
+            use(device);
+            refuseUnless(!device.tooLarge(), SpreadsheetRefusal::TooLarge);
+            refuseUnless(!device.failed(), SpreadsheetRefusal::Damaged);
+            return;
+        }
+        throw SpreadsheetRefused(SpreadsheetRefusal::Damaged);
+    }
+
+    const QByteArray &m_content;
+    QSet<QString> m_names;
 };
 
 struct Relationship {
@@ -112,25 +170,22 @@ void refuseOnXmlError(const QXmlStreamReader &xml)
 
 // Walks every start element of a part.
 template <typename OnElement>
-void eachElement(const QByteArray &content, OnElement onElement)
+void eachElement(const XlsxPackage &package, const QString &part, OnElement onElement)
 {
-    QXmlStreamReader xml(content);
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement)
-            onElement(xml);
-    }
-    refuseOnXmlError(xml);
+    package.parse(part, [&onElement](QXmlStreamReader &xml) {
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement)
+                onElement(xml);
+        }
+    });
 }
 
 // The relationships of a part, by their id.
 QHash<QString, Relationship> relationshipsOf(const XlsxPackage &package, const QString &part)
 {
     QHash<QString, Relationship> found;
-    const std::optional<QByteArray> rels = package.part(folderOf(part) + QStringLiteral("_rels/")
-                                                        + part.mid(folderOf(part).size()) + QStringLiteral(".rels"));
-    if (!rels)
-        return found;
-    eachElement(*rels, [&](QXmlStreamReader &xml) {
+    const QString rels = folderOf(part) + QStringLiteral("_rels/") + part.mid(folderOf(part).size()) + QStringLiteral(".rels");
+    eachElement(package, rels, [&](QXmlStreamReader &xml) {
         if (xml.name() != QLatin1String("Relationship"))
             return;
         const QXmlStreamAttributes a = xml.attributes();
@@ -187,12 +242,12 @@ QString stringItemText(QXmlStreamReader &xml)
     return restored + text.mid(at);
 }
 
-QStringList sharedStrings(const std::optional<QByteArray> &part)
+QStringList sharedStrings(const XlsxPackage &package, const std::optional<QString> &part)
 {
     QStringList strings;
     if (!part)
         return strings;
-    eachElement(*part, [&strings](QXmlStreamReader &xml) {
+    eachElement(package, *part, [&strings](QXmlStreamReader &xml) {
         if (xml.name() == QLatin1String("sst")) {
             refuseUnless(xml.attributes().value(QLatin1String("uniqueCount")).toLongLong() <= kMaxSpreadsheetCells,
                          SpreadsheetRefusal::TooLarge);
@@ -204,15 +259,11 @@ QStringList sharedStrings(const std::optional<QByteArray> &part)
     return strings;
 }
 
-// How each cell format shows numbers, by its index.
-std::vector<NumberShape> cellFormatShapes(const std::optional<QByteArray> &part)
+// How each cell format of the styles shows numbers, by its index.
+void readCellFormatShapes(QXmlStreamReader &xml, std::vector<NumberShape> &shapes)
 {
-    std::vector<NumberShape> shapes;
-    if (!part)
-        return shapes;
     QHash<int, NumberShape> codes;
     bool inCellFormats = false;
-    QXmlStreamReader xml(*part);
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("cellXfs"))
@@ -240,7 +291,16 @@ std::vector<NumberShape> cellFormatShapes(const std::optional<QByteArray> &part)
                          SpreadsheetRefusal::TooLarge);
         }
     }
-    refuseOnXmlError(xml);
+}
+
+
+// How each cell format shows numbers, by its index.
+std::vector<NumberShape> cellFormatShapes(const XlsxPackage &package, const std::optional<QString> &part)
+{
+    std::vector<NumberShape> shapes;
+    if (!part)
+        return shapes;
+    package.parse(*part, [&shapes](QXmlStreamReader &xml) { readCellFormatShapes(xml, shapes); });
     return shapes;
 }
 
@@ -268,13 +328,8 @@ bool parseCellReference(QStringView reference, long long &row, long long &column
     return true;
 }
 
-struct SheetCell {
-    long long row = 0; // from 1
-    long long column = 0;
-    QString text;
-};
-
 struct SheetContext {
+    QString sheetName;
     const QStringList &strings;
     const std::vector<NumberShape> &shapes;
     bool dates1904 = false;
@@ -290,6 +345,29 @@ bool keepsFormulaResult(const QString &type, const std::optional<QString> &value
     if (!value || context.calculateOnLoad)
         return false;
     return type == QLatin1String("str") || !value->trimmed().isEmpty();
+}
+
+// A number as the file writes it, in the C locale ("95.456", "-1.5E-3"). The plain digits that
+// make most of a sheet are read without the locale machinery.
+std::optional<double> xmlNumber(QStringView text)
+{
+    text = text.trimmed();
+    char plain[64];
+    bool simple = !text.isEmpty() && text.size() < qsizetype(sizeof plain);
+    for (qsizetype i = 0; simple && i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        simple = (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == u'E' || c == u'e' || (c == u'+' && i > 0);
+        plain[i] = static_cast<char>(c);
+    }
+    if (simple) {
+        double number = 0;
+        const auto [end, error] = std::from_chars(plain, plain + text.size(), number);
+        if (error == std::errc() && end == plain + text.size())
+            return number;
+    }
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    return ok ? std::optional<double>(number) : std::nullopt;
 }
 
 // The text of a cell as the file holds it.
@@ -320,21 +398,19 @@ QString cellText(const QString &type, int style, const std::optional<QString> &v
     }
     if (value->trimmed().isEmpty())
         return {};
-    bool ok = false;
-    const double number = value->trimmed().toDouble(&ok);
-    refuseUnless(ok, SpreadsheetRefusal::Damaged);
+    const std::optional<double> number = xmlNumber(*value);
+    refuseUnless(number.has_value(), SpreadsheetRefusal::Damaged);
     const NumberShape shape = style >= 0 && std::size_t(style) < context.shapes.size() ? context.shapes[std::size_t(style)]
                                                                                          : NumberShape::Number;
-    return shapedNumberText(number, shape, context.dates1904);
+    return shapedNumberText(*number, shape, context.dates1904);
 }
 
-// The cells of a worksheet part that hold something.
-std::vector<SheetCell> sheetCells(const QByteArray &part, const SheetContext &context)
+// Hands the cells of a worksheet part to the buffer as they are read.
+void readSheetCells(const XlsxPackage &package, const QString &part, const SheetContext &context, SheetRowBuffer &cells)
 {
-    std::vector<SheetCell> cells;
     long long row = 0;
     long long nextColumn = 1;
-    eachElement(part, [&](QXmlStreamReader &xml) {
+    eachElement(package, part, [&](QXmlStreamReader &xml) {
         const QXmlStreamAttributes a = xml.attributes();
         if (xml.name() == QLatin1String("row")) {
             const QStringView r = a.value(QLatin1String("r"));
@@ -347,16 +423,17 @@ std::vector<SheetCell> sheetCells(const QByteArray &part, const SheetContext &co
         }
         if (xml.name() != QLatin1String("c"))
             return;
-        SheetCell cell{row, nextColumn, {}};
+        long long cellRow = row;
+        long long column = nextColumn;
         const QStringView reference = a.value(QLatin1String("r"));
         if (!reference.isEmpty()) {
             long long referencedRow = 0;
-            refuseUnless(parseCellReference(reference, referencedRow, cell.column), SpreadsheetRefusal::TooLarge);
+            refuseUnless(parseCellReference(reference, referencedRow, column), SpreadsheetRefusal::TooLarge);
             if (referencedRow > 0)
-                cell.row = referencedRow;
+                cellRow = referencedRow;
         }
-        refuseUnless(cell.row >= 1, SpreadsheetRefusal::Damaged);
-        nextColumn = cell.column + 1;
+        refuseUnless(cellRow >= 1, SpreadsheetRefusal::Damaged);
+        nextColumn = column + 1;
         const QString type = a.value(QLatin1String("t")).toString();
         const int style = a.hasAttribute(QLatin1String("s")) ? a.value(QLatin1String("s")).toInt() : 0;
         std::optional<QString> value;
@@ -376,18 +453,15 @@ std::vector<SheetCell> sheetCells(const QByteArray &part, const SheetContext &co
         }
         refuseOnXmlError(xml);
         // A formula without the result the sheet shows: reading it would be a guess.
-        refuseUnless(!formula || keepsFormulaResult(type, value, context), SpreadsheetRefusal::Formulas);
-        cell.text = cellText(type, style, value, inlineText, context);
-        if (!cell.text.isEmpty()) {
-            refuseUnless(cells.size() < std::size_t(kMaxSpreadsheetCells), SpreadsheetRefusal::TooLarge);
-            cells.push_back(std::move(cell));
-        }
+        if (formula && !keepsFormulaResult(type, value, context))
+            throw SpreadsheetRefused{SpreadsheetRefusal::Formulas, context.sheetName, cellReference(cellRow - 1, column - 1), {}};
+        cells.put(cellRow - 1, column - 1, cellText(type, style, value, inlineText, context));
     });
-    return cells;
 }
 
 struct WorkbookFacts {
     QString firstSheetId;
+    QString firstSheetName;
     bool dates1904 = false;
     bool calculateOnLoad = false;
 };
@@ -397,10 +471,10 @@ bool isTrue(QStringView value)
     return value == QLatin1String("1") || value == QLatin1String("true");
 }
 
-WorkbookFacts workbookFacts(const QByteArray &part)
+WorkbookFacts workbookFacts(const XlsxPackage &package, const QString &part)
 {
     WorkbookFacts facts;
-    eachElement(part, [&facts](QXmlStreamReader &xml) {
+    eachElement(package, part, [&facts](QXmlStreamReader &xml) {
         const QXmlStreamAttributes a = xml.attributes();
         if (xml.name() == QLatin1String("workbookPr")) {
             facts.dates1904 = isTrue(a.value(QLatin1String("date1904")));
@@ -411,6 +485,7 @@ WorkbookFacts workbookFacts(const QByteArray &part)
                 if (attribute.name() == QLatin1String("id") && !attribute.namespaceUri().isEmpty())
                     facts.firstSheetId = attribute.value().toString();
             }
+            facts.firstSheetName = a.value(QLatin1String("name")).toString();
             refuseUnless(!facts.firstSheetId.isEmpty(), SpreadsheetRefusal::Damaged);
         }
     });
@@ -419,42 +494,30 @@ WorkbookFacts workbookFacts(const QByteArray &part)
 
 } // namespace
 
-SpreadsheetGrid parseXlsxSheet(const QByteArray &content)
+SheetSize readXlsxSheet(const QByteArray &content, SheetRowSink &rows)
 {
     const XlsxPackage package(content);
-    const std::optional<QByteArray> mimeType = package.part(QStringLiteral("mimetype"));
+    const std::optional<QByteArray> mimeType = package.partStart(QStringLiteral("mimetype"), kOdsMimeType.size());
     refuseUnless(!mimeType || !mimeType->startsWith(kOdsMimeType), SpreadsheetRefusal::OpenDocument);
 
     const QString workbookName =
         targetOfType(relationshipsOf(package, QString()), QLatin1String("/officeDocument"))
             .value_or(QStringLiteral("xl/workbook.xml"));
-    const std::optional<QByteArray> workbook = package.part(workbookName);
-    refuseUnless(workbook.has_value(), SpreadsheetRefusal::Damaged);
-    const WorkbookFacts facts = workbookFacts(*workbook);
+    refuseUnless(package.has(workbookName), SpreadsheetRefusal::Damaged);
+    const WorkbookFacts facts = workbookFacts(package, workbookName);
     refuseUnless(!facts.firstSheetId.isEmpty(), SpreadsheetRefusal::Damaged);
 
     const QHash<QString, Relationship> rels = relationshipsOf(package, workbookName);
     const auto sheetRel = rels.constFind(facts.firstSheetId);
-    refuseUnless(sheetRel != rels.constEnd(), SpreadsheetRefusal::Damaged);
-    const std::optional<QByteArray> sheet = package.part(sheetRel->target);
-    refuseUnless(sheet.has_value(), SpreadsheetRefusal::Damaged);
+    refuseUnless(sheetRel != rels.constEnd() && package.has(sheetRel->target), SpreadsheetRefusal::Damaged);
 
-    const std::optional<QString> stringsName = targetOfType(rels, QLatin1String("/sharedStrings"));
-    const std::optional<QString> stylesName = targetOfType(rels, QLatin1String("/styles"));
-    const QStringList strings = sharedStrings(stringsName ? package.part(*stringsName) : std::nullopt);
-    const std::vector<NumberShape> shapes = cellFormatShapes(stylesName ? package.part(*stylesName) : std::nullopt);
+    const QStringList strings = sharedStrings(package, targetOfType(rels, QLatin1String("/sharedStrings")));
+    const std::vector<NumberShape> shapes = cellFormatShapes(package, targetOfType(rels, QLatin1String("/styles")));
 
-    const std::vector<SheetCell> cells = sheetCells(*sheet, SheetContext{strings, shapes, facts.dates1904, facts.calculateOnLoad});
-    long long rows = 0;
-    long long columns = 0;
-    for (const SheetCell &cell : cells) {
-        rows = std::max(rows, cell.row);
-        columns = std::max(columns, cell.column);
-    }
-    SpreadsheetGrid grid = emptySpreadsheetGrid(rows, columns);
-    for (const SheetCell &cell : cells)
-        grid.rows[static_cast<std::size_t>(cell.row - 1)][static_cast<int>(cell.column - 1)] = cell.text;
-    return grid;
+    SheetRowBuffer cells(rows);
+    readSheetCells(package, sheetRel->target,
+                   SheetContext{facts.firstSheetName, strings, shapes, facts.dates1904, facts.calculateOnLoad}, cells);
+    return cells.finish();
 }
 
 } // namespace repquib

@@ -7,7 +7,7 @@ set -euo pipefail
 build=(
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev libqt6sql6-ibase qt6-translations-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
-  libcurl4-openssl-dev libarchive-dev libxlsxwriter-dev libfreexl-dev
+  libcurl4-openssl-dev libarchive-dev libxlsxwriter-dev
   libsodium-dev cmake ninja-build g++ lld make pkg-config fonts-dejavu-core fonts-liberation2 fonts-wine xvfb xauth xdg-utils
   cups-client
 )

@@ -136,7 +136,7 @@ TEST_F(SpreadsheetFuzz, MutationsInsideTheZippedXmlMembersAreReadOrRefused)
 TEST_F(SpreadsheetFuzz, RecordMutationsOfAnXlsAreReadOrRefused)
 {
     // The .xls workbooks other programs saved, mutated record by record inside a sound compound
-    // file, so that FreeXL reads them too.
+    // file, so that the reader gets past the container to them.
     std::vector<std::pair<QString, std::vector<BiffRecordBytes>>> streams;
     for (const QString &saved : savedWorkbooks() + formatWorkbooks()) {
         if (!saved.endsWith(QLatin1String(".xls")))

@@ -25,6 +25,16 @@
 namespace repquib::testing {
 namespace {
 
+SpreadsheetGrid xlsxGrid(const QByteArray &book)
+{
+    return wholeSheet([&book](SheetRowSink &rows) { return readXlsxSheet(book, rows); });
+}
+
+SpreadsheetGrid xlsGrid(const QByteArray &workbookStream)
+{
+    return wholeSheet([&workbookStream](SheetRowSink &rows) { return readXlsSheet(workbookStream, rows); });
+}
+
 // Longer than any sound input takes by far, even under the sanitizers: processor time of this
 // thread, which a loaded machine does not stretch.
 constexpr double kSlowInputSeconds = 5;
@@ -75,7 +85,7 @@ TEST(WorkbookParserFuzz, XlsxSheetsWithMutatedXmlPartsGiveWholeCellsOrARefusal)
             books.push_back(unzipMembers(contentOf(file)));
     }
     for (const std::vector<ZipMember> &members : books)
-        ASSERT_NO_THROW(parseXlsxSheet(zipMembers(members))) << "a seed book is refused as it stands";
+        ASSERT_NO_THROW(xlsxGrid(zipMembers(members))) << "a seed book is refused as it stands";
 
     const FuzzPlan plan = fuzzPlan(400);
     Mutator mutate(plan.seed + 10);
@@ -94,7 +104,7 @@ TEST(WorkbookParserFuzz, XlsxSheetsWithMutatedXmlPartsGiveWholeCellsOrARefusal)
             member.content = mutate.xml(member.content);
         }
         const QByteArray book = zipMembers(members, ZipCompression::Store);
-        expectParsedOrRefused([&] { expectWholeGrid(parseXlsxSheet(book), plan.seed, run); }, tally, plan.seed, run);
+        expectParsedOrRefused([&] { expectWholeGrid(xlsxGrid(book), plan.seed, run); }, tally, plan.seed, run);
         if (::testing::Test::HasFatalFailure())
             return;
     }
@@ -112,7 +122,7 @@ TEST(WorkbookParserFuzz, XlsWorkbooksWithMutatedRecordsGiveCellsOrARefusal)
     }
     std::vector<std::vector<BiffRecordBytes>> streams;
     for (const QByteArray &file : files) {
-        ASSERT_NO_THROW(xlsCellTexts(xlsWorkbookStream(file))) << "a seed workbook is refused as it stands";
+        ASSERT_NO_THROW(xlsGrid(xlsWorkbookStream(file))) << "a seed workbook is refused as it stands";
         streams.push_back(splitBiffRecords(xlsWorkbookStream(file)));
     }
 
@@ -124,10 +134,10 @@ TEST(WorkbookParserFuzz, XlsWorkbooksWithMutatedRecordsGiveCellsOrARefusal)
         // One input in four is the whole file mutated, so that the compound file is read too.
         if (run % 4 == 3) {
             const QByteArray file = mutate.bytes(files[seed], 8);
-            expectParsedOrRefused([&] { xlsCellTexts(xlsWorkbookStream(file)); }, tally, plan.seed, run);
+            expectParsedOrRefused([&] { expectWholeGrid(xlsGrid(xlsWorkbookStream(file)), plan.seed, run); }, tally, plan.seed, run);
         } else {
             const QByteArray stream = mutateBiffRecords(streams[seed], mutate);
-            expectParsedOrRefused([&] { xlsCellTexts(stream); }, tally, plan.seed, run);
+            expectParsedOrRefused([&] { expectWholeGrid(xlsGrid(stream), plan.seed, run); }, tally, plan.seed, run);
         }
     }
     tally.print("xls records", plan);

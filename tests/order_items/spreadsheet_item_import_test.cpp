@@ -168,11 +168,12 @@ TEST_F(SpreadsheetItemImportTest, PercentageCellsGiveThePercentageTheSheetShows)
 }
 
 // A price, IPI or ST cell that is no number, or a price of 0, is listed with its line and
-// value and the line is not imported; empty and 0 percentages are the product's.
+// value (each of them, when a line has several) and the line is not imported; empty and 0
+// percentages are the product's.
 TEST_F(SpreadsheetItemImportTest, PriceAndPercentageCellsThatAreNoNumbersAreListedWithTheirLine)
 {
     constexpr int kCellsRep = 54;
-    for (int seq = 1; seq <= 6; ++seq)
+    for (int seq = 1; seq <= 7; ++seq)
         product(kCellsRep, seq, QStringLiteral("P%1").arg(seq), 10, {{QStringLiteral("PERCIPI"), 3}, {QStringLiteral("SUBTRI"), 2}});
     const QString file = m_dir.filePath(QStringLiteral("celulas.xlsx"));
     writeXlsx(file, {
@@ -182,6 +183,7 @@ TEST_F(SpreadsheetItemImportTest, PriceAndPercentageCellsThatAreNoNumbersAreList
                         {QStringLiteral("P4"), 1, QStringLiteral("12,5x"), 4, 4},
                         {QStringLiteral("P5"), 1, 0, 4, 4},
                         {QStringLiteral("P6"), 1, QStringLiteral("1.234,5"), QStringLiteral("4"), QStringLiteral("2,5")},
+                        {QStringLiteral("P7"), 1, QStringLiteral("9,9,9"), QStringLiteral("cinco"), QStringLiteral("1.5")},
                     });
     mapColumns({1, 2, 3, 4, 5});
     const int pedido = newOrder(kCellsRep);
@@ -190,7 +192,10 @@ TEST_F(SpreadsheetItemImportTest, PriceAndPercentageCellsThatAreNoNumbersAreList
     EXPECT_EQ(result.messages, QStringList({QStringLiteral("LINHA 2 - \"1.5\" NÃO É UM NÚMERO"),
                                             QStringLiteral("LINHA 3 - \"10.50\" NÃO É UM NÚMERO"),
                                             QStringLiteral("LINHA 4 - \"12,5x\" NÃO É UM NÚMERO"),
-                                            QStringLiteral("LINHA 5 - \"0\" - Valor Unitário zerado"), kImportDone}));
+                                            QStringLiteral("LINHA 5 - \"0\" - Valor Unitário zerado"),
+                                            QStringLiteral("LINHA 7 - \"9,9,9\" NÃO É UM NÚMERO"),
+                                            QStringLiteral("LINHA 7 - \"cinco\" NÃO É UM NÚMERO"),
+                                            QStringLiteral("LINHA 7 - \"1.5\" NÃO É UM NÚMERO"), kImportDone}));
     expectItems(items(pedido), {{"P1", 1, 10, 3, 2}, {"P6", 1, 1234.5, 4, 2.5}});
     mapColumns(kSheetColumns);
 }

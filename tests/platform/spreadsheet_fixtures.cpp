@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -52,7 +53,7 @@ QStringList savedWorkbookNames()
     return {QStringLiteral("planilha_libreoffice.xlsx"), QStringLiteral("planilha_libreoffice.xls"),
             QStringLiteral("planilha_streaming.xlsx"),   QStringLiteral("planilha_gnumeric.xls"),
             QStringLiteral("planilha_gnumeric.xlsx"),    QStringLiteral("planilha_openpyxl.xlsx"),
-            QStringLiteral("planilha_xlsxwriter.xlsx")};
+            QStringLiteral("planilha_xlsxwriter.xlsx"),  QStringLiteral("texto_vazio_writeexcel.xls")};
 }
 
 QStringList savedWorkbooks()
@@ -115,17 +116,46 @@ const std::vector<QStringList> &formatWorkbookCells()
     return cells;
 }
 
+namespace {
+
+// Where the first formula whose result a book does not really hold is, by the book's name.
+struct FormulaPlace {
+    QString sheet;
+    QString cell;
+};
+
+const QHash<QString, FormulaPlace> &formulaPlaces()
+{
+    static const QHash<QString, FormulaPlace> places{
+        {QStringLiteral("formula_openpyxl.xlsx"), {QStringLiteral("Sheet"), QStringLiteral("F2")}},
+        {QStringLiteral("formula_xlsxwriter.xlsx"), {QStringLiteral("Sheet1"), QStringLiteral("F2")}},
+        {QStringLiteral("formula_resultado_xlsxwriter.xlsx"), {QStringLiteral("Sheet1"), QStringLiteral("F2")}},
+        {QStringLiteral("formula_excel_writer_xlsx.xlsx"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+        {QStringLiteral("formula_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+        {QStringLiteral("formula_texto_libreoffice.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+        {QStringLiteral("formula_texto_compartilhada_libreoffice.xls"), {QStringLiteral("Plan1"), QStringLiteral("N2")}},
+        {QStringLiteral("formula_sem_resultado.xlsx"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+    };
+    return places;
+}
+
+} // namespace
+
 QStringList formulaWorkbookNames()
 {
-    return {QStringLiteral("formula_openpyxl.xlsx"), QStringLiteral("formula_xlsxwriter.xlsx"),
-            QStringLiteral("formula_resultado_xlsxwriter.xlsx")};
+    return {QStringLiteral("formula_openpyxl.xlsx"),          QStringLiteral("formula_xlsxwriter.xlsx"),
+            QStringLiteral("formula_resultado_xlsxwriter.xlsx"), QStringLiteral("formula_excel_writer_xlsx.xlsx"),
+            QStringLiteral("formula_writeexcel.xls"),         QStringLiteral("formula_texto_libreoffice.xls"),
+            QStringLiteral("formula_texto_compartilhada_libreoffice.xls")};
 }
 
 QString formulasRefusal(const QString &name)
 {
-    return QStringLiteral("A planilha %1 tem fórmulas sem o resultado calculado: abra-a no Excel ou no LibreOffice, "
-                          "salve-a e tente de novo.")
-        .arg(name);
+    const FormulaPlace place = formulaPlaces().value(name);
+    return QStringLiteral("A planilha %1 tem fórmulas sem o resultado calculado, a primeira na célula %2 da aba %3: "
+                          "abra-a no LibreOffice ou no Excel, recalcule tudo (Ctrl+Shift+F9 no LibreOffice, "
+                          "Ctrl+Alt+F9 no Excel), salve-a e tente de novo.")
+        .arg(name, place.cell, place.sheet);
 }
 
 void writeXlsx(const QString &path, const SheetRows &rows)

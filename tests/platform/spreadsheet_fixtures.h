@@ -13,12 +13,14 @@ namespace repquib::testing {
 using SheetRows = std::vector<QVariantList>;
 
 // A workbook saved by another program: kept in tests/platform/workbooks (LibreOffice's, made
-// by make_workbooks.sh, gnumeric's, by make_gnumeric_workbooks.sh), or written by openpyxl or
-// XlsxWriter when the tests are built (python_writers.py, tests/CMakeLists.txt).
+// by make_workbooks.sh, gnumeric's, by make_gnumeric_workbooks.sh, Perl's writers', by
+// perl_writers.pl), or written by openpyxl or XlsxWriter when the tests are built
+// (python_writers.py, tests/CMakeLists.txt).
 QString savedWorkbook(const QString &name);
 QStringList savedWorkbooks(const QStringList &names);
 // The names of the workbooks that hold the same cells (savedWorkbookCells()): LibreOffice's
-// .xlsx and .xls, a streaming generator's, gnumeric's .xls and .xlsx, openpyxl's, XlsxWriter's.
+// .xlsx and .xls, a streaming generator's, gnumeric's .xls and .xlsx, openpyxl's, XlsxWriter's,
+// and WriteExcel's .xls with one cell written as an empty text.
 QStringList savedWorkbookNames();
 QStringList savedWorkbooks(); // their paths
 // The cells those workbooks show, by worksheet line.
@@ -31,8 +33,11 @@ QStringList formatWorkbookNames();
 QStringList formatWorkbooks(); // their paths
 const std::vector<QStringList> &formatWorkbookCells();
 
-// The books openpyxl and XlsxWriter wrote with formulas whose results they do not really hold
-// (python_writers.py), and what the reader says of each.
+// The books with formulas whose results they do not really hold, and what the reader says of
+// each, naming its first such cell: openpyxl's (empty results), XlsxWriter's, WriteExcel's and
+// Excel::Writer::XLSX's (0 for a result, and the book asks to be calculated), LibreOffice's
+// .xls saved from the command line (0 for a text result: a formula of its own, and one shared
+// by a range). formula_sem_resultado.xlsx, a streaming generator's, is named too.
 QStringList formulaWorkbookNames();
 QString formulasRefusal(const QString &name);
 

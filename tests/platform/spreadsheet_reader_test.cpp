@@ -120,11 +120,27 @@ QByteArray xlsWithAnOlderCellRecord()
     return compoundFile({{QStringLiteral("Workbook"), stream}});
 }
 
-// A workbook that cannot be read as the sheet shows it is refused whole, saying why.
+// Excel 4.0's worksheet: a bare record stream, no compound file around it.
+QByteArray excel4Worksheet()
+{
+    const auto record = [](quint16 type, const QByteArray &body) {
+        QByteArray bytes;
+        for (const quint16 value : {type, quint16(body.size())})
+            bytes += char(value & 0xFF), bytes += char(value >> 8);
+        return bytes + body;
+    };
+    return record(0x0409, QByteArray("\x00\x00\x10\x00\x00\x00", 6)) // BOF: a worksheet
+           + record(0x0203, QByteArray(14, '\0'))                        // NUMBER
+           + record(0x000A, {});                                         // EOF
+}
+
+// A workbook that cannot be read as the sheet shows it is refused whole, saying why; one with
+// formulas whose results it does not really hold names the first such cell.
 TEST_F(SpreadsheetReaderTest, WorkbooksThatCannotBeReadAsTheyShowAreRefusedSayingWhy)
 {
     writeFile(path(QStringLiteral("protegida.xlsx")), encryptedXlsx());
     writeFile(path(QStringLiteral("antiga.xls")), xlsWithAnOlderCellRecord());
+    writeFile(path(QStringLiteral("excel4.xls")), excel4Worksheet());
     const struct Case {
         const char *what;
         QString file;
@@ -140,13 +156,31 @@ TEST_F(SpreadsheetReaderTest, WorkbooksThatCannotBeReadAsTheyShowAreRefusedSayin
         {"XlsxWriter's formulas, with the results given",
          savedWorkbook(QStringLiteral("formula_resultado_xlsxwriter.xlsx")),
          formulasRefusal(QStringLiteral("formula_resultado_xlsxwriter.xlsx"))},
+        {"Excel::Writer::XLSX's formulas, with 0 for a result",
+         savedWorkbook(QStringLiteral("formula_excel_writer_xlsx.xlsx")),
+         formulasRefusal(QStringLiteral("formula_excel_writer_xlsx.xlsx"))},
+        // .xls formulas that ask to be calculated when the book is opened, with 0 for a result.
+        {"WriteExcel's formulas", savedWorkbook(QStringLiteral("formula_writeexcel.xls")),
+         formulasRefusal(QStringLiteral("formula_writeexcel.xls"))},
+        // Numbers (0) kept for formulas that make texts.
+        {"LibreOffice's .xls with texts joined by a formula", savedWorkbook(QStringLiteral("formula_texto_libreoffice.xls")),
+         QStringLiteral("A planilha formula_texto_libreoffice.xls tem fórmulas sem o resultado calculado, a primeira na "
+                        "célula H2 da aba Plan1: abra-a no LibreOffice ou no Excel, recalcule tudo (Ctrl+Shift+F9 no "
+                        "LibreOffice, Ctrl+Alt+F9 no Excel), salve-a e tente de novo.")},
+        {"LibreOffice's .xls with UPPER() shared down a column",
+         savedWorkbook(QStringLiteral("formula_texto_compartilhada_libreoffice.xls")),
+         formulasRefusal(QStringLiteral("formula_texto_compartilhada_libreoffice.xls"))},
         {"an OpenDocument spreadsheet", savedWorkbook(QStringLiteral("planilha_libreoffice.ods")),
          QStringLiteral("A planilha planilha_libreoffice.ods está no formato .ods, não suportado: salve-a como "
                         ".xlsx ou .xls.")},
         {"an encrypted .xlsx", path(QStringLiteral("protegida.xlsx")),
          QStringLiteral("A planilha protegida.xlsx está protegida por senha: salve-a sem senha e tente de novo.")},
         {"an .xls with a cell record of an older version", path(QStringLiteral("antiga.xls")),
-         QStringLiteral("PLANILHA DANIFICADA OU ILEGÍVEL: antiga.xls")},
+         QStringLiteral("A planilha antiga.xls está no formato do Excel 2.1, antigo demais para ser lido: abra-a no "
+                        "Excel ou no LibreOffice, salve-a como .xlsx ou .xls e tente de novo.")},
+        {"Excel 4.0's worksheet", path(QStringLiteral("excel4.xls")),
+         QStringLiteral("A planilha excel4.xls está no formato do Excel 4.0, antigo demais para ser lido: abra-a no "
+                        "Excel ou no LibreOffice, salve-a como .xlsx ou .xls e tente de novo.")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,25 +222,35 @@ TEST_F(SpreadsheetReaderTest, RefusesWhatIsNoWorkbook)
     }
 }
 
-// The reader program is the one part that may fail on a damaged file: when it dies, hangs
-// past the time-out or answers garbage, the user reads that the file is damaged or unreadable,
-// with its name, and nothing is read. (Damaged workbooks themselves: tests/fuzz.)
+// The reader program is the one part that may fail on a damaged file: when it dies or answers
+// garbage, the user reads that the file is damaged, with its name; when it runs past the
+// time-out or the system stops it for the processor time or memory it took, that the sheet is
+// too large to read. Either way nothing is read. (Damaged workbooks themselves: tests/fuzz.)
 TEST_F(SpreadsheetReaderTest, AReaderThatDiesHangsOrAnswersGarbageGivesNothing)
 {
     writeXlsx(path(QStringLiteral("pedido.xlsx")), kSheet);
     const QString program = spreadsheetReaderProgram();
+    const QString damaged = QStringLiteral("PLANILHA DANIFICADA OU ILEGÍVEL: pedido.xlsx");
+    const QString tooLarge = QStringLiteral("A planilha pedido.xlsx é grande demais para ser lida.");
+    // The real reader made slow: it hands on the beginning of its answer, then stalls.
+    const QByteArray stalls = "\"" + QFile::encodeName(program) + "\" \"$1\" > \"$1.resposta\"\n"
+                              "head -c 40 \"$1.resposta\"\nexec sleep 30";
     const struct Case {
         const char *what;
-        const char *script;
+        QByteArray script;
+        QString message;
     } cases[] = {
-        {"killed by a crash", "kill -SEGV $$"},
-        {"aborted", "kill -ABRT $$"},
-        {"ends with an error", "exit 3"},
-        {"hangs", "exec sleep 30"},
-        {"answers garbage", "printf 'lixo'"},
-        {"answers garbage without end", "exec cat /dev/zero"},
-        {"announces more rows than a sheet holds", "printf 'RQPL\\001\\000\\377\\377\\377\\377\\001\\000\\000\\000'"},
-        {"cuts its answer short", "printf 'RQPL\\001\\000\\001\\000\\000\\000\\001\\000\\000\\000'"},
+        {"killed by a crash", "kill -SEGV $$", damaged},
+        {"aborted", "kill -ABRT $$", damaged},
+        {"ends with an error", "exit 3", damaged},
+        {"answers garbage", "printf 'lixo'", damaged},
+        {"answers garbage without end", "exec cat /dev/zero", damaged},
+        {"announces more rows than a sheet holds", "printf 'RQPL\\002S\\377\\377\\377\\377\\001\\000\\000\\000FIM!'", damaged},
+        {"cuts its answer short", "printf 'RQPL\\002L\\000\\000\\000\\000\\000\\000\\000\\000\\001\\000\\000\\000'", damaged},
+        {"hangs", "exec sleep 30", tooLarge},
+        {"reads slower than the time-out", stalls, tooLarge},
+        {"stopped for its processor time", "kill -XCPU $$", tooLarge},
+        {"stopped by the system for the memory it took", "kill -KILL $$", tooLarge},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -224,7 +268,7 @@ TEST_F(SpreadsheetReaderTest, AReaderThatDiesHangsOrAnswersGarbageGivesNothing)
             readSpreadsheet(path(QStringLiteral("pedido.xlsx")));
             ADD_FAILURE() << "read";
         } catch (const SpreadsheetError &error) {
-            EXPECT_EQ(error.message(), QStringLiteral("PLANILHA DANIFICADA OU ILEGÍVEL: pedido.xlsx"));
+            EXPECT_EQ(error.message(), c.message);
         }
         EXPECT_LT(timer.elapsed(), 10000) << "the reader was not stopped at its time-out";
     }

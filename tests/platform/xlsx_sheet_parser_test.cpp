@@ -35,13 +35,15 @@ QByteArray bookWith(const QString &cells, const QString &calculation = {})
     });
 }
 
-// The text of cell A1, or nothing when the book is refused for its formulas.
+// The text of cell A1, or nothing when the book is refused for its formulas (naming the cell).
 std::optional<QString> firstCell(const QByteArray &book)
 {
     try {
-        return parseXlsxSheet(book).cell(0, 0);
+        return wholeSheet([&book](SheetRowSink &rows) { return readXlsxSheet(book, rows); }).cell(0, 0);
     } catch (const SpreadsheetRefused &refused) {
         EXPECT_EQ(refused.why, SpreadsheetRefusal::Formulas);
+        EXPECT_EQ(refused.sheet, QStringLiteral("P"));
+        EXPECT_EQ(refused.cell, QStringLiteral("A1"));
         return std::nullopt;
     }
 }

@@ -1,6 +1,9 @@
 #!/bin/sh
 # Makes the workbooks of the reader tests (committed beside this script): planilha.fods saved as
-# .xlsx, .xls and .ods (which the reader refuses) by LibreOffice, and the same cells written by a streaming generator.
+# .xlsx, .xls and .ods (which the reader refuses) by LibreOffice, the same cells written by a streaming generator,
+# and planilha.fods saved as .xls from the command line with text formulas, whose results LibreOffice keeps there
+# as 0: the client's name from a formula that joins two texts, and (a formula shared by a range) a column N of
+# UPPER() of the descriptions. Perl's writers' books: perl_writers.pl.
 # Needs LibreOffice (soffice) and python3; the tests need neither.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,5 +14,18 @@ for format in xlsx xls ods; do
   soffice --headless -env:UserInstallation="file://$work/perfil" --convert-to "$format" \
     --outdir "$work" "$here/planilha.fods" >/dev/null
   cp "planilha.$format" "$here/planilha_libreoffice.$format"
+done
+name='<table:table-cell office:value-type="string"><text:p>Calçados Ação Ltda</text:p></table:table-cell>'
+joined='<table:table-cell table:formula="of:=\&quot;Calçados \&quot;\&amp;\&quot;Ação Ltda\&quot;" office:value-type="string"'
+joined="$joined"' office:string-value="Calçados Ação Ltda"><text:p>Calçados Ação Ltda</text:p></table:table-cell>'
+sed "s|$name|$joined|" "$here/planilha.fods" > formula_texto.fods
+awk 'BEGIN { shown[2] = "SANDÁLIA DE COURO"; shown[3] = "BOTA CANO MÉDIO" }
+     /<\/table:table-row>/ && ++row >= 2 && row <= 4 {
+       printf "<table:table-cell table:formula=\"of:=UPPER([.B%d])\" office:value-type=\"string\"", row
+       printf " office:string-value=\"%s\"><text:p>%s</text:p></table:table-cell>\n", shown[row], shown[row] }
+     { print }' "$here/planilha.fods" > formula_texto_compartilhada.fods
+for book in formula_texto formula_texto_compartilhada; do
+  soffice --headless -env:UserInstallation="file://$work/perfil" --convert-to xls --outdir "$work" $book.fods >/dev/null
+  cp $book.xls "$here/${book}_libreoffice.xls"
 done
 python3 "$here/streaming_writer.py" "$here/planilha_streaming.xlsx" "$here/formula_sem_resultado.xlsx"

@@ -1,0 +1,134 @@
+#include "platform/biff_stream.h"
+
+#include "platform/spreadsheet_parse_support.h"
+
+namespace repquib {
+
+bool BiffRecords::next(BiffRecord &record)
+{
+    if (m_at + 4 > m_stream.size())
+        return false;
+    record.type = u16At(m_stream, m_at);
+    record.data = body();
+    record.continued.clear();
+    while (m_at + 4 <= m_stream.size() && u16At(m_stream, m_at) == kBiffContinue)
+        record.continued.push_back(body());
+    return true;
+}
+
+QByteArrayView BiffRecords::body()
+{
+    const quint16 size = u16At(m_stream, m_at + 2);
+    refuseUnless(m_at + 4 + size <= m_stream.size(), SpreadsheetRefusal::Damaged);
+    const QByteArrayView data = m_stream.sliced(m_at + 4, size);
+    m_at += 4 + size;
+    return data;
+}
+
+void BiffTexts::setCodePage(quint16 codePage)
+{
+    m_codePage = codePage;
+    m_decoder.reset();
+}
+
+QString BiffTexts::biff8Text(const BiffRecord &record, qsizetype at, quint16 characters)
+{
+    QString text;
+    text.reserve(characters);
+    QByteArrayView piece = record.data;
+    std::size_t next = 0;
+    refuseUnless(at < piece.size(), SpreadsheetRefusal::Damaged);
+    quint8 flags = quint8(piece[at]);
+    ++at;
+    if (flags & 0x08)
+        at += 2; // formatting runs
+    if (flags & 0x04)
+        at += 4; // phonetic data
+    while (text.size() < characters) {
+        if (at >= piece.size()) {
+            refuseUnless(next < record.continued.size(), SpreadsheetRefusal::Damaged);
+            piece = record.continued[next++];
+            refuseUnless(!piece.isEmpty(), SpreadsheetRefusal::Damaged);
+            flags = quint8(piece[0]);
+            at = 1;
+            continue;
+        }
+        if (flags & 0x01) {
+            text += QChar(u16At(piece, at));
+            at += 2;
+        } else {
+            text += QChar(quint8(piece[at]));
+            ++at;
+        }
+    }
+    return text;
+}
+
+QString BiffTexts::text(const BiffRecord &record, qsizetype at, bool wideLength) const
+{
+    refuseUnless(at >= 0 && at < record.data.size(), SpreadsheetRefusal::Damaged);
+    const quint16 length = wideLength ? u16At(record.data, at) : quint8(record.data[at]);
+    at += wideLength ? 2 : 1;
+    if (m_biff8)
+        return biff8Text(record, at, length);
+    refuseUnless(at + length <= record.data.size(), SpreadsheetRefusal::Damaged);
+    if (!m_decoder) {
+        QByteArray name;
+        if (m_codePage == 874 || (m_codePage >= 1250 && m_codePage <= 1258))
+            name = "windows-" + QByteArray::number(m_codePage);
+        else if (m_codePage >= 437 && m_codePage <= 869)
+            name = "IBM" + QByteArray::number(m_codePage);
+        else if (m_codePage == 10000 || m_codePage == 32768)
+            name = "macintosh";
+        constexpr auto kStateless = QStringConverter::Flag::Stateless;
+        QStringDecoder decoder(name.isEmpty() ? "windows-1252" : name.constData(), kStateless);
+        m_decoder.emplace(decoder.isValid() ? std::move(decoder) : QStringDecoder("windows-1252", kStateless));
+    }
+    return m_decoder->decode(record.data.sliced(at, length));
+}
+
+std::optional<QString> olderBiffFileVersion(QByteArrayView file)
+{
+    // The first record is a BOF of BIFF2 (0x0009), BIFF3 (0x0209) or BIFF4 (0x0409), whose
+    // body tells the kind of sheet after the version: a worksheet, chart, macro sheet or
+    // (BIFF4) a workbook.
+    if (file.size() < 8 || file[0] != 0x09 || file[3] != 0x00)
+        return std::nullopt;
+    const quint16 kind = quint16(quint8(file[6]) | quint8(file[7]) << 8);
+    if (kind != 0x0010 && kind != 0x0020 && kind != 0x0040 && kind != 0x0100)
+        return std::nullopt;
+    switch (file[1]) {
+    case 0x00:
+        return QStringLiteral("Excel 2.1");
+    case 0x02:
+        return QStringLiteral("Excel 3.0");
+    case 0x04:
+        return QStringLiteral("Excel 4.0");
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> olderBiffCellRecordVersion(quint16 type)
+{
+    switch (type) {
+    case 0x0001: // BLANK
+    case 0x0002: // INTEGER
+    case 0x0003: // NUMBER
+    case 0x0004: // LABEL
+    case 0x0005: // BOOLERR
+    case 0x0007: // STRING
+    case 0x0021: // ARRAY
+    case 0x0036: // TABLE
+    case 0x0037: // TABLE2
+        return QStringLiteral("Excel 2.1");
+    case 0x0206: // FORMULA
+        return QStringLiteral("Excel 3.0");
+    case 0x0406: // FORMULA
+        return QStringLiteral("Excel 4.0");
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace repquib

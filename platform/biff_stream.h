@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+
+#include <optional>
+#include <vector>
+
+namespace repquib {
+
+// The record types of a workbook stream (.xls, BIFF5 and BIFF8) the reader looks at.
+enum BiffRecordType : quint16 {
+    kBiffFormula = 0x0006,
+    kBiffEof = 0x000A,
+    kBiffDateMode = 0x0022,
+    kBiffFilePass = 0x002F,
+    kBiffContinue = 0x003C,
+    kBiffCodePage = 0x0042,
+    kBiffBoundSheet = 0x0085,
+    kBiffMulRk = 0x00BD,
+    kBiffRString = 0x00D6,
+    kBiffXf = 0x00E0,
+    kBiffSst = 0x00FC,
+    kBiffLabelSst = 0x00FD,
+    kBiffDimensions = 0x0200,
+    kBiffNumber = 0x0203,
+    kBiffLabel = 0x0204,
+    kBiffBoolErr = 0x0205,
+    kBiffString = 0x0207,
+    kBiffArray = 0x0221,
+    kBiffRk = 0x027E,
+    kBiffFormat = 0x041E,
+    kBiffSharedFormula = 0x04BC,
+    kBiffBof = 0x0809,
+};
+
+// One record and the CONTINUE records that follow it, as views into the stream.
+struct BiffRecord {
+    quint16 type = 0;
+    QByteArrayView data;
+    std::vector<QByteArrayView> continued;
+};
+
+// The records of a workbook stream from an offset, one at a time. Throws SpreadsheetRefused
+// (Damaged) for a record that runs past the end of the stream.
+class BiffRecords {
+public:
+    BiffRecords(QByteArrayView stream, qsizetype at) : m_stream(stream), m_at(at) {}
+
+    // The next record into `record` (its storage reused); false at the end of the stream.
+    bool next(BiffRecord &record);
+
+private:
+    QByteArrayView body();
+
+    QByteArrayView m_stream;
+    qsizetype m_at;
+};
+
+// The texts of a workbook's records: BIFF8 keeps them as UTF-16 or Latin-1 (a flags byte
+// says which, again at each CONTINUE record they go on in); BIFF5 in the workbook's code page.
+class BiffTexts {
+public:
+    explicit BiffTexts(bool biff8) : m_biff8(biff8) {}
+
+    bool biff8() const { return m_biff8; }
+    // The code page of the 8-bit texts of BIFF5; Windows-1252 (the Western code page) when
+    // it is not one the platform knows.
+    void setCodePage(quint16 codePage);
+
+    // A text from `at`: its length (one byte, or two when wide), then its characters.
+    QString text(const BiffRecord &record, qsizetype at, bool wideLength) const;
+    // A BIFF8 text of so many characters from `at`, where its flags byte is.
+    static QString biff8Text(const BiffRecord &record, qsizetype at, quint16 characters);
+
+private:
+    bool m_biff8;
+    quint16 m_codePage = 1252;
+    mutable std::optional<QStringDecoder> m_decoder; // made when first needed
+};
+
+// The version of an older binary workbook (Excel 2.1 to 4.0, kept as a bare record stream
+// rather than in a compound file) that the file begins with, by its first record; nothing for
+// any other file.
+std::optional<QString> olderBiffFileVersion(QByteArrayView file);
+// The version a cell record of an older BIFF belongs to: a BIFF5 or BIFF8 reader never meets
+// one in a sound workbook; nothing for any other record.
+std::optional<QString> olderBiffCellRecordVersion(quint16 type);
+
+} // namespace repquib

@@ -1,0 +1,229 @@
+#include "platform/xls_formula_result.h"
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+namespace repquib {
+
+namespace {
+
+// The built-in functions whose count of arguments is fixed (a formula names them without
+// the count), by their index in the function table, with that count.
+struct FixedFunction {
+    quint16 index;
+    quint8 arguments;
+};
+constexpr FixedFunction kFixedFunctions[] = {
+    {2, 1},   {3, 1},   {10, 0},  {15, 1},  {16, 1},  {17, 1},  {18, 1},  {19, 0},  {20, 1},  {21, 1},  {22, 1},
+    {23, 1},  {24, 1},  {25, 1},  {26, 1},  {27, 2},  {30, 2},  {31, 3},  {32, 1},  {33, 1},  {34, 0},  {35, 0},
+    {38, 1},  {39, 2},  {40, 3},  {41, 3},  {42, 3},  {43, 3},  {44, 3},  {45, 3},  {47, 3},  {48, 2},  {61, 3},
+    {63, 0},  {65, 3},  {66, 3},  {67, 1},  {68, 1},  {69, 1},  {71, 1},  {72, 1},  {73, 1},  {74, 0},  {75, 1},
+    {76, 1},  {77, 1},  {83, 1},  {86, 1},  {92, 4},  {97, 2},  {98, 1},  {99, 1},  {105, 1}, {111, 1}, {112, 1},
+    {113, 1}, {114, 1}, {117, 2}, {118, 1}, {119, 4}, {121, 1}, {126, 1}, {127, 1}, {128, 1}, {129, 1}, {130, 1},
+    {131, 1}, {140, 1}, {141, 1}, {142, 3}, {143, 4}, {162, 1}, {163, 1}, {164, 1}, {165, 2}, {184, 1}, {189, 3},
+    {190, 1}, {195, 3}, {196, 3}, {198, 1}, {199, 3}, {207, 4}, {210, 3}, {211, 1}, {212, 2}, {213, 2}, {214, 1},
+    {215, 1}, {221, 0}, {229, 1}, {230, 1}, {231, 1}, {232, 1}, {233, 1}, {234, 1}, {235, 3}, {244, 1}, {252, 2},
+    {261, 1}, {271, 1}, {273, 4}, {274, 2}, {275, 2}, {276, 2}, {277, 3}, {278, 3}, {279, 1}, {280, 3}, {281, 3},
+    {282, 3}, {283, 1}, {284, 1}, {285, 2}, {286, 4}, {287, 3}, {288, 2}, {289, 4}, {290, 3}, {291, 3}, {292, 3},
+    {293, 4}, {294, 1}, {295, 3}, {296, 1}, {297, 3}, {298, 1}, {299, 2}, {300, 3}, {301, 3}, {302, 4}, {303, 2},
+    {304, 2}, {305, 2}, {306, 2}, {307, 2}, {308, 2}, {309, 3}, {310, 2}, {311, 2}, {312, 2}, {313, 2}, {314, 2},
+    {315, 2}, {316, 4}, {325, 2}, {326, 2}, {327, 2}, {328, 2}, {331, 2}, {332, 2}, {337, 2}, {342, 1}, {343, 1},
+    {346, 2}, {347, 1}, {350, 4}, {351, 3}, {352, 1}, {353, 2}, {358, 2}, {360, 1},
+};
+
+constexpr quint16 kIf = 1;
+constexpr quint16 kChoose = 100;
+
+std::optional<int> fixedArguments(quint16 function)
+{
+    const auto found = std::lower_bound(std::begin(kFixedFunctions), std::end(kFixedFunctions), function,
+                                        [](const FixedFunction &f, quint16 index) { return f.index < index; });
+    if (found == std::end(kFixedFunctions) || found->index != function)
+        return std::nullopt;
+    return found->arguments;
+}
+
+// The functions that give a text whatever they are given: DOLLAR, FIXED, REPT, MID, TEXT,
+// CHAR, LOWER, UPPER, PROPER, LEFT, RIGHT, TRIM, REPLACE, SUBSTITUTE, T, CLEAN, USDOLLAR, the
+// byte-counting REPLACEB, LEFTB, RIGHTB and MIDB, ASC, DBCS, CONCATENATE and ROMAN.
+bool givesText(quint16 function)
+{
+    switch (function) {
+    case 13: case 14: case 30: case 31: case 48: case 111: case 112: case 113: case 114: case 115: case 116:
+    case 118: case 119: case 120: case 130: case 162: case 204: case 207: case 208: case 209: case 210: case 214:
+    case 215: case 336: case 354:
+        return true;
+    default:
+        return false;
+    }
+}
+
+enum class Value { Text, Other };
+
+// Works the tokens out on a stack of what each value is; gives up (nothing) on a token it
+// does not know or a stack that does not add up.
+class TokenWalk {
+public:
+    explicit TokenWalk(QByteArrayView tokens) : m_tokens(tokens) {}
+
+    std::optional<Value> result()
+    {
+        while (m_at < m_tokens.size()) {
+            if (!step())
+                return std::nullopt;
+        }
+        if (m_stack.size() != 1)
+            return std::nullopt;
+        return m_stack.back();
+    }
+
+private:
+    bool has(qsizetype bytes) const { return m_at + bytes <= m_tokens.size(); }
+    quint8 byteAt(qsizetype at) const { return quint8(m_tokens[at]); }
+    quint16 u16At(qsizetype at) const { return quint16(byteAt(at) | byteAt(at + 1) << 8); }
+
+    bool skip(qsizetype bytes)
+    {
+        if (!has(bytes))
+            return false;
+        m_at += bytes;
+        return true;
+    }
+
+    bool push(Value value, qsizetype bytes)
+    {
+        m_stack.push_back(value);
+        return skip(bytes);
+    }
+
+    // Takes `count` values off the stack (the first taken last) and puts on what they make.
+    bool apply(int count, const std::function<Value(const std::vector<Value> &)> &make)
+    {
+        if (count < 0 || std::size_t(count) > m_stack.size())
+            return false;
+        const std::vector<Value> arguments(m_stack.end() - count, m_stack.end());
+        m_stack.resize(m_stack.size() - std::size_t(count));
+        m_stack.push_back(make(arguments));
+        return true;
+    }
+
+    bool function(quint16 index, int arguments)
+    {
+        return apply(arguments, [index](const std::vector<Value> &values) {
+            const auto allText = [&values](std::size_t from) {
+                return values.size() > from
+                       && std::all_of(values.begin() + qsizetype(from), values.end(), [](Value v) { return v == Value::Text; });
+            };
+            if (givesText(index))
+                return Value::Text;
+            if (index == kIf && values.size() == 3)
+                return allText(1) ? Value::Text : Value::Other;
+            if (index == kChoose)
+                return allText(1) ? Value::Text : Value::Other;
+            return Value::Other;
+        });
+    }
+
+    bool step()
+    {
+        const quint8 token = byteAt(m_at++);
+        if (token >= 0x20) {
+            // Operand and function tokens come in three classes (reference, value, array).
+            switch ((token & 0x1F) | 0x20) {
+            case 0x20: return push(Value::Other, 7); // an array constant
+            case 0x21: {                             // a function of fixed arguments
+                if (!has(2))
+                    return false;
+                const quint16 index = u16At(m_at) & 0x7FFF;
+                const std::optional<int> arguments = fixedArguments(index);
+                return arguments && skip(2) && function(index, *arguments);
+            }
+            case 0x22: { // a function given its count of arguments
+                if (!has(3))
+                    return false;
+                const int arguments = byteAt(m_at) & 0x7F;
+                const quint16 index = u16At(m_at + 1) & 0x7FFF;
+                return skip(3) && function(index, arguments);
+            }
+            case 0x23: return push(Value::Other, 4);  // a name
+            case 0x24: return push(Value::Other, 4);  // a cell
+            case 0x25: return push(Value::Other, 8);  // an area
+            case 0x26: case 0x27: case 0x28: return skip(6); // the sub-expression that follows
+            case 0x29: return skip(2);
+            case 0x2A: return push(Value::Other, 4);
+            case 0x2B: return push(Value::Other, 8);
+            case 0x2C: return push(Value::Other, 4);
+            case 0x2D: return push(Value::Other, 8);
+            case 0x39: return push(Value::Other, 6);  // a name of another book
+            case 0x3A: return push(Value::Other, 6);  // a cell of another sheet
+            case 0x3B: return push(Value::Other, 10); // an area of another sheet
+            case 0x3C: return push(Value::Other, 6);
+            case 0x3D: return push(Value::Other, 10);
+            default: return false;
+            }
+        }
+        switch (token) {
+        case 0x03: case 0x04: case 0x05: case 0x06: case 0x07: // + - * / ^
+        case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x0E: // comparisons
+        case 0x0F: case 0x10: case 0x11: // intersection, union, range
+            return apply(2, [](const std::vector<Value> &) { return Value::Other; });
+        case 0x08: // &
+            return apply(2, [](const std::vector<Value> &) { return Value::Text; });
+        case 0x12: case 0x13: case 0x14: // unary +, -, %
+            return apply(1, [](const std::vector<Value> &) { return Value::Other; });
+        case 0x15: // parentheses
+            return true;
+        case 0x16: // a missing argument
+            return push(Value::Other, 0);
+        case 0x17: { // a text constant: its length, flags, characters
+            if (!has(2))
+                return false;
+            const qsizetype characters = byteAt(m_at);
+            const qsizetype width = byteAt(m_at + 1) & 0x01 ? 2 : 1;
+            return push(Value::Text, 2 + characters * width);
+        }
+        case 0x19: { // an attribute: its kind, a number, and a jump table for CHOOSE
+            if (!has(3))
+                return false;
+            const quint8 kind = byteAt(m_at);
+            const quint16 number = u16At(m_at + 1);
+            if (kind & 0x04)
+                return skip(3 + 2 * (qsizetype(number) + 1));
+            if (kind & 0x10) // SUM of one argument
+                return skip(3) && apply(1, [](const std::vector<Value> &) { return Value::Other; });
+            return skip(3);
+        }
+        case 0x1C: case 0x1D: // an error, true or false
+            return push(Value::Other, 1);
+        case 0x1E:
+            return push(Value::Other, 2);
+        case 0x1F:
+            return push(Value::Other, 8);
+        default: // a shared or table formula anywhere but alone, an extended token, older tokens
+            return false;
+        }
+    }
+
+    QByteArrayView m_tokens;
+    qsizetype m_at = 0;
+    std::vector<Value> m_stack;
+};
+
+} // namespace
+
+FormulaResultKind xlsFormulaResultKind(QByteArrayView tokens)
+{
+    if (tokens.size() == 5 && tokens[0] == 0x01) {
+        FormulaResultKind shared{FormulaResultKind::SharedFrom};
+        shared.anchorRow = quint16(quint8(tokens[1]) | quint8(tokens[2]) << 8);
+        shared.anchorColumn = quint16(quint8(tokens[3]) | quint8(tokens[4]) << 8);
+        return shared;
+    }
+    const std::optional<Value> result = TokenWalk(tokens).result();
+    return {result == Value::Text ? FormulaResultKind::Text : FormulaResultKind::Unknown};
+}
+
+} // namespace repquib

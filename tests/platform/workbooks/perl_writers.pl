@@ -1,0 +1,67 @@
+#!/usr/bin/perl
+# Makes the workbooks Perl's writers write for the reader tests (committed beside this script,
+# so the tests need neither writer): Spreadsheet::WriteExcel (Debian's
+# libspreadsheet-writeexcel-perl) and Excel::Writer::XLSX (libexcel-writer-xlsx-perl).
+#
+#     perl_writers.pl FOLDER
+#
+# texto_vazio_writeexcel.xls holds the cells of planilha.fods (the formulas' results kept as
+# values) with one cell written as an empty text, which WriteExcel keeps as a string of no
+# characters in the shared strings. formula_writeexcel.xls and formula_excel_writer_xlsx.xlsx
+# hold the same cells with a price and a name from formulas given no result: both writers keep
+# 0 for them and ask the program that opens the book to calculate it.
+use strict;
+use warnings;
+use utf8;
+
+use Excel::Writer::XLSX;
+use Spreadsheet::WriteExcel;
+
+my $folder = shift or die "usage: $0 FOLDER\n";
+
+# The cells of planilha.fods as the sheet shows them: [date, format] for dates, undef for none.
+my @planilha = (
+    ['CODIGO', 'DESCRICAO', 'LOTE', 'VALIDADE', 'QTD', 'PRECO', 'IPI', 'NOME', 'CNPJ', 'CEP', 'REGIAO', 'UF',
+     'CADASTRO'],
+    ['SAN-01', 'sandália de couro', 'L-100', ['2026-05-30T', 'dd/mm/yyyy'], 10, 95.46, 5, 'Calçados Ação Ltda',
+     4252011000110, 1310100, 3, 'SP', ['2026-06-15T14:30', 'dd/mm/yyyy hh:mm']],
+    ['BOT-02', 'bota cano médio', 'L-200', ['2026-12-31T', 'dd/mm/yyyy'], 8, 120.5, '10.50', 'Loja Ótica',
+     '11.222.333/0001-81', '89201-100'],
+    ['CIN-03', undef, undef, undef, 3, '1.234,56', undef, 'Joana Dárc', 1234567890, undef, undef, 'SC'],
+);
+
+# Writes the cells into a new book of either writer, its sheet named Plan1; $extra then writes
+# over them.
+sub write_book {
+    my ($class, $path, $extra) = @_;
+    my $book = $class->new($path) or die "$path: $!\n";
+    my $sheet = $book->add_worksheet('Plan1');
+    my %formats;
+    for my $r (0 .. $#planilha) {
+        for my $c (0 .. $#{ $planilha[$r] }) {
+            my $value = $planilha[$r][$c];
+            next unless defined $value;
+            if (ref $value) {
+                my $format = $formats{ $value->[1] } //= $book->add_format(num_format => $value->[1]);
+                $sheet->write_date_time($r, $c, $value->[0], $format);
+            } elsif ($value =~ /^-?\d+(\.\d+)?$/ && $value !~ /^0\d/ && $value ne '10.50') {
+                $sheet->write_number($r, $c, $value);
+            } else {
+                $sheet->write_string($r, $c, $value);
+            }
+        }
+    }
+    $extra->($sheet) if $extra;
+    $book->close() or die "$path: $!\n";
+}
+
+# A price and a name from formulas, with no result given.
+my $formulas = sub {
+    my ($sheet) = @_;
+    $sheet->write_formula('F2', '=ROUND(95.456,2)');
+    $sheet->write_formula('H2', '="Calçados "&"Ação Ltda"');
+};
+
+write_book('Spreadsheet::WriteExcel', "$folder/texto_vazio_writeexcel.xls", sub { $_[0]->write_string('L3', '') });
+write_book('Spreadsheet::WriteExcel', "$folder/formula_writeexcel.xls", $formulas);
+write_book('Excel::Writer::XLSX', "$folder/formula_excel_writer_xlsx.xlsx", $formulas);

@@ -1,0 +1,118 @@
+// The pieces of the .xls reader that real writers' books reach only in some of their shapes
+// (the books themselves: spreadsheet_reader_test.cpp): what a formula's tokens say of its
+// result, and shared strings that go on in CONTINUE records.
+#include "platform/biff_stream.h"
+#include "platform/spreadsheet_parse_support.h"
+#include "platform/xls_formula_result.h"
+#include "platform/xls_shared_strings.h"
+
+#include <gtest/gtest.h>
+
+namespace repquib::testing {
+namespace {
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray result;
+    for (const int value : values)
+        result += char(value);
+    return result;
+}
+
+// Tokens as Excel writes them, operands before their operation.
+const QByteArray kA1 = bytes({0x24, 0x00, 0x00, 0x00, 0xC0}); // a cell, relative
+const QByteArray kB1 = bytes({0x24, 0x00, 0x00, 0x01, 0xC0});
+QByteArray text(const char *latin1)
+{
+    return bytes({0x17, int(qstrlen(latin1)), 0x00}) + latin1;
+}
+QByteArray whole(int value)
+{
+    return bytes({0x1E, value & 0xFF, value >> 8});
+}
+QByteArray function(int index) // of fixed arguments
+{
+    return bytes({0x41, index & 0xFF, index >> 8});
+}
+QByteArray functionOf(int arguments, int index)
+{
+    return bytes({0x42, arguments, index & 0xFF, index >> 8});
+}
+const QByteArray kIfJump = bytes({0x19, 0x02, 0x08, 0x00});
+const QByteArray kSkip = bytes({0x19, 0x08, 0x03, 0x00});
+const QByteArray kGreater = bytes({0x0D});
+const QByteArray kJoin = bytes({0x08});
+
+TEST(XlsFormulaResult, TheLastOperationTellsWhetherTheResultIsAText)
+{
+    const QByteArray condition = kA1 + whole(0) + kGreater;
+    const struct Case {
+        const char *what;
+        QByteArray tokens;
+        FormulaResultKind::Kind kind;
+    } cases[] = {
+        {"A1&\"x\"", kA1 + text("x") + kJoin, FormulaResultKind::Text},
+        {"a text constant", text("sim"), FormulaResultKind::Text},
+        {"UPPER(A1)", kA1 + function(113), FormulaResultKind::Text},
+        {"TEXT(A1;\"0,00\")", kA1 + text("0,00") + function(48), FormulaResultKind::Text},
+        {"CONCATENATE(A1;B1)", kA1 + kB1 + functionOf(2, 336), FormulaResultKind::Text},
+        {"IF(A1>0;\"sim\";\"nao\")",
+         condition + kIfJump + text("sim") + kSkip + text("nao") + kSkip + functionOf(3, 1), FormulaResultKind::Text},
+        // Results that may well be numbers: nothing to say.
+        {"IF(A1>0;\"sim\";0)", condition + kIfJump + text("sim") + kSkip + whole(0) + kSkip + functionOf(3, 1),
+         FormulaResultKind::Unknown},
+        {"IF(A1>0;\"sim\")", condition + kIfJump + text("sim") + kSkip + functionOf(2, 1), FormulaResultKind::Unknown},
+        {"LEN(UPPER(A1))", kA1 + function(113) + function(32), FormulaResultKind::Unknown},
+        {"ROUND(A1*2;2)", kA1 + whole(2) + bytes({0x05}) + whole(2) + function(27), FormulaResultKind::Unknown},
+        {"SUM(A1:A3)", bytes({0x25, 0, 0, 2, 0, 0, 0xC0, 0, 0xC0, 0x19, 0x10, 0, 0}), FormulaResultKind::Unknown},
+        // What it does not follow tells nothing.
+        {"a function it does not know", kA1 + function(400) + text("x") + kJoin, FormulaResultKind::Unknown},
+        {"tokens cut short", kA1 + bytes({0x17, 0x05, 0x00, 'a'}), FormulaResultKind::Unknown},
+        {"the formula of another cell", bytes({0x01, 0x01, 0x00, 0x0D, 0x00}), FormulaResultKind::SharedFrom},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(xlsFormulaResultKind(c.tokens).kind, c.kind);
+    }
+    const FormulaResultKind shared = xlsFormulaResultKind(bytes({0x01, 0x01, 0x00, 0x0D, 0x00}));
+    EXPECT_EQ(shared.anchorRow, 1);
+    EXPECT_EQ(shared.anchorColumn, 13);
+}
+
+// An SST whose strings cross into CONTINUE records: characters go on after a flags byte of
+// their own (here turning from one byte each to two), a string's formatting runs go on
+// without one, an empty string is an empty text.
+TEST(XlsSharedStrings, StringsGoOnInTheRecordsThatContinueThem)
+{
+    const QByteArray head = bytes({4, 0, 0, 0, 4, 0, 0, 0}); // four uses, four strings
+    const QByteArray first = bytes({3, 0, 0x00}) + "Ana";
+    const QByteArray empty = bytes({0, 0, 0x00});
+    // "Ação" rich, one run: its first letter here, the rest in the next piece as UTF-16.
+    const QByteArray richStart = bytes({4, 0, 0x08, 1, 0}) + "A";
+    const QByteArray richRest = bytes({0x01, 0xE7, 0x00, 0xE3, 0x00, 0x6F, 0x00}); // flags, "ção"
+    const QByteArray runHalf = bytes({0, 0});                                      // the run, cut in two
+    const QByteArray runRest = bytes({1, 0});
+    const QByteArray last = bytes({2, 0, 0x00, 'Z', 0xE9}); // Latin-1
+
+    BiffRecord sst{kBiffSst, {}, {}};
+    const QByteArray data = head + first + empty + richStart;
+    const QByteArray second = richRest + runHalf;
+    const QByteArray third = runRest + last;
+    sst.data = data;
+    sst.continued = {second, third};
+    EXPECT_EQ(xlsSharedStrings(sst), (std::vector<QString>{QStringLiteral("Ana"), QString(), QStringLiteral("Ação"),
+                                                           QStringLiteral("Zé")}));
+
+    // A string whose characters run past the last piece is damage.
+    const QByteArray cut = second.left(3);
+    sst.continued = {cut};
+    try {
+        xlsSharedStrings(sst);
+        ADD_FAILURE() << "read";
+    } catch (const SpreadsheetRefused &refused) {
+        EXPECT_EQ(refused.why, SpreadsheetRefusal::Damaged);
+    }
+}
+
+} // namespace
+} // namespace repquib::testing
