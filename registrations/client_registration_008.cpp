@@ -17,6 +17,7 @@
 #include "registrations/registration_template.h"
 #include "ui/template/column_edit.h"
 #include "ui/template/entry_colours.h"
+#include "ui/template/focus_moves.h"
 #include "ui/template/focus_reason.h"
 #include "ui/template/rounded_corners.h"
 #include "ui/template/window_catalog.h"
@@ -463,6 +464,7 @@ QWidget *TRepForDet008::showField(const QString &name)
 
 void TRepForDet008::voltaPara(QWidget *field)
 {
+    keyboardSentBackTo(field);
     m_returning = true;
     field->setFocus(Qt::OtherFocusReason);
     m_returning = false;

@@ -5,6 +5,7 @@
 #include "data/shared_query.h"
 #include "platform/error_dialog.h"
 #include "registrations/registration_store.h"
+#include "ui/template/focus_moves.h"
 #include "ui/template/focus_reason.h"
 #include "ui/template/grid_swipe.h"
 #include "ui/template/include_hint.h"
@@ -416,6 +417,7 @@ void CadastroPadrao::aviso(const QString &text)
 
 void CadastroPadrao::voltaPara(QWidget *field)
 {
+    keyboardSentBackTo(field);
     m_returning = field;
     field->setFocus(Qt::OtherFocusReason);
     m_returning = nullptr;
