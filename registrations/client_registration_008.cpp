@@ -124,6 +124,11 @@ void TRepForDet008::buildScreens()
     Tela3->installEventFilter(this);
     tela2->ReferenciaRepresentante->hide();
     tela2->LabelReferenciaRepresentante->hide();
+    // "Segmento" shows for a stored client only; its place is kept, so that "Grava" and "Deleta"
+    // stay where they are when it comes (a second click on "Grava" never lands on "Deleta").
+    QSizePolicy segmento = tela1->AssocSegmento->sizePolicy();
+    segmento.setRetainSizeWhenHidden(true);
+    tela1->AssocSegmento->setSizePolicy(segmento);
 
     // The page buttons of the top bar.
     auto *top = static_cast<QBoxLayout *>(TelaTop->layout());

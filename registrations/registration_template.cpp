@@ -5,6 +5,7 @@
 #include "data/shared_query.h"
 #include "platform/error_dialog.h"
 #include "registrations/registration_store.h"
+#include "registrations/registration_widgets.h"
 #include "ui/template/focus_moves.h"
 #include "ui/template/focus_reason.h"
 #include "ui/template/grid_swipe.h"
@@ -166,6 +167,7 @@ void CadastroPadrao::pointB()
 {
     for (std::size_t i = 0; i < m_cadastro.widthsAtActivation.size(); ++i)
         DBGrid1->setColumnWidth(static_cast<int>(i), m_cadastro.widthsAtActivation[i]);
+    mostraTitulosInteiros(DBGrid1);
     ArredondaPainel(Tela2);
     if (!m_cadastro.activationSql.isEmpty())
         guarded([this] { m_store->open(m_cadastro.activationSql); });

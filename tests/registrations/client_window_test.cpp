@@ -168,6 +168,28 @@ TEST_F(ClientWindowTest, KeysTypedAfterARefusedTaxNumberLandInTheFieldsTheUserMo
     EXPECT_EQ(f.count(QStringLiteral("CLIENTE")), 1) << "nothing saved";
 }
 
+// "Segmento" comes with the first save: "Grava" stays under the pointer, "Deleta" away from it.
+TEST_F(ClientWindowTest, GravaStaysWhereItWasAfterTheFirstSave)
+{
+    open();
+    leave(e("Edit1"));
+    type(e("Nome"), QStringLiteral("NOVA"));
+    leave(e("Nome"));
+    leave(e("NomeFan"));
+    type(e("Cgc"), QStringLiteral("11222333000181"));
+    leave(e("Cgc"));
+    WindowDriver::settle(window);
+    ASSERT_FALSE(b("AssocSegmento")->isVisible());
+    const QRect grava(b("GraCli1")->mapTo(&window, QPoint()), b("GraCli1")->size());
+
+    b("GraCli1")->click();
+    ASSERT_EQ(f.count(QStringLiteral("CLIENTE")), 2);
+    WindowDriver::settle(window);
+    EXPECT_TRUE(b("AssocSegmento")->isVisible());
+    EXPECT_EQ(QRect(b("GraCli1")->mapTo(&window, QPoint()), b("GraCli1")->size()), grava);
+    EXPECT_FALSE(QRect(b("SpeedButton10")->mapTo(&window, QPoint()), b("SpeedButton10")->size()).intersects(grava));
+}
+
 TEST_F(ClientWindowTest, SavingWithoutARegistrationDateNamesTheFieldAndProposesToday)
 {
     open();
