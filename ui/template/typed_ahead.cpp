@@ -3,6 +3,7 @@
 #include "ui/template/focus_moves.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -43,6 +44,20 @@ bool takesClickFocus(const QWidget *widget)
 bool movesFocus(const TypedKey &key)
 {
     return key.key == Qt::Key_Tab || key.key == Qt::Key_Backtab;
+}
+
+// What entering a line by Tab does to it, for keys that go into it while the keyboard stays
+// elsewhere: the text is selected, so that typing replaces it (in a masked line, the cursor is
+// at its first blank).
+void enterAsByTab(QWidget *field)
+{
+    auto *line = qobject_cast<QLineEdit *>(field);
+    if (!line || line->hasSelectedText())
+        return;
+    if (line->inputMask().isEmpty())
+        line->selectAll();
+    else
+        line->home(false);
 }
 
 void sendKey(QWidget *field, const TypedKey &typed)
@@ -108,6 +123,7 @@ void giveBack(const NoticeStart &start, const HeldInput &held)
     const bool sentBack = !sentBackTo.isNull();
     QPointer<QWidget> heading = start.heading;
     bool clicked = false; // the heading is where the user clicked while the notice showed
+    bool entered = false;  // keys went into the heading already
     for (const HeldInput::Step &step : held.steps()) {
         if (!start.window || noticesShown() != shown)
             return;
@@ -115,6 +131,7 @@ void giveBack(const NoticeStart &start, const HeldInput &held)
             if (sentBack) {
                 heading = step.clicked;
                 clicked = true;
+                entered = true;
             } else if (takesClickFocus(step.clicked)) {
                 step.clicked->setFocus(Qt::MouseFocusReason);
             }
@@ -124,8 +141,12 @@ void giveBack(const NoticeStart &start, const HeldInput &held)
             if (movesFocus(step.key))
                 return; // on from a field the keyboard never reached, past its checks
             // Into the refused field only after a click into it: then it is what the user chose.
-            if (heading && (heading != sentBackTo || clicked) && takesText(heading))
+            if (heading && (heading != sentBackTo || clicked) && takesText(heading)) {
+                if (!entered && !clicked && start.headingByKey)
+                    enterAsByTab(heading);
+                entered = true;
                 sendKey(heading, step.key);
+            }
             continue;
         }
         QWidget *field = start.window->focusWidget();
@@ -159,7 +180,9 @@ NoticeStart noticeComingUp()
     QWidget *window = QApplication::activeModalWidget();
     if (!window)
         window = QApplication::activeWindow();
-    return {window, fieldBeingEntered(), keyboardSendBacksSoFar()};
+    // A click moves the keyboard as its button goes down: a button held means a click.
+    QWidget *heading = fieldBeingEntered();
+    return {window, heading, heading && QGuiApplication::mouseButtons() == Qt::NoButton, keyboardSendBacksSoFar()};
 }
 
 void giveBackTyping(const NoticeStart &start, const HeldInput &held)

@@ -46,6 +46,7 @@ private:
 struct NoticeStart {
     QPointer<QWidget> window;  // the window that was active
     QPointer<QWidget> heading; // the field the user was moving into, if a move was under way
+    bool headingByKey = false; // moving into it with the keyboard (Tab, Enter), not a click
     quint64 sendBacks = 0;     // see keyboardSendBacksSoFar()
 };
 
@@ -56,9 +57,10 @@ NoticeStart noticeComingUp();
 // again and the events waiting have run (the code that showed the notice may still move the
 // focus). When that code sent the keyboard back to a field whose value was refused, nothing of
 // it goes into that field (unless the user clicked into it meanwhile): the keys go where the user
-// had clicked or tabbed to, up to a Tab, or are dropped; the focus stays in the refused field. Otherwise a click takes the keyboard where
-// it was made, and the keys go to the field that has the keyboard as they are given, as if typed
-// there (Tab moving on with the window's own checks); only a field that takes text gets
+// had clicked or tabbed to (replacing the text of a line tabbed to, as Tab selects it), up to a
+// Tab, or are dropped; the focus stays in the refused field. Otherwise a click takes the keyboard
+// where it was made, and the keys go to the field that has the keyboard as they are given, as if
+// typed there (Tab moving on with the window's own checks); only a field that takes text gets
 // characters, so nothing is ever pressed on a button. When a key given back brings up a notice
 // of its own, the rest is dropped: it was typed before that notice could be seen.
 void giveBackTyping(const NoticeStart &start, const HeldInput &held);
