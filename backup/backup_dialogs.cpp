@@ -5,9 +5,9 @@
 #include "platform/folder_dialog.h"
 #include "platform/plain_message.h"
 #include "platform/question_dialog.h"
+#include "ui/template/busy_repaint.h"
 #include "ui/template/message_window.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -66,7 +66,7 @@ void BackupDialogs::stopProgress()
 
 void BackupDialogs::keepAlive()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaintKeepingInput();
 }
 
 void BackupDialogs::pause(int milliseconds)
@@ -76,6 +76,7 @@ void BackupDialogs::pause(int milliseconds)
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+    repaintKeepingInput(); // what was typed meanwhile is handled once the wait is over
 }
 
 } // namespace repquib

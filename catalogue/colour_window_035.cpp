@@ -11,6 +11,7 @@
 #include "registrations/registration_template.h"
 #include "ui/template/column_edit.h"
 #include "ui/template/include_hint.h"
+#include "ui/template/focus_moves.h"
 #include "ui/template/message_window.h"
 
 #include <QBoxLayout>
@@ -118,6 +119,7 @@ void TRepForDet035::abreCores(bool ordered, bool last)
 
 void TRepForDet035::voltaPara(QWidget *field)
 {
+    keyboardSentBackTo(field);
     m_returning = field;
     field->setFocus(Qt::OtherFocusReason);
     m_returning = nullptr;

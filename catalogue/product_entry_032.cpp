@@ -11,6 +11,7 @@
 #include "registrations/field_keys.h"
 #include "registrations/registration_template.h"
 #include "ui/template/entry_colours.h"
+#include "ui/template/focus_moves.h"
 #include "ui/template/message_window.h"
 #include "ui/template/window_catalog.h"
 
@@ -108,6 +109,7 @@ void TRepForDet032::mostraSit(const QString &text, int points)
 
 void TRepForDet032::voltaPara(QWidget *field)
 {
+    keyboardSentBackTo(field);
     m_returning = field;
     field->setFocus(Qt::OtherFocusReason);
     m_returning = nullptr;

@@ -60,7 +60,10 @@ std::optional<OverlongText> findOverlongText(const TableDef &table, const QVaria
 
 QString fieldWidthMessage(const QString &field, int width)
 {
-    return QStringLiteral("O campo %1 aceita no máximo %2 caracteres.").arg(field).arg(width);
+    return QStringLiteral("O campo %1 aceita no máximo %2 %3.")
+        .arg(field)
+        .arg(width)
+        .arg(width == 1 ? QStringLiteral("caractere") : QStringLiteral("caracteres"));
 }
 
 QString overlongTextMessage(const QString &field, int width)

@@ -4,8 +4,8 @@
 #include "data/schema.h"
 #include "platform/error_dialog.h"
 #include "platform/ftp_client.h"
+#include "ui/template/busy_repaint.h"
 
-#include <QCoreApplication>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -111,16 +111,41 @@ bool CamposContaFtp::grava(TDMTab &dm, const SecretBox &secrets)
     }
     const std::optional<QString> novaSenha =
         m_password->text().isEmpty() ? std::nullopt : std::optional(m_password->text());
-    if (!ftpAccountStep([&] { ContasFtp(dm, secrets).grava(*nova, novaSenha); }))
+    if (!gravaConta(dm, secrets, *nova, novaSenha))
         return false;
-    nova->senhaIlegivel = m_conta.senhaIlegivel && !novaSenha;
-    m_conta = *nova;
     m_password->clear();
     mostraSenhaGravada();
     return true;
 }
 
-std::unique_ptr<FtpClient> CamposContaFtp::conecta(QString &failure) const
+bool CamposContaFtp::gravaConta(TDMTab &dm, const SecretBox &secrets, ContaFtp conta,
+                                const std::optional<QString> &novaSenha)
+{
+    if (!ftpAccountStep([&] { ContasFtp(dm, secrets).grava(conta, novaSenha); }))
+        return false;
+    conta.senhaIlegivel = m_conta.senhaIlegivel && !novaSenha;
+    m_conta = conta;
+    return true;
+}
+
+bool CamposContaFtp::mantemContaUsada(TDMTab &dm, const SecretBox &secrets)
+{
+    if (!m_usada)
+        return true;
+    const auto [usada, senhaDigitada] = *m_usada;
+    const bool mesma = usada.Servidor == m_conta.Servidor && usada.Porta == m_conta.Porta
+        && usada.Usuario == m_conta.Usuario && (!senhaDigitada || *senhaDigitada == m_conta.Senha);
+    if (mesma)
+        return true;
+    if (!gravaConta(dm, secrets, usada, senhaDigitada))
+        return false;
+    if (senhaDigitada && m_password->text() == *senhaDigitada)
+        m_password->clear();
+    mostraSenhaGravada();
+    return true;
+}
+
+std::unique_ptr<FtpClient> CamposContaFtp::conecta(QString &failure)
 {
     const std::optional<ContaFtp> account = conta();
     if (!account) {
@@ -128,12 +153,13 @@ std::unique_ptr<FtpClient> CamposContaFtp::conecta(QString &failure) const
         return nullptr;
     }
     auto ftp = std::make_unique<FtpClient>(account->account(), ftpSettings());
-    ftp->setWaitHook([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    ftp->setWaitHook(repaintKeepingInput);
     const FtpResult result = ftp->connect();
     if (!result.ok()) {
         failure = result.error;
         return nullptr;
     }
+    m_usada.emplace(*account, m_password->text().isEmpty() ? std::nullopt : std::optional(m_password->text()));
     return ftp;
 }
 

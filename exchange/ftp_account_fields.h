@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QLineEdit;
 
@@ -32,16 +33,24 @@ public:
     QString portaInvalida() const;
     // Logs in with the account as the fields stand, the window repainting while it waits.
     // Nothing, with why in failure, when the port is not a port or the login failed.
-    std::unique_ptr<FtpClient> conecta(QString &failure) const;
+    std::unique_ptr<FtpClient> conecta(QString &failure);
+    // Stores the account of the last login that succeeded when it is not the stored one (a send
+    // that went through keeps the account it used, GRAVA pressed or not); false (and the error
+    // dialog) when it could not be stored.
+    bool mantemContaUsada(TDMTab &dm, const SecretBox &secrets);
 
 private:
     void mostraSenhaGravada();
+    // Stores the account with a new password or, without one, the stored password.
+    bool gravaConta(TDMTab &dm, const SecretBox &secrets, ContaFtp conta, const std::optional<QString> &novaSenha);
 
     QLineEdit *m_host;
     QLineEdit *m_port;
     QLineEdit *m_user;
     QLineEdit *m_password;
     ContaFtp m_conta; // as loaded: its password is used when none is typed
+    // The account of the last login that succeeded, with the password typed for it, if any.
+    std::optional<std::pair<ContaFtp, std::optional<QString>>> m_usada;
 };
 
 } // namespace repquib

@@ -135,6 +135,9 @@ void TRepForDet042::SpeedButton1Click()
     desconecta();
     if (!result)
         return;
+    // The account that took the orders is the one to use from now on, here and for the reception.
+    if (!result->archiveName.isEmpty())
+        m_campos->mantemContaUsada(dm(), *secrets);
     MostraMensagem(result->withNotes(result->archiveName.isEmpty() ? avisoNenhumEnviado()
                                                                     : QStringLiteral("PEDIDO(S) ENVIADO(S)!!")));
 }

@@ -20,7 +20,8 @@ class SecretBox;
 // "ENVIA PEDIDOS CENTRAL": lists the orders taken on this computer, and "Enviar por ftp"
 // opens the panel Tela3 with the computer's FTP account, where "Conectar" logs in and
 // "Enviar" uploads the package of the marked orders into "/PEDIDOS". The orders are marked
-// as sent only once the server holds the whole package.
+// as sent only once the server holds the whole package; the account of such a send is kept as
+// the computer's, as "GRAVA" would.
 class TRepForDet042 : public JanelaEnvioCentral {
     Q_OBJECT
 public:

@@ -101,7 +101,10 @@ SettlementGrid::Parsed SettlementGrid::parseCell(const QString &table, const QSt
     }
     case ColumnType::Varchar:
         if (def->size > 0 && text.size() > def->size)
-            return {{}, QStringLiteral("Texto maior que %1 caracteres: %2").arg(def->size).arg(text)};
+            return {{}, QStringLiteral("Texto maior que %1 %2: %3")
+                            .arg(def->size)
+                            .arg(def->size == 1 ? QStringLiteral("caractere") : QStringLiteral("caracteres"))
+                            .arg(text)};
         return {text, {}};
     default:
         return {{}, QStringLiteral("Coluna não editável: %1").arg(column)};

@@ -11,11 +11,11 @@
 #include "platform/error_dialog.h"
 #include "platform/question_dialog.h"
 #include "platform/secret_box.h"
+#include "ui/template/busy_repaint.h"
 #include "ui/template/entry_colours.h"
 
 #include "ui_email_window_002.h"
 
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -233,7 +233,7 @@ void TRepForDet002::EnviaClick()
     m_ui->Envia->setEnabled(false);
     m_ui->Envia->setText(QStringLiteral("Aguarde ...."));
     m_ui->Envia->repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaintKeepingInput();
 
     const SmtpSendResult result = sendThroughAccount(Conta, composed());
 

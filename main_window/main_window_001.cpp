@@ -27,12 +27,14 @@
 
 #include "ui_main_window_001.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QStringListModel>
 #include <QThread>
 #include <QVBoxLayout>
@@ -674,6 +676,18 @@ void TRepFor001::LocalizacaoCliente()
 void TRepFor001::notYetAvailable()
 {
     MostraMensagem(QStringLiteral("FUNÇÃO AINDA NÃO DISPONÍVEL NESTA VERSÃO"));
+}
+
+void TRepFor001::keyPressEvent(QKeyEvent *event)
+{
+    static const QSet<int> listKeys{Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F7,
+                                    Qt::Key_F8, Qt::Key_F9, Qt::Key_F11, Qt::Key_F12};
+    // A button lets these keys by: they would be lost once a click has put the keyboard there.
+    if (listKeys.contains(event->key()) && qobject_cast<QAbstractButton *>(focusWidget()) && functionKey(event->key())) {
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 bool TRepFor001::eventFilter(QObject *watched, QEvent *event)

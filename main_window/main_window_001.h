@@ -89,6 +89,9 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // The function keys of the client list, on whichever button has the keyboard (the page
+    // buttons, the function panel).
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // StartupUi, ExitReminderHost, ProxyUpdateHost, UpdateReceptionHost

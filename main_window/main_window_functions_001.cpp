@@ -10,6 +10,7 @@
 #include "data/query_model.h"
 #include "platform/error_dialog.h"
 #include "platform/question_dialog.h"
+#include "ui/template/busy_repaint.h"
 #include "ui/template/message_window.h"
 
 #include "ui_main_window_001.h"
@@ -307,7 +308,7 @@ UpdateReception TRepFor001::updateReception()
                            },
                            // The window repaints, but takes no input while an update runs: a window
                            // opened meanwhile would work inside the import's transaction.
-                           [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }});
+                           [] { repaintKeepingInput(); }});
     return reception;
 }
 

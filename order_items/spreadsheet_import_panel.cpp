@@ -3,12 +3,12 @@
 #include "data/db_error.h"
 #include "order_items/spreadsheet_item_import.h"
 #include "platform/error_dialog.h"
+#include "ui/template/busy_repaint.h"
 #include "ui/template/entry_colours.h"
 #include "ui/template/message_window.h"
 
 #include "ui_spreadsheet_import_panel.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
@@ -209,7 +209,7 @@ void SpreadsheetImportPanel::SpeedButtonCancelaClick()
         try {
             result = SpreadsheetItemImport(m_dm, m_order).run(m_sheet, m_ui->Inicio->text(), [this](const QString &code) {
                 m_ui->SpeedButtonCancela->setText(code);
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                repaintKeepingInput();
             });
         } catch (const DbError &error) {
             showErrorDialog(error.message());

@@ -7,12 +7,12 @@
 #include "platform/error_dialog.h"
 #include "printout/order_printout_entry.h"
 #include "printout/printout_policy.h"
+#include "ui/template/busy_repaint.h"
 #include "ui/template/grid_swipe.h"
 #include "ui/template/window_catalog.h"
 
 #include "ui_order_list_page.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -147,7 +147,7 @@ void JanelaListaPedidos::ExecutaClick()
     PesquisaPedidosParametros parametros = parametrosPesquisa();
     parametros.progresso = [this](int pedido) {
         Executa->setText(QString::number(pedido));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        repaintKeepingInput();
     };
     try {
         PesquisaPedidos(dm(), *m_lista, parametros);

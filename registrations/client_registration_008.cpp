@@ -17,6 +17,7 @@
 #include "registrations/registration_template.h"
 #include "ui/template/column_edit.h"
 #include "ui/template/entry_colours.h"
+#include "ui/template/focus_moves.h"
 #include "ui/template/focus_reason.h"
 #include "ui/template/rounded_corners.h"
 #include "ui/template/window_catalog.h"
@@ -123,6 +124,11 @@ void TRepForDet008::buildScreens()
     Tela3->installEventFilter(this);
     tela2->ReferenciaRepresentante->hide();
     tela2->LabelReferenciaRepresentante->hide();
+    // "Segmento" shows for a stored client only; its place is kept, so that "Grava" and "Deleta"
+    // stay where they are when it comes (a second click on "Grava" never lands on "Deleta").
+    QSizePolicy segmento = tela1->AssocSegmento->sizePolicy();
+    segmento.setRetainSizeWhenHidden(true);
+    tela1->AssocSegmento->setSizePolicy(segmento);
 
     // The page buttons of the top bar.
     auto *top = static_cast<QBoxLayout *>(TelaTop->layout());
@@ -463,6 +469,7 @@ QWidget *TRepForDet008::showField(const QString &name)
 
 void TRepForDet008::voltaPara(QWidget *field)
 {
+    keyboardSentBackTo(field);
     m_returning = true;
     field->setFocus(Qt::OtherFocusReason);
     m_returning = false;

@@ -1,5 +1,6 @@
 #include "registrations/code_field.h"
 
+#include "ui/template/focus_moves.h"
 #include "ui/template/focus_reason.h"
 
 #include <QKeyEvent>
@@ -11,6 +12,7 @@ CampoDeCodigo::CampoDeCodigo(QLineEdit *field) : QObject(field), m_field(field) 
 
 void CampoDeCodigo::voltaParaCampo()
 {
+    keyboardSentBackTo(m_field);
     m_returning = true;
     m_field->setFocus(Qt::OtherFocusReason);
     m_returning = false;

@@ -6,11 +6,11 @@
 #include "registrations/manufacturer_contacts.h"
 #include "registrations/manufacturer_deletion.h"
 #include "registrations/registration_store.h"
+#include "ui/template/busy_repaint.h"
 #include "ui/template/column_edit.h"
 #include "ui/template/include_hint.h"
 #include "ui/template/window_catalog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -371,7 +371,7 @@ void TRepForDet022::SpeedDelClick()
     ManufacturerDeletion deletion(dm());
     deletion.groupStarted = [this](const QString &caption) {
         SpeedDel->setText(caption);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        repaintKeepingInput();
     };
     const bool done = guarded([&] { deletion.run(*code); });
     SpeedDel->setEnabled(true);

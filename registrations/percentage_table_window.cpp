@@ -4,6 +4,7 @@
 #include "data/dmtab.h"
 #include "data/query_model.h"
 #include "registrations/field_keys.h"
+#include "ui/template/focus_moves.h"
 #include "ui/template/focus_reason.h"
 #include "ui/template/rounded_corners.h"
 #include "ui/template/window_catalog.h"
@@ -260,6 +261,7 @@ void TabelaPercentualJanela::reloadList()
 
 void TabelaPercentualJanela::voltaPara(QWidget *field)
 {
+    keyboardSentBackTo(field);
     m_returning = true;
     field->setFocus(Qt::OtherFocusReason);
     m_returning = false;

@@ -5,6 +5,8 @@
 #include "data/shared_query.h"
 #include "platform/error_dialog.h"
 #include "registrations/registration_store.h"
+#include "registrations/registration_widgets.h"
+#include "ui/template/focus_moves.h"
 #include "ui/template/focus_reason.h"
 #include "ui/template/grid_swipe.h"
 #include "ui/template/include_hint.h"
@@ -165,6 +167,7 @@ void CadastroPadrao::pointB()
 {
     for (std::size_t i = 0; i < m_cadastro.widthsAtActivation.size(); ++i)
         DBGrid1->setColumnWidth(static_cast<int>(i), m_cadastro.widthsAtActivation[i]);
+    mostraTitulosInteiros(DBGrid1);
     ArredondaPainel(Tela2);
     if (!m_cadastro.activationSql.isEmpty())
         guarded([this] { m_store->open(m_cadastro.activationSql); });
@@ -416,6 +419,7 @@ void CadastroPadrao::aviso(const QString &text)
 
 void CadastroPadrao::voltaPara(QWidget *field)
 {
+    keyboardSentBackTo(field);
     m_returning = field;
     field->setFocus(Qt::OtherFocusReason);
     m_returning = nullptr;

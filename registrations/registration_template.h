@@ -192,6 +192,10 @@ protected:
     void addEntryRow(const QString &labelText, QWidget *field, QWidget *beside = nullptr);
     // Gives the label column a width and each label the height its wrapped text needs.
     void keepLabelsWhole(int labelWidth);
+    // Moves fields, each after its label, into the row of another field, so that a form of many
+    // short fields fits the screen; the keyboard goes through them in the order they were built.
+    // A field of a few characters keeps the width they need.
+    void placeBeside(const QString &first, const QStringList &others);
     // A check box under "GRAVA", after it in the tab order.
     QCheckBox *caixaAposGrava(const QString &name, const QString &text);
 

@@ -107,6 +107,49 @@ void CadastroPadrao::keepLabelsWhole(int labelWidth)
     }
 }
 
+void CadastroPadrao::placeBeside(const QString &first, const QStringList &others)
+{
+    QWidget *anchor = campo(first);
+    const int at = anchor ? m_entry->indexOf(anchor) : -1;
+    if (at < 0)
+        return;
+    int row = 0;
+    int column = 0;
+    int rows = 0;
+    int columns = 0;
+    m_entry->getItemPosition(at, &row, &column, &rows, &columns);
+    auto *line = new QHBoxLayout;
+    m_entry->removeWidget(anchor);
+    line->addWidget(anchor, 1);
+    for (const QString &name : others) {
+        QWidget *field = campo(name);
+        const int index = field ? m_entry->indexOf(field) : -1;
+        if (index < 0)
+            continue;
+        int fieldRow = 0;
+        int unused = 0;
+        m_entry->getItemPosition(index, &fieldRow, &unused, &unused, &unused);
+        if (QLayoutItem *item = m_entry->itemAtPosition(fieldRow, 0); item && item->widget()) {
+            QWidget *label = item->widget();
+            m_entry->removeWidget(label);
+            if (auto *text = qobject_cast<QLabel *>(label))
+                text->setWordWrap(false); // on one line beside the fields
+            line->addSpacing(12);
+            line->addWidget(label);
+        }
+        m_entry->removeWidget(field);
+        const auto *edit = qobject_cast<QLineEdit *>(field);
+        const int characters = edit ? edit->maxLength() : 0;
+        if (characters > 0 && characters <= 4) {
+            field->setFixedWidth(field->fontMetrics().horizontalAdvance(QString(characters + 2, QLatin1Char('W'))));
+            line->addWidget(field);
+        } else {
+            line->addWidget(field, 1);
+        }
+    }
+    m_entry->addLayout(line, row, column, rows, columns);
+}
+
 QCheckBox *CadastroPadrao::caixaAposGrava(const QString &name, const QString &text)
 {
     auto *box = new QCheckBox(text, Tela1);

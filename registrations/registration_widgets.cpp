@@ -62,6 +62,16 @@ QTableView *gradeCadastro(QWidget *parent)
     return grid;
 }
 
+void mostraTitulosInteiros(QTableView *grid)
+{
+    const QHeaderView *header = grid->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column) {
+        const int needed = header->sectionSizeHint(column);
+        if (grid->columnWidth(column) < needed)
+            grid->setColumnWidth(column, needed);
+    }
+}
+
 QFrame *painelLista(TelaPadrao &window)
 {
     QFrame *entry = window.Tela1;

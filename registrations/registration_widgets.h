@@ -25,6 +25,8 @@ QPushButton *botaoPlano(const QString &name, const QString &text, QWidget *paren
 QPushButton *botaoGrava(QWidget *parent);
 // The read-only list grid DBGrid1, whose current row stays highlighted when it is not focused.
 QTableView *gradeCadastro(QWidget *parent);
+// Widens each column of the grid that is narrower than its heading: no heading is cut.
+void mostraTitulosInteiros(QTableView *grid);
 // The list panel Tela2, beside the window's entry panel Tela1 in the work area.
 QFrame *painelLista(TelaPadrao &window);
 // Capitals or small letters as the user types.

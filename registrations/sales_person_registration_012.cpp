@@ -100,9 +100,16 @@ TRepForDet012::TRepForDet012(TDMTab &dm, QWidget *parent) : CadastroPadrao(dm, p
                             QStringLiteral("Liberar a comissão sempre que efetivar a baixa do  pedido"));
     ConCom->setToolTip(QStringLiteral("A comissão do vendedor é liberada sempre na baixa do pedido, "
                                       "independente do cadastro da representada"));
-    keepLabelsWhole(170);
-    if (QPlainTextEdit *complemento = memo(QStringLiteral("Complemento")))
-        complemento->setMaximumHeight(110);
+    // The short fields in pairs and threes: the form and its "GRAVA" fit a laptop's screen.
+    placeBeside(QStringLiteral("Telefone"), {QStringLiteral("Celular")});
+    placeBeside(QStringLiteral("Agencia"), {QStringLiteral("ContaCorrente")});
+    placeBeside(QStringLiteral("Cnpj"), {QStringLiteral("Rg")});
+    placeBeside(QStringLiteral("Cidade"), {QStringLiteral("Uf"), QStringLiteral("Cep")});
+    keepLabelsWhole(190);
+    if (QPlainTextEdit *complemento = memo(QStringLiteral("Complemento"))) {
+        complemento->setMinimumHeight(60);
+        complemento->setMaximumHeight(80);
+    }
 
     disconnect(BitBtn2, &QPushButton::clicked, nullptr, nullptr);
     connect(BitBtn2, &QPushButton::clicked, this, [this] { GravaClick(); });

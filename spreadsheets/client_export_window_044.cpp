@@ -7,12 +7,12 @@
 #include "registrations/radio_choice.h"
 #include "spreadsheets/client_export.h"
 #include "spreadsheets/shared_client_list.h"
+#include "ui/template/busy_repaint.h"
 #include "ui/template/rounded_corners.h"
 #include "ui/template/work_area.h"
 
 #include "ui_client_export_window_044.h"
 
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QPushButton>
 
@@ -93,11 +93,11 @@ void TRepForDet044::ExecutaClick()
     QString path;
     {
         ClientExportState state(m_ui->Executa, m_ui->ActivityIndicator1, m_running);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        repaintKeepingInput();
         try {
             const ReportRows rows = clientExportRows(dm(), chosenItem(m_ui->Sit), [this](int code) {
                 m_ui->Executa->setText(QString::number(code));
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                repaintKeepingInput();
             });
             path = writeWorkbook(clientExportSheet(), rows);
         } catch (const DbError &error) {

@@ -2,8 +2,8 @@
 
 #include "data/db_error.h"
 #include "spreadsheets/sheet_import_texts.h"
+#include "ui/template/busy_repaint.h"
 
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -115,7 +115,7 @@ bool SheetImportRun::runLines(SheetLineImport &lines, const std::function<bool()
     m_controls.memo->setReadOnly(false);
     const auto caption = [this](const QString &text) {
         m_controls.button->setText(text);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        repaintKeepingInput();
     };
     for (int row = first - 1; row < lines.rowCount(); ++row) {
         for (const QString &line : lines.importLine(row, caption))

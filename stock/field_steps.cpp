@@ -1,6 +1,7 @@
 #include "stock/field_steps.h"
 
 #include "catalogue/catalogue_layout.h"
+#include "ui/template/focus_moves.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -17,6 +18,12 @@ void PassosDosCampos::observa(QWidget *field)
 
 void PassosDosCampos::voltaPara(QWidget *field)
 {
+    keyboardSentBackTo(field);
+    poeFocoEm(field);
+}
+
+void PassosDosCampos::poeFocoEm(QWidget *field)
+{
     m_voltando = true;
     field->setFocus(Qt::OtherFocusReason);
     m_voltando = false;
@@ -24,7 +31,7 @@ void PassosDosCampos::voltaPara(QWidget *field)
 
 void PassosDosCampos::entraEm(QWidget *field)
 {
-    voltaPara(field);
+    poeFocoEm(field);
     m_atual = field;
     if (entrou)
         entrou(field);

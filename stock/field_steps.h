@@ -13,7 +13,7 @@ namespace repquib {
 // between them. A field's leaving step runs only when its entering step ran before;
 // the focus moving into one of the pop-ups (a calendar) and back is neither leaving
 // nor entering; voltaPara() puts the focus back on a field after a refusal without
-// running any step.
+// running any step (what the user typed meanwhile is not for that field).
 class PassosDosCampos : public QObject {
 public:
     explicit PassosDosCampos(QObject *parent) : QObject(parent) {}
@@ -33,6 +33,8 @@ protected:
 
 private:
     bool focoNoPopup() const;
+    // Moves the focus without running a step.
+    void poeFocoEm(QWidget *field);
 
     std::vector<QWidget *> m_popups;
     QObject *m_atual = nullptr; // the field whose entering step ran last

@@ -14,6 +14,7 @@
 #include "stock/load_printout.h"
 #include "stock/load_working_sets.h"
 #include "stock/order_loading_search.h"
+#include "ui/template/busy_repaint.h"
 
 #include "ui_loads_panel_095.h"
 
@@ -213,7 +214,7 @@ void TRepForDet095::montaCarga(TipoCarga tipo)
     habilitaMontagem(false);
     MontagemCarga montagem(dm());
     montagem.agora = momentoDaCarga;
-    montagem.progresso = [](int) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    montagem.progresso = [](int) { repaintKeepingInput(); };
     std::optional<CargaMontada> carga;
     try {
         carga = tipo == TipoCarga::PorClasse ? montagem.MontaCargaClasse(pedidos) : montagem.MontaCargaProduto(pedidos);
@@ -416,7 +417,7 @@ void TRepForDet095::SpeedButton19Click()
     SpeedButton14->setEnabled(false);
     SpeedButton19->setEnabled(false);
     EfetivacaoCarga efetivacao(dm());
-    efetivacao.progresso = [](int) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    efetivacao.progresso = [](int) { repaintKeepingInput(); };
     std::optional<CargaEfetivada> feita;
     try {
         feita = efetivacao.efetiva(carga->descricaoNomeCarga);

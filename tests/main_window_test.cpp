@@ -8,6 +8,8 @@
 #include "data/table_rows.h"
 #include "registrations/password_hash.h"
 #include "tests/test_databases.h"
+#include "tests/user_input.h"
+#include "tests/window_driver.h"
 
 #include <QDir>
 #include <QFile>
@@ -497,6 +499,36 @@ TEST_F(MainWindowTest, PagesAndHalvesOfTheFunctionPanel)
     window->functionKey(Qt::Key_F11);
     EXPECT_FALSE(pag4->isChecked());
     EXPECT_EQ(window->fields.TaNoTopo, 1);
+}
+
+// Page 2 reached with a click on its radio button: the keys of the client list still work there
+// (the click put the keyboard on the button).
+TEST_F(MainWindowTest, FunctionKeysWorkAfterAClickOnAPageButton)
+{
+    int checks = 0;
+    registerOperation(QStringLiteral("VerificaPedidosDropbox"), [&checks] { ++checks; });
+    registerOperation(QStringLiteral("VerificaPedidosFtp"), [] {});
+    auto *pag2 = window->findChild<QRadioButton *>(QStringLiteral("Pag2"));
+    auto *pag4 = window->findChild<QRadioButton *>(QStringLiteral("Pag4"));
+    repquib::testing::WindowDriver::settle(*window);
+    repquib::testing::clickAsUser(pag2);
+    ASSERT_TRUE(pag2->isChecked());
+    ASSERT_EQ(window->focusWidget(), pag2);
+
+    repquib::testing::keyAsUser(Qt::Key_F9);
+    EXPECT_EQ(checks, 1);
+    repquib::testing::keyAsUser(Qt::Key_F12);
+    EXPECT_FALSE(pag2->isChecked()) << "back on the client list";
+
+    // The same on the function panel's own page buttons.
+    window->MostraPagina2();
+    repquib::testing::clickAsUser(pag4);
+    repquib::testing::keyAsUser(Qt::Key_F9);
+    EXPECT_EQ(checks, 2);
+    repquib::testing::keyAsUser(Qt::Key_F12);
+    EXPECT_FALSE(pag2->isChecked());
+    registerOperation(QStringLiteral("VerificaPedidosDropbox"), nullptr);
+    registerOperation(QStringLiteral("VerificaPedidosFtp"), nullptr);
 }
 
 TEST_F(MainWindowTest, ABlockedClientIsAnnouncedAndOnlyYesCancels)

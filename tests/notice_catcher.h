@@ -10,7 +10,7 @@
 namespace repquib::testing {
 
 // Collects the notices shown while it lives, closing each message window at once
-// instead of waiting for its display time.
+// instead of waiting for its display time (unless told to leave them to the test).
 class NoticeCatcher {
 public:
     NoticeCatcher()
@@ -21,13 +21,15 @@ public:
             if (RepMenFor && RepMenFor->isVisible() && RepMenFor != m_last.data()) {
                 m_last = RepMenFor;
                 notices << RepMenFor->CorpoMensagem()->toPlainText();
-                RepMenFor->close();
+                if (closes)
+                    RepMenFor->close();
             }
         });
         m_timer.start();
     }
 
     QStringList notices;
+    bool closes = true; // false: the test answers the notices as the user
 
 private:
     QTimer m_timer;

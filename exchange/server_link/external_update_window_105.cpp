@@ -12,10 +12,10 @@
 #include "platform/rest_client.h"
 #include "registrations/field_keys.h"
 #include "registrations/foreign_code_field.h"
+#include "ui/template/busy_repaint.h"
 #include "ui/template/house_font.h"
 #include "ui/template/period_panel.h"
 
-#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -215,7 +215,7 @@ int TRepForDet105::leNumPor()
 void TRepForDet105::mostraProgresso(const QString &caption)
 {
     SpeedButton1->setText(caption);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaintKeepingInput();
 }
 
 void TRepForDet105::SpeedButton1Click()
@@ -244,7 +244,7 @@ void TRepForDet105::SpeedButton1Click()
     m_running = true;
     Esconde->hide();
     ActivityIndicator2->show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaintKeepingInput();
     const QString message = update.run(CodVen->text().trimmed(), DataInicial()->text(), QDate::currentDate());
     SpeedButton1->setText(QStringLiteral("ATUALIZAR"));
     ActivityIndicator2->hide();
@@ -305,7 +305,7 @@ void TRepForDet105::SpeedButton8Click()
     m_running = true;
     Esconde->hide();
     ActivityIndicator2->show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaintKeepingInput();
     const QStringList failures = load.run(*password);
     ActivityIndicator2->hide();
     Esconde->show();

@@ -11,9 +11,9 @@
 #include "platform/rest_client.h"
 #include "platform/secret_box.h"
 #include "platform/termination_requests.h"
+#include "ui/template/busy_repaint.h"
 #include "ui/template/window_catalog.h"
 
-#include <QCoreApplication>
 #include <QSettings>
 
 #include <algorithm>
@@ -39,11 +39,12 @@ int checkSeconds(const QString &key, int fallback)
     return ok && value > 0 ? value : fallback;
 }
 
-// While the check waits on a server the window repaints, and a request to end the program
-// (shut-down, logout) ends the wait at once: the program closes as soon as the check returns.
+// While the check waits on a server the window repaints (what the user types meanwhile is
+// handled once it is over), and a request to end the program (shut-down, logout) ends the wait at
+// once: the program closes as soon as the check returns.
 void repaintWhileWaiting()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaintKeepingInput();
 }
 
 bool ending()

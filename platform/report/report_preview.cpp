@@ -8,11 +8,13 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -71,7 +73,7 @@ ReportPreviewWindow::~ReportPreviewWindow() = default;
 void ReportPreviewWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // Once laid out, the view starts at the top of the first page.
+    // Once laid out, the view starts at the top-left corner of the first page.
     QTimer::singleShot(0, this, &ReportPreviewWindow::firstPage);
 }
 
@@ -98,6 +100,13 @@ void ReportPreviewWindow::updatePageLabel()
 void ReportPreviewWindow::firstPage()
 {
     m_preview->setCurrentPage(1);
+    // The view keeps its centre as the zoom is set, and moves only when the page changes: page 1
+    // already current would stay on its middle, a white part of it. Its top-left corner is the
+    // view's first position.
+    if (auto *view = m_preview->findChild<QGraphicsView *>()) {
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+    }
     updatePageLabel();
 }
 

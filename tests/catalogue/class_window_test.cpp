@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -75,6 +76,15 @@ TEST_F(ClassWindowTest, ANewClassTakesTheTablesNextCodeAndItsCollectionsName)
     EXPECT_EQ(value("DESCRICAO", 5), QStringLiteral(".."));
     EXPECT_EQ(value("LEGENDA", 5), QStringLiteral(".."));
     EXPECT_EQ(value("DESATIVADA", 5), QStringLiteral("0"));
+}
+
+TEST_F(ClassWindowTest, TheListShowsItsHeadingsWhole)
+{
+    const QHeaderView *header = window.DBGrid1->horizontalHeader();
+    ASSERT_EQ(header->count(), 5);
+    for (int column = 0; column < header->count(); ++column)
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column))
+            << window.DBGrid1->model()->headerData(column, Qt::Horizontal).toString().toStdString();
 }
 
 TEST_F(ClassWindowTest, ManufacturerZeroListsTheGeneralClasses)

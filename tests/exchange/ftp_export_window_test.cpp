@@ -1,6 +1,7 @@
 // The export window 042 driven through its widgets: the list, the FTP panel with the
 // account and the connection, and the send of the marked orders to a local FTP server.
 #include "data/dmtab.h"
+#include "exchange/ftp_account.h"
 #include "exchange/ftp_export_window_042.h"
 #include "exchange/package_reader.h"
 #include "platform/error_dialog.h"
@@ -164,6 +165,40 @@ TEST_F(FtpExportWindow, TheSendConnectsFirstAndAFailedLoginSaysWhy)
         << catcher.notices.last().toStdString();
     EXPECT_EQ(QDir(server.path(QStringLiteral("PEDIDOS"))).entryList(QDir::Files), QStringList{kArchive});
     EXPECT_EQ(bordero(1234), 2);
+}
+
+// An account typed and used without "GRAVA": a send that goes through keeps it, one that
+// fails leaves the stored account as it was.
+TEST_F(FtpExportWindow, ASendThatWentThroughKeepsTheAccountItUsed)
+{
+    LocalFtpServer server;
+    ASSERT_TRUE(server.started());
+    window->CadGruCli->click();
+    const QString builtIn = window->HostTxt->text();
+    window->HostTxt->setText(QStringLiteral("localhost"));
+    window->PortTxt->setText(QString::number(LocalFtpServer::closedPort()));
+    window->SpeedButton1->click(); // nobody listens there
+    ASSERT_TRUE(catcher.notices.value(0).startsWith(QStringLiteral("VOCÊ NÃO ESTÁ CONECTADO!!!!")));
+    EXPECT_EQ(ContasFtp(dm(), *window->secrets).existente()->Servidor, builtIn);
+
+    typeAccount(server, LocalFtpServer::kPassword);
+    window->SpeedButton1->click();
+    ASSERT_TRUE(catcher.notices.last().startsWith(QStringLiteral("PEDIDO(S) ENVIADO(S)!!")));
+    const std::optional<ContaFtp> kept = ContasFtp(dm(), *window->secrets).existente();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->Servidor, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(kept->Porta, server.port());
+    EXPECT_EQ(kept->Usuario, LocalFtpServer::kUser);
+    EXPECT_EQ(kept->Senha, LocalFtpServer::kPassword);
+
+    TRepForDet042 again(dm());
+    again.show();
+    ASSERT_TRUE(QTest::qWaitFor([&again] { return again.JaFez == 1; }));
+    again.Executa->click();
+    again.SpeedButton4->click(); // "Seleciona todos"
+    again.CadGruCli->click();
+    EXPECT_EQ(again.HostTxt->text(), QStringLiteral("127.0.0.1")) << "not the built-in server";
+    EXPECT_EQ(again.PortTxt->text(), QString::number(server.port()));
 }
 
 TEST_F(FtpExportWindow, GravaKeepsTheAccountWithItsPasswordSealed)

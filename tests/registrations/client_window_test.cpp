@@ -5,6 +5,8 @@
 #include "registrations/client_registration_008.h"
 #include "registrations/postal_code_panel.h"
 #include "tests/registrations/registration_fixture.h"
+#include "tests/user_input.h"
+#include "tests/window_driver.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,7 +19,12 @@
 #include <gtest/gtest.h>
 
 using namespace repquib;
+using repquib::testing::clickAsUser;
+using repquib::testing::keyAsUser;
+using repquib::testing::OnNextNotice;
 using repquib::testing::RegistrationFixture;
+using repquib::testing::typeAsUser;
+using repquib::testing::WindowDriver;
 
 namespace {
 
@@ -119,6 +126,68 @@ TEST_F(ClientWindowTest, ANewClientCopiesItsAddressAndNeedsAValidTaxNumber)
     EXPECT_TRUE(f.notices.notices.contains(QStringLiteral("CNPJ/CNPF já cadastrado")))
         << f.notices.notices.join(QLatin1Char('|')).toStdString() << " code " << e("Edit1")->text().toStdString()
         << " cgc " << e("Cgc")->text().toStdString() << " cod " << window.Cod;
+}
+
+// A tax number cut short, then clicks into other fields with typing at once, as a user does
+// before reading the notice: the number is never changed by what was meant for the others.
+TEST_F(ClientWindowTest, KeysTypedAfterARefusedTaxNumberLandInTheFieldsTheUserMovedTo)
+{
+    open();
+    leave(e("Edit1"));
+    type(e("Nome"), QStringLiteral("LOJA NOVA"));
+    f.notices.closes = false; // the user answers the notices here
+    e("Cgc")->setFocus(Qt::TabFocusReason);
+    e("Cgc")->home(false);
+    typeAsUser(QStringLiteral("12345679"));
+    ASSERT_EQ(e("Cgc")->displayText(), QStringLiteral("12.345.679/____-__"));
+
+    OnNextNotice notice([] { typeAsUser(QStringLiteral("99")); });
+    clickAsUser(e("CodVen"));
+    WindowDriver::settle(window);
+    EXPECT_EQ(e("Cgc")->displayText(), QStringLiteral("12.345.679/____-__"));
+    EXPECT_EQ(e("CodVen")->text(), QStringLiteral("99"));
+    EXPECT_EQ(window.focusWidget(), e("Cgc")) << "the refused number keeps the keyboard";
+
+    OnNextNotice again([] { typeAsUser(QStringLiteral("55")); });
+    clickAsUser(e("Email"));
+    WindowDriver::settle(window);
+    EXPECT_EQ(e("Cgc")->displayText(), QStringLiteral("12.345.679/____-__"));
+    EXPECT_EQ(e("Email")->text(), QStringLiteral("55"));
+    EXPECT_EQ(e("CodVen")->text(), QStringLiteral("99"));
+
+    // A Tab typed while the notice shows would leave a field the keyboard never reached: it and
+    // what follows it are dropped.
+    e("Cgc")->setCursorPosition(11);
+    typeAsUser(QStringLiteral("0"));
+    OnNextNotice tab([] { typeAsUser(QStringLiteral("J\tK")); });
+    keyAsUser(Qt::Key_Tab); // on to the contact
+    WindowDriver::settle(window);
+    EXPECT_EQ(e("Cgc")->displayText(), QStringLiteral("12.345.679/0___-__"));
+    EXPECT_EQ(e("Contato")->text(), QStringLiteral("J"));
+    EXPECT_EQ(f.notices.notices, QStringList(3, invalidTaxNumberMessage()));
+    EXPECT_EQ(f.count(QStringLiteral("CLIENTE")), 1) << "nothing saved";
+}
+
+// "Segmento" comes with the first save: "Grava" stays under the pointer, "Deleta" away from it.
+TEST_F(ClientWindowTest, GravaStaysWhereItWasAfterTheFirstSave)
+{
+    open();
+    leave(e("Edit1"));
+    type(e("Nome"), QStringLiteral("NOVA"));
+    leave(e("Nome"));
+    leave(e("NomeFan"));
+    type(e("Cgc"), QStringLiteral("11222333000181"));
+    leave(e("Cgc"));
+    WindowDriver::settle(window);
+    ASSERT_FALSE(b("AssocSegmento")->isVisible());
+    const QRect grava(b("GraCli1")->mapTo(&window, QPoint()), b("GraCli1")->size());
+
+    b("GraCli1")->click();
+    ASSERT_EQ(f.count(QStringLiteral("CLIENTE")), 2);
+    WindowDriver::settle(window);
+    EXPECT_TRUE(b("AssocSegmento")->isVisible());
+    EXPECT_EQ(QRect(b("GraCli1")->mapTo(&window, QPoint()), b("GraCli1")->size()), grava);
+    EXPECT_FALSE(QRect(b("SpeedButton10")->mapTo(&window, QPoint()), b("SpeedButton10")->size()).intersects(grava));
 }
 
 TEST_F(ClientWindowTest, SavingWithoutARegistrationDateNamesTheFieldAndProposesToday)

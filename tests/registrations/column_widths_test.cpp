@@ -99,6 +99,12 @@ TEST(ColumnWidths, TheWritersRefuseATextLongerThanItsColumnAndWriteNothing)
     EXPECT_TRUE(overlongTextMessage(QStringLiteral("FONE"), 50).contains(QStringLiteral("FONE")));
 }
 
+TEST(ColumnWidths, TheWidthIsToldInTheSingularForOneCharacter)
+{
+    EXPECT_EQ(fieldWidthMessage(QStringLiteral("TIPO"), 1), QStringLiteral("O campo TIPO aceita no máximo 1 caractere."));
+    EXPECT_EQ(fieldWidthMessage(QStringLiteral("UF"), 2), QStringLiteral("O campo UF aceita no máximo 2 caracteres."));
+}
+
 TEST(ColumnWidths, APasteLongerThanTheColumnIsRefusedByNameAndAShortOneGoesIn)
 {
     RegistrationFixture f;

@@ -9,10 +9,15 @@
 #include "registrations/sales_people.h"
 #include "registrations/sales_person_registration_012.h"
 #include "tests/registrations/registration_fixture.h"
+#include "tests/window_driver.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -20,6 +25,7 @@
 using namespace repquib;
 using repquib::testing::RegistrationFixture;
 using repquib::testing::scalar;
+using repquib::testing::WindowDriver;
 
 namespace {
 
@@ -211,6 +217,23 @@ TEST_F(SalesPersonWindowTest, SaveLoadsBackWithoutThePasswordAndDeleteAsksFirst)
     window.ExcluiClick();
     EXPECT_EQ(f.count(QStringLiteral("VENDEDOR")), 0);
     EXPECT_EQ(f.notices.notices.last(), QStringLiteral("Registro Excluído"));
+}
+
+// On a laptop's screen (the test runs on one of 1366 x 768, see CMakeLists.txt) the whole form
+// and its "GRAVA" are in view without scrolling.
+TEST_F(SalesPersonWindowTest, TheFormAndItsGravaAreInViewOnALaptopScreen)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen->size().height() < 768)
+        GTEST_SKIP() << "a screen lower than a laptop's";
+    WindowDriver::settle(window);
+    const QWidget *view = window.ScrollBox1->viewport();
+    for (const QWidget *shown : {static_cast<const QWidget *>(window.BitBtn2), static_cast<const QWidget *>(window.ConCom),
+                                 static_cast<const QWidget *>(window.memo(QStringLiteral("Complemento")))}) {
+        const QRect where(shown->mapTo(view, QPoint()), shown->size());
+        EXPECT_TRUE(view->rect().contains(where)) << shown->objectName().toStdString() << " at " << where.y() << "+"
+                                                  << where.height() << " in a view " << view->height() << " high";
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "stock/lot_window_097.h"
 #include "stock/stock_entry_window_096.h"
 #include "tests/stock/stock_fixture.h"
+#include "tests/user_input.h"
 #include "tests/window_driver.h"
 
 #include "catalogue/catalogue_layout.h"
@@ -477,4 +478,25 @@ TEST_F(StockWindowTest, ATickedSaveThatChangesNoProductSaysSo)
     EXPECT_DOUBLE_EQ(f.lotStock(0, QStringLiteral("L2"), QStringLiteral("P1")).toDouble(), 9);
     EXPECT_DOUBLE_EQ(f.stock(p1).toDouble(), 10);
     EXPECT_DOUBLE_EQ(f.stock(p1Other).toDouble(), 4);
+}
+
+// No quantity, refused as the user tabs on, with the price typed at once: the price goes where the
+// user tabbed to, never into the refused quantity.
+TEST_F(StockWindowTest, KeysTypedAfterARefusedQuantityGoWhereTheUserTabbedTo)
+{
+    TRepForDet096 w(f.dm());
+    RegistrationFixture::showActive(&w);
+    settle(w);
+    openInvoice(w);
+    typeHere(w, QStringLiteral("p1"));
+    ASSERT_EQ(focused(), QStringLiteral("Quantidade"));
+    f.notices.closes = false; // the user answers the notice here
+    ASSERT_TRUE(w.Quantidade->text().isEmpty());
+    OnNextNotice notice([] { typeAsUser(QStringLiteral("12")); });
+    keyAsUser(Qt::Key_Tab);
+    settle(w);
+    EXPECT_EQ(f.notices.notices, QStringList{QStringLiteral("QUANTIDADE INVÁLIDA")});
+    EXPECT_EQ(w.Quantidade->text(), QString());
+    EXPECT_EQ(w.PrecoCompra->text(), QStringLiteral("12"));
+    EXPECT_EQ(focused(), QStringLiteral("Quantidade")) << "the refused quantity keeps the keyboard";
 }

@@ -1,9 +1,13 @@
 #include "ui/template/message_window.h"
 
 #include "tests/template/close_counter.h"
+#include "tests/user_input.h"
+#include "ui/template/focus_moves.h"
+#include "ui/template/focus_reason.h"
 #include "ui/template/window_fader.h"
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QApplication>
 #include <QLabel>
@@ -18,8 +22,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace repquib {
 namespace {
+
+using testing::clickAsUser;
+using testing::OnNextNotice;
+using testing::keyAsUser;
+using testing::typeAsUser;
 
 // Counts the close events a window receives.
 // A message window shown with a text and activated, as the modal show leaves it.
@@ -240,63 +251,180 @@ TEST(MessageWindow, LargeVariantShowsThirtyPointRedText)
     }
 }
 
-// What the user types while a notice shows: at the text, or at the window itself once it
-// fades out and lets go of the keyboard.
-void typeIntoNotice()
-{
-    TRepMenFor *notice = RepMenFor;
-    ASSERT_NE(notice, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(notice));
-    QTest::keyClicks(notice->CorpoMensagem(), QStringLiteral("Ab"));
-    ASSERT_TRUE(notice->fader()->fadeOutRunning()) << "typing closes the notice";
-    for (Qt::Key key : {Qt::Key_C, Qt::Key_Backspace, Qt::Key_D, Qt::Key_Return}) // Enter is no typing
-        QTest::keyPress(notice, key);
-}
-
-TEST(MessageWindow, WhatIsTypedWhileANoticeShowsGoesToTheFieldThatHasTheKeyboardAfterIt)
+// A notice shown while another waits (from a queued step): each takes the clicks made on it, and
+// both close.
+TEST(MessageWindow, ANoticeShownOverAnotherTakesItsOwnClicksAndBothClose)
 {
     QWidget form;
-    auto *layout = new QVBoxLayout(&form);
-    auto *code = new QLineEdit(&form);
-    auto *name = new QLineEdit(&form);
-    auto *button = new QPushButton(QStringLiteral("GRAVA"), &form);
-    int clicks = 0;
-    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
-    for (QWidget *w : {static_cast<QWidget *>(code), static_cast<QWidget *>(name), static_cast<QWidget *>(button)})
-        layout->addWidget(w);
     form.show();
-    form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-
-    // The field that had the keyboard takes it back.
-    code->setFocus();
-    QTimer::singleShot(0, [] { typeIntoNotice(); });
-    MostraMensagem(QStringLiteral("Código Inexiste"));
-    EXPECT_TRUE(QTest::qWaitFor([code] { return code->text() == QLatin1String("Abd"); })) << code->text().toStdString();
-    form.activateWindow(); // the window manager's part
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-
-    // The code that showed the notice moves the focus on: the typing follows it.
-    QTimer::singleShot(0, [] { typeIntoNotice(); });
-    MostraMensagem(QStringLiteral("Data Inválida"));
-    name->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([name] { return name->text() == QLatin1String("Abd"); })) << name->text().toStdString();
-    EXPECT_EQ(code->text(), QStringLiteral("Abd"));
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-
-    // A button takes no typing: nothing is clicked, nothing lands elsewhere.
-    button->setFocus();
-    QTimer::singleShot(0, [] {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(RepMenFor));
-        QTest::keyClick(RepMenFor->CorpoMensagem(), Qt::Key_Space);
+    QStringList closed;
+    QTimer::singleShot(0, &form, [&closed] {
+        const QPointer<TRepMenFor> under = RepMenFor;
+        OnNextNotice user([] { clickAsUser(RepMenFor->CorpoMensagem()->viewport()); });
+        MostraMensagem(QStringLiteral("Segundo"));
+        closed << QStringLiteral("Segundo");
+        ASSERT_FALSE(under.isNull());
+        clickAsUser(under->CorpoMensagem()->viewport());
     });
+    QElapsedTimer clock;
+    clock.start();
+    MostraMensagem(QStringLiteral("Primeiro"));
+    closed << QStringLiteral("Primeiro");
+    EXPECT_EQ(closed, QStringList({QStringLiteral("Segundo"), QStringLiteral("Primeiro")}));
+    EXPECT_LT(clock.elapsed(), 2000) << "closed by the clicks, not by their display time";
+}
+
+// A form of three fields and a button, as a registration window has them. Leaving the code
+// field, by Tab, Enter or a click elsewhere, checks it: a code other than "7" is refused with a
+// notice, and the keyboard goes back to the field.
+class NoticeTypingTest : public ::testing::Test, public QObject {
+protected:
+    void SetUp() override
+    {
+        auto *layout = new QVBoxLayout(&form);
+        for (QWidget *w : {static_cast<QWidget *>(code), static_cast<QWidget *>(name), static_cast<QWidget *>(city),
+                           static_cast<QWidget *>(button)})
+            layout->addWidget(w);
+        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+        code->setText(QStringLiteral("7"));
+        code->installEventFilter(this);
+        form.show();
+        settle();
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const bool left = event->type() == QEvent::FocusOut && userMovedFocus(event);
+        const bool enter = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return;
+        if (!m_returning && (left || enter) && code->text() != QLatin1String("7")) {
+            MostraMensagem(QStringLiteral("Código Inexiste"));
+            m_returning = true;
+            keyboardSentBackTo(code);
+            code->setFocus(Qt::OtherFocusReason);
+            m_returning = false;
+            return enter;
+        }
+        return false;
+    }
+
+    // The window manager's part once a notice is gone, then the events waiting.
+    void settle()
+    {
+        if (!form.isActiveWindow())
+            form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+    }
+    void typeIn(QLineEdit *field, const QString &text)
+    {
+        field->setFocus(Qt::MouseFocusReason);
+        typeAsUser(text);
+    }
+
+    QWidget form;
+    QLineEdit *code = new QLineEdit(&form);
+    QLineEdit *name = new QLineEdit(&form);
+    QLineEdit *city = new QLineEdit(&form);
+    QPushButton *button = new QPushButton(QStringLiteral("GRAVA"), &form);
+    int clicks = 0;
+
+private:
+    bool m_returning = false;
+};
+
+TEST_F(NoticeTypingTest, KeysTypedDuringANoticeGoToTheFieldThatHasTheKeyboardAndTabMovesOn)
+{
+    name->setFocus();
+    OnNextNotice user([] { typeAsUser(QStringLiteral("Ab\tcd")); });
+    MostraMensagem(QStringLiteral("Registro gravado"));
+    EXPECT_EQ(RepMenFor, nullptr) << "closed and freed before the caller goes on";
+    settle();
+    EXPECT_EQ(name->text(), QStringLiteral("Ab"));
+    EXPECT_EQ(city->text(), QStringLiteral("cd")) << "Tab moved on and the rest followed";
+    EXPECT_EQ(form.focusWidget(), city);
+
+    // A button takes no typing: nothing is pressed.
+    button->setFocus();
+    OnNextNotice space([] { typeAsUser(QStringLiteral(" x")); });
     MostraMensagem(QStringLiteral("Registro Excluído"));
-    bool handedOn = false; // the hand-over waits for the events waiting; this comes after it
-    QTimer::singleShot(0, [&handedOn] { handedOn = true; });
-    EXPECT_TRUE(QTest::qWaitFor([&handedOn] { return handedOn; }));
+    settle();
     EXPECT_EQ(clicks, 0);
-    EXPECT_EQ(name->text(), QStringLiteral("Abd"));
+    EXPECT_EQ(name->text(), QStringLiteral("Ab"));
+    EXPECT_EQ(city->text(), QStringLiteral("cd"));
+}
+
+TEST_F(NoticeTypingTest, KeysMeantForTheFieldMovedToNeverGoIntoTheRefusedOne)
+{
+    code->clear();
+    typeIn(code, QStringLiteral("12"));
+    OnNextNotice user([] { typeAsUser(QStringLiteral("99")); });
+    keyAsUser(Qt::Key_Tab); // on to the name: the code is refused
+    settle();
+    EXPECT_EQ(code->text(), QStringLiteral("12"));
+    EXPECT_EQ(name->text(), QStringLiteral("99")) << "where the user tabbed to";
+    EXPECT_EQ(form.focusWidget(), code) << "the refused code keeps the keyboard";
+
+    // A click into the city: the same; a Tab typed meanwhile would leave a field the keyboard
+    // never reached, so it and what follows it are dropped.
+    OnNextNotice again([] { typeAsUser(QStringLiteral("5\t6")); });
+    clickAsUser(city);
+    settle();
+    EXPECT_EQ(code->text(), QStringLiteral("12"));
+    EXPECT_EQ(city->text(), QStringLiteral("5"));
+    EXPECT_EQ(name->text(), QStringLiteral("99"));
+    EXPECT_EQ(form.focusWidget(), code);
+
+    // Enter in the refused field goes nowhere else: what is typed is dropped.
+    OnNextNotice dropped([] { typeAsUser(QStringLiteral("44")); });
+    keyAsUser(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(code->text(), QStringLiteral("12"));
+    EXPECT_EQ(name->text(), QStringLiteral("99"));
+    EXPECT_EQ(city->text(), QStringLiteral("5"));
+
+    // Unless the user clicks into the refused field: then the keys are for it.
+    OnNextNotice back([this] {
+        clickAsUser(code);
+        typeAsUser(QStringLiteral("3"));
+    });
+    keyAsUser(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(code->text(), QStringLiteral("123"));
+    EXPECT_EQ(form.focusWidget(), code);
+}
+
+TEST_F(NoticeTypingTest, AClickWhileANoticeShowsDismissesItAndIsNotLost)
+{
+    // The code is good: the click takes the keyboard where it was made, and the keys typed after
+    // it follow.
+    code->setFocus();
+    bool fading = false;
+    OnNextNotice user([this, &fading] {
+        clickAsUser(city);
+        fading = RepMenFor && RepMenFor->fader()->fadeOutRunning();
+        typeAsUser(QStringLiteral("x"));
+    });
+    MostraMensagem(QStringLiteral("Registro gravado"));
+    settle();
+    EXPECT_TRUE(fading) << "the click dismissed the notice";
+    EXPECT_EQ(form.focusWidget(), city);
+    EXPECT_EQ(city->text(), QStringLiteral("x"));
+
+    // After a refused code: the keyboard stays in the code, the keys go where the user clicked.
+    typeIn(code, QStringLiteral("1"));
+    OnNextNotice refused([this] {
+        typeAsUser(QStringLiteral("a"));
+        clickAsUser(name);
+        typeAsUser(QStringLiteral("b"));
+    });
+    clickAsUser(city);
+    settle();
+    EXPECT_EQ(code->text(), QStringLiteral("71"));
+    EXPECT_EQ(city->text(), QStringLiteral("xa"));
+    EXPECT_EQ(name->text(), QStringLiteral("b"));
+    EXPECT_EQ(form.focusWidget(), code);
 }
 
 } // namespace

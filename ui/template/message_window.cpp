@@ -3,11 +3,13 @@
 #include "ui/template/back_arrow.h"
 #include "ui/template/house_font.h"
 #include "ui/template/message_rules.h"
+#include "ui/template/notice_input_guard.h"
 #include "ui/template/rounded_corners.h"
 #include "ui_message_window.h"
 #include "ui/template/window_fader.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -176,7 +178,7 @@ void TRepMenFor::FechaTela()
 
 bool TRepMenFor::takeTyping(const QKeyEvent *event)
 {
-    if (!isTyping(*event))
+    if (!isTypedAhead(*event))
         return false;
     Q_EMIT typed(TypedKey{event->key(), event->modifiers(), event->text()});
     FechaTela();
@@ -248,16 +250,29 @@ void MostraMensagem(const QString &text)
 
 void MostraMensagem(int grande, const QString &text)
 {
-    const QPointer<QWidget> before = QApplication::activeWindow();
-    auto *window = new TRepMenFor();
+    const NoticeStart start = noticeComingUp();
+    // Over the window it was shown for, so that the modal windows under it never block it; the
+    // guard keeps the input of every other window, as a modal window would, and hands it on.
+    QPointer<TRepMenFor> window = new TRepMenFor(start.window);
     RepMenFor = window;
     if (grande == 1)
         window->useLargeText();
     window->CorpoMensagem()->setPlainText(text);
-    QList<TypedKey> typed;
-    QObject::connect(window, &TRepMenFor::typed, window, [&typed](const TypedKey &key) { typed << key; });
-    window->exec(); // frees the window
-    giveBackTyping(before, typed);
+    HeldInput held;
+    NoticeInputGuard guard(window, window->CorpoMensagem());
+    QObject::connect(window, &TRepMenFor::typed, &guard, [&held](const TypedKey &key) { held.typed(key); });
+    QObject::connect(&guard, &NoticeInputGuard::clicked, window, [&held, window](QWidget *widget) {
+        held.clicked(widget);
+        window->FechaTela();
+    });
+    QEventLoop loop;
+    QObject::connect(window, &QDialog::finished, &loop, &QEventLoop::quit);
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->show();
+    if (window && window->isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    delete window.data(); // freed as it closes, before the caller goes on
+    giveBackTyping(start, held);
 }
 
 } // namespace repquib

@@ -23,7 +23,7 @@ class WindowFader;
 // it or Enter/Esc in the text dismisses it earlier; so does typing, which is handed on
 // (typed) rather than lost. It frees itself when closed. A text longer than the panel
 // makes the window taller, as far as the screen allows; what still does not fit scrolls,
-// and scrolling it starts the display time again.
+// and scrolling it starts the display time again. Tab and Shift+Tab are handed on like typing.
 class TRepMenFor : public QDialog {
     Q_OBJECT
 public:
@@ -71,8 +71,9 @@ private:
 // The message window while it exists (the most recent one), else null.
 extern TRepMenFor *RepMenFor;
 
-// Shows a notice and returns when its window has closed. What the user typed meanwhile goes
-// to the field that has the keyboard afterwards in the window that was active (giveBackTyping).
+// Shows a notice and returns when its window has closed. Meanwhile the program's other windows
+// take no input; a click on one of them dismisses the notice. What the user typed and clicked
+// meanwhile is given back to the window that was active (giveBackTyping).
 void MostraMensagem(const QString &text);
 // As above; with grande = 1 the text is shown large and red.
 void MostraMensagem(int grande, const QString &text);
