@@ -1,0 +1,103 @@
+// The road of an order as a newcomer walks it, on two fresh installations: a sales person's
+// laptop (A) and the central office (B), a real FTP server and a shared cloud folder.
+#include "tests/exchange/local_ftp_server.h"
+#include "tests/patience.h"
+#include "platform/spreadsheet_writer.h"
+#include "tests/road/installation.h"
+#include "tests/road/road_data.h"
+#include "tests/road/road_stage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace repquib::testing::road {
+namespace {
+
+// Runs one stage of the road in a process of its own on an installation; its output is shown
+// when it fails.
+void runStage(const char *stage, const Installation &computer, const QProcessEnvironment &road)
+{
+    QProcessEnvironment env = computer.environment();
+    env.insert(road);
+    env.insert(QString::fromLatin1(kStageVariable), QString::fromLatin1(stage));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(computer.folder());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QLatin1String(stage)});
+    const bool ended = process.waitForFinished(3 * kPatienceMs);
+    if (!ended)
+        process.kill();
+    process.waitForFinished();
+    const QByteArray output = process.readAll();
+    EXPECT_TRUE(ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        << "stage " << stage << " on " << computer.name().toStdString() << " failed:\n" << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << "stage " << stage << " did not run:\n" << output.toStdString();
+    std::printf("stage %s: %lld ms\n", stage, static_cast<long long>(clock.elapsed()));
+    if (qEnvironmentVariableIsSet("REPQUIB_ROAD_VERBOSE"))
+        std::printf("%s\n", output.constData());
+}
+
+// The workbook of products the laptop imports, written as a spreadsheet program writes one:
+// titles, the shoes ended by "FIM", then the shirts; prices in money format, IPI as numbers.
+void writeProductWorkbook(const QString &path)
+{
+    SpreadsheetWriter book(path);
+    const QStringList titles{QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("UNIDADE"),
+                             QStringLiteral("PRECO"), QStringLiteral("IPI")};
+    for (int column = 0; column < titles.size(); ++column)
+        book.setText(1, column + 1, titles[column]);
+    const auto line = [&book](int row, const typed::Product &product) {
+        book.setText(row, 1, product.code);
+        book.setText(row, 2, product.description);
+        book.setText(row, 3, product.unit);
+        book.setNumber(row, 4, product.price, QStringLiteral("#,##0.00"));
+        book.setNumber(row, 5, product.ipi);
+    };
+    line(typed::kShoesFirstLine, typed::kTenis);
+    line(typed::kShoesFirstLine + 1, typed::kSapato);
+    book.setText(typed::kShirtsFirstLine - 1, 1, QStringLiteral("FIM"));
+    line(typed::kShirtsFirstLine, typed::kCamisa);
+    line(typed::kShirtsFirstLine + 1, typed::kBermuda);
+    book.save();
+}
+
+TEST(Road, AnOrderFromAFirstClientIsPostedAtTheCentralOfficeAndComesBack)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const Installation laptop(root.filePath(QStringLiteral("A")), QStringLiteral("A"));
+    const Installation central(root.filePath(QStringLiteral("B")), QStringLiteral("B"));
+    makeInstallations({&laptop, &central});
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+
+    LocalFtpServer ftp;
+    ASSERT_TRUE(ftp.started()) << ftp.startError().toStdString();
+    // The folder the cloud client keeps in step on both computers, with the orders' folder it makes.
+    const QString cloud = root.filePath(QStringLiteral("nuvem"));
+    ASSERT_TRUE(QDir().mkpath(cloud + QStringLiteral("/PEDIDOS")));
+    for (const Installation *computer : {&laptop, &central})
+        computer->setSetting(QStringLiteral("Dropbox/Pasta"), cloud);
+    const QString papers = root.filePath(QStringLiteral("papeis"));
+    ASSERT_TRUE(QDir().mkpath(papers));
+
+    const QString workbook = root.filePath(QStringLiteral("produtos.xlsx"));
+    writeProductWorkbook(workbook);
+
+    QProcessEnvironment road;
+    road.insert(QString::fromLatin1(kWorkbookVariable), workbook);
+    road.insert(QString::fromLatin1(kFtpPortVariable), QString::number(ftp.port()));
+    road.insert(QString::fromLatin1(kPapersVariable), papers);
+
+    runStage("Laptop.*", laptop, road);
+}
+
+} // namespace
+} // namespace repquib::testing::road
