@@ -3,6 +3,9 @@
 #include "data/option_flags.h"
 #include "main_window/main_window_001.h"
 #include "main_window/maintenance_menu_020.h"
+#include "exchange/dropbox_export_window_047.h"
+#include "exchange/ftp_export_window_042.h"
+#include "orders/order_window_037.h"
 #include "registrations/client_entry.h"
 #include "registrations/client_registration_008.h"
 #include "registrations/manufacturer_registration_022.h"
@@ -10,11 +13,16 @@
 #include "registrations/sales_person_registration_012.h"
 #include "spreadsheets/product_import.h"
 #include "spreadsheets/product_import_window_051.h"
+#include "ui/lookup/manufacturer_lookup_023.h"
+#include "tests/exchange/local_ftp_server.h"
+#include "tests/road/papers.h"
 #include "tests/road/road_data.h"
 #include "tests/road/road_stage.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QDir>
+#include <QRegularExpression>
 #include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
@@ -33,7 +41,7 @@ protected:
     // The maintenance menu, from the main window's functions.
     void inMaintenance(const std::function<void(TRepForDet020 &)> &act)
     {
-        user.inWindow<TRepForDet020>([this] { user.click(widget<QPushButton>(user.mainWindow(), "Man")); },
+        user.inWindow<TRepForDet020>([this] { user.click(function("Man")); },
                                      [this, &act](TRepForDet020 &menu) {
                                          act(menu);
                                          user.click(menu.Image1);
@@ -166,8 +174,7 @@ protected:
             names << model->index(row, 1).data().toString();
         EXPECT_EQ(names, QStringList({typed::kStore, typed::kPerson}));
         for (int row = 0; row < model->rowCount(); ++row) {
-            user.click(grid->viewport());
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(model->index(row, 1)).center());
+            user.clickCell(grid, model->index(row, 1));
             user.inWindow<TRepForDet008>([this] { user.press(Qt::Key_F2); },
                                          [this, &names, row](TRepForDet008 &w) {
                                              // The client handed in is loaded when its code is confirmed.
@@ -186,8 +193,7 @@ protected:
     {
         QTableView *grid = w.DBGrid1();
         const QModelIndex cell = grid->model()->index(number - 1, 1);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-        User::settle();
+        user.clickCell(grid, cell);
         user.press(Qt::Key_F2);
         user.type(QString::number(column));
         user.press(Qt::Key_Return);
@@ -236,6 +242,141 @@ protected:
                                          });
         });
     }
+
+    // Makes a client of the main list the current one, by a click on its name.
+    void chooseClient(const QString &name)
+    {
+        auto *grid = widget<QTableView>(user.mainWindow(), "DBGridCli");
+        const QAbstractItemModel *model = grid->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 1).data().toString() == name) {
+                user.clickCell(grid, model->index(row, 1));
+                return;
+            }
+        }
+        ADD_FAILURE() << "not in the main list: " << name.toStdString();
+    }
+
+    // One item on the item screen: code, quantity, discount, the cascade's steps, "GRAVA ITEM".
+    void typeItem(TRepForDet037 &w, const typed::Item &item)
+    {
+        user.typeInto(widget<QLineEdit>(w, "COD_DA_FABRICA"), item.product->code);
+        user.press(Qt::Key_Return);
+        EXPECT_EQ(widget<QLineEdit>(w, "DesP")->text(), item.product->description);
+        user.typeInto(widget<QLineEdit>(w, "T1"), QString::number(item.quantity));
+        user.press(Qt::Key_Return);
+        user.typeInto(widget<QLineEdit>(w, "Desconto"), item.discount);
+        user.press(Qt::Key_Return);
+        if (!item.cascade.isEmpty()) {
+            user.click(widget<QWidget>(w, "SpeedButton13"));
+            for (const QString &step : item.cascade) {
+                user.typeInto(widget<QLineEdit>(w, "PerMul"), step);
+                user.click(widget<QPushButton>(w, "Button25"));
+            }
+            user.click(widget<QPushButton>(w, "SpeedButton14"));
+        }
+        user.click(widget<QPushButton>(w, "GravaItem"));
+    }
+
+    // An order for the client of the main list: the quick header (F2) with its manufacturer,
+    // "GRAVA >> ITENS", the items, "FINALIZA PEDIDO" and its calculation. Returns its number.
+    int takeAnOrder(const typed::Order &order, bool printed = false)
+    {
+        Step step(user, QStringLiteral("A: pedido de ") + order.client->left(20));
+        chooseClient(*order.client);
+        int number = 0;
+        user.inWindow<TRepForDet037>([this] { user.press(Qt::Key_F5); }, [&](TRepForDet037 &w) {
+            EXPECT_TRUE(widget<QLineEdit>(w, "Pedido")->hasFocus());
+            user.inWindow<TRepForDet023>([this] { user.press(Qt::Key_F2); }, [&](TRepForDet023 &) {
+                user.type(order.manufacturer->left(8));
+                user.press(Qt::Key_Return);
+            });
+            EXPECT_EQ(widget<QLabel>(w, "LR")->text(), *order.manufacturer);
+            EXPECT_EQ(widget<QLineEdit>(w, "CodigoVendedor")->text(), QString::number(typed::kSalesPersonCode));
+            EXPECT_EQ(widget<QLabel>(w, "LV")->text(), typed::kSalesPerson);
+            number = widget<QLineEdit>(w, "Pedido")->text().toInt();
+            user.click(widget<QPushButton>(w, "GraCapItem"));
+            EXPECT_EQ(w.telaAtual(), 2);
+            for (const typed::Item &item : order.items)
+                typeItem(w, item);
+            user.click(widget<QPushButton>(w, "FinalizaPedido"));
+            user.click(widget<QPushButton>(w, "CalPedIDO"));
+            EXPECT_EQ(widget<QLabel>(w, "LTotPed")->text(), order.total);
+            EXPECT_EQ(widget<QLabel>(w, "LTodDes")->text(), order.discount);
+            EXPECT_EQ(widget<QLabel>(w, "LTotPcs")->text(), order.pieces);
+            if (printed) {
+                const QString pdf = QDir(setting(kPapersVariable)).filePath(QStringLiteral("pedido.pdf"));
+                const QString text = saveAsPdf(user, [&] { user.click(widget<QPushButton>(w, "VerPed")); }, pdf);
+                for (const auto &[label, figure] : typed::kPrintedSummary)
+                    EXPECT_TRUE(text.contains(QRegularExpression(QRegularExpression::escape(label) + QStringLiteral("\\s+")
+                                                                 + QRegularExpression::escape(figure) + QStringLiteral("\\b"))))
+                        << label.toStdString() << " " << figure.toStdString() << " in\n" << text.toStdString();
+                for (const QString &line : typed::kPrintedLines)
+                    EXPECT_TRUE(text.contains(line)) << line.toStdString() << " in\n" << text.toStdString();
+            }
+            user.click(w.Image1);
+        });
+        EXPECT_NE(number, 0);
+        EXPECT_EQ(step.notices(), QStringList{QStringLiteral("Cálculo efetuado!!")});
+        return number;
+    }
+
+    // The list of a sending window with only the given orders marked: "Tira Seleção", then a
+    // double click on each of their rows.
+    void markOnly(JanelaEnvioCentral &w, const std::vector<int> &pedidos)
+    {
+        user.click(w.Executa);
+        user.click(w.SpeedButton9);
+        for (const int pedido : pedidos) {
+            int row = -1;
+            for (int i = 0; i < w.TCapPed().quantidade(); ++i) {
+                if (w.TCapPed().linha(i).PEDIDO == pedido)
+                    row = i;
+            }
+            ASSERT_GE(row, 0) << "order " << pedido << " is not listed";
+            user.doubleClickCell(w.DBGrid1, w.DBGrid1->model()->index(row, 1));
+            EXPECT_EQ(w.TCapPed().linha(row).SEL, QStringLiteral("X"));
+        }
+    }
+
+    void sendByFtp(const std::vector<int> &pedidos, int personsOrder)
+    {
+        Step step(user, QStringLiteral("A: envia por FTP (042)"));
+        user.inWindow<TRepForDet042>([this] { user.click(function("EnvPedFtp")); },
+                                     [&](TRepForDet042 &w) {
+                                         markOnly(w, pedidos);
+                                         user.click(w.CadGruCli);
+                                         ASSERT_TRUE(w.Tela3->isVisible()) << step.shown();
+                                         user.typeInto(w.HostTxt, QStringLiteral("127.0.0.1"));
+                                         user.typeInto(w.PortTxt, setting(kFtpPortVariable));
+                                         user.typeInto(w.UserTxt, LocalFtpServer::kUser);
+                                         user.typeInto(w.PassTxt, LocalFtpServer::kPassword);
+                                         user.click(w.BitBtn2);
+                                         user.click(w.ConnectButton);
+                                         EXPECT_EQ(w.StatusBar1->text(), QStringLiteral("Conectado")) << step.shown();
+                                         user.click(w.SpeedButton1);
+                                         user.click(w.Image1);
+                                     });
+        EXPECT_EQ(step.notices().value(step.notices().size() - 1),
+                  QStringLiteral("PEDIDO(S) ENVIADO(S)!!\nPEDIDO(S) DE CLIENTE COM CPF: %1 - UMA CENTRAL QUE SÓ ACEITA CNPJ "
+                                 "NÃO OS IMPORTA")
+                      .arg(personsOrder))
+            << step.shown();
+    }
+
+    void sendThroughTheCloudFolder(const std::vector<int> &pedidos)
+    {
+        Step step(user, QStringLiteral("A: envia pelo DROPBOX (047)"));
+        user.inWindow<TRepForDet047>([this] { user.click(function("Panel6")); },
+                                     [&](TRepForDet047 &w) {
+                                         markOnly(w, pedidos);
+                                         user.click(w.CadGruCli);
+                                         user.click(w.Image1);
+                                     });
+        ASSERT_EQ(step.notices().size(), 1) << step.shown();
+        EXPECT_TRUE(step.notices().value(0).startsWith(QStringLiteral("PEDIDO(S) ENVIADO(S) PARA O DROPBOX: ")))
+            << step.shown();
+    }
 };
 
 TEST_F(Laptop, TakesOrdersFromItsFirstClientsAndSendsThemToTheCentralOffice)
@@ -248,6 +389,13 @@ TEST_F(Laptop, TakesOrdersFromItsFirstClientsAndSendsThemToTheCentralOffice)
     registerTheClients();
     seeTheClientsInTheMainList();
     importTheProducts();
+    std::vector<int> pedidos;
+    for (const typed::Order &order : typed::orders())
+        pedidos.push_back(takeAnOrder(order, &order == &typed::orders().front()));
+    ASSERT_EQ(pedidos.size(), 3u);
+    // The first and the person's order by FTP, the second through the cloud folder.
+    sendByFtp({pedidos[0], pedidos[2]}, pedidos[2]);
+    sendThroughTheCloudFolder({pedidos[1]});
 }
 
 } // namespace

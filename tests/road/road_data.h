@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 namespace repquib::testing::road {
 
@@ -61,6 +64,56 @@ inline const Product kCamisa{fullWidth(QStringLiteral("CAMISA-POLO-77"), 20),
                              fullWidth(QStringLiteral("CAMISA POLO EM ALGODAO PENTEADO"), 60), QStringLiteral("UNI"), 79.90, 5};
 inline const Product kBermuda{fullWidth(QStringLiteral("BERMUDA-SARJA-11"), 20),
                               fullWidth(QStringLiteral("BERMUDA DE SARJA COM ELASTANO"), 60), QStringLiteral("UNI"), 64.35, 5};
+// One item of an order as typed: the product, the quantity, its discount in percent and the
+// steps of its cascade of discounts.
+struct Item {
+    const Product *product;
+    int quantity;
+    QString discount;
+    QStringList cascade;
+};
+// One order as typed, and the figures of its calculation as the final screen shows them
+// (worked out by hand: each discount and cascade step on the unit price to four decimals,
+// times the quantity; IPI on the price before the discounts).
+struct Order {
+    const QString *client;
+    const QString *manufacturer;
+    std::vector<Item> items;
+    QString total;    // "Total do pedido"
+    QString discount; // "Tot.Desc.": the gross less the net
+    QString pieces;   // "Total de peças"
+};
+// The three orders the laptop takes.
+inline const std::vector<Order> &orders()
+{
+    static const std::vector<Order> list{
+        // 12 x 180,405 = 2.164,86 and 4 x 213,3225 (10 then 5 off 249,50) = 853,29; IPI 227,88 + 99,80.
+        {&kStore,
+         &kShoes,
+         {{&kTenis, 12, QStringLiteral("5"), {}}, {&kSapato, 4, QStringLiteral("0"), {QStringLiteral("10"), QStringLiteral("5")}}},
+         QStringLiteral("R$ 3.345,83"),
+         QStringLiteral("R$ 258,65"),
+         QStringLiteral("16")},
+        // 30 x 75,9529 (3 then 2 off 79,90) = 2.278,587; IPI 119,85.
+        {&kStore, &kShirts, {{&kCamisa, 30, QStringLiteral("3"), {QStringLiteral("2")}}}, QStringLiteral("R$ 2.398,44"),
+         QStringLiteral("R$ 118,41"), QStringLiteral("30")},
+        // 2 x 215,568 (4 then 10 off 249,50) = 431,136; IPI 49,90.
+        {&kPerson, &kShoes, {{&kSapato, 2, QStringLiteral("4"), {QStringLiteral("10")}}}, QStringLiteral("R$ 481,04"),
+         QStringLiteral("R$ 67,86"), QStringLiteral("2")},
+    };
+    return list;
+}
+
+// The summary of the first order's printout (its label, then its figure): the same figures as
+// its final screen, and the gross, net and IPI they come from.
+inline const std::vector<std::pair<QString, QString>> kPrintedSummary{
+    {QStringLiteral("Tot.Itens:"), QStringLiteral("16")},          {QStringLiteral("Tot.Bruto:"), QStringLiteral("3.276,80")},
+    {QStringLiteral("Tot.Desc.:"), QStringLiteral("258,65")},      {QStringLiteral("Tot.Sem Imp.:"), QStringLiteral("3.018,15")},
+    {QStringLiteral("Tot.de Ipi:"), QStringLiteral("327,68")},     {QStringLiteral("Tot. C / Imp.:"), QStringLiteral("3.345,83")},
+};
+// Its two lines' unit price and value with IPI: 180,405 + 18,99 and 213,3225 + 24,95 a unit.
+inline const QStringList kPrintedLines{QStringLiteral("199,40     2.392,74"), QStringLiteral("238,27       953,09")};
+
 // The sheet's lines: titles on line 1, the shoes from line 2, "FIM" on line 4, the shirts from line 5.
 inline constexpr int kShoesFirstLine = 2;
 inline constexpr int kShirtsFirstLine = 5;

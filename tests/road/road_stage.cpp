@@ -3,6 +3,7 @@
 #include "tests/patience.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -35,6 +36,17 @@ void RoadStage::SetUp()
     watchdog->setSingleShot(true);
     QObject::connect(watchdog, &QTimer::timeout, [this] { reportStuckAndEnd(user); });
     watchdog->start(2 * kPatienceMs);
+}
+
+QPushButton *RoadStage::function(const char *name)
+{
+    auto *button = widget<QPushButton>(user.mainWindow(), name);
+    if (button && !button->isVisible()) {
+        user.click(widget<QWidget>(user.mainWindow(), "DBGridCli"));
+        user.press(Qt::Key_F11);
+        EXPECT_TRUE(waitUntil([button] { return button->isVisible(); })) << name << " is in neither half";
+    }
+    return button;
 }
 
 void RoadStage::TearDown()

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QPushButton;
+
 #include <gtest/gtest.h>
 
 namespace repquib::testing::road {
@@ -27,6 +29,9 @@ protected:
     void TearDown() override;
 
     static QString setting(const char *variable) { return qEnvironmentVariable(variable); }
+    // A button of the main window's function panel; F11 (in the client list) shows the other
+    // half of the panel when it is not in the half shown.
+    QPushButton *function(const char *name);
 
     User user;
 };

@@ -9,6 +9,7 @@
 #include "ui/template/screen_template.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -152,6 +153,29 @@ void User::click(QWidget *widget)
     EXPECT_TRUE(widget->isVisible()) << widget->objectName().toStdString() << " is hidden";
     EXPECT_TRUE(widget->isEnabled()) << widget->objectName().toStdString() << " is disabled";
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    settle();
+}
+
+void User::clickCell(QAbstractItemView *view, const QModelIndex &cell)
+{
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(cell.isValid());
+    view->scrollTo(cell);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    settle();
+}
+
+void User::doubleClickCell(QAbstractItemView *view, const QModelIndex &cell)
+{
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(cell.isValid());
+    view->scrollTo(cell);
+    // A mouse's double click: press and release, then the second press (the double click) and release.
+    const QPoint at = view->visualRect(cell).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
     settle();
 }
 

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 class QAbstractButton;
+class QAbstractItemView;
+class QModelIndex;
 class QLineEdit;
 
 namespace repquib {
@@ -97,6 +99,9 @@ public:
     void typeInto(QWidget *field, const QString &text);
     // A left click at the middle of a widget, as a mouse makes it.
     void click(QWidget *widget);
+    // A click and a double click on a cell of a list or grid (their view's viewport).
+    void clickCell(QAbstractItemView *view, const QModelIndex &cell);
+    void doubleClickCell(QAbstractItemView *view, const QModelIndex &cell);
     // Runs the queued work of the window system, and activates the window on top when none is
     // active, as a desktop's window manager does when a window closes.
     static void settle();
