@@ -1,6 +1,5 @@
 // The sales person's laptop (A): the first start of a newcomer, from the company to three
 // orders sent to the central office by FTP and through the cloud folder.
-#include "data/option_flags.h"
 #include "main_window/main_window_001.h"
 #include "main_window/maintenance_menu_020.h"
 #include "exchange/dropbox_export_window_047.h"
@@ -8,24 +7,15 @@
 #include "orders/order_window_037.h"
 #include "registrations/client_entry.h"
 #include "registrations/client_registration_008.h"
-#include "registrations/manufacturer_registration_022.h"
-#include "registrations/own_company_window_021.h"
-#include "registrations/sales_person_registration_012.h"
-#include "spreadsheets/product_import.h"
-#include "spreadsheets/product_import_window_051.h"
 #include "ui/lookup/manufacturer_lookup_023.h"
 #include "tests/exchange/local_ftp_server.h"
 #include "tests/road/papers.h"
 #include "tests/road/road_data.h"
-#include "tests/road/road_stage.h"
+#include "tests/road/first_start.h"
 
 #include <QAbstractItemModel>
-#include <QCheckBox>
 #include <QDir>
 #include <QRegularExpression>
-#include <QFileDialog>
-#include <QPlainTextEdit>
-#include <QStandardItemModel>
 #include <QTest>
 #include <QLabel>
 #include <QTableView>
@@ -36,102 +26,15 @@
 namespace repquib::testing::road {
 namespace {
 
-class Laptop : public RoadStage {
+class Laptop : public FirstStart {
 protected:
-    // The maintenance menu, from the main window's functions.
-    void inMaintenance(const std::function<void(TRepForDet020 &)> &act)
-    {
-        user.inWindow<TRepForDet020>([this] { user.click(function("Man")); },
-                                     [this, &act](TRepForDet020 &menu) {
-                                         act(menu);
-                                         user.click(menu.Image1);
-                                     });
-    }
-
-    void registerTheCompany()
-    {
-        Step step(user, QStringLiteral("A: a distribuidora (021), preposto"));
-        inMaintenance([this](TRepForDet020 &menu) {
-            user.inWindow<TRepForDet021>([&] { user.click(menuEntry(menu, QStringLiteral("Geral"), QStringLiteral("Distribuidora"))); },
-                                         [this](TRepForDet021 &w) {
-                                             user.typeInto(w.field(QStringLiteral("Nome")), typed::kCompany);
-                                             user.typeInto(w.field(QStringLiteral("CGC")), typed::kCompanyCnpj);
-                                             user.click(w.Pag2);
-                                             user.click(w.computerBoxes[ComputerFlags::Preposto]);
-                                             user.click(widget<QPushButton>(w, "BitBtn1"));
-                                             user.click(w.Pag1);
-                                             EXPECT_EQ(w.field(QStringLiteral("Nome"))->text(), typed::kCompany);
-                                             EXPECT_EQ(w.field(QStringLiteral("CGC"))->text(), QStringLiteral("11.444.777/0001-61"));
-                                             user.click(w.Image1);
-                                         });
-        });
-        EXPECT_TRUE(step.notices().isEmpty()) << step.shown();
-    }
-
-    // A registration window: an empty code and Enter include a record.
-    void startNewRecord(CadastroPadrao &w)
-    {
-        user.typeInto(w.Codigo, QString());
-        user.press(Qt::Key_Return);
-        EXPECT_EQ(w.Codigo->text(), QStringLiteral("INC"));
-    }
-
-    // The names a registration window lists in its grid (column 1).
-    static QStringList listed(CadastroPadrao &w)
-    {
-        QStringList names;
-        const QAbstractItemModel *model = w.DBGrid1->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            names << model->index(row, 1).data().toString();
-        return names;
-    }
-
-    void registerTheManufacturers()
-    {
-        Step step(user, QStringLiteral("A: dois fornecedores (022)"));
-        inMaintenance([this](TRepForDet020 &menu) {
-            user.inWindow<TRepForDet022>([&] { user.click(menuEntry(menu, QStringLiteral("Geral"), QStringLiteral("Fornecedores"))); },
-                                         [this](TRepForDet022 &w) {
-                                             for (const auto &[name, cnpj] : {std::pair{typed::kShoes, typed::kShoesCnpj},
-                                                                              std::pair{typed::kShirts, typed::kShirtsCnpj}}) {
-                                                 startNewRecord(w);
-                                                 user.typeInto(w.edit(QStringLiteral("Nome")), name);
-                                                 user.typeInto(w.edit(QStringLiteral("CNPJ")), cnpj);
-                                                 user.click(w.BitBtn2);
-                                             }
-                                             EXPECT_EQ(listed(w), QStringList({typed::kShoes, typed::kShirts}));
-                                             user.click(w.Image1);
-                                         });
-        });
-        EXPECT_TRUE(step.notices().isEmpty()) << step.shown();
-    }
-
-    void registerTheSalesPerson()
-    {
-        Step step(user, QStringLiteral("A: o vendedor (012)"));
-        inMaintenance([this](TRepForDet020 &menu) {
-            user.inWindow<TRepForDet012>([&] { user.click(menuEntry(menu, QStringLiteral("Geral"), QStringLiteral("Vendedores"))); },
-                                         [this](TRepForDet012 &w) {
-                                             startNewRecord(w);
-                                             user.typeInto(w.edit(QStringLiteral("Nome")), typed::kSalesPerson);
-                                             user.typeInto(w.edit(QStringLiteral("Cnpj")), typed::kSalesPersonCpf);
-                                             user.typeInto(w.edit(QStringLiteral("Comissao")), QStringLiteral("3"));
-                                             user.typeInto(w.Senha, typed::kSalesPersonPassword);
-                                             user.click(w.BitBtn2);
-                                             EXPECT_EQ(listed(w), QStringList({typed::kSalesPerson}));
-                                             user.click(w.Image1);
-                                         });
-        });
-        EXPECT_TRUE(step.notices().isEmpty()) << step.shown();
-    }
-
-    static QLineEdit *field(const QWidget &w, const char *name) { return widget<QLineEdit>(w, name); }
+    Laptop() : FirstStart(QStringLiteral("A")) {}
 
     // A client from the first page of the client window: name, tax number (F2 first for a
     // person's CPF) and sales person; "Grava" proposes today's date, the second "Grava" saves.
     void registerAClient(TRepForDet008 &w, const QString &name, const QString &taxNumber, bool person)
     {
-        Step step(user, QStringLiteral("A: cliente ") + name.left(20));
+        Step step(user, stepName(QStringLiteral("cliente ") + name.left(20)));
         user.typeInto(field(w, "Edit1"), QString());
         user.press(Qt::Key_Return);
         EXPECT_EQ(field(w, "Edit1")->text(), QStringLiteral("INC"));
@@ -166,7 +69,7 @@ protected:
     // The clients the main list shows (by name), each with its sales person when opened by F2.
     void seeTheClientsInTheMainList()
     {
-        Step step(user, QStringLiteral("A: os clientes na lista principal"));
+        Step step(user, stepName(QStringLiteral("os clientes na lista principal")));
         auto *grid = widget<QTableView>(user.mainWindow(), "DBGridCli");
         const QAbstractItemModel *model = grid->model();
         QStringList names;
@@ -186,75 +89,6 @@ protected:
                                          });
         }
         EXPECT_TRUE(step.notices().isEmpty()) << step.shown();
-    }
-
-    // Types a sheet column into a row of the import's map (the row of field `number`).
-    void mapColumn(TRepForDet051 &w, int number, int column)
-    {
-        QTableView *grid = w.DBGrid1();
-        const QModelIndex cell = grid->model()->index(number - 1, 1);
-        user.clickCell(grid, cell);
-        user.press(Qt::Key_F2);
-        user.type(QString::number(column));
-        user.press(Qt::Key_Return);
-        EXPECT_EQ(cell.data().toString(), QString::number(column));
-    }
-
-    // The workbook chosen in the open-file dialog, by its path typed as a user types it.
-    void chooseTheWorkbook(const std::function<void()> &open)
-    {
-        user.inWindow<QFileDialog>(open, [this](QFileDialog &dialog) {
-            user.typeInto(widget<QLineEdit>(dialog, "fileNameEdit"), setting(kWorkbookVariable));
-            user.press(Qt::Key_Return);
-        });
-    }
-
-    // One block of the workbook for one manufacturer: code, description, unit, price and IPI mapped.
-    void importProducts(TRepForDet051 &w, int manufacturer, int firstLine, const QString &count)
-    {
-        Step step(user, QStringLiteral("A: importa produtos do fornecedor %1 (051)").arg(manufacturer));
-        user.typeInto(w.CodigoRep(), QString::number(manufacturer));
-        user.press(Qt::Key_Return);
-        EXPECT_EQ(w.LR()->text(), manufacturer == typed::kShoesCode ? typed::kShoes : typed::kShirts);
-        EXPECT_EQ(w.CodCla()->text(), QStringLiteral("0")) << "the class proposed";
-        const std::pair<int, int> map[] = {{1, 1}, {3, 2}, {7, 3}, {8, 4}, {10, 5}};
-        for (const auto &[number, column] : map)
-            mapColumn(w, number, column);
-        user.typeInto(w.Inicio(), QString::number(firstLine));
-        if (w.AbrExe == 0) {
-            chooseTheWorkbook([this, &w] { user.click(widget<QPushButton>(w, "SpeedButton2")); });
-            user.click(widget<QPushButton>(*w.MostraPlanilha(), "SpeedButton1"));
-        }
-        user.click(w.processButton());
-        EXPECT_TRUE(w.Memo1()->toPlainText().contains(count)) << w.Memo1()->toPlainText().toStdString();
-        EXPECT_EQ(step.notices().size(), 1) << step.shown();
-    }
-
-    void importTheProducts()
-    {
-        inMaintenance([this](TRepForDet020 &menu) {
-            user.inWindow<TRepForDet051>([&] { user.click(menuEntry(menu, QStringLiteral("Produto"), QStringLiteral("Importação"))); },
-                                         [this](TRepForDet051 &w) {
-                                             const QString two = productRunCountLine(2, 0, 0);
-                                             importProducts(w, typed::kShoesCode, typed::kShoesFirstLine, two);
-                                             importProducts(w, typed::kShirtsCode, typed::kShirtsFirstLine, two);
-                                             user.click(w.Image1);
-                                         });
-        });
-    }
-
-    // Makes a client of the main list the current one, by a click on its name.
-    void chooseClient(const QString &name)
-    {
-        auto *grid = widget<QTableView>(user.mainWindow(), "DBGridCli");
-        const QAbstractItemModel *model = grid->model();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            if (model->index(row, 1).data().toString() == name) {
-                user.clickCell(grid, model->index(row, 1));
-                return;
-            }
-        }
-        ADD_FAILURE() << "not in the main list: " << name.toStdString();
     }
 
     // One item on the item screen: code, quantity, discount, the cascade's steps, "GRAVA ITEM".
@@ -282,7 +116,7 @@ protected:
     // "GRAVA >> ITENS", the items, "FINALIZA PEDIDO" and its calculation. Returns its number.
     int takeAnOrder(const typed::Order &order, bool printed = false)
     {
-        Step step(user, QStringLiteral("A: pedido de ") + order.client->left(20));
+        Step step(user, stepName(QStringLiteral("pedido de ") + order.client->left(20)));
         chooseClient(*order.client);
         int number = 0;
         user.inWindow<TRepForDet037>([this] { user.press(Qt::Key_F5); }, [&](TRepForDet037 &w) {
@@ -341,7 +175,7 @@ protected:
 
     void sendByFtp(const std::vector<int> &pedidos, int personsOrder)
     {
-        Step step(user, QStringLiteral("A: envia por FTP (042)"));
+        Step step(user, stepName(QStringLiteral("envia por FTP (042)")));
         user.inWindow<TRepForDet042>([this] { user.click(function("EnvPedFtp")); },
                                      [&](TRepForDet042 &w) {
                                          markOnly(w, pedidos);
@@ -366,7 +200,7 @@ protected:
 
     void sendThroughTheCloudFolder(const std::vector<int> &pedidos)
     {
-        Step step(user, QStringLiteral("A: envia pelo DROPBOX (047)"));
+        Step step(user, stepName(QStringLiteral("envia pelo DROPBOX (047)")));
         user.inWindow<TRepForDet047>([this] { user.click(function("Panel6")); },
                                      [&](TRepForDet047 &w) {
                                          markOnly(w, pedidos);
@@ -383,7 +217,7 @@ TEST_F(Laptop, TakesOrdersFromItsFirstClientsAndSendsThemToTheCentralOffice)
 {
     user.startProgram();
     ASSERT_FALSE(HasFatalFailure());
-    registerTheCompany();
+    registerTheCompany(true);
     registerTheManufacturers();
     registerTheSalesPerson();
     registerTheClients();

@@ -39,6 +39,7 @@ inline constexpr int kShirtsCode = 3;
 inline const QString kSalesPerson = fullWidth(QStringLiteral("RENATO VENDEDOR DA SILVA"), 40);
 inline const QString kSalesPersonCpf = QStringLiteral("52998224725");
 inline const QString kSalesPersonPassword = QStringLiteral("Rota86");
+inline const QString kSalesPersonCommission = QStringLiteral("3");
 inline constexpr int kSalesPersonCode = 1;
 
 // The clients: a company (CNPJ) and a person (CPF), codes 1 and 2.

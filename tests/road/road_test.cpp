@@ -73,6 +73,8 @@ TEST(Road, AnOrderFromAFirstClientIsPostedAtTheCentralOfficeAndComesBack)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
+    // REPQUIB_ROAD_KEEP keeps the two installations to look at after the run.
+    root.setAutoRemove(!qEnvironmentVariableIsSet("REPQUIB_ROAD_KEEP"));
     const Installation laptop(root.filePath(QStringLiteral("A")), QStringLiteral("A"));
     const Installation central(root.filePath(QStringLiteral("B")), QStringLiteral("B"));
     makeInstallations({&laptop, &central});
@@ -97,6 +99,8 @@ TEST(Road, AnOrderFromAFirstClientIsPostedAtTheCentralOfficeAndComesBack)
     road.insert(QString::fromLatin1(kPapersVariable), papers);
 
     runStage("Laptop.*", laptop, road);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    runStage("CentralOffice.*", central, road);
 }
 
 } // namespace
