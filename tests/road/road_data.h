@@ -42,6 +42,12 @@ inline const QString kSalesPersonPassword = QStringLiteral("Rota86");
 inline const QString kSalesPersonCommission = QStringLiteral("3");
 inline constexpr int kSalesPersonCode = 1;
 
+// The invoice the central office posts for the laptop's first order, whole: the manufacturer's
+// commission typed (5 % of 3.345,83: the manufacturer counts the taxes in).
+inline const QString kInvoice = QStringLiteral("000123");
+inline const QString kManufacturerCommission = QStringLiteral("5");
+inline const QString kInvoiceCommission = QStringLiteral("167,29");
+
 // The clients: a company (CNPJ) and a person (CPF), codes 1 and 2.
 inline const QString kStore = fullWidth(QStringLiteral("LOJA DE CALCADOS E CONFECCOES PRIMEIRO PASSO"), 80);
 inline const QString kStoreCnpj = QStringLiteral("11222333000181");

@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "main_window/main_window_001.h"
 #include "platform/error_dialog.h"
+#include "platform/plain_message.h"
 #include "platform/portuguese_interface.h"
 #include "platform/sealed_setting.h"
 #include "tests/patience.h"
@@ -10,6 +11,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -63,6 +68,8 @@ User::User()
         }
         return m_step->answer(text, withCancel);
     });
+    // The plain message box (a notice that waits for its OK) is read as the other notices are.
+    setPlainMessageHandler([this](const QString &text) { m_notices.notices << text; });
     setErrorDialogHandler([this](const QString &text) {
         m_errors << text;
         ADD_FAILURE() << "an error dialog: " << text.toStdString();
@@ -72,6 +79,7 @@ User::User()
 User::~User()
 {
     setQuestionHandler({});
+    setPlainMessageHandler({});
     setErrorDialogHandler({});
 }
 
@@ -104,6 +112,22 @@ QWidget *keyboardTarget()
 }
 
 } // namespace
+
+// Where a user clicks a widget: on its box for a check box or a radio button (its caption may
+// end well before the widget does), in its middle for the others.
+QPoint clickPoint(const QWidget &widget)
+{
+    QStyle::SubElement box = QStyle::SE_CustomBase;
+    if (qobject_cast<const QCheckBox *>(&widget))
+        box = QStyle::SE_CheckBoxIndicator;
+    else if (qobject_cast<const QRadioButton *>(&widget))
+        box = QStyle::SE_RadioButtonIndicator;
+    if (box == QStyle::SE_CustomBase)
+        return widget.rect().center();
+    QStyleOptionButton option;
+    option.initFrom(&widget);
+    return widget.style()->subElementRect(box, &option, &widget).center();
+}
 
 void User::type(const QString &text)
 {
@@ -152,7 +176,7 @@ void User::click(QWidget *widget)
     ASSERT_NE(widget, nullptr);
     EXPECT_TRUE(widget->isVisible()) << widget->objectName().toStdString() << " is hidden";
     EXPECT_TRUE(widget->isEnabled()) << widget->objectName().toStdString() << " is disabled";
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, clickPoint(*widget));
     settle();
 }
 

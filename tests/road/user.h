@@ -3,6 +3,7 @@
 #include "platform/question_dialog.h"
 #include "tests/notice_catcher.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -78,7 +79,8 @@ const std::vector<Reply> &everydayReplies();
 
 // The person at the keyboard of one installation: starts the program as it starts, opens
 // windows by the buttons a user clicks, types into the field that has the keyboard and clicks
-// what a user clicks. Notices are read and dismissed as they show; questions are answered by
+// what a user clicks. Notices (and plain message boxes) are read and dismissed as they show;
+// questions are answered by
 // the current step; an error dialog fails the step that shows it.
 class User {
 public:
@@ -114,11 +116,21 @@ public:
     void inWindow(const std::function<void()> &open, const std::function<void(W &)> &act)
     {
         bool seen = false;
+        // The window is the user's once its event loop has waited for input: a window that
+        // runs work of its own while it opens (a search, with the events it lets through) has
+        // finished it by then.
+        bool idle = false;
         QTimer poll;
         poll.setInterval(5);
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &poll,
+                         [&idle] { idle = true; });
         QObject::connect(&poll, &QTimer::timeout, [&] {
             auto *window = qobject_cast<W *>(QApplication::activeModalWidget());
-            if (seen || !window || !readyForTheUser(window))
+            if (seen || !window || !readyForTheUser(window)) {
+                idle = false;
+                return;
+            }
+            if (!idle)
                 return;
             seen = true;
             poll.stop();
