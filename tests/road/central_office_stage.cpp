@@ -3,6 +3,7 @@
 // and the update published for the sales person.
 #include "exchange/dropbox_reception_window_048.h"
 #include "exchange/ftp_reception_window_043.h"
+#include "exchange/remote_update/update_publisher_window_046.h"
 #include "finance/invoice_posting_window_045.h"
 #include "main_window/maintenance_menu_020.h"
 #include "main_window/reports_menu_054.h"
@@ -17,6 +18,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QRegularExpression>
@@ -155,6 +157,27 @@ protected:
         EXPECT_TRUE(invoiced.contains(QRegularExpression(QStringLiteral("Totais:\\s+167,29\\s+5,02")))) << invoiced.toStdString();
         EXPECT_EQ(step.notices().size(), 1) << step.shown();
     }
+
+    // 046 for the sales person: the orders of this month and the master data, into the cloud folder.
+    void publishTheUpdate()
+    {
+        Step step(user, stepName(QStringLiteral("publica a atualização do vendedor (046)")));
+        inMaintenance([&](TRepForDet020 &menu) {
+            user.inWindow<TRepForDet046>(
+                [&] { user.click(menuEntry(menu, QStringLiteral("Atualizção dos dados remotos"), QStringLiteral("Envia atualiz.para dropbox"))); },
+                [&](TRepForDet046 &w) {
+                    user.click(w.Vendedor->lineEdit());
+                    user.press(Qt::Key_Down);
+                    EXPECT_TRUE(w.Vendedor->currentText().startsWith(QStringLiteral("001 - "))) << w.Vendedor->currentText().toStdString();
+                    const QDate today = QDate::currentDate();
+                    user.typeInto(w.Periodo->DatPedIni(), QDate(today.year(), today.month(), 1).toString(QStringLiteral("ddMMyyyy")));
+                    user.typeInto(w.Periodo->DatPedFin(), today.toString(QStringLiteral("ddMMyyyy")));
+                    user.click(w.SpeedButton1);
+                    user.click(w.Image1);
+                });
+        });
+        EXPECT_EQ(step.notices(), QStringList{QStringLiteral("DADOS ENVIADOS PARA ATUALIZAÇÃO!!!")}) << step.shown();
+    }
 };
 
 TEST_F(CentralOffice, ReceivesTheOrdersPostsAnInvoiceAndPublishesTheUpdate)
@@ -169,6 +192,7 @@ TEST_F(CentralOffice, ReceivesTheOrdersPostsAnInvoiceAndPublishesTheUpdate)
     receiveFromTheCloudFolder();
     postAnInvoice();
     printTheCommissionReports();
+    publishTheUpdate();
 }
 
 } // namespace

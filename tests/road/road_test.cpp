@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -17,6 +18,23 @@
 
 namespace repquib::testing::road {
 namespace {
+
+// The columns the laptop's update fills as its file's format says rather than as the central
+// office has them.
+const QHash<QString, const char *> kSetByTheUpdate{
+    {QStringLiteral("CLIENTE.OBSERVACAO"), "a remark travels as lines, each read back ending in a line break"},
+    {QStringLiteral("CLIENTE.REFERENCIACOMERCIAL"), "a remark travels as lines, each read back ending in a line break"},
+    {QStringLiteral("CLIENTE.REFERENCIAREPRESENTANTE"), "a remark travels as lines, each read back ending in a line break"},
+    {QStringLiteral("CAPPED.OBSERVACAO"), "a remark without lines arrives as no remark"},
+    {QStringLiteral("CAPPED.OBSERVACAONOTA"), "not carried: the laptop leaves it empty"},
+    {QStringLiteral("CAPPED.SEL"), "the in-use mark is not carried: the laptop leaves it empty"},
+    {QStringLiteral("CAPPED.TABIND"), "travels as 0 where the package import left it empty"},
+    {QStringLiteral("CAPPED.DATAPROGRAMACAO"), "an empty programming date travels as \".\", read back as 01/01/2000"},
+    {QStringLiteral("IMPPED.TIPO"), "an empty grid letter travels as \".\""},
+    {QStringLiteral("IMPPED.VALLIQCOMIMP"), "not carried: the laptop leaves it empty"},
+    {QStringLiteral("IMPPED.CODESC"), "not carried: the laptop leaves it empty"},
+    {QStringLiteral("IMPPED.COMDES"), "not carried: the laptop leaves it empty"},
+};
 
 // Runs one stage of the road in a process of its own on an installation; its output is shown
 // when it fails.
@@ -101,6 +119,33 @@ TEST(Road, AnOrderFromAFirstClientIsPostedAtTheCentralOfficeAndComesBack)
     runStage("Laptop.*", laptop, road);
     ASSERT_FALSE(::testing::Test::HasFailure());
     runStage("CentralOffice.*", central, road);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    runStage("LaptopAgain.*", laptop, road);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+
+    // What the laptop took is what the central office holds: its clients and the orders with
+    // their items and discounts, under the central office's numbers.
+    const std::pair<QString, QString> tables[] = {
+        {QStringLiteral("CLIENTE"), QStringLiteral("CODIGO")},
+        {QStringLiteral("CAPPED"), QStringLiteral("PEDIDO")},
+        {QStringLiteral("IMPPED"), QStringLiteral("PEDIDO, ITEM, SEQ")},
+        {QStringLiteral("PERMUL"), QStringLiteral("PEDIDO, ITEM, PRODUTO, COR, SEQ")},
+    };
+    for (const auto &[table, key] : tables) {
+        SCOPED_TRACE(table.toStdString());
+        QStringList columns;
+        const std::vector<QStringList> onLaptop = laptop.rows(table, key, &columns);
+        const std::vector<QStringList> atCentral = central.rows(table, key);
+        ASSERT_EQ(onLaptop.size(), atCentral.size());
+        EXPECT_FALSE(onLaptop.empty());
+        for (std::size_t row = 0; row < onLaptop.size(); ++row) {
+            for (int c = 0; c < columns.size(); ++c) {
+                if (kSetByTheUpdate.contains(table + QLatin1Char('.') + columns[c]))
+                    continue;
+                EXPECT_EQ(onLaptop[row][c], atCentral[row][c]) << "row " << row << ", " << columns[c].toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -88,11 +88,14 @@ void User::startProgram()
     usePortugueseInterface();
     sealSettingPasswords();
     openProgramWindows(qApp);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(RepFor001));
-    // The start-up is done when the functions that act on the databases can be clicked.
+    // The start-up is done when the functions that act on the databases can be clicked (the
+    // notices it shows on the way are read and dismissed meanwhile).
     auto *maintenance = RepFor001->findChild<QWidget *>(QStringLiteral("Man"));
     ASSERT_NE(maintenance, nullptr);
-    ASSERT_TRUE(waitUntil([maintenance] { return maintenance->isEnabled(); })) << notices().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(waitUntil([maintenance] {
+        settle();
+        return maintenance->isEnabled() && RepFor001->isActiveWindow();
+    })) << notices().join(QLatin1Char('|')).toStdString();
 }
 
 TRepFor001 &User::mainWindow() const
