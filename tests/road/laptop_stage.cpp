@@ -1,27 +1,25 @@
 // The sales person's laptop (A): the first start of a newcomer, from the company to three
 // orders sent to the central office by FTP and through the cloud folder.
-#include "main_window/main_window_001.h"
-#include "main_window/maintenance_menu_020.h"
 #include "exchange/dropbox_export_window_047.h"
 #include "exchange/ftp_export_window_042.h"
+#include "main_window/main_window_001.h"
+#include "main_window/maintenance_menu_020.h"
 #include "orders/order_window_037.h"
 #include "registrations/client_entry.h"
 #include "registrations/client_registration_008.h"
-#include "ui/lookup/manufacturer_lookup_023.h"
 #include "tests/exchange/local_ftp_server.h"
+#include "tests/road/first_start.h"
 #include "tests/road/papers.h"
 #include "tests/road/road_data.h"
-#include "tests/road/first_start.h"
+#include "ui/lookup/manufacturer_lookup_023.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
-#include <QRegularExpression>
-#include <QTest>
 #include <QLabel>
-#include <QTableView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTableView>
 
 namespace repquib::testing::road {
 namespace {

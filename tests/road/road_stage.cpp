@@ -51,7 +51,7 @@ QPushButton *RoadStage::function(const char *name)
 
 void RoadStage::TearDown()
 {
-    User::closeAbove(nullptr);
+    User::closeDownTo(nullptr);
 }
 
 } // namespace repquib::testing::road

@@ -10,31 +10,42 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace repquib::testing::road {
 namespace {
 
-// The columns the laptop's update fills as its file's format says rather than as the central
-// office has them.
-const QHash<QString, const char *> kSetByTheUpdate{
-    {QStringLiteral("CLIENTE.OBSERVACAO"), "a remark travels as lines, each read back ending in a line break"},
-    {QStringLiteral("CLIENTE.REFERENCIACOMERCIAL"), "a remark travels as lines, each read back ending in a line break"},
-    {QStringLiteral("CLIENTE.REFERENCIAREPRESENTANTE"), "a remark travels as lines, each read back ending in a line break"},
-    {QStringLiteral("CAPPED.OBSERVACAO"), "a remark without lines arrives as no remark"},
-    {QStringLiteral("CAPPED.OBSERVACAONOTA"), "not carried: the laptop leaves it empty"},
-    {QStringLiteral("CAPPED.SEL"), "the in-use mark is not carried: the laptop leaves it empty"},
-    {QStringLiteral("CAPPED.TABIND"), "travels as 0 where the package import left it empty"},
-    {QStringLiteral("CAPPED.DATAPROGRAMACAO"), "an empty programming date travels as \".\", read back as 01/01/2000"},
-    {QStringLiteral("IMPPED.TIPO"), "an empty grid letter travels as \".\""},
-    {QStringLiteral("IMPPED.VALLIQCOMIMP"), "not carried: the laptop leaves it empty"},
-    {QStringLiteral("IMPPED.CODESC"), "not carried: the laptop leaves it empty"},
-    {QStringLiteral("IMPPED.COMDES"), "not carried: the laptop leaves it empty"},
+// The columns the laptop's update fills as the update file's format says, rather than as the
+// central office has them.
+struct SetByTheUpdate {
+    const char *column;
+    const char *reason;
 };
+const SetByTheUpdate kSetByTheUpdate[] = {
+    {"CLIENTE.OBSERVACAO", "a remark travels as lines, each read back ending in a line break"},
+    {"CLIENTE.REFERENCIACOMERCIAL", "the same"},
+    {"CLIENTE.REFERENCIAREPRESENTANTE", "the same"},
+    {"CAPPED.OBSERVACAO", "a remark without lines arrives as no remark"},
+    {"CAPPED.OBSERVACAONOTA", "not carried: the laptop leaves it empty"},
+    {"CAPPED.SEL", "the in-use mark is not carried: the laptop leaves it empty"},
+    {"CAPPED.TABIND", "travels as 0 where the package import left it empty"},
+    {"CAPPED.DATAPROGRAMACAO", "an empty programming date travels as \".\", read back as 01/01/2000"},
+    {"IMPPED.TIPO", "an empty grid letter travels as \".\""},
+    {"IMPPED.VALLIQCOMIMP", "not carried: the laptop leaves it empty"},
+    {"IMPPED.CODESC", "not carried: the laptop leaves it empty"},
+    {"IMPPED.COMDES", "not carried: the laptop leaves it empty"},
+};
+
+bool setByTheUpdate(const QString &column)
+{
+    return std::any_of(std::begin(kSetByTheUpdate), std::end(kSetByTheUpdate),
+                       [&column](const SetByTheUpdate &set) { return column == QLatin1String(set.column); });
+}
 
 // Runs one stage of the road in a process of its own on an installation; its output is shown
 // when it fails.
@@ -140,7 +151,7 @@ TEST(Road, AnOrderFromAFirstClientIsPostedAtTheCentralOfficeAndComesBack)
         EXPECT_FALSE(onLaptop.empty());
         for (std::size_t row = 0; row < onLaptop.size(); ++row) {
             for (int c = 0; c < columns.size(); ++c) {
-                if (kSetByTheUpdate.contains(table + QLatin1Char('.') + columns[c]))
+                if (setByTheUpdate(table + QLatin1Char('.') + columns[c]))
                     continue;
                 EXPECT_EQ(onLaptop[row][c], atCentral[row][c]) << "row " << row << ", " << columns[c].toStdString();
             }

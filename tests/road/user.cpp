@@ -10,15 +10,22 @@
 #include "ui/template/screen_template.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QLabel>
-#include <QLineEdit>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+
+#include <cstdio>
 
 namespace repquib::testing::road {
 
@@ -27,11 +34,15 @@ Step::Step(User &user, const QString &name, std::vector<Reply> replies)
       m_outer(user.m_step), m_trace(__FILE__, __LINE__, name.toStdString())
 {
     m_user.m_step = this;
+    m_clock.start();
 }
 
 Step::~Step()
 {
     m_user.m_step = m_outer;
+    // REPQUIB_ROAD_VERBOSE: how long each step took.
+    if (qEnvironmentVariableIsSet("REPQUIB_ROAD_VERBOSE"))
+        std::printf("step %s: %lld ms\n", m_name.toLocal8Bit().constData(), static_cast<long long>(m_clock.elapsed()));
 }
 
 QStringList Step::notices() const
@@ -70,10 +81,7 @@ User::User()
     });
     // The plain message box (a notice that waits for its OK) is read as the other notices are.
     setPlainMessageHandler([this](const QString &text) { m_notices.notices << text; });
-    setErrorDialogHandler([this](const QString &text) {
-        m_errors << text;
-        ADD_FAILURE() << "an error dialog: " << text.toStdString();
-    });
+    setErrorDialogHandler([](const QString &text) { ADD_FAILURE() << "an error dialog: " << text.toStdString(); });
 }
 
 User::~User()
@@ -114,8 +122,6 @@ QWidget *keyboardTarget()
     return QApplication::activeWindow();
 }
 
-} // namespace
-
 // Where a user clicks a widget: on its box for a check box or a radio button (its caption may
 // end well before the widget does), in its middle for the others.
 QPoint clickPoint(const QWidget &widget)
@@ -132,17 +138,26 @@ QPoint clickPoint(const QWidget &widget)
     return widget.style()->subElementRect(box, &option, &widget).center();
 }
 
+// Whether a window is up and ready for the user: shown, active and, for a window of the
+// screen template, past its first activation.
+bool readyForTheUser(QWidget *window)
+{
+    if (!window->isVisible() || !window->isActiveWindow())
+        return false;
+    if (auto *screen = qobject_cast<TelaPadrao *>(window))
+        return screen->JaFez == 1;
+    return true;
+}
+
+} // namespace
+
 void User::type(const QString &text)
 {
     for (const QChar c : text) {
         QWidget *target = keyboardTarget();
-        if (!target) {
-            ADD_FAILURE() << "nothing has the keyboard to type " << QString(c).toStdString();
-            return;
-        }
-        QTest::keyClick(target, c.toLatin1() ? c.toLatin1() : 'x');
-        if (!c.toLatin1())
-            ADD_FAILURE() << "the road types ASCII only: " << text.toStdString();
+        ASSERT_NE(target, nullptr) << "nothing has the keyboard to type " << text.toStdString();
+        ASSERT_LT(c.unicode(), 0x80) << "the road types what a keyboard's keys type alone: " << text.toStdString();
+        QTest::keyClick(target, static_cast<char>(c.unicode()));
     }
     settle();
 }
@@ -221,20 +236,52 @@ void User::settle()
     }
 }
 
-bool User::readyForTheUser(QWidget *window)
+void User::inWindowOf(const QMetaObject &type, const std::function<void()> &open,
+                      const std::function<void(QWidget &)> &act)
 {
-    if (!window->isVisible() || !window->isActiveWindow())
-        return false;
-    if (auto *screen = qobject_cast<TelaPadrao *>(window))
-        return screen->JaFez == 1;
-    return true;
+    bool seen = false;
+    // The window is the user's once its event loop has waited for input: a window that runs
+    // work of its own while it opens (a search, with the events it lets through) has finished
+    // it by then.
+    bool idle = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &poll,
+                     [&idle] { idle = true; });
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *window = QApplication::activeModalWidget();
+        if (seen || !window || !window->inherits(type.className()) || !readyForTheUser(window)) {
+            idle = false;
+            return;
+        }
+        if (!idle)
+            return;
+        seen = true;
+        poll.stop();
+        const QPointer<QWidget> guard(window);
+        act(*window);
+        // The window fades out before it closes.
+        if (!::testing::Test::HasFatalFailure())
+            waitUntil([&guard] { return !guard || !guard->isVisible(); });
+        if (guard && guard->isVisible()) {
+            ADD_FAILURE() << "a window was left open: " << guard->windowTitle().toStdString();
+            closeDownTo(guard);
+        }
+    });
+    poll.start();
+    open();
+    settle();
+    EXPECT_TRUE(seen) << "the window did not open: " << type.className();
 }
 
-void User::closeAbove(QWidget *keep)
+void User::closeDownTo(QWidget *window)
 {
+    const QPointer<QWidget> target(window);
     for (int round = 0; round < 20; ++round) {
+        if (window && (!target || !target->isVisible()))
+            return;
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == keep)
+        if (!modal)
             return;
         modal->close();
         if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && dialog->isVisible())

@@ -3,14 +3,9 @@
 #include "platform/question_dialog.h"
 #include "tests/notice_catcher.h"
 
-#include <QAbstractEventDispatcher>
-#include <QApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -70,6 +65,7 @@ private:
     QStringList m_questions;
     int m_firstNotice = 0;
     Step *m_outer = nullptr;
+    QElapsedTimer m_clock;
     ::testing::ScopedTrace m_trace;
 };
 
@@ -115,55 +111,22 @@ public:
     template <class W>
     void inWindow(const std::function<void()> &open, const std::function<void(W &)> &act)
     {
-        bool seen = false;
-        // The window is the user's once its event loop has waited for input: a window that
-        // runs work of its own while it opens (a search, with the events it lets through) has
-        // finished it by then.
-        bool idle = false;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &poll,
-                         [&idle] { idle = true; });
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *window = qobject_cast<W *>(QApplication::activeModalWidget());
-            if (seen || !window || !readyForTheUser(window)) {
-                idle = false;
-                return;
-            }
-            if (!idle)
-                return;
-            seen = true;
-            poll.stop();
-            const QPointer<W> guard(window);
-            act(*window);
-            // The window fades out before it closes.
-            if (!::testing::Test::HasFatalFailure())
-                waitUntil([&guard] { return !guard || !guard->isVisible(); });
-            if (guard && guard->isVisible()) {
-                ADD_FAILURE() << "a window was left open: " << guard->windowTitle().toStdString();
-                closeAbove(nullptr);
-            }
-        });
-        poll.start();
-        open();
-        settle();
-        EXPECT_TRUE(seen) << "the window did not open: " << W::staticMetaObject.className();
+        inWindowOf(W::staticMetaObject, open, [&act](QWidget &window) { act(static_cast<W &>(window)); });
     }
 
-    // Closes the windows above `keep` (every modal window when null), as a user gets out of
-    // them after a failure.
-    static void closeAbove(QWidget *keep);
+    // Closes the window and the windows above it (every modal window when null), as a user
+    // gets out of them after a failure.
+    static void closeDownTo(QWidget *window);
 
     // The notices shown since the program started.
     const QStringList &notices() const { return m_notices.notices; }
 
 private:
     friend class Step;
-    static bool readyForTheUser(QWidget *window);
+    void inWindowOf(const QMetaObject &type, const std::function<void()> &open, const std::function<void(QWidget &)> &act);
 
     NoticeCatcher m_notices;
     Step *m_step = nullptr;
-    QStringList m_errors;
 };
 
 // The button of a menu tile: `caption` under the tile whose heading is `heading`.
