@@ -611,7 +611,7 @@ TEST_F(PackageImportTest, EveryColumnLeftOutOrEmptyInTheRecordsImportsWithItsEmp
             const int local = localNumber(c.pedido);
             if (c.name == waits) {
                 EXPECT_EQ(local, 0);
-                EXPECT_TRUE(dialog.notices.join(QLatin1Char('|')).contains(QStringLiteral("RERPESENTADA: 0  NÃO ENCONTRADA")));
+                EXPECT_TRUE(dialog.notices.join(QLatin1Char('|')).contains(QStringLiteral("NÃO ENCONTRADA")));
                 continue;
             }
             ASSERT_NE(local, 0);

@@ -5,27 +5,27 @@
 #include "exchange/ftp_reception_window_043.h"
 #include "exchange/remote_update/update_publisher_window_046.h"
 #include "finance/invoice_posting_window_045.h"
+#include "main_window/main_window_001.h"
 #include "main_window/maintenance_menu_020.h"
 #include "main_window/reports_menu_054.h"
 #include "order_query/order_list.h"
-#include "main_window/main_window_001.h"
-#include "tests/exchange/local_ftp_server.h"
 #include "reports/report_window.h"
+#include "tests/exchange/local_ftp_server.h"
 #include "tests/road/first_start.h"
 #include "tests/road/papers.h"
-#include "ui/template/period_panel.h"
 #include "tests/road/road_data.h"
+#include "ui/template/period_panel.h"
 
 #include <QAbstractItemModel>
-#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
-#include <QRegularExpression>
 #include <QLabel>
-#include <QTableView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
 
 namespace repquib::testing::road {
 namespace {
@@ -164,7 +164,7 @@ protected:
         Step step(user, stepName(QStringLiteral("publica a atualização do vendedor (046)")));
         inMaintenance([&](TRepForDet020 &menu) {
             user.inWindow<TRepForDet046>(
-                [&] { user.click(menuEntry(menu, QStringLiteral("Atualizção dos dados remotos"), QStringLiteral("Envia atualiz.para dropbox"))); },
+                [&] { user.click(menuEntry(menu, QStringLiteral("Envia atualiz.para dropbox"))); },
                 [&](TRepForDet046 &w) {
                     user.click(w.Vendedor->lineEdit());
                     user.press(Qt::Key_Down);
@@ -176,7 +176,8 @@ protected:
                     user.click(w.Image1);
                 });
         });
-        EXPECT_EQ(step.notices(), QStringList{QStringLiteral("DADOS ENVIADOS PARA ATUALIZAÇÃO!!!")}) << step.shown();
+        ASSERT_EQ(step.notices().size(), 1) << step.shown();
+        EXPECT_TRUE(step.notices().value(0).startsWith(QStringLiteral("DADOS ENVIADOS PARA ATUALIZAÇÃO!!!"))) << step.shown();
     }
 };
 

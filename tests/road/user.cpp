@@ -316,4 +316,15 @@ QAbstractButton *menuEntry(QWidget &menu, const QString &heading, const QString 
     return nullptr;
 }
 
+QAbstractButton *menuEntry(QWidget &menu, const QString &caption)
+{
+    QList<QAbstractButton *> found;
+    for (QAbstractButton *button : menu.findChildren<QAbstractButton *>()) {
+        if (button->text() == caption)
+            found << button;
+    }
+    EXPECT_EQ(found.size(), 1) << "menu entries " << caption.toStdString();
+    return found.value(0);
+}
+
 } // namespace repquib::testing::road

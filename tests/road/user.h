@@ -129,8 +129,10 @@ private:
     Step *m_step = nullptr;
 };
 
-// The button of a menu tile: `caption` under the tile whose heading is `heading`.
+// The button of a menu tile: `caption` under the tile whose heading is `heading`, or the only
+// button of the menu so captioned.
 QAbstractButton *menuEntry(QWidget &menu, const QString &heading, const QString &caption);
+QAbstractButton *menuEntry(QWidget &menu, const QString &caption);
 
 // A child widget by its object name, failing the step when it is missing.
 template <class T>
