@@ -4,9 +4,9 @@
 
 #include <QString>
 
-class QPushButton;
-
 #include <gtest/gtest.h>
+
+class QPushButton;
 
 namespace repquib::testing::road {
 

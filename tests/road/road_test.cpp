@@ -1,8 +1,8 @@
 // The road of an order as a newcomer walks it, on two fresh installations: a sales person's
 // laptop (A) and the central office (B), a real FTP server and a shared cloud folder.
+#include "platform/spreadsheet_writer.h"
 #include "tests/exchange/local_ftp_server.h"
 #include "tests/patience.h"
-#include "platform/spreadsheet_writer.h"
 #include "tests/road/installation.h"
 #include "tests/road/road_data.h"
 #include "tests/road/road_stage.h"
