@@ -191,6 +191,7 @@ TEST_F(CentralOffice, ReceivesTheOrdersPostsAnInvoiceAndPublishesTheUpdate)
     importTheProducts();
     receiveByFtp();
     receiveFromTheCloudFolder();
+    ASSERT_FALSE(HasFailure()) << "no invoice can be posted for an order not received";
     postAnInvoice();
     printTheCommissionReports();
     publishTheUpdate();

@@ -220,6 +220,7 @@ TEST_F(Laptop, TakesOrdersFromItsFirstClientsAndSendsThemToTheCentralOffice)
     registerTheSalesPerson();
     registerTheClients();
     seeTheClientsInTheMainList();
+    ASSERT_FALSE(HasFailure()) << "no order can be taken for a client the main list does not show";
     importTheProducts();
     std::vector<int> pedidos;
     for (const typed::Order &order : typed::orders())
