@@ -17,6 +17,16 @@
 
 namespace repquib {
 
+void openProgramWindows(QObject *owner)
+{
+    registerApplicationWindows();
+    RepFor001 = new TRepFor001;
+    ClientModule1 = new TClientModule1(owner);
+    DMServidor = new TDMServidor(owner);
+    RepFor001->showMaximized();
+    RepFor001->activateWindow();
+}
+
 int runProgram(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -43,13 +53,7 @@ int runProgram(int argc, char *argv[])
         showErrorDialog(problem);
         return 1;
     }
-    registerApplicationWindows();
-
-    RepFor001 = new TRepFor001;
-    ClientModule1 = new TClientModule1(&app);
-    DMServidor = new TDMServidor(&app);
-    RepFor001->showMaximized();
-    RepFor001->activateWindow();
+    openProgramWindows(&app);
 
     // Asked by the system to end (shut-down, logout, Ctrl+C): every event loop ends,
     // also those of the windows open at that moment, and the run ends below as after

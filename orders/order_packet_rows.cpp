@@ -80,15 +80,34 @@ QString packetText(const QVariant &v, const QString &fallback)
     return t.isEmpty() ? fallback : t;
 }
 
+// What a text column keeps when the packet has no text for it: the placeholder of an empty
+// text, "..". A column too narrow for it (the grid letter of an item, one character) keeps no
+// value, as an order made here leaves an item without a grid letter; one that must hold a
+// value keeps what of the placeholder fits.
+QVariant packetEmptyText(const ColumnDef &column)
+{
+    static const QString kEmptyText = QStringLiteral("..");
+    if (column.size <= 0 || column.size >= kEmptyText.size())
+        return kEmptyText;
+    return column.notNull ? QVariant(kEmptyText.left(column.size)) : QVariant();
+}
+
+QVariant packetTextValue(const QVariant &v, const ColumnDef &column)
+{
+    const QString text = packetText(v, QString());
+    return text.isEmpty() ? packetEmptyText(column) : QVariant(text);
+}
+
 // The value of one column by the column's type: integers, dates and texts as they are,
 // text blobs as text and the other numbers as money. An empty number is 0, the value an
-// order made here starts with; an empty date has no conversion.
+// order made here starts with, an empty text the column's empty text; an empty date has no
+// conversion.
 QVariant packetColumnValue(const QVariant &v, const ColumnDef &column)
 {
     switch (column.type) {
     case ColumnType::Integer: return v.isNull() ? 0 : packetInteger(v, column.name);
     case ColumnType::Date: return packetDate(v, column.name);
-    case ColumnType::Varchar: return packetText(v, QStringLiteral(".."));
+    case ColumnType::Varchar: return packetTextValue(v, column);
     case ColumnType::TextBlob: return packetText(v, QStringLiteral(""));
     default: return v.isNull() ? 0.0 : packetMoney(v, column.name);
     }
@@ -99,11 +118,18 @@ QVariant packetColumnValue(const PacketRow &row, const ColumnDef &column)
     return packetColumnValue(row.value(column.name), column);
 }
 
+// Whether the packet has no value: the field left out of the record, or written empty.
+bool isEmptyPacketValue(const QVariant &v)
+{
+    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())
+           || (v.typeId() == QMetaType::QByteArray && v.toByteArray().isEmpty());
+}
+
 // A column that may stay empty: null when the packet has no value for it.
 QVariant packetOptionalValue(const PacketRow &row, const ColumnDef &column)
 {
     const QVariant v = row.value(column.name);
-    return v.isNull() ? QVariant() : packetColumnValue(v, column);
+    return isEmptyPacketValue(v) ? QVariant() : packetColumnValue(v, column);
 }
 
 // How the packet of items fills each column of IMPPED.
@@ -268,7 +294,7 @@ QVariantList itemValues(const PacketRow &row)
         const QVariant value = row.valueAt(indexes[i]);
         switch (kinds[i]) {
         case PacketItemColumn::Empty: values << QVariant(); break;
-        case PacketItemColumn::Optional: values << (value.isNull() ? QVariant() : packetColumnValue(value, column)); break;
+        case PacketItemColumn::Optional: values << (isEmptyPacketValue(value) ? QVariant() : packetColumnValue(value, column)); break;
         case PacketItemColumn::Memo: values << packetText(value, QStringLiteral(".")); break;
         case PacketItemColumn::Price: values << packetNumber(value, column.name); break; // never empty
         case PacketItemColumn::WholeQuantity: values << (value.isNull() ? 0 : packetInteger(value, column.name)); break;
@@ -285,7 +311,7 @@ QVariantList itemDiscountValues(const PacketRow &row)
     const std::vector<int> &at = row.fields().columnIndexes(table);
     const auto name = [](std::size_t i) -> const QString & { return table.columns[i].name; };
     return {packetInteger(row.valueAt(at[0]), name(0)), packetInteger(row.valueAt(at[1]), name(1)),
-            packetText(row.valueAt(at[2]), QStringLiteral("..")), packetText(row.valueAt(at[3]), QStringLiteral("..")),
+            packetTextValue(row.valueAt(at[2]), table.columns[2]), packetTextValue(row.valueAt(at[3]), table.columns[3]),
             packetInteger(row.valueAt(at[4]), name(4)), packetNumber(row.valueAt(at[5]), name(5))};
 }
 

@@ -85,7 +85,8 @@ private:
 // The rows of the order tables made from the records of an order's packets (the XML copy
 // of the order window and the exchange package), each a column -> value map in capitals.
 // The recovery stores them as they are; the import puts its own numbers in. An empty number
-// (a size left empty, say) is 0, the value an order made here starts with; but an order's
+// (a size left empty, say) is 0, the value an order made here starts with; an empty text is
+// "..", or no value in a column too narrow for it (an item's grid letter); but an order's
 // value and an item's prices are never empty: a record without them is refused
 // (PacketValueError naming the field).
 namespace order_packet_rows {

@@ -1,6 +1,7 @@
 // The import of a received exchange package into the central office's databases.
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/schema.h"
 #include "data/statement.h"
 #include "exchange/package_import.h"
 #include "exchange/package_reader.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <thread>
@@ -475,6 +477,166 @@ TEST_F(PackageImportTest, EmptyValuesTheFormatAllowsAreStoredAsAnOrderMadeHereHa
     for (const char *column : {"CODVEN", "CODIGOREGIAO", "CODIGOTRANSPORTADORA"})
         EXPECT_EQ(registered.value(QLatin1String(column)).toInt(), 0) << column;
     EXPECT_EQ(registered.value(QStringLiteral("DATACADASTRO")).toDate(), QDate::currentDate());
+}
+
+// What a column of an order table holds when the packet leaves its field out or sends it
+// empty: 0 for a number, an empty remark, ".." for a text, no value in a column one letter wide
+// (an item's grid letter, as an order made here leaves it) and in the columns an order made here
+// may leave empty.
+QVariant emptyValueOf(const ColumnDef &column)
+{
+    static const QStringList leftEmpty{QStringLiteral("PEDSEQREP"), QStringLiteral("DATAPROGRAMACAO"),
+                                       QStringLiteral("OBSERVACAONOTA"), QStringLiteral("PRODUTO")};
+    if (leftEmpty.contains(column.name.toUpper()))
+        return {};
+    if (column.name.compare(QLatin1String("COMDES"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral(".");
+    switch (column.type) {
+    case ColumnType::Varchar: return column.size >= 2 ? QVariant(QStringLiteral("..")) : QVariant();
+    case ColumnType::TextBlob: return QString();
+    case ColumnType::Date: return {};
+    default: return 0;
+    }
+}
+
+// The packets of a package written as another writer writes them: in the records of the
+// sender's orders named, one attribute left out, or written empty. The writer puts each record
+// on a line of its own.
+void rewriteRecords(const QString &folder, Packet packet, const QString &field, bool leftOut, const QList<int> &orders)
+{
+    QFile file(QDir(folder).filePath(kPackage.packetName(packet)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    file.close();
+    const QRegularExpression attribute(QStringLiteral("\\s%1=\"[^\"]*\"").arg(field), QRegularExpression::CaseInsensitiveOption);
+    for (QString &line : lines) {
+        for (const int pedido : orders) {
+            if (line.startsWith(QLatin1String("<ROW")) && line.contains(QStringLiteral(" PEDIDO=\"%1\"").arg(pedido)))
+                line.replace(attribute, leftOut ? QString() : QStringLiteral(" %1=\"\"").arg(field));
+        }
+    }
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(lines.join(QLatin1Char('\n')).toUtf8());
+}
+
+// Every column of the order tables as another writer may send it: its attribute left out of
+// the records, or written empty. Each column empty in an order of its own, all in one package.
+TEST_F(PackageImportTest, EveryColumnLeftOutOrEmptyInTheRecordsImportsWithItsEmptyValue)
+{
+    // What an order cannot go without refuses the package, naming the field: the order's date
+    // and value and an item's prices; so do the fields the format itself requires (the keys
+    // of the rows) when they have no value.
+    const QStringList refused{QStringLiteral("CAPPED.DATAPEDIDO"), QStringLiteral("CAPPED.VALORPEDIDO"),
+                              QStringLiteral("IMPPED.PRECOUNITARIO"), QStringLiteral("IMPPED.PRECOTOTAL")};
+    // An order without its manufacturer waits for it: passed over, its manufacturer named.
+    const QString waits = QStringLiteral("CAPPED.CODIGOFORNECEDOR");
+    // An item discount is placed on the items of its product and colour: one that names
+    // neither names no item of the order, and stays out as any discount of no item does.
+    const QStringList placing{QStringLiteral("PERMUL.PRODUTO"), QStringLiteral("PERMUL.COR")};
+    // Columns the import fills itself, whatever the packet holds.
+    QStringList ownValues{QStringLiteral("CAPPED.PEDIDO"),           QStringLiteral("CAPPED.PEDIDOREP"),
+                          QStringLiteral("CAPPED.PEDIDOVENDEDOR"),   QStringLiteral("CAPPED.CODIGOCLIENTE"),
+                          QStringLiteral("CAPPED.CODIGOFORNECEDOR"), QStringLiteral("CAPPED.TABIND"),
+                          QStringLiteral("IMPPED.PEDIDO"),           QStringLiteral("IMPPED.FORNECEDOR"),
+                          QStringLiteral("PERMUL.PEDIDO")};
+    for (const QString &column : kPostingColumns)
+        ownValues << QStringLiteral("CAPPED.") + column;
+
+    struct Case {
+        Packet packet;
+        QString table;
+        ColumnDef column;
+        QString name;
+        int pedido; // the sender's number of the order it is tried in
+    };
+    const std::pair<Packet, QString> tables[] = {{Packet::Orders, QStringLiteral("CAPPED")},
+                                                 {Packet::Items, QStringLiteral("IMPPED")},
+                                                 {Packet::ItemDiscounts, QStringLiteral("PERMUL")}};
+    for (const bool leftOut : {true, false}) {
+        SCOPED_TRACE(leftOut ? "left out" : "empty");
+        // The cases refused, each in a package of its own; the others in copies of order 501.
+        std::vector<Case> importing;
+        PackageContents contents = package({501});
+        for (const auto &[packet, table] : tables) {
+            const std::vector<FieldDef> format = OrderExchangePackage::fields(packet);
+            for (const ColumnDef &column : schemaTable(table).columns) {
+                const QString name = table + QLatin1Char('.') + column.name.toUpper();
+                const auto field = std::find_if(format.begin(), format.end(), [&](const FieldDef &f) {
+                    return f.name.compare(column.name, Qt::CaseInsensitive) == 0;
+                });
+                if (field == format.end())
+                    continue; // the packet never carries it (VALDES)
+                if (!refused.contains(name) && !(field->required && (leftOut || field->type != FieldType::Text))) {
+                    importing.push_back({packet, table, column, name, 1000 + static_cast<int>(importing.size())});
+                    continue;
+                }
+                SCOPED_TRACE(name.toStdString());
+                QTemporaryDir work;
+                PackageWriter::write(contents, kPackage, work.path());
+                rewriteRecords(work.path(), packet, column.name, leftOut, {501});
+                QString refusal;
+                try {
+                    const PackageImportResult result = PackageImport(target(), dialog).ImportaPacotePedidos(kPackage.suffix(), work.path());
+                    refusal = result.failure ? result.failure->reason : result.closingMessage();
+                } catch (const PackageError &error) {
+                    refusal = error.message();
+                }
+                EXPECT_TRUE(refusal.contains(column.name, Qt::CaseInsensitive)) << refusal.toStdString();
+                EXPECT_EQ(count(target(), QStringLiteral("CAPPED")), 0);
+            }
+        }
+
+        // Order 501 copied once for each case, under the case's number.
+        for (const Case &c : importing) {
+            for (const Packet packet : {Packet::Orders, Packet::Items, Packet::ItemDiscounts, Packet::OrderDiscounts}) {
+                DataPacket &records = contents.packet(packet);
+                const int at = fieldAt(records, "PEDIDO");
+                const std::size_t sent = records.rows.size();
+                for (std::size_t r = 0; r < sent; ++r) {
+                    if (records.rows[r].at(at).toInt() != 501)
+                        continue;
+                    QVariantList copy = records.rows[r];
+                    copy[at] = c.pedido;
+                    records.rows.push_back(copy);
+                    if (!records.rowStates.empty())
+                        records.rowStates.push_back(records.rowStates[r]);
+                }
+            }
+        }
+        QTemporaryDir work;
+        PackageWriter::write(contents, kPackage, work.path());
+        for (const Case &c : importing)
+            rewriteRecords(work.path(), c.packet, c.column.name, leftOut, {c.pedido});
+        const PackageImportResult result = PackageImport(target(), dialog).ImportaPacotePedidos(kPackage.suffix(), work.path());
+        ASSERT_FALSE(result.failure) << result.failure->reason.toStdString();
+        EXPECT_EQ(result.skipped, 1) << "the order without its manufacturer";
+
+        for (const Case &c : importing) {
+            SCOPED_TRACE(c.name.toStdString());
+            const int local = localNumber(c.pedido);
+            if (c.name == waits) {
+                EXPECT_EQ(local, 0);
+                EXPECT_TRUE(dialog.notices.join(QLatin1Char('|')).contains(QStringLiteral("NÃO ENCONTRADA")));
+                continue;
+            }
+            ASSERT_NE(local, 0);
+            const std::vector<QVariantMap> stored = rows(target(), c.table, local);
+            EXPECT_EQ(stored.size(), placing.contains(c.name) ? 0u : rows(source(), c.table, 501).size());
+            if (ownValues.contains(c.name))
+                continue;
+            const QVariant expected = emptyValueOf(c.column);
+            for (const QVariantMap &row : stored) {
+                const QVariant value = row.value(c.column.name.toUpper());
+                EXPECT_EQ(value.isNull(), expected.isNull()) << value.toString().toStdString();
+                if (!expected.isNull()) {
+                    EXPECT_EQ(value.typeId() == QMetaType::QByteArray ? QString::fromUtf8(value.toByteArray()) : value.toString(),
+                              expected.toString());
+                }
+            }
+        }
+        for (const char *emptied : {"PERMUL", "PERMULFIN", "IMPPED", "CAPPED"})
+            Statement(target().DalmorQuib, QStringLiteral("delete from %1").arg(QLatin1String(emptied))).exec();
+    }
 }
 
 // A database made by another program may keep a table's key by a unique index rather than by a

@@ -1,0 +1,235 @@
+// The sales person's laptop (A): the first start of a newcomer, from the company to three
+// orders sent to the central office by FTP and through the cloud folder.
+#include "exchange/dropbox_export_window_047.h"
+#include "exchange/ftp_export_window_042.h"
+#include "main_window/main_window_001.h"
+#include "main_window/maintenance_menu_020.h"
+#include "orders/order_window_037.h"
+#include "registrations/client_entry.h"
+#include "registrations/client_registration_008.h"
+#include "tests/exchange/local_ftp_server.h"
+#include "tests/road/first_start.h"
+#include "tests/road/papers.h"
+#include "tests/road/road_data.h"
+#include "ui/lookup/manufacturer_lookup_023.h"
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+
+namespace repquib::testing::road {
+namespace {
+
+class Laptop : public FirstStart {
+protected:
+    Laptop() : FirstStart(QStringLiteral("A")) {}
+
+    // A client from the first page of the client window: name, tax number (F2 first for a
+    // person's CPF) and sales person; "Grava" proposes today's date, the second "Grava" saves.
+    void registerAClient(TRepForDet008 &w, const QString &name, const QString &taxNumber, bool person)
+    {
+        Step step(user, stepName(QStringLiteral("cliente ") + name.left(20)));
+        user.typeInto(field(w, "Edit1"), QString());
+        user.press(Qt::Key_Return);
+        EXPECT_EQ(field(w, "Edit1")->text(), QStringLiteral("INC"));
+        user.typeInto(field(w, "Nome"), name);
+        user.click(field(w, "Cgc"));
+        // F2 switches the mask the computer chose last: the label above the field says which it gave.
+        for (int press = 0; person && press < 2 && !widget<QLabel>(w, "Label8")->text().startsWith(QLatin1String("CNPF")); ++press)
+            user.press(Qt::Key_F2);
+        user.typeInto(field(w, "Cgc"), taxNumber);
+        user.typeInto(field(w, "CodVen"), QString::number(typed::kSalesPersonCode));
+        user.press(Qt::Key_Return);
+        EXPECT_EQ(widget<QLabel>(w, "LV")->text(), typed::kSalesPerson) << step.shown();
+        user.click(widget<QPushButton>(w, "GraCli1"));
+        EXPECT_EQ(step.notices().value(0), registrationDateProposedMessage()) << step.shown();
+        user.click(widget<QPushButton>(w, "GraCli1"));
+        EXPECT_EQ(step.notices().size(), 1) << step.shown();
+        EXPECT_NE(field(w, "Edit1")->text().toInt(), 0) << "the code of the client saved";
+    }
+
+    void registerTheClients()
+    {
+        inMaintenance([this](TRepForDet020 &menu) {
+            user.inWindow<TRepForDet008>([&] { user.click(menuEntry(menu, QStringLiteral("Clientes"), QStringLiteral("Clientes"))); },
+                                         [this](TRepForDet008 &w) {
+                                             registerAClient(w, typed::kStore, typed::kStoreCnpj, false);
+                                             registerAClient(w, typed::kPerson, typed::kPersonCpf, true);
+                                             user.click(w.Image1);
+                                         });
+        });
+    }
+
+    // The clients the main list shows (by name), each with its sales person when opened by F2.
+    void seeTheClientsInTheMainList()
+    {
+        Step step(user, stepName(QStringLiteral("os clientes na lista principal")));
+        auto *grid = widget<QTableView>(user.mainWindow(), "DBGridCli");
+        const QAbstractItemModel *model = grid->model();
+        QStringList names;
+        for (int row = 0; row < model->rowCount(); ++row)
+            names << model->index(row, 1).data().toString();
+        EXPECT_EQ(names, QStringList({typed::kStore, typed::kPerson}));
+        for (int row = 0; row < model->rowCount(); ++row) {
+            user.clickCell(grid, model->index(row, 1));
+            user.inWindow<TRepForDet008>([this] { user.press(Qt::Key_F2); },
+                                         [this, &names, row](TRepForDet008 &w) {
+                                             // The client handed in is loaded when its code is confirmed.
+                                             EXPECT_NE(field(w, "Edit1")->text().toInt(), 0);
+                                             user.press(Qt::Key_Return);
+                                             EXPECT_EQ(field(w, "Nome")->text(), names.value(row));
+                                             EXPECT_EQ(widget<QLabel>(w, "LV")->text(), typed::kSalesPerson);
+                                             user.click(w.Image1);
+                                         });
+        }
+        EXPECT_TRUE(step.notices().isEmpty()) << step.shown();
+    }
+
+    // One item on the item screen: code, quantity, discount, the cascade's steps, "GRAVA ITEM".
+    void typeItem(TRepForDet037 &w, const typed::Item &item)
+    {
+        user.typeInto(widget<QLineEdit>(w, "COD_DA_FABRICA"), item.product->code);
+        user.press(Qt::Key_Return);
+        EXPECT_EQ(widget<QLineEdit>(w, "DesP")->text(), item.product->description);
+        user.typeInto(widget<QLineEdit>(w, "T1"), QString::number(item.quantity));
+        user.press(Qt::Key_Return);
+        user.typeInto(widget<QLineEdit>(w, "Desconto"), item.discount);
+        user.press(Qt::Key_Return);
+        if (!item.cascade.isEmpty()) {
+            user.click(widget<QWidget>(w, "SpeedButton13"));
+            for (const QString &step : item.cascade) {
+                user.typeInto(widget<QLineEdit>(w, "PerMul"), step);
+                user.click(widget<QPushButton>(w, "Button25"));
+            }
+            user.click(widget<QPushButton>(w, "SpeedButton14"));
+        }
+        user.click(widget<QPushButton>(w, "GravaItem"));
+    }
+
+    // An order for the client of the main list: the quick header (F2) with its manufacturer,
+    // "GRAVA >> ITENS", the items, "FINALIZA PEDIDO" and its calculation. Returns its number.
+    int takeAnOrder(const typed::Order &order, bool printed = false)
+    {
+        Step step(user, stepName(QStringLiteral("pedido de ") + order.client->left(20)));
+        chooseClient(*order.client);
+        int number = 0;
+        user.inWindow<TRepForDet037>([this] { user.press(Qt::Key_F5); }, [&](TRepForDet037 &w) {
+            EXPECT_TRUE(widget<QLineEdit>(w, "Pedido")->hasFocus());
+            user.inWindow<TRepForDet023>([this] { user.press(Qt::Key_F2); }, [&](TRepForDet023 &) {
+                user.type(order.manufacturer->left(8));
+                user.press(Qt::Key_Return);
+            });
+            EXPECT_EQ(widget<QLabel>(w, "LR")->text(), *order.manufacturer);
+            EXPECT_EQ(widget<QLineEdit>(w, "CodigoVendedor")->text(), QString::number(typed::kSalesPersonCode));
+            EXPECT_EQ(widget<QLabel>(w, "LV")->text(), typed::kSalesPerson);
+            number = widget<QLineEdit>(w, "Pedido")->text().toInt();
+            user.click(widget<QPushButton>(w, "GraCapItem"));
+            EXPECT_EQ(w.telaAtual(), 2);
+            for (const typed::Item &item : order.items)
+                typeItem(w, item);
+            user.click(widget<QPushButton>(w, "FinalizaPedido"));
+            user.click(widget<QPushButton>(w, "CalPedIDO"));
+            EXPECT_EQ(widget<QLabel>(w, "LTotPed")->text(), order.total);
+            EXPECT_EQ(widget<QLabel>(w, "LTodDes")->text(), order.discount);
+            EXPECT_EQ(widget<QLabel>(w, "LTotPcs")->text(), order.pieces);
+            if (printed) {
+                const QString pdf = QDir(setting(kPapersVariable)).filePath(QStringLiteral("pedido.pdf"));
+                const QString text = saveAsPdf(user, [&] { user.click(widget<QPushButton>(w, "VerPed")); }, pdf);
+                for (const auto &[label, figure] : typed::kPrintedSummary)
+                    EXPECT_TRUE(text.contains(QRegularExpression(QRegularExpression::escape(label) + QStringLiteral("\\s+")
+                                                                 + QRegularExpression::escape(figure) + QStringLiteral("\\b"))))
+                        << label.toStdString() << " " << figure.toStdString() << " in\n" << text.toStdString();
+                for (const QString &line : typed::kPrintedLines)
+                    EXPECT_TRUE(text.contains(line)) << line.toStdString() << " in\n" << text.toStdString();
+            }
+            user.click(w.Image1);
+        });
+        EXPECT_NE(number, 0);
+        EXPECT_EQ(step.notices(), QStringList{QStringLiteral("Cálculo efetuado!!")});
+        return number;
+    }
+
+    // The list of a sending window with only the given orders marked: "Tira Seleção", then a
+    // double click on each of their rows.
+    void markOnly(JanelaEnvioCentral &w, const std::vector<int> &pedidos)
+    {
+        user.click(w.Executa);
+        user.click(w.SpeedButton9);
+        for (const int pedido : pedidos) {
+            int row = -1;
+            for (int i = 0; i < w.TCapPed().quantidade(); ++i) {
+                if (w.TCapPed().linha(i).PEDIDO == pedido)
+                    row = i;
+            }
+            ASSERT_GE(row, 0) << "order " << pedido << " is not listed";
+            user.doubleClickCell(w.DBGrid1, w.DBGrid1->model()->index(row, 1));
+            EXPECT_EQ(w.TCapPed().linha(row).SEL, QStringLiteral("X"));
+        }
+    }
+
+    void sendByFtp(const std::vector<int> &pedidos, int personsOrder)
+    {
+        Step step(user, stepName(QStringLiteral("envia por FTP (042)")));
+        user.inWindow<TRepForDet042>([this] { user.click(function("EnvPedFtp")); },
+                                     [&](TRepForDet042 &w) {
+                                         markOnly(w, pedidos);
+                                         user.click(w.CadGruCli);
+                                         ASSERT_TRUE(w.Tela3->isVisible()) << step.shown();
+                                         user.typeInto(w.HostTxt, QStringLiteral("127.0.0.1"));
+                                         user.typeInto(w.PortTxt, setting(kFtpPortVariable));
+                                         user.typeInto(w.UserTxt, LocalFtpServer::kUser);
+                                         user.typeInto(w.PassTxt, LocalFtpServer::kPassword);
+                                         user.click(w.BitBtn2);
+                                         user.click(w.ConnectButton);
+                                         EXPECT_EQ(w.StatusBar1->text(), QStringLiteral("Conectado")) << step.shown();
+                                         user.click(w.SpeedButton1);
+                                         user.click(w.Image1);
+                                     });
+        EXPECT_EQ(step.notices().value(step.notices().size() - 1),
+                  QStringLiteral("PEDIDO(S) ENVIADO(S)!!\nPEDIDO(S) DE CLIENTE COM CPF: %1 - UMA CENTRAL QUE SÓ ACEITA CNPJ "
+                                 "NÃO OS IMPORTA")
+                      .arg(personsOrder))
+            << step.shown();
+    }
+
+    void sendThroughTheCloudFolder(const std::vector<int> &pedidos)
+    {
+        Step step(user, stepName(QStringLiteral("envia pelo DROPBOX (047)")));
+        user.inWindow<TRepForDet047>([this] { user.click(function("Panel6")); },
+                                     [&](TRepForDet047 &w) {
+                                         markOnly(w, pedidos);
+                                         user.click(w.CadGruCli);
+                                         user.click(w.Image1);
+                                     });
+        ASSERT_EQ(step.notices().size(), 1) << step.shown();
+        EXPECT_TRUE(step.notices().value(0).startsWith(QStringLiteral("PEDIDO(S) ENVIADO(S) PARA O DROPBOX: ")))
+            << step.shown();
+    }
+};
+
+TEST_F(Laptop, TakesOrdersFromItsFirstClientsAndSendsThemToTheCentralOffice)
+{
+    user.startProgram();
+    ASSERT_FALSE(HasFatalFailure());
+    registerTheCompany(true);
+    registerTheManufacturers();
+    registerTheSalesPerson();
+    registerTheClients();
+    seeTheClientsInTheMainList();
+    ASSERT_FALSE(HasFailure()) << "no order can be taken for a client the main list does not show";
+    importTheProducts();
+    std::vector<int> pedidos;
+    for (const typed::Order &order : typed::orders())
+        pedidos.push_back(takeAnOrder(order, &order == &typed::orders().front()));
+    ASSERT_EQ(pedidos.size(), 3u);
+    // The first and the person's order by FTP, the second through the cloud folder.
+    sendByFtp({pedidos[0], pedidos[2]}, pedidos[2]);
+    sendThroughTheCloudFolder({pedidos[1]});
+}
+
+} // namespace
+} // namespace repquib::testing::road

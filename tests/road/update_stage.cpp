@@ -1,0 +1,46 @@
+// The laptop again (A), once the central office published its update: it takes it at its start.
+#include "main_window/main_window_001.h"
+#include "tests/road/first_start.h"
+#include "tests/road/road_data.h"
+
+#include <QAbstractItemModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace repquib::testing::road {
+namespace {
+
+class LaptopAgain : public FirstStart {
+protected:
+    LaptopAgain() : FirstStart(QStringLiteral("A")) {}
+};
+
+TEST_F(LaptopAgain, TakesTheUpdateOfItsSalesPersonAtItsStart)
+{
+    Step step(user, stepName(QStringLiteral("recebe a atualização do vendedor")));
+    user.startProgram();
+    ASSERT_FALSE(HasFatalFailure());
+    TRepFor001 &main = user.mainWindow();
+    // The central office's master data taken at the start; its sales people offered for theirs.
+    EXPECT_TRUE(step.notices().contains(QStringLiteral("OS DADOS DO SEU SISTEMA FORAM ATUALIZADOS PELO  DROPBOX"))) << step.shown();
+    auto *panel = widget<QWidget>(main, "TelaCon");
+    ASSERT_TRUE(panel->isVisible());
+    auto *grid = widget<QTableView>(main, "GridCon");
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), typed::kSalesPerson);
+    user.clickCell(grid, grid->model()->index(0, 0));
+    user.typeInto(widget<QLineEdit>(main, "PassTxt"), typed::kSalesPersonPassword);
+    user.click(widget<QPushButton>(main, "SpeedButton16"));
+    EXPECT_TRUE(step.notices().constLast().startsWith(QStringLiteral("ATUALIZAÇÃO EFETIVADA!!!"))) << step.shown();
+    EXPECT_FALSE(panel->isVisible());
+    // Its clients in the main list as the central office has them.
+    const QAbstractItemModel *clients = widget<QTableView>(main, "DBGridCli")->model();
+    QStringList names;
+    for (int row = 0; row < clients->rowCount(); ++row)
+        names << clients->index(row, 1).data().toString();
+    EXPECT_EQ(names, QStringList({typed::kStore, typed::kPerson}));
+}
+
+} // namespace
+} // namespace repquib::testing::road
