@@ -9,6 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
+
+namespace {
+// Set for every program a test program starts.
+constexpr char kStartedByATest[] = "REPQUIB_STARTED_BY_A_TEST";
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -16,13 +22,19 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The settings and the key of the sealed passwords in a folder of this test program's own, and
     // so those of the programs it starts: a setting one test leaves (a server's seconds) reaches no
-    // test running beside it or after it, and no run of another working copy.
-    const QTemporaryDir config(QDir::tempPath() + QStringLiteral("/repquib-test-config-XXXXXX"));
-    if (!config.isValid()) {
-        std::fprintf(stderr, "no configuration folder for the tests\n");
-        return 1;
+    // test running beside it or after it, and no run of another working copy. A test program that
+    // another test starts (a stage of the road, with its installation's own folders) keeps the
+    // folder it was given.
+    std::optional<QTemporaryDir> config;
+    if (!qEnvironmentVariableIsSet(kStartedByATest)) {
+        config.emplace(QDir::tempPath() + QStringLiteral("/repquib-test-config-XXXXXX"));
+        if (!config->isValid()) {
+            std::fprintf(stderr, "no configuration folder for the tests\n");
+            return 1;
+        }
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config->path()));
+        qputenv(kStartedByATest, "1");
     }
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QApplication app(argc, argv);
     if (const QString problem = repquib::prepareFirebirdEnvironment(); !problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());

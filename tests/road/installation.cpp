@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSettings>
 
@@ -21,7 +22,9 @@ namespace repquib::testing::road {
 Installation::Installation(const QString &folder, const QString &name) : m_folder(folder), m_name(name)
 {
     QDir().mkpath(path(QStringLiteral("home/.config")));
+    // The runtime folder is the user's alone, as the session makes it.
     QDir().mkpath(path(QStringLiteral("run")));
+    QFile::setPermissions(path(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QString Installation::path(const QString &relative) const

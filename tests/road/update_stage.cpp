@@ -18,7 +18,9 @@ protected:
 
 TEST_F(LaptopAgain, TakesTheUpdateOfItsSalesPersonAtItsStart)
 {
-    Step step(user, stepName(QStringLiteral("recebe a atualização do vendedor")));
+    // Asked first what the central office's master data replace here: the user goes on.
+    Step step(user, stepName(QStringLiteral("recebe a atualização do vendedor")),
+              {{QStringLiteral("A ATUALIZAÇÃO SUBSTITUI OS CADASTROS DESTE COMPUTADOR PELOS DA CENTRAL"), Answer::Yes}});
     user.startProgram();
     ASSERT_FALSE(HasFatalFailure());
     TRepFor001 &main = user.mainWindow();
