@@ -6,6 +6,7 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/windows1252.h"
+#include "exchange/remote_update/listed_lines.h"
 #include "exchange/remote_update/update_file.h"
 #include "exchange/remote_update/update_line.h"
 #include "exchange/remote_update/update_password.h"
@@ -59,11 +60,7 @@ QString publishedRecordsText(const PublishedRecords &records)
 
 QString changedTextsMessage(const QStringList &changed)
 {
-    constexpr qsizetype kShown = 20;
-    QString text = QStringLiteral("TEXTOS ALTERADOS NO ARQUIVO:\n") + changed.mid(0, kShown).join(QLatin1Char('\n'));
-    if (changed.size() > kShown)
-        text += QStringLiteral("\n... e mais %1").arg(changed.size() - kShown);
-    return text;
+    return listedLinesMessage(QStringLiteral("TEXTOS ALTERADOS NO ARQUIVO:"), changed);
 }
 
 UpdatePublisher::UpdatePublisher(TDMTab &dm, QString dropboxFolder)

@@ -6,6 +6,7 @@
 #include "data/dmtab.h"
 #include "data/main_window_fields.h"
 #include "exchange/orders_from_central.h"
+#include "exchange/remote_update/listed_lines.h"
 #include "exchange/remote_update/update_folder.h"
 #include "exchange/remote_update/update_password.h"
 #include "orders/central_order_mark.h"
@@ -28,11 +29,7 @@ QString importFailedMessage(const QString &why)
 
 QString droppedRecordsMessage(const QStringList &dropped)
 {
-    constexpr qsizetype kShown = 20;
-    QString text = QStringLiteral("REGISTROS NÃO IMPORTADOS:\n") + dropped.mid(0, kShown).join(QLatin1Char('\n'));
-    if (dropped.size() > kShown)
-        text += QStringLiteral("\n... e mais %1").arg(dropped.size() - kShown);
-    return text;
+    return listedLinesMessage(QStringLiteral("REGISTROS NÃO IMPORTADOS:"), dropped);
 }
 
 QString wrongSalesPersonPasswordMessage()
