@@ -9,6 +9,7 @@
 #include "platform/question_dialog.h"
 #include "platform/report/prepared_report.h"
 #include "tests/finance/finance_fixture.h"
+#include "tests/finance/realistic_posting.h"
 #include "tests/notice_catcher.h"
 #include "tests/window_driver.h"
 #include "ui/template/period_panel.h"
@@ -496,6 +497,48 @@ TEST_F(SettlementWindows, TheMaintenanceMenuOpensTheCycleListAndTheDebitSettleme
         EXPECT_EQ(opened, QString::fromUtf8(title));
     }
     DMTab = nullptr;
+}
+
+
+// The order settlement dialog over an order of the realistic installation whose commission
+// balance has four places, as the settlements of a manufacturer paying 30 % at invoicing
+// leave it.
+class RealisticSettlementDialog : public RealisticPosting, public WindowDriver {};
+
+// Opening a cell's editor and leaving it unchanged writes back what the cell holds, to the
+// last place: the balance of 34,9999 stays 34,9999, not the 35,00 the grid shows.
+TEST_F(RealisticSettlementDialog, AnEditorLeftUnchangedKeepsTheStoredFigureToTheLastPlace)
+{
+    RealisticInstallation &r = installation();
+    const int pedido = r.addOrder(r.orderOfAThousand(RealisticInstallation::manufacturer({1, 30.0}),
+                                                     RealisticInstallation::termCondition()));
+    ScriptedAnswers answers;
+    ASSERT_TRUE(post(request(pedido, QStringLiteral("5501"), QStringLiteral("600,00"), QStringLiteral("30,00")), answers).plan);
+    ASSERT_TRUE(post(request(pedido, QStringLiteral("5502"), QStringLiteral("400,00"), QStringLiteral("20,00")), answers).plan);
+    settleEveryInstalment(pedido, answers);
+    const QString balances = QStringLiteral(
+        "select VALORENTREGUE, VALORCOMISSAO, SALDOPEDIDO, SALDOCOMISSAO from CAPPED where PEDIDO = :PEDIDO");
+    const QVariantMap key{{QStringLiteral("PEDIDO"), pedido}};
+    ASSERT_EQ(rows(balances, key), (QList<QVariantList>{{1000.0, 50.0, 0.0, 34.9999}}));
+
+    TRepForDet083 dialog(dm());
+    dialog.Pedido = pedido;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&dialog] { return dialog.JaFez == 1; }));
+    settle(dialog);
+    QTableView *grid = dialog.DBGrid1;
+    EXPECT_EQ(grid->model()->index(0, 4).data().toString(), QStringLiteral("35,00")); // shown to the cent
+    for (int column = 1; column <= 4; ++column) {
+        const QModelIndex cell = grid->model()->index(0, column);
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << column;
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle(dialog);
+    }
+    EXPECT_EQ(rows(balances, key), (QList<QVariantList>{{1000.0, 50.0, 0.0, 34.9999}}));
 }
 
 } // namespace repquib::testing
