@@ -83,7 +83,9 @@ QList<CommissionShare> CommissionSplitPanel::shares() const
 {
     QList<CommissionShare> edited = m_shares;
     for (int row = 0; row < edited.size() && row < DBGrid1->rowCount(); ++row) {
-        if (const QTableWidgetItem *percent = DBGrid1->item(row, 1))
+        const QTableWidgetItem *percent = DBGrid1->item(row, 1);
+        // A share shown to three places and left as shown keeps every place it has.
+        if (percent && percent->text() != percentText(edited.at(row).percentual))
             edited[row].percentual = percentValue(percent->text());
     }
     return edited;

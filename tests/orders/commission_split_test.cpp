@@ -1,7 +1,10 @@
 // The commission split of an order and its two commission percentages.
 #include "orders/commission_split.h"
+#include "orders/commission_split_panel.h"
 #include "tests/orders/header_rows.h"
 #include "tests/orders/order_fixture.h"
+
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -97,4 +100,28 @@ TEST_F(CommissionSplitTest, PercentageTextsThatAreNotNumbersStoreZero)
         EXPECT_EQ(f.orderValue(100, QStringLiteral("PERCOMVEN")).toDouble(), c.perComVen);
     }
     EXPECT_FALSE(GravaAjustes(f.dm(), 999, {1, 1}));
+}
+
+// The panel shows three places; a share typed with four is kept whole when the panel is
+// opened again and left without a change, so the shares still add up to the whole.
+TEST_F(CommissionSplitTest, ThePanelLeftUnchangedKeepsEveryPlaceOfTheStoredShares)
+{
+    CommissionSplit split(f.dm());
+    CommissionSplitPanel panel;
+    auto *grid = panel.findChild<QTableWidget *>(QStringLiteral("DBGrid1"));
+    ASSERT_NE(grid, nullptr);
+    panel.open(split.load(100), QPoint());
+    const QStringList typed{QStringLiteral("33,3333"), QStringLiteral("33,3333"), QStringLiteral("33,3334")};
+    for (int row = 0; row < typed.size(); ++row)
+        grid->item(row, 1)->setText(typed.at(row));
+    ASSERT_TRUE(split.save(100, panel.shares()));
+
+    panel.open(split.load(100), QPoint());
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("33,333"));
+    ASSERT_TRUE(split.save(100, panel.shares()));
+    EXPECT_EQ(scalarOf(f.dm().DalmorQuib, QStringLiteral("select sum(COMISSAO) from RATCOM where PEDIDO = 100")).toDouble(),
+              100.0);
+    EXPECT_EQ(scalarOf(f.dm().DalmorQuib, QStringLiteral("select COMISSAO from RATCOM where PEDIDO = 100 and VENDEDOR = 2"))
+                  .toDouble(),
+              33.3334);
 }
