@@ -79,7 +79,7 @@ QVariant InstalmentGrid::data(const QModelIndex &index, int role) const
     case DataVencimento:
         return value.toDate().toString(kGridDateFormat);
     case Valor:
-        return panelAmountText(value.toDouble());
+        return role == Qt::EditRole ? amountEditText(value.toDouble()) : panelAmountText(value.toDouble());
     default:
         return SharedQuery::textOf(value).trimmed();
     }

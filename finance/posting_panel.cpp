@@ -13,6 +13,12 @@ QString panelAmountText(double value)
     return shownNumber(value, 2);
 }
 
+QString amountEditText(double value)
+{
+    const double amount = roundMoney(value);
+    return roundCents(amount) == amount ? panelAmountText(amount) : plainNumberText(amount);
+}
+
 QString formattedPanelAmount(const QString &text)
 {
     return panelAmountText(readTypedNumber(withoutThousandsDots(text)).value_or(0.0));

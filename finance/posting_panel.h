@@ -15,6 +15,11 @@ struct PedidoListado;
 // An amount as the panel and its grid show it (mask "###,###,##0.00"): 1.234,50.
 QString panelAmountText(double value);
 
+// An amount as a grid's editor starts from it: as the grid shows it when it has no more
+// places than cents, else with every place stored (34,9999), so that an editor left
+// unchanged writes back the same amount.
+QString amountEditText(double value);
+
 // An amount field as it shows after it is left: "1234,5" becomes "1.234,50"; a text
 // that is no number becomes "0,00".
 QString formattedPanelAmount(const QString &text);

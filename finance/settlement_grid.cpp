@@ -59,14 +59,8 @@ QVariant SettlementGrid::data(const QModelIndex &index, int role) const
     switch (def ? def->type : ColumnType::Varchar) {
     case ColumnType::Date:
         return value.toDate().toString(kSettlementGridDate);
-    case ColumnType::Money: {
-        // Shown to the cent; the editor starts from every place stored, so that an editor
-        // left unchanged writes back the same amount.
-        const double amount = roundMoney(value.toDouble());
-        if (role == Qt::EditRole && roundCents(amount) != amount)
-            return plainNumberText(amount);
-        return panelAmountText(amount);
-    }
+    case ColumnType::Money:
+        return role == Qt::EditRole ? amountEditText(value.toDouble()) : panelAmountText(value.toDouble());
     case ColumnType::Float:
     case ColumnType::Decimal:
         return plainNumberText(roundMoney(value.toDouble()));

@@ -3,6 +3,7 @@
 #include "app/window_registrations.h"
 #include "finance/debit_settlement.h"
 #include "finance/debit_settlement_window_079.h"
+#include "finance/instalment_grid.h"
 #include "main_window/maintenance_menu_020.h"
 #include "finance/order_cycle_list_082.h"
 #include "finance/settlement_dialog_083.h"
@@ -500,14 +501,14 @@ TEST_F(SettlementWindows, TheMaintenanceMenuOpensTheCycleListAndTheDebitSettleme
 }
 
 
-// The order settlement dialog over an order of the realistic installation whose commission
-// balance has four places, as the settlements of a manufacturer paying 30 % at invoicing
-// leave it.
-class RealisticSettlementDialog : public RealisticPosting, public WindowDriver {};
+// The grids that edit posted figures in place, over orders of the realistic installation.
+class RealisticSettlementGrids : public RealisticPosting, public WindowDriver {};
 
 // Opening a cell's editor and leaving it unchanged writes back what the cell holds, to the
 // last place: the balance of 34,9999 stays 34,9999, not the 35,00 the grid shows.
-TEST_F(RealisticSettlementDialog, AnEditorLeftUnchangedKeepsTheStoredFigureToTheLastPlace)
+// The commission balance has four places, as the settlements of a manufacturer paying 30 %
+// at invoicing leave it.
+TEST_F(RealisticSettlementGrids, AnEditorLeftUnchangedKeepsTheStoredFigureToTheLastPlace)
 {
     RealisticInstallation &r = installation();
     const int pedido = r.addOrder(r.orderOfAThousand(RealisticInstallation::manufacturer({1, 30.0}),
@@ -539,6 +540,32 @@ TEST_F(RealisticSettlementDialog, AnEditorLeftUnchangedKeepsTheStoredFigureToThe
         settle(dialog);
     }
     EXPECT_EQ(rows(balances, key), (QList<QVariantList>{{1000.0, 50.0, 0.0, 34.9999}}));
+}
+
+// The instalments the posting panel lists after an invoice: one corrected to four places
+// in the settlement dialog keeps them when its editor is opened and left unchanged.
+TEST_F(RealisticSettlementGrids, TheInstalmentPanelsEditorKeepsEveryPlaceOfTheInstalment)
+{
+    RealisticInstallation &r = installation();
+    const int pedido = r.addOrder(r.orderOfAThousand(RealisticInstallation::manufacturer({1, std::nullopt}),
+                                                     RealisticInstallation::termCondition()));
+    ScriptedAnswers answers;
+    ASSERT_TRUE(post(request(pedido, QStringLiteral("5501"), QStringLiteral("1.000,00"), QStringLiteral("50,00")), answers).plan);
+    TRepForDet083 dialog(dm());
+    dialog.Pedido = pedido;
+    dialog.CarregaCicloPedido();
+    QAbstractItemModel *debits = dialog.DBGridDebCli->model();
+    ASSERT_TRUE(debits->setData(debits->index(0, 2), QStringLiteral("333,3333")));
+
+    InstalmentGrid grid(dm());
+    grid.mostraPedido(pedido);
+    const QModelIndex valor = grid.index(0, 3);
+    EXPECT_EQ(valor.data().toString(), QStringLiteral("333,33"));
+    EXPECT_EQ(valor.data(Qt::EditRole).toString(), QStringLiteral("333,3333"));
+    ASSERT_TRUE(grid.setData(valor, valor.data(Qt::EditRole)));
+    EXPECT_EQ(rows(QStringLiteral("select VALOR from DEBCLI where NRPEDIDO = :PEDIDO order by SEQ"),
+                   {{QStringLiteral("PEDIDO"), pedido}}),
+              (QList<QVariantList>{{333.3333}, {333.33}, {333.34}}));
 }
 
 } // namespace repquib::testing
