@@ -2,6 +2,8 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/option_flags.h"
+#include "orders/order_figures_reading.h"
 #include "platform/error_dialog.h"
 #include "platform/shown_number.h"
 #include "platform/text_printer.h"
@@ -140,7 +142,12 @@ PlainTextOrder readPlainTextOrder(TDMTab &dm, const QString &obsPed)
     order.PEDIDO = cap.value(QStringLiteral("PEDIDO")).toLongLong();
     order.DATAPEDIDO = cap.value(QStringLiteral("DATAPEDIDO")).toDate();
     order.CONDICAOPAGAMENTO = text(cap, QStringLiteral("CONDICAOPAGAMENTO"));
-    order.VALORPEDIDO = number(cap, QStringLiteral("VALORPEDIDO"));
+    // The total as the order window shows it and the order layouts print it: worked out
+    // from the lines as they print, which the stored value, their exact sum rounded once,
+    // may miss by a cent.
+    order.VALORPEDIDO = readOrderFigures(dm.DalmorQuib, static_cast<int>(order.PEDIDO),
+                                         readManufacturerFlags(dm, cap.value(QStringLiteral("CODIGOFORNECEDOR")).toInt()))
+                            .total;
     order.ObsPed = obsPed;
 
     SharedQuery &client = dm.QCli;

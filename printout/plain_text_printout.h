@@ -48,7 +48,7 @@ struct PlainTextOrder {
 QStringList plainTextLines(const PlainTextOrder &order, const QLocale &locale = QLocale());
 
 // Reads the order on which QCapPed stands: its client into QCli and its items into
-// QImpPed (both left open on them). Throws DbError.
+// QImpPed (both left open on them), its total as the order window shows it. Throws DbError.
 PlainTextOrder readPlainTextOrder(TDMTab &dm, const QString &obsPed);
 
 // After a failed print job: closes what was written and shows the failure in the error

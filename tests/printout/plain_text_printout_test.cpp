@@ -275,6 +275,39 @@ TEST_F(PlainTextRealistic, WideQuantitiesAndTotalsPrintWhole)
     EXPECT_EQ(lines.at(12).size(), 79);
 }
 
+TEST_F(PlainTextRealistic, TheTotalIsTheOneTheOrderWindowAndTheOrderLayoutsShow)
+{
+    // Two lines of 3 at 10,0015: each 30,0045, printed 30,00; their exact sum, rounded once,
+    // would be 60,01.
+    RealisticInstallation &in = installation();
+    RealisticOrder order;
+    order.manufacturer = RealisticInstallation::kWithSizeGrids;
+    order.client = in.client();
+    order.salesPerson = in.salesPerson();
+    order.condition = RealisticInstallation::cashCondition();
+    RealisticItem first;
+    first.product = in.product(order.manufacturer);
+    first.price = QStringLiteral("10,0015");
+    first.quantity = 3;
+    RealisticItem second = first;
+    second.product = in.addProduct(order.manufacturer, QStringLiteral("TEN-INF-VELCRO-2026B"),
+                                   QStringLiteral("TÊNIS INFANTIL VELCRO TRIPLO"), QStringLiteral("10,0015"));
+    order.items = {first, second};
+    const int pedido = in.addOrder(order);
+
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("matricial.txt"));
+    TextPrinter printer(textPrinterTarget(path));
+    ASSERT_TRUE(ImprimeMatricial(dm(), pedido, QString(), printer));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QStringDecoder("windows-1252").decode(file.readAll());
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines.at(7).endsWith(QStringLiteral("     30,00"))) << lines.at(7).toStdString();
+    EXPECT_TRUE(lines.at(8).endsWith(QStringLiteral("     30,00"))) << lines.at(8).toStdString();
+    EXPECT_EQ(lines.at(12), QString(56, QLatin1Char('-')) + QStringLiteral("TOTAL:            60,00"));
+}
+
 TEST(TextPrinterTarget, SettingNamesQueueDeviceOrFile)
 {
     using Kind = TextPrinterTarget::Kind;
