@@ -62,7 +62,8 @@ TEST_F(SummarySheet, TotalsAreTheSumsOfTheRowsAsPrinted)
     QTemporaryDir dir;
     const QString wideClient = QStringLiteral("BELA VISTA CALÇADOS E ACESSÓRIOS LTDA - LOJA CENTRO SUL ÁGUI");
     ASSERT_EQ(wideClient.size(), 60);
-    const Bordero bordero{QStringLiteral("CALÇADOS AURORA INDÚSTRIA E COMÉRCIO DE ARTEFATOS DE COURO DO RIO GRANDE DO SUL."),
+    const QString manufacturer = QStringLiteral("MALHARIA SERRA GAÚCHA CONFECÇÕES DE ROUPAS FEMININAS, MASCULINAS E INFANTIS LTDA");
+    const Bordero bordero{manufacturer,
                           {order(1200, "LOJA BELA VISTA LTDA", 12.5, 100.005), order(1234, "COMERCIAL PAMPA LTDA", 7.5, 200.005),
                            order(123456, wideClient.toUtf8().constData(), 12500.5, 1234567.89)},
                           QDate(2026, 12, 11)};
@@ -72,6 +73,7 @@ TEST_F(SummarySheet, TotalsAreTheSumsOfTheRowsAsPrinted)
             << expected << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("BELA VISTA CALÇADOS E ACESSÓRIOS")) && text.contains(QStringLiteral("LTDA - LOJA CENTRO SUL ÁGUI")))
         << text.toStdString();
+    EXPECT_TRUE(text.contains(manufacturer)) << text.toStdString();
     EXPECT_FALSE(text.contains(QChar(0x2026))) << "nothing cut short";
 }
 
