@@ -38,10 +38,22 @@ QString numberColumn(double value, int blanks, int width, const QLocale &locale)
     return text.rightJustified(blanks + width);
 }
 
+// A unit price with the two to four decimals it is used with (129,995 and not 130,00),
+// as the order layouts print it; with two when that does not fit its column.
+QString priceColumn(double value, int blanks, int width, const QLocale &locale)
+{
+    QString text = locale.toString(roundShown(value, 4), 'f', 4);
+    for (int decimals = 4; decimals > 2 && text.endsWith(QLatin1Char('0')); --decimals)
+        text.chop(1);
+    if (text.size() > width + blanks - 1)
+        return numberColumn(value, blanks, width, locale);
+    return text.rightJustified(blanks + width);
+}
+
 QString itemLine(const PlainTextItem &item, const QLocale &locale)
 {
     return item.DESCRICAO.leftJustified(40, QLatin1Char(' '), true) + numberColumn(item.QTDTOTAL, 4, 6, locale)
-           + numberColumn(item.ValorDigitado, 1, 9, locale) + numberColumn(item.VALDES * item.QTDTOTAL, 3, 6, locale)
+           + priceColumn(item.ValorDigitado, 1, 9, locale) + numberColumn(item.VALDES * item.QTDTOTAL, 3, 6, locale)
            + numberColumn(item.PRECOTOTAL, 1, 9, locale);
 }
 

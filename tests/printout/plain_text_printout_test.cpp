@@ -126,7 +126,9 @@ TEST(PlainTextPrintout, WideValuesTakeTheBlanksBeforeThemOrPrintStars)
     order.items << PlainTextItem{QString(50, QLatin1Char('x')), 12500, 123456.78, 1, 100000}
                 << PlainTextItem{QStringLiteral("Curta"), 999.99, 99999.99, 100, 99999.99}
                 << PlainTextItem{QStringLiteral("Desconto largo"), 1, 10, 9999.99, 10}
-                << PlainTextItem{QStringLiteral("Sem valores"), 0, 0, 0, 0};
+                << PlainTextItem{QStringLiteral("Sem valores"), 0, 0, 0, 0}
+                << PlainTextItem{QStringLiteral("Quatro casas"), 4, 129.995, 0, 519.98}
+                << PlainTextItem{QStringLiteral("Quatro casas largas"), 1, 1234.5678, 0, 1234.57};
     const QStringList lines = plainTextLines(order, kBrazil);
     EXPECT_EQ(lines.at(0), QStringLiteral("                             Pedido : 12345678                         Pag.: 001"))
         << "a longer order number lengthens the line";
@@ -139,13 +141,17 @@ TEST(PlainTextPrintout, WideValuesTakeTheBlanksBeforeThemOrPrintStars)
     EXPECT_EQ(lines.at(9), QStringLiteral("Desconto largo").leftJustified(40)
                                + QStringLiteral("      1,00     10,00 9.999,99     10,00"));
     EXPECT_EQ(lines.at(10), QStringLiteral("Sem valores").leftJustified(40) + QStringLiteral("      0,00      0,00     0,00      0,00"));
-    for (int i = 7; i <= 10; ++i)
+    // A price prints with the decimals it is used with, when they fit its column.
+    EXPECT_EQ(lines.at(11), QStringLiteral("Quatro casas").leftJustified(40) + QStringLiteral("      4,00   129,995     0,00    519,98"));
+    EXPECT_EQ(lines.at(12), QStringLiteral("Quatro casas largas").leftJustified(40)
+                                + QStringLiteral("      1,00  1.234,57     0,00  1.234,57"));
+    for (int i = 7; i <= 12; ++i)
         EXPECT_EQ(lines.at(i).size(), 79) << i;
-    EXPECT_EQ(lines.at(12), QStringLiteral("Obs1.:        "));
-    EXPECT_EQ(lines.at(13), QStringLiteral("Obs2.:        "));
-    EXPECT_EQ(lines.at(14), QString(56, QLatin1Char('-')) + QStringLiteral("TOTAL:     1.234.567,89"));
+    EXPECT_EQ(lines.at(14), QStringLiteral("Obs1.:        "));
+    EXPECT_EQ(lines.at(15), QStringLiteral("Obs2.:        "));
+    EXPECT_EQ(lines.at(16), QString(56, QLatin1Char('-')) + QStringLiteral("TOTAL:     1.234.567,89"));
     order.VALORPEDIDO = 1e15;
-    EXPECT_TRUE(plainTextLines(order, kBrazil).at(14).endsWith(QStringLiteral("TOTAL:        *********")));
+    EXPECT_TRUE(plainTextLines(order, kBrazil).at(16).endsWith(QStringLiteral("TOTAL:        *********")));
 }
 
 class PlainTextRun : public PrintoutFixture {
@@ -261,9 +267,9 @@ TEST_F(PlainTextRealistic, WideQuantitiesAndTotalsPrintWhole)
     const QStringList lines = text.split(QStringLiteral("\r\n"));
 
     EXPECT_EQ(lines.at(4), QStringLiteral("COND.PAG:   A VISTA"));
-    // The quantity whole in the blanks before its column; a line total of 236.718,75
-    // still has no room beside the discount.
-    EXPECT_EQ(lines.at(7), QStringLiteral("TECIDO TENCEL SARJA 1,50 M DE LARGURA PA 12.500,00     18,94     0,00 *********"));
+    // The quantity whole in the blanks before its column, the price with its four
+    // decimals; a line total of 236.718,75 still has no room beside the discount.
+    EXPECT_EQ(lines.at(7), QStringLiteral("TECIDO TENCEL SARJA 1,50 M DE LARGURA PA 12.500,00   18,9375     0,00 *********"));
     EXPECT_EQ(lines.at(8), QStringLiteral("JAQUETA DE COURO LEGÍTIMO ÁGUIA DOURADA ")
                                + QStringLiteral("     12,50 99.999,99     0,00 *********"));
     Statement stored(dm().DalmorQuib, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = ?"));
