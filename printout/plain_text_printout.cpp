@@ -2,6 +2,8 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/option_flags.h"
+#include "orders/order_figures_reading.h"
 #include "platform/error_dialog.h"
 #include "platform/shown_number.h"
 #include "platform/text_printer.h"
@@ -23,22 +25,36 @@ constexpr int kClosingFitsUpTo = 26; // the closing block stays on a page up to 
 
 const QString kBlank = QStringLiteral(" ");
 
-// A number in the locale's separators with two decimals, right-aligned in its
-// column; "*" across the column when it does not fit.
-QString numberColumn(double value, int width, const QLocale &locale)
+// A number in the locale's separators with two decimals, right-aligned in its column
+// after the blanks that part it from what stands on its left. A number wider than its
+// column takes those blanks but one, so that a quantity of 12.500,00 or an order total
+// of millions prints whole and apart from its neighbour; one wider still prints as "*"
+// across its column.
+QString numberColumn(double value, int blanks, int width, const QLocale &locale)
 {
     const QString text = locale.toString(roundShown(value, 2), 'f', 2);
-    if (text.size() > width)
-        return QString(width, QLatin1Char('*'));
-    return text.rightJustified(width);
+    if (text.size() > width + blanks - 1)
+        return QString(blanks, QLatin1Char(' ')) + QString(width, QLatin1Char('*'));
+    return text.rightJustified(blanks + width);
+}
+
+// A unit price with the two to four decimals it is used with (129,995 and not 130,00),
+// as the order layouts print it; with two when that does not fit its column.
+QString priceColumn(double value, int blanks, int width, const QLocale &locale)
+{
+    QString text = locale.toString(roundShown(value, 4), 'f', 4);
+    for (int decimals = 4; decimals > 2 && text.endsWith(QLatin1Char('0')); --decimals)
+        text.chop(1);
+    if (text.size() > width + blanks - 1)
+        return numberColumn(value, blanks, width, locale);
+    return text.rightJustified(blanks + width);
 }
 
 QString itemLine(const PlainTextItem &item, const QLocale &locale)
 {
-    return item.DESCRICAO.leftJustified(40, QLatin1Char(' '), true) + QStringLiteral("    ")
-           + numberColumn(item.QTDTOTAL, 6, locale) + kBlank + numberColumn(item.ValorDigitado, 9, locale)
-           + QStringLiteral("   ") + numberColumn(item.VALDES * item.QTDTOTAL, 6, locale) + kBlank
-           + numberColumn(item.PRECOTOTAL, 9, locale);
+    return item.DESCRICAO.leftJustified(40, QLatin1Char(' '), true) + numberColumn(item.QTDTOTAL, 4, 6, locale)
+           + priceColumn(item.ValorDigitado, 1, 9, locale) + numberColumn(item.VALDES * item.QTDTOTAL, 3, 6, locale)
+           + numberColumn(item.PRECOTOTAL, 1, 9, locale);
 }
 
 QString digits(qint64 value, int width)
@@ -68,8 +84,7 @@ public:
         write(kBlank);
         write(QStringLiteral("Obs1.:        ") + remarks.value(0));
         write(QStringLiteral("Obs2.:        ") + remarks.value(1));
-        write(QString(56, QLatin1Char('-')) + QStringLiteral("TOTAL:") + QString(8, QLatin1Char(' '))
-              + numberColumn(m_order.VALORPEDIDO, 9, m_locale));
+        write(QString(56, QLatin1Char('-')) + QStringLiteral("TOTAL:") + numberColumn(m_order.VALORPEDIDO, 8, 9, m_locale));
         fillPage();
         return m_lines;
     }
@@ -139,7 +154,12 @@ PlainTextOrder readPlainTextOrder(TDMTab &dm, const QString &obsPed)
     order.PEDIDO = cap.value(QStringLiteral("PEDIDO")).toLongLong();
     order.DATAPEDIDO = cap.value(QStringLiteral("DATAPEDIDO")).toDate();
     order.CONDICAOPAGAMENTO = text(cap, QStringLiteral("CONDICAOPAGAMENTO"));
-    order.VALORPEDIDO = number(cap, QStringLiteral("VALORPEDIDO"));
+    // The total as the order window shows it and the order layouts print it: worked out
+    // from the lines as they print, which the stored value, their exact sum rounded once,
+    // may miss by a cent.
+    order.VALORPEDIDO = readOrderFigures(dm.DalmorQuib, static_cast<int>(order.PEDIDO),
+                                         readManufacturerFlags(dm, cap.value(QStringLiteral("CODIGOFORNECEDOR")).toInt()))
+                            .total;
     order.ObsPed = obsPed;
 
     SharedQuery &client = dm.QCli;

@@ -43,11 +43,12 @@ struct PlainTextOrder {
 // up to 23 items on the first page and 27 on the others, the closing block with the
 // remarks and the total on the last item's page when it fits, else on a page of its
 // own. Numbers and dates in the locale's separators and short date format. A number
-// too wide for its column prints as "*" across the column.
+// too wide for its column takes the blanks on its left but one; wider still, it prints
+// as "*" across the column.
 QStringList plainTextLines(const PlainTextOrder &order, const QLocale &locale = QLocale());
 
 // Reads the order on which QCapPed stands: its client into QCli and its items into
-// QImpPed (both left open on them). Throws DbError.
+// QImpPed (both left open on them), its total as the order window shows it. Throws DbError.
 PlainTextOrder readPlainTextOrder(TDMTab &dm, const QString &obsPed);
 
 // After a failed print job: closes what was written and shows the failure in the error

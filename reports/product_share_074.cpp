@@ -6,7 +6,7 @@
 
 #include <QHash>
 
-#include <cmath>
+#include <vector>
 
 namespace repquib {
 
@@ -16,7 +16,7 @@ ReportRows ProductShareReport::dataSet()
     return ReportRows(QStringLiteral("frxDBDatasetCapPed"), {{QStringLiteral("Produto"), FieldType::Text, 20},
                                                              {QStringLiteral("Descricao"), FieldType::Text, 250},
                                                              {QStringLiteral("Complmento"), FieldType::Text, 40},
-                                                             {QStringLiteral("Qtd"), FieldType::Integer},
+                                                             {QStringLiteral("Qtd"), FieldType::Float},
                                                              {QStringLiteral("Valor"), FieldType::Currency},
                                                              {QStringLiteral("Per"), FieldType::Float}});
 }
@@ -41,6 +41,9 @@ double ProductShareReport::build(TDMTab &dm, const ReportRequest &request, Repor
     const int valor = TRepresentatividade.fieldIndex(QStringLiteral("Valor"));
     const int per = TRepresentatividade.fieldIndex(QStringLiteral("Per"));
     QHash<QString, int> rowOf; // by product code
+    // Each product's pieces summed as they are, fractions included; its row prints the sum
+    // and its share is taken from it, so that the shares add up to 100.
+    std::vector<double> pieceSums;
     double QtdTot = 0;
     const int rows = q.recordCount();
     for (int row = 0; row < rows; ++row) {
@@ -53,17 +56,17 @@ double ProductShareReport::build(TDMTab &dm, const ReportRequest &request, Repor
         const auto found = rowOf.constFind(produto);
         if (found == rowOf.constEnd()) {
             rowOf.insert(produto, TRepresentatividade.rowCount());
-            TRepresentatividade.append({produto, q.text(row, 2), q.text(row, 3), static_cast<int>(std::lround(pieces)),
-                                        roundMoney(amount), 0.0});
+            pieceSums.push_back(roundMoney(pieces));
+            TRepresentatividade.append({produto, q.text(row, 2), q.text(row, 3), 0.0, roundMoney(amount), 0.0});
         } else {
             const int at = *found;
-            TRepresentatividade.setValue(at, qtd, static_cast<int>(std::lround(TRepresentatividade.value(at, qtd).toInt() + pieces)));
+            pieceSums[at] = roundMoney(pieceSums[at] + pieces);
             TRepresentatividade.setValue(at, valor, roundMoney(TRepresentatividade.value(at, valor).toDouble() + amount));
         }
     }
     for (int at = 0; at < TRepresentatividade.rowCount(); ++at) {
-        const double share = QtdTot == 0 ? 0.0 : 100.0 * TRepresentatividade.value(at, qtd).toInt() / QtdTot;
-        TRepresentatividade.setValue(at, per, share);
+        TRepresentatividade.setValue(at, qtd, printedPieces(pieceSums[at]));
+        TRepresentatividade.setValue(at, per, QtdTot == 0 ? 0.0 : 100.0 * pieceSums[at] / QtdTot);
     }
     TRepresentatividade.sortBy({QStringLiteral("Qtd"), QStringLiteral("Produto")});
     return QtdTot;

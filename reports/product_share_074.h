@@ -11,10 +11,10 @@ struct ReportRequest;
 // The data of window 074, most sold products: TRepresentatividade holds one row per
 // product code sold in the own company's orders (manufacturer CodRepFil, which the run
 // sets to 1) dated in the period, narrowed by the client and sales-person filters: the
-// description and complement of its first item, its pieces (Qtd) and amount (Valor) summed
-// over all its colours, grids and orders, and its share of all pieces (Per, in percent; 0
-// when the period's items add up to no pieces). Rows run from the fewest pieces to the
-// most, products of equal pieces by code.
+// description and complement of its first item, its pieces (Qtd, fractions included) and
+// amount (Valor) summed over all its colours, grids and orders, and its share of all
+// pieces (Per, in percent; 0 when the period's items add up to no pieces). Rows run from
+// the fewest pieces to the most, products of equal pieces by code.
 class ProductShareReport {
 public:
     static ReportRows dataSet();

@@ -48,7 +48,7 @@ report::PreparedReport relatorioCargaProduto(TDMTab &dm, const MemDataSet &TRepr
 {
     ReportRows produtos(QStringLiteral("TRepresentatividade"),
                         {campoCarga("Produto", FieldType::Text, 20), campoCarga("Descricao", FieldType::Text, 90),
-                         campoCarga("Qtd", FieldType::Integer)});
+                         campoCarga("Qtd", FieldType::Float)});
     copiaLinhas(TRepresentatividade, produtos);
     ReportForm form(dm, QStringLiteral("report095.json"), produtos);
     defineTitulos(form, titulos);

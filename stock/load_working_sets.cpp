@@ -1,6 +1,7 @@
 #include "stock/load_working_sets.h"
 
-#include <cmath>
+#include "platform/shown_number.h"
+
 #include <optional>
 
 namespace repquib {
@@ -24,7 +25,7 @@ MemDataSet criaTRepresentatividade()
 {
     return MemDataSet(QStringLiteral("TRepresentatividade"),
                       {campo("Seq", FieldType::Integer), campo("Produto", FieldType::Text, 20),
-                       campo("Descricao", FieldType::Text, 90), campo("Qtd", FieldType::Integer),
+                       campo("Descricao", FieldType::Text, 90), campo("Qtd", FieldType::Float),
                        campo("OBS", FieldType::Memo)});
 }
 
@@ -57,7 +58,8 @@ void preencheTRepresentatividade(MemDataSet &dataSet, const std::vector<ResumoPr
     for (const ResumoProduto &row : rows) {
         dataSet.append({{QStringLiteral("Produto"), row.Produto},
                         {QStringLiteral("Descricao"), row.Descricao},
-                        {QStringLiteral("Qtd"), static_cast<int>(std::nearbyint(row.Qtd))},
+                        // Pieces with their fraction, as the report prints them.
+                        {QStringLiteral("Qtd"), roundShown(row.Qtd, 2)},
                         {QStringLiteral("OBS"), row.OBS}});
     }
 }

@@ -57,15 +57,24 @@ TEST_F(SummarySheet, PdfShowsTheManufacturerItsOrdersTheTotalsAndTheDay)
 
 TEST_F(SummarySheet, TotalsAreTheSumsOfTheRowsAsPrinted)
 {
-    // Pieces printed whole and values of four decimals printed to the cent.
+    // Pieces with their fractions and values of four decimals printed to the cent; client
+    // names of their column's full width whole, over two lines.
     QTemporaryDir dir;
-    const Bordero bordero{QStringLiteral("Calçados Aurora Ltda"),
-                          {order(1200, "Loja Bela Vista Ltda", 12.5, 100.005), order(1234, "Comercial Pampa Ltda", 7.5, 200.005)},
+    const QString wideClient = QStringLiteral("BELA VISTA CALÇADOS E ACESSÓRIOS LTDA - LOJA CENTRO SUL ÁGUI");
+    ASSERT_EQ(wideClient.size(), 60);
+    const QString manufacturer = QStringLiteral("MALHARIA SERRA GAÚCHA CONFECÇÕES DE ROUPAS FEMININAS, MASCULINAS E INFANTIS LTDA");
+    const Bordero bordero{manufacturer,
+                          {order(1200, "LOJA BELA VISTA LTDA", 12.5, 100.005), order(1234, "COMERCIAL PAMPA LTDA", 7.5, 200.005),
+                           order(123456, wideClient.toUtf8().constData(), 12500.5, 1234567.89)},
                           QDate(2026, 12, 11)};
     const QString text = pdfText(gravaBorderoPdf(bordero, dir.path(), QDateTime(QDate(2026, 12, 11), QTime(9, 5, 30))));
-    for (const char *expected : {"13", "8", "21", "100,01", "200,01", "300,02"})
+    for (const char *expected : {"12,5", "7,5", "12.500,5", "12.520,5", "100,01", "200,01", "1.234.567,89", "1.234.867,91"})
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(QString::fromUtf8(expected))))))
             << expected << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("BELA VISTA CALÇADOS E ACESSÓRIOS")) && text.contains(QStringLiteral("LTDA - LOJA CENTRO SUL ÁGUI")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(manufacturer)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << "nothing cut short";
 }
 
 TEST_F(SummarySheet, WindowNeedsASelectionAndAManufacturerThenMailsTheSheet)

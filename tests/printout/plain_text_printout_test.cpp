@@ -1,9 +1,11 @@
 // The plain-text printout of an order: its lines built from plain data, and the
 // whole run on the fixture's order printed to a file.
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "platform/text_printer.h"
 #include "printout/plain_text_printout.h"
 #include "tests/printout/printout_fixture.h"
+#include "tests/realistic/realistic_installation.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -115,26 +117,41 @@ TEST(PlainTextPrintout, PagesByItemCount)
     EXPECT_EQ(empty.mid(4), QStringList(30, QStringLiteral(" ")));
 }
 
-TEST(PlainTextPrintout, WideValuesPrintStarsAndDescriptionsAreCut)
+TEST(PlainTextPrintout, WideValuesTakeTheBlanksBeforeThemOrPrintStars)
 {
     PlainTextOrder order = sampleOrder(0);
     order.PEDIDO = 12345678;
     order.ObsPed.clear();
     order.VALORPEDIDO = 1234567.89;
-    order.items << PlainTextItem{QString(50, QLatin1Char('x')), 1234.5, 123456.78, 1, 100000}
+    order.items << PlainTextItem{QString(50, QLatin1Char('x')), 12500, 123456.78, 1, 100000}
                 << PlainTextItem{QStringLiteral("Curta"), 999.99, 99999.99, 100, 99999.99}
-                << PlainTextItem{QStringLiteral("Sem valores"), 0, 0, 0, 0};
+                << PlainTextItem{QStringLiteral("Desconto largo"), 1, 10, 9999.99, 10}
+                << PlainTextItem{QStringLiteral("Sem valores"), 0, 0, 0, 0}
+                << PlainTextItem{QStringLiteral("Quatro casas"), 4, 129.995, 0, 519.98}
+                << PlainTextItem{QStringLiteral("Quatro casas largas"), 1, 1234.5678, 0, 1234.57};
     const QStringList lines = plainTextLines(order, kBrazil);
     EXPECT_EQ(lines.at(0), QStringLiteral("                             Pedido : 12345678                         Pag.: 001"))
         << "a longer order number lengthens the line";
-    // Quantity 1.234,50 and price 123.456,78 do not fit; the discount is 1 x 1234.5.
-    EXPECT_EQ(lines.at(7), QString(40, QLatin1Char('x')) + QStringLiteral("    ****** *********   ****** *********"));
-    // The discount multiplies by the quantity itself: 100 x 999.99 does not fit in six.
+    // A quantity of 12.500,00 takes three of the four blanks before it; a price of
+    // 123.456,78 and a line total of 100.000,00 have only one, and a discount of
+    // 12.500,00 is wider than its six columns and two of its three blanks: stars.
+    EXPECT_EQ(lines.at(7), QString(40, QLatin1Char('x')) + QStringLiteral(" 12.500,00 *********   ****** *********"));
+    // The discount multiplies by the quantity itself: 100 x 999.99 does not fit in eight.
     EXPECT_EQ(lines.at(8), QStringLiteral("Curta").leftJustified(40) + QStringLiteral("    999,99 99.999,99   ****** 99.999,99"));
-    EXPECT_EQ(lines.at(9), QStringLiteral("Sem valores").leftJustified(40) + QStringLiteral("      0,00      0,00     0,00      0,00"));
-    EXPECT_EQ(lines.at(11), QStringLiteral("Obs1.:        "));
-    EXPECT_EQ(lines.at(12), QStringLiteral("Obs2.:        "));
-    EXPECT_TRUE(lines.at(13).endsWith(QStringLiteral("TOTAL:        *********")));
+    EXPECT_EQ(lines.at(9), QStringLiteral("Desconto largo").leftJustified(40)
+                               + QStringLiteral("      1,00     10,00 9.999,99     10,00"));
+    EXPECT_EQ(lines.at(10), QStringLiteral("Sem valores").leftJustified(40) + QStringLiteral("      0,00      0,00     0,00      0,00"));
+    // A price prints with the decimals it is used with, when they fit its column.
+    EXPECT_EQ(lines.at(11), QStringLiteral("Quatro casas").leftJustified(40) + QStringLiteral("      4,00   129,995     0,00    519,98"));
+    EXPECT_EQ(lines.at(12), QStringLiteral("Quatro casas largas").leftJustified(40)
+                                + QStringLiteral("      1,00  1.234,57     0,00  1.234,57"));
+    for (int i = 7; i <= 12; ++i)
+        EXPECT_EQ(lines.at(i).size(), 79) << i;
+    EXPECT_EQ(lines.at(14), QStringLiteral("Obs1.:        "));
+    EXPECT_EQ(lines.at(15), QStringLiteral("Obs2.:        "));
+    EXPECT_EQ(lines.at(16), QString(56, QLatin1Char('-')) + QStringLiteral("TOTAL:     1.234.567,89"));
+    order.VALORPEDIDO = 1e15;
+    EXPECT_TRUE(plainTextLines(order, kBrazil).at(16).endsWith(QStringLiteral("TOTAL:        *********")));
 }
 
 class PlainTextRun : public PrintoutFixture {
@@ -201,6 +218,102 @@ TEST_F(PlainTextRun, FailuresShowTheirCause)
     EXPECT_FALSE(QFile::exists(printedFile()));
 }
 
+// An order as a real installation holds it: 12.500 m of fabric, a jacket of 99.999,99 and
+// a total of more than a million, on the paper as it comes out of the printer.
+class PlainTextRealistic : public RealisticInstallationTest {
+protected:
+    void SetUp() override
+    {
+        m_locale = QLocale();
+        QLocale::setDefault(kBrazil);
+        RealisticInstallationTest::SetUp();
+    }
+    void TearDown() override { QLocale::setDefault(m_locale); }
+
+    QLocale m_locale;
+};
+
+TEST_F(PlainTextRealistic, WideQuantitiesAndTotalsPrintWhole)
+{
+    RealisticInstallation &in = installation();
+    RealisticOrder order;
+    order.manufacturer = RealisticInstallation::kWithSizeGrids;
+    order.client = in.client();
+    order.salesPerson = in.salesPerson();
+    order.condition = RealisticInstallation::cashCondition();
+    RealisticItem fabric;
+    fabric.product = in.addProduct(order.manufacturer, QStringLiteral("QB10-TENI-2026-10370"),
+                                   QStringLiteral("TECIDO TENCEL SARJA 1,50 M DE LARGURA PARA FORRO DE CALÇADOS"),
+                                   QStringLiteral("18,9375"));
+    fabric.price = QStringLiteral("18,9375");
+    fabric.quantity = 12500;
+    fabric.unit = QStringLiteral("M");
+    RealisticItem jacket;
+    jacket.product = in.addProduct(order.manufacturer, QStringLiteral("JAQ-MAS-COURO-AGUIA1"),
+                                   QStringLiteral("JAQUETA DE COURO LEGÍTIMO ÁGUIA DOURADA MASCULINA"),
+                                   QStringLiteral("99999,99"));
+    jacket.price = QStringLiteral("99999,99");
+    jacket.quantity = 12.5;
+    order.items = {fabric, jacket};
+    const int pedido = in.addOrder(order);
+
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("matricial.txt"));
+    TextPrinter printer(textPrinterTarget(path));
+    ASSERT_TRUE(ImprimeMatricial(dm(), pedido, QString(), printer));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QStringDecoder("windows-1252").decode(file.readAll());
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+
+    EXPECT_EQ(lines.at(4), QStringLiteral("COND.PAG:   A VISTA"));
+    // The quantity whole in the blanks before its column, the price with its four
+    // decimals; a line total of 236.718,75 still has no room beside the discount.
+    EXPECT_EQ(lines.at(7), QStringLiteral("TECIDO TENCEL SARJA 1,50 M DE LARGURA PA 12.500,00   18,9375     0,00 *********"));
+    EXPECT_EQ(lines.at(8), QStringLiteral("JAQUETA DE COURO LEGÍTIMO ÁGUIA DOURADA ")
+                               + QStringLiteral("     12,50 99.999,99     0,00 *********"));
+    Statement stored(dm().DalmorQuib, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = ?"));
+    stored.exec({pedido});
+    ASSERT_TRUE(stored.next());
+    const QString total = kBrazil.toString(stored.number(0), 'f', 2);
+    EXPECT_EQ(total, QStringLiteral("1.486.718,63"));
+    EXPECT_EQ(lines.at(12), QString(56, QLatin1Char('-')) + QStringLiteral("TOTAL:") + total.rightJustified(17));
+    EXPECT_EQ(lines.at(12).size(), 79);
+}
+
+TEST_F(PlainTextRealistic, TheTotalIsTheOneTheOrderWindowAndTheOrderLayoutsShow)
+{
+    // Two lines of 3 at 10,0015: each 30,0045, printed 30,00; their exact sum, rounded once,
+    // would be 60,01.
+    RealisticInstallation &in = installation();
+    RealisticOrder order;
+    order.manufacturer = RealisticInstallation::kWithSizeGrids;
+    order.client = in.client();
+    order.salesPerson = in.salesPerson();
+    order.condition = RealisticInstallation::cashCondition();
+    RealisticItem first;
+    first.product = in.product(order.manufacturer);
+    first.price = QStringLiteral("10,0015");
+    first.quantity = 3;
+    RealisticItem second = first;
+    second.product = in.addProduct(order.manufacturer, QStringLiteral("TEN-INF-VELCRO-2026B"),
+                                   QStringLiteral("TÊNIS INFANTIL VELCRO TRIPLO"), QStringLiteral("10,0015"));
+    order.items = {first, second};
+    const int pedido = in.addOrder(order);
+
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("matricial.txt"));
+    TextPrinter printer(textPrinterTarget(path));
+    ASSERT_TRUE(ImprimeMatricial(dm(), pedido, QString(), printer));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QStringDecoder("windows-1252").decode(file.readAll());
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines.at(7).endsWith(QStringLiteral("     30,00"))) << lines.at(7).toStdString();
+    EXPECT_TRUE(lines.at(8).endsWith(QStringLiteral("     30,00"))) << lines.at(8).toStdString();
+    EXPECT_EQ(lines.at(12), QString(56, QLatin1Char('-')) + QStringLiteral("TOTAL:            60,00"));
+}
+
 TEST(TextPrinterTarget, SettingNamesQueueDeviceOrFile)
 {
     using Kind = TextPrinterTarget::Kind;
@@ -259,3 +372,4 @@ TEST(TextPrinterTarget, QueueGetsTheWholeJobRawThroughTheSpooler)
 }
 
 } // namespace repquib::testing
+

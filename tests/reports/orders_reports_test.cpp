@@ -398,6 +398,21 @@ TEST_F(OrdersReports, MostSoldProductsSumTheOwnCompanysItemsAndListThemFromTheFe
     shown.period("01/06/2024", "30/06/2024");
     EXPECT_TRUE(shown.runText().simplified().contains(QStringLiteral("ZER-09 BRINDE LINHA VERAO 0,00 0 0,0")));
     EXPECT_EQ(shown.window.QtdTot, 0.0);
+
+    // Fractions of pieces are summed as they are and print: two items of 12,5 make 25, not
+    // 26, and with 0,5 of another product the shares still add up to 100.
+    insertOrder(110, QDate(2024, 7, 10), 10, 1, 3, 255.0, 25.5);
+    insertItem(110, 1, QStringLiteral("FRA-10"), QStringLiteral("TECIDO"), 12.5, 125);
+    insertItem(110, 2, QStringLiteral("FRA-10"), QStringLiteral("TECIDO"), 12.5, 125);
+    insertItem(110, 3, QStringLiteral("FRA-11"), QStringLiteral("RETALHO"), 0.5, 5);
+    shown.period("01/07/2024", "31/07/2024");
+    const QString fractions = shown.runText().simplified();
+    EXPECT_TRUE(fractions.contains(QStringLiteral("FRA-11 RETALHO LINHA VERAO 5,00 0,5 1,9608 FRA-10 TECIDO LINHA VERAO 250,00 25 98,0392")))
+        << fractions.toStdString();
+    double shares = 0;
+    for (int row = 0; row < shown.window.TRepresentatividade.rowCount(); ++row)
+        shares += shown.window.TRepresentatividade.value(row, QStringLiteral("Per")).toDouble();
+    EXPECT_NEAR(shares, 100.0, 1e-9);
 }
 
 TEST_F(OrdersReports, MostSoldProductsWorkbookHasItsHeaderFromRowOneAndNoTotals)

@@ -120,4 +120,29 @@ TEST_F(ImpressaoDeCarga, TheProductReportSumsThisLoadsOwnLinesPerProduct)
     EXPECT_FALSE(t.contains(QStringLiteral("SEM FILTRO")));
 }
 
+TEST_F(ImpressaoDeCarga, TheProductReportPrintsFractionsOfPiecesAsTheClassReportDoes)
+{
+    // 6,25 m on each of the two lines of P2, as typed in the lines grid: 12,5 m to load.
+    runMain(QStringLiteral("update CARGA set QTDPED = 6.25 where PRODUTO = 'P2'"));
+    ASSERT_EQ(mainRows(QStringLiteral("select count(*) from CARGA where PRODUTO = 'P2'")), QStringList{QStringLiteral("2")});
+    const auto printed = [](const QString &text, const QString &line) {
+        return text.contains(QRegularExpression(QRegularExpression::escape(line) + QStringLiteral("(\\s|$)")));
+    };
+
+    const ResumoCargaProduto resumo = resumeCargaProduto(dm(), carga);
+    MemDataSet produtos = criaTRepresentatividade();
+    preencheTRepresentatividade(produtos, resumo.TRepresentatividade);
+    const QString t = texto(relatorioCargaProduto(dm(), produtos, {QString(), resumo.ObsTodas, {}, {}, {}}));
+    for (const char *esperado : {"P1 PRODUTO P1 30", "P2 PRODUTO P2 12,5", "TOTAL 48,5"})
+        EXPECT_TRUE(printed(t, QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
+
+    const AlocacaoCarga alocacao = alocaCarga(dm(), carga);
+    MemDataSet resumoClasse = criaTRepresentatividade2();
+    MemDataSet lotes = criaTLote();
+    preencheTRepresentatividade2(resumoClasse, alocacao.TRepresentatividade2);
+    preencheTLote(lotes, alocacao.TLote);
+    const QString c = texto(relatorioCargaClasse(dm(), resumoClasse, lotes, {QString(), alocacao.ObsTodas, {}, {}, {}}));
+    EXPECT_TRUE(printed(c, QStringLiteral("PRODUTO P2 12,5"))) << c.toStdString();
+}
+
 } // namespace
