@@ -82,8 +82,10 @@ QString mappedCell(const SpreadsheetGrid &grid, const std::array<int, kImportVal
     if (value < 1 || value > kImportValues)
         return QStringLiteral(".");
     const int column = columns[static_cast<std::size_t>(value - 1)];
-    if (column <= 0 || column > grid.columnCount || row < 0 || row >= grid.rowCount())
+    if (column <= 0 || row < 0 || row >= grid.rowCount())
         return QStringLiteral(".");
+    // A column past the sheet's last is an empty cell: a price there is no price, never the
+    // catalogue's that an unread price column gives.
     return grid.cell(row, column - 1);
 }
 

@@ -31,8 +31,8 @@ public:
     static QString valueName(int campo); // "CODIGO", "QUANTIDADE", ...
 };
 
-// The cell of one value in a grid row: "." when the value has no column or the
-// cell lies outside the sheet.
+// The cell of one value in a grid row: "." when the value has no column or the row
+// lies outside the sheet; the empty text for a column past the sheet's last.
 QString mappedCell(const SpreadsheetGrid &grid, const std::array<int, kImportValues> &columns, int value, int row);
 
 struct ItemImportResult {

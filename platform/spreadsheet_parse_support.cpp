@@ -127,7 +127,14 @@ NumberShape numberFormatShape(const QString &code)
         return NumberShape::Date;
     if (hours)
         return NumberShape::Time;
-    return plain.contains(QLatin1Char('%')) ? NumberShape::Percent : NumberShape::Number;
+    if (plain.contains(QLatin1Char('%')))
+        return NumberShape::Percent;
+    // Codes kept with their leading zeros: a format of zeros alone, as a postal code or a
+    // factory code is often typed.
+    constexpr qsizetype kMostDigits = 30;
+    if (plain.size() > 1 && plain.size() <= kMostDigits && plain.count(QLatin1Char('0')) == plain.size())
+        return {NumberShape::Number, static_cast<int>(plain.size())};
+    return NumberShape::Number;
 }
 
 NumberShape builtinNumberFormatShape(int id)
@@ -154,9 +161,11 @@ QString timeOfDayText(int seconds)
 
 QString shapedNumberText(double value, NumberShape shape, bool dates1904)
 {
-    if (shape == NumberShape::Percent)
+    if (shape.kind == NumberShape::Percent)
         return spreadsheetNumberText(value * 100);
-    if (shape == NumberShape::Number || !std::isfinite(value) || value < 0 || value >= 2958466)
+    if (shape.kind == NumberShape::Number && shape.digits > 0 && value >= 0 && value < 1e15 && value == std::trunc(value))
+        return spreadsheetNumberText(value).rightJustified(shape.digits, QLatin1Char('0'));
+    if (shape.kind == NumberShape::Number || !std::isfinite(value) || value < 0 || value >= 2958466)
         return spreadsheetNumberText(value);
     double whole = std::floor(value);
     long long seconds = std::llround((value - whole) * 86400.0);
@@ -164,8 +173,8 @@ QString shapedNumberText(double value, NumberShape shape, bool dates1904)
         whole += 1;
         seconds -= 86400;
     }
-    if (shape == NumberShape::Time || whole < (dates1904 ? 0 : 1))
-        return seconds == 0 && shape != NumberShape::Time ? spreadsheetNumberText(value)
+    if (shape.kind == NumberShape::Time || whole < (dates1904 ? 0 : 1))
+        return seconds == 0 && shape.kind != NumberShape::Time ? spreadsheetNumberText(value)
                                                           : timeOfDayText(static_cast<int>(seconds));
     const auto days = static_cast<qint64>(whole);
     QString date;

@@ -65,21 +65,30 @@ SpreadsheetGrid wholeSheet(Read read)
 }
 
 // How a number format shows a number: as a number, a percentage (the number times 100), a
-// date (with its time when the value has one) or a time of day.
-enum class NumberShape { Number, Percent, Date, Time };
+// date (with its time when the value has one) or a time of day; a number with at least so
+// many digits, when the format writes them as zeros ("00000" shows 123 as 00123).
+struct NumberShape {
+    enum Kind { Number, Percent, Date, Time };
+    constexpr NumberShape(Kind kind = Number, int digits = 0) : kind(kind), digits(digits) {}
+    friend constexpr bool operator==(const NumberShape &, const NumberShape &) = default;
+
+    Kind kind;
+    int digits; // Number: the least count of digits of a whole number; 0 for none
+};
 
 // The shape of a number format code ("dd/mm/yyyy", "#,##0.00", "0.0%", "[$-416]d mmm yy;@"):
 // a code that shows days, months or years is a date, one that shows only hours, minutes or
-// seconds a time, one with a per cent sign a percentage. Quoted texts, escaped characters
-// and bracketed colours or locales are not looked at.
+// seconds a time, one with a per cent sign a percentage, one of zeros alone ("00000") a whole
+// number with its leading zeros. Quoted texts, escaped characters and bracketed colours or
+// locales are not looked at.
 NumberShape numberFormatShape(const QString &code);
 // The shape of a format the spreadsheet programs know by number alone (9 and 10, 14 to 22,
 // 45 to 47).
 NumberShape builtinNumberFormatShape(int id);
 
-// The text of a cell holding a number in that shape: "12,5" for a number; "15" for 0,15 as a
-// percentage; "30/05/2026" for a date, "30/05/2026 14:30:00" when it has a time; "14:30:00"
-// for a time. Serial dates count
+// The text of a cell holding a number in that shape: "12,5" for a number; "00123" for 123
+// shown with five digits; "15" for 0,15 as a percentage; "30/05/2026" for a date,
+// "30/05/2026 14:30:00" when it has a time; "14:30:00" for a time. Serial dates count
 // days from 1900 (with the leap day 29/02/1900 that the spreadsheet programs keep) or,
 // for workbooks that say so, from 1904. A date before the first day is shown as a number.
 QString shapedNumberText(double value, NumberShape shape, bool dates1904);

@@ -3,6 +3,7 @@
 #include "platform/data_folder.h"
 #include "platform/error_dialog.h"
 #include "platform/open_file.h"
+#include "platform/shown_number.h"
 #include "platform/spreadsheet_writer.h"
 
 #include <QDir>
@@ -42,7 +43,8 @@ void writeCell(SpreadsheetWriter &writer, int row, int column, SheetCell kind, c
         writer.setNumber(row, column, std::round(numberOr0(value)));
         break;
     case SheetCell::Amount:
-        writer.setNumber(row, column, std::round(numberOr0(value) * 100) / 100, kAmountFormat);
+        // To the cent as the printouts round it: 1,005 is 1,01 though binary holds 1,00499...
+        writer.setNumber(row, column, roundShown(numberOr0(value), 2), kAmountFormat);
         break;
     case SheetCell::Decimal:
         writer.setNumber(row, column, numberOr0(value), kDecimalFormat);

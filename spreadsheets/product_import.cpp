@@ -277,7 +277,7 @@ QStringList ProductSheetImport::importLine(int row, const std::function<void(con
         ++m_leftOut;
         return {productNotStoredLine(row + 1, line.code, error.message())};
     }
-    return {};
+    return line.notes;
 }
 
 QStringList ProductSheetImport::closingLines() const

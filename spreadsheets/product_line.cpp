@@ -65,15 +65,31 @@ private:
     QStringList m_reasons;
 };
 
-QString productDescription(const ProductLineCells &cells)
+constexpr int kDescriptionPartLength = 120;
+
+// The description and its three additions as one text, each part cut to its first 120
+// characters, the first upper case.
+QString joinedDescription(const ProductLineCells &cells)
 {
-    constexpr int kPartLength = 120;
-    const QString description = cells[ProductField::Descricao].left(kPartLength).toUpper() + QLatin1Char(' ')
-                                + cells[ProductField::Adicional1].left(kPartLength) + QLatin1Char(' ')
-                                + cells[ProductField::Adicional2].left(kPartLength) + QLatin1Char(' ')
-                                + cells[ProductField::Adicional3].left(kPartLength);
+    return cells[ProductField::Descricao].left(kDescriptionPartLength).toUpper() + QLatin1Char(' ')
+           + cells[ProductField::Adicional1].left(kDescriptionPartLength) + QLatin1Char(' ')
+           + cells[ProductField::Adicional2].left(kDescriptionPartLength) + QLatin1Char(' ')
+           + cells[ProductField::Adicional3].left(kDescriptionPartLength);
+}
+
+int descriptionWidth()
+{
     const int width = columnWidth(kProductTable, QStringLiteral("DESCRICAO"));
-    return description.left(width > 0 ? std::min(width, kPartLength) : kPartLength);
+    return width > 0 ? std::min(width, kDescriptionPartLength) : kDescriptionPartLength;
+}
+
+// The length of a text without its trailing blanks.
+qsizetype shownLength(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return end;
 }
 
 // The names of a size or colour range, "." and empty cells left out.
@@ -141,7 +157,15 @@ ProductLine readProductLine(const ProductLineCells &cells)
     p.codBarra = read.fitting(F::CodigoBarra, QStringLiteral("COD_BARRA"));
     p.unidade = read.fitting(F::Unidade, QStringLiteral("UNIDADE"));
     p.embalagem = read.fitting(F::Embalagem, QStringLiteral("EMBALAGEM1"));
-    p.descricao = productDescription(cells);
+    const QString description = joinedDescription(cells);
+    int descriptionColumn = 0; // the first of its parts that has a column
+    for (const F part : {F::Descricao, F::Adicional1, F::Adicional2, F::Adicional3}) {
+        if (descriptionColumn == 0)
+            descriptionColumn = read.columnOf(part);
+    }
+    p.descricao = description.left(descriptionWidth());
+    if (shownLength(description) > descriptionWidth())
+        line.notes << productCutDescriptionLine(cells.sheetLine, descriptionColumn, description.trimmed(), descriptionWidth());
     p.precoVenda = read.number(F::PrecoVenda);
     p.percIpi = read.number(F::PercentualIpi);
     p.subTri = read.number(F::PercentualSt);
@@ -177,6 +201,8 @@ ProductLine readProductLine(const ProductLineCells &cells)
     line.reasons = read.reasons();
     if (line.reasons.isEmpty())
         line.product = std::move(p);
+    else
+        line.notes.clear(); // the line is left out: its reasons say so
     return line;
 }
 
@@ -195,6 +221,12 @@ QString productNotANumberLine(int sheetLine, int column, const QString &text)
 QString productTooLongLine(int sheetLine, int column, const QString &text, int width)
 {
     return sheetTooLongText(sheetLine, column, text, width) + QStringLiteral(", PRODUTO NÃO IMPORTADO");
+}
+
+QString productCutDescriptionLine(int sheetLine, int column, const QString &text, int width)
+{
+    return sheetTooLongText(sheetLine, column, text, width)
+           + QStringLiteral(", DESCRIÇÃO GRAVADA COM OS %1 PRIMEIROS").arg(width);
 }
 
 QString productRepeatedTitleLine(int sheetLine, int column, const QString &title)

@@ -103,14 +103,16 @@ struct ProductLine {
     bool endOfBlock = false;
     std::optional<ImportedProduct> product;
     QStringList reasons;
+    QStringList notes; // what the stored product lost on the way: a description cut to its column
 };
 
 // Reads a worksheet line. Numbers are read by sheetNumber ("1.234,56", "R$ 10,00");
 // an empty cell or a field without a column reads 0, any other cell that is not a number
 // (or not a whole number where one is wanted) leaves the line out with its line and
 // column named. A blank code leaves the line out. The description is upper case (accented
-// letters too: "SANDÁLIA") and joined with its additions, cut to its column; other texts longer
-// than their columns, and two price columns with one title, leave the line out. Every
+// letters too: "SANDÁLIA") and joined with its additions, cut to its column (more than blanks
+// cut is noted with its line); other texts longer than their columns, and two price columns
+// with one title, leave the line out. Every
 // price column gives a price (an empty cell 0); sizes and colours skip "." and empty cells.
 ProductLine readProductLine(const ProductLineCells &cells);
 
@@ -118,6 +120,7 @@ ProductLine readProductLine(const ProductLineCells &cells);
 QString productBlankCodeLine(int sheetLine);
 QString productNotANumberLine(int sheetLine, int column, const QString &text);
 QString productTooLongLine(int sheetLine, int column, const QString &text, int width);
+QString productCutDescriptionLine(int sheetLine, int column, const QString &text, int width);
 QString productRepeatedTitleLine(int sheetLine, int column, const QString &title);
 
 } // namespace repquib

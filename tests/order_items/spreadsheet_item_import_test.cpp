@@ -200,6 +200,33 @@ TEST_F(SpreadsheetItemImportTest, PriceAndPercentageCellsThatAreNoNumbersAreList
     mapColumns(kSheetColumns);
 }
 
+// A map kept from a wider sheet: a price column past the sheet's last one reads as an empty
+// cell, so the line is refused for its price and never takes the catalogue's in its place; the
+// IPI column past it gives the product's, as an empty cell does.
+TEST_F(SpreadsheetItemImportTest, APriceColumnPastTheSheetIsAnEmptyPriceNotTheCatalogues)
+{
+    constexpr int kNarrowRep = 55;
+    product(kNarrowRep, 1, QStringLiteral("N1"), 10, {{QStringLiteral("PERCIPI"), 3}});
+    const QString file = m_dir.filePath(QStringLiteral("estreita.xlsx"));
+    writeXlsx(file, {{QStringLiteral("N1"), 2, 9.5}, {QStringLiteral("N1"), 4}});
+    mapColumns({1, 2, 4, 5, 0}); // the price in D and the IPI in E; the sheet ends at C
+    const int pedido = newOrder(kNarrowRep);
+    const ItemImportResult result =
+        SpreadsheetItemImport(dm(), context(pedido, kNarrowRep)).run(readSpreadsheet(file), QStringLiteral("1"));
+    EXPECT_EQ(result.messages, QStringList({QStringLiteral("LINHA 1 - \"\" - Valor Unitário zerado"),
+                                            QStringLiteral("LINHA 2 - \"\" - Valor Unitário zerado"), kImportDone}));
+    EXPECT_EQ(result.saved, 0);
+    expectItems(items(pedido), {});
+
+    mapColumns({1, 2, 3, 5, 0}); // the price in C: the IPI past the sheet is the product's
+    const int second = newOrder(kNarrowRep);
+    const ItemImportResult priced =
+        SpreadsheetItemImport(dm(), context(second, kNarrowRep)).run(readSpreadsheet(file), QStringLiteral("1"));
+    EXPECT_EQ(priced.messages, QStringList({QStringLiteral("LINHA 2 - \"\" - Valor Unitário zerado"), kImportDone}));
+    expectItems(items(second), {{"N1", 2, 9.5, 3, 0}});
+    mapColumns(kSheetColumns);
+}
+
 TEST_F(SpreadsheetItemImportTest, ImportsAnXlsLineByLine)
 {
     const QString file = m_dir.filePath(QStringLiteral("pedido.xls"));

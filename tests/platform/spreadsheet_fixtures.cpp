@@ -103,15 +103,15 @@ const std::vector<QStringList> &formatWorkbookCells()
     static const std::vector<QStringList> cells{
         {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("QTD"), QStringLiteral("PRECO"),
          QStringLiteral("IPI"), QStringLiteral("ST"), QStringLiteral("COMISSAO"), QStringLiteral("NOME"),
-         QStringLiteral("ATIVO"), QStringLiteral("CNPJ")},
+         QStringLiteral("ATIVO"), QStringLiteral("CNPJ"), QStringLiteral("COD.FABRICA")},
         // "sandália *de couro*" and "Calçados *Ação* Ltda" in runs; 15 %, 15,5 %, 5,00 %.
         {QStringLiteral("SAN-01"), QStringLiteral("sandália de couro"), QStringLiteral("2"), QStringLiteral("95,46"),
          QStringLiteral("15"), QStringLiteral("15,5"), QStringLiteral("5"), QStringLiteral("Calçados Ação Ltda"),
-         QStringLiteral("VERDADEIRO"), QStringLiteral("04.252.011/0001-10")},
+         QStringLiteral("VERDADEIRO"), QStringLiteral("04.252.011/0001-10"), QStringLiteral("00123")},
         // 10 %, 0 %, and 7,5 % from =0.15/2 where the writer keeps a formula's result.
         {QStringLiteral("BOT-02"), QStringLiteral("bota cano médio"), QStringLiteral("3"), QStringLiteral("120,5"),
          QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("7,5"), QStringLiteral("Loja Ótica"),
-         QStringLiteral("FALSO"), QStringLiteral("11.222.333/0001-81")},
+         QStringLiteral("FALSO"), QStringLiteral("11.222.333/0001-81"), QStringLiteral("000045")},
     };
     return cells;
 }

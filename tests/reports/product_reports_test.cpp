@@ -231,6 +231,23 @@ TEST_F(ProductReports, ThePriceListWorkbookHoldsNineColumnsFromRowSeven)
         << "the stock a number";
 }
 
+// A price kept to the tenth of a cent goes into the workbook as the list prints it: 1,005 is
+// 1,01 (the binary 1,00499... still counts as a half), 0,285 is 0,29, never a cent less.
+TEST_F(ProductReports, ThePriceListWorkbookRoundsPricesAsTheListPrintsThem)
+{
+    product(1, 1, 1, QStringLiteral("CAM-01"), QStringLiteral("CAMISA POLO"), 1, 1.005);
+    product(1, 1, 2, QStringLiteral("CAM-02"), QStringLiteral("CAMISA GOLA"), 1, 1.285);
+    Shown<TRepForDet091> shown(dm());
+    NoticeCatcher notices;
+    shown.window.SpeedButton2->click();
+    ASSERT_EQ(opened.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
+    const SpreadsheetGrid sheet = readSpreadsheet(opened[0]);
+    ASSERT_EQ(sheet.rowCount(), 8);
+    // Price, minimum price (the price - 1) and purchase price (half the price).
+    EXPECT_EQ(sheet.rows[7 - 1].mid(5, 3), (QStringList{"1,01", "0,01", "0,5"}));
+    EXPECT_EQ(sheet.rows[8 - 1].mid(5, 3), (QStringList{"1,29", "0,29", "0,64"}));
+}
+
 // Orders of the fixture (see report_fixture.h) in three periods: A = March (103 cancelled on
 // the 28th, 101 on the 4th), B = April, C = 30/04 alone; product CAL-02 is in the catalogue
 // with stock, MEI-03 too, CAM-01 too; an item of a code no product has is not counted.

@@ -162,6 +162,27 @@ TEST_F(ProductImportTest, AProductTheDatabaseRefusesIsListedAndLeavesNothingBehi
     EXPECT_EQ(rows(QStringLiteral("select TAMANHO from TAMPRO where SEQUENCIA = 5")), (std::vector<QStringList>{{"G"}}));
 }
 
+// A description at its column's full width with an addition is stored cut to the column, and
+// the list says so with the line, the column and the whole text.
+TEST_F(ProductImportTest, ADescriptionCutToItsColumnIsListed)
+{
+    const QString fullWidth = QStringLiteral("SANDÁLIA FEMININA COURO LEGÍTIMO SOLADO ANTIDERRAPANTE ÇÃO 3");
+    map.setColumn(4, 12); // the first addition in L
+    std::vector<QStringList> sheet = kProductSheet;
+    sheet[1][1] = fullWidth;
+    sheet[1] << QStringLiteral("AZUL MARINHO");
+    sheet.resize(3);
+    const SpreadsheetGrid cut = sheetGrid(sheet);
+    ProductSheetImport import(*dm, cut, {kManufacturer, 2, QString(), false});
+    EXPECT_TRUE(controls.runFrom(2, import));
+    EXPECT_EQ(controls.listed(),
+              (QStringList{sheetTooLongText(2, 2, fullWidth + QStringLiteral(" AZUL MARINHO"), 60)
+                               + QStringLiteral(", DESCRIÇÃO GRAVADA COM OS 60 PRIMEIROS"),
+                           productRunCountLine(1, 1, 0)}));
+    EXPECT_EQ(rows(QStringLiteral("select DESCRICAO from PRODUTO where COD_LINHA = 7 and COD_DA_FABRICA = 'P1'")),
+              (std::vector<QStringList>{{fullWidth}}));
+}
+
 TEST_F(ProductImportTest, LimpaDadosDeletesOnlyThatManufacturersMap)
 {
     SpreadsheetColumnMap other = productColumnMap(*dm, 8);

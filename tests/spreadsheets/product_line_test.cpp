@@ -2,6 +2,8 @@
 // a line is left out.
 #include "spreadsheets/product_line.h"
 
+#include "spreadsheets/column_map.h"
+
 #include "tests/test_databases.h"
 
 #include <gtest/gtest.h>
@@ -125,13 +127,36 @@ TEST(ProductLine, LeavesOutWhatItCannotTake)
     }
 }
 
+// The description is cut to its column and the product stored; when more than blanks is cut,
+// the list names the line, the column and the whole text.
 TEST(ProductLine, DescriptionIsCutToItsColumn)
 {
-    ProductLineCells cells = productCells(QStringLiteral("A"));
-    cells[PF::Descricao] = QString(130, QLatin1Char('d'));
-    const ProductLine line = readProductLine(cells);
-    ASSERT_TRUE(line.product);
-    EXPECT_EQ(line.product->descricao, QString(60, QLatin1Char('D')));
+    const QString fullWidth = QStringLiteral("SANDÁLIA FEMININA COURO LEGÍTIMO SOLADO ANTIDERRAPANTE ÇÃO 3"); // 60
+    ASSERT_EQ(fullWidth.size(), 60);
+    const QString cutNote = QStringLiteral(", DESCRIÇÃO GRAVADA COM OS 60 PRIMEIROS");
+    struct Case {
+        const char *name;
+        QString descricao;
+        QString adicional;
+        QString stored;
+        QStringList notes;
+    };
+    const std::vector<Case> cases{
+        {"full width, additions unmapped: only blanks cut", fullWidth, QStringLiteral(" "), fullWidth, {}},
+        {"full width and an addition", fullWidth, QStringLiteral("AZUL"), fullWidth,
+         {sheetTooLongText(7, 3, fullWidth + QStringLiteral(" AZUL"), 60) + cutNote}},
+        {"longer than the column", QString(130, QLatin1Char('d')), QStringLiteral(" "), QString(60, QLatin1Char('D')),
+         {sheetTooLongText(7, 3, QString(120, QLatin1Char('D')), 60) + cutNote}},
+    };
+    for (const Case &c : cases) {
+        ProductLineCells cells = productCells(QStringLiteral("A"));
+        cells[PF::Descricao] = c.descricao;
+        cells[PF::Adicional1] = c.adicional;
+        const ProductLine line = readProductLine(cells);
+        ASSERT_TRUE(line.product) << c.name;
+        EXPECT_EQ(line.product->descricao, c.stored) << c.name;
+        EXPECT_EQ(line.notes, c.notes) << c.name;
+    }
 }
 
 TEST(ProductLine, APriceRangeNeedsItsTitleLine)

@@ -133,6 +133,24 @@ TEST_P(FormatWorkbooksImportTest, ProductsWithTheirPercentagesAndFormattedDescri
                                         {"BOT-02", "BOTA CANO MÉDIO      ", "120.5", "10", "0", "7.5"}}));
 }
 
+// Factory codes typed as numbers and shown with their leading zeros ("00000") are the codes
+// the sheet shows: 00123 updates product 00123, never a new product 123.
+TEST_P(FormatWorkbooksImportTest, FactoryCodesShownWithLeadingZerosKeepThem)
+{
+    Statement(dm->DalmorQuibTransFB, QStringLiteral("insert into REPRES (CODIGO, NOME) values (7, 'FABRICA SETE')")).exec();
+    Statement(dm->DalmorQuibTransFB, QStringLiteral("insert into PRODUTO (COD_LINHA, COD_CLASSE, SEQ_USUARIO, "
+                                                    "COD_DA_FABRICA, DESCRICAO) values (7, 0, 1, '00123', 'VELHA')"))
+        .exec();
+    SpreadsheetColumnMap columns = productColumnMap(*dm, 7);
+    map(columns, {{1, 11}, {3, 2}}); // code K, description B
+    ProductSheetImport import(*dm, grid, {7, 0, QString(), false});
+    EXPECT_TRUE(controls.runFrom(2, import));
+    EXPECT_EQ(controls.listed(), QStringList{productRunCountLine(1, 1, 0)});
+    EXPECT_EQ(rows(dm->DalmorQuibTransFB,
+                   QStringLiteral("select COD_DA_FABRICA, DESCRICAO from PRODUTO order by SEQ_USUARIO")),
+              (std::vector<QStringList>{{"00123", "SANDÁLIA DE COURO      "}, {"000045", "BOTA CANO MÉDIO      "}}));
+}
+
 std::string testName(const ::testing::TestParamInfo<QString> &info)
 {
     return QFileInfo(info.param).completeBaseName().remove(QLatin1Char('_')).toStdString()

@@ -30,13 +30,15 @@ PLANILHA = [
 ]
 
 # Texts in runs of their own ([(text, bold)]), numbers with their format, one commission as a
-# formula where the writer can keep its result, true and false.
+# formula where the writer can keep its result, true and false, factory codes typed as numbers
+# and shown with their leading zeros.
 FORMATS = [
-    ['CODIGO', 'DESCRICAO', 'QTD', 'PRECO', 'IPI', 'ST', 'COMISSAO', 'NOME', 'ATIVO', 'CNPJ'],
+    ['CODIGO', 'DESCRICAO', 'QTD', 'PRECO', 'IPI', 'ST', 'COMISSAO', 'NOME', 'ATIVO', 'CNPJ', 'COD.FABRICA'],
     ['SAN-01', [('sandália ', False), ('de couro', True)], 2, (95.46, '#,##0.00'), (0.15, '0%'), (0.155, '0.0%'),
-     (0.05, '0.00%'), [('Calçados ', False), ('Ação', True), (' Ltda', False)], True, '04.252.011/0001-10'],
+     (0.05, '0.00%'), [('Calçados ', False), ('Ação', True), (' Ltda', False)], True, '04.252.011/0001-10',
+     (123, '00000')],
     ['BOT-02', 'bota cano médio', 3, (120.5, '#,##0.00'), (0.1, '0%'), (0, '0%'), (0.075, '0.0%', '=0.15/2'),
-     'Loja Ótica', False, '11.222.333/0001-81'],
+     'Loja Ótica', False, '11.222.333/0001-81', (45, '000000')],
 ]
 
 
