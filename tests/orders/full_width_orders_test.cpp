@@ -1,9 +1,14 @@
 #include "orders/order_programming.h"
 #include "orders/order_recalculation.h"
+#include "orders/order_recovery.h"
+#include "orders/order_xml_copy.h"
 #include "tests/realistic/realistic_installation.h"
 
 #include "data/dmtab.h"
 #include "data/statement.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 namespace repquib::testing {
 namespace {
@@ -64,6 +69,25 @@ TEST_F(FullWidthOrdersTest, FollowUpOrderKeepsTheQuantitiesAndFiguresOfItsItems)
     EXPECT_DOUBLE_EQ(copied.qtdTotal, expected.qtdTotal);
     EXPECT_DOUBLE_EQ(copied.valorPedido, expected.valorPedido);
     EXPECT_DOUBLE_EQ(copied.totDes, expected.totDes);
+}
+
+TEST_F(FullWidthOrdersTest, OrderRebuiltFromItsXmlCopyHasTheSameFigures)
+{
+    const int pedido = fullWidthOrder();
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/CopiaPedidoXml");
+    const OrderTotals expected = OrderRecalculation(dm()).calculate({pedido, {}, 0.0}, QStringLiteral("."), folder);
+    const std::vector<QStringList> before = items(pedido);
+    const QStringList headers = QDir(folder).entryList({QStringLiteral("P%1_*.xml").arg(pedido)});
+    ASSERT_EQ(headers.size(), 1);
+
+    OrderRecovery(dm()).recover(QDir(folder).filePath(headers.front()));
+
+    EXPECT_EQ(items(pedido), before);
+    const OrderTotals rebuilt = recalculate(pedido);
+    EXPECT_DOUBLE_EQ(rebuilt.qtdTotal, expected.qtdTotal);
+    EXPECT_DOUBLE_EQ(rebuilt.valorPedido, expected.valorPedido);
+    EXPECT_DOUBLE_EQ(rebuilt.totDes, expected.totDes);
 }
 
 } // namespace
