@@ -471,7 +471,8 @@ void TRepForDet037::CarregaItemLancado()
         m_item->WT[0] = *loaded.counter1;
     it.Desconto->setText(decimals(row.value(2).toDouble(), 3));
     it.ValDig->setText(formatAmount(row.value(3).toDouble()));
-    it.SubTri->setText(decimals(row.value(4).toDouble(), 2));
+    // The ST with the three decimals the product choice shows it with.
+    it.SubTri->setText(decimals(row.value(4).toDouble(), 3));
     it.PercIpi->setText(decimals(row.value(5).toDouble(), 2));
 }
 
