@@ -125,7 +125,7 @@ ListSizeColumns OrderItemList::sizeColumns(int fornecedor, int classe, int seqUs
     return result;
 }
 
-int OrderItemList::sumQuantity(int item)
+double OrderItemList::sumQuantity(int item)
 {
     QStringList columns;
     for (int n = 1; n <= kSizeSlots; ++n)
@@ -135,9 +135,10 @@ int OrderItemList::sumQuantity(int item)
     row.exec({m_pedido, item});
     if (!row.next())
         return 0;
-    int sum = 0;
+    double sum = 0;
     for (int n = 0; n < kSizeSlots; ++n)
-        sum += static_cast<int>(row.value(n).toDouble());
+        sum += row.value(n).toDouble();
+    sum = roundMoney(sum);
     row.close();
     if (sum != 0)
         Statement(m_dm.DalmorQuib, QStringLiteral("update IMPPED set QTDTOTAL = ? where ITEM = ? and PEDIDO = ?"))

@@ -64,9 +64,9 @@ public:
 
     ListSizeColumns sizeColumns(int fornecedor, int classe, int seqUsuario);
 
-    // Sets QTDTOTAL of the item to the sum of its sizes when that sum is not 0;
-    // returns the sum (0: QTDTOTAL kept).
-    int sumQuantity(int item);
+    // Sets QTDTOTAL of the item to the sum of its sizes, their decimals included, when
+    // that sum is not 0; returns the sum (0: QTDTOTAL kept).
+    double sumQuantity(int item);
 
     // The steps of an item (by its ITEM, product key and colour key from COR).
     std::vector<PerMulRow> itemSteps(const ListedItem &item);

@@ -17,18 +17,6 @@ namespace {
 const QString kPacketOrderTable = QStringLiteral("CAPPED");
 const QString kPacketItemTable = QStringLiteral("IMPPED");
 
-// Item columns the packet carries as numbers and the tables keep as whole quantities.
-bool isPacketWholeQuantity(const QString &column)
-{
-    if (column == QLatin1String("QTDTOTAL"))
-        return true;
-    if (!column.startsWith(QLatin1Char('T')) || column.size() > 3)
-        return false;
-    bool ok = false;
-    const int size = QStringView(column).mid(1).toInt(&ok);
-    return ok && size >= 1 && size <= 15;
-}
-
 [[noreturn]] void refusePacketValue(const QString &field)
 {
     throw PacketValueError(QStringLiteral("o campo %1 está vazio ou não tem um valor válido").arg(field));
@@ -133,7 +121,7 @@ QVariant packetOptionalValue(const PacketRow &row, const ColumnDef &column)
 }
 
 // How the packet of items fills each column of IMPPED.
-enum class PacketItemColumn { Empty, Optional, Memo, Price, WholeQuantity, ByType };
+enum class PacketItemColumn { Empty, Optional, Memo, Price, ByType };
 
 const std::vector<PacketItemColumn> &packetItemColumns()
 {
@@ -149,8 +137,6 @@ const std::vector<PacketItemColumn> &packetItemColumns()
                 result.push_back(PacketItemColumn::Memo); // "." when empty
             else if (name == QLatin1String("PRECOUNITARIO") || name == QLatin1String("PRECOTOTAL"))
                 result.push_back(PacketItemColumn::Price);
-            else if (isPacketWholeQuantity(name))
-                result.push_back(PacketItemColumn::WholeQuantity);
             else
                 result.push_back(PacketItemColumn::ByType);
         }
@@ -297,7 +283,6 @@ QVariantList itemValues(const PacketRow &row)
         case PacketItemColumn::Optional: values << (isEmptyPacketValue(value) ? QVariant() : packetColumnValue(value, column)); break;
         case PacketItemColumn::Memo: values << packetText(value, QStringLiteral(".")); break;
         case PacketItemColumn::Price: values << packetNumber(value, column.name); break; // never empty
-        case PacketItemColumn::WholeQuantity: values << (value.isNull() ? 0 : packetInteger(value, column.name)); break;
         case PacketItemColumn::ByType: values << packetColumnValue(value, column); break;
         }
     }

@@ -94,8 +94,8 @@ namespace order_packet_rows {
 // PEDSEQREP, DATAPROGRAMACAO and OBSERVACAONOTA empty when the packet has none; an empty
 // DATAPEDIDO has no conversion.
 QVariantMap header(const PacketRow &row);
-// IMPPED: SEQ and ITEM each from its own field, the quantities as whole numbers; COMDES "."
-// when missing; an empty PRODUTO left empty; no VALDES.
+// IMPPED: SEQ and ITEM each from its own field, the quantities as sent, their decimals
+// included; COMDES "." when missing; an empty PRODUTO left empty; no VALDES.
 QVariantMap item(const PacketRow &row);
 // PERMUL and PERMULFIN.
 QVariantMap itemDiscount(const PacketRow &row);

@@ -11,8 +11,6 @@
 #include <QHash>
 #include <QSet>
 
-#include <cmath>
-
 namespace repquib {
 
 namespace {
@@ -139,7 +137,6 @@ void OrderRowsCopy::copyItems(int source, int pedido, ItemCopy style)
     const auto at = [&names](const char *name) { return static_cast<int>(names.indexOf(QString::fromLatin1(name))); };
     const int des = at("DES");
     const int complemento = at("COMPLEMENTO");
-    const int quantity = at("QTDTOTAL");
     const int valLiq = at("VALLIQCOMIMP");
     const int codEsc = at("CODESC");
     const int product = at("PRODUTO");
@@ -167,8 +164,8 @@ void OrderRowsCopy::copyItems(int source, int pedido, ItemCopy style)
         row[0] = pedido;
         row[des] = orFallback(row.at(des), QStringLiteral("."));
         row[complemento] = orFallback(row.at(complemento), QStringLiteral(".."));
+        // A follow-up's quantities go as stored, decimals included, as a copy's do.
         if (style == ItemCopy::FollowUp) {
-            row[quantity] = static_cast<int>(std::lround(row.at(quantity).toDouble()));
             row[valLiq] = orFallback(row.at(valLiq), 0);
             row[codEsc] = orFallback(row.at(codEsc), 0);
         }

@@ -40,6 +40,14 @@ QString decimals(double value, int places)
     return shownNumber(value, places, false);
 }
 
+// A saved figure as its field shows it, or with all its decimals when that form would
+// drop some: the item saved again must keep what it holds.
+QString keptFigure(double value, const QString &shown)
+{
+    return roundMoney(typedNumberOrZero(withoutThousandsDots(shown))) == roundMoney(value) ? shown
+                                                                                           : plainNumberText(value);
+}
+
 double fieldNumber(const QLineEdit *field)
 {
     return typedNumberOrZero(withoutThousandsDots(field->text()));
@@ -469,10 +477,14 @@ void TRepForDet037::CarregaItemLancado()
     }
     if (loaded.counter1)
         m_item->WT[0] = *loaded.counter1;
-    it.Desconto->setText(decimals(row.value(2).toDouble(), 3));
-    it.ValDig->setText(formatAmount(row.value(3).toDouble()));
-    it.SubTri->setText(decimals(row.value(4).toDouble(), 2));
-    it.PercIpi->setText(decimals(row.value(5).toDouble(), 2));
+    const double desconto = row.value(2).toDouble();
+    const double valDig = row.value(3).toDouble();
+    const double subTri = row.value(4).toDouble();
+    const double percIpi = row.value(5).toDouble();
+    it.Desconto->setText(keptFigure(desconto, decimals(desconto, 3)));
+    it.ValDig->setText(keptFigure(valDig, formatAmount(valDig)));
+    it.SubTri->setText(keptFigure(subTri, decimals(subTri, 2)));
+    it.PercIpi->setText(keptFigure(percIpi, decimals(percIpi, 2)));
 }
 
 } // namespace repquib

@@ -34,11 +34,6 @@ void forMatchedSlots(const std::vector<ProductSize> &sizes, const SlotTexts &cap
     }
 }
 
-QString wholeText(double value)
-{
-    return QString::number(static_cast<qint64>(std::llround(value)));
-}
-
 } // namespace
 
 QString sizeGridLetter(const QVariant &seqTam)
@@ -179,6 +174,8 @@ ItemSizeFill fillItemSizes(SizeGridCatalogue &catalogue, int codRep, const QVari
     return fill;
 }
 
+// A saved quantity goes back with the decimals it was saved with (only the first box
+// takes a comma, but an item saved again must keep what it holds).
 LoadedSlots loadSavedSlots(const std::vector<ProductSize> &sizes, const SlotTexts &captions, const QVariant &tipo,
                            const QVariant &qtdTotal, const std::array<QVariant, kSizeSlots> &columns)
 {
@@ -187,7 +184,7 @@ LoadedSlots loadSavedSlots(const std::vector<ProductSize> &sizes, const SlotText
         bool ok = false;
         const double total = qtdTotal.isNull() ? 0.0 : qtdTotal.toDouble(&ok);
         if (ok && std::isfinite(total)) {
-            loaded.boxes[0] = wholeText(total);
+            loaded.boxes[0] = plainNumberText(total);
             loaded.counter1 = static_cast<int>(std::llround(total));
         }
     }
@@ -203,7 +200,7 @@ LoadedSlots loadSavedSlots(const std::vector<ProductSize> &sizes, const SlotText
         for (int k = 0; k < kSizeSlots; ++k) {
             if (captions[k] != size.tamanho)
                 continue;
-            loaded.boxes[k] = wholeText(quantity);
+            loaded.boxes[k] = plainNumberText(quantity);
             if (k == 0)
                 loaded.counter1 = static_cast<int>(std::llround(quantity));
         }

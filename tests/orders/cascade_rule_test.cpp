@@ -165,6 +165,14 @@ TEST(CascadeRule, StoredItemCalculation)
     StoredItemValues sized = stored(10, 9);
     sized.sizes[0] = 2;
     sized.sizes[4] = 3;
+    // Twelve thousand five hundred pieces at a price of four places, its discount, a
+    // cascade of two, the order's own and both taxes: 12,3456 less 5 % is 11,7283 (0,6173
+    // off), less 10 % 10,5555 (1,1728), less 5 % 10,0277 (0,5278); the order's 2,5 % takes
+    // 0,2507; IPI 6,5 % and ST 3,875 % of 12,3456 are 0,8025 and 0,4784.
+    StoredItemValues fullWidth = stored(12.3456, 12500);
+    fullWidth.discountPercent = 5;
+    fullWidth.ipiRate = 6.5;
+    fullWidth.stRate = 3.875;
 
     const Case cases[] = {
         {"worked example", worked, {5}, {}, {}, 2, 95.50, 191.0, 29.0, 20.0, 191.0, "5% "},
@@ -177,6 +185,8 @@ TEST(CascadeRule, StoredItemCalculation)
         {"value discount per unit", valueDiscount, {}, {}, {}, 3, 49.0, 147.0, 3.0, 0, 147.0, ""},
         {"no sizes keeps the typed total", noSizes, {}, {}, {}, 3, 10.0, 30.0, 0, 0, 30.0, ""},
         {"sizes give the quantity of the whole line", sized, {}, {}, {}, 5, 10.0, 50.0, 0, 0, 50.0, ""},
+        {"full width", fullWidth, {10, 5}, {2.5}, {}, 12500, 11.3086, 141357.5, 32107.5, 10031.25, 138223.75,
+         "10% 5% "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

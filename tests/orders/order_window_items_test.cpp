@@ -455,3 +455,45 @@ TEST_F(OrderItemsWindowTest, OneFieldAtATimeShowsTheFocus)
     w.Image1Click();
     QTRY_VERIFY(!w.isVisible());
 }
+
+// Changing an item already in the order puts its saved figures back in the fields as
+// they were stored: saved again untouched, it keeps its quantity, ST and discount.
+TEST_F(OrderItemsWindowTest, AnItemLoadedForChangeKeepsItsQuantityStAndDiscountWhenSavedAgain)
+{
+    auto window = openItems();
+    NoticeCatcher catcher;
+    TRepForDet037 &w = *window;
+    typeAndEnter(w, "COD_DA_FABRICA", QStringLiteral("CAM100"));
+    typeAndEnter(w, "T1", QStringLiteral("12500,5"));
+    typeAndEnter(w, "T2", QStringLiteral("99999"));
+    typeAndEnter(w, "ValDig", QStringLiteral("120"));
+    typeAndEnter(w, "PercIpi", QStringLiteral("10"));
+    typeAndEnter(w, "SubTri", QStringLiteral("3,875"));
+    typeAndEnter(w, "Desconto", QStringLiteral("7,4074"));
+    find<QPushButton>(w, "GravaItem")->click();
+    settle(w);
+    const QString columns = QStringLiteral("T2, T3, QTDTOTAL, SUBTRI, PERCDES, PRECOTOTAL");
+    const QVariantList saved = storedItem(columns);
+    ASSERT_EQ(saved.size(), 6);
+    EXPECT_EQ(saved[2].toDouble(), 112499.5);
+    EXPECT_EQ(saved[3].toDouble(), 3.875);
+    EXPECT_EQ(saved[4].toDouble(), 7.4074);
+
+    setQuestionHandler([](const QString &, bool) { return Answer::Yes; });
+    typeAndEnter(w, "COD_DA_FABRICA", QStringLiteral("CAM100"));
+    edit(w, "ReferenciaItem")->setFocus(Qt::TabFocusReason);
+    settle(w);
+    edit(w, "T1")->setFocus(Qt::TabFocusReason);
+    settle(w);
+    EXPECT_EQ(text(w, "T1"), QStringLiteral("12500,5"));
+    EXPECT_EQ(text(w, "T2"), QStringLiteral("99999"));
+    EXPECT_EQ(text(w, "SubTri"), QStringLiteral("3,875"));
+    EXPECT_EQ(text(w, "Desconto"), QStringLiteral("7,4074"));
+    find<QPushButton>(w, "GravaItem")->click();
+    settle(w);
+    EXPECT_EQ(storedItem(columns), saved);
+    EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
+    w.SitPed = 0;
+    w.Image1Click();
+    QTRY_VERIFY(!w.isVisible());
+}

@@ -130,7 +130,7 @@ TEST(SizeSlots, ASavedItemGoesBackIntoTheSlotsCaptionedWithItsSizes)
 
     const LoadedSlots loaded = loadSavedSlots(sizes, captions, QStringLiteral("A"), 10.0, columns);
     EXPECT_EQ(loaded.boxes[0], QStringLiteral("2"));
-    EXPECT_EQ(loaded.boxes[1], QStringLiteral("6"));
+    EXPECT_EQ(loaded.boxes[1], QStringLiteral("5,6")) << "as saved: saved again, the item keeps it";
     EXPECT_EQ(loaded.boxes[2], QStringLiteral("0"));
     EXPECT_FALSE(loaded.boxes[3].has_value());
     EXPECT_EQ(loaded.counter1, 2);

@@ -11,10 +11,7 @@
 #include "data/windows1252.h"
 #include "tests/remote_update/update_records_fixture.h"
 
-#include <QRegularExpression>
 #include <QTemporaryDir>
-
-#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -35,8 +32,8 @@ public:
     QStringList questions;
 };
 
-// The sales person's item rows as an import stores them: the quantities as whole numbers,
-// what the computer left empty (a size the grid does not use, the columns the update file
+// The sales person's item rows as an import stores them: the quantities as sent, decimals
+// included, what the computer left empty (a size the grid does not use, the columns the update file
 // does not carry) as 0, "." for the discount remark; the order's number aside.
 std::vector<QVariantMap> asImportedItems(std::vector<QVariantMap> rows)
 {
@@ -44,9 +41,6 @@ std::vector<QVariantMap> asImportedItems(std::vector<QVariantMap> rows)
         row.remove(QStringLiteral("PEDIDO"));
         for (const ColumnDef &column : schemaTable(QStringLiteral("IMPPED")).columns) {
             const QString name = column.name.toUpper();
-            const bool quantity = name == QLatin1String("QTDTOTAL") || QRegularExpression(QStringLiteral("^T\\d+$")).match(name).hasMatch();
-            if (quantity && !row.value(name).isNull())
-                row.insert(name, std::nearbyint(row.value(name).toDouble()));
             if (name == QLatin1String("PEDIDO") || !row.value(name).isNull() || name == QLatin1String("VALDES")
                 || name == QLatin1String("PRODUTO"))
                 continue;
