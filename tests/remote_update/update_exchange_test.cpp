@@ -5,6 +5,7 @@
 #include "data/db_error.h"
 #include "data/statement.h"
 #include "data/main_window_fields.h"
+#include "data/option_flags.h"
 #include "data/table_rows.h"
 #include "exchange/orders_from_central.h"
 #include "exchange/remote_update/update_import.h"
@@ -351,11 +352,22 @@ TEST_F(UpdateExchangeTest, AMissingUpdateFileImportsNothingAndKeepsTheStamp)
     EXPECT_FALSE(QFileInfo::exists(remote.fields.GuardaCaminhoTrans + QStringLiteral("DatAtuLoc.txt")));
 }
 
+// The switches of PARRAMETRO stay this computer's own: a proxy computer goes on taking the
+// updates at its start and is still refused the publication.
 TEST_F(UpdateExchangeTest, TheGeneralUpdateReplacesAllThreeDatabasesAndLeavesTheSharedFileForTheOthers)
 {
+    ComputerFlags centralFlags = readComputerFlags(*central);
+    centralFlags.setBox(ComputerFlags::Preposto, false);
+    centralFlags.setBox(ComputerFlags::Touch, false);
+    writeComputerFlags(*central, centralFlags);
     ASSERT_EQ(publish(QString()).result, PublicationResult::Published);
 
     RemoteComputer remote;
+    ComputerFlags own = readComputerFlags(*remote.dm);
+    own.setBox(ComputerFlags::Preposto, true);
+    own.setBox(ComputerFlags::Touch, true);
+    writeComputerFlags(*remote.dm, own);
+    ASSERT_NE(own.text(), centralFlags.text());
     const ProxyUpdateReport check = remote.start(dropbox);
     EXPECT_EQ(check.step, ProxyUpdateStep::General);
     ASSERT_TRUE(check.replaced) << check.error.toStdString();
@@ -380,6 +392,9 @@ TEST_F(UpdateExchangeTest, TheGeneralUpdateReplacesAllThreeDatabasesAndLeavesThe
     EXPECT_EQ(remote.value(main, centralClients).toInt(), 1);
     EXPECT_EQ(remote.value(main, QStringLiteral("select list(PEDIDO) from PEDCEN")).toString(), QStringLiteral("77"))
         << "every order of the central office's database is its own";
+    EXPECT_EQ(readComputerFlags(*remote.dm).text(), own.text());
+    EXPECT_EQ(remote.fields.Par, own.text());
+    EXPECT_EQ(remote.fields.SouPreposto, 1);
     EXPECT_EQ(remote.temporaryFiles(), QStringList()) << "the old files go once the new set opens";
 
     EXPECT_TRUE(QFileInfo::exists(dropbox + QStringLiteral("GERAL/GERAL.Txt"))) << "the other computers still find it";
