@@ -1,6 +1,7 @@
 #include "app/proxy_update.h"
 
 #include "app/master_data_counts.h"
+#include "app/own_ftp_account.h"
 #include "data/main_window_fields.h"
 #include "backup/backup_set.h"
 #include "backup/database_file_check.h"
@@ -9,9 +10,13 @@
 #include "data/dmtab.h"
 #include "platform/dropbox_folder.h"
 #include "platform/notifications.h"
+#include "platform/secret_box.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
+#include <stdexcept>
 
 namespace repquib {
 
@@ -83,6 +88,11 @@ TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, co
         }
     }
 
+    const SecretBox secrets;
+    const bool takesMasterData = !masterDataCopy.isEmpty();
+    const std::optional<QVariantList> ownFtpAccount =
+        takesMasterData ? usableFtpAccount(dm.DalmorQuibTransFB, secrets) : std::nullopt;
+
     std::vector<FbConnection *> wereOpen;
     for (Database db : databases) {
         FbConnection &connection = connectionOf(dm, db);
@@ -91,6 +101,13 @@ TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, co
         connection.close();
     }
     const CopyResult swapped = replacement.commit();
+    if (swapped.ok && ownFtpAccount) {
+        try {
+            keepUsableFtpAccount(dm.DalmorQuibTransFB, *ownFtpAccount, secrets);
+        } catch (const std::runtime_error &) {
+            // The row stays as it came: the FTP windows ask for the password again.
+        }
+    }
     if (reopen || !swapped.ok) {
         for (FbConnection *connection : wereOpen) {
             try {

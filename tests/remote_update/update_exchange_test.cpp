@@ -7,6 +7,7 @@
 #include "data/main_window_fields.h"
 #include "data/option_flags.h"
 #include "data/table_rows.h"
+#include "exchange/ftp_account.h"
 #include "exchange/orders_from_central.h"
 #include "exchange/remote_update/update_import.h"
 #include "exchange/remote_update/update_line.h"
@@ -15,6 +16,7 @@
 #include "main_window/client_list.h"
 #include "orders/central_order_mark.h"
 #include "platform/notifications.h"
+#include "platform/secret_box.h"
 #include "platform/question_dialog.h"
 #include "registrations/password_hash.h"
 #include "tests/test_databases.h"
@@ -458,6 +460,49 @@ TEST_F(UpdateExchangeTest, AsAProxyOnlyTheMasterDataIsTakenAndTheSalesPeopleAreO
         << "the main database stays this computer's";
     EXPECT_EQ(contentsOf(remote.fields.GuardaCaminhoTrans + QStringLiteral("DatAtuLoc.txt")),
               contentsOf(dropbox + QStringLiteral("DatAtu.txt")));
+}
+
+// Each computer seals its FTP password under its own key: the central office's, which every
+// copy of the master data brings, cannot be opened on the laptop. The laptop keeps its own
+// account through the update at its start and the general one.
+TEST_F(UpdateExchangeTest, EveryUpdateLeavesTheLaptopTheFtpAccountItCanUse)
+{
+    QTemporaryDir centralKeys;
+    const SecretBox centralKey(centralKeys.filePath(QStringLiteral("secret.key")));
+    const ContaFtp centralAccount{QStringLiteral("ftp.distribuidoraquib.com.br"), 21, QStringLiteral("central"), {}};
+    ContasFtp(*central, centralKey).grava(centralAccount, QStringLiteral("SENHA-CENTRAL"));
+    ASSERT_EQ(publish(QString()).result, PublicationResult::Published);
+
+    RemoteComputer remote;
+    const SecretBox laptopKey; // this computer's own, as the program uses it
+    remote.dm->DalmorQuibTransFB.open();
+    const ContaFtp own{QStringLiteral("ftp.vendas-sul.com.br"), 2121, QStringLiteral("vendedor7"), {}};
+    ContasFtp(*remote.dm, laptopKey).grava(own, QStringLiteral("SENHA-DO-NOTE"));
+    const auto expectOwnAccount = [&](const char *after) {
+        const ContaFtp read = ContasFtp(*remote.dm, laptopKey).carrega();
+        EXPECT_FALSE(read.senhaIlegivel) << after;
+        EXPECT_EQ(read.Senha, QStringLiteral("SENHA-DO-NOTE")) << after;
+        EXPECT_EQ(read.Servidor, own.Servidor) << after;
+        EXPECT_EQ(read.Porta, own.Porta) << after;
+        EXPECT_EQ(read.Usuario, own.Usuario) << after;
+    };
+
+    const ProxyUpdateReport check = remote.start(dropbox);
+    ASSERT_TRUE(check.replaced) << check.error.toStdString();
+    expectOwnAccount("the update at the start");
+    ASSERT_EQ(remote.reception().AtualizaGeral(QStringLiteral("GERAL123")), ReceptionResult::Done);
+    expectOwnAccount("the general update");
+    EXPECT_EQ(remote.value(remote.dm->DalmorQuibTransFB, QStringLiteral("select count(*) from VENDEDOR")).toInt(), 2)
+        << "the rest of the master data is the central office's";
+
+    // A password the laptop can open (one an older version left in clear) comes as published.
+    Statement(central->DalmorQuibTransFB, QStringLiteral("update CONREM set Senha = 'ANTIGA' where Codigo = 1")).exec();
+    ASSERT_EQ(publish(QString(), kSecond).result, PublicationResult::Published);
+    ASSERT_EQ(remote.reception().AtualizaComoPreposto(), ReceptionResult::Done);
+    const ContaFtp received = ContasFtp(*remote.dm, laptopKey).carrega();
+    EXPECT_EQ(received.Senha, QStringLiteral("ANTIGA"));
+    EXPECT_EQ(received.Usuario, centralAccount.Usuario);
+    EXPECT_EQ(received.Servidor, centralAccount.Servidor);
 }
 
 TEST_F(UpdateExchangeTest, AGeneralUpdateWhoseCopyDoesNotOpenKeepsTheOldFilesAndTheStamp)
