@@ -1,7 +1,7 @@
 #include "app/proxy_update.h"
 
 #include "app/master_data_counts.h"
-#include "app/own_ftp_account.h"
+#include "app/own_accounts.h"
 #include "data/main_window_fields.h"
 #include "backup/backup_set.h"
 #include "backup/database_file_check.h"
@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <optional>
 #include <stdexcept>
 
 namespace repquib {
@@ -89,9 +88,9 @@ TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, co
     }
 
     const SecretBox secrets;
-    const bool takesMasterData = !masterDataCopy.isEmpty();
-    const std::optional<QVariantList> ownFtpAccount =
-        takesMasterData ? usableFtpAccount(dm.DalmorQuibTransFB, secrets) : std::nullopt;
+    std::vector<OwnAccounts> ownAccounts;
+    for (Database db : databases)
+        ownAccounts.push_back(usableAccounts(db, connectionOf(dm, db), secrets));
 
     std::vector<FbConnection *> wereOpen;
     for (Database db : databases) {
@@ -101,11 +100,11 @@ TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, co
         connection.close();
     }
     const CopyResult swapped = replacement.commit();
-    if (swapped.ok && ownFtpAccount) {
+    for (std::size_t i = 0; swapped.ok && i < databases.size(); ++i) {
         try {
-            keepUsableFtpAccount(dm.DalmorQuibTransFB, *ownFtpAccount, secrets);
+            keepUsableAccounts(databases[i], connectionOf(dm, databases[i]), ownAccounts[i], secrets);
         } catch (const std::runtime_error &) {
-            // The row stays as it came: the FTP windows ask for the password again.
+            // The account stays as it came: its window asks for the password again.
         }
     }
     if (reopen || !swapped.ok) {

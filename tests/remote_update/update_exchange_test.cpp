@@ -9,6 +9,7 @@
 #include "data/table_rows.h"
 #include "exchange/ftp_account.h"
 #include "exchange/orders_from_central.h"
+#include "mail/email_account.h"
 #include "exchange/remote_update/update_import.h"
 #include "exchange/remote_update/update_line.h"
 #include "exchange/remote_update/update_publication.h"
@@ -462,38 +463,61 @@ TEST_F(UpdateExchangeTest, AsAProxyOnlyTheMasterDataIsTakenAndTheSalesPeopleAreO
               contentsOf(dropbox + QStringLiteral("DatAtu.txt")));
 }
 
-// Each computer seals its FTP password under its own key: the central office's, which every
-// copy of the master data brings, cannot be opened on the laptop. The laptop keeps its own
-// account through the update at its start and the general one.
-TEST_F(UpdateExchangeTest, EveryUpdateLeavesTheLaptopTheFtpAccountItCanUse)
+// Each computer seals the passwords of its accounts under its own key: the central office's,
+// which the copies of its databases bring, cannot be opened on the laptop. The laptop keeps the
+// FTP account it uses through the update at its start, and its e-mail account too through the
+// general update, which brings the main database.
+TEST_F(UpdateExchangeTest, EveryUpdateLeavesTheLaptopTheAccountsItCanUse)
 {
     QTemporaryDir centralKeys;
     const SecretBox centralKey(centralKeys.filePath(QStringLiteral("secret.key")));
-    const ContaFtp centralAccount{QStringLiteral("ftp.distribuidoraquib.com.br"), 21, QStringLiteral("central"), {}};
-    ContasFtp(*central, centralKey).grava(centralAccount, QStringLiteral("SENHA-CENTRAL"));
+    const ContaFtp centralFtp{QStringLiteral("ftp.distribuidoraquib.com.br"), 21, QStringLiteral("central"), {}};
+    ContasFtp(*central, centralKey).grava(centralFtp, QStringLiteral("SENHA-CENTRAL"));
+    EmailAccount centralMail;
+    centralMail.email = QStringLiteral("pedidos@distribuidoraquib.com.br");
+    centralMail.smtp = QStringLiteral("smtp.distribuidoraquib.com.br");
+    centralMail.porta = 587;
+    EmailAccounts(*central, centralKey).save(centralMail, QStringLiteral("EMAIL-CENTRAL"));
     ASSERT_EQ(publish(QString()).result, PublicationResult::Published);
 
     RemoteComputer remote;
     const SecretBox laptopKey; // this computer's own, as the program uses it
     remote.dm->DalmorQuibTransFB.open();
-    const ContaFtp own{QStringLiteral("ftp.vendas-sul.com.br"), 2121, QStringLiteral("vendedor7"), {}};
-    ContasFtp(*remote.dm, laptopKey).grava(own, QStringLiteral("SENHA-DO-NOTE"));
-    const auto expectOwnAccount = [&](const char *after) {
+    remote.dm->DalmorQuib.open();
+    const ContaFtp ownFtp{QStringLiteral("ftp.vendas-sul.com.br"), 2121, QStringLiteral("vendedor7"), {}};
+    ContasFtp(*remote.dm, laptopKey).grava(ownFtp, QStringLiteral("SENHA-DO-NOTE"));
+    EmailAccount ownMail;
+    ownMail.email = QStringLiteral("ana.vendas@provedor.com.br");
+    ownMail.nomeRemetente = QStringLiteral("ANA - REPRESENTANTE");
+    ownMail.smtp = QStringLiteral("smtp.provedor.com.br");
+    ownMail.porta = 465;
+    ownMail.servidor = Gmail;
+    EmailAccounts(*remote.dm, laptopKey).save(ownMail, QStringLiteral("EMAIL-DO-NOTE"));
+    const auto expectOwnFtp = [&](const char *after) {
         const ContaFtp read = ContasFtp(*remote.dm, laptopKey).carrega();
         EXPECT_FALSE(read.senhaIlegivel) << after;
         EXPECT_EQ(read.Senha, QStringLiteral("SENHA-DO-NOTE")) << after;
-        EXPECT_EQ(read.Servidor, own.Servidor) << after;
-        EXPECT_EQ(read.Porta, own.Porta) << after;
-        EXPECT_EQ(read.Usuario, own.Usuario) << after;
+        EXPECT_EQ(read.Servidor, ownFtp.Servidor) << after;
+        EXPECT_EQ(read.Porta, ownFtp.Porta) << after;
+        EXPECT_EQ(read.Usuario, ownFtp.Usuario) << after;
     };
 
     const ProxyUpdateReport check = remote.start(dropbox);
     ASSERT_TRUE(check.replaced) << check.error.toStdString();
-    expectOwnAccount("the update at the start");
+    expectOwnFtp("the update at the start");
     ASSERT_EQ(remote.reception().AtualizaGeral(QStringLiteral("GERAL123")), ReceptionResult::Done);
-    expectOwnAccount("the general update");
-    EXPECT_EQ(remote.value(remote.dm->DalmorQuibTransFB, QStringLiteral("select count(*) from VENDEDOR")).toInt(), 2)
-        << "the rest of the master data is the central office's";
+    expectOwnFtp("the general update");
+    const std::optional<EmailAccount> mail = EmailAccounts(*remote.dm, laptopKey).load();
+    ASSERT_TRUE(mail.has_value());
+    EXPECT_FALSE(mail->senhaIlegivel);
+    EXPECT_EQ(mail->senha, QStringLiteral("EMAIL-DO-NOTE"));
+    EXPECT_EQ(mail->email, ownMail.email);
+    EXPECT_EQ(mail->nomeRemetente, ownMail.nomeRemetente);
+    EXPECT_EQ(mail->smtp, ownMail.smtp);
+    EXPECT_EQ(mail->porta, ownMail.porta);
+    EXPECT_EQ(mail->servidor, ownMail.servidor);
+    EXPECT_EQ(remote.value(remote.dm->DalmorQuib, QStringLiteral("select count(*) from CLIENTE where NOME = 'CLIENTE DA CENTRAL'")).toInt(), 1)
+        << "the rest of the data is the central office's";
 
     // A password the laptop can open (one an older version left in clear) comes as published.
     Statement(central->DalmorQuibTransFB, QStringLiteral("update CONREM set Senha = 'ANTIGA' where Codigo = 1")).exec();
@@ -501,8 +525,8 @@ TEST_F(UpdateExchangeTest, EveryUpdateLeavesTheLaptopTheFtpAccountItCanUse)
     ASSERT_EQ(remote.reception().AtualizaComoPreposto(), ReceptionResult::Done);
     const ContaFtp received = ContasFtp(*remote.dm, laptopKey).carrega();
     EXPECT_EQ(received.Senha, QStringLiteral("ANTIGA"));
-    EXPECT_EQ(received.Usuario, centralAccount.Usuario);
-    EXPECT_EQ(received.Servidor, centralAccount.Servidor);
+    EXPECT_EQ(received.Usuario, centralFtp.Usuario);
+    EXPECT_EQ(received.Servidor, centralFtp.Servidor);
 }
 
 TEST_F(UpdateExchangeTest, AGeneralUpdateWhoseCopyDoesNotOpenKeepsTheOldFilesAndTheStamp)
