@@ -1,6 +1,7 @@
 #include "app/proxy_update.h"
 
 #include "app/master_data_counts.h"
+#include "app/own_accounts.h"
 #include "data/main_window_fields.h"
 #include "backup/backup_set.h"
 #include "backup/database_file_check.h"
@@ -9,9 +10,12 @@
 #include "data/dmtab.h"
 #include "platform/dropbox_folder.h"
 #include "platform/notifications.h"
+#include "platform/secret_box.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <stdexcept>
 
 namespace repquib {
 
@@ -83,6 +87,11 @@ TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, co
         }
     }
 
+    const SecretBox secrets;
+    std::vector<OwnAccounts> ownAccounts;
+    for (Database db : databases)
+        ownAccounts.push_back(usableAccounts(db, connectionOf(dm, db), secrets));
+
     std::vector<FbConnection *> wereOpen;
     for (Database db : databases) {
         FbConnection &connection = connectionOf(dm, db);
@@ -91,6 +100,13 @@ TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, co
         connection.close();
     }
     const CopyResult swapped = replacement.commit();
+    for (std::size_t i = 0; swapped.ok && i < databases.size(); ++i) {
+        try {
+            keepUsableAccounts(databases[i], connectionOf(dm, databases[i]), ownAccounts[i], secrets);
+        } catch (const std::runtime_error &) {
+            // The account stays as it came: its window asks for the password again.
+        }
+    }
     if (reopen || !swapped.ok) {
         for (FbConnection *connection : wereOpen) {
             try {

@@ -91,7 +91,8 @@ using TakeOverConfirmation = std::function<bool(const QString &masterDataCopy)>;
 // and their passwords); then, when asked, the confirmation decides; only then are their
 // connections closed and the copies swapped in, the old files kept until the new ones open. On
 // failure the old files stay. The connections are opened again when they were open and reopen is
-// asked, or when the swap failed.
+// asked, or when the swap failed. The new files keep this computer's FTP and e-mail accounts where
+// the password they bring cannot be opened here and this computer's could.
 TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, const std::vector<Database> &databases,
                                     bool reopen, const ChunkCallback &keepAlive = {},
                                     const TakeOverConfirmation &confirm = {});

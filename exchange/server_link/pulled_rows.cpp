@@ -13,6 +13,10 @@ namespace {
 
 QVariant serverValue(const ServerRow &row, const ColumnDef &column)
 {
+    // A column the server's row leaves empty stays empty here, whatever its kind: the windows
+    // leave many of them so (a client's carrier or group, a manufacturer's share at invoicing).
+    if (row.isNull(column.name))
+        return {};
     switch (column.type) {
     case ColumnType::Integer:
         return row.integer(column.name);

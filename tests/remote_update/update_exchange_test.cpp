@@ -5,8 +5,11 @@
 #include "data/db_error.h"
 #include "data/statement.h"
 #include "data/main_window_fields.h"
+#include "data/option_flags.h"
 #include "data/table_rows.h"
+#include "exchange/ftp_account.h"
 #include "exchange/orders_from_central.h"
+#include "mail/email_account.h"
 #include "exchange/remote_update/update_import.h"
 #include "exchange/remote_update/update_line.h"
 #include "exchange/remote_update/update_publication.h"
@@ -14,6 +17,7 @@
 #include "main_window/client_list.h"
 #include "orders/central_order_mark.h"
 #include "platform/notifications.h"
+#include "platform/secret_box.h"
 #include "platform/question_dialog.h"
 #include "registrations/password_hash.h"
 #include "tests/test_databases.h"
@@ -351,11 +355,22 @@ TEST_F(UpdateExchangeTest, AMissingUpdateFileImportsNothingAndKeepsTheStamp)
     EXPECT_FALSE(QFileInfo::exists(remote.fields.GuardaCaminhoTrans + QStringLiteral("DatAtuLoc.txt")));
 }
 
+// The switches of PARRAMETRO stay this computer's own: a proxy computer goes on taking the
+// updates at its start and is still refused the publication.
 TEST_F(UpdateExchangeTest, TheGeneralUpdateReplacesAllThreeDatabasesAndLeavesTheSharedFileForTheOthers)
 {
+    ComputerFlags centralFlags = readComputerFlags(*central);
+    centralFlags.setBox(ComputerFlags::Preposto, false);
+    centralFlags.setBox(ComputerFlags::Touch, false);
+    writeComputerFlags(*central, centralFlags);
     ASSERT_EQ(publish(QString()).result, PublicationResult::Published);
 
     RemoteComputer remote;
+    ComputerFlags own = readComputerFlags(*remote.dm);
+    own.setBox(ComputerFlags::Preposto, true);
+    own.setBox(ComputerFlags::Touch, true);
+    writeComputerFlags(*remote.dm, own);
+    ASSERT_NE(own.text(), centralFlags.text());
     const ProxyUpdateReport check = remote.start(dropbox);
     EXPECT_EQ(check.step, ProxyUpdateStep::General);
     ASSERT_TRUE(check.replaced) << check.error.toStdString();
@@ -380,6 +395,9 @@ TEST_F(UpdateExchangeTest, TheGeneralUpdateReplacesAllThreeDatabasesAndLeavesThe
     EXPECT_EQ(remote.value(main, centralClients).toInt(), 1);
     EXPECT_EQ(remote.value(main, QStringLiteral("select list(PEDIDO) from PEDCEN")).toString(), QStringLiteral("77"))
         << "every order of the central office's database is its own";
+    EXPECT_EQ(readComputerFlags(*remote.dm).text(), own.text());
+    EXPECT_EQ(remote.fields.Par, own.text());
+    EXPECT_EQ(remote.fields.SouPreposto, 1);
     EXPECT_EQ(remote.temporaryFiles(), QStringList()) << "the old files go once the new set opens";
 
     EXPECT_TRUE(QFileInfo::exists(dropbox + QStringLiteral("GERAL/GERAL.Txt"))) << "the other computers still find it";
@@ -443,6 +461,72 @@ TEST_F(UpdateExchangeTest, AsAProxyOnlyTheMasterDataIsTakenAndTheSalesPeopleAreO
         << "the main database stays this computer's";
     EXPECT_EQ(contentsOf(remote.fields.GuardaCaminhoTrans + QStringLiteral("DatAtuLoc.txt")),
               contentsOf(dropbox + QStringLiteral("DatAtu.txt")));
+}
+
+// Each computer seals the passwords of its accounts under its own key: the central office's,
+// which the copies of its databases bring, cannot be opened on the laptop. The laptop keeps the
+// FTP account it uses through the update at its start, and its e-mail account too through the
+// general update, which brings the main database.
+TEST_F(UpdateExchangeTest, EveryUpdateLeavesTheLaptopTheAccountsItCanUse)
+{
+    QTemporaryDir centralKeys;
+    const SecretBox centralKey(centralKeys.filePath(QStringLiteral("secret.key")));
+    const ContaFtp centralFtp{QStringLiteral("ftp.distribuidoraquib.com.br"), 21, QStringLiteral("central"), {}};
+    ContasFtp(*central, centralKey).grava(centralFtp, QStringLiteral("SENHA-CENTRAL"));
+    EmailAccount centralMail;
+    centralMail.email = QStringLiteral("pedidos@distribuidoraquib.com.br");
+    centralMail.smtp = QStringLiteral("smtp.distribuidoraquib.com.br");
+    centralMail.porta = 587;
+    EmailAccounts(*central, centralKey).save(centralMail, QStringLiteral("EMAIL-CENTRAL"));
+    ASSERT_EQ(publish(QString()).result, PublicationResult::Published);
+
+    RemoteComputer remote;
+    const SecretBox laptopKey; // this computer's own, as the program uses it
+    remote.dm->DalmorQuibTransFB.open();
+    remote.dm->DalmorQuib.open();
+    const ContaFtp ownFtp{QStringLiteral("ftp.vendas-sul.com.br"), 2121, QStringLiteral("vendedor7"), {}};
+    ContasFtp(*remote.dm, laptopKey).grava(ownFtp, QStringLiteral("SENHA-DO-NOTE"));
+    EmailAccount ownMail;
+    ownMail.email = QStringLiteral("ana.vendas@provedor.com.br");
+    ownMail.nomeRemetente = QStringLiteral("ANA - REPRESENTANTE");
+    ownMail.smtp = QStringLiteral("smtp.provedor.com.br");
+    ownMail.porta = 465;
+    ownMail.servidor = Gmail;
+    EmailAccounts(*remote.dm, laptopKey).save(ownMail, QStringLiteral("EMAIL-DO-NOTE"));
+    const auto expectOwnFtp = [&](const char *after) {
+        const ContaFtp read = ContasFtp(*remote.dm, laptopKey).carrega();
+        EXPECT_FALSE(read.senhaIlegivel) << after;
+        EXPECT_EQ(read.Senha, QStringLiteral("SENHA-DO-NOTE")) << after;
+        EXPECT_EQ(read.Servidor, ownFtp.Servidor) << after;
+        EXPECT_EQ(read.Porta, ownFtp.Porta) << after;
+        EXPECT_EQ(read.Usuario, ownFtp.Usuario) << after;
+    };
+
+    const ProxyUpdateReport check = remote.start(dropbox);
+    ASSERT_TRUE(check.replaced) << check.error.toStdString();
+    expectOwnFtp("the update at the start");
+    ASSERT_EQ(remote.reception().AtualizaGeral(QStringLiteral("GERAL123")), ReceptionResult::Done);
+    expectOwnFtp("the general update");
+    const std::optional<EmailAccount> mail = EmailAccounts(*remote.dm, laptopKey).load();
+    ASSERT_TRUE(mail.has_value());
+    EXPECT_FALSE(mail->senhaIlegivel);
+    EXPECT_EQ(mail->senha, QStringLiteral("EMAIL-DO-NOTE"));
+    EXPECT_EQ(mail->email, ownMail.email);
+    EXPECT_EQ(mail->nomeRemetente, ownMail.nomeRemetente);
+    EXPECT_EQ(mail->smtp, ownMail.smtp);
+    EXPECT_EQ(mail->porta, ownMail.porta);
+    EXPECT_EQ(mail->servidor, ownMail.servidor);
+    EXPECT_EQ(remote.value(remote.dm->DalmorQuib, QStringLiteral("select count(*) from CLIENTE where NOME = 'CLIENTE DA CENTRAL'")).toInt(), 1)
+        << "the rest of the data is the central office's";
+
+    // A password the laptop can open (one an older version left in clear) comes as published.
+    Statement(central->DalmorQuibTransFB, QStringLiteral("update CONREM set Senha = 'ANTIGA' where Codigo = 1")).exec();
+    ASSERT_EQ(publish(QString(), kSecond).result, PublicationResult::Published);
+    ASSERT_EQ(remote.reception().AtualizaComoPreposto(), ReceptionResult::Done);
+    const ContaFtp received = ContasFtp(*remote.dm, laptopKey).carrega();
+    EXPECT_EQ(received.Senha, QStringLiteral("ANTIGA"));
+    EXPECT_EQ(received.Usuario, centralFtp.Usuario);
+    EXPECT_EQ(received.Servidor, centralFtp.Servidor);
 }
 
 TEST_F(UpdateExchangeTest, AGeneralUpdateWhoseCopyDoesNotOpenKeepsTheOldFilesAndTheStamp)

@@ -458,23 +458,44 @@ TEST_F(ExternalUpdateTest, AllSalesPeopleForZeroAndAnOrderTheDatabaseRefusesIsCo
     EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select count(*) from PERMULFIN where PEDIDO = 103")).toInt(), 0);
 }
 
-TEST_F(ExternalUpdateTest, TextsTheServerSendsAsNullAreStoredAsNull)
+// The columns the registration windows leave empty (a client's carrier, region, group and tax
+// switches, a manufacturer's share at invoicing, a class never deactivated, an order without the
+// manufacturer's sequence) come as null from the server as well, and are stored so.
+TEST_F(ExternalUpdateTest, ValuesTheServerSendsAsNullAreStoredAsNull)
 {
     central.insert(QStringLiteral("CLIENTE"),
                    completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", 13}, {"NOME", "CLIENTE 13"}, {"CODVEN", 3},
                                                            {"EMAIL", QVariant()}, {"COMPLEMENTO", QVariant()},
-                                                           {"OBSERVACAO", QVariant()}}));
+                                                           {"OBSERVACAO", QVariant()}, {"CODIGOTRANSPORTADORA", QVariant()},
+                                                           {"CODIGOREGIAO", QVariant()}, {"CODGRU", QVariant()},
+                                                           {"SITIPI", QVariant()}, {"SITEMAIL", QVariant()},
+                                                           {"DATACADASTRO", QVariant()}}));
     central.insert(QStringLiteral("CAPPED"),
                    completeRow(QStringLiteral("CAPPED"), {{"PEDIDO", 104}, {"CODIGOVENDEDOR", 3}, {"DATAPEDIDO", QDate(2024, 3, 7)},
                                                           {"COMPRADOR", QVariant()}, {"OBSERVACAONOTA", QVariant()},
-                                                          {"SEL", QVariant()}, {"OBSERVACAO", QVariant()}}));
+                                                          {"SEL", QVariant()}, {"OBSERVACAO", QVariant()},
+                                                          {"PEDSEQREP", QVariant()}, {"TABIND", QVariant()},
+                                                          {"VALORENTREGUE", QVariant()}}));
+    central.insert(QStringLiteral("REPRES"), completeRow(QStringLiteral("REPRES"), {{"CODIGO", 3}, {"NOME", "FABRICA 3"},
+                                                                                    {"PERCOMFAT", QVariant()},
+                                                                                    {"PEDSEQ", QVariant()}}));
+    central.insert(QStringLiteral("CLASSE"), completeRow(QStringLiteral("CLASSE"), {{"CODIGO", 8}, {"DESCRICAO", "BOTAS"},
+                                                                                    {"DESATIVADA", QVariant()}}));
     ASSERT_TRUE(start()) << central.startError().toStdString();
     EXPECT_EQ(update(), ExternalUpdate::closingMessage({3, 0, 0}));
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
     FbConnection &main = dm->DalmorQuib;
+    FbConnection &master = dm->DalmorQuibTransFB;
     EXPECT_EQ(value(main, QStringLiteral("select count(*) from CLIENTE where CODIGO = 13 and EMAIL is null and COMPLEMENTO is null "
-                                         "and OBSERVACAO is null and NOMEFAN = '.'")).toInt(), 1);
+                                         "and OBSERVACAO is null and NOMEFAN = '.' and CODIGOTRANSPORTADORA is null "
+                                         "and CODIGOREGIAO is null and CODGRU is null and SITIPI is null and SITEMAIL is null "
+                                         "and DATACADASTRO is null")).toInt(), 1);
     EXPECT_EQ(value(main, QStringLiteral("select count(*) from CAPPED where PEDIDO = 104 and COMPRADOR is null "
-                                         "and OBSERVACAONOTA is null and SEL is null and OBSERVACAO is null and FRETE = '.'")).toInt(), 1);
+                                         "and OBSERVACAONOTA is null and SEL is null and OBSERVACAO is null and FRETE = '.' "
+                                         "and PEDSEQREP is null and TABIND is null and VALORENTREGUE is null")).toInt(), 1);
+    EXPECT_EQ(value(master, QStringLiteral("select count(*) from REPRES where CODIGO = 3 and PERCOMFAT is null "
+                                           "and PEDSEQ is null")).toInt(), 1);
+    EXPECT_EQ(value(master, QStringLiteral("select count(*) from CLASSE where CODIGO = 8 and DESATIVADA is null")).toInt(), 1);
 }
 
 TEST_F(ExternalUpdateTest, TheServerOrTheReplicaFailingAtAnyStepChangesNothing)

@@ -1,0 +1,129 @@
+#include "app/own_accounts.h"
+
+#include "data/fb_connection.h"
+#include "data/statement.h"
+#include "platform/secret_box.h"
+
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace repquib {
+
+namespace {
+
+// A table that keeps an account of this computer: its key, then the columns of the account, the
+// sealed password last.
+struct AccountTable {
+    QLatin1String table;
+    QLatin1String key;
+    QStringList columns;
+};
+
+const AccountTable *accountTableOf(Database db)
+{
+    static const AccountTable ftp{QLatin1String("CONREM"), QLatin1String("Codigo"),
+                                  {QStringLiteral("Servidor"), QStringLiteral("Porta"), QStringLiteral("Usuario"),
+                                   QStringLiteral("Senha")}};
+    static const AccountTable email{
+        QLatin1String("CONFEMAIL"), QLatin1String("USUARIO"),
+        {QStringLiteral("PORTA"), QStringLiteral("NOMEREMETENTE"), QStringLiteral("EMAIL"),
+         QStringLiteral("REQUERAUTENTICACAO"), QStringLiteral("CONEXAOSEGURA"), QStringLiteral("SMTP"),
+         QStringLiteral("SERVIDOR"), QStringLiteral("SENHA")}};
+    switch (db) {
+    case Database::MasterData:
+        return &ftp;
+    case Database::Main:
+        return &email;
+    case Database::Local:
+        break;
+    }
+    return nullptr;
+}
+
+// Each key's last row (in the table's order, as the readers take it): its key, then its account
+// columns.
+OwnAccounts rowsByKey(FbConnection &connection, const AccountTable &t)
+{
+    // Names of our own tables and columns; nothing else goes into the text.
+    Statement select(connection, QStringLiteral("select %1, %2 from %3").arg(t.key, t.columns.join(QStringLiteral(", ")), t.table));
+    select.exec();
+    OwnAccounts rows;
+    while (select.next()) {
+        QVariantList values;
+        for (int column = 0; column <= t.columns.size(); ++column)
+            values << select.value(column);
+        rows[select.value(0).toString()] = values;
+    }
+    return rows;
+}
+
+bool opensHere(const QVariantList &row, const SecretBox &secrets)
+{
+    return secrets.reveal(row.last().toString()).has_value();
+}
+
+// Opens the connection for a moment when it is closed, and closes it again.
+class OpenWhileUsed {
+public:
+    explicit OpenWhileUsed(FbConnection &connection) : m_connection(connection), m_wasOpen(connection.isOpen())
+    {
+        if (!m_wasOpen)
+            m_connection.open();
+    }
+    ~OpenWhileUsed()
+    {
+        if (!m_wasOpen)
+            m_connection.close();
+    }
+    OpenWhileUsed(const OpenWhileUsed &) = delete;
+    OpenWhileUsed &operator=(const OpenWhileUsed &) = delete;
+
+private:
+    FbConnection &m_connection;
+    bool m_wasOpen;
+};
+
+} // namespace
+
+OwnAccounts usableAccounts(Database db, FbConnection &connection, const SecretBox &secrets)
+{
+    const AccountTable *t = accountTableOf(db);
+    if (!t)
+        return {};
+    try {
+        const OpenWhileUsed open(connection);
+        OwnAccounts usable;
+        for (const auto &[key, row] : rowsByKey(connection, *t)) {
+            if (!row.last().toString().isEmpty() && opensHere(row, secrets))
+                usable.emplace(key, row);
+        }
+        return usable;
+    } catch (const std::runtime_error &) { // DbError, or the key cannot be used
+        return {};
+    }
+}
+
+int keepUsableAccounts(Database db, FbConnection &connection, const OwnAccounts &own, const SecretBox &secrets)
+{
+    const AccountTable *t = accountTableOf(db);
+    if (!t || own.empty())
+        return 0;
+    const OpenWhileUsed open(connection);
+    const OwnAccounts received = rowsByKey(connection, *t);
+    QStringList assignments;
+    for (const QString &column : t->columns)
+        assignments << column + QStringLiteral(" = ?");
+    int kept = 0;
+    for (const auto &[key, row] : own) {
+        const auto there = received.find(key);
+        if (there == received.end() || opensHere(there->second, secrets))
+            continue;
+        Statement(connection, QStringLiteral("update %1 set %2 where %3 = ?").arg(t->table, assignments.join(QStringLiteral(", ")), t->key))
+            .exec(row.mid(1) << row.first());
+        ++kept;
+    }
+    return kept;
+}
+
+} // namespace repquib

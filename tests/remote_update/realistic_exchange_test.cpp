@@ -1,0 +1,148 @@
+// Orders and clients of an installation as an agency holds it (full-width names in capitals with
+// accents, a cash condition, five-digit quantities, four-place prices) through the update file
+// to the sales person's computer and back in an exchange package to the central office.
+#include "data/dmtab.h"
+#include "data/schema.h"
+#include "data/statement.h"
+#include "exchange/package_import.h"
+#include "exchange/package_writer.h"
+#include "exchange/remote_update/update_import.h"
+#include "tests/realistic/realistic_installation.h"
+#include "tests/remote_update/update_records_fixture.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace repquib;
+using namespace repquib::testing;
+
+namespace {
+
+class Answers : public PackageImportDialog {
+public:
+    void MostraMensagem(const QString &text) override { notices << text; }
+    bool confirma(const QString &question) override
+    {
+        questions << question;
+        return true;
+    }
+    QStringList notices;
+    QStringList questions;
+};
+
+// Every value the sender holds (not null, not empty) as the receiver holds it, row by row, but
+// the columns named; "" when all arrived unchanged.
+QString changedValues(const std::vector<QVariantMap> &sent, const std::vector<QVariantMap> &received,
+                      const QStringList &except = {})
+{
+    QStringList changed;
+    if (sent.size() != received.size())
+        changed << QStringLiteral("%1 linha(s) enviadas, %2 recebidas").arg(sent.size()).arg(received.size());
+    for (std::size_t i = 0; i < std::min(sent.size(), received.size()); ++i) {
+        for (auto it = sent[i].cbegin(); it != sent[i].cend(); ++it) {
+            if (except.contains(it.key()) || it.value().isNull() || it.value().toString().isEmpty())
+                continue;
+            if (it.value() != received[i].value(it.key()))
+                changed << QStringLiteral("%1: [%2] -> [%3]").arg(it.key(), it.value().toString(),
+                                                                 received[i].value(it.key()).toString());
+        }
+    }
+    return changed.join(QLatin1Char('\n'));
+}
+
+RealisticOrder bigCashOrder(const RealisticInstallation &installation)
+{
+    RealisticOrder order = installation.orderOfAThousand(RealisticInstallation::kWithSizeGrids,
+                                                         RealisticInstallation::cashCondition());
+    order.items[0].quantity = 12500;
+    order.items[0].price = QStringLiteral("1.234,5678");
+    order.items[0].colour = QStringLiteral("PRETO VERNIZ COM DETALHES EM DOURADO").left(30);
+    RealisticItem sized;
+    sized.product = installation.sizedProduct();
+    sized.price = QStringLiteral("129,9012");
+    sized.tipo = QStringLiteral("A");
+    sized.sizes = {12, 24, 36, 48, 60, 72, 84, 96};
+    sized.quantity = 432;
+    sized.colour = QStringLiteral("CARAMELO");
+    order.items.push_back(sized);
+    order.orderCascade = {10, 5.5};
+    return order;
+}
+
+} // namespace
+
+// An order of the central office goes down to the sales person in the update file, and one the
+// sales person takes for a new client goes up in an exchange package: every figure, text and
+// the cash condition arrive as they left.
+TEST(RealisticExchange, OrdersAndClientsCrossBothWaysWithEveryValueTheyHold)
+{
+    TestDatabases centralSet;
+    std::unique_ptr<TDMTab> central = centralSet.dataModule();
+    RealisticInstallation office(*central);
+    const int pedido = office.addOrder(bigCashOrder(office));
+
+    QTemporaryDir folder;
+    const QString file = writeSalesPersonUpdateFile(*central, folder.filePath(QStringLiteral("VEN001.Txt")),
+                                                    office.salesPerson(), QDate(2026, 3, 1), QDate(2026, 3, 31));
+    TestDatabases salesSet;
+    std::unique_ptr<TDMTab> sales = salesSet.dataModule();
+    RealisticInstallation laptop(*sales);
+    const UpdateImportResult updated = ImportaAtualizacaoRemota(*sales, file, {}, [](const QString &) { return true; });
+    ASSERT_TRUE(updated.ok) << updated.error.toStdString();
+    EXPECT_TRUE(updated.dropped.isEmpty()) << updated.dropped.join('\n').toStdString();
+    const QString order = QStringLiteral("where PEDIDO = %1").arg(pedido);
+    // The header's remark comes back with its line end; the invoice remark, the mark and the net
+    // value with taxes are not carried.
+    EXPECT_EQ(changedValues(updateTableRows(*central, QStringLiteral("CAPPED"), order),
+                            updateTableRows(*sales, QStringLiteral("CAPPED"), order),
+                            {QStringLiteral("OBSERVACAO"), QStringLiteral("OBSERVACAONOTA"), QStringLiteral("SEL")}),
+              QString());
+    EXPECT_EQ(firstValue(sales->DalmorQuib, QStringLiteral("select CONDICAOPAGAMENTO from CAPPED ") + order).toString(),
+              RealisticInstallation::cashCondition());
+    EXPECT_EQ(changedValues(updateTableRows(*central, QStringLiteral("IMPPED"), order),
+                            updateTableRows(*sales, QStringLiteral("IMPPED"), order), {QStringLiteral("VALLIQCOMIMP")}),
+              QString());
+    for (const char *table : {"PERMUL", "PERMULFIN"}) {
+        EXPECT_EQ(changedValues(updateTableRows(*central, QLatin1String(table), order),
+                                updateTableRows(*sales, QLatin1String(table), order)),
+                  QString())
+            << table;
+    }
+    EXPECT_EQ(changedValues(updateTableRows(*central, QStringLiteral("CLIENTE")), updateTableRows(*sales, QStringLiteral("CLIENTE"))),
+              QString());
+
+    const int newClient = laptop.addClient(
+        QStringLiteral("SAPATARIA E BOLSARIA IRMÃOS GONÇALVES DE ASSUNÇÃO COMÉRCIO VAREJISTA LTDA EPP ÚNICA").left(80),
+        QStringLiteral("IRMÃOS GONÇALVES - CALÇADOS, BOLSAS E ACESSÓRIOS ÚNICA").left(50), RealisticInstallation::cnpj(33444555));
+    RealisticOrder ownOrder = bigCashOrder(laptop);
+    ownOrder.client = newClient;
+    const int own = laptop.addOrder(ownOrder);
+    const PackageBuild build = PackageWriter(*sales).build({PackageOrder{own, QString()}});
+    ASSERT_EQ(build.included, QList<int>{own});
+    Answers answers;
+    const PackageImportResult result = PackageImport(*central, answers).importContents(build.contents);
+    ASSERT_EQ(result.imported, 1) << result.closingMessage().toStdString();
+    EXPECT_TRUE(answers.notices.isEmpty()) << answers.notices.join('|').toStdString();
+    const QString sent = QStringLiteral("where PEDIDO = %1").arg(own);
+    const QString received = QStringLiteral("where PEDIDO = %1").arg(result.orders.at(0));
+    // The central office numbers the order, its client and the manufacturer's sequence its own way,
+    // keeps the sender's number and opens the order's balance.
+    EXPECT_EQ(changedValues(updateTableRows(*sales, QStringLiteral("CAPPED"), sent),
+                            updateTableRows(*central, QStringLiteral("CAPPED"), received),
+                            {QStringLiteral("PEDIDO"), QStringLiteral("CODIGOCLIENTE"), QStringLiteral("SEL"),
+                             QStringLiteral("PEDIDOREP"), QStringLiteral("PEDIDOVENDEDOR"), QStringLiteral("SALDOPEDIDO")}),
+              QString());
+    for (const char *table : {"IMPPED", "PERMUL", "PERMULFIN"}) {
+        EXPECT_EQ(changedValues(updateTableRows(*sales, QLatin1String(table), sent),
+                                updateTableRows(*central, QLatin1String(table), received), {QStringLiteral("PEDIDO")}),
+                  QString())
+            << table;
+    }
+    const int centralClient =
+        firstValue(central->DalmorQuib, QStringLiteral("select CODIGOCLIENTE from CAPPED ") + received).toInt();
+    EXPECT_EQ(changedValues(updateTableRows(*sales, QStringLiteral("CLIENTE"), QStringLiteral("where CODIGO = %1").arg(newClient)),
+                            updateTableRows(*central, QStringLiteral("CLIENTE"), QStringLiteral("where CODIGO = %1").arg(centralClient)),
+                            {QStringLiteral("CODIGO"), QStringLiteral("SITUACAO")}),
+              QString());
+}
