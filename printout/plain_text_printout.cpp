@@ -12,8 +12,11 @@
 #include <QRegularExpression>
 #include <QVariant>
 
+#include <algorithm>
+#include <array>
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace repquib {
 
@@ -38,23 +41,58 @@ QString numberColumn(double value, int blanks, int width, const QLocale &locale)
     return text.rightJustified(blanks + width);
 }
 
-// A unit price with the two to four decimals it is used with (129,995 and not 130,00),
-// as the order layouts print it; with two when that does not fit its column.
-QString priceColumn(double value, int blanks, int width, const QLocale &locale)
+// A unit price's text with the two to four decimals it is used with (129,995 and not
+// 130,00), as the order layouts print it; with two when that is wider than `room`.
+QString priceText(double value, int room, const QLocale &locale)
 {
     QString text = locale.toString(roundShown(value, 4), 'f', 4);
     for (int decimals = 4; decimals > 2 && text.endsWith(QLatin1Char('0')); --decimals)
         text.chop(1);
-    if (text.size() > width + blanks - 1)
-        return numberColumn(value, blanks, width, locale);
-    return text.rightJustified(blanks + width);
+    return text.size() > room ? locale.toString(roundShown(value, 2), 'f', 2) : text;
+}
+
+// One number of an item line: its text, and the column its column ends at (counted from 0).
+struct ItemNumber {
+    QString text;
+    int end;
+};
+
+// The numbers of an item line after its description, each ending where its column ends; a
+// number wider than its column ends one blank before its right neighbour starts, so that the
+// line total of a 12.500 m piece (236.718,75) pushes the discount on its left into the
+// discount's own blanks instead of printing stars. Nothing when they don't all fit after the
+// description and one blank.
+std::optional<QString> shiftedNumbers(int firstFree, const std::array<ItemNumber, 4> &numbers)
+{
+    std::array<int, 4> starts{};
+    int rightStart = numbers.back().end + 2; // no neighbour on the right of the last one
+    for (int i = static_cast<int>(numbers.size()) - 1; i >= 0; --i) {
+        const int end = std::min(numbers[i].end, rightStart - 2);
+        starts[i] = end - static_cast<int>(numbers[i].text.size()) + 1;
+        rightStart = starts[i];
+    }
+    if (starts.front() < firstFree + 1)
+        return std::nullopt;
+    QString line(numbers.back().end + 1 - firstFree, QLatin1Char(' '));
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        line.replace(starts[i] - firstFree, numbers[i].text.size(), numbers[i].text);
+    return line;
 }
 
 QString itemLine(const PlainTextItem &item, const QLocale &locale)
 {
-    return item.DESCRICAO.leftJustified(40, QLatin1Char(' '), true) + numberColumn(item.QTDTOTAL, 4, 6, locale)
-           + priceColumn(item.ValorDigitado, 1, 9, locale) + numberColumn(item.VALDES * item.QTDTOTAL, 3, 6, locale)
-           + numberColumn(item.PRECOTOTAL, 1, 9, locale);
+    const QString description = item.DESCRICAO.leftJustified(40, QLatin1Char(' '), true);
+    const auto money = [&locale](double value) { return locale.toString(roundShown(value, 2), 'f', 2); };
+    const QString price = priceText(item.ValorDigitado, 9, locale);
+    if (const auto numbers = shiftedNumbers(40, {ItemNumber{money(item.QTDTOTAL), 49}, ItemNumber{price, 59},
+                                                 ItemNumber{money(item.VALDES * item.QTDTOTAL), 68},
+                                                 ItemNumber{money(item.PRECOTOTAL), 78}}))
+        return description + *numbers;
+    // Too wide for the line even so: a number wider than its own column prints as stars.
+    const bool priceFits = price.size() <= 9;
+    return description + numberColumn(item.QTDTOTAL, 4, 6, locale)
+           + (priceFits ? price.rightJustified(10) : numberColumn(item.ValorDigitado, 1, 9, locale))
+           + numberColumn(item.VALDES * item.QTDTOTAL, 3, 6, locale) + numberColumn(item.PRECOTOTAL, 1, 9, locale);
 }
 
 QString digits(qint64 value, int width)

@@ -136,8 +136,9 @@ TEST(PlainTextPrintout, WideValuesTakeTheBlanksBeforeThemOrPrintStars)
     // 123.456,78 and a line total of 100.000,00 have only one, and a discount of
     // 12.500,00 is wider than its six columns and two of its three blanks: stars.
     EXPECT_EQ(lines.at(7), QString(40, QLatin1Char('x')) + QStringLiteral(" 12.500,00 *********   ****** *********"));
-    // The discount multiplies by the quantity itself: 100 x 999.99 does not fit in eight.
-    EXPECT_EQ(lines.at(8), QStringLiteral("Curta").leftJustified(40) + QStringLiteral("    999,99 99.999,99   ****** 99.999,99"));
+    // The discount multiplies by the quantity itself: 100 x 999.99 is wider than its column
+    // and its blanks, so the price and the quantity on its left give up theirs.
+    EXPECT_EQ(lines.at(8), QStringLiteral("Curta").leftJustified(40) + QStringLiteral("   999,99 99.999,99 99.999,00 99.999,99"));
     EXPECT_EQ(lines.at(9), QStringLiteral("Desconto largo").leftJustified(40)
                                + QStringLiteral("      1,00     10,00 9.999,99     10,00"));
     EXPECT_EQ(lines.at(10), QStringLiteral("Sem valores").leftJustified(40) + QStringLiteral("      0,00      0,00     0,00      0,00"));
@@ -268,10 +269,10 @@ TEST_F(PlainTextRealistic, WideQuantitiesAndTotalsPrintWhole)
 
     EXPECT_EQ(lines.at(4), QStringLiteral("COND.PAG:   A VISTA"));
     // The quantity whole in the blanks before its column, the price with its four
-    // decimals; a line total of 236.718,75 still has no room beside the discount.
-    EXPECT_EQ(lines.at(7), QStringLiteral("TECIDO TENCEL SARJA 1,50 M DE LARGURA PA 12.500,00   18,9375     0,00 *********"));
+    // decimals; line totals of 236.718,75 and 1.249.999,88 push the discount leftwards.
+    EXPECT_EQ(lines.at(7), QStringLiteral("TECIDO TENCEL SARJA 1,50 M DE LARGURA PA 12.500,00   18,9375    0,00 236.718,75"));
     EXPECT_EQ(lines.at(8), QStringLiteral("JAQUETA DE COURO LEGÍTIMO ÁGUIA DOURADA ")
-                               + QStringLiteral("     12,50 99.999,99     0,00 *********"));
+                               + QStringLiteral("     12,50 99.999,99  0,00 1.249.999,88"));
     Statement stored(dm().DalmorQuib, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = ?"));
     stored.exec({pedido});
     ASSERT_TRUE(stored.next());
