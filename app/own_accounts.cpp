@@ -110,6 +110,7 @@ int keepUsableAccounts(Database db, FbConnection &connection, const OwnAccounts 
     if (!t || own.empty())
         return 0;
     const OpenWhileUsed open(connection);
+    FbTransaction transaction(connection); // the rows put back all together, or none
     const OwnAccounts received = rowsByKey(connection, *t);
     QStringList assignments;
     for (const QString &column : t->columns)
@@ -123,6 +124,7 @@ int keepUsableAccounts(Database db, FbConnection &connection, const OwnAccounts 
             .exec(row.mid(1) << row.first());
         ++kept;
     }
+    transaction.commit();
     return kept;
 }
 
