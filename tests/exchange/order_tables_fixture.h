@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/package_import.h"
+#include "tests/exchange/scripted_import_dialog.h"
 #include "tests/test_databases.h"
 
 #include <gtest/gtest.h>
@@ -21,21 +22,6 @@ inline void PrintTo(const QVariantMap &row, std::ostream *out)
 }
 
 namespace repquib::testing {
-
-// Answers the import's notices and questions as a user would, and remembers them.
-class ScriptedImportDialog : public PackageImportDialog {
-public:
-    void MostraMensagem(const QString &text) override { notices << text; }
-    bool confirma(const QString &question) override
-    {
-        questions << question;
-        return answer;
-    }
-
-    bool answer = true;
-    QStringList notices;
-    QStringList questions;
-};
 
 // Orders with every column filled, on a database set of a sales person's computer (the
 // source, made once per suite) and a fresh central office's set per test (the target), both

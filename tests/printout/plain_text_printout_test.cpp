@@ -231,6 +231,22 @@ protected:
     }
     void TearDown() override { QLocale::setDefault(m_locale); }
 
+    // The lines the order prints as plain text, through a file in the printer's code page;
+    // none when the printout failed.
+    QStringList printedLines(int pedido)
+    {
+        QTemporaryDir out;
+        const QString path = out.filePath(QStringLiteral("matricial.txt"));
+        TextPrinter printer(textPrinterTarget(path));
+        if (!ImprimeMatricial(dm(), pedido, QString(), printer))
+            return {};
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QString text = QStringDecoder("windows-1252").decode(file.readAll());
+        return text.split(QStringLiteral("\r\n"));
+    }
+
     QLocale m_locale;
 };
 
@@ -258,14 +274,8 @@ TEST_F(PlainTextRealistic, WideQuantitiesAndTotalsPrintWhole)
     order.items = {fabric, jacket};
     const int pedido = in.addOrder(order);
 
-    QTemporaryDir out;
-    const QString path = out.filePath(QStringLiteral("matricial.txt"));
-    TextPrinter printer(textPrinterTarget(path));
-    ASSERT_TRUE(ImprimeMatricial(dm(), pedido, QString(), printer));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString text = QStringDecoder("windows-1252").decode(file.readAll());
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    const QStringList lines = printedLines(pedido);
+    ASSERT_GT(lines.size(), 12);
 
     EXPECT_EQ(lines.at(4), QStringLiteral("COND.PAG:   A VISTA"));
     // The quantity whole in the blanks before its column, the price with its four
@@ -302,14 +312,8 @@ TEST_F(PlainTextRealistic, TheTotalIsTheOneTheOrderWindowAndTheOrderLayoutsShow)
     order.items = {first, second};
     const int pedido = in.addOrder(order);
 
-    QTemporaryDir out;
-    const QString path = out.filePath(QStringLiteral("matricial.txt"));
-    TextPrinter printer(textPrinterTarget(path));
-    ASSERT_TRUE(ImprimeMatricial(dm(), pedido, QString(), printer));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString text = QStringDecoder("windows-1252").decode(file.readAll());
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    const QStringList lines = printedLines(pedido);
+    ASSERT_GT(lines.size(), 12);
     EXPECT_TRUE(lines.at(7).endsWith(QStringLiteral("     30,00"))) << lines.at(7).toStdString();
     EXPECT_TRUE(lines.at(8).endsWith(QStringLiteral("     30,00"))) << lines.at(8).toStdString();
     EXPECT_EQ(lines.at(12), QString(56, QLatin1Char('-')) + QStringLiteral("TOTAL:            60,00"));

@@ -8,6 +8,7 @@
 #include "exchange/package_writer.h"
 #include "exchange/remote_update/update_import.h"
 #include "tests/realistic/realistic_installation.h"
+#include "tests/exchange/scripted_import_dialog.h"
 #include "tests/remote_update/update_records_fixture.h"
 
 #include <QTemporaryDir>
@@ -18,18 +19,6 @@ using namespace repquib;
 using namespace repquib::testing;
 
 namespace {
-
-class Answers : public PackageImportDialog {
-public:
-    void MostraMensagem(const QString &text) override { notices << text; }
-    bool confirma(const QString &question) override
-    {
-        questions << question;
-        return true;
-    }
-    QStringList notices;
-    QStringList questions;
-};
 
 // Every value the sender holds (not null, not empty) as the receiver holds it, row by row, but
 // the columns named; "" when all arrived unchanged.
@@ -120,7 +109,7 @@ TEST(RealisticExchange, OrdersAndClientsCrossBothWaysWithEveryValueTheyHold)
     const int own = laptop.addOrder(ownOrder);
     const PackageBuild build = PackageWriter(*sales).build({PackageOrder{own, QString()}});
     ASSERT_EQ(build.included, QList<int>{own});
-    Answers answers;
+    ScriptedImportDialog answers;
     const PackageImportResult result = PackageImport(*central, answers).importContents(build.contents);
     ASSERT_EQ(result.imported, 1) << result.closingMessage().toStdString();
     EXPECT_TRUE(answers.notices.isEmpty()) << answers.notices.join('|').toStdString();

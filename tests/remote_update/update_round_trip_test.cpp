@@ -9,6 +9,7 @@
 #include "exchange/remote_update/update_records.h"
 #include "orders/central_order_mark.h"
 #include "data/windows1252.h"
+#include "tests/exchange/scripted_import_dialog.h"
 #include "tests/remote_update/update_records_fixture.h"
 
 #include <QTemporaryDir>
@@ -19,18 +20,6 @@ using namespace repquib;
 using namespace repquib::testing;
 
 namespace {
-
-class RoundTripAnswers : public PackageImportDialog {
-public:
-    void MostraMensagem(const QString &text) override { notices << text; }
-    bool confirma(const QString &question) override
-    {
-        questions << question;
-        return true;
-    }
-    QStringList notices;
-    QStringList questions;
-};
 
 // The sales person's item rows as an import stores them: the quantities as sent, decimals
 // included, what the computer left empty (a size the grid does not use, the columns the update file
@@ -88,7 +77,7 @@ TEST(UpdateRoundTrip, OrdersReceivedByAnUpdateFileAndSentBackArriveWhole)
     const int manufacturer =
         firstValue(sales->DalmorQuib, QStringLiteral("select CODIGOFORNECEDOR from CAPPED where PEDIDO = 501")).toInt();
     insertUpdateRow(*office, QStringLiteral("REPRES"), {{"CODIGO", manufacturer}, {"NOME", "Aurora"}, {"PEDSEQ", 0}});
-    RoundTripAnswers answers;
+    ScriptedImportDialog answers;
     const PackageImportResult result = PackageImport(*office, answers).importContents(build.contents);
 
     ASSERT_EQ(result.imported, 3) << result.closingMessage().toStdString();
@@ -152,7 +141,7 @@ TEST(UpdateRoundTrip, ACentralOrderMadeLocalAndSentBackTakesThePlaceOfTheCentral
     // Invoiced at the central office meanwhile: it stays as it is, and so named.
     insertUpdateRow(*central, QStringLiteral("NFPED"),
                     filledUpdateRow(QStringLiteral("NFPED"), {{"REP", 7}, {"NF", "123"}, {"PEDIDO", 502}}));
-    RoundTripAnswers invoiced;
+    ScriptedImportDialog invoiced;
     const PackageImportResult refused = PackageImport(*central, invoiced).importContents(build.contents);
     EXPECT_EQ(refused.imported, 0);
     EXPECT_TRUE(invoiced.questions.isEmpty());
@@ -163,7 +152,7 @@ TEST(UpdateRoundTrip, ACentralOrderMadeLocalAndSentBackTakesThePlaceOfTheCentral
     EXPECT_DOUBLE_EQ(value(), 1158.25);
 
     Statement(central->DalmorQuib, QStringLiteral("delete from NFPED")).exec();
-    RoundTripAnswers answers;
+    ScriptedImportDialog answers;
     const PackageImportResult result = PackageImport(*central, answers).importContents(build.contents);
     EXPECT_EQ(answers.questions, QStringList{PackageImport::likelyDuplicateQuestion(502)});
     EXPECT_EQ(result.orders, QList<int>{502});
@@ -173,7 +162,7 @@ TEST(UpdateRoundTrip, ACentralOrderMadeLocalAndSentBackTakesThePlaceOfTheCentral
         << "the sender's number of the central office's order stays";
 
     // Sent again unchanged, it is the same order: nothing to ask, nothing stored.
-    RoundTripAnswers again;
+    ScriptedImportDialog again;
     EXPECT_EQ(PackageImport(*central, again).importContents(build.contents).imported, 0);
     EXPECT_TRUE(again.questions.isEmpty());
     EXPECT_EQ(centralOrders(), orders);
