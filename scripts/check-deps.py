@@ -212,9 +212,11 @@ MADE_BY_PACKAGES = [("/etc/ssl/certs/ca-certificates.crt", "ca-certificates"),  
 
 # Data that a library reads because some package put it there, whichever: fontconfig reads the
 # configuration every installed font package adds, Python's start-up the .pth files of the installed
-# modules. Such a file tells what the machine has, not what the run needs.
+# modules, Qt and the X cursor library the icon and cursor themes they find (without one they fall
+# back to their own icons and the X server's cursors). Such a file tells what the machine has, not
+# what the run needs.
 def read_because_installed(path):
-    return path.startswith(("/etc/fonts/", "/usr/share/fontconfig/")) or (
+    return path.startswith(("/etc/fonts/", "/usr/share/fontconfig/", "/usr/share/icons/")) or (
         path.endswith(".pth") and python_module(path) is not None)
 
 
