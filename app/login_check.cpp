@@ -72,7 +72,7 @@ void chooseLoginUser(TDMTab &dm, int codusu)
     setLoggedUser(codusu);
 }
 
-int hashClearTextPasswords(TDMTab &dm)
+int hashClearTextPasswords(TDMTab &dm, const BeforeProtecting &before)
 {
     SharedQuery &q = dm.QTransf;
     q.setSql(QStringLiteral("select CODUSU, SENHA from USUSEN where SENHA is not null"));
@@ -94,6 +94,8 @@ int hashClearTextPasswords(TDMTab &dm)
     } catch (const std::runtime_error &error) {
         throw DbError(QString::fromLocal8Bit(error.what()));
     }
+    if (before)
+        before(q.connection());
     FbTransaction transaction(q.connection());
     q.setSql(QStringLiteral("update USUSEN set SENHA = :Senha where CODUSU = :Codusu"));
     for (const auto &[codusu, hash] : hashed) {

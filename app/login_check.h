@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/stored_passwords.h"
+
 #include <QObject>
 #include <QThreadPool>
 #include <QVariant>
@@ -48,8 +50,8 @@ private:
 void chooseLoginUser(TDMTab &dm, int codusu);
 
 // Replaces the clear-text passwords that an older database left in USUSEN by their
-// hashes, all in one transaction. Returns how many were replaced; throws DbError
-// when the rewrite fails (the passwords then stay as they were).
-int hashClearTextPasswords(TDMTab &dm);
+// hashes, all in one transaction, after `before` was told of it. Returns how many were
+// replaced; throws DbError when the rewrite fails (the passwords then stay as they were).
+int hashClearTextPasswords(TDMTab &dm, const BeforeProtecting &before = {});
 
 } // namespace repquib

@@ -3,6 +3,7 @@
 #include "app/arqdir.h"
 #include "backup/database_swap_recovery.h"
 #include "app/login_check.h"
+#include "app/old_password_pages.h"
 #include "app/stored_passwords.h"
 #include "data/computer_flags.h"
 #include "data/db_error.h"
@@ -97,6 +98,7 @@ StartupResult Startup::IniciaSistema()
         }
         if (TerminationRequests::pending())
             return StartupResult::Ending;
+        protectPasswords();
 
         m_dm.QUsu.setSql({QStringLiteral("select * from USUARIO"), QStringLiteral("where CODIGO = 1")});
         m_dm.QUsu.open();
@@ -168,12 +170,16 @@ bool Startup::openParEmp()
     }
 }
 
-bool Startup::login()
+// Passwords an older database kept as they were typed are hashed or sealed before anyone logs in,
+// and the databases that held them are written anew, so that the old texts leave the files too;
+// when that fails the user is told, and the login still works. Throws DbError when the new file
+// of a database could neither be swapped in nor the old one put back.
+void Startup::protectPasswords()
 {
-    // Passwords an older database kept as they were typed are hashed before anyone
-    // logs in; when that fails the user is told, and the login still works.
+    OldPasswordPages pages(m_dm);
+    const BeforeProtecting before = [&pages](FbConnection &db) { pages.aboutToProtect(db); };
     try {
-        hashClearTextPasswords(m_dm);
+        hashClearTextPasswords(m_dm, before);
     } catch (const DbError &error) {
         m_ui.MostraMensagem(QStringLiteral("NÃO FOI POSSÍVEL PROTEGER AS SENHAS DOS USUÁRIOS - ELAS CONTINUAM "
                                            "GRAVADAS SEM CRIPTOGRAFIA\n")
@@ -181,12 +187,18 @@ bool Startup::login()
     }
     // So are the account and remote-access passwords an older version left in clear.
     try {
-        protectStoredPasswords(m_dm, SecretBox());
+        protectStoredPasswords(m_dm, SecretBox(), before);
     } catch (const std::runtime_error &error) { // DbError, or no key or hash could be made
         m_ui.MostraMensagem(QStringLiteral("NÃO FOI POSSÍVEL PROTEGER AS SENHAS DAS CONTAS DE FTP E DE E-MAIL E DE "
                                            "ACESSO REMOTO - ELAS CONTINUAM GRAVADAS SEM CRIPTOGRAFIA\n")
                             + QString::fromUtf8(error.what()));
     }
+    for (const QString &notice : pages.rewrite())
+        m_ui.MostraMensagem(notice);
+}
+
+bool Startup::login()
+{
     m_dm.TUsuSen.restoreBuiltinSql();
     m_dm.TUsuSen.open();
     m_dm.QUsuSen.setSql(QStringLiteral("Select * from USUSEN"));

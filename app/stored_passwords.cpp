@@ -35,7 +35,8 @@ QStringList clearValues(FbConnection &db, const PasswordColumn &stored)
 }
 
 // Replaces the clear values of the columns of one database, all in one transaction.
-StoredPasswordsProtected protect(FbConnection &db, const std::vector<PasswordColumn> &columns, const SecretBox &secrets)
+StoredPasswordsProtected protect(FbConnection &db, const std::vector<PasswordColumn> &columns, const SecretBox &secrets,
+                                 const BeforeProtecting &before)
 {
     struct Change {
         const PasswordColumn *column;
@@ -52,6 +53,8 @@ StoredPasswordsProtected protect(FbConnection &db, const std::vector<PasswordCol
     }
     if (changes.empty())
         return done;
+    if (before)
+        before(db);
     FbTransaction transaction(db);
     for (const Change &change : changes) {
         // Names of our own tables and columns; the values are bound.
@@ -65,12 +68,15 @@ StoredPasswordsProtected protect(FbConnection &db, const std::vector<PasswordCol
 
 } // namespace
 
-StoredPasswordsProtected protectStoredPasswords(TDMTab &dm, const SecretBox &secrets)
+StoredPasswordsProtected protectStoredPasswords(TDMTab &dm, const SecretBox &secrets, const BeforeProtecting &before)
 {
-    const StoredPasswordsProtected main = protect(dm.DalmorQuib, {{"CONFEMAIL", "SENHA", true}}, secrets);
-    const StoredPasswordsProtected masterData = protect(
-        dm.DalmorQuibTransFB, {{"CONREM", "Senha", true}, {"VENSEN", "SENHA", false}, {"USUARIO", "SENHA", false}},
-        secrets);
+    const StoredPasswordsProtected main = protect(dm.DalmorQuib, {{"CONFEMAIL", "SENHA", true}}, secrets, before);
+    const StoredPasswordsProtected masterData = protect(dm.DalmorQuibTransFB,
+                                                        {{"CONREM", "Senha", true},
+                                                         {"VENSEN", "SENHA", false},
+                                                         {"USUARIO", "SENHA", false},
+                                                         {"VENDEDOR", "SENHA", false}},
+                                                        secrets, before);
     return {main.sealed + masterData.sealed, main.hashed + masterData.hashed};
 }
 

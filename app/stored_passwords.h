@@ -4,8 +4,12 @@
 
 namespace repquib {
 
+class FbConnection;
 class SecretBox;
 class TDMTab;
+
+// Called with a database whose clear passwords are about to be replaced, before anything is written.
+using BeforeProtecting = std::function<void(FbConnection &)>;
 
 // What the protection of the stored passwords did.
 struct StoredPasswordsProtected {
@@ -16,10 +20,12 @@ struct StoredPasswordsProtected {
 // Protects the passwords an older version left in clear in the databases, as the settings' are:
 // the FTP account's (CONREM) and the e-mail accounts' (CONFEMAIL), which the program must use
 // again, are sealed under this computer's key; the remote-access passwords of the sales people
-// and the general one (VENSEN, and the own company's USUARIO), which are only compared, are
-// hashed, so that they open as they did (exactly as typed). The program does it at start-up.
-// Each database's changes are made in one transaction. Throws DbError (nothing of that database
-// changed) or std::runtime_error when no key or hash can be made.
-StoredPasswordsProtected protectStoredPasswords(TDMTab &dm, const SecretBox &secrets);
+// and the general one (VENSEN, the own company's USUARIO, and VENDEDOR's copy from the server),
+// which are only compared, are hashed, so that they open as they did (exactly as typed). The
+// program does it at start-up. Each database's changes are made in one transaction, after
+// `before` was told of it. Throws DbError (nothing of that database changed) or
+// std::runtime_error when no key or hash can be made.
+StoredPasswordsProtected protectStoredPasswords(TDMTab &dm, const SecretBox &secrets,
+                                                const BeforeProtecting &before = {});
 
 } // namespace repquib

@@ -6,8 +6,10 @@
 #include "data/statement.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <cstring>
+#include <map>
 
 namespace repquib {
 
@@ -43,28 +45,51 @@ CopyResult checkLength(const QString &path)
     return CopyResult::success();
 }
 
-CopyResult readWithEngine(const QString &path, const QString &knownTable)
+CopyResult refusedAsUnreadable(const QString &path, const QString &why)
 {
-    FbConnection connection(QStringLiteral("VerificaArquivo"));
+    return CopyResult::failure(QStringLiteral("%1: o banco de dados não pôde ser lido (%2)").arg(path, why));
+}
+
+// A connection of its own to the file, with the program's account (not yet open).
+void pointAt(FbConnection &connection, const QString &path)
+{
     const FirebirdCredentials credentials = firebirdCredentials();
     connection.setCredentials(credentials.user, credentials.password);
     connection.setDatabase(path);
-    const auto refused = [&path](const QString &why) {
-        return CopyResult::failure(QStringLiteral("%1: o banco de dados não pôde ser lido (%2)").arg(path, why));
-    };
+}
+
+qint64 rowsOf(FbConnection &connection, const QString &table)
+{
+    return Statement(connection, QStringLiteral("select count(*) from %1").arg(quotedName(table))).scalar().toLongLong();
+}
+
+CopyResult readWithEngine(const QString &path, const QString &knownTable)
+{
+    FbConnection connection(QStringLiteral("VerificaArquivo"));
+    pointAt(connection, path);
     try {
         connection.open();
-    } catch (const DbError &error) {
-        return refused(error.message());
-    }
-
-    try {
         if (!knownTable.isEmpty())
-            Statement(connection, QStringLiteral("select count(*) from %1").arg(quotedName(knownTable))).scalar();
+            rowsOf(connection, knownTable);
     } catch (const DbError &error) {
-        return refused(error.message());
+        return refusedAsUnreadable(path, error.message());
     }
     return CopyResult::success();
+}
+
+// The tables of the database's own (no system table, no view) and their rows.
+std::map<QString, qint64> rowsByTable(FbConnection &connection)
+{
+    Statement tables(connection, QStringLiteral("select trim(RDB$RELATION_NAME) from RDB$RELATIONS "
+                                                "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null"));
+    tables.exec();
+    QStringList names;
+    while (tables.next())
+        names << tables.value(0).toString();
+    std::map<QString, qint64> rows;
+    for (const QString &name : names)
+        rows[name] = rowsOf(connection, name);
+    return rows;
 }
 
 } // namespace
@@ -74,6 +99,35 @@ CopyResult checkDatabaseFile(const QString &path, const QString &knownTable)
     if (CopyResult length = checkLength(path); !length.ok)
         return length;
     return readWithEngine(path, knownTable);
+}
+
+CopyResult checkSameRows(const QString &original, const QString &copy)
+{
+    std::map<QString, qint64> rows[2];
+    const QString paths[2] = {original, copy};
+    for (int i = 0; i < 2; ++i) {
+        FbConnection connection(QStringLiteral("ComparaArquivo"));
+        pointAt(connection, paths[i]);
+        try {
+            connection.open();
+            rows[i] = rowsByTable(connection);
+        } catch (const DbError &error) {
+            return refusedAsUnreadable(paths[i], error.message());
+        }
+    }
+    for (const auto &[table, count] : rows[0]) {
+        const auto copied = rows[1].find(table);
+        if (copied == rows[1].end())
+            return CopyResult::failure(QStringLiteral("%1: a cópia não tem a tabela %2").arg(original, table));
+        if (copied->second != count)
+            return CopyResult::failure(QStringLiteral("%1: a tabela %2 tem %3 linhas, e na cópia %4")
+                                           .arg(original, table)
+                                           .arg(count)
+                                           .arg(copied->second));
+    }
+    if (rows[1].size() != rows[0].size())
+        return CopyResult::failure(QStringLiteral("%1: a cópia tem tabelas que o original não tem").arg(original));
+    return CopyResult::success();
 }
 
 } // namespace repquib

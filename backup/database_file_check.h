@@ -14,4 +14,9 @@ namespace repquib {
 // validation (databaseValidationProblems).
 CopyResult checkDatabaseFile(const QString &path, const QString &knownTable);
 
+// Refuses a copy made table by table (restored from a backup) unless each table of the original
+// holds as many rows in the copy, naming the first that differs. Both files are opened with the
+// engine, so neither may be open elsewhere.
+CopyResult checkSameRows(const QString &original, const QString &copy);
+
 } // namespace repquib

@@ -1,5 +1,6 @@
 #include "backup/database_swap_recovery.h"
 
+#include "backup/database_rewrite.h"
 #include "backup/database_swap.h"
 
 #include <QFile>
@@ -59,7 +60,8 @@ void sweepLeftovers(const QString &live)
             moveIntoPlace(previous, live, ExistingTarget::Keep);
         return;
     }
-    for (const QString &leftover : {stagedNameOf(live), previous, live + QStringLiteral(".copiando")}) {
+    for (const QString &leftover :
+         {stagedNameOf(live), previous, live + QStringLiteral(".copiando"), rewriteBackupNameOf(live)}) {
         if (QFileInfo(leftover).isFile())
             QFile::remove(leftover);
     }

@@ -13,23 +13,30 @@ namespace repquib {
 
 namespace {
 
-// Every reason names the file the user chose, never its copy beside the live file.
-CopyResult stageOne(const DatabaseFilesReplacement::Entry &entry, const ChunkCallback &keepAlive)
+// The staged file as a copy of the entry's source, the same bytes (and the sum listed for them).
+CopyResult copyToStaged(const DatabaseFilesReplacement::Entry &entry, const QString &staged,
+                        const ChunkCallback &keepAlive)
 {
-    const QString staged = stagedNameOf(entry.target);
-    const auto refused = [&](QString why) { return CopyResult::failure(why.replace(staged, entry.source)); };
     if (!QFileInfo(entry.source).isFile())
         return CopyResult::failure(QStringLiteral("%1: arquivo não encontrado").arg(entry.source));
     CopyResult result = copyFileContents(entry.source, staged, keepAlive);
     if (!result.ok)
-        return refused(result.error);
+        return result;
     if (!sameContents(entry.source, staged, keepAlive))
         return CopyResult::failure(QStringLiteral("%1: a cópia difere do original").arg(entry.source));
     if (!entry.sha256.isEmpty() && sha256OfFile(staged, keepAlive) != std::optional<QByteArray>(entry.sha256))
         return CopyResult::failure(QStringLiteral("%1: o arquivo não confere com a lista de verificação da cópia "
                                                   "(%2) - foi alterado ou danificado depois da cópia")
                                        .arg(entry.source, checksumListName()));
-    result = clearBackupLock(staged);
+    return clearBackupLock(staged);
+}
+
+// Every reason names the file the user chose, never its copy beside the live file.
+CopyResult stageOne(const DatabaseFilesReplacement::Entry &entry, const ChunkCallback &keepAlive)
+{
+    const QString staged = stagedNameOf(entry.target);
+    const auto refused = [&](QString why) { return CopyResult::failure(why.replace(staged, entry.source)); };
+    CopyResult result = entry.make ? entry.make(staged) : copyToStaged(entry, staged, keepAlive);
     if (!result.ok)
         return refused(result.error);
     if (const QString problems = databaseValidationProblems(staged); !problems.isEmpty())

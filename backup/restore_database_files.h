@@ -6,12 +6,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace repquib {
 
-// Replaces database files all together or not at all. First every source is copied to a
-// temporary name beside its target and checked: the same bytes as the source, the SHA-256
+// Makes the new file of an entry at the name given, in place of a copy of its source.
+using StagedFileMaker = std::function<CopyResult(const QString &staged)>;
+
+// Replaces database files all together or not at all. First every source is copied (or, for an
+// entry with a maker, made) to a temporary name beside its target and checked: the same bytes as the source, the SHA-256
 // sum the source's set lists for it, the engine's full validation (as gfix -v -full), and
 // its known table; only when all of them are ready are they swapped in. The swap leaves a marker
 // first and keeps the old files until the new set opens, so that a swap cut short by a crash
@@ -26,10 +30,17 @@ public:
         {
         }
 
+        // An entry whose new file the maker makes; the target names it in messages.
+        Entry(QString target, QString knownTable, StagedFileMaker make)
+            : source(target), target(std::move(target)), knownTable(std::move(knownTable)), make(std::move(make))
+        {
+        }
+
         QString source;
         QString target;
         QString knownTable; // a table the file must hold
         QByteArray sha256;  // the sum the copy must have (hexadecimal); empty: not known
+        StagedFileMaker make;
     };
 
     explicit DatabaseFilesReplacement(std::vector<Entry> entries, ChunkCallback keepAlive = {});

@@ -1,5 +1,7 @@
 #include "platform/mail_program.h"
 
+#include "platform/outside_programs.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
@@ -21,7 +23,8 @@ bool looksLikeOption(const QString &value)
 QString mailProgram()
 {
     const QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
-    return settings.value(QStringLiteral("Mail/MailProgram"), QStringLiteral("xdg-email")).toString();
+    return settings.value(QStringLiteral("Mail/MailProgram"), QString::fromLatin1(outside_programs::kMailProgram))
+        .toString();
 }
 
 HandOverResult handToMailProgram(const MailHandOver &mail, const QString &program, int waitMs)

@@ -24,6 +24,7 @@ bool openWithDesktop(const QString &path)
 {
     if (openHandler())
         return openHandler()(path);
+    // Qt hands the file to the desktop's opener (outside_programs::kDesktopOpener).
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 

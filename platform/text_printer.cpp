@@ -1,5 +1,7 @@
 #include "platform/text_printer.h"
 
+#include "platform/outside_programs.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -13,7 +15,7 @@ namespace {
 
 QString &spoolerProgram()
 {
-    static QString program = QStringLiteral("lp");
+    static QString program = QString::fromLatin1(outside_programs::kSpooler);
     return program;
 }
 

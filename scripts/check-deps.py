@@ -12,8 +12,13 @@ and every shared library its programs link (ldd).
 The run-time pass (--runtime): what the processes of a run recorded through tests/guards/runtime_trace
 (`make test` runs the tests so): the programs they started, the shared objects they loaded after
 start-up (Qt's plugins, the database engine's), the fonts, translations and Python modules they
-opened. A file there that no package installed (one under /usr/local, a module installed by pip) is
-a fault too; files of the project, its build and the temporary folder are not the system's.
+opened, and the other files they read from the system's folders (data such as the certificate store
+that TLS trusts). A program, object, font, translation or module that no package installed (one
+under /usr/local, a module installed by pip) is a fault too; a data file that no package installed
+is the machine's own (its configuration, a cache) unless a package's installation makes it, as
+ca-certificates makes the certificate bundle. Files of the project, its build and the temporary
+folder are not the system's. The pass also takes the outside programs the product starts, named in
+platform/outside_programs.h: the tests run stand-ins in their place, so no run records them.
 
 Usage: check-deps.py BUILD_DIR [--without PACKAGE]... [--runtime TRACE_DIR] [--runtime-only]
   --without drops a package from the list first, to see the check fail on it.
@@ -197,7 +202,68 @@ def python_source(path):
 
 
 KIND_NAMES = {"exec": "program", "object": "loaded object", "font": "font", "translation": "translation",
-              "python": "Python module"}
+              "python": "Python module", "data": "data file"}
+
+# Files that a package's installation scripts make, which no package's file list holds: (the file or
+# the folder it lies in, the package).
+MADE_BY_PACKAGES = [("/etc/ssl/certs/ca-certificates.crt", "ca-certificates"),  # update-ca-certificates
+                    ("/usr/share/mime/", "shared-mime-info")]  # update-mime-database
+
+
+# Data that a library reads because some package put it there, whichever: fontconfig reads the
+# configuration every installed font package adds, Python's start-up the .pth files of the installed
+# modules, Qt and the X cursor library the icon and cursor themes they find (without one they fall
+# back to their own icons and the X server's cursors). Such a file tells what the machine has, not
+# what the run needs.
+def read_because_installed(path):
+    return path.startswith(("/etc/fonts/", "/usr/share/fontconfig/", "/usr/share/icons/")) or (
+        path.endswith(".pth") and python_module(path) is not None)
+
+
+def maker_of(path):
+    """The package whose installation makes the file; None for a file of no package."""
+    for made, package in MADE_BY_PACKAGES:
+        if path == made or (made.endswith("/") and path.startswith(made)):
+            return package
+    return None
+
+
+# The list of the outside programs the product starts, and the folders a fresh machine looks them up in.
+OUTSIDE_PROGRAMS = os.path.join("platform", "outside_programs.h")
+SYSTEM_PATH = ["/usr/local/sbin", "/usr/local/bin", "/usr/sbin", "/usr/bin", "/sbin", "/bin"]
+
+
+def outside_programs():
+    """(name, what the list says of it) of each program of platform/outside_programs.h, in order."""
+    with open(os.path.join(ROOT, OUTSIDE_PROGRAMS), encoding="utf-8") as f:
+        text = f.read()
+    found = []
+    comment = []
+    for line in text.splitlines():
+        line = line.strip()
+        if line.startswith("//"):
+            comment.append(line[2:].strip())
+        elif match := re.match(r'inline\s+constexpr\s+char\s+\w+\[\]\s*=\s*"([^"]+)"\s*;', line):
+            found.append((match.group(1), " ".join(comment)))
+            comment = []
+        else:
+            comment = []
+    return found
+
+
+def started_programs():
+    """(kind, what to call it, path) of the outside programs the product starts, as a fresh machine's
+    PATH finds them, and a fault for each that this machine does not have."""
+    found, faults = [], []
+    for name, purpose in outside_programs():
+        paths = [os.path.join(folder, name) for folder in SYSTEM_PATH]
+        path = next((p for p in paths if os.path.isfile(p) and os.access(p, os.X_OK)), None)
+        if path is None:
+            faults.append(f"program {name} ({OUTSIDE_PROGRAMS}: {purpose}) is not on this machine")
+        else:
+            found.append(("program", f"{path}, which the product starts ({OUTSIDE_PROGRAMS}: {purpose.rstrip('.')}),",
+                          path))
+    return found, faults
 
 
 def owners(paths):
@@ -242,7 +308,7 @@ def main():
     packages = installed_packages()
     allowed = dependency_closure(listed + [name for name, (base, _, _) in packages.items() if base], packages)
 
-    checked = []  # (kind, path)
+    checked = []  # (kind, what to call it, path)
     faults = []
     summary = []
     if not args.runtime_only:
@@ -253,23 +319,39 @@ def main():
             return 1
         libraries, missing = linked_libraries(executables)
         faults += [f"library not found: {m}" for m in sorted(missing)]
-        checked += [("header", path) for path in sorted(headers)] + [("library", path) for path in sorted(libraries)]
+        checked += [("header", path, path) for path in sorted(headers)]
+        checked += [("library", path, path) for path in sorted(libraries)]
         summary.append(f"{len(headers)} headers and {len(libraries)} libraries of {len(executables)} programs")
     if args.runtime:
         traced = traced_files(os.path.realpath(args.runtime), build_dir)
         if not traced:
             print(f"check-deps: nothing recorded under {args.runtime} to check", file=sys.stderr)
             return 1
-        checked += [(KIND_NAMES.get(kind, kind), path) for kind, path in sorted(traced)]
+        checked += [(KIND_NAMES.get(kind, kind), path, path) for kind, path in sorted(traced)]
         summary.append(f"{len(traced)} files the runs took")
+        programs_started, missing_programs = started_programs()
+        checked += programs_started
+        faults += missing_programs
+        summary.append(f"{len(programs_started)} outside programs the product starts")
 
-    owner = owners({path for _, path in checked})
+    owner = owners({path for _, _, path in checked})
     outside = {}  # package -> the files taken from it
-    for kind, path in checked:
+    for kind, called, path in checked:
         packages_of = owner.get(path)
+        if kind == KIND_NAMES["data"] and read_because_installed(path):
+            continue
+        if packages_of is None and kind == KIND_NAMES["data"]:
+            maker = maker_of(path)
+            if maker is None:
+                continue  # the machine's own
+            packages_of = [maker]
         if packages_of is None:
-            faults.append(f"{kind} {path} belongs to no Debian package")
-        elif not any(package in allowed for package in packages_of):
+            faults.append(f"{kind} {called} belongs to no Debian package")
+        elif any(package in allowed for package in packages_of):
+            continue
+        elif called != path:  # a program the product starts: each is named
+            faults.append(f"{kind} {called} comes from {packages_of[0]}, which install-deps.sh does not install")
+        else:
             outside.setdefault(packages_of[0], []).append(f"{kind} {path}")
     for package, files in sorted(outside.items()):
         more = f" (and {len(files) - 1} more)" if len(files) > 1 else ""

@@ -6,7 +6,8 @@ Each CMake target is compiled as one unit, so two such definitions meet only at 
 tells them apart: an out-of-line function of one (a std::vector<Name> constructor, a member, a vtable)
 gets the same mangled name as the other's, the linker keeps one, and code compiled for one type runs on
 the other. The compiler sees one unit at a time and the linker does not compare types, so the check
-reads the whole tree instead.
+reads the whole tree instead. An unnamed type that a typedef names (`typedef struct {...} Name;`) has
+that name at the link, and counts under it.
 
 Types in an anonymous namespace, inside a class or inside a function body are left out: they cannot
 meet another file's at the link (two anonymous-namespace types of one target meet in its one unit,
@@ -69,16 +70,46 @@ def skip_balanced(statement, i, opening, closing):
     return i
 
 
+# Words followed by a bracketed argument that qualify a type without being part of its name.
+ATTRIBUTE_WORDS = {"alignas", "__attribute__", "__attribute", "__declspec"}
+
+
 def skip_attributes(statement, i):
-    """Past [[attributes]] and alignas(...)."""
+    """Past [[attributes]], alignas(...), __attribute__((...)) and __declspec(...)."""
     while i < len(statement):
         if statement[i] == "[" and i + 1 < len(statement) and statement[i + 1] == "[":
             i = skip_balanced(statement, i, "[", "]")
-        elif statement[i] == "alignas" and i + 1 < len(statement) and statement[i + 1] == "(":
+        elif statement[i] in ATTRIBUTE_WORDS and i + 1 < len(statement) and statement[i + 1] == "(":
             i = skip_balanced(statement, i + 1, "(", ")")
         else:
             return i
     return i
+
+
+def skip_macro_calls(statement):
+    """Past the macro calls a statement starts with, such as `Q_DECLARE_METATYPE(Name)`, which end
+    without a semicolon and so run into what follows them."""
+    i = 0
+    while i + 1 < len(statement) and re.match(r"[A-Za-z_]", statement[i]) and statement[i + 1] == "(":
+        i = skip_balanced(statement, i + 1, "(", ")")
+    return statement[i:]
+
+
+def typedef_of_anonymous_type(statement):
+    """The kind when the statement before a "{" opens an unnamed class, struct, union or enum of a
+    typedef, `typedef struct {`, whose first declarator then names the type for the linker; None
+    for anything else."""
+    if statement[:1] != ["typedef"] or len(statement) < 2 or statement[1] not in CLASS_KEYS:
+        return None
+    kind = statement[1]
+    i = 2
+    if kind == "enum" and i < len(statement) and statement[i] in ("class", "struct"):
+        kind = "enum " + statement[i]
+        i += 1
+    i = skip_attributes(statement, i)
+    if i == len(statement) or statement[i] == ":":
+        return kind
+    return None
 
 
 def class_key_positions(statement):
@@ -141,16 +172,19 @@ def definitions(path):
     with open(path, encoding="utf-8", errors="replace") as f:
         text = f.read()
     found = []
-    # Each scope: ("namespace", its qualified name, whether it is internal), ("class", ...) or ("other", ...).
+    # Each scope: ("namespace", its qualified name, whether it is internal), ("class", ...), ("other", ...)
+    # or ("typedef", ...) for the body of an unnamed type that a typedef names after it.
     scopes = [("namespace", "", False)]
     statement = []
     start_line = 1
+    # (kind, namespace, internal, line) of an unnamed typedef type whose name is still to come.
+    unnamed = None
     for token, line in tokens(text):
         if not statement:
             start_line = line
         if token == "{":
             kind, namespace, internal = scopes[-1]
-            head = [t for t in statement if t not in ("inline", "export")]
+            head = skip_macro_calls([t for t in statement if t not in ("inline", "export")])
             if kind == "namespace" and head[:1] == ["namespace"]:
                 name = "".join(t for t in head[1:] if t == "::" or re.match(r"[A-Za-z_]", t))
                 if name:
@@ -165,15 +199,25 @@ def definitions(path):
                 if not internal:
                     found.append((qualified, type_kind, start_line))
                 scopes.append(("class", qualified, internal))
+            elif kind == "namespace" and (type_kind := typedef_of_anonymous_type(statement)):
+                scopes.append(("typedef", (type_kind, namespace, internal, start_line), internal))
             else:
                 scopes.append(("other", namespace, internal))
             statement = []
         elif token == "}":
             if len(scopes) == 1:
                 raise UnbalancedBraces(f"line {line}: a brace closes nothing")
-            scopes.pop()
+            kind, details, _ = scopes.pop()
+            unnamed = details if kind == "typedef" else None
             statement = []
         elif token == ";":
+            if unnamed is not None:
+                type_kind, namespace, internal, type_line = unnamed
+                # The first declarator after the body, `Name` of `} Name, *NamePointer;`.
+                names = [t for t in statement[skip_attributes(statement, 0):] if re.match(r"[A-Za-z_]", t)]
+                if names and not internal:
+                    found.append((f"{namespace}::{names[0]}" if namespace else names[0], type_kind, type_line))
+                unnamed = None
             statement = []
         else:
             statement.append(token)

@@ -4,12 +4,13 @@
 #        install-deps.sh --list run|test   (prints the packages, installs nothing)
 set -euo pipefail
 
+# ca-certificates: the authorities that TLS to the application server and to the mail server trusts.
 build=(
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev libqt6sql6-ibase qt6-translations-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libcurl4-openssl-dev libarchive-dev libxlsxwriter-dev
   libsodium-dev cmake ninja-build g++ lld make pkg-config fonts-dejavu-core fonts-liberation2 fonts-wine xvfb xauth xdg-utils
-  cups-client
+  cups-client ca-certificates
 )
 # libboost-dev: the benchmarks' raw engine twins use the engine's message macros, written with Boost's
 # preprocessor library. python3-openpyxl, python3-xlsxwriter: the reader tests read workbooks those writers made.

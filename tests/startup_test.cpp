@@ -7,6 +7,7 @@
 #include "data/table_rows.h"
 #include "platform/secret_box.h"
 #include "registrations/password_hash.h"
+#include "tests/startup_fake_ui.h"
 #include "tests/test_databases.h"
 
 #include <QDir>
@@ -22,27 +23,7 @@ using repquib::testing::TestDatabases;
 
 namespace {
 
-class FakeUi : public StartupUi {
-public:
-    void MostraMensagem(const QString &text) override { messages << text; }
-    void showError(const QString &text) override { errors << text; }
-    bool showLogin() override
-    {
-        ++logins;
-        return acceptLogin;
-    }
-    void setClientNames(const ClientListNames &list) override { names = list; }
-    void showClientList() override { ++shown; }
-    void FechaTela() override { ++closed; }
-
-    QStringList messages;
-    QStringList errors;
-    ClientListNames names;
-    bool acceptLogin = true;
-    int logins = 0;
-    int shown = 0;
-    int closed = 0;
-};
+using FakeUi = repquib::testing::FakeStartupUi;
 
 class StartupTest : public ::testing::Test {
 protected:
@@ -367,6 +348,10 @@ TEST_F(StartupTest, PasswordsLeftInClearInTheDatabasesAreSealedOrHashedAtStartUp
     exec(dm->DalmorQuibTransFB, QStringLiteral("insert into VENSEN (CODVEN, NOME, SENHA) values (7, 'ANA', 'Ana123')"));
     exec(dm->DalmorQuibTransFB, QStringLiteral("insert into VENSEN (CODVEN, NOME, SENHA) values (999, 'GERAL', 'Geral1')"));
     exec(dm->DalmorQuibTransFB, QStringLiteral("update USUARIO set SENHA = 'Geral1' where CODIGO = 1"));
+    // The sales person's password as an older version copied it from the server.
+    insertRow(dm->QTransf, schemaTable(QStringLiteral("VENDEDOR")),
+              {{QStringLiteral("CODIGO"), 7}, {QStringLiteral("NOME"), QStringLiteral("ANA")},
+               {QStringLiteral("SENHA"), QStringLiteral("Ven7x")}, {QStringLiteral("PERMITEENVIO"), 0}});
     const QString hashed = hashRemotePassword(QStringLiteral("Bia456"));
     exec(dm->DalmorQuibTransFB, QStringLiteral("insert into VENSEN (CODVEN, NOME, SENHA) values (8, 'BIA', :SENHA)"),
          {{QStringLiteral("SENHA"), hashed}});
@@ -386,7 +371,8 @@ TEST_F(StartupTest, PasswordsLeftInClearInTheDatabasesAreSealedOrHashedAtStartUp
     }
     for (const auto &[sql, clear] : {std::pair{"select SENHA from VENSEN where CODVEN = 7", "Ana123"},
                                      std::pair{"select SENHA from VENSEN where CODVEN = 999", "Geral1"},
-                                     std::pair{"select SENHA from USUARIO where CODIGO = 1", "Geral1"}}) {
+                                     std::pair{"select SENHA from USUARIO where CODIGO = 1", "Geral1"},
+                                     std::pair{"select SENHA from VENDEDOR where CODIGO = 7", "Ven7x"}}) {
         const QString value = stored(dm->DalmorQuibTransFB, sql);
         EXPECT_TRUE(isRemotePasswordHash(value)) << sql;
         EXPECT_TRUE(remotePasswordMatches(value, QLatin1String(clear))) << sql;

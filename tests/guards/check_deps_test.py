@@ -1,19 +1,37 @@
 #!/usr/bin/python3
 """The run-time pass of scripts/check-deps.py on a run it records: the database maker of the build,
-run under the recorder, loads Qt's driver of the database; the pass takes the whole install list for
-it, and names the driver and its package when that package is left out of the list.
+run under the recorder, loads Qt's driver of the database, and the product's TLS client loads the
+system's certificate store; the pass takes the whole install list for them and for the outside
+programs the product starts, and names what needs a package when that package is left out of the list.
 
-Usage: check_deps_test.py BUILD_DIR RECORDER DATABASE_MAKER
+Usage: check_deps_test.py BUILD_DIR RECORDER DATABASE_MAKER TLS_PROBE
 """
 
 import os
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-deps.py")
-BUILD_DIR, RECORDER, DATABASE_MAKER = sys.argv[1:4]
+BUILD_DIR, RECORDER, DATABASE_MAKER, TLS_PROBE = sys.argv[1:5]
+
+
+def run_against_a_listener_that_hangs_up(program, env):
+    """Runs the program with the port of a listener on 127.0.0.1 that closes each connection at once."""
+    with socket.create_server(("127.0.0.1", 0)) as listener:
+        def hang_up():
+            while True:
+                try:
+                    connection, _ = listener.accept()
+                except OSError:
+                    return
+                connection.close()
+        threading.Thread(target=hang_up, daemon=True).start()
+        subprocess.run([program, str(listener.getsockname()[1])], env=env, check=True, capture_output=True,
+                       timeout=120)
 
 
 class RunTimePass(unittest.TestCase):
@@ -26,6 +44,7 @@ class RunTimePass(unittest.TestCase):
         os.mkdir(data)
         env = dict(os.environ, REPQUIB_RUNTIME_TRACE=cls.trace, LD_PRELOAD=RECORDER, LD_AUDIT=RECORDER)
         subprocess.run([DATABASE_MAKER, data], env=env, check=True, capture_output=True)
+        run_against_a_listener_that_hangs_up(TLS_PROBE, env)
 
     @classmethod
     def tearDownClass(cls):
@@ -45,6 +64,25 @@ class RunTimePass(unittest.TestCase):
         self.assertEqual(status, 1, report)
         self.assertRegex(report, r"loaded object /\S*/sqldrivers/libqsqlibase\.so comes from libqt6sql6-ibase, "
                                  r"which install-deps.sh does not install")
+
+    def test_each_package_left_out_of_the_list_is_named_with_what_needs_it(self):
+        # The programs the product starts, which the tests replace, and the certificate store, which
+        # a package's installation makes.
+        cases = {
+            "cups-client": [r"program /\S*/lp, which the product starts \(platform/outside_programs.h: Takes a "
+                            r"plain-text print job[^\n]*\), comes from cups-client, which install-deps.sh does not install"],
+            "xdg-utils": [rf"program /\S*/{name}, which the product starts \(platform/outside_programs.h: [^\n]*\), "
+                          r"comes from xdg-utils, which install-deps.sh does not install"
+                          for name in ("xdg-email", "xdg-open")],
+            "ca-certificates": [r"data file /etc/ssl/certs/ca-certificates\.crt comes from ca-certificates, "
+                                r"which install-deps.sh does not install"],
+        }
+        for package, expected in cases.items():
+            with self.subTest(package):
+                status, report = self.check("--without", package)
+                self.assertEqual(status, 1, report)
+                for pattern in expected:
+                    self.assertRegex(report, pattern)
 
 
 if __name__ == "__main__":

@@ -55,6 +55,8 @@ class DuplicateNames(unittest.TestCase):
             "an export macro, final and bases": ("class REPQUIB_EXPORT Box final : public QObject, Base<int> {\n};",
                                                  "repquib::Box"),
             "an attribute": ("struct [[nodiscard]] Box {\n};", "repquib::Box"),
+            "a GNU attribute": ("struct __attribute__((packed)) Box {\n    char a;\n    int b;\n};", "repquib::Box"),
+            "an unnamed type named by a typedef": ("typedef struct {\n    int a;\n} Box, *BoxPointer;", "repquib::Box"),
             "an enum with its type": ("enum Box : int { A };", "repquib::Box"),
             "a union": ("union Box {\n    int a;\n};", "repquib::Box"),
             "after a macro without a semicolon": ("Q_DECLARE_METATYPE(Other)\nstruct Box {\n};", "repquib::Box"),
@@ -69,6 +71,15 @@ class DuplicateNames(unittest.TestCase):
                 })
                 self.assertEqual(status, 1, report)
                 self.assertIn(f"{name}: ", report)
+
+    def test_a_namespace_after_a_macro_without_a_semicolon(self):
+        status, report = check({
+            "one/box.h": "#include <QMetaType>\nQ_DECLARE_METATYPE(repquib::Other)\nnamespace repquib {\n"
+                         "struct Box {\n};\n}\n",
+            "two/box.cpp": "namespace repquib {\nclass Box {\n};\n}\n",
+        })
+        self.assertEqual(status, 1, report)
+        self.assertIn("repquib::Box: struct in one/box.h:4; class in two/box.cpp:2", report)
 
     def test_nested_namespaces_are_part_of_the_name(self):
         status, report = check({
@@ -88,11 +99,11 @@ class DuplicateNames(unittest.TestCase):
             "uses.cpp": "#include \"types.h\"\nnamespace repquib {\nstruct Field;\nstruct Field *first();\n"
                         "struct Field make() { return {}; }\n}\n",
             # A file's own types, and those inside classes and functions.
-            "one.cpp": "namespace repquib {\nnamespace {\nstruct Row { int a; };\n}\n"
+            "one.cpp": "namespace repquib {\nnamespace {\nstruct Row { int a; };\ntypedef struct { int a; } Cell;\n}\n"
                        "class Window { struct Row { int b; }; enum class Kind { A }; };\n"
                        "void f() { struct Row { int c; }; }\n}\n",
             "two.cpp": "namespace {\nstruct Row { double a; };\n}\nnamespace repquib {\nnamespace {\n"
-                       "struct Row { char a; };\n}\nclass Dialog { struct Row { int d; }; enum class Kind { B }; };\n}\n",
+                       "struct Row { char a; };\ntypedef struct { char a; } Cell;\n}\nclass Dialog { struct Row { int d; }; enum class Kind { B }; };\n}\n",
             # The same name in two namespaces, and specialisations keyed by their arguments.
             "three.h": "namespace repquib::orders {\nstruct Line {};\n}\n"
                        "template <> struct std::hash<repquib::orders::Line> {};\n",

@@ -1,6 +1,8 @@
 // Records what a process takes from the system as it runs, for scripts/check-deps.py: the programs
 // started, the shared objects it asks for by their path once started (Qt's plugins, the database
-// engine's, Python's extension modules), and the fonts, translations and Python modules opened. Loaded into every process of a test run both as
+// engine's, Python's extension modules), the fonts, translations and Python modules opened, and the
+// other files it reads from the system's folders (the certificate store TLS trusts, the engine's
+// configuration, the type database). Loaded into every process of a test run both as
 // LD_PRELOAD (the program and the opens and starts it makes) and as LD_AUDIT (the loads, which the
 // dynamic linker makes without calling any function another library could stand in for). Each
 // record is one line, "<kind>\t<absolute path>", appended to the file "trace" of the folder named by
@@ -9,6 +11,7 @@
 #include <fcntl.h>
 #include <link.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -58,8 +61,36 @@ bool endsWith(const char *text, const char *suffix)
     return length >= suffixLength && std::strcmp(text + length - suffixLength, suffix) == 0;
 }
 
+// Whether the path lies in a folder whose files a package installs or its installation makes.
+bool inSystemFolder(const char *path)
+{
+    for (const char *folder : {"/etc/", "/usr/", "/opt/"}) {
+        if (std::strncmp(path, folder, std::strlen(folder)) == 0)
+            return true;
+    }
+    return false;
+}
+
+// A shared object read as a file (Qt reads a plugin's metadata so); its load is what counts.
+bool sharedObject(const char *path)
+{
+    const char *name = std::strrchr(path, '/');
+    for (const char *found = std::strstr(name != nullptr ? name : path, ".so"); found != nullptr;
+         found = std::strstr(found + 1, ".so")) {
+        if (found[3] == '\0' || found[3] == '.')
+            return true;
+    }
+    return false;
+}
+
+bool regularFile(int fd)
+{
+    struct stat status;
+    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 // The kind of a file opened for reading that the run takes from a package; nullptr for others.
-const char *openedKind(const char *path)
+const char *openedKind(const char *path, int fd)
 {
     if (path == nullptr)
         return nullptr;
@@ -71,20 +102,22 @@ const char *openedKind(const char *path)
         return "translation";
     if (endsWith(path, ".py") || endsWith(path, ".pyc"))
         return "python";
+    if (inSystemFolder(path) && !sharedObject(path) && regularFile(fd))
+        return "data";
     return nullptr;
 }
 
 void recordOpen(const char *path, int flags, long result)
 {
     if (result >= 0 && (flags & O_ACCMODE) == O_RDONLY)
-        if (const char *kind = openedKind(path))
+        if (const char *kind = openedKind(path, static_cast<int>(result)))
             record(kind, path);
 }
 
-void recordFopen(const char *path, const char *mode, const void *result)
+void recordFopen(const char *path, const char *mode, FILE *result)
 {
     if (result != nullptr && mode != nullptr && mode[0] == 'r' && std::strchr(mode, '+') == nullptr)
-        if (const char *kind = openedKind(path))
+        if (const char *kind = openedKind(path, ::fileno(result)))
             record(kind, path);
 }
 

@@ -1,0 +1,48 @@
+#include "data/database_backup.h"
+
+#include "data/service_manager.h"
+
+#include <QFile>
+
+namespace repquib {
+
+namespace {
+
+QString runService(const ServiceRequest &request)
+{
+    ServiceManager service;
+    if (const QString refused = service.attach(); !refused.isEmpty())
+        return refused;
+    return service.run(request);
+}
+
+QString invalidName(const QString &path)
+{
+    return QStringLiteral("nome de arquivo inválido: %1").arg(path);
+}
+
+} // namespace
+
+QString backUpDatabase(const QString &database, const QString &backupFile)
+{
+    ServiceRequest request(isc_action_svc_backup);
+    if (!request.addText(isc_spb_dbname, QFile::encodeName(database)))
+        return invalidName(database);
+    if (!request.addText(isc_spb_bkp_file, QFile::encodeName(backupFile)))
+        return invalidName(backupFile);
+    request.addNumber(isc_spb_options, isc_spb_bkp_no_garbage_collect);
+    return runService(request);
+}
+
+QString restoreDatabase(const QString &backupFile, const QString &database)
+{
+    ServiceRequest request(isc_action_svc_restore);
+    if (!request.addText(isc_spb_bkp_file, QFile::encodeName(backupFile)))
+        return invalidName(backupFile);
+    if (!request.addText(isc_spb_dbname, QFile::encodeName(database)))
+        return invalidName(database);
+    request.addNumber(isc_spb_options, isc_spb_res_create);
+    return runService(request);
+}
+
+} // namespace repquib

@@ -1,0 +1,109 @@
+#include "data/service_manager.h"
+
+#include "data/fb_native.h"
+#include "data/firebird_settings.h"
+
+#include <QStringList>
+
+#include <cstring>
+
+namespace repquib {
+
+namespace {
+
+constexpr int kMaxClumplet = 255;
+constexpr int kMaxLongClumplet = 65535;
+
+void appendShort(QByteArray &block, char tag, const QByteArray &value)
+{
+    block.append(tag);
+    block.append(static_cast<char>(value.size()));
+    block.append(value);
+}
+
+} // namespace
+
+ServiceRequest::ServiceRequest(char action)
+{
+    m_bytes.append(action);
+}
+
+bool ServiceRequest::addText(char tag, const QByteArray &value)
+{
+    if (value.isEmpty() || value.size() > kMaxLongClumplet)
+        return false;
+    m_bytes.append(tag);
+    m_bytes.append(static_cast<char>(value.size() & 0xFF));
+    m_bytes.append(static_cast<char>((value.size() >> 8) & 0xFF));
+    m_bytes.append(value);
+    return true;
+}
+
+void ServiceRequest::addNumber(char tag, quint32 value)
+{
+    m_bytes.append(tag);
+    for (int shift = 0; shift < 32; shift += 8)
+        m_bytes.append(static_cast<char>((value >> shift) & 0xFF));
+}
+
+ServiceManager::~ServiceManager()
+{
+    if (m_handle) {
+        ISC_STATUS_ARRAY status = {};
+        isc_service_detach(status, &m_handle);
+    }
+}
+
+QString ServiceManager::attach()
+{
+    const FirebirdCredentials credentials = firebirdCredentials();
+    const QByteArray user = credentials.user.toUtf8();
+    const QByteArray password = credentials.password.toUtf8();
+    if (user.size() > kMaxClumplet || password.size() > kMaxClumplet)
+        return QStringLiteral("usuário ou senha do banco de dados longos demais");
+    QByteArray spb;
+    spb.append(static_cast<char>(isc_spb_version));
+    spb.append(static_cast<char>(isc_spb_current_version));
+    appendShort(spb, isc_spb_user_name, user);
+    if (!password.isEmpty())
+        appendShort(spb, isc_spb_password, password);
+    ISC_STATUS_ARRAY status = {};
+    char name[] = "service_mgr";
+    isc_service_attach(status, 0, name, &m_handle, static_cast<unsigned short>(spb.size()), spb.constData());
+    return failed(status) ? engineMessages(status) : QString();
+}
+
+QString ServiceManager::run(const ServiceRequest &request)
+{
+    ISC_STATUS_ARRAY status = {};
+    isc_service_start(status, &m_handle, nullptr, static_cast<unsigned short>(request.bytes().size()),
+                      request.bytes().constData());
+    QStringList found;
+    if (failed(status))
+        found << engineMessages(status);
+    // The outcome comes with the end of the service's output, also after a refused start.
+    if (const QString more = drainOutput(); !more.isEmpty() && !found.contains(more))
+        found << more;
+    return found.join(QLatin1Char('\n'));
+}
+
+QString ServiceManager::drainOutput()
+{
+    const char item = isc_info_svc_line;
+    char buffer[4096];
+    for (int lines = 0; lines < 100000; ++lines) {
+        ISC_STATUS_ARRAY status = {};
+        std::memset(buffer, 0, sizeof buffer);
+        isc_service_query(status, &m_handle, nullptr, 0, nullptr, 1, &item, sizeof buffer, buffer);
+        if (failed(status))
+            return engineMessages(status);
+        if (buffer[0] != isc_info_svc_line)
+            return {};
+        const auto length = static_cast<unsigned short>(isc_vax_integer(buffer + 1, 2));
+        if (length == 0)
+            return {};
+    }
+    return {};
+}
+
+} // namespace repquib

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <ibase.h>
+
+namespace repquib {
+
+// One request to the engine's service manager: an action and its parameters, in the engine's
+// parameter block.
+class ServiceRequest {
+public:
+    explicit ServiceRequest(char action);
+
+    // A text parameter (a file name); false when it is longer than the block can say.
+    bool addText(char tag, const QByteArray &value);
+    // A parameter of four bytes (options, flags).
+    void addNumber(char tag, quint32 value);
+
+    const QByteArray &bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+// The engine's service manager (as gfix and gbak use it), attached with the program's account: the
+// in-process engine's, which works on the files of this computer. Detached when this ends.
+class ServiceManager {
+public:
+    ServiceManager() = default;
+    ~ServiceManager();
+    ServiceManager(const ServiceManager &) = delete;
+    ServiceManager &operator=(const ServiceManager &) = delete;
+
+    // Empty when attached, else why not.
+    QString attach();
+
+    // Runs the request to its end; the engine's account of its failures and warnings, empty when it
+    // reported none.
+    QString run(const ServiceRequest &request);
+
+private:
+    // Reads the service's output to its end; the failure it ends with, if any.
+    QString drainOutput();
+
+    isc_svc_handle m_handle = 0;
+};
+
+} // namespace repquib
