@@ -89,6 +89,12 @@ TEST_F(RealisticStock, ImportedAndAgencyLotsServeEveryManufacturerAndASharedCode
     EXPECT_EQ(listed, (QStringList{QStringLiteral("PRODUTO SEM-CADASTRO-000001 NÃO CADASTRADO - SEUS LOTES FORAM GRAVADOS"),
                                    stockSharedCodeLine(sharedCode), QStringLiteral("LOTES GRAVADOS: 3")}));
     EXPECT_TRUE(stockSharedCodeLine(sharedCode).contains(QStringLiteral("(097)")));
+    EXPECT_TRUE(stockSharedCodeLine(sharedCode).contains(QStringLiteral("SEU ESTOQUE NO PRODUTO DA 2 - ")));
+    // The code's 30 pieces are one stock: held by manufacturer 2's product alone, so that a sum
+    // over the manufacturers counts them once.
+    EXPECT_EQ(textRows(dm().DalmorQuibTransFB, QStringLiteral("select COD_LINHA, ESTOQUE from PRODUTO where COD_DA_FABRICA = '%1' "
+                                                              "order by COD_LINHA").arg(shared)),
+              (QStringList{QStringLiteral("2/30"), QStringLiteral("3/0")}));
     EXPECT_EQ(lots(), (QStringList{QStringLiteral("1/LT-COMPARTILHADO/") + shared + QStringLiteral("/30"),
                                    QStringLiteral("5/LT-CINCO/") + five + QStringLiteral("/20"),
                                    QStringLiteral("1/LT-SEM/SEM-CADASTRO-000001/4")}));
