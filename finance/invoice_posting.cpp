@@ -124,8 +124,8 @@ QString negativeDeliveryMessage()
 
 QString negativeCommissionMessage(const QString &field)
 {
-    return QStringLiteral("\"%1\" não pode ser negativo: a nota credita a comissão, nunca a debita. Para desfazer "
-                          "uma nota já lançada, use \"E X T O R N A   N O T  A\" no ciclo do pedido.")
+    return QStringLiteral("Valor negativo em \"%1\": a nota credita a comissão, nunca a debita. Para desfazer uma "
+                          "nota já lançada, use \"E X T O R N A   N O T  A\" no ciclo do pedido.")
         .arg(field);
 }
 
