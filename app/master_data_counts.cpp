@@ -75,17 +75,19 @@ qint64 rowsOf(FbConnection &db, const QString &table)
     return Statement(db, QStringLiteral("select count(*) from %1").arg(table)).scalar().toLongLong(); // our own name
 }
 
-QString lines(const std::vector<MasterDataCount> &counts, const char *form)
+// ", MANTIDA A DESTE COMPUTADOR" after a table whose rows of this computer stay.
+QString keptText(const MasterDataCount &count)
 {
-    QStringList lines;
-    for (const MasterDataCount &count : counts)
-        lines << QStringLiteral("- ") + QString::fromUtf8(form).arg(count.what).arg(count.here).arg(count.central);
-    return lines.join(QLatin1Char('\n'));
+    if (count.kept == 0)
+        return {};
+    if (count.kept == 1)
+        return QStringLiteral(", MANTIDA A DESTE COMPUTADOR");
+    return QStringLiteral(", MANTIDAS AS %1 DESTE COMPUTADOR").arg(count.kept);
 }
 
 } // namespace
 
-std::vector<MasterDataCount> countMasterDataRows(FbConnection &here, const QString &centralCopy)
+std::vector<MasterDataCount> countMasterDataRows(FbConnection &here, const QString &centralCopy, const AccountsKept &kept)
 {
     FbConnection copy(QStringLiteral("ContaCopia"));
     const FirebirdCredentials credentials = firebirdCredentials();
@@ -94,6 +96,10 @@ std::vector<MasterDataCount> countMasterDataRows(FbConnection &here, const QStri
     std::vector<MasterDataCount> counts;
     for (const QString &table : masterDataTables()) {
         MasterDataCount count{table, whatOf(table), rowsOf(here, table), rowsOf(copy, table)};
+        if (table == kept.table) {
+            count.kept = static_cast<qint64>(kept.rows.size());
+            count.added = kept.added;
+        }
         if (count.here != 0 || count.central != 0)
             counts.push_back(std::move(count));
     }
@@ -102,15 +108,23 @@ std::vector<MasterDataCount> countMasterDataRows(FbConnection &here, const QStri
 
 QString masterDataReplacementQuestion(const std::vector<MasterDataCount> &counts)
 {
+    QStringList lines;
+    for (const MasterDataCount &count : counts)
+        lines << QStringLiteral("- %1: %2 NESTE COMPUTADOR, %3 NA CENTRAL%4")
+                     .arg(count.what)
+                     .arg(count.here)
+                     .arg(count.central)
+                     .arg(keptText(count));
     return QStringLiteral("A ATUALIZAÇÃO SUBSTITUI OS CADASTROS DESTE COMPUTADOR PELOS DA CENTRAL:\n")
-        + lines(counts, "%1: %2 NESTE COMPUTADOR, %3 NA CENTRAL")
-        + QStringLiteral("\nDESEJA ATUALIZAR? RESPONDENDO NÃO, NADA É ALTERADO.");
+        + lines.join(QLatin1Char('\n')) + QStringLiteral("\nDESEJA ATUALIZAR? RESPONDENDO NÃO, NADA É ALTERADO.");
 }
 
 QString masterDataReplacedNotice(const std::vector<MasterDataCount> &counts)
 {
-    return QStringLiteral("CADASTROS SUBSTITUÍDOS PELOS DA CENTRAL:\n")
-        + lines(counts, "%1: %2 ANTES, %3 AGORA");
+    QStringList lines;
+    for (const MasterDataCount &count : counts)
+        lines << QStringLiteral("- %1: %2 ANTES, %3 AGORA").arg(count.what).arg(count.here).arg(count.after());
+    return QStringLiteral("CADASTROS SUBSTITUÍDOS PELOS DA CENTRAL:\n") + lines.join(QLatin1Char('\n'));
 }
 
 } // namespace repquib

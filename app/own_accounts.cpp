@@ -63,6 +63,13 @@ bool opensHere(const QVariantList &row, const SecretBox &secrets)
     return secrets.reveal(row.last().toString()).has_value();
 }
 
+// A password this computer can use: stored, not empty, and opened under its key (or left in
+// clear by an older version).
+bool usableHere(const QVariantList &row, const SecretBox &secrets)
+{
+    return !row.last().isNull() && !row.last().toString().isEmpty() && opensHere(row, secrets);
+}
+
 // Opens the connection for a moment when it is closed, and closes it again.
 class OpenWhileUsed {
 public:
@@ -95,7 +102,7 @@ OwnAccounts usableAccounts(Database db, FbConnection &connection, const SecretBo
         const OpenWhileUsed open(connection);
         OwnAccounts usable;
         for (const auto &[key, row] : rowsByKey(connection, *t)) {
-            if (!row.last().toString().isEmpty() && opensHere(row, secrets))
+            if (usableHere(row, secrets))
                 usable.emplace(key, row);
         }
         return usable;
@@ -104,28 +111,53 @@ OwnAccounts usableAccounts(Database db, FbConnection &connection, const SecretBo
     }
 }
 
-int keepUsableAccounts(Database db, FbConnection &connection, const OwnAccounts &own, const SecretBox &secrets)
+AccountsKept accountsKept(Database db, FbConnection &received, const OwnAccounts &own, const SecretBox &secrets)
 {
+    AccountsKept kept;
+    kept.db = db;
     const AccountTable *t = accountTableOf(db);
-    if (!t || own.empty())
-        return 0;
-    const OpenWhileUsed open(connection);
-    FbTransaction transaction(connection); // the rows put back all together, or none
-    const OwnAccounts received = rowsByKey(connection, *t);
-    QStringList assignments;
-    for (const QString &column : t->columns)
-        assignments << column + QStringLiteral(" = ?");
-    int kept = 0;
+    if (!t)
+        return kept;
+    kept.table = t->table;
+    if (own.empty())
+        return kept;
+    const OpenWhileUsed open(received);
+    const OwnAccounts there = rowsByKey(received, *t);
     for (const auto &[key, row] : own) {
-        const auto there = received.find(key);
-        if (there == received.end() || opensHere(there->second, secrets))
+        const auto found = there.find(key);
+        if (found != there.end() && usableHere(found->second, secrets))
             continue;
-        Statement(connection, QStringLiteral("update %1 set %2 where %3 = ?").arg(t->table, assignments.join(QStringLiteral(", ")), t->key))
-            .exec(row.mid(1) << row.first());
-        ++kept;
+        kept.rows.emplace(key, row);
+        if (found == there.end())
+            ++kept.added;
     }
-    transaction.commit();
     return kept;
+}
+
+void putAccountsBack(FbConnection &received, const AccountsKept &kept)
+{
+    if (kept.rows.empty())
+        return;
+    const AccountTable *t = accountTableOf(kept.db);
+    if (!t)
+        return;
+    QStringList assignments;
+    QStringList markers{QStringLiteral("?")};
+    for (const QString &column : t->columns) {
+        assignments << column + QStringLiteral(" = ?");
+        markers << QStringLiteral("?");
+    }
+    // Names of our own tables and columns; nothing else goes into the texts.
+    Statement update(received, QStringLiteral("update %1 set %2 where %3 = ?")
+                                   .arg(t->table, assignments.join(QStringLiteral(", ")), t->key));
+    Statement insert(received, QStringLiteral("insert into %1 (%2, %3) values (%4)")
+                                   .arg(t->table, t->key, t->columns.join(QStringLiteral(", ")),
+                                        markers.join(QStringLiteral(", "))));
+    for (const auto &[key, row] : kept.rows) {
+        update.exec(row.mid(1) << row.first());
+        if (update.rowsAffected() == 0)
+            insert.exec(row);
+    }
 }
 
 } // namespace repquib

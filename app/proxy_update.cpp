@@ -1,7 +1,7 @@
 #include "app/proxy_update.h"
 
 #include "app/master_data_counts.h"
-#include "app/own_accounts.h"
+#include "app/own_rows.h"
 #include "data/main_window_fields.h"
 #include "backup/backup_set.h"
 #include "backup/database_file_check.h"
@@ -14,8 +14,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-
-#include <stdexcept>
 
 namespace repquib {
 
@@ -48,7 +46,7 @@ FbConnection &connectionOf(TDMTab &dm, Database db)
 } // namespace
 
 TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, const std::vector<Database> &databases,
-                                    bool reopen, const ChunkCallback &keepAlive, const TakeOverConfirmation &confirm)
+                                    const TakeOverSteps &steps)
 {
     const auto failure = [](const QString &why) { return TakeOver{TakeOver::Outcome::Failed, why}; };
     std::vector<DatabaseFilesReplacement::Entry> entries;
@@ -59,7 +57,7 @@ TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, co
             return failure(QStringLiteral("%1: o arquivo em uso não foi encontrado").arg(target));
         entries.push_back({QDir(dropboxFolder).filePath(databaseFileName(db)), target, knownTableOf(db)});
     }
-    DatabaseFilesReplacement replacement(entries, keepAlive);
+    DatabaseFilesReplacement replacement(entries, steps.keepAlive);
     if (!replacement.stage()) {
         for (const CopyResult &staged : replacement.staged()) {
             if (!staged.ok)
@@ -78,19 +76,24 @@ TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, co
         if (!tables.ok)
             return failure(tables.error.replace(masterDataCopy, entry.source));
     }
-    if (confirm) {
-        try {
-            if (!confirm(masterDataCopy))
-                return {TakeOver::Outcome::Declined, {}};
-        } catch (const DbError &error) {
-            return failure(error.message());
-        }
-    }
 
-    const SecretBox secrets;
-    std::vector<OwnAccounts> ownAccounts;
-    for (Database db : databases)
-        ownAccounts.push_back(usableAccounts(db, connectionOf(dm, db), secrets));
+    std::vector<OwnRows> own;
+    AccountsKept masterDataAccounts;
+    try {
+        const SecretBox secrets;
+        for (std::size_t i = 0; i < databases.size(); ++i) {
+            own.push_back(OwnRows::plan(databases[i], connectionOf(dm, databases[i]), stagedNameOf(entries[i].target),
+                                        secrets));
+            if (databases[i] == Database::MasterData)
+                masterDataAccounts = own.back().accounts();
+        }
+        if (steps.confirm && !steps.confirm(masterDataCopy, masterDataAccounts))
+            return {TakeOver::Outcome::Declined, {}};
+        for (std::size_t i = 0; i < databases.size(); ++i)
+            own[i].writeInto(stagedNameOf(entries[i].target));
+    } catch (const DbError &error) {
+        return failure(error.message());
+    }
 
     std::vector<FbConnection *> wereOpen;
     for (Database db : databases) {
@@ -99,15 +102,9 @@ TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, co
             wereOpen.push_back(&connection);
         connection.close();
     }
+    replacement.setStepHook(steps.stopSwap);
     const CopyResult swapped = replacement.commit();
-    for (std::size_t i = 0; swapped.ok && i < databases.size(); ++i) {
-        try {
-            keepUsableAccounts(databases[i], connectionOf(dm, databases[i]), ownAccounts[i], secrets);
-        } catch (const std::runtime_error &) {
-            // The account stays as it came: its window asks for the password again.
-        }
-    }
-    if (reopen || !swapped.ok) {
+    if (steps.reopen || !swapped.ok) {
         for (FbConnection *connection : wereOpen) {
             try {
                 connection->open();
@@ -174,12 +171,14 @@ ProxyUpdateReport ProxyUpdate::run(const UpdateStamp &local, const QString &drop
 bool ProxyUpdate::takeOver(ProxyUpdateReport &report, bool reopen)
 {
     std::vector<MasterDataCount> counts;
-    const TakeOverConfirmation confirm = [this, &counts](const QString &masterDataCopy) {
-        counts = countMasterDataRows(m_dm.DalmorQuibTransFB, masterDataCopy);
+    TakeOverSteps steps;
+    steps.reopen = reopen;
+    steps.keepAlive = m_keepAlive;
+    steps.confirm = [this, &counts](const QString &masterDataCopy, const AccountsKept &kept) {
+        counts = countMasterDataRows(m_dm.DalmorQuibTransFB, masterDataCopy, kept);
         return m_host.Confirma(masterDataReplacementQuestion(counts));
     };
-    const TakeOver taken = takeOverPublishedDatabases(m_dm, m_fields.CaminhoDropBox, {Database::MasterData}, reopen,
-                                                      m_keepAlive, confirm);
+    const TakeOver taken = takeOverPublishedDatabases(m_dm, m_fields.CaminhoDropBox, {Database::MasterData}, steps);
     switch (taken.outcome) {
     case TakeOver::Outcome::Declined:
         report.declined = true;

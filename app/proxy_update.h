@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/own_accounts.h"
 #include "app/proxy_update_decision.h"
 #include "app/startup.h"
 #include "app/update_stamps.h"
+#include "backup/database_swap.h"
 #include "data/schema.h"
 #include "platform/file_copy.h"
 
@@ -82,19 +84,28 @@ struct TakeOver {
 };
 
 // Asked once the copies are ready, with the master-data copy that would replace the live file
-// (empty when it is not among them); false keeps everything as it is. It may throw DbError.
-using TakeOverConfirmation = std::function<bool(const QString &masterDataCopy)>;
+// (empty when it is not among them) and the accounts of this computer it keeps; false keeps
+// everything as it is. It may throw DbError.
+using TakeOverConfirmation = std::function<bool(const QString &masterDataCopy, const AccountsKept &kept)>;
+
+// How a take-over goes besides its files.
+struct TakeOverSteps {
+    bool reopen = false; // the connections that were open are opened again on the new files
+    ChunkCallback keepAlive;
+    TakeOverConfirmation confirm;
+    SwapStepHook stopSwap; // for tests: stops the swap before a rename, as a crash there would
+};
 
 // Replaces databases this computer works on by the copies published in the Dropbox folder
 // (under their standard names), all of them or none. Each copy is made beside its live file and
 // checked first (the engine opens and reads it whole; the master data must hold the sales people
-// and their passwords); then, when asked, the confirmation decides; only then are their
-// connections closed and the copies swapped in, the old files kept until the new ones open. On
-// failure the old files stay. The connections are opened again when they were open and reopen is
-// asked, or when the swap failed. The new files keep this computer's FTP and e-mail accounts where
-// the password they bring cannot be opened here and this computer's could.
+// and their passwords); then, when asked, the confirmation decides. The copies take this
+// computer's own rows (OwnRows: the accounts it uses, its switches) before their connections are
+// closed and they are swapped in, so that a crash at any point leaves either the old set or the
+// new one with them; the old files are kept until the new ones open. On failure the old files
+// stay. The connections are opened again when they were open and reopen is asked, or when the
+// swap failed.
 TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, const std::vector<Database> &databases,
-                                    bool reopen, const ChunkCallback &keepAlive = {},
-                                    const TakeOverConfirmation &confirm = {});
+                                    const TakeOverSteps &steps = {});
 
 } // namespace repquib

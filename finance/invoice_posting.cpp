@@ -81,7 +81,8 @@ double creditedAtPosting(double C, double N, bool instalmentsFollow, int conCom)
 
 QString fewerInstalmentsNotice(double total, std::size_t due, std::size_t written)
 {
-    const QString amount = panelAmountText(total);
+    // The cents the instalments share, rounded as they are (halves to the even cent).
+    const QString amount = panelAmountText(roundCents(total));
     if (written == 0) {
         if (due == 1) {
             return QStringLiteral("O valor de %1 não dá nenhuma parcela de pelo menos 0,01: a parcela da condição de "
@@ -119,6 +120,13 @@ QString negativeDeliveryMessage()
     return QStringLiteral("O valor entregue não pode ser negativo. Para desfazer uma nota já lançada, use "
                           "\"E X T O R N A   N O T  A\" no ciclo do pedido; para lançar a nota, informe o valor "
                           "entregue.");
+}
+
+QString negativeCommissionMessage(const QString &field)
+{
+    return QStringLiteral("Valor negativo em \"%1\": a nota credita a comissão, nunca a debita. Para desfazer uma "
+                          "nota já lançada, use \"E X T O R N A   N O T  A\" no ciclo do pedido.")
+        .arg(field);
 }
 
 QString postingQuestionText(PostingQuestion question)
@@ -186,6 +194,19 @@ PostingOutcome InvoicePosting::plan(const PostingRequest &request, PostingQuesti
     const double P = roundMoney(*panelAmount(request.ComPed));
     const double V = roundMoney(*panelAmount(request.ComVen));
     const double C = roundMoney(panelAmount(request.ValCom).value_or(0.0));
+    // The keys let no minus sign in, but a pasted one: a negative commission would debit the
+    // sales person.
+    const struct {
+        double value;
+        const char *label;
+        PanelField field;
+    } commissions[] = {{P, "Comissão do pedido", PanelField::ComPed},
+                       {V, "Comissão do vendedor", PanelField::ComVen},
+                       {C, "Valor da comissão", PanelField::ValCom}};
+    for (const auto &commission : commissions) {
+        if (commission.value < 0)
+            return refuse(refusal(negativeCommissionMessage(QString::fromUtf8(commission.label)), commission.field));
+    }
 
     // The instalments' condition, refused here when it gives no day to fall due on.
     const QString condition = order.condicaoPagamento;
@@ -239,6 +260,9 @@ PostingOutcome InvoicePosting::plan(const PostingRequest &request, PostingQuesti
     plan.perRep = P;
     plan.perVen = V;
     plan.comissaoPedido = roundMoney(request.ValComOri);
+    // An invoice posted without the order's sales person, who is not registered here, credits
+    // him nothing through its instalments either, even once he is.
+    plan.vendedorDasParcelas = !person && split.empty() ? 0 : order.codigoVendedor;
 
     if (order.programado == 1 && order.dataProgramacao.isValid() && order.dataProgramacao > dataFaturamento) {
         const PostingQuestion q = PostingQuestion::MoveProgrammedDate;

@@ -52,9 +52,12 @@ QString postingQuestionText(PostingQuestion question);
 QString unknownSalesPersonQuestion(int codigo);
 // The refusal of a negative delivered amount.
 QString negativeDeliveryMessage();
+// The refusal of a negative commission, percentage or amount, in the panel field named.
+QString negativeCommissionMessage(const QString &field);
 
 // The notice of a posting whose instalments' total has fewer cents than the condition
-// has instalments due: `written` instalments of 0,01 (none for a total of 0,00).
+// has instalments due: `written` instalments of 0,01 (none for a total of 0,00). The total
+// is named in the cents the instalments share, as they round it.
 QString fewerInstalmentsNotice(double total, std::size_t due, std::size_t written);
 
 class PostingQuestions {
@@ -101,6 +104,9 @@ struct PostingPlan {
 
     std::vector<PlannedCommission> commissions;
     std::vector<PlannedInstalment> instalments;
+    // The sales person the instalments name, whom their settlements credit: none when the
+    // invoice goes without the order's sales person.
+    int vendedorDasParcelas = 0;
     // Said to the user after the posting when the amount gave fewer instalments than the
     // condition asks for (none under 0,01); empty otherwise.
     QString instalmentNotice;

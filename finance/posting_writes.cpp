@@ -114,7 +114,7 @@ int insertInstalments(FbConnection &main, const PostingPlan &plan)
         const QString titulo = plan.nf + QLatin1Char('/') + QString::number(seq);
         insertNumbered(insert,
                        {order.codigoFornecedor, seq, instalment.vencimento, instalment.valor, order.pedido, 0, 0.0, titulo,
-                        order.codigoCliente, order.codigoVendedor, plan.nf, QVariant(QMetaType(QMetaType::QDate)), 0, 0,
+                        order.codigoCliente, plan.vendedorDasParcelas, plan.nf, QVariant(QMetaType(QMetaType::QDate)), 0, 0,
                         QStringLiteral(" ")},
                        QStringLiteral("gravar a parcela %1").arg(titulo),
                        QStringLiteral("a numeração das parcelas da representada %1").arg(order.codigoFornecedor));

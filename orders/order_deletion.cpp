@@ -5,6 +5,8 @@
 #include "orders/order_stock.h"
 #include "orders/order_write.h"
 
+#include <QStringList>
+
 namespace repquib {
 
 QString OrderDeletion::noOrderMessage()
@@ -27,9 +29,21 @@ QString OrderDeletion::refusal(int pedido)
     FbConnection &main = m_dm.DalmorQuib;
     if (!Statement(main, QStringLiteral("select first 1 PEDIDO from NFPED where Pedido = ?")).scalar({pedido}).isNull())
         return QStringLiteral("Pedido com faturamento - Estorne o ciclo - depois elimine");
-    if (!Statement(main, QStringLiteral("select first 1 ID from LOTEEFETIVADO where Pedido = ?")).scalar({pedido}).isNull())
-        return QStringLiteral("Pedido com BAIXA DO LOTE NA OREDEM DE CARGA.");
-    return {};
+    Statement loaded(main, QStringLiteral("select LOTE, PRODUTO, CARGA from LOTEEFETIVADO where Pedido = ? order by ID"));
+    loaded.exec({pedido});
+    if (!loaded.next())
+        return {};
+    // The lots its pieces were taken from, each once; a product without lots took none.
+    QStringList lots;
+    do {
+        const QString named = QStringLiteral("%1 (PRODUTO %2)").arg(loaded.value(0).toString(), loaded.value(1).toString());
+        if (loaded.number(2) > 0 && !lots.contains(named))
+            lots << named;
+    } while (loaded.next());
+    QString refusal = QStringLiteral("Pedido com BAIXA DO LOTE NA OREDEM DE CARGA.");
+    if (!lots.isEmpty())
+        refusal += QStringLiteral(" LOTE(S): ") + lots.join(QStringLiteral(", "));
+    return refusal;
 }
 
 void OrderDeletion::EliminaPedido(int pedido)

@@ -15,7 +15,8 @@ class OrderDeletion {
 public:
     explicit OrderDeletion(TDMTab &dm) : m_dm(dm) {}
 
-    // Why the order may not be deleted (invoiced first, then loaded); empty when it may.
+    // Why the order may not be deleted (invoiced first, then loaded, naming the lots its
+    // pieces were taken from); empty when it may.
     QString refusal(int pedido);
 
     // Deletes the order in transactions of its own.

@@ -16,7 +16,9 @@ namespace {
 
 constexpr int kAbcPeriods = 3;
 
-// The product of a code as the curve takes it: the first one the catalogue gives.
+// The product of a code as the curve takes it: the first one the catalogue gives (by key),
+// with the stock of every product of the code, as the code's stock is counted once among the
+// products of several manufacturers.
 struct AbcProduct {
     bool found = false;
     QString descricao;
@@ -28,13 +30,17 @@ AbcProduct abcProduct(Statement &products, const QString &code)
 {
     products.exec({code});
     AbcProduct product;
-    // The engine compares the codes as the column's collation does; the curve counts the
-    // item only for the very same code.
-    if (products.next() && products.value(0).toString() == code) {
-        product.found = true;
-        product.descricao = products.value(1).toString();
-        product.estoque = products.number(2);
-        product.classe = static_cast<int>(products.number(3));
+    while (products.next()) {
+        // The engine compares the codes as the column's collation does; the curve counts the
+        // item only for the very same code.
+        if (products.value(0).toString() != code)
+            continue;
+        if (!product.found) {
+            product.found = true;
+            product.descricao = products.value(1).toString();
+            product.classe = static_cast<int>(products.number(3));
+        }
+        product.estoque = roundMoney(product.estoque + products.number(2));
     }
     products.close();
     return product;
@@ -92,8 +98,9 @@ void AbcCurveReport::build(TDMTab &dm, const ReportRequest &request, const QStri
     const QHash<int, QString> classNames = readClassNames(dm.QCla);
     // A query of its own: the shared QPro serves the product field, which may be left while
     // the curve is read.
-    Statement products(dm.DalmorQuibTransFB, QStringLiteral("select first 1 COD_DA_FABRICA, DESCRICAO, ESTOQUE, COD_CLASSE"
-                                                            " from PRODUTO where COD_DA_FABRICA = ?"));
+    Statement products(dm.DalmorQuibTransFB, QStringLiteral("select COD_DA_FABRICA, DESCRICAO, ESTOQUE, COD_CLASSE from PRODUTO "
+                                                            "where COD_DA_FABRICA = ? order by COD_LINHA, COD_CLASSE, "
+                                                            "SEQ_USUARIO"));
 
     const int quantityField[] = {TABC.fieldIndex(QStringLiteral("QTDA")), TABC.fieldIndex(QStringLiteral("QTDB")),
                                  TABC.fieldIndex(QStringLiteral("QTDC"))};

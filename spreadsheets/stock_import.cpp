@@ -64,15 +64,50 @@ private:
     std::map<QString, std::vector<std::pair<int, QString>>> m_known;
 };
 
+// The stock of a factory code, counted once: the first of the code's products by key (the
+// lowest manufacturer first) holds it, every other product of the code holds none, so that a
+// sum over the products of several manufacturers counts the pieces once.
+class CodeStock {
+public:
+    explicit CodeStock(FbConnection &master)
+        : m_products(master, QStringLiteral("select COD_LINHA, COD_CLASSE, SEQ_USUARIO from PRODUTO where COD_DA_FABRICA = ? "
+                                            "order by COD_LINHA, COD_CLASSE, SEQ_USUARIO")),
+          m_none(master, QStringLiteral("update PRODUTO set ESTOQUE = 0 where COD_DA_FABRICA = ?")),
+          m_holder(master, QStringLiteral("update PRODUTO set ESTOQUE = ? where COD_LINHA = ? and COD_CLASSE = ? "
+                                          "and SEQ_USUARIO = ?"))
+    {
+    }
+
+    // False, changing nothing, when no product has the code.
+    bool set(const QString &code, double estoque)
+    {
+        m_products.exec({code});
+        if (!m_products.next())
+            return false;
+        const QVariantList holder{estoque, m_products.value(0), m_products.value(1), m_products.value(2)};
+        const bool others = m_products.next();
+        m_products.close();
+        if (others)
+            m_none.exec({code});
+        m_holder.exec(holder);
+        return true;
+    }
+
+private:
+    Statement m_products;
+    Statement m_none;
+    Statement m_holder;
+};
+
 } // namespace
 
 QString stockSharedCodeLine(const StockSharedCode &shared)
 {
-    return QStringLiteral("PRODUTO %1 É DE %2 REPRESENTADAS (%3): SEUS LOTES FORAM GRAVADOS UMA VEZ, PARA TODAS - "
-                          "SEPARE-OS NA MANUTENÇÃO DE LOTES (097) SE PRECISAR")
+    return QStringLiteral("PRODUTO %1 É DE %2 REPRESENTADAS (%3): SEUS LOTES FORAM GRAVADOS UMA VEZ, PARA TODAS, "
+                          "E SEU ESTOQUE NO PRODUTO DA %4 - SEPARE-OS NA MANUTENÇÃO DE LOTES (097) SE PRECISAR")
         .arg(shared.code)
         .arg(shared.manufacturers.size())
-        .arg(shared.manufacturers.join(QStringLiteral("; ")));
+        .arg(shared.manufacturers.join(QStringLiteral("; ")), shared.manufacturers.value(0));
 }
 
 SpreadsheetColumnMap stockColumnMap(TDMTab &dm)
@@ -116,13 +151,6 @@ StockLotsWritten replaceStockLots(TDMTab &dm, const StockSheet &sheet)
     for (const StockLot &lot : sheet.lots.lots) {
         const std::vector<std::pair<int, QString>> &ofCode = makers.of(lot.codPro);
         const int supplier = ofCode.size() == 1 ? ofCode.front().first : kStockLotSupplier;
-        if (ofCode.size() > 1 && std::none_of(written.shared.begin(), written.shared.end(),
-                                              [&lot](const StockSharedCode &s) { return s.code == lot.codPro; })) {
-            StockSharedCode shared{lot.codPro, {}};
-            for (const auto &[code, name] : ofCode)
-                shared.manufacturers << QStringLiteral("%1 - %2").arg(code).arg(name);
-            written.shared.push_back(std::move(shared));
-        }
         try {
             lotes.inclui(Lote{0, supplier, lot.lote, lot.vencimento, lot.quantidade, lot.codPro, kStockLotInvoice});
         } catch (const DbError &error) {
@@ -130,11 +158,19 @@ StockLotsWritten replaceStockLots(TDMTab &dm, const StockSheet &sheet)
         }
         ++written.lots;
     }
-    Statement stock(dm.DalmorQuibTransFB, QStringLiteral("update PRODUTO set ESTOQUE = ? where COD_DA_FABRICA = ?"));
+    CodeStock stocks(dm.DalmorQuibTransFB);
     for (const auto &[code, estoque] : sheet.stocks) {
-        stock.exec({estoque, code});
-        if (stock.rowsAffected() == 0)
+        if (!stocks.set(code, estoque)) {
             written.unknown << code;
+            continue;
+        }
+        const std::vector<std::pair<int, QString>> &ofCode = makers.of(code);
+        if (ofCode.size() > 1) {
+            StockSharedCode shared{code, {}};
+            for (const auto &[maker, name] : ofCode)
+                shared.manufacturers << QStringLiteral("%1 - %2").arg(maker).arg(name);
+            written.shared.push_back(std::move(shared));
+        }
     }
     write.commit();
     return written;

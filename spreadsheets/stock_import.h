@@ -29,7 +29,7 @@ struct StockSheet {
 StockSheet readStockSheet(const SpreadsheetColumnMap &map, const SpreadsheetGrid &grid, int firstRow);
 
 // A factory code that products of several manufacturers have: its lots were written once,
-// for all of them.
+// for all of them, and its stock on the first manufacturer's product.
 struct StockSharedCode {
     QString code;
     QStringList manufacturers; // "code - name", by code
@@ -40,15 +40,17 @@ struct StockSharedCode {
 struct StockLotsWritten {
     int lots = 0;
     QStringList unknown;
-    std::vector<StockSharedCode> shared;
+    std::vector<StockSharedCode> shared; // in the sheet's order
 };
 
-// Replaces every lot by the sheet's (invoice "IMP.EXC") and sets each product's stock, in
+// Replaces every lot by the sheet's (invoice "IMP.EXC") and sets the products' stock, in
 // one transaction on each database, committed together. Each lot of the sheet is written
 // once: under the manufacturer of its product when one manufacturer alone has a product of
 // its factory code; otherwise (a code of several manufacturers, or of none) as the agency's
-// own (supplier 1), which serves the orders of every manufacturer, so that one stock is
-// not counted twice. Throws DbError, naming the lot that failed; nothing has changed then.
+// own (supplier 1), which serves the orders of every manufacturer. A factory code's stock is
+// likewise set once: on the first of its products by key (the lowest manufacturer first),
+// the other products of the code holding none, so that one stock is not counted twice.
+// Throws DbError, naming the lot that failed; nothing has changed then.
 StockLotsWritten replaceStockLots(TDMTab &dm, const StockSheet &sheet);
 inline const QString kStockLotInvoice = QStringLiteral("IMP.EXC");
 constexpr int kStockLotSupplier = 1;

@@ -151,11 +151,12 @@ private:
         for (const Lote *lote : lotes) {
             if (falta <= 0)
                 break;
-            const auto existente = m_linhaDoLote.constFind(lote->id);
-            const double tomado = existente == m_linhaDoLote.constEnd() ? 0 : resultado.TLote[*existente].Carga;
-            const double carga = std::min(falta, roundMoney(lote->estoque - tomado));
+            const double carga = std::min(falta, roundMoney(lote->estoque - m_tomadoDoLote.value(lote->id)));
             if (carga <= 0)
                 continue;
+            m_tomadoDoLote[lote->id] = roundMoney(m_tomadoDoLote.value(lote->id) + carga);
+            // Each order books what it takes from a lot on a row of its own.
+            const auto existente = m_linhaDoLote.constFind({lote->id, linha.pedido});
             if (existente != m_linhaDoLote.constEnd()) {
                 LinhaLote &row = resultado.TLote[*existente];
                 row.Carga = roundMoney(row.Carga + carga);
@@ -172,7 +173,7 @@ private:
                 row.ItemPed = linha.itemPed;
                 row.CodFor = pedido.codigoFornecedor;
                 row.IdLote = lote->id;
-                m_linhaDoLote.insert(lote->id, static_cast<int>(resultado.TLote.size()));
+                m_linhaDoLote.insert({lote->id, linha.pedido}, static_cast<int>(resultado.TLote.size()));
                 resultado.TLote.push_back(row);
             }
             falta = std::max(0.0, roundMoney(falta - carga));
@@ -227,7 +228,8 @@ private:
     QHash<ProdutoDoFornecedor, std::vector<const Lote *>> m_lotes;
     QHash<ProdutoDoFornecedor, std::vector<const Lote *>> m_lotesDoProduto; // what each product takes from
     const QHash<QString, ClasseDoProduto> &m_classes;
-    QHash<int, int> m_linhaDoLote;                 // lot ID -> its row in TLote
+    QHash<QPair<int, int>, int> m_linhaDoLote;     // lot ID and order -> their row in TLote
+    QHash<int, double> m_tomadoDoLote;             // lot ID -> what the load takes from it
     QSet<ProdutoDoFornecedor> m_semLote;           // products that have their "SEMLOTE" row
     QHash<QString, int> m_resumoDoProduto;         // factory code -> its row in TRepresentatividade2
     int m_numero = 0;

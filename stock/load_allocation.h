@@ -37,8 +37,8 @@ struct ClasseDoProduto {
     QString descricaoClasse = QStringLiteral("Produto Sem Classe");
 };
 
-// A row of the working set TLote: what the load takes from one lot, or a product
-// without lots with stock ("SEMLOTE"), or what the lots could not give ("FALTA").
+// A row of the working set TLote: what one order of the load takes from one lot, or a
+// product without lots with stock ("SEMLOTE"), or what the lots could not give ("FALTA").
 struct LinhaLote {
     QString Lote;
     QString DataVencimento;         // dd/mm/yyyy, "SEM DATA" or "SEM SALDO NOS LOTES"
@@ -48,7 +48,8 @@ struct LinhaLote {
     QString Produto;
     double Carga = 0;               // taken from the lot; the missing quantity on "FALTA"
     int CodFor = 0;                 // the order's manufacturer
-    std::optional<int> Pedido;      // the line that first reached the lot; none on "FALTA"
+    std::optional<int> Pedido;      // the order; none on "FALTA"
+                                    // (with ItemPed, its line that first reached the lot)
     std::optional<int> ItemPed;
     std::optional<int> IdLote;      // the LOTE row taken from; none on "SEMLOTE" and "FALTA"
 
@@ -99,11 +100,13 @@ QString linhaObservacao(int pedido, const QString &observacao);
 // code). A product is its order's manufacturer's product of the line's factory code: each
 // line with a positive quantity takes from the lots of that manufacturer and factory code,
 // and from the lots of that factory code that serve every manufacturer (supplier 0 or the
-// agency itself, 1: serveTodasRepresentadas), earliest expiry first (a lot without a date first, equal dates by lot ID), what earlier
-// lines left in each; what they cannot give becomes a "FALTA" row. A product without lots
-// gets one "SEMLOTE" row, at its first line; the summary has a row per factory code, as
-// the load report prints it. Quantities are kept to four decimals. A product missing from
-// `classes` has the default class.
+// agency itself, 1: serveTodasRepresentadas), earliest expiry first (a lot without a date
+// first, equal dates by lot ID), what earlier lines left in each; each order books what it
+// takes from a lot on a row of its own, so that what every order took stays known. What the
+// lots cannot give becomes a "FALTA" row. A product without lots gets one "SEMLOTE" row, at
+// its first line; the summary has a row per factory code, as the load report prints it.
+// Quantities are kept to four decimals. A product missing from `classes` has the default
+// class.
 AlocacaoCarga RemontaCargaClasse(const std::vector<PedidoDaCarga> &pedidos, const std::vector<Lote> &lotes,
                                  const QHash<QString, ClasseDoProduto> &classes);
 

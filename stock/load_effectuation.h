@@ -25,13 +25,14 @@ struct CargaEfetivada {
 };
 
 // Makes a load final: the lots of its allocation are written off (a LOTEEFETIVADO row
-// each, the very LOTE row allocated lowered by what it gives), every order item of the
-// load takes its line's quantity, each order of the load has its header totals
-// recalculated and its stock exit undone and written again, and the load is marked
-// effectuated ("S"). The allocation is made again from the load's stored lines over
-// the lots as they stand, by class for a load of TIPO 1; a load by product takes no
-// lot. A shortage row ("FALTA") takes nothing and leaves no row; a product without
-// lots ("SEMLOTE") leaves its row with nothing taken.
+// for each lot and order that takes from it, so that no order whose pieces came from a
+// lot can be deleted or replaced unnoticed; the very LOTE row allocated lowered by what
+// it gives), every order item of the load takes its line's quantity, each order of the
+// load has its header totals recalculated and its stock exit undone and written again,
+// and the load is marked effectuated ("S"). The allocation is made again from the load's
+// stored lines over the lots as they stand, by class for a load of TIPO 1; a load by
+// product takes no lot. A shortage row ("FALTA") takes nothing and leaves no row; a
+// product without lots ("SEMLOTE") leaves its row with nothing taken.
 //
 // Everything runs in one transaction on each database, committed together once every
 // write succeeded (as an order is saved): on any error, a lot that no longer covers

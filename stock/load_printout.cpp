@@ -1,12 +1,12 @@
 #include "stock/load_printout.h"
 
 #include "data/mem_dataset.h"
+#include "orders/money_text.h"
 #include "reports/report_form.h"
 #include "reports/report_rows.h"
 
+#include <QHash>
 #include <QStringList>
-
-#include <functional>
 
 namespace repquib {
 
@@ -17,18 +17,43 @@ FieldDef campoCarga(const char *name, FieldType type, int size = 0)
     return FieldDef{QString::fromLatin1(name), type, size};
 }
 
-// The rows of a working set, field by field as the report reads them; rows the filter
-// refuses stay out.
-void copiaLinhas(const MemDataSet &origem, ReportRows &destino, const std::function<bool(int row)> &aceita = {})
+// A row of a working set, field by field as the report reads it.
+QVariantList valores(const MemDataSet &origem, int row, const ReportRows &destino)
+{
+    QVariantList values;
+    for (const FieldDef &field : destino.fields())
+        values << origem.value(row, field.name);
+    return values;
+}
+
+void copiaLinhas(const MemDataSet &origem, ReportRows &destino)
 {
     destino.clear();
-    for (int row = 0; row < origem.recordCount(); ++row) {
-        if (aceita && !aceita(row))
+    for (int row = 0; row < origem.recordCount(); ++row)
+        destino.append(valores(origem, row, destino));
+}
+
+// The lots a load takes from, one line each: the rows of the orders that take from the same
+// lot add up. A product without lots ("SEMLOTE") loads nothing from one and is left out; a
+// shortage ("FALTA") names no lot and keeps its own line.
+void copiaLotes(const MemDataSet &TLote, ReportRows &lotes)
+{
+    lotes.clear();
+    const int carga = lotes.fieldIndex(QStringLiteral("Carga"));
+    QHash<int, int> linhaDoLote; // lot ID -> its line
+    for (int row = 0; row < TLote.recordCount(); ++row) {
+        const double quantidade = TLote.value(row, QStringLiteral("Carga")).toDouble();
+        if (quantidade == 0)
             continue;
-        QVariantList values;
-        for (const FieldDef &field : destino.fields())
-            values << origem.value(row, field.name);
-        destino.append(std::move(values));
+        const QVariant idLote = TLote.value(row, QStringLiteral("IdLote"));
+        if (!idLote.isNull()) {
+            if (const auto found = linhaDoLote.constFind(idLote.toInt()); found != linhaDoLote.constEnd()) {
+                lotes.setValue(*found, carga, roundMoney(lotes.value(*found, carga).toDouble() + quantidade));
+                continue;
+            }
+            linhaDoLote.insert(idLote.toInt(), lotes.rowCount());
+        }
+        lotes.append(valores(TLote, row, lotes));
     }
 }
 
@@ -71,8 +96,7 @@ report::PreparedReport relatorioCargaClasse(TDMTab &dm, const MemDataSet &TRepre
                      {campoCarga("Produto", FieldType::Text, 20), campoCarga("Lote", FieldType::Text, 30),
                       campoCarga("DataVencimento", FieldType::Text, 19), campoCarga("Carga", FieldType::Float),
                       campoCarga("QTDLOTE", FieldType::Float), campoCarga("Chave", FieldType::Text, 90)});
-    // A product without lots ("SEMLOTE") loads nothing from one.
-    copiaLinhas(TLote, lotes, [&TLote](int row) { return TLote.value(row, QStringLiteral("Carga")).toDouble() != 0; });
+    copiaLotes(TLote, lotes);
     lotes.sortBy({QStringLiteral("Chave")});
 
     ReportForm form(dm, QStringLiteral("report095_classe.json"), {&produtos, &lotes});

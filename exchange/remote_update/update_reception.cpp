@@ -4,9 +4,7 @@
 #include "app/update_stamps.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
-#include "data/fb_connection.h"
 #include "data/main_window_fields.h"
-#include "data/statement.h"
 #include "exchange/orders_from_central.h"
 #include "exchange/remote_update/listed_lines.h"
 #include "exchange/remote_update/update_folder.h"
@@ -25,26 +23,6 @@ namespace {
 QString importFailedMessage(const QString &why)
 {
     return QStringLiteral("A ATUALIZAÇÃO NÃO FOI FEITA - OS DADOS CONTINUAM COMO ESTAVAM\n") + why;
-}
-
-// This computer's switches (PARRAMETRO row 1: whether it is a proxy computer, its keyboard...),
-// null when it has none.
-QVariant ownComputerFlags(FbConnection &local)
-{
-    return Statement(local, QStringLiteral("select PARAMETRO from PARRAMETRO where CODIGO = 1")).scalar();
-}
-
-// The central office's local database brings the central office's switches: this computer
-// keeps its own.
-void restoreComputerFlags(FbConnection &local, const QVariant &flags)
-{
-    if (flags.isNull())
-        return;
-    if (!local.isOpen())
-        local.open();
-    Statement(local, QStringLiteral("update or insert into PARRAMETRO (CODIGO, PARAMETRO) values (1, ?) "
-                                    "matching (CODIGO)"))
-        .exec({flags});
 }
 
 } // namespace
@@ -128,8 +106,8 @@ ReceptionResult UpdateReception::AtualizaVendedor(const QString &typedPassword)
 
 ReceptionResult UpdateReception::AtualizaComoPreposto()
 {
-    const ChunkCallback keepAlive = [this] { m_progress.tick(); };
-    const TakeOver taken = takeOverPublishedDatabases(m_dm, m_fields.CaminhoDropBox, {Database::MasterData}, true, keepAlive);
+    const TakeOver taken =
+        takeOverPublishedDatabases(m_dm, m_fields.CaminhoDropBox, {Database::MasterData}, takeOverSteps(true));
     if (!taken.ok()) {
         m_host.MostraMensagem(dropboxTakeOverFailedMessage(taken.error));
         return ReceptionResult::Failed;
@@ -148,9 +126,7 @@ ReceptionResult UpdateReception::AtualizaGeral(const QString &typedPassword)
         m_host.MostraMensagem(wrongGeneralPasswordMessage());
         return ReceptionResult::WrongPassword;
     }
-    QVariant ownFlags;
     try {
-        ownFlags = ownComputerFlags(m_dm.DalmorLocalFB);
         if (const QList<int> unsent = unsentLocalOrders(m_dm.DalmorQuib);
             !unsent.isEmpty() && askQuestion(generalUpdateUnsentQuestion(m_dm.DalmorQuib, unsent)) != Answer::Yes) {
             m_host.MostraMensagem(generalUpdateDeclinedMessage());
@@ -160,19 +136,12 @@ ReceptionResult UpdateReception::AtualizaGeral(const QString &typedPassword)
         m_host.MostraMensagem(importFailedMessage(error.message()));
         return ReceptionResult::Failed;
     }
-    const ChunkCallback keepAlive = [this] { m_progress.tick(); };
+    // The new files come with this computer's accounts and switches in them.
     const TakeOver taken = takeOverPublishedDatabases(
-        m_dm, m_fields.CaminhoDropBox, {Database::MasterData, Database::Main, Database::Local}, false, keepAlive);
+        m_dm, m_fields.CaminhoDropBox, {Database::MasterData, Database::Main, Database::Local}, takeOverSteps(false));
     if (!taken.ok()) {
         m_host.MostraMensagem(dropboxTakeOverFailedMessage(taken.error));
         return ReceptionResult::Failed;
-    }
-    try {
-        restoreComputerFlags(m_dm.DalmorLocalFB, ownFlags);
-    } catch (const DbError &error) {
-        m_host.MostraMensagem(QStringLiteral("AS OPÇÕES DESTE COMPUTADOR NÃO PUDERAM SER MANTIDAS - CONFIRA-AS NO "
-                                             "CADASTRO DO REPRESENTANTE\n")
-                              + error.message());
     }
     m_notifications.notify(dropboxUpdateNotice());
     m_host.EscondePainelGeral();
@@ -188,6 +157,15 @@ ReceptionResult UpdateReception::AtualizaGeral(const QString &typedPassword)
     // offered it again, its stamp now being the published one.
     takeStamp();
     return ReceptionResult::Done;
+}
+
+TakeOverSteps UpdateReception::takeOverSteps(bool reopen)
+{
+    TakeOverSteps steps;
+    steps.reopen = reopen;
+    steps.keepAlive = [this] { m_progress.tick(); };
+    steps.stopSwap = m_stopSwap;
+    return steps;
 }
 
 void UpdateReception::takeStamp()

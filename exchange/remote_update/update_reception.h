@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/startup.h"
+#include "backup/database_swap.h"
 #include "exchange/remote_update/update_import.h"
 
 #include <QString>
@@ -9,6 +10,7 @@ namespace repquib {
 
 class NotificationCentre;
 class TDMTab;
+struct TakeOverSteps;
 struct MainWindowFields;
 
 // What the reception asks of the main window.
@@ -39,6 +41,8 @@ public:
     UpdateReception(TDMTab &dm, MainWindowFields &fields, UpdateReceptionHost &host, NotificationCentre &notifications);
 
     void setProgress(UpdateProgress progress) { m_progress = std::move(progress); }
+    // For tests: stops the swap of the databases before a rename, as a crash there would.
+    void setSwapStepHook(SwapStepHook hook) { m_stopSwap = std::move(hook); }
 
     // "ATUALIZAR VENDEDOR": the sales person on the current row of QVen, with the password typed
     // in PassTxt, imports the update file published for them.
@@ -54,6 +58,7 @@ public:
 
 private:
     bool salesPersonAdmitted(const QString &typedPassword, QString &entry);
+    TakeOverSteps takeOverSteps(bool reopen);
     void takeStamp();
 
     TDMTab &m_dm;
@@ -61,6 +66,7 @@ private:
     UpdateReceptionHost &m_host;
     NotificationCentre &m_notifications;
     UpdateProgress m_progress;
+    SwapStepHook m_stopSwap;
 };
 
 // The records of an imported file that were left out, one per line (the first twenty).

@@ -269,6 +269,13 @@ TEST_F(FinanceFixture, AmountsAndInvoiceFieldsThatCannotBeReadAreRefusedByName)
          PanelField::ValEnt},
         {[](PostingRequest &r) { r.ComVen = QStringLiteral("3,5,0"); },
          QStringLiteral("Valor inválido em \"Comissão do vendedor\": 3,5,0"), PanelField::ComVen},
+        // The keys take no minus sign; a pasted one would debit the sales person.
+        {[](PostingRequest &r) { r.ValCom = QStringLiteral("-50,00"); },
+         negativeCommissionMessage(QStringLiteral("Valor da comissão")), PanelField::ValCom},
+        {[](PostingRequest &r) { r.ComVen = QStringLiteral("-3,00"); },
+         negativeCommissionMessage(QStringLiteral("Comissão do vendedor")), PanelField::ComVen},
+        {[](PostingRequest &r) { r.ComPed = QStringLiteral("-5,00"); },
+         negativeCommissionMessage(QStringLiteral("Comissão do pedido")), PanelField::ComPed},
         {[](PostingRequest &r) { r.ConPag = QStringLiteral(".");
                                  r.NotFis = QStringLiteral("5501"); },
          QString(), PanelField::None}, // without PAGCOM a condition of "." is no matter
@@ -329,6 +336,40 @@ TEST_F(FinanceFixture, ATinyTotalGivesFewerInstalmentsOfACentAndSaysSo)
               QStringLiteral("O valor de 0,00 não dá nenhuma parcela de pelo menos 0,01: nenhuma das 20 parcelas da "
                              "condição de pagamento foi lançada."));
     EXPECT_EQ(value(QStringLiteral("select count(*) from DEBCLI where NF = '5502'")).toInt(), 0);
+}
+
+// A total between two cents (PERAJU 50 of 0,01 or 0,05) is shared as its cents round, halves
+// to the even cent, and the notice names those cents: 0,005 gives no instalment, 0,025 two.
+TEST_F(FinanceFixture, ATotalBetweenCentsIsNamedAsItsInstalmentsRoundIt)
+{
+    executeMaster(kPagCom);
+    execute(QStringLiteral("update CAPPED set PERAJU = 50 where PEDIDO = 1234"));
+    const struct {
+        const char *valEnt;
+        const char *notFis;
+        QList<QVariantList> instalments; // SEQ, VALOR
+        QString notice;
+    } cases[] = {
+        {"0,01", "5601", {},
+         QStringLiteral("O valor de 0,00 não dá nenhuma parcela de pelo menos 0,01: nenhuma das 3 parcelas da condição "
+                        "de pagamento foi lançada.")},
+        {"0,05", "5602", {{1, 0.01}, {2, 0.01}},
+         QStringLiteral("O valor de 0,02 não dá 3 parcelas de pelo menos 0,01: foram lançadas 2 parcelas de 0,01, com os "
+                        "primeiros vencimentos.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.valEnt);
+        PostingRequest typed = request();
+        typed.ValEnt = QString::fromLatin1(c.valEnt);
+        typed.ValCom = QStringLiteral("0,00");
+        typed.NotFis = QString::fromLatin1(c.notFis);
+        ScriptedAnswers answers;
+        const PostingOutcome outcome = post(typed, answers);
+        ASSERT_TRUE(outcome.plan.has_value()) << (outcome.refusal ? outcome.refusal->message.toStdString() : "stopped");
+        EXPECT_EQ(outcome.plan->instalmentNotice, c.notice);
+        EXPECT_EQ(rows(QStringLiteral("select SEQ, VALOR from DEBCLI where NF = '%1' order by SEQ").arg(QLatin1String(c.notFis))),
+                  c.instalments);
+    }
 }
 
 } // namespace repquib::testing

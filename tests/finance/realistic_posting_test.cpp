@@ -101,4 +101,33 @@ TEST_F(RealisticPostingTest, AnUnregisteredSalesPersonIsNamedAndTheUserChooses)
     }
 }
 
+// Posted without a sales person whom this computer does not know, the invoice credits him
+// nothing, neither now nor through its instalments' payments once he is registered here.
+TEST_F(RealisticPostingTest, AnInvoicePostedWithoutItsSalesPersonCreditsHimNothingOnceHeIsRegistered)
+{
+    RealisticInstallation &r = installation();
+    const int later = r.releasingSalesPerson() + 1; // the code his registration will take
+    RealisticOrder order = r.orderOfAThousand(kFollowsPayments, RealisticInstallation::termCondition());
+    order.salesPerson = later;
+    const int pedido = r.addOrder(order);
+    const QVariantMap key{{QStringLiteral("PEDIDO"), pedido}};
+    ScriptedAnswers answers({{PostingQuestion::UnknownSalesPerson, Answer::Yes}});
+    ASSERT_TRUE(post(request(pedido, QStringLiteral("NF-%1").arg(pedido), QStringLiteral("1.000,00"), QStringLiteral("50,00")),
+                     answers)
+                    .plan.has_value());
+    ASSERT_EQ(value(QStringLiteral("select count(*) from DEBCLI where NRPEDIDO = :PEDIDO"), key).toInt(), 3);
+
+    ASSERT_EQ(r.addSalesPerson(QStringLiteral("JOÃO CARLOS DA SILVEIRA BRANDÃO ASSUNÇÃO"), 3, 0), later);
+    r.setCommission(kFollowsPayments, later, 3, 0);
+    settleEveryInstalment(pedido, answers);
+
+    EXPECT_EQ(value(QStringLiteral("select count(*) from DEBCLI where NRPEDIDO = :PEDIDO and SITUACAO = 1"), key).toInt(), 3);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from COMVEN where PEDIDO = :PEDIDO"), key).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from COMNFVEN where PEDIDO = :PEDIDO and CODIGOVENDEDOR <> 0"), key).toInt(),
+              0);
+    // The order's commission balance takes the payments all the same.
+    EXPECT_EQ(rows(QStringLiteral("select COMISSAOPAGAVENDEDOR, SALDOCOMISSAO from CAPPED where PEDIDO = :PEDIDO"), key),
+              (QList<QVariantList>{{0.0, 50.0}}));
+}
+
 } // namespace repquib::testing

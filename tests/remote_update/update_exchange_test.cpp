@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace repquib;
 using repquib::testing::firstValue;
 using repquib::testing::scalar;
@@ -153,6 +155,58 @@ public:
     QStringList questions;
     RecordedNotifications notifications{events};
 };
+
+// The accounts the laptop uses, saved through their windows' stores under its own key.
+ContaFtp laptopFtp()
+{
+    return {QStringLiteral("ftp.vendas-sul.com.br"), 2121, QStringLiteral("vendedor7"), {}};
+}
+
+EmailAccount laptopMail()
+{
+    EmailAccount mail;
+    mail.email = QStringLiteral("ana.vendas@provedor.com.br");
+    mail.nomeRemetente = QStringLiteral("ANA - REPRESENTANTE");
+    mail.smtp = QStringLiteral("smtp.provedor.com.br");
+    mail.porta = 465;
+    mail.servidor = Gmail;
+    return mail;
+}
+
+void giveTheLaptopItsAccounts(RemoteComputer &remote, const SecretBox &key)
+{
+    remote.dm->DalmorQuibTransFB.open();
+    remote.dm->DalmorQuib.open();
+    ContasFtp(*remote.dm, key).grava(laptopFtp(), QStringLiteral("SENHA-DO-NOTE"));
+    EmailAccounts(*remote.dm, key).save(laptopMail(), QStringLiteral("EMAIL-DO-NOTE"));
+}
+
+// The FTP account as the order export window (042) loads it.
+void expectTheLaptopsFtp(RemoteComputer &remote, const SecretBox &key, const char *after)
+{
+    const ContaFtp own = laptopFtp();
+    const ContaFtp read = ContasFtp(*remote.dm, key).carrega();
+    EXPECT_FALSE(read.senhaIlegivel) << after;
+    EXPECT_EQ(read.Senha, QStringLiteral("SENHA-DO-NOTE")) << after;
+    EXPECT_EQ(read.Servidor, own.Servidor) << after;
+    EXPECT_EQ(read.Porta, own.Porta) << after;
+    EXPECT_EQ(read.Usuario, own.Usuario) << after;
+}
+
+// The e-mail account as the composer loads it.
+void expectTheLaptopsMail(RemoteComputer &remote, const SecretBox &key, const char *after)
+{
+    const EmailAccount own = laptopMail();
+    const std::optional<EmailAccount> mail = EmailAccounts(*remote.dm, key).load();
+    ASSERT_TRUE(mail.has_value()) << after;
+    EXPECT_FALSE(mail->senhaIlegivel) << after;
+    EXPECT_EQ(mail->senha, QStringLiteral("EMAIL-DO-NOTE")) << after;
+    EXPECT_EQ(mail->email, own.email) << after;
+    EXPECT_EQ(mail->nomeRemetente, own.nomeRemetente) << after;
+    EXPECT_EQ(mail->smtp, own.smtp) << after;
+    EXPECT_EQ(mail->porta, own.porta) << after;
+    EXPECT_EQ(mail->servidor, own.servidor) << after;
+}
 
 class UpdateExchangeTest : public ::testing::Test {
 protected:
@@ -482,40 +536,14 @@ TEST_F(UpdateExchangeTest, EveryUpdateLeavesTheLaptopTheAccountsItCanUse)
 
     RemoteComputer remote;
     const SecretBox laptopKey; // this computer's own, as the program uses it
-    remote.dm->DalmorQuibTransFB.open();
-    remote.dm->DalmorQuib.open();
-    const ContaFtp ownFtp{QStringLiteral("ftp.vendas-sul.com.br"), 2121, QStringLiteral("vendedor7"), {}};
-    ContasFtp(*remote.dm, laptopKey).grava(ownFtp, QStringLiteral("SENHA-DO-NOTE"));
-    EmailAccount ownMail;
-    ownMail.email = QStringLiteral("ana.vendas@provedor.com.br");
-    ownMail.nomeRemetente = QStringLiteral("ANA - REPRESENTANTE");
-    ownMail.smtp = QStringLiteral("smtp.provedor.com.br");
-    ownMail.porta = 465;
-    ownMail.servidor = Gmail;
-    EmailAccounts(*remote.dm, laptopKey).save(ownMail, QStringLiteral("EMAIL-DO-NOTE"));
-    const auto expectOwnFtp = [&](const char *after) {
-        const ContaFtp read = ContasFtp(*remote.dm, laptopKey).carrega();
-        EXPECT_FALSE(read.senhaIlegivel) << after;
-        EXPECT_EQ(read.Senha, QStringLiteral("SENHA-DO-NOTE")) << after;
-        EXPECT_EQ(read.Servidor, ownFtp.Servidor) << after;
-        EXPECT_EQ(read.Porta, ownFtp.Porta) << after;
-        EXPECT_EQ(read.Usuario, ownFtp.Usuario) << after;
-    };
+    giveTheLaptopItsAccounts(remote, laptopKey);
 
     const ProxyUpdateReport check = remote.start(dropbox);
     ASSERT_TRUE(check.replaced) << check.error.toStdString();
-    expectOwnFtp("the update at the start");
+    expectTheLaptopsFtp(remote, laptopKey, "the update at the start");
     ASSERT_EQ(remote.reception().AtualizaGeral(QStringLiteral("GERAL123")), ReceptionResult::Done);
-    expectOwnFtp("the general update");
-    const std::optional<EmailAccount> mail = EmailAccounts(*remote.dm, laptopKey).load();
-    ASSERT_TRUE(mail.has_value());
-    EXPECT_FALSE(mail->senhaIlegivel);
-    EXPECT_EQ(mail->senha, QStringLiteral("EMAIL-DO-NOTE"));
-    EXPECT_EQ(mail->email, ownMail.email);
-    EXPECT_EQ(mail->nomeRemetente, ownMail.nomeRemetente);
-    EXPECT_EQ(mail->smtp, ownMail.smtp);
-    EXPECT_EQ(mail->porta, ownMail.porta);
-    EXPECT_EQ(mail->servidor, ownMail.servidor);
+    expectTheLaptopsFtp(remote, laptopKey, "the general update");
+    expectTheLaptopsMail(remote, laptopKey, "the general update");
     EXPECT_EQ(remote.value(remote.dm->DalmorQuib, QStringLiteral("select count(*) from CLIENTE where NOME = 'CLIENTE DA CENTRAL'")).toInt(), 1)
         << "the rest of the data is the central office's";
 
@@ -527,6 +555,113 @@ TEST_F(UpdateExchangeTest, EveryUpdateLeavesTheLaptopTheAccountsItCanUse)
     EXPECT_EQ(received.Senha, QStringLiteral("ANTIGA"));
     EXPECT_EQ(received.Usuario, centralFtp.Usuario);
     EXPECT_EQ(received.Servidor, centralFtp.Servidor);
+}
+
+// A central office whose databases bring no account under this computer's key, or one without
+// a password, leaves the laptop its own: its FTP account through the update at its start, its
+// e-mail account too through the general update. The question before the update counts it.
+TEST_F(UpdateExchangeTest, TheLaptopKeepsItsAccountsWhenTheCentralOfficeBringsNoneItCanUse)
+{
+    const struct {
+        const char *what;
+        QStringList central; // on the central office's databases: master data, then main
+        int centralRows;
+    } cases[] = {
+        {"no account at all", {QStringLiteral("delete from CONREM"), QStringLiteral("delete from CONFEMAIL")}, 0},
+        {"accounts with an empty password",
+         {QStringLiteral("update CONREM set Senha = ''"), QStringLiteral("update CONFEMAIL set SENHA = ''")}, 1},
+        {"accounts without a password",
+         {QStringLiteral("update CONREM set Senha = null"), QStringLiteral("update CONFEMAIL set SENHA = null")}, 1},
+    };
+    QTemporaryDir centralKeys;
+    const SecretBox centralKey(centralKeys.filePath(QStringLiteral("secret.key")));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ContasFtp(*central, centralKey).grava({QStringLiteral("ftp.distribuidoraquib.com.br"), 21, QStringLiteral("central"), {}},
+                                              QStringLiteral("SENHA-CENTRAL"));
+        EmailAccount centralMail;
+        centralMail.email = QStringLiteral("pedidos@distribuidoraquib.com.br");
+        EmailAccounts(*central, centralKey).save(centralMail, QStringLiteral("EMAIL-CENTRAL"));
+        Statement(central->DalmorQuibTransFB, c.central.at(0)).exec();
+        Statement(central->DalmorQuib, c.central.at(1)).exec();
+        ASSERT_EQ(publish(QString()).result, PublicationResult::Published);
+
+        RemoteComputer remote;
+        const SecretBox laptopKey;
+        giveTheLaptopItsAccounts(remote, laptopKey);
+        const ProxyUpdateReport check = remote.start(dropbox);
+        ASSERT_TRUE(check.replaced) << check.error.toStdString();
+        ASSERT_EQ(remote.questions.size(), 1);
+        EXPECT_TRUE(remote.questions.front().contains(
+            QStringLiteral("\n- CONTA DE FTP: 1 NESTE COMPUTADOR, %1 NA CENTRAL, MANTIDA A DESTE COMPUTADOR\n").arg(c.centralRows)))
+            << remote.questions.front().toStdString();
+        const auto notice = std::find_if(remote.messages.begin(), remote.messages.end(), [](const QString &m) {
+            return m.startsWith(QStringLiteral("CADASTROS SUBSTITUÍDOS PELOS DA CENTRAL:"));
+        });
+        ASSERT_NE(notice, remote.messages.end());
+        EXPECT_TRUE(notice->contains(QStringLiteral("\n- CONTA DE FTP: 1 ANTES, 1 AGORA"))) << notice->toStdString();
+        expectTheLaptopsFtp(remote, laptopKey, "the update at the start");
+
+        ASSERT_EQ(remote.reception().AtualizaGeral(QStringLiteral("GERAL123")), ReceptionResult::Done);
+        expectTheLaptopsFtp(remote, laptopKey, "the general update");
+        expectTheLaptopsMail(remote, laptopKey, "the general update");
+        EXPECT_EQ(remote.value(remote.dm->DalmorQuibTransFB, QStringLiteral("select count(*) from CONREM")).toInt(), 1);
+        EXPECT_EQ(remote.value(remote.dm->DalmorQuib, QStringLiteral("select count(*) from CONFEMAIL")).toInt(), 1);
+    }
+}
+
+// This computer's accounts and switches go into the new files before they replace the old: a
+// general update cut short by a crash between its renames is finished at the next start, with
+// the central office's data and the laptop's own accounts and switches (still a proxy's).
+TEST_F(UpdateExchangeTest, AGeneralUpdateCutShortByACrashComesBackWithTheLaptopsAccountsAndSwitches)
+{
+    QTemporaryDir centralKeys;
+    const SecretBox centralKey(centralKeys.filePath(QStringLiteral("secret.key")));
+    ContasFtp(*central, centralKey).grava({QStringLiteral("ftp.distribuidoraquib.com.br"), 21, QStringLiteral("central"), {}},
+                                          QStringLiteral("SENHA-CENTRAL"));
+    ComputerFlags centralFlags = readComputerFlags(*central);
+    centralFlags.setBox(ComputerFlags::Preposto, false);
+    writeComputerFlags(*central, centralFlags);
+    ASSERT_EQ(publish(QString()).result, PublicationResult::Published);
+
+    const struct {
+        const char *where;
+        int stopAt; // the rename the crash comes before
+    } crashes[] = {
+        {"the master data in, the main database not yet moved aside", 3},
+        {"every file in but the local database", 6},
+    };
+    for (const auto &crash : crashes) {
+        SCOPED_TRACE(crash.where);
+        RemoteComputer remote;
+        const SecretBox laptopKey;
+        giveTheLaptopItsAccounts(remote, laptopKey);
+        ComputerFlags own = readComputerFlags(*remote.dm);
+        own.setBox(ComputerFlags::Preposto, true);
+        own.setBox(ComputerFlags::Touch, true);
+        writeComputerFlags(*remote.dm, own);
+        ASSERT_TRUE(remote.start(dropbox).replaced);
+
+        UpdateReception reception = remote.reception();
+        int renames = 0;
+        reception.setSwapStepHook([&renames, &crash](const QString &, const QString &) { return ++renames < crash.stopAt; });
+        EXPECT_EQ(reception.AtualizaGeral(QStringLiteral("GERAL123")), ReceptionResult::Failed);
+        ASSERT_EQ(renames, crash.stopAt);
+        // The program dies there, and its connections with it.
+        for (FbConnection *c : {&remote.dm->DalmorQuib, &remote.dm->DalmorQuibTransFB, &remote.dm->DalmorLocalFB})
+            c->close();
+
+        ASSERT_EQ(remote.startup.IniciaSistema(), StartupResult::Ready);
+        EXPECT_EQ(remote.value(remote.dm->DalmorQuib,
+                               QStringLiteral("select count(*) from CLIENTE where NOME = 'CLIENTE DA CENTRAL'")).toInt(),
+                  1)
+            << "the central office's data came";
+        EXPECT_EQ(remote.temporaryFiles(), QStringList());
+        expectTheLaptopsFtp(remote, laptopKey, "the next start");
+        expectTheLaptopsMail(remote, laptopKey, "the next start");
+        EXPECT_EQ(remote.fields.Par, own.text());
+        EXPECT_EQ(remote.fields.SouPreposto, 1) << "it goes on taking the updates as a proxy's computer";
+    }
 }
 
 TEST_F(UpdateExchangeTest, AGeneralUpdateWhoseCopyDoesNotOpenKeepsTheOldFilesAndTheStamp)

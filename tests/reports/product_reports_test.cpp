@@ -313,6 +313,28 @@ TEST_F(ProductReports, TheAbcCurveAddsTheItemsOfEachPeriodInOnePass)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
+// A factory code of two manufacturers is one stock: the 30 pieces imported are held by
+// manufacturer 2's product, and manufacturer 3's order of 20 took them from his. The curve,
+// one line per code over every manufacturer, shows the code's stock: 10.
+TEST_F(ProductReports, TheAbcCurveShowsTheStockOfACodeOfTwoManufacturersOnce)
+{
+    product(3, 1, 4, QStringLiteral("BOT-05"), QStringLiteral("BOTA CANO ALTO COURO"), -20, 10);
+    product(2, 1, 4, QStringLiteral("BOT-05"), QStringLiteral("BOTA CANO ALTO COURO"), 30, 10);
+    insertOrder(120, QDate(2024, 5, 2), 10, 3, 3, 200, 20);
+    insertItem(120, 1, QStringLiteral("BOT-05"), QStringLiteral("BOTA CANO ALTO COURO"), 20, 200);
+
+    Shown<TRepForDet101> shown(dm());
+    for (int field = 1; field <= 6; ++field)
+        shown.window.Periodo->campo(field)->setText(field % 2 ? QStringLiteral("01/05/2024") : QStringLiteral("31/05/2024"));
+    const QString text = productReportSimplified(shown.runText());
+    const ReportRows &abc = shown.window.TABC;
+    ASSERT_EQ(abc.rowCount(), 1);
+    EXPECT_EQ(abc.value(0, QStringLiteral("PRODUTO")), QStringLiteral("BOT-05"));
+    EXPECT_DOUBLE_EQ(abc.value(0, QStringLiteral("ESTOQUE")).toDouble(), 10.0);
+    EXPECT_TRUE(text.contains(QStringLiteral("BOT-05 BOTA CANO ALTO COURO 20,00 20,00 20,00 10,00"))) << text.toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(ProductReports, TheAbcCurveKeepsItsProductsWhenTheProductFieldIsLeftDuringARun)
 {
     // A run lets the window answer events while it reads: the product field and its lookup

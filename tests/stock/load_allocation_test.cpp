@@ -95,10 +95,11 @@ TEST(LoadAllocation, LinesTakeTheEarliestLotsAndRecordWhatIsMissing)
     const QHash<QString, ClasseDoProduto> classes{{QStringLiteral("X"), {QStringLiteral("1"), QStringLiteral("TINTAS")}},
                                                   {QStringLiteral("Z"), {QStringLiteral("2"), QStringLiteral("PINCEIS")}}};
     const std::vector<CasoAlocacao> casos{
-        {"A (15, earliest) and B (100) over three lines of 10",
+        {"A (15, earliest) and B (100) over three orders of 10: each order books what it takes from a lot",
          {lote(2, 1, "B", fev, 100, "X"), lote(1, 1, "A", jan, 15, "X")},
          {{101, {{"X", 10}}}, {102, {{"X", 10}}}, {103, {{"X", 10}}}},
-         {"1 A X 15 15 20260110A lote=1 ped=101/1", "2 B X 15 100 20260210B lote=2 ped=102/1"},
+         {"1 A X 10 15 20260110A lote=1 ped=101/1", "2 A X 5 15 20260110A lote=1 ped=102/1",
+          "3 B X 5 100 20260210B lote=2 ped=102/1", "4 B X 10 100 20260210B lote=2 ped=103/1"},
          {"1 X 30 A TINTAS"}},
         {"30 in stock against 50: the lots whole, then the shortage",
          {lote(1, 1, "C", jan, 10, "X"), lote(2, 1, "D", fev, 20, "X")},
@@ -141,7 +142,8 @@ TEST(LoadAllocation, LinesTakeTheEarliestLotsAndRecordWhatIsMissing)
         {"the lots of no supplier and of the agency serve every order, by expiry among the manufacturer's own",
          {lote(20, 0, "G", jan, 8, "X"), lote(21, 1, "H", fev, 5, "X"), lote(22, 6, "K", mar, 5, "X")},
          {{501, {{"X", 7}}}, {601, {{"X", 6}}}},
-         {"1 G X 8 8 20260110G lote=20 ped=501/1", "2 H X 5 5 20260210H lote=21 ped=601/1"},
+         {"1 G X 7 8 20260110G lote=20 ped=501/1", "2 G X 1 8 20260110G lote=20 ped=601/1",
+          "3 H X 5 5 20260210H lote=21 ped=601/1"},
          {"1 X 13 G TINTAS"}},
         {"the agency's own orders take the lots that serve every order, not another manufacturer's",
          {lote(30, 1, "I", fev, 5, "X"), lote(31, 6, "J", jan, 5, "X")},
@@ -151,7 +153,8 @@ TEST(LoadAllocation, LinesTakeTheEarliestLotsAndRecordWhatIsMissing)
         {"fractions are kept to four decimals",
          {lote(1, 1, "A", jan, 0.3, "X")},
          {{101, {{"X", 0.1}}}, {102, {{"X", 0.1}}}, {103, {{"X", 0.1}}}, {104, {{"X", 0.1}}}},
-         {"1 A X 0.3 0.3 20260110A lote=1 ped=101/1", "2 FALTA X 0.1 0 X lote=- ped=-/-"},
+         {"1 A X 0.1 0.3 20260110A lote=1 ped=101/1", "2 A X 0.1 0.3 20260110A lote=1 ped=102/1",
+          "3 A X 0.1 0.3 20260110A lote=1 ped=103/1", "4 FALTA X 0.1 0 X lote=- ped=-/-"},
          {"1 X 0.4 A TINTAS"}},
     };
     for (const CasoAlocacao &caso : casos) {

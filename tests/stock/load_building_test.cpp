@@ -174,8 +174,9 @@ TEST_F(LoadBuilding, AStoredLoadIsAllocatedFromItsOwnLinesAndTheLotsWithStock)
     QStringList rows;
     for (const LinhaLote &r : alocacao.TLote)
         rows << QStringLiteral("%1 %2 %3 %4 %5").arg(r.Lote, r.Produto).arg(r.Carga).arg(r.IdLote.value_or(0)).arg(r.CodFor);
-    EXPECT_EQ(rows, QStringList({"L1 P1 12 1 5", "SEMLOTE P2 0 0 5", "FALTA P1 5 0 5", "SEMLOTE P3 0 0 5"}))
-        << "only the lines of this load (order 103 is in the other), and only manufacturer 5's lots";
+    EXPECT_EQ(rows, QStringList({"L1 P1 7 1 5", "SEMLOTE P2 0 0 5", "L1 P1 5 1 5", "FALTA P1 5 0 5", "SEMLOTE P3 0 0 5"}))
+        << "only the lines of this load (order 103 is in the other), only manufacturer 5's lots, each order's "
+           "take from L1 on its own row";
     QStringList resumo;
     for (const ResumoClasse &r : alocacao.TRepresentatividade2)
         resumo << QStringLiteral("%1 %2 %3 %4").arg(r.Produto).arg(r.QTDTOTAL).arg(r.CodCla, r.DescricaoClasse);

@@ -198,9 +198,10 @@ TEST_F(EfetivacaoDeCarga, ALoadByClassTakesEachRowFromItsOwnLotAndRedoesTheOrder
               (QStringList{"1/44", "2/0", "3/27", "4/0", "5/0"}))
         << "P3's lot L1 gives only P3's 6; manufacturer 5's P1 takes 15 from its own L1 and 3 from L2, "
            "manufacturer 6's P1 its own L1's 4; the shortages take nothing";
+    // One row for each lot and order: 101's 10 and 102's 5 of L1 apart.
     EXPECT_EQ(mainRows(QStringLiteral("select * from LOTEEFETIVADO order by ID")),
-              (QStringList{"1/101/P1/L1/15/1", "2/101/P2/L9/3/2", "3/102/P1/L2/3/1", "4/102/P3/L1/6/2",
-                           "5/103/P1/L1/4/1"}));
+              (QStringList{"1/101/P1/L1/10/1", "2/101/P2/L9/3/2", "3/102/P1/L1/5/1", "4/102/P1/L2/3/1",
+                           "5/102/P3/L1/6/2", "6/103/P1/L1/4/1"}));
     EXPECT_EQ(mainRows(QStringLiteral("select PEDIDO, ITEM, QTDTOTAL from IMPPED order by PEDIDO, ITEM")),
               (QStringList{"101/1/10", "101/2/4", "102/1/8", "102/2/6", "103/1/10", "103/2/0"}));
     EXPECT_EQ(mainRows(QStringLiteral("select PEDIDO, VALORPEDIDO, QTDTOTAL from CAPPED order by PEDIDO")),

@@ -3,6 +3,7 @@
 // and effectuated.
 #include "data/dmtab.h"
 #include "data/statement.h"
+#include "orders/order_deletion.h"
 #include "spreadsheets/column_map.h"
 #include "spreadsheets/stock_import.h"
 #include "stock/load_building.h"
@@ -88,6 +89,12 @@ TEST_F(RealisticStock, ImportedAndAgencyLotsServeEveryManufacturerAndASharedCode
     EXPECT_EQ(listed, (QStringList{QStringLiteral("PRODUTO SEM-CADASTRO-000001 NÃO CADASTRADO - SEUS LOTES FORAM GRAVADOS"),
                                    stockSharedCodeLine(sharedCode), QStringLiteral("LOTES GRAVADOS: 3")}));
     EXPECT_TRUE(stockSharedCodeLine(sharedCode).contains(QStringLiteral("(097)")));
+    EXPECT_TRUE(stockSharedCodeLine(sharedCode).contains(QStringLiteral("SEU ESTOQUE NO PRODUTO DA 2 - ")));
+    // The code's 30 pieces are one stock: held by manufacturer 2's product alone, so that a sum
+    // over the manufacturers counts them once.
+    EXPECT_EQ(textRows(dm().DalmorQuibTransFB, QStringLiteral("select COD_LINHA, ESTOQUE from PRODUTO where COD_DA_FABRICA = '%1' "
+                                                              "order by COD_LINHA").arg(shared)),
+              (QStringList{QStringLiteral("2/30"), QStringLiteral("3/0")}));
     EXPECT_EQ(lots(), (QStringList{QStringLiteral("1/LT-COMPARTILHADO/") + shared + QStringLiteral("/30"),
                                    QStringLiteral("5/LT-CINCO/") + five + QStringLiteral("/20"),
                                    QStringLiteral("1/LT-SEM/SEM-CADASTRO-000001/4")}));
@@ -106,10 +113,18 @@ TEST_F(RealisticStock, ImportedAndAgencyLotsServeEveryManufacturerAndASharedCode
             shortages << row.Lote + QLatin1Char('/') + row.Produto + QLatin1Char('/') + QString::number(row.Carga);
     }
     EXPECT_EQ(shortages, QStringList{QStringLiteral("FALTA/") + shared + QStringLiteral("/10")});
+    // Each order books what it took from the shared lot.
     EXPECT_EQ(textRows(dm().DalmorQuib, QStringLiteral("select PEDIDO, PRODUTO, LOTE, CARGA from LOTEEFETIVADO order by ID")),
-              (QStringList{QStringLiteral("%1/%2/LT-COMPARTILHADO/30").arg(ofTwo).arg(shared),
+              (QStringList{QStringLiteral("%1/%2/LT-COMPARTILHADO/20").arg(ofTwo).arg(shared),
+                           QStringLiteral("%1/%2/LT-COMPARTILHADO/10").arg(ofThree).arg(shared),
                            QStringLiteral("%1/%2/LT-AGENCIA/6").arg(ofFour).arg(four),
                            QStringLiteral("%1/%2/LT-CINCO/8").arg(ofFive).arg(five)}));
+    // So the second order, like the first, can no longer be deleted or replaced.
+    for (const int pedido : {ofTwo, ofThree}) {
+        EXPECT_EQ(OrderDeletion(dm()).refusal(pedido),
+                  QStringLiteral("Pedido com BAIXA DO LOTE NA OREDEM DE CARGA. LOTE(S): LT-COMPARTILHADO (PRODUTO %1)").arg(shared))
+            << pedido;
+    }
     EXPECT_EQ(lots(), (QStringList{QStringLiteral("1/LT-COMPARTILHADO/") + shared + QStringLiteral("/0"),
                                    QStringLiteral("5/LT-CINCO/") + five + QStringLiteral("/12"),
                                    QStringLiteral("1/LT-SEM/SEM-CADASTRO-000001/4"),

@@ -1,0 +1,57 @@
+#include "app/own_rows.h"
+
+#include "data/fb_connection.h"
+#include "data/firebird_settings.h"
+#include "data/statement.h"
+
+namespace repquib {
+
+namespace {
+
+// A connection of its own to a database file.
+void attach(FbConnection &connection, const QString &file)
+{
+    const FirebirdCredentials credentials = firebirdCredentials();
+    connection.setCredentials(credentials.user, credentials.password);
+    connection.setDatabase(file);
+}
+
+// This computer's switches, null when it has none.
+QVariant switchesOf(FbConnection &local)
+{
+    return Statement(local, QStringLiteral("select PARAMETRO from PARRAMETRO where CODIGO = 1")).scalar();
+}
+
+} // namespace
+
+OwnRows OwnRows::plan(Database db, FbConnection &live, const QString &copy, const SecretBox &secrets)
+{
+    OwnRows own;
+    if (db == Database::Local) {
+        own.m_accounts.db = db;
+        own.m_switches = switchesOf(live);
+        return own;
+    }
+    const OwnAccounts usable = usableAccounts(db, live, secrets);
+    FbConnection received(QStringLiteral("CopiaRecebida"));
+    attach(received, copy);
+    own.m_accounts = accountsKept(db, received, usable, secrets);
+    return own;
+}
+
+void OwnRows::writeInto(const QString &copy) const
+{
+    if (m_accounts.rows.empty() && m_switches.isNull())
+        return;
+    FbConnection received(QStringLiteral("CopiaRecebida"));
+    attach(received, copy);
+    FbTransaction transaction(received);
+    putAccountsBack(received, m_accounts);
+    if (!m_switches.isNull())
+        Statement(received, QStringLiteral("update or insert into PARRAMETRO (CODIGO, PARAMETRO) values (1, ?) "
+                                           "matching (CODIGO)"))
+            .exec({m_switches});
+    transaction.commit();
+}
+
+} // namespace repquib
