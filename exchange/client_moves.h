@@ -86,15 +86,16 @@ struct ClientKeyedTable {
 const std::vector<ClientKeyedTable> &mainClientKeyedTables();
 const std::vector<ClientKeyedTable> &masterDataClientKeyedTables();
 
-// Makes the moves inside the transactions the caller holds. A client moving to a free code is
+// Makes the moves inside the transaction the caller holds. A client moving to a free code is
 // copied there whole, with every row of every table keyed by its code (the rows an orphan left
 // on that code go first); one moving to the same person under another code gives that code its
 // orders and merges its rows into that client's (a row whose key the target holds already goes).
 // Either way every order taken here of the client (sent or not) and what was posted on them
 // follow it, nothing stays on the old code, and the orders received from the central office,
 // which name the central office's clients, stay as they are. The rows of the master-data
-// database are moved too when it is given: it is not when it is the central office's copy,
-// whose rows are of the central office's clients. Throws DbError.
+// database are moved too when it is given (the caller's transaction then spans both databases):
+// it is not when it is the central office's copy, whose rows are of the central office's
+// clients. Throws DbError.
 void applyClientMoves(FbConnection &main, const std::vector<ClientMove> &moves, FbConnection *masterData = nullptr);
 
 } // namespace repquib

@@ -201,14 +201,15 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
     // Then each table in a transaction of its own.
     try {
         // A moving client's rows of the master-data database (this computer's own: the pull does
-        // not bring them) move with it, and are kept only when the clients are.
-        FbTransaction masterDataMoves(m_dm.DalmorQuibTransFB);
+        // not bring them) move with it: one transaction over both databases, so that they are
+        // kept when the clients are and only then.
+        FbTransaction clientsAndTheirRows(m_dm.DalmorQuib, m_dm.DalmorQuibTransFB);
+        applyClientMoves(m_dm.DalmorQuib, moves, &m_dm.DalmorQuibTransFB);
         TableReplacement replacement(m_dm.DalmorQuib, schemaTable(QStringLiteral("CLIENTE")));
         replacement.keep = [&clientsKept](const QVariantList &key) { return clientsKept.contains(key.value(0).toInt()); };
-        replacement.prepare = [this, &moves] { applyClientMoves(m_dm.DalmorQuib, moves, &m_dm.DalmorQuibTransFB); };
         replacement.insert = [this](const QVariantMap &client) { insertClientRow(m_dm.QCli, client); };
-        replacement.replace(clients);
-        masterDataMoves.commit();
+        replacement.replaceWithin(clients);
+        clientsAndTheirRows.commit();
     } catch (const DbError &error) {
         return updateStepFailure(QStringLiteral("DOS CLIENTES"), error.message());
     }

@@ -30,7 +30,8 @@ struct ExternalUpdateCounts {
 //
 // Nothing local changes before the replica database and the server have answered: the replica
 // is connected and every reply fetched first; then each table is replaced in a transaction of
-// its own, the orders of the period in one more.
+// its own (the clients in one over both databases, with what moves with them), the orders of the
+// period in one more.
 class ExternalUpdate {
 public:
     using Progress = std::function<void(const QString &caption)>;

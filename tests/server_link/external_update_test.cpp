@@ -436,6 +436,37 @@ TEST_F(ExternalUpdateTest, UnsentOrdersStayOnTheirOwnClientsPersonOrTheRunStopsB
               QStringLiteral("101,102"));
 }
 
+// The clients and what moves with them land in both databases together or not at all: when the
+// master-data database refuses its part at the very end (as a run killed between two commits
+// would leave it), the main database keeps nothing either, and the next run finds everything as
+// it was.
+TEST_F(ExternalUpdateTest, AMoveTheMasterDataDatabaseRefusesAtItsCommitChangesNeitherDatabase)
+{
+    FbConnection &main = dm->DalmorQuib;
+    FbConnection &masterData = dm->DalmorQuibTransFB;
+    insertInto(main, QStringLiteral("CLIENTE"), {{"CODIGO", 11}, {"NOME", "MINHA LOJA"}});
+    insertInto(main, QStringLiteral("CAPPED"), {{"PEDIDO", 460}, {"DATAPEDIDO", QDate(2023, 7, 3)}, {"CODIGOCLIENTE", 11}});
+    insertInto(masterData, QStringLiteral("SEGCLI"), {{"CODCLI", 11}, {"CODSEG", 4}, {"DESCRICAO", "ATACADO"}});
+    for (const char *ddl : {"create exception SEGMENTO_RECUSADO 'segmento recusado'",
+                            "create trigger RECUSA_MOVIDO on transaction commit as begin "
+                            "if (exists(select 1 from SEGCLI where CODCLI <> 11)) then exception SEGMENTO_RECUSADO; end"}) {
+        FbTransaction transaction(masterData);
+        Statement(masterData, QString::fromLatin1(ddl)).exec();
+        transaction.commit();
+    }
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    const std::map<QString, QByteArray> before = tableDigests(*dm);
+
+    const QString message = update();
+
+    EXPECT_TRUE(message.startsWith(QStringLiteral("ERRO - ATUALIZAÇÃO DOS DADOS DOS CLIENTES"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("segmento recusado"))) << message.toStdString();
+    const std::map<QString, QByteArray> after = tableDigests(*dm);
+    for (const auto &[table, digest] : before)
+        EXPECT_EQ(QString::fromLatin1(after.at(table).toHex()), QString::fromLatin1(digest.toHex())) << table.toStdString();
+    EXPECT_EQ(value(main, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = 460")).toInt(), 11);
+}
+
 TEST_F(ExternalUpdateTest, AllSalesPeopleForZeroAndAnOrderTheDatabaseRefusesIsCounted)
 {
     // A local order of the server's number outside the period: the server's copy cannot go in.
