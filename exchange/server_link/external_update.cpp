@@ -175,13 +175,9 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
     try {
         ordersKept = keptOrders(start, today, orders);
         const QList<int> staying = stayingUnsentOrders(start, today, ordersKept);
-        std::vector<IncomingClient> incoming;
-        incoming.reserve(clients.size());
-        for (const QVariantMap &client : clients)
-            incoming.push_back({client.value(QStringLiteral("CODIGO")).toInt(), client.value(QStringLiteral("CGC")).toString(),
-                                client.value(QStringLiteral("NOME")).toString()});
-        moves = planClientMoves(m_dm.DalmorQuib, incoming, staying);
-        clientsKept = keptClients(clients, keptWithoutMove(m_dm.DalmorQuib, incoming, staying), moves);
+        const IncomingUpdate incoming = incomingUpdate(clients, orders, periodOrders(start, today) - ordersKept);
+        moves = planClientMoves(m_dm.DalmorQuib, m_dm.DalmorQuibTransFB, MasterDataClientRows::Own, incoming);
+        clientsKept = keptClients(clients, keptWithoutMove(m_dm.DalmorQuib, incoming.clients, staying), moves);
     } catch (const DbError &error) {
         return updateStepFailure(QStringLiteral("DOS PEDIDOS"), error.message());
     }
@@ -272,6 +268,20 @@ std::vector<ExternalUpdate::PulledOrder> ExternalUpdate::AtualizaPedidos(const Q
         orders.push_back(std::move(order));
     }
     return orders;
+}
+
+IncomingUpdate ExternalUpdate::incomingUpdate(const std::vector<QVariantMap> &clients,
+                                              const std::vector<PulledOrder> &orders, const QSet<int> &going)
+{
+    IncomingUpdate incoming;
+    incoming.clients.reserve(clients.size());
+    for (const QVariantMap &client : clients)
+        incoming.clients.push_back({client.value(QStringLiteral("CODIGO")).toInt(), client.value(QStringLiteral("CGC")).toString(),
+                                    client.value(QStringLiteral("NOME")).toString()});
+    for (const PulledOrder &order : orders)
+        incoming.codesOfOrders.insert(order.header.value(QStringLiteral("CODIGOCLIENTE")).toInt());
+    incoming.ordersGoing = going;
+    return incoming;
 }
 
 QSet<int> ExternalUpdate::periodOrders(const QDate &start, const QDate &today)
