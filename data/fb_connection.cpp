@@ -177,18 +177,35 @@ void FbConnection::dropNative()
 
 FbTransaction::FbTransaction(FbConnection &connection, Access access) : m_connection(connection)
 {
-    FbNativeAttachment &native = m_connection.native();
-    if (native.active)
-        throw DbError(QStringLiteral("Já existe uma transação em andamento na conexão %1").arg(m_connection.name()));
+    begin(access);
+}
+
+FbTransaction::FbTransaction(FbConnection &connection, FbConnection &alongside)
+    : m_connection(connection), m_alongside(&alongside == &connection ? nullptr : &alongside)
+{
+    begin(Access::Write);
+}
+
+void FbTransaction::begin(Access access)
+{
+    const auto kind = access == Access::ReadOnly ? FbNativeTransaction::Kind::Read : FbNativeTransaction::Kind::Write;
+    FbNativeAttachment &first = m_connection.native();
+    FbNativeAttachment *second = m_alongside ? &m_alongside->native() : nullptr;
+    for (const FbConnection *connection : {&m_connection, m_alongside}) {
+        if (connection && connection->m_native->active)
+            throw DbError(QStringLiteral("Já existe uma transação em andamento na conexão %1").arg(connection->name()));
+    }
     try {
-        m_native = std::make_unique<FbNativeTransaction>(
-            &native.handle, access == Access::ReadOnly ? FbNativeTransaction::Kind::Read : FbNativeTransaction::Kind::Write);
+        m_native = second ? std::make_unique<FbNativeTransaction>(&first.handle, &second->handle, kind)
+                          : std::make_unique<FbNativeTransaction>(&first.handle, kind);
     } catch (const DbError &error) {
         throw DbError(QStringLiteral("Não foi possível iniciar uma transação no banco de dados %1.\n%2")
-                          .arg(m_connection.database(), error.message()),
+                          .arg(databases(), error.message()),
                       error);
     }
-    native.active = m_native.get();
+    first.active = m_native.get();
+    if (second)
+        second->active = m_native.get();
 }
 
 FbTransaction::~FbTransaction()
@@ -198,11 +215,19 @@ FbTransaction::~FbTransaction()
         m_native->rollback();
 }
 
-// The connection stops handing out this transaction.
+QString FbTransaction::databases() const
+{
+    return m_alongside ? QStringLiteral("%1 e %2").arg(m_connection.database(), m_alongside->database())
+                       : m_connection.database();
+}
+
+// The connections stop handing out this transaction.
 void FbTransaction::release()
 {
-    if (m_connection.m_native && m_connection.m_native->active == m_native.get())
-        m_connection.m_native->active = nullptr;
+    for (FbConnection *connection : {&m_connection, m_alongside}) {
+        if (connection && connection->m_native && connection->m_native->active == m_native.get())
+            connection->m_native->active = nullptr;
+    }
 }
 
 void FbTransaction::commit()
@@ -213,7 +238,7 @@ void FbTransaction::commit()
         m_native->commit();
     } catch (const DbError &error) {
         throw DbError(QStringLiteral("O banco de dados %1 recusou as alterações, que não foram gravadas.\n%2")
-                          .arg(m_connection.database(), error.message()),
+                          .arg(databases(), error.message()),
                       error);
     }
 }

@@ -76,6 +76,9 @@ public:
     // refuses writes.
     enum class Access { Write, ReadOnly };
     explicit FbTransaction(FbConnection &connection, Access access = Access::Write);
+    // One transaction over two databases, for writes that belong together across them: the
+    // engine's two-phase commit stores both or neither.
+    FbTransaction(FbConnection &connection, FbConnection &alongside);
     ~FbTransaction();
     FbTransaction(const FbTransaction &) = delete;
     FbTransaction &operator=(const FbTransaction &) = delete;
@@ -84,9 +87,13 @@ public:
     void commit();
 
 private:
+    void begin(Access access);
     void release();
+    // The database or the two the transaction writes in, for its messages.
+    QString databases() const;
 
     FbConnection &m_connection;
+    FbConnection *m_alongside = nullptr;
     std::unique_ptr<FbNativeTransaction> m_native;
     bool m_done = false;
 };

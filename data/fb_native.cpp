@@ -53,13 +53,31 @@ void checkStatus(const ISC_STATUS *status, const QString &context)
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+const char kReadTpb[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_read, isc_tpb_wait};
+const char kWriteTpb[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_write, isc_tpb_wait};
+static_assert(sizeof kReadTpb == sizeof kWriteTpb);
+constexpr unsigned short kTpbSize = sizeof kReadTpb;
+
+const char *tpbOf(FbNativeTransaction::Kind kind)
+{
+    return kind == FbNativeTransaction::Kind::Read ? kReadTpb : kWriteTpb;
+}
+
+} // namespace
+
 FbNativeTransaction::FbNativeTransaction(isc_db_handle *attachment, Kind kind)
 {
-    static const char readTpb[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_read, isc_tpb_wait};
-    static const char writeTpb[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_write, isc_tpb_wait};
-    const char *tpb = kind == Kind::Read ? readTpb : writeTpb;
     ISC_STATUS_ARRAY status = {};
-    isc_start_transaction(status, &m_handle, 1, attachment, static_cast<unsigned short>(sizeof readTpb), tpb);
+    isc_start_transaction(status, &m_handle, 1, attachment, kTpbSize, tpbOf(kind));
+    checkStatus(status, QStringLiteral("Não foi possível iniciar a transação"));
+}
+
+FbNativeTransaction::FbNativeTransaction(isc_db_handle *attachment, isc_db_handle *alongside, Kind kind)
+{
+    ISC_STATUS_ARRAY status = {};
+    isc_start_transaction(status, &m_handle, 2, attachment, kTpbSize, tpbOf(kind), alongside, kTpbSize, tpbOf(kind));
     checkStatus(status, QStringLiteral("Não foi possível iniciar a transação"));
 }
 

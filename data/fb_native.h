@@ -26,11 +26,13 @@ QList<qint64> engineCodes(const ISC_STATUS *status);
 DbError engineError(const ISC_STATUS *status, const QString &context = {});
 bool failed(const ISC_STATUS *status);
 
-// A transaction of the client library on an attachment; rolled back unless committed.
+// A transaction of the client library on an attachment, or on two (their commit is the engine's
+// two-phase commit: both land or neither); rolled back unless committed.
 class FbNativeTransaction {
 public:
     enum class Kind { Read, Write };
     FbNativeTransaction(isc_db_handle *attachment, Kind kind);
+    FbNativeTransaction(isc_db_handle *attachment, isc_db_handle *alongside, Kind kind);
     ~FbNativeTransaction();
     FbNativeTransaction(const FbNativeTransaction &) = delete;
     FbNativeTransaction &operator=(const FbNativeTransaction &) = delete;

@@ -20,13 +20,15 @@ QString comparableName(const QString &name)
     return name.trimmed().toUpper();
 }
 
-// The local clients of the orders given, each with its orders, and what the clients are.
+// A local client as the same person is told: its number and name (and, when found by its
+// orders, those).
 struct LocalClient {
     QString taxNumber;
     QString name;
     QList<int> orders;
 };
 
+// The local clients of the orders given, each with its orders among them.
 QMap<int, LocalClient> clientsOfOrders(FbConnection &main, const QList<int> &orders)
 {
     QMap<int, LocalClient> clients;
@@ -93,6 +95,12 @@ QString withNames(const char *sql, const ClientKeyedTable &keyed)
         .replace(QStringLiteral("%2"), QLatin1String(keyed.column));
 }
 
+// The order headers, whose client's orders a move lists.
+bool isOrderHeader(const ClientKeyedTable &keyed)
+{
+    return qstrcmp(keyed.table, "CAPPED") == 0;
+}
+
 // The rows of the old code that move: those of the table's own condition, and not those of the
 // central office's orders.
 QString movingRows(const ClientKeyedTable &keyed)
@@ -107,18 +115,18 @@ QString movingRows(const ClientKeyedTable &keyed)
 }
 
 // Moves the rows of one table from one code to another.
-void moveRows(FbConnection &db, const ClientKeyedTable &keyed, const ClientMove &move)
+void moveRows(FbConnection &db, const ClientKeyedTable &keyed, int from, int to)
 {
     const QString where = movingRows(keyed);
     switch (keyed.rows) {
     case ClientKeyedTable::Rows::Repointed:
-        Statement(db, withNames("update %1 set %2 = ? where ", keyed) + where).exec({move.to, move.from});
+        Statement(db, withNames("update %1 set %2 = ? where ", keyed) + where).exec({to, from});
         return;
     case ClientKeyedTable::Rows::Numbered: {
         // After the target's own rows: its numbers stay, the moving rows' follow them.
         const int after =
-            Statement(db, withNames("select coalesce(max(SEQ), 0) from %1 where %2 = ?", keyed)).scalar({move.to}).toInt();
-        Statement(db, withNames("update %1 set %2 = ?, SEQ = SEQ + ? where ", keyed) + where).exec({move.to, after, move.from});
+            Statement(db, withNames("select coalesce(max(SEQ), 0) from %1 where %2 = ?", keyed)).scalar({to}).toInt();
+        Statement(db, withNames("update %1 set %2 = ?, SEQ = SEQ + ? where ", keyed) + where).exec({to, after, from});
         return;
     }
     case ClientKeyedTable::Rows::Keyed: {
@@ -131,19 +139,57 @@ void moveRows(FbConnection &db, const ClientKeyedTable &keyed, const ClientMove 
             + (sameKey.isEmpty() ? QString() : QStringLiteral(" and ") + sameKey.join(QStringLiteral(" and ")))
             + QLatin1Char(')');
         Statement(db, withNames("update %1 set %2 = ? where ", keyed) + where + QStringLiteral(" and not ") + targetHasIt)
-            .exec({move.to, move.from, move.to});
+            .exec({to, from, to});
         // What the target holds already stays the target's.
-        Statement(db, withNames("delete from %1 where ", keyed) + where).exec({move.from});
+        Statement(db, withNames("delete from %1 where ", keyed) + where).exec({from});
         return;
     }
     }
 }
 
-// Removes what no client owns from a free code before a client takes it.
-void clearFreeCode(FbConnection &db, const ClientKeyedTable &keyed, int code)
+// The highest client code that a client or a row keyed by a client holds in the databases given
+// (the master-data database when one is given), so that the codes above it are free of rows.
+int highestClientCode(FbConnection &main, FbConnection *masterData)
 {
-    if (keyed.rows != ClientKeyedTable::Rows::Repointed)
-        Statement(db, withNames("delete from %1 where %2 = ?", keyed)).exec({code});
+    int highest = Statement(main, QStringLiteral("select max(CODIGO) from CLIENTE")).scalar().toInt();
+    const auto highestIn = [&highest](FbConnection &db, const std::vector<ClientKeyedTable> &tables) {
+        for (const ClientKeyedTable &keyed : tables) {
+            QString sql = withNames("select max(%2) from %1", keyed);
+            if (keyed.condition)
+                sql += QStringLiteral(" where ") + QLatin1String(keyed.condition);
+            highest = std::max(highest, Statement(db, sql).scalar().toInt());
+        }
+    };
+    highestIn(main, mainClientKeyedTables());
+    if (masterData)
+        highestIn(*masterData, masterDataClientKeyedTables());
+    return highest;
+}
+
+// Whether the client has rows that a move takes along, orders aside.
+bool hasRowsBesidesOrders(FbConnection &db, const std::vector<ClientKeyedTable> &tables, int codigo)
+{
+    for (const ClientKeyedTable &keyed : tables) {
+        if (isOrderHeader(keyed))
+            continue;
+        if (!Statement(db, withNames("select first 1 1 from %1 where ", keyed) + movingRows(keyed)).scalar({codigo}).isNull())
+            return true;
+    }
+    return false;
+}
+
+// The client's orders taken here that the update leaves, in number order.
+QList<int> ordersTakenHere(FbConnection &main, int codigo, const QSet<int> &going)
+{
+    Statement orders(main, QStringLiteral("select PEDIDO from CAPPED where CODIGOCLIENTE = ? and ")
+                               + notFromCentralCondition() + QStringLiteral(" order by PEDIDO"));
+    orders.exec({codigo});
+    QList<int> staying;
+    while (orders.next()) {
+        if (const int pedido = orders.value(0).toInt(); !going.contains(pedido))
+            staying << pedido;
+    }
+    return staying;
 }
 
 } // namespace
@@ -179,28 +225,36 @@ const std::vector<ClientKeyedTable> &masterDataClientKeyedTables()
     return tables;
 }
 
-std::vector<ClientMove> planClientMoves(FbConnection &main, const std::vector<IncomingClient> &incoming,
-                                        const QList<int> &unsentOrders, const std::optional<ClientStoreEffect> &effect)
+std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &masterData, MasterDataClientRows masterDataRows,
+                                        const IncomingUpdate &update)
 {
     std::vector<ClientMove> moves;
-    const QMap<int, LocalClient> clients = clientsOfOrders(main, unsentOrders);
-    if (clients.isEmpty() || incoming.empty())
+    if (update.clients.empty())
         return moves;
-    const IncomingIndex index(incoming, effect);
-    int nextFree = std::max(index.highest,
-                            Statement(main, QStringLiteral("select max(CODIGO) from CLIENTE")).scalar().toInt())
-        + 1;
-    for (auto it = clients.cbegin(); it != clients.cend(); ++it) {
-        const int codigo = it.key();
-        const LocalClient &local = it.value();
+    const IncomingIndex index(update.clients, update.effect);
+    FbConnection *ownMasterData = masterDataRows == MasterDataClientRows::Own ? &masterData : nullptr;
+    int nextFree = highestClientCode(main, &masterData);
+    nextFree = std::max(nextFree, index.highest);
+    for (int code : update.codesOfOrders)
+        nextFree = std::max(nextFree, code);
+    ++nextFree;
+
+    Statement clients(main, QStringLiteral("select CODIGO, CGC, NOME from CLIENTE order by CODIGO"));
+    clients.exec();
+    while (clients.next()) {
+        const int codigo = clients.value(0).toInt();
+        const LocalClient local{withoutTrailingBlanks(clients.value(1).toString()), clients.value(2).toString(), {}};
         const IncomingClient *same = index.samePerson(codigo, local);
-        const bool removed = effect ? effect->removed.contains(codigo) : same || index.brought.contains(codigo);
-        if (!removed)
-            continue; // the store leaves it as it is
-        ClientMove move{codigo, local.name, local.orders, ClientMove::Kind::ToSamePerson, 0};
+        const bool removed =
+            update.effect ? update.effect->removed.contains(codigo) : same || index.brought.contains(codigo);
+        if (!removed || (same && same->codigo == codigo))
+            continue; // the store leaves it, or brings it back as itself
+        ClientMove move{codigo, local.name, ordersTakenHere(main, codigo, update.ordersGoing),
+                        ClientMove::Kind::ToSamePerson, 0};
+        if (move.orders.isEmpty() && !hasRowsBesidesOrders(main, mainClientKeyedTables(), codigo)
+            && !(ownMasterData && hasRowsBesidesOrders(*ownMasterData, masterDataClientKeyedTables(), codigo)))
+            continue; // nothing but its row, which the update's replaces
         if (same) {
-            if (same->codigo == codigo)
-                continue; // brought back as itself
             move.to = same->codigo;
         } else {
             move.kind = ClientMove::Kind::ToFreeCode; // its row goes and no client of the update is it
@@ -228,35 +282,29 @@ QStringList clientMovesNotes(const std::vector<ClientMove> &moves)
 {
     QStringList lines;
     for (const ClientMove &move : moves) {
+        QString line = QStringLiteral("CLIENTE %1 - %2 PASSA").arg(move.from).arg(move.name.trimmed());
+        if (!move.orders.isEmpty())
+            line += QStringLiteral(" COM O(S) PEDIDO(S) %1").arg(numberList(move.orders));
         if (move.kind == ClientMove::Kind::ToSamePerson)
-            lines << QStringLiteral("PEDIDO(S) %1 DO CLIENTE %2 - %3 PASSAM AO CLIENTE %4 DA CENTRAL, QUE TEM O MESMO CNPJ/CPF")
-                         .arg(numberList(move.orders))
-                         .arg(move.from)
-                         .arg(move.name.trimmed())
-                         .arg(move.to);
+            line += QStringLiteral(" AO CLIENTE %1 DA CENTRAL, QUE TEM O MESMO CNPJ/CPF").arg(move.to);
         else
-            lines << QStringLiteral("CLIENTE %1 - %2 PASSA AO CÓDIGO %3 COM O(S) PEDIDO(S) %4: NA CENTRAL O CÓDIGO %1 É DE "
-                                    "OUTRO CLIENTE")
-                         .arg(move.from)
-                         .arg(move.name.trimmed())
-                         .arg(move.to)
-                         .arg(numberList(move.orders));
+            line += QStringLiteral(" AO CÓDIGO %1: NA CENTRAL O CÓDIGO %2 É DE OUTRO CLIENTE").arg(move.to).arg(move.from);
+        lines << line;
     }
     return lines;
 }
 
 QString clientMovesQuestion(const std::vector<ClientMove> &moves)
 {
-    return QStringLiteral("A ATUALIZAÇÃO SUBSTITUI CLIENTES DESTE COMPUTADOR QUE TÊM PEDIDOS AINDA NÃO ENVIADOS PARA A "
-                          "CENTRAL:\n\n- ")
+    return QStringLiteral("A ATUALIZAÇÃO SUBSTITUI CLIENTES DESTE COMPUTADOR. PARA QUE SEUS PEDIDOS E CADASTROS NÃO "
+                          "FIQUEM EM OUTRO CLIENTE NEM SEM CLIENTE, ELES MUDAM DE CÓDIGO:\n\n- ")
         + clientMovesNotes(moves).join(QStringLiteral("\n- "))
         + QStringLiteral("\n\nDESEJA CONTINUAR? RESPONDENDO NÃO, A ATUALIZAÇÃO NÃO É FEITA.");
 }
 
 QString clientMovesDeclinedMessage()
 {
-    return QStringLiteral("A ATUALIZAÇÃO NÃO FOI FEITA - OS DADOS CONTINUAM COMO ESTAVAM. ENVIE OS PEDIDOS PARA A CENTRAL "
-                          "E ATUALIZE DE NOVO.");
+    return QStringLiteral("A ATUALIZAÇÃO NÃO FOI FEITA - OS DADOS CONTINUAM COMO ESTAVAM.");
 }
 
 void applyClientMoves(FbConnection &main, const std::vector<ClientMove> &moves, FbConnection *masterData)
@@ -273,19 +321,30 @@ void applyClientMoves(FbConnection &main, const std::vector<ClientMove> &moves, 
     }
     Statement copy(main, QStringLiteral("insert into CLIENTE (%1) select %2 from CLIENTE where CODIGO = ?")
                              .arg(columns.join(QStringLiteral(", ")), copied.join(QStringLiteral(", "))));
-    const auto moveIn = [](FbConnection &db, const std::vector<ClientKeyedTable> &tables, const ClientMove &move) {
-        for (const ClientKeyedTable &keyed : tables) {
-            if (move.kind == ClientMove::Kind::ToFreeCode)
-                clearFreeCode(db, keyed, move.to);
-            moveRows(db, keyed, move);
+    const auto moveAll = [&main, masterData](int from, int to) {
+        for (const ClientKeyedTable &keyed : mainClientKeyedTables())
+            moveRows(main, keyed, from, to);
+        if (masterData) {
+            for (const ClientKeyedTable &keyed : masterDataClientKeyedTables())
+                moveRows(*masterData, keyed, from, to);
         }
     };
+    // Every client's rows wait first on a code of their own that no row holds, then land on their
+    // target: a client moving to the code of another that moves too meets there only what it
+    // should merge with.
+    int parking = highestClientCode(main, masterData);
+    for (const ClientMove &move : moves)
+        parking = std::max(parking, move.to);
+    std::vector<int> parked;
     for (const ClientMove &move : moves) {
+        parked.push_back(++parking);
+        moveAll(move.from, parked.back());
+    }
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const ClientMove &move = moves[i];
         if (move.kind == ClientMove::Kind::ToFreeCode)
             copy.exec({move.to, move.from});
-        moveIn(main, mainClientKeyedTables(), move);
-        if (masterData)
-            moveIn(*masterData, masterDataClientKeyedTables(), move);
+        moveAll(parked[i], move.to);
     }
 }
 

@@ -28,8 +28,20 @@ struct ClientStoreEffect {
     QSet<int> surviving;
 };
 
-// A client of this computer with unsent orders that an update would overwrite or delete, and
-// where it goes so that none of its orders ends on another person's client or on no client.
+// What an update brings, as the moves of this computer's clients need it.
+struct IncomingUpdate {
+    std::vector<IncomingClient> clients; // in the update's order
+    QSet<int> codesOfOrders;             // the client codes its orders name
+    QSet<int> ordersGoing;               // the local orders it deletes or replaces
+    // What the store does to the clients table. Without one, the store is taken to replace the
+    // whole table but for the local clients the update brings neither as themselves nor by their
+    // code, which the caller keeps (keptWithoutMove), and every client brought stays.
+    std::optional<ClientStoreEffect> effect;
+};
+
+// A client of this computer that an update would overwrite or delete, and where it goes so that
+// nothing of it (its orders taken here, sent or not, and its rows in every table keyed by its
+// code) ends on another person's client or on no client.
 struct ClientMove {
     enum class Kind {
         ToSamePerson, // the update brings the same person (same valid CNPJ or CPF) under `to`
@@ -37,24 +49,27 @@ struct ClientMove {
     };
     int from = 0;
     QString name;
-    QList<int> orders; // its unsent orders that the update leaves, in number order
+    QList<int> orders; // its orders taken here that the update leaves, in number order
     Kind kind = Kind::ToSamePerson;
     int to = 0;
 };
 
-// The moves an update needs, found before anything is written: the local clients carrying the
-// unsent orders given (those the update leaves in place) whose row the store deletes. The same
-// person is a client of the same valid CNPJ or CPF or, without one, of the same code and name,
-// among the update's clients that stay; a local client that the update brings back as itself
-// needs no move. Free codes follow the highest code held here or brought. Only reads. Throws
-// DbError.
-//
-// Without an effect, the store is taken to replace the whole clients table but for the local
-// clients the update brings neither as themselves nor by their code, which the caller keeps
-// (keptWithoutMove), and every client brought stays.
-std::vector<ClientMove> planClientMoves(FbConnection &main, const std::vector<IncomingClient> &incoming,
-                                        const QList<int> &unsentOrders,
-                                        const std::optional<ClientStoreEffect> &effect = std::nullopt);
+// Whose rows of the master-data database keyed by a client are: this computer's own, which
+// move with their client, or the central office's (its copy of that database), which stay.
+enum class MasterDataClientRows { Own, Central };
+
+// The moves an update needs, found before anything is written: every local client whose row the
+// store deletes and that has anything to take along (an order taken here, sent or not, that the
+// update leaves, or a row in a table keyed by its code). One the update brings as the same person
+// under another code moves there; one whose code the update gives to another person moves, with
+// its registration, to a free code; one with nothing but its row is replaced by the update's. The
+// same person is a client of the same valid CNPJ or CPF or, without one, of the same code and
+// name, among the update's clients that stay; a local client that the update brings back as
+// itself needs no move. Free codes follow the highest code that a client, a row keyed by a client
+// (in either database) or the update holds, so that no row of another waits there. Only reads.
+// Throws DbError.
+std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &masterData, MasterDataClientRows masterDataRows,
+                                        const IncomingUpdate &update);
 
 // The local clients carrying those orders that the update brings neither as themselves nor by
 // their code: an update that empties the client table must keep them, or their orders would
@@ -86,15 +101,16 @@ struct ClientKeyedTable {
 const std::vector<ClientKeyedTable> &mainClientKeyedTables();
 const std::vector<ClientKeyedTable> &masterDataClientKeyedTables();
 
-// Makes the moves inside the transactions the caller holds. A client moving to a free code is
-// copied there whole, with every row of every table keyed by its code (the rows an orphan left
-// on that code go first); one moving to the same person under another code gives that code its
-// orders and merges its rows into that client's (a row whose key the target holds already goes).
-// Either way every order taken here of the client (sent or not) and what was posted on them
-// follow it, nothing stays on the old code, and the orders received from the central office,
-// which name the central office's clients, stay as they are. The rows of the master-data
-// database are moved too when it is given: it is not when it is the central office's copy,
-// whose rows are of the central office's clients. Throws DbError.
+// Makes the moves inside the transaction the caller holds. A client moving to a free code is
+// copied there whole, with every row of every table keyed by its code; one moving to the same
+// person under another code gives that code its orders and merges its rows into that client's
+// (a row whose key the target holds already goes). Either way every order taken here of the
+// client (sent or not) and what was posted on them follow it, nothing stays on the old code, and
+// the orders received from the central office, which name the central office's clients, stay as
+// they are. Moves that take each other's codes (one client's code given to the person of
+// another) land each on its own target. The rows of the master-data database are moved too when
+// it is given (the caller's transaction then spans both databases): it is not when it is the
+// central office's copy, whose rows are of the central office's clients. Throws DbError.
 void applyClientMoves(FbConnection &main, const std::vector<ClientMove> &moves, FbConnection *masterData = nullptr);
 
 } // namespace repquib

@@ -1,4 +1,5 @@
 #include "data/db_error.h"
+#include "data/statement.h"
 #include "data/table_rows.h"
 #include "tests/test_databases.h"
 
@@ -126,6 +127,56 @@ TEST_F(PreparedStatementTest, TransactionReadsItsOwnWritesAndRollsThemBack)
     }
     EXPECT_EQ(scalar(dm->DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = 9")).toString(),
               QStringLiteral("GRAVADO"));
+}
+
+// Writes that belong together across the main and the master-data databases: both land or
+// neither, also when one database refuses its part at the commit (here a rule of the database
+// that refuses a segment of client 9 when the transaction ends).
+TEST_F(PreparedStatementTest, ATransactionOverTwoDatabasesStoresBothOrNeither)
+{
+    FbConnection &main = dm->DalmorQuib;
+    FbConnection &masterData = dm->DalmorQuibTransFB;
+    {
+        FbTransaction ddl(masterData);
+        Statement(masterData, QStringLiteral("create exception SEGMENTO_RECUSADO 'segmento recusado'")).exec();
+        ddl.commit();
+    }
+    {
+        FbTransaction ddl(masterData);
+        Statement(masterData, QStringLiteral("create trigger RECUSA_NOVE on transaction commit as begin "
+                                             "if (exists(select 1 from SEGCLI where CODCLI = 9)) then "
+                                             "exception SEGMENTO_RECUSADO; end"))
+            .exec();
+        ddl.commit();
+    }
+    const auto write = [&](int code) {
+        Statement(main, QStringLiteral("update CLIENTE set NOME = ? where CODIGO = 1")).exec({QStringLiteral("MUDOU %1").arg(code)});
+        Statement(masterData, QStringLiteral("insert into SEGCLI (CODCLI, CODSEG, DESCRICAO) values (?, 1, 'ATACADO')")).exec({code});
+    };
+    const auto stored = [&] {
+        return scalar(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 1")).toString() + QLatin1Char('/')
+            + scalar(masterData, QStringLiteral("select list(CODCLI) from SEGCLI")).toString();
+    };
+
+    {
+        FbTransaction both(main, masterData);
+        write(7);
+        EXPECT_THROW(FbTransaction{main}, DbError) << "each database is in the transaction";
+        EXPECT_THROW(FbTransaction{masterData}, DbError);
+    }
+    EXPECT_EQ(stored(), QStringLiteral("ZÉLIA MODAS/")) << "neither without a commit";
+    {
+        FbTransaction both(main, masterData);
+        write(9);
+        EXPECT_THROW(both.commit(), DbError);
+    }
+    EXPECT_EQ(stored(), QStringLiteral("ZÉLIA MODAS/")) << "the master-data database refused: the main one keeps nothing";
+    {
+        FbTransaction both(main, masterData);
+        write(8);
+        both.commit();
+    }
+    EXPECT_EQ(stored(), QStringLiteral("MUDOU 8/8"));
 }
 
 TEST_F(PreparedStatementTest, PositionalInsertWritesEveryColumnTypeThroughOneStatement)

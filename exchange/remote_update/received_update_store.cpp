@@ -89,26 +89,50 @@ CentralOrderRows centralRows(const ReceivedUpdate &update, const ReceivedOrder &
     return rows;
 }
 
-// What becomes of this computer's unsent orders and of their clients, decided before anything
-// is written.
+// What becomes of this computer's unsent orders and of its clients, decided before anything is
+// written.
 struct UnsentPlan {
     QSet<int> kept; // orders the update would delete or replace, kept by the user
     std::vector<ClientMove> moves;
     bool declined = false; // the user would rather not move them: nothing is done
 };
 
-UnsentPlan planUnsent(FbConnection &db, const ReceivedUpdate &update, const QList<int> &periodOrders,
+// The update's clients, what the store will do to the clients table (rehearsed on the table as
+// it is), the client codes its orders name and the local orders it deletes or replaces.
+IncomingUpdate incomingUpdate(FbConnection &db, const ReceivedUpdate &update, const QSet<int> &going)
+{
+    static const TableDef &capped = schemaTable(QStringLiteral("CAPPED"));
+    static const std::size_t client =
+        static_cast<std::size_t>(capped.column(QStringLiteral("CODIGOCLIENTE")) - capped.columns.data());
+    IncomingUpdate incoming;
+    incoming.clients.reserve(update.clients.size());
+    ClientReplacement rehearsal(db, ClientReplacement::Mode::Rehearsal);
+    for (const UpdateFileClient &fileClient : update.clients) {
+        const ReceivedRow row = update.clientRow(fileClient);
+        const QString taxNumber = row[clientTaxNumberPlace()].toString();
+        incoming.clients.push_back({fileClient.codigo, taxNumber, row[clientNamePlace()].toString()});
+        rehearsal.removeReplaced(fileClient.codigo, taxNumber, taxNumberNamesOneClient(taxNumber));
+        rehearsal.inserted(fileClient.codigo, taxNumber);
+    }
+    incoming.effect = rehearsal.effect();
+    for (const ReceivedOrder &order : update.orders)
+        incoming.codesOfOrders.insert(update.orderHeader(order)[client].toInt());
+    incoming.ordersGoing = going;
+    return incoming;
+}
+
+UnsentPlan planUnsent(TDMTab &dm, const ReceivedUpdate &update, const QList<int> &periodOrders,
                       const UpdateQuestion &confirm)
 {
+    FbConnection &db = dm.DalmorQuib;
     QSet<int> going(periodOrders.cbegin(), periodOrders.cend());
     QHash<int, const ReceivedOrder *> received;
     for (const ReceivedOrder &order : update.orders) {
         going.insert(order.pedido);
         received.insert(order.pedido, &order);
     }
-    const QList<int> unsent = unsentLocalOrders(db);
     QList<int> asked;
-    for (int pedido : unsent) {
+    for (int pedido : unsentLocalOrders(db)) {
         if (!going.contains(pedido))
             continue;
         // The central office's own, received before its orders were marked: replaced unasked.
@@ -119,26 +143,13 @@ UnsentPlan planUnsent(FbConnection &db, const ReceivedUpdate &update, const QLis
     }
     UnsentPlan plan;
     plan.kept = ordersKeptByUser(db, asked, confirm);
+    going.subtract(plan.kept);
 
-    QList<int> staying;
-    for (int pedido : unsent) {
-        if (!going.contains(pedido) || plan.kept.contains(pedido))
-            staying << pedido;
-    }
-    if (staying.isEmpty())
-        return plan; // no order of this computer stays: no client of it needs to move
-    std::vector<IncomingClient> incoming;
-    incoming.reserve(update.clients.size());
-    // What the store will do to the clients, rehearsed on the table as it is.
-    ClientReplacement rehearsal(db, ClientReplacement::Mode::Rehearsal);
-    for (const UpdateFileClient &client : update.clients) {
-        const ReceivedRow row = update.clientRow(client);
-        const QString taxNumber = row[clientTaxNumberPlace()].toString();
-        incoming.push_back({client.codigo, taxNumber, row[clientNamePlace()].toString()});
-        rehearsal.removeReplaced(client.codigo, taxNumber, taxNumberNamesOneClient(taxNumber));
-        rehearsal.inserted(client.codigo, taxNumber);
-    }
-    plan.moves = planClientMoves(db, incoming, staying, rehearsal.effect());
+    // Every client of this computer the store overwrites or deletes takes along all it has. The
+    // master-data database is the central office's copy by now: its rows keyed by a client are
+    // the central office's clients', and stay where they are.
+    plan.moves = planClientMoves(db, dm.DalmorQuibTransFB, MasterDataClientRows::Central,
+                                 incomingUpdate(db, update, going));
     plan.declined = !plan.moves.empty() && !(confirm && confirm(clientMovesQuestion(plan.moves)));
     return plan;
 }
@@ -213,7 +224,7 @@ ReceivedUpdateStore storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update
 {
     FbConnection &db = dm.DalmorQuib;
     const QList<int> periodOrders = ordersOfPeriod(db, update);
-    const UnsentPlan plan = planUnsent(db, update, periodOrders, confirm);
+    const UnsentPlan plan = planUnsent(dm, update, periodOrders, confirm);
     ReceivedUpdateStore result;
     if (plan.declined) {
         result.declined = true;
@@ -221,8 +232,6 @@ ReceivedUpdateStore storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update
     }
     const QSet<int> &kept = plan.kept;
     const QHash<int, bool> withClient = unsentOrdersClients(db);
-    // The master-data database is the central office's copy by now: its rows keyed by a client
-    // are the central office's clients', and stay where they are.
     applyClientMoves(db, plan.moves);
     result.moved = clientMovesNotes(plan.moves);
 

@@ -19,7 +19,7 @@ void ExcluiPedidoExistente(FbConnection &db, int pedido);
 struct ReceivedUpdateStore {
     bool declined = false; // the user would not let clients move: nothing was written
     QStringList dropped;   // received orders left out, a local unsent order kept in their place
-    QStringList moved;     // what moved to keep this computer's unsent orders on their clients
+    QStringList moved;     // the clients of this computer moved off codes the file replaces
     QString refusal;       // why the store must not be kept: an unsent order would be left without
                            // its client; empty when it may
 };
@@ -34,12 +34,13 @@ struct ReceivedUpdateStore {
 // user is asked, all at once and then one by one, and each is kept unless the answer is Yes; a
 // received order whose number is a kept order is left out, and so noted ("linha 25 (registro
 // 006): ..."). A local order the file carries with the same rows is the central office's own
-// (received before such orders were marked): it is replaced without a question. No unsent order
-// that stays ends on another person's client or on none: where the file brings its client's
-// person under another code, the order goes to that code; where the file gives its client's
-// code to another person, the client moves to a free code with its orders. A client moves whole:
-// its orders taken here, sent or not, and its rows in the tables keyed by its code go with it.
-// The user is asked once, with what would move; without a Yes nothing is written. Last, every
+// (received before such orders were marked): it is replaced without a question. Nothing of a
+// local client the file overwrites or deletes ends on another person's client or on none,
+// whatever its orders: where the file brings its person under another code, it goes to that
+// code; where the file gives its code to another person, the client moves to a free code. A
+// client moves whole: its orders taken here, sent or not, and its rows in the tables keyed by its
+// code go with it. The user is asked once, with what would move; without a Yes nothing is
+// written. Last, every
 // unsent order that had a client must still have one: otherwise the refusal says which did not,
 // and the caller keeps nothing of the store. Throws DbError.
 ReceivedUpdateStore storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update, const UpdateProgress &progress,

@@ -37,7 +37,7 @@ struct UpdateImportResult {
     int clients = 0;     // clients the file carries
     int orders = 0;      // orders the file carries
     QStringList dropped; // received orders left out, by line (a local unsent order kept in their place)
-    QStringList moved;   // this computer's unsent orders and clients moved off codes the file replaces
+    QStringList moved;   // this computer's clients moved, with their orders, off codes the file replaces
     bool declined = false; // the user would not let them move: nothing was imported (error says so)
 };
 

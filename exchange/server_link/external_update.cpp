@@ -175,13 +175,9 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
     try {
         ordersKept = keptOrders(start, today, orders);
         const QList<int> staying = stayingUnsentOrders(start, today, ordersKept);
-        std::vector<IncomingClient> incoming;
-        incoming.reserve(clients.size());
-        for (const QVariantMap &client : clients)
-            incoming.push_back({client.value(QStringLiteral("CODIGO")).toInt(), client.value(QStringLiteral("CGC")).toString(),
-                                client.value(QStringLiteral("NOME")).toString()});
-        moves = planClientMoves(m_dm.DalmorQuib, incoming, staying);
-        clientsKept = keptClients(clients, keptWithoutMove(m_dm.DalmorQuib, incoming, staying), moves);
+        const IncomingUpdate incoming = incomingUpdate(clients, orders, periodOrders(start, today) - ordersKept);
+        moves = planClientMoves(m_dm.DalmorQuib, m_dm.DalmorQuibTransFB, MasterDataClientRows::Own, incoming);
+        clientsKept = keptClients(clients, keptWithoutMove(m_dm.DalmorQuib, incoming.clients, staying), moves);
     } catch (const DbError &error) {
         return updateStepFailure(QStringLiteral("DOS PEDIDOS"), error.message());
     }
@@ -201,14 +197,15 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
     // Then each table in a transaction of its own.
     try {
         // A moving client's rows of the master-data database (this computer's own: the pull does
-        // not bring them) move with it, and are kept only when the clients are.
-        FbTransaction masterDataMoves(m_dm.DalmorQuibTransFB);
+        // not bring them) move with it: one transaction over both databases, so that they are
+        // kept when the clients are and only then.
+        FbTransaction clientsAndTheirRows(m_dm.DalmorQuib, m_dm.DalmorQuibTransFB);
+        applyClientMoves(m_dm.DalmorQuib, moves, &m_dm.DalmorQuibTransFB);
         TableReplacement replacement(m_dm.DalmorQuib, schemaTable(QStringLiteral("CLIENTE")));
         replacement.keep = [&clientsKept](const QVariantList &key) { return clientsKept.contains(key.value(0).toInt()); };
-        replacement.prepare = [this, &moves] { applyClientMoves(m_dm.DalmorQuib, moves, &m_dm.DalmorQuibTransFB); };
         replacement.insert = [this](const QVariantMap &client) { insertClientRow(m_dm.QCli, client); };
-        replacement.replace(clients);
-        masterDataMoves.commit();
+        replacement.replaceWithin(clients);
+        clientsAndTheirRows.commit();
     } catch (const DbError &error) {
         return updateStepFailure(QStringLiteral("DOS CLIENTES"), error.message());
     }
@@ -271,6 +268,20 @@ std::vector<ExternalUpdate::PulledOrder> ExternalUpdate::AtualizaPedidos(const Q
         orders.push_back(std::move(order));
     }
     return orders;
+}
+
+IncomingUpdate ExternalUpdate::incomingUpdate(const std::vector<QVariantMap> &clients,
+                                              const std::vector<PulledOrder> &orders, const QSet<int> &going)
+{
+    IncomingUpdate incoming;
+    incoming.clients.reserve(clients.size());
+    for (const QVariantMap &client : clients)
+        incoming.clients.push_back({client.value(QStringLiteral("CODIGO")).toInt(), client.value(QStringLiteral("CGC")).toString(),
+                                    client.value(QStringLiteral("NOME")).toString()});
+    for (const PulledOrder &order : orders)
+        incoming.codesOfOrders.insert(order.header.value(QStringLiteral("CODIGOCLIENTE")).toInt());
+    incoming.ordersGoing = going;
+    return incoming;
 }
 
 QSet<int> ExternalUpdate::periodOrders(const QDate &start, const QDate &today)

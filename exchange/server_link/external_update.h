@@ -16,6 +16,7 @@ namespace repquib {
 class TDMTab;
 class TServerMethods1Client;
 struct ClientMove;
+struct IncomingUpdate;
 
 // What an update run did to the orders of the period.
 struct ExternalUpdateCounts {
@@ -30,7 +31,8 @@ struct ExternalUpdateCounts {
 //
 // Nothing local changes before the replica database and the server have answered: the replica
 // is connected and every reply fetched first; then each table is replaced in a transaction of
-// its own, the orders of the period in one more.
+// its own (the clients in one over both databases, with what moves with them), the orders of the
+// period in one more.
 class ExternalUpdate {
 public:
     using Progress = std::function<void(const QString &caption)>;
@@ -46,9 +48,10 @@ public:
     // one the server sends with the same rows is its own and replaced unasked) and about the
     // local clients the server does not have (neither their CNPJ or CPF, nor, without one, their
     // code). A client with unsent orders that stay is never lost: kept when the server does not
-    // have it, its orders moved as the update file moves them (the server's client of the same
-    // CNPJ or CPF, or a free code when the server gives its code to another person) once the user
-    // agrees; without a Yes the run ends before anything changes.
+    // have it. A client the server brings under another code, or whose code it gives to another
+    // person, moves whole as the update file moves it, whatever its orders (to the server's client
+    // of the same CNPJ or CPF, or to a free code), once the user agrees; without a Yes the run
+    // ends before anything changes.
     void setQuestion(Question question) { m_question = std::move(question); }
 
     // Why the typed code and password cannot run the update, empty when they can: the password
@@ -91,6 +94,10 @@ private:
     };
 
     std::vector<PulledOrder> AtualizaPedidos(const QString &code, const QString &dataInicial);
+    // The server's clients, the client codes of its orders and the local orders the run deletes,
+    // as the moves of this computer's clients need them.
+    static IncomingUpdate incomingUpdate(const std::vector<QVariantMap> &clients, const std::vector<PulledOrder> &orders,
+                                         const QSet<int> &going);
     QSet<int> periodOrders(const QDate &start, const QDate &today);
     QSet<int> keptOrders(const QDate &start, const QDate &today, const std::vector<PulledOrder> &orders);
     // This computer's unsent orders that the run leaves: outside the period, or kept.

@@ -48,8 +48,12 @@ TableReplacement::TableReplacement(FbConnection &db, const TableDef &table) : m_
 void TableReplacement::replace(const std::vector<QVariantMap> &rows)
 {
     FbTransaction transaction(m_db);
-    if (prepare)
-        prepare();
+    replaceWithin(rows);
+    transaction.commit();
+}
+
+void TableReplacement::replaceWithin(const std::vector<QVariantMap> &rows)
+{
     for (const QVariantList &key : keyList(m_db, m_table.name, m_table.primaryKey)) {
         if (keep && keep(key))
             continue;
@@ -66,7 +70,6 @@ void TableReplacement::replace(const std::vector<QVariantMap> &rows)
         if (afterInsert)
             afterInsert(row);
     }
-    transaction.commit();
 }
 
 } // namespace repquib

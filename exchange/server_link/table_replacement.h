@@ -28,8 +28,6 @@ class TableReplacement {
 public:
     TableReplacement(FbConnection &db, const TableDef &table);
 
-    // Runs inside the transaction before the local keys are read.
-    std::function<void()> prepare;
     // Whether a local key stays: its rows are neither deleted nor replaced. Unset, none stays.
     std::function<bool(const QVariantList &key)> keep;
     // Runs inside the transaction before a local key is deleted (its rows' own detail rows).
@@ -40,7 +38,11 @@ public:
     // Runs after each row inserted (progress).
     std::function<void(const QVariantMap &row)> afterInsert;
 
+    // In a transaction of its own.
     void replace(const std::vector<QVariantMap> &rows);
+    // Inside the transaction the caller holds on the table's database (it may span another
+    // database too), which the caller commits.
+    void replaceWithin(const std::vector<QVariantMap> &rows);
 
 private:
     FbConnection &m_db;

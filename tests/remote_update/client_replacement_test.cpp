@@ -8,12 +8,17 @@
 #include "exchange/client_moves.h"
 #include "exchange/remote_update/client_records.h"
 #include "exchange/remote_update/update_import.h"
+#include "exchange/orders_from_central.h"
 #include "orders/central_order_mark.h"
+#include "tests/client_code_rows.h"
 #include "tests/remote_update/update_records_fixture.h"
 
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +114,15 @@ QByteArray namedClientLine(int codigo, const QString &cgc, const QString &nome)
         .value_or(QByteArray());
 }
 
+// Imports the file answering Yes to every question, which it keeps.
+UpdateImportResult importAnsweringYes(TDMTab &dm, const QString &path, QStringList &questions)
+{
+    return ImportaAtualizacaoRemota(dm, path, {}, [&questions](const QString &question) {
+        questions << question;
+        return true;
+    });
+}
+
 // Each unsent order with the CNPJ/CPF and name of its client, or "-" when its client is gone.
 QStringList unsentOrderClients(TDMTab &dm)
 {
@@ -162,9 +176,9 @@ TEST(ClientReplacement, UnsentOrdersStayOnTheirOwnClientsPersonOrNothingIsDone)
         });
 
         ASSERT_EQ(questions.size(), 1);
-        EXPECT_TRUE(questions[0].contains(QStringLiteral("PEDIDO(S) 900 DO CLIENTE 5 - LOJA CINCO PASSAM AO CLIENTE 20")))
+        EXPECT_TRUE(questions[0].contains(QStringLiteral("CLIENTE 5 - LOJA CINCO PASSA COM O(S) PEDIDO(S) 900 AO CLIENTE 20")))
             << questions[0].toStdString();
-        EXPECT_TRUE(questions[0].contains(QStringLiteral("CLIENTE 6 - LOJA SEIS PASSA AO CÓDIGO 21 COM O(S) PEDIDO(S) 901, 902")))
+        EXPECT_TRUE(questions[0].contains(QStringLiteral("CLIENTE 6 - LOJA SEIS PASSA COM O(S) PEDIDO(S) 901, 902 AO CÓDIGO 21")))
             << questions[0].toStdString();
         if (!agree) {
             EXPECT_FALSE(result.ok);
@@ -247,6 +261,14 @@ void addWholeClient(TDMTab &dm, int code, const QString &cgc, const QString &nom
     row("VENREPCLI", {{"CODVEN", 3}, {"CODREP", 7}, {"CODCLI", code}, {"PERCOM", 4.5}, {"CONCOM", 1}});
 }
 
+// A file that brings LOJA CINCO's CPF under code 20 and gives code 6 to a stranger.
+QString cpfUnderTwentyStrangerAtSixFile(const QTemporaryDir &folder)
+{
+    return clientReplacementFile(folder, QStringLiteral("VEN007.Txt"),
+                                 {namedClientLine(20, kReplacementCpf, QStringLiteral("LOJA CINCO")),
+                                  namedClientLine(6, QStringLiteral("45.678.901/0001-75"), QStringLiteral("ESTRANHO"))});
+}
+
 // A client moved by an update moves whole, to the same person of the file or to a free code:
 // nothing of it stays on its old code, for the next client given that code to inherit. The
 // central office's order of the stranger now holding that code, and the contact of the
@@ -255,10 +277,7 @@ TEST(ClientReplacement, AClientMovesWholeWithItsSentOrdersAndEveryRowKeyedByItsC
 {
     const QString shopSix = QStringLiteral("11.222.333/0001-81");
     QTemporaryDir folder;
-    const QString path = clientReplacementFile(folder, QStringLiteral("VEN007.Txt"),
-                                               {namedClientLine(20, kReplacementCpf, QStringLiteral("LOJA CINCO")),
-                                                namedClientLine(6, QStringLiteral("45.678.901/0001-75"),
-                                                                QStringLiteral("ESTRANHO"))});
+    const QString path = cpfUnderTwentyStrangerAtSixFile(folder);
     for (const bool agree : {false, true}) {
         SCOPED_TRACE(agree ? "Yes" : "No");
         TestDatabases dbs;
@@ -299,6 +318,93 @@ TEST(ClientReplacement, AClientMovesWholeWithItsSentOrdersAndEveryRowKeyedByItsC
     }
 }
 
+// A client of this computer with a row in every table that keeps a client's code, its order sent
+// to the central office long ago.
+void addClientWithRows(TDMTab &dm, int code, const QString &cgc, const QString &nome, int order)
+{
+    insertUpdateRow(dm, QStringLiteral("CLIENTE"),
+                    filledUpdateRow(QStringLiteral("CLIENTE"), {{"CODIGO", code}, {"CGC", cgc}, {"NOME", nome}}));
+    addClientCodeRows(dm, code, order, QDate(2023, 6, 1).addDays(order % 100));
+}
+
+// A client whose orders were all sent moves whole too, with its row in every table that keeps a
+// client's code (as the databases themselves have them, not as the moves list them): LOJA CINCO
+// to the file's client of its CPF, LOJA SEIS, whose code the file gives to a stranger, to the code
+// after every code held, past the rows no client owns at code 21, which stay as they are. The
+// master-data database is the central office's copy: its rows stay on their codes.
+TEST(ClientReplacement, AClientWithOnlySentOrdersTakesEveryRowKeptUnderItsCode)
+{
+    const QString shopSix = QStringLiteral("11.222.333/0001-81");
+    QTemporaryDir folder;
+    const QString path = cpfUnderTwentyStrangerAtSixFile(folder);
+    TestDatabases dbs;
+    const std::unique_ptr<TDMTab> dm = dbs.dataModule();
+    const std::vector<ClientCodeColumn> columns = clientCodeColumns(*dm);
+    for (const Database database : {Database::Main, Database::MasterData}) {
+        EXPECT_TRUE(std::any_of(columns.cbegin(), columns.cend(),
+                                [database](const ClientCodeColumn &column) { return column.database == database; }));
+    }
+    addClientWithRows(*dm, 5, kReplacementCpf, QStringLiteral("LOJA CINCO"), 903);
+    addClientWithRows(*dm, 6, shopSix, QStringLiteral("LOJA SEIS"), 904);
+    addClientCodeRows(*dm, 21, 905, QDate(2023, 8, 1));
+    ASSERT_EQ(unsentLocalOrders(dm->DalmorQuib), QList<int>()) << "every order was sent";
+    std::map<Database, std::map<int, QMap<QString, QStringList>>> before;
+    for (const Database database : {Database::Main, Database::MasterData}) {
+        for (int code : {5, 6, 21})
+            before[database][code] = clientCodeRows(*dm, database, code);
+    }
+    ASSERT_EQ(before[Database::Main][5].size(), 13);
+
+    QStringList questions;
+    const UpdateImportResult result = importAnsweringYes(*dm, path, questions);
+
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    const std::vector<ClientMove> moves{{5, QStringLiteral("LOJA CINCO"), {903}, ClientMove::Kind::ToSamePerson, 20},
+                                        {6, QStringLiteral("LOJA SEIS"), {904}, ClientMove::Kind::ToFreeCode, 22}};
+    EXPECT_EQ(questions, QStringList{clientMovesQuestion(moves)});
+    EXPECT_TRUE(questions.value(0).contains(QStringLiteral("CLIENTE 6 - LOJA SEIS PASSA COM O(S) PEDIDO(S) 904 AO CÓDIGO 22:")));
+    EXPECT_EQ(result.moved, clientMovesNotes(moves));
+    const QMap<QString, QStringList> none;
+    EXPECT_EQ(clientCodeRows(*dm, Database::Main, 20), before[Database::Main][5]);
+    EXPECT_EQ(clientCodeRows(*dm, Database::Main, 22), before[Database::Main][6]);
+    EXPECT_EQ(clientCodeRows(*dm, Database::Main, 5), none) << "nothing stays on a code the file drops";
+    EXPECT_EQ(clientCodeRows(*dm, Database::Main, 6), none) << "nothing of LOJA SEIS is the stranger's";
+    EXPECT_EQ(clientCodeRows(*dm, Database::Main, 21), before[Database::Main][21]) << "no client's rows stay apart";
+    for (int code : {5, 6, 21})
+        EXPECT_EQ(clientCodeRows(*dm, Database::MasterData, code), before[Database::MasterData][code]) << code;
+    for (int code : {20, 22})
+        EXPECT_EQ(clientCodeRows(*dm, Database::MasterData, code), none) << code;
+    EXPECT_EQ(clientReplacementCodes(*dm), (QList<int>{6, 20, 22}));
+    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select NOME || ' ' || CGC from CLIENTE where CODIGO = 22")).toString(),
+              QStringLiteral("LOJA SEIS ") + shopSix);
+}
+
+// The file gives each of two clients the other's code: each takes its own rows to its new code,
+// none of them mixed with the other's.
+TEST(ClientReplacement, TwoClientsWhoseCodesTheFileSwapsTakeEachItsOwnRows)
+{
+    const QString shopTwenty = QStringLiteral("11.222.333/0001-81");
+    QTemporaryDir folder;
+    const QString path = clientReplacementFile(folder, QStringLiteral("VEN007.Txt"),
+                                               {namedClientLine(20, kReplacementCpf, QStringLiteral("LOJA CINCO")),
+                                                namedClientLine(5, shopTwenty, QStringLiteral("LOJA VINTE"))});
+    TestDatabases dbs;
+    const std::unique_ptr<TDMTab> dm = dbs.dataModule();
+    addClientWithRows(*dm, 5, kReplacementCpf, QStringLiteral("LOJA CINCO"), 903);
+    addClientWithRows(*dm, 20, shopTwenty, QStringLiteral("LOJA VINTE"), 904);
+    const QMap<QString, QStringList> five = clientCodeRows(*dm, Database::Main, 5);
+    const QMap<QString, QStringList> twenty = clientCodeRows(*dm, Database::Main, 20);
+
+    QStringList questions;
+    const UpdateImportResult result = importAnsweringYes(*dm, path, questions);
+
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.moved, clientMovesNotes({{5, QStringLiteral("LOJA CINCO"), {903}, ClientMove::Kind::ToSamePerson, 20},
+                                              {20, QStringLiteral("LOJA VINTE"), {904}, ClientMove::Kind::ToSamePerson, 5}}));
+    EXPECT_EQ(clientCodeRows(*dm, Database::Main, 20), five);
+    EXPECT_EQ(clientCodeRows(*dm, Database::Main, 5), twenty);
+}
+
 // The file carries one person under two codes: the store keeps the second, and the order of that
 // person taken here goes there, with the whole client.
 TEST(ClientReplacement, APersonTheFileCarriesTwiceTakesTheOrderUnderTheCodeThatStays)
@@ -312,15 +418,12 @@ TEST(ClientReplacement, APersonTheFileCarriesTwiceTakesTheOrderUnderTheCodeThatS
     addWholeClient(*dm, 5, kReplacementCpf, QStringLiteral("LOJA CINCO"), 900, 903);
     const QMap<QString, QStringList> five = clientKeyedRows(*dm, 5);
     QStringList questions;
-    const UpdateImportResult result = ImportaAtualizacaoRemota(*dm, path, {}, [&questions](const QString &question) {
-        questions << question;
-        return true;
-    });
+    const UpdateImportResult result = importAnsweringYes(*dm, path, questions);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     ASSERT_EQ(questions.size(), 1);
-    EXPECT_TRUE(questions[0].contains(QStringLiteral("PEDIDO(S) 900 DO CLIENTE 5 - LOJA CINCO PASSAM AO CLIENTE 30 ")))
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("CLIENTE 5 - LOJA CINCO PASSA COM O(S) PEDIDO(S) 900, 903 AO CLIENTE 30 ")))
         << questions[0].toStdString();
-    EXPECT_EQ(result.moved, QStringList{clientMovesNotes({{5, QStringLiteral("LOJA CINCO"), {900},
+    EXPECT_EQ(result.moved, QStringList{clientMovesNotes({{5, QStringLiteral("LOJA CINCO"), {900, 903},
                                                            ClientMove::Kind::ToSamePerson, 30}})});
     EXPECT_EQ(unsentOrderClients(*dm), (QStringList{QStringLiteral("900 30 %1 LOJA CINCO").arg(kReplacementCpf),
                                                     QStringLiteral("903 30 %1 LOJA CINCO").arg(kReplacementCpf)}));

@@ -17,6 +17,7 @@
 #include "platform/question_dialog.h"
 #include "platform/rest_client.h"
 #include "registrations/password_hash.h"
+#include "tests/client_code_rows.h"
 #include "tests/exchange/local_firebird_server.h"
 #include "tests/notice_catcher.h"
 #include "tests/patience.h"
@@ -223,6 +224,19 @@ protected:
         }
     }
 
+    // Local client 2 is the server's client 20 (the same CNPJ, returned); local client 11, MINHA
+    // LOJA, is not the server's client 11.
+    QString clientsTheServerKnowsOtherwise()
+    {
+        const QString cnpj = QStringLiteral("11.222.333/0001-81");
+        Statement(dm->DalmorQuib, QStringLiteral("update CLIENTE set CGC = ? where CODIGO = 2")).exec({cnpj});
+        insertInto(dm->DalmorQuib, QStringLiteral("CLIENTE"), {{"CODIGO", 11}, {"NOME", "MINHA LOJA"}});
+        central.insert(QStringLiteral("CLIENTE"),
+                       completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", 20}, {"NOME", "CLIENTE VINTE"}, {"CODVEN", 3},
+                                                               {"CGC", cnpj}, {"DATACADASTRO", QDate(2023, 5, 6)}}));
+        return cnpj;
+    }
+
     bool start(const QStringList &arguments = {})
     {
         if (!central.start(arguments))
@@ -371,14 +385,9 @@ TEST_F(ExternalUpdateTest, WhatThisComputerHasNotSentIsKeptUnlessTheUserAgrees)
 TEST_F(ExternalUpdateTest, UnsentOrdersStayOnTheirOwnClientsPersonOrTheRunStopsBeforeAnyChange)
 {
     FbConnection &main = dm->DalmorQuib;
-    // Client 2 is the server's client 20 (the same CNPJ); code 11 is another person's on the
-    // server; client 1 the server does not have. Each has an unsent order older than the period.
-    const QString cnpj = QStringLiteral("11.222.333/0001-81");
-    Statement(main, QStringLiteral("update CLIENTE set CGC = ? where CODIGO = 2")).exec({cnpj});
-    insertInto(main, QStringLiteral("CLIENTE"), {{"CODIGO", 11}, {"NOME", "MINHA LOJA"}});
-    central.insert(QStringLiteral("CLIENTE"),
-                   completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", 20}, {"NOME", "CLIENTE VINTE"}, {"CODVEN", 3},
-                                                           {"CGC", cnpj}, {"DATACADASTRO", QDate(2023, 5, 6)}}));
+    // Client 2 is the server's client 20; code 11 is another person's on the server; client 1 the
+    // server does not have. Each has an unsent order older than the period.
+    const QString cnpj = clientsTheServerKnowsOtherwise();
     Statement(main, QStringLiteral("update CAPPED set CODIGOCLIENTE = 1 where PEDIDO = 400")).exec();
     for (const auto &[pedido, client] : {std::pair{450, 2}, std::pair{460, 11}})
         insertInto(main, QStringLiteral("CAPPED"), {{"PEDIDO", pedido}, {"DATAPEDIDO", QDate(2024, 1, 9)}, {"CODIGOCLIENTE", client}});
@@ -434,6 +443,77 @@ TEST_F(ExternalUpdateTest, UnsentOrdersStayOnTheirOwnClientsPersonOrTheRunStopsB
     EXPECT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();
     EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from (select PEDIDO from PEDCEN order by PEDIDO)")).toString(),
               QStringLiteral("101,102"));
+}
+
+// A client whose orders were all sent moves whole too, with its row in every table that keeps a
+// client's code (as the databases themselves have them, not as the moves list them), in both
+// databases: the pull brings none of those rows. Client 2 goes to the server's client 20 of its
+// CNPJ; MINHA LOJA, whose code 11 the server gives to another person, to the code after every
+// code held, past the rows no client owns at code 21, which stay as they are.
+TEST_F(ExternalUpdateTest, AClientWithOnlySentOrdersTakesEveryRowKeptUnderItsCodeInBothDatabases)
+{
+    FbConnection &main = dm->DalmorQuib;
+    clientsTheServerKnowsOtherwise();
+    testing::addClientCodeRows(*dm, 2, 450, QDate(2023, 6, 1));
+    testing::addClientCodeRows(*dm, 11, 460, QDate(2023, 7, 3));
+    testing::addClientCodeRows(*dm, 21, 470, QDate(2023, 8, 1));
+    ASSERT_EQ(unsentLocalOrders(main), (QList<int>{400, 500})) << "the fixture's own; the clients' orders were sent";
+    const std::vector<Database> databases{Database::Main, Database::MasterData};
+    std::map<Database, std::map<int, QMap<QString, QStringList>>> before;
+    for (const Database database : databases) {
+        for (int code : {2, 11, 21}) {
+            before[database][code] = testing::clientCodeRows(*dm, database, code);
+            EXPECT_FALSE(before[database][code].isEmpty());
+        }
+    }
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    const std::vector<ClientMove> moves{{2, QStringLiteral("LOCAL"), {450}, ClientMove::Kind::ToSamePerson, 20},
+                                        {11, QStringLiteral("MINHA LOJA"), {460}, ClientMove::Kind::ToFreeCode, 22}};
+    EXPECT_EQ(update(), ExternalUpdate::closingMessage({2, 0, 0}) + QLatin1Char('\n')
+                            + clientMovesNotes(moves).join(QLatin1Char('\n')));
+    EXPECT_TRUE(questions.contains(clientMovesQuestion(moves))) << questions.join(QLatin1Char('\n')).toStdString();
+    const QMap<QString, QStringList> none;
+    for (const Database database : databases) {
+        SCOPED_TRACE(database == Database::Main ? "main" : "master data");
+        EXPECT_EQ(testing::clientCodeRows(*dm, database, 20), before[database][2]);
+        EXPECT_EQ(testing::clientCodeRows(*dm, database, 22), before[database][11]);
+        EXPECT_EQ(testing::clientCodeRows(*dm, database, 2), none);
+        EXPECT_EQ(testing::clientCodeRows(*dm, database, 11), none) << "nothing of MINHA LOJA is the other person's";
+        EXPECT_EQ(testing::clientCodeRows(*dm, database, 21), before[database][21]) << "no client's rows stay apart";
+    }
+    EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 22")).toString(), QStringLiteral("MINHA LOJA"));
+}
+
+// The clients and what moves with them land in both databases together or not at all: when the
+// master-data database refuses its part at the very end (as a run killed between two commits
+// would leave it), the main database keeps nothing either, and the next run finds everything as
+// it was.
+TEST_F(ExternalUpdateTest, AMoveTheMasterDataDatabaseRefusesAtItsCommitChangesNeitherDatabase)
+{
+    FbConnection &main = dm->DalmorQuib;
+    FbConnection &masterData = dm->DalmorQuibTransFB;
+    insertInto(main, QStringLiteral("CLIENTE"), {{"CODIGO", 11}, {"NOME", "MINHA LOJA"}});
+    insertInto(main, QStringLiteral("CAPPED"), {{"PEDIDO", 460}, {"DATAPEDIDO", QDate(2023, 7, 3)}, {"CODIGOCLIENTE", 11}});
+    insertInto(masterData, QStringLiteral("SEGCLI"), {{"CODCLI", 11}, {"CODSEG", 4}, {"DESCRICAO", "ATACADO"}});
+    for (const char *ddl : {"create exception SEGMENTO_RECUSADO 'segmento recusado'",
+                            "create trigger RECUSA_MOVIDO on transaction commit as begin "
+                            "if (exists(select 1 from SEGCLI where CODCLI <> 11)) then exception SEGMENTO_RECUSADO; end"}) {
+        FbTransaction transaction(masterData);
+        Statement(masterData, QString::fromLatin1(ddl)).exec();
+        transaction.commit();
+    }
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    const std::map<QString, QByteArray> before = tableDigests(*dm);
+
+    const QString message = update();
+
+    EXPECT_TRUE(message.startsWith(QStringLiteral("ERRO - ATUALIZAÇÃO DOS DADOS DOS CLIENTES"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("segmento recusado"))) << message.toStdString();
+    const std::map<QString, QByteArray> after = tableDigests(*dm);
+    for (const auto &[table, digest] : before)
+        EXPECT_EQ(QString::fromLatin1(after.at(table).toHex()), QString::fromLatin1(digest.toHex())) << table.toStdString();
+    EXPECT_EQ(value(main, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = 460")).toInt(), 11);
 }
 
 TEST_F(ExternalUpdateTest, AllSalesPeopleForZeroAndAnOrderTheDatabaseRefusesIsCounted)
