@@ -330,16 +330,16 @@ SheetSize readXlsSheet(const QByteArray &workbookStream, SheetRowSink &rows)
     // Charts and other objects drawn on the sheet come as substreams of their own, each from
     // its BOF to its EOF.
     int depth = 1;
-    while (records.next(record)) {
-        if (record.type == kBiffBof) {
+    while (depth > 0 && records.next(record)) {
+        if (record.type == kBiffBof)
             ++depth;
-        } else if (record.type == kBiffEof) {
-            if (--depth == 0)
-                break;
-        } else if (depth == 1) {
+        else if (record.type == kBiffEof)
+            --depth;
+        else if (depth == 1)
             cells.read(record);
-        }
     }
+    // Records that stop before the sheet's end leave a sheet cut short.
+    refuseUnless(depth == 0, SpreadsheetRefusal::Damaged);
     return cells.finish();
 }
 
