@@ -328,6 +328,17 @@ bool parseCellReference(QStringView reference, long long &row, long long &column
     return true;
 }
 
+// Whether the range a sheet declares it uses ("A1:M4", before its cells) lies within the caps,
+// so that a sheet beyond them is refused before its cells are read. A range that names no cell
+// of a sheet tells nothing.
+bool withinDeclaredCaps(QStringView range)
+{
+    long long rows = 0;
+    long long columns = 0;
+    return !parseCellReference(range.sliced(range.lastIndexOf(QLatin1Char(':')) + 1), rows, columns)
+           || withinSpreadsheetCaps(rows, columns);
+}
+
 struct SheetContext {
     QString sheetName;
     const QStringList &strings;
@@ -412,6 +423,10 @@ void readSheetCells(const XlsxPackage &package, const QString &part, const Sheet
     long long nextColumn = 1;
     eachElement(package, part, [&](QXmlStreamReader &xml) {
         const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("dimension")) {
+            refuseUnless(withinDeclaredCaps(a.value(QLatin1String("ref"))), SpreadsheetRefusal::TooLarge);
+            return;
+        }
         if (xml.name() == QLatin1String("row")) {
             const QStringView r = a.value(QLatin1String("r"));
             bool ok = true;

@@ -223,9 +223,10 @@ TEST_F(SpreadsheetReaderTest, RefusesWhatIsNoWorkbook)
 }
 
 // The reader program is the one part that may fail on a damaged file: when it dies or answers
-// garbage, the user reads that the file is damaged, with its name; when it runs past the
-// time-out or the system stops it for the processor time or memory it took, that the sheet is
-// too large to read. Either way nothing is read. (Damaged workbooks themselves: tests/fuzz.)
+// garbage, the user reads that the file is damaged, with its name; when it takes more processor
+// time than it may, stalls past the backstop or the system stops it for the processor time or
+// memory it took, that the sheet is too large to read. Either way nothing is read. (Damaged
+// workbooks themselves: tests/fuzz.)
 TEST_F(SpreadsheetReaderTest, AReaderThatDiesHangsOrAnswersGarbageGivesNothing)
 {
     writeXlsx(path(QStringLiteral("pedido.xlsx")), kSheet);
@@ -248,7 +249,8 @@ TEST_F(SpreadsheetReaderTest, AReaderThatDiesHangsOrAnswersGarbageGivesNothing)
         {"announces more rows than a sheet holds", "printf 'RQPL\\002S\\377\\377\\377\\377\\001\\000\\000\\000FIM!'", damaged},
         {"cuts its answer short", "printf 'RQPL\\002L\\000\\000\\000\\000\\000\\000\\000\\000\\001\\000\\000\\000'", damaged},
         {"hangs", "exec sleep 30", tooLarge},
-        {"reads slower than the time-out", stalls, tooLarge},
+        {"reads slower than the backstop", stalls, tooLarge},
+        {"spins without end", "while :; do :; done", tooLarge},
         {"stopped for its processor time", "kill -XCPU $$", tooLarge},
         {"stopped by the system for the memory it took", "kill -KILL $$", tooLarge},
     };
@@ -261,7 +263,7 @@ TEST_F(SpreadsheetReaderTest, AReaderThatDiesHangsOrAnswersGarbageGivesNothing)
             script.write(QByteArray("#!/bin/sh\n") + c.script + '\n');
             script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
-        setSpreadsheetReader(fake, 1500);
+        setSpreadsheetReader(fake, 1500, 3000);
         QElapsedTimer timer;
         timer.start();
         try {
@@ -270,7 +272,7 @@ TEST_F(SpreadsheetReaderTest, AReaderThatDiesHangsOrAnswersGarbageGivesNothing)
         } catch (const SpreadsheetError &error) {
             EXPECT_EQ(error.message(), c.message);
         }
-        EXPECT_LT(timer.elapsed(), 10000) << "the reader was not stopped at its time-out";
+        EXPECT_LT(timer.elapsed(), 10000) << "the reader was not stopped in time";
     }
     setSpreadsheetReader(program);
     EXPECT_EQ(readSpreadsheet(path(QStringLiteral("pedido.xlsx"))).rowCount(), 3);
