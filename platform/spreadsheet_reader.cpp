@@ -180,8 +180,13 @@ QString spreadsheetNumberText(double value)
     if (value == std::trunc(value) && std::fabs(value) < 1e15)
         return QString::number(static_cast<long long>(value));
     QString text = QString::number(value, 'g', 15);
-    if (text.contains(QLatin1Char('e')))
-        text = QString::number(value, 'f', 10);
+    if (text.contains(QLatin1Char('e'))) {
+        // Ten decimals at most, unless they would lose digits: 1,23E-11 is no 0.
+        const QString fixed = QString::number(value, 'f', 10);
+        if (QString::number(fixed.toDouble(), 'g', 15) != text)
+            return text.toUpper().replace(QLatin1Char('.'), QLatin1Char(','));
+        text = fixed;
+    }
     if (text.contains(QLatin1Char('.'))) {
         while (text.endsWith(QLatin1Char('0')))
             text.chop(1);

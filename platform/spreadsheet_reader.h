@@ -72,7 +72,8 @@ void setSpreadsheetReader(const QString &program, int processorMs = kReaderProce
                           int backstopMs = kReaderBackstopMs);
 QString spreadsheetReaderProgram();
 
-// The text a number cell shows: "12", "12,5", "-0,25".
+// The text a number cell shows: "12", "12,5", "-0,25"; with its power of ten when ten
+// decimals do not hold it ("1,23E-11").
 QString spreadsheetNumberText(double value);
 
 } // namespace repquib
