@@ -4,6 +4,12 @@
 
 namespace repquib {
 
+namespace {
+
+constexpr quint16 kUtf16CodePage = 1200;
+
+} // namespace
+
 bool BiffRecords::next(BiffRecord &record)
 {
     if (m_at + 4 > m_stream.size())
@@ -71,10 +77,14 @@ QString BiffTexts::text(const BiffRecord &record, qsizetype at, bool wideLength)
     at += wideLength ? 2 : 1;
     if (m_biff8)
         return biff8Text(record, at, length);
-    refuseUnless(at + length <= record.data.size(), SpreadsheetRefusal::Damaged);
+    // The length counts bytes, two for each character of UTF-16 (code page 1200).
+    refuseUnless(at + length <= record.data.size() && (m_codePage != kUtf16CodePage || length % 2 == 0),
+                 SpreadsheetRefusal::Damaged);
     if (!m_decoder) {
         QByteArray name;
-        if (m_codePage == 874 || (m_codePage >= 1250 && m_codePage <= 1258))
+        if (m_codePage == kUtf16CodePage)
+            name = "UTF-16LE";
+        else if (m_codePage == 874 || (m_codePage >= 1250 && m_codePage <= 1258))
             name = "windows-" + QByteArray::number(m_codePage);
         else if (m_codePage >= 437 && m_codePage <= 869)
             name = "IBM" + QByteArray::number(m_codePage);
@@ -94,7 +104,7 @@ std::optional<QString> olderBiffFileVersion(QByteArrayView file)
     // (BIFF4) a workbook.
     if (file.size() < 8 || file[0] != 0x09 || file[3] != 0x00)
         return std::nullopt;
-    const quint16 kind = quint16(quint8(file[6]) | quint8(file[7]) << 8);
+    const quint16 kind = u16At(file, 6);
     if (kind != 0x0010 && kind != 0x0020 && kind != 0x0040 && kind != 0x0100)
         return std::nullopt;
     switch (file[1]) {
@@ -124,8 +134,6 @@ std::optional<QString> olderBiffCellRecordVersion(quint16 type)
         return QStringLiteral("Excel 2.1");
     case 0x0206: // FORMULA
         return QStringLiteral("Excel 3.0");
-    case 0x0406: // FORMULA
-        return QStringLiteral("Excel 4.0");
     default:
         return std::nullopt;
     }

@@ -30,6 +30,7 @@ enum BiffRecordType : quint16 {
     kBiffString = 0x0207,
     kBiffArray = 0x0221,
     kBiffRk = 0x027E,
+    kBiffFormulaAsExcel4 = 0x0406, // a FORMULA numbered as Excel 4.0 had it, which JExcelAPI still writes
     kBiffFormat = 0x041E,
     kBiffSharedFormula = 0x04BC,
     kBiffBof = 0x0809,
@@ -59,14 +60,15 @@ private:
 };
 
 // The texts of a workbook's records: BIFF8 keeps them as UTF-16 or Latin-1 (a flags byte
-// says which, again at each CONTINUE record they go on in); BIFF5 in the workbook's code page.
+// says which, again at each CONTINUE record they go on in); BIFF5 in the workbook's code page,
+// which may be UTF-16 (1200) too.
 class BiffTexts {
 public:
     explicit BiffTexts(bool biff8) : m_biff8(biff8) {}
 
     bool biff8() const { return m_biff8; }
-    // The code page of the 8-bit texts of BIFF5; Windows-1252 (the Western code page) when
-    // it is not one the platform knows.
+    // The code page of the texts of BIFF5; Windows-1252 (the Western code page) when it is not
+    // one the platform knows.
     void setCodePage(quint16 codePage);
 
     // A text from `at`: its length (one byte, or two when wide), then its characters.

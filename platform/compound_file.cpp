@@ -12,6 +12,8 @@ constexpr quint32 kEndOfChain = 0xFFFFFFFE;
 constexpr quint32 kFreeSector = 0xFFFFFFFF;
 constexpr qsizetype kDirectoryEntry = 128;
 constexpr qsizetype kMiniSector = 64;
+// Streams shorter than this live in the mini stream: the only size the format allows.
+constexpr quint32 kMiniCutoff = 4096;
 
 } // namespace
 
@@ -22,7 +24,7 @@ CompoundFile::CompoundFile(const QByteArray &file) : m_file(file)
     refuseUnless((shift == 9 || shift == 12) && miniShift == 6, SpreadsheetRefusal::Damaged);
     m_sectorSize = qsizetype(1) << shift;
     m_sectorCount = (file.size() - 512 + m_sectorSize - 1) / m_sectorSize + 1;
-    m_miniCutoff = u32At(file, 0x38);
+    refuseUnless(u32At(file, 0x38) == kMiniCutoff, SpreadsheetRefusal::Damaged);
 
     // The sectors of the allocation table: 109 in the header, the rest in a chain.
     std::vector<quint32> fatSectors;
@@ -61,7 +63,7 @@ std::optional<QByteArray> CompoundFile::stream(const QString &name) const
         return std::nullopt;
     const quint32 start = u32At(m_directory, *entry + 0x74);
     const quint32 size = u32At(m_directory, *entry + 0x78);
-    QByteArray data = size < m_miniCutoff ? miniStream(start) : chain(start);
+    QByteArray data = size < kMiniCutoff ? miniStream(start) : chain(start);
     refuseUnless(data.size() >= qsizetype(size), SpreadsheetRefusal::Damaged);
     data.truncate(qsizetype(size));
     return data;
@@ -98,10 +100,13 @@ QByteArray CompoundFile::sectorData(quint32 sector) const
 
 QByteArray CompoundFile::chain(quint32 start) const
 {
-    // A chain passes each sector of the file once at most: a longer one runs in a circle.
+    // A chain passes each sector of the file once at most: one that comes back to a sector runs
+    // in a circle.
+    std::vector<bool> passed(static_cast<std::size_t>(m_sectorCount));
     QByteArray data;
     for (quint32 sector = start; sector != kEndOfChain;) {
-        refuseUnless(sector < m_fat.size() && data.size() < m_sectorCount * m_sectorSize, SpreadsheetRefusal::Damaged);
+        refuseUnless(sector < m_fat.size() && sector < passed.size() && !passed[sector], SpreadsheetRefusal::Damaged);
+        passed[sector] = true;
         data += sectorData(sector);
         sector = m_fat[sector];
     }
@@ -115,11 +120,13 @@ QByteArray CompoundFile::miniStream(quint32 start) const
         refuseUnless(quint8(m_directory[0x42]) == 5, SpreadsheetRefusal::Damaged);
         m_miniContainer = chain(u32At(m_directory, 0x74));
     }
+    // Each of its sectors lies in the root entry's stream, and is passed once at most.
+    const auto sectors = std::size_t(m_miniContainer.size() / kMiniSector);
+    std::vector<bool> passed(std::min(sectors, m_miniFat.size()));
     QByteArray data;
     for (quint32 sector = start; sector != kEndOfChain;) {
-        refuseUnless(sector < m_miniFat.size() && data.size() < qsizetype(m_miniFat.size()) * kMiniSector,
-                     SpreadsheetRefusal::Damaged);
-        refuseUnless((qint64(sector) + 1) * kMiniSector <= m_miniContainer.size(), SpreadsheetRefusal::Damaged);
+        refuseUnless(sector < passed.size() && !passed[sector], SpreadsheetRefusal::Damaged);
+        passed[sector] = true;
         data += m_miniContainer.mid(qsizetype(sector) * kMiniSector, kMiniSector);
         sector = m_miniFat[sector];
     }

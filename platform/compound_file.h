@@ -10,7 +10,9 @@ namespace repquib {
 
 // The streams of a compound file, the container of .xls workbooks (and of encrypted .xlsx
 // ones), read from the file's bytes. Throws SpreadsheetRefused (Damaged) for a file whose
-// header, allocation tables or sector chains do not hold together.
+// header, allocation tables or sector chains do not hold together: a chain that runs in a
+// circle is refused when it comes back to a sector, so that reading one costs no more than the
+// sectors the file has.
 class CompoundFile {
 public:
     explicit CompoundFile(const QByteArray &file);
@@ -29,7 +31,6 @@ private:
     const QByteArray &m_file;
     qsizetype m_sectorSize = 512;
     qsizetype m_sectorCount = 0;
-    quint32 m_miniCutoff = 4096;
     std::vector<quint32> m_fat;
     std::vector<quint32> m_miniFat;
     QByteArray m_directory;

@@ -35,7 +35,8 @@ QString cellReference(long long row, long long column)
 
 void SheetRowBuffer::put(long long row, long long column, QString text)
 {
-    refuseUnless(row >= 0 && column >= 0, SpreadsheetRefusal::Damaged);
+    // A NUL is no character of a cell's text: texts read in the wrong encoding hold them.
+    refuseUnless(row >= 0 && column >= 0 && !text.contains(QChar(0)), SpreadsheetRefusal::Damaged);
     if (text.isEmpty())
         return;
     const SheetSize reach{std::max(m_reach.rows, row + 1), std::max(m_reach.columns, column + 1)};
@@ -91,26 +92,26 @@ NumberShape numberFormatShape(const QString &code)
     // The first section shows the positive numbers (and dates).
     QString plain;
     bool quoted = false;
-    int bracket = 0;
     for (qsizetype i = 0; i < code.size(); ++i) {
         const QChar c = code.at(i);
         if (quoted) {
             quoted = c != QLatin1Char('"');
             continue;
         }
-        if (bracket > 0) {
-            // Elapsed time ([h], [mm], [ss]) counts; colours and locales do not.
-            if (c == QLatin1Char(']'))
-                --bracket;
-            else if (QStringLiteral("hHmMsS").contains(c) && bracket == 1 && plain.endsWith(QLatin1Char('[')))
-                plain += QLatin1Char('h');
-            continue;
-        }
         if (c == QLatin1Char('"')) {
             quoted = true;
         } else if (c == QLatin1Char('[')) {
-            ++bracket;
-            plain += c;
+            // Elapsed time ([h], [mm], [ss]) counts; colours ([Magenta]), locales and conditions
+            // do not.
+            qsizetype end = code.indexOf(QLatin1Char(']'), i + 1);
+            if (end < 0)
+                end = code.size();
+            const QStringView inside = QStringView(code).sliced(i + 1, end - i - 1);
+            if (!inside.isEmpty() && std::all_of(inside.begin(), inside.end(), [](QChar e) {
+                    return QStringLiteral("hHmMsS").contains(e);
+                }))
+                plain += QLatin1Char('h');
+            i = end;
         } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
             ++i; // the next character is shown as it is, or fills
         } else if (c == QLatin1Char(';')) {
@@ -119,7 +120,6 @@ NumberShape numberFormatShape(const QString &code)
             plain += c.toLower();
         }
     }
-    plain.remove(QLatin1Char('['));
     const bool hours = plain.contains(QLatin1Char('h')) || plain.contains(QLatin1Char('s'));
     const bool days = plain.contains(QLatin1Char('d')) || plain.contains(QLatin1Char('y'))
                       || (plain.contains(QLatin1Char('m')) && !hours);

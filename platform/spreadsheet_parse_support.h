@@ -25,7 +25,8 @@ QString cellReference(long long row, long long column);
 
 // The cells of the line a parser is on, handed to the sink in runs when it goes on to another
 // line. Only cells that hold something count: an empty one neither shows nor makes the sheet
-// larger. Throws SpreadsheetRefused (TooLarge) as soon as a cell lies beyond the caps.
+// larger. Throws SpreadsheetRefused: TooLarge as soon as a cell lies beyond the caps; Damaged
+// for a text that holds a NUL.
 class SheetRowBuffer {
 public:
     explicit SheetRowBuffer(SheetRowSink &sink) : m_sink(sink) {}

@@ -1,5 +1,6 @@
 #include "platform/spreadsheet_reader.h"
 
+#include "platform/processor_time.h"
 #include "platform/spreadsheet_wire.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,8 @@ constexpr int kWaitSliceMs = 200;
 
 struct ReaderSettings {
     QString program;
-    int timeoutMs = 10000;
+    int processorMs = kReaderProcessorMs;
+    int backstopMs = kReaderBackstopMs;
 };
 
 ReaderSettings &readerSettings()
@@ -103,7 +105,9 @@ bool stoppedForItsSize(const QProcess &reader)
 
 // Runs the reader program on the file and returns its answer; throws SpreadsheetError when it
 // cannot be started, dies, runs out of time or says something no answer begins with. A reader
-// out of time or stopped for the time or memory it took tells a sheet too large to read.
+// out of time or stopped for the time or memory it took tells a sheet too large to read. Its
+// time is the processor time it took itself, which a busy machine does not stretch; the clock
+// on the wall only stops a reader that stalls.
 QByteArray answerOfReader(const QString &path)
 {
     const ReaderSettings &settings = readerSettings();
@@ -117,7 +121,7 @@ QByteArray answerOfReader(const QString &path)
         throw SpreadsheetError(QStringLiteral("NÃO FOI POSSÍVEL INICIAR O LEITOR DE PLANILHAS (%1)")
                                    .arg(QDir::toNativeSeparators(reader.program())));
 
-    const QDeadlineTimer deadline(settings.timeoutMs);
+    const QDeadlineTimer backstop(settings.backstopMs);
     const auto stop = [&reader](const QString &why) {
         reader.kill();
         reader.waitForFinished();
@@ -125,9 +129,9 @@ QByteArray answerOfReader(const QString &path)
     };
     QByteArray answer;
     while (reader.state() != QProcess::NotRunning) {
-        if (deadline.hasExpired())
+        if (backstop.hasExpired() || processorTimeMs(reader.processId()).value_or(0) > settings.processorMs)
             stop(tooLargeMessage(path));
-        reader.waitForReadyRead(static_cast<int>(std::min<qint64>(deadline.remainingTime(), kWaitSliceMs)));
+        reader.waitForReadyRead(static_cast<int>(std::min<qint64>(backstop.remainingTime(), kWaitSliceMs)));
         answer += reader.readAllStandardOutput();
         if (!canBeginSpreadsheetAnswer(answer))
             stop(damagedSpreadsheetMessage(path));
@@ -149,9 +153,9 @@ QString damagedSpreadsheetMessage(const QString &path)
     return QStringLiteral("PLANILHA DANIFICADA OU ILEGÍVEL: %1").arg(QFileInfo(path).fileName());
 }
 
-void setSpreadsheetReader(const QString &program, int timeoutMs)
+void setSpreadsheetReader(const QString &program, int processorMs, int backstopMs)
 {
-    readerSettings() = {program, timeoutMs};
+    readerSettings() = {program, processorMs, backstopMs};
 }
 
 QString spreadsheetReaderProgram()
@@ -176,8 +180,13 @@ QString spreadsheetNumberText(double value)
     if (value == std::trunc(value) && std::fabs(value) < 1e15)
         return QString::number(static_cast<long long>(value));
     QString text = QString::number(value, 'g', 15);
-    if (text.contains(QLatin1Char('e')))
-        text = QString::number(value, 'f', 10);
+    if (text.contains(QLatin1Char('e'))) {
+        // Ten decimals at most, unless they would lose digits: 1,23E-11 is no 0.
+        const QString fixed = QString::number(value, 'f', 10);
+        if (QString::number(fixed.toDouble(), 'g', 15) != text)
+            return text.toUpper().replace(QLatin1Char('.'), QLatin1Char(','));
+        text = fixed;
+    }
     if (text.contains(QLatin1Char('.'))) {
         while (text.endsWith(QLatin1Char('0')))
             text.chop(1);

@@ -53,20 +53,27 @@ inline constexpr int kMaxSpreadsheetStyles = 65'536;
 // asks to be calculated when opened; the message names the first such cell and says
 // how to calculate and save the book), an .ods, an .xls older than Excel 5.0 (named)
 // or a workbook protected by a password (each refused with a message naming why), a
-// reader that dies or answers garbage (damaged), that takes longer than the time-out
-// or is stopped for the processor time or memory it took (too large) throws
+// reader that dies or answers garbage (damaged), that takes more processor time than it may
+// (or stalls past the backstop) or is stopped for the memory it took (too large) throws
 // SpreadsheetError and gives nothing: a workbook is never read in part.
 SpreadsheetGrid readSpreadsheet(const QString &path);
 
 // "PLANILHA DANIFICADA OU ILEGÍVEL" with the file named.
 QString damagedSpreadsheetMessage(const QString &path);
 
+// How long the reader program may take: 10 s of its own processor time, however busy the
+// machine is; two minutes on the wall clock at most, for a reader that stalls.
+inline constexpr int kReaderProcessorMs = 10'000;
+inline constexpr int kReaderBackstopMs = 120'000;
+
 // The reader program: "repquib-planilha" beside the program, unless set otherwise (tests),
-// and how long it may take, 10 s.
-void setSpreadsheetReader(const QString &program, int timeoutMs = 10000);
+// and how long it may take.
+void setSpreadsheetReader(const QString &program, int processorMs = kReaderProcessorMs,
+                          int backstopMs = kReaderBackstopMs);
 QString spreadsheetReaderProgram();
 
-// The text a number cell shows: "12", "12,5", "-0,25".
+// The text a number cell shows: "12", "12,5", "-0,25"; with its power of ten when ten
+// decimals do not hold it ("1,23E-11").
 QString spreadsheetNumberText(double value);
 
 } // namespace repquib

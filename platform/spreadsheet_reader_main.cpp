@@ -21,7 +21,7 @@ void limitResources()
         setrlimit(resource, &wanted);
     };
     limit(RLIMIT_CORE, 0);       // no core file of a crash on a damaged file
-    limit(RLIMIT_CPU, 15);       // seconds; the program stops waiting after 10
+    limit(RLIMIT_CPU, 15);       // seconds; the program stops it after 10
 #if !defined(__SANITIZE_ADDRESS__)
     // The address sanitizer of the test build reserves far more address space than it uses.
     limit(RLIMIT_AS, rlim_t(3) << 30);

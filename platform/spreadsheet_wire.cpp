@@ -76,7 +76,7 @@ public:
         const qsizetype size = static_cast<qsizetype>(*length);
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         QString decoded = utf8.decode(QByteArrayView(m_bytes.constData() + m_at, size));
-        if (utf8.hasError())
+        if (utf8.hasError() || decoded.contains(QChar(0)))
             return std::nullopt;
         m_at += size;
         return decoded;

@@ -15,8 +15,8 @@ namespace repquib {
 // What the reader program hands back through its pipe, written as it reads: the lines of the
 // first worksheet, then its size, or why it refused the file (a refusal after lines voids
 // them). Written by the reader program, read by readSpreadsheet, which trusts nothing in it:
-// counts beyond the caps, cut or extra bytes, texts that are not UTF-8 make the whole answer
-// garbage.
+// counts beyond the caps, cut or extra bytes, texts that are not UTF-8 or hold a NUL make the
+// whole answer garbage.
 //
 // Layout (numbers little-endian, 32 bits): "RQPL" and the version byte 2; then records, each
 // a kind byte: 'L' a run of cells of one line (its line and first column from 0, the count of

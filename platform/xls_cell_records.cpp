@@ -3,7 +3,7 @@
 #include "platform/biff_stream.h"
 #include "platform/compound_file.h"
 #include "platform/spreadsheet_parse_support.h"
-#include "platform/xls_formula_result.h"
+#include "platform/xls_formula_cells.h"
 #include "platform/xls_shared_strings.h"
 
 #include <QHash>
@@ -15,10 +15,9 @@ namespace repquib {
 
 namespace {
 
-// Option flags of a FORMULA record: the book asks the program that opens it to calculate
-// the formula, so the result it keeps may be a placeholder (writers that cannot calculate
-// keep 0 there).
-constexpr quint16 kCalculateOnLoad = 0x0002;
+// The kind of sheet a BOUNDSHEET record names that holds cells (the others are charts, macro
+// sheets and modules).
+constexpr quint8 kWorksheet = 0x00;
 
 QString errorText(quint8 code)
 {
@@ -69,7 +68,7 @@ struct Globals {
     QHash<int, NumberShape> formats;
     std::vector<int> cellFormats; // by XF index: the number format
     std::vector<QString> sharedStrings;
-    std::optional<quint32> firstSheet; // where its records begin
+    std::optional<quint32> firstSheet; // the first worksheet (not a chart or macro sheet): where its records begin
     QString firstSheetName;
 
     NumberShape shapeOf(quint16 xf) const
@@ -120,8 +119,8 @@ Globals readGlobals(QByteArrayView stream)
             if (globals.texts.biff8())
                 globals.sharedStrings = xlsSharedStrings(record);
             break;
-        case kBiffBoundSheet:
-            if (!globals.firstSheet) {
+        case kBiffBoundSheet: // where the sheet begins, whether it is hidden, its kind, its name
+            if (!globals.firstSheet && u16At(record.data, 4) >> 8 == kWorksheet) {
                 globals.firstSheet = u32At(record.data, 0);
                 globals.firstSheetName = globals.texts.text(record, 6, false);
             }
@@ -136,7 +135,10 @@ Globals readGlobals(QByteArrayView stream)
 // The cells of the first worksheet's records, handed on as they are met.
 class SheetCells {
 public:
-    SheetCells(const Globals &globals, SheetRowSink &rows) : m_globals(globals), m_cells(rows) {}
+    SheetCells(const Globals &globals, SheetRowSink &rows)
+        : m_globals(globals), m_cells(rows), m_formulas(globals.texts.biff8(), globals.firstSheetName)
+    {
+    }
 
     void read(const BiffRecord &record)
     {
@@ -148,12 +150,14 @@ public:
             dimensions(data);
             break;
         case kBiffString:
-            if (m_waitingText) {
-                m_cells.put(m_waitingText->first, m_waitingText->second, m_globals.texts.text(record, 0, true));
-                m_waitingText.reset();
+            if (m_formulas.waitsForText()) {
+                QString text = m_globals.texts.text(record, 0, true);
+                const auto [row, column] = m_formulas.textResult(text);
+                m_cells.put(row, column, std::move(text));
             }
             break;
         case kBiffFormula:
+        case kBiffFormulaAsExcel4:
             formula(data);
             break;
         case kBiffSharedFormula: // the range it serves, two bytes more, its tokens
@@ -218,86 +222,52 @@ private:
         m_declared = {rows, columns};
     }
 
-    void refuseFormula(quint16 row, quint16 column) const
+    // What the formula keeps as its result: a number, or (marked by its last two bytes) a text, a
+    // truth value, an error or the empty text.
+    static KeptResult keptResult(QByteArrayView data)
     {
-        throw SpreadsheetRefused{SpreadsheetRefusal::Formulas, m_globals.firstSheetName, cellReference(row, column), {}};
+        if (u16At(data, 12) != 0xFFFF)
+            return KeptResult::Number;
+        switch (quint8(data[6])) {
+        case 0:
+            return KeptResult::Text;
+        case 1:
+        case 2:
+            return KeptResult::Other;
+        default:
+            return KeptResult::EmptyText;
+        }
     }
 
     void formula(QByteArrayView data)
     {
         refuseUnless(data.size() >= 22, SpreadsheetRefusal::Damaged);
-        m_waitingText.reset();
-        m_waitingShared.reset();
         const quint16 row = u16At(data, 0);
         const quint16 column = u16At(data, 2);
-        if (u16At(data, 14) & kCalculateOnLoad)
-            refuseFormula(row, column);
-        if (u16At(data, 12) == 0xFFFF) {
-            switch (quint8(data[6])) {
-            case 0: // a text, in the STRING record that follows
-                m_waitingText.emplace(row, column);
-                break;
-            case 1:
-                m_cells.put(row, column, booleanText(data[8] != 0));
-                break;
-            case 2:
-                m_cells.put(row, column, errorText(quint8(data[8])));
-                break;
-            default: // the empty text
-                break;
-            }
-            return;
-        }
-        // A number where the formula makes a text: the writer kept no real result.
-        if (m_globals.texts.biff8()) {
-            const qsizetype length = std::min<qsizetype>(u16At(data, 20), data.size() - 22);
-            const FormulaResultKind kind = xlsFormulaResultKind(data.sliced(22, length));
-            if (kind.kind == FormulaResultKind::Text)
-                refuseFormula(row, column);
-            if (kind.kind == FormulaResultKind::SharedFrom) {
-                const auto shared = m_sharedText.constFind(anchor(kind.anchorRow, kind.anchorColumn));
-                if (shared == m_sharedText.constEnd())
-                    m_waitingShared = WaitingShared{row, column, anchor(kind.anchorRow, kind.anchorColumn)};
-                else if (*shared)
-                    refuseFormula(row, column);
-            }
-        }
-        number(row, column, u16At(data, 4), doubleAt(data, 6));
+        const KeptResult kept = keptResult(data);
+        const qsizetype length = std::min<qsizetype>(u16At(data, 20), data.size() - 22);
+        m_formulas.formula(row, column, u16At(data, 14), kept, data.sliced(22, length));
+        if (kept == KeptResult::Number)
+            number(row, column, u16At(data, 4), doubleAt(data, 6));
+        else if (kept == KeptResult::Other)
+            m_cells.put(row, column, data[6] == 1 ? booleanText(data[8] != 0) : errorText(quint8(data[8])));
     }
 
     // A formula shared by a range of cells, or an array formula, anchored at the range's first
-    // cell: whether it makes a text. It follows the first cell's FORMULA record.
+    // cell, with its tokens from that offset (their length first).
     void sharedFormula(QByteArrayView data, qsizetype tokensAt)
     {
         if (!m_globals.texts.biff8())
             return;
         refuseUnless(data.size() >= tokensAt + 2, SpreadsheetRefusal::Damaged);
         const qsizetype length = std::min<qsizetype>(u16At(data, tokensAt), data.size() - tokensAt - 2);
-        const bool text = xlsFormulaResultKind(data.sliced(tokensAt + 2, length)).kind == FormulaResultKind::Text;
-        const quint32 key = anchor(u16At(data, 0), quint8(data[4]));
-        refuseUnless(m_sharedText.size() < kMaxSpreadsheetCells, SpreadsheetRefusal::TooLarge);
-        m_sharedText.insert(key, text);
-        if (m_waitingShared && m_waitingShared->anchor == key) {
-            if (text)
-                refuseFormula(m_waitingShared->row, m_waitingShared->column);
-            m_waitingShared.reset();
-        }
+        m_formulas.sharedFormula(u16At(data, 0), quint8(data[4]), data.sliced(tokensAt + 2, length));
     }
-
-    static quint32 anchor(quint16 row, quint16 column) { return quint32(row) << 16 | column; }
-
-    struct WaitingShared {
-        quint16 row;
-        quint16 column;
-        quint32 anchor;
-    };
 
     const Globals &m_globals;
     SheetRowBuffer m_cells;
     SheetSize m_declared;
-    std::optional<std::pair<quint16, quint16>> m_waitingText; // a formula whose text follows in a STRING record
-    QHash<quint32, bool> m_sharedText; // by anchor: whether the shared formula makes a text
-    std::optional<WaitingShared> m_waitingShared; // a number kept by a formula shared from a range not yet met
+    XlsFormulaCells m_formulas;
 };
 
 } // namespace
@@ -330,16 +300,16 @@ SheetSize readXlsSheet(const QByteArray &workbookStream, SheetRowSink &rows)
     // Charts and other objects drawn on the sheet come as substreams of their own, each from
     // its BOF to its EOF.
     int depth = 1;
-    while (records.next(record)) {
-        if (record.type == kBiffBof) {
+    while (depth > 0 && records.next(record)) {
+        if (record.type == kBiffBof)
             ++depth;
-        } else if (record.type == kBiffEof) {
-            if (--depth == 0)
-                break;
-        } else if (depth == 1) {
+        else if (record.type == kBiffEof)
+            --depth;
+        else if (depth == 1)
             cells.read(record);
-        }
     }
+    // Records that stop before the sheet's end leave a sheet cut short.
+    refuseUnless(depth == 0, SpreadsheetRefusal::Damaged);
     return cells.finish();
 }
 

@@ -11,17 +11,17 @@ namespace repquib {
 // Damaged for a compound file that does not hold together or holds no workbook.
 QByteArray xlsWorkbookStream(const QByteArray &file);
 
-// The first worksheet of a legacy workbook stream (.xls, BIFF5 or BIFF8), read in one pass
-// over its records and handed to the sink line by line as the records come: numbers (as
-// their format shows them: a date, a time, a percentage), shared texts, texts kept as LABEL or
-// formatted ("rich") RSTRING records, formula results, true and false, error values. Returns
-// the size of the sheet: as far as its cells reach, or as its DIMENSIONS record says when
-// that is larger. Throws SpreadsheetRefused: Encrypted for a workbook protected by a
-// password; Formulas, naming the sheet and the cell, for the first formula whose result the
-// file does not really keep (one that asks to be calculated when the book is opened, or a
-// number kept where the last operation makes a text); OlderVersion, naming it, for a cell
-// record of an older BIFF, which would otherwise read as an empty cell; Damaged for records
-// that do not hold together; TooLarge beyond the caps.
+// The first worksheet of a legacy workbook stream (.xls, BIFF5 or BIFF8; chart and macro sheets
+// before it are passed over), read in one pass over its records and handed to the sink line by
+// line as the records come: numbers (as their format shows them: a date, a time, a
+// percentage), shared texts, texts kept as LABEL or formatted ("rich") RSTRING records, formula
+// results, true and false, error values. Returns the size of the sheet: as far as its cells
+// reach, or as its DIMENSIONS record says when that is larger. Throws SpreadsheetRefused:
+// Encrypted for a workbook protected by a password; Formulas, naming the sheet and the cell,
+// for the first formula whose result the file does not really keep (XlsFormulaCells);
+// OlderVersion, naming it, for a cell record of an older BIFF, which would otherwise read as an
+// empty cell; Damaged for records that do not hold together or stop before the sheet's end;
+// TooLarge beyond the caps.
 SheetSize readXlsSheet(const QByteArray &workbookStream, SheetRowSink &rows);
 
 } // namespace repquib

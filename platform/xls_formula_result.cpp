@@ -1,9 +1,12 @@
 #include "platform/xls_formula_result.h"
 
+#include "platform/spreadsheet_parse_support.h"
+
 #include <algorithm>
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace repquib {
@@ -36,6 +39,7 @@ constexpr FixedFunction kFixedFunctions[] = {
 
 constexpr quint16 kIf = 1;
 constexpr quint16 kChoose = 100;
+constexpr quint16 kConcatenate = 336;
 
 std::optional<int> fixedArguments(quint16 function)
 {
@@ -61,7 +65,65 @@ bool givesText(quint16 function)
     }
 }
 
-enum class Value { Text, Other };
+// The functions that give a number, a truth value or an error, never a text, by their index:
+// COUNT, ISNA, ISERROR, SUM, AVERAGE, MIN, MAX, ROW, COLUMN, NA, NPV, STDEV, the trigonometric
+// and logarithmic functions, PI, SQRT, EXP, ABS, INT, SIGN, ROUND, LEN, VALUE, TRUE, FALSE, AND,
+// OR, NOT, MOD, the database sums and counts, VAR, the financial functions, RAND, MATCH, DATE,
+// TIME, DAY, MONTH, YEAR, WEEKDAY, HOUR, MINUTE, SECOND, NOW, AREAS, ROWS, COLUMNS, SEARCH,
+// TYPE, ISREF, EXACT, CODE, FIND, ISERR, ISTEXT, ISNUMBER, ISBLANK, N, DATEVALUE, TIMEVALUE,
+// COUNTA, PRODUCT, FACT, ISNONTEXT, TRUNC, ISLOGICAL, FINDB, SEARCHB, LENB, ROUNDUP, ROUNDDOWN,
+// RANK, DAYS360, TODAY, MEDIAN, SUMPRODUCT, ERROR.TYPE, AVEDEV, COMBIN, EVEN, FLOOR, CEILING,
+// ODD, PERMUT, SUMSQ, LARGE, SMALL, POWER, RADIANS, DEGREES, SUBTOTAL, SUMIF, COUNTIF,
+// COUNTBLANK, AVERAGEA, MAXA and MINA.
+constexpr quint16 kNumberFunctions[] = {
+    0,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  15,  16,  17,  18,  19,  20,  21,  22,  23,
+    24,  25,  26,  27,  32,  33,  34,  35,  36,  37,  38,  39,  40,  41,  42,  43,  44,  45,  46,  47,  56,
+    57,  58,  59,  60,  61,  62,  63,  64,  65,  66,  67,  68,  69,  70,  71,  72,  73,  74,  75,  76,  77,
+    82,  86,  97,  98,  99,  105, 109, 117, 121, 124, 126, 127, 128, 129, 131, 140, 141, 142, 143, 144, 167,
+    168, 169, 183, 184, 189, 190, 193, 194, 195, 196, 197, 198, 199, 205, 206, 211, 212, 213, 216, 220, 221,
+    222, 227, 228, 229, 230, 231, 232, 233, 234, 247, 261, 269, 276, 279, 285, 288, 298, 299, 321, 325, 326,
+    337, 342, 343, 344, 345, 346, 347, 361, 362, 363,
+};
+
+bool givesNumber(quint16 function)
+{
+    return std::binary_search(std::begin(kNumberFunctions), std::end(kNumberFunctions), function);
+}
+
+// What a value of the formula is known to be: a text, and one that cannot be empty (a number,
+// a truth value and an error are never the empty text, and none of them joins as one).
+struct Value {
+    bool text = false;
+    bool filled = false;
+};
+
+constexpr Value kNumber{false, true};
+constexpr Value kAnything{false, false};
+
+// Whether every value is a text, and whether every value is never the empty text.
+Value allOf(std::span<const Value> values)
+{
+    return {std::all_of(values.begin(), values.end(), [](Value v) { return v.text; }),
+            std::all_of(values.begin(), values.end(), [](Value v) { return v.filled; })};
+}
+
+// The value a function gives for its arguments, as far as the tokens tell it.
+Value functionValue(quint16 index, std::span<const Value> arguments)
+{
+    if (index == kConcatenate)
+        return {true, std::any_of(arguments.begin(), arguments.end(), [](Value v) { return v.filled; })};
+    if (givesText(index))
+        return {true, false};
+    if (givesNumber(index))
+        return kNumber;
+    // IF gives one of its results (FALSE when it has none for a false condition), CHOOSE one of
+    // its choices.
+    if (index == kIf && arguments.size() == 2)
+        return {false, arguments[1].filled};
+    if ((index == kIf && arguments.size() == 3) || (index == kChoose && arguments.size() >= 2))
+        return allOf(arguments.subspan(1));
+    return kAnything;
+}
 
 // Works the tokens out on a stack of what each value is; gives up (nothing) on a token it
 // does not know or a stack that does not add up.
@@ -83,7 +145,6 @@ public:
 private:
     bool has(qsizetype bytes) const { return m_at + bytes <= m_tokens.size(); }
     quint8 byteAt(qsizetype at) const { return quint8(m_tokens[at]); }
-    quint16 u16At(qsizetype at) const { return quint16(byteAt(at) | byteAt(at + 1) << 8); }
 
     bool skip(qsizetype bytes)
     {
@@ -100,7 +161,7 @@ private:
     }
 
     // Takes `count` values off the stack (the first taken last) and puts on what they make.
-    bool apply(int count, const std::function<Value(const std::vector<Value> &)> &make)
+    bool apply(int count, const std::function<Value(std::span<const Value>)> &make)
     {
         if (count < 0 || std::size_t(count) > m_stack.size())
             return false;
@@ -112,19 +173,7 @@ private:
 
     bool function(quint16 index, int arguments)
     {
-        return apply(arguments, [index](const std::vector<Value> &values) {
-            const auto allText = [&values](std::size_t from) {
-                return values.size() > from
-                       && std::all_of(values.begin() + qsizetype(from), values.end(), [](Value v) { return v == Value::Text; });
-            };
-            if (givesText(index))
-                return Value::Text;
-            if (index == kIf && values.size() == 3)
-                return allText(1) ? Value::Text : Value::Other;
-            if (index == kChoose)
-                return allText(1) ? Value::Text : Value::Other;
-            return Value::Other;
-        });
+        return apply(arguments, [index](std::span<const Value> values) { return functionValue(index, values); });
     }
 
     bool step()
@@ -133,11 +182,11 @@ private:
         if (token >= 0x20) {
             // Operand and function tokens come in three classes (reference, value, array).
             switch ((token & 0x1F) | 0x20) {
-            case 0x20: return push(Value::Other, 7); // an array constant
-            case 0x21: {                             // a function of fixed arguments
+            case 0x20: return push(kAnything, 7); // an array constant
+            case 0x21: {                          // a function of fixed arguments
                 if (!has(2))
                     return false;
-                const quint16 index = u16At(m_at) & 0x7FFF;
+                const quint16 index = u16At(m_tokens, m_at) & 0x7FFF;
                 const std::optional<int> arguments = fixedArguments(index);
                 return arguments && skip(2) && function(index, *arguments);
             }
@@ -145,63 +194,66 @@ private:
                 if (!has(3))
                     return false;
                 const int arguments = byteAt(m_at) & 0x7F;
-                const quint16 index = u16At(m_at + 1) & 0x7FFF;
+                const quint16 index = u16At(m_tokens, m_at + 1) & 0x7FFF;
                 return skip(3) && function(index, arguments);
             }
-            case 0x23: return push(Value::Other, 4);  // a name
-            case 0x24: return push(Value::Other, 4);  // a cell
-            case 0x25: return push(Value::Other, 8);  // an area
+            case 0x23: return push(kAnything, 4);  // a name
+            case 0x24: return push(kAnything, 4);  // a cell
+            case 0x25: return push(kAnything, 8);  // an area
             case 0x26: case 0x27: case 0x28: return skip(6); // the sub-expression that follows
             case 0x29: return skip(2);
-            case 0x2A: return push(Value::Other, 4);
-            case 0x2B: return push(Value::Other, 8);
-            case 0x2C: return push(Value::Other, 4);
-            case 0x2D: return push(Value::Other, 8);
-            case 0x39: return push(Value::Other, 6);  // a name of another book
-            case 0x3A: return push(Value::Other, 6);  // a cell of another sheet
-            case 0x3B: return push(Value::Other, 10); // an area of another sheet
-            case 0x3C: return push(Value::Other, 6);
-            case 0x3D: return push(Value::Other, 10);
+            case 0x2A: return push(kAnything, 4);
+            case 0x2B: return push(kAnything, 8);
+            case 0x2C: return push(kAnything, 4);
+            case 0x2D: return push(kAnything, 8);
+            case 0x39: return push(kAnything, 6);  // a name of another book
+            case 0x3A: return push(kAnything, 6);  // a cell of another sheet
+            case 0x3B: return push(kAnything, 10); // an area of another sheet
+            case 0x3C: return push(kAnything, 6);
+            case 0x3D: return push(kAnything, 10);
             default: return false;
             }
         }
         switch (token) {
         case 0x03: case 0x04: case 0x05: case 0x06: case 0x07: // + - * / ^
         case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x0E: // comparisons
-        case 0x0F: case 0x10: case 0x11: // intersection, union, range
-            return apply(2, [](const std::vector<Value> &) { return Value::Other; });
-        case 0x08: // &
-            return apply(2, [](const std::vector<Value> &) { return Value::Text; });
-        case 0x12: case 0x13: case 0x14: // unary +, -, %
-            return apply(1, [](const std::vector<Value> &) { return Value::Other; });
+            return apply(2, [](std::span<const Value>) { return kNumber; });
+        case 0x0F: case 0x10: case 0x11: // intersection, union, range: a reference
+            return apply(2, [](std::span<const Value>) { return kAnything; });
+        case 0x08: // &: a text with something in it when one of its parts cannot be empty
+            return apply(2, [](std::span<const Value> parts) { return Value{true, parts[0].filled || parts[1].filled}; });
+        case 0x12: // unary +: the value as it is
+            return apply(1, [](std::span<const Value> value) { return value[0]; });
+        case 0x13: case 0x14: // unary -, %
+            return apply(1, [](std::span<const Value>) { return kNumber; });
         case 0x15: // parentheses
             return true;
         case 0x16: // a missing argument
-            return push(Value::Other, 0);
+            return push(kAnything, 0);
         case 0x17: { // a text constant: its length, flags, characters
             if (!has(2))
                 return false;
             const qsizetype characters = byteAt(m_at);
             const qsizetype width = byteAt(m_at + 1) & 0x01 ? 2 : 1;
-            return push(Value::Text, 2 + characters * width);
+            return push(Value{true, characters > 0}, 2 + characters * width);
         }
         case 0x19: { // an attribute: its kind, a number, and a jump table for CHOOSE
             if (!has(3))
                 return false;
             const quint8 kind = byteAt(m_at);
-            const quint16 number = u16At(m_at + 1);
+            const quint16 number = u16At(m_tokens, m_at + 1);
             if (kind & 0x04)
                 return skip(3 + 2 * (qsizetype(number) + 1));
             if (kind & 0x10) // SUM of one argument
-                return skip(3) && apply(1, [](const std::vector<Value> &) { return Value::Other; });
+                return skip(3) && apply(1, [](std::span<const Value>) { return kNumber; });
             return skip(3);
         }
         case 0x1C: case 0x1D: // an error, true or false
-            return push(Value::Other, 1);
+            return push(kNumber, 1);
         case 0x1E:
-            return push(Value::Other, 2);
+            return push(kNumber, 2);
         case 0x1F:
-            return push(Value::Other, 8);
+            return push(kNumber, 8);
         default: // a shared or table formula anywhere but alone, an extended token, older tokens
             return false;
         }
@@ -218,12 +270,16 @@ FormulaResultKind xlsFormulaResultKind(QByteArrayView tokens)
 {
     if (tokens.size() == 5 && tokens[0] == 0x01) {
         FormulaResultKind shared{FormulaResultKind::SharedFrom};
-        shared.anchorRow = quint16(quint8(tokens[1]) | quint8(tokens[2]) << 8);
-        shared.anchorColumn = quint16(quint8(tokens[3]) | quint8(tokens[4]) << 8);
+        shared.anchorRow = u16At(tokens, 1);
+        shared.anchorColumn = u16At(tokens, 3);
         return shared;
     }
     const std::optional<Value> result = TokenWalk(tokens).result();
-    return {result == Value::Text ? FormulaResultKind::Text : FormulaResultKind::Unknown};
+    if (!result)
+        return {};
+    FormulaResultKind kind{result->text ? FormulaResultKind::Text : FormulaResultKind::Other};
+    kind.neverEmptyText = result->filled;
+    return kind;
 }
 
 } // namespace repquib

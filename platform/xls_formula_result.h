@@ -6,14 +6,22 @@
 namespace repquib {
 
 // What the tokens of a BIFF8 formula (its parsed expression, in the order it is worked out)
-// say of the kind of its result: a text, when the last operation can only make one (the
-// operator &, a text constant, CONCATENATE, UPPER, TEXT and the other text functions, an IF
-// whose results are both such texts); the formula shared from another cell (an ARRAY or
-// SHRFMLA record anchored there holds the tokens); anything else, or tokens this reader does
-// not follow, tell nothing.
+// say of its result:
+// - whether it is a text, when the last operation can only make one (the operator &, a text
+//   constant, CONCATENATE, UPPER, TEXT and the other text functions, an IF or CHOOSE whose
+//   results are all such texts);
+// - whether it can never be the empty text: a number, a truth value or an error (what
+//   arithmetic, comparisons, ROUND, SUM, DATE and the other functions of numbers give), a text
+//   constant with something in it, or a join of which a part cannot be empty; an IF or CHOOSE
+//   whose results all are such;
+// - or that the formula is shared from another cell (an ARRAY or SHRFMLA record anchored there
+//   holds the tokens).
+// A cell's value, a name, what a lookup finds, and tokens this reader does not follow tell
+// nothing.
 struct FormulaResultKind {
-    enum Kind { Unknown, Text, SharedFrom } kind = Unknown;
-    quint16 anchorRow = 0; // SharedFrom: the cell whose formula it is
+    enum Kind { Other, Text, SharedFrom } kind = Other;
+    bool neverEmptyText = false; // Other or Text
+    quint16 anchorRow = 0;       // SharedFrom: the cell whose formula it is
     quint16 anchorColumn = 0;
 };
 

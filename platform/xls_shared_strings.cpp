@@ -27,8 +27,16 @@ public:
         refuseUnless(m_at < m_piece.size(), SpreadsheetRefusal::Damaged);
         return quint8(m_piece[m_at++]);
     }
-    quint16 u16() { return quint16(byte() | byte() << 8); }
-    quint32 u32() { return quint32(u16()) | quint32(u16()) << 16; }
+    quint16 u16()
+    {
+        const char bytes[] = {char(byte()), char(byte())}; // read in order
+        return u16At(QByteArrayView(bytes, sizeof bytes), 0);
+    }
+    quint32 u32()
+    {
+        const char bytes[] = {char(byte()), char(byte()), char(byte()), char(byte())};
+        return u32At(QByteArrayView(bytes, sizeof bytes), 0);
+    }
 
     void skip(qint64 count)
     {

@@ -328,6 +328,17 @@ bool parseCellReference(QStringView reference, long long &row, long long &column
     return true;
 }
 
+// Whether the range a sheet declares it uses ("A1:M4", before its cells) lies within the caps,
+// so that a sheet beyond them is refused before its cells are read. A range that names no cell
+// of a sheet tells nothing.
+bool withinDeclaredCaps(QStringView range)
+{
+    long long rows = 0;
+    long long columns = 0;
+    return !parseCellReference(range.sliced(range.lastIndexOf(QLatin1Char(':')) + 1), rows, columns)
+           || withinSpreadsheetCaps(rows, columns);
+}
+
 struct SheetContext {
     QString sheetName;
     const QStringList &strings;
@@ -412,6 +423,10 @@ void readSheetCells(const XlsxPackage &package, const QString &part, const Sheet
     long long nextColumn = 1;
     eachElement(package, part, [&](QXmlStreamReader &xml) {
         const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("dimension")) {
+            refuseUnless(withinDeclaredCaps(a.value(QLatin1String("ref"))), SpreadsheetRefusal::TooLarge);
+            return;
+        }
         if (xml.name() == QLatin1String("row")) {
             const QStringView r = a.value(QLatin1String("r"));
             bool ok = true;
@@ -459,9 +474,14 @@ void readSheetCells(const XlsxPackage &package, const QString &part, const Sheet
     });
 }
 
+// A sheet the workbook lists: its relationship's id and its name.
+struct ListedSheet {
+    QString id;
+    QString name;
+};
+
 struct WorkbookFacts {
-    QString firstSheetId;
-    QString firstSheetName;
+    std::vector<ListedSheet> sheets; // in the order of the book's tabs: worksheets, chart sheets...
     bool dates1904 = false;
     bool calculateOnLoad = false;
 };
@@ -480,13 +500,15 @@ WorkbookFacts workbookFacts(const XlsxPackage &package, const QString &part)
             facts.dates1904 = isTrue(a.value(QLatin1String("date1904")));
         } else if (xml.name() == QLatin1String("calcPr")) {
             facts.calculateOnLoad = isTrue(a.value(QLatin1String("fullCalcOnLoad")));
-        } else if (xml.name() == QLatin1String("sheet") && facts.firstSheetId.isEmpty()) {
+        } else if (xml.name() == QLatin1String("sheet")) {
+            refuseUnless(facts.sheets.size() < std::size_t(kMaxPackageParts), SpreadsheetRefusal::TooLarge);
+            ListedSheet sheet{{}, a.value(QLatin1String("name")).toString()};
             for (const QXmlStreamAttribute &attribute : a) {
                 if (attribute.name() == QLatin1String("id") && !attribute.namespaceUri().isEmpty())
-                    facts.firstSheetId = attribute.value().toString();
+                    sheet.id = attribute.value().toString();
             }
-            facts.firstSheetName = a.value(QLatin1String("name")).toString();
-            refuseUnless(!facts.firstSheetId.isEmpty(), SpreadsheetRefusal::Damaged);
+            refuseUnless(!sheet.id.isEmpty(), SpreadsheetRefusal::Damaged);
+            facts.sheets.push_back(std::move(sheet));
         }
     });
     return facts;
@@ -505,18 +527,29 @@ SheetSize readXlsxSheet(const QByteArray &content, SheetRowSink &rows)
             .value_or(QStringLiteral("xl/workbook.xml"));
     refuseUnless(package.has(workbookName), SpreadsheetRefusal::Damaged);
     const WorkbookFacts facts = workbookFacts(package, workbookName);
-    refuseUnless(!facts.firstSheetId.isEmpty(), SpreadsheetRefusal::Damaged);
-
+    refuseUnless(!facts.sheets.empty(), SpreadsheetRefusal::Damaged);
     const QHash<QString, Relationship> rels = relationshipsOf(package, workbookName);
-    const auto sheetRel = rels.constFind(facts.firstSheetId);
-    refuseUnless(sheetRel != rels.constEnd() && package.has(sheetRel->target), SpreadsheetRefusal::Damaged);
+    // The first worksheet, which the book may list after chart sheets.
+    const ListedSheet *first = nullptr;
+    for (const ListedSheet &sheet : facts.sheets) {
+        const auto rel = rels.constFind(sheet.id);
+        refuseUnless(rel != rels.constEnd(), SpreadsheetRefusal::Damaged);
+        if (rel->type.endsWith(QLatin1String("/worksheet"))) {
+            first = &sheet;
+            break;
+        }
+    }
+    if (!first) // a book of chart sheets only: no cells
+        return SheetRowBuffer(rows).finish();
+    const QString sheetPart = rels.value(first->id).target;
+    refuseUnless(package.has(sheetPart), SpreadsheetRefusal::Damaged);
 
     const QStringList strings = sharedStrings(package, targetOfType(rels, QLatin1String("/sharedStrings")));
     const std::vector<NumberShape> shapes = cellFormatShapes(package, targetOfType(rels, QLatin1String("/styles")));
 
     SheetRowBuffer cells(rows);
-    readSheetCells(package, sheetRel->target,
-                   SheetContext{facts.firstSheetName, strings, shapes, facts.dates1904, facts.calculateOnLoad}, cells);
+    readSheetCells(package, sheetPart,
+                   SheetContext{first->name, strings, shapes, facts.dates1904, facts.calculateOnLoad}, cells);
     return cells.finish();
 }
 

@@ -6,8 +6,10 @@
 
 namespace repquib {
 
-// The first worksheet of an Office Open XML workbook (.xlsx), read from the file's bytes as
-// the file holds it and handed to the sink line by line as the sheet's part is unpacked: a
+// The first worksheet of an Office Open XML workbook (.xlsx; chart sheets before it are passed
+// over), read from the file's bytes as the file holds it and handed to the sink line by line as
+// the sheet's part is unpacked (a sheet that declares a range beyond the caps is refused before
+// its cells are read): a
 // formula cell gives the result the file keeps for it (a formula without one, with an empty
 // one where it gives no text, or in a book that asks to be calculated when opened refuses the
 // workbook, naming the sheet and the cell), a number in a date format its date, in a

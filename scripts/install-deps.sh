@@ -13,7 +13,8 @@ build=(
   cups-client ca-certificates
 )
 # libboost-dev: the benchmarks' raw engine twins use the engine's message macros, written with Boost's
-# preprocessor library. python3-openpyxl, python3-xlsxwriter: the reader tests read workbooks those writers made.
+# preprocessor library. python3-openpyxl, python3-xlsxwriter, python3-xlwt: the reader tests read workbooks those
+# writers made.
 testing=(libgtest-dev libgmock-dev libbenchmark-dev libboost-dev poppler-utils python3-aiosmtpd python3-openssl openssl python3-xlwt xdotool
   python3-pyftpdlib firebird3.0-server python3-openpyxl python3-xlsxwriter)
 

@@ -32,6 +32,18 @@ void overwrite16(QByteArray &bytes, qsizetype at, quint16 value)
         qToLittleEndian(value, bytes.data() + at);
 }
 
+// Where each record begins once they are joined (a body is cut to the most a record holds).
+std::vector<qsizetype> recordOffsets(const std::vector<BiffRecordBytes> &records)
+{
+    std::vector<qsizetype> offsets;
+    qsizetype at = 0;
+    for (const BiffRecordBytes &record : records) {
+        offsets.push_back(at);
+        at += 4 + std::min<qsizetype>(record.body.size(), 0xFFFF);
+    }
+    return offsets;
+}
+
 } // namespace
 
 std::vector<BiffRecordBytes> splitBiffRecords(const QByteArray &stream)
@@ -92,36 +104,42 @@ QByteArray mutateBiffRecords(std::vector<BiffRecordBytes> records, Mutator &muta
         }
     }
 
-    // Where each record will begin, then the sheets' offsets in the BOUNDSHEET records
-    // pointed at the sheets' BOF records again, as the workbook had them (mostly).
-    std::vector<qsizetype> offsets;
-    qsizetype at = 0;
-    for (const BiffRecordBytes &record : records) {
-        offsets.push_back(at);
-        at += 4 + std::min<qsizetype>(record.body.size(), 0xFFFF);
+    // The sheets' offsets pointed at the sheets' records again, as the workbook had them (mostly).
+    if (mutate.below(8) != 0)
+        pointSheetsAtTheirRecords(records);
+    QByteArray stream = joinBiffRecords(records);
+    if (lyingLength) {
+        const qsizetype at = recordOffsets(records)[*lyingLength];
+        const quint16 size = read16(stream, at + 2);
+        overwrite16(stream, at + 2,
+                    static_cast<quint16>(mutate.below(2) == 0 ? size + 1 + mutate.below(16) : mutate.below(size + 1)));
     }
-    if (mutate.below(8) != 0) {
-        std::vector<qsizetype> sheets;
-        for (std::size_t i = 1; i < records.size(); ++i) {
-            if (records[i].type == kBof)
-                sheets.push_back(offsets[i]);
-        }
-        std::size_t sheet = 0;
-        for (BiffRecordBytes &record : records) {
-            if (record.type == kBoundSheet && record.body.size() >= 4 && sheet < sheets.size())
-                qToLittleEndian(quint32(sheets[sheet++]), record.body.data());
-        }
-    }
+    return stream;
+}
 
+void pointSheetsAtTheirRecords(std::vector<BiffRecordBytes> &records)
+{
+    const std::vector<qsizetype> offsets = recordOffsets(records);
+    std::vector<qsizetype> sheets;
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        if (records[i].type == kBof)
+            sheets.push_back(offsets[i]);
+    }
+    std::size_t sheet = 0;
+    for (BiffRecordBytes &record : records) {
+        if (record.type == kBoundSheet && record.body.size() >= 4 && sheet < sheets.size())
+            qToLittleEndian(quint32(sheets[sheet++]), record.body.data());
+    }
+}
+
+QByteArray joinBiffRecords(const std::vector<BiffRecordBytes> &records)
+{
     QByteArray stream;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const QByteArray body = records[i].body.left(0xFFFF);
-        auto size = static_cast<quint16>(body.size());
-        if (lyingLength == i)
-            size = static_cast<quint16>(mutate.below(2) == 0 ? size + 1 + mutate.below(16) : mutate.below(size + 1));
+    for (const BiffRecordBytes &record : records) {
+        const QByteArray body = record.body.left(0xFFFF);
         QByteArray head(4, '\0');
-        overwrite16(head, 0, records[i].type);
-        overwrite16(head, 2, size);
+        overwrite16(head, 0, record.type);
+        overwrite16(head, 2, static_cast<quint16>(body.size()));
         stream += head + body;
     }
     return stream;

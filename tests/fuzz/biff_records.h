@@ -15,6 +15,11 @@ struct BiffRecordBytes {
 };
 
 std::vector<BiffRecordBytes> splitBiffRecords(const QByteArray &stream);
+// The records written one after the other as a workbook stream.
+QByteArray joinBiffRecords(const std::vector<BiffRecordBytes> &records);
+// The sheets' offsets in the workbook's BOUNDSHEET records pointed at the sheets' BOF records,
+// as they will lie once the records are joined.
+void pointSheetsAtTheirRecords(std::vector<BiffRecordBytes> &records);
 
 // Mutations of a workbook stream record by record: bodies changed, cut or grown, records
 // retyped (to other cell records, older versions' among them), dropped, repeated or moved,

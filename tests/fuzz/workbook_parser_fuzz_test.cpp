@@ -1,15 +1,18 @@
 // The workbook parsers called in this process on mutated workbooks, where the sanitizers watch
 // them (the tests' own reader program runs them apart: spreadsheet_fuzz_test.cpp): the .xlsx
 // sheet parser on books whose XML parts were mutated and zipped again, the reader of .xls
-// records on workbook streams mutated record by record and on mutated compound files. Each
-// input gives whole cells or a refusal; anything else (a crash, a sanitizer's report, another
-// exception, cells out of shape, an input that takes seconds of processor time) is a finding.
+// records on workbook streams mutated record by record and on compound files mutated byte by
+// byte or made to lie (chains in a circle among them). Each input gives whole cells or a
+// refusal; anything else (a crash, a sanitizer's report, another exception, cells out of shape,
+// an input that does not end) is a finding.
 #include "platform/spreadsheet_parse_support.h"
 #include "platform/spreadsheet_wire.h"
 #include "platform/xls_cell_records.h"
 #include "platform/xlsx_sheet_parser.h"
 #include "tests/fuzz/biff_records.h"
+#include "tests/fuzz/compound_mutation.h"
 #include "tests/fuzz/mutation.h"
+#include "tests/fuzz/processor_watchdog.h"
 #include "tests/fuzz/zip_members.h"
 #include "tests/platform/spreadsheet_fixtures.h"
 #include "tests/test_files.h"
@@ -19,8 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include <time.h>
 
 namespace repquib::testing {
 namespace {
@@ -35,22 +36,16 @@ SpreadsheetGrid xlsGrid(const QByteArray &workbookStream)
     return wholeSheet([&workbookStream](SheetRowSink &rows) { return readXlsSheet(workbookStream, rows); });
 }
 
-// Longer than any sound input takes by far, even under the sanitizers: processor time of this
-// thread, which a loaded machine does not stretch.
-constexpr double kSlowInputSeconds = 5;
+// Far longer than any input takes, a sheet at the caps under the sanitizers included: the
+// processor time of this process, which a busy machine does not stretch. An input that takes
+// longer does not end.
+constexpr double kEndlessInputSeconds = 60;
 
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-
-// Runs a parser on one input: whole cells or a refusal, in good time.
+// Runs a parser on one input: whole cells or a refusal, and an end.
 void expectParsedOrRefused(const std::function<void()> &parse, FuzzTally &tally, unsigned seed, int run)
 {
-    const double start = threadSeconds();
+    static ProcessorWatchdog watchdog(kEndlessInputSeconds);
+    watchdog.arm(seed, run);
     try {
         parse();
         ++tally.read;
@@ -59,7 +54,7 @@ void expectParsedOrRefused(const std::function<void()> &parse, FuzzTally &tally,
     } catch (const std::exception &error) {
         ADD_FAILURE() << "seed " << seed << " run " << run << ": " << error.what();
     }
-    EXPECT_LT(threadSeconds() - start, kSlowInputSeconds) << "seed " << seed << " run " << run;
+    watchdog.disarm();
 }
 
 // Cells as the reader program hands them on: every row as wide as the grid, within the caps,
@@ -141,6 +136,25 @@ TEST(WorkbookParserFuzz, XlsWorkbooksWithMutatedRecordsGiveCellsOrARefusal)
         }
     }
     tally.print("xls records", plan);
+    EXPECT_GT(tally.read, 0);
+    EXPECT_GT(tally.refused, 0);
+}
+
+TEST(WorkbookParserFuzz, XlsCompoundFilesMadeToLieGiveCellsOrARefusal)
+{
+    std::vector<QByteArray> files;
+    for (const QString &file : savedWorkbooks() + formatWorkbooks()) {
+        if (file.endsWith(QLatin1String(".xls")))
+            files.push_back(contentOf(file));
+    }
+    const FuzzPlan plan = fuzzPlan(400);
+    Mutator mutate(plan.seed + 12);
+    FuzzTally tally;
+    for (int run = 0; run < plan.runs; ++run) {
+        const QByteArray file = mutateCompoundFile(files[static_cast<std::size_t>(run) % files.size()], mutate);
+        expectParsedOrRefused([&] { expectWholeGrid(xlsGrid(xlsWorkbookStream(file)), plan.seed, run); }, tally, plan.seed, run);
+    }
+    tally.print("compound files", plan);
     EXPECT_GT(tally.read, 0);
     EXPECT_GT(tally.refused, 0);
 }

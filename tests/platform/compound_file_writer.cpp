@@ -38,11 +38,12 @@ QByteArray padded(QByteArray bytes, int size)
     return bytes;
 }
 
-// Chains count sectors from first to first + count - 1 in the table.
-void chain(std::vector<quint32> &table, int first, int count)
+// Chains count sectors from first to first + count - 1 in the table; the last one ends the
+// chain, or turns back to the first.
+void chain(std::vector<quint32> &table, int first, int count, bool loops = false)
 {
     for (int i = 0; i < count; ++i)
-        table[std::size_t(first + i)] = i + 1 < count ? quint32(first + i + 1) : kEndOfChain;
+        table[std::size_t(first + i)] = i + 1 < count ? quint32(first + i + 1) : loops ? quint32(first) : kEndOfChain;
 }
 
 QByteArray directoryEntry(const QString &name, quint8 type, quint32 start, quint32 size)
@@ -65,7 +66,7 @@ QByteArray directoryEntry(const QString &name, quint8 type, quint32 start, quint
 
 } // namespace
 
-QByteArray compoundFile(const std::vector<CompoundStream> &given)
+QByteArray compoundFile(const std::vector<CompoundStream> &given, const CompoundDamage &damage)
 {
     // Entries in the order of the directory's tree: shorter names first, then by upper case.
     std::vector<CompoundStream> streams = given;
@@ -85,12 +86,12 @@ QByteArray compoundFile(const std::vector<CompoundStream> &given)
         const int count = sectorsFor(stream.content.size(), kMiniSector);
         mini += padded(stream.content, kMiniSector);
         miniFat.resize(std::size_t(first + count), kFree);
-        chain(miniFat, first, count);
+        chain(miniFat, first, count, damage.miniChainsLoop);
         miniStart.push_back({quint32(first), count});
     }
 
     const int directorySectors = sectorsFor(qsizetype(streams.size() + 1) * 128, kSector);
-    const int miniFatSectors = sectorsFor(qsizetype(miniFat.size()) * 4, kSector);
+    const int miniFatSectors = std::max(damage.miniFatSectors, sectorsFor(qsizetype(miniFat.size()) * 4, kSector));
     const int miniSectors = sectorsFor(mini.size(), kSector);
     int streamSectors = 0;
     for (const CompoundStream &stream : streams) {
@@ -109,9 +110,9 @@ QByteArray compoundFile(const std::vector<CompoundStream> &given)
     std::vector<quint32> fat(std::size_t(fatSectors) * (kSector / 4), kFree);
     std::fill_n(fat.begin(), fatSectors, kFatSector);
     int next = fatSectors;
-    const auto place = [&](int count) {
+    const auto place = [&](int count, bool loops = false) {
         const int first = next;
-        chain(fat, first, count);
+        chain(fat, first, count, loops);
         next += count;
         return count > 0 ? quint32(first) : kEndOfChain;
     };
@@ -125,7 +126,7 @@ QByteArray compoundFile(const std::vector<CompoundStream> &given)
         const QByteArray &content = streams[i].content;
         quint32 start = miniStart[i].first;
         if (content.size() >= kMiniCutoff) {
-            start = place(sectorsFor(content.size(), kSector));
+            start = place(sectorsFor(content.size(), kSector), damage.chainsLoop);
             body += padded(content, kSector);
         }
         directory += directoryEntry(streams[i].name, 2, start, quint32(content.size()));
@@ -145,7 +146,7 @@ QByteArray compoundFile(const std::vector<CompoundStream> &given)
     put16(header, 0x20, 6);
     put32(header, 0x2C, quint32(fatSectors));
     put32(header, 0x30, directoryStart);
-    put32(header, 0x38, kMiniCutoff);
+    put32(header, 0x38, damage.miniCutoff);
     put32(header, 0x3C, miniFatStart);
     put32(header, 0x40, quint32(miniFatSectors));
     put32(header, 0x44, kEndOfChain);

@@ -14,6 +14,15 @@ struct CompoundStream {
     QString name;
     QByteArray content;
 };
-QByteArray compoundFile(const std::vector<CompoundStream> &streams);
+
+// What a damaged container changes in the file made whole.
+struct CompoundDamage {
+    int miniFatSectors = 0;       // the mini stream's allocation table made so many sectors long at least
+    bool miniChainsLoop = false;  // each chain in the mini stream turns back to its first sector at its end
+    bool chainsLoop = false;      // each large stream's chain turns back to its first sector at its end
+    quint32 miniCutoff = 4096;    // the size the header gives for streams in the mini stream
+};
+
+QByteArray compoundFile(const std::vector<CompoundStream> &streams, const CompoundDamage &damage = {});
 
 } // namespace repquib::testing

@@ -1,4 +1,5 @@
 #include "tests/platform/spreadsheet_fixtures.h"
+#include "platform/spreadsheet_reader.h"
 #include "tests/patience.h"
 
 #include <QDir>
@@ -7,9 +8,11 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
 #include <stdexcept>
@@ -50,10 +53,12 @@ QStringList savedWorkbooks(const QStringList &names)
 
 QStringList savedWorkbookNames()
 {
-    return {QStringLiteral("planilha_libreoffice.xlsx"), QStringLiteral("planilha_libreoffice.xls"),
-            QStringLiteral("planilha_streaming.xlsx"),   QStringLiteral("planilha_gnumeric.xls"),
-            QStringLiteral("planilha_gnumeric.xlsx"),    QStringLiteral("planilha_openpyxl.xlsx"),
-            QStringLiteral("planilha_xlsxwriter.xlsx"),  QStringLiteral("texto_vazio_writeexcel.xls")};
+    return {QStringLiteral("planilha_libreoffice.xlsx"),        QStringLiteral("planilha_libreoffice.xls"),
+            QStringLiteral("planilha_streaming.xlsx"),          QStringLiteral("planilha_gnumeric.xls"),
+            QStringLiteral("planilha_gnumeric_biff5.xls"),      QStringLiteral("planilha_gnumeric.xlsx"),
+            QStringLiteral("planilha_openpyxl.xlsx"),           QStringLiteral("planilha_xlsxwriter.xlsx"),
+            QStringLiteral("texto_vazio_writeexcel.xls"),       QStringLiteral("grafico_primeiro_writeexcel.xls"),
+            QStringLiteral("grafico_primeiro_excel_writer_xlsx.xlsx")};
 }
 
 QStringList savedWorkbooks()
@@ -103,15 +108,19 @@ const std::vector<QStringList> &formatWorkbookCells()
     static const std::vector<QStringList> cells{
         {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("QTD"), QStringLiteral("PRECO"),
          QStringLiteral("IPI"), QStringLiteral("ST"), QStringLiteral("COMISSAO"), QStringLiteral("NOME"),
-         QStringLiteral("ATIVO"), QStringLiteral("CNPJ"), QStringLiteral("COD.FABRICA")},
-        // "sandália *de couro*" and "Calçados *Ação* Ltda" in runs; 15 %, 15,5 %, 5,00 %.
+         QStringLiteral("ATIVO"), QStringLiteral("CNPJ"), QStringLiteral("COD.FABRICA"), QStringLiteral("DESCONTO"),
+         QStringLiteral("FATOR")},
+        // "sandália *de couro*" and "Calçados *Ação* Ltda" in runs; 15 %, 15,5 %, 5,00 %; 12,5 shown
+        // in magenta ("[Magenta]0.00", no time); a factor of 0,0000000000123.
         {QStringLiteral("SAN-01"), QStringLiteral("sandália de couro"), QStringLiteral("2"), QStringLiteral("95,46"),
          QStringLiteral("15"), QStringLiteral("15,5"), QStringLiteral("5"), QStringLiteral("Calçados Ação Ltda"),
-         QStringLiteral("VERDADEIRO"), QStringLiteral("04.252.011/0001-10"), QStringLiteral("00123")},
+         QStringLiteral("VERDADEIRO"), QStringLiteral("04.252.011/0001-10"), QStringLiteral("00123"),
+         QStringLiteral("12,5"), QStringLiteral("1,23E-11")},
         // 10 %, 0 %, and 7,5 % from =0.15/2 where the writer keeps a formula's result.
         {QStringLiteral("BOT-02"), QStringLiteral("bota cano médio"), QStringLiteral("3"), QStringLiteral("120,5"),
          QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("7,5"), QStringLiteral("Loja Ótica"),
-         QStringLiteral("FALSO"), QStringLiteral("11.222.333/0001-81"), QStringLiteral("000045")},
+         QStringLiteral("FALSO"), QStringLiteral("11.222.333/0001-81"), QStringLiteral("000045"), QStringLiteral("7"),
+         QStringLiteral("0,5")},
     };
     return cells;
 }
@@ -135,6 +144,9 @@ const QHash<QString, FormulaPlace> &formulaPlaces()
         {QStringLiteral("formula_texto_libreoffice.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
         {QStringLiteral("formula_texto_compartilhada_libreoffice.xls"), {QStringLiteral("Plan1"), QStringLiteral("N2")}},
         {QStringLiteral("formula_sem_resultado.xlsx"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+        {QStringLiteral("formula_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+        {QStringLiteral("formula_resultado_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+        {QStringLiteral("formula_jexcelapi.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
     };
     return places;
 }
@@ -146,7 +158,8 @@ QStringList formulaWorkbookNames()
     return {QStringLiteral("formula_openpyxl.xlsx"),          QStringLiteral("formula_xlsxwriter.xlsx"),
             QStringLiteral("formula_resultado_xlsxwriter.xlsx"), QStringLiteral("formula_excel_writer_xlsx.xlsx"),
             QStringLiteral("formula_writeexcel.xls"),         QStringLiteral("formula_texto_libreoffice.xls"),
-            QStringLiteral("formula_texto_compartilhada_libreoffice.xls")};
+            QStringLiteral("formula_texto_compartilhada_libreoffice.xls"), QStringLiteral("formula_xlwt.xls"),
+            QStringLiteral("formula_resultado_writeexcel.xls"), QStringLiteral("formula_jexcelapi.xls")};
 }
 
 QString formulasRefusal(const QString &name)
@@ -156,6 +169,18 @@ QString formulasRefusal(const QString &name)
                           "abra-a no LibreOffice ou no Excel, recalcule tudo (Ctrl+Shift+F9 no LibreOffice, "
                           "Ctrl+Alt+F9 no Excel), salve-a e tente de novo.")
         .arg(name, place.cell, place.sheet);
+}
+
+void expectCells(const QString &file, const std::vector<QStringList> &expected)
+{
+    SCOPED_TRACE(file.toStdString());
+    const SpreadsheetGrid grid = readSpreadsheet(file);
+    ASSERT_EQ(grid.rowCount(), int(expected.size()));
+    ASSERT_EQ(grid.columnCount, int(expected[0].size()));
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        for (int c = 0; c < grid.columnCount; ++c)
+            EXPECT_EQ(grid.cell(r, c), expected[std::size_t(r)][c]) << "line " << r + 1 << " column " << c + 1;
+    }
 }
 
 void writeXlsx(const QString &path, const SheetRows &rows)
@@ -180,7 +205,7 @@ void writeXlsx(const QString &path, const SheetRows &rows)
         throw std::runtime_error("xlsx fixture not written");
 }
 
-bool writeXls(const QString &path, const SheetRows &rows)
+bool writeXls(const QString &path, const SheetRows &rows, const std::map<QString, QString> &formulas)
 {
     const QString python = debianPython();
     if (python.isEmpty())
@@ -188,22 +213,27 @@ bool writeXls(const QString &path, const SheetRows &rows)
     QJsonArray sheet;
     for (const QVariantList &row : rows)
         sheet.append(QJsonArray::fromVariantList(row));
+    QJsonObject given;
+    for (const auto &[cell, formula] : formulas)
+        given.insert(cell, formula);
     const QString script = QStringLiteral(
         "import json, sys\n"
         "import xlwt\n"
-        "rows = json.loads(sys.stdin.read())\n"
+        "rows, formulas = json.loads(sys.stdin.read())\n"
         "book = xlwt.Workbook(encoding='utf-8')\n"
         "sheet = book.add_sheet('Plan1')\n"
         "for r, row in enumerate(rows):\n"
         "    for c, cell in enumerate(row):\n"
         "        if cell is not None:\n"
         "            sheet.write(r, c, cell)\n"
+        "for cell, formula in formulas.items():\n"
+        "    sheet.write(*xlwt.Utils.cell_to_rowcol2(cell), xlwt.Formula(formula))\n"
         "book.save(sys.argv[1])\n");
     QProcess process;
     process.start(python, {QStringLiteral("-c"), script, path});
     if (!process.waitForStarted(kPatienceMs))
         return false;
-    process.write(QJsonDocument(sheet).toJson(QJsonDocument::Compact));
+    process.write(QJsonDocument(QJsonArray{sheet, given}).toJson(QJsonDocument::Compact));
     process.closeWriteChannel();
     process.waitForFinished(kPatienceMs);
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && QFile::exists(path);

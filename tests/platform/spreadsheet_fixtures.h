@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <map>
 #include <vector>
 
 namespace repquib::testing {
@@ -14,21 +15,23 @@ using SheetRows = std::vector<QVariantList>;
 
 // A workbook saved by another program: kept in tests/platform/workbooks (LibreOffice's, made
 // by make_workbooks.sh, gnumeric's, by make_gnumeric_workbooks.sh, Perl's writers', by
-// perl_writers.pl), or written by openpyxl or XlsxWriter when the tests are built
-// (python_writers.py, tests/CMakeLists.txt).
+// perl_writers.pl, JExcelAPI's, by jexcelapi_writer.java), or written by openpyxl, XlsxWriter or
+// xlwt when the tests are built (python_writers.py, tests/CMakeLists.txt).
 QString savedWorkbook(const QString &name);
 QStringList savedWorkbooks(const QStringList &names);
 // The names of the workbooks that hold the same cells (savedWorkbookCells()): LibreOffice's
-// .xlsx and .xls, a streaming generator's, gnumeric's .xls and .xlsx, openpyxl's, XlsxWriter's,
-// and WriteExcel's .xls with one cell written as an empty text.
+// .xlsx and .xls, a streaming generator's, gnumeric's .xls (BIFF8 and BIFF5) and .xlsx,
+// openpyxl's, XlsxWriter's, WriteExcel's .xls with one cell written as an empty text, and
+// WriteExcel's .xls and Excel::Writer::XLSX's .xlsx that open on a chart sheet.
 QStringList savedWorkbookNames();
 QStringList savedWorkbooks(); // their paths
 // The cells those workbooks show, by worksheet line.
 const std::vector<QStringList> &savedWorkbookCells();
 
 // Workbooks whose texts are in formatted runs (kept by gnumeric's .xls as RSTRING records) and
-// whose numbers show as percentages, a commission from a formula among them: gnumeric's .xls
-// (BIFF8 and BIFF5) and .xlsx, openpyxl's, XlsxWriter's. They hold formatWorkbookCells().
+// whose numbers show as percentages, a commission from a formula among them, a number in a
+// colour and one too small for ten decimals: gnumeric's .xls (BIFF8 and BIFF5) and .xlsx,
+// openpyxl's, XlsxWriter's. They hold formatWorkbookCells().
 QStringList formatWorkbookNames();
 QStringList formatWorkbooks(); // their paths
 const std::vector<QStringList> &formatWorkbookCells();
@@ -37,12 +40,19 @@ const std::vector<QStringList> &formatWorkbookCells();
 // each, naming its first such cell: openpyxl's (empty results), XlsxWriter's, WriteExcel's and
 // Excel::Writer::XLSX's (0 for a result, and the book asks to be calculated), LibreOffice's
 // .xls saved from the command line (0 for a text result: a formula of its own, and one shared
-// by a range). formula_sem_resultado.xlsx, a streaming generator's, is named too.
+// by a range), xlwt's (the empty text for a price and a name, without asking to calculate),
+// WriteExcel's with the results given (a name with accents kept with its bytes swapped),
+// JExcelAPI's copy of LibreOffice's .xls (FORMULA records numbered as Excel 4.0's, asking to be
+// calculated). formula_sem_resultado.xlsx, a streaming generator's, is named too.
 QStringList formulaWorkbookNames();
 QString formulasRefusal(const QString &name);
 
+// Reads a workbook through the reader program and checks every cell against what it shows.
+void expectCells(const QString &file, const std::vector<QStringList> &expected);
+
 void writeXlsx(const QString &path, const SheetRows &rows);
-// False when Python or xlwt is missing (the caller skips).
-bool writeXls(const QString &path, const SheetRows &rows);
+// With formulas in cells that hold nothing else ("B2" to "ROUND(95.456,2)"), which xlwt saves
+// with the empty text for their results. False when Python or xlwt is missing (the caller skips).
+bool writeXls(const QString &path, const SheetRows &rows, const std::map<QString, QString> &formulas = {});
 
 } // namespace repquib::testing

@@ -55,18 +55,6 @@ TEST_F(SpreadsheetReaderTest, ReadsTheFirstSheetOfAnXlsxAndAnXls)
     expectSheet(readSpreadsheet(path(QStringLiteral("trocado.xlsx"))));
 }
 
-void expectCells(const QString &file, const std::vector<QStringList> &expected)
-{
-    SCOPED_TRACE(file.toStdString());
-    const SpreadsheetGrid grid = readSpreadsheet(file);
-    ASSERT_EQ(grid.rowCount(), int(expected.size()));
-    ASSERT_EQ(grid.columnCount, int(expected[0].size()));
-    for (int r = 0; r < grid.rowCount(); ++r) {
-        for (int c = 0; c < grid.columnCount; ++c)
-            EXPECT_EQ(grid.cell(r, c), expected[std::size_t(r)][c]) << "line " << r + 1 << " column " << c + 1;
-    }
-}
-
 // Workbooks other programs saved, with formulas (ROUND, DATE, VLOOKUP on a second sheet),
 // typed dates, a date with a time, empty cells between filled ones, inline and shared texts,
 // parts named by absolute names, accents: every cell as the sheet shows it, in each file.
@@ -141,6 +129,8 @@ TEST_F(SpreadsheetReaderTest, WorkbooksThatCannotBeReadAsTheyShowAreRefusedSayin
     writeFile(path(QStringLiteral("protegida.xlsx")), encryptedXlsx());
     writeFile(path(QStringLiteral("antiga.xls")), xlsWithAnOlderCellRecord());
     writeFile(path(QStringLiteral("excel4.xls")), excel4Worksheet());
+    if (!writeXls(path(QStringLiteral("nulo.xls")), {{QStringLiteral("Calçados"), QStringLiteral("Ação") + QChar(0) + "Ltda"}}))
+        GTEST_SKIP() << "python3-xlwt is not installed";
     const struct Case {
         const char *what;
         QString file;
@@ -170,6 +160,16 @@ TEST_F(SpreadsheetReaderTest, WorkbooksThatCannotBeReadAsTheyShowAreRefusedSayin
         {"LibreOffice's .xls with UPPER() shared down a column",
          savedWorkbook(QStringLiteral("formula_texto_compartilhada_libreoffice.xls")),
          formulasRefusal(QStringLiteral("formula_texto_compartilhada_libreoffice.xls"))},
+        // The empty text kept where ROUND() makes a number, asking nothing.
+        {"xlwt's formulas", savedWorkbook(QStringLiteral("formula_xlwt.xls")),
+         formulasRefusal(QStringLiteral("formula_xlwt.xls"))},
+        // A name with accents kept as UTF-16 with its bytes swapped: "䌀愀氀" for "Cal".
+        {"WriteExcel's formulas with their results given", savedWorkbook(QStringLiteral("formula_resultado_writeexcel.xls")),
+         formulasRefusal(QStringLiteral("formula_resultado_writeexcel.xls"))},
+        // Its FORMULA records numbered as Excel 4.0 had them, asking to be calculated.
+        {"JExcelAPI's copy of a book with formulas", savedWorkbook(QStringLiteral("formula_jexcelapi.xls")),
+         formulasRefusal(QStringLiteral("formula_jexcelapi.xls"))},
+        {"a text that holds a NUL", path(QStringLiteral("nulo.xls")), damagedSpreadsheetMessage(path(QStringLiteral("nulo.xls")))},
         {"an OpenDocument spreadsheet", savedWorkbook(QStringLiteral("planilha_libreoffice.ods")),
          QStringLiteral("A planilha planilha_libreoffice.ods está no formato .ods, não suportado: salve-a como "
                         ".xlsx ou .xls.")},
@@ -199,6 +199,10 @@ TEST_F(SpreadsheetReaderTest, NumbersReadAsTyped)
     EXPECT_EQ(spreadsheetNumberText(1234.5), QStringLiteral("1234,5"));
     EXPECT_EQ(spreadsheetNumberText(0.1 + 0.2), QStringLiteral("0,3"));
     EXPECT_EQ(spreadsheetNumberText(-7), QStringLiteral("-7"));
+    EXPECT_EQ(spreadsheetNumberText(0.00001), QStringLiteral("0,00001"));
+    EXPECT_EQ(spreadsheetNumberText(1.23e-11), QStringLiteral("1,23E-11"));
+    EXPECT_EQ(spreadsheetNumberText(-1.5e-10), QStringLiteral("-1,5E-10"));
+    EXPECT_EQ(spreadsheetNumberText(1e20), QStringLiteral("100000000000000000000"));
 }
 
 TEST_F(SpreadsheetReaderTest, RefusesWhatIsNoWorkbook)
@@ -223,9 +227,10 @@ TEST_F(SpreadsheetReaderTest, RefusesWhatIsNoWorkbook)
 }
 
 // The reader program is the one part that may fail on a damaged file: when it dies or answers
-// garbage, the user reads that the file is damaged, with its name; when it runs past the
-// time-out or the system stops it for the processor time or memory it took, that the sheet is
-// too large to read. Either way nothing is read. (Damaged workbooks themselves: tests/fuzz.)
+// garbage, the user reads that the file is damaged, with its name; when it takes more processor
+// time than it may, stalls past the backstop or the system stops it for the processor time or
+// memory it took, that the sheet is too large to read. Either way nothing is read. (Damaged
+// workbooks themselves: tests/fuzz.)
 TEST_F(SpreadsheetReaderTest, AReaderThatDiesHangsOrAnswersGarbageGivesNothing)
 {
     writeXlsx(path(QStringLiteral("pedido.xlsx")), kSheet);
@@ -248,7 +253,8 @@ TEST_F(SpreadsheetReaderTest, AReaderThatDiesHangsOrAnswersGarbageGivesNothing)
         {"announces more rows than a sheet holds", "printf 'RQPL\\002S\\377\\377\\377\\377\\001\\000\\000\\000FIM!'", damaged},
         {"cuts its answer short", "printf 'RQPL\\002L\\000\\000\\000\\000\\000\\000\\000\\000\\001\\000\\000\\000'", damaged},
         {"hangs", "exec sleep 30", tooLarge},
-        {"reads slower than the time-out", stalls, tooLarge},
+        {"reads slower than the backstop", stalls, tooLarge},
+        {"spins without end", "while :; do :; done", tooLarge},
         {"stopped for its processor time", "kill -XCPU $$", tooLarge},
         {"stopped by the system for the memory it took", "kill -KILL $$", tooLarge},
     };
@@ -261,7 +267,7 @@ TEST_F(SpreadsheetReaderTest, AReaderThatDiesHangsOrAnswersGarbageGivesNothing)
             script.write(QByteArray("#!/bin/sh\n") + c.script + '\n');
             script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
-        setSpreadsheetReader(fake, 1500);
+        setSpreadsheetReader(fake, 1500, 3000);
         QElapsedTimer timer;
         timer.start();
         try {
@@ -270,7 +276,7 @@ TEST_F(SpreadsheetReaderTest, AReaderThatDiesHangsOrAnswersGarbageGivesNothing)
         } catch (const SpreadsheetError &error) {
             EXPECT_EQ(error.message(), c.message);
         }
-        EXPECT_LT(timer.elapsed(), 10000) << "the reader was not stopped at its time-out";
+        EXPECT_LT(timer.elapsed(), 10000) << "the reader was not stopped in time";
     }
     setSpreadsheetReader(program);
     EXPECT_EQ(readSpreadsheet(path(QStringLiteral("pedido.xlsx"))).rowCount(), 3);

@@ -43,36 +43,64 @@ const QByteArray kSkip = bytes({0x19, 0x08, 0x03, 0x00});
 const QByteArray kGreater = bytes({0x0D});
 const QByteArray kJoin = bytes({0x08});
 
-TEST(XlsFormulaResult, TheLastOperationTellsWhetherTheResultIsAText)
+// Whether the result is a text (a number kept for one is a placeholder) and whether it can
+// never be the empty text (the empty text kept for one is a placeholder).
+TEST(XlsFormulaResult, TheLastOperationTellsWhetherTheResultIsATextAndWhetherItCanBeEmpty)
 {
     const QByteArray condition = kA1 + whole(0) + kGreater;
+    constexpr bool kNeverEmpty = true;
+    constexpr bool kMaybeEmpty = false;
     const struct Case {
         const char *what;
         QByteArray tokens;
         FormulaResultKind::Kind kind;
+        bool neverEmptyText;
     } cases[] = {
-        {"A1&\"x\"", kA1 + text("x") + kJoin, FormulaResultKind::Text},
-        {"a text constant", text("sim"), FormulaResultKind::Text},
-        {"UPPER(A1)", kA1 + function(113), FormulaResultKind::Text},
-        {"TEXT(A1;\"0,00\")", kA1 + text("0,00") + function(48), FormulaResultKind::Text},
-        {"CONCATENATE(A1;B1)", kA1 + kB1 + functionOf(2, 336), FormulaResultKind::Text},
+        {"A1&\"x\"", kA1 + text("x") + kJoin, FormulaResultKind::Text, kNeverEmpty},
+        {"A1&B1", kA1 + kB1 + kJoin, FormulaResultKind::Text, kMaybeEmpty},
+        {"a text constant", text("sim"), FormulaResultKind::Text, kNeverEmpty},
+        {"the empty text", text(""), FormulaResultKind::Text, kMaybeEmpty},
+        {"UPPER(A1)", kA1 + function(113), FormulaResultKind::Text, kMaybeEmpty},
+        {"TEXT(A1;\"0,00\")", kA1 + text("0,00") + function(48), FormulaResultKind::Text, kMaybeEmpty},
+        {"CONCATENATE(A1;B1)", kA1 + kB1 + functionOf(2, 336), FormulaResultKind::Text, kMaybeEmpty},
+        {"CONCATENATE(A1;\"x\")", kA1 + text("x") + functionOf(2, 336), FormulaResultKind::Text, kNeverEmpty},
         {"IF(A1>0;\"sim\";\"nao\")",
-         condition + kIfJump + text("sim") + kSkip + text("nao") + kSkip + functionOf(3, 1), FormulaResultKind::Text},
-        // Results that may well be numbers: nothing to say.
+         condition + kIfJump + text("sim") + kSkip + text("nao") + kSkip + functionOf(3, 1), FormulaResultKind::Text,
+         kNeverEmpty},
+        {"IF(A1>0;\"\";\"nao\")", condition + kIfJump + text("") + kSkip + text("nao") + kSkip + functionOf(3, 1),
+         FormulaResultKind::Text, kMaybeEmpty},
+        {"CHOOSE(2;\"a\";\"b\")",
+         whole(2) + bytes({0x19, 0x04, 0x02, 0x00, 0x08, 0x00, 0x0C, 0x00, 0x10, 0x00}) + text("a") + kSkip + text("b")
+             + kSkip + functionOf(3, 100),
+         FormulaResultKind::Text, kNeverEmpty},
+        // Results that may well be numbers, or are: no text to say, and never the empty text.
         {"IF(A1>0;\"sim\";0)", condition + kIfJump + text("sim") + kSkip + whole(0) + kSkip + functionOf(3, 1),
-         FormulaResultKind::Unknown},
-        {"IF(A1>0;\"sim\")", condition + kIfJump + text("sim") + kSkip + functionOf(2, 1), FormulaResultKind::Unknown},
-        {"LEN(UPPER(A1))", kA1 + function(113) + function(32), FormulaResultKind::Unknown},
-        {"ROUND(A1*2;2)", kA1 + whole(2) + bytes({0x05}) + whole(2) + function(27), FormulaResultKind::Unknown},
-        {"SUM(A1:A3)", bytes({0x25, 0, 0, 2, 0, 0, 0xC0, 0, 0xC0, 0x19, 0x10, 0, 0}), FormulaResultKind::Unknown},
+         FormulaResultKind::Other, kNeverEmpty},
+        {"IF(A1>0;\"sim\")", condition + kIfJump + text("sim") + kSkip + functionOf(2, 1), FormulaResultKind::Other,
+         kNeverEmpty},
+        {"LEN(UPPER(A1))", kA1 + function(113) + function(32), FormulaResultKind::Other, kNeverEmpty},
+        {"ROUND(A1*2;2)", kA1 + whole(2) + bytes({0x05}) + whole(2) + function(27), FormulaResultKind::Other, kNeverEmpty},
+        {"SUM(A1:A3)", bytes({0x25, 0, 0, 2, 0, 0, 0xC0, 0, 0xC0, 0x19, 0x10, 0, 0}), FormulaResultKind::Other,
+         kNeverEmpty},
+        {"DATE(2026;5;30)", whole(2026) + whole(5) + whole(30) + function(65), FormulaResultKind::Other, kNeverEmpty},
+        {"-A1", kA1 + bytes({0x13}), FormulaResultKind::Other, kNeverEmpty},
+        // A cell's value, what a lookup finds: anything, the empty text too.
+        {"A1", kA1, FormulaResultKind::Other, kMaybeEmpty},
+        {"+A1", kA1 + bytes({0x12}), FormulaResultKind::Other, kMaybeEmpty},
+        {"VLOOKUP(1;A1:B3;2;0)",
+         whole(1) + bytes({0x25, 0, 0, 2, 0, 0, 0xC0, 1, 0xC0}) + whole(2) + whole(0) + functionOf(4, 102),
+         FormulaResultKind::Other, kMaybeEmpty},
         // What it does not follow tells nothing.
-        {"a function it does not know", kA1 + function(400) + text("x") + kJoin, FormulaResultKind::Unknown},
-        {"tokens cut short", kA1 + bytes({0x17, 0x05, 0x00, 'a'}), FormulaResultKind::Unknown},
-        {"the formula of another cell", bytes({0x01, 0x01, 0x00, 0x0D, 0x00}), FormulaResultKind::SharedFrom},
+        {"a function it does not know", kA1 + function(400) + text("x") + kJoin, FormulaResultKind::Other, kMaybeEmpty},
+        {"tokens cut short", kA1 + bytes({0x17, 0x05, 0x00, 'a'}), FormulaResultKind::Other, kMaybeEmpty},
+        {"the formula of another cell", bytes({0x01, 0x01, 0x00, 0x0D, 0x00}), FormulaResultKind::SharedFrom,
+         kMaybeEmpty},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(xlsFormulaResultKind(c.tokens).kind, c.kind);
+        const FormulaResultKind kind = xlsFormulaResultKind(c.tokens);
+        EXPECT_EQ(kind.kind, c.kind);
+        EXPECT_EQ(kind.neverEmptyText, c.neverEmptyText);
     }
     const FormulaResultKind shared = xlsFormulaResultKind(bytes({0x01, 0x01, 0x00, 0x0D, 0x00}));
     EXPECT_EQ(shared.anchorRow, 1);

@@ -11,8 +11,9 @@
 namespace repquib::testing {
 namespace {
 
-// A book of one sheet holding the cells given, with the calculation settings given.
-QByteArray bookWith(const QString &cells, const QString &calculation = {})
+// A book of one sheet holding the cells given, with the calculation settings given, the sheet
+// declaring the range it uses when one is given.
+QByteArray bookWith(const QString &cells, const QString &calculation = {}, const QString &range = {})
 {
     const QString main = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
     const QString relations = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
@@ -29,8 +30,8 @@ QByteArray bookWith(const QString &cells, const QString &calculation = {})
              .arg(relations)
              .toUtf8()},
         {QStringLiteral("xl/worksheets/sheet1.xml"),
-         QStringLiteral("<worksheet xmlns=\"%1\"><sheetData><row r=\"1\">%2</row></sheetData></worksheet>")
-             .arg(main, cells)
+         QStringLiteral("<worksheet xmlns=\"%1\">%3<sheetData><row r=\"1\">%2</row></sheetData></worksheet>")
+             .arg(main, cells, range.isEmpty() ? QString() : QStringLiteral("<dimension ref=\"%1\"/>").arg(range))
              .toUtf8()},
     });
 }
@@ -76,6 +77,26 @@ TEST(XlsxSheetParser, AFormulaGivesTheResultTheBookKeepsOrTheBookIsRefused)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(firstCell(bookWith(c.cells, c.calculation)), c.read);
     }
+}
+
+// A sheet that declares a range beyond the caps (52 columns of 50.000 lines) is refused as too
+// large before its cells are read, as a sheet whose cells reach that far would be after them;
+// a range within them, or one that names no cell, reads.
+TEST(XlsxSheetParser, ASheetDeclaredBeyondTheCapsIsRefusedBeforeItsCells)
+{
+    const QString cells = QStringLiteral("<c r=\"A1\"><v>3</v></c>");
+    const auto read = [&cells](const QString &range) -> std::optional<SpreadsheetRefusal> {
+        try {
+            wholeSheet([&](SheetRowSink &rows) { return readXlsxSheet(bookWith(cells, {}, range), rows); });
+            return std::nullopt;
+        } catch (const SpreadsheetRefused &refused) {
+            return refused.why;
+        }
+    };
+    EXPECT_EQ(read(QStringLiteral("A1:AZ50000")), SpreadsheetRefusal::TooLarge);
+    EXPECT_EQ(read(QStringLiteral("A1:M4")), std::nullopt);
+    EXPECT_EQ(read(QStringLiteral("A1")), std::nullopt);
+    EXPECT_EQ(read(QStringLiteral("tudo")), std::nullopt);
 }
 
 } // namespace

@@ -231,6 +231,32 @@ TEST_F(ProductStockWindowsTest, ProductImportOfFormulasWithoutTheirResultsChange
     }
 }
 
+// The same books through the stock import: refused with the reader's message before the run
+// deletes a lot, and no product's stock changes.
+TEST_F(ProductStockWindowsTest, StockImportOfFormulasWithoutTheirResultsChangesNoLot)
+{
+    Statement(dm->DalmorQuibTransFB, QStringLiteral("insert into PRODUTO (COD_LINHA, COD_CLASSE, SEQ_USUARIO, "
+                                                    "COD_DA_FABRICA, ESTOQUE) values (7, 2, 1, 'SAN-01', 4)"))
+        .exec();
+    Statement(dm->DalmorQuib, QStringLiteral("insert into LOTE (ID, LOTE, CODPRO, ESTOQUE) values (9, 'VELHO', 'SAN-01', 4)"))
+        .exec();
+    for (const QString &name : formulaWorkbookNames()) {
+        SCOPED_TRACE(name.toStdString());
+        NoticeCatcher notices;
+        TRepForDet104 w(*dm);
+        w.show();
+        settle(w);
+        for (const auto &[field, column] : std::vector<std::pair<int, int>>{{1, 1}, {2, 3}, {3, 4}, {4, 5}})
+            typeColumn(w.map(), field, column); // code A, the lots from C, the total E
+        w.chooseFile = [&] { return savedWorkbook(name); };
+        w.Inicio()->setText(QStringLiteral("2"));
+        w.processButton()->click();
+        EXPECT_EQ(notices.notices, QStringList{formulasRefusal(name)});
+        EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select LOTE from LOTE")).toString(), QStringLiteral("VELHO"));
+        EXPECT_DOUBLE_EQ(value(dm->DalmorQuibTransFB, QStringLiteral("select ESTOQUE from PRODUTO")).toDouble(), 4);
+    }
+}
+
 TEST_F(ProductStockWindowsTest, StockImportOverAnXlsx)
 {
     const QString file = dir.filePath(QStringLiteral("estoque.xlsx"));

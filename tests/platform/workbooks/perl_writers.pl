@@ -10,6 +10,10 @@
 # characters in the shared strings. formula_writeexcel.xls and formula_excel_writer_xlsx.xlsx
 # hold the same cells with a price and a name from formulas given no result: both writers keep
 # 0 for them and ask the program that opens the book to calculate it.
+# formula_resultado_writeexcel.xls holds them with the results given: WriteExcel keeps the
+# name's, which has accents, as UTF-16 with its bytes swapped. grafico_primeiro_writeexcel.xls
+# and grafico_primeiro_excel_writer_xlsx.xlsx hold the cells of planilha.fods after a chart
+# sheet, the book's first.
 use strict;
 use warnings;
 use utf8;
@@ -31,11 +35,13 @@ my @planilha = (
 );
 
 # Writes the cells into a new book of either writer, its sheet named Plan1; $extra then writes
-# over them.
+# over them. With $chart, a chart sheet of the quantities comes first.
 sub write_book {
-    my ($class, $path, $extra) = @_;
+    my ($class, $path, $extra, $chart) = @_;
     my $book = $class->new($path) or die "$path: $!\n";
+    my $graph = $chart ? $book->add_chart(type => 'column', name => 'Grafico') : undef;
     my $sheet = $book->add_worksheet('Plan1');
+    $graph->add_series(values => '=Plan1!$E$2:$E$4') if $graph;
     my %formats;
     for my $r (0 .. $#planilha) {
         for my $c (0 .. $#{ $planilha[$r] }) {
@@ -62,6 +68,16 @@ my $formulas = sub {
     $sheet->write_formula('H2', '="Calçados "&"Ação Ltda"');
 };
 
+# The same, with their results given.
+my $results = sub {
+    my ($sheet) = @_;
+    $sheet->write_formula('F2', '=ROUND(95.456,2)', undef, 95.46);
+    $sheet->write_formula('H2', '="Calçados "&"Ação Ltda"', undef, 'Calçados Ação Ltda');
+};
+
 write_book('Spreadsheet::WriteExcel', "$folder/texto_vazio_writeexcel.xls", sub { $_[0]->write_string('L3', '') });
 write_book('Spreadsheet::WriteExcel', "$folder/formula_writeexcel.xls", $formulas);
 write_book('Excel::Writer::XLSX', "$folder/formula_excel_writer_xlsx.xlsx", $formulas);
+write_book('Spreadsheet::WriteExcel', "$folder/formula_resultado_writeexcel.xls", $results);
+write_book('Spreadsheet::WriteExcel', "$folder/grafico_primeiro_writeexcel.xls", undef, 1);
+write_book('Excel::Writer::XLSX', "$folder/grafico_primeiro_excel_writer_xlsx.xlsx", undef, 1);

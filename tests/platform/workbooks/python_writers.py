@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes workbooks as openpyxl and XlsxWriter write them, for the reader tests (run when the
-tests are built, with Debian's python3-openpyxl and python3-xlsxwriter):
+"""Writes workbooks as openpyxl, XlsxWriter and xlwt write them, for the reader tests (run when
+the tests are built, with Debian's python3-openpyxl, python3-xlsxwriter and python3-xlwt):
 
     python_writers.py FOLDER            the books below, into FOLDER
     python_writers.py --formats PATH    the source of the gnumeric books (make_gnumeric_workbooks.sh)
@@ -8,13 +8,15 @@ tests are built, with Debian's python3-openpyxl and python3-xlsxwriter):
 planilha_*.xlsx hold the cells of planilha.fods (the formulas' results kept as values: neither
 writer keeps a formula's result, see formula_*); formatos_*.xlsx the cells of FORMATS below,
 texts with formatted runs and numbers shown as percentages; formula_*.xlsx formulas whose
-results the books do not really hold.
+results the books do not really hold, and formula_xlwt.xls the same as xlwt writes them: with
+the empty text for every result, and nothing that asks to calculate them.
 """
 import datetime
 import sys
 
 import openpyxl
 import xlsxwriter
+import xlwt
 
 DATE, DATE_TIME = 'dd/mm/yyyy', 'dd/mm/yyyy hh:mm'
 
@@ -31,14 +33,16 @@ PLANILHA = [
 
 # Texts in runs of their own ([(text, bold)]), numbers with their format, one commission as a
 # formula where the writer can keep its result, true and false, factory codes typed as numbers
-# and shown with their leading zeros.
+# and shown with their leading zeros, a discount shown in a colour, a factor too small for ten
+# decimals.
 FORMATS = [
-    ['CODIGO', 'DESCRICAO', 'QTD', 'PRECO', 'IPI', 'ST', 'COMISSAO', 'NOME', 'ATIVO', 'CNPJ', 'COD.FABRICA'],
+    ['CODIGO', 'DESCRICAO', 'QTD', 'PRECO', 'IPI', 'ST', 'COMISSAO', 'NOME', 'ATIVO', 'CNPJ', 'COD.FABRICA',
+     'DESCONTO', 'FATOR'],
     ['SAN-01', [('sandália ', False), ('de couro', True)], 2, (95.46, '#,##0.00'), (0.15, '0%'), (0.155, '0.0%'),
      (0.05, '0.00%'), [('Calçados ', False), ('Ação', True), (' Ltda', False)], True, '04.252.011/0001-10',
-     (123, '00000')],
+     (123, '00000'), (12.5, '[Magenta]0.00'), 1.23e-11],
     ['BOT-02', 'bota cano médio', 3, (120.5, '#,##0.00'), (0.1, '0%'), (0, '0%'), (0.075, '0.0%', '=0.15/2'),
-     'Loja Ótica', False, '11.222.333/0001-81', (45, '000000')],
+     'Loja Ótica', False, '11.222.333/0001-81', (45, '000000'), (7, '[Magenta]0.00'), 0.5],
 ]
 
 
@@ -97,6 +101,22 @@ def write_xlsxwriter(path, rows, formulas=(), with_formulas=False):
     book.close()
 
 
+def write_xlwt(path, rows, formulas):
+    book = xlwt.Workbook(encoding='utf-8')
+    sheet = book.add_sheet('Plan1')
+    given = {xlwt.Utils.cell_to_rowcol2(reference): formula for reference, formula in formulas}
+    styles = {}
+    for r, row in enumerate(rows):
+        for c, value in enumerate(row):
+            if (r, c) in given:
+                sheet.write(r, c, xlwt.Formula(given[(r, c)].lstrip('=')))
+            elif isinstance(value, tuple):
+                sheet.write(r, c, value[0], styles.setdefault(value[1], xlwt.easyxf(num_format_str=value[1])))
+            elif value is not None:
+                sheet.write(r, c, value)
+    book.save(path)
+
+
 def write_test_books(folder):
     write_openpyxl(folder + '/planilha_openpyxl.xlsx', PLANILHA)
     write_xlsxwriter(folder + '/planilha_xlsxwriter.xlsx', PLANILHA)
@@ -109,6 +129,7 @@ def write_test_books(folder):
     write_xlsxwriter(folder + '/formula_xlsxwriter.xlsx', PLANILHA, formulas)
     write_xlsxwriter(folder + '/formula_resultado_xlsxwriter.xlsx', PLANILHA,
                      [('F2', '=ROUND(95.456,2)', 95.46), ('H2', '="Calçados "&"Ação Ltda"', 'Calçados Ação Ltda')])
+    write_xlwt(folder + '/formula_xlwt.xls', PLANILHA, formulas)
 
 
 if __name__ == '__main__':

@@ -1,0 +1,114 @@
+// .xls files whose container or records do not hold together: each is refused as damaged, at
+// no more cost than the file's own size, and never read as a shorter sheet.
+#include "platform/spreadsheet_reader.h"
+#include "platform/spreadsheet_wire.h"
+#include "platform/xls_cell_records.h"
+#include "tests/fuzz/biff_records.h"
+#include "tests/peak_memory.h"
+#include "tests/platform/compound_file_writer.h"
+#include "tests/platform/spreadsheet_fixtures.h"
+#include "tests/test_files.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace repquib::testing {
+namespace {
+
+double processorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The workbook stream of LibreOffice's book, small enough for the mini stream.
+QByteArray savedStream()
+{
+    return xlsWorkbookStream(contentOf(savedWorkbook(QStringLiteral("planilha_libreoffice.xls"))));
+}
+
+// A sector chain that runs in a circle is refused when it comes back to a sector: reading it
+// costs no more memory than the file, where a chain bounded only by the size of its allocation
+// table took sixteen times the file for a looping mini stream.
+TEST(DamagedXls, ChainsThatRunInACircleAreRefusedInBoundedMemoryAndTime)
+{
+    const QByteArray stream = savedStream();
+    ASSERT_LT(stream.size(), 4096);
+    QByteArray large = stream;
+    large.append(8192 - stream.size(), '\0'); // in sectors of its own
+    const struct Case {
+        const char *what;
+        QByteArray file;
+    } cases[] = {
+        // Four megabytes of mini allocation table, the workbook's chain in it turning back.
+        {"a looping mini stream chain",
+         compoundFile({{QStringLiteral("Workbook"), stream}}, {8000, true, false, 4096})},
+        {"a looping sector chain", compoundFile({{QStringLiteral("Workbook"), large}, {QStringLiteral("Dados"), QByteArray(4 << 20, 'x')}},
+                                                {0, false, true, 4096})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(restartPeakMemory());
+        const long before = peakMemoryKb();
+        const double started = processorSeconds();
+        try {
+            xlsWorkbookStream(c.file);
+            ADD_FAILURE() << "read";
+        } catch (const SpreadsheetRefused &refused) {
+            EXPECT_EQ(refused.why, SpreadsheetRefusal::Damaged);
+        }
+        EXPECT_LT(processorSeconds() - started, 1.0);
+        EXPECT_LT(peakMemoryKb() - before, 3 * c.file.size() / 1024) << "KB for a file of " << c.file.size() / 1024 << " KB";
+    }
+}
+
+// Sound containers otherwise, each with one thing that does not hold: a mini stream for
+// streams under another size than the one the format allows; a worksheet whose records stop
+// before its end.
+TEST(DamagedXls, ContainersAndSheetsThatDoNotHoldTogetherAreRefusedAsDamaged)
+{
+    const QByteArray stream = savedStream();
+    std::vector<BiffRecordBytes> records = splitBiffRecords(stream);
+    // The worksheet's records cut after its first few cells, or without the EOF that ends them.
+    int bofs = 0;
+    std::size_t cut = 0;
+    while (cut < records.size() && !(bofs == 2 && records[cut].type == 0x00FD))
+        bofs += records[cut++].type == 0x0809;
+    ASSERT_LT(cut + 3, records.size());
+    const std::vector<BiffRecordBytes> shortened(records.begin(), records.begin() + std::ptrdiff_t(cut + 3));
+    std::vector<BiffRecordBytes> withoutEnd = records;
+    auto end = withoutEnd.begin() + std::ptrdiff_t(cut);
+    while (end != withoutEnd.end() && end->type != 0x000A)
+        ++end;
+    ASSERT_NE(end, withoutEnd.end());
+    withoutEnd.erase(end); // the next sheet's records follow as if inside it
+
+    QTemporaryDir dir;
+    const struct Case {
+        const char *what;
+        QByteArray file;
+    } cases[] = {
+        {"a mini stream for streams under 2048 bytes",
+         compoundFile({{QStringLiteral("Workbook"), stream}}, {0, false, false, 2048})},
+        {"a worksheet cut short", compoundFile({{QStringLiteral("Workbook"), joinBiffRecords(shortened)}})},
+        {"a worksheet without its EOF", compoundFile({{QStringLiteral("Workbook"), joinBiffRecords(withoutEnd)}})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = dir.filePath(QStringLiteral("danificada.xls"));
+        writeFile(file, c.file);
+        try {
+            readSpreadsheet(file);
+            ADD_FAILURE() << "read";
+        } catch (const SpreadsheetError &error) {
+            EXPECT_EQ(error.message(), damagedSpreadsheetMessage(file));
+        }
+    }
+}
+
+} // namespace
+} // namespace repquib::testing
