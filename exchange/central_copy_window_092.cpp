@@ -58,6 +58,9 @@ void TRepForDet092::CadGruCliClick()
                                .arg(pedidoCentral))
             == Answer::Yes;
     };
+    copy.confirmaSubstituicao = [](int pedido) {
+        return askQuestion(CentralOrderCopy::replaceQuestion(pedido)) == Answer::Yes;
+    };
     QList<int> pedidos;
     for (const PackageOrder &order : pedidosParaEnvio())
         pedidos << order.pedido;

@@ -10,7 +10,9 @@ namespace repquib {
 // "Envia ped. para a central por AMAZON-092": lists the orders taken on this computer, and
 // "Enviar para AMAZON" copies each marked order into the central office's database server,
 // where it takes the next central number and keeps its own in PEDIDOVENDEDOR. Nothing local is
-// written: an order sent before comes marked again, and copying it again needs a Yes.
+// written: an order sent before comes marked again, and copying it again needs a Yes. An order
+// of the central office made this computer's takes the place of the central office's own after
+// a Yes, or is refused, named.
 class TRepForDet092 : public JanelaEnvioCentral {
     Q_OBJECT
 public:

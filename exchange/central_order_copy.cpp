@@ -4,6 +4,10 @@
 #include "data/fb_connection.h"
 #include "data/schema.h"
 #include "data/statement.h"
+#include "exchange/earlier_import.h"
+#include "orders/central_order_mark.h"
+#include "orders/order_deletion.h"
+#include "orders/order_packet_rows.h"
 
 #include <QHash>
 #include <QStringList>
@@ -202,6 +206,32 @@ int CentralOrderCopy::earlierCopy(const LocalOrder &order)
     return statements().earlier.scalar({order.pedido, vendedor, vendedor}).toInt();
 }
 
+void CentralOrderCopy::insertRows(const LocalOrder &order, int number, QVariantList header)
+{
+    Statements &s = statements();
+    header[0] = number;
+    try {
+        s.headers.insert.exec(header);
+    } catch (const DbError &error) {
+        if (isKeyClash(error))
+            throw NumberTaken(error.message());
+        throw;
+    }
+    for (int i = 0; i < order.items.size(); ++i) {
+        QVariantList item = order.items[i];
+        item[0] = number;
+        s.items.insert.exec(item);
+        for (QVariantList discount : order.itemDiscounts[i]) {
+            discount[0] = number;
+            s.itemDiscounts.insert.exec(discount);
+        }
+    }
+    for (QVariantList discount : order.orderDiscounts) {
+        discount[0] = number;
+        s.orderDiscounts.insert.exec(discount);
+    }
+}
+
 CentralOrderCopy::Stored CentralOrderCopy::store(const LocalOrder &order, bool unlessCopied)
 {
     Statements &s = statements();
@@ -215,28 +245,8 @@ CentralOrderCopy::Stored CentralOrderCopy::store(const LocalOrder &order, bool u
             }
             const int number = s.last.scalar().toInt() + 1;
             QVariantList header = order.header;
-            header[0] = number;
             header[sellerNumberColumn] = order.pedido;
-            try {
-                s.headers.insert.exec(header);
-            } catch (const DbError &error) {
-                if (isKeyClash(error))
-                    throw NumberTaken(error.message());
-                throw;
-            }
-            for (int i = 0; i < order.items.size(); ++i) {
-                QVariantList item = order.items[i];
-                item[0] = number;
-                s.items.insert.exec(item);
-                for (QVariantList discount : order.itemDiscounts[i]) {
-                    discount[0] = number;
-                    s.itemDiscounts.insert.exec(discount);
-                }
-            }
-            for (QVariantList discount : order.orderDiscounts) {
-                discount[0] = number;
-                s.orderDiscounts.insert.exec(discount);
-            }
+            insertRows(order, number, header);
             transaction.commit();
             return {number, 0};
         } catch (const NumberTaken &error) {
@@ -244,6 +254,90 @@ CentralOrderCopy::Stored CentralOrderCopy::store(const LocalOrder &order, bool u
                 throw DbError(error.message());
         }
     }
+}
+
+QString CentralOrderCopy::replaceQuestion(int pedido)
+{
+    return QStringLiteral("O PEDIDO %1 VEIO DA CENTRAL E FOI TORNADO UM PEDIDO DESTE COMPUTADOR - ENVIADO, ELE TOMA O "
+                          "LUGAR DO PEDIDO %1 DA CENTRAL (ficam o número e o número na representada) - Envia ?")
+        .arg(pedido);
+}
+
+QString CentralOrderCopy::settledRefusal(int pedido, const QString &why)
+{
+    return QStringLiteral("O PEDIDO %1 DA CENTRAL, QUE ELE SUBSTITUIRIA, NÃO PODE SER SUBSTITUÍDO: %2").arg(pedido).arg(why);
+}
+
+QString CentralOrderCopy::inUseRefusal(int pedido)
+{
+    return QStringLiteral("O PEDIDO %1 DA CENTRAL, QUE ELE SUBSTITUIRIA, ESTÁ ABERTO EM UMA TELA DE PEDIDOS - FECHE-A E "
+                          "ENVIE DE NOVO")
+        .arg(pedido);
+}
+
+QString CentralOrderCopy::declinedRefusal(int pedido)
+{
+    return QStringLiteral("O PEDIDO %1 DA CENTRAL NÃO FOI SUBSTITUÍDO").arg(pedido);
+}
+
+QString CentralOrderCopy::ownRefusal(const EarlierImport &own)
+{
+    if (const QString why = OrderDeletion::refusal(m_central, own.pedido); !why.isEmpty())
+        return settledRefusal(own.pedido, why);
+    if (own.inUse)
+        return inUseRefusal(own.pedido);
+    return {};
+}
+
+bool CentralOrderCopy::replaceOwn(const LocalOrder &order, CentralCopyResult &result)
+{
+    static const TableDef &capped = schemaTable(QStringLiteral("CAPPED"));
+    static const int sellerColumn = columnOf(QStringLiteral("CAPPED"), QStringLiteral("CODIGOVENDEDOR"));
+    static const int valueColumn = columnOf(QStringLiteral("CAPPED"), QStringLiteral("VALORPEDIDO"));
+    static const int balanceColumn = columnOf(QStringLiteral("CAPPED"), QStringLiteral("SALDOPEDIDO"));
+    const int seller = order.header.at(sellerColumn).toInt();
+    EarlierImports central(m_central);
+    std::optional<EarlierImport> own = central.findOwn(order.pedido, seller);
+    if (!own)
+        return false;
+    ReceivedOrderRows rows{order_packet_rows::columnMap(capped, order.header),
+                           {order.items.cbegin(), order.items.cend()},
+                           {},
+                           {order.orderDiscounts.cbegin(), order.orderDiscounts.cend()}};
+    for (const QList<QVariantList> &discounts : order.itemDiscounts)
+        rows.itemDiscounts.insert(rows.itemDiscounts.end(), discounts.cbegin(), discounts.cend());
+    if (central.holdsSame(own->pedido, rows)) {
+        result.skipped << order.pedido; // the central office holds it so already
+        return true;
+    }
+    QString refusal = ownRefusal(*own);
+    if (refusal.isEmpty() && !(confirmaSubstituicao && confirmaSubstituicao(order.pedido)))
+        refusal = declinedRefusal(own->pedido);
+    if (!refusal.isEmpty()) {
+        result.failed << CentralCopyResult::Failed{order.pedido, refusal};
+        return true;
+    }
+
+    // Looked at again in the transaction that replaces it: no invoice or load comes in between.
+    FbTransaction transaction(m_central);
+    own = central.findOwn(order.pedido, seller);
+    if (!own)
+        return false;
+    if (refusal = ownRefusal(*own); !refusal.isEmpty()) {
+        result.failed << CentralCopyResult::Failed{order.pedido, refusal};
+        return true;
+    }
+    QVariantList header = order.header;
+    const QVariantMap kept = central.keptOnReplace(*own);
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        header[columnOf(QStringLiteral("CAPPED"), it.key())] = it.value();
+    header[balanceColumn] = openOrderBalance(header.at(valueColumn).toDouble(), kept.value(QStringLiteral("VALORENTREGUE")).toDouble());
+    for (const char *table : {"PERMUL", "PERMULFIN", "IMPPED", "CAPPED"})
+        Statement(m_central, QStringLiteral("delete from %1 where PEDIDO = ?").arg(QLatin1String(table))).exec({own->pedido});
+    insertRows(order, own->pedido, header);
+    transaction.commit();
+    result.copied << CentralCopyResult::Copied{order.pedido, own->pedido};
+    return true;
 }
 
 int CentralOrderCopy::centralCopyOf(int pedido)
@@ -263,6 +357,8 @@ CentralCopyResult CentralOrderCopy::copy(const QList<int> &orders)
     for (int pedido : orders) {
         try {
             const LocalOrder order = localOrder(pedido);
+            if (isCentralOrderMadeLocal(m_local, pedido) && replaceOwn(order, result))
+                continue;
             // The earlier copy is looked for in the transaction that stores the order; the
             // question about a second copy is asked with no transaction open.
             Stored stored = store(order, true);

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 namespace repquib {
 
 class FbConnection;
+struct EarlierImport;
 
 struct CentralCopyResult {
     struct Copied {
@@ -30,6 +32,14 @@ struct CentralCopyResult {
 // central connection, under the next central number (the highest + 1, 1 in an empty table; taken
 // again when another sender took it first), with its local number in PEDIDOVENDEDOR. A failure
 // rolls its order back and the next orders go on. Nothing local is written.
+//
+// An order of the central office that this computer received and made its own carries the
+// central office's number, and goes back in the place of the central office's order of that
+// number and sales person, when the user agrees (confirmaSubstituicao): under its number, with
+// its sender's and manufacturer's numbers and what its invoices moved kept. One invoiced or
+// loaded, open in an order window there, or that the user does not let go, stays as it is and
+// the order is refused, naming it; one that holds the same rows already is left as it is. When
+// the central office no longer has it, the order is copied as any other.
 class CentralOrderCopy {
 public:
     CentralOrderCopy(FbConnection &local, FbConnection &central);
@@ -40,6 +50,15 @@ public:
     // Asked when the central database already holds the order (same PEDIDOVENDEDOR and sales
     // person): true copies it again. Without it, such an order is skipped.
     std::function<bool(int pedido, int pedidoCentral)> confirmaSegundaCopia;
+    // Asked before an order of the central office made this computer's replaces the central
+    // office's own: true replaces it. Without it, the order is refused.
+    std::function<bool(int pedido)> confirmaSubstituicao;
+
+    // The question of confirmaSubstituicao, and why such an order was refused.
+    static QString replaceQuestion(int pedido);
+    static QString settledRefusal(int pedido, const QString &why);
+    static QString inUseRefusal(int pedido);
+    static QString declinedRefusal(int pedido);
 
     CentralCopyResult copy(const QList<int> &orders);
 
@@ -63,6 +82,13 @@ private:
     int earlierCopy(const LocalOrder &order);
     // Stores the order in a transaction of its own; when asked, only if no earlier copy is there.
     Stored store(const LocalOrder &order, bool unlessCopied);
+    // Stores the rows of the order under that number, the header given, in the transaction open.
+    void insertRows(const LocalOrder &order, int number, QVariantList header);
+    // An order of the central office made local: false when the central office no longer has
+    // its own order of that number; else what became of it, in the result.
+    bool replaceOwn(const LocalOrder &order, CentralCopyResult &result);
+    // Why the central office's order cannot give way now; empty when it can. Throws DbError.
+    QString ownRefusal(const EarlierImport &own);
 
     FbConnection &m_local;
     FbConnection &m_central;

@@ -103,15 +103,15 @@ double openOrderBalance(double valorPedido, double valorEntregue)
 }
 
 struct EarlierImports::Statements {
-    explicit Statements(TDMTab &dm)
-        : first(dm.DalmorQuib, QStringLiteral("select first 1 PEDIDO, VALORPEDIDO, SEL, CODIGOCLIENTE from CAPPED where PEDIDOVENDEDOR = ? "
-                                              "and coalesce(CODIGOVENDEDOR, 0) = ? order by PEDIDO")),
-          own(dm.DalmorQuib, QStringLiteral("select PEDIDO, VALORPEDIDO, SEL, CODIGOCLIENTE from CAPPED where PEDIDO = ? "
-                                            "and coalesce(CODIGOVENDEDOR, 0) = ?")),
-          header(dm.DalmorQuib, QStringLiteral("select * from CAPPED where PEDIDO = ?")),
-          items(dm.DalmorQuib, QStringLiteral("select * from IMPPED where PEDIDO = ?")),
-          itemDiscounts(dm.DalmorQuib, QStringLiteral("select * from PERMUL where PEDIDO = ?")),
-          orderDiscounts(dm.DalmorQuib, QStringLiteral("select * from PERMULFIN where PEDIDO = ?"))
+    explicit Statements(FbConnection &main)
+        : first(main, QStringLiteral("select first 1 PEDIDO, VALORPEDIDO, SEL, CODIGOCLIENTE from CAPPED where PEDIDOVENDEDOR = ? "
+                                     "and coalesce(CODIGOVENDEDOR, 0) = ? order by PEDIDO")),
+          own(main, QStringLiteral("select PEDIDO, VALORPEDIDO, SEL, CODIGOCLIENTE from CAPPED where PEDIDO = ? "
+                                   "and coalesce(CODIGOVENDEDOR, 0) = ?")),
+          header(main, QStringLiteral("select * from CAPPED where PEDIDO = ?")),
+          items(main, QStringLiteral("select * from IMPPED where PEDIDO = ?")),
+          itemDiscounts(main, QStringLiteral("select * from PERMUL where PEDIDO = ?")),
+          orderDiscounts(main, QStringLiteral("select * from PERMULFIN where PEDIDO = ?"))
     {
     }
 
@@ -150,7 +150,9 @@ struct EarlierImports::Statements {
     Statement orderDiscounts;
 };
 
-EarlierImports::EarlierImports(TDMTab &dm) : m(std::make_unique<Statements>(dm)) {}
+EarlierImports::EarlierImports(TDMTab &dm) : EarlierImports(dm.DalmorQuib) {}
+
+EarlierImports::EarlierImports(FbConnection &main) : m(std::make_unique<Statements>(main)) {}
 
 EarlierImports::~EarlierImports() = default;
 

@@ -9,6 +9,7 @@
 
 namespace repquib {
 
+class FbConnection;
 class TDMTab;
 
 // The rows an import stores for one received order without the order's local number: the
@@ -48,6 +49,8 @@ struct EarlierImport {
 class EarlierImports {
 public:
     explicit EarlierImports(TDMTab &dm);
+    // The same on the orders of another main database (the central office's, reached over TCP).
+    explicit EarlierImports(FbConnection &main);
     ~EarlierImports();
     EarlierImports(const EarlierImports &) = delete;
     EarlierImports &operator=(const EarlierImports &) = delete;

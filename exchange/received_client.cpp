@@ -15,16 +15,25 @@ namespace {
 
 const QString kClientTable = QStringLiteral("CLIENTE");
 
-bool receivedClientFallsBack(const QString &column)
+// The complements of the billing and delivery addresses, which no client packet carries: they
+// start empty, as the registration leaves a complement nobody typed.
+bool receivedClientNeverCarried(const QString &column)
 {
-    static const QStringList columns{
-        QStringLiteral("REFERENCIACOMERCIAL"), QStringLiteral("REFERENCIAREPRESENTANTE"), QStringLiteral("CODGRU"),
-        QStringLiteral("EMAILCONFINANCEIRO"),  QStringLiteral("EMAILCONCOMPRA"),          QStringLiteral("SUFRAMA"),
-        QStringLiteral("SITE"),                QStringLiteral("SITIPI"),                  QStringLiteral("SITEMAIL"),
-        QStringLiteral("NUMERO"),              QStringLiteral("NUMEROCOB"),               QStringLiteral("NUMEROENT"),
-        QStringLiteral("COMPLEMENTO"),         QStringLiteral("COMPLEMENTOCOB"),          QStringLiteral("COMPLEMENTOENT"),
-    };
-    return columns.contains(column);
+    return column == QLatin1String("COMPLEMENTOCOB") || column == QLatin1String("COMPLEMENTOENT");
+}
+
+// A text the packet carries, as carried: an empty one stays empty and none stays none (a text
+// blob, which the packet cannot tell empty from none, empty). One it does not carry: the
+// placeholder of an older packet's missing field (the later fields: references, contacts'
+// e-mails, SUFRAMA, site, the address numbers and complement), or empty.
+QVariant receivedClientText(const PacketRow &record, const QString &column, bool blob)
+{
+    if (record.fields().index(column) < 0)
+        return receivedClientNeverCarried(column) ? QStringLiteral("") : QStringLiteral("..");
+    if (blob)
+        return record.memo(column);
+    const QVariant value = record.value(column);
+    return value.isNull() ? QVariant() : QVariant(record.text(column, QStringLiteral("")));
 }
 
 bool receivedClientStartsAtZero(const QString &column)
@@ -59,10 +68,8 @@ QVariantMap ReceivedClient::clientRow(const PacketRow &record)
         case ColumnType::Date: // registered here today when the sender has no date
             row.insert(name, record.isEmpty(name) ? QDate::currentDate() : record.date(name));
             break;
-        case ColumnType::TextBlob:
-            row.insert(name, receivedClientFallsBack(name) ? record.memoOr(name, QStringLiteral("..")) : record.memo(name));
-            break;
-        default: row.insert(name, record.text(name)); break;
+        case ColumnType::TextBlob: row.insert(name, receivedClientText(record, name, true)); break;
+        default: row.insert(name, receivedClientText(record, name, false)); break;
         }
     }
     return row;

@@ -14,11 +14,13 @@ public:
     explicit ReceivedClient(TDMTab &dm) : m_dm(dm) {}
 
     // The CLIENTE row of a client record, without its code: each column from the field of
-    // its name; an active client, not selected, of order type 0. The later fields (the
-    // references, group, contacts' e-mails, SUFRAMA, site, the IPI and e-mail switches, the
-    // address numbers and complements) fall back on ".." or 0 when the packet lacks them;
-    // any other empty text is "..", an empty remark empty, an empty number 0 and an empty
-    // registration date today's. Throws PacketValueError for a value that does not convert.
+    // its name, a text as the packet carries it (an empty one empty, none as none); an active
+    // client, not selected, of order type 0. The later fields (the references, group,
+    // contacts' e-mails, SUFRAMA, site, the IPI and e-mail switches, the address numbers and
+    // complement) fall back on ".." or 0 when the packet lacks them; the complements of the
+    // billing and delivery addresses, which no packet carries, start empty. An empty number is
+    // 0 and an empty registration date today's. Throws PacketValueError for a value that does
+    // not convert.
     static QVariantMap clientRow(const PacketRow &record);
 
     // Inserts the client under the last code + 1 inside the transaction the caller holds on

@@ -26,7 +26,11 @@ QString OrderDeletion::deletedMessage()
 
 QString OrderDeletion::refusal(int pedido)
 {
-    FbConnection &main = m_dm.DalmorQuib;
+    return refusal(m_dm.DalmorQuib, pedido);
+}
+
+QString OrderDeletion::refusal(FbConnection &main, int pedido)
+{
     if (!Statement(main, QStringLiteral("select first 1 PEDIDO from NFPED where Pedido = ?")).scalar({pedido}).isNull())
         return QStringLiteral("Pedido com faturamento - Estorne o ciclo - depois elimine");
     Statement loaded(main, QStringLiteral("select LOTE, PRODUTO, CARGA from LOTEEFETIVADO where Pedido = ? order by ID"));

@@ -4,6 +4,7 @@
 
 namespace repquib {
 
+class FbConnection;
 class TDMTab;
 
 // "ELIMINAR O PEDIDO": an order that was neither invoiced nor loaded is deleted with
@@ -18,6 +19,8 @@ public:
     // Why the order may not be deleted (invoiced first, then loaded, naming the lots its
     // pieces were taken from); empty when it may.
     QString refusal(int pedido);
+    // The same of an order of the main database on that connection.
+    static QString refusal(FbConnection &main, int pedido);
 
     // Deletes the order in transactions of its own.
     void EliminaPedido(int pedido);

@@ -68,28 +68,21 @@ QString packetText(const QVariant &v, const QString &fallback)
     return t.isEmpty() ? fallback : t;
 }
 
-// What a text column keeps when the packet has no text for it: the placeholder of an empty
-// text, "..". A column too narrow for it (the grid letter of an item, one character) keeps no
-// value, as an order made here leaves an item without a grid letter; one that must hold a
-// value keeps what of the placeholder fits.
-QVariant packetEmptyText(const ColumnDef &column)
-{
-    static const QString kEmptyText = QStringLiteral("..");
-    if (column.size <= 0 || column.size >= kEmptyText.size())
-        return kEmptyText;
-    return column.notNull ? QVariant(kEmptyText.left(column.size)) : QVariant();
-}
-
+// A text as the packet carries it: an empty one stays empty and none stays none. A column that
+// must hold a value keeps, for none, what of the placeholder of an empty text ("..") fits.
 QVariant packetTextValue(const QVariant &v, const ColumnDef &column)
 {
-    const QString text = packetText(v, QString());
-    return text.isEmpty() ? packetEmptyText(column) : QVariant(text);
+    if (!v.isNull())
+        return packetText(v, QStringLiteral(""));
+    if (!column.notNull)
+        return {};
+    static const QString kEmptyText = QStringLiteral("..");
+    return column.size > 0 ? kEmptyText.left(column.size) : kEmptyText;
 }
 
 // The value of one column by the column's type: integers, dates and texts as they are,
 // text blobs as text and the other numbers as money. An empty number is 0, the value an
-// order made here starts with, an empty text the column's empty text; an empty date has no
-// conversion.
+// order made here starts with; a text is as carried; an empty date has no conversion.
 QVariant packetColumnValue(const QVariant &v, const ColumnDef &column)
 {
     switch (column.type) {
@@ -121,7 +114,7 @@ QVariant packetOptionalValue(const PacketRow &row, const ColumnDef &column)
 }
 
 // How the packet of items fills each column of IMPPED.
-enum class PacketItemColumn { Empty, Optional, Memo, Price, ByType };
+enum class PacketItemColumn { Optional, Memo, Price, ByType };
 
 const std::vector<PacketItemColumn> &packetItemColumns()
 {
@@ -129,12 +122,10 @@ const std::vector<PacketItemColumn> &packetItemColumns()
         std::vector<PacketItemColumn> result;
         for (const ColumnDef &column : schemaTable(kPacketItemTable).columns) {
             const QString &name = column.name;
-            if (name == QLatin1String("VALDES"))
-                result.push_back(PacketItemColumn::Empty);
-            else if (name == QLatin1String("PRODUTO")) // an item without product stays so ("*" in its discounts)
+            if (name == QLatin1String("PRODUTO")) // an item without product stays so ("*" in its discounts)
                 result.push_back(PacketItemColumn::Optional);
             else if (name == QLatin1String("COMDES"))
-                result.push_back(PacketItemColumn::Memo); // "." when empty
+                result.push_back(PacketItemColumn::Memo); // "." when the packet has no such field
             else if (name == QLatin1String("PRECOUNITARIO") || name == QLatin1String("PRECOTOTAL"))
                 result.push_back(PacketItemColumn::Price);
             else
@@ -255,12 +246,9 @@ QVariantMap header(const PacketRow &row)
     QVariantMap values;
     for (const ColumnDef &column : schemaTable(kPacketOrderTable).columns) {
         const QString name = column.name.toUpper();
-        if (name == QLatin1String("TABIND"))
-            values.insert(name, QVariant());
-        else if (name == QLatin1String("VALORPEDIDO")) // an order always has its value
+        if (name == QLatin1String("VALORPEDIDO")) // an order always has its value
             values.insert(name, packetMoney(row.value(column.name), column.name));
-        else if (name == QLatin1String("PEDSEQREP") || name == QLatin1String("DATAPROGRAMACAO")
-                 || name == QLatin1String("OBSERVACAONOTA"))
+        else if (name == QLatin1String("PEDSEQREP") || name == QLatin1String("DATAPROGRAMACAO"))
             values.insert(name, packetOptionalValue(row, column));
         else
             values.insert(name, packetColumnValue(row, column));
@@ -279,9 +267,10 @@ QVariantList itemValues(const PacketRow &row)
         const ColumnDef &column = table.columns[i];
         const QVariant value = row.valueAt(indexes[i]);
         switch (kinds[i]) {
-        case PacketItemColumn::Empty: values << QVariant(); break;
         case PacketItemColumn::Optional: values << (isEmptyPacketValue(value) ? QVariant() : packetColumnValue(value, column)); break;
-        case PacketItemColumn::Memo: values << packetText(value, QStringLiteral(".")); break;
+        case PacketItemColumn::Memo:
+            values << (indexes[i] < 0 ? QStringLiteral(".") : packetText(value, QStringLiteral("")));
+            break;
         case PacketItemColumn::Price: values << packetNumber(value, column.name); break; // never empty
         case PacketItemColumn::ByType: values << packetColumnValue(value, column); break;
         }

@@ -84,18 +84,18 @@ private:
 
 // The rows of the order tables made from the records of an order's packets (the XML copy
 // of the order window and the exchange package), each a column -> value map in capitals.
-// The recovery stores them as they are; the import puts its own numbers in. An empty number
-// (a size left empty, say) is 0, the value an order made here starts with; an empty text is
-// "..", or no value in a column too narrow for it (an item's grid letter); but an order's
-// value and an item's prices are never empty: a record without them is refused
-// (PacketValueError naming the field).
+// The recovery stores them as they are; the import puts its own numbers in. A text arrives as
+// the packet carries it, an empty one empty and none as none (a column that must hold one
+// keeps the placeholder ".."); an empty number (a size left empty, say) is 0, the value an
+// order made here starts with; but an order's value and an item's prices are never empty: a
+// record without them is refused (PacketValueError naming the field).
 namespace order_packet_rows {
-// CAPPED: every column from the field of its name, the remark as text; TABIND empty;
-// PEDSEQREP, DATAPROGRAMACAO and OBSERVACAONOTA empty when the packet has none; an empty
-// DATAPEDIDO has no conversion.
+// CAPPED: every column from the field of its name, the remark as text; PEDSEQREP and
+// DATAPROGRAMACAO empty when the packet has none; an empty DATAPEDIDO has no conversion.
 QVariantMap header(const PacketRow &row);
 // IMPPED: SEQ and ITEM each from its own field, the quantities as sent, their decimals
-// included; COMDES "." when missing; an empty PRODUTO left empty; no VALDES.
+// included; COMDES as text, "." when the packet has no such field; an empty PRODUTO left
+// empty; VALDES, which the item packet does not carry, 0.
 QVariantMap item(const PacketRow &row);
 // PERMUL and PERMULFIN.
 QVariantMap itemDiscount(const PacketRow &row);

@@ -90,7 +90,8 @@ UpdateRecordKind makeOrderHeaderRecordKind()
                 orderText("ORDCOM", "."),
                 orderAmount("PERCOMVEN"),
                 orderNumber("PROGRAMADO"),
-                {"DATAPROGRAMACAO", UpdateValueKind::Date, ".", PlaceholderReads::Fallback, "01/01/2000"},
+                // No programming date travels as ".", and arrives as none.
+                {"DATAPROGRAMACAO", UpdateValueKind::Date, ".", PlaceholderReads::Null},
                 orderNumber("ENTFAT"),
                 orderAmount("VALPEDCOM"),
                 orderNumber("REDESPACHE"),

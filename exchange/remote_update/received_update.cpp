@@ -455,6 +455,8 @@ ReceivedRow ReceivedUpdate::orderHeader(const ReceivedOrder &order) const
     ReceivedRow header = read(headerShape(), order.line);
     // The column is a text; the file carries it as a whole number.
     header[pedidoRep] = QString::number(header[pedidoRep].toInt());
+    // The remark is its lines, empty when the order has none.
+    header[observacao] = QStringLiteral("");
     for (int line = order.line + 1; line < order.end && codeOf(m_lines[line]) == QByteArrayView(kOrderRemarkRun); ++line)
         appendText(header[observacao], runLineText(m_lines[line]));
     return header;

@@ -131,10 +131,6 @@ std::optional<QVariant> fieldValue(const UpdateColumn &column, QByteArrayView fi
     const bool placeholder = column.whenNull && field == QByteArrayView(column.whenNull);
     if (placeholder && column.placeholder == PlaceholderReads::Null)
         return QVariant();
-    if (placeholder && column.placeholder == PlaceholderReads::Fallback && column.fallback) {
-        if (std::optional<QVariant> value = readValue(column.kind, column.fallback))
-            return value;
-    }
     why = QStringLiteral("\"%1\" não é %2")
               .arg(readUpdateText(field.first(std::min<qsizetype>(field.size(), 40))), kindName(column.kind));
     return std::nullopt;

@@ -23,7 +23,6 @@ enum class UpdateValueKind { Text, Integer, Decimal, Date };
 enum class PlaceholderReads {
     Itself,   // the placeholder is a value of its kind ("0", "01/01/1900", a text)
     Null,     // the column is left without a value
-    Fallback, // the column's fallback, a value in its written form
 };
 
 // One field of a record: the table column it carries, its kind, the placeholder written for a
@@ -34,7 +33,6 @@ struct UpdateColumn {
     UpdateValueKind kind;
     const char *whenNull;
     PlaceholderReads placeholder = PlaceholderReads::Itself;
-    const char *fallback = nullptr; // with PlaceholderReads::Fallback
 };
 
 // A record kind of the update file: its code and its fields in order, as data.

@@ -25,14 +25,36 @@ namespace repquib {
 
 namespace {
 
-// A server client whose code cannot be read counts as code 0, and a client of code 0 is left out.
+// A server client of code 0 is left out; one whose code is missing or cannot be read is passed
+// over with the rows that cannot be used.
 bool clientWithCode(const ServerRow &row)
 {
     try {
         return row.integer(QStringLiteral("CODIGO")) != 0;
     } catch (const ServerValueError &) {
-        return false;
+        return true;
     }
+}
+
+// The codes of the clients passed over, where they can be read.
+QList<int> passedOverCodes(const MemDataSet &table, const PassedOverRows &passedOver)
+{
+    QList<int> codes;
+    for (int row : passedOver.rows) {
+        try {
+            codes << ServerRow(table, row).integer(QStringLiteral("CODIGO"));
+        } catch (const ServerValueError &) {
+            // a row without its code names no client of this computer
+        }
+    }
+    return codes;
+}
+
+// Why the database refused a row of a pulled order: a row of that key this computer holds
+// already, named in words, or the engine's own.
+QString refusalReason(const DbError &error, const QString &held)
+{
+    return isKeyViolation(error) ? QStringLiteral("já existe neste computador ") + held : error.message();
 }
 
 // Marks a point inside the transaction to which a failed order or item is rolled back.
@@ -73,10 +95,15 @@ QString ExternalUpdate::invalidDateMessage()
 
 QString ExternalUpdate::closingMessage(const ExternalUpdateCounts &counts)
 {
-    return QStringLiteral("PROCESSO EFETIVADO!!!\nPEDIDOS RECEBIDOS: %1 - NÃO RECEBIDOS: %2 - ITENS NÃO RECEBIDOS: %3")
-        .arg(counts.ordersStored)
-        .arg(counts.ordersSkipped)
-        .arg(counts.itemsSkipped);
+    QString message = QStringLiteral("PROCESSO EFETIVADO!!!\nPEDIDOS RECEBIDOS: %1 - NÃO RECEBIDOS: %2 - ITENS NÃO "
+                                     "RECEBIDOS: %3 - CLIENTES NÃO RECEBIDOS: %4")
+                          .arg(counts.ordersStored)
+                          .arg(counts.ordersSkipped)
+                          .arg(counts.itemsSkipped)
+                          .arg(counts.clientsSkipped);
+    if (!counts.passedOver.isEmpty())
+        message += QStringLiteral("\nDEIXADOS DE FORA:\n") + counts.passedOver.join(QLatin1Char('\n'));
+    return message;
 }
 
 QString ExternalUpdate::serverCode(const QString &codVen)
@@ -149,10 +176,17 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
     std::vector<MasterDataPull> pulls{represPull(), linhasPull(), classesPull(), produtosPull()};
     std::vector<std::vector<QVariantMap>> pulled;
     std::vector<PulledOrder> orders;
+    // A client the server sends without what it cannot go without stays as this computer has it.
+    QList<int> clientsPassedOver;
     QString step = QStringLiteral("DOS CLIENTES");
     try {
+        PassedOverRows passedOver;
+        passedOver.name = [](const ServerRow &row) { return QStringLiteral("CLIENTE ") + row.shown(QStringLiteral("CODIGO")); };
         clients = pulledRows(FDMemTable, m_proxy.ListarClientes(code, QString()), QStringLiteral("ListarClientes"),
-                             clienteMap(), clientWithCode);
+                             clienteMap(), clientWithCode, &passedOver);
+        clientsPassedOver = passedOverCodes(FDMemTable, passedOver);
+        m_counts.clientsSkipped = static_cast<int>(passedOver.named.size());
+        m_counts.passedOver << passedOver.named;
         for (const MasterDataPull &pull : pulls) {
             step = pull.what;
             pulled.push_back(pulledRows(FDMemTable, pull.call(m_proxy), pull.method, pull.map));
@@ -177,7 +211,8 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         const QList<int> staying = stayingUnsentOrders(start, today, ordersKept);
         const IncomingUpdate incoming = incomingUpdate(clients, orders, periodOrders(start, today) - ordersKept);
         moves = planClientMoves(m_dm.DalmorQuib, m_dm.DalmorQuibTransFB, MasterDataClientRows::Own, incoming);
-        clientsKept = keptClients(clients, keptWithoutMove(m_dm.DalmorQuib, incoming.clients, staying), moves);
+        clientsKept = keptClients(clients, keptWithoutMove(m_dm.DalmorQuib, incoming.clients, staying) + clientsPassedOver,
+                                  moves);
     } catch (const DbError &error) {
         return updateStepFailure(QStringLiteral("DOS PEDIDOS"), error.message());
     }
@@ -252,17 +287,21 @@ std::vector<ExternalUpdate::PulledOrder> ExternalUpdate::AtualizaPedidos(const Q
                                          QStringLiteral("LerPermulFin"), perMulFinMap());
             receiveInto(FDMemTableItem, m_proxy.MontaCorpoHis(pedido), QStringLiteral("MontaCorpoHis"), items.fields());
             for (int item = 0; item < FDMemTableItem.recordCount(); ++item) {
+                const ServerRow itemRow(FDMemTableItem, item);
                 try {
-                    order.items.push_back(items.row(ServerRow(FDMemTableItem, item)));
-                } catch (const ServerValueError &) {
-                    ++order.itemsSkipped;
+                    order.items.push_back(items.row(itemRow));
+                } catch (const ServerValueError &error) {
+                    order.itemsPassedOver << QStringLiteral("PEDIDO %1, ITEM %2: %3")
+                                                 .arg(pedido, itemRow.shown(QStringLiteral("ITEM")), error.message());
                 }
             }
             if (FDMemTableItem.recordCount() > 0)
                 order.itemDiscounts = pulledRows(FDMemTablePerMulItem, m_proxy.LerPerMul(pedido),
                                                  QStringLiteral("LerPerMul"), perMulMap());
-        } catch (const ServerValueError &) {
+        } catch (const ServerValueError &error) {
             ++m_counts.ordersSkipped;
+            m_counts.passedOver << QStringLiteral("PEDIDO %1: %2")
+                                       .arg(ServerRow(FDMemTable, row).shown(QStringLiteral("PEDIDO")), error.message());
             continue;
         }
         orders.push_back(std::move(order));
@@ -396,27 +435,34 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const Q
             continue;
         }
         SavePoint orderPoint(db, QStringLiteral("PEDIDO_SERVIDOR"));
+        const auto refused = [&](const QString &why) {
+            orderPoint.rollback();
+            ++counts.ordersSkipped;
+            counts.passedOver << QStringLiteral("PEDIDO %1: %2").arg(order.pedido).arg(why);
+        };
         try {
             insertOrderHeaderRow(m_dm.QCapPed, order.header);
             for (const QVariantMap &discount : order.discounts)
                 insertRow(insert, permulfin, discount);
-        } catch (const DbError &) {
-            orderPoint.rollback();
-            ++counts.ordersSkipped;
+        } catch (const DbError &error) {
+            refused(refusalReason(error, QStringLiteral("um pedido com este número")));
             continue;
         }
         int itemsStored = 0;
-        int itemsSkipped = order.itemsSkipped;
+        QStringList itemsPassedOver = order.itemsPassedOver;
         for (const QVariantMap &item : order.items) {
-            m_progress(QStringLiteral("Inc. %1 It.:%2").arg(order.pedido).arg(item.value(QStringLiteral("ITEM")).toString()));
+            const QString number = item.value(QStringLiteral("ITEM")).toString();
+            m_progress(QStringLiteral("Inc. %1 It.:%2").arg(order.pedido).arg(number));
             SavePoint itemPoint(db, QStringLiteral("ITEM_SERVIDOR"));
             try {
                 insertRow(insert, impped, item);
                 itemPoint.release();
                 ++itemsStored;
-            } catch (const DbError &) {
+            } catch (const DbError &error) {
                 itemPoint.rollback();
-                ++itemsSkipped;
+                itemsPassedOver << QStringLiteral("PEDIDO %1, ITEM %2: %3")
+                                       .arg(order.pedido)
+                                       .arg(number, refusalReason(error, QStringLiteral("um item com esta chave")));
             }
         }
         try {
@@ -424,14 +470,14 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const Q
                 for (const QVariantMap &discount : order.itemDiscounts)
                     insertRow(insert, permul, discount);
             }
-        } catch (const DbError &) {
-            orderPoint.rollback();
-            ++counts.ordersSkipped;
+        } catch (const DbError &error) {
+            refused(refusalReason(error, QStringLiteral("um desconto de item com esta chave")));
             continue;
         }
         orderPoint.release();
         ++counts.ordersStored;
-        counts.itemsSkipped += itemsSkipped;
+        counts.itemsSkipped += static_cast<int>(itemsPassedOver.size());
+        counts.passedOver << itemsPassedOver;
         stored << order.pedido;
     }
     // They are the central office's, not this computer's to send.

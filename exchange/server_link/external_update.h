@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -18,11 +19,13 @@ class TServerMethods1Client;
 struct ClientMove;
 struct IncomingUpdate;
 
-// What an update run did to the orders of the period.
+// What an update run did to the clients and the orders of the period.
 struct ExternalUpdateCounts {
     int ordersStored = 0;
     int ordersSkipped = 0; // left out: a value that cannot be used or a row the database refused
     int itemsSkipped = 0;  // of orders stored
+    int clientsSkipped = 0; // left out: a value that cannot be used
+    QStringList passedOver; // each of them named, with why
 };
 
 // The update of a computer outside the central office from the remote application server
@@ -90,7 +93,7 @@ private:
         std::vector<QVariantMap> discounts;     // PERMULFIN
         std::vector<QVariantMap> items;         // IMPPED
         std::vector<QVariantMap> itemDiscounts; // PERMUL
-        int itemsSkipped = 0;                   // items whose values cannot be used
+        QStringList itemsPassedOver;            // items whose values cannot be used, named
     };
 
     std::vector<PulledOrder> AtualizaPedidos(const QString &code, const QString &dataInicial);

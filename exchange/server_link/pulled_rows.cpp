@@ -58,6 +58,12 @@ QStringList ColumnMap::fields() const
     return names;
 }
 
+bool ColumnMap::needsValue(const ColumnDef &column) const
+{
+    return column.notNull || table->primaryKey.contains(column.name, Qt::CaseInsensitive)
+        || required.contains(column.name, Qt::CaseInsensitive);
+}
+
 QVariantMap ColumnMap::row(const ServerRow &source) const
 {
     QVariantMap values;
@@ -75,6 +81,8 @@ QVariantMap ColumnMap::row(const ServerRow &source) const
             }
             values.insert(column.name, value);
         } else {
+            if (needsValue(column) && source.isNull(column.name))
+                throw ServerValueError(QStringLiteral("Falta o valor do campo %1 recebido do servidor.").arg(column.name));
             values.insert(column.name, serverValue(source, column));
         }
     }
@@ -138,6 +146,7 @@ ColumnMap clienteMap()
 {
     ColumnMap map = mapOf("CLIENTE");
     map.fixed = {{QStringLiteral("SELECIONADO"), 0}, {QStringLiteral("TIPPED"), 0}};
+    map.required = {QStringLiteral("NOME")};
     return map;
 }
 
@@ -145,6 +154,8 @@ ColumnMap capPedMap()
 {
     ColumnMap map = mapOf("CAPPED");
     map.optional = {QStringLiteral("OBSERVACAO"), QStringLiteral("PROGRAMADO"), QStringLiteral("DATAPROGRAMACAO")};
+    map.required = {QStringLiteral("CODIGOCLIENTE"), QStringLiteral("CODIGOFORNECEDOR"), QStringLiteral("DATAPEDIDO"),
+                    QStringLiteral("VALORPEDIDO"), QStringLiteral("QTDTOTAL")};
     map.finish = [](QVariantMap &row, const ServerRow &) {
         // Each order carries its own remark, empty when the server sends none.
         if (row.value(QStringLiteral("OBSERVACAO")).isNull())
@@ -157,7 +168,9 @@ ColumnMap capPedMap()
 
 ColumnMap impPedMap()
 {
-    return mapOf("IMPPED");
+    ColumnMap map = mapOf("IMPPED");
+    map.required = {QStringLiteral("PRECOUNITARIO"), QStringLiteral("PRECOTOTAL")};
+    return map;
 }
 
 ColumnMap perMulMap()

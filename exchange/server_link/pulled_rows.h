@@ -9,21 +9,28 @@
 namespace repquib {
 
 class ServerRow;
+struct ColumnDef;
 struct TableDef;
 
 // How the rows of one server method become rows of a local table: every column takes the
 // server field of the same name (without regard to case), read as the column's kind, except
 // the columns with a value of their own and the optional ones, read inside a guard (null when
-// the server does not send them or sends a value that does not convert).
+// the server does not send them or sends a value that does not convert). A column the server
+// sends empty stays empty, as the windows leave many (a client's group, a remark), but for the
+// row's key, the columns the table requires and those the row cannot go without (`required`):
+// such a row cannot be used.
 struct ColumnMap {
     const TableDef *table = nullptr;
     QVariantMap fixed;
     QStringList optional;
+    QStringList required;
     // Adjusts the row once read (a password hashed, a fallback value).
     std::function<void(QVariantMap &row, const ServerRow &source)> finish;
 
     // The fields a reply must carry.
     QStringList fields() const;
+    // Whether the row cannot go without a value in the column.
+    bool needsValue(const ColumnDef &column) const;
     // The local row, by column name. Throws ServerValueError for a value that cannot be used.
     QVariantMap row(const ServerRow &source) const;
 };
@@ -36,9 +43,11 @@ ColumnMap classeMap();   // OBS optional
 ColumnMap represMap();   // OBSERVACAO, FIGURA, PRIORIDADE and OBSERVACAOORC optional
 ColumnMap vendedorMap(); // PERMITEENVIO 0; COMPLEMENTO ".." when absent; SENHA stored hashed
 ColumnMap produtoMap();
-ColumnMap clienteMap();  // SELECIONADO and TIPPED 0
-ColumnMap capPedMap();   // OBSERVACAO, PROGRAMADO and DATAPROGRAMACAO optional (empty, 0, null)
-ColumnMap impPedMap();
+ColumnMap clienteMap();  // SELECIONADO and TIPPED 0; the name required
+// OBSERVACAO, PROGRAMADO and DATAPROGRAMACAO optional (empty, 0, null); the client, the
+// manufacturer, the date, the value and the quantity required
+ColumnMap capPedMap();
+ColumnMap impPedMap();   // the prices required
 ColumnMap perMulMap();
 ColumnMap perMulFinMap();
 

@@ -27,6 +27,8 @@ constexpr double kMinQuantity = 0.001;
 constexpr double kMaxQuantity = 1000000;
 // How far the items' pieces may lie from the order's total: the thousandth a quantity is kept to.
 constexpr double kQuantityTolerance = 0.0005;
+// How far the items' value may lie from the order's, both in cents: less than a cent.
+constexpr double kValueTolerance = 0.005;
 
 // A quantity outside those bounds as it came, without rounding it away ("1e-09", "1e+12").
 QString quantityAsSent(double quantity)
@@ -210,6 +212,15 @@ int ReceivedOrderWrite::earlierCopy(const ServerOrder &order, int clientCode)
     return copy.scalar({order.pedido, order.codVen, clientCode, order.datPed}).toInt();
 }
 
+QString ReceivedOrderWrite::earlierCopyRefusal(const ServerOrder &order, int clientCode)
+{
+    const int earlier = earlierCopy(order, clientCode);
+    if (earlier == 0)
+        return {};
+    const QString refusal = OrderDeletion(m_dm).refusal(earlier);
+    return refusal.isEmpty() ? QString() : QStringLiteral("Já recebido como pedido %1: %2").arg(earlier).arg(refusal);
+}
+
 void ReceivedOrderWrite::check(const ServerOrder &order, const std::vector<ServerItem> &items)
 {
     // A server that wrote the header and not yet the items (or not all of them) sends them on a
@@ -250,6 +261,16 @@ void ReceivedOrderWrite::check(const ServerOrder &order, const std::vector<Serve
                                        .arg(item.classe)
                                        .arg(item.seqUsuario));
     }
+    // The order is worth what its items are: a value below nothing, or one its items do not
+    // make (some not written yet, or the value written wrong), is not the order taken.
+    if (order.valTot < 0)
+        throw ServerValueError(QStringLiteral("o valor do pedido (%1) é menor que zero").arg(plainNumberText(order.valTot)));
+    double itemsValue = 0;
+    for (const ServerItem &item : items)
+        itemsValue += item.valTot;
+    if (!std::isfinite(itemsValue) || std::fabs(roundCents(itemsValue) - roundCents(order.valTot)) > kValueTolerance)
+        throw ServerValueError(QStringLiteral("os itens somam %1 e o pedido vale %2")
+                                   .arg(plainNumberText(roundCents(itemsValue)), plainNumberText(order.valTot)));
 }
 
 int ReceivedOrderWrite::store(const ServerOrder &order, const std::vector<ServerItem> &items, int clientCode,
@@ -258,10 +279,9 @@ int ReceivedOrderWrite::store(const ServerOrder &order, const std::vector<Server
     check(order, items);
     OrderWrite write(m_dm);
     if (const int earlier = earlierCopy(order, clientCode); earlier != 0) {
-        OrderDeletion deletion(m_dm);
-        if (const QString refusal = deletion.refusal(earlier); !refusal.isEmpty())
-            throw DbError(QStringLiteral("Já recebido como pedido %1: %2").arg(earlier).arg(refusal));
-        deletion.removeWithin(earlier);
+        if (const QString refusal = earlierCopyRefusal(order, clientCode); !refusal.isEmpty())
+            throw DbError(refusal);
+        OrderDeletion(m_dm).removeWithin(earlier);
     }
     const int pedido = OrderNumbering(m_dm).reserveWithin();
     // The shared queries run inside the transactions of the order logic.

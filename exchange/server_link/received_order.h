@@ -53,15 +53,19 @@ public:
     int store(const ServerOrder &order, const std::vector<ServerItem> &items, int clientCode, const QString &buyer);
 
     // Refuses (ServerValueError saying why) an order without items, or whose items' pieces do
-    // not add up to its total (QTDTOT): the server may not have written them all yet; and one
+    // not add up to its total (QTDTOT): the server may not have written them all yet; one
     // with an item whose product this computer does not have, which would go in without its
     // stock exit, whose quantity is not above zero or lies outside what an order holds (0,001
-    // to 1.000.000), or whose unit price is below zero. Throws DbError when the products cannot
-    // be read.
+    // to 1.000.000), or whose unit price is below zero; and one whose value (VALTOT) is below
+    // zero or is not, to the cent, what its items' values add up to. Throws DbError when the
+    // products cannot be read.
     void check(const ServerOrder &order, const std::vector<ServerItem> &items);
 
     // The earlier copy of the order for the client of that code; 0 when there is none.
     int earlierCopy(const ServerOrder &order, int clientCode);
+    // Why the earlier copy cannot give way (invoiced or loaded), naming it; empty when it can,
+    // or when there is none.
+    QString earlierCopyRefusal(const ServerOrder &order, int clientCode);
 
     // The CAPPED and IMPPED rows of a received order.
     static QVariantMap headerRow(const ServerOrder &order, int pedido, int clientCode, const QString &buyer);

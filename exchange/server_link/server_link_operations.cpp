@@ -92,8 +92,8 @@ void contaPedidosServidor(const ServerLinkContext &context)
         return;
     if (waiting.count > 0)
         showPlainMessage(ServerReception::waitingMessage(waiting.count));
-    if (!waiting.unreadable.isEmpty())
-        context.notice(ServerReception::unreadableWaitingMessage(waiting.unreadable));
+    if (!waiting.leftOnServer.isEmpty())
+        context.notice(ServerReception::leftOnServerMessage(waiting.leftOnServer));
 }
 
 void verificaPedidosDropbox(const ServerLinkContext &context)

@@ -13,15 +13,23 @@ namespace repquib {
 
 std::vector<QVariantMap> pulledRows(MemDataSet &table, const TServerMethods1Client::DataSets &reply,
                                     const QString &method, const ColumnMap &map,
-                                    const std::function<bool(const ServerRow &)> &keep)
+                                    const std::function<bool(const ServerRow &)> &keep, PassedOverRows *passedOver)
 {
     receiveInto(table, reply, method, map.fields());
     std::vector<QVariantMap> rows;
     rows.reserve(static_cast<std::size_t>(table.recordCount()));
     for (int row = 0; row < table.recordCount(); ++row) {
         const ServerRow source(table, row);
-        if (!keep || keep(source))
+        if (keep && !keep(source))
+            continue;
+        try {
             rows.push_back(map.row(source));
+        } catch (const ServerValueError &error) {
+            if (!passedOver)
+                throw;
+            passedOver->named << passedOver->name(source) + QStringLiteral(": ") + error.message();
+            passedOver->rows.push_back(row);
+        }
     }
     return rows;
 }

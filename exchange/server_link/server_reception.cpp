@@ -11,6 +11,8 @@
 #include "registrations/client_record.h"
 #include "registrations/registration_store.h"
 
+#include <optional>
+
 namespace repquib {
 
 ServerReception::ServerReception(TDMTab &dm, TDMServidor &servidor, TServerMethods1Client &proxy, Notice notice)
@@ -51,7 +53,7 @@ QString ServerReception::clientNotFoundMessage(const QString &cnpj)
     return QStringLiteral("CLIENTE NÃO ECONTRADO NA BASE - CNPJ: ") + cnpj;
 }
 
-QString ServerReception::unreadableWaitingMessage(const QStringList &orders)
+QString ServerReception::leftOnServerMessage(const QStringList &orders)
 {
     return QStringLiteral("PEDIDO(S) DO SERVIDOR QUE NÃO PODEM SER RECEBIDOS:\n") + orders.join(QLatin1Char('\n'));
 }
@@ -63,16 +65,77 @@ ServerReception::Waiting ServerReception::ContaPedidosServidor()
     receiveInto(orders, m_proxy.VerSeTemPedido(), QStringLiteral("VerSeTemPedido"), ServerOrder::fields(),
                 UnreadableValues::RefuseRow);
     Waiting waiting;
+    std::optional<QSet<QString>> phoneClients; // asked for once an order's client is not here
+    ReceivedOrderWrite write(m_dm);
     for (int row = 0; row < orders.recordCount(); ++row) {
-        const ServerRow order(orders, row);
-        try {
-            ServerOrder::read(order);
-            ++waiting.count;
-        } catch (const ServerValueError &error) {
-            waiting.unreadable << QStringLiteral("PEDIDO %1: %2").arg(order.shown(QStringLiteral("PEDIDO")), error.message());
+        Candidate order = candidate(row, phoneClients.value_or(QSet<QString>()));
+        if (order.clientMissing && !phoneClients) {
+            phoneClients = phoneClientsWaiting();
+            order = candidate(row, *phoneClients);
         }
+        if (order.refusal.isEmpty()) {
+            try {
+                write.check(order.order, order.items);
+                order.refusal = write.earlierCopyRefusal(order.order, order.clientCode);
+            } catch (const ServerValueError &error) {
+                order.refusal = error.message();
+            }
+        }
+        if (order.refusal.isEmpty())
+            ++waiting.count;
+        else
+            waiting.leftOnServer << QStringLiteral("PEDIDO %1: %2").arg(order.number, order.refusal);
     }
     return waiting;
+}
+
+QSet<QString> ServerReception::phoneClientsWaiting()
+{
+    MemDataSet &clients = m_servidor.FDMemCliCelular;
+    receiveInto(clients, m_proxy.PegaClienteNovosDoAmazon(), QStringLiteral("PegaClienteNovosDoAmazon"),
+                PhoneClient::fields(), UnreadableValues::RefuseRow);
+    QSet<QString> cnpjs;
+    for (int row = 0; row < clients.recordCount(); ++row) {
+        const ServerRow client(clients, row);
+        try {
+            PhoneClient::clientRow(client); // one that cannot be read is not registered
+            cnpjs.insert(client.text(QStringLiteral("CNPJ")));
+        } catch (const ServerValueError &) {
+        }
+    }
+    return cnpjs;
+}
+
+ServerReception::Candidate ServerReception::candidate(int row, const QSet<QString> &phoneClients)
+{
+    const ServerRow serverRow(m_servidor.FDMemCapPedRec, row);
+    Candidate candidate;
+    candidate.number = serverRow.shown(QStringLiteral("PEDIDO"));
+    try {
+        candidate.order = ServerOrder::read(serverRow);
+        candidate.number = QString::number(candidate.order.pedido);
+        candidate.clientCode = ClientRecord(m_dm).codeWithCgc(candidate.order.cnpjCli);
+        if (candidate.clientCode == 0 && !phoneClients.contains(candidate.order.cnpjCli)) {
+            candidate.clientMissing = true;
+            candidate.refusal = clientNotFoundMessage(candidate.order.cnpjCli);
+            return candidate;
+        }
+        MemDataSet &itemRows = m_servidor.FDMemCorPedRec;
+        try {
+            receiveInto(itemRows, m_proxy.BaixaCorpoPedido(candidate.number), QStringLiteral("BaixaCorpoPedido"),
+                        ServerItem::fields(), UnreadableValues::RefuseRow);
+        } catch (const ServerDataError &error) {
+            // The server answered for this order, and its items cannot be taken: the others can.
+            candidate.refusal = QStringLiteral("itens ilegíveis: ") + error.message();
+            return candidate;
+        }
+        candidate.items.reserve(static_cast<std::size_t>(itemRows.recordCount()));
+        for (int item = 0; item < itemRows.recordCount(); ++item)
+            candidate.items.push_back(ServerItem::read(ServerRow(itemRows, item)));
+    } catch (const ServerValueError &error) {
+        candidate.refusal = error.message();
+    }
+    return candidate;
 }
 
 void ServerReception::RecebePedidosServidor()
@@ -138,44 +201,27 @@ void ServerReception::skipOrder(const QString &number, const QString &why, const
 
 void ServerReception::receiveOrder(int row)
 {
-    const ServerRow serverRow(m_servidor.FDMemCapPedRec, row);
-    QString number = serverRow.shown(QStringLiteral("PEDIDO"));
+    Candidate order;
+    order.number = ServerRow(m_servidor.FDMemCapPedRec, row).shown(QStringLiteral("PEDIDO"));
     try {
-        const ServerOrder order = ServerOrder::read(serverRow);
-        number = QString::number(order.pedido);
-        ClientRecord record(m_dm);
-        const int clientCode = record.codeWithCgc(order.cnpjCli);
-        if (clientCode == 0) {
-            skipOrder(number, clientNotFoundMessage(order.cnpjCli), clientNotFoundMessage(order.cnpjCli));
-            return;
+        order = candidate(row, {});
+        if (order.refusal.isEmpty()) {
+            const QString buyer = ClientRecord(m_dm).load(order.clientCode).value_or(QVariantMap())
+                                      .value(QStringLiteral("CONTATO")).toString();
+            ReceivedOrderWrite(m_dm).store(order.order, order.items, order.clientCode, buyer);
         }
-        const QString buyer = record.load(clientCode).value_or(QVariantMap()).value(QStringLiteral("CONTATO")).toString();
-
-        MemDataSet &itemRows = m_servidor.FDMemCorPedRec;
-        try {
-            receiveInto(itemRows, m_proxy.BaixaCorpoPedido(number), QStringLiteral("BaixaCorpoPedido"),
-                        ServerItem::fields(), UnreadableValues::RefuseRow);
-        } catch (const ServerDataError &error) {
-            // The server answered for this order, and its items cannot be taken: the others can.
-            skipOrder(number, QStringLiteral("itens ilegíveis: ") + error.message());
-            return;
-        }
-        std::vector<ServerItem> items;
-        items.reserve(static_cast<std::size_t>(itemRows.recordCount()));
-        for (int item = 0; item < itemRows.recordCount(); ++item)
-            items.push_back(ServerItem::read(ServerRow(itemRows, item)));
-
-        ReceivedOrderWrite(m_dm).store(order, items, clientCode, buyer);
     } catch (const ServerValueError &error) {
-        skipOrder(number, error.message());
-        return;
+        order.refusal = error.message();
     } catch (const DbError &error) {
-        skipOrder(number, plainMessage(error));
+        order.refusal = plainMessage(error);
+    }
+    if (!order.refusal.isEmpty()) {
+        skipOrder(order.number, order.refusal, order.clientMissing ? order.refusal : QString());
         return;
     }
     ++m_counts.ordersReceived;
     // Told only once the order is stored for good.
-    m_proxy.ExcluePedidoRecebido(number);
+    m_proxy.ExcluePedidoRecebido(order.number);
 }
 
 } // namespace repquib

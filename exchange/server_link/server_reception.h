@@ -1,5 +1,8 @@
 #pragma once
 
+#include "exchange/server_link/received_order.h"
+
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -30,13 +33,16 @@ public:
 
     ServerReception(TDMTab &dm, TDMServidor &servidor, TServerMethods1Client &proxy, Notice notice);
 
-    // The orders waiting (read into FDMemCapPedRec): those the reception can take, counted by its
-    // rule for each order's row, and those it would leave on the server, each named with why.
+    // The orders waiting (read into FDMemCapPedRec): those the reception can take, each judged
+    // by its rules with its items (read, not taken) and its client (registered here, or a phone
+    // client the reception registers first), and those it would leave on the server, each
+    // named with why.
     struct Waiting {
         int count = 0;
-        QStringList unreadable; // "PEDIDO n: why"
+        QStringList leftOnServer; // "PEDIDO n: why"
     };
-    // Throws RestError when the server fails or its list cannot be taken at all.
+    // Throws RestError when the server fails or its list cannot be taken at all, DbError when
+    // the local databases cannot be read.
     Waiting ContaPedidosServidor();
 
     // The new phone clients first, then the waiting orders. A client or order that cannot be
@@ -50,7 +56,7 @@ public:
     // "HÁ " + count + "  PARA RECEBER"
     static QString waitingMessage(int count);
     // The orders waiting that cannot be received, one a line.
-    static QString unreadableWaitingMessage(const QStringList &orders);
+    static QString leftOnServerMessage(const QStringList &orders);
     // "PEDIDO(S) RECEBIDO(S) COM SUCESSO!!" with the orders received and not received, each of
     // these named with why.
     static QString closingMessage(const ReceptionCounts &counts);
@@ -60,6 +66,22 @@ public:
     static QString clientNotFoundMessage(const QString &cnpj);
 
 private:
+    // An order of the list with its items, as the reception would take it, or why it would
+    // leave it on the server.
+    struct Candidate {
+        QString number; // the server's, as sent
+        ServerOrder order;
+        std::vector<ServerItem> items;
+        int clientCode = 0; // 0 for a phone client not registered yet
+        QString refusal;
+        bool clientMissing = false;
+    };
+    // The order of a row of FDMemCapPedRec, its client found here or among the CNPJs given.
+    // Throws RestError, or DbError when the clients cannot be read.
+    Candidate candidate(int row, const QSet<QString> &phoneClients);
+    // The CNPJs of the phone clients waiting that the reception would register.
+    QSet<QString> phoneClientsWaiting();
+
     void receiveClients();
     void receiveOrders();
     void receiveOrder(int row);

@@ -7,6 +7,7 @@
 #include "exchange/central_database.h"
 #include "exchange/central_copy_window_092.h"
 #include "exchange/central_order_copy.h"
+#include "orders/central_order_mark.h"
 #include "platform/question_dialog.h"
 #include "tests/exchange/exchange_fixture.h"
 #include "tests/exchange/local_firebird_server.h"
@@ -284,6 +285,108 @@ TEST_F(CentralCopy, TheServerStoppedWithinAnOrderLeavesWholeOrdersOnly)
         failed << f.pedido;
     EXPECT_EQ(failed, QList<int>({1236, 1239}));
     EXPECT_EQ(centralOrdersAfterStop(), QStringList{"1>1234:3/4/2"});
+}
+
+// Order 1236 came from the central office, where it is order 1236 of the same sales person, and
+// was made an order of this computer: sent, it takes the place of the central office's own (its
+// manufacturer's and sender's numbers and what its invoices moved kept) after a Yes, as many
+// times as it changes; invoiced, loaded, open in an order window there or not let go, that order
+// stays and 1236 is refused, named. Once the central office no longer has it, it is a new order.
+TEST_F(CentralCopy, ACentralOrderMadeLocalTakesThePlaceOfTheCentralOfficesOwnOrIsRefusedNamingIt)
+{
+    prepareCentral({QStringLiteral("insert into CAPPED (PEDIDO, PEDIDOVENDEDOR) values (500, 9)"),
+                    QStringLiteral("insert into CAPPED (PEDIDO, PEDIDOREP, PEDIDOVENDEDOR, CODIGOVENDEDOR, CODIGOCLIENTE, "
+                                   "VALORPEDIDO, VALORENTREGUE, SALDOPEDIDO, LANCADO, SEL) "
+                                   "values (1236, 'R-9', 55, 4, 160, 99, 10, 89, 0, ' ')"),
+                    QStringLiteral("insert into IMPPED (PEDIDO, FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ, ITEM, PRODUTO) "
+                                   "values (1236, 7, 1, 1, 'Velha', 1, 1, 'VELHO')")});
+    FbConnection &local = dm().DalmorQuib;
+    makeLocalOrder(local, 1236);
+    const auto localValue = [&local] {
+        return Statement(local, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = 1236")).scalar().toDouble();
+    };
+    // The central office's 1236 as "PEDIDOREP|PEDIDOVENDEDOR|VALORPEDIDO|VALORENTREGUE|SALDOPEDIDO|its products".
+    const auto centralOrder = [this] {
+        return centralValue(QStringLiteral("select PEDIDOREP || '|' || PEDIDOVENDEDOR || '|' || cast(VALORPEDIDO as numeric(18,2)) "
+                                           "|| '|' || cast(VALORENTREGUE as numeric(18,2)) || '|' || "
+                                           "cast(SALDOPEDIDO as numeric(18,2)) || '|' || (select list(PRODUTO) from IMPPED i "
+                                           "where i.PEDIDO = c.PEDIDO) from CAPPED c where PEDIDO = 1236"))
+            .toString();
+    };
+    const auto money = [](double value) { return QString::number(value, 'f', 2); };
+    const QString untouched = QStringLiteral("R-9|55|99.00|10.00|89.00|VELHO");
+    CentralOrderCopy copy(local, central);
+    QList<int> asked;
+    bool yes = false;
+    copy.confirmaSubstituicao = [&asked, &yes](int pedido) {
+        asked << pedido;
+        return yes;
+    };
+    const auto failure = [](const CentralCopyResult &result) {
+        return result.failed.size() == 1 && result.failed[0].pedido == 1236 ? result.failed[0].error : QStringLiteral("?");
+    };
+
+    const struct {
+        const char *what;
+        const char *before;
+        const char *after;
+        QString refusal;
+    } refused[] = {
+        {"invoiced",
+         "insert into NFPED (REP, NF, PEDIDO, VALOR, DATAPEDIDO, COMISSAODIGITADA, DATAFATURAMENTO, CODCLI) "
+         "values (7, '123', 1236, 99, current_date, 0, current_date, 160)",
+         "delete from NFPED",
+         CentralOrderCopy::settledRefusal(1236, QStringLiteral("Pedido com faturamento - Estorne o ciclo - depois elimine"))},
+        {"loaded", "insert into LOTEEFETIVADO (ID, PEDIDO, PRODUTO, LOTE, CARGA, ITEMPED) values (1, 1236, 'BOTA-1', 'L1', 1, 1)",
+         "delete from LOTEEFETIVADO",
+         CentralOrderCopy::settledRefusal(1236, QStringLiteral("Pedido com BAIXA DO LOTE NA OREDEM DE CARGA."))},
+        {"open there", "update CAPPED set SEL = 'U' where PEDIDO = 1236", "update CAPPED set SEL = ' ' where PEDIDO = 1236",
+         CentralOrderCopy::inUseRefusal(1236)},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.what);
+        Statement(central, QLatin1String(r.before)).exec();
+        const CentralCopyResult result = copy.copy({1236});
+        EXPECT_TRUE(asked.isEmpty()) << "nothing to ask about";
+        EXPECT_EQ(failure(result), r.refusal);
+        EXPECT_TRUE(result.copied.isEmpty());
+        EXPECT_EQ(centralOrder(), untouched);
+        Statement(central, QLatin1String(r.after)).exec();
+    }
+
+    CentralCopyResult result = copy.copy({1236});
+    EXPECT_EQ(asked, QList<int>{1236});
+    EXPECT_EQ(failure(result), CentralOrderCopy::declinedRefusal(1236));
+    EXPECT_EQ(centralOrder(), untouched);
+
+    // Replaced, then replaced again once changed; sent unchanged, nothing happens.
+    yes = true;
+    for (const double change : {0.0, 25.5}) {
+        SCOPED_TRACE(change);
+        Statement(local, QStringLiteral("update CAPPED set VALORPEDIDO = VALORPEDIDO + ? where PEDIDO = 1236")).exec({change});
+        asked.clear();
+        result = copy.copy({1236});
+        EXPECT_EQ(asked, QList<int>{1236});
+        ASSERT_TRUE(result.failed.isEmpty()) << result.failed.first().error.toStdString();
+        ASSERT_EQ(result.copied.size(), 1);
+        EXPECT_EQ(result.copied[0].pedidoCentral, 1236);
+        EXPECT_EQ(centralOrder(), QStringLiteral("R-9|55|%1|10.00|%2|BOTA-1").arg(money(localValue()), money(localValue() - 10)));
+        EXPECT_EQ(centralValue(QStringLiteral("select count(*) from CAPPED")).toInt(), 2) << "one order, not a second one";
+        EXPECT_EQ(centralValue(QStringLiteral("select count(*) from PERMUL where PEDIDO = 1236")).toInt(),
+                  Statement(local, QStringLiteral("select count(*) from PERMUL where PEDIDO = 1236")).scalar().toInt());
+    }
+    asked.clear();
+    result = copy.copy({1236});
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(result.skipped, QList<int>{1236});
+    EXPECT_EQ(centralValue(QStringLiteral("select count(*) from CAPPED")).toInt(), 2);
+
+    for (const char *table : {"PERMUL", "IMPPED", "CAPPED"})
+        Statement(central, QStringLiteral("delete from %1 where PEDIDO = 1236").arg(QLatin1String(table))).exec();
+    result = copy.copy({1236});
+    ASSERT_EQ(result.copied.size(), 1);
+    EXPECT_EQ(result.copied[0].pedidoCentral, 501);
+    EXPECT_EQ(centralValue(QStringLiteral("select PEDIDOVENDEDOR from CAPPED where PEDIDO = 501")).toInt(), 1236);
 }
 
 TEST_F(CentralCopy, TheWindowCopiesTheMarkedOrdersAndAsksBeforeASecondCopy)

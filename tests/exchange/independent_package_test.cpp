@@ -67,8 +67,9 @@ QString packetText(const ColumnDef &column, const QJsonValue &value, const QStri
                : value.toString();
 }
 
-// What an empty field of the packet becomes in a column: 0 for a number, ".." for a text, an
-// empty text for a text blob, nothing for a date; the exceptions are the column's own.
+// What an empty field of the packet becomes in a column: 0 for a number, nothing for a text
+// (".." where the column must hold one), an empty text for a text blob, nothing for a date; the
+// exceptions are the column's own.
 QString emptyStored(const ColumnDef &column, const QHash<QString, QString> &exceptions)
 {
     if (exceptions.contains(column.name.toUpper()))
@@ -78,7 +79,7 @@ QString emptyStored(const ColumnDef &column, const QHash<QString, QString> &exce
     case ColumnType::Float:
     case ColumnType::Money:
     case ColumnType::Decimal: return QStringLiteral("0.0000");
-    case ColumnType::Varchar: return QStringLiteral("..");
+    case ColumnType::Varchar: return column.notNull ? QStringLiteral("..") : QStringLiteral("∅");
     case ColumnType::TextBlob: return QString();
     default: return QStringLiteral("∅");
     }
@@ -139,9 +140,7 @@ TEST_F(IndependentPackageTest, APackageThatLeavesWhatItMayEmptyIsReceivedRowForR
     const QStringList ownColumns{QStringLiteral("PEDIDO"),        QStringLiteral("PEDIDOREP"),
                                  QStringLiteral("PEDIDOVENDEDOR"), QStringLiteral("CODIGOCLIENTE"),
                                  QStringLiteral("SALDOPEDIDO")};
-    const QHash<QString, QString> headerEmpty{{QStringLiteral("PEDSEQREP"), QStringLiteral("∅")},
-                                              {QStringLiteral("TABIND"), QStringLiteral("∅")},
-                                              {QStringLiteral("OBSERVACAONOTA"), QStringLiteral("∅")}};
+    const QHash<QString, QString> headerEmpty{{QStringLiteral("PEDSEQREP"), QStringLiteral("∅")}};
     QHash<int, int> localOf;
     for (const QJsonValue &value : package.value(QStringLiteral("Capa")).toArray()) {
         const QJsonObject header = value.toObject();
@@ -159,10 +158,9 @@ TEST_F(IndependentPackageTest, APackageThatLeavesWhatItMayEmptyIsReceivedRowForR
     }
     EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 2);
 
-    // Items: each stored as sent, the sizes it leaves empty 0.
-    const QHash<QString, QString> itemEmpty{{QStringLiteral("PRODUTO"), QStringLiteral("∅")},
-                                            {QStringLiteral("COMDES"), QStringLiteral(".")},
-                                            {QStringLiteral("VALDES"), QStringLiteral("∅")}};
+    // Items: each stored as sent, the sizes it leaves empty 0, and the discount per unit, which
+    // no item packet carries, 0 as an item made here starts.
+    const QHash<QString, QString> itemEmpty{{QStringLiteral("PRODUTO"), QStringLiteral("∅")}};
     const QJsonArray items = package.value(QStringLiteral("Cor")).toArray();
     int storedItems = 0;
     for (const QJsonValue &value : items) {

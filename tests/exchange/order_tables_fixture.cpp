@@ -107,13 +107,14 @@ void OrderTablesFixture::addClient(TDMTab &dm, int code, const QString &cgc)
            fullRow(QStringLiteral("CLIENTE"), {{"CODIGO", code}, {"NOME", QStringLiteral("Cliente %1 Ltda").arg(code)},
                                                {"CGC", cgc}, {"UF", "RS"}, {"UFCOB", "RS"}, {"UFENT", "SC"},
                                                {"SITUACAO", 0}, {"SELECIONADO", 0}, {"TIPPED", 0},
-                                               {"COMPLEMENTOCOB", ".."}, {"COMPLEMENTOENT", ".."}}));
+                                               // no packet carries them: left empty, as nobody typed them
+                                               {"COMPLEMENTOCOB", ""}, {"COMPLEMENTOENT", ""}}));
 }
 
 void OrderTablesFixture::addOrder(TDMTab &dm, int pedido, int client, const QVariantMap &extra)
 {
     QVariantMap values{{"PEDIDO", pedido}, {"PEDIDOREP", "39"}, {"PEDIDOVENDEDOR", 0}, {"CODIGOCLIENTE", client},
-                       {"CODIGOFORNECEDOR", 7}, {"PEDSEQREP", QVariant()}, {"TABIND", QVariant()},
+                       {"CODIGOFORNECEDOR", 7}, {"PEDSEQREP", QVariant()}, {"TABIND", 0},
                        {"DATAPROGRAMACAO", QVariant()}, {"SEL", " "}, {"BORDERO", 0}, {"VALORPEDIDO", 1580.0},
                        {"QTDTOTAL", 36.5}};
     for (auto it = extra.cbegin(); it != extra.cend(); ++it)
@@ -125,7 +126,7 @@ void OrderTablesFixture::addItem(TDMTab &dm, int pedido, int seq, const QString 
 {
     QVariantMap values{{"PEDIDO", pedido}, {"FORNECEDOR", 7}, {"CLASSE", 1}, {"SEQUSUARIO", 10 + item}, {"COR", cor},
                        {"SEQ", seq}, {"ITEM", item}, {"PRODUTO", produto}, {"QTDTOTAL", 12}, {"PRECOUNITARIO", 45.9},
-                       {"PRECOTOTAL", 550.8}, {"VALDES", QVariant()}, {"TIPO", "A"}, {"UNIDADE", "PC"}};
+                       {"PRECOTOTAL", 550.8}, {"VALDES", 0}, {"TIPO", "A"}, {"UNIDADE", "PC"}};
     for (int t = 1; t <= 15; ++t)
         values.insert(QStringLiteral("T%1").arg(t), t % 3);
     insert(dm, QStringLiteral("IMPPED"), fullRow(QStringLiteral("IMPPED"), values));

@@ -438,13 +438,52 @@ TEST_F(PackageImportTest, AnOlderClientPacketWithoutTheLaterFieldsGivesTheirFall
     EXPECT_EQ(client.value(QStringLiteral("NOME")).toString(), QStringLiteral("Cliente 153 Ltda"));
 }
 
+// A client's texts arrive as the sender has them: those it left empty empty, those it has none
+// of with none, every text column of the table; the remarks (text blobs, which the packet does not
+// tell empty from none) empty; and the complements of the billing and delivery addresses, which
+// no packet carries, empty as nobody typed them.
+TEST_F(PackageImportTest, AClientsTextsArriveEmptyOrWithNoneAsTheSenderHasThem)
+{
+    const QStringList identifying{QStringLiteral("NOME"), QStringLiteral("CGC")};
+    const QStringList neverCarried{QStringLiteral("COMPLEMENTOCOB"), QStringLiteral("COMPLEMENTOENT")};
+    for (const bool none : {false, true}) {
+        SCOPED_TRACE(none ? "none" : "empty");
+        PackageContents contents = package({502});
+        QVariantList &client = recordOf(contents.clients, 153);
+        for (std::size_t i = 0; i < contents.clients.fields.size(); ++i) {
+            const FieldDef &field = contents.clients.fields[i];
+            if ((field.type == FieldType::Text || field.type == FieldType::Blob) && !identifying.contains(field.name.toUpper()))
+                client[static_cast<qsizetype>(i)] = none ? QVariant() : QVariant(QStringLiteral(""));
+        }
+
+        ASSERT_EQ(import(contents).imported, 1);
+        const std::vector<QVariantMap> registered =
+            rows(target(), QStringLiteral("CLIENTE"), QStringLiteral("11.222.333/0001-81"), QStringLiteral("CGC"));
+        ASSERT_EQ(registered.size(), 1u);
+        for (const ColumnDef &column : schemaTable(QStringLiteral("CLIENTE")).columns) {
+            const QString name = column.name.toUpper();
+            if (identifying.contains(name) || (column.type != ColumnType::Varchar && column.type != ColumnType::TextBlob))
+                continue;
+            const QVariant value = registered[0].value(name);
+            const bool empty = !none || column.type == ColumnType::TextBlob || neverCarried.contains(name);
+            EXPECT_EQ(value.isNull(), !empty) << name.toStdString();
+            EXPECT_EQ(value.typeId() == QMetaType::QByteArray ? QString::fromUtf8(value.toByteArray()) : value.toString(),
+                      QString())
+                << name.toStdString();
+        }
+        for (const char *emptied : {"PERMUL", "PERMULFIN", "IMPPED", "CAPPED", "CLIENTE"})
+            Statement(target().DalmorQuib, QStringLiteral("delete from %1").arg(QLatin1String(emptied))).exec();
+    }
+}
+
 TEST_F(PackageImportTest, EmptyValuesTheFormatAllowsAreStoredAsAnOrderMadeHereHasThem)
 {
     PackageContents contents = package({501, 502});
     QVariantList &header = recordOf(contents.orders, 501);
     for (const char *field : {"COMPRADOR", "OBSERVACAO", "OBSERVACAONOTA", "BORDERO", "CANCELADO", "COTA",
-                              "CODIGOTRANSPORTADORA", "VALORENTREGUE", "PEDSEQREP", "DATAPROGRAMACAO"})
+                              "CODIGOTRANSPORTADORA", "VALORENTREGUE", "PEDSEQREP", "DATAPROGRAMACAO", "TABIND"})
         header[fieldAt(contents.orders, field)] = QVariant();
+    header[fieldAt(contents.orders, "FRETE")] = QStringLiteral("");
     for (QVariantList &item : contents.items.rows) {
         for (int t = 2; t <= 15; ++t)
             item[fieldAt(contents.items, qPrintable(QStringLiteral("T%1").arg(t)))] = QVariant();
@@ -458,12 +497,14 @@ TEST_F(PackageImportTest, EmptyValuesTheFormatAllowsAreStoredAsAnOrderMadeHereHa
 
     ASSERT_EQ(result.imported, 2) << result.closingMessage().toStdString();
     const QVariantMap stored = rows(target(), QStringLiteral("CAPPED"), localNumber(501)).at(0);
-    EXPECT_EQ(stored.value(QStringLiteral("COMPRADOR")).toString(), QStringLiteral(".."));
+    // A text as sent: none stays none, an empty one empty.
+    EXPECT_FALSE(stored.value(QStringLiteral("FRETE")).isNull());
+    EXPECT_EQ(stored.value(QStringLiteral("FRETE")).toString(), QString());
     EXPECT_TRUE(stored.value(QStringLiteral("OBSERVACAO")).toByteArray().isEmpty());
     EXPECT_FALSE(stored.value(QStringLiteral("OBSERVACAO")).isNull());
-    for (const char *column : {"OBSERVACAONOTA", "PEDSEQREP", "DATAPROGRAMACAO"})
+    for (const char *column : {"COMPRADOR", "OBSERVACAONOTA", "PEDSEQREP", "DATAPROGRAMACAO"})
         EXPECT_TRUE(stored.value(QLatin1String(column)).isNull()) << column;
-    for (const char *column : {"BORDERO", "CANCELADO", "COTA", "CODIGOTRANSPORTADORA", "VALORENTREGUE"}) {
+    for (const char *column : {"BORDERO", "CANCELADO", "COTA", "CODIGOTRANSPORTADORA", "VALORENTREGUE", "TABIND"}) {
         EXPECT_FALSE(stored.value(QLatin1String(column)).isNull()) << column;
         EXPECT_EQ(stored.value(QLatin1String(column)).toDouble(), 0.0) << column;
     }
@@ -480,20 +521,20 @@ TEST_F(PackageImportTest, EmptyValuesTheFormatAllowsAreStoredAsAnOrderMadeHereHa
 }
 
 // What a column of an order table holds when the packet leaves its field out or sends it
-// empty: 0 for a number, an empty remark, ".." for a text, no value in a column one letter wide
-// (an item's grid letter, as an order made here leaves it) and in the columns an order made here
-// may leave empty.
-QVariant emptyValueOf(const ColumnDef &column)
+// empty: a text as sent, none or empty (a column that must hold one, ".." for none), an empty
+// remark, 0 for a number, and no value in the columns an order made here may leave empty.
+QVariant emptyValueOf(const ColumnDef &column, bool leftOut)
 {
     static const QStringList leftEmpty{QStringLiteral("PEDSEQREP"), QStringLiteral("DATAPROGRAMACAO"),
-                                       QStringLiteral("OBSERVACAONOTA"), QStringLiteral("PRODUTO")};
+                                       QStringLiteral("PRODUTO")};
     if (leftEmpty.contains(column.name.toUpper()))
         return {};
-    if (column.name.compare(QLatin1String("COMDES"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral(".");
     switch (column.type) {
-    case ColumnType::Varchar: return column.size >= 2 ? QVariant(QStringLiteral("..")) : QVariant();
-    case ColumnType::TextBlob: return QString();
+    case ColumnType::Varchar:
+        if (!leftOut)
+            return QStringLiteral("");
+        return column.notNull ? QVariant(QStringLiteral("..")) : QVariant();
+    case ColumnType::TextBlob: return QStringLiteral("");
     case ColumnType::Date: return {};
     default: return 0;
     }
@@ -536,8 +577,8 @@ TEST_F(PackageImportTest, EveryColumnLeftOutOrEmptyInTheRecordsImportsWithItsEmp
     // Columns the import fills itself, whatever the packet holds.
     QStringList ownValues{QStringLiteral("CAPPED.PEDIDO"),           QStringLiteral("CAPPED.PEDIDOREP"),
                           QStringLiteral("CAPPED.PEDIDOVENDEDOR"),   QStringLiteral("CAPPED.CODIGOCLIENTE"),
-                          QStringLiteral("CAPPED.CODIGOFORNECEDOR"), QStringLiteral("CAPPED.TABIND"),
-                          QStringLiteral("IMPPED.PEDIDO"),           QStringLiteral("IMPPED.FORNECEDOR"),
+                          QStringLiteral("CAPPED.CODIGOFORNECEDOR"), QStringLiteral("IMPPED.PEDIDO"),
+                          QStringLiteral("IMPPED.FORNECEDOR"),
                           QStringLiteral("PERMUL.PEDIDO")};
     for (const QString &column : kPostingColumns)
         ownValues << QStringLiteral("CAPPED.") + column;
@@ -624,7 +665,7 @@ TEST_F(PackageImportTest, EveryColumnLeftOutOrEmptyInTheRecordsImportsWithItsEmp
             EXPECT_EQ(stored.size(), placing.contains(c.name) ? 0u : rows(source(), c.table, 501).size());
             if (ownValues.contains(c.name))
                 continue;
-            const QVariant expected = emptyValueOf(c.column);
+            const QVariant expected = emptyValueOf(c.column, leftOut);
             for (const QVariantMap &row : stored) {
                 const QVariant value = row.value(c.column.name.toUpper());
                 EXPECT_EQ(value.isNull(), expected.isNull()) << value.toString().toStdString();

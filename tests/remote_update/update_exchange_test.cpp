@@ -812,9 +812,9 @@ TEST_F(UpdateExchangeTest, ADamagedFileIsRefusedWholeNamingItsLineAndNothingChan
                            QStringLiteral("2|JOSÉ CALÇADOS|11.222.333/0001-81|SP|7|||")}));
     EXPECT_EQ(rows(QStringLiteral("select PEDIDO, PEDIDOREP, DATAPEDIDO, VALORPEDIDO, COLECAO, PERCOMVEN, "
                                   "DATAPROGRAMACAO, OBSERVACAO from CAPPED order by PEDIDO"), 8),
-              (QStringList{QStringLiteral("501|39|2024-03-05|3078.25|VERÃO|2.5|2000-01-01|Primeira linha\r\nSegunda ção\r\n"),
-                           QStringLiteral("502|0|2024-03-31|1580|VERÃO|2.5|2000-01-01|")}))
-        << "601 went, as the user agreed";
+              (QStringList{QStringLiteral("501|39|2024-03-05|3078.25|VERÃO|2.5||Primeira linha\r\nSegunda ção\r\n"),
+                           QStringLiteral("502|0|2024-03-31|1580|VERÃO|2.5||")}))
+        << "601 went, as the user agreed; no programming date came as \".\", and none is stored";
     EXPECT_EQ(rows(QStringLiteral("select PEDIDO, ITEM, PRODUTO, COR, QTDTOTAL, cast(PRECOUNITARIO as varchar(30)), T1, T4 from IMPPED "
                                   "order by PEDIDO, ITEM"), 8),
               (QStringList{QStringLiteral("501|1|SAND-101|Preto|12|49.9000|3|3"), QStringLiteral("501|2|SAND-101|Preto|12|49.9000|3|3"),

@@ -172,8 +172,12 @@ TEST_F(UpdateRecordsTest, AFileImportsIntoASecondDatabaseSetRowForRow)
     const QString sent = QStringLiteral("where PEDIDO between 501 and 503 or PEDIDO = 507");
     std::vector<QVariantMap> headers = updateTableRows(central, QStringLiteral("CAPPED"), sent);
     ASSERT_EQ(headers.size(), 4u);
-    headers[2].insert(QStringLiteral("DATAPROGRAMACAO"), QDate(2000, 1, 1)); // 503's was empty
-    headers[2].insert(QStringLiteral("PEDIDOREP"), QStringLiteral("0"));     // and its "A-17" no number
+    headers[2].insert(QStringLiteral("PEDIDOREP"), QStringLiteral("0")); // 503's "A-17" is no number
+    // A remark travels as its lines: an order without any has an empty one.
+    for (QVariantMap &header : headers) {
+        if (header.value(QStringLiteral("OBSERVACAO")).isNull())
+            header.insert(QStringLiteral("OBSERVACAO"), QByteArray());
+    }
     EXPECT_EQ(updateTableRows(*dm, QStringLiteral("CAPPED"), QStringLiteral("where PEDIDO < 700")), headers);
     EXPECT_EQ(rowCount(*dm, QStringLiteral("CAPPED")), 5) << "the April order stays";
     EXPECT_EQ(updateTableRows(*dm, QStringLiteral("IMPPED")),

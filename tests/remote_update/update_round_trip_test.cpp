@@ -23,7 +23,7 @@ namespace {
 
 // The sales person's item rows as an import stores them: the quantities as sent, decimals
 // included, what the computer left empty (a size the grid does not use, the columns the update file
-// does not carry) as 0, "." for the discount remark; the order's number aside.
+// does not carry) as 0, an empty discount remark; the order's number aside.
 std::vector<QVariantMap> asImportedItems(std::vector<QVariantMap> rows)
 {
     for (QVariantMap &row : rows) {
@@ -34,7 +34,7 @@ std::vector<QVariantMap> asImportedItems(std::vector<QVariantMap> rows)
                 || name == QLatin1String("PRODUTO"))
                 continue;
             if (name == QLatin1String("COMDES"))
-                row.insert(name, QByteArray("."));
+                row.insert(name, QByteArray());
             else if (column.type == ColumnType::Integer)
                 row.insert(name, 0);
             else

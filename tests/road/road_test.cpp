@@ -6,45 +6,102 @@
 #include "tests/road/installation.h"
 #include "tests/road/road_data.h"
 #include "tests/road/road_stage.h"
+#include "tests/road/transit.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 namespace repquib::testing::road {
 namespace {
 
-// The columns the laptop's update fills as the update file's format says, rather than as the
-// central office has them.
-struct SetByTheUpdate {
-    const char *column;
-    const char *reason;
+// What the central office does on purpose to a client and an order it takes from a package:
+// its own numbers and codes, the sender's number kept, the balance opened, and the figures of
+// the invoice it posts for the laptop's first order.
+const std::vector<SetOnPurpose> kSetOnReception = {
+    {"CLIENTE.CODIGO", "a new client takes the central office's next code"},
+    {"CAPPED.PEDIDO", "a received order takes the central office's next number"},
+    {"CAPPED.PEDIDOREP", "and the manufacturer's next number there"},
+    {"CAPPED.PEDIDOVENDEDOR", "the sender's number is kept beside them"},
+    {"CAPPED.CODIGOCLIENTE", "the client's code at the central office"},
+    {"CAPPED.BORDERO", "the package carries the order as it was before the laptop marked it sent"},
+    {"CAPPED.SALDOPEDIDO", "a received order's whole value is left to deliver"},
+    {"CAPPED.VALORENTREGUE", "posted with the invoice", "1"},
+    {"CAPPED.VALORCOMISSAO", "the same", "1"},
+    {"CAPPED.LANCADO", "the same", "1"},
+    {"CAPPED.COMISSAOVENDEDOR", "the same", "1"},
+    {"CAPPED.COMISSAOPAGAVENDEDOR", "the same", "1"},
+    {"CAPPED.PERCOMREP", "the same", "1"},
+    {"CAPPED.PERCOMVEN", "the same", "1"},
+    {"IMPPED.PEDIDO", "the order's number at the central office"},
+    {"PERMUL.PEDIDO", "the same"},
 };
-const SetByTheUpdate kSetByTheUpdate[] = {
+
+// What the laptop's update leaves as the update file's format says, rather than as the central
+// office has it.
+const std::vector<SetOnPurpose> kSetByTheUpdate = {
     {"CLIENTE.OBSERVACAO", "a remark travels as lines, each read back ending in a line break"},
     {"CLIENTE.REFERENCIACOMERCIAL", "the same"},
     {"CLIENTE.REFERENCIAREPRESENTANTE", "the same"},
-    {"CAPPED.OBSERVACAO", "a remark without lines arrives as no remark"},
     {"CAPPED.OBSERVACAONOTA", "not carried: the laptop leaves it empty"},
     {"CAPPED.SEL", "the in-use mark is not carried: the laptop leaves it empty"},
-    {"CAPPED.TABIND", "travels as 0 where the package import left it empty"},
-    {"CAPPED.DATAPROGRAMACAO", "an empty programming date travels as \".\", read back as 01/01/2000"},
+    {"CAPPED.DESMUL", "an order without a cascade of discounts travels with \".\""},
     {"IMPPED.TIPO", "an empty grid letter travels as \".\""},
+    {"IMPPED.DES", "an item without a discount text travels with \".\""},
     {"IMPPED.VALLIQCOMIMP", "not carried: the laptop leaves it empty"},
     {"IMPPED.CODESC", "not carried: the laptop leaves it empty"},
     {"IMPPED.COMDES", "not carried: the laptop leaves it empty"},
+    {"IMPPED.VALDES", "not carried: the laptop leaves it empty"},
 };
 
-bool setByTheUpdate(const QString &column)
+// The tables the road compares, each with the columns that name a row on one computer.
+struct ComparedTable {
+    const char *table;
+    const char *order;
+    QStringList key;
+};
+const ComparedTable kCompared[] = {
+    {"CLIENTE", "CODIGO", {QStringLiteral("CGC")}},
+    {"CAPPED", "PEDIDO", {QStringLiteral("PEDIDO")}},
+    {"IMPPED", "PEDIDO, ITEM, SEQ", {QStringLiteral("PEDIDO"), QStringLiteral("ITEM"), QStringLiteral("SEQ")}},
+    {"PERMUL", "PEDIDO, ITEM, PRODUTO, COR, SEQ",
+     {QStringLiteral("PEDIDO"), QStringLiteral("ITEM"), QStringLiteral("PRODUTO"), QStringLiteral("COR"), QStringLiteral("SEQ")}},
+};
+
+// The compared tables as a computer holds them, by name.
+QHash<QString, HeldTable> heldTables(const Installation &computer)
 {
-    return std::any_of(std::begin(kSetByTheUpdate), std::end(kSetByTheUpdate),
-                       [&column](const SetByTheUpdate &set) { return column == QLatin1String(set.column); });
+    QHash<QString, HeldTable> held;
+    for (const ComparedTable &compared : kCompared)
+        held.insert(QLatin1String(compared.table),
+                    HeldTable::of(computer, QLatin1String(compared.table), QLatin1String(compared.order)));
+    return held;
+}
+
+// The key of a row that arrived at the central office: its order named by the sender's number.
+RowKey receivedKey(const ComparedTable &compared, const HeldTable &orders)
+{
+    if (QLatin1String(compared.table) == QLatin1String("CAPPED"))
+        return keyOfColumns({QStringLiteral("PEDIDOVENDEDOR")});
+    if (!compared.key.contains(QStringLiteral("PEDIDO")))
+        return keyOfColumns(compared.key);
+    QHash<QString, QString> senderNumber;
+    for (const QStringList &order : orders.rows)
+        senderNumber.insert(orders.cell(order, QStringLiteral("PEDIDO")), orders.cell(order, QStringLiteral("PEDIDOVENDEDOR")));
+    return [senderNumber, key = compared.key](const HeldTable &table, const QStringList &row) {
+        QStringList cells;
+        for (const QString &column : key) {
+            const QString cell = table.cell(row, column);
+            cells << (column == QLatin1String("PEDIDO") ? senderNumber.value(cell) : cell);
+        }
+        return cells.join(QLatin1Char('|'));
+    };
 }
 
 // Runs one stage of the road in a process of its own on an installation; its output is shown
@@ -129,33 +186,29 @@ TEST(Road, AnOrderFromAFirstClientIsPostedAtTheCentralOfficeAndComesBack)
 
     runStage("Laptop.*", laptop, road);
     ASSERT_FALSE(::testing::Test::HasFailure());
+    const QHash<QString, HeldTable> sent = heldTables(laptop);
     runStage("CentralOffice.*", central, road);
     ASSERT_FALSE(::testing::Test::HasFailure());
+    const QHash<QString, HeldTable> received = heldTables(central);
     runStage("LaptopAgain.*", laptop, road);
     ASSERT_FALSE(::testing::Test::HasFailure());
+    const QHash<QString, HeldTable> updated = heldTables(laptop);
 
-    // What the laptop took is what the central office holds: its clients and the orders with
-    // their items and discounts, under the central office's numbers.
-    const std::pair<QString, QString> tables[] = {
-        {QStringLiteral("CLIENTE"), QStringLiteral("CODIGO")},
-        {QStringLiteral("CAPPED"), QStringLiteral("PEDIDO")},
-        {QStringLiteral("IMPPED"), QStringLiteral("PEDIDO, ITEM, SEQ")},
-        {QStringLiteral("PERMUL"), QStringLiteral("PEDIDO, ITEM, PRODUTO, COR, SEQ")},
-    };
-    for (const auto &[table, key] : tables) {
-        SCOPED_TRACE(table.toStdString());
-        QStringList columns;
-        const std::vector<QStringList> onLaptop = laptop.rows(table, key, &columns);
-        const std::vector<QStringList> atCentral = central.rows(table, key);
-        ASSERT_EQ(onLaptop.size(), atCentral.size());
-        EXPECT_FALSE(onLaptop.empty());
-        for (std::size_t row = 0; row < onLaptop.size(); ++row) {
-            for (int c = 0; c < columns.size(); ++c) {
-                if (setByTheUpdate(table + QLatin1Char('.') + columns[c]))
-                    continue;
-                EXPECT_EQ(onLaptop[row][c], atCentral[row][c]) << "row " << row << ", " << columns[c].toStdString();
-            }
-        }
+    // The laptop's clients and orders, with their items and discounts, arrive at the central
+    // office as they left; what the central office holds arrives at the laptop by its update as
+    // the central office has it.
+    for (const ComparedTable &compared : kCompared) {
+        const QString table = QLatin1String(compared.table);
+        SCOPED_TRACE("laptop to central office");
+        expectArrivedAsLeft(table, sent[table], keyOfColumns(compared.key), received[table],
+                            receivedKey(compared, received[QStringLiteral("CAPPED")]), kSetOnReception);
+    }
+    for (const ComparedTable &compared : kCompared) {
+        const QString table = QLatin1String(compared.table);
+        SCOPED_TRACE("central office to laptop");
+        EXPECT_EQ(received[table].rows.size(), updated[table].rows.size());
+        expectArrivedAsLeft(table, received[table], keyOfColumns(compared.key), updated[table], keyOfColumns(compared.key),
+                            kSetByTheUpdate);
     }
 }
 

@@ -302,7 +302,7 @@ protected:
 TEST_F(ExternalUpdateTest, ReplacesEveryTableByTheServersRowsAndThePeriodsOrders)
 {
     ASSERT_TRUE(start()) << central.startError().toStdString();
-    EXPECT_EQ(update(QStringLiteral("03")), ExternalUpdate::closingMessage({2, 0, 0}));
+    EXPECT_EQ(update(QStringLiteral("03")), ExternalUpdate::closingMessage({2, 0, 0, 0, {}}));
     EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
     FbConnection &main = dm->DalmorQuib;
     FbConnection &master = dm->DalmorQuibTransFB;
@@ -370,7 +370,7 @@ TEST_F(ExternalUpdateTest, WhatThisComputerHasNotSentIsKeptUnlessTheUserAgrees)
     markOrdersFromCentral(main, {501});
     ASSERT_TRUE(start()) << central.startError().toStdString();
 
-    EXPECT_EQ(update(QStringLiteral("3"), false), ExternalUpdate::closingMessage({2, 0, 0}));
+    EXPECT_EQ(update(QStringLiteral("3"), false), ExternalUpdate::closingMessage({2, 0, 0, 0, {}}));
     EXPECT_EQ(questions, (QStringList{unsentOrdersQuestion({500}), ExternalUpdate::unsentClientsQuestion({1})}));
     EXPECT_EQ(value(main, QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE order by CODIGO)")).toString(),
               QStringLiteral("1,10,11,20"))
@@ -413,7 +413,7 @@ TEST_F(ExternalUpdateTest, UnsentOrdersStayOnTheirOwnClientsPersonOrTheRunStopsB
 
     questions.clear();
     const QString closing = update(QStringLiteral("3"), true);
-    EXPECT_EQ(closing, ExternalUpdate::closingMessage({2, 0, 0}) + QLatin1Char('\n')
+    EXPECT_EQ(closing, ExternalUpdate::closingMessage({2, 0, 0, 0, {}}) + QLatin1Char('\n')
                            + clientMovesNotes(moves).join(QLatin1Char('\n')));
     EXPECT_EQ(questions, (QStringList{unsentOrdersQuestion({500}), clientMovesQuestion(moves)}));
     EXPECT_EQ(value(main, QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE order by CODIGO)")).toString(),
@@ -439,7 +439,7 @@ TEST_F(ExternalUpdateTest, UnsentOrdersStayOnTheirOwnClientsPersonOrTheRunStopsB
     Statement(main, QStringLiteral("update CAPPED set PEDIDOVENDEDOR = 0, BORDERO = 0 where PEDIDO in (101, 102)")).exec();
     ASSERT_EQ(unsentLocalOrders(main), (QList<int>{101, 102, 400, 450, 460}));
     questions.clear();
-    EXPECT_EQ(update(QStringLiteral("3"), false), ExternalUpdate::closingMessage({2, 0, 0}));
+    EXPECT_EQ(update(QStringLiteral("3"), false), ExternalUpdate::closingMessage({2, 0, 0, 0, {}}));
     EXPECT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();
     EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from (select PEDIDO from PEDCEN order by PEDIDO)")).toString(),
               QStringLiteral("101,102"));
@@ -526,7 +526,10 @@ TEST_F(ExternalUpdateTest, AllSalesPeopleForZeroAndAnOrderTheDatabaseRefusesIsCo
         central.insert(QStringLiteral("IMPPED"), completeRow(QStringLiteral("IMPPED"), {{"PEDIDO", 102}, {"ITEM", item}, {"SEQ", item},
                                                                                         {"COR", "ROSA"}, {"PRODUTO", "F3"}}));
     ASSERT_TRUE(start()) << central.startError().toStdString();
-    EXPECT_EQ(update(QStringLiteral("0")), ExternalUpdate::closingMessage({2, 1, 1}));
+    EXPECT_EQ(update(QStringLiteral("0")),
+              ExternalUpdate::closingMessage({2, 1, 1, 0,
+                                              {QStringLiteral("PEDIDO 102, ITEM 1: já existe neste computador um item com esta chave"),
+                                               QStringLiteral("PEDIDO 103: já existe neste computador um pedido com este número")}}));
     EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select list(ITEM) from (select ITEM from IMPPED where PEDIDO = 102 order by ITEM)"))
                   .toString(),
               QStringLiteral("2,7"))
@@ -562,7 +565,7 @@ TEST_F(ExternalUpdateTest, ValuesTheServerSendsAsNullAreStoredAsNull)
     central.insert(QStringLiteral("CLASSE"), completeRow(QStringLiteral("CLASSE"), {{"CODIGO", 8}, {"DESCRICAO", "BOTAS"},
                                                                                     {"DESATIVADA", QVariant()}}));
     ASSERT_TRUE(start()) << central.startError().toStdString();
-    EXPECT_EQ(update(), ExternalUpdate::closingMessage({3, 0, 0}));
+    EXPECT_EQ(update(), ExternalUpdate::closingMessage({3, 0, 0, 0, {}}));
     EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
     FbConnection &main = dm->DalmorQuib;
     FbConnection &master = dm->DalmorQuibTransFB;
@@ -576,6 +579,53 @@ TEST_F(ExternalUpdateTest, ValuesTheServerSendsAsNullAreStoredAsNull)
     EXPECT_EQ(value(master, QStringLiteral("select count(*) from REPRES where CODIGO = 3 and PERCOMFAT is null "
                                            "and PEDSEQ is null")).toInt(), 1);
     EXPECT_EQ(value(master, QStringLiteral("select count(*) from CLASSE where CODIGO = 8 and DESATIVADA is null")).toInt(), 1);
+}
+
+// What a row cannot go without, the server sending it empty: an order without its client,
+// manufacturer, value or quantity, an item without a price, a client without a name. Each is
+// passed over and named, the rest arrive; the local client the server sends no usable row of
+// stays as this computer has it, unasked.
+TEST_F(ExternalUpdateTest, ARowWithoutWhatItCannotGoWithoutIsPassedOverAndNamed)
+{
+    const struct {
+        int pedido;
+        const char *column;
+    } orders[] = {{104, "CODIGOCLIENTE"}, {105, "CODIGOFORNECEDOR"}, {106, "VALORPEDIDO"}, {107, "QTDTOTAL"}};
+    for (const auto &o : orders)
+        central.insert(QStringLiteral("CAPPED"),
+                       completeRow(QStringLiteral("CAPPED"), {{"PEDIDO", o.pedido}, {"CODIGOVENDEDOR", 3},
+                                                              {"DATAPEDIDO", QDate(2024, 3, 7)}, {"VALORPEDIDO", 150.0},
+                                                              {QLatin1String(o.column), QVariant()}}));
+    for (const auto &[item, price] : {std::pair{3, "PRECOUNITARIO"}, std::pair{4, "PRECOTOTAL"}})
+        central.insert(QStringLiteral("IMPPED"),
+                       completeRow(QStringLiteral("IMPPED"), {{"PEDIDO", 101}, {"ITEM", item}, {"SEQ", item}, {"COR", "VERDE"},
+                                                              {"PRODUTO", "F1"}, {QLatin1String(price), QVariant()}}));
+    central.insert(QStringLiteral("CLIENTE"), completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", 13}, {"NOME", QVariant()},
+                                                                                      {"CODVEN", 3}}));
+    insertInto(dm->DalmorQuib, QStringLiteral("CLIENTE"), {{"CODIGO", 13}, {"NOME", "LOJA DO BAIRRO ÁGUA BRANCA"}});
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    const auto missing = [](const char *column) {
+        return QStringLiteral("Falta o valor do campo %1 recebido do servidor.").arg(QLatin1String(column));
+    };
+    QStringList passedOver{QStringLiteral("CLIENTE 13: ") + missing("NOME")};
+    for (const auto &o : orders)
+        passedOver << QStringLiteral("PEDIDO %1: ").arg(o.pedido) + missing(o.column);
+    passedOver << QStringLiteral("PEDIDO 101, ITEM 3: ") + missing("PRECOUNITARIO")
+               << QStringLiteral("PEDIDO 101, ITEM 4: ") + missing("PRECOTOTAL");
+    EXPECT_EQ(update(), ExternalUpdate::closingMessage({2, 4, 2, 1, passedOver}));
+    EXPECT_EQ(questions, (QStringList{unsentOrdersQuestion({500}), ExternalUpdate::unsentClientsQuestion({1, 2})}));
+
+    FbConnection &main = dm->DalmorQuib;
+    EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPED order by PEDIDO)")).toString(),
+              QStringLiteral("101,102,400"));
+    EXPECT_EQ(value(main, QStringLiteral("select list(ITEM) from (select ITEM from IMPPED where PEDIDO = 101 order by ITEM)"))
+                  .toString(),
+              QStringLiteral("1,2"));
+    EXPECT_EQ(value(main, QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE order by CODIGO)")).toString(),
+              QStringLiteral("10,11,13"));
+    EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 13")).toString(),
+              QStringLiteral("LOJA DO BAIRRO ÁGUA BRANCA"));
 }
 
 TEST_F(ExternalUpdateTest, TheServerOrTheReplicaFailingAtAnyStepChangesNothing)
@@ -772,7 +822,7 @@ TEST_F(ExternalUpdateTest, TheWindowChecksThePasswordThenRunsTheUpdateOnTheConfi
     ASSERT_EQ(catcher.notices.size(), 3);
     EXPECT_EQ(catcher.notices[0], ExternalUpdate::invalidPasswordMessage());
     EXPECT_EQ(catcher.notices[1], ExternalUpdate::invalidPasswordMessage());
-    EXPECT_EQ(catcher.notices[2], ExternalUpdate::closingMessage({2, 0, 0}));
+    EXPECT_EQ(catcher.notices[2], ExternalUpdate::closingMessage({2, 0, 0, 0, {}}));
     EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select list(CODIGO) from CLIENTE")).toString(), QStringLiteral("10,11"));
 }
 

@@ -47,8 +47,9 @@ protected:
 
         central.addPhoneClient(kKnownCnpj, QStringLiteral("LOJA ANTIGA"));
         central.addPhoneClient(kPhoneCnpj, QStringLiteral("LOJA NOVA"));
-        // Order 101 of the known client: SEQ 1 with a discount of 10 over 4 pieces, SEQ 3 with 1 over 2.
-        central.addOrder(101, kKnownCnpj, knownClient, 3, QDate(2024, 3, 5), 45, 10, 6);
+        // Order 101 of the known client, worth 39: SEQ 1 with a discount of 10 over 4 pieces (30), SEQ 3
+        // with 1 over 2 (9).
+        central.addOrder(101, kKnownCnpj, knownClient, 3, QDate(2024, 3, 5), 39, 10, 6);
         central.addItem(101, 1, QStringLiteral("P1"), 4, 10, 10);
         central.addItem(101, 3, QStringLiteral("P3"), 2, 5, 1);
         central.addOrder(102, kUnknownCnpj, 50, 3, QDate(2024, 3, 5), 10, 0, 1);
@@ -377,9 +378,11 @@ TEST_F(ServerReceptionTest, AnOrderWithAValueThatCannotBeReadStaysOnTheServerNam
 
 // Each bad order lies between two good ones: one whose row of the list holds a number no reader
 // holds or a number that names no order, one whose items hold a value that cannot be read, one
-// without items, one whose items fall short of its total, one with an item sold below nothing.
-// F9 counts what the list lets it (the items it does not ask for) and names the rows that cannot
-// be received; the reception takes the good ones and names the bad ones, run after run.
+// without items, one whose items fall short of its total, one with an item sold below nothing,
+// one worth less than nothing and one whose value is not what its items make. F9 counts only the
+// orders the reception can take (their items read, their clients here or waiting as phone
+// clients) and names the others with why; the reception takes the good ones and names the bad
+// ones, run after run.
 TEST_F(ServerReceptionTest, BadOrdersAmongGoodOnesAreNamedByTheCheckAndTheReceptionAndTheGoodOnesArrive)
 {
     QStringList arguments;
@@ -387,7 +390,7 @@ TEST_F(ServerReceptionTest, BadOrdersAmongGoodOnesAreNamedByTheCheckAndTheRecept
         central.addOrder(pedido, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 20, 0, 2);
         central.addItem(pedido, 1, QStringLiteral("P1"), 2, 10, 0);
     };
-    for (int pedido : {299, 301, 303, 305, 307, 309})
+    for (int pedido : {299, 301, 303, 305, 307, 309, 311, 313})
         good(pedido);
     central.addOrder(0, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 10, 0, 1);
     central.addItem(0, 1, QStringLiteral("P1"), 1, 10, 0);
@@ -400,17 +403,22 @@ TEST_F(ServerReceptionTest, BadOrdersAmongGoodOnesAreNamedByTheCheckAndTheRecept
     central.addItem(306, 1, QStringLiteral("P1"), 1, 10, 0); // two of its three pieces not written yet
     central.addOrder(308, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), -20, 0, 2);
     central.addItem(308, 1, QStringLiteral("P1"), 2, -10, 0);
+    // Items of 20,00: the order's value written below nothing, or written wrong.
+    central.addOrder(310, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), -20, 0, 2);
+    central.addItem(310, 1, QStringLiteral("P1"), 2, 10, 0);
+    central.addOrder(312, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 25, 0, 2);
+    central.addItem(312, 1, QStringLiteral("P1"), 2, 10, 0);
 
-    const QString unreadableList = QStringLiteral("PEDIDO(S) DO SERVIDOR QUE NÃO PODEM SER RECEBIDOS:\n"
-                                                  "PEDIDO 0: o número do pedido no servidor (0) não é maior que zero\n"
-                                                  "PEDIDO 302: Valor inválido no campo VALTOT recebido do servidor: \"1e400\".");
     const QStringList named{
         QStringLiteral("PEDIDO 0: o número do pedido no servidor (0) não é maior que zero"),
+        QStringLiteral("PEDIDO 102: CLIENTE NÃO ECONTRADO NA BASE - CNPJ: ") + kUnknownCnpj,
         QStringLiteral("PEDIDO 300: Valor inválido no campo QUANTIDADE recebido do servidor: \"NaN\"."),
         QStringLiteral("PEDIDO 302: Valor inválido no campo VALTOT recebido do servidor: \"1e400\"."),
         QStringLiteral("PEDIDO 304: o pedido não tem itens no servidor (podem não ter sido gravados ainda)"),
         QStringLiteral("PEDIDO 306: os itens somam 1 peças e o pedido 3 (podem não ter sido gravados todos ainda)"),
         QStringLiteral("PEDIDO 308: o item 1 (produto P1) tem o preço unitário -10, menor que zero"),
+        QStringLiteral("PEDIDO 310: o valor do pedido (-20) é menor que zero"),
+        QStringLiteral("PEDIDO 312: os itens somam 20 e o pedido vale 25"),
     };
     QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
     settings.setValue(QStringLiteral("Servidor/Endereco"), QStringLiteral("127.0.0.1"));
@@ -419,40 +427,38 @@ TEST_F(ServerReceptionTest, BadOrdersAmongGoodOnesAreNamedByTheCheckAndTheRecept
     NotificationCentre notifications({});
     QStringList boxes;
     setPlainMessageHandler([&boxes](const QString &text) { boxes << text; });
-    // F9's look at the server: the message box of the count, the notice naming the rows left out.
+    // F9's look at the server: the message box of the count (none for none), the notice naming
+    // the orders left on the server.
     const auto checkWaiting = [&](int expected) {
         boxes.clear();
         notices.clear();
         contaPedidosServidor({*dm, servidor, module.DSRestConnection1, central.port(), notifications,
                               [this](const QString &text) { notices << text; }});
-        EXPECT_EQ(boxes, QStringList{ServerReception::waitingMessage(expected)});
-        EXPECT_EQ(notices, QStringList{unreadableList});
+        EXPECT_EQ(boxes, expected > 0 ? QStringList{ServerReception::waitingMessage(expected)} : QStringList());
+        EXPECT_EQ(notices, QStringList{ServerReception::leftOnServerMessage(named)});
     };
 
     ASSERT_TRUE(start(arguments)) << central.startError().toStdString();
-    checkWaiting(13); // 101 to 103, the six good ones and the four whose items are still to read
+    checkWaiting(10); // 101, 103 of a client waiting as a phone client, and the eight good ones
     EXPECT_EQ(receive(), QString());
-    EXPECT_EQ(counts.ordersReceived, 8) << "101, 103 and the six good ones";
-    for (int pedido : {299, 301, 303, 305, 307, 309})
+    EXPECT_EQ(counts.ordersReceived, 10) << "101, 103 and the eight good ones";
+    for (int pedido : {299, 301, 303, 305, 307, 309, 311, 313})
         EXPECT_GT(localOrder(pedido), 0) << pedido;
-    const QString closing = ServerReception::closingMessage(counts);
-    for (const QString &order : named)
-        EXPECT_TRUE(closing.contains(order)) << order.toStdString() << "\n" << closing.toStdString();
-    EXPECT_EQ(counts.ordersSkipped, 7) << "102 of an unknown client and the six bad ones";
+    EXPECT_EQ(counts.ordersNotReceived, named);
+    EXPECT_EQ(counts.ordersSkipped, 9) << "102 of an unknown client and the eight bad ones";
 
     // The next F9 and the next run find them again, named again, and take nothing twice.
-    checkWaiting(5);
+    checkWaiting(0);
     EXPECT_EQ(receive(), QString());
     EXPECT_EQ(counts.ordersReceived, 0);
-    EXPECT_EQ(counts.ordersSkipped, 7);
-    for (const QString &order : named)
-        EXPECT_TRUE(counts.ordersNotReceived.contains(order)) << order.toStdString();
+    EXPECT_EQ(counts.ordersNotReceived, named);
     setPlainMessageHandler({});
     central.stop();
     EXPECT_EQ(central.scalar(QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPEDREC order by PEDIDO)"))
                   .toString(),
-              QStringLiteral("0,102,300,302,304,306,308"));
-    EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from CAPPED where PEDIDOVENDEDOR in (300, 302, 304, 306, 308)")),
+              QStringLiteral("0,102,300,302,304,306,308,310,312"));
+    EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from CAPPED where PEDIDOVENDEDOR in "
+                                                   "(300, 302, 304, 306, 308, 310, 312)")),
               0);
 }
 

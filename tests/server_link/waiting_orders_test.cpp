@@ -2,6 +2,9 @@
 // channel that fails told as such while the others are still announced.
 #include "data/client_module.h"
 #include "data/dmservidor.h"
+#include "data/schema.h"
+#include "data/shared_query.h"
+#include "data/table_rows.h"
 #include "exchange/ftp_account.h"
 #include "exchange/server_link/server_link_operations.h"
 #include "exchange/server_link/waiting_orders_check.h"
@@ -10,6 +13,7 @@
 #include "platform/plain_message.h"
 #include "platform/secret_box.h"
 #include "platform/termination_requests.h"
+#include "registrations/client_record.h"
 #include "tests/exchange/local_ftp_server.h"
 #include "tests/server_link/central_server.h"
 
@@ -71,6 +75,22 @@ protected:
     }
     void TearDown() override { setPlainMessageHandler({}); }
 
+    // An order the reception can take: of a client and a product registered here, its one
+    // piece making its value.
+    void addWaitingOrder(int pedido)
+    {
+        const QString cnpj = QStringLiteral("11.111.111/0001-11");
+        if (ClientRecord(*dm).codeWithCgc(cnpj) == 0) {
+            ClientRecord(*dm).insert({{QStringLiteral("NOME"), QStringLiteral("LOJA CENTRO")}, {QStringLiteral("CGC"), cnpj}});
+            SharedQuery products(QStringLiteral("QProdutos"), dm->DalmorQuibTransFB);
+            insertRow(products, schemaTable(QStringLiteral("PRODUTO")),
+                      {{QStringLiteral("COD_LINHA"), 1}, {QStringLiteral("COD_CLASSE"), 1}, {QStringLiteral("SEQ_USUARIO"), 1},
+                       {QStringLiteral("COD_DA_FABRICA"), QStringLiteral("P1")}});
+        }
+        central.addOrder(pedido, cnpj, 1, 3, QDate(2024, 3, 5), 10, 0, 1);
+        central.addItem(pedido, 1, QStringLiteral("P1"), 1, 10, 0);
+    }
+
     void place(const QString &name)
     {
         QFile file(folder + name);
@@ -111,7 +131,7 @@ TEST_F(WaitingOrdersTest, EachArchiveOfEveryChannelAndTheServersCountAreAnnounce
     for (const char *name : {"ArqEnv_1.rar", "ArqEnv_2.rar", "ArqEnv_3.RAR", "leia.txt"})
         place(QString::fromLatin1(name));
     for (int pedido : {1, 2, 3})
-        central.addOrder(pedido, QStringLiteral("11.111.111/0001-11"), 1, 3, QDate(2024, 3, 5), 10, 0, 1);
+        addWaitingOrder(pedido);
     ASSERT_TRUE(central.start()) << central.startError().toStdString();
     testing::LocalFtpServer ftp;
     ASSERT_TRUE(ftp.started()) << ftp.startError().toStdString();
@@ -130,7 +150,7 @@ TEST_F(WaitingOrdersTest, EachArchiveOfEveryChannelAndTheServersCountAreAnnounce
 TEST_F(WaitingOrdersTest, AChannelThatFailsIsToldAndTheOthersAreStillAnnounced)
 {
     place(QStringLiteral("ArqEnv_1.rar"));
-    central.addOrder(1, QStringLiteral("11.111.111/0001-11"), 1, 3, QDate(2024, 3, 5), 10, 0, 1);
+    addWaitingOrder(1);
     ASSERT_TRUE(central.start()) << central.startError().toStdString();
     useFtpAccount(testing::LocalFtpServer::closedPort());
 
