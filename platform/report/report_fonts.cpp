@@ -1,11 +1,11 @@
 #include "platform/report/report_fonts.h"
 
+#include "platform/report/line_metrics.h"
 #include "platform/report/report_definition.h"
 #include "platform/report/text_fit.h"
 
 #include <QFile>
 #include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 
@@ -110,7 +110,7 @@ GrownText grownText(const ReportFont &font, double widthMm, const QString &text,
         used = scaledFont(used, fit.scale);
         lines = wrappedLines(used, text, width, fit.breakWords, device);
     }
-    out.height = linesHeight(QFontMetricsF(used, device), lines) / dotsPerMm;
+    out.height = lineMetrics(used, device).height(lines.size()) / dotsPerMm;
     if (measured.size() >= 50000)
         measured.clear();
     return measured[std::move(key)] = out;

@@ -1,5 +1,7 @@
 #include "platform/report/text_fit.h"
 
+#include "platform/report/line_metrics.h"
+
 #include <QFontMetricsF>
 #include <QRegularExpression>
 
@@ -186,13 +188,6 @@ QStringList wrappedLines(const QFont &font, const QString &text, double width, b
     return lines;
 }
 
-double linesHeight(const QFontMetricsF &metrics, const QStringList &lines)
-{
-    if (lines.isEmpty())
-        return 0;
-    return metrics.boundingRect(QRectF(0, 0, 1e9, 1e9), Qt::AlignLeft | Qt::AlignTop, lines.join(QLatin1Char('\n'))).height();
-}
-
 TextFit fitWrapped(const QFont &font, const QString &text, double width, double height, QPaintDevice *device)
 {
     const double smallest = smallestScale(font);
@@ -209,7 +204,8 @@ TextFit fitWrapped(const QFont &font, const QString &text, double width, double 
         const QFontMetricsF metrics(scaled, device);
         if (widestUnit(metrics) > width)
             return false;
-        return height <= 0 || linesHeight(metrics, wrappedLines(scaled, text, width, false, device)) <= height + HeightTolerance;
+        return height <= 0
+               || lineMetrics(scaled, device).height(wrappedLines(scaled, text, width, false, device).size()) <= height + HeightTolerance;
     };
     TextFit fit;
     if (fits(1))

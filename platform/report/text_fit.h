@@ -49,9 +49,6 @@ QStringList wrappedLines(const QFont &font, const QString &text, double width, b
 // fit the height; a word still too wide then breaks.
 TextFit fitWrapped(const QFont &font, const QString &text, double width, double height, QPaintDevice *device);
 
-// The height of lines of text in the font, as a box draws them one under the other.
-double linesHeight(const QFontMetricsF &metrics, const QStringList &lines);
-
 // Whether a text that does not wrap prints on one line in a box of that width, clear of
 // the air (device units): as it is, or set smaller down to the smallest size.
 bool fitsOneLine(const QFont &font, const QString &text, double boxWidth, double air, QPaintDevice *device);
