@@ -149,6 +149,7 @@ private:
 // units, apart from whatever the next box holds) is set smaller, down to the smallest size;
 // what is still too wide is cut short with an ellipsis in the item's first field, so that
 // the text never runs over what stands beside it and what follows the field stays whole.
+// One figure is never cut short: it is set smaller still, as far as its box makes it.
 // `natural` is the text's widest line in the font as given.
 QString fittedText(const PreparedItem &item, const QString &text, QFont &font, double natural, QPaintDevice *device,
                    double boxWidth, double air)
@@ -156,20 +157,10 @@ QString fittedText(const PreparedItem &item, const QString &text, QFont &font, d
     const double width = fittedWidth(boxWidth, air);
     if (natural <= width)
         return text;
-    const double size = font.pointSizeF();
-    const double smallest = smallestScale(font);
-    double scale = std::max(smallest, width / natural * 0.999);
-    font.setPointSizeF(size * scale);
-    QFontMetricsF metrics(font, device);
-    // The device sets a font in whole pixels, so a text set smaller in proportion may
-    // still be a hair too wide: smaller again, as far as the smallest size allows.
-    for (double widest = widestLine(metrics, text); widest > width; widest = widestLine(metrics, text)) {
-        if (scale <= smallest)
-            break;
-        scale = std::max(smallest, scale * width / widest * 0.999);
-        font.setPointSizeF(size * scale);
-        metrics = QFontMetricsF(font, device);
-    }
+    const double smallest = isFigureWord(text) ? 0.0 : smallestScale(font);
+    font = scaledFont(font, shrunkToFit(font, width, smallest, device,
+                                        [&text](const QFontMetricsF &metrics) { return widestLine(metrics, text); }));
+    const QFontMetricsF metrics(font, device);
     if (widestLine(metrics, text) <= width)
         return text;
 
@@ -341,7 +332,8 @@ void paintPageWith(QPainter &painter, const PreparedReport &report, int pageInde
             const QString text = pageText(item.text, pageIndex + 1, report.pageCount());
             QStringList lines;
             if (item.wraps) {
-                lines = wrappedLines(font, text, box.width(), true, device);
+                font = scaledFont(font, item.wrapScale);
+                lines = wrappedLines(font, text, box.width(), item.wrapBreaksWords, device);
             } else if (!o.wordWrap) {
                 lines = fittedText(item, text, font, PaintFonts::naturalWidth(fontEntry, text), device, box.width(),
                                    FittedTextAir * dotsPerMm)
