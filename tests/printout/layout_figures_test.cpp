@@ -41,7 +41,7 @@ QString widestValue(const QString &mask)
 
 // Figures the layouts print without a mask, as they are stored: a quantity of five digits
 // and two decimals at the most (the decimals the other layouts print it with), an IPI rate
-// of two and two.
+// of two digits and two decimals.
 const std::map<QString, QString> kUnmaskedFigures{
     {QStringLiteral("[frxDBDataset2.QtdTotal]"), QStringLiteral("99999,99")},
     {QStringLiteral("[frxDBDataset2.IpiPer]"), QStringLiteral("99,99")},
