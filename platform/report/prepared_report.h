@@ -31,8 +31,11 @@ struct PreparedItem {
     qsizetype yieldFrom = 0;
     qsizetype yieldLength = -1;
     // A text that does not wrap, too wide for its box even set smaller: it prints over the
-    // lines its band grew for, breaking where its line is full.
+    // lines its band grew for, breaking where its line is full, at the size it was measured
+    // at (a share of its own) and inside words or, a text of figures, at its blanks only.
     bool wraps = false;
+    double wrapScale = 1;
+    bool wrapBreaksWords = true;
 };
 
 struct PreparedPage {

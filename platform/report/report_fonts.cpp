@@ -1,11 +1,11 @@
 #include "platform/report/report_fonts.h"
 
+#include "platform/report/line_metrics.h"
 #include "platform/report/report_definition.h"
 #include "platform/report/text_fit.h"
 
 #include <QFile>
 #include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 
@@ -100,17 +100,19 @@ GrownText grownText(const ReportFont &font, double widthMm, const QString &text,
     GrownText out;
     QFont used = found->second;
     QStringList lines;
-    if (!wordWrap && fitsOneLine(used, text, width, FittedTextAir * dotsPerMm, device)) {
+    if (!wordWrap && (isFigureWord(text) || fitsOneLine(used, text, width, FittedTextAir * dotsPerMm, device))) {
         lines = text.split(QLatin1Char('\n'));
     } else {
-        TextFit fit{1, true}; // a text that does not wrap breaks at its own size
-        if (wordWrap)
-            fit = fitWrapped(used, text, width, 0, device);
+        // A text that does not wrap breaks at its own size, a text of figures only at its
+        // blanks; a figure wider than the line sets it smaller.
+        const TextFit fit = wordWrap ? fitWrapped(used, text, width, 0, device)
+                                     : TextFit{figureScale(used, text, width, device), !isFigure(text)};
         out.wraps = !wordWrap;
+        out.fit = fit;
         used = scaledFont(used, fit.scale);
         lines = wrappedLines(used, text, width, fit.breakWords, device);
     }
-    out.height = linesHeight(QFontMetricsF(used, device), lines) / dotsPerMm;
+    out.height = lineMetrics(used, device).height(lines.size()) / dotsPerMm;
     if (measured.size() >= 50000)
         measured.clear();
     return measured[std::move(key)] = out;

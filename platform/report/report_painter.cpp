@@ -1,5 +1,6 @@
 #include "platform/report/report_painter.h"
 
+#include "platform/report/line_metrics.h"
 #include "platform/report/prepared_report.h"
 #include "platform/report/report_definition.h"
 #include "platform/report/report_error.h"
@@ -37,10 +38,11 @@ qsizetype blankBeforeEdge(const QString &line, const QFontMetricsF &metrics, dou
 // rest cut off, it goes without a mark, and a line that runs over the box's edge (a word too
 // wide for the box after blanks) ends at its last blank inside the box, the rest cut off
 // with the lines below; a line of one word only is left as it is.
-QStringList linesThatFit(QStringList lines, const QFontMetricsF &metrics, const QRectF &box, bool cut)
+QStringList linesThatFit(QStringList lines, const QFontMetricsF &metrics, const LineMetrics &lineMetrics, const QRectF &box,
+                         bool cut)
 {
     qsizetype room = 1;
-    while (room < lines.size() && linesHeight(metrics, lines.first(room + 1)) <= box.height() + 0.5)
+    while (room < lines.size() && lineMetrics.height(room + 1) <= box.height() + 0.5)
         ++room;
     if (cut) {
         for (qsizetype i = 0; i < room; ++i) {
@@ -87,6 +89,7 @@ public:
     struct Entry {
         QFont font;
         QFontMetricsF metrics;
+        LineMetrics lines;
         QHash<QString, double> widths; // the widest line of a text
     };
 
@@ -97,7 +100,8 @@ public:
         if (found == m_entries.end()) {
             QFont qfont = toQFont(font);
             QFontMetricsF metrics(qfont, m_device);
-            found = m_entries.emplace(key, Entry{std::move(qfont), std::move(metrics), {}});
+            const LineMetrics lines = lineMetrics(qfont, m_device);
+            found = m_entries.emplace(key, Entry{std::move(qfont), std::move(metrics), lines, {}});
         }
         return *found;
     }
@@ -145,6 +149,7 @@ private:
 // units, apart from whatever the next box holds) is set smaller, down to the smallest size;
 // what is still too wide is cut short with an ellipsis in the item's first field, so that
 // the text never runs over what stands beside it and what follows the field stays whole.
+// One figure is never cut short: it is set smaller still, as far as its box makes it.
 // `natural` is the text's widest line in the font as given.
 QString fittedText(const PreparedItem &item, const QString &text, QFont &font, double natural, QPaintDevice *device,
                    double boxWidth, double air)
@@ -152,20 +157,10 @@ QString fittedText(const PreparedItem &item, const QString &text, QFont &font, d
     const double width = fittedWidth(boxWidth, air);
     if (natural <= width)
         return text;
-    const double size = font.pointSizeF();
-    const double smallest = smallestScale(font);
-    double scale = std::max(smallest, width / natural * 0.999);
-    font.setPointSizeF(size * scale);
-    QFontMetricsF metrics(font, device);
-    // The device sets a font in whole pixels, so a text set smaller in proportion may
-    // still be a hair too wide: smaller again, as far as the smallest size allows.
-    for (double widest = widestLine(metrics, text); widest > width; widest = widestLine(metrics, text)) {
-        if (scale <= smallest)
-            break;
-        scale = std::max(smallest, scale * width / widest * 0.999);
-        font.setPointSizeF(size * scale);
-        metrics = QFontMetricsF(font, device);
-    }
+    const double smallest = isFigureWord(text) ? 0.0 : smallestScale(font);
+    font = scaledFont(font, shrunkToFit(font, width, smallest, device,
+                                        [&text](const QFontMetricsF &metrics) { return widestLine(metrics, text); }));
+    const QFontMetricsF metrics(font, device);
     if (widestLine(metrics, text) <= width)
         return text;
 
@@ -204,13 +199,42 @@ QString fittedText(const PreparedItem &item, const QString &text, QFont &font, d
 
 // How far a line set smaller moves down (up when negative) to stand on the baseline it
 // would have at its own size, so that it keeps the line of the captions beside it.
-double baselineShift(const QFontMetricsF &own, const QFontMetricsF &smaller, Qt::Alignment alignment)
+double baselineShift(const LineMetrics &own, const LineMetrics &smaller, Qt::Alignment alignment)
 {
     if (alignment & Qt::AlignBottom)
-        return smaller.descent() - own.descent();
+        return smaller.descent - own.descent;
     if (alignment & Qt::AlignVCenter)
-        return (own.ascent() - smaller.ascent()) - (own.height() - smaller.height()) / 2;
-    return own.ascent() - smaller.ascent();
+        return (own.ascent - smaller.ascent) - (own.height(1) - smaller.height(1)) / 2;
+    return own.ascent - smaller.ascent;
+}
+
+// Draws the lines of a text in its box, each under the one before by the report's line
+// metrics, aligned in the box as its object is. Drawn line by line at their baselines:
+// drawing into the box would set the lines by the font's own metrics and cut off what
+// rises above the box, the accents of capitals in the first line.
+void drawLines(QPainter &painter, const QRectF &box, Qt::Alignment alignment, const QStringList &lines,
+               const QFontMetricsF &metrics, const LineMetrics &lineMetrics)
+{
+    const double height = lineMetrics.height(lines.size());
+    double top = box.top();
+    if (alignment & Qt::AlignBottom)
+        top = box.bottom() - height;
+    else if (alignment & Qt::AlignVCenter)
+        top = box.top() + (box.height() - height) / 2;
+    double baseline = top + lineMetrics.ascent;
+    for (const QString &line : lines) {
+        qsizetype end = line.size();
+        while (end > 0 && line.at(end - 1).isSpace())
+            --end;
+        const double width = metrics.horizontalAdvance(line.left(end));
+        double x = box.left();
+        if (alignment & Qt::AlignRight)
+            x = box.right() - width;
+        else if (alignment & Qt::AlignHCenter)
+            x = box.left() + (box.width() - width) / 2;
+        painter.drawText(QPointF(x, baseline), line);
+        baseline += lineMetrics.lineSpacing;
+    }
 }
 
 QString pageText(QString text, int page, int pages)
@@ -305,14 +329,17 @@ void paintPageWith(QPainter &painter, const PreparedReport &report, int pageInde
             PaintFonts::Entry &fontEntry = fonts.entry(o.font);
             QFont font = fontEntry.font;
             QPaintDevice *device = painter.device();
-            QString text = pageText(item.text, pageIndex + 1, report.pageCount());
+            const QString text = pageText(item.text, pageIndex + 1, report.pageCount());
+            QStringList lines;
             if (item.wraps) {
-                text = wrappedLines(font, text, box.width(), true, device).join(QLatin1Char('\n'));
+                font = scaledFont(font, item.wrapScale);
+                lines = wrappedLines(font, text, box.width(), item.wrapBreaksWords, device);
             } else if (!o.wordWrap) {
-                text = fittedText(item, text, font, PaintFonts::naturalWidth(fontEntry, text), device, box.width(),
-                                  FittedTextAir * dotsPerMm);
+                lines = fittedText(item, text, font, PaintFonts::naturalWidth(fontEntry, text), device, box.width(),
+                                   FittedTextAir * dotsPerMm)
+                            .split(QLatin1Char('\n'));
                 if (font.pointSizeF() < fontEntry.font.pointSizeF())
-                    box.translate(0, baselineShift(fontEntry.metrics, QFontMetricsF(font, device), o.alignment));
+                    box.translate(0, baselineShift(fontEntry.lines, lineMetrics(font, device), o.alignment));
             } else {
                 // Set smaller until its widest word fits, and in a box that does not grow
                 // until its lines fit; broken into lines here, so that what is measured is drawn.
@@ -320,14 +347,15 @@ void paintPageWith(QPainter &painter, const PreparedReport &report, int pageInde
                 const bool fixed = !o.canGrow && !o.stretchToBand;
                 const TextFit fit = fixed && o.cutOverflow ? TextFit{} : fitWrapped(font, text, box.width(), fixed ? box.height() : 0, device);
                 font = scaledFont(font, fit.scale);
-                QStringList lines = wrappedLines(font, text, box.width(), fit.breakWords, device);
+                lines = wrappedLines(font, text, box.width(), fit.breakWords, device);
                 if (fixed)
-                    lines = linesThatFit(std::move(lines), QFontMetricsF(font, device), box, o.cutOverflow);
-                text = lines.join(QLatin1Char('\n'));
+                    lines = linesThatFit(std::move(lines), QFontMetricsF(font, device), lineMetrics(font, device), box, o.cutOverflow);
             }
             fonts.select(painter, font);
             painter.setPen(o.color);
-            painter.drawText(box, static_cast<int>(o.alignment), text);
+            const bool ownSize = font == fontEntry.font;
+            drawLines(painter, box, o.alignment, lines, ownSize ? fontEntry.metrics : QFontMetricsF(font, device),
+                      ownSize ? fontEntry.lines : lineMetrics(font, device));
             break;
         }
         }

@@ -4,6 +4,7 @@
 #include "platform/report/report_data.h"
 #include "platform/report/report_definition.h"
 #include "platform/report/report_fonts.h"
+#include "platform/report/text_fit.h"
 
 #include <QImage>
 
@@ -109,19 +110,6 @@ constexpr double SameLine = 0.1;
 // How far the box of a row may reach into the row under it, which still counts as below.
 constexpr double RowOverlap = 0.5;
 
-// A text of figures: digits and their marks, no letters (a quantity, a price, a date, a
-// phone number).
-bool isFigure(const QString &text)
-{
-    bool digit = false;
-    for (const QChar c : text) {
-        if (c.isLetter())
-            return false;
-        digit = digit || c.isDigit();
-    }
-    return digit;
-}
-
 } // namespace
 
 ReportPreparer::BandPlan ReportPreparer::planOf(const ReportBand &band)
@@ -212,14 +200,17 @@ ReportPreparer::BandInstance ReportPreparer::render(const ReportBand &band)
             bottom = std::max(bottom, band.height + shift);
             continue;
         }
-        // A figure is never cut short: too wide for its box even set smaller, it prints whole
-        // over the lines it needs, as a growing text does.
+        // A text of figures is never cut short: too wide for its box even set smaller, it prints
+        // whole over the lines it needs, as a growing text does, breaking between its figures;
+        // one figure stays on its line.
         const bool figure = o->kind == ObjectKind::Text && !o->wordWrap && !o->canGrow && isFigure(item.text);
         if ((o->canGrow || figure) && o->kind == ObjectKind::Text && !item.text.isEmpty()) {
             const QMarginsF margins = o->textMargins();
             const double width = o->rect.width() - margins.left() - margins.right();
             const GrownText grown = grownText(o->font, width, item.text, o->wordWrap);
             item.wraps = grown.wraps;
+            item.wrapScale = grown.fit.scale;
+            item.wrapBreaksWords = grown.fit.breakWords;
             if (o->canGrow || grown.wraps)
                 laid.height = std::max(laid.height, grown.height + margins.top() + margins.bottom());
             grew = grew || (figure && grown.wraps);

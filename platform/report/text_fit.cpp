@@ -1,5 +1,7 @@
 #include "platform/report/text_fit.h"
 
+#include "platform/report/line_metrics.h"
+
 #include <QFontMetricsF>
 #include <QRegularExpression>
 
@@ -37,7 +39,7 @@ bool isWordMark(QChar c)
     return c == QLatin1Char('-') || c == QLatin1Char('/') || c == QLatin1Char('@') || c == QLatin1Char('.');
 }
 
-// The places a paragraph may break, in the order they come.
+// The places a paragraph may break, in the order they come. A figure never breaks inside.
 std::vector<BreakAt> breaksOf(const QString &paragraph, bool breakWords)
 {
     std::vector<BreakAt> breaks;
@@ -45,6 +47,8 @@ std::vector<BreakAt> breaksOf(const QString &paragraph, bool breakWords)
     qsizetype i = 0;
     while (i < n && isBlank(paragraph.at(i)))
         ++i; // leading blanks belong to the first line
+    qsizetype wordEnd = 0;   // where the word that holds i ends
+    bool wordBreaks = false; // whether that word may break inside
     while (i < n) {
         if (isBlank(paragraph.at(i))) {
             qsizetype j = i;
@@ -58,8 +62,13 @@ std::vector<BreakAt> breaksOf(const QString &paragraph, bool breakWords)
             i = j;
             continue;
         }
-        const bool wordGoesOn = i + 1 < n && !isBlank(paragraph.at(i + 1));
-        if (breakWords && wordGoesOn) {
+        if (i >= wordEnd) {
+            wordEnd = i;
+            while (wordEnd < n && !isBlank(paragraph.at(wordEnd)))
+                ++wordEnd;
+            wordBreaks = breakWords && !isFigure(QStringView(paragraph).mid(i, wordEnd - i));
+        }
+        if (wordBreaks && i + 1 < wordEnd) {
             const QChar c = paragraph.at(i);
             const bool mark = isWordMark(c) && i > 0 && !isBlank(paragraph.at(i - 1));
             breaks.push_back({i + 1, i + 1, mark ? Break::WordMark : Break::Anywhere});
@@ -137,7 +146,35 @@ double widestListItem(const QFontMetricsF &metrics, const QString &text)
     return widest;
 }
 
+// The widest of the text's words that are figures; 0 when it has none.
+double widestFigure(const QFontMetricsF &metrics, const QString &text)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    double widest = 0;
+    for (const QString &word : text.split(blanks, Qt::SkipEmptyParts)) {
+        if (isFigure(word))
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+    }
+    return widest;
+}
+
 } // namespace
+
+bool isFigure(QStringView text)
+{
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.isLetter())
+            return false;
+        digit = digit || c.isDigit();
+    }
+    return digit;
+}
+
+bool isFigureWord(QStringView text)
+{
+    return isFigure(text) && std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
 
 double smallestScale(const QFont &font)
 {
@@ -176,6 +213,29 @@ QFont scaledFont(const QFont &font, double scale)
     return scaled;
 }
 
+double shrunkToFit(const QFont &font, double width, double smallest, QPaintDevice *device,
+                   const std::function<double(const QFontMetricsF &)> &widthIn)
+{
+    double widest = widthIn(QFontMetricsF(font, device));
+    if (widest <= width)
+        return 1;
+    double scale = std::max(smallest, width / widest * 0.999);
+    // The device sets a font in whole pixels, so a text set smaller in proportion may still
+    // be a hair too wide: smaller again, as far as the smallest size allows.
+    for (int step = 0; step < 8; ++step) {
+        widest = widthIn(QFontMetricsF(scaledFont(font, scale), device));
+        if (widest <= width || scale <= smallest)
+            break;
+        scale = std::max(smallest, scale * width / widest * 0.999);
+    }
+    return scale;
+}
+
+double figureScale(const QFont &font, const QString &text, double width, QPaintDevice *device)
+{
+    return shrunkToFit(font, width, 0, device, [&text](const QFontMetricsF &metrics) { return widestFigure(metrics, text); });
+}
+
 QStringList wrappedLines(const QFont &font, const QString &text, double width, bool breakWords, QPaintDevice *device)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\n|\\r|\\x{2028}"));
@@ -184,13 +244,6 @@ QStringList wrappedLines(const QFont &font, const QString &text, double width, b
     for (const QString &paragraph : text.split(lineBreak))
         lines << wrappedParagraph(metrics, paragraph, width, breakWords);
     return lines;
-}
-
-double linesHeight(const QFontMetricsF &metrics, const QStringList &lines)
-{
-    if (lines.isEmpty())
-        return 0;
-    return metrics.boundingRect(QRectF(0, 0, 1e9, 1e9), Qt::AlignLeft | Qt::AlignTop, lines.join(QLatin1Char('\n'))).height();
 }
 
 TextFit fitWrapped(const QFont &font, const QString &text, double width, double height, QPaintDevice *device)
@@ -209,15 +262,17 @@ TextFit fitWrapped(const QFont &font, const QString &text, double width, double 
         const QFontMetricsF metrics(scaled, device);
         if (widestUnit(metrics) > width)
             return false;
-        return height <= 0 || linesHeight(metrics, wrappedLines(scaled, text, width, false, device)) <= height + HeightTolerance;
+        return height <= 0
+               || lineMetrics(scaled, device).height(wrappedLines(scaled, text, width, false, device).size()) <= height + HeightTolerance;
     };
     TextFit fit;
     if (fits(1))
         return fit;
-    // A word too wide even at the smallest size breaks, at that size.
-    fit.scale = smallest;
-    fit.breakWords = widestWord(QFontMetricsF(scaledFont(font, smallest), device), text) > width;
-    if (fit.breakWords || smallest >= 1 || !fits(smallest))
+    // A word too wide even at the smallest size breaks, at that size; a figure does not
+    // break but sets the text smaller still, until it fits.
+    fit.scale = std::min(smallest, figureScale(font, text, width, device));
+    fit.breakWords = widestWord(QFontMetricsF(scaledFont(font, fit.scale), device), text) > width;
+    if (fit.breakWords || fit.scale < smallest || smallest >= 1 || !fits(smallest))
         return fit;
     // The largest size, between the smallest and its own, at which it fits.
     double high = 1;

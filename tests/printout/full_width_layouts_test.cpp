@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -104,7 +105,20 @@ protected:
         RealisticItem otherHalfCent = halfCent;
         otherHalfCent.product = in.addProduct(order.manufacturer, QStringLiteral("TEN-INF-VELCRO-2026B"),
                                               QStringLiteral("TÊNIS INFANTIL VELCRO TRIPLO"), QStringLiteral("10,0015"));
-        order.items = {sized, fabric, fourPlaces, halfCent, otherHalfCent};
+        // A machine of 1.249.999,88, and 1.250,5 m of leather at a net price of four decimals
+        // above 1.000 (1.234,50 less 12 % and 3 %): figures as wide as the layouts' columns take.
+        RealisticItem machine;
+        machine.product = in.addProduct(order.manufacturer, QStringLiteral("MAQ-CORTE-AUTOMATICA"),
+                                        QStringLiteral("MÁQUINA DE CORTE AUTOMÁTICA PARA COURO"), QStringLiteral("1.249.999,88"));
+        machine.price = QStringLiteral("1.249.999,88");
+        machine.unit = QStringLiteral("UN");
+        RealisticItem leather;
+        leather.product = in.addProduct(order.manufacturer, QStringLiteral("COURO-NAPA-PRETO-1,2"),
+                                        QStringLiteral("COURO NAPA PRETO 1,2 MM INDÚSTRIA"), QStringLiteral("1.053,7692"));
+        leather.price = QStringLiteral("1.053,7692");
+        leather.quantity = 1250.5;
+        leather.unit = QStringLiteral("M");
+        order.items = {sized, fabric, fourPlaces, halfCent, otherHalfCent, machine, leather};
         m_pedido = in.addOrder(order);
 
         ASSERT_TRUE(storeCarrier(dm(), m_pedido, m_carrier));
@@ -295,6 +309,21 @@ TEST_F(FullWidthLayouts, EveryLayoutPrintsEveryFigureWholeNothingUnderSixPointsA
         for (const double size : pdfSmallestTextSizes(path))
             EXPECT_GE(size, 5.99);
 
+        // Every number prints as one word on its line: 1.249.999,88 never as "1." over
+        // "249.999,88", 12.500,5 never as "12500" over ",5".
+        static const QRegularExpression oneNumber(QStringLiteral("^-?[\\d.,]*\\d[\\d.,]*$"));
+        for (std::size_t p = 0; p < pages.size() && p < prepared.pages.size(); ++p) {
+            for (const report::PreparedItem &item : prepared.pages[p].items) {
+                if (!oneNumber.match(item.text).hasMatch())
+                    continue;
+                const QRectF line = item.rect.adjusted(-0.2, -1, 0.2, 1);
+                const bool whole = std::any_of(pages[p].words.begin(), pages[p].words.end(), [&](const PdfWord &word) {
+                    return word.text == item.text && line.contains(word.box.center());
+                });
+                EXPECT_TRUE(whole) << "page " << p + 1 << ": " << item.text.toStdString() << " is not one word";
+            }
+        }
+
         // The lines add up: each line total is its quantity times its price as printed; their
         // sum less the taxes, taken down by the printed cascade step by step, is Tot.Sem Imp.;
         // with the taxes it is the total. Tot.Bruto adds up each quantity times its gross price,
@@ -304,7 +333,7 @@ TEST_F(FullWidthLayouts, EveryLayoutPrintsEveryFigureWholeNothingUnderSixPointsA
         const auto prices = itemColumn(texts, QStringLiteral("[frxDBDataset2.PrecoUnitario]"));
         const auto grossPrices = itemColumn(texts, QStringLiteral("[frxDBDataset2.ValorDigitado]"));
         const auto lines = itemColumn(texts, QStringLiteral("[frxDBDataset2.TotalLinha]"));
-        ASSERT_EQ(quantities.size(), 5u);
+        ASSERT_EQ(quantities.size(), 7u);
         auto number = [](const report::PreparedItem *item) {
             const std::optional<qint64> n = printedNumber(item->text);
             EXPECT_TRUE(n) << item->text.toStdString();
@@ -325,7 +354,7 @@ TEST_F(FullWidthLayouts, EveryLayoutPrintsEveryFigureWholeNothingUnderSixPointsA
         const std::optional<qint64> ipi = besideCaption(texts, captionOf("Tot.de Ipi:"));
         const qint64 taxes = ipi.value_or(ipiStored);
         if (!lines.empty()) {
-            EXPECT_EQ(lines.size(), 5u);
+            EXPECT_EQ(lines.size(), 7u);
             qint64 cascaded = lineSum - taxes;
             QString desMul;
             for (const PrintedText &p : texts) {

@@ -68,11 +68,12 @@ struct LayoutCase {
 };
 
 // The realistic order: twelve items whose descriptions wrap, on as many pages as each
-// layout's sheet, headings and item lines take.
+// layout's sheet, headings and item lines take (the lines of a wrapped description standing
+// as far apart as their accents need).
 const LayoutCase kLayouts[] = {
     {1, 0, 0, 2, false, "Tot.  C /  Imp.:", true, true},  {2, 0, 1, 2, false, "Tot.  C /  Imp.:", true, true},
-    {3, 3, 0, 3, false, "Tot.  C /  Imp.:", true, true},  {4, 2, 1, 1, true, "Tot.  C /  Imp.:", true, true},
-    {5, 2, 0, 1, true, "Tot.  C /  Imp.:", true, true},   {6, 5, 1, 1, true, "Tot.  C /  Imp.:", true, true},
+    {3, 3, 0, 3, false, "Tot.  C /  Imp.:", true, true},  {4, 2, 1, 2, true, "Tot.  C /  Imp.:", true, true},
+    {5, 2, 0, 2, true, "Tot.  C /  Imp.:", true, true},   {6, 5, 1, 1, true, "Tot.  C /  Imp.:", true, true},
     {7, 5, 0, 2, true, "Tot.  C /  Imp.:", true, true},   {8, 4, 1, 1, true, "Total Pedido:", false, true},
     {9, 6, 1, 1, true, "Total Pedido:", false, true},     {10, 7, 0, 1, true, "Tot.  C /  Imp.:", true, true},
     {11, 7, 1, 1, true, "Tot.  C /  Imp.:", true, true},  {12, 8, 1, 1, true, "Total Pedido:", false, true},

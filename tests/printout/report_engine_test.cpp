@@ -528,6 +528,7 @@ TEST_F(Engine, AGrowingTextThatDoesNotWrapIsSetSmallerThenWrapsOverTheLinesItsBa
 {
     // One line set smaller while the smallest size is enough; past it, the text wraps (a
     // code breaks where its line is full) and the band grows, the value under it moving down.
+    // A code of digits is a figure: it stays whole on its line, set smaller.
     struct Case {
         const char *text;
         double width; // mm
@@ -536,7 +537,7 @@ TEST_F(Engine, AGrowingTextThatDoesNotWrapIsSetSmallerThenWrapsOverTheLinesItsBa
     const Case cases[] = {{"Distrito Industrial de Campo Bom Norte", 45, false},
                           {"Distrito Industrial de Campo Bom Norte, Loteamento Sul", 45, true},
                           {"CAL-FEM-COURO-000104", 16, true},
-                          {"78912345000010001234", 12, true}};
+                          {"78912345000010001234", 12, false}};
     std::vector<QVariantList> rows;
     for (const Case &c : cases)
         rows.push_back({QStringLiteral("P"), 1, 1.0, QString::fromUtf8(c.text)});
@@ -573,40 +574,46 @@ TEST_F(Engine, AGrowingTextThatDoesNotWrapIsSetSmallerThenWrapsOverTheLinesItsBa
     }
 }
 
-TEST_F(Engine, AFigureTooWideForItsBoxEvenAtSixPointsPrintsWholeOverTheLinesItsBandGrowsFor)
+TEST_F(Engine, AFigureTooWideForItsBoxEvenAtSixPointsStaysWholeOnItsLine)
 {
-    // Quantities of 7 points in a column 6 mm wide, a value under them: "12" prints on its
-    // line; "12.500,00" is never cut short with an ellipsis nor set under 6 points: it
-    // prints whole over two lines, and what stands under it moves down.
-    std::vector<QVariantList> rows{{QStringLiteral("P1"), 12, 1.0, QStringLiteral("x")},
-                                   {QStringLiteral("P2"), 12500, 1.0, QStringLiteral("x")}};
-    items.setRows(rows);
+    // Figures of 7 points in columns too narrow for them even at 6 points, as the layouts'
+    // item lines had them: a quantity of 12.500,5 as stored and with two decimals, a price of
+    // 1.249.999,88 and a net price of 1.234,50 less 12 % and 3 %. None breaks into two
+    // numbers nor is cut short: each prints whole on its line, set smaller, and the band keeps
+    // its height.
+    items.setRows({{QStringLiteral("P1"), 12500.5, 1249999.88, 1234.5 * 0.88 * 0.97}});
     Report report = load(QStringLiteral(R"({"name": "t", "page": {"width": 210, "height": 297, "margins": 10}, "bands": [
         {"kind": "masterData", "dataSet": "Items", "height": 9, "objects": [
-          {"name": "Qtd", "x": 0, "y": 0, "w": 6, "h": 4, "text": "[Items.Qtd]", "format": "##,##0.00",
+          {"name": "Qtd", "x": 0, "y": 0, "w": 7, "h": 4, "text": "[Items.Qtd]",
+           "font": {"family": "Tahoma", "size": 7}, "wrap": false},
+          {"name": "QtdDecimais", "x": 7.5, "y": 0, "w": 6, "h": 4, "text": "[Items.Qtd]", "format": "##,##0.00",
            "font": {"family": "Tahoma", "size": 7}, "align": "right", "wrap": false},
-          {"x": 6.5, "y": 0, "w": 20, "h": 4, "text": "Vizinho", "font": {"size": 8}},
+          {"name": "Preco", "x": 14, "y": 0, "w": 10.1, "h": 4, "text": "[Items.Preco]", "format": "##,##0.00##",
+           "font": {"family": "Tahoma", "size": 7}, "align": "right", "wrap": false},
+          {"name": "Liquido", "x": 24.6, "y": 0, "w": 10.1, "h": 4, "text": "[Items.Texto]", "format": "##,##0.00##",
+           "font": {"family": "Tahoma", "size": 7}, "align": "right", "grow": true},
+          {"x": 35.2, "y": 0, "w": 20, "h": 4, "text": "Vizinho", "font": {"size": 8}},
           {"name": "Abaixo", "x": 0, "y": 5, "w": 20, "h": 4, "text": "[Items.Produto]", "font": {"size": 8}}]}]})"));
     const PreparedReport prepared = report.prepare();
-    QHash<QString, QList<QRectF>> at;
+    QHash<QString, QRectF> at;
     for (const PreparedItem &item : prepared.pages[0].items)
-        at[item.object->name] << item.rect;
-    ASSERT_EQ(at[QStringLiteral("Qtd")].size(), 2);
-    EXPECT_DOUBLE_EQ(at[QStringLiteral("Qtd")][0].height(), 4.0);
-    EXPECT_GT(at[QStringLiteral("Qtd")][1].height(), 4.0);
-    EXPECT_GE(at[QStringLiteral("Abaixo")][1].top(), at[QStringLiteral("Qtd")][1].bottom());
+        at.insert(item.object->name, item.rect);
+    EXPECT_DOUBLE_EQ(at[QStringLiteral("Abaixo")].top() - at[QStringLiteral("Qtd")].top(), 5.0);
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("figuras.pdf"));
-    savePdf(prepared, path);
-    const std::vector<PdfWordPage> pages = pdfWordBoxes(path);
+    const std::vector<PdfWordPage> pages = wordsOf(prepared);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(wordBoxFaults(prepared, pages, WordBoxChecks{true, true}), QStringList());
-    const QString text = pages[0].lines();
-    EXPECT_FALSE(text.contains(QStringLiteral("..."))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("12,00")));
-    for (const double size : pdfSmallestTextSizes(path))
-        EXPECT_GE(size, 5.99);
+    const std::pair<const char *, const char *> figures[] = {
+        {"Qtd", "12500,5"}, {"QtdDecimais", "12.500,50"}, {"Preco", "1.249.999,88"}, {"Liquido", "1.053,7692"}};
+    for (const auto &[name, figure] : figures) {
+        const QRectF box = at[QString::fromLatin1(name)];
+        QStringList printed;
+        for (const PdfWord &word : pages[0].words) {
+            if (box.contains(word.box.center()))
+                printed << word.text;
+        }
+        EXPECT_EQ(printed, QStringList{QString::fromLatin1(figure)}) << name;
+    }
 }
 
 TEST_F(Engine, AValueThatFillsItsBoxKeepsClearOfTheCaptionAfterItAtItsOwnSizeToo)

@@ -143,8 +143,13 @@ protected:
                     EXPECT_TRUE(text.contains(QRegularExpression(QRegularExpression::escape(label) + QStringLiteral("\\s+")
                                                                  + QRegularExpression::escape(figure) + QStringLiteral("\\b"))))
                         << label.toStdString() << " " << figure.toStdString() << " in\n" << text.toStdString();
-                for (const QString &line : typed::kPrintedLines)
-                    EXPECT_TRUE(text.contains(line)) << line.toStdString() << " in\n" << text.toStdString();
+                for (const QString &line : typed::kPrintedLines) {
+                    QStringList figures = line.split(QLatin1Char(' '));
+                    for (QString &figure : figures)
+                        figure = QRegularExpression::escape(figure);
+                    EXPECT_TRUE(text.contains(QRegularExpression(figures.join(QStringLiteral("\\s+")))))
+                        << line.toStdString() << " in\n" << text.toStdString();
+                }
             }
             user.click(w.Image1);
         });

@@ -118,8 +118,9 @@ inline const std::vector<std::pair<QString, QString>> kPrintedSummary{
     {QStringLiteral("Tot.Desc.:"), QStringLiteral("258,65")},      {QStringLiteral("Tot.Sem Imp.:"), QStringLiteral("3.018,15")},
     {QStringLiteral("Tot.de Ipi:"), QStringLiteral("327,68")},     {QStringLiteral("Tot. C / Imp.:"), QStringLiteral("3.345,83")},
 };
-// Its two lines' unit price and value with IPI: 180,405 + 18,99 and 213,3225 + 24,95 a unit.
-inline const QStringList kPrintedLines{QStringLiteral("199,395      2.392,74"), QStringLiteral("238,2725       953,09")};
+// Its two lines' unit price and value with IPI, side by side: 180,405 + 18,99 and 213,3225 +
+// 24,95 a unit.
+inline const QStringList kPrintedLines{QStringLiteral("199,395 2.392,74"), QStringLiteral("238,2725 953,09")};
 
 // The sheet's lines: titles on line 1, the shoes from line 2, "FIM" on line 4, the shirts from line 5.
 inline constexpr int kShoesFirstLine = 2;
