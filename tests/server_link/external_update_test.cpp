@@ -470,7 +470,7 @@ TEST_F(ExternalUpdateTest, AClientWithOnlySentOrdersTakesEveryRowKeptUnderItsCod
 
     const std::vector<ClientMove> moves{{2, QStringLiteral("LOCAL"), {450}, ClientMove::Kind::ToSamePerson, 20},
                                         {11, QStringLiteral("MINHA LOJA"), {460}, ClientMove::Kind::ToFreeCode, 22}};
-    EXPECT_EQ(update(), ExternalUpdate::closingMessage({2, 0, 0}) + QLatin1Char('\n')
+    EXPECT_EQ(update(), ExternalUpdate::closingMessage({2, 0, 0, 0, {}}) + QLatin1Char('\n')
                             + clientMovesNotes(moves).join(QLatin1Char('\n')));
     EXPECT_TRUE(questions.contains(clientMovesQuestion(moves))) << questions.join(QLatin1Char('\n')).toStdString();
     const QMap<QString, QStringList> none;
