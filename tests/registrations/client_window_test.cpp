@@ -74,13 +74,15 @@ TEST_F(ClientWindowTest, AClientHandedInLoadsWithItsStoredTaxNumberAndSavesItUnc
     EXPECT_EQ(e("Nome")->text(), QStringLiteral("LOJA CINCO"));
     EXPECT_EQ(e("DataCadastro")->text(), QStringLiteral("06/05/2020"));
     EXPECT_EQ(e("Cgc")->text(), QStringLiteral("11.222.333/0001-99")) << "shown as stored, wrong check digits and all";
-    EXPECT_EQ(e("Site")->text(), QStringLiteral(".."));
+    EXPECT_EQ(e("Site")->text(), QString()) << "the stored mark of an empty text shows as an empty field";
 
     type(e("NomeFan"), QStringLiteral("fantasia"));
     EXPECT_EQ(e("NomeFan")->text(), QStringLiteral("FANTASIA"));
     b("GraCli1")->click();
     EXPECT_EQ(window.ErroGra, 0) << f.notices.notices.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("NOMEFAN"), 5).toString(), QStringLiteral("FANTASIA"));
+    EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("SITE"), 5).toString(), QStringLiteral(".."))
+        << "left empty, it keeps the mark";
     EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("CGC"), 5).toString(), QStringLiteral("11.222.333/0001-99"));
 
     type(e("Edit1"), QStringLiteral("77"));
