@@ -791,7 +791,8 @@ void TRepForDet008::CgcExit()
 void TRepForDet008::CgcF2()
 {
     try {
-        const TaxMask mask = switchTaxMask(dm());
+        const TaxMask shown = tela1->Cgc->inputMask() == taxInputMask(TaxMask::Cpf) ? TaxMask::Cpf : TaxMask::Cnpj;
+        const TaxMask mask = switchTaxMask(dm(), shown);
         aplicaMascara(static_cast<int>(mask), mask == TaxMask::Cpf ? QStringLiteral("CNPF F2 muda formato")
                                                                    : QStringLiteral("CNPJ F2 muda formato"));
     } catch (const DbError &error) {

@@ -3,6 +3,7 @@
 #include "platform/question_dialog.h"
 #include "registrations/client_entry.h"
 #include "registrations/client_registration_008.h"
+#include "registrations/client_tax_numbers.h"
 #include "registrations/postal_code_panel.h"
 #include "tests/registrations/registration_fixture.h"
 #include "tests/user_input.h"
@@ -128,6 +129,23 @@ TEST_F(ClientWindowTest, ANewClientCopiesItsAddressAndNeedsAValidTaxNumber)
     EXPECT_TRUE(f.notices.notices.contains(QStringLiteral("CNPJ/CNPF já cadastrado")))
         << f.notices.notices.join(QLatin1Char('|')).toStdString() << " code " << e("Edit1")->text().toStdString()
         << " cgc " << e("Cgc")->text().toStdString() << " cod " << window.Cod;
+}
+
+// The first F2 in the tax number of a new client on a fresh computer gives the CPF; the next the CNPJ.
+TEST_F(ClientWindowTest, F2SwitchesTheTaxNumberToTheOtherFormAtOnce)
+{
+    open();
+    leave(e("Edit1"));
+    ASSERT_EQ(e("Edit1")->text(), QStringLiteral("INC"));
+    const auto *label = window.findChild<QLabel *>(QStringLiteral("Label8"));
+    for (const auto &[caption, mask] : {std::pair{"CNPF F2 muda formato", TaxMask::Cpf},
+                                       std::pair{"CNPJ F2 muda formato", TaxMask::Cnpj}}) {
+        type(e("Cgc"), QString());
+        QTest::keyClick(e("Cgc"), Qt::Key_F2);
+        EXPECT_EQ(label->text(), QLatin1String(caption));
+        for (const char *field : {"Cgc", "CgcCob", "CgcEnt"})
+            EXPECT_EQ(e(field)->inputMask(), taxInputMask(mask)) << field;
+    }
 }
 
 // A tax number cut short, then clicks into other fields with typing at once, as a user does
