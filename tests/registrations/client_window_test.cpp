@@ -10,11 +10,14 @@
 #include "tests/window_driver.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -351,3 +354,22 @@ TEST_F(ClientWindowTest, PostalCodeTransferFocusesTheStreetOrMovesOnAndPageOneWi
     EXPECT_TRUE(e("Edit1")->hasFocus());
     EXPECT_TRUE(e("Edit1")->text().isEmpty());
 }
+
+// On a laptop's screen (the test runs on one of 1366 x 768, see CMakeLists.txt) the buttons of
+// the first page, "Grava" and "Deleta", are in view without scrolling.
+TEST_F(ClientWindowTest, GravaAndDeletaAreInViewOnALaptopScreen)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen->size().height() < 768)
+        GTEST_SKIP() << "a screen lower than a laptop's";
+    open();
+    WindowDriver::settle(window);
+    const QWidget *view = window.ScrollBox1->viewport();
+    for (const char *name : {"GraCli1", "SpeedButton10"}) {
+        const QWidget *shown = b(name);
+        const QRect where(shown->mapTo(view, QPoint()), shown->size());
+        EXPECT_TRUE(view->rect().contains(where)) << name << " at " << where.y() << "+" << where.height()
+                                                  << " in a view " << view->height() << " high";
+    }
+}
+
