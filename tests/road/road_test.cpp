@@ -6,6 +6,7 @@
 #include "tests/road/installation.h"
 #include "tests/road/road_data.h"
 #include "tests/road/road_stage.h"
+#include "tests/road/stored_as_typed.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -157,6 +158,10 @@ TEST(Road, AnOrderFromAFirstClientIsPostedAtTheCentralOfficeAndComesBack)
             }
         }
     }
+
+    // What the user typed is what both computers store.
+    expectStoredAsTyped(laptop);
+    expectStoredAsTyped(central);
 }
 
 } // namespace
