@@ -80,26 +80,27 @@ TEST(MaskedFieldsTest, OwnCompanyTaxNumberAndPostalCodeHoldingZerosTakeTheDigits
     EXPECT_TRUE(f.notices.notices.isEmpty()) << f.notices.notices.join(QLatin1Char('|')).toStdString();
 }
 
-TEST(MaskedFieldsTest, ManufacturerTaxNumberAndPostalCodeTakeTheDigits)
+// A new record of a registration window (its code emptied and Enter), its fields typed.
+template <class Window>
+void typeIntoANewRecord(const std::vector<Typed> &table)
 {
     RegistrationFixture f;
-    TRepForDet022 window(f.dm());
+    Window window(f.dm());
     RegistrationFixture::showActive(&window);
     RegistrationFixture::enterCode(window, QString());
     ASSERT_EQ(window.Codigo->text(), QStringLiteral("INC"));
-    typeAtEachPlace(window, {in("CNPJ", kCnpj), in("Cep", kCep)});
+    typeAtEachPlace(window, table);
     EXPECT_TRUE(f.notices.notices.isEmpty()) << f.notices.notices.join(QLatin1Char('|')).toStdString();
+}
+
+TEST(MaskedFieldsTest, ManufacturerTaxNumberAndPostalCodeTakeTheDigits)
+{
+    typeIntoANewRecord<TRepForDet022>({in("CNPJ", kCnpj), in("Cep", kCep)});
 }
 
 TEST(MaskedFieldsTest, SalesPersonCpfAndPostalCodeTakeTheDigits)
 {
-    RegistrationFixture f;
-    TRepForDet012 window(f.dm());
-    RegistrationFixture::showActive(&window);
-    RegistrationFixture::enterCode(window, QString());
-    ASSERT_EQ(window.Codigo->text(), QStringLiteral("INC"));
-    typeAtEachPlace(window, {in("Cnpj", kCpf), in("Cep", kCep)});
-    EXPECT_TRUE(f.notices.notices.isEmpty()) << f.notices.notices.join(QLatin1Char('|')).toStdString();
+    typeIntoANewRecord<TRepForDet012>({in("Cnpj", kCpf), in("Cep", kCep)});
 }
 
 TEST(MaskedFieldsTest, ClientTaxNumbersPostalCodeDateAndPhoneTakeTheDigits)
