@@ -10,6 +10,7 @@
 #include "registrations/field_keys.h"
 #include "registrations/registration_template.h"
 #include "ui/template/column_edit.h"
+#include "ui/template/empty_mark.h"
 #include "ui/template/include_hint.h"
 #include "ui/template/focus_moves.h"
 #include "ui/template/message_window.h"
@@ -150,9 +151,9 @@ void TRepForDet035::CodigoExit()
     if (code && m_store->localiza(*code)) {
         mostraGrade();
         try {
-            Descricao->setText(dm().QCorPro.asString(QStringLiteral("DESCRICAO")));
+            Descricao->setText(shownText(dm().QCorPro.asString(QStringLiteral("DESCRICAO"))));
         } catch (const DbError &) {
-            Descricao->setText(QStringLiteral(".."));
+            Descricao->clear();
         }
         return;
     }
@@ -170,8 +171,6 @@ void TRepForDet035::BitBtn2Click()
         Codigo->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (Descricao->text().isEmpty())
-        Descricao->setText(QStringLiteral(".."));
     const std::optional<ChaveProduto> key = produtoAtual(dm());
     if (!key) {
         MostraMensagem(QStringLiteral("Selecione o produto!"));
@@ -179,12 +178,12 @@ void TRepForDet035::BitBtn2Click()
     }
     try {
         if (Cod != 0) {
-            if (!m_store->altera(*key, Cod, Descricao->text())) {
+            if (!m_store->altera(*key, Cod, storedText(Descricao->text()))) {
                 MostraMensagem(QStringLiteral("Nada foi gravado: o produto não tem a côr %1.").arg(Cod));
                 return;
             }
         } else {
-            m_store->inclui(*key, Descricao->text());
+            m_store->inclui(*key, storedText(Descricao->text()));
         }
     } catch (const DbError &error) {
         showErrorDialog(error.message());
@@ -203,7 +202,7 @@ void TRepForDet035::SpeedButton1Click()
     try {
         Cod = dm().QCorPro.asInteger(QStringLiteral("SEQUENCIACOR"));
         Codigo->setText(QString::number(Cod));
-        Descricao->setText(dm().QCorPro.asString(QStringLiteral("DESCRICAO")));
+        Descricao->setText(shownText(dm().QCorPro.asString(QStringLiteral("DESCRICAO"))));
     } catch (const DbError &) {
         return;
     }

@@ -10,6 +10,7 @@
 #include "registrations/registration_store.h"
 #include "registrations/registration_template.h"
 #include "ui/template/column_edit.h"
+#include "ui/template/empty_mark.h"
 #include "ui/template/grid_swipe.h"
 #include "ui/template/message_window.h"
 #include "ui/template/window_catalog.h"
@@ -191,11 +192,9 @@ void CadastroDaRepresentada::DescricaoExit()
 
 void CadastroDaRepresentada::BitBtn2Click()
 {
-    if (Descricao->text().isEmpty())
-        Descricao->setText(QStringLiteral(".."));
     if (Representada->text().trimmed().isEmpty())
         Representada->setText(QStringLiteral("0"));
-    const QVariantMap values{{m_parameters.repColumn, rep()}, {QStringLiteral("DESCRICAO"), Descricao->text()}};
+    const QVariantMap values{{m_parameters.repColumn, rep()}, {QStringLiteral("DESCRICAO"), storedText(Descricao->text())}};
     try {
         if (Cod != 0) {
             if (!m_store->update(Cod, values)) {
@@ -227,7 +226,7 @@ bool CadastroDaRepresentada::Carrega()
     try {
         Cod = q.asInteger(QStringLiteral("CODIGO"));
         rowRep = q.value(m_parameters.repColumn).toInt();
-        Descricao->setText(q.asString(QStringLiteral("DESCRICAO")));
+        Descricao->setText(shownText(q.asString(QStringLiteral("DESCRICAO"))));
     } catch (const DbError &) {
         Cod = 0;
         return false;

@@ -12,6 +12,7 @@
 #include "registrations/field_keys.h"
 #include "registrations/registration_template.h"
 #include "ui/template/column_edit.h"
+#include "ui/template/empty_mark.h"
 #include "ui/template/grid_swipe.h"
 
 #include <QBoxLayout>
@@ -211,9 +212,9 @@ bool TRepForDet038::CarregaAtual()
     }
     auto text = [&q](const char *column) {
         try {
-            return q.asString(QString::fromLatin1(column));
+            return shownText(q.asString(QString::fromLatin1(column)));
         } catch (const DbError &) {
-            return QStringLiteral("..");
+            return QString();
         }
     };
     Rep->setText(text("REP"));
@@ -260,15 +261,11 @@ void TRepForDet038::BitBtn2Click()
         Rep->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (Descricao->text().isEmpty())
-        Descricao->setText(QStringLiteral(".."));
-    if (PrazoMedio->text().isEmpty())
-        PrazoMedio->setText(QStringLiteral(".."));
     if (PerApl->text().isEmpty())
         PerApl->setText(QStringLiteral("0"));
     if (Tipo->currentText().isEmpty())
         Tipo->setCurrentText(QStringLiteral("(+)"));
-    CondicaoPagamento condicao{Descricao->text(), PrazoMedio->text(), parseBrazilianAmount(PerApl->text()).value_or(0.0),
+    CondicaoPagamento condicao{storedText(Descricao->text()), storedText(PrazoMedio->text()), parseBrazilianAmount(PerApl->text()).value_or(0.0),
                                Tipo->currentText()};
     const int code = rep();
     bool changed = true;

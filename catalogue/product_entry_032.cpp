@@ -10,6 +10,7 @@
 #include "registrations/brazilian_amount.h"
 #include "registrations/field_keys.h"
 #include "registrations/registration_template.h"
+#include "ui/template/empty_mark.h"
 #include "ui/template/entry_colours.h"
 #include "ui/template/focus_moves.h"
 #include "ui/template/message_window.h"
@@ -362,8 +363,9 @@ void TRepForDet032::ConfereCampos()
             field->setText(QString::fromLatin1(text));
     };
     placeholder(CodCla, "0");
-    for (QLineEdit *field : {Colecao, UNIDADE, EMBALAGEM1, DESCRICAO, COD_BARRA})
-        placeholder(field, "..");
+    // The collection also chooses the products listed: ".." lists those of none. The other
+    // texts left empty are stored as ".." by the product's record.
+    placeholder(Colecao, "..");
     for (QLineEdit *field : m_valores)
         placeholder(field, "0");
 }
@@ -393,7 +395,7 @@ void TRepForDet032::CarregaRegistro()
     }
     Colecao->setText(textOf(q, "Linha", QStringLiteral("..")));
     COD_DA_FABRICA->setText(textOf(q, "COD_DA_FABRICA", QStringLiteral("..")));
-    UNIDADE->setText(textOf(q, "UNIDADE", QStringLiteral("..")));
+    UNIDADE->setText(shownText(textOf(q, "UNIDADE", QString())));
     PRECO_VENDA->setText(amountOf(q, "PRECO_VENDA"));
     PreMin->setText(amountOf(q, "PRECO_MINIMO"));
     PreCom->setText(amountOf(q, "PRECO_COMPRA"));
@@ -403,9 +405,9 @@ void TRepForDet032::CarregaRegistro()
     Altura->setText(amountOf(q, "ALTURA"));
     Largura->setText(amountOf(q, "LARGURA"));
     Profundidade->setText(amountOf(q, "PROFUNDIDADE"));
-    DESCRICAO->setText(textOf(q, "DESCRICAO", QStringLiteral("..")));
-    COD_BARRA->setText(textOf(q, "COD_BARRA", QStringLiteral("..")));
-    EMBALAGEM1->setText(textOf(q, "EMBALAGEM1", QStringLiteral("..")));
+    DESCRICAO->setText(shownText(textOf(q, "DESCRICAO", QString())));
+    COD_BARRA->setText(shownText(textOf(q, "COD_BARRA", QString())));
+    EMBALAGEM1->setText(shownText(textOf(q, "EMBALAGEM1", QString())));
     SaldoEstoque->setText(amountOf(q, "ESTOQUE"));
 
     carregaCores();

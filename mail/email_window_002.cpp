@@ -12,6 +12,7 @@
 #include "platform/question_dialog.h"
 #include "platform/secret_box.h"
 #include "ui/template/busy_repaint.h"
+#include "ui/template/empty_mark.h"
 #include "ui/template/entry_colours.h"
 
 #include "ui_email_window_002.h"
@@ -137,10 +138,11 @@ QPushButton *TRepForDet002::Envia() const { return m_ui->Envia; }
 
 void TRepForDet002::setInputs(const EmailFormInputs &inputs)
 {
-    m_ui->edtTo->setText(inputs.edtTo.toLower());
+    // A client's or manufacturer's address stored empty comes as the empty mark: an empty field.
+    m_ui->edtTo->setText(shownText(inputs.edtTo).toLower());
     m_ui->edtSubject->setText(inputs.edtSubject);
-    m_ui->ComCopia->setText(inputs.ComCopia.toLower());
-    m_ui->edtBCC->setText(inputs.edtBCC.toLower());
+    m_ui->ComCopia->setText(shownText(inputs.ComCopia).toLower());
+    m_ui->edtBCC->setText(shownText(inputs.edtBCC).toLower());
     m_ui->Memo1->setPlainText(inputs.Memo1);
     NaoFazAss = inputs.NaoFazAss;
     Anexo = inputs.Anexo;

@@ -106,7 +106,7 @@ void CascadeDiscountPanel::Button25Click()
             showErrorDialog(error.message());
         }
         reopenList();
-        m_ui->PerMul->selectAll();
+        m_ui->PerMul->clear(); // the step is in the list: the field waits for the next
     }
     m_ui->PerMul->setFocus(Qt::OtherFocusReason);
 }

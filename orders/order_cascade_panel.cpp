@@ -75,7 +75,7 @@ void OrderCascadePanel::GravaPerMulFinClick()
             showErrorDialog(error.message());
         }
         reopenList();
-        m_ui->PerMulFin->selectAll();
+        m_ui->PerMulFin->clear(); // the step is in the list: the field waits for the next
     }
     m_ui->PerMulFin->setFocus(Qt::OtherFocusReason);
 }

@@ -228,6 +228,8 @@ private:
     // A new order, or another order opened, starts its items with empty fields.
     void clearItemOfAnotherOrder();
     void DesPEnter();
+    // Enter in the description: on to the first quantity.
+    void DesPEnterKey();
     void abreReferenciasItem();
     void ReferenciaItemExit();
     void CarregaItemLancado();

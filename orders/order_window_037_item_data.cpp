@@ -18,6 +18,7 @@
 #include "orders/order_switches.h"
 #include "platform/question_dialog.h"
 #include "platform/shown_number.h"
+#include "ui/template/empty_mark.h"
 #include "ui/template/entry_colours.h"
 
 #include "ui_order_final_screen_037.h"
@@ -164,7 +165,7 @@ void TRepForDet037::MostraDadosProduto()
     }
     const ProductDataFields f = showProductData(*m_item->product, m_item->PrecoPro, clientSt);
     if (f.desP)
-        it.DesP->setText(*f.desP);
+        it.DesP->setText(shownText(*f.desP));
     if (f.codDaFabrica && it.COD_DA_FABRICA->text() != *f.codDaFabrica)
         it.COD_DA_FABRICA->setText(*f.codDaFabrica);
     if (f.codLinha && f.codClasse && f.seqUsuario) {
@@ -186,7 +187,7 @@ void TRepForDet037::MostraDadosProduto()
     if (f.estLab)
         it.EstLab->setText(*f.estLab);
     if (f.unidade)
-        it.Unidade->setText(*f.unidade);
+        it.Unidade->setText(shownText(*f.unidade));
     if (f.preco)
         m_item->Preco = *f.preco;
     if (f.percIpi)

@@ -150,7 +150,7 @@ void TRepForDet037::bindItems()
             return true;
         }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            focusNextField(m_items->DesP);
+            DesPEnterKey();
             return true;
         }
         if (key->key() == Qt::Key_Escape) {
@@ -653,6 +653,22 @@ void TRepForDet037::DesPEnter()
     const int lanPorRef = m_item->product ? m_item->product->lanPorRef.toInt() : 0;
     if (!verificarOn() && (lanPorRef == 2 || lanPorRef == 3))
         AbreLancamentoCores();
+}
+
+void TRepForDet037::DesPEnterKey()
+{
+    // A product sold by colour takes its quantities in the colour panel: Enter goes on as Tab.
+    const int lanPorRef = m_item->product ? m_item->product->lanPorRef.toInt() : 0;
+    if (!verificarOn() && (lanPorRef == 2 || lanPorRef == 3)) {
+        focusNextField(m_items->DesP);
+        return;
+    }
+    // The price reference beside it is chosen from its list when wanted (F2): Enter passes it by
+    // to the quantity, the field filled next, after the check of an item already in the order
+    // that leaving the reference makes.
+    ReferenciaItemExit();
+    if (focusWidget() == m_items->DesP) // the check kept the item under entry
+        FocaPrimeiraQuantidade();
 }
 
 void TRepForDet037::MostraFotoProduto()

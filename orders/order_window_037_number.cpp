@@ -13,6 +13,7 @@
 #include "orders/quick_header.h"
 #include "platform/error_dialog.h"
 #include "platform/question_dialog.h"
+#include "ui/template/empty_mark.h"
 #include "ui/template/entry_colours.h"
 #include "ui/template/window_catalog.h"
 
@@ -302,21 +303,21 @@ void TRepForDet037::fillFromOrder(const LoadedOrder &order)
     if (dateField)
         h.DataEntregaD->setText(f.DataEntregaD);
     else
-        h.DataEntrega->setText(f.DataEntrega);
+        h.DataEntrega->setText(shownText(f.DataEntrega));
     m_final->VALDESDIG->setText(order.VALDESDIG);
     h.Colecao->setText(f.Colecao);
-    h.Comprador->setText(f.Comprador);
-    h.Referencia->setText(f.Referencia);
-    h.OrdCom->setText(f.OrdCom);
-    h.CondicaoPagamento->setText(f.CondicaoPagamento);
-    m_final->CondicaoPagamentoFinal->setText(order.CondicaoPagamentoFinal);
+    h.Comprador->setText(shownText(f.Comprador));
+    h.Referencia->setText(shownText(f.Referencia));
+    h.OrdCom->setText(shownText(f.OrdCom));
+    h.CondicaoPagamento->setText(shownText(f.CondicaoPagamento));
+    m_final->CondicaoPagamentoFinal->setText(shownText(order.CondicaoPagamentoFinal));
     m_final->CodTra->setText(order.CodTra);
     m_final->LTra->setText(order.LTra);
     m_final->CodTraRed->setText(order.CodTraRed);
     m_final->LTraRed->setText(order.LTraRed);
-    m_final->Frete->setText(order.Frete);
-    m_final->ForPag->setText(order.ForPag);
-    m_final->ObsPed->setPlainText(f.ObsPed);
+    m_final->Frete->setText(shownText(order.Frete));
+    m_final->ForPag->setText(shownText(order.ForPag));
+    m_final->ObsPed->setPlainText(shownText(f.ObsPed));
     m_final->LTotPed->setText(order.LTotPed);
     h.ValTotPed->setText(f.ValTotPed);
     m_final->LTodDes->setText(order.LTodDes);

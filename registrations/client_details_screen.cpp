@@ -10,6 +10,7 @@
 #include "registrations/field_keys.h"
 #include "registrations/radio_choice.h"
 #include "ui/template/column_edit.h"
+#include "ui/template/empty_mark.h"
 #include "ui/template/message_window.h"
 #include "ui/template/period_calendar.h"
 #include "ui/template/window_catalog.h"
@@ -52,9 +53,10 @@ QString amountText(const QVariant &value)
     return value.isNull() || !ok ? QStringLiteral("0") : formatBrazilianAmount(amount);
 }
 
+// A stored text as its field shows it: nothing for a null or the empty mark.
 QString textOf(const QVariant &value)
 {
-    return value.isNull() ? QStringLiteral("..") : value.toString();
+    return value.isNull() ? QString() : shownText(value.toString());
 }
 
 } // namespace
@@ -390,7 +392,7 @@ QVariantMap ClientDetailsScreen::valoresComplemento() const
     const std::pair<QLineEdit *, const char *> texts[] = {
         {m_ui.JunCom, "JUNCOM"}, {m_ui.RamAti, "RAMATI"}, {m_ui.ObsCom, "OBSERVACAO"}};
     for (const auto &[field, name] : texts)
-        values.insert(QLatin1String(name), field->text().isEmpty() ? QStringLiteral("..") : field->text());
+        values.insert(QLatin1String(name), storedText(field->text()));
     values.insert(QStringLiteral("DATFUN"), QDate::fromString(m_ui.DatFun->text(), kDetailDateFormat));
     return values;
 }
@@ -442,7 +444,7 @@ void ClientDetailsScreen::BitBtn2Click()
         return;
     const QString email = m_ui.EmaNotFisEle->text();
     const QVariantMap values{{QStringLiteral("SITNOT"), chosenItem(m_ui.SitNotFisEle)},
-                             {QStringLiteral("EMAIL"), email.isEmpty() ? QStringLiteral("..") : email}};
+                             {QStringLiteral("EMAIL"), storedText(email)}};
     try {
         if (m_details.saveRecord(F::NotaFiscal, m_client, CodNotFis != 0, values)
             == ClientDetails::RecordSave::AlreadyIncluded)

@@ -16,6 +16,7 @@
 #include "registrations/radio_choice.h"
 #include "registrations/registration_template.h"
 #include "ui/template/column_edit.h"
+#include "ui/template/empty_mark.h"
 #include "ui/template/entry_colours.h"
 #include "ui/template/focus_moves.h"
 #include "ui/template/focus_reason.h"
@@ -638,12 +639,12 @@ void TRepForDet008::mostraValores(const QVariantMap &row)
         if (f.control == QLatin1String("Edit1") || f.control == QLatin1String("Cgc"))
             continue;
         if (f.memo)
-            f.memo->setPlainText(value.toString());
+            f.memo->setPlainText(shownText(value.toString()));
         else if (f.choice)
             chooseItem(f.choice, value.toInt());
         else if (f.edit)
             f.edit->setText(value.typeId() == QMetaType::QDate ? value.toDate().toString(QLatin1String(kDateFormat))
-                                                               : value.toString());
+                                                               : shownText(value.toString()));
     }
     // The tax number keeps what is stored, shown with the mask of its form.
     const QString cgc = row.value(QStringLiteral("CGC")).toString();
@@ -790,7 +791,8 @@ void TRepForDet008::CgcExit()
 void TRepForDet008::CgcF2()
 {
     try {
-        const TaxMask mask = switchTaxMask(dm());
+        const TaxMask shown = tela1->Cgc->inputMask() == taxInputMask(TaxMask::Cpf) ? TaxMask::Cpf : TaxMask::Cnpj;
+        const TaxMask mask = switchTaxMask(dm(), shown);
         aplicaMascara(static_cast<int>(mask), mask == TaxMask::Cpf ? QStringLiteral("CNPF F2 muda formato")
                                                                    : QStringLiteral("CNPJ F2 muda formato"));
     } catch (const DbError &error) {

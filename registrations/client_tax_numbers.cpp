@@ -72,10 +72,10 @@ TaxMask taxMaskFor(const QString &text)
     return trimmed.size() == 14 && !trimmed.contains(QLatin1Char('/')) ? TaxMask::Cpf : TaxMask::Cnpj;
 }
 
-TaxMask switchTaxMask(TDMTab &dm)
+TaxMask switchTaxMask(TDMTab &dm, TaxMask shown)
 {
     QString par = LeParametro(dm);
-    const TaxMask next = ComputerFlags(par).holds(kTaxMaskPosition, QLatin1Char('0')) ? TaxMask::Cpf : TaxMask::Cnpj;
+    const TaxMask next = shown == TaxMask::Cnpj ? TaxMask::Cpf : TaxMask::Cnpj;
     if (par.size() < kTaxMaskPosition)
         par = par.leftJustified(kTaxMaskPosition, QLatin1Char(' '));
     par[kTaxMaskPosition - 1] = next == TaxMask::Cpf ? QLatin1Char('1') : QLatin1Char('0');

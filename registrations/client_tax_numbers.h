@@ -38,10 +38,9 @@ QString taxBlankText(TaxMask mask);
 // The mask a stored number is shown with: CPF for a text shaped as a CPF.
 TaxMask taxMaskFor(const QString &text);
 
-// F2 in the tax number: the computer's switch (position 41 of its option string)
-// chooses the other mask, "0" turning to the CPF and anything else to the CNPJ,
-// and is stored back.
-TaxMask switchTaxMask(TDMTab &dm);
+// F2 in the tax number: the other mask than the one shown, kept as the computer's last
+// choice at position 41 of its option string ("1" the CPF, "0" the CNPJ).
+TaxMask switchTaxMask(TDMTab &dm, TaxMask shown);
 
 inline constexpr int kTaxMaskPosition = 41;
 

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QWidget>
 
 namespace repquib {
@@ -22,6 +23,8 @@ bool isDigit(QChar c)
 // The character a key press types, as the handlers see it.
 QChar typedCharacter(const QKeyEvent &key)
 {
+    if (key.matches(QKeySequence::SelectAll))
+        return {}; // selects the field's text, as in every other field
     switch (key.key()) {
     case Qt::Key_Escape:
         return QChar(kEscKey);

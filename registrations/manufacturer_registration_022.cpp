@@ -8,6 +8,7 @@
 #include "registrations/registration_store.h"
 #include "ui/template/busy_repaint.h"
 #include "ui/template/column_edit.h"
+#include "ui/template/empty_mark.h"
 #include "ui/template/include_hint.h"
 #include "ui/template/window_catalog.h"
 
@@ -415,13 +416,13 @@ void TRepForDet022::DBGridItemCellClick()
     Label27->setText(QStringLiteral("A L T E R A N D O "));
     Label27->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     TipOpe = 1;
-    NomFor->setText(q.asString(QStringLiteral("NOME")));
-    Cargo->setText(q.asString(QStringLiteral("CARGO")));
-    Celular->setText(q.asString(QStringLiteral("CELULAR")));
-    EmailFor->setText(q.asString(QStringLiteral("EMAIL")));
-    TelFor->setText(q.asString(QStringLiteral("TELEFONE")));
-    Ramal->setText(q.asString(QStringLiteral("RAMAL")));
-    Observacao->setText(q.asString(QStringLiteral("OBSERVACAO")));
+    NomFor->setText(shownText(q.asString(QStringLiteral("NOME"))));
+    Cargo->setText(shownText(q.asString(QStringLiteral("CARGO"))));
+    Celular->setText(shownText(q.asString(QStringLiteral("CELULAR"))));
+    EmailFor->setText(shownText(q.asString(QStringLiteral("EMAIL"))));
+    TelFor->setText(shownText(q.asString(QStringLiteral("TELEFONE"))));
+    Ramal->setText(shownText(q.asString(QStringLiteral("RAMAL"))));
+    Observacao->setText(shownText(q.asString(QStringLiteral("OBSERVACAO"))));
     DiaMesAni->setText(q.asString(QStringLiteral("DIAMESANI")));
     NomFor->setFocus(Qt::OtherFocusReason);
 }

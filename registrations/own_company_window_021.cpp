@@ -4,6 +4,7 @@
 #include "data/dmtab.h"
 #include "registrations/field_keys.h"
 #include "ui/template/column_edit.h"
+#include "ui/template/empty_mark.h"
 #include "ui/template/focus_reason.h"
 
 #include <QBoxLayout>
@@ -599,7 +600,7 @@ void TRepForDet021::toControls(const OwnCompany &c)
         {"PercentualComissao", decimalText(c.PercentualComissao)},
     };
     for (const auto &[name, text] : texts)
-        field(QLatin1String(name))->setText(text);
+        field(QLatin1String(name))->setText(shownText(text));
     group(QStringLiteral("Prior"))->setCurrentIndex(c.Prior);
     group(QStringLiteral("Usuario"))->setCurrentIndex(c.Usuario);
     group(QStringLiteral("TipoRel"))->setCurrentIndex(c.TipoRel);
@@ -628,10 +629,7 @@ void TRepForDet021::toControls(const OwnCompany &c)
 OwnCompany TRepForDet021::fromControls() const
 {
     OwnCompany c = m_company;
-    auto text = [this](const char *name) {
-        const QString t = field(QLatin1String(name))->text();
-        return t.isEmpty() ? QStringLiteral("..") : t;
-    };
+    auto text = [this](const char *name) { return storedText(field(QLatin1String(name))->text()); };
     c.Nome = text("Nome");
     c.NomeFantasia = text("NomeFantasia");
     c.Obs = text("Obs");

@@ -6,6 +6,7 @@
 #include "platform/error_dialog.h"
 #include "registrations/registration_store.h"
 #include "registrations/registration_widgets.h"
+#include "ui/template/empty_mark.h"
 #include "ui/template/focus_moves.h"
 #include "ui/template/focus_reason.h"
 #include "ui/template/grid_swipe.h"
@@ -275,9 +276,9 @@ bool CadastroPadrao::carregaLinha()
         QString text;
         try {
             const QVariant value = q.value(c.column);
-            text = number ? QString::number(value.toInt()) : SharedQuery::textOf(value);
+            text = number ? QString::number(value.toInt()) : shownText(SharedQuery::textOf(value));
         } catch (const DbError &) {
-            text = number ? QStringLiteral("0") : QStringLiteral("..");
+            text = number ? QStringLiteral("0") : QString();
         }
         texts.emplace_back(c.name, text);
     }
@@ -341,12 +342,8 @@ void CadastroPadrao::ConfereCampos()
     for (const CampoCadastro &c : m_cadastro.campos) {
         if (c.column.isEmpty() || c.kind == CampoCadastro::Kind::Choice)
             continue;
-        if (c.numeric) {
-            if (!codeOf(texto(c.name)))
-                setTexto(c.name, QStringLiteral("0"));
-        } else if (texto(c.name).isEmpty()) {
-            setTexto(c.name, QStringLiteral(".."));
-        }
+        if (c.numeric && !codeOf(texto(c.name)))
+            setTexto(c.name, QStringLiteral("0"));
     }
 }
 
@@ -359,7 +356,7 @@ QVariantMap CadastroPadrao::valores() const
         if (c.numeric || c.kind == CampoCadastro::Kind::Choice)
             values.insert(c.column, codeOf(texto(c.name)).value_or(0));
         else
-            values.insert(c.column, texto(c.name));
+            values.insert(c.column, storedText(texto(c.name)));
     }
     return values;
 }

@@ -98,7 +98,8 @@ struct CadastroParametros {
 // The registration window: an entry panel with the code, the record's fields and the
 // save button, and a list panel with the table's grid and the buttons to pick or delete
 // its current row. An empty code (shown as "INC") includes; a typed code loads the row
-// for alteration. Every record field is read under its own guard and written as "..",
+// for alteration. Every record field is read under its own guard (a stored ".." shows as an
+// empty field) and written as "..",
 // or 0 for a number, when it is left empty.
 class CadastroPadrao : public TelaPadrao {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "data/dmtab.h"
 #include "data/fb_connection.h"
 #include "data/schema.h"
+#include "data/statement.h"
 #include "data/table_rows.h"
 #include "registrations/password_hash.h"
 #include "registrations/remote_password_renewal.h"
@@ -128,6 +129,32 @@ SalesPeople::Result SalesPeople::save(int code, const QVariantMap &values, const
     if (!hash.isEmpty())
         result.password = Password::Stored;
     return result;
+}
+
+SalesPeople::Holdings SalesPeople::holdings(int code)
+{
+    Holdings held;
+    held.clients = Statement(m_dm.DalmorQuib, QStringLiteral("select count(*) from CLIENTE where CODVEN = ?"))
+                       .scalar({code})
+                       .toInt();
+    held.orders = Statement(m_dm.DalmorQuib, QStringLiteral("select count(*) from CAPPED where CODIGOVENDEDOR = ?"))
+                      .scalar({code})
+                      .toInt();
+    return held;
+}
+
+QString salesPersonDeleteQuestion(int code, const QString &name, const SalesPeople::Holdings &holdings)
+{
+    const QString clients = holdings.clients == 1 ? QStringLiteral("1 cliente")
+                                                  : QStringLiteral("%1 clientes").arg(holdings.clients);
+    const QString orders = holdings.orders == 1 ? QStringLiteral("1 pedido")
+                                                : QStringLiteral("%1 pedidos").arg(holdings.orders);
+    QString question = QStringLiteral("Exclui o vendedor %1 - %2?").arg(code).arg(name);
+    if (holdings.clients > 0 || holdings.orders > 0)
+        question += QStringLiteral("\nEle tem %1 e %2, que continuarão com o código %3.").arg(clients, orders).arg(code);
+    else
+        question += QStringLiteral("\nEle não tem clientes nem pedidos.");
+    return question;
 }
 
 bool SalesPeople::remove(int code)

@@ -44,12 +44,23 @@ public:
     // Whether typed is the stored password (true when none is stored).
     bool passwordMatches(int code, const QString &typed);
 
+    // What names a sales person: his clients (CLIENTE.CODVEN) and his orders
+    // (CAPPED.CODIGOVENDEDOR), which keep his code when he is deleted.
+    struct Holdings {
+        int clients = 0;
+        int orders = 0;
+    };
+    Holdings holdings(int code);
+
     // Deletes a sales person; false when there was none with that code.
     bool remove(int code);
 
 private:
     TDMTab &m_dm;
 };
+
+// The question before a sales person is deleted, naming his clients and orders.
+QString salesPersonDeleteQuestion(int code, const QString &name, const SalesPeople::Holdings &holdings);
 
 // The notice of a password left unchanged because the old one did not match.
 QString salesPersonOldPasswordMessage();

@@ -220,7 +220,10 @@ void TRepForDet012::ExcluiClick()
         aviso(QStringLiteral("Não há registro para excluir."));
         return;
     }
-    if (askQuestion(QStringLiteral("Exclui o vendedor %1 - %2?").arg(Cod).arg(nome)) != Answer::Yes)
+    SalesPeople::Holdings holdings;
+    if (!guarded([this, &holdings] { holdings = SalesPeople(dm()).holdings(Cod); }))
+        return;
+    if (askQuestion(salesPersonDeleteQuestion(Cod, nome, holdings)) != Answer::Yes)
         return;
     const int code = Cod;
     bool removed = false;

@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "ui/template/empty_mark.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,9 +72,7 @@ bool TRepForDet075::confereExtras()
     // Only a new segment is checked: a renamed one may take any name.
     if (Codigo->text() != QLatin1String("INC"))
         return true;
-    QString name = texto(QStringLiteral("Descricao"));
-    if (name.isEmpty())
-        name = QStringLiteral("..");
+    const QString name = storedText(texto(QStringLiteral("Descricao")));
     bool exists = false;
     if (!guarded([&] { exists = segmentNameExists(dm(), name); }))
         return false;

@@ -4,6 +4,7 @@
 #include "data/dmtab.h"
 #include "registrations/registration_store.h"
 #include "registrations/system_users.h"
+#include "ui/template/empty_mark.h"
 #include "ui/template/window_catalog.h"
 
 #include <QCheckBox>
@@ -212,8 +213,6 @@ bool TRepForDet049::GravaClick()
     }
     const QString folder = completedFolder(texto(QStringLiteral("Pasta")), GuardaCaminhoLocal);
     setTexto(QStringLiteral("Pasta"), folder);
-    if (texto(QStringLiteral("Nome")).isEmpty())
-        setTexto(QStringLiteral("Nome"), QStringLiteral(".."));
     switch (SystemUsers::checkPassword(Cod, Senha->text(), Confirma->text())) {
     case SystemUsers::Refusal::EmptyPassword:
         voltaPara(Senha);
@@ -233,7 +232,7 @@ bool TRepForDet049::GravaClick()
         return false;
     }
     SystemUser user;
-    user.Nome = texto(QStringLiteral("Nome"));
+    user.Nome = storedText(texto(QStringLiteral("Nome")));
     user.Pasta = folder;
     user.CodVen = codeOf(texto(QStringLiteral("CodVen"))).value_or(0);
     user.ResAce = ResAce->isChecked();

@@ -35,13 +35,49 @@ inline void keyAsUser(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModif
     QTest::keyClick(window, key, modifiers);
 }
 
-// A left click in the middle of the widget.
-inline void clickAsUser(QWidget *widget)
+// A left click at a point of the widget.
+inline void clickAsUserAt(QWidget *widget, QPoint point)
 {
     QWidget *top = widget->window();
     QWindow *window = top->windowHandle();
     ASSERT_NE(window, nullptr) << "the widget's window is not shown";
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, widget->mapTo(top, widget->rect().center()));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, widget->mapTo(top, point));
+}
+
+// A left click in the middle of the widget.
+inline void clickAsUser(QWidget *widget)
+{
+    clickAsUserAt(widget, widget->rect().center());
+}
+
+// Where a user clicks into a field: near its left end, in its middle or near its right end.
+enum class ClickPlace { Left, Middle, Right };
+
+inline QPoint pointIn(const QWidget &widget, ClickPlace place)
+{
+    const QRect inside = widget.rect().adjusted(4, 0, -4, 0);
+    switch (place) {
+    case ClickPlace::Left:
+        return {inside.left(), inside.center().y()};
+    case ClickPlace::Middle:
+        return inside.center();
+    case ClickPlace::Right:
+        break;
+    }
+    return {inside.right(), inside.center().y()};
+}
+
+inline const char *nameOf(ClickPlace place)
+{
+    switch (place) {
+    case ClickPlace::Left:
+        return "left";
+    case ClickPlace::Middle:
+        return "middle";
+    case ClickPlace::Right:
+        break;
+    }
+    return "right";
 }
 
 // Runs the steps once, as the user, when the next notice has come up and a window has the

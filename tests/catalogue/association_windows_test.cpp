@@ -107,7 +107,7 @@ TEST_F(AssociationWindowsTest, ColoursAreAddedRenamedAndPickedFromTheRegisteredO
 
     // The pick list offers the colours of all manufacturers, and the pick can be edited.
     type(&window, window.Codigo, QStringLiteral("2"));
-    EXPECT_EQ(window.Descricao->text(), QStringLiteral(".."));
+    EXPECT_EQ(window.Descricao->text(), QString()) << "stored as \"..\", shown empty";
     window.MostraCores();
     ASSERT_EQ(window.LBCON->count(), 1);
     window.LBCON->setCurrentRow(0);

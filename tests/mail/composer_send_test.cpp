@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -178,4 +179,26 @@ TEST_F(ComposerSendTest, WithoutASignatureTheCompanyLinesStandOnTheirOwnAndTypin
                                            QStringLiteral("\nObrigado"));
         window.close();
     }
+}
+
+// A client stored without e-mail hands the composer the empty mark: the field shows empty, and
+// the address typed there is the one the message goes to.
+TEST_F(ComposerSendTest, AnAddressStoredEmptyShowsEmptyAndTheTypedOneIsUsed)
+{
+    TRepForDet002 window(*dm);
+    window.setInputs(emailFormInputsFrom({{QStringLiteral("edtTo"), QStringLiteral("..")},
+                                          {QStringLiteral("edtSubject"), QStringLiteral("Pedido")},
+                                          {QStringLiteral("NaoFazAss"), 1}}));
+    EXPECT_TRUE(window.edtTo()->text().isEmpty());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTRY_COMPARE(window.JaFez, 1);
+    window.edtTo()->setFocus(Qt::MouseFocusReason);
+    window.edtTo()->end(false);
+    QTest::keyClicks(window.edtTo(), QStringLiteral("loja@exemplo.com"));
+    window.Envia()->click();
+    QTRY_COMPARE(catcher.notices, QStringList{QStringLiteral("EMAIL ENVIADO COM  S U C E S S O ..")});
+    const QList<QJsonObject> messages = server.messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].value(QStringLiteral("rcpt_tos")).toArray(), QJsonArray{QStringLiteral("loja@exemplo.com")});
 }

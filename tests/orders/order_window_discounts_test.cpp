@@ -206,6 +206,7 @@ TEST_F(OrderDiscountsWindowTest, TheItemsStepsAreTypedInItsPanelAndGoWithItsSave
         EXPECT_EQ(gridRows(grid), step.grid) << step.typed.toStdString();
         EXPECT_EQ(text(w, "ValLiqDis"), step.value) << step.typed.toStdString();
         EXPECT_TRUE(perMulField->hasFocus());
+        EXPECT_TRUE(perMulField->text().isEmpty()) << "emptied once its step is added, for the next";
     }
     EXPECT_EQ(w.itemState().ConPerMul, 1);
     EXPECT_EQ(perMul(), (QStringList{QStringLiteral("999999 BON1 * 1 10"), QStringLiteral("999999 BON1 * 2 5")}));
@@ -413,6 +414,7 @@ TEST_F(OrderDiscountsWindowTest, TheOrdersStepsLowerItsCalculatedTotals)
     EXPECT_EQ(catcher.notices.mid(catcher.notices.size() - 3), kStepRefusals);
     w.SitPed = 0;
     typeStep(w, perMulFin, QStringLiteral("10"));
+    EXPECT_TRUE(perMulFin->text().isEmpty()) << "emptied once its step is added, for the next";
     typeStep(w, perMulFin, QStringLiteral("5"));
     EXPECT_EQ(gridRows(grid), (QStringList{QStringLiteral("1 10,000"), QStringLiteral("2 5,000")}));
     EXPECT_EQ(w.SitPed, 999) << "the order waits for its calculation";

@@ -62,8 +62,13 @@ TEST_F(OrderItemsWindowTest, ATypedCodeFillsTheProductItsSizesAndTheItemIsSaved)
     EXPECT_TRUE(edit(w, "T2")->isVisible());
     EXPECT_FALSE(edit(w, "T3")->isVisible());
 
-    // Quantities: typed in M, clicked twice in G.
-    typeAndEnter(w, "T1", QStringLiteral("3"));
+    // Enter goes past the price reference to the first quantity; M typed, G clicked twice.
+    QTest::keyClick(edit(w, "DesP"), Qt::Key_Return);
+    settle(w);
+    ASSERT_TRUE(edit(w, "T1")->hasFocus());
+    QTest::keyClicks(edit(w, "T1"), QStringLiteral("3"));
+    QTest::keyClick(edit(w, "T1"), Qt::Key_Return);
+    settle(w);
     t2c->click();
     t2c->click();
     settle(w);
@@ -155,6 +160,12 @@ TEST_F(OrderItemsWindowTest, AProductTakenFromTheGridGetsItsTablePriceAndTheSame
     edit(w, "T1")->setFocus(Qt::TabFocusReason);
     settle(w);
     EXPECT_EQ(questions, QStringList{QStringLiteral("Já lançado - Alterar?")});
+    EXPECT_TRUE(code->hasFocus());
+    // Enter in the description, passing the reference by, asks the same.
+    typeAndEnter(w, "COD_DA_FABRICA", QStringLiteral("CAM200"));
+    QTest::keyClick(edit(w, "DesP"), Qt::Key_Return);
+    settle(w);
+    EXPECT_EQ(questions.size(), 2);
     EXPECT_TRUE(code->hasFocus());
     w.SitPed = 0;
     w.Image1Click();

@@ -108,9 +108,14 @@ TEST_F(CarrierWindowTest, ANewCarrierWithOnlyANameKeepsTheBareMasks)
 
     enterCode(QStringLiteral("1"));
     EXPECT_EQ(field("Descricao")->text(), QStringLiteral("JAMEF"));
-    EXPECT_EQ(field("IE")->text(), QStringLiteral(".."));
-    window.Codigo->setFocus();
-    EXPECT_EQ(field("IE")->text(), QString()) << "entering the code field empties every field";
+    EXPECT_EQ(field("IE")->text(), QString()) << "stored as \"..\", shown empty";
+    // What is typed into it is the whole text.
+    field("IE")->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(field("IE"), QStringLiteral("123"));
+    window.BitBtn2->setFocus(Qt::TabFocusReason);
+    window.BitBtn2->click();
+    EXPECT_EQ(stored("IE"), QStringLiteral("123"));
+    EXPECT_EQ(stored("FONE"), QStringLiteral("..")) << "left empty, it keeps the mark";
 }
 
 TEST_F(CarrierWindowTest, PostalCodeSearchByStateAndStreetFillsTheAddress)

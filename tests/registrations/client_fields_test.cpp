@@ -53,21 +53,33 @@ TEST(ClientTaxNumbers, ASaveAcceptsEitherNumberAndKeepsAnUneditedStoredOne)
     EXPECT_FALSE(isNoTaxNumber(QStringLiteral("11.222.333/0001-81")));
 }
 
-TEST(ClientTaxNumbers, F2FollowsTheComputersSwitchAndStoresIt)
+// F2 gives the other mask than the one shown, whatever the computer chose last, and keeps the
+// choice at position 41 of its switches.
+TEST(ClientTaxNumbers, F2GivesTheOtherMaskAndStoresTheChoice)
 {
     RegistrationFixture f;
-    QString par(60, QLatin1Char('N'));
-    par[kTaxMaskPosition - 1] = QLatin1Char('0');
-    GravaParametro(f.dm(), par);
-    EXPECT_EQ(switchTaxMask(f.dm()), TaxMask::Cpf);
-    EXPECT_EQ(LeParametro(f.dm()).at(kTaxMaskPosition - 1), QLatin1Char('1'));
-    EXPECT_EQ(switchTaxMask(f.dm()), TaxMask::Cnpj);
-    EXPECT_EQ(LeParametro(f.dm()).at(kTaxMaskPosition - 1), QLatin1Char('0'));
-    EXPECT_EQ(LeParametro(f.dm()).size(), 60) << "the other switches stay";
-
+    const struct {
+        QChar stored;
+        TaxMask shown;
+        TaxMask given;
+        QChar kept;
+    } cases[] = {
+        {QLatin1Char('0'), TaxMask::Cnpj, TaxMask::Cpf, QLatin1Char('1')},
+        {QLatin1Char('N'), TaxMask::Cnpj, TaxMask::Cpf, QLatin1Char('1')},
+        {QLatin1Char('1'), TaxMask::Cpf, TaxMask::Cnpj, QLatin1Char('0')},
+        {QLatin1Char('0'), TaxMask::Cpf, TaxMask::Cnpj, QLatin1Char('0')},
+    };
+    for (const auto &c : cases) {
+        QString par(60, QLatin1Char('N'));
+        par[kTaxMaskPosition - 1] = c.stored;
+        GravaParametro(f.dm(), par);
+        EXPECT_EQ(switchTaxMask(f.dm(), c.shown), c.given) << c.stored.toLatin1();
+        EXPECT_EQ(LeParametro(f.dm()).at(kTaxMaskPosition - 1), c.kept) << c.stored.toLatin1();
+        EXPECT_EQ(LeParametro(f.dm()).size(), 60) << "the other switches stay";
+    }
     GravaParametro(f.dm(), QString(10, QLatin1Char('N')));
-    EXPECT_EQ(switchTaxMask(f.dm()), TaxMask::Cnpj) << "a short string counts as any other character";
-    EXPECT_EQ(LeParametro(f.dm()).at(kTaxMaskPosition - 1), QLatin1Char('0'));
+    EXPECT_EQ(switchTaxMask(f.dm(), TaxMask::Cnpj), TaxMask::Cpf);
+    EXPECT_EQ(LeParametro(f.dm()).at(kTaxMaskPosition - 1), QLatin1Char('1')) << "a short string grows to the place";
 }
 
 TEST(BrazilianAmount, ReadsTheBrazilianFormatWhateverTheLocale)

@@ -3,17 +3,21 @@
 #include "platform/question_dialog.h"
 #include "registrations/client_entry.h"
 #include "registrations/client_registration_008.h"
+#include "registrations/client_tax_numbers.h"
 #include "registrations/postal_code_panel.h"
 #include "tests/registrations/registration_fixture.h"
 #include "tests/user_input.h"
 #include "tests/window_driver.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -74,13 +78,15 @@ TEST_F(ClientWindowTest, AClientHandedInLoadsWithItsStoredTaxNumberAndSavesItUnc
     EXPECT_EQ(e("Nome")->text(), QStringLiteral("LOJA CINCO"));
     EXPECT_EQ(e("DataCadastro")->text(), QStringLiteral("06/05/2020"));
     EXPECT_EQ(e("Cgc")->text(), QStringLiteral("11.222.333/0001-99")) << "shown as stored, wrong check digits and all";
-    EXPECT_EQ(e("Site")->text(), QStringLiteral(".."));
+    EXPECT_EQ(e("Site")->text(), QString()) << "the stored mark of an empty text shows as an empty field";
 
     type(e("NomeFan"), QStringLiteral("fantasia"));
     EXPECT_EQ(e("NomeFan")->text(), QStringLiteral("FANTASIA"));
     b("GraCli1")->click();
     EXPECT_EQ(window.ErroGra, 0) << f.notices.notices.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("NOMEFAN"), 5).toString(), QStringLiteral("FANTASIA"));
+    EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("SITE"), 5).toString(), QStringLiteral(".."))
+        << "left empty, it keeps the mark";
     EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("CGC"), 5).toString(), QStringLiteral("11.222.333/0001-99"));
 
     type(e("Edit1"), QStringLiteral("77"));
@@ -126,6 +132,23 @@ TEST_F(ClientWindowTest, ANewClientCopiesItsAddressAndNeedsAValidTaxNumber)
     EXPECT_TRUE(f.notices.notices.contains(QStringLiteral("CNPJ/CNPF já cadastrado")))
         << f.notices.notices.join(QLatin1Char('|')).toStdString() << " code " << e("Edit1")->text().toStdString()
         << " cgc " << e("Cgc")->text().toStdString() << " cod " << window.Cod;
+}
+
+// The first F2 in the tax number of a new client on a fresh computer gives the CPF; the next the CNPJ.
+TEST_F(ClientWindowTest, F2SwitchesTheTaxNumberToTheOtherFormAtOnce)
+{
+    open();
+    leave(e("Edit1"));
+    ASSERT_EQ(e("Edit1")->text(), QStringLiteral("INC"));
+    const auto *label = window.findChild<QLabel *>(QStringLiteral("Label8"));
+    for (const auto &[caption, mask] : {std::pair{"CNPF F2 muda formato", TaxMask::Cpf},
+                                       std::pair{"CNPJ F2 muda formato", TaxMask::Cnpj}}) {
+        type(e("Cgc"), QString());
+        QTest::keyClick(e("Cgc"), Qt::Key_F2);
+        EXPECT_EQ(label->text(), QLatin1String(caption));
+        for (const char *field : {"Cgc", "CgcCob", "CgcEnt"})
+            EXPECT_EQ(e(field)->inputMask(), taxInputMask(mask)) << field;
+    }
 }
 
 // A tax number cut short, then clicks into other fields with typing at once, as a user does
@@ -331,3 +354,22 @@ TEST_F(ClientWindowTest, PostalCodeTransferFocusesTheStreetOrMovesOnAndPageOneWi
     EXPECT_TRUE(e("Edit1")->hasFocus());
     EXPECT_TRUE(e("Edit1")->text().isEmpty());
 }
+
+// On a laptop's screen (the test runs on one of 1366 x 768, see CMakeLists.txt) the buttons of
+// the first page, "Grava" and "Deleta", are in view without scrolling.
+TEST_F(ClientWindowTest, GravaAndDeletaAreInViewOnALaptopScreen)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen->size().height() < 768)
+        GTEST_SKIP() << "a screen lower than a laptop's";
+    open();
+    WindowDriver::settle(window);
+    const QWidget *view = window.ScrollBox1->viewport();
+    for (const char *name : {"GraCli1", "SpeedButton10"}) {
+        const QWidget *shown = b(name);
+        const QRect where(shown->mapTo(view, QPoint()), shown->size());
+        EXPECT_TRUE(view->rect().contains(where)) << name << " at " << where.y() << "+" << where.height()
+                                                  << " in a view " << view->height() << " high";
+    }
+}
+

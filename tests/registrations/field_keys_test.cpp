@@ -127,6 +127,19 @@ TEST_F(FieldKeysWindow, EnterInTheLastFieldGoesToTheFirst)
     EXPECT_TRUE(first->hasFocus());
 }
 
+// Ctrl+A selects what a field holds, so that what is typed next replaces it.
+TEST_F(FieldKeysWindow, CtrlASelectsInEveryKindOfField)
+{
+    for (QLineEdit *field : {first, digits, values}) {
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("2"));
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(field->selectedText(), QStringLiteral("2")) << field->objectName().toStdString();
+        QTest::keyClicks(field, QStringLiteral("3"));
+        EXPECT_EQ(field->text(), QStringLiteral("3"));
+    }
+}
+
 TEST_F(FieldKeysWindow, TabAndShiftTabLeaveEveryKindOfField)
 {
     struct Case {

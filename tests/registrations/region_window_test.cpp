@@ -89,11 +89,11 @@ TEST_F(RegionWindowTest, IncludeChangeAndDeleteCycle)
     EXPECT_EQ(window.focusWidget(), window.Codigo) << "the focus stays in the code field";
     EXPECT_EQ(window.Codigo->text(), QStringLiteral("7"));
 
-    // Loading and changing region 1: its fields come back, the memo with "..".
+    // Loading and changing region 1: its fields come back, the memo stored as ".." empty.
     enterCode(QStringLiteral("1"));
     EXPECT_EQ(window.Cod, 1);
     EXPECT_EQ(descricao(), QStringLiteral("NORTE"));
-    EXPECT_EQ(observacao()->toPlainText(), QStringLiteral(".."));
+    EXPECT_EQ(observacao()->toPlainText(), QString());
     window.edit(QStringLiteral("Descricao"))->setText(QStringLiteral("NORTE E NORDESTE"));
     observacao()->clear();
     window.BitBtn2->click();

@@ -209,9 +209,20 @@ TEST_F(SalesPersonWindowTest, SaveLoadsBackWithoutThePasswordAndDeleteAsksFirst)
     EXPECT_FALSE(window.ConCom->isChecked());
     EXPECT_FALSE(window.texto(QStringLiteral("Cnpj")).contains(QLatin1Char('1')));
 
+    // The question names the clients and orders that keep his code.
+    f.insert(QStringLiteral("CLIENTE"), {{"CODIGO", 1}, {"NOME", "LOJA UM"}, {"CODVEN", 1}});
+    f.insert(QStringLiteral("CLIENTE"), {{"CODIGO", 2}, {"NOME", "LOJA DOIS"}, {"CODVEN", 1}});
+    f.insert(QStringLiteral("CLIENTE"), {{"CODIGO", 3}, {"NOME", "LOJA TRES"}, {"CODVEN", 2}});
+    f.insert(QStringLiteral("CAPPED"), {{"PEDIDO", 10}, {"CODIGOVENDEDOR", 1}, {"CODIGOCLIENTE", 1}});
     enterCode(QStringLiteral("1"));
-    setQuestionHandler([](const QString &, bool) { return Answer::No; });
+    QStringList asked;
+    setQuestionHandler([&asked](const QString &text, bool) {
+        asked << text;
+        return Answer::No;
+    });
     window.ExcluiClick();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Exclui o vendedor 1 - JOAO?\nEle tem 2 clientes e 1 pedido, que "
+                                                "continuarão com o código 1.")});
     EXPECT_EQ(f.count(QStringLiteral("VENDEDOR")), 1) << "No keeps the sales person";
     setQuestionHandler([](const QString &, bool) { return Answer::Yes; });
     window.ExcluiClick();

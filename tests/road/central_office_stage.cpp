@@ -38,10 +38,10 @@ protected:
     {
         Step step(user, stepName(QStringLiteral("recebe por FTP (043)")));
         user.inWindow<TRepForDet043>([this] { user.click(function("RecPed")); }, [&](TRepForDet043 &w) {
-            user.typeInto(w.HostTxt, QStringLiteral("127.0.0.1"));
-            user.typeInto(w.PortTxt, setting(kFtpPortVariable));
-            user.typeInto(w.UserTxt, LocalFtpServer::kUser);
-            user.typeInto(w.PassTxt, LocalFtpServer::kPassword);
+            user.typeOver(w.HostTxt, QStringLiteral("127.0.0.1"));
+            user.typeOver(w.PortTxt, setting(kFtpPortVariable));
+            user.typeOver(w.UserTxt, LocalFtpServer::kUser);
+            user.typeOver(w.PassTxt, LocalFtpServer::kPassword);
             user.click(w.BitBtn2);
             user.click(w.ConnectButton);
             EXPECT_EQ(w.StatusBar1->text(), QStringLiteral("Conectado")) << step.shown();
@@ -92,7 +92,7 @@ protected:
                     EXPECT_EQ(w.ValEnt->text(), typed::orders().front().total.mid(3)) << "the open balance";
                     user.click(w.ValEnt);
                     user.press(Qt::Key_Return);
-                    user.typeInto(w.ComPed, typed::kManufacturerCommission);
+                    user.typeOver(w.ComPed, typed::kManufacturerCommission);
                     user.press(Qt::Key_Return);
                     EXPECT_EQ(w.ComVen->text(), typed::kSalesPersonCommission) << "the sales person's";
                     user.press(Qt::Key_Return);
@@ -127,8 +127,8 @@ protected:
             user.inWindow<TelaRelatorio>([&] { user.click(menuEntry(menu, QStringLiteral("Comissões"), caption)); },
                                          [&](TelaRelatorio &w) {
                                              const QDate today = QDate::currentDate();
-                                             user.typeInto(w.Periodo->DatPedIni(), QDate(today.year(), today.month(), 1).toString(QStringLiteral("ddMMyyyy")));
-                                             user.typeInto(w.Periodo->DatPedFin(), today.toString(QStringLiteral("ddMMyyyy")));
+                                             user.typeOver(w.Periodo->DatPedIni(), QDate(today.year(), today.month(), 1).toString(QStringLiteral("ddMMyyyy")));
+                                             user.typeOver(w.Periodo->DatPedFin(), today.toString(QStringLiteral("ddMMyyyy")));
                                              text = saveAsPdf(user, [&] { user.click(w.Executa); },
                                                               QDir(setting(kPapersVariable)).filePath(file));
                                              user.click(w.Image1);
@@ -170,8 +170,8 @@ protected:
                     user.press(Qt::Key_Down);
                     EXPECT_TRUE(w.Vendedor->currentText().startsWith(QStringLiteral("001 - "))) << w.Vendedor->currentText().toStdString();
                     const QDate today = QDate::currentDate();
-                    user.typeInto(w.Periodo->DatPedIni(), QDate(today.year(), today.month(), 1).toString(QStringLiteral("ddMMyyyy")));
-                    user.typeInto(w.Periodo->DatPedFin(), today.toString(QStringLiteral("ddMMyyyy")));
+                    user.typeOver(w.Periodo->DatPedIni(), QDate(today.year(), today.month(), 1).toString(QStringLiteral("ddMMyyyy")));
+                    user.typeOver(w.Periodo->DatPedFin(), today.toString(QStringLiteral("ddMMyyyy")));
                     user.click(w.SpeedButton1);
                     user.click(w.Image1);
                 });

@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include <tuple>
+
 namespace repquib::testing::road {
 
 void FirstStart::inMaintenance(const std::function<void(TRepForDet020 &)> &act)
@@ -41,7 +43,9 @@ void FirstStart::registerTheCompany(bool proxy)
     inMaintenance([this, proxy](TRepForDet020 &menu) {
         user.inWindow<TRepForDet021>([&] { user.click(menuEntry(menu, QStringLiteral("Geral"), QStringLiteral("Distribuidora"))); },
                                      [this, proxy](TRepForDet021 &w) {
-                                         user.typeInto(w.field(QStringLiteral("Nome")), typed::kCompany);
+                                         // A first start: the name shows empty, the CNPJ the
+                                         // zeros of no number.
+                                         user.typeInto(w.field(QStringLiteral("Nome")), typed::kCompany, ClickPlace::Right);
                                          user.typeInto(w.field(QStringLiteral("CGC")), typed::kCompanyCnpj);
                                          user.click(w.Pag2);
                                          EXPECT_FALSE(w.computerBoxes[ComputerFlags::Preposto]->isChecked());
@@ -79,11 +83,12 @@ void FirstStart::registerTheManufacturers()
     inMaintenance([this](TRepForDet020 &menu) {
         user.inWindow<TRepForDet022>([&] { user.click(menuEntry(menu, QStringLiteral("Geral"), QStringLiteral("Fornecedores"))); },
                                      [this](TRepForDet022 &w) {
-                                         for (const auto &[name, cnpj] : {std::pair{typed::kShoes, typed::kShoesCnpj},
-                                                                          std::pair{typed::kShirts, typed::kShirtsCnpj}}) {
+                                         for (const auto &[name, cnpj, place] :
+                                              {std::tuple{typed::kShoes, typed::kShoesCnpj, ClickPlace::Middle},
+                                               std::tuple{typed::kShirts, typed::kShirtsCnpj, ClickPlace::Right}}) {
                                              startNewRecord(w);
                                              user.typeInto(w.edit(QStringLiteral("Nome")), name);
-                                             user.typeInto(w.edit(QStringLiteral("CNPJ")), cnpj);
+                                             user.typeInto(w.edit(QStringLiteral("CNPJ")), cnpj, place);
                                              user.click(w.BitBtn2);
                                          }
                                          EXPECT_EQ(listed(w), QStringList({typed::kShoes, typed::kShirts}));
@@ -101,7 +106,7 @@ void FirstStart::registerTheSalesPerson()
                                      [this](TRepForDet012 &w) {
                                          startNewRecord(w);
                                          user.typeInto(w.edit(QStringLiteral("Nome")), typed::kSalesPerson);
-                                         user.typeInto(w.edit(QStringLiteral("Cnpj")), typed::kSalesPersonCpf);
+                                         user.typeInto(w.edit(QStringLiteral("Cnpj")), typed::kSalesPersonCpf, ClickPlace::Right);
                                          user.typeInto(w.edit(QStringLiteral("Comissao")), typed::kSalesPersonCommission);
                                          user.typeInto(w.Senha, typed::kSalesPersonPassword);
                                          user.click(w.BitBtn2);
@@ -129,7 +134,7 @@ void FirstStart::mapColumn(TRepForDet051 &w, int number, int column)
 void FirstStart::chooseTheWorkbook(const std::function<void()> &open)
 {
     user.inWindow<QFileDialog>(open, [this](QFileDialog &dialog) {
-        user.typeInto(widget<QLineEdit>(dialog, "fileNameEdit"), setting(kWorkbookVariable));
+        user.typeOver(widget<QLineEdit>(dialog, "fileNameEdit"), setting(kWorkbookVariable));
         user.press(Qt::Key_Return);
     });
 }
@@ -138,14 +143,15 @@ void FirstStart::chooseTheWorkbook(const std::function<void()> &open)
 void FirstStart::importProducts(TRepForDet051 &w, int manufacturer, int firstLine, const QString &count)
 {
     Step step(user, stepName(QStringLiteral("importa produtos do fornecedor %1 (051)").arg(manufacturer)));
-    user.typeInto(w.CodigoRep(), QString::number(manufacturer));
+    // The code of the run before stays in the field: Ctrl+A and the new one over it.
+    user.typeOver(w.CodigoRep(), QString::number(manufacturer));
     user.press(Qt::Key_Return);
     EXPECT_EQ(w.LR()->text(), manufacturer == typed::kShoesCode ? typed::kShoes : typed::kShirts);
     EXPECT_EQ(w.CodCla()->text(), QStringLiteral("0")) << "the class proposed";
     const std::pair<int, int> map[] = {{1, 1}, {3, 2}, {7, 3}, {8, 4}, {10, 5}};
     for (const auto &[number, column] : map)
         mapColumn(w, number, column);
-    user.typeInto(w.Inicio(), QString::number(firstLine));
+    user.typeOver(w.Inicio(), QString::number(firstLine));
     if (w.AbrExe == 0) {
         chooseTheWorkbook([this, &w] { user.click(widget<QPushButton>(w, "SpeedButton2")); });
         user.click(widget<QPushButton>(*w.MostraPlanilha(), "SpeedButton1"));

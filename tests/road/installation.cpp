@@ -48,12 +48,13 @@ QProcessEnvironment Installation::environment() const
     return env;
 }
 
-std::vector<QStringList> Installation::rows(const QString &table, const QString &orderBy, QStringList *columns) const
+std::vector<QStringList> Installation::rows(const QString &table, const QString &orderBy, QStringList *columns,
+                                           Database database) const
 {
     FbConnection connection(QStringLiteral("Road") + m_name + table);
     const FirebirdCredentials credentials = firebirdCredentials();
     connection.setCredentials(credentials.user, credentials.password);
-    connection.setDatabase(path(QStringLiteral("DistribuidoraQuib/DadosFB/")) + databaseFileName(Database::Main));
+    connection.setDatabase(path(QStringLiteral("DistribuidoraQuib/DadosFB/")) + databaseFileName(database));
     const QStringList names = databaseColumns(connection, table);
     if (columns)
         *columns = names;

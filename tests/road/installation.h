@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/schema.h"
+
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -25,10 +27,11 @@ public:
     // REPQUIB_HOME, its home, its own lock folder.
     QProcessEnvironment environment() const;
 
-    // The rows of a table of the main database ordered by `orderBy`, each cell as text
-    // (numbers to four decimals, dates as yyyy-MM-dd, null as "<null>"), with the column
-    // names in `columns`.
-    std::vector<QStringList> rows(const QString &table, const QString &orderBy, QStringList *columns = nullptr) const;
+    // The rows of a table of a database (the main one unless named) ordered by `orderBy`, each
+    // cell as text (numbers to four decimals, dates as yyyy-MM-dd, null as "<null>"), with the
+    // column names in `columns`.
+    std::vector<QStringList> rows(const QString &table, const QString &orderBy, QStringList *columns = nullptr,
+                                  Database database = Database::Main) const;
 
 private:
     QString m_folder;

@@ -30,6 +30,9 @@ protected:
 
     // A client from the first page of the client window: name, tax number (F2 first for a
     // person's CPF) and sales person; "Grava" proposes today's date, the second "Grava" saves.
+    // The store's CNPJ is left half typed for its contact: the notice that refuses it is
+    // dismissed by a click into the contact, where the contact and, after Tab, the e-mail are
+    // typed; then a click at the right of the CNPJ and the rest of it.
     void registerAClient(TRepForDet008 &w, const QString &name, const QString &taxNumber, bool person)
     {
         Step step(user, stepName(QStringLiteral("cliente ") + name.left(20)));
@@ -37,18 +40,33 @@ protected:
         user.press(Qt::Key_Return);
         EXPECT_EQ(field(w, "Edit1")->text(), QStringLiteral("INC"));
         user.typeInto(field(w, "Nome"), name);
-        user.click(field(w, "Cgc"));
-        // F2 switches the mask the computer chose last: the label above the field says which it gave.
-        for (int press = 0; person && press < 2 && !widget<QLabel>(w, "Label8")->text().startsWith(QLatin1String("CNPF")); ++press)
+        QStringList notices;
+        if (person) {
+            user.click(field(w, "Cgc"));
             user.press(Qt::Key_F2);
-        user.typeInto(field(w, "Cgc"), taxNumber);
+            EXPECT_TRUE(widget<QLabel>(w, "Label8")->text().startsWith(QLatin1String("CNPF"))) << "the first F2 gives the CPF";
+            user.typeInto(field(w, "Cgc"), taxNumber, ClickPlace::Right);
+        } else {
+            const qsizetype typedFirst = 11;
+            user.typeInto(field(w, "Cgc"), taxNumber.left(typedFirst), ClickPlace::Right);
+            QLineEdit *contato = field(w, "Contato");
+            // The click that dismisses the notice, made as the window system makes it.
+            user.onNextNotice([contato] { clickAsUser(contato); });
+            user.click(contato);
+            notices << invalidTaxNumberMessage();
+            EXPECT_EQ(step.notices(), notices);
+            user.type(typed::kStoreContact + QLatin1Char('\t') + typed::kStoreEmail);
+            EXPECT_EQ(field(w, "Email")->text(), typed::kStoreEmail) << "Tab went on from the contact";
+            user.typeInto(field(w, "Cgc"), taxNumber.mid(typedFirst), ClickPlace::Right);
+        }
         user.typeInto(field(w, "CodVen"), QString::number(typed::kSalesPersonCode));
         user.press(Qt::Key_Return);
         EXPECT_EQ(widget<QLabel>(w, "LV")->text(), typed::kSalesPerson) << step.shown();
         user.click(widget<QPushButton>(w, "GraCli1"));
-        EXPECT_EQ(step.notices().value(0), registrationDateProposedMessage()) << step.shown();
+        notices << registrationDateProposedMessage();
+        EXPECT_EQ(step.notices(), notices);
         user.click(widget<QPushButton>(w, "GraCli1"));
-        EXPECT_EQ(step.notices().size(), 1) << step.shown();
+        EXPECT_EQ(step.notices(), notices);
         EXPECT_NE(field(w, "Edit1")->text().toInt(), 0) << "the code of the client saved";
     }
 
@@ -83,6 +101,11 @@ protected:
                                              user.press(Qt::Key_Return);
                                              EXPECT_EQ(field(w, "Nome")->text(), names.value(row));
                                              EXPECT_EQ(widget<QLabel>(w, "LV")->text(), typed::kSalesPerson);
+                                             // The person's e-mail, into a field of a saved client.
+                                             if (names.value(row) == typed::kPerson) {
+                                                 user.typeInto(field(w, "Email"), typed::kPersonEmail, ClickPlace::Right);
+                                                 user.click(widget<QPushButton>(w, "GraCli1"));
+                                             }
                                              user.click(w.Image1);
                                          });
         }
@@ -92,17 +115,22 @@ protected:
     // One item on the item screen: code, quantity, discount, the cascade's steps, "GRAVA ITEM".
     void typeItem(TRepForDet037 &w, const typed::Item &item)
     {
-        user.typeInto(widget<QLineEdit>(w, "COD_DA_FABRICA"), item.product->code);
+        // The code field keeps the item before's code: typed over.
+        user.typeOver(widget<QLineEdit>(w, "COD_DA_FABRICA"), item.product->code);
         user.press(Qt::Key_Return);
         EXPECT_EQ(widget<QLineEdit>(w, "DesP")->text(), item.product->description);
-        user.typeInto(widget<QLineEdit>(w, "T1"), QString::number(item.quantity));
+        // Enter on to the quantity, the field filled next.
         user.press(Qt::Key_Return);
-        user.typeInto(widget<QLineEdit>(w, "Desconto"), item.discount);
+        EXPECT_TRUE(widget<QLineEdit>(w, "T1")->hasFocus());
+        user.type(QString::number(item.quantity));
+        user.press(Qt::Key_Return);
+        // The discount keeps the item before's: typed over.
+        user.typeOver(widget<QLineEdit>(w, "Desconto"), item.discount);
         user.press(Qt::Key_Return);
         if (!item.cascade.isEmpty()) {
             user.click(widget<QWidget>(w, "SpeedButton13"));
             for (const QString &step : item.cascade) {
-                user.typeInto(widget<QLineEdit>(w, "PerMul"), step);
+                user.typeInto(widget<QLineEdit>(w, "PerMul"), step, ClickPlace::Right);
                 user.click(widget<QPushButton>(w, "Button25"));
             }
             user.click(widget<QPushButton>(w, "SpeedButton14"));
@@ -184,10 +212,10 @@ protected:
                                          markOnly(w, pedidos);
                                          user.click(w.CadGruCli);
                                          ASSERT_TRUE(w.Tela3->isVisible()) << step.shown();
-                                         user.typeInto(w.HostTxt, QStringLiteral("127.0.0.1"));
-                                         user.typeInto(w.PortTxt, setting(kFtpPortVariable));
-                                         user.typeInto(w.UserTxt, LocalFtpServer::kUser);
-                                         user.typeInto(w.PassTxt, LocalFtpServer::kPassword);
+                                         user.typeOver(w.HostTxt, QStringLiteral("127.0.0.1"));
+                                         user.typeOver(w.PortTxt, setting(kFtpPortVariable));
+                                         user.typeOver(w.UserTxt, LocalFtpServer::kUser);
+                                         user.typeOver(w.PassTxt, LocalFtpServer::kPassword);
                                          user.click(w.BitBtn2);
                                          user.click(w.ConnectButton);
                                          EXPECT_EQ(w.StatusBar1->text(), QStringLiteral("Conectado")) << step.shown();

@@ -31,7 +31,7 @@ QString saveAsPdf(User &user, const std::function<void()> &open, const QString &
     user.inWindow<report::ReportPreviewWindow>(open, [&user, &path](report::ReportPreviewWindow &preview) {
         user.inWindow<QFileDialog>([&] { user.click(barButton(*preview.toolBar(), QStringLiteral("Salvar como PDF"))); },
                                    [&](QFileDialog &dialog) {
-                                       user.typeInto(widget<QLineEdit>(dialog, "fileNameEdit"), path);
+                                       user.typeOver(widget<QLineEdit>(dialog, "fileNameEdit"), path);
                                        user.press(Qt::Key_Return);
                                    });
         user.click(barButton(*preview.toolBar(), QStringLiteral("Fechar")));

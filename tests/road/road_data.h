@@ -53,6 +53,11 @@ inline const QString kStore = fullWidth(QStringLiteral("LOJA DE CALCADOS E CONFE
 inline const QString kStoreCnpj = QStringLiteral("11222333000181");
 inline const QString kPerson = fullWidth(QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA"), 80);
 inline const QString kPersonCpf = QStringLiteral("39053344705");
+// The store's contact and e-mail, typed at its registration after its tax number was refused
+// half typed; the person's e-mail, typed once she is saved (her field then shows the empty mark).
+inline const QString kStoreContact = fullWidth(QStringLiteral("JOAO PEREIRA DOS SANTOS"), 30);
+inline const QString kStoreEmail = QStringLiteral("compras@lojaprimeiropasso.com.br");
+inline const QString kPersonEmail = QStringLiteral("maria.oliveira@provedor.com.br");
 
 // The products of the workbook: two blocks, the shoes' ended by "FIM", then the shirts'.
 // Code, description, unit, price and IPI only: no sizes or colours (their items have no grid letter).

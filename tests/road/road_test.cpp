@@ -7,6 +7,7 @@
 #include "tests/road/road_data.h"
 #include "tests/road/road_stage.h"
 #include "tests/road/transit.h"
+#include "tests/road/stored_as_typed.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -210,6 +211,10 @@ TEST(Road, AnOrderFromAFirstClientIsPostedAtTheCentralOfficeAndComesBack)
         expectArrivedAsLeft(table, received[table], keyOfColumns(compared.key), updated[table], keyOfColumns(compared.key),
                             kSetByTheUpdate);
     }
+
+    // What the user typed is what both computers store.
+    expectStoredAsTyped(laptop);
+    expectStoredAsTyped(central);
 }
 
 } // namespace

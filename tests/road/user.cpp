@@ -138,6 +138,14 @@ QPoint clickPoint(const QWidget &widget)
     return widget.style()->subElementRect(box, &option, &widget).center();
 }
 
+// A left click at a point of a widget, which the user sees and can use.
+void clickAtPoint(QWidget &widget, QPoint point)
+{
+    EXPECT_TRUE(widget.isVisible()) << widget.objectName().toStdString() << " is hidden";
+    EXPECT_TRUE(widget.isEnabled()) << widget.objectName().toStdString() << " is disabled";
+    QTest::mouseClick(&widget, Qt::LeftButton, Qt::NoModifier, point);
+}
+
 // Whether a window is up and ready for the user: shown, active and, for a window of the
 // screen template, past its first activation.
 bool readyForTheUser(QWidget *window)
@@ -173,28 +181,55 @@ void User::press(int key, Qt::KeyboardModifiers modifiers)
     settle();
 }
 
-void User::typeInto(QWidget *field, const QString &text)
+void User::typeInto(QWidget *field, const QString &text, ClickPlace place)
 {
     ASSERT_NE(field, nullptr);
-    click(field);
+    clickAt(field, place);
     if (QApplication::focusWidget() != field) {
         ADD_FAILURE() << "a click did not give the keyboard to " << field->objectName().toStdString() << "; it is at "
                       << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
         return;
     }
-    press(Qt::Key_End);
-    press(Qt::Key_Home, Qt::ShiftModifier);
-    if (text.isEmpty())
-        press(Qt::Key_Backspace);
+    if (text.isEmpty()) {
+        auto *line = qobject_cast<QLineEdit *>(field);
+        for (int key = 0; line && !line->text().isEmpty() && key < 200; ++key) {
+            press(Qt::Key_End);
+            press(Qt::Key_Backspace);
+        }
+        return;
+    }
     type(text);
+}
+
+void User::typeOver(QWidget *field, const QString &text)
+{
+    ASSERT_NE(field, nullptr);
+    click(field);
+    ASSERT_EQ(QApplication::focusWidget(), field) << "a click did not give the keyboard to " << field->objectName().toStdString();
+    press(Qt::Key_A, Qt::ControlModifier);
+    type(text);
+}
+
+void User::clickAt(QWidget *field, ClickPlace place)
+{
+    ASSERT_NE(field, nullptr);
+    clickAtPoint(*field, pointIn(*field, place));
+    settle();
+}
+
+void User::onNextNotice(std::function<void()> steps)
+{
+    m_notices.closes = false;
+    m_onNextNotice = std::make_unique<OnNextNotice>([this, steps = std::move(steps)] {
+        m_notices.closes = true;
+        steps();
+    });
 }
 
 void User::click(QWidget *widget)
 {
     ASSERT_NE(widget, nullptr);
-    EXPECT_TRUE(widget->isVisible()) << widget->objectName().toStdString() << " is hidden";
-    EXPECT_TRUE(widget->isEnabled()) << widget->objectName().toStdString() << " is disabled";
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, clickPoint(*widget));
+    clickAtPoint(*widget, clickPoint(*widget));
     settle();
 }
 

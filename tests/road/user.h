@@ -2,6 +2,7 @@
 
 #include "platform/question_dialog.h"
 #include "tests/notice_catcher.h"
+#include "tests/user_input.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -93,10 +95,20 @@ public:
     // Keys as typed: each goes to the widget that has the keyboard focus at that moment.
     void type(const QString &text);
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    // Clicks a field, selects what it holds (End, Shift+Home) and types over it (an empty text: Backspace).
-    void typeInto(QWidget *field, const QString &text);
+    // Clicks into a field where a user clicks it and types the text there, as a newcomer does:
+    // nothing selected, no Home first, so what the field shows stays in front of what is typed.
+    // An empty text empties the field with Backspace.
+    void typeInto(QWidget *field, const QString &text, ClickPlace place = ClickPlace::Middle);
+    // Replaces what a field holds, as a user does with a value the program proposed: a click,
+    // Ctrl+A and the text typed over it.
+    void typeOver(QWidget *field, const QString &text);
     // A left click at the middle of a widget, as a mouse makes it.
     void click(QWidget *widget);
+    // A left click into a field at a place a user clicks.
+    void clickAt(QWidget *field, ClickPlace place);
+    // Runs the steps, as the user, once the next notice shows, leaving that notice to them (a
+    // click elsewhere dismisses it); the notices after it are read and dismissed as before.
+    void onNextNotice(std::function<void()> steps);
     // A click and a double click on a cell of a list or grid (their view's viewport).
     void clickCell(QAbstractItemView *view, const QModelIndex &cell);
     void doubleClickCell(QAbstractItemView *view, const QModelIndex &cell);
@@ -127,6 +139,7 @@ private:
 
     NoticeCatcher m_notices;
     Step *m_step = nullptr;
+    std::unique_ptr<OnNextNotice> m_onNextNotice;
 };
 
 // The button of a menu tile: `caption` under the tile whose heading is `heading`, or the only

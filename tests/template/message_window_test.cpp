@@ -277,7 +277,8 @@ TEST(MessageWindow, ANoticeShownOverAnotherTakesItsOwnClicksAndBothClose)
 
 // A form of three fields and a button, as a registration window has them. Leaving the code
 // field, by Tab, Enter or a click elsewhere, checks it: a code other than "7" is refused with a
-// notice, and the keyboard goes back to the field.
+// notice, and the keyboard goes back to the field. With letsGoOnceRefused, as the client window's
+// tax number, a code refused once is let go when left again unchanged.
 class NoticeTypingTest : public ::testing::Test, public QObject {
 protected:
     void SetUp() override
@@ -297,7 +298,9 @@ protected:
     {
         const bool left = event->type() == QEvent::FocusOut && userMovedFocus(event);
         const bool enter = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return;
-        if (!m_returning && (left || enter) && code->text() != QLatin1String("7")) {
+        const bool letGo = left && letsGoOnceRefused && code->text() == m_refused;
+        if (!m_returning && (left || enter) && code->text() != QLatin1String("7") && !letGo) {
+            m_refused = code->text();
             MostraMensagem(QStringLiteral("Código Inexiste"));
             m_returning = true;
             keyboardSentBackTo(code);
@@ -329,9 +332,11 @@ protected:
     QLineEdit *city = new QLineEdit(&form);
     QPushButton *button = new QPushButton(QStringLiteral("GRAVA"), &form);
     int clicks = 0;
+    bool letsGoOnceRefused = false;
 
 private:
     bool m_returning = false;
+    QString m_refused;
 };
 
 TEST_F(NoticeTypingTest, KeysTypedDuringANoticeGoToTheFieldThatHasTheKeyboardAndTabMovesOn)
@@ -412,19 +417,35 @@ TEST_F(NoticeTypingTest, AClickWhileANoticeShowsDismissesItAndIsNotLost)
     EXPECT_EQ(form.focusWidget(), city);
     EXPECT_EQ(city->text(), QStringLiteral("x"));
 
-    // After a refused code: the keyboard stays in the code, the keys go where the user clicked.
+    // After a refused code the keys typed before the click go where the user was going; the click
+    // that dismisses the notice takes the keyboard where it was made, and what follows goes on
+    // from there, Tab included (Tab into the city selects it, so "c" replaces it).
+    letsGoOnceRefused = true;
     typeIn(code, QStringLiteral("1"));
     OnNextNotice refused([this] {
         typeAsUser(QStringLiteral("a"));
         clickAsUser(name);
-        typeAsUser(QStringLiteral("b"));
+        typeAsUser(QStringLiteral("b\tc"));
     });
     clickAsUser(city);
     settle();
     EXPECT_EQ(code->text(), QStringLiteral("71"));
-    EXPECT_EQ(city->text(), QStringLiteral("xa"));
     EXPECT_EQ(name->text(), QStringLiteral("b"));
-    EXPECT_EQ(form.focusWidget(), code);
+    EXPECT_EQ(city->text(), QStringLiteral("c"));
+    EXPECT_EQ(form.focusWidget(), city);
+
+    // Keys typed after the notice has gone follow the click as well.
+    code->setText(QStringLiteral("5"));
+    code->setFocus();
+    name->clear();
+    OnNextNotice after([this] { clickAsUser(name); });
+    clickAsUser(city);
+    settle();
+    typeAsUser(QStringLiteral("1\t7"));
+    settle();
+    EXPECT_EQ(name->text(), QStringLiteral("1"));
+    EXPECT_EQ(city->text(), QStringLiteral("7"));
+    EXPECT_EQ(code->text(), QStringLiteral("5"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/error_dialog.h"
 #include "ui/template/back_arrow.h"
 #include "ui/template/house_font.h"
+#include "ui/template/masked_entry.h"
 #include "ui/template/message_window.h"
 #include "ui/template/open_window_registry.h"
 #include "ui/template/rounded_corners.h"
@@ -48,6 +49,7 @@ QLabel *clickableImage(QWidget *parent, const QString &name, int side)
 TelaPadrao::TelaPadrao(TDMTab &dm, TemplateParameters parameters, QWidget *parent)
     : QDialog(parent), m_dm(dm), m_parameters(std::move(parameters))
 {
+    installMaskedEntries();
     setWindowFlag(Qt::FramelessWindowHint);
     setWindowTitle(m_parameters.title);
     m_fader = new WindowFader(this, m_parameters.fade);

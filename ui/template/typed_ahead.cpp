@@ -120,7 +120,7 @@ void giveBack(const NoticeStart &start, const HeldInput &held)
 {
     const quint64 shown = noticesShown();
     const QPointer<QWidget> sentBackTo = keyboardSentBackSince(start.sendBacks);
-    const bool sentBack = !sentBackTo.isNull();
+    bool sentBack = !sentBackTo.isNull();
     QPointer<QWidget> heading = start.heading;
     bool clicked = false; // the heading is where the user clicked while the notice showed
     bool entered = false;  // keys went into the heading already
@@ -132,6 +132,13 @@ void giveBack(const NoticeStart &start, const HeldInput &held)
                 heading = step.clicked;
                 clicked = true;
                 entered = true;
+                // The click the user dismissed the notice with chose a field: the keyboard goes
+                // there (leaving the refused field with the window's own checks), and the keys
+                // that follow go on from it, Tab included.
+                if (takesClickFocus(step.clicked)) {
+                    step.clicked->setFocus(Qt::MouseFocusReason);
+                    sentBack = start.window && start.window->focusWidget() != step.clicked;
+                }
             } else if (takesClickFocus(step.clicked)) {
                 step.clicked->setFocus(Qt::MouseFocusReason);
             }
