@@ -493,6 +493,18 @@ TEST_F(OrderItemsWindowTest, AnItemLoadedForChangeKeepsItsQuantityStAndDiscountW
     settle(w);
     EXPECT_EQ(storedItem(columns), saved);
     EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
+
+    // Loaded again, its first size's button counts on from the quantity loaded: a click is
+    // one piece more, 12501,5.
+    typeAndEnter(w, "COD_DA_FABRICA", QStringLiteral("CAM100"));
+    edit(w, "ReferenciaItem")->setFocus(Qt::TabFocusReason);
+    settle(w);
+    edit(w, "T1")->setFocus(Qt::TabFocusReason);
+    settle(w);
+    ASSERT_EQ(text(w, "T1"), QStringLiteral("12500,5"));
+    find<QPushButton>(w, "T1C")->click();
+    settle(w);
+    EXPECT_EQ(text(w, "T1"), QStringLiteral("12501,5"));
     w.SitPed = 0;
     w.Image1Click();
     QTRY_VERIFY(!w.isVisible());
