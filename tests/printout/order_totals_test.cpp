@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -195,6 +196,31 @@ TEST_F(CalculatedOrder, EverySummaryAddsUpFromTheFiguresItPrintsAndCascadesPrint
         const QStringList faults = wordBoxFaults(prepared, pages);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// A size in halves (the first size box takes a comma) prints with its fraction on every layout
+// with a size grid, so that the sizes add up to the quantity printed: 6,5 and not 7.
+TEST_F(CalculatedOrder, SizesInHalvesPrintWithTheirFraction)
+{
+    addRealisticOrder();
+    execute(QStringLiteral("IMPPED"),
+            QStringLiteral("update IMPPED set T1 = 6.5, QTDTOTAL = QTDTOTAL + 0.5 where PEDIDO = 1234 and ITEM = 1"));
+    RecalculationInput input;
+    input.pedido = 1234;
+    OrderRecalculation(dm()).recalculate(input);
+    QSet<int> gridLayouts;
+    for (const TotalsCase &c : kTotals) {
+        SCOPED_TRACE(QStringLiteral("layout %1").arg(c.layout).toStdString());
+        const report::PreparedReport prepared = prepare(c.type, c.addressFlag);
+        ASSERT_TRUE(prepared.definition);
+        const std::vector<const report::PreparedItem *> firstSizes =
+            itemColumn(printedTexts(prepared), QStringLiteral("[frxDBDataset2.T1]"));
+        if (firstSizes.empty())
+            continue;
+        gridLayouts.insert(c.layout);
+        EXPECT_EQ(firstSizes.front()->text, QStringLiteral("6,5"));
+    }
+    EXPECT_EQ(gridLayouts, (QSet<int>{1, 2, 3, 14, 15, 16, 17, 20}));
 }
 
 } // namespace repquib::testing
