@@ -20,8 +20,6 @@
 #include "printout/order_printout_entry.h"
 #include "printout/plain_text_printout.h"
 #include "printout/printout_fields.h"
-#include "registrations/client_entry.h"
-#include "registrations/client_record.h"
 #include "tests/printout/pdf_word_boxes.h"
 #include "tests/realistic/realistic_installation.h"
 
@@ -156,31 +154,14 @@ private:
     // A client that takes its goods at another street than its own, as its registration saves it.
     void addDeliveryClient()
     {
-        const QVariantMap values{
-            {QStringLiteral("NOME"), QStringLiteral("ARMAZÉM CENTRAL DE CONFECÇÕES, CALÇADOS E ARTIGOS DE COURO DA SERRA GAÚCHA LTDA.")},
-            {QStringLiteral("NOMEFAN"), QStringLiteral("ARMAZÉM CENTRAL - DEPÓSITO DE CALÇADOS NOVO HAMBUR")},
-            {QStringLiteral("DATACADASTRO"), QDate(2023, 5, 2)},
-            {QStringLiteral("IE"), QStringLiteral("096/1234567-89")},
-            {QStringLiteral("CGC"), RealisticInstallation::cnpj(44555666)},
-            {QStringLiteral("RUA"), QStringLiteral("RUA CORONEL BORDINI FAGUNDES DE ALBUQUERQUE E SILVA, GALERIA CENTRAL")},
-            {QStringLiteral("NUMERO"), QStringLiteral("1500")},
-            {QStringLiteral("BAIRRO"), QStringLiteral("VILA NOVA ESPERANÇA")},
-            {QStringLiteral("CIDADE"), QStringLiteral("SÃO LEOPOLDO")},
-            {QStringLiteral("UF"), QStringLiteral("RS")},
-            {QStringLiteral("CEP"), QStringLiteral("93010-000")},
-            {QStringLiteral("RUAENT"), QStringLiteral("AVENIDA DOS ESTADOS, DEPÓSITO 7, PAVILHÃO SUL")},
-            {QStringLiteral("BAIRROENT"), QStringLiteral("DISTRITO INDUSTRIAL")},
-            {QStringLiteral("CIDADEENT"), QStringLiteral("NOVO HAMBURGO")},
-            {QStringLiteral("UFENT"), QStringLiteral("RS")},
-            {QStringLiteral("CEPENT"), QStringLiteral("93300-000")},
-            {QStringLiteral("TELEFONE"), QStringLiteral("(51) 3594-2200")},
-            {QStringLiteral("SITUACAO"), 0},
-            {QStringLiteral("CODVEN"), m_installation.salesPerson()},
-        };
-        ClientRecord record(*m_dm);
-        const ClientSave saved = GravaCliente(record, values, false, 0, QString());
-        ASSERT_EQ(saved.status, ClientSave::Status::Saved) << saved.field.toStdString();
-        m_deliveryClient = saved.code;
+        m_deliveryClient = m_installation.addClient(
+            QStringLiteral("DEPÓSITO DE CALÇADOS E ARTIGOS DE COURO DO VALE DO RIO DOS SINOS INDÚSTRIA LTDA."),
+            QStringLiteral("DEPÓSITO VALE DOS SINOS - CALÇADOS NOVO HAMBURGO"), RealisticInstallation::cnpj(44555666),
+            {{QStringLiteral("RUAENT"), QStringLiteral("AVENIDA DOS ESTADOS, DEPÓSITO 7, PAVILHÃO SUL")},
+             {QStringLiteral("BAIRROENT"), QStringLiteral("DISTRITO INDUSTRIAL")},
+             {QStringLiteral("CIDADEENT"), QStringLiteral("NOVO HAMBURGO")},
+             {QStringLiteral("UFENT"), QStringLiteral("RS")},
+             {QStringLiteral("CEPENT"), QStringLiteral("93300-000")}});
     }
 
     void setSwitches(const Setting &setting)

@@ -8,6 +8,7 @@
 #include "platform/shown_number.h"
 #include "printout/order_printout.h"
 #include "tests/printout/printed_figures.h"
+#include "tests/printout/printed_order.h"
 #include "tests/printout/printout_fixture.h"
 
 #include <QDir>
@@ -31,20 +32,9 @@ qint64 printedCents(FbConnection &db, const QString &sql)
 // The words of a page that stand within a box, in reading order.
 QStringList wordsWithin(const PdfWordPage &page, const QRectF &box)
 {
-    std::vector<const PdfWord *> inside;
-    const QRectF area = box.adjusted(-0.5, -0.5, 0.5, 0.5);
-    for (const PdfWord &word : page.words) {
-        if (area.contains(word.box.center()))
-            inside.push_back(&word);
-    }
-    std::sort(inside.begin(), inside.end(), [](const PdfWord *a, const PdfWord *b) {
-        if (std::abs(a->box.center().y() - b->box.center().y()) > 1)
-            return a->box.center().y() < b->box.center().y();
-        return a->box.left() < b->box.left();
-    });
     QStringList words;
-    for (const PdfWord *word : inside)
-        words << word->text;
+    for (const QStringList &line : wordLinesWithin(page, box))
+        words << line;
     return words;
 }
 

@@ -10,37 +10,46 @@ namespace repquib::testing {
 
 namespace {
 
-// The words whose middle lies within the box, in reading order, as one figure.
+// The words printed within the box, as one figure.
 PrintedFigure figureWithin(const PdfWordPage &page, const QRectF &box)
 {
+    const std::vector<QStringList> lines = wordLinesWithin(page, box);
+    PrintedFigure figure;
+    figure.lines = static_cast<int>(lines.size());
+    for (const QStringList &line : lines)
+        figure.text += line.join(QString());
+    return figure;
+}
+
+} // namespace
+
+std::vector<QStringList> wordLinesWithin(const PdfWordPage &page, const QRectF &box)
+{
     std::vector<const PdfWord *> inside;
-    const QRectF area = box.adjusted(-0.3, -0.3, 0.3, 0.3);
+    const QRectF area = box.adjusted(-0.5, -0.5, 0.5, 0.5);
     for (const PdfWord &word : page.words) {
         if (area.contains(word.box.center()))
             inside.push_back(&word);
     }
-    // Lines from the top down: a word starts a new line when its middle lies below the
-    // previous line's words.
-    std::sort(inside.begin(), inside.end(), [](const PdfWord *a, const PdfWord *b) {
-        return a->box.center().y() < b->box.center().y();
-    });
+    // A word starts a new line when its middle lies below the words of the line before.
+    std::sort(inside.begin(), inside.end(),
+              [](const PdfWord *a, const PdfWord *b) { return a->box.center().y() < b->box.center().y(); });
     std::vector<std::vector<const PdfWord *>> lines;
     for (const PdfWord *word : inside) {
         if (lines.empty() || word->box.center().y() > lines.back().front()->box.bottom())
             lines.emplace_back();
         lines.back().push_back(word);
     }
-    PrintedFigure figure;
-    figure.lines = static_cast<int>(lines.size());
+    std::vector<QStringList> out;
     for (std::vector<const PdfWord *> &line : lines) {
         std::sort(line.begin(), line.end(), [](const PdfWord *a, const PdfWord *b) { return a->box.left() < b->box.left(); });
+        QStringList words;
         for (const PdfWord *word : line)
-            figure.text += word->text;
+            words << word->text;
+        out.push_back(words);
     }
-    return figure;
+    return out;
 }
-
-} // namespace
 
 PrintedOrder readPrintedOrder(const report::PreparedReport &prepared, const std::vector<PdfWordPage> &pages)
 {

@@ -3,11 +3,17 @@
 #include "platform/report/prepared_report.h"
 #include "tests/printout/pdf_word_boxes.h"
 
+#include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
 namespace repquib::testing {
+
+// The words of a page whose middle lies within a box (or half a millimetre around it), line by
+// line from the top down, each line's words from the left.
+std::vector<QStringList> wordLinesWithin(const PdfWordPage &page, const QRectF &box);
 
 // One figure of an order printout as a reader finds it on the PDF's page: the words printed
 // within the box the layout gives it, joined as one figure, and the lines they stand on (a
