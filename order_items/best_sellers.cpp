@@ -3,6 +3,7 @@
 #include "data/dmtab.h"
 #include "data/statement.h"
 #include "orders/item_save.h"
+#include "orders/money_text.h"
 #include "orders/product_search.h"
 #include "orders/size_grid.h"
 
@@ -33,10 +34,10 @@ std::vector<RankingRow> BestSellers::build(const QDate &today)
         items.exec({bestSellersStart(today), today, m_order.pedido, m_order.codRep});
         while (items.next()) {
             const QString produto = items.value(0).toString();
-            const int quantity = static_cast<int>(items.value(1).toDouble());
+            const double quantity = items.number(1);
             const auto found = byProduct.constFind(produto);
             if (found != byProduct.constEnd()) {
-                rows[*found].qtd += quantity;
+                rows[*found].qtd = roundMoney(rows[*found].qtd + quantity);
             } else {
                 byProduct.insert(produto, rows.size());
                 RankingRow row;

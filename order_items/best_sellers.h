@@ -17,7 +17,7 @@ class TDMTab;
 // One product of the best-sellers list (TRanking).
 struct RankingRow {
     QString produto;   // factory code
-    int qtd = 0;       // pieces sold in the period
+    double qtd = 0;    // pieces sold in the period, fractions included
     int qtdImp = 0;    // quantity to import, typed by the user
     QString descricao; // description of the first counted item
     QString data;      // "*" already in this order; the client's latest date; "." never bought

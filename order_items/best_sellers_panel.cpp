@@ -70,7 +70,7 @@ public:
             return {};
         switch (index.column()) {
         case 0: return row.produto;
-        case 1: return row.qtd;
+        case 1: return shownQuantity(row.qtd);
         case 2: return row.qtdImp;
         case 3: return row.descricao;
         case 4: return row.data;

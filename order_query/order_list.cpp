@@ -185,7 +185,7 @@ QString ListaPedidos::texto(const PedidoListado &pedido, Campo campo)
     case Campo::DataProgramacao:
         return date(pedido.DataProgramacao);
     case Campo::Qtd:
-        return locale.toString(pedido.Qtd, 'f', 0);
+        return shownQuantity(pedido.Qtd);
     case Campo::ValorEntregue:
         return shownNumber(pedido.ValorEntregue, 2);
     case Campo::SaldoPedido:

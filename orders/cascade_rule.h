@@ -74,6 +74,7 @@ struct StoredItemValues {
 struct OrderCalculationSwitches {
     bool discountOnItems = false;  // the order cascade lowers each item's price
     bool typedPriceWithTaxes = false; // the order value counts the typed price plus taxes
+    bool fourDecimalLines = false; // line totals count, and print, with four decimals
 };
 
 // Whether the manufacturer's flag string has the order value count the typed

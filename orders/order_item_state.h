@@ -40,7 +40,7 @@ struct ItemScreenState {
     // The size slots: the product's sizes as built, and the click counters.
     std::vector<ProductSize> sizes;
     SlotTexts gridTitles; // the titles of the product's grid; empty when it has none
-    std::array<int, kSizeSlots> WT{};
+    std::array<double, kSizeSlots> WT{};
     int SemGrade = 0;
     double QtdTot = 0;
 

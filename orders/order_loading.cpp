@@ -48,13 +48,7 @@ QString formatCurrency(double value)
 
 QString formatPieces(double value)
 {
-    // Whole pieces as whole numbers; a fraction shows as the printouts print it.
-    QString text = shownNumber(value, 2);
-    if (text.endsWith(QLatin1String(",00")))
-        text.chop(3);
-    else if (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    return text;
+    return shownQuantity(value);
 }
 
 QString formatPrice(double value)

@@ -39,7 +39,7 @@ struct LoadedOrder {
 // Money and count texts as the order window shows them (decimal comma, "." groups).
 QString formatAmount(double value);     // "###,##0.00"
 QString formatCurrency(double value);   // "R$ ###,##0.00"
-QString formatPieces(double value);     // "###,##0", a fraction with its decimals ("12,5")
+QString formatPieces(double value);     // "###,##0", a fraction with its decimals ("12,5", "0,125")
 QString formatPrice(double value);      // "###,##0.00" and the third and fourth decimals it has
 
 // The order's total, discount and pieces in the final screen's labels, as its printout

@@ -1,10 +1,12 @@
 #include "orders/order_recalculation.h"
 
 #include "data/dmtab.h"
+#include "data/option_flags.h"
 #include "data/schema.h"
 #include "data/statement.h"
 #include "orders/cascade_discount.h"
 #include "orders/money_text.h"
+#include "orders/order_figures.h"
 #include "orders/order_xml_copy.h"
 
 #include <QHash>
@@ -50,6 +52,12 @@ bool sameAmount(const Statement &rows, int column, double value)
 }
 
 } // namespace
+
+OrderCalculationSwitches calculationSwitches(const QString &parEmp)
+{
+    const ManufacturerFlags flags(parEmp);
+    return {flags.cascadeOnItems(), flags.valuedAtTypedPrices(), flags.fourDecimalValues()};
+}
 
 OrderRecalculation::OrderRecalculation(TDMTab &dm) : m_dm(dm) {}
 
@@ -142,6 +150,7 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
 
     OrderTotals totals;
     ExactSum orderValue;
+    std::vector<FigureLine> figureLines;
     Statement items(db, kItemSelect);
     items.exec({input.pedido});
     while (items.next()) {
@@ -167,6 +176,7 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
         totals.totIpi = roundMoney(totals.totIpi + line.ipi);
         totals.totSubTri = roundMoney(totals.totSubTri + line.st);
         orderValue.add(line.orderValue);
+        figureLines.push_back({line.quantity, stored.typedPrice, line.unitPrice});
         if (!write)
             continue;
 
@@ -190,6 +200,25 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
     totals.valorPedido = roundMoney(orderValue.rounded() - input.orderValueDiscount);
     totals.totDes = roundMoney(totals.totDes + input.orderValueDiscount);
     totals.desMul = cascadeText(orderCascade, CascadeTextStyle::NonZeroPercents);
+
+    // What the order keeps, and what the window shows of it, is what its printouts print: the
+    // lines as they print added up, the order's cascade and its discount in value taken to the
+    // cent. The sums above stand in where the lines do not carry the value.
+    FigureTerms terms;
+    terms.orderCascade = std::move(orderCascade);
+    terms.cascadeInPrices = input.switches.discountOnItems;
+    terms.valuedAtTypedPrices = input.switches.typedPriceWithTaxes;
+    terms.lineDecimals = input.switches.fourDecimalLines ? 4 : 2;
+    terms.ipi = totals.totIpi;
+    terms.st = totals.totSubTri;
+    terms.valueDiscount = input.orderValueDiscount;
+    terms.storedTotal = totals.valorPedido;
+    terms.storedDiscount = totals.totDes;
+    const OrderFigures figures = orderFigures(figureLines, terms);
+    totals.valorPedido = figures.total;
+    totals.totDes = figures.discount;
+    totals.totIpi = figures.ipi;
+    totals.totSubTri = figures.st;
 
     if (!write)
         return totals;

@@ -8,12 +8,18 @@ namespace repquib {
 
 class TDMTab;
 
+// The switches of the order's manufacturer (its ManufacturerFlags string) that the
+// calculation follows.
+OrderCalculationSwitches calculationSwitches(const QString &parEmp);
+
 struct RecalculationInput {
     int pedido = 0;
     OrderCalculationSwitches switches;
     double orderValueDiscount = 0; // "Desc.em valor" of the whole order
 };
 
+// The order's totals as its figures give them (orders/order_figures): the value, discount
+// and taxes to the cent, as the order window shows them and every printout prints them.
 struct OrderTotals {
     double valorPedido = 0;
     double totIpi = 0;

@@ -2,9 +2,11 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/option_flags.h"
 #include "data/schema.h"
 #include "data/statement.h"
 #include "orders/cascade_discount.h"
+#include "orders/order_figures_store.h"
 #include "orders/order_numbering.h"
 #include "orders/order_write.h"
 
@@ -213,6 +215,8 @@ void OrderRowsCopy::writeNewOrder(NewHeader &header, int codRep, std::optional<I
         copyOrderDiscounts(header.source, header.pedido);
         if (items)
             copyItems(header.source, header.pedido, *items);
+        // The new order's own lines make its figures: it carries no discount in value.
+        storeOrderFigures(m_dm.DalmorQuib, header.pedido, readManufacturerFlags(m_dm, codRep));
         write.commit();
     } catch (const DbError &) {
         try {

@@ -247,7 +247,7 @@ void TRepForDet037::precoZeradoPeloCatalogo()
         return;
     }
     m_items->LPreco->setText(formatCurrency(price));
-    m_items->EstLab->setText(QStringLiteral("EST.: ") + QString::number(std::llround(stock)));
+    m_items->EstLab->setText(QStringLiteral("EST.: ") + shownQuantity(stock));
     m_items->ValDig->setText(formatAmount(price));
 }
 

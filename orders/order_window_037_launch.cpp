@@ -155,8 +155,7 @@ void TRepForDet037::RecalculaTotalItens()
     try {
         RecalculationInput input;
         input.pedido = pedido;
-        input.switches = {manufacturerSwitchChecked(ParEmp, ManufacturerSwitch::IncItens),
-                          countsTypedPriceWithTaxes(ParEmp)};
+        input.switches = calculationSwitches(ParEmp);
         input.orderValueDiscount = orderValueDiscount();
         const OrderTotals totals = OrderRecalculation(dm()).runningTotal(input);
         m_items->TotPedItem->setText(formatCurrency(totals.valorPedido));

@@ -5,7 +5,6 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/option_flags.h"
-#include "orders/cascade_rule.h"
 #include "orders/central_order_mark.h"
 #include "orders/manufacturer_flags.h"
 #include "orders/money_text.h"
@@ -21,7 +20,6 @@
 #include "orders/order_loading.h"
 #include "orders/order_programming.h"
 #include "orders/order_programming_panel.h"
-#include "orders/order_switches.h"
 #include "orders/order_xml_copy.h"
 #include "platform/question_dialog.h"
 #include "ui/template/period_calendar.h"
@@ -103,8 +101,7 @@ void TRepForDet037::CalPedIDOClick()
         ParEmp = loadManufacturerFlags(dm(), codRep);
         SaiCheck = 0;
         request.recalculation.pedido = pedido;
-        request.recalculation.switches.discountOnItems = manufacturerSwitchChecked(ParEmp, ManufacturerSwitch::IncItens);
-        request.recalculation.switches.typedPriceWithTaxes = countsTypedPriceWithTaxes(ParEmp);
+        request.recalculation.switches = calculationSwitches(ParEmp);
         request.recalculation.orderValueDiscount = orderValueDiscount();
         request.parEmp = ParEmp;
         request.codTra = m_final->CodTra->text();

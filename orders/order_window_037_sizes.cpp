@@ -73,9 +73,9 @@ void TRepForDet037::sizeButtonClicked(int slot)
 {
     QLineEdit *box = sizeBoxes(*m_items)[slot];
     box->setFocus(Qt::OtherFocusReason);
-    int &counter = m_item->WT[slot];
+    double &counter = m_item->WT[slot];
     counter = clickedCounter(counter);
-    box->setText(QString::number(counter));
+    box->setText(plainNumberText(counter));
     checkSizeInGrid(slot);
 }
 

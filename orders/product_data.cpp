@@ -62,7 +62,7 @@ ProductDataFields showProductData(const ProductRow &row, double precoPro, std::o
         const std::optional<double> estoque = numberOf(row.estoque);
         if (!estoque)
             return;
-        f.estLab = QStringLiteral("EST.: ") + QString::number(std::llround(*estoque));
+        f.estLab = QStringLiteral("EST.: ") + shownQuantity(*estoque);
         f.unidade = row.unidade.toString();
         f.preco = roundMoney(numberOf(row.precoVenda).value_or(0.0));
         const std::optional<double> ipi = numberOf(row.percIpi);

@@ -93,9 +93,9 @@ SlotTexts slotCaptions(const std::vector<ProductSize> &sizes)
     return captions;
 }
 
-int clickedCounter(int counter)
+double clickedCounter(double counter)
 {
-    return std::max(counter + 1, 0);
+    return std::max(roundMoney(counter + 1), 0.0);
 }
 
 double totalQuantity(const std::vector<ProductSize> &sizes, const SlotTexts &captions, const SlotTexts &boxes,
@@ -185,7 +185,7 @@ LoadedSlots loadSavedSlots(const std::vector<ProductSize> &sizes, const SlotText
         const double total = qtdTotal.isNull() ? 0.0 : qtdTotal.toDouble(&ok);
         if (ok && std::isfinite(total)) {
             loaded.boxes[0] = plainNumberText(total);
-            loaded.counter1 = static_cast<int>(std::llround(total));
+            loaded.counter1 = total;
         }
     }
     forMatchedSlots(sizes, captions, [&](int, const ProductSize &size) {
@@ -202,7 +202,7 @@ LoadedSlots loadSavedSlots(const std::vector<ProductSize> &sizes, const SlotText
                 continue;
             loaded.boxes[k] = plainNumberText(quantity);
             if (k == 0)
-                loaded.counter1 = static_cast<int>(std::llround(quantity));
+                loaded.counter1 = quantity;
         }
     });
     return loaded;

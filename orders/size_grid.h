@@ -45,7 +45,7 @@ private:
 SlotTexts slotCaptions(const std::vector<ProductSize> &sizes);
 
 // A click on a size button: the slot's counter plus one, never below 0.
-int clickedCounter(int counter);
+double clickedCounter(double counter);
 
 // The item's total quantity: the boxes of the slots whose caption still names the
 // product's size in that slot; box T1 alone with the existence check off or for a
@@ -94,7 +94,7 @@ ItemSizeFill fillItemSizes(SizeGridCatalogue &catalogue, int codRep, const QVari
 // The slots of a saved item being loaded for change.
 struct LoadedSlots {
     std::array<std::optional<QString>, kSizeSlots> boxes; // empty: the box keeps its text
-    std::optional<int> counter1;                          // slot 1's click counter
+    std::optional<double> counter1;                       // slot 1's click counter
 };
 
 // A saved item's quantities back into the slots: for a row without a grid letter

@@ -27,4 +27,14 @@ QString shownNumber(double value, int decimals, bool grouped)
     return brazil.toString(roundShown(value, decimals), 'f', decimals);
 }
 
+QString shownQuantity(double value)
+{
+    QString text = shownNumber(value, 4);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char(',')))
+        text.chop(1);
+    return text;
+}
+
 } // namespace repquib

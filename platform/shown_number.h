@@ -13,4 +13,9 @@ double roundShown(double value, int decimals);
 // grouped, "." between thousands ("1.234,50").
 QString shownNumber(double value, int decimals, bool grouped = true);
 
+// A quantity as the screens show it and the printouts print it: whole pieces without
+// decimals, a fraction with the decimals it has, up to the four it is kept with
+// ("12.500,5", "0,125").
+QString shownQuantity(double value);
+
 } // namespace repquib

@@ -12,6 +12,7 @@ namespace {
 
 constexpr QLatin1String kSizeField("Tamanho");
 constexpr QLatin1String kLineTotalField("TotalLinha");
+const QString kSizeQuantityMask = QStringLiteral("####.####");
 // The decimals of a product of two stored amounts: what "TotalLinha" keeps.
 constexpr int kExactProduct = 8;
 
@@ -69,7 +70,8 @@ QString OrderItemDataSet::sizeText(int size) const
     double quantity = 0;
     if (!report::numberOf(query().value(QStringLiteral("T%1").arg(size)), &quantity))
         return QString();
-    const QString printed = report::formatNumber(quantity, QStringLiteral("####"));
+    // As the size columns print it: a fraction with its decimals, nothing for 0.
+    const QString printed = report::formatNumber(quantity, kSizeQuantityMask);
     if (printed.isEmpty())
         return QString();
     QString title;

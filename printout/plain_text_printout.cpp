@@ -3,6 +3,7 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/option_flags.h"
+#include "orders/order_figures.h"
 #include "orders/order_figures_reading.h"
 #include "platform/error_dialog.h"
 #include "platform/shown_number.h"
@@ -41,14 +42,14 @@ QString numberColumn(double value, int blanks, int width, const QLocale &locale)
     return text.rightJustified(blanks + width);
 }
 
-// A unit price's text with the two to four decimals it is used with (129,995 and not
-// 130,00), as the order layouts print it; with two when that is wider than `room`.
-QString priceText(double value, int room, const QLocale &locale)
+// A number with the decimals it is used with: at least `least`, up to the four it is kept
+// with (a price of 129,995 and not 130,00, a quantity of 0,125).
+QString usedDecimals(double value, int least, const QLocale &locale)
 {
     QString text = locale.toString(roundShown(value, 4), 'f', 4);
-    for (int decimals = 4; decimals > 2 && text.endsWith(QLatin1Char('0')); --decimals)
+    for (int decimals = 4; decimals > least && text.endsWith(QLatin1Char('0')); --decimals)
         text.chop(1);
-    return text.size() > room ? locale.toString(roundShown(value, 2), 'f', 2) : text;
+    return text;
 }
 
 // One number of an item line: its text, and the column its column ends at (counted from 0).
@@ -79,20 +80,42 @@ std::optional<QString> shiftedNumbers(int firstFree, const std::array<ItemNumber
     return line;
 }
 
-QString itemLine(const PlainTextItem &item, const QLocale &locale)
+// The item line's columns: quantity, unit price, discount and line total, by where each
+// ends and how wide it is.
+enum ItemColumn { Quantity, Price, Discount, Total };
+constexpr std::array<int, 4> kColumnEnds{49, 59, 68, 78};
+constexpr std::array<int, 4> kColumnWidths{6, 9, 6, 9};
+// The columns that give way, one after the other, when a line cannot hold its numbers.
+constexpr std::array<ItemColumn, 3> kGivingWay{Discount, Price, Quantity};
+
+QString itemLine(const PlainTextItem &item, int lineDecimals, const QLocale &locale)
 {
     const QString description = item.DESCRICAO.leftJustified(40, QLatin1Char(' '), true);
-    const auto money = [&locale](double value) { return locale.toString(roundShown(value, 2), 'f', 2); };
-    const QString price = priceText(item.ValorDigitado, 9, locale);
-    if (const auto numbers = shiftedNumbers(40, {ItemNumber{money(item.QTDTOTAL), 49}, ItemNumber{price, 59},
-                                                 ItemNumber{money(item.VALDES * item.QTDTOTAL), 68},
-                                                 ItemNumber{money(item.PRECOTOTAL), 78}}))
-        return description + *numbers;
-    // Too wide for the line even so: a number wider than its own column prints as stars.
-    const bool priceFits = price.size() <= 9;
-    return description + numberColumn(item.QTDTOTAL, 4, 6, locale)
-           + (priceFits ? price.rightJustified(10) : numberColumn(item.ValorDigitado, 1, 9, locale))
-           + numberColumn(item.VALDES * item.QTDTOTAL, 3, 6, locale) + numberColumn(item.PRECOTOTAL, 1, 9, locale);
+    const double lineTotal = printedLineTotal(item.QTDTOTAL, item.PRECOUNITARIO, lineDecimals);
+    const std::array<QString, 4> texts{usedDecimals(item.QTDTOTAL, 2, locale), usedDecimals(item.ValorDigitado, 2, locale),
+                                       locale.toString(roundShown(item.VALDES * item.QTDTOTAL, 2), 'f', 2),
+                                       locale.toString(lineTotal, 'f', lineDecimals)};
+    std::array<ItemNumber, 4> numbers;
+    for (std::size_t c = 0; c < numbers.size(); ++c)
+        numbers[c] = {texts[c], kColumnEnds[c]};
+    if (const std::optional<QString> line = shiftedNumbers(40, numbers))
+        return description + *line;
+    // Stars across the columns that give way, as wide as their columns; at the last, one each.
+    for (const ItemColumn column : kGivingWay) {
+        numbers[column].text = QString(kColumnWidths[column], QLatin1Char('*'));
+        if (const std::optional<QString> line = shiftedNumbers(40, numbers))
+            return description + *line;
+    }
+    for (const ItemColumn column : kGivingWay)
+        numbers[column].text = QStringLiteral("*");
+    if (const std::optional<QString> line = shiftedNumbers(40, numbers))
+        return description + *line;
+    // A line total wider than the whole line: nothing but stars.
+    QString line = description;
+    for (std::size_t c = 0; c < kColumnEnds.size(); ++c)
+        line += QString(kColumnEnds[c] - static_cast<int>(line.size()) + 1 - kColumnWidths[c], QLatin1Char(' '))
+                + QString(kColumnWidths[c], QLatin1Char('*'));
+    return line;
 }
 
 QString digits(qint64 value, int width)
@@ -109,7 +132,7 @@ public:
         for (const PlainTextItem &item : m_order.items) {
             if (m_counter == 0 || m_counter > kNewPageAfter)
                 startItemPage();
-            write(itemLine(item, m_locale));
+            write(itemLine(item, m_order.lineDecimals, m_locale));
         }
         if (m_counter > kClosingFitsUpTo) {
             fillPage();
@@ -193,11 +216,10 @@ PlainTextOrder readPlainTextOrder(TDMTab &dm, const QString &obsPed)
     order.DATAPEDIDO = cap.value(QStringLiteral("DATAPEDIDO")).toDate();
     order.CONDICAOPAGAMENTO = text(cap, QStringLiteral("CONDICAOPAGAMENTO"));
     // The total as the order window shows it and the order layouts print it: worked out
-    // from the lines as they print, which the stored value, their exact sum rounded once,
-    // may miss by a cent.
-    order.VALORPEDIDO = readOrderFigures(dm.DalmorQuib, static_cast<int>(order.PEDIDO),
-                                         readManufacturerFlags(dm, cap.value(QStringLiteral("CODIGOFORNECEDOR")).toInt()))
-                            .total;
+    // from the lines as they print.
+    const ManufacturerFlags flags = readManufacturerFlags(dm, cap.value(QStringLiteral("CODIGOFORNECEDOR")).toInt());
+    order.VALORPEDIDO = readOrderFigures(dm.DalmorQuib, static_cast<int>(order.PEDIDO), flags).total;
+    order.lineDecimals = flags.fourDecimalValues() ? 4 : 2;
     order.ObsPed = obsPed;
 
     SharedQuery &client = dm.QCli;
@@ -223,7 +245,7 @@ PlainTextOrder readPlainTextOrder(TDMTab &dm, const QString &obsPed)
     for (bool more = items.first(); more; more = items.next()) {
         order.items << PlainTextItem{text(items, QStringLiteral("DESCRICAO")), number(items, QStringLiteral("QTDTOTAL")),
                                      number(items, QStringLiteral("VALORDIGITADO")), number(items, QStringLiteral("VALDES")),
-                                     number(items, QStringLiteral("PRECOTOTAL"))};
+                                     number(items, QStringLiteral("PRECOUNITARIO"))};
     }
     items.first();
     return order;

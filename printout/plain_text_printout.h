@@ -20,7 +20,7 @@ struct PlainTextItem {
     double QTDTOTAL = 0;
     double ValorDigitado = 0; // unit price as typed
     double VALDES = 0;        // discount of one unit
-    double PRECOTOTAL = 0;    // line total
+    double PRECOUNITARIO = 0; // net unit price: the line total is the quantity times it
 };
 
 struct PlainTextOrder {
@@ -36,15 +36,21 @@ struct PlainTextOrder {
     QString BAIRRO;
     QString TELEFONE;
     QList<PlainTextItem> items;
+    int lineDecimals = 2; // the decimals line totals count and print with (the manufacturer's choice)
     QString ObsPed; // the remark memo; its first two lines print
 };
 
 // The printout's lines, without line ends: pages of 34 lines made by counting only,
 // up to 23 items on the first page and 27 on the others, the closing block with the
 // remarks and the total on the last item's page when it fits, else on a page of its
-// own. Numbers and dates in the locale's separators and short date format. A number
-// too wide for its column takes the blanks on its left but one; wider still, it prints
-// as "*" across the column.
+// own. Numbers and dates in the locale's separators and short date format. Each line
+// total is its quantity times its unit price by the rule of the order's figures
+// (orders/order_figures.h), so that the lines add up to the total printed under them;
+// quantities and prices print with the decimals they are used with. A number too wide
+// for its column takes the blanks on its left but one. When an item line cannot hold its
+// four numbers even so, the discount gives way first, then the price, then the quantity,
+// each printing as "*" across its column, so that the line total always prints; the
+// order total wider than its column and its blanks prints as "*".
 QStringList plainTextLines(const PlainTextOrder &order, const QLocale &locale = QLocale());
 
 // Reads the order on which QCapPed stands: its client into QCli and its items into

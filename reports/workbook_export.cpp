@@ -40,7 +40,8 @@ void writeCell(SpreadsheetWriter &writer, int row, int column, SheetCell kind, c
         writer.setNumber(row, column, numberOr0(value));
         break;
     case SheetCell::Quantity:
-        writer.setNumber(row, column, std::round(numberOr0(value)));
+        // Fractions of pieces stay: 12,5 m is 12,5 in the sheet as on the printout.
+        writer.setNumber(row, column, roundShown(numberOr0(value), 4));
         break;
     case SheetCell::Amount:
         // To the cent as the printouts round it: 1,005 is 1,01 though binary holds 1,00499...

@@ -16,7 +16,7 @@ namespace repquib {
 enum class SheetCell {
     Text,       // as text; an empty value is an empty text
     Number,     // the value as it is, general format
-    Quantity,   // "#######0": whole pieces, the value rounded, general format
+    Quantity,   // "#######0": pieces, fractions kept to the fourth decimal, general format
     Amount,     // "R$ ###,##0.00": rounded to cents, shown "R$ 1.234,50"
     Decimal,    // "###,##0.00": the value as it is, shown "1.234,50"
     Date,       // dd/mm/yyyy: a date shown dd/mm/yyyy

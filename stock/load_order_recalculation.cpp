@@ -2,10 +2,12 @@
 
 #include "data/column_widths.h"
 #include "data/dmtab.h"
+#include "data/option_flags.h"
 #include "data/statement.h"
 #include "orders/cascade_rule.h"
 #include "orders/manufacturer_flags.h"
 #include "orders/money_text.h"
+#include "orders/order_figures_store.h"
 
 #include <vector>
 
@@ -98,6 +100,18 @@ OrderTotals RecalculoPedidoCarga::RecalculaPedido(int pedido)
                                    "DESMUL = ?, QTDTOTAL = ? where PEDIDO = ?"))
         .exec({totals.valorPedido, totals.totIpi, totals.totSubTri, totals.totDes, totals.desMul.left(largura), totals.qtdTotal,
                pedido});
+    // What the order keeps is what its printouts print: its lines at their new quantities
+    // added up as they print, its cascade and its discount in value taken to the cent (the
+    // sums above stand in where the lines do not carry the value).
+    const QVariant fornecedor =
+        Statement(main, QStringLiteral("select CODIGOFORNECEDOR from CAPPED where PEDIDO = ?")).scalar({pedido});
+    if (fornecedor.isNull())
+        return totals;
+    const OrderFigures figures = storeOrderFigures(main, pedido, ManufacturerFlags(flagsDe(fornecedor.toInt())));
+    totals.valorPedido = figures.total;
+    totals.totDes = figures.discount;
+    totals.totIpi = figures.ipi;
+    totals.totSubTri = figures.st;
     return totals;
 }
 

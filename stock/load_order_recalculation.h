@@ -20,7 +20,9 @@ class TDMTab;
 // per unit lowers both the discount total and the order value. The order value counts
 // the net price plus IPI and tax substitution, or the typed price plus taxes when the
 // manufacturer's flag 15 is "1". A manufacturer without a flag row gets one of seventy
-// "0". Writes inside the transactions the caller holds; throws DbError.
+// "0". The header then keeps the order's figures (orders/order_figures_store.h), worked out
+// from those sums and the items at their new quantities: the value, discount and taxes its
+// printouts print. Writes inside the transactions the caller holds; throws DbError.
 class RecalculoPedidoCarga {
 public:
     explicit RecalculoPedidoCarga(TDMTab &dm) : m_dm(dm) {}

@@ -136,5 +136,35 @@ TEST_F(LaunchPanelsTest, BestSellersPanelKeepsOrRebuildsItsListAndImportsTheType
     EXPECT_EQ(panel.ranking().front().sel, QStringLiteral("9"));
 }
 
+// Pieces sold in fractions add up as sold and show as the order shows them: 12,5 and 12,5
+// of one product are 25, a piece of fabric of 12.500,5 m is 12.500,5.
+TEST_F(LaunchPanelsTest, BestSellersPanelShowsFractionsOfPiecesAsSold)
+{
+    constexpr int kFabricRep = kPanelsRep + 1;
+    product(kFabricRep, 1, QStringLiteral("TECIDO-SARJA-150"), 18.9375);
+    product(kFabricRep, 2, QStringLiteral("JAQUETA-COURO-AGUIA"), 99999.99);
+    const QDate today(2026, 12, 12);
+    const std::pair<const char *, double> sales[] = {
+        {"JAQUETA-COURO-AGUIA", 12.5}, {"JAQUETA-COURO-AGUIA", 12.5}, {"TECIDO-SARJA-150", 12500.5}};
+    int seq = 0;
+    for (const auto &[code, quantity] : sales) {
+        const int earlier = newOrder(kFabricRep);
+        Statement(dm().DalmorQuib, QStringLiteral("update CAPPED set DATAPEDIDO = ? where PEDIDO = ?")).exec({today.addDays(-10), earlier});
+        ++seq;
+        insertItem({{QStringLiteral("PEDIDO"), earlier}, {QStringLiteral("FORNECEDOR"), kFabricRep}, {QStringLiteral("CLASSE"), 1},
+                    {QStringLiteral("SEQUSUARIO"), seq}, {QStringLiteral("COR"), QStringLiteral(".")}, {QStringLiteral("SEQ"), 1},
+                    {QStringLiteral("ITEM"), 1}, {QStringLiteral("PRODUTO"), QString::fromLatin1(code)},
+                    {QStringLiteral("QTDTOTAL"), quantity}});
+    }
+    NoticeCatcher notices;
+    BestSellersPanel panel(dm());
+    panel.MontaMaisVendidos(context(newOrder(kFabricRep), kFabricRep), today);
+    ASSERT_EQ(panel.shownRows(), 2);
+    EXPECT_EQ(panel.model()->index(0, 0).data().toString(), QStringLiteral("JAQUETA-COURO-AGUIA"));
+    EXPECT_EQ(panel.model()->index(0, 1).data().toString(), QStringLiteral("25"));
+    EXPECT_EQ(panel.model()->index(1, 1).data().toString(), QStringLiteral("12.500,5"));
+    EXPECT_DOUBLE_EQ(panel.ranking().back().qtd, 12500.5);
+}
+
 } // namespace
 } // namespace repquib::testing

@@ -92,4 +92,23 @@ TEST(OrderList, GridShowsTheWindowsColumnsAndCancelledRowsInRed)
     EXPECT_FALSE(lista.data(lista.index(1, 1), Qt::ForegroundRole).isValid());
 }
 
+// The lists of windows 007 and 042 show an order's pieces as the order shows them: 12.500,5 m
+// of fabric and half a piece whole, not rounded to 12.501 and 1.
+TEST(OrderList, QuantitiesShowTheirFractions)
+{
+    using C = ListaPedidos::Campo;
+    ListaPedidos lista({{C::PEDIDO, QStringLiteral("Pedido"), 80, Qt::AlignRight, {}, false},
+                        {C::Qtd, QStringLiteral("Qtd"), 70, Qt::AlignRight, {}, false}});
+    const int quantityColumn = 1;
+    const std::pair<int, double> orders[] = {{1234, 12500.5}, {1235, 0.5}, {1236, 12500}};
+    for (const auto &[pedido, quantity] : orders) {
+        PedidoListado r = row(pedido);
+        r.Qtd = quantity;
+        lista.acrescenta(r);
+    }
+    EXPECT_EQ(lista.data(lista.index(0, quantityColumn)).toString(), QStringLiteral("12.500,5"));
+    EXPECT_EQ(lista.data(lista.index(1, quantityColumn)).toString(), QStringLiteral("0,5"));
+    EXPECT_EQ(lista.data(lista.index(2, quantityColumn)).toString(), QStringLiteral("12.500"));
+}
+
 } // namespace repquib

@@ -116,6 +116,34 @@ TEST_F(OrderCopyTest, CopyCarriesHeaderItemsAndDiscountsButNoCommissionSplitOrSt
     EXPECT_EQ(header(source), from) << "the source is not changed";
 }
 
+// A copy and a follow-up do not carry the source's discount in value on the whole order:
+// each keeps the value its own lines print, the source's and that discount.
+TEST_F(OrderCopyTest, CopiesKeepTheValueTheirOwnLinesPrint)
+{
+    const int source = sourceOrder();
+    runMain(QStringLiteral("update CAPPED set VALDESDIG = 7.5 where PEDIDO = ?"), {source});
+    CalculationRequest request;
+    request.recalculation.pedido = source;
+    request.recalculation.orderValueDiscount = 7.5;
+    request.parEmp = QString(70, QLatin1Char('0'));
+    ASSERT_TRUE(OrderCalculation(dm(), m_copies.path()).CalPedIDOClick(request).done);
+    const QVariantMap from = header(source);
+
+    const OrderCopyResult copy = OrderCopy(dm()).copy(source, kManufacturer, 8, 2, QStringLiteral("nova obs"));
+    ASSERT_TRUE(copy.done) << copy.refusal.toStdString();
+    const FollowUpResult followUp =
+        OrderProgramming(dm()).CriaPedidoProgramado(source, kManufacturer, QDate(2027, 2, 1), QStringLiteral("segue"), true);
+    ASSERT_TRUE(followUp.done);
+    for (const int pedido : {copy.pedido, followUp.pedido}) {
+        const QVariantMap to = header(pedido);
+        EXPECT_DOUBLE_EQ(to.value(QStringLiteral("VALDESDIG")).toDouble(), 0.0);
+        EXPECT_DOUBLE_EQ(to.value(QStringLiteral("VALORPEDIDO")).toDouble(),
+                         from.value(QStringLiteral("VALORPEDIDO")).toDouble() + 7.5) << pedido;
+        EXPECT_DOUBLE_EQ(to.value(QStringLiteral("TOTDES")).toDouble(), from.value(QStringLiteral("TOTDES")).toDouble() - 7.5)
+            << pedido;
+    }
+}
+
 TEST_F(OrderCopyTest, RefusalsWriteNothing)
 {
     EXPECT_EQ(OrderCopy::refusal(false, 0), QStringLiteral("NÃO HÁ PEDIDO PARA VISUALIZAR!!!!"));

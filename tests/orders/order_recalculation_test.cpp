@@ -49,17 +49,21 @@ void expectTotals(const OrderTotals &totals, double value, double ipi, double st
     EXPECT_EQ(totals.desMul, QStringLiteral("10% "));
 }
 
+// The order's totals are those its printouts print: the lines (191,00 and 177,00, their
+// taxes 20,00 and 30,00 within) less their taxes, 318,00, less the order's 10 %, 31,80, and
+// its 5,00 in value, plus the taxes: 331,20; the gross 350,00 less the net 281,20 is the
+// discount.
 TEST_F(OrderRecalculationTest, FullCalculationStoresTheItemsAndTheOrderTotals)
 {
     const int pedido = smallOrder();
     const OrderTotals totals = OrderRecalculation(dm()).recalculate(input(pedido));
-    expectTotals(totals, 330.90, 20.0, 30.0, 69.10, 5.0);
+    expectTotals(totals, 331.20, 20.0, 30.0, 68.80, 5.0);
 
     const QVariantMap h = header(pedido);
-    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("VALORPEDIDO")).toDouble(), 330.90);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("VALORPEDIDO")).toDouble(), 331.20);
     EXPECT_DOUBLE_EQ(h.value(QStringLiteral("TOTIPI")).toDouble(), 20.0);
     EXPECT_DOUBLE_EQ(h.value(QStringLiteral("TOTSUBTRI")).toDouble(), 30.0);
-    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("TOTDES")).toDouble(), 69.10);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("TOTDES")).toDouble(), 68.80);
     EXPECT_DOUBLE_EQ(h.value(QStringLiteral("QTDTOTAL")).toDouble(), 5.0);
     EXPECT_EQ(h.value(QStringLiteral("DESMUL")).toString(), QStringLiteral("10% "));
 
@@ -85,7 +89,7 @@ TEST_F(OrderRecalculationTest, FullCalculationStoresTheItemsAndTheOrderTotals)
         return rows(QStringLiteral("RDB$RECORD_VERSION"), QStringLiteral("IMPPED"), pedido, QStringLiteral("ITEM"));
     };
     const auto firstVersions = versions();
-    expectTotals(OrderRecalculation(dm()).recalculate(input(pedido)), 330.90, 20.0, 30.0, 69.10, 5.0);
+    expectTotals(OrderRecalculation(dm()).recalculate(input(pedido)), 331.20, 20.0, 30.0, 68.80, 5.0);
     EXPECT_EQ(versions(), firstVersions);
 }
 
@@ -104,10 +108,34 @@ TEST_F(OrderRecalculationTest, OrderCascadeOnTheItemsLowersTheirPrices)
 TEST_F(OrderRecalculationTest, RunningTotalWritesNothing)
 {
     const int pedido = smallOrder();
-    expectTotals(OrderRecalculation(dm()).runningTotal(input(pedido)), 330.90, 20.0, 30.0, 69.10, 5.0);
+    // The running total is the value the calculation will store.
+    expectTotals(OrderRecalculation(dm()).runningTotal(input(pedido)), 331.20, 20.0, 30.0, 68.80, 5.0);
     EXPECT_EQ(header(pedido).value(QStringLiteral("VALORPEDIDO")).toDouble(), 999.0);
     const auto items = rows(QStringLiteral("PRECOUNITARIO, DES"), QStringLiteral("IMPPED"), pedido, QStringLiteral("ITEM"));
     EXPECT_EQ(items[0], (QVariantList{1.0, QStringLiteral("velho")}));
+}
+
+// Two lines of 3 at 10,0015 are 30,0045 each: printed with two decimals they are 30,00 and
+// 30,00, the order 60,00; printed with four (the manufacturer's choice) they add up to 60,009,
+// the order 60,01.
+TEST_F(OrderRecalculationTest, TheOrderKeepsItsLinesAddedUpWithTheDecimalsTheyPrintWith)
+{
+    const int pedido = newOrder();
+    for (const int item : {1, 2})
+        insertItem({{QStringLiteral("PEDIDO"), pedido}, {QStringLiteral("FORNECEDOR"), 5}, {QStringLiteral("CLASSE"), 1},
+                    {QStringLiteral("SEQUSUARIO"), item}, {QStringLiteral("COR"), QStringLiteral(".")},
+                    {QStringLiteral("SEQ"), item}, {QStringLiteral("ITEM"), item},
+                    {QStringLiteral("PRODUTO"), QStringLiteral("REF%1").arg(item)}, {QStringLiteral("QTDTOTAL"), 3},
+                    {QStringLiteral("VALORDIGITADO"), 10.0015}, {QStringLiteral("T1"), 3}});
+    for (const bool four : {false, true}) {
+        RecalculationInput in;
+        in.pedido = pedido;
+        in.switches.fourDecimalLines = four;
+        const double expected = four ? 60.01 : 60.0;
+        EXPECT_DOUBLE_EQ(OrderRecalculation(dm()).runningTotal(in).valorPedido, expected) << four;
+        EXPECT_DOUBLE_EQ(OrderRecalculation(dm()).recalculate(in).valorPedido, expected) << four;
+        EXPECT_DOUBLE_EQ(header(pedido).value(QStringLiteral("VALORPEDIDO")).toDouble(), expected) << four;
+    }
 }
 
 TEST_F(OrderRecalculationTest, AnOrderWithoutItemsCarriesOnlyItsValueDiscount)

@@ -491,11 +491,15 @@ TEST_F(OrderItemsWindowTest, AnItemLoadedForChangeKeepsItsQuantityStAndDiscountW
     EXPECT_EQ(saved[4].toDouble(), 7.4074);
 
     setQuestionHandler([](const QString &, bool) { return Answer::Yes; });
-    typeAndEnter(w, "COD_DA_FABRICA", QStringLiteral("CAM100"));
-    edit(w, "ReferenciaItem")->setFocus(Qt::TabFocusReason);
-    settle(w);
-    edit(w, "T1")->setFocus(Qt::TabFocusReason);
-    settle(w);
+    // The product typed again and the reference left: "Já lançado - Alterar?", Yes.
+    const auto loadForChange = [&w] {
+        typeAndEnter(w, "COD_DA_FABRICA", QStringLiteral("CAM100"));
+        edit(w, "ReferenciaItem")->setFocus(Qt::TabFocusReason);
+        settle(w);
+        edit(w, "T1")->setFocus(Qt::TabFocusReason);
+        settle(w);
+    };
+    loadForChange();
     EXPECT_EQ(text(w, "T1"), QStringLiteral("12500,5"));
     EXPECT_EQ(text(w, "T2"), QStringLiteral("99999"));
     EXPECT_EQ(text(w, "SubTri"), QStringLiteral("3,875"));
@@ -504,6 +508,14 @@ TEST_F(OrderItemsWindowTest, AnItemLoadedForChangeKeepsItsQuantityStAndDiscountW
     settle(w);
     EXPECT_EQ(storedItem(columns), saved);
     EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
+
+    // Loaded again, its first size's button counts on from the quantity loaded: a click is
+    // one piece more, 12501,5.
+    loadForChange();
+    ASSERT_EQ(text(w, "T1"), QStringLiteral("12500,5"));
+    find<QPushButton>(w, "T1C")->click();
+    settle(w);
+    EXPECT_EQ(text(w, "T1"), QStringLiteral("12501,5"));
     w.SitPed = 0;
     w.Image1Click();
     QTRY_VERIFY(!w.isVisible());

@@ -255,10 +255,10 @@ TEST_F(OrderWindowOperationsTest, CopyGoesToTheClientOfTheLookup)
     EXPECT_EQ(orderValue(8, "SEL").toString(), QStringLiteral(" "));
 }
 
-// "Calculo do pedido" sums the lines exactly and rounds the order value once; the final
-// screen shows the totals as the printout prints them (the lines 14,26 and 14,26, their gross
-// 15,02 and 15,02), the same as an opened order shows them.
-TEST_F(OrderWindowOperationsTest, CalculationSumsExactlyAndShowsTotalsAsTheOpenedOrder)
+// "Calculo do pedido" stores the order's value as the printout prints it and the final screen
+// shows it (the lines 14,26 and 14,26, their gross 15,02 and 15,02), not their exact sum
+// rounded once (128,5285), and the header shows that value too, as the opened order does.
+TEST_F(OrderWindowOperationsTest, CalculationStoresAndShowsTheTotalsAsPrintedAsTheOpenedOrder)
 {
     // Two lines of 1,5 pieces at 10,01 less 5 %: 9,5095 a piece, 14,26425 a line.
     for (const int seq : {2, 3}) {
@@ -275,7 +275,9 @@ TEST_F(OrderWindowOperationsTest, CalculationSumsExactlyAndShowsTotalsAsTheOpene
     ASSERT_EQ(window->telaAtual(), 3);
     click(*window, "CalPedIDO");
     EXPECT_EQ(catcher.notices.last(), QStringLiteral("Cálculo efetuado!!"));
-    EXPECT_DOUBLE_EQ(orderValue(8, "VALORPEDIDO").toDouble(), 128.5285) << "100,00 and 28,5285, not 28,5284";
+    EXPECT_DOUBLE_EQ(orderValue(8, "VALORPEDIDO").toDouble(), 128.52) << "100,00, 14,26 and 14,26";
+    EXPECT_DOUBLE_EQ(orderValue(8, "TOTDES").toDouble(), 1.52);
+    EXPECT_EQ(find<QLineEdit>(*window, "ValTotPed")->text(), QStringLiteral("128,52"));
     EXPECT_EQ(find<QLabel>(*window, "LTotPed")->text(), QStringLiteral("R$ 128,52"));
     EXPECT_EQ(find<QLabel>(*window, "LTodDes")->text(), QStringLiteral("R$ 1,52"));
     EXPECT_EQ(find<QLabel>(*window, "LTotPcs")->text(), QStringLiteral("7"));
@@ -283,6 +285,7 @@ TEST_F(OrderWindowOperationsTest, CalculationSumsExactlyAndShowsTotalsAsTheOpene
 
     // The same totals as the order opened again shows them.
     window = openOrder8();
+    EXPECT_EQ(find<QLineEdit>(*window, "ValTotPed")->text(), QStringLiteral("128,52"));
     window->ScrollBox1Gesture(true);
     window->ScrollBox1Gesture(true);
     EXPECT_EQ(find<QLabel>(*window, "LTotPed")->text(), QStringLiteral("R$ 128,52"));

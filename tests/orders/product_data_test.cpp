@@ -47,6 +47,11 @@ TEST(ProductDataFields, TheListPriceOrTheTablePriceAndTheClientStAreShown)
     EXPECT_EQ(table.precoProOri, 99.9);
     EXPECT_EQ(table.preco, 1234.5) << "the list price stays the list price";
     EXPECT_EQ(table.subTri, QStringLiteral("18,000")) << "the client's ST wins over the product's";
+
+    // Stock in fractions, as a piece of fabric holds it: 12.500,5 m, not 12501.
+    ProductRow fabric = product();
+    fabric.estoque = 12500.5;
+    EXPECT_EQ(showProductData(fabric, 0, std::nullopt).estLab, QStringLiteral("EST.: 12.500,5"));
 }
 
 TEST(ProductDataFields, UnreadableValuesFallBackOrEndTheFill)

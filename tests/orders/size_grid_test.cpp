@@ -138,6 +138,9 @@ TEST(SizeSlots, ASavedItemGoesBackIntoTheSlotsCaptionedWithItsSizes)
     const LoadedSlots plain = loadSavedSlots({}, gridTexts({"Qtd."}), QString(), 7.0, {});
     EXPECT_EQ(plain.boxes[0], QStringLiteral("7"));
     EXPECT_EQ(plain.counter1, 7);
+    const LoadedSlots fabric = loadSavedSlots({}, gridTexts({"Qtd."}), QString(), 12500.5, {});
+    EXPECT_EQ(fabric.boxes[0], QStringLiteral("12500,5"));
+    EXPECT_EQ(fabric.counter1, 12500.5) << "a click counts on from it: 12501,5";
 
     std::vector<ProductSize> outside{{16, "P"}};
     const LoadedSlots nothing = loadSavedSlots(outside, gridTexts({"P"}), QStringLiteral("A"), 1.0, columns);

@@ -8,10 +8,12 @@
 #include "platform/shown_number.h"
 #include "printout/order_printout.h"
 #include "tests/printout/printed_figures.h"
+#include "tests/printout/printed_order.h"
 #include "tests/printout/printout_fixture.h"
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -30,20 +32,9 @@ qint64 printedCents(FbConnection &db, const QString &sql)
 // The words of a page that stand within a box, in reading order.
 QStringList wordsWithin(const PdfWordPage &page, const QRectF &box)
 {
-    std::vector<const PdfWord *> inside;
-    const QRectF area = box.adjusted(-0.5, -0.5, 0.5, 0.5);
-    for (const PdfWord &word : page.words) {
-        if (area.contains(word.box.center()))
-            inside.push_back(&word);
-    }
-    std::sort(inside.begin(), inside.end(), [](const PdfWord *a, const PdfWord *b) {
-        if (std::abs(a->box.center().y() - b->box.center().y()) > 1)
-            return a->box.center().y() < b->box.center().y();
-        return a->box.left() < b->box.left();
-    });
     QStringList words;
-    for (const PdfWord *word : inside)
-        words << word->text;
+    for (const QStringList &line : wordLinesWithin(page, box))
+        words << line;
     return words;
 }
 
@@ -195,6 +186,31 @@ TEST_F(CalculatedOrder, EverySummaryAddsUpFromTheFiguresItPrintsAndCascadesPrint
         const QStringList faults = wordBoxFaults(prepared, pages);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// A size in halves (the first size box takes a comma) prints with its fraction on every layout
+// with a size grid, so that the sizes add up to the quantity printed: 6,5 and not 7.
+TEST_F(CalculatedOrder, SizesInHalvesPrintWithTheirFraction)
+{
+    addRealisticOrder();
+    execute(QStringLiteral("IMPPED"),
+            QStringLiteral("update IMPPED set T1 = 6.5, QTDTOTAL = QTDTOTAL + 0.5 where PEDIDO = 1234 and ITEM = 1"));
+    RecalculationInput input;
+    input.pedido = 1234;
+    OrderRecalculation(dm()).recalculate(input);
+    QSet<int> gridLayouts;
+    for (const TotalsCase &c : kTotals) {
+        SCOPED_TRACE(QStringLiteral("layout %1").arg(c.layout).toStdString());
+        const report::PreparedReport prepared = prepare(c.type, c.addressFlag);
+        ASSERT_TRUE(prepared.definition);
+        const std::vector<const report::PreparedItem *> firstSizes =
+            itemColumn(printedTexts(prepared), QStringLiteral("[frxDBDataset2.T1]"));
+        if (firstSizes.empty())
+            continue;
+        gridLayouts.insert(c.layout);
+        EXPECT_EQ(firstSizes.front()->text, QStringLiteral("6,5"));
+    }
+    EXPECT_EQ(gridLayouts, (QSet<int>{1, 2, 3, 14, 15, 16, 17, 20}));
 }
 
 } // namespace repquib::testing

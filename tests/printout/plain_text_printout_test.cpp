@@ -34,7 +34,7 @@ PlainTextOrder sampleOrder(int items)
     order.TELEFONE = QStringLiteral("(54) 3222-1000");
     order.ObsPed = QStringLiteral("Entregar pela manhã\nLigar antes\nTerceira linha");
     for (int i = 1; i <= items; ++i)
-        order.items << PlainTextItem{QStringLiteral("Sandália %1").arg(i), 12, 49.9, 2.5, 550.8};
+        order.items << PlainTextItem{QStringLiteral("Sandália %1").arg(i), 12, 49.9, 2.5, 45.9};
     return order;
 }
 
@@ -117,42 +117,55 @@ TEST(PlainTextPrintout, PagesByItemCount)
     EXPECT_EQ(empty.mid(4), QStringList(30, QStringLiteral(" ")));
 }
 
+// Each line total is its quantity times its unit price, with the decimals the order's line
+// totals count with; quantities and prices print with the decimals they are used with.
 TEST(PlainTextPrintout, WideValuesTakeTheBlanksBeforeThemOrPrintStars)
 {
     PlainTextOrder order = sampleOrder(0);
     order.PEDIDO = 12345678;
     order.ObsPed.clear();
     order.VALORPEDIDO = 1234567.89;
-    order.items << PlainTextItem{QString(50, QLatin1Char('x')), 12500, 123456.78, 1, 100000}
-                << PlainTextItem{QStringLiteral("Curta"), 999.99, 99999.99, 100, 99999.99}
+    order.items << PlainTextItem{QString(50, QLatin1Char('x')), 12500, 123456.78, 1, 8}
+                << PlainTextItem{QStringLiteral("Curta"), 999.99, 99999.99, 100, 99899.99}
                 << PlainTextItem{QStringLiteral("Desconto largo"), 1, 10, 9999.99, 10}
                 << PlainTextItem{QStringLiteral("Sem valores"), 0, 0, 0, 0}
-                << PlainTextItem{QStringLiteral("Quatro casas"), 4, 129.995, 0, 519.98}
-                << PlainTextItem{QStringLiteral("Quatro casas largas"), 1, 1234.5678, 0, 1234.57};
+                << PlainTextItem{QStringLiteral("Quatro casas"), 4, 129.995, 0, 129.995}
+                << PlainTextItem{QStringLiteral("Quatro casas largas"), 3, 1234.5678, 0, 1234.5678}
+                << PlainTextItem{QStringLiteral("Fração"), 0.125, 10, 0, 10};
     const QStringList lines = plainTextLines(order, kBrazil);
     EXPECT_EQ(lines.at(0), QStringLiteral("                             Pedido : 12345678                         Pag.: 001"))
         << "a longer order number lengthens the line";
-    // A quantity of 12.500,00 takes three of the four blanks before it; a price of
-    // 123.456,78 and a line total of 100.000,00 have only one, and a discount of
-    // 12.500,00 is wider than its six columns and two of its three blanks: stars.
-    EXPECT_EQ(lines.at(7), QString(40, QLatin1Char('x')) + QStringLiteral(" 12.500,00 *********   ****** *********"));
-    // The discount multiplies by the quantity itself: 100 x 999.99 is wider than its column
-    // and its blanks, so the price and the quantity on its left give up theirs.
-    EXPECT_EQ(lines.at(8), QStringLiteral("Curta").leftJustified(40) + QStringLiteral("   999,99 99.999,99 99.999,00 99.999,99"));
+    // A quantity of 12.500,00 takes three of the four blanks before it; the line total of
+    // 100.000,00 takes the one before it and the discount's blanks; a price of 123.456,78
+    // and a discount of 12.500,00 cannot fit beside them: the discount gives way first, then
+    // the price, as stars across their columns.
+    EXPECT_EQ(lines.at(7), QString(40, QLatin1Char('x')) + QStringLiteral(" 12.500,00 *********  ****** 100.000,00"));
+    // The line total of 99.898.991,00 would print as stars beside a discount of 99.999,00:
+    // the discount alone gives way, and the price and the quantity give up their blanks.
+    EXPECT_EQ(lines.at(8), QStringLiteral("Curta").leftJustified(40) + QStringLiteral("  999,99 99.999,99 ****** 99.898.991,00"));
     EXPECT_EQ(lines.at(9), QStringLiteral("Desconto largo").leftJustified(40)
                                + QStringLiteral("      1,00     10,00 9.999,99     10,00"));
     EXPECT_EQ(lines.at(10), QStringLiteral("Sem valores").leftJustified(40) + QStringLiteral("      0,00      0,00     0,00      0,00"));
-    // A price prints with the decimals it is used with, when they fit its column.
+    // A price prints with the decimals it is used with: 4 x 129,995 is 519,98, 3 x 1.234,5678
+    // is 3.703,70 as printed.
     EXPECT_EQ(lines.at(11), QStringLiteral("Quatro casas").leftJustified(40) + QStringLiteral("      4,00   129,995     0,00    519,98"));
     EXPECT_EQ(lines.at(12), QStringLiteral("Quatro casas largas").leftJustified(40)
-                                + QStringLiteral("      1,00  1.234,57     0,00  1.234,57"));
-    for (int i = 7; i <= 12; ++i)
+                                + QStringLiteral("     3,00 1.234,5678     0,00  3.703,70"));
+    EXPECT_EQ(lines.at(13), QStringLiteral("Fração").leftJustified(40) + QStringLiteral("     0,125     10,00     0,00      1,25"));
+    for (int i = 7; i <= 13; ++i)
         EXPECT_EQ(lines.at(i).size(), 79) << i;
-    EXPECT_EQ(lines.at(14), QStringLiteral("Obs1.:        "));
-    EXPECT_EQ(lines.at(15), QStringLiteral("Obs2.:        "));
-    EXPECT_EQ(lines.at(16), QString(56, QLatin1Char('-')) + QStringLiteral("TOTAL:     1.234.567,89"));
+    EXPECT_EQ(lines.at(15), QStringLiteral("Obs1.:        "));
+    EXPECT_EQ(lines.at(16), QStringLiteral("Obs2.:        "));
+    EXPECT_EQ(lines.at(17), QString(56, QLatin1Char('-')) + QStringLiteral("TOTAL:     1.234.567,89"));
     order.VALORPEDIDO = 1e15;
-    EXPECT_TRUE(plainTextLines(order, kBrazil).at(16).endsWith(QStringLiteral("TOTAL:        *********")));
+    EXPECT_TRUE(plainTextLines(order, kBrazil).at(17).endsWith(QStringLiteral("TOTAL:        *********")));
+
+    // Line totals of four decimals, at the manufacturer's choice: 3 x 1.234,5678 is 3.703,7034.
+    order.lineDecimals = 4;
+    const QStringList four = plainTextLines(order, kBrazil);
+    EXPECT_EQ(four.at(11), QStringLiteral("Quatro casas").leftJustified(40) + QStringLiteral("      4,00   129,995     0,00  519,9800"));
+    EXPECT_EQ(four.at(12), QStringLiteral("Quatro casas largas").leftJustified(40)
+                               + QStringLiteral("     3,00 1.234,5678    0,00 3.703,7034"));
 }
 
 class PlainTextRun : public PrintoutFixture {

@@ -223,9 +223,10 @@ void RealisticInstallation::addSalesPeople()
     }
 }
 
-int RealisticInstallation::addClient(const QString &name, const QString &tradeName, const QString &cnpj)
+int RealisticInstallation::addClient(const QString &name, const QString &tradeName, const QString &cnpj,
+                                     const QVariantMap &more)
 {
-    const QVariantMap values{
+    QVariantMap values{
         {QStringLiteral("NOME"), name},
         {QStringLiteral("NOMEFAN"), tradeName},
         {QStringLiteral("DATACADASTRO"), QDate(2023, 5, 2)},
@@ -243,6 +244,7 @@ int RealisticInstallation::addClient(const QString &name, const QString &tradeNa
         {QStringLiteral("SITUACAO"), 0},
         {QStringLiteral("CODVEN"), m_salesPerson},
     };
+    values.insert(more);
     ClientRecord record(m_dm);
     const ClientSave saved = GravaCliente(record, values, false, 0, QString());
     check(saved.status == ClientSave::Status::Saved, "client not saved");

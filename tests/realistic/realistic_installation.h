@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,8 @@ public:
     static void saveOwnCompany(TDMTab &dm);
     // More of the same, as the registration windows store them. Each returns its code.
     int addSalesPerson(const QString &name, double rate, int conCom);
-    int addClient(const QString &name, const QString &tradeName, const QString &cnpj);
+    // A client; `more` adds or replaces values of its record (a delivery address: "RUAENT"...).
+    int addClient(const QString &name, const QString &tradeName, const QString &cnpj, const QVariantMap &more = {});
     // A valid CNPJ of branch 0001 for an eight-digit root: "11.222.333/0001-81" for 11222333.
     static QString cnpj(int root);
     // A product of class kClass without sizes; estoque as typed (empty: no stock).

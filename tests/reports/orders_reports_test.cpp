@@ -299,7 +299,7 @@ TEST_F(ProgrammedOrders, ProgrammedOrdersPrintByProgrammedDateForEachFilterSetti
 }
 
 // Orders of 12,5 and 7,5 pieces print them as the order layouts do, in their rows and in the
-// totals of both order lists.
+// totals of both order lists, and their workbooks hold them so.
 TEST_F(ProgrammedOrders, FractionsOfPiecesPrintAsTheOrderPrintsThem)
 {
     dm().QServ.setSql(QStringLiteral("update CAPPED set QTDTOTAL = :Q where PEDIDO = :N"));
@@ -319,6 +319,28 @@ TEST_F(ProgrammedOrders, FractionsOfPiecesPrintAsTheOrderPrintsThem)
     text = programmed.runText();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("108\\s+03/05/2024\\s.*\\s7,5\\s+70,00")).match(text).hasMatch()) << text.toStdString();
     EXPECT_EQ(totalsLine(text), QStringLiteral("47,5 2.070,00"));
+
+    // The workbooks of both lists, and of the most sold products, hold the pieces as they are.
+    NoticeCatcher catcher;
+    effected.window.SpeedButton2->click();
+    programmed.window.SpeedButton2->click();
+    dm().QServ.setSql(QStringLiteral("update IMPPED set QTDTOTAL = 6.5 where PEDIDO = 101 and ITEM = 1"));
+    dm().QServ.execSql();
+    Shown<TRepForDet074> products(dm());
+    products.period("01/03/2024", "30/04/2024");
+    products.window.SpeedButton2->click();
+    ASSERT_EQ(opened.size(), 3);
+    const SpreadsheetGrid effectedSheet = readSpreadsheet(opened[0]);
+    EXPECT_EQ(effectedSheet.cell(8, 0), QStringLiteral("101"));
+    EXPECT_EQ(effectedSheet.cell(8, 5), QStringLiteral("12,5"));
+    EXPECT_EQ(effectedSheet.cell(effectedSheet.rowCount() - 1, 5), QStringLiteral("27,5"));
+    const SpreadsheetGrid programmedSheet = readSpreadsheet(opened[1]);
+    EXPECT_EQ(programmedSheet.cell(9, 0), QStringLiteral("108"));
+    EXPECT_EQ(programmedSheet.cell(9, 4), QStringLiteral("7,5"));
+    EXPECT_EQ(programmedSheet.cell(programmedSheet.rowCount() - 1, 4), QStringLiteral("47,5"));
+    const SpreadsheetGrid productsSheet = readSpreadsheet(opened[2]);
+    EXPECT_EQ(productsSheet.cell(8, 0), QStringLiteral("CAM-01"));
+    EXPECT_EQ(productsSheet.cell(8, 4), QStringLiteral("10,5")) << "6,5 and 4 pieces";
 }
 
 TEST_F(ProgrammedOrders, ProgrammedOrdersWorkbookListsByOrderNumberWithoutANotice)

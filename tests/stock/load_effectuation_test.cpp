@@ -21,13 +21,15 @@ using namespace repquib::testing;
 
 namespace {
 
-// An item with its price data.
+// An item with its price data, and its unit price as the order calculation left it (net,
+// with its taxes unless the order is valued at its typed prices).
 struct ItemPreco {
     int fornecedor;
     const char *produto;
     const char *cor;
     double q;
     double v;
+    double pu;
     double p = 0;
     double vd = 0;
     double ipi = 0;
@@ -60,6 +62,7 @@ public:
                     {QStringLiteral("COR"), QString::fromLatin1(i.cor)}, {QStringLiteral("SEQ"), item},
                     {QStringLiteral("ITEM"), item}, {QStringLiteral("PRODUTO"), QString::fromLatin1(i.produto)},
                     {QStringLiteral("QTDTOTAL"), i.q}, {QStringLiteral("VALORDIGITADO"), i.v},
+                    {QStringLiteral("PRECOUNITARIO"), i.pu},
                     {QStringLiteral("PERCDES"), i.p}, {QStringLiteral("VALDES"), i.vd},
                     {QStringLiteral("IPIPER"), i.ipi}, {QStringLiteral("SUBTRI"), i.st}});
         }
@@ -103,18 +106,22 @@ TEST_F(RecalculoAposCarga, HeaderTotalsFollowTheItemsAndCascades)
 {
     const QByteArray zero = flags15('0').toLatin1();
     const QByteArray um = flags15('1').toLatin1();
+    // The header keeps what the order's printouts print: its lines at their quantities and
+    // unit prices, less their taxes, its cascade step by step to the cent, plus the taxes; the
+    // gross less the net is the discount. An order valued at its typed prices keeps the sum
+    // of its typed prices with their taxes.
     const CasoRecalculo casos[] = {
-        {"desconto percentual, flag 15 \"0\"", zero.constData(), {{5, "P1", "AZUL", 2, 100, 10, 0, 5}}, {}, {},
+        {"desconto percentual, flag 15 \"0\"", zero.constData(), {{5, "P1", "AZUL", 2, 100, 95, 10, 0, 5}}, {}, {},
          "190/10/0/20//2"},
         {"desconto percentual, flag 15 \"1\": o valor leva o preço digitado", um.constData(),
-         {{5, "P1", "AZUL", 2, 100, 10, 0, 5}}, {}, {}, "210/10/0/20//2"},
-        {"cascata do item: só no desconto, sobre o líquido", zero.constData(),
-         {{5, "P1", "AZUL", 1, 100}, {5, "P2", ".", 1, 50}}, {{1, 10}, {1, 5}, {2, 0}}, {}, "150/0/0/15//2"},
+         {{5, "P1", "AZUL", 2, 100, 90, 10, 0, 5}}, {}, {}, "210/10/0/0//2"},
+        {"cascata do item: nas linhas, como impressas", zero.constData(),
+         {{5, "P1", "AZUL", 1, 100, 85.5}, {5, "P2", ".", 1, 50, 50}}, {{1, 10}, {1, 5}, {2, 0}}, {}, "135,5/0/0/14,5//2"},
         {"cascata do pedido: cada passo sobre o que sobrou, e o texto", zero.constData(),
-         {{5, "P1", "AZUL", 1, 100}}, {}, {10, 0, 5.5}, "100/0/0/14,95/10% 5,5% /1"},
+         {{5, "P1", "AZUL", 1, 100, 100}}, {}, {10, 0, 5.5}, "85,05/0/0/14,95/10% 5,5% /1"},
         {"desconto em valor baixa o desconto e o valor, e a substituição", um.constData(),
-         {{5, "P1", "AZUL", 2, 100, 0, 3, 0, 10}}, {}, {}, "214/0/20/6//2"},
-        {"fornecedor sem PAREMP", nullptr, {{5, "P1", "AZUL", 2, 100, 10, 0, 5}}, {}, {}, "190/10/0/20//2"},
+         {{5, "P1", "AZUL", 2, 100, 97, 0, 3, 0, 10}}, {}, {}, "214/0/20/6//2"},
+        {"fornecedor sem PAREMP", nullptr, {{5, "P1", "AZUL", 2, 100, 95, 10, 0, 5}}, {}, {}, "190/10/0/20//2"},
         {"pedido sem itens", zero.constData(), {}, {}, {10}, "0/0/0/0/10% /0"},
     };
     int numero = 500;
@@ -145,7 +152,8 @@ class EfetivacaoDeCarga : public ::testing::Test, public LoadFixture {
 public:
     EfetivacaoDeCarga()
     {
-        runMain(QStringLiteral("update IMPPED set VALORDIGITADO = 10"));
+        // Priced as the order calculation leaves them: 10,00 a piece, no discount.
+        runMain(QStringLiteral("update IMPPED set VALORDIGITADO = 10, PRECOUNITARIO = 10"));
         addLot(1, 5, QStringLiteral("L1"), hoje.addDays(5), 50, QStringLiteral("P3"));
         addLot(2, 5, QStringLiteral("L1"), hoje.addDays(10), 15, QStringLiteral("P1"));
         addLot(3, 5, QStringLiteral("L2"), hoje.addDays(20), 30, QStringLiteral("P1"));

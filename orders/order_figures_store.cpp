@@ -1,0 +1,17 @@
+#include "orders/order_figures_store.h"
+
+#include "data/statement.h"
+#include "orders/order_figures_reading.h"
+
+namespace repquib {
+
+OrderFigures storeOrderFigures(FbConnection &main, int pedido, const ManufacturerFlags &flags)
+{
+    const OrderFigures figures = readOrderFigures(main, pedido, flags);
+    Statement(main, QStringLiteral("update CAPPED set VALORPEDIDO = ?, TOTDES = ?, TOTIPI = ?, TOTSUBTRI = ? "
+                                   "where PEDIDO = ?"))
+        .exec({figures.total, figures.discount, figures.ipi, figures.st, pedido});
+    return figures;
+}
+
+} // namespace repquib
