@@ -8,6 +8,7 @@
 #include "data/computer_flags.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/limbo_transactions.h"
 #include "data/missing_tables.h"
 #include "data/schema.h"
 #include "data/schema_upgrade.h"
@@ -83,6 +84,7 @@ StartupResult Startup::IniciaSistema()
         m_dm.DalmorQuib.open();
         m_dm.DalmorQuibTransFB.open();
         m_dm.DalmorLocalFB.open();
+        settleInterruptedCommits();
 
         m_fields.Par = LeParametro(m_dm);
         m_fields.SouPreposto = souPreposto(m_fields.Par);
@@ -151,6 +153,31 @@ void Startup::recoverDatabaseFiles()
         throw DbError(QStringLiteral("UMA TROCA DOS ARQUIVOS DO BANCO DE DADOS FOI INTERROMPIDA E NÃO PÔDE SER "
                                      "CONCLUÍDA NEM DESFEITA - OS ARQUIVOS NÃO SERÃO ABERTOS\n")
                       + recovery.problems.join(QLatin1Char('\n')));
+}
+
+// A commit over two databases cut short between its two phases (the program was killed, the power
+// went) leaves its rows unreadable in both until it is finished or undone in both: the engine's
+// recovery does that before anything reads them. What it cannot settle is told, with what the
+// administrator must do, and the start-up goes on: only what reads those rows fails until then.
+void Startup::settleInterruptedCommits()
+{
+    QStringList problems;
+    for (FbConnection *c : {&m_dm.DalmorQuib, &m_dm.DalmorQuibTransFB, &m_dm.DalmorLocalFB}) {
+        const QString problem = settleLimboTransactions(*c);
+        if (problem.isEmpty())
+            continue;
+        const QString database = c->isRemote()
+            ? QStringLiteral("%1 (SERVIDOR %2)").arg(c->database(), c->server().trimmed())
+            : c->database();
+        problems << database + QStringLiteral(": ") + problem;
+    }
+    if (!problems.isEmpty())
+        m_ui.MostraMensagem(QStringLiteral("UMA GRAVAÇÃO NOS BANCOS DE DADOS FOI INTERROMPIDA NO MEIO DA SUA "
+                                           "CONFIRMAÇÃO E NÃO PÔDE SER CONCLUÍDA NEM DESFEITA - OS REGISTROS QUE "
+                                           "ELA ALTEROU NÃO PODEM SER LIDOS ATÉ QUE O ADMINISTRADOR DO BANCO DE "
+                                           "DADOS A CONCLUA OU DESFAÇA COM O USUÁRIO SYSDBA: GFIX -TWO_PHASE ALL EM "
+                                           "CADA BANCO ABAIXO (GFIX -LIST MOSTRA AS TRANSAÇÕES PENDENTES)\n")
+                            + problems.join(QLatin1Char('\n')));
 }
 
 // Without the manufacturers' settings the system cannot be used: say what failed

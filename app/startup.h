@@ -49,6 +49,7 @@ public:
 private:
     void applyArqDir();
     void recoverDatabaseFiles();
+    void settleInterruptedCommits();
     void protectPasswords();
     bool openParEmp();
     bool login();

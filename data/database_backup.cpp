@@ -8,14 +8,6 @@ namespace repquib {
 
 namespace {
 
-QString runService(const ServiceRequest &request)
-{
-    ServiceManager service;
-    if (const QString refused = service.attach(); !refused.isEmpty())
-        return refused;
-    return service.run(request);
-}
-
 QString invalidName(const QString &path)
 {
     return QStringLiteral("nome de arquivo inválido: %1").arg(path);

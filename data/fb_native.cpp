@@ -75,6 +75,7 @@ FbNativeTransaction::FbNativeTransaction(isc_db_handle *attachment, Kind kind)
 }
 
 FbNativeTransaction::FbNativeTransaction(isc_db_handle *attachment, isc_db_handle *alongside, Kind kind)
+    : m_spansTwoDatabases(true)
 {
     ISC_STATUS_ARRAY status = {};
     isc_start_transaction(status, &m_handle, 2, attachment, kTpbSize, tpbOf(kind), alongside, kTpbSize, tpbOf(kind));
@@ -91,7 +92,13 @@ void FbNativeTransaction::commit()
     if (!m_handle)
         return;
     ISC_STATUS_ARRAY status = {};
-    isc_commit_transaction(status, &m_handle);
+    if (m_spansTwoDatabases) {
+        isc_prepare_transaction(status, &m_handle);
+        if (!failed(status) && betweenCommitPhases)
+            betweenCommitPhases();
+    }
+    if (!failed(status))
+        isc_commit_transaction(status, &m_handle);
     if (failed(status)) {
         const DbError reason = engineError(status);
         rollback();

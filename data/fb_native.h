@@ -38,11 +38,18 @@ public:
     FbNativeTransaction &operator=(const FbNativeTransaction &) = delete;
 
     isc_tr_handle *handle() { return &m_handle; }
+    // Over two databases in the engine's two phases: each database stores the transaction as
+    // prepared, then each commits it.
     void commit();
     void rollback();
 
+    // For the tests of a commit cut short: called between the two phases of a commit over two
+    // databases, once both prepared it and before either committed it. Never set by the program.
+    static inline void (*betweenCommitPhases)() = nullptr;
+
 private:
     isc_tr_handle m_handle = 0;
+    bool m_spansTwoDatabases = false;
 };
 
 // A connection's attachment as the client library sees it: its handle, the

@@ -21,6 +21,14 @@ void appendShort(QByteArray &block, char tag, const QByteArray &value)
     block.append(value);
 }
 
+// A number as the engine reads it: its bytes from the lowest.
+void appendNumber(QByteArray &block, char tag, quint64 value, int bytes)
+{
+    block.append(tag);
+    for (int at = 0; at < bytes; ++at)
+        block.append(static_cast<char>((value >> (8 * at)) & 0xFF));
+}
+
 } // namespace
 
 ServiceRequest::ServiceRequest(char action)
@@ -41,9 +49,12 @@ bool ServiceRequest::addText(char tag, const QByteArray &value)
 
 void ServiceRequest::addNumber(char tag, quint32 value)
 {
-    m_bytes.append(tag);
-    for (int shift = 0; shift < 32; shift += 8)
-        m_bytes.append(static_cast<char>((value >> shift) & 0xFF));
+    appendNumber(m_bytes, tag, value, 4);
+}
+
+void ServiceRequest::addBigNumber(char tag, quint64 value)
+{
+    appendNumber(m_bytes, tag, value, 8);
 }
 
 ServiceManager::~ServiceManager()
@@ -104,6 +115,14 @@ QString ServiceManager::drainOutput()
             return {};
     }
     return {};
+}
+
+QString runService(const ServiceRequest &request)
+{
+    ServiceManager service;
+    if (const QString refused = service.attach(); !refused.isEmpty())
+        return refused;
+    return service.run(request);
 }
 
 } // namespace repquib

@@ -17,6 +17,8 @@ public:
     bool addText(char tag, const QByteArray &value);
     // A parameter of four bytes (options, flags).
     void addNumber(char tag, quint32 value);
+    // A parameter of eight bytes (a transaction number).
+    void addBigNumber(char tag, quint64 value);
 
     const QByteArray &bytes() const { return m_bytes; }
 
@@ -46,5 +48,9 @@ private:
 
     isc_svc_handle m_handle = 0;
 };
+
+// Attaches the service manager, runs the request to its end and detaches: the engine's account of
+// why it failed, empty when it went through.
+QString runService(const ServiceRequest &request);
 
 } // namespace repquib
