@@ -212,13 +212,19 @@ void valueFormatRule(FillContext &c, const QStringList &objects, const QStringLi
 {
     // Prices print with the decimals they are used with, so that a line's total is its
     // quantity times its price as printed.
+    // The decimals are the rule's; the whole part stays the one the layout was drawn for.
     const bool four = ManufacturerFlags(c.fields.ParEmp).fourDecimalValues();
-    const QString mask = four ? QStringLiteral("##,###,##0.0000") : QStringLiteral("##,###,##0.00");
-    const QString priceMask = four ? QStringLiteral("##,###,##0.0000") : QStringLiteral("##,###,##0.00##");
+    const auto setDecimals = [&c](const QString &name, QLatin1String decimals) {
+        report::ReportObject &object = requiredObject(c.report, name);
+        const QString own = object.displayFormat();
+        const qsizetype point = own.indexOf(QLatin1Char('.'));
+        const QString whole = own.isEmpty() ? QStringLiteral("##,###,##0") : point < 0 ? own : own.left(point);
+        object.setDisplayFormat(whole + QLatin1Char('.') + decimals);
+    };
     for (const QString &name : objects)
-        requiredObject(c.report, name).setDisplayFormat(mask);
+        setDecimals(name, four ? QLatin1String("0000") : QLatin1String("00"));
     for (const QString &name : prices)
-        requiredObject(c.report, name).setDisplayFormat(priceMask);
+        setDecimals(name, four ? QLatin1String("0000") : QLatin1String("00##"));
 }
 
 } // namespace repquib

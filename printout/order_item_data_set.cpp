@@ -12,7 +12,7 @@ namespace {
 
 constexpr QLatin1String kSizeField("Tamanho");
 constexpr QLatin1String kLineTotalField("TotalLinha");
-const QString kSizeQuantityMask = QStringLiteral("####.####");
+const QString kSizeQuantityMask = QStringLiteral("####.##");
 // The decimals of a product of two stored amounts: what "TotalLinha" keeps.
 constexpr int kExactProduct = 8;
 

@@ -339,7 +339,7 @@ TEST_F(CentralCopy, ACentralOrderMadeLocalTakesThePlaceOfTheCentralOfficesOwnOrI
          CentralOrderCopy::settledRefusal(1236, QStringLiteral("Pedido com faturamento - Estorne o ciclo - depois elimine"))},
         {"loaded", "insert into LOTEEFETIVADO (ID, PEDIDO, PRODUTO, LOTE, CARGA, ITEMPED) values (1, 1236, 'BOTA-1', 'L1', 1, 1)",
          "delete from LOTEEFETIVADO",
-         CentralOrderCopy::settledRefusal(1236, QStringLiteral("Pedido com BAIXA DO LOTE NA OREDEM DE CARGA."))},
+         CentralOrderCopy::settledRefusal(1236, QStringLiteral("Pedido com BAIXA DO LOTE NA OREDEM DE CARGA. LOTE(S): L1 (PRODUTO BOTA-1)"))},
         {"open there", "update CAPPED set SEL = 'U' where PEDIDO = 1236", "update CAPPED set SEL = ' ' where PEDIDO = 1236",
          CentralOrderCopy::inUseRefusal(1236)},
     };

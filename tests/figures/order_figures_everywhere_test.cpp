@@ -330,7 +330,7 @@ TEST(OrderFiguresEverywhere, EachOrderCarriesOneFigureWhereverItIsKeptShownPrint
 
 // No figure of an order printout spreads over two lines of its box: read as printed, a figure
 // broken over two lines is two numbers.
-TEST(OrderFiguresEverywhere, DISABLED_NoPrintedFigureSpreadsOverTwoLines)
+TEST(OrderFiguresEverywhere, NoPrintedFigureSpreadsOverTwoLines)
 {
     for (const ObservedOrder &o : generatedOrders().orders()) {
         SCOPED_TRACE(QStringLiteral("order %1, layout %2").arg(o.pedido).arg(o.layout).toStdString());
