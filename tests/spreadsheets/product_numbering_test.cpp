@@ -2,7 +2,8 @@
 // grows: products registered over years in several classes of a manufacturer, each under the
 // catalogue's rule, some deleted since. Every new product must take the number the rule gives
 // at that moment: one above the last number of the manufacturer's highest class, past the
-// numbers its own class already holds.
+// numbers its own class already holds. And a run reads the manufacturer's catalogue once,
+// not again for every line.
 #include "spreadsheets/product_import.h"
 
 #include "data/fb_connection.h"
@@ -212,6 +213,31 @@ TEST_F(ProductNumberingTest, NewProductsTakeTheNumbersTheCataloguesRuleGives)
     // Codes the manufacturer has, as further products.
     importAndCheck({sheetLine(ownCodes[0], 1), sheetLine(ownCodes[1], 2), sheetLine(QStringLiteral("NV-1"), 3)},
                    {kManufacturer, 3, QString(), true});
+}
+
+// What the engine read for the run, through its count of this attachment's record reads.
+long long recordsRead(FbConnection &connection)
+{
+    return firstValue(connection,
+                      QStringLiteral("select r.MON$RECORD_SEQ_READS + r.MON$RECORD_IDX_READS from MON$ATTACHMENTS a "
+                                     "join MON$RECORD_STATS r on r.MON$STAT_ID = a.MON$STAT_ID "
+                                     "where a.MON$ATTACHMENT_ID = current_connection"))
+        .toLongLong();
+}
+
+TEST_F(ProductNumberingTest, ARunReadsTheManufacturersCatalogueOnceNotForEveryLine)
+{
+    growCatalogue(4000);
+    const long long catalogue =
+        firstValue(dm->DalmorQuibTransFB, QStringLiteral("select count(*) from PRODUTO")).toLongLong();
+    std::vector<QStringList> lines;
+    for (int n = 1; n <= 200; ++n)
+        lines.push_back(sheetLine(QStringLiteral("NV-%1").arg(n), n));
+    const long long before = recordsRead(dm->DalmorQuibTransFB);
+    EXPECT_EQ(runImport(lines, {kManufacturer, 2, QString(), false}).inserted, 200);
+    const long long read = recordsRead(dm->DalmorQuibTransFB) - before;
+    // The catalogue at most once, and a few records a line.
+    EXPECT_LT(read, catalogue + 10 * static_cast<long long>(lines.size())) << read;
 }
 
 } // namespace
