@@ -1,6 +1,9 @@
-// Products from a workbook: the product import over 10,000 worksheet lines with four prices,
-// ten sizes and five colours each (its look-ups, keyed deletes and inserts, each product in
-// its own transaction) beside the raw client API doing the same look-ups, deletes and inserts.
+// Products from a workbook: the product import over 5,000, 10,000 and 20,000 worksheet lines
+// with four prices, ten sizes and five colours each (its look-ups, keyed deletes and inserts,
+// each product in its own transaction), each beside the raw client API doing the same rows by
+// the best plan: the manufacturer's last number read once, per product the look-up by code,
+// the check that the number is free, the deletes and the inserts. Twice the lines should take
+// about twice the time.
 #include "bench/benchmark_registration.h"
 #include "bench/data_size.h"
 #include "bench/database_copies.h"
@@ -13,13 +16,15 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
 using namespace repquib;
 using namespace Firebird;
 
-const int kProductLines = bench::dataSize(10000, 50);
+// The most lines a benchmark imports.
+const int kMostProductLines = bench::dataSize(20000, 40);
 constexpr int kProductManufacturer = 7;
 constexpr int kProductClass = 2;
 
@@ -37,7 +42,7 @@ SpreadsheetGrid productSheet()
     grid.rows.push_back(titles);
     static const QStringList sizes{"PP", "P", "M", "G", "GG", "XG", "34", "36", "38", "40"};
     static const QStringList colours{"AZUL", "VERDE", "PRETO", "BRANCO", "ROSA"};
-    for (int line = 1; line <= kProductLines; ++line) {
+    for (int line = 1; line <= kMostProductLines; ++line) {
         QStringList row{QStringLiteral("REF-%1").arg(line), QStringLiteral("camiseta modelo %1").arg(line),
                         QStringLiteral("1.%1,90").arg(line % 1000, 3, 10, QLatin1Char('0'))};
         for (int price = 0; price < 4; ++price)
@@ -50,7 +55,7 @@ SpreadsheetGrid productSheet()
 
 struct ProductSheetFixture {
     SpreadsheetGrid grid = productSheet();
-    std::vector<ImportedProduct> products; // the raw twin's values, read beforehand
+    std::vector<ImportedProduct> products; // the raw twin's values, read beforehand, line by line
     // No product yet, the sheet's columns mapped: each import goes into a copy of its own.
     bench::SeededDatabases noProducts{[this](TDMTab &dm) { mapColumns(dm); }};
 
@@ -67,6 +72,15 @@ struct ProductSheetFixture {
         for (int row = 1; row < grid.rowCount(); ++row)
             products.push_back(*readProductLine(readProductCells(map, ranges, grid, row)).product);
     }
+
+    // The title line and the first product lines.
+    SpreadsheetGrid firstLines(int lines) const
+    {
+        SpreadsheetGrid first;
+        first.columnCount = grid.columnCount;
+        first.rows.assign(grid.rows.begin(), grid.rows.begin() + lines + 1);
+        return first;
+    }
 };
 
 ProductSheetFixture &productSheetFixture()
@@ -75,15 +89,17 @@ ProductSheetFixture &productSheetFixture()
     return instance;
 }
 
-void BM_ProductImport_10k(benchmark::State &state)
+template <int fullLines, int smallLines>
+void productImportBench(benchmark::State &state)
 {
     ProductSheetFixture &f = productSheetFixture();
+    const SpreadsheetGrid grid = f.firstLines(bench::dataSize(fullLines, smallLines));
     int inserted = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto copy = std::make_unique<bench::AttachedCopy>(f.noProducts);
         state.ResumeTiming();
-        ProductSheetImport import(copy->dm, f.grid, {kProductManufacturer, kProductClass, QString(), false});
+        ProductSheetImport import(copy->dm, grid, {kProductManufacturer, kProductClass, QString(), false});
         import.prepare();
         for (int row = 1; row < import.rowCount(); ++row)
             import.importLine(row, {});
@@ -92,16 +108,20 @@ void BM_ProductImport_10k(benchmark::State &state)
         copy.reset();
         state.ResumeTiming();
     }
+    if (inserted != grid.rowCount() - 1)
+        state.SkipWithError("not every product was imported");
     state.counters["inserted"] = inserted;
 }
-REPQUIB_BENCHMARK(BM_ProductImport_10k)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(2));
 
-// The same products, their values read beforehand: per product the look-up by code, the
-// next sequence, the insert, the three keyed deletes and the twenty detail inserts, in a
-// transaction of its own, every statement prepared once.
-void BM_ProductImport_10k_Raw(benchmark::State &state)
+// The same products, their values read beforehand: the manufacturer's last number once, then
+// per product the look-up by code, the check that its number is free, the insert, the three
+// keyed deletes and the twenty detail inserts, in a transaction of its own, every statement
+// prepared once.
+template <int fullLines, int smallLines>
+void productImportRawBench(benchmark::State &state)
 {
     ProductSheetFixture &f = productSheetFixture();
+    const auto lines = static_cast<std::size_t>(bench::dataSize(fullLines, smallLines));
     int inserted = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -112,8 +132,8 @@ void BM_ProductImport_10k_Raw(benchmark::State &state)
         {
             ITransaction *prepareIn = raw->begin();
             bench::RawStatement find(*raw, prepareIn,
-                                     "select first 1 COD_LINHA, COD_CLASSE, SEQ_USUARIO from PRODUTO where COD_DA_FABRICA = ? "
-                                     "and COD_LINHA = ? order by COD_LINHA, COD_CLASSE, SEQ_USUARIO");
+                                     "select COD_LINHA, COD_CLASSE, SEQ_USUARIO from PRODUTO where COD_DA_FABRICA = ? "
+                                     "and COD_LINHA = ?");
             bench::RawStatement last(*raw, prepareIn, "select first 1 SEQ_USUARIO from PRODUTO where COD_LINHA = ? "
                                                       "order by COD_CLASSE desc, SEQ_USUARIO desc");
             bench::RawStatement taken(*raw, prepareIn, "select count(*) from PRODUTO where COD_LINHA = ? and COD_CLASSE = ? "
@@ -130,14 +150,18 @@ void BM_ProductImport_10k_Raw(benchmark::State &state)
             bench::RawStatement colour(*raw, prepareIn, "insert into CORPRO values (?, ?, ?, ?, ?)");
             prepareIn->commit(&raw->status());
 
-            for (const ImportedProduct &p : f.products) {
+            int sequence = 0;
+            for (std::size_t line = 0; line < lines; ++line) {
+                const ImportedProduct &p = f.products[line];
                 ITransaction *transaction = raw->begin();
+                if (line == 0) {
+                    last.setInt(0, kProductManufacturer);
+                    sequence = last.fetchInt(transaction);
+                }
                 find.setText(0, p.codigo.toUtf8());
                 find.setInt(1, kProductManufacturer);
                 find.fetchInt(transaction); // none yet: a new product
-                last.setInt(0, kProductManufacturer);
-                int sequence = last.fetchInt(transaction) + 1;
-                for (;; ++sequence) {
+                for (++sequence;; ++sequence) {
                     taken.setInt(0, kProductManufacturer);
                     taken.setInt(1, kProductClass);
                     taken.setInt(2, sequence);
@@ -191,6 +215,24 @@ void BM_ProductImport_10k_Raw(benchmark::State &state)
     }
     state.counters["inserted"] = inserted;
 }
-REPQUIB_BENCHMARK(BM_ProductImport_10k_Raw)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(2));
+
+template <int fullLines, int smallLines>
+void registerProductImport(const char *name)
+{
+    for (const bool twin : {false, true}) {
+        const std::string full = std::string(name) + (twin ? "_Raw" : "");
+        bench::registerBenchmark(full.c_str(), twin ? &productImportRawBench<fullLines, smallLines>
+                                                    : &productImportBench<fullLines, smallLines>)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(bench::iterations(2));
+    }
+}
+
+[[maybe_unused]] const bool kProductImportRegistered = [] {
+    registerProductImport<5000, 10>("BM_ProductImport_5k");
+    registerProductImport<10000, 20>("BM_ProductImport_10k");
+    registerProductImport<20000, 40>("BM_ProductImport_20k");
+    return true;
+}();
 
 } // namespace

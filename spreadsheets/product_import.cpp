@@ -121,58 +121,69 @@ ProductLineCells readProductCells(const SpreadsheetColumnMap &map, const Product
     return cells;
 }
 
-std::optional<ProductRowKey> ProductImportStore::find(const QString &code, const ProductImportTarget &target)
+std::optional<ProductRowKey> ProductImportStore::find(const QString &code)
 {
-    QString sql = QStringLiteral("select first 1 COD_LINHA, COD_CLASSE, SEQ_USUARIO from PRODUTO where COD_DA_FABRICA = ?");
+    // The factory code's index finds the few products with the code; the first in key order is
+    // picked here, as an ordered select would walk the manufacturer's whole key index instead.
+    QString sql = QStringLiteral("select COD_LINHA, COD_CLASSE, SEQ_USUARIO from PRODUTO where COD_DA_FABRICA = ?");
     QVariantList values{code};
-    if (target.manufacturer != 0) {
+    if (m_target.manufacturer != 0) {
         sql += QStringLiteral(" and COD_LINHA = ?");
-        values << target.manufacturer;
+        values << m_target.manufacturer;
     }
-    if (!target.collection.isEmpty()) {
+    if (!m_target.collection.isEmpty()) {
         sql += QStringLiteral(" and LINHA = ?");
-        values << target.collection;
+        values << m_target.collection;
     }
-    sql += QStringLiteral(" order by COD_LINHA, COD_CLASSE, SEQ_USUARIO");
     Statement select(m_master, sql);
     select.exec(values);
-    if (!select.next())
-        return std::nullopt;
-    return ProductRowKey{select.value(0).toInt(), select.value(1).toInt(), select.value(2).toInt()};
+    std::optional<ProductRowKey> first;
+    while (select.next()) {
+        const ProductRowKey key{select.value(0).toInt(), select.value(1).toInt(), select.value(2).toInt()};
+        first = first ? std::min(*first, key) : key;
+    }
+    return first;
 }
 
-int ProductImportStore::nextSequence(const ProductImportTarget &target)
+int ProductImportStore::nextSequence()
 {
     // One above the last sequence of the manufacturer's highest class, then the next one
-    // free in the chosen class.
-    Statement last(m_master, QStringLiteral("select first 1 SEQ_USUARIO from PRODUTO where COD_LINHA = ? "
-                                            "order by COD_CLASSE desc, SEQ_USUARIO desc"));
-    int sequence = last.scalar({target.manufacturer}).toInt() + 1;
+    // free in the chosen class. That last sequence is read for the run's first new product
+    // only: after a product the run wrote, the rule gives the next free one above it (the
+    // run's own products are all it adds), and the sort of the manufacturer's products is
+    // not made again for every line. A number another computer took meanwhile is still
+    // skipped, inside this product's transaction.
+    if (!m_sequenceFrom) {
+        Statement last(m_master, QStringLiteral("select first 1 SEQ_USUARIO from PRODUTO where COD_LINHA = ? "
+                                                "order by COD_CLASSE desc, SEQ_USUARIO desc"));
+        m_sequenceFrom = last.scalar({m_target.manufacturer}).toInt() + 1;
+    }
+    int sequence = *m_sequenceFrom;
     Statement taken(m_master, QStringLiteral("select count(*) from PRODUTO where COD_LINHA = ? and COD_CLASSE = ? "
                                              "and SEQ_USUARIO = ?"));
-    while (taken.scalar({target.manufacturer, target.classe, sequence}).toInt() > 0)
+    while (taken.scalar({m_target.manufacturer, m_target.classe, sequence}).toInt() > 0)
         ++sequence;
     return sequence;
 }
 
-void ProductImportStore::insert(const ImportedProduct &p, const ProductImportTarget &target, const ProductRowKey &key)
+void ProductImportStore::insert(const ImportedProduct &p, const ProductRowKey &key)
 {
     Statement(m_master, QStringLiteral("insert into PRODUTO values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                        "?, ?, ?, ?, ?, ?, ?)"))
         .exec({key.codLinha, key.codClasse, key.seqUsuario, p.codigo, p.codigo, p.codBarra, p.unidade, p.precoVenda,
-               p.descricao, collectionOrDots(target.collection), p.percIpi, p.embalagem, 0, p.perCom, p.lanPorRef,
+               p.descricao, collectionOrDots(m_target.collection), p.percIpi, p.embalagem, 0, p.perCom, p.lanPorRef,
                p.subTri, p.altura, p.largura, p.profundidade, p.peso, p.seqTam, p.estoque, p.precoCompra,
                p.precoMinimo});
 }
 
-void ProductImportStore::update(const ImportedProduct &p, const ProductImportTarget &target, const ProductRowKey &key)
+void ProductImportStore::update(const ImportedProduct &p, const ProductRowKey &key)
 {
     Statement(m_master,
               QStringLiteral("update PRODUTO set COD_DO_FORNECEDOR = ?, COD_DA_FABRICA = ?, COD_BARRA = ?, UNIDADE = ?, "
                              "PRECO_VENDA = ?, DESCRICAO = ?, LINHA = ?, PERCIPI = ?, EMBALAGEM1 = ?, ATIVADO = ?, "
                              "PERCOM = ?, LANPORREF = ?, SUBTRI = ?, ALTURA = ?, LARGURA = ?, PROFUNDIDADE = ?, PESO = ? "
                              "where COD_LINHA = ? and COD_CLASSE = ? and SEQ_USUARIO = ?"))
-        .exec({p.codigo, p.codigo, p.codBarra, p.unidade, p.precoVenda, p.descricao, collectionOrDots(target.collection),
+        .exec({p.codigo, p.codigo, p.codBarra, p.unidade, p.precoVenda, p.descricao, collectionOrDots(m_target.collection),
                p.percIpi, p.embalagem, 0, p.perCom, p.lanPorRef, p.subTri, p.altura, p.largura, p.profundidade, p.peso,
                key.codLinha, key.codClasse, key.seqUsuario});
 }
@@ -197,27 +208,29 @@ void ProductImportStore::replaceDetails(const ImportedProduct &p, const ProductR
         colour.exec(k + QVariantList{static_cast<int>(i) + 1, p.cores[i]});
 }
 
-ProductImportStore::Written ProductImportStore::write(const ImportedProduct &product, const ProductImportTarget &target)
+ProductImportStore::Written ProductImportStore::write(const ImportedProduct &product)
 {
     FbTransaction transaction(m_master);
     Written written;
-    const std::optional<ProductRowKey> existing = find(product.codigo, target);
-    if (existing && !target.newWhenCodeExists) {
+    const std::optional<ProductRowKey> existing = find(product.codigo);
+    if (existing && !m_target.newWhenCodeExists) {
         written.key = *existing;
-        update(product, target, written.key);
+        update(product, written.key);
     } else {
-        written.key = {target.manufacturer, target.classe, nextSequence(target)};
+        written.key = {m_target.manufacturer, m_target.classe, nextSequence()};
         written.inserted = true;
-        insert(product, target, written.key);
+        insert(product, written.key);
     }
     replaceDetails(product, written.key);
     transaction.commit();
+    if (written.inserted)
+        m_sequenceFrom = written.key.seqUsuario + 1;
     return written;
 }
 
-ProductSheetImport::ProductSheetImport(TDMTab &dm, const SpreadsheetGrid &grid, ProductImportTarget target)
+ProductSheetImport::ProductSheetImport(TDMTab &dm, const SpreadsheetGrid &grid, const ProductImportTarget &target)
     : m_map(std::make_unique<SpreadsheetColumnMap>(productColumnMap(dm, target.manufacturer))),
-      m_store(dm.DalmorQuibTransFB), m_grid(grid), m_target(std::move(target))
+      m_store(dm.DalmorQuibTransFB, target), m_grid(grid)
 {
 }
 
@@ -271,7 +284,7 @@ QStringList ProductSheetImport::importLine(int row, const std::function<void(con
         return line.reasons;
     }
     try {
-        const ProductImportStore::Written written = m_store.write(*line.product, m_target);
+        const ProductImportStore::Written written = m_store.write(*line.product);
         ++(written.inserted ? m_inserted : m_updated);
     } catch (const DbError &error) {
         ++m_leftOut;

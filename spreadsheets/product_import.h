@@ -3,9 +3,11 @@
 #include "spreadsheets/product_line.h"
 #include "spreadsheets/sheet_import_run.h"
 
+#include <compare>
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace repquib {
 
@@ -36,21 +38,26 @@ struct ProductImportTarget {
     bool newWhenCodeExists = false;
 };
 
-// The key of a product of the catalogue.
+// The key of a product of the catalogue; keys order as the catalogue lists them.
 struct ProductRowKey {
     int codLinha = 0;
     int codClasse = 0;
     int seqUsuario = 0;
+    auto operator<=>(const ProductRowKey &) const = default;
 };
 
-// The products of the master-data database as the import finds and writes them.
+// The products of the master-data database as one run of the import finds and writes them
+// under its target.
 class ProductImportStore {
 public:
-    explicit ProductImportStore(FbConnection &master) : m_master(master) {}
+    ProductImportStore(FbConnection &master, ProductImportTarget target)
+        : m_master(master), m_target(std::move(target))
+    {
+    }
 
-    // The first product with this factory code of the manufacturer (any manufacturer for
-    // 0) and, when one is given, of the collection, whatever its class.
-    std::optional<ProductRowKey> find(const QString &code, const ProductImportTarget &target);
+    // The first product, in key order, with this factory code of the manufacturer (any
+    // manufacturer for 0) and, when one is given, of the collection, whatever its class.
+    std::optional<ProductRowKey> find(const QString &code);
 
     struct Written {
         ProductRowKey key;
@@ -61,15 +68,19 @@ public:
     // its code updated (keeping its key, size grid, stock, purchase and minimum prices).
     // The product's earlier prices, sizes and colours go first. Throws DbError; nothing
     // is kept then.
-    Written write(const ImportedProduct &product, const ProductImportTarget &target);
+    Written write(const ImportedProduct &product);
 
 private:
-    int nextSequence(const ProductImportTarget &target);
-    void insert(const ImportedProduct &product, const ProductImportTarget &target, const ProductRowKey &key);
-    void update(const ImportedProduct &product, const ProductImportTarget &target, const ProductRowKey &key);
+    int nextSequence();
+    void insert(const ImportedProduct &product, const ProductRowKey &key);
+    void update(const ImportedProduct &product, const ProductRowKey &key);
     void replaceDetails(const ImportedProduct &product, const ProductRowKey &key);
 
     FbConnection &m_master;
+    const ProductImportTarget m_target;
+    // Where the search for the next new product's sequence starts: read from the catalogue
+    // for the run's first new product, then one above the last one the run wrote.
+    std::optional<int> m_sequenceFrom;
 };
 
 // The line step of the product import: a "FIM" line ends the block, a line left out is
@@ -77,7 +88,7 @@ private:
 // details; a product the database refuses is listed with the reason and the run goes on.
 class ProductSheetImport : public SheetLineImport {
 public:
-    ProductSheetImport(TDMTab &dm, const SpreadsheetGrid &grid, ProductImportTarget target);
+    ProductSheetImport(TDMTab &dm, const SpreadsheetGrid &grid, const ProductImportTarget &target);
     ~ProductSheetImport() override;
 
     void prepare() override;
@@ -98,7 +109,6 @@ private:
     std::unique_ptr<SpreadsheetColumnMap> m_map;
     ProductImportStore m_store;
     const SpreadsheetGrid &m_grid;
-    ProductImportTarget m_target;
     ProductRanges m_ranges;
     std::optional<SheetBlockEnd> m_blockEnd;
     int m_inserted = 0;
