@@ -39,9 +39,9 @@ OwnRows OwnRows::plan(Database db, FbConnection &live, const QString &copy, cons
     return own;
 }
 
-void OwnRows::writeInto(const QString &copy) const
+void OwnRows::writeInto(const QString &copy, const std::function<void(FbConnection &copy)> &alsoWrite) const
 {
-    if (m_accounts.rows.empty() && m_switches.isNull())
+    if (m_accounts.rows.empty() && m_switches.isNull() && !alsoWrite)
         return;
     FbConnection received(QStringLiteral("CopiaRecebida"));
     attach(received, copy);
@@ -51,6 +51,8 @@ void OwnRows::writeInto(const QString &copy) const
         Statement(received, QStringLiteral("update or insert into PARRAMETRO (CODIGO, PARAMETRO) values (1, ?) "
                                            "matching (CODIGO)"))
             .exec({m_switches});
+    if (alsoWrite)
+        alsoWrite(received);
     transaction.commit();
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace repquib {
 
 class FbConnection;
@@ -21,8 +23,9 @@ public:
     // nothing is written. Throws DbError.
     static OwnRows plan(Database db, FbConnection &live, const QString &copy, const SecretBox &secrets);
 
-    // Writes them into the copy, in one transaction. Throws DbError.
-    void writeInto(const QString &copy) const;
+    // Writes them into the copy, in one transaction, with what `alsoWrite` writes there.
+    // Throws DbError.
+    void writeInto(const QString &copy, const std::function<void(FbConnection &copy)> &alsoWrite = {}) const;
 
     const AccountsKept &accounts() const { return m_accounts; }
 

@@ -89,8 +89,14 @@ TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, co
         }
         if (steps.confirm && !steps.confirm(masterDataCopy, masterDataAccounts))
             return {TakeOver::Outcome::Declined, {}};
-        for (std::size_t i = 0; i < databases.size(); ++i)
-            own[i].writeInto(stagedNameOf(entries[i].target));
+        for (std::size_t i = 0; i < databases.size(); ++i) {
+            if (!steps.prepareCopy) {
+                own[i].writeInto(stagedNameOf(entries[i].target));
+                continue;
+            }
+            own[i].writeInto(stagedNameOf(entries[i].target),
+                             [&steps, db = databases[i]](FbConnection &copy) { steps.prepareCopy(db, copy); });
+        }
     } catch (const DbError &error) {
         return failure(error.message());
     }

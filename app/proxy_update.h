@@ -15,6 +15,7 @@
 
 namespace repquib {
 
+class FbConnection;
 class NotificationCentre;
 class TDMTab;
 struct MainWindowFields;
@@ -88,11 +89,16 @@ struct TakeOver {
 // everything as it is. It may throw DbError.
 using TakeOverConfirmation = std::function<bool(const QString &masterDataCopy, const AccountsKept &kept)>;
 
+// Writes into the copy of a database what must come in with it (or not at all), in the
+// transaction that gives the copy this computer's own rows. It may throw DbError.
+using CopyPreparation = std::function<void(Database db, FbConnection &copy)>;
+
 // How a take-over goes besides its files.
 struct TakeOverSteps {
     bool reopen = false; // the connections that were open are opened again on the new files
     ChunkCallback keepAlive;
     TakeOverConfirmation confirm;
+    CopyPreparation prepareCopy;
     SwapStepHook stopSwap; // for tests: stops the swap before a rename, as a crash there would
 };
 

@@ -136,23 +136,22 @@ ReceptionResult UpdateReception::AtualizaGeral(const QString &typedPassword)
         m_host.MostraMensagem(importFailedMessage(error.message()));
         return ReceptionResult::Failed;
     }
-    // The new files come with this computer's accounts and switches in them.
+    // The new files come with this computer's accounts and switches in them, and every order of
+    // the new main database marked as the central office's.
+    TakeOverSteps steps = takeOverSteps(false);
+    steps.prepareCopy = [](Database db, FbConnection &copy) {
+        if (db == Database::Main)
+            markEveryOrderFromCentral(copy);
+    };
     const TakeOver taken = takeOverPublishedDatabases(
-        m_dm, m_fields.CaminhoDropBox, {Database::MasterData, Database::Main, Database::Local}, takeOverSteps(false));
+        m_dm, m_fields.CaminhoDropBox, {Database::MasterData, Database::Main, Database::Local}, steps);
     if (!taken.ok()) {
         m_host.MostraMensagem(dropboxTakeOverFailedMessage(taken.error));
         return ReceptionResult::Failed;
     }
     m_notifications.notify(dropboxUpdateNotice());
     m_host.EscondePainelGeral();
-    if (m_host.IniciaSistema() == StartupResult::Ready) {
-        // Every order of the new main database is the central office's.
-        try {
-            markEveryOrderFromCentral(m_dm.DalmorQuib);
-        } catch (const DbError &error) {
-            m_host.MostraMensagem(error.message());
-        }
-    }
+    m_host.IniciaSistema();
     // The general file stays in the shared folder for the other computers; this one is not
     // offered it again, its stamp now being the published one.
     takeStamp();

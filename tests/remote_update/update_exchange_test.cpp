@@ -610,9 +610,10 @@ TEST_F(UpdateExchangeTest, TheLaptopKeepsItsAccountsWhenTheCentralOfficeBringsNo
     }
 }
 
-// This computer's accounts and switches go into the new files before they replace the old: a
-// general update cut short by a crash between its renames is finished at the next start, with
-// the central office's data and the laptop's own accounts and switches (still a proxy's).
+// This computer's accounts and switches, and the mark of the central office's orders, go into
+// the new files before they replace the old: a general update cut short by a crash between its
+// renames is finished at the next start, with the central office's data and orders and the
+// laptop's own accounts and switches (still a proxy's).
 TEST_F(UpdateExchangeTest, AGeneralUpdateCutShortByACrashComesBackWithTheLaptopsAccountsAndSwitches)
 {
     QTemporaryDir centralKeys;
@@ -661,6 +662,9 @@ TEST_F(UpdateExchangeTest, AGeneralUpdateCutShortByACrashComesBackWithTheLaptops
         expectTheLaptopsMail(remote, laptopKey, "the next start");
         EXPECT_EQ(remote.fields.Par, own.text());
         EXPECT_EQ(remote.fields.SouPreposto, 1) << "it goes on taking the updates as a proxy's computer";
+        EXPECT_EQ(remote.value(remote.dm->DalmorQuib, QStringLiteral("select list(PEDIDO) from PEDCEN")).toString(),
+                  QStringLiteral("77"))
+            << "the central office's orders came as its own, never to be sent back as this computer's";
     }
 }
 
