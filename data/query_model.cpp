@@ -15,10 +15,19 @@ QueryModel::QueryModel(SharedQuery &query, std::vector<Column> columns, QObject 
 void QueryModel::reload()
 {
     beginResetModel();
-    m_fieldIndex.clear();
-    for (const Column &c : m_columns)
-        m_fieldIndex.push_back(m_query.isActive() ? m_query.fieldIndex(c.field) : -1);
+    m_fieldsOfOpen = -1;
     endResetModel();
+}
+
+const std::vector<int> &QueryModel::fieldIndexes() const
+{
+    if (m_fieldsOfOpen != m_query.generation()) {
+        m_fieldIndex.clear();
+        for (const Column &c : m_columns)
+            m_fieldIndex.push_back(m_query.isActive() ? m_query.fieldIndex(c.field) : -1);
+        m_fieldsOfOpen = m_query.generation();
+    }
+    return m_fieldIndex;
 }
 
 void QueryModel::columnsChanged()
@@ -47,7 +56,7 @@ QVariant QueryModel::data(const QModelIndex &index, int role) const
     const Column &c = column(index.column());
     switch (role) {
     case Qt::DisplayRole: {
-        const int field = m_fieldIndex.at(static_cast<std::size_t>(index.column()));
+        const int field = fieldIndexes().at(static_cast<std::size_t>(index.column()));
         if (field < 0)
             return {};
         return m_query.text(index.row(), field).trimmed();

@@ -11,7 +11,8 @@ namespace repquib {
 class SharedQuery;
 
 // Shows chosen fields of a shared query's rows (those that pass its filter) to a grid.
-// Call reload() after the query was opened, filtered or closed.
+// Call reload() after the query was opened, filtered or closed. A grid repainted before that
+// (another window opened the query with other columns) still shows each column's own field.
 class QueryModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -39,9 +40,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    // Per column, the place of its field in the rows of the query's last open; -1 for none.
+    const std::vector<int> &fieldIndexes() const;
+
     SharedQuery &m_query;
     std::vector<Column> m_columns;
-    std::vector<int> m_fieldIndex; // per column, in the query's rows
+    mutable std::vector<int> m_fieldIndex;
+    mutable int m_fieldsOfOpen = -1; // the query's open the field places were taken from
 };
 
 } // namespace repquib

@@ -325,11 +325,15 @@ int SharedQuery::fieldIndex(const QString &field) const
 
 QVariant SharedQuery::value(int row, int column) const
 {
+    if (column < 0 || column >= m_store.columnCount())
+        return {};
     return m_store.value(storedRow(row), column);
 }
 
 QString SharedQuery::text(int row, int column) const
 {
+    if (column < 0 || column >= m_store.columnCount())
+        return {};
     return m_store.text(storedRow(row), column);
 }
 

@@ -126,7 +126,10 @@ public:
 
     QStringList fieldNames() const { return m_active ? m_fields : QStringList(); }
     int fieldIndex(const QString &field) const;
-    // One value of a row that passes the filter; column as given by fieldIndex().
+    // Counts the opens: a field index taken from an earlier open may name another field now.
+    int generation() const { return m_generation; }
+    // One value of a row that passes the filter; column as given by fieldIndex(). A column
+    // the rows do not have (-1 for a missing field) reads as null.
     QVariant value(int row, int column) const;
     // The same value as text (as textOf() gives it); texts are converted once.
     QString text(int row, int column) const;

@@ -1,6 +1,7 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/fb_connection.h"
+#include "data/query_model.h"
 #include "data/table_rows.h"
 #include "tests/test_databases.h"
 
@@ -166,4 +167,27 @@ TEST_F(SharedQueryTest, EngineErrorsFollowAPortugueseSentence)
     });
     EXPECT_TRUE(write.startsWith(QStringLiteral("O banco de dados ")) && write.contains(QStringLiteral("\n")))
         << write.toStdString();
+}
+
+// A window may open a query with other columns while another window's grid still shows it, and
+// the grid repaints before it is told: each column still shows its own field, or nothing.
+TEST_F(SharedQueryTest, AGridShowsItsOwnFieldsWhenAnotherWindowReopensItsQueryWithOtherColumns)
+{
+    SharedQuery &q = dm->QCli;
+    q.setSql(QStringLiteral("select CODIGO, SITUACAO, NOME from CLIENTE order by CODIGO"));
+    q.open();
+    std::vector<QueryModel::Column> columns(2);
+    columns[0].field = QStringLiteral("NOME");
+    columns[1].field = QStringLiteral("SITUACAO");
+    QueryModel grid(q, columns);
+    EXPECT_EQ(grid.data(grid.index(0, 0)).toString(), QStringLiteral("ZÉLIA MODAS"));
+    EXPECT_EQ(grid.data(grid.index(1, 1)).toString(), QStringLiteral("2"));
+
+    q.setSql(QStringLiteral("select NOME from CLIENTE where CODIGO = 2"));
+    q.open();
+    EXPECT_EQ(grid.data(grid.index(0, 0)).toString(), QStringLiteral("ANTÔNIO CALÇADOS"));
+    EXPECT_TRUE(grid.data(grid.index(0, 1)).isNull()) << "a field the rows no longer have";
+    EXPECT_TRUE(q.value(0, -1).isNull());
+    EXPECT_TRUE(q.value(0, 1).isNull());
+    EXPECT_TRUE(q.text(0, 5).isEmpty());
 }

@@ -31,6 +31,15 @@ QByteArray savedStream()
     return xlsWorkbookStream(contentOf(savedWorkbook(QStringLiteral("planilha_libreoffice.xls"))));
 }
 
+// How many times the file the reading may hold at its peak. Under AddressSanitizer freed blocks
+// wait in its quarantine and every block carries its red zones, so the peak holds more than the
+// reader does; a chain bounded only by its allocation table still takes twice that.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kFileCopiesHeld = 8;
+#else
+constexpr long kFileCopiesHeld = 3;
+#endif
+
 // A sector chain that runs in a circle is refused when it comes back to a sector: reading it
 // costs no more memory than the file, where a chain bounded only by the size of its allocation
 // table took sixteen times the file for a looping mini stream.
@@ -62,7 +71,7 @@ TEST(DamagedXls, ChainsThatRunInACircleAreRefusedInBoundedMemoryAndTime)
             EXPECT_EQ(refused.why, SpreadsheetRefusal::Damaged);
         }
         EXPECT_LT(processorSeconds() - started, 1.0);
-        EXPECT_LT(peakMemoryKb() - before, 3 * c.file.size() / 1024) << "KB for a file of " << c.file.size() / 1024 << " KB";
+        EXPECT_LT(peakMemoryKb() - before, kFileCopiesHeld * c.file.size() / 1024) << "KB for a file of " << c.file.size() / 1024 << " KB";
     }
 }
 

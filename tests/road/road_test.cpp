@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 
 namespace repquib::testing::road {
 namespace {
@@ -125,7 +126,10 @@ void runStage(const char *stage, const Installation &computer, const QProcessEnv
     process.waitForFinished();
     const QByteArray output = process.readAll();
     EXPECT_TRUE(ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
-        << "stage " << stage << " on " << computer.name().toStdString() << " failed:\n" << output.toStdString();
+        << "stage " << stage << " on " << computer.name().toStdString() << " failed ("
+        << (!ended ? "still running, killed"
+                   : process.exitStatus() == QProcess::CrashExit ? "crashed" : "exit code " + std::to_string(process.exitCode()))
+        << "):\n" << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << "stage " << stage << " did not run:\n" << output.toStdString();
     std::printf("stage %s: %lld ms\n", stage, static_cast<long long>(clock.elapsed()));
     if (qEnvironmentVariableIsSet("REPQUIB_ROAD_VERBOSE"))
