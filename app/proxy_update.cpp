@@ -90,12 +90,10 @@ TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, co
         if (steps.confirm && !steps.confirm(masterDataCopy, masterDataAccounts))
             return {TakeOver::Outcome::Declined, {}};
         for (std::size_t i = 0; i < databases.size(); ++i) {
-            if (!steps.prepareCopy) {
-                own[i].writeInto(stagedNameOf(entries[i].target));
-                continue;
-            }
-            own[i].writeInto(stagedNameOf(entries[i].target),
-                             [&steps, db = databases[i]](FbConnection &copy) { steps.prepareCopy(db, copy); });
+            std::function<void(FbConnection &)> alsoWrite;
+            if (steps.prepareCopy)
+                alsoWrite = [&steps, db = databases[i]](FbConnection &copy) { steps.prepareCopy(db, copy); };
+            own[i].writeInto(stagedNameOf(entries[i].target), alsoWrite);
         }
     } catch (const DbError &error) {
         return failure(error.message());
