@@ -5,6 +5,7 @@
 #include "exchange/client_tax_number.h"
 #include "exchange/orders_from_central.h"
 #include "orders/central_order_mark.h"
+#include "orders/order_client_moves.h"
 
 #include <QHash>
 #include <QMap>
@@ -311,6 +312,11 @@ void applyClientMoves(FbConnection &main, const std::vector<ClientMove> &moves, 
 {
     if (moves.empty())
         return;
+    // An XML copy of a moving order names the old code: it is put back on the new one.
+    QList<OrderClientMove> orderMoves;
+    for (const ClientMove &move : moves)
+        orderMoves.push_back({move.from, move.to});
+    recordOrderClientMoves(main, orderMoves);
     // Column names come from the schema, never from outside.
     QStringList columns;
     QStringList copied{QStringLiteral("?")};
