@@ -71,13 +71,18 @@ struct IncomingIndex {
     }
 
     // The incoming client that stays and is the local one, under another code or its own; none
-    // when the update does not bring it.
+    // when the update does not bring it. Without a valid number on either side the code is all
+    // that tells a client: the same code is the same client, renamed or not.
     const IncomingClient *samePerson(int codigo, const LocalClient &local) const
     {
         if (taxNumberNamesOneClient(local.taxNumber))
             return byNumber.value(local.taxNumber);
         const IncomingClient *sameCode = staying.value(codigo);
-        return sameCode && comparableName(sameCode->name) == comparableName(local.name) ? sameCode : nullptr;
+        if (!sameCode)
+            return nullptr;
+        if (!taxNumberNamesOneClient(withoutTrailingBlanks(sameCode->taxNumber)))
+            return sameCode;
+        return comparableName(sameCode->name) == comparableName(local.name) ? sameCode : nullptr;
     }
 
     QSet<int> brought;

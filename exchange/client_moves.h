@@ -63,8 +63,9 @@ enum class MasterDataClientRows { Own, Central };
 // update leaves, or a row in a table keyed by its code). One the update brings as the same person
 // under another code moves there; one whose code the update gives to another person moves, with
 // its registration, to a free code; one with nothing but its row is replaced by the update's. The
-// same person is a client of the same valid CNPJ or CPF or, without one, of the same code and
-// name, among the update's clients that stay; a local client that the update brings back as
+// same person is a client of the same valid CNPJ or CPF or, without one, of the same code (and
+// the same name when the update's client has a valid number), among the update's clients that
+// stay; a local client that the update brings back as
 // itself needs no move. Free codes follow the highest code that a client, a row keyed by a client
 // (in either database) or the update holds, so that no row of another waits there. Only reads.
 // Throws DbError.
