@@ -153,8 +153,8 @@ void moveRows(FbConnection &db, const ClientKeyedTable &keyed, int from, int to)
     }
 }
 
-// The highest client code that a client or a row keyed by a client holds in the databases given
-// (the master-data database when one is given), so that the codes above it are free of rows.
+} // namespace
+
 int highestClientCode(FbConnection &main, FbConnection *masterData)
 {
     int highest = Statement(main, QStringLiteral("select max(CODIGO) from CLIENTE")).scalar().toInt();
@@ -171,6 +171,8 @@ int highestClientCode(FbConnection &main, FbConnection *masterData)
         highestIn(*masterData, masterDataClientKeyedTables());
     return highest;
 }
+
+namespace {
 
 // Whether the client has rows that a move takes along, orders aside.
 bool hasRowsBesidesOrders(FbConnection &db, const std::vector<ClientKeyedTable> &tables, int codigo)

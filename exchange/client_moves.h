@@ -102,6 +102,11 @@ struct ClientKeyedTable {
 const std::vector<ClientKeyedTable> &mainClientKeyedTables();
 const std::vector<ClientKeyedTable> &masterDataClientKeyedTables();
 
+// The highest client code that a client or a row keyed by a client holds in the databases given
+// (the master-data database when one is given), so that the codes above it are free of rows.
+// Throws DbError.
+int highestClientCode(FbConnection &main, FbConnection *masterData);
+
 // Makes the moves inside the transaction the caller holds. A client moving to a free code is
 // copied there whole, with every row of every table keyed by its code; one moving to the same
 // person under another code gives that code its orders and merges its rows into that client's

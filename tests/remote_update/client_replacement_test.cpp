@@ -413,6 +413,30 @@ TEST(ClientReplacement, AClientWithoutATaxNumberRenamedAtTheCentralOfficeStaysTh
     }
 }
 
+// Rows no client holds any more (left under its code by a deletion of an older version) go to a
+// free code before the file's client of that code, another person, is stored: none of them joins
+// that person.
+TEST(ClientReplacement, RowsNoClientHoldsUnderACodeTheFileBringsMoveToAFreeCodeFirst)
+{
+    QTemporaryDir folder;
+    const QString path = clientReplacementFile(folder, QStringLiteral("VEN007.Txt"),
+                                               {namedClientLine(6, QStringLiteral("45.678.901/0001-75"), QStringLiteral("ESTRANHO"))});
+    TestDatabases dbs;
+    const std::unique_ptr<TDMTab> dm = dbs.dataModule();
+    addClientCodeRows(*dm, 6, 906, QDate(2023, 6, 1));
+    const QMap<QString, QStringList> six = clientCodeRows(*dm, Database::Main, 6);
+
+    QStringList questions;
+    const UpdateImportResult result = importAnsweringYes(*dm, path, questions);
+
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    const std::vector<ClientMove> moves{{6, QStringLiteral("(SEM CADASTRO)"), {906}, ClientMove::Kind::ToFreeCode, 7}};
+    EXPECT_EQ(questions, QStringList{clientMovesQuestion(moves)});
+    EXPECT_EQ(clientCodeRows(*dm, Database::Main, 7), six);
+    EXPECT_EQ(clientCodeRows(*dm, Database::Main, 6), (QMap<QString, QStringList>())) << "nothing of them is the stranger's";
+    EXPECT_EQ(clientReplacementCodes(*dm), QList<int>{6});
+}
+
 // The file gives each of two clients the other's code: each takes its own rows to its new code,
 // none of them mixed with the other's.
 TEST(ClientReplacement, TwoClientsWhoseCodesTheFileSwapsTakeEachItsOwnRows)
