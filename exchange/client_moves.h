@@ -65,10 +65,9 @@ enum class MasterDataClientRows { Own, Central };
 // its registration, to a free code; one with nothing but its row is replaced by the update's. The
 // same person is a client of the same valid CNPJ or CPF or, without one, of the same code (and
 // the same name when the update's client has a valid number), among the update's clients that
-// stay; a local client that the update brings back as
-// itself needs no move. Free codes follow the highest code that a client, a row keyed by a client
-// (in either database) or the update holds, so that no row of another waits there. Only reads.
-// Throws DbError.
+// stay; a local client that the update brings back as itself needs no move. Free codes follow the
+// highest code that a client, a row keyed by a client (in either database) or the update holds,
+// so that no row of another waits there. Only reads. Throws DbError.
 std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &masterData, MasterDataClientRows masterDataRows,
                                         const IncomingUpdate &update);
 

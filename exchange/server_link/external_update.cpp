@@ -519,6 +519,8 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const Q
     const TableDef &impped = schemaTable(QStringLiteral("IMPPED"));
     const TableDef &permul = schemaTable(QStringLiteral("PERMUL"));
     SharedQuery insert(QStringLiteral("QPedidoServidor"), db);
+    // The clients are stored by now: an order whose client is not here has none.
+    Statement clientHere(db, QStringLiteral("select 1 from CLIENTE where CODIGO = ?"));
     ExternalUpdateCounts counts = m_counts;
     QList<int> stored;
     for (const PulledOrder &order : orders) {
@@ -538,7 +540,7 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const Q
                 ExcluiPedidoLocal(order.pedido);
             }
             const int client = order.header.value(QStringLiteral("CODIGOCLIENTE")).toInt();
-            if (Statement(db, QStringLiteral("select 1 from CLIENTE where CODIGO = ?")).scalar({client}).isNull()) {
+            if (clientHere.scalar({client}).isNull()) {
                 refused(withoutClient(client));
                 continue;
             }
