@@ -10,6 +10,7 @@
 #include "orders/order_figures.h"
 #include "orders/posted_figures.h"
 
+#include <optional>
 #include <vector>
 
 namespace repquib {
@@ -31,7 +32,9 @@ OrderTotals RecalculoPedidoCarga::RecalculaPedido(int pedido)
     cabecalho.exec({pedido});
     if (!cabecalho.next())
         return {};
-    const int fornecedor = cabecalho.value(0).toInt();
+    // An order without a manufacturer counts with no switch on.
+    const std::optional<int> fornecedor =
+        cabecalho.isNull(0) ? std::nullopt : std::optional<int>(cabecalho.value(0).toInt());
     const double descontoEmValor = cabecalho.number(1);
     cabecalho.close();
 
@@ -60,7 +63,7 @@ OrderTotals RecalculoPedidoCarga::RecalculaPedido(int pedido)
 
     OrderFigures figures; // all 0 for an order without items
     if (!linhas.empty()) {
-        const ManufacturerFlags flags(flagsDe(fornecedor));
+        const ManufacturerFlags flags(fornecedor ? flagsDe(*fornecedor) : ManufacturerFlags::blank());
         terms.cascadeInPrices = flags.cascadeOnItems();
         terms.valuedAtTypedPrices = flags.valuedAtTypedPrices();
         terms.lineDecimals = flags.fourDecimalValues() ? 4 : 2;
