@@ -255,7 +255,7 @@ private:
                 for (const double pieces : entry.sizes)
                     item.quantity += std::llround(pieces * 10000);
             } else {
-                // Pieces in halves, metres to the millimetre, kilos to the tenth of a gram.
+                // Pieces in halves, and lengths and weights of three and four decimals.
                 const int kind = uniform(0, 2);
                 item.quantity = kind == 0 ? uniform(1, 199999) * qint64(5000)
                                 : kind == 1 ? uniform(1, 99999999) * qint64(10)
