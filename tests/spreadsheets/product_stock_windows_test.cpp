@@ -179,8 +179,7 @@ TEST_F(ProductStockWindowsTest, ProductImportOverAnXlsx)
 TEST_F(ProductStockWindowsTest, ProductImportOverAnXls)
 {
     const QString file = dir.filePath(QStringLiteral("produtos.xls"));
-    if (!writeXls(file, kProductWorkbook))
-        GTEST_SKIP() << "python3-xlwt is not installed";
+    writeXls(file, kProductWorkbook);
     runProductWindow(file);
 }
 
@@ -267,8 +266,7 @@ TEST_F(ProductStockWindowsTest, StockImportOverAnXlsx)
 TEST_F(ProductStockWindowsTest, StockImportOverAnXls)
 {
     const QString file = dir.filePath(QStringLiteral("estoque.xls"));
-    if (!writeXls(file, kStockWorkbook))
-        GTEST_SKIP() << "python3-xlwt is not installed";
+    writeXls(file, kStockWorkbook);
     runStockWindow(file);
 }
 
