@@ -33,6 +33,9 @@ double readAmount(const QString &text);
 // asks for a valid date (flag 22), the free text otherwise.
 QString deliveryForecast(const OrderHeaderFields &fields, const QString &parEmp);
 
+// What an order's header stores for a text left empty.
+inline const QString kEmptyHeaderText = QStringLiteral(".");
+
 // The blank text of the masked delivery date field.
 inline const QString kBlankDateText = QStringLiteral("  /  /    ");
 
