@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <vector>
@@ -55,11 +56,33 @@ bool typesACharacter(const QKeyEvent &key)
     return !text.isEmpty() && text.at(0).isPrint();
 }
 
+bool isModifier(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
+        || key == Qt::Key_AltGr;
+}
+
 // Whether a place after the caret still takes the character typed.
 bool hasPlaceFrom(const QLineEdit &line, int position)
 {
     const std::vector<int> places = placesOf(line.inputMask()).places;
     return std::any_of(places.cbegin(), places.cend(), [position](int place) { return place >= position; });
+}
+
+// Every place of the line holds a character: nothing typed has room unless something goes.
+bool isFull(const QLineEdit &line)
+{
+    return firstPlaceToType(line) < 0;
+}
+
+constexpr const char *kWatched = "repquib_maskedEntryWatched";
+
+// Shows, under the field, the character it refused and why.
+void showRefused(QLineEdit &line, const QString &typed)
+{
+    const QString notice = isFull(line) ? QStringLiteral("“%1” não entrou: o campo está cheio").arg(typed)
+                                        : QStringLiteral("“%1” não entrou: o campo não aceita este caractere").arg(typed);
+    QToolTip::showText(line.mapToGlobal(QPoint(0, line.height())), notice, &line);
 }
 
 class MaskedEntries : public QObject {
@@ -75,12 +98,17 @@ protected:
         auto *line = qobject_cast<QLineEdit *>(watched);
         if (!line || line->inputMask().isEmpty() || line->isReadOnly())
             return false;
+        watch(*line);
         if (type == QEvent::KeyPress)
             return keyTyped(*line, static_cast<const QKeyEvent &>(*event));
-        if (type == QEvent::MouseButtonRelease && static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton)
+        if (type == QEvent::MouseButtonRelease) {
+            if (static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton)
+                clicked(*line);
+        } else if (const auto &focus = static_cast<const QFocusEvent &>(*event); comesInAsByClick(focus)) {
+            m_enteredByClick = focus.reason() == Qt::MouseFocusReason ? line : nullptr;
+            m_replaceFrom = nullptr;
             toFirstEmptyPlace(*line);
-        else if (type == QEvent::FocusIn && comesInAsByClick(static_cast<const QFocusEvent &>(*event)))
-            toFirstEmptyPlace(*line);
+        }
         return false;
     }
 
@@ -110,18 +138,61 @@ private:
             line.setCursorPosition(first);
     }
 
-    static bool keyTyped(QLineEdit &line, const QKeyEvent &key)
+    // The release of a click: a full field entered by it is selected whole, so that what is typed
+    // replaces it; in a full field that had the keyboard, what is typed replaces from the caret
+    // on. A field with room takes the typing at its first empty place.
+    void clicked(QLineEdit &line)
     {
-        if (!typesACharacter(key) || line.hasSelectedText() || hasPlaceFrom(line, line.cursorPosition()))
-            return false;
-        const int first = firstPlaceToType(line);
-        if (first >= 0) {
-            line.setCursorPosition(first);
-            return false; // the field takes it there
+        const bool entering = m_enteredByClick == &line;
+        m_enteredByClick = nullptr;
+        m_replaceFrom = nullptr;
+        if (line.hasSelectedText())
+            return; // the user dragged over what is to go
+        if (!isFull(line)) {
+            toFirstEmptyPlace(line);
+        } else if (entering) {
+            line.selectAll();
+        } else {
+            m_replaceFrom = &line;
         }
-        QApplication::beep(); // full: the character has nowhere to go
-        return true;
     }
+
+    bool keyTyped(QLineEdit &line, const QKeyEvent &key)
+    {
+        if (!typesACharacter(key)) {
+            if (!isModifier(key.key()))
+                m_replaceFrom = nullptr; // the caret is moved or the text changed otherwise
+            return false;
+        }
+        m_typed = key.text();
+        if (m_replaceFrom == &line) {
+            m_replaceFrom = nullptr;
+            const int caret = line.cursorPosition();
+            if (!line.hasSelectedText() && hasPlaceFrom(line, caret))
+                line.setSelection(caret, line.displayText().size() - caret);
+            return false;
+        }
+        if (line.hasSelectedText() || hasPlaceFrom(line, line.cursorPosition()))
+            return false;
+        if (const int first = firstPlaceToType(line); first >= 0)
+            line.setCursorPosition(first); // the field takes it there
+        // Full, the field refuses it, and says so.
+        return false;
+    }
+
+    // A character the field refuses (no place left for it, or not one its place takes) is shown
+    // beside the field, never dropped in silence.
+    void watch(QLineEdit &line)
+    {
+        if (line.property(kWatched).toBool())
+            return;
+        line.setProperty(kWatched, true);
+        connect(&line, &QLineEdit::inputRejected, this, [this, field = &line] { showRefused(*field, m_typed); });
+    }
+
+    QString m_typed; // the character of the key being typed
+    QPointer<QLineEdit> m_enteredByClick; // a line that took the keyboard by the click under way
+    QPointer<QLineEdit> m_replaceFrom;    // a full line clicked into: typing replaces from the caret on
 };
 
 } // namespace
