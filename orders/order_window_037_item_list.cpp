@@ -2,7 +2,6 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
-#include "orders/order_header_fields.h"
 #include "platform/error_dialog.h"
 #include "ui/template/empty_mark.h"
 #include "ui/template/window_catalog.h"
@@ -33,7 +32,7 @@ void TRepForDet037::ItensPedidoClick()
         const SharedQuery &cap = dm().QCapPed;
         if (cap.hasCurrentRow()) {
             const QVariant reference = cap.value(QStringLiteral("REFERENCIA"));
-            showStoredText(m_header->Referencia, reference.isNull() ? kEmptyHeaderText : SharedQuery::textOf(reference));
+            showStoredText(m_header->Referencia, reference.isNull() ? QString() : SharedQuery::textOf(reference));
         }
     } catch (const DbError &error) {
         showErrorDialog(error.message());

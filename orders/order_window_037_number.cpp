@@ -27,6 +27,13 @@ namespace repquib {
 
 using namespace order_window_texts;
 
+namespace {
+
+// The text of a field a new order starts empty: stored as the empty text, never as none.
+const QString kEmptyText = QStringLiteral("");
+
+} // namespace
+
 void TRepForDet037::PedidoEnter()
 {
     int number = 0;
@@ -59,7 +66,7 @@ void TRepForDet037::PedidoEnter()
     const bool distributor = !m_header->CodigoFornecedor->isEnabled();
     const QString keptManufacturer = m_header->CodigoFornecedor->text();
     LimpaCapaPedido();
-    showStoredText(m_final->CondicaoPagamentoFinal, QString());
+    showStoredText(m_final->CondicaoPagamentoFinal, kEmptyText);
     TelaAjuste->hide();
     Sai = 0;
     releaseReservation();
@@ -348,7 +355,7 @@ void TRepForDet037::LimpaCapaPedido()
     for (QLineEdit *field : {h.ValTotPed, h.CodigoFornecedor, h.PedidoRep, h.DataPedido, h.CodigoVendedor,
                              h.DataEntregaD, h.Colecao, h.Comprador, h.OrdCom, h.CondicaoPagamento, h.Referencia,
                              m_final->Frete, m_final->CodTra, m_final->CodTraRed, m_final->ForPag})
-        showStoredText(field, QString());
+        showStoredText(field, kEmptyText);
     for (QLabel *label : {h.UltPed1, h.UltPed2, h.LR, h.LV, m_final->LTra, m_final->LTraRed, m_final->LTotPed,
                           m_final->LTodDes, m_final->LTotPcs})
         label->clear();
@@ -432,7 +439,7 @@ void TRepForDet037::IniciaNovoPedido()
     showStoredText(h.Comprador, proposal.Comprador);
     showStoredText(h.OrdCom, QStringLiteral("."));
     showStoredText(h.CondicaoPagamento, QStringLiteral("."));
-    showStoredText(h.Referencia, QString());
+    showStoredText(h.Referencia, kEmptyText);
     showCollection();
     restoreManufacturerSwitches();
 

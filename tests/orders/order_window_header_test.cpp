@@ -552,13 +552,13 @@ TEST_F(OrderWindowHeaderTest, ANewOrdersHeaderShowsNoMarksAndStoresWhatIsTyped)
     }
 }
 
-// An order of the central office whose texts hold the marks of empty texts, opened and its header
-// passed field by field and saved as it is: nothing asked, no column changed.
+// An order of the central office whose texts hold the marks of empty texts (or none), opened and
+// its header passed field by field and saved as it is: nothing asked, no column changed.
 TEST_F(OrderWindowHeaderTest, AnOrderOfTheCentralOfficeWithMarksPassedUnchangedChangesNothingAndAsksNothing)
 {
     f.addOrder(20, 1, 5);
     execute(f.dm().DalmorQuib, QStringLiteral("update CAPPED set CODIGOVENDEDOR = 2, COMPRADOR = '..', ORDCOM = '..', "
-                                              "CONDICAOPAGAMENTO = '..', REFERENCIA = '.', DATAENTREGA = '..', "
+                                              "CONDICAOPAGAMENTO = '..', REFERENCIA = null, DATAENTREGA = '.', "
                                               "COLECAO = '..', PEDIDOVENDEDOR = 77, BORDERO = 2 where PEDIDO = 20"));
     execute(f.dm().DalmorQuib, QStringLiteral("insert into PEDCEN (PEDIDO) values (20)"));
     const QStringList before = headerRow(20);

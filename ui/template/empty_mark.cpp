@@ -15,6 +15,9 @@ constexpr const char *kShown = "repquib_storedTextShown";
 void showStoredText(QLineEdit *line, const QString &stored)
 {
     line->setText(shownText(stored));
+    // Removed first: a property set again to a value that compares equal (a null text after an
+    // empty one) would keep the value it had.
+    line->setProperty(kStored, QVariant());
     line->setProperty(kStored, stored);
     line->setProperty(kShown, line->text());
 }

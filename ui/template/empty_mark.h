@@ -8,8 +8,9 @@ namespace repquib {
 
 // A line filled from a stored text (an opened record, a proposal, a choice from a list) shows a
 // mark as nothing and remembers the text it was filled with. While it shows what it was filled
-// with, it gives that text back as it was read (the mark, or a value its mask shows otherwise),
-// so that a field passed unchanged changes nothing stored; once typed into, it gives what it shows.
+// with, it gives that text back as it was read (the mark, a null text for a column that holds
+// none, or a value its mask shows otherwise), so that a field passed unchanged changes nothing
+// stored; once typed into, it gives what it shows.
 void showStoredText(QLineEdit *line, const QString &stored);
 
 // What a line filled by showStoredText stores: the text it was filled with while it shows it
