@@ -9,7 +9,11 @@ QString emptyMark()
 
 bool isEmptyMark(const QString &stored)
 {
-    return stored == QLatin1String("..") || stored == QLatin1String(".");
+    // A remark carried by an update file comes back as lines, each ending in a line break.
+    QStringView text(stored);
+    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        text.chop(1);
+    return text == QLatin1String("..") || text == QLatin1String(".");
 }
 
 QString shownText(const QString &stored)

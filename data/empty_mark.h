@@ -12,7 +12,7 @@ namespace repquib {
 // The mark a registration stores for an empty text.
 QString emptyMark();
 
-// Whether a stored text is one of the marks of an empty text.
+// Whether a stored text is one of the marks of an empty text (followed by nothing but line breaks).
 bool isEmptyMark(const QString &stored);
 
 // What a field or a list shows of a stored text: a mark as nothing, any other text as stored.
