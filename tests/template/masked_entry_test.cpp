@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace repquib {
 namespace {
 
@@ -62,20 +64,25 @@ protected:
     QLineEdit *date = new QLineEdit(&form);
 };
 
+// The keyboard elsewhere, or in the date already (sent back there, its caret at the end).
 TEST_F(MaskedEntryTest, AWholeDateTypedAfterAClickIntoAFullFieldReplacesIt)
 {
-    for (const ClickPlace place : {ClickPlace::Left, ClickPlace::Middle, ClickPlace::Right}) {
-        SCOPED_TRACE(testing::nameOf(place));
-        filled(QStringLiteral("15/12/2020"));
-        clickAt(pointIn(*date, place));
-        ASSERT_TRUE(date->hasFocus());
-        typeAsUser(QStringLiteral("01122026"));
-        EXPECT_EQ(date->displayText(), QStringLiteral("01/12/2026"));
-        EXPECT_EQ(refusal(), QString());
+    for (const bool inTheDate : {false, true}) {
+        for (const ClickPlace place : {ClickPlace::Left, ClickPlace::Middle, ClickPlace::Right}) {
+            SCOPED_TRACE(std::string(testing::nameOf(place)) + (inTheDate ? ", keyboard in the date" : ""));
+            filled(QStringLiteral("15/12/2020"));
+            if (inTheDate)
+                date->setFocus(Qt::OtherFocusReason);
+            clickAt(pointIn(*date, place));
+            ASSERT_TRUE(date->hasFocus());
+            typeAsUser(QStringLiteral("01122026"));
+            EXPECT_EQ(date->displayText(), QStringLiteral("01/12/2026"));
+            EXPECT_EQ(refusal(), QString());
+        }
     }
 }
 
-TEST_F(MaskedEntryTest, AClickIntoTheFieldBeingTypedReplacesFromThereToTheEnd)
+TEST_F(MaskedEntryTest, ASecondClickReplacesFromThereToTheEnd)
 {
     const struct {
         const char *typed;
@@ -85,7 +92,7 @@ TEST_F(MaskedEntryTest, AClickIntoTheFieldBeingTypedReplacesFromThereToTheEnd)
         SCOPED_TRACE(c.typed);
         filled(QStringLiteral("15/12/2020"));
         clickAt(pointIn(*date, ClickPlace::Left)); // into the field: all of it selected
-        clickAt(before(6));                         // and at its year
+        clickAt(before(6));                         // again, at its year
         typeAsUser(QLatin1String(c.typed));
         EXPECT_EQ(date->displayText(), QLatin1String(c.shown)) << "no digit of the year typed over stays";
     }
@@ -96,7 +103,7 @@ TEST_F(MaskedEntryTest, ACharacterTheFieldCannotTakeIsShownRefused)
     // Full, the caret at its end.
     filled(QStringLiteral("15/12/2020"));
     clickAt(pointIn(*date, ClickPlace::Left));
-    date->end(false);
+    date->end(false); // the selection gone
     typeAsUser(QStringLiteral("7"));
     EXPECT_EQ(date->displayText(), QStringLiteral("15/12/2020"));
     EXPECT_TRUE(refusal().contains(QStringLiteral("“7”"))) << refusal().toStdString();

@@ -93,7 +93,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if (type != QEvent::MouseButtonRelease && type != QEvent::FocusIn && type != QEvent::KeyPress)
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::FocusIn
+            && type != QEvent::KeyPress)
             return false;
         auto *line = qobject_cast<QLineEdit *>(watched);
         if (!line || line->inputMask().isEmpty() || line->isReadOnly())
@@ -101,11 +102,14 @@ protected:
         watch(*line);
         if (type == QEvent::KeyPress)
             return keyTyped(*line, static_cast<const QKeyEvent &>(*event));
-        if (type == QEvent::MouseButtonRelease) {
-            if (static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton)
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+            if (static_cast<const QMouseEvent *>(event)->button() != Qt::LeftButton)
+                return false;
+            if (type == QEvent::MouseButtonPress)
+                m_pressedOnWhole = isWholeSelected(*line) ? line : nullptr; // before the press moves the caret
+            else
                 clicked(*line);
-        } else if (const auto &focus = static_cast<const QFocusEvent &>(*event); comesInAsByClick(focus)) {
-            m_enteredByClick = focus.reason() == Qt::MouseFocusReason ? line : nullptr;
+        } else if (comesInAsByClick(static_cast<const QFocusEvent &>(*event))) {
             m_replaceFrom = nullptr;
             toFirstEmptyPlace(*line);
         }
@@ -138,23 +142,28 @@ private:
             line.setCursorPosition(first);
     }
 
-    // The release of a click: a full field entered by it is selected whole, so that what is typed
-    // replaces it; in a full field that had the keyboard, what is typed replaces from the caret
-    // on. A field with room takes the typing at its first empty place.
+    static bool isWholeSelected(const QLineEdit &line)
+    {
+        return line.hasSelectedText() && line.selectionStart() == 0 && line.selectionLength() >= line.displayText().size();
+    }
+
+    // The release of a click. A click into a full field selects it whole, so that what is typed
+    // replaces it; a second click, into the field selected whole, puts the caret where it is made,
+    // and what is typed then replaces from there to the end. A field with room takes the typing at
+    // its first empty place.
     void clicked(QLineEdit &line)
     {
-        const bool entering = m_enteredByClick == &line;
-        m_enteredByClick = nullptr;
+        const bool second = m_pressedOnWhole == &line;
+        m_pressedOnWhole = nullptr;
         m_replaceFrom = nullptr;
         if (line.hasSelectedText())
             return; // the user dragged over what is to go
-        if (!isFull(line)) {
+        if (!isFull(line))
             toFirstEmptyPlace(line);
-        } else if (entering) {
-            line.selectAll();
-        } else {
+        else if (second)
             m_replaceFrom = &line;
-        }
+        else
+            line.selectAll();
     }
 
     bool keyTyped(QLineEdit &line, const QKeyEvent &key)
@@ -191,7 +200,7 @@ private:
     }
 
     QString m_typed; // the character of the key being typed
-    QPointer<QLineEdit> m_enteredByClick; // a line that took the keyboard by the click under way
+    QPointer<QLineEdit> m_pressedOnWhole; // a line selected whole when the click under way was pressed
     QPointer<QLineEdit> m_replaceFrom;    // a full line clicked into: typing replaces from the caret on
 };
 
