@@ -169,8 +169,10 @@ private:
     bool keyTyped(QLineEdit &line, const QKeyEvent &key)
     {
         if (!typesACharacter(key)) {
-            if (!isModifier(key.key()))
+            if (!isModifier(key.key())) {
                 m_replaceFrom = nullptr; // the caret is moved or the text changed otherwise
+                m_typed.clear();
+            }
             return false;
         }
         m_typed = key.text();
@@ -190,13 +192,16 @@ private:
     }
 
     // A character the field refuses (no place left for it, or not one its place takes) is shown
-    // beside the field, never dropped in silence.
+    // under the field, never dropped in silence.
     void watch(QLineEdit &line)
     {
         if (line.property(kWatched).toBool())
             return;
         line.setProperty(kWatched, true);
-        connect(&line, &QLineEdit::inputRejected, this, [this, field = &line] { showRefused(*field, m_typed); });
+        connect(&line, &QLineEdit::inputRejected, this, [this, field = &line] {
+            if (!m_typed.isEmpty())
+                showRefused(*field, m_typed);
+        });
     }
 
     QString m_typed; // the character of the key being typed
