@@ -168,9 +168,10 @@ void TRepFor001::FormCreate()
 
     setFunctionsEnabled(false);
     m_fader = new WindowFader(this, mainWindowFade());
-    for (QWidget *panel : {static_cast<QWidget *>(m_ui->Tela1), static_cast<QWidget *>(m_ui->TelaCon),
-                           static_cast<QWidget *>(m_ui->TelaConGer)})
-        ArredondaPainel(panel);
+    ArredondaPainel(m_ui->Tela1);
+    // The update panels take the size of the list when they show: rounded at that size.
+    for (QWidget *panel : {static_cast<QWidget *>(m_ui->TelaCon), static_cast<QWidget *>(m_ui->TelaConGer)})
+        keepRounded(panel);
     connectHandlers();
 }
 

@@ -104,6 +104,8 @@ private:
     bool receptionDone(ReceptionResult result, QLineEdit *password);
     StartupResult IniciaSistema() override;
     void placeReminderPanel(QWidget &panel) override;
+    // Places an update panel (sales people or general) over the client list.
+    void placeUpdatePanel(QWidget *panel);
     void focusClientList() override;
     void LocalizacaoCliente();
     void showError(const QString &text) override;

@@ -354,7 +354,7 @@ bool TRepForDet037::percentRefused(QLineEdit *field, const QString &label, Perce
         return false;
     m_item->Refused = field;
     MostraMensagem(0, refusal);
-    field->setFocus(Qt::OtherFocusReason);
+    sendBackTo(field);
     field->selectAll();
     m_itemSteps->post([this] { m_item->Refused = nullptr; });
     return true;
@@ -439,7 +439,7 @@ void TRepForDet037::VALDESDIGExit()
     if (!value || *value < 0.0) {
         MostraMensagem(0, QStringLiteral("Desconto em valor: VALOR INVÁLIDO - DIGITE SÓ NÚMEROS, COM VÍRGULA "
                                          "NOS CENTAVOS (EX.: 10,50)"));
-        field->setFocus(Qt::OtherFocusReason);
+        sendBackTo(field);
         field->selectAll();
         return;
     }

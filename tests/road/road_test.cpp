@@ -219,6 +219,7 @@ TEST(Road, AnOrderFromAFirstClientIsPostedAtTheCentralOfficeAndComesBack)
     // What the user typed is what both computers store.
     expectStoredAsTyped(laptop);
     expectStoredAsTyped(central);
+    expectTypedAfterTheUpdate(laptop);
 }
 
 } // namespace
