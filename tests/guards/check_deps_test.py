@@ -89,9 +89,9 @@ class RunTimePass(unittest.TestCase):
 
 
 def load_guard():
-    spec = importlib.util.spec_from_file_location("check_deps", SCRIPT)
-    guard = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(guard)
+    found = importlib.util.spec_from_file_location("check_deps", SCRIPT)
+    guard = importlib.util.module_from_spec(found)
+    found.loader.exec_module(guard)
     return guard
 
 
