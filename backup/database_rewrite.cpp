@@ -81,11 +81,13 @@ DatabaseRewriteOutcome rewriteDatabaseFile(const QString &path, const QString &k
             return CopyResult::failure({});
         const QString made = folder.file(QStringLiteral("novo.fdb"));
         if (const QString why = restoreDatabase(backup, made); !why.isEmpty())
-            return CopyResult::failure(QStringLiteral("%1: o banco de dados não pôde ser reescrito (%2)").arg(path, why));
+            return CopyResult::failure(
+                QStringLiteral("%1: o banco de dados não pôde ser reescrito (%2)").arg(path, why));
         // The engine gives the files it makes rights of its own (its group's too): the new file
         // leaves the folder its owner's alone, and takes the old file's permissions at the swap.
         if (!QFile::setPermissions(made, kOwnerOnly))
-            return CopyResult::failure(QStringLiteral("%1: as permissões do arquivo não puderam ser ajustadas").arg(made));
+            return CopyResult::failure(
+                QStringLiteral("%1: as permissões do arquivo não puderam ser ajustadas").arg(made));
         if (CopyResult moved = moveIntoPlace(made, staged, ExistingTarget::Replace); !moved.ok)
             return moved;
         stopped = asked();

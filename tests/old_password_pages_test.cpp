@@ -283,7 +283,8 @@ TEST_F(OldPasswordPagesTest, ARequestToEndStopsTheRewriteAndTheNextStartDoesIt)
     }
 
     ASSERT_EQ(startAgain(), StartupResult::Ready) << ui.errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(ui.rewriting, (QStringList{mainFile() + QStringLiteral(" 1/2"), masterDataFile() + QStringLiteral(" 2/2")}));
+    EXPECT_EQ(ui.rewriting,
+              (QStringList{mainFile() + QStringLiteral(" 1/2"), masterDataFile() + QStringLiteral(" 2/2")}));
     EXPECT_EQ(ui.rewriteEnds, 1);
     EXPECT_EQ(ui.logins, 1);
     EXPECT_EQ(filesHoldingAPassword(), QStringList());

@@ -51,14 +51,15 @@ void runStatement(FbConnection &connection, const QString &sql, const QVariantLi
 void makeOlderMainDatabase(FbConnection &main)
 {
     runStatement(main, QStringLiteral("execute block as declare i integer = 1; begin "
-                                 "while (i <= %1) do begin "
-                                 "insert into CLIENTE (CODIGO, NOME, NOMEFAN, CIDADE, TELEFONE, CGC, EMAIL) values "
-                                 "(:i, 'CLIENTE ' || :i, 'FANTASIA ' || :i, 'CIDADE ' || mod(:i, 977), "
-                                 "'(11) ' || :i, :i, 'cliente' || :i || '@exemplo.com.br'); "
-                                 "i = i + 1; end end")
-                      .arg(kClientsOfTheOlderDatabase));
+                                      "while (i <= %1) do begin "
+                                      "insert into CLIENTE (CODIGO, NOME, NOMEFAN, CIDADE, TELEFONE, CGC, EMAIL) "
+                                      "values "
+                                      "(:i, 'CLIENTE ' || :i, 'FANTASIA ' || :i, 'CIDADE ' || mod(:i, 977), "
+                                      "'(11) ' || :i, :i, 'cliente' || :i || '@exemplo.com.br'); "
+                                      "i = i + 1; end end")
+                           .arg(kClientsOfTheOlderDatabase));
     runStatement(main, QStringLiteral("insert into CONFEMAIL (USUARIO, PORTA, SENHA) values (?, 587, ?)"),
-            {kSemUsuario, QStringLiteral("Mail!9zq")});
+                 {kSemUsuario, QStringLiteral("Mail!9zq")});
 }
 
 ino_t inodeOf(const QString &path)

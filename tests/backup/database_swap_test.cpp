@@ -185,15 +185,15 @@ TEST_F(DatabaseSwapTest, ANewFileGoesInWithThePermissionsOfTheFileItReplaces)
     DatabaseFilesReplacement replacement(std::move(entries));
     ASSERT_TRUE(replacement.stage());
     const QFileDevice::Permissions mine = QFileDevice::ReadUser | QFileDevice::WriteUser;
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     for (Database db : kSwapOrder)
-        EXPECT_EQ(QFileInfo(stagedNameOf(dbs.path(db))).permissions() & ~mine,
-                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_EQ(QFileInfo(stagedNameOf(dbs.path(db))).permissions() & ~mine, ownerOnly);
 
     closeAll();
     ASSERT_TRUE(replacement.commit().ok);
     for (Database db : kSwapOrder)
-        EXPECT_EQ(QFileInfo(dbs.path(db)).permissions() & ~mine, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                                     | QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+        EXPECT_EQ(QFileInfo(dbs.path(db)).permissions() & ~mine,
+                  ownerOnly | QFileDevice::ReadGroup | QFileDevice::WriteGroup);
     expectOnlyTheLiveFiles();
 }
 
@@ -216,7 +216,8 @@ TEST_F(DatabaseSwapTest, ANewFileThatFailsItsChecksIsNamedNeverTheLiveFile)
             writeFile(target, c.bytes);
             return CopyResult::success();
         };
-        DatabaseFilesReplacement replacement({DatabaseFilesReplacement::Entry(live, knownTableOf(Database::Main), make)});
+        DatabaseFilesReplacement replacement(
+            {DatabaseFilesReplacement::Entry(live, knownTableOf(Database::Main), make)});
 
         EXPECT_FALSE(replacement.stage());
         const QString why = replacement.staged().front().error;
