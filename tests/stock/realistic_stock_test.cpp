@@ -3,8 +3,8 @@
 // and effectuated.
 #include "catalogue/product_window_032.h"
 #include "data/dmtab.h"
-#include "data/shared_query.h"
 #include "data/option_flags.h"
+#include "data/shared_query.h"
 #include "data/statement.h"
 #include "orders/order_calculation.h"
 #include "orders/order_deletion.h"
