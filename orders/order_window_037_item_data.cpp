@@ -163,6 +163,13 @@ void TRepForDet037::MostraDadosProduto()
     } catch (const DbError &) {
         clientSt.reset();
     }
+    // The stock shown is the code's, read now: the products held for the search may be older.
+    try {
+        if (const std::optional<QVariant> stock = ProductData(dm()).codeStock(*m_item->product))
+            m_item->product->estoque = *stock;
+    } catch (const DbError &) {
+        // The product's own stock, as read with it, stays.
+    }
     const ProductDataFields f = showProductData(*m_item->product, m_item->PrecoPro, clientSt);
     if (f.desP)
         it.DesP->setText(shownText(*f.desP));
