@@ -94,25 +94,45 @@ int OrderHeaderStore::nextNrBloco(int codRep)
     return q.asInteger(QStringLiteral("PEDSEQ"));
 }
 
+const QStringList &OrderHeaderStore::updatedColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("PEDSEQREP"),  QStringLiteral("CODIGOVENDEDOR"), QStringLiteral("CODIGOCLIENTE"),
+        QStringLiteral("CODIGOFORNECEDOR"), QStringLiteral("DATAPEDIDO"), QStringLiteral("DATAENTREGA"),
+        QStringLiteral("COMPRADOR"),  QStringLiteral("CONDICAOPAGAMENTO"), QStringLiteral("COLECAO"),
+        QStringLiteral("REFERENCIA"), QStringLiteral("ORDCOM")};
+    return columns;
+}
+
+namespace {
+
+// The values an update writes, in the order of updatedColumns(): those the user left as read
+// are written as read.
+QVariantList updatedValues(const OrderHeaderValues &v)
+{
+    const QVariantList typed{v.pedSeqRep,  v.codigoVendedor, v.codigoCliente,     v.codigoFornecedor,
+                             v.dataPedido, v.dataEntrega,    v.comprador,         v.condicaoPagamento,
+                             v.colecao,    v.referencia,     v.ordCom};
+    const QStringList &columns = OrderHeaderStore::updatedColumns();
+    QVariantList values;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        values << v.kept.value(columns.at(i), typed.at(i));
+    return values;
+}
+
+} // namespace
+
 bool OrderHeaderStore::update(const OrderHeaderValues &v)
 {
+    const QStringList &columns = updatedColumns();
+    QStringList assignments;
+    for (const QString &column : columns)
+        assignments << QStringLiteral("%1=:%1").arg(column);
     SharedQuery &q = m_dm.QCapPed;
-    q.setSql(QStringLiteral(
-        "Update CapPed Set PEDSEQREP=:PEDSEQREP, CODIGOVENDEDOR=:CODIGOVENDEDOR, CODIGOCLIENTE=:CODIGOCLIENTE, "
-        "CODIGOFORNECEDOR=:CODIGOFORNECEDOR, DATAPEDIDO=:DATAPEDIDO, DATAENTREGA=:DATAENTREGA, "
-        "COMPRADOR=:COMPRADOR, CONDICAOPAGAMENTO=:CONDICAOPAGAMENTO, COLECAO=:COLECAO, "
-        "REFERENCIA=:REFERENCIA, ORDCOM=:ORDCOM  Where Pedido=:Pedido"));
-    q.setParam(QStringLiteral("PEDSEQREP"), v.pedSeqRep);
-    q.setParam(QStringLiteral("CODIGOVENDEDOR"), v.codigoVendedor);
-    q.setParam(QStringLiteral("CODIGOCLIENTE"), v.codigoCliente);
-    q.setParam(QStringLiteral("CODIGOFORNECEDOR"), v.codigoFornecedor);
-    q.setParam(QStringLiteral("DATAPEDIDO"), v.dataPedido);
-    q.setParam(QStringLiteral("DATAENTREGA"), v.dataEntrega);
-    q.setParam(QStringLiteral("COMPRADOR"), v.comprador);
-    q.setParam(QStringLiteral("CONDICAOPAGAMENTO"), v.condicaoPagamento);
-    q.setParam(QStringLiteral("COLECAO"), v.colecao);
-    q.setParam(QStringLiteral("REFERENCIA"), v.referencia);
-    q.setParam(QStringLiteral("ORDCOM"), v.ordCom);
+    q.setSql(QStringLiteral("Update CapPed Set %1  Where Pedido=:Pedido").arg(assignments.join(QStringLiteral(", "))));
+    const QVariantList values = updatedValues(v);
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        q.setParam(columns.at(i), values.at(i));
     q.setParam(QStringLiteral("Pedido"), v.pedido);
     q.execSql();
     return q.rowsAffected() > 0;
@@ -120,18 +140,12 @@ bool OrderHeaderStore::update(const OrderHeaderValues &v)
 
 bool OrderHeaderStore::differs(const OrderHeaderValues &v)
 {
-    Statement same(m_dm.DalmorQuib,
-                   QStringLiteral("select count(*) from CAPPED where PEDIDO = ? and PEDSEQREP is not distinct from ? "
-                                  "and CODIGOVENDEDOR is not distinct from ? and CODIGOCLIENTE is not distinct from ? "
-                                  "and CODIGOFORNECEDOR is not distinct from ? and DATAPEDIDO is not distinct from ? "
-                                  "and DATAENTREGA is not distinct from ? and COMPRADOR is not distinct from ? "
-                                  "and CONDICAOPAGAMENTO is not distinct from ? and COLECAO is not distinct from ? "
-                                  "and REFERENCIA is not distinct from ? and ORDCOM is not distinct from ?"));
-    const bool unchanged = same.scalar({v.pedido, v.pedSeqRep, v.codigoVendedor, v.codigoCliente, v.codigoFornecedor,
-                                        v.dataPedido, v.dataEntrega, v.comprador, v.condicaoPagamento, v.colecao,
-                                        v.referencia, v.ordCom})
-                               .toInt()
-        > 0;
+    QStringList same{QStringLiteral("PEDIDO = ?")};
+    for (const QString &column : updatedColumns())
+        same << column + QStringLiteral(" is not distinct from ?");
+    Statement count(m_dm.DalmorQuib,
+                    QStringLiteral("select count(*) from CAPPED where %1").arg(same.join(QStringLiteral(" and "))));
+    const bool unchanged = count.scalar(QVariantList{v.pedido} << updatedValues(v)).toInt() > 0;
     if (unchanged)
         return false;
     return !Statement(m_dm.DalmorQuib, QStringLiteral("select PEDIDO from CAPPED where PEDIDO = ?")).scalar({v.pedido}).isNull();

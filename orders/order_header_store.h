@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 
 namespace repquib {
 
@@ -23,6 +25,9 @@ struct OrderHeaderValues {
     int pedSeqRep = 0;       // Nr Bloco (updates only: a new header takes the next one)
     double valorPedido = 0;  // the total typed in the header (new headers only)
     QString observacao;      // the remark (new headers only)
+    // Columns of a stored header whose fields the user left as they were opened, each with the
+    // value read (a null included): an update writes and compares these as read.
+    QVariantMap kept;
 };
 
 // Writes order headers (CAPPED).
@@ -36,9 +41,12 @@ public:
     // Nr Bloco nor lets two headers share one. Returns the Nr Bloco. Throws DbError.
     int insert(const OrderHeaderValues &values);
 
-    // Rewrites the eleven header columns of a stored order; the rest (totals written by
-    // the items, the Nr Bloco counter) is left alone. False when the order is not
-    // stored. Throws DbError.
+    // The header columns an update rewrites; the rest (totals written by the items, the Nr
+    // Bloco counter) is left alone.
+    static const QStringList &updatedColumns();
+
+    // Rewrites the header columns of a stored order. False when the order is not stored.
+    // Throws DbError.
     bool update(const OrderHeaderValues &values);
     // Whether the stored header holds other values in those columns than the ones given
     // (false when the order is not stored). Throws DbError.

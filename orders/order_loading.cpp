@@ -4,6 +4,7 @@
 #include "data/option_flags.h"
 #include "orders/manufacturer_flags.h"
 #include "orders/order_figures_reading.h"
+#include "orders/order_header_store.h"
 #include "platform/shown_number.h"
 #include "ui/template/period_dates.h"
 
@@ -94,11 +95,13 @@ LoadedOrder CarregaPedido(TDMTab &dm, int pedido)
         order.clientName = cli.asString(QStringLiteral("NOME"));
     }
 
+    for (const QString &column : OrderHeaderStore::updatedColumns())
+        order.stored.insert(column, cap.value(column));
     OrderHeaderFields &f = order.fields;
     f.Pedido = cap.asString(QStringLiteral("PEDIDO"));
     f.PedidoRep = textOr(cap, QStringLiteral("PEDSEQREP"), QStringLiteral("0"));
 
-    f.CodigoVendedor = cap.asString(QStringLiteral("CODIGOVENDEDOR"));
+    f.CodigoVendedor = textOr(cap, QStringLiteral("CODIGOVENDEDOR"), QStringLiteral("0")); // 0: none
     SharedQuery &ven = dm.QVen;
     ven.setSql(QStringLiteral("SELECT *  FROM VENDEDOR"));
     ven.open();

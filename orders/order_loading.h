@@ -4,6 +4,7 @@
 #include "orders/order_header_fields.h"
 
 #include <QString>
+#include <QVariantMap>
 
 namespace repquib {
 
@@ -29,6 +30,7 @@ struct LoadedOrder {
     QString sel;                 // the in-use mark as read
 
     OrderHeaderFields fields;
+    QVariantMap stored;          // the columns a header's save rewrites, as read
     QString LV;                  // sales person's name
     QString CondicaoPagamentoFinal;
     QString CodTra, LTra, CodTraRed, LTraRed, Frete, ForPag;

@@ -28,6 +28,7 @@ class OrderClientHistoryPanel037;
 
 class OrderDateField;
 struct LoadedOrder;
+struct OrderHeaderValues;
 class OrderFieldKeys;
 class OrderInUseMark;
 class PeriodCalendar;
@@ -184,6 +185,7 @@ private:
     void updateManufacturerChoice();
     void showCollection();
     bool saveHeader(bool inserting);
+    void keepUnchangedFields(OrderHeaderValues &values) const;
     bool currentClient(int &code);
     bool readPedido(int &pedido) const;
     // While the client's history is shown the window neither closes nor moves on.

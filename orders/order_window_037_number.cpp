@@ -15,6 +15,7 @@
 #include "platform/question_dialog.h"
 #include "ui/template/empty_mark.h"
 #include "ui/template/entry_colours.h"
+#include "ui/template/kept_value.h"
 #include "ui/template/window_catalog.h"
 
 #include "ui_order_final_screen_037.h"
@@ -291,11 +292,16 @@ void TRepForDet037::fillFromOrder(const LoadedOrder &order)
     const OrderHeaderFields &f = order.fields;
     CodCli = order.codCli;
     h.Label12->setText(QStringLiteral("Pedido: ") + order.clientName);
+    // A field passed unchanged stores what was read, a column that holds none included.
+    auto showStored = [&order](QLineEdit *field, const QString &shown, const char *column) {
+        field->setText(shown);
+        keepStoredValue(field, order.stored.value(QLatin1String(column)));
+    };
     h.Pedido->setText(f.Pedido);
-    h.PedidoRep->setText(f.PedidoRep);
-    h.CodigoVendedor->setText(f.CodigoVendedor);
+    showStored(h.PedidoRep, f.PedidoRep, "PEDSEQREP");
+    showStored(h.CodigoVendedor, f.CodigoVendedor, "CODIGOVENDEDOR");
     h.LV->setText(order.LV);
-    h.CodigoFornecedor->setText(f.CodigoFornecedor);
+    showStored(h.CodigoFornecedor, f.CodigoFornecedor, "CODIGOFORNECEDOR");
     if (order.outcome == LoadedOrder::Outcome::ManufacturerMissing)
         return;
     h.LR->setText(order.LR);
@@ -304,7 +310,7 @@ void TRepForDet037::fillFromOrder(const LoadedOrder &order)
     LeParametro();
     ParEmp = order.parEmp;
     restoreManufacturerSwitches();
-    h.DataPedido->setText(f.DataPedido);
+    showStored(h.DataPedido, f.DataPedido, "DATAPEDIDO");
     const bool dateField = ManufacturerFlags(ParEmp).forecastIsDate();
     showDeliveryField(dateField);
     // The texts show their marks as nothing and keep what was read: passed unchanged, they
@@ -314,7 +320,7 @@ void TRepForDet037::fillFromOrder(const LoadedOrder &order)
     else
         showStoredText(h.DataEntrega, f.DataEntrega);
     m_final->VALDESDIG->setText(order.VALDESDIG);
-    h.Colecao->setText(f.Colecao); // hidden: the collection's check reads it as stored
+    showStored(h.Colecao, f.Colecao, "COLECAO"); // hidden: the collection's check reads it as stored
     showStoredText(h.Comprador, f.Comprador);
     showStoredText(h.Referencia, f.Referencia);
     showStoredText(h.OrdCom, f.OrdCom);
@@ -352,10 +358,15 @@ void TRepForDet037::showCollection()
 void TRepForDet037::LimpaCapaPedido()
 {
     Ui::OrderHeaderScreen037 &h = *m_header;
-    for (QLineEdit *field : {h.ValTotPed, h.CodigoFornecedor, h.PedidoRep, h.DataPedido, h.CodigoVendedor,
-                             h.DataEntregaD, h.Colecao, h.Comprador, h.OrdCom, h.CondicaoPagamento, h.Referencia,
-                             m_final->Frete, m_final->CodTra, m_final->CodTraRed, m_final->ForPag})
+    for (QLineEdit *field : {h.DataEntregaD, h.Colecao, h.Comprador, h.OrdCom, h.CondicaoPagamento, h.Referencia,
+                             m_final->Frete, m_final->ForPag})
         showStoredText(field, kEmptyText);
+    // Numbers, codes and dates store what they show until an order is opened.
+    for (QLineEdit *field : {h.ValTotPed, h.CodigoFornecedor, h.PedidoRep, h.DataPedido, h.CodigoVendedor,
+                             m_final->CodTra, m_final->CodTraRed}) {
+        field->clear();
+        forgetStoredValue(field);
+    }
     for (QLabel *label : {h.UltPed1, h.UltPed2, h.LR, h.LV, m_final->LTra, m_final->LTraRed, m_final->LTotPed,
                           m_final->LTodDes, m_final->LTotPcs})
         label->clear();

@@ -8,6 +8,7 @@
 #include "orders/pick_lists.h"
 #include "platform/error_dialog.h"
 #include "ui/template/empty_mark.h"
+#include "ui/template/kept_value.h"
 #include "ui_order_final_screen_037.h"
 #include "ui_order_header_screen_037.h"
 
@@ -160,8 +161,14 @@ void TRepForDet037::DevolveConsulta(PickKind kind, const QString &text, const QV
 {
     const PickReturn back = repquib::DevolveConsulta(kind, ConPgt, text, code);
     if (!back.field.isEmpty()) {
-        if (auto *field = findChild<QLineEdit *>(back.field))
-            showStoredText(field, back.value); // a row's mark is an empty choice
+        if (auto *field = findChild<QLineEdit *>(back.field)) {
+            if (code.isNull()) {
+                showStoredText(field, back.value); // a row's mark is an empty choice
+            } else {
+                field->setText(back.value); // a code is stored as the field shows it
+                forgetStoredValue(field);
+            }
+        }
     }
     if (!back.label.isEmpty()) {
         if (auto *label = findChild<QLabel *>(back.label))

@@ -8,6 +8,7 @@
 #include "orders/order_header_store.h"
 #include "platform/error_dialog.h"
 #include "ui/template/empty_mark.h"
+#include "ui/template/kept_value.h"
 #include "ui/template/period_dates.h"
 
 #include "ui_order_final_screen_037.h"
@@ -84,6 +85,8 @@ bool TRepForDet037::saveHeader(bool inserting)
     values.observacao = fields.ObsPed;
     if (!readInteger(fields.PedidoRep.trimmed(), values.pedSeqRep))
         values.pedSeqRep = 0;
+    if (!inserting)
+        keepUnchangedFields(values);
 
     OrderHeaderStore store(dm());
     bool changed = false;
@@ -120,6 +123,30 @@ bool TRepForDet037::saveHeader(bool inserting)
     if (changed)
         centralOrderChanged(values.pedido);
     return true;
+}
+
+void TRepForDet037::keepUnchangedFields(OrderHeaderValues &values) const
+{
+    // The fields of a stored header the user left as the order was opened store what was read,
+    // a column that holds none included; a proposal or a list's choice was kept as it was shown.
+    const Ui::OrderHeaderScreen037 &h = *m_header;
+    const bool forecastIsDate = ManufacturerFlags(ParEmp).forecastIsDate();
+    const std::pair<const char *, const QWidget *> fields[] = {
+        {"PEDSEQREP", h.PedidoRep},
+        {"CODIGOVENDEDOR", h.CodigoVendedor},
+        {"CODIGOFORNECEDOR", h.CodigoFornecedor},
+        {"DATAPEDIDO", h.DataPedido},
+        {"DATAENTREGA", forecastIsDate ? h.DataEntregaD : h.DataEntrega},
+        {"COMPRADOR", h.Comprador},
+        {"CONDICAOPAGAMENTO", h.CondicaoPagamento},
+        {"COLECAO", h.Colecao},
+        {"REFERENCIA", h.Referencia},
+        {"ORDCOM", h.OrdCom},
+    };
+    for (const auto &[column, field] : fields) {
+        if (const std::optional<QVariant> kept = keptValue(field))
+            values.kept.insert(QLatin1String(column), *kept);
+    }
 }
 
 bool TRepForDet037::headerStored() const

@@ -4,6 +4,7 @@
 // the commission percentages, and a whole header saved and opened again.
 #include "orders/order_window_037.h"
 #include "data/schema.h"
+#include "orders/central_order_mark.h"
 #include "orders/pick_lists.h"
 #include "platform/question_dialog.h"
 #include "tests/notice_catcher.h"
@@ -581,6 +582,60 @@ TEST_F(OrderWindowHeaderTest, AnOrderOfTheCentralOfficeWithMarksPassedUnchangedC
     EXPECT_EQ(asked, QStringList());
     EXPECT_EQ(headerRow(20), before);
     EXPECT_EQ(scalarOf(f.dm().DalmorQuib, QStringLiteral("select count(*) from PEDCEN where PEDIDO = 20")).toInt(), 1);
+}
+
+// An order of the central office that holds none in the header's numbers, date and texts beside
+// the marks of empty texts (as a copy of the central office's own tables may), opened and its
+// header passed field by field and saved as it is: nothing shown or asked, no column of its row
+// changed, and it stays the central office's. Opened again and a text holding none and one
+// holding a mark typed into: those two store what was typed, the rest stays, and the user is
+// asked once whether it becomes this computer's order.
+TEST_F(OrderWindowHeaderTest, AnOrderOfTheCentralOfficeWithNullsPassedUnchangedKeepsItsWholeRow)
+{
+    f.addOrder(20, 1, 5);
+    execute(f.dm().DalmorQuib,
+            QStringLiteral("update CAPPED set CODIGOVENDEDOR = null, PEDSEQREP = null, DATAPEDIDO = null, "
+                           "DATAENTREGA = null, COMPRADOR = null, ORDCOM = '.', CONDICAOPAGAMENTO = '..', "
+                           "REFERENCIA = null, COLECAO = null, PEDIDOVENDEDOR = 77, BORDERO = 2 where PEDIDO = 20"));
+    execute(f.dm().DalmorQuib, QStringLiteral("insert into PEDCEN (PEDIDO) values (20)"));
+    const QStringList before = headerRow(20);
+    QStringList asked;
+    setQuestionHandler([&asked](const QString &text, bool) {
+        asked << text;
+        return Answer::No;
+    });
+    NoticeCatcher catcher;
+    const auto openOrder20 = [this] {
+        open();
+        edit("Pedido")->setText(QStringLiteral("20"));
+        moveTo("CodigoVendedor");
+        ASSERT_EQ(window->Cond, 1);
+    };
+    openOrder20();
+    EXPECT_EQ(edit("CodigoVendedor")->text(), QStringLiteral("0")) << "no sales person";
+    for (const char *name : {"DataPedido", "CodigoVendedor", "DataEntrega", "Comprador", "OrdCom", "PedidoRep",
+                             "CondicaoPagamento", "Referencia", "ValTotPed", "GraCap"})
+        moveTo(name);
+    button("GraCap")->click();
+    settle();
+    EXPECT_EQ(catcher.notices, QStringList());
+    EXPECT_EQ(asked, QStringList());
+    EXPECT_EQ(headerRow(20), before);
+    EXPECT_EQ(scalarOf(f.dm().DalmorQuib, QStringLiteral("select count(*) from PEDCEN where PEDIDO = 20")).toInt(), 1);
+    window->Image1Click();
+    QTRY_VERIFY(!window->isVisible());
+    window.reset();
+
+    openOrder20();
+    typeInto("Comprador", QStringLiteral("JOAO"));
+    typeInto("OrdCom", QStringLiteral("OC77"));
+    button("GraCap")->click();
+    settle();
+    EXPECT_EQ(asked, QStringList{centralOrderChangedQuestion()});
+    QStringList expected = before;
+    expected.replaceInStrings(QStringLiteral("COMPRADOR null"), QStringLiteral("COMPRADOR=JOAO"));
+    expected.replaceInStrings(QStringLiteral("ORDCOM=."), QStringLiteral("ORDCOM=OC77"));
+    EXPECT_EQ(headerRow(20), expected);
 }
 
 // A sales person that does not exist, refused as the user clicks into the buyer; the notice

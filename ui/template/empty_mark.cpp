@@ -1,34 +1,41 @@
 #include "ui/template/empty_mark.h"
 
 #include <QLineEdit>
-#include <QVariant>
+#include <QPlainTextEdit>
 
 namespace repquib {
 
 namespace {
 
-constexpr const char *kStored = "repquib_storedText";
-constexpr const char *kShown = "repquib_storedTextShown";
+QString storedOf(const QWidget *field, const QString &shown, const QString &whenEmpty)
+{
+    if (const std::optional<QVariant> kept = keptValue(field))
+        return kept->toString();
+    return shown.isEmpty() ? whenEmpty : shown;
+}
 
 } // namespace
 
 void showStoredText(QLineEdit *line, const QString &stored)
 {
     line->setText(shownText(stored));
-    // Removed first: a property set again to a value that compares equal (a null text after an
-    // empty one) would keep the value it had.
-    line->setProperty(kStored, QVariant());
-    line->setProperty(kStored, stored);
-    line->setProperty(kShown, line->text());
+    keepStoredValue(line, stored);
+}
+
+void showStoredText(QPlainTextEdit *memo, const QString &stored)
+{
+    memo->setPlainText(shownText(stored));
+    keepStoredValue(memo, stored);
 }
 
 QString storedTextOf(const QLineEdit *line, const QString &whenEmpty)
 {
-    const QString shown = line->text();
-    const QVariant filledWith = line->property(kShown);
-    if (filledWith.isValid() && filledWith.toString() == shown)
-        return line->property(kStored).toString();
-    return shown.isEmpty() ? whenEmpty : shown;
+    return storedOf(line, line->text(), whenEmpty);
+}
+
+QString storedTextOf(const QPlainTextEdit *memo, const QString &whenEmpty)
+{
+    return storedOf(memo, memo->toPlainText(), whenEmpty);
 }
 
 } // namespace repquib
