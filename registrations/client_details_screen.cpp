@@ -11,6 +11,7 @@
 #include "registrations/radio_choice.h"
 #include "ui/template/column_edit.h"
 #include "ui/template/empty_mark.h"
+#include "ui/template/kept_value.h"
 #include "ui/template/message_window.h"
 #include "ui/template/period_calendar.h"
 #include "ui/template/window_catalog.h"
@@ -231,6 +232,8 @@ void ClientDetailsScreen::CarregaDetalhes()
     limpaComplemento();
     chooseItem(m_ui.SitNotFisEle, -1);
     m_ui.EmaNotFisEle->clear();
+    forgetStoredValue(m_ui.SitNotFisEle);
+    forgetStoredValue(m_ui.EmaNotFisEle);
     CodCom = 0;
     CodNotFis = 0;
     try {
@@ -254,8 +257,10 @@ void ClientDetailsScreen::recarregaLista(Lista &l)
 
 void ClientDetailsScreen::limpaLista(Lista &l)
 {
-    for (auto &[field, column] : l.fields)
+    for (auto &[field, column] : l.fields) {
         field->clear();
+        forgetStoredValue(field);
+    }
 }
 
 void ClientDetailsScreen::mostraAlteracao(Lista &l, bool shown)
@@ -282,6 +287,7 @@ void ClientDetailsScreen::escolheLinha(L list)
         } else {
             field->setText(textOf(value));
         }
+        keepStoredValue(field, value); // left as shown, it stores what the row holds
     }
     l.fields.front().first->setFocus(Qt::OtherFocusReason);
     mostraAlteracao(l, true);
@@ -299,6 +305,12 @@ void ClientDetailsScreen::gravaLinha(L list)
     if (values.contains(QStringLiteral("PERCAP")))
         values.insert(QStringLiteral("PERCAP"),
                       parseBrazilianAmount(values.value(QStringLiteral("PERCAP")).toString()).value_or(0.0));
+    if (l.seq != 0) {
+        for (auto &[field, column] : l.fields) {
+            if (const std::optional<QVariant> kept = keptValue(field))
+                values.insert(column, *kept);
+        }
+    }
     try {
         if (m_details.saveRow(list, m_client, l.seq, values) == 0)
             MostraMensagem(QStringLiteral("Registro não encontrado: foi excluído por outro computador."));
@@ -349,8 +361,10 @@ void ClientDetailsScreen::eliminaLinha(L list)
 void ClientDetailsScreen::limpaComplemento()
 {
     for (QLineEdit *field : {m_ui.CapitalInicial, m_ui.JunCom, m_ui.CapitalGiro, m_ui.RamAti, m_ui.EstoqueAtual,
-                             m_ui.DatFun, m_ui.Credito, m_ui.ObsCom})
+                             m_ui.DatFun, m_ui.Credito, m_ui.ObsCom}) {
         field->clear();
+        forgetStoredValue(field);
+    }
 }
 
 void ClientDetailsScreen::carregaComplemento()
@@ -359,15 +373,30 @@ void ClientDetailsScreen::carregaComplemento()
     if (!row || m_client == 0)
         return;
     CodCom = m_client;
-    m_ui.CapitalInicial->setText(amountText(row->value(QStringLiteral("CAPITALINICIAL"))));
-    m_ui.CapitalGiro->setText(amountText(row->value(QStringLiteral("CAPITALGIRO"))));
-    m_ui.EstoqueAtual->setText(amountText(row->value(QStringLiteral("ESTOQUEATUAL"))));
-    m_ui.Credito->setText(amountText(row->value(QStringLiteral("CREDITO"))));
-    m_ui.JunCom->setText(textOf(row->value(QStringLiteral("JUNCOM"))));
-    m_ui.RamAti->setText(textOf(row->value(QStringLiteral("RAMATI"))));
-    m_ui.ObsCom->setText(textOf(row->value(QStringLiteral("OBSERVACAO"))));
+    // Left as shown, each field stores what the row holds.
+    auto show = [&row](QLineEdit *field, const QString &text, const char *column) {
+        field->setText(text);
+        keepStoredValue(field, row->value(QLatin1String(column)));
+    };
+    for (const auto &[field, column] : complementAmounts())
+        show(field, amountText(row->value(QLatin1String(column))), column);
+    for (const auto &[field, column] : complementTexts())
+        show(field, textOf(row->value(QLatin1String(column))), column);
     const QDate founded = row->value(QStringLiteral("DATFUN")).toDate();
-    m_ui.DatFun->setText(founded.isValid() ? founded.toString(kDetailDateFormat) : QStringLiteral("00/00/0000"));
+    show(m_ui.DatFun, founded.isValid() ? founded.toString(kDetailDateFormat) : QStringLiteral("00/00/0000"), "DATFUN");
+}
+
+std::vector<std::pair<QLineEdit *, const char *>> ClientDetailsScreen::complementAmounts() const
+{
+    return {{m_ui.CapitalInicial, "CAPITALINICIAL"},
+            {m_ui.CapitalGiro, "CAPITALGIRO"},
+            {m_ui.EstoqueAtual, "ESTOQUEATUAL"},
+            {m_ui.Credito, "CREDITO"}};
+}
+
+std::vector<std::pair<QLineEdit *, const char *>> ClientDetailsScreen::complementTexts() const
+{
+    return {{m_ui.JunCom, "JUNCOM"}, {m_ui.RamAti, "RAMATI"}, {m_ui.ObsCom, "OBSERVACAO"}};
 }
 
 void ClientDetailsScreen::carregaNotaFiscal()
@@ -378,22 +407,21 @@ void ClientDetailsScreen::carregaNotaFiscal()
     CodNotFis = m_client;
     const QVariant regime = row->value(QStringLiteral("SITNOT"));
     chooseItem(m_ui.SitNotFisEle, regime.isNull() ? 0 : regime.toInt());
+    keepStoredValue(m_ui.SitNotFisEle, regime);
     m_ui.EmaNotFisEle->setText(textOf(row->value(QStringLiteral("EMAIL"))));
+    keepStoredValue(m_ui.EmaNotFisEle, row->value(QStringLiteral("EMAIL")));
 }
 
 QVariantMap ClientDetailsScreen::valoresComplemento() const
 {
+    // A field left as the record showed it stores what was read.
     QVariantMap values;
-    const std::pair<QLineEdit *, const char *> amounts[] = {
-        {m_ui.CapitalInicial, "CAPITALINICIAL"}, {m_ui.CapitalGiro, "CAPITALGIRO"},
-        {m_ui.EstoqueAtual, "ESTOQUEATUAL"}, {m_ui.Credito, "CREDITO"}};
-    for (const auto &[field, name] : amounts)
-        values.insert(QLatin1String(name), parseBrazilianAmount(field->text()).value_or(0.0));
-    const std::pair<QLineEdit *, const char *> texts[] = {
-        {m_ui.JunCom, "JUNCOM"}, {m_ui.RamAti, "RAMATI"}, {m_ui.ObsCom, "OBSERVACAO"}};
-    for (const auto &[field, name] : texts)
-        values.insert(QLatin1String(name), storedText(field->text()));
-    values.insert(QStringLiteral("DATFUN"), QDate::fromString(m_ui.DatFun->text(), kDetailDateFormat));
+    for (const auto &[field, name] : complementAmounts())
+        values.insert(QLatin1String(name), storedValueOf(field, parseBrazilianAmount(field->text()).value_or(0.0)));
+    for (const auto &[field, name] : complementTexts())
+        values.insert(QLatin1String(name), storedValueOf(field, storedText(field->text())));
+    values.insert(QStringLiteral("DATFUN"),
+                  storedValueOf(m_ui.DatFun, QDate::fromString(m_ui.DatFun->text(), kDetailDateFormat)));
     return values;
 }
 
@@ -442,9 +470,9 @@ void ClientDetailsScreen::BitBtn2Click()
 {
     if (m_client == 0)
         return;
-    const QString email = m_ui.EmaNotFisEle->text();
-    const QVariantMap values{{QStringLiteral("SITNOT"), chosenItem(m_ui.SitNotFisEle)},
-                             {QStringLiteral("EMAIL"), storedText(email)}};
+    const QVariantMap values{
+        {QStringLiteral("SITNOT"), storedValueOf(m_ui.SitNotFisEle, chosenItem(m_ui.SitNotFisEle))},
+        {QStringLiteral("EMAIL"), storedValueOf(m_ui.EmaNotFisEle, storedText(m_ui.EmaNotFisEle->text()))}};
     try {
         if (m_details.saveRecord(F::NotaFiscal, m_client, CodNotFis != 0, values)
             == ClientDetails::RecordSave::AlreadyIncluded)
@@ -471,6 +499,8 @@ void ClientDetailsScreen::SpeedButton1Click()
     m_ui.EmaNotFisEle->setFocus(Qt::OtherFocusReason);
     chooseItem(m_ui.SitNotFisEle, -1);
     m_ui.EmaNotFisEle->clear();
+    forgetStoredValue(m_ui.SitNotFisEle);
+    forgetStoredValue(m_ui.EmaNotFisEle);
     CodNotFis = 0;
     MostraMensagem(QStringLiteral("Registro Excluído!"));
 }
@@ -497,7 +527,9 @@ bool ClientDetailsScreen::campoDeixado(QWidget *field)
     if (!edit)
         return true;
     if (isAmount(edit->objectName())) {
-        edit->setText(reformatBrazilianAmount(edit->text()));
+        // An amount left as the record showed it keeps what the record holds, none included.
+        if (!keptValue(edit))
+            edit->setText(reformatBrazilianAmount(edit->text()));
         return true;
     }
     if (edit == m_ui.Cnpf && m_ui.PageControl3->isEnabled() && ValidaCpfCliente(maskedText(edit)) != CpfCheck::Valid) {

@@ -86,6 +86,9 @@ private:
     void carregaNotaFiscal();
     void limpaComplemento();
     QVariantMap valoresComplemento() const;
+    // The fields of the financial record with their columns.
+    std::vector<std::pair<QLineEdit *, const char *>> complementAmounts() const;
+    std::vector<std::pair<QLineEdit *, const char *>> complementTexts() const;
 
     TDMTab &m_dm;
     ::Ui::ClientScreen3 &m_ui;

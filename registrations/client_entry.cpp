@@ -68,7 +68,7 @@ QString deleteWithOrdersQuestion() { return QStringLiteral("Cliente com pedidos 
 QString deletedMessage() { return QStringLiteral("Registro Excluído!"); }
 
 ClientSave GravaCliente(ClientRecord &record, QVariantMap values, bool codeFieldEmpty, int code,
-                        const QString &loadedCgc)
+                        const QString &loadedCgc, const QVariantMap &kept)
 {
     ClientSave save;
     save.code = code;
@@ -77,6 +77,7 @@ ClientSave GravaCliente(ClientRecord &record, QVariantMap values, bool codeField
         return save;
     }
     ClientRecord::fillEmpty(values);
+    values.insert(kept);
     if (!taxNumberSavable(values.value(QStringLiteral("CGC")).toString(), loadedCgc, code == 0)) {
         save.status = ClientSave::Status::InvalidTaxNumber;
         save.message = invalidTaxNumberOnSaveMessage();

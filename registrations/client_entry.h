@@ -45,8 +45,10 @@ struct ClientSave {
 // written; the tax number must pass a check unless it is the stored one unchanged
 // (loadedCgc); a text longer than its column is refused, naming its field, before
 // anything is written; code 0 inserts under a new code, another code updates that client.
+// `kept` holds the columns whose fields were left as the client was opened, with the values
+// read: they are written as read, whatever an empty field would otherwise store.
 ClientSave GravaCliente(ClientRecord &record, QVariantMap values, bool codeFieldEmpty, int code,
-                        const QString &loadedCgc);
+                        const QString &loadedCgc, const QVariantMap &kept = {});
 
 // Copying the main address forward while a new client is entered: the fields (by
 // control name) that take a new text when a field is left, given the texts on screen.

@@ -61,6 +61,14 @@ ClientRecord::ClientRecord(TDMTab &dm) : m_dm(dm) {}
 
 std::optional<QVariantMap> ClientRecord::load(int code)
 {
+    const std::optional<QVariantMap> row = read(code);
+    if (!row)
+        return std::nullopt;
+    return withoutNulls(*row);
+}
+
+std::optional<QVariantMap> ClientRecord::read(int code)
+{
     SharedQuery &q = m_dm.QCli;
     q.clearFilter();
     q.setSql({QStringLiteral("select * from CLIENTE"), QStringLiteral("where Codigo = :Codigo")});
@@ -72,16 +80,23 @@ std::optional<QVariantMap> ClientRecord::load(int code)
     QVariantMap row;
     for (const ColumnDef &column : schemaTable(kClient).columns) {
         const QString name = column.name.toUpper();
-        QVariant value = q.fieldIndex(name) >= 0 ? q.value(name) : QVariant();
-        if (value.isNull()) {
-            if (isText(column.type))
-                value = isMasked(name) ? QString() : QStringLiteral("..");
-            else if (column.type == ColumnType::Date)
-                value = QDate::currentDate();
-            else
-                value = 0;
-        }
-        row.insert(name, value);
+        row.insert(name, q.fieldIndex(name) >= 0 ? q.value(name) : QVariant());
+    }
+    return row;
+}
+
+QVariantMap ClientRecord::withoutNulls(QVariantMap row)
+{
+    for (const ColumnDef &column : schemaTable(kClient).columns) {
+        QVariant &value = row[column.name.toUpper()];
+        if (!value.isNull())
+            continue;
+        if (isText(column.type))
+            value = isMasked(column.name) ? QString() : QStringLiteral("..");
+        else if (column.type == ColumnType::Date)
+            value = QDate::currentDate();
+        else
+            value = 0;
     }
     return row;
 }

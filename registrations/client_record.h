@@ -20,6 +20,10 @@ public:
     // number as 0 and a null registration date as today, so clients written by
     // imports and by other computers still open.
     std::optional<QVariantMap> load(int code);
+    // The same row as stored, a null column as a null.
+    std::optional<QVariantMap> read(int code);
+    // A row as read with its nulls read as load() reads them.
+    static QVariantMap withoutNulls(QVariantMap row);
 
     // The fill-ins before a save: ".." for the empty text fields and memos that store
     // it, 0 for the empty code fields; the masked fields, the house numbers, the

@@ -20,6 +20,7 @@
 #include "ui/template/entry_colours.h"
 #include "ui/template/focus_moves.h"
 #include "ui/template/focus_reason.h"
+#include "ui/template/kept_value.h"
 #include "ui/template/rounded_corners.h"
 #include "ui/template/window_catalog.h"
 
@@ -584,6 +585,10 @@ void TRepForDet008::LimpaCampos()
         chooseItem(choice, 0);
     aplicaMascara(static_cast<int>(TaxMask::Cnpj), QStringLiteral("C.N.P.J. F2 muda form."));
     m_loadedCgc.clear();
+    for (const FieldControl &f : fieldControls()) {
+        if (QWidget *field = f.widget())
+            forgetStoredValue(field);
+    }
 }
 
 void TRepForDet008::aplicaMascara(int mask, const QString &caption)
@@ -599,7 +604,7 @@ bool TRepForDet008::CarregaRegistro()
 {
     std::optional<QVariantMap> row;
     try {
-        row = m_record->load(Cod);
+        row = m_record->read(Cod);
     } catch (const DbError &error) {
         showErrorDialog(error.what());
         return false;
@@ -609,7 +614,7 @@ bool TRepForDet008::CarregaRegistro()
         voltaPara(tela1->Edit1);
         return false;
     }
-    mostraValores(*row);
+    mostraValores(ClientRecord::withoutNulls(*row), *row);
     Detalhes->setClient(Cod);
     return true;
 }
@@ -632,7 +637,16 @@ const std::vector<TRepForDet008::FieldControl> &TRepForDet008::fieldControls() c
     return m_fieldControls;
 }
 
-void TRepForDet008::mostraValores(const QVariantMap &row)
+QWidget *TRepForDet008::FieldControl::widget() const
+{
+    if (memo)
+        return memo;
+    if (choice)
+        return choice;
+    return edit;
+}
+
+void TRepForDet008::mostraValores(const QVariantMap &row, const QVariantMap &stored)
 {
     for (const FieldControl &f : fieldControls()) {
         const QVariant value = row.value(f.column);
@@ -657,6 +671,13 @@ void TRepForDet008::mostraValores(const QVariantMap &row)
     m_loadedCgc = cgc;
     for (CodigoEstrangeiro *code : m_codes)
         code->mostraNome();
+    // A field left as it shows the client stores what the row holds: a null, a mark, a date.
+    // The tax number keeps what is stored by its own rule.
+    for (const FieldControl &f : fieldControls()) {
+        const bool ownRule = f.control == QLatin1String("Edit1") || f.control == QLatin1String("Cgc");
+        if (QWidget *field = f.widget(); field && !ownRule)
+            keepStoredValue(field, stored.value(f.column));
+    }
     tela1->PageControl1->setCurrentIndex(0);
 }
 
@@ -690,6 +711,20 @@ QVariantMap TRepForDet008::valores() const
     return values;
 }
 
+QVariantMap TRepForDet008::valoresMantidos() const
+{
+    QVariantMap kept;
+    if (Cod == 0)
+        return kept;
+    for (const FieldControl &f : fieldControls()) {
+        if (const QWidget *field = f.widget()) {
+            if (const std::optional<QVariant> value = keptValue(field))
+                kept.insert(f.column, *value);
+        }
+    }
+    return kept;
+}
+
 bool TRepForDet008::GravaCliente()
 {
     ErroGra = 0;
@@ -714,7 +749,8 @@ bool TRepForDet008::GravaCliente()
     }
     ClientSave save;
     try {
-        save = repquib::GravaCliente(*m_record, values, tela1->Edit1->text().isEmpty(), Cod, m_loadedCgc);
+        save = repquib::GravaCliente(*m_record, values, tela1->Edit1->text().isEmpty(), Cod, m_loadedCgc,
+                                     valoresMantidos());
     } catch (const DbError &error) {
         showErrorDialog(error.what());
         ErroGra = 1;

@@ -83,6 +83,8 @@ public:
 
     // The texts of the record fields by column, as a save writes them.
     QVariantMap valores() const;
+    // The columns whose fields are left as the client was opened, with the values read.
+    QVariantMap valoresMantidos() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -93,7 +95,9 @@ private:
     void installKeys();
     void fieldEntered(QWidget *field);
     void fieldLeft(QWidget *field);
-    void mostraValores(const QVariantMap &row);
+    // Shows a client's row (its nulls read as ClientRecord::load reads them); each field keeps
+    // the value `stored` holds for its column.
+    void mostraValores(const QVariantMap &row, const QVariantMap &stored);
     void aplicaMascara(int mask, const QString &caption);
     void transfereCep(const PostalAddress &address, bool byEnter);
     void pickCity(QLineEdit *city, QLineEdit *uf, bool main);
@@ -112,6 +116,7 @@ private:
         QPlainTextEdit *memo = nullptr;
         QGroupBox *choice = nullptr;
         QLineEdit *edit = nullptr;
+        QWidget *widget() const;
     };
     const std::vector<FieldControl> &fieldControls() const;
 

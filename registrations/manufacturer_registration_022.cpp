@@ -10,6 +10,7 @@
 #include "ui/template/column_edit.h"
 #include "ui/template/empty_mark.h"
 #include "ui/template/include_hint.h"
+#include "ui/template/kept_value.h"
 #include "ui/template/window_catalog.h"
 
 #include <QCheckBox>
@@ -232,6 +233,9 @@ void TRepForDet022::resetContactPanel()
     TipOpe = 0;
     for (QLineEdit *e : {NomFor, Cargo, Celular, EmailFor, TelFor, Ramal})
         e->clear();
+    // The remark and the birthday keep their text for the next contact, as typed.
+    for (QLineEdit *e : {NomFor, Cargo, Celular, EmailFor, TelFor, Ramal, Observacao, DiaMesAni})
+        forgetStoredValue(e);
     Label27->setText(kContactsTitle);
     Label27->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
 }
@@ -255,6 +259,7 @@ void TRepForDet022::codigoEntered()
 void TRepForDet022::limpaExtras()
 {
     Estado->setChecked(false);
+    forgetStoredValue(Estado);
 }
 
 void TRepForDet022::CodigoExit()
@@ -301,22 +306,25 @@ bool TRepForDet022::carregaLinha()
     } catch (const DbError &) {
         return false;
     }
-    QString cep;
-    bool cepRead = false;
+    std::optional<QVariant> cep;
     try {
-        cep = SharedQuery::textOf(query().value(QStringLiteral("CEP")));
-        cepRead = true;
+        cep = query().value(QStringLiteral("CEP"));
     } catch (const DbError &) {
     }
     if (!CadastroPadrao::carregaLinha())
         return false;
-    if (cepRead)
-        setTexto(QStringLiteral("Cep"), cep);
-    try {
-        Estado->setChecked(query().value(QStringLiteral("ESTADO")).toInt() == 1);
-    } catch (const DbError &) {
-        Estado->setChecked(false);
+    // Left as shown, the postal code and the switch store what the row holds.
+    if (cep) {
+        setTexto(QStringLiteral("Cep"), SharedQuery::textOf(*cep));
+        keepStoredValue(campo(QStringLiteral("Cep")), *cep);
     }
+    QVariant estado;
+    try {
+        estado = query().value(QStringLiteral("ESTADO"));
+    } catch (const DbError &) {
+    }
+    Estado->setChecked(estado.toInt() == 1);
+    keepStoredValue(Estado, estado);
     return true;
 }
 
@@ -336,8 +344,9 @@ QVariantMap TRepForDet022::valoresExtras() const
 {
     // A change writes only what the window shows; the other columns keep their values.
     QVariantMap values = Cod == 0 ? newManufacturerDefaults() : QVariantMap();
-    values.insert(QStringLiteral("ESTADO"), Estado->isChecked() ? 1 : 0);
-    values.insert(QStringLiteral("CEP"), storedPostalCode(texto(QStringLiteral("Cep"))));
+    values.insert(QStringLiteral("ESTADO"), storedValueOf(Estado, Estado->isChecked() ? 1 : 0));
+    values.insert(QStringLiteral("CEP"),
+                  storedValueOf(campo(QStringLiteral("Cep")), storedPostalCode(texto(QStringLiteral("Cep")))));
     return values;
 }
 
@@ -416,14 +425,17 @@ void TRepForDet022::DBGridItemCellClick()
     Label27->setText(QStringLiteral("A L T E R A N D O "));
     Label27->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     TipOpe = 1;
-    NomFor->setText(shownText(q.asString(QStringLiteral("NOME"))));
-    Cargo->setText(shownText(q.asString(QStringLiteral("CARGO"))));
-    Celular->setText(shownText(q.asString(QStringLiteral("CELULAR"))));
-    EmailFor->setText(shownText(q.asString(QStringLiteral("EMAIL"))));
-    TelFor->setText(shownText(q.asString(QStringLiteral("TELEFONE"))));
-    Ramal->setText(shownText(q.asString(QStringLiteral("RAMAL"))));
-    Observacao->setText(shownText(q.asString(QStringLiteral("OBSERVACAO"))));
+    // Left as shown, each field stores what the row holds, the mark of an empty text included.
+    const std::pair<QLineEdit *, const char *> fields[] = {
+        {NomFor, "NOME"},    {Cargo, "CARGO"}, {Celular, "CELULAR"},       {EmailFor, "EMAIL"},
+        {TelFor, "TELEFONE"}, {Ramal, "RAMAL"}, {Observacao, "OBSERVACAO"},
+    };
+    for (const auto &[field, column] : fields) {
+        const QVariant value = q.value(QLatin1String(column));
+        showStoredText(field, value.isNull() ? QString() : SharedQuery::textOf(value));
+    }
     DiaMesAni->setText(q.asString(QStringLiteral("DIAMESANI")));
+    keepStoredValue(DiaMesAni, q.value(QStringLiteral("DIAMESANI")));
     NomFor->setFocus(Qt::OtherFocusReason);
 }
 
@@ -444,8 +456,10 @@ void TRepForDet022::GravaContatoClick()
     const std::optional<int> code = codeOf(Codigo->text());
     if (!code || *code <= 1)
         return;
-    const ContatoFornecedor contact{NomFor->text(), Cargo->text(),    TelFor->text(),     Ramal->text(),
-                                    Celular->text(), EmailFor->text(), DiaMesAni->text(), Observacao->text()};
+    // Typed, a field is written as it shows, an empty one empty; left as a contact showed it, as it was read.
+    auto text = [](const QLineEdit *field) { return storedTextOf(field, QStringLiteral("")); };
+    const ContatoFornecedor contact{text(NomFor),   text(Cargo),    text(TelFor),    text(Ramal),
+                                    text(Celular), text(EmailFor), text(DiaMesAni), text(Observacao)};
     ManufacturerContacts contacts(dm(), *code);
     bool written = false;
     const bool ran = guarded([&] {

@@ -599,8 +599,9 @@ void TRepForDet021::toControls(const OwnCompany &c)
         {"PerComFat", decimalText(c.PerComFat)},                      {"DiaDoMes", QString::number(c.DiaDoMes)},
         {"PercentualComissao", decimalText(c.PercentualComissao)},
     };
+    // A field left as shown stores what was read, the mark of an empty text as it was.
     for (const auto &[name, text] : texts)
-        field(QLatin1String(name))->setText(shownText(text));
+        showStoredText(field(QLatin1String(name)), text);
     group(QStringLiteral("Prior"))->setCurrentIndex(c.Prior);
     group(QStringLiteral("Usuario"))->setCurrentIndex(c.Usuario);
     group(QStringLiteral("TipoRel"))->setCurrentIndex(c.TipoRel);
@@ -629,12 +630,17 @@ void TRepForDet021::toControls(const OwnCompany &c)
 OwnCompany TRepForDet021::fromControls() const
 {
     OwnCompany c = m_company;
-    auto text = [this](const char *name) { return storedText(field(QLatin1String(name))->text()); };
+    auto text = [this](const char *name) { return storedTextOf(field(QLatin1String(name))); };
+    // These store an empty field as empty.
+    auto asTyped = [this](const char *name) {
+        const QLineEdit *line = field(QLatin1String(name));
+        return storedTextOf(line, line->text());
+    };
     c.Nome = text("Nome");
     c.NomeFantasia = text("NomeFantasia");
     c.Obs = text("Obs");
     c.Ie = text("Ie");
-    c.CGC = field(QStringLiteral("CGC"))->text();
+    c.CGC = asTyped("CGC");
     c.Web = text("Web");
     c.Email = text("Email");
     c.Contato = text("Contato");
@@ -645,11 +651,11 @@ OwnCompany TRepForDet021::fromControls() const
     c.Bairro = text("Bairro");
     c.Cidade = text("Cidade");
     c.Uf = text("Uf");
-    c.Cep = field(QStringLiteral("Cep"))->text();
+    c.Cep = asTyped("Cep");
     c.PastaRecEnvPed = text("PastaRecEnvPed");
     c.PastaReplica = text("PastaReplica");
-    c.EmailVen = field(QStringLiteral("EmailVen"))->text();
-    c.DirFig = field(QStringLiteral("DirFig"))->text();
+    c.EmailVen = asTyped("EmailVen");
+    c.DirFig = asTyped("DirFig");
     c.NumPor = field(QStringLiteral("PorNoSer"))->text().toInt();
     c.NumDiaDes = field(QStringLiteral("NumDiaDes"))->text().toInt();
     c.PercIpi = decimalOf(field(QStringLiteral("PercIpi"))->text());

@@ -11,6 +11,7 @@
 #include "ui/template/focus_reason.h"
 #include "ui/template/grid_swipe.h"
 #include "ui/template/include_hint.h"
+#include "ui/template/kept_value.h"
 #include "ui/template/rounded_corners.h"
 #include "ui/template/window_catalog.h"
 
@@ -192,6 +193,7 @@ void CadastroPadrao::limpaCampos(bool code)
             e->clear();
         else if (auto *c = qobject_cast<QComboBox *>(field))
             c->setCurrentIndex(0);
+        forgetStoredValue(field);
     }
     for (const CampoCadastro &c : m_cadastro.campos) {
         if (!c.nameLabel.isEmpty())
@@ -268,22 +270,34 @@ bool CadastroPadrao::carregaLinha()
         return false;
     }
     // Every column is read before any field changes: a field's change may move the query.
-    std::vector<std::pair<QString, QString>> texts;
+    struct Read {
+        QString name;
+        QString text;
+        std::optional<QVariant> stored; // none when the column could not be read
+    };
+    std::vector<Read> reads;
     for (const CampoCadastro &c : m_cadastro.campos) {
         if (c.column.isEmpty())
             continue;
         const bool number = c.numeric || c.kind == CampoCadastro::Kind::Choice;
-        QString text;
+        Read read{c.name, {}, {}};
         try {
             const QVariant value = q.value(c.column);
-            text = number ? QString::number(value.toInt()) : shownText(SharedQuery::textOf(value));
+            read.text = number ? QString::number(value.toInt()) : shownText(SharedQuery::textOf(value));
+            read.stored = value;
         } catch (const DbError &) {
-            text = number ? QStringLiteral("0") : QString();
+            read.text = number ? QStringLiteral("0") : QString();
         }
-        texts.emplace_back(c.name, text);
+        reads.push_back(std::move(read));
     }
-    for (const auto &[name, text] : texts)
-        setTexto(name, text);
+    // A field left as it shows the row stores what the row holds (a null, a mark, a number).
+    for (const Read &read : reads) {
+        setTexto(read.name, read.text);
+        if (read.stored)
+            keepStoredValue(campo(read.name), *read.stored);
+        else
+            forgetStoredValue(campo(read.name));
+    }
     return true;
 }
 
@@ -353,10 +367,10 @@ QVariantMap CadastroPadrao::valores() const
     for (const CampoCadastro &c : m_cadastro.campos) {
         if (c.column.isEmpty())
             continue;
-        if (c.numeric || c.kind == CampoCadastro::Kind::Choice)
-            values.insert(c.column, codeOf(texto(c.name)).value_or(0));
-        else
-            values.insert(c.column, storedText(texto(c.name)));
+        const QVariant shown = c.numeric || c.kind == CampoCadastro::Kind::Choice
+            ? QVariant(codeOf(texto(c.name)).value_or(0))
+            : QVariant(storedText(texto(c.name)));
+        values.insert(c.column, storedValueOf(campo(c.name), shown));
     }
     return values;
 }

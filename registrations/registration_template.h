@@ -99,8 +99,8 @@ struct CadastroParametros {
 // save button, and a list panel with the table's grid and the buttons to pick or delete
 // its current row. An empty code (shown as "INC") includes; a typed code loads the row
 // for alteration. Every record field is read under its own guard (a stored ".." shows as an
-// empty field) and written as "..",
-// or 0 for a number, when it is left empty.
+// empty field) and written as "..", or 0 for a number, when it is left empty; a field left as
+// the record was loaded writes what the row held (kept_value.h).
 class CadastroPadrao : public TelaPadrao {
     Q_OBJECT
 public:

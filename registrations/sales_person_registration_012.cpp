@@ -6,6 +6,7 @@
 #include "registrations/brazilian_amount.h"
 #include "registrations/registration_store.h"
 #include "registrations/sales_people.h"
+#include "ui/template/kept_value.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -135,6 +136,7 @@ void TRepForDet012::limpaExtras()
 {
     // A new sales person starts with nothing of the one shown before.
     ConCom->setChecked(false);
+    forgetStoredValue(ConCom);
     m_hasPassword = false;
 }
 
@@ -143,18 +145,21 @@ bool TRepForDet012::carregaLinha()
     if (!CadastroPadrao::carregaLinha())
         return false;
     const SharedQuery &q = query();
-    QString comissao = QStringLiteral("0");
+    // Left as shown, the commission and its switch store what the row holds.
+    QVariant comissao;
     try {
-        comissao = formatBrazilianAmount(q.value(QStringLiteral("COMISSAO")).toDouble());
+        comissao = q.value(QStringLiteral("COMISSAO"));
     } catch (const DbError &) {
     }
-    setTexto(QStringLiteral("Comissao"), comissao);
-    bool conCom = false;
+    setTexto(QStringLiteral("Comissao"), formatBrazilianAmount(comissao.toDouble()));
+    keepStoredValue(campo(QStringLiteral("Comissao")), comissao);
+    QVariant conCom;
     try {
-        conCom = q.value(QStringLiteral("CONCOM")).toInt() == 1;
+        conCom = q.value(QStringLiteral("CONCOM"));
     } catch (const DbError &) {
     }
-    ConCom->setChecked(conCom);
+    ConCom->setChecked(conCom.toInt() == 1);
+    keepStoredValue(ConCom, conCom);
     return true;
 }
 
@@ -188,8 +193,9 @@ bool TRepForDet012::confereExtras()
 
 QVariantMap TRepForDet012::valoresExtras() const
 {
-    return {{QStringLiteral("COMISSAO"), parseBrazilianAmount(texto(QStringLiteral("Comissao"))).value_or(0)},
-            {QStringLiteral("CONCOM"), ConCom->isChecked() ? 1 : 0}};
+    const double comissao = parseBrazilianAmount(texto(QStringLiteral("Comissao"))).value_or(0);
+    return {{QStringLiteral("COMISSAO"), storedValueOf(campo(QStringLiteral("Comissao")), comissao)},
+            {QStringLiteral("CONCOM"), storedValueOf(ConCom, ConCom->isChecked() ? 1 : 0)}};
 }
 
 bool TRepForDet012::GravaClick()

@@ -5,6 +5,7 @@
 #include "registrations/client_registration_008.h"
 #include "tests/registrations/registration_fixture.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -219,4 +220,87 @@ TEST_F(ClientScreen3Test, PartnersCommercialFileAndInvoiceSettings)
     w<QPushButton>("BitBtn2")->click();
     EXPECT_EQ(ClientDetails(f.dm()).openRecord(F::NotaFiscal, 5)->value(QStringLiteral("SITNOT")).toInt(), 2);
     EXPECT_TRUE(w<QRadioButton>("SitNotFisEle2")->isChecked()) << "shown again after the save";
+}
+
+// The registers of a client as another computer wrote them (marks of empty texts, columns that
+// hold none), each picked or shown, its fields passed one by one and saved as shown: no row
+// changes. Then an amount and a text typed: each stores what was typed.
+TEST_F(ClientScreen3Test, RegistersSavedAsShownKeepTheirRowsAndTypedFieldsStoreWhatWasTyped)
+{
+    const QVariantMap client{{QStringLiteral("CODCLI"), 5}};
+    const QVariantMap bank{{QStringLiteral("CODCLI"), 5}, {QStringLiteral("SEQ"), 2}};
+    const QVariantMap partner{{QStringLiteral("CODCLI"), 5}, {QStringLiteral("SEQ"), 1}};
+    f.insert(QStringLiteral("CLIBAN"), {{QStringLiteral("CODCLI"), 5}, {QStringLiteral("SEQ"), 2},
+                                        {QStringLiteral("BANCO"), QStringLiteral("SEGUNDO")},
+                                        {QStringLiteral("AGENCIA"), QStringLiteral(".")},
+                                        {QStringLiteral("TELEFONE"), QStringLiteral("..")}});
+    f.insert(QStringLiteral("CLISOC"), {{QStringLiteral("CODCLI"), 5}, {QStringLiteral("SEQ"), 1},
+                                        {QStringLiteral("ACIONISTA"), QStringLiteral("JOSE")},
+                                        {QStringLiteral("CNPF"), QStringLiteral("111.444.777-35")},
+                                        {QStringLiteral("RG"), QStringLiteral(".")}});
+    f.insert(QStringLiteral("CLICOMFIC"), {{QStringLiteral("CODCLI"), 5}, {QStringLiteral("CAPITALGIRO"), 1234.5},
+                                           {QStringLiteral("JUNCOM"), QStringLiteral(".")},
+                                           {QStringLiteral("OBSERVACAO"), QStringLiteral("..")}});
+    f.insert(QStringLiteral("CLINOTFISELE"), {{QStringLiteral("CODCLI"), 5}, {QStringLiteral("EMAIL"), QStringLiteral(".")}});
+    const auto rows = [this, &client, &bank, &partner] {
+        return QList<QStringList>{f.storedRow(QStringLiteral("CLIBAN"), bank), f.storedRow(QStringLiteral("CLISOC"), partner),
+                                  f.storedRow(QStringLiteral("CLICOMFIC"), client),
+                                  f.storedRow(QStringLiteral("CLINOTFISELE"), client)};
+    };
+    const QList<QStringList> before = rows();
+    ASSERT_TRUE(before.at(2).contains(QStringLiteral("CAPITALINICIAL null")));
+    ASSERT_TRUE(before.at(3).contains(QStringLiteral("SITNOT null")));
+
+    load();
+    w<QRadioButton>("Pag3")->click();
+    auto pass = [this](std::initializer_list<const char *> names) {
+        for (const char *name : names) {
+            w(name)->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+        }
+    };
+    auto pick = [this](const char *gridName, const QString &first) {
+        auto *grid = w<QTableView>(gridName);
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            if (grid->model()->index(row, 0).data().toString() == first) {
+                grid->setCurrentIndex(grid->model()->index(row, 0));
+                Q_EMIT grid->clicked(grid->currentIndex());
+            }
+        }
+    };
+    auto *tabs = w<QTabWidget>("PageControl3");
+    tabs->setCurrentIndex(0);
+    pick("DBGCliBan", QStringLiteral("SEGUNDO"));
+    ASSERT_EQ(window.Detalhes->seq(L::Bancos), 2);
+    pass({"Banco", "Agencia", "Conta", "TelefoneBan"});
+    w<QPushButton>("GraBan")->click();
+    tabs->setCurrentIndex(2);
+    pick("DBGrid4", QStringLiteral("JOSE"));
+    ASSERT_EQ(window.Detalhes->seq(L::Socios), 1);
+    // The birth date is not entered: entering it proposes today in place of a date it lacks.
+    pass({"Acionista", "Cnpf", "Rg", "Cargo", "TelefoneSoc", "Celular", "PerCap", "Acionista"});
+    w<QPushButton>("BitBtn1")->click();
+    tabs->setCurrentIndex(3);
+    EXPECT_EQ(w("JunCom")->text(), QString()) << "a mark shows as nothing";
+    pass({"CapitalInicial", "JunCom", "CapitalGiro", "RamAti", "EstoqueAtual", "DatFun", "Credito", "ObsCom",
+          "CapitalInicial"});
+    w<QPushButton>("GavaCom")->click();
+    tabs->setCurrentIndex(4);
+    pass({"EmaNotFisEle"});
+    w<QPushButton>("BitBtn2")->click();
+    EXPECT_EQ(f.notices.notices, QStringList());
+    EXPECT_EQ(rows(), before);
+
+    tabs->setCurrentIndex(3);
+    w("CapitalInicial")->setFocus(Qt::TabFocusReason);
+    w("CapitalInicial")->selectAll();
+    QTest::keyClicks(w("CapitalInicial"), QStringLiteral("10"));
+    w("JunCom")->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(w("JunCom"), QStringLiteral("jc77"));
+    w<QPushButton>("GavaCom")->click();
+    EXPECT_EQ(w("CapitalInicial")->text(), QStringLiteral("10,00"));
+    QStringList expected = before.at(2);
+    expected.replaceInStrings(QStringLiteral("CAPITALINICIAL null"), QStringLiteral("CAPITALINICIAL=10"));
+    expected.replaceInStrings(QStringLiteral("JUNCOM=."), QStringLiteral("JUNCOM=JC77"));
+    EXPECT_EQ(f.storedRow(QStringLiteral("CLICOMFIC"), client), expected);
 }

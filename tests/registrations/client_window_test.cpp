@@ -41,6 +41,7 @@ protected:
         f.insert(QStringLiteral("CLIENTE"), {{QStringLiteral("CODIGO"), 5}, {QStringLiteral("NOME"), QStringLiteral("LOJA CINCO")},
                                              {QStringLiteral("CGC"), QStringLiteral("11.222.333/0001-99")},
                                              {QStringLiteral("DATACADASTRO"), QDate(2020, 5, 6)},
+                                             {QStringLiteral("SITE"), QStringLiteral("..")},
                                              {QStringLiteral("OBSERVACAO"), QStringLiteral("..\r\n")}});
     }
     void TearDown() override { setQuestionHandler({}); }
@@ -158,6 +159,52 @@ TEST_F(ClientWindowTest, F2SwitchesTheTaxNumberToTheOtherFormAtOnce)
         for (const char *field : {"Cgc", "CgcCob", "CgcEnt"})
             EXPECT_EQ(e(field)->inputMask(), taxInputMask(mask)) << field;
     }
+}
+
+// A client another computer wrote with marks of empty texts and columns holding none, opened,
+// its fields passed one by one and saved as shown: not a column of its row changes. Then a few
+// fields typed into, among them one showing a mark and one holding none: each stores what was
+// typed, and the rest of the row stays as it was.
+TEST_F(ClientWindowTest, AClientSavedAsOpenedKeepsItsWholeRowAndTypedFieldsStoreWhatWasTyped)
+{
+    // The save clears the list's selection mark: the row starts without one.
+    f.insert(QStringLiteral("CLIENTE"), {{QStringLiteral("CODIGO"), 6}, {QStringLiteral("NOME"), QStringLiteral("LOJA SEIS")},
+                                         {QStringLiteral("NOMEFAN"), QStringLiteral(".")},
+                                         {QStringLiteral("CGC"), QStringLiteral("11.222.333/0001-81")},
+                                         {QStringLiteral("IE"), QStringLiteral("..")}, {QStringLiteral("RUA"), QStringLiteral(".")},
+                                         {QStringLiteral("TELEFONE"), QStringLiteral(".")}, {QStringLiteral("EMAIL"), QStringLiteral("..")},
+                                         {QStringLiteral("SITE"), QStringLiteral(".")},
+                                         {QStringLiteral("REFERENCIACOMERCIAL"), QStringLiteral(".")},
+                                         {QStringLiteral("SELECIONADO"), 0}, {QStringLiteral("TIPPED"), 0}});
+    const QVariantMap key{{QStringLiteral("CODIGO"), 6}};
+    const QStringList before = f.storedRow(QStringLiteral("CLIENTE"), key);
+    ASSERT_TRUE(before.contains(QStringLiteral("DATACADASTRO null")));
+    ASSERT_TRUE(before.contains(QStringLiteral("CODVEN null")));
+
+    open(6);
+    leave(e("Edit1"));
+    ASSERT_EQ(e("Nome")->text(), QStringLiteral("LOJA SEIS"));
+    for (const char *name : {"NomeFan", "Site", "Rua", "Cep"})
+        EXPECT_EQ(e(name)->text().remove(QLatin1Char('-')), QString()) << name << " shows nothing";
+    for (const char *name : {"Nome", "NomeFan", "DataCadastro", "Ie", "Cgc", "Contato", "Rua", "Numero", "Cep",
+                             "Telefone", "Email", "CodigoTransportadora", "CodigoRegiao", "CodVen", "CodGru", "Site"}) {
+        e(name)->setFocus(Qt::TabFocusReason);
+        WindowDriver::settle(window);
+    }
+    b("GraCli1")->click();
+    EXPECT_EQ(window.ErroGra, 0) << f.notices.notices.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f.storedRow(QStringLiteral("CLIENTE"), key), before);
+
+    type(e("Site"), QStringLiteral("www.loja.com"));
+    type(e("Contato"), QStringLiteral("ANA"));
+    type(e("NomeFan"), QStringLiteral("SEIS"));
+    b("GraCli1")->click();
+    EXPECT_EQ(window.ErroGra, 0) << f.notices.notices.join(QLatin1Char('|')).toStdString();
+    QStringList expected = before;
+    expected.replaceInStrings(QStringLiteral("SITE=."), QStringLiteral("SITE=www.loja.com"));
+    expected.replaceInStrings(QStringLiteral("CONTATO null"), QStringLiteral("CONTATO=ANA"));
+    expected.replaceInStrings(QStringLiteral("NOMEFAN=."), QStringLiteral("NOMEFAN=SEIS"));
+    EXPECT_EQ(f.storedRow(QStringLiteral("CLIENTE"), key), expected);
 }
 
 // A tax number cut short, then clicks into other fields with typing at once, as a user does

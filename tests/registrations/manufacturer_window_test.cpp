@@ -8,8 +8,10 @@
 #include "ui/template/include_hint.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -161,6 +163,71 @@ TEST_F(ManufacturerWindowTest, AnEmptyPostalCodeIsStoredAsZerosAndEscInTheContac
     QTest::keyClick(window.NomFor, Qt::Key_Escape);
     EXPECT_FALSE(window.TelaContatos->isVisible());
     EXPECT_TRUE(field("Nome")->hasFocus());
+}
+
+// A manufacturer and his contact as another computer wrote them (marks of empty texts, columns
+// that hold none, the postal code stored for an empty one), opened, passed field by field and
+// saved as shown: neither row changes. Then a field of each typed into, one showing a mark and
+// one holding none: each stores what was typed, and the rest stays.
+TEST_F(ManufacturerWindowTest, AManufacturerAndHisContactSavedAsOpenedKeepTheirRows)
+{
+    f.insert(QStringLiteral("REPRES"), {{"CODIGO", 7}, {"NOME", "FABRICA SETE"}, {"NOMEFANTASIA", "."}, {"EMAIL", ".."},
+                                        {"CNPJ", "11.222.333/0001-81"}, {"CEP", "000000.00"}, {"PEDSEQ", 12}});
+    f.insert(QStringLiteral("PAREMP"), {{"CODIGO", 7}, {"PARAMETRO", ManufacturerFlags::blank()}});
+    f.insert(QStringLiteral("CONTATOS"), {{"CODIGO", 1}, {"ASSOCIA", 0}, {"CODASS", 7}, {"NOME", "ANA"}, {"CARGO", "."},
+                                          {"TELEFONE", ".."}, {"RAMAL", "."}, {"CELULAR", ".."}, {"EMAIL", "."},
+                                          {"DIAMESANI", "00/00"}, {"OBSERVACAO", "."}});
+    const QVariantMap key{{QStringLiteral("CODIGO"), 7}};
+    const QVariantMap contactKey{{QStringLiteral("CODIGO"), 1}};
+    const QStringList manufacturer = f.storedRow(QStringLiteral("REPRES"), key);
+    const QStringList contact = f.storedRow(QStringLiteral("CONTATOS"), contactKey);
+    ASSERT_TRUE(manufacturer.contains(QStringLiteral("SITE null")));
+    ASSERT_TRUE(manufacturer.contains(QStringLiteral("ESTADO null")));
+
+    enterCode(QStringLiteral("7"));
+    ASSERT_EQ(field("Nome")->text(), QStringLiteral("FABRICA SETE"));
+    EXPECT_EQ(field("NomeFantasia")->text(), QString()) << "a mark shows as nothing";
+    for (const char *name : {"Nome", "NomeFantasia", "Email", "Site", "Ie", "CNPJ", "Endereco", "Bairro", "Cidade", "Uf",
+                             "Cep", "Nome"}) {
+        window.campo(QLatin1String(name))->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    }
+    window.BitBtn2->click();
+    EXPECT_EQ(f.storedRow(QStringLiteral("REPRES"), key), manufacturer);
+
+    const auto pickContact = [this] {
+        enterCode(QStringLiteral("7"));
+        window.SPContatosClick();
+        ASSERT_EQ(window.DBGridItem->model()->rowCount(), 1);
+        Q_EMIT window.DBGridItem->clicked(window.DBGridItem->model()->index(0, 0));
+        ASSERT_EQ(window.NomFor->text(), QStringLiteral("ANA"));
+    };
+    pickContact();
+    for (QLineEdit *e : {window.Cargo, window.Celular, window.EmailFor, window.TelFor, window.Ramal, window.Observacao,
+                         window.DiaMesAni, window.NomFor}) {
+        e->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    }
+    window.BitBtn2Contato->click();
+    EXPECT_EQ(f.storedRow(QStringLiteral("CONTATOS"), contactKey), contact);
+    EXPECT_TRUE(f.notices.notices.isEmpty()) << f.notices.notices.join(u'|').toStdString();
+
+    pickContact();
+    window.Cargo->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(window.Cargo, QStringLiteral("vendas"));
+    window.BitBtn2Contato->click();
+    QStringList typedContact = contact;
+    typedContact.replaceInStrings(QStringLiteral("CARGO=."), QStringLiteral("CARGO=VENDAS"));
+    EXPECT_EQ(f.storedRow(QStringLiteral("CONTATOS"), contactKey), typedContact);
+
+    window.RetForClick();
+    enterCode(QStringLiteral("7"));
+    field("Site")->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(field("Site"), QStringLiteral("www.sete.com"));
+    window.BitBtn2->click();
+    QStringList typed = manufacturer;
+    typed.replaceInStrings(QStringLiteral("SITE null"), QStringLiteral("SITE=www.sete.com"));
+    EXPECT_EQ(f.storedRow(QStringLiteral("REPRES"), key), typed);
 }
 
 TEST(ManufacturerBirthdayTest, DayAndMonthAreChecked)

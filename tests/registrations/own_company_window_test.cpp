@@ -105,4 +105,42 @@ TEST(OwnCompanyWindowTest, PortTakesDigitsOnlyAndTheOldPasswordIsAskedWhenOneIsS
     EXPECT_TRUE(window.field(QStringLiteral("Nome"))->hasFocus());
 }
 
+// The own company as another computer wrote it, its texts holding marks of empty texts, saved
+// as it opened: its row stays as it was. Then a text showing a mark typed into: it stores what
+// was typed, and the rest stays.
+TEST(OwnCompanyWindowTest, ACompanySavedAsOpenedKeepsItsMarksAndATypedFieldStoresWhatWasTyped)
+{
+    RegistrationFixture f;
+    if (f.count(QStringLiteral("USUARIO")) == 0)
+        f.insert(QStringLiteral("USUARIO"), {{"CODIGO", 1}});
+    // Every column the save writes holds a value: the numbers it always writes among them.
+    f.dm().QTransf.setSql(QStringLiteral(
+        "update USUARIO set NOME = 'QUIB', NOMEFANTASIA = '.', IE = '..', CGC = '11.222.333/0001-81', "
+        "ENDERECO = '.', BAIRRO = '..', CIDADE = 'FLORIPA', UF = 'SC', CEP = '88000-100', WEB = '.', EMAIL = '..', "
+        "PRIORIDADE = 1, PRIORIDADE2 = 0, CONTATO = '.', FAX = '..', TELEFONE = '.', CELULAR = '..', OBS = '.', "
+        "AGENDA = 0, NUMDIADES = 3, TIPO = 0, EMAILVEN = '.', HINT = 0, NUMPOR = 0, PASTARECENVPED = '.', "
+        "PASTAREPLICA = '..' where CODIGO = 1"));
+    f.dm().QTransf.execSql();
+    const QVariantMap key{{QStringLiteral("CODIGO"), 1}};
+    const QStringList before = f.storedRow(QStringLiteral("USUARIO"), key);
+
+    {
+        TRepForDet021 window(f.dm());
+        RegistrationFixture::showActive(&window);
+        EXPECT_EQ(window.field(QStringLiteral("NomeFantasia"))->text(), QString()) << "a mark shows as nothing";
+        ASSERT_TRUE(window.Grava1Click());
+    }
+    EXPECT_EQ(f.storedRow(QStringLiteral("USUARIO"), key), before);
+
+    TRepForDet021 window(f.dm());
+    RegistrationFixture::showActive(&window);
+    QLineEdit *contato = window.field(QStringLiteral("Contato"));
+    contato->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(contato, QStringLiteral("ana"));
+    ASSERT_TRUE(window.Grava1Click());
+    QStringList expected = before;
+    expected.replaceInStrings(QStringLiteral("CONTATO=."), QStringLiteral("CONTATO=ANA"));
+    EXPECT_EQ(f.storedRow(QStringLiteral("USUARIO"), key), expected);
+}
+
 } // namespace

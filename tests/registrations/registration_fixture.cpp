@@ -1,6 +1,7 @@
 #include "tests/registrations/registration_fixture.h"
 
 #include "data/schema.h"
+#include "data/statement.h"
 #include "data/table_rows.h"
 #include "registrations/registration_template.h"
 
@@ -52,6 +53,34 @@ QVariant RegistrationFixture::read(const QString &table, const QString &column, 
     if (value.typeId() == QMetaType::QByteArray)
         return QString::fromUtf8(value.toByteArray());
     return value;
+}
+
+QStringList RegistrationFixture::storedRow(const QString &table, const QVariantMap &key) const
+{
+    const TableDef &definition = schemaTable(table);
+    FbConnection &connection = definition.database == Database::Main ? m_dm->DalmorQuib : m_dm->DalmorQuibTransFB;
+    QStringList columns;
+    for (const ColumnDef &column : definition.columns)
+        columns << column.name.toUpper();
+    QStringList conditions;
+    QVariantList values;
+    for (auto it = key.cbegin(); it != key.cend(); ++it) {
+        conditions << it.key() + QStringLiteral(" = ?");
+        values << it.value();
+    }
+    Statement row(connection, QStringLiteral("select %1 from %2 where %3")
+                                  .arg(columns.join(u','), table, conditions.join(QStringLiteral(" and "))));
+    row.exec(values);
+    QStringList texts;
+    if (!row.next())
+        return texts;
+    for (int i = 0; i < columns.size(); ++i) {
+        const QVariant value = row.value(i);
+        const QString text = value.typeId() == QMetaType::QByteArray ? QString::fromUtf8(value.toByteArray())
+                                                                     : value.toString();
+        texts << columns.at(i) + (row.isNull(i) ? QStringLiteral(" null") : u'=' + text);
+    }
+    return texts;
 }
 
 int RegistrationFixture::count(const QString &table) const

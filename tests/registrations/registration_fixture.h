@@ -36,6 +36,9 @@ public:
     void deleteRows(const QString &table, const QString &column, const QVariant &value) const;
     // One value of a table's row, read straight from the database.
     QVariant read(const QString &table, const QString &column, int code) const;
+    // Every column of the row a key names, as "COLUMN=value" or "COLUMN null", read straight
+    // from the database; empty when there is no such row.
+    QStringList storedRow(const QString &table, const QVariantMap &key) const;
     int count(const QString &table) const;
     int registryRows() const;
 

@@ -269,6 +269,50 @@ TEST_F(SalesPersonWindowTest, ASalesPersonStoredWithoutANameCanBeDeleted)
     EXPECT_EQ(f.notices.notices.last(), QStringLiteral("Registro Excluído"));
 }
 
+// A sales person another computer wrote with marks of empty texts and columns holding none
+// (commission and its switch included), opened, passed field by field and saved as shown: his
+// row stays as it was. Then fields typed into, a mark's and a none's among them, and the switch
+// clicked: each stores what the user gave it, and the rest stays.
+TEST_F(SalesPersonWindowTest, ASalesPersonSavedAsOpenedKeepsHisRowAndTypedFieldsStoreWhatWasTyped)
+{
+    f.insert(QStringLiteral("VENDEDOR"), {{"CODIGO", 3}, {"NOME", "JOAO"}, {"TELEFONE", "."}, {"CELULAR", ".."},
+                                          {"CNPJ", "123.456.789-09"}, {"EMAIL", "."}, {"PERMITEENVIO", 0}});
+    const QVariantMap key{{QStringLiteral("CODIGO"), 3}};
+    const QStringList before = f.storedRow(QStringLiteral("VENDEDOR"), key);
+    ASSERT_TRUE(before.contains(QStringLiteral("COMISSAO null")));
+    ASSERT_TRUE(before.contains(QStringLiteral("CONCOM null")));
+
+    window.CodigoEnter(); // the code field was entered before the row was written
+    enterCode(QStringLiteral("3"));
+    ASSERT_EQ(field("Nome")->text(), QStringLiteral("JOAO"));
+    EXPECT_EQ(field("Telefone")->text(), QString()) << "a mark shows as nothing";
+    for (const char *name : {"Nome", "Telefone", "Celular", "Banco", "Agencia", "ContaCorrente", "Cnpj", "Rg",
+                             "Comissao", "Email", "Rua", "Bairro", "Cidade", "Uf", "Cep", "Complemento"}) {
+        window.campo(QLatin1String(name))->setFocus(Qt::TabFocusReason);
+        WindowDriver::settle(window);
+    }
+    window.BitBtn2->click();
+    EXPECT_TRUE(f.notices.notices.isEmpty()) << f.notices.notices.join(u'|').toStdString();
+    EXPECT_EQ(f.storedRow(QStringLiteral("VENDEDOR"), key), before);
+
+    enterCode(QStringLiteral("3"));
+    const std::pair<const char *, QString> typed[] = {
+        {"Telefone", QStringLiteral("4899")}, {"Banco", QStringLiteral("BB")}, {"Comissao", QStringLiteral("7,5")}};
+    for (const auto &[name, text] : typed) {
+        field(name)->setFocus(Qt::TabFocusReason);
+        field(name)->selectAll();
+        QTest::keyClicks(field(name), text);
+    }
+    window.ConCom->click();
+    window.BitBtn2->click();
+    QStringList expected = before;
+    expected.replaceInStrings(QStringLiteral("TELEFONE=."), QStringLiteral("TELEFONE=4899"));
+    expected.replaceInStrings(QStringLiteral("BANCO null"), QStringLiteral("BANCO=BB"));
+    expected.replaceInStrings(QStringLiteral("COMISSAO null"), QStringLiteral("COMISSAO=7.5"));
+    expected.replaceInStrings(QStringLiteral("CONCOM null"), QStringLiteral("CONCOM=1"));
+    EXPECT_EQ(f.storedRow(QStringLiteral("VENDEDOR"), key), expected);
+}
+
 // On a laptop's screen (the test runs on one of 1366 x 768, see CMakeLists.txt) the whole form
 // and its "GRAVA" are in view without scrolling.
 TEST_F(SalesPersonWindowTest, TheFormAndItsGravaAreInViewOnALaptopScreen)
