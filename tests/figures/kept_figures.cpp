@@ -35,6 +35,19 @@ QString asWritten(QString text)
     return text.remove(QStringLiteral("R$")).trimmed();
 }
 
+// An amount or a percentage as the tests type it ("10,0015", "7,5", "" for none), in
+// ten-thousandths.
+qint64 typed(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    const QString whole = comma < 0 ? text : text.left(comma);
+    const QString places = comma < 0 ? QString() : text.mid(comma + 1);
+    EXPECT_LE(places.size(), 4) << text.toStdString();
+    return whole.toLongLong() * 10000 + places.leftJustified(4, QLatin1Char('0')).toLongLong();
+}
+
 } // namespace
 
 void PrintTo(const HeaderFigures &f, std::ostream *out)
@@ -52,6 +65,42 @@ QString money(double value)
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(value, 'f', 2);
 }
 
+QString money(qint64 tenThousandths)
+{
+    EXPECT_EQ(tenThousandths % 100, 0) << tenThousandths << " is not to the cent";
+    return money(static_cast<double>(tenThousandths) / 10000);
+}
+
+FiguresByHand byHand(const RealisticOrder &order, bool fourDecimalLines, QChar position15)
+{
+    TypedOrder typedOrder;
+    typedOrder.fourDecimalLines = fourDecimalLines;
+    typedOrder.position15 = position15;
+    for (const RealisticItem &item : order.items) {
+        TypedItem line;
+        line.price = typed(item.price);
+        line.quantity = std::llround(item.quantity * 10000);
+        line.ipi = typed(item.percIpi);
+        typedOrder.items.push_back(line);
+    }
+    for (const double percent : order.orderCascade)
+        typedOrder.orderCascade.push_back(std::llround(percent * 10000));
+    return figuresByHand(typedOrder);
+}
+
+HeaderFigures headerOf(const FiguresByHand &hand)
+{
+    return {hand.total, hand.discount, hand.ipi, hand.st};
+}
+
+QList<qint64> unitPricesOf(const FiguresByHand &hand)
+{
+    QList<qint64> prices;
+    for (const LineByHand &line : hand.lines)
+        prices << line.unitPrice;
+    return prices;
+}
+
 void KeptFigures::SetUp()
 {
     RealisticPosting::SetUp();
@@ -62,7 +111,8 @@ void KeptFigures::SetUp()
     QDir(m_folder.path()).mkpath(QStringLiteral("DistribuidoraQuib"));
 }
 
-int KeptFigures::twoLines(int manufacturer, const ChaveProduto &first, const ChaveProduto &second, const QString &ipi)
+RealisticOrder KeptFigures::twoLinesOf(int manufacturer, const ChaveProduto &first, const ChaveProduto &second,
+                                       const QString &ipi)
 {
     RealisticOrder order;
     order.manufacturer = manufacturer;
@@ -77,7 +127,30 @@ int KeptFigures::twoLines(int manufacturer, const ChaveProduto &first, const Cha
         order.items.push_back(item);
     }
     order.items.front().percIpi = ipi;
-    return installation().addOrder(order);
+    return order;
+}
+
+RealisticOrder KeptFigures::cascadeOrderOf(int manufacturer, const ChaveProduto &first, const ChaveProduto &second)
+{
+    RealisticOrder order = twoLinesOf(manufacturer, first, second, QStringLiteral("10"));
+    for (RealisticItem &item : order.items)
+        item.price = QStringLiteral("10,00");
+    order.orderCascade = {10};
+    return order;
+}
+
+int KeptFigures::twoLines(int manufacturer, const ChaveProduto &first, const ChaveProduto &second, const QString &ipi)
+{
+    return installation().addOrder(twoLinesOf(manufacturer, first, second, ipi));
+}
+
+QList<qint64> KeptFigures::unitPrices(int pedido)
+{
+    QList<qint64> prices;
+    for (const QVariantList &row : rows(QStringLiteral("select PRECOUNITARIO from IMPPED where PEDIDO = :PEDIDO order by ITEM"),
+                                        {{QStringLiteral("PEDIDO"), pedido}}))
+        prices << tenThousandths(row.at(0).toDouble());
+    return prices;
 }
 
 HeaderFigures KeptFigures::stored(int pedido)

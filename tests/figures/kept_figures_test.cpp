@@ -33,36 +33,38 @@ TEST_F(KeptFigures, TheFourDecimalSwitchStoresTheFiguresItShowsAndPrints)
     const ChaveProduto second = r.addProduct(own, QStringLiteral("QB-CADARCO-ENCER-120"),
                                              QStringLiteral("CADARÇO ENCERADO REDONDO 120 CM EM ROLO DE CEM METROS"),
                                              QStringLiteral("10,0015"));
-    const int open = twoLines(own, first, second);
-    const int posted = twoLines(own, first, second);
-    ASSERT_EQ(stored(open).valorPedido, 600000);
+    const RealisticOrder order = twoLinesOf(own, first, second);
+    const int open = r.addOrder(order);
+    const int posted = r.addOrder(order);
+    const FiguresByHand asMade = byHand(order, false, QLatin1Char('0'));
+    ASSERT_EQ(stored(open), headerOf(asMade));
     ScriptedAnswers answers;
-    ASSERT_TRUE(post(request(posted, QStringLiteral("NF-9001"), QStringLiteral("60,00"), QStringLiteral("0,00")), answers).plan);
+    ASSERT_TRUE(post(request(posted, QStringLiteral("NF-9001"), money(asMade.total), QStringLiteral("0,00")), answers).plan);
     const HeaderFigures postedFigures = stored(posted);
 
     const struct {
         const char *step;
         std::function<void()> change;
-        double value;
+        bool fourDecimalLines;
     } steps[] = {
         {"four decimals in the own company's window",
          [&] { r.changeOwnCompany([](OwnCompany &c) { c.ParEmp.setBox(ManufacturerFlags::CasaDecimalValor, true); }); },
-         60.01},
-        {"the order window's \"sem IPI\"", [&] { storeManufacturerSwitch(dm(), own, ManufacturerSwitch::SI, true); }, 60.0},
+         true},
+        {"the order window's \"sem IPI\"", [&] { storeManufacturerSwitch(dm(), own, ManufacturerSwitch::SI, true); }, false},
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.step);
         step.change();
-        EXPECT_EQ(stored(open).valorPedido, tenThousandths(step.value));
-        EXPECT_EQ(shownAndPrinted(open), QStringList(4, money(step.value)));
+        const FiguresByHand hand = byHand(order, step.fourDecimalLines, QLatin1Char('0'));
+        EXPECT_EQ(stored(open), headerOf(hand));
+        EXPECT_EQ(shownAndPrinted(open), QStringList(4, money(hand.total)));
         EXPECT_EQ(stored(posted), postedFigures);
-        EXPECT_EQ(shownAndPrinted(posted), QStringList(4, QStringLiteral("60,00")));
+        EXPECT_EQ(shownAndPrinted(posted), QStringList(4, money(asMade.total)));
     }
 }
 
-// The own company's orders of two lines of 3 pieces at 10,00, the first with 10 % of IPI, and 10 %
-// on the order: 57,00 with 6,00 of discount and 3,00 of IPI whichever way the cascade and the
-// taxes count. The items' net prices change with the switch of position 15: with the cascade on
+// The own company's orders of two lines at 10,00 with 10 % off the order (57,00 whichever way
+// the cascade and the taxes count). The items' net prices change with position 15: with the cascade on
 // the items ("incida sobre os itens", "S") each is 10 % lower, 10,00 and 9,00 with its IPI; with
 // the cascade on the order, 11,00 and 10,00; with the order valued at its typed prices and taxes
 // ("1"), 10,00 and 10,00 without them. Each change calculates the order without a posting again,
@@ -72,58 +74,41 @@ TEST_F(KeptFigures, TheCascadeAndTypedPriceSwitchesCalculateTheOrdersAgain)
 {
     RealisticInstallation &r = installation();
     const int own = RealisticInstallation::kOwnCompany;
-    RealisticOrder order;
-    order.manufacturer = own;
-    order.client = r.client();
-    order.salesPerson = r.salesPerson();
-    order.condition = RealisticInstallation::termCondition();
-    order.orderCascade = {10};
-    for (const auto &[code, description] :
-         {std::pair{"QB-LINHA-NYLON40-CNE", "LINHA DE NYLON 40 PARA COSTURA DE CABEDAL EM CONE"},
-          std::pair{"QB-CADARCO-ENCER-120", "CADARÇO ENCERADO REDONDO 120 CM EM ROLO DE CEM METROS"}}) {
-        RealisticItem item;
-        item.product = r.addProduct(own, QString::fromUtf8(code), QString::fromUtf8(description), QStringLiteral("10,00"));
-        item.price = QStringLiteral("10,00");
-        item.quantity = 3;
-        order.items.push_back(item);
-    }
-    order.items.front().percIpi = QStringLiteral("10");
+    const RealisticOrder order = cascadeOrderOf(
+        own,
+        r.addProduct(own, QStringLiteral("QB-LINHA-NYLON40-CNE"),
+                     QStringLiteral("LINHA DE NYLON 40 PARA COSTURA DE CABEDAL EM CONE"), QStringLiteral("10,00")),
+        r.addProduct(own, QStringLiteral("QB-CADARCO-ENCER-120"),
+                     QStringLiteral("CADARÇO ENCERADO REDONDO 120 CM EM ROLO DE CEM METROS"), QStringLiteral("10,00")));
     const int open = r.addOrder(order);
     const int posted = r.addOrder(order);
-    const HeaderFigures figures{570000, 60000, 30000, 0};
-    ASSERT_EQ(stored(open), figures);
+    const FiguresByHand asMade = byHand(order, false, QLatin1Char('0'));
+    ASSERT_EQ(stored(open), headerOf(asMade));
     ScriptedAnswers answers;
-    ASSERT_TRUE(post(request(posted, QStringLiteral("NF-9003"), QStringLiteral("57,00"), QStringLiteral("0,00")), answers).plan);
-    const auto prices = [this](int pedido) {
-        QList<qint64> out;
-        for (const QVariantList &row : rows(QStringLiteral("select PRECOUNITARIO from IMPPED where PEDIDO = :PEDIDO order by ITEM"),
-                                            {{QStringLiteral("PEDIDO"), pedido}}))
-            out << tenThousandths(row.at(0).toDouble());
-        return out;
-    };
-    ASSERT_EQ(prices(posted), (QList<qint64>{110000, 100000}));
+    ASSERT_TRUE(post(request(posted, QStringLiteral("NF-9003"), money(asMade.total), QStringLiteral("0,00")), answers).plan);
+    ASSERT_EQ(unitPrices(posted), unitPricesOf(asMade));
 
     const struct {
         const char *step;
         std::function<void()> change;
-        QList<qint64> prices;
+        char position15;
     } steps[] = {
         {"the order window's \"incida sobre os itens\" ticked",
-         [&] { storeManufacturerSwitch(dm(), own, ManufacturerSwitch::IncItens, true); }, {100000, 90000}},
-        {"and unticked", [&] { storeManufacturerSwitch(dm(), own, ManufacturerSwitch::IncItens, false); }, {110000, 100000}},
+         [&] { storeManufacturerSwitch(dm(), own, ManufacturerSwitch::IncItens, true); }, 'S'},
+        {"and unticked", [&] { storeManufacturerSwitch(dm(), own, ManufacturerSwitch::IncItens, false); }, '0'},
         {"the own company's window valuing the orders at their typed prices with taxes",
-         [&] { r.changeOwnCompany([](OwnCompany &c) { c.ParEmp.setBox(ManufacturerFlags::SemIpiST, true); }); },
-         {100000, 100000}},
+         [&] { r.changeOwnCompany([](OwnCompany &c) { c.ParEmp.setBox(ManufacturerFlags::SemIpiST, true); }); }, '1'},
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.step);
         step.change();
-        EXPECT_EQ(prices(open), step.prices);
-        EXPECT_EQ(stored(open), figures);
-        EXPECT_EQ(shownAndPrinted(open), QStringList(4, QStringLiteral("57,00")));
-        EXPECT_EQ(prices(posted), (QList<qint64>{110000, 100000}));
-        EXPECT_EQ(stored(posted), figures);
-        EXPECT_EQ(shownAndPrinted(posted), QStringList(4, QStringLiteral("57,00")));
+        const FiguresByHand hand = byHand(order, false, QLatin1Char(step.position15));
+        EXPECT_EQ(unitPrices(open), unitPricesOf(hand));
+        EXPECT_EQ(stored(open), headerOf(hand));
+        EXPECT_EQ(shownAndPrinted(open), QStringList(4, money(hand.total)));
+        EXPECT_EQ(unitPrices(posted), unitPricesOf(asMade));
+        EXPECT_EQ(stored(posted), headerOf(asMade));
+        EXPECT_EQ(shownAndPrinted(posted), QStringList(4, money(asMade.total)));
     }
 }
 
@@ -139,8 +124,9 @@ TEST_F(KeptFigures, AnOrderWithAPostingKeepsTheFiguresItWasPostedWith)
     const ChaveProduto second = r.addProduct(manufacturer, QStringLiteral("QB-PALMILHA-LTX-0042"),
                                              QStringLiteral("PALMILHA DE CONFORTO EM LÁTEX COM FORRO DE MICROFIBRA"),
                                              QStringLiteral("10,0015"));
-    const int posted = twoLines(manufacturer, r.product(manufacturer), second, QStringLiteral("7,5"));
-    const int open = twoLines(manufacturer, r.product(manufacturer), second, QStringLiteral("7,5"));
+    const RealisticOrder order = twoLinesOf(manufacturer, r.product(manufacturer), second, QStringLiteral("7,5"));
+    const int posted = r.addOrder(order);
+    const int open = r.addOrder(order);
     const HeaderFigures earlier{622600, 0, 22503, 0};
     for (const int pedido : {posted, open}) {
         Statement(dm().DalmorQuib, QStringLiteral("update CAPPED set VALORPEDIDO = ?, TOTDES = ?, TOTIPI = ?, TOTSUBTRI = ? "
@@ -149,7 +135,7 @@ TEST_F(KeptFigures, AnOrderWithAPostingKeepsTheFiguresItWasPostedWith)
     }
     ScriptedAnswers answers;
     ASSERT_TRUE(post(request(posted, QStringLiteral("NF-9002"), QStringLiteral("62,26"), QStringLiteral("0,00")), answers).plan);
-    const HeaderFigures lines{622500, 0, 22500, 0};
+    const HeaderFigures lines = headerOf(byHand(order, false, QLatin1Char('0')));
 
     const struct {
         const char *road;
@@ -194,7 +180,7 @@ TEST_F(KeptFigures, AnOrderWithAPostingKeepsTheFiguresItWasPostedWith)
         EXPECT_EQ(stored(posted), earlier);
         EXPECT_EQ(shownAndPrinted(posted), QStringList(4, QStringLiteral("62,26")));
         EXPECT_EQ(stored(open), lines);
-        EXPECT_EQ(shownAndPrinted(open), QStringList(4, QStringLiteral("62,25")));
+        EXPECT_EQ(shownAndPrinted(open), QStringList(4, money(lines.valorPedido)));
     }
 }
 

@@ -84,9 +84,14 @@ protected:
 
     QString masterData() { return dm().DalmorQuibTransFB.database(); }
 
-    // The central office publishes these master data with boxes of the manufacturers' switches
-    // ticked, a day after this computer's last update.
-    void publishTicking(const std::vector<std::pair<int, ManufacturerFlags::Box>> &ticked)
+    // The central office publishes these master data with a switch of some manufacturers set,
+    // a day after this computer's last update.
+    struct CentralSwitch {
+        int manufacturer;
+        int position;
+        char value;
+    };
+    void publish(const std::vector<CentralSwitch> &switches)
     {
         dm().DalmorQuibTransFB.close();
         const QString published = dropbox + QStringLiteral("DALMORQUIBTRANS_FB.FDB");
@@ -97,18 +102,20 @@ protected:
             FbConnection central(QStringLiteral("Central"));
             central.setCredentials(QStringLiteral("SYSDBA"), QStringLiteral("x"));
             central.setDatabase(published);
-            for (const auto &[manufacturer, box] : ticked) {
+            for (const CentralSwitch &change : switches) {
                 ManufacturerFlags flags(firstValue(central, QStringLiteral("select PARAMETRO from PAREMP where CODIGO = ?"),
-                                                   {manufacturer})
+                                                   {change.manufacturer})
                                             .toString());
-                flags.setBox(box, true);
+                flags.set(change.position, QLatin1Char(change.value));
                 Statement(central, QStringLiteral("update or insert into PAREMP (CODIGO, PARAMETRO) values (?, ?) "
                                                   "matching (CODIGO)"))
-                    .exec({manufacturer, flags.text()});
+                    .exec({change.manufacturer, flags.text()});
             }
         }
         writeFile(dropbox + QStringLiteral("DatAtu.txt"), "11/03/202607:00:00\r\n");
     }
+
+    static int positionOf(ManufacturerFlags::Box box) { return ManufacturerFlags::position(box); }
 
     // The update check at the first activation, this computer last updated the day before.
     ProxyUpdateReport checkAtStart()
@@ -134,7 +141,10 @@ private:
 // Manufacturer 4's orders of 3 pieces at 10,0015 on two lines were stored at 60,00, its line
 // totals at two decimals; the central office's switches have them at four. The order without a
 // posting is stored at 60,01 as the order window shows it and both papers print it; the posted
-// one keeps its 60,00. Manufacturer 5, whose switches change only in what its printouts show (its
+// one keeps its 60,00. Manufacturer 6's order of two lines at 10,00 with 10 % off the order was
+// priced with the cascade on the order (11,00 and 10,00 with IPI); the central office has the
+// cascade on the items ("S" at position 15): its items are priced again (10,00 and 9,00) and its
+// 57,00 stays. Manufacturer 5, whose switches change only in what its printouts show (its
 // client's number at the manufacturer), keeps what an earlier version stored on its order (62,26
 // where its lines make 62,25).
 TEST_F(CentralSwitches, TheCentralOfficesSwitchesStoreTheFiguresOfTheOrdersHere)
@@ -142,35 +152,52 @@ TEST_F(CentralSwitches, TheCentralOfficesSwitchesStoreTheFiguresOfTheOrdersHere)
     RealisticInstallation &r = installation();
     const int changed = 4;
     const int kept = 5;
+    const int cascaded = 6;
     const ChaveProduto second = r.addProduct(changed, QStringLiteral("QB-PALMILHA-LTX-0042"),
                                              QStringLiteral("PALMILHA DE CONFORTO EM LÁTEX COM FORRO DE MICROFIBRA"),
                                              QStringLiteral("10,0015"));
     const ChaveProduto otherSecond = r.addProduct(kept, QStringLiteral("QB-CADARCO-ENCER-120"),
                                                   QStringLiteral("CADARÇO ENCERADO REDONDO 120 CM EM ROLO DE CEM METROS"),
                                                   QStringLiteral("10,0015"));
-    const int open = twoLines(changed, r.product(changed), second);
-    const int posted = twoLines(changed, r.product(changed), second);
+    const RealisticOrder order = twoLinesOf(changed, r.product(changed), second);
+    const int open = r.addOrder(order);
+    const int posted = r.addOrder(order);
     const int other = twoLines(kept, r.product(kept), otherSecond, QStringLiteral("7,5"));
+    const RealisticOrder cascadeOrder = cascadeOrderOf(
+        cascaded, r.product(cascaded),
+        r.addProduct(cascaded, QStringLiteral("QB-ILHOS-LATAO-0508"),
+                     QStringLiteral("ILHÓS DE LATÃO OXIDADO 5 MM PARA CALÇADOS EM CAIXA COM MIL"), QStringLiteral("10,00")));
+    const int repriced = r.addOrder(cascadeOrder);
     Statement(dm().DalmorQuib, QStringLiteral("update CAPPED set VALORPEDIDO = ? where PEDIDO = ?")).exec({62.26, other});
+    const FiguresByHand asMade = byHand(order, false, QLatin1Char('0'));
     ScriptedAnswers answers;
-    ASSERT_TRUE(post(request(posted, QStringLiteral("NF-9101"), QStringLiteral("60,00"), QStringLiteral("0,00")), answers).plan);
-    ASSERT_EQ(stored(open).valorPedido, 600000);
+    ASSERT_TRUE(post(request(posted, QStringLiteral("NF-9101"), money(asMade.total), QStringLiteral("0,00")), answers).plan);
+    ASSERT_EQ(stored(open), headerOf(asMade));
+    ASSERT_EQ(unitPrices(repriced), unitPricesOf(byHand(cascadeOrder, false, QLatin1Char('0'))));
     const HeaderFigures postedFigures = stored(posted);
     const HeaderFigures otherFigures = stored(other);
     ASSERT_EQ(otherFigures.valorPedido, 622600);
 
     // The order window added the manufacturer's switch string, with every switch off.
     ASSERT_FALSE(readManufacturerFlags(dm(), kept).boxChecked(ManufacturerFlags::NumCli));
-    publishTicking({{changed, ManufacturerFlags::CasaDecimalValor}, {kept, ManufacturerFlags::NumCli}});
+    publish({{changed, positionOf(ManufacturerFlags::CasaDecimalValor), '1'},
+             {kept, positionOf(ManufacturerFlags::NumCli), '1'},
+             {cascaded, 15, 'S'}});
     const ProxyUpdateReport report = checkAtStart();
     ASSERT_TRUE(report.replaced) << report.error.toStdString();
     ASSERT_TRUE(readManufacturerFlags(dm(), changed).fourDecimalValues());
     ASSERT_TRUE(readManufacturerFlags(dm(), kept).boxChecked(ManufacturerFlags::NumCli));
+    ASSERT_TRUE(readManufacturerFlags(dm(), cascaded).cascadeOnItems());
 
-    EXPECT_EQ(stored(open).valorPedido, 600100);
-    EXPECT_EQ(shownAndPrinted(open), QStringList(4, QStringLiteral("60,01")));
+    const FiguresByHand fourDecimals = byHand(order, true, QLatin1Char('0'));
+    EXPECT_EQ(stored(open), headerOf(fourDecimals));
+    EXPECT_EQ(shownAndPrinted(open), QStringList(4, money(fourDecimals.total)));
     EXPECT_EQ(stored(posted), postedFigures);
-    EXPECT_EQ(shownAndPrinted(posted), QStringList(4, QStringLiteral("60,00")));
+    EXPECT_EQ(shownAndPrinted(posted), QStringList(4, money(asMade.total)));
+    const FiguresByHand onTheItems = byHand(cascadeOrder, false, QLatin1Char('S'));
+    EXPECT_EQ(unitPrices(repriced), unitPricesOf(onTheItems));
+    EXPECT_EQ(stored(repriced), headerOf(onTheItems));
+    EXPECT_EQ(shownAndPrinted(repriced), QStringList(4, money(onTheItems.total)));
     EXPECT_EQ(stored(other), otherFigures);
     EXPECT_FALSE(markLeft());
 }
@@ -185,9 +212,10 @@ TEST_F(CentralSwitches, ACrashBetweenTheSwapAndTheFiguresIsFinishedAtTheNextStar
     const ChaveProduto second = r.addProduct(manufacturer, QStringLiteral("QB-PALMILHA-LTX-0042"),
                                              QStringLiteral("PALMILHA DE CONFORTO EM LÁTEX COM FORRO DE MICROFIBRA"),
                                              QStringLiteral("10,0015"));
-    const int pedido = twoLines(manufacturer, r.product(manufacturer), second);
-    ASSERT_EQ(stored(pedido).valorPedido, 600000);
-    publishTicking({{manufacturer, ManufacturerFlags::CasaDecimalValor}});
+    const RealisticOrder order = twoLinesOf(manufacturer, r.product(manufacturer), second);
+    const int pedido = r.addOrder(order);
+    ASSERT_EQ(stored(pedido), headerOf(byHand(order, false, QLatin1Char('0'))));
+    publish({{manufacturer, positionOf(ManufacturerFlags::CasaDecimalValor), '1'}});
 
     fields.CaminhoDropBox = dropbox;
     UpdateReception reception(dm(), fields, mainWindow, notifications);
@@ -202,8 +230,9 @@ TEST_F(CentralSwitches, ACrashBetweenTheSwapAndTheFiguresIsFinishedAtTheNextStar
 
     ASSERT_EQ(startup().IniciaSistema(), StartupResult::Ready) << ui.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(readManufacturerFlags(dm(), manufacturer).fourDecimalValues()) << "the swap was finished";
-    EXPECT_EQ(stored(pedido).valorPedido, 600100);
-    EXPECT_EQ(shownAndPrinted(pedido), QStringList(4, QStringLiteral("60,01")));
+    const FiguresByHand hand = byHand(order, true, QLatin1Char('0'));
+    EXPECT_EQ(stored(pedido), headerOf(hand));
+    EXPECT_EQ(shownAndPrinted(pedido), QStringList(4, money(hand.total)));
     EXPECT_FALSE(markLeft());
 }
 
