@@ -2,6 +2,7 @@
 
 #include "app/master_data_counts.h"
 #include "app/own_rows.h"
+#include "app/taken_over_switches.h"
 #include "data/main_window_fields.h"
 #include "backup/backup_set.h"
 #include "backup/database_file_check.h"
@@ -14,6 +15,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace repquib {
 
@@ -77,6 +80,14 @@ TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, co
             return failure(tables.error.replace(masterDataCopy, entry.source));
     }
 
+    // The master data coming without the main database bring switches the orders here were not
+    // stored under.
+    const auto taken = [&databases](Database db) {
+        return std::find(databases.begin(), databases.end(), db) != databases.end();
+    };
+    const bool ordersStay = taken(Database::MasterData) && !taken(Database::Main);
+    TakenOverSwitches switches;
+
     std::vector<OwnRows> own;
     AccountsKept masterDataAccounts;
     try {
@@ -95,8 +106,17 @@ TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, co
                 alsoWrite = [&steps, db = databases[i]](FbConnection &copy) { steps.prepareCopy(db, copy); };
             own[i].writeInto(stagedNameOf(entries[i].target), alsoWrite);
         }
+        if (ordersStay) {
+            // What an earlier take-over left to store is stored by the switches it brought.
+            storeFiguresOfTakenOverSwitches(dm);
+            switches = TakenOverSwitches::plan(dm.DalmorQuibTransFB, masterDataCopy);
+        }
     } catch (const DbError &error) {
         return failure(error.message());
+    }
+    if (!switches.empty()) {
+        if (const CopyResult kept = switches.keep(dm.DalmorQuibTransFB.database()); !kept.ok)
+            return failure(kept.error);
     }
 
     std::vector<FbConnection *> wereOpen;
@@ -116,6 +136,19 @@ TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, co
                 // Every query opens its connection again when it runs, and says then what is wrong.
             }
         }
+    }
+    // The orders are stored by the switches in place, the new ones or, when the old file went
+    // back, the old ones; files left for the next start to mend are not opened, and the mark
+    // stays for it.
+    if (!switches.empty() && (swapped.ok || !replacement.leftForRecovery())) {
+        const bool wasOpen = dm.DalmorQuibTransFB.isOpen();
+        try {
+            storeFiguresOfTakenOverSwitches(dm);
+        } catch (const DbError &) {
+            // The mark stays: the next start stores them.
+        }
+        if (!wasOpen)
+            dm.DalmorQuibTransFB.close();
     }
     return swapped.ok ? TakeOver{TakeOver::Outcome::Replaced, {}} : failure(swapped.error);
 }

@@ -110,7 +110,9 @@ struct TakeOverSteps {
 // closed and they are swapped in, so that a crash at any point leaves either the old set or the
 // new one with them; the old files are kept until the new ones open. On failure the old files
 // stay. The connections are opened again when they were open and reopen is asked, or when the
-// swap failed.
+// swap failed. Master data that come without the main database have the orders here stored again
+// by the manufacturers' switches they bring, through a mark a crash leaves to the next start
+// (app/taken_over_switches.h).
 TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, const std::vector<Database> &databases,
                                     const TakeOverSteps &steps = {});
 

@@ -5,6 +5,7 @@
 #include "app/login_check.h"
 #include "app/old_password_pages.h"
 #include "app/stored_passwords.h"
+#include "app/taken_over_switches.h"
 #include "data/computer_flags.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
@@ -125,6 +126,7 @@ StartupResult Startup::IniciaSistema()
         } catch (const DbError &) {
             // The lists work without them, only slower; the next start tries again.
         }
+        storeTakenOverFigures();
         if (TerminationRequests::pending() || !protectPasswords())
             return StartupResult::Ending;
 
@@ -204,6 +206,21 @@ void Startup::settleInterruptedCommits()
                                            "DADOS A CONCLUA OU DESFAÇA COM O USUÁRIO SYSDBA: GFIX -TWO_PHASE ALL EM "
                                            "CADA BANCO ABAIXO (GFIX -LIST MOSTRA AS TRANSAÇÕES PENDENTES)\n")
                             + problems.join(QLatin1Char('\n')));
+}
+
+// The central office's master data came in, and a crash kept the figures of the orders here from
+// being stored by the switches they brought: they are stored now. When that fails the user is
+// told, and the next start tries again.
+void Startup::storeTakenOverFigures()
+{
+    try {
+        storeFiguresOfTakenOverSwitches(m_dm);
+    } catch (const DbError &error) {
+        m_ui.MostraMensagem(QStringLiteral("OS VALORES DOS PEDIDOS NÃO PUDERAM SER GRAVADOS DE NOVO PELOS PARÂMETROS "
+                                           "DAS REPRESENTADAS RECEBIDOS DA CENTRAL - ISTO SERÁ FEITO NA PRÓXIMA "
+                                           "ENTRADA NO SISTEMA\n")
+                            + error.message());
+    }
 }
 
 // Without the manufacturers' settings the system cannot be used: say what failed

@@ -59,6 +59,7 @@ private:
     void applyArqDir();
     void recoverDatabaseFiles();
     void settleInterruptedCommits();
+    void storeTakenOverFigures();
     // False when the system asked the program to end meanwhile.
     bool protectPasswords();
     bool openParEmp();

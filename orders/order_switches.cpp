@@ -51,8 +51,8 @@ QString storeManufacturerSwitch(TDMTab &dm, int codRep, ManufacturerSwitch which
         flags.set(position, QLatin1Char(checked ? 'S' : '0'));
     writeManufacturerFlags(dm, codRep, flags);
     // The tax switches write position 11 too, and with it the decimals the orders' line
-    // totals print with.
-    storeFiguresForSwitches(dm.DalmorQuib, codRep, before, flags);
+    // totals print with; the cascade switch changes the items' prices.
+    storeFiguresForSwitches(dm, codRep, before, flags);
     transaction.commit();
     return flags.text();
 }

@@ -39,8 +39,8 @@ bool manufacturerSwitchChecked(const QString &parEmp, ManufacturerSwitch which);
 QString storeComputerSwitch(TDMTab &dm, ComputerSwitch which, bool checked);
 
 // Stores a manufacturer switch in the manufacturer's row (added with seventy "0" when
-// missing), and with it the figures of the manufacturer's orders when the switch changes the
-// decimals their line totals print with (orders/switch_change_figures.h), all or nothing.
+// missing), and with it the figures of the manufacturer's orders when the switch changes them
+// (orders/switch_change_figures.h), all or nothing.
 // Returns the string stored. Throws DbError.
 QString storeManufacturerSwitch(TDMTab &dm, int codRep, ManufacturerSwitch which, bool checked);
 

@@ -250,7 +250,7 @@ OwnCompanyStore::Result OwnCompanyStore::save(const OwnCompany &company, const Q
 
     const ManufacturerFlags before = readManufacturerFlags(m_dm, 1);
     writeManufacturerFlags(m_dm, 1, company.ParEmp);
-    storeFiguresForSwitches(m_dm.DalmorQuib, 1, before, company.ParEmp);
+    storeFiguresForSwitches(m_dm, 1, before, company.ParEmp);
 
     const QVariantMap repres = represValues(company);
     if (rowExists(q, QStringLiteral("REPRES"), "CODIGO", 1)) {

@@ -1,169 +1,23 @@
-// An order's figures stay one figure when its manufacturer's four-decimal switch changes, and
+// An order's figures stay one figure when its manufacturer's switches change, and
 // an order with a posting keeps the value, discount and taxes it was posted with whatever
 // calculates it again: the order window's calculation, an item saved, a load effectuated.
+#include "tests/figures/kept_figures.h"
+
 #include "data/dmtab.h"
 #include "data/option_flags.h"
 #include "data/statement.h"
 #include "orders/item_save.h"
-#include "orders/order_calculation.h"
-#include "orders/order_loading.h"
 #include "orders/order_switches.h"
-#include "platform/report/report.h"
-#include "platform/text_printer.h"
-#include "printout/order_printout.h"
-#include "printout/order_printout_entry.h"
-#include "printout/plain_text_printout.h"
-#include "printout/printout_fields.h"
 #include "registrations/own_company.h"
 #include "stock/load_building.h"
 #include "stock/load_effectuation.h"
-#include "tests/figures/generated_orders.h"
-#include "tests/finance/realistic_posting.h"
-#include "tests/printout/pdf_word_boxes.h"
-#include "tests/printout/printed_order.h"
-
-#include <QDir>
-#include <QFile>
-#include <QStringDecoder>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <optional>
+#include <functional>
+#include <utility>
 
 namespace repquib::testing {
-
-namespace {
-
-// The four figures an order keeps in its header, in ten-thousandths.
-struct HeaderFigures {
-    qint64 valorPedido = 0;
-    qint64 totDes = 0;
-    qint64 totIpi = 0;
-    qint64 totSubTri = 0;
-    bool operator==(const HeaderFigures &) const = default;
-};
-
-void PrintTo(const HeaderFigures &f, std::ostream *out)
-{
-    *out << f.valorPedido << " / " << f.totDes << " / " << f.totIpi << " / " << f.totSubTri << " (ten-thousandths)";
-}
-
-qint64 tenThousandths(double amount)
-{
-    return std::llround(amount * 10000);
-}
-
-// A figure as the screens and papers write it ("60,01", "R$ 60,01"), as the stored amount it
-// stands for.
-QString asWritten(QString text)
-{
-    return text.remove(QStringLiteral("R$")).trimmed();
-}
-
-QString money(double value)
-{
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(value, 'f', 2);
-}
-
-} // namespace
-
-class KeptFigures : public RealisticPosting {
-protected:
-    void SetUp() override
-    {
-        RealisticPosting::SetUp();
-        // Numbers print with the regional settings of a Brazilian computer.
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        // The installation's files (the orders' copies, the printouts) in a folder of its own.
-        qputenv("REPQUIB_HOME", m_folder.path().toUtf8());
-        QDir(m_folder.path()).mkpath(QStringLiteral("DistribuidoraQuib"));
-    }
-
-    // Two lines of 3 pieces at 10,0015: 30,0045 a line, so 60,00 with line totals of two
-    // decimals and 60,01 with four. The first may carry 7,5 % of IPI, 0,7501 a piece.
-    int twoLines(int manufacturer, const ChaveProduto &first, const ChaveProduto &second, const QString &ipi = QString())
-    {
-        RealisticOrder order;
-        order.manufacturer = manufacturer;
-        order.client = installation().client();
-        order.salesPerson = installation().salesPerson();
-        order.condition = RealisticInstallation::termCondition();
-        for (const ChaveProduto &product : {first, second}) {
-            RealisticItem item;
-            item.product = product;
-            item.price = QStringLiteral("10,0015");
-            item.quantity = 3;
-            order.items.push_back(item);
-        }
-        order.items.front().percIpi = ipi;
-        return installation().addOrder(order);
-    }
-
-    HeaderFigures stored(int pedido)
-    {
-        Statement read(dm().DalmorQuib,
-                       QStringLiteral("select VALORPEDIDO, TOTDES, TOTIPI, TOTSUBTRI from CAPPED where PEDIDO = ?"));
-        read.exec({pedido});
-        EXPECT_TRUE(read.next()) << pedido;
-        return {tenThousandths(read.number(0)), tenThousandths(read.number(1)), tenThousandths(read.number(2)),
-                tenThousandths(read.number(3))};
-    }
-
-    // The order window's "Calculo do pedido", with the manufacturer's switches as they stand.
-    void calculate(int pedido)
-    {
-        const int manufacturer = value(QStringLiteral("select CODIGOFORNECEDOR from CAPPED where PEDIDO = :PEDIDO"),
-                                       {{QStringLiteral("PEDIDO"), pedido}})
-                                     .toInt();
-        CalculationRequest request;
-        request.recalculation.pedido = pedido;
-        request.parEmp = readManufacturerFlags(dm(), manufacturer).text();
-        request.recalculation.switches = calculationSwitches(request.parEmp);
-        request.remark = QStringLiteral(".");
-        const CalculationResult result = OrderCalculation(dm(), m_folder.path()).CalPedIDOClick(request);
-        EXPECT_TRUE(result.done) << result.refusal.toStdString();
-    }
-
-    // The order's total as the order window shows it on opening the order (its header field
-    // and its final screen), as its plain text prints it and as layout 4 prints it.
-    QStringList shownAndPrinted(int pedido)
-    {
-        const LoadedOrder loaded = CarregaPedido(dm(), pedido);
-        QStringList figures{asWritten(loaded.fields.ValTotPed), asWritten(loaded.LTotPed)};
-
-        const QString textPath = m_folder.filePath(QStringLiteral("matricial.txt"));
-        QFile::remove(textPath);
-        {
-            TextPrinter printer(textPrinterTarget(textPath));
-            EXPECT_TRUE(ImprimeMatricial(dm(), pedido, QString(), printer));
-        }
-        QFile text(textPath);
-        EXPECT_TRUE(text.open(QIODevice::ReadOnly));
-        const QString printed = QStringDecoder("windows-1252").decode(text.readAll());
-        figures << plainTextTotal(printed.split(QStringLiteral("\r\n")));
-
-        PrintoutFields fields;
-        fields.TipRel = 2;
-        std::optional<report::PreparedReport> prepared;
-        PrintoutOptions options;
-        options.printDate = QDate(2026, 12, 12);
-        options.preview = [&prepared](report::PreparedReport r, const QString &) { prepared = std::move(r); };
-        const QVariant manufacturer =
-            value(QStringLiteral("select CODIGOFORNECEDOR from CAPPED where PEDIDO = :PEDIDO"), {{QStringLiteral("PEDIDO"), pedido}});
-        Statement(dm().DalmorQuibTransFB, QStringLiteral("update REPRES set TIPEND = 1 where CODIGO = ?")).exec({manufacturer});
-        printOrder(dm(), pedido, fields, options);
-        if (!prepared)
-            return figures << QStringLiteral("not printed");
-        const QString pdf = m_folder.filePath(QStringLiteral("pedido%1.pdf").arg(pedido));
-        report::savePdf(*prepared, pdf);
-        figures << asWritten(readPrintedOrder(*prepared, pdfWordBoxes(pdf)).total.text);
-        return figures;
-    }
-
-    QTemporaryDir m_folder;
-};
 
 // The own company's orders (REPRES row 1) of 3 pieces at 10,0015 on two lines: switching to
 // line totals of four decimals in the own company's window stores 60,01 where 60,00 was, as
@@ -179,30 +33,82 @@ TEST_F(KeptFigures, TheFourDecimalSwitchStoresTheFiguresItShowsAndPrints)
     const ChaveProduto second = r.addProduct(own, QStringLiteral("QB-CADARCO-ENCER-120"),
                                              QStringLiteral("CADARÇO ENCERADO REDONDO 120 CM EM ROLO DE CEM METROS"),
                                              QStringLiteral("10,0015"));
-    const int open = twoLines(own, first, second);
-    const int posted = twoLines(own, first, second);
-    ASSERT_EQ(stored(open).valorPedido, 600000);
+    const RealisticOrder order = twoLinesOf(own, first, second);
+    const int open = r.addOrder(order);
+    const int posted = r.addOrder(order);
+    const FiguresByHand asMade = byHand(order, false, QLatin1Char('0'));
+    ASSERT_EQ(stored(open), headerOf(asMade));
     ScriptedAnswers answers;
-    ASSERT_TRUE(post(request(posted, QStringLiteral("NF-9001"), QStringLiteral("60,00"), QStringLiteral("0,00")), answers).plan);
+    ASSERT_TRUE(post(request(posted, QStringLiteral("NF-9001"), money(asMade.total), QStringLiteral("0,00")), answers).plan);
     const HeaderFigures postedFigures = stored(posted);
 
     const struct {
         const char *step;
         std::function<void()> change;
-        double value;
+        bool fourDecimalLines;
     } steps[] = {
         {"four decimals in the own company's window",
          [&] { r.changeOwnCompany([](OwnCompany &c) { c.ParEmp.setBox(ManufacturerFlags::CasaDecimalValor, true); }); },
-         60.01},
-        {"the order window's \"sem IPI\"", [&] { storeManufacturerSwitch(dm(), own, ManufacturerSwitch::SI, true); }, 60.0},
+         true},
+        {"the order window's \"sem IPI\"", [&] { storeManufacturerSwitch(dm(), own, ManufacturerSwitch::SI, true); }, false},
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.step);
         step.change();
-        EXPECT_EQ(stored(open).valorPedido, tenThousandths(step.value));
-        EXPECT_EQ(shownAndPrinted(open), QStringList(4, money(step.value)));
+        const FiguresByHand hand = byHand(order, step.fourDecimalLines, QLatin1Char('0'));
+        EXPECT_EQ(stored(open), headerOf(hand));
+        EXPECT_EQ(shownAndPrinted(open), QStringList(4, money(hand.total)));
         EXPECT_EQ(stored(posted), postedFigures);
-        EXPECT_EQ(shownAndPrinted(posted), QStringList(4, QStringLiteral("60,00")));
+        EXPECT_EQ(shownAndPrinted(posted), QStringList(4, money(asMade.total)));
+    }
+}
+
+// The own company's orders of two lines at 10,00 with 10 % off the order (57,00 whichever way
+// the cascade and the taxes count). The items' net prices change with position 15: with the cascade on
+// the items ("incida sobre os itens", "S") each is 10 % lower, 10,00 and 9,00 with its IPI; with
+// the cascade on the order, 11,00 and 10,00; with the order valued at its typed prices and taxes
+// ("1"), 10,00 and 10,00 without them. Each change calculates the order without a posting again,
+// which stores, shows and prints 57,00 with its items at the new prices; the posted order keeps its
+// figures and its items.
+TEST_F(KeptFigures, TheCascadeAndTypedPriceSwitchesCalculateTheOrdersAgain)
+{
+    RealisticInstallation &r = installation();
+    const int own = RealisticInstallation::kOwnCompany;
+    const RealisticOrder order = cascadeOrderOf(
+        own,
+        r.addProduct(own, QStringLiteral("QB-LINHA-NYLON40-CNE"),
+                     QStringLiteral("LINHA DE NYLON 40 PARA COSTURA DE CABEDAL EM CONE"), QStringLiteral("10,00")),
+        r.addProduct(own, QStringLiteral("QB-CADARCO-ENCER-120"),
+                     QStringLiteral("CADARÇO ENCERADO REDONDO 120 CM EM ROLO DE CEM METROS"), QStringLiteral("10,00")));
+    const int open = r.addOrder(order);
+    const int posted = r.addOrder(order);
+    const FiguresByHand asMade = byHand(order, false, QLatin1Char('0'));
+    ASSERT_EQ(stored(open), headerOf(asMade));
+    ScriptedAnswers answers;
+    ASSERT_TRUE(post(request(posted, QStringLiteral("NF-9003"), money(asMade.total), QStringLiteral("0,00")), answers).plan);
+    ASSERT_EQ(unitPrices(posted), unitPricesOf(asMade));
+
+    const struct {
+        const char *step;
+        std::function<void()> change;
+        char position15;
+    } steps[] = {
+        {"the order window's \"incida sobre os itens\" ticked",
+         [&] { storeManufacturerSwitch(dm(), own, ManufacturerSwitch::IncItens, true); }, 'S'},
+        {"and unticked", [&] { storeManufacturerSwitch(dm(), own, ManufacturerSwitch::IncItens, false); }, '0'},
+        {"the own company's window valuing the orders at their typed prices with taxes",
+         [&] { r.changeOwnCompany([](OwnCompany &c) { c.ParEmp.setBox(ManufacturerFlags::SemIpiST, true); }); }, '1'},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.step);
+        step.change();
+        const FiguresByHand hand = byHand(order, false, QLatin1Char(step.position15));
+        EXPECT_EQ(unitPrices(open), unitPricesOf(hand));
+        EXPECT_EQ(stored(open), headerOf(hand));
+        EXPECT_EQ(shownAndPrinted(open), QStringList(4, money(hand.total)));
+        EXPECT_EQ(unitPrices(posted), unitPricesOf(asMade));
+        EXPECT_EQ(stored(posted), headerOf(asMade));
+        EXPECT_EQ(shownAndPrinted(posted), QStringList(4, money(asMade.total)));
     }
 }
 
@@ -218,8 +124,9 @@ TEST_F(KeptFigures, AnOrderWithAPostingKeepsTheFiguresItWasPostedWith)
     const ChaveProduto second = r.addProduct(manufacturer, QStringLiteral("QB-PALMILHA-LTX-0042"),
                                              QStringLiteral("PALMILHA DE CONFORTO EM LÁTEX COM FORRO DE MICROFIBRA"),
                                              QStringLiteral("10,0015"));
-    const int posted = twoLines(manufacturer, r.product(manufacturer), second, QStringLiteral("7,5"));
-    const int open = twoLines(manufacturer, r.product(manufacturer), second, QStringLiteral("7,5"));
+    const RealisticOrder order = twoLinesOf(manufacturer, r.product(manufacturer), second, QStringLiteral("7,5"));
+    const int posted = r.addOrder(order);
+    const int open = r.addOrder(order);
     const HeaderFigures earlier{622600, 0, 22503, 0};
     for (const int pedido : {posted, open}) {
         Statement(dm().DalmorQuib, QStringLiteral("update CAPPED set VALORPEDIDO = ?, TOTDES = ?, TOTIPI = ?, TOTSUBTRI = ? "
@@ -228,7 +135,7 @@ TEST_F(KeptFigures, AnOrderWithAPostingKeepsTheFiguresItWasPostedWith)
     }
     ScriptedAnswers answers;
     ASSERT_TRUE(post(request(posted, QStringLiteral("NF-9002"), QStringLiteral("62,26"), QStringLiteral("0,00")), answers).plan);
-    const HeaderFigures lines{622500, 0, 22500, 0};
+    const HeaderFigures lines = headerOf(byHand(order, false, QLatin1Char('0')));
 
     const struct {
         const char *road;
@@ -273,7 +180,7 @@ TEST_F(KeptFigures, AnOrderWithAPostingKeepsTheFiguresItWasPostedWith)
         EXPECT_EQ(stored(posted), earlier);
         EXPECT_EQ(shownAndPrinted(posted), QStringList(4, QStringLiteral("62,26")));
         EXPECT_EQ(stored(open), lines);
-        EXPECT_EQ(shownAndPrinted(open), QStringList(4, QStringLiteral("62,25")));
+        EXPECT_EQ(shownAndPrinted(open), QStringList(4, money(lines.valorPedido)));
     }
 }
 

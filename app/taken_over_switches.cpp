@@ -1,0 +1,123 @@
+#include "app/taken_over_switches.h"
+
+#include "data/dmtab.h"
+#include "data/fb_connection.h"
+#include "data/firebird_settings.h"
+#include "data/option_flags.h"
+#include "data/statement.h"
+#include "orders/switch_change_figures.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <optional>
+#include <set>
+
+namespace repquib {
+
+namespace {
+
+const QString kRows = QStringLiteral("PAREMP");
+const QString kCode = QStringLiteral("CODIGO");
+const QString kSwitches = QStringLiteral("PARAMETRO");
+
+// Every manufacturer's switch string; a manufacturer without a row has all switches off.
+std::map<int, QString> switchStrings(FbConnection &masterData)
+{
+    std::map<int, QString> strings;
+    Statement rows(masterData, QStringLiteral("select CODIGO, PARAMETRO from PAREMP"));
+    rows.exec();
+    while (rows.next())
+        strings[rows.value(0).toInt()] = rows.value(1).toString();
+    return strings;
+}
+
+QString switchesOf(const std::map<int, QString> &strings, int code)
+{
+    const auto found = strings.find(code);
+    return found == strings.end() ? ManufacturerFlags::blank() : found->second;
+}
+
+// The strings a mark holds; nothing when it cannot be read.
+std::optional<std::map<int, QString>> readMark(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isObject())
+        return std::nullopt;
+    std::map<int, QString> before;
+    for (const QJsonValue &value : document.object().value(kRows).toArray()) {
+        const QJsonObject row = value.toObject();
+        if (!row.value(kCode).isDouble() || !row.value(kSwitches).isString())
+            return std::nullopt;
+        before[row.value(kCode).toInt()] = row.value(kSwitches).toString();
+    }
+    return before;
+}
+
+} // namespace
+
+QString takenOverSwitchesMarkOf(const QString &masterDataFile)
+{
+    return masterDataFile + QStringLiteral(".valores");
+}
+
+TakenOverSwitches TakenOverSwitches::plan(FbConnection &here, const QString &copy)
+{
+    FbConnection received(QStringLiteral("ParametrosRecebidos"));
+    const FirebirdCredentials credentials = firebirdCredentials();
+    received.setCredentials(credentials.user, credentials.password);
+    received.setDatabase(copy);
+    const std::map<int, QString> now = switchStrings(here);
+    const std::map<int, QString> coming = switchStrings(received);
+    std::set<int> codes;
+    for (const auto &strings : {now, coming}) {
+        for (const auto &row : strings)
+            codes.insert(row.first);
+    }
+
+    TakenOverSwitches out;
+    for (const int code : codes) {
+        const QString before = switchesOf(now, code);
+        if (switchesChangeFigures(ManufacturerFlags(before), ManufacturerFlags(switchesOf(coming, code))))
+            out.m_before[code] = before;
+    }
+    return out;
+}
+
+CopyResult TakenOverSwitches::keep(const QString &masterDataFile) const
+{
+    QJsonArray rows;
+    for (const auto &[code, before] : m_before)
+        rows.append(QJsonObject{{kCode, code}, {kSwitches, before}});
+    const QString mark = takenOverSwitchesMarkOf(masterDataFile);
+    if (CopyResult written = writeFileSafely(mark, QJsonDocument(QJsonObject{{kRows, rows}}).toJson()); !written.ok)
+        return written;
+    return syncFolderOf(mark);
+}
+
+int storeFiguresOfTakenOverSwitches(TDMTab &dm)
+{
+    const QString mark = takenOverSwitchesMarkOf(dm.DalmorQuibTransFB.database());
+    if (!QFileInfo::exists(mark))
+        return 0;
+    int stored = 0;
+    // A mark is written whole or not at all; one that cannot be read names no switches.
+    if (const std::optional<std::map<int, QString>> before = readMark(mark)) {
+        const std::map<int, QString> now = switchStrings(dm.DalmorQuibTransFB);
+        FbTransaction transaction(dm.DalmorQuib);
+        for (const auto &[code, switches] : *before)
+            stored += storeFiguresForSwitches(dm, code, ManufacturerFlags(switches),
+                                              ManufacturerFlags(switchesOf(now, code)));
+        transaction.commit();
+    }
+    QFile::remove(mark);
+    return stored;
+}
+
+} // namespace repquib

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/file_copy.h"
+
+#include <QString>
+
+#include <map>
+
+namespace repquib {
+
+class FbConnection;
+class TDMTab;
+
+// The orders of this computer under the central office's switches. When the master data the
+// central office publishes replace this computer's while its main database stays, the
+// manufacturers' switch strings (PAREMP) change under the orders stored here; where they change
+// the orders' figures (orders/switch_change_figures.h), the orders are stored again by the new
+// ones. The strings they were stored under go first into a mark beside the master-data file,
+// flushed to the disk before the swap; once the new file is in, the figures are stored again and
+// the mark goes. A start that finds a mark (a crash came in between) finishes it by the switches
+// it finds then: the old ones when the swap did not happen, which changes nothing.
+
+// The mark beside a master-data file.
+QString takenOverSwitchesMarkOf(const QString &masterDataFile);
+
+class TakenOverSwitches {
+public:
+    // The switch strings of this computer's master data (`here`) that the copy replacing it (a
+    // file, opened on a connection of its own) changes the figures of. Throws DbError.
+    static TakenOverSwitches plan(FbConnection &here, const QString &copy);
+
+    bool empty() const { return m_before.empty(); }
+
+    // Writes the mark beside the master-data file and flushes it to the disk.
+    CopyResult keep(const QString &masterDataFile) const;
+
+private:
+    std::map<int, QString> m_before; // by manufacturer
+};
+
+// Stores again the figures that the mark beside the master data of the data module asks for, by
+// the switches stored now, in one transaction on the main database, then removes the mark. Returns
+// how many orders were stored again. Throws DbError, and the mark stays.
+int storeFiguresOfTakenOverSwitches(TDMTab &dm);
+
+} // namespace repquib

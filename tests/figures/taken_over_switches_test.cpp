@@ -1,0 +1,239 @@
+// A computer that takes the central office's master data over keeps its own orders: where the
+// manufacturers' switches that come change their figures, the orders are stored again by them,
+// and a crash in between is finished at the next start.
+#include "app/proxy_update.h"
+#include "app/startup.h"
+#include "app/startup_client_list.h"
+#include "app/taken_over_switches.h"
+#include "app/update_stamps.h"
+#include "data/dmtab.h"
+#include "data/main_window_fields.h"
+#include "data/option_flags.h"
+#include "data/statement.h"
+#include "exchange/remote_update/update_reception.h"
+#include "platform/notifications.h"
+#include "tests/figures/kept_figures.h"
+#include "tests/startup_fake_ui.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace repquib::testing {
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+class NoClientList : public StartupClientList {
+public:
+    ClientListNames PreencheListaClientes(const QString &) override { return {}; }
+    void AbreListaClientes(int) override {}
+    ClientListNames namesOfOpenList() const override { return {}; }
+};
+
+// The main window's part in the update check at the start and in the update panels: it agrees
+// to what it is asked, and starts the program again as it is told.
+class UpdateHost : public ProxyUpdateHost, public UpdateReceptionHost {
+public:
+    explicit UpdateHost(std::function<StartupResult()> start) : m_start(std::move(start)) {}
+
+    void MostraPainelAtualizacaoGeral() override {}
+    void MostraPainelVendedores() override {}
+    StartupResult IniciaSistema() override { return m_start(); }
+    void MostraMensagem(const QString &) override {}
+    bool Confirma(const QString &) override { return true; }
+    void MostraClienteAtual(int) override {}
+    void EscondePainelGeral() override {}
+
+private:
+    std::function<StartupResult()> m_start;
+};
+
+} // namespace
+
+// The realistic installation as a proxy's computer: its databases named by ArqDir.txt, its
+// start-up, and the central office's master data published in its Dropbox folder.
+class CentralSwitches : public KeptFigures {
+protected:
+    void SetUp() override
+    {
+        KeptFigures::SetUp();
+        writeFile(arqDir, (QStringList{dm().DalmorQuib.database(), masterData(), dm().DalmorLocalFB.database()}
+                               .join(QLatin1Char('\n'))
+                           + QLatin1Char('\n'))
+                              .toUtf8());
+        m_startup = std::make_unique<Startup>(dm(), fields, clients, ui, arqDir);
+        ASSERT_TRUE(startup().readDatabaseFolders());
+    }
+
+    Startup &startup() { return *m_startup; }
+
+    QString masterData() { return dm().DalmorQuibTransFB.database(); }
+
+    // The central office publishes these master data with a switch of some manufacturers set,
+    // a day after this computer's last update.
+    struct CentralSwitch {
+        int manufacturer;
+        int position;
+        char value;
+    };
+    void publish(const std::vector<CentralSwitch> &switches)
+    {
+        dm().DalmorQuibTransFB.close();
+        const QString published = dropbox + QStringLiteral("DALMORQUIBTRANS_FB.FDB");
+        QDir().mkpath(dropbox);
+        QFile::remove(published);
+        ASSERT_TRUE(QFile::copy(masterData(), published));
+        {
+            FbConnection central(QStringLiteral("Central"));
+            central.setCredentials(QStringLiteral("SYSDBA"), QStringLiteral("x"));
+            central.setDatabase(published);
+            for (const CentralSwitch &change : switches) {
+                ManufacturerFlags flags(firstValue(central, QStringLiteral("select PARAMETRO from PAREMP where CODIGO = ?"),
+                                                   {change.manufacturer})
+                                            .toString());
+                flags.set(change.position, QLatin1Char(change.value));
+                Statement(central, QStringLiteral("update or insert into PAREMP (CODIGO, PARAMETRO) values (?, ?) "
+                                                  "matching (CODIGO)"))
+                    .exec({change.manufacturer, flags.text()});
+            }
+        }
+        writeFile(dropbox + QStringLiteral("DatAtu.txt"), "11/03/202607:00:00\r\n");
+    }
+
+    static int positionOf(ManufacturerFlags::Box box) { return ManufacturerFlags::position(box); }
+
+    // The update check at the first activation, this computer last updated the day before.
+    ProxyUpdateReport checkAtStart()
+    {
+        ProxyUpdate check(dm(), fields, mainWindow, notifications);
+        return check.run(UpdateStamp::fromLine(QStringLiteral("10/03/202608:00:00")), dropbox);
+    }
+
+    bool markLeft() { return QFileInfo::exists(takenOverSwitchesMarkOf(masterData())); }
+
+    const QString arqDir = m_folder.filePath(QStringLiteral("ArqDir.txt"));
+    const QString dropbox = m_folder.filePath(QStringLiteral("Dropbox/AtualizacaoRemotaQuib/"));
+    MainWindowFields fields;
+    NoClientList clients;
+    FakeStartupUi ui;
+    UpdateHost mainWindow{[this] { return startup().IniciaSistema(); }};
+    NotificationCentre notifications{[](const QString &) {}};
+
+private:
+    std::unique_ptr<Startup> m_startup; // on the data module the installation made
+};
+
+// Manufacturer 4's orders of 3 pieces at 10,0015 on two lines were stored at 60,00, its line
+// totals at two decimals; the central office's switches have them at four. The order without a
+// posting is stored at 60,01 as the order window shows it and both papers print it; the posted
+// one keeps its 60,00. Manufacturer 6's order of two lines at 10,00 with 10 % off the order was
+// priced with the cascade on the order (11,00 and 10,00 with IPI); the central office has the
+// cascade on the items ("S" at position 15): its items are priced again (10,00 and 9,00) and its
+// 57,00 stays. Manufacturer 5, whose switches change only in what its printouts show (its
+// client's number at the manufacturer), keeps what an earlier version stored on its order (62,26
+// where its lines make 62,25).
+TEST_F(CentralSwitches, TheCentralOfficesSwitchesStoreTheFiguresOfTheOrdersHere)
+{
+    RealisticInstallation &r = installation();
+    const int changed = 4;
+    const int kept = 5;
+    const int cascaded = 6;
+    const ChaveProduto second = r.addProduct(changed, QStringLiteral("QB-PALMILHA-LTX-0042"),
+                                             QStringLiteral("PALMILHA DE CONFORTO EM LÁTEX COM FORRO DE MICROFIBRA"),
+                                             QStringLiteral("10,0015"));
+    const ChaveProduto otherSecond = r.addProduct(kept, QStringLiteral("QB-CADARCO-ENCER-120"),
+                                                  QStringLiteral("CADARÇO ENCERADO REDONDO 120 CM EM ROLO DE CEM METROS"),
+                                                  QStringLiteral("10,0015"));
+    const RealisticOrder order = twoLinesOf(changed, r.product(changed), second);
+    const int open = r.addOrder(order);
+    const int posted = r.addOrder(order);
+    const int other = twoLines(kept, r.product(kept), otherSecond, QStringLiteral("7,5"));
+    const RealisticOrder cascadeOrder = cascadeOrderOf(
+        cascaded, r.product(cascaded),
+        r.addProduct(cascaded, QStringLiteral("QB-ILHOS-LATAO-0508"),
+                     QStringLiteral("ILHÓS DE LATÃO OXIDADO 5 MM PARA CALÇADOS EM CAIXA COM MIL"), QStringLiteral("10,00")));
+    const int repriced = r.addOrder(cascadeOrder);
+    Statement(dm().DalmorQuib, QStringLiteral("update CAPPED set VALORPEDIDO = ? where PEDIDO = ?")).exec({62.26, other});
+    const FiguresByHand asMade = byHand(order, false, QLatin1Char('0'));
+    ScriptedAnswers answers;
+    ASSERT_TRUE(post(request(posted, QStringLiteral("NF-9101"), money(asMade.total), QStringLiteral("0,00")), answers).plan);
+    ASSERT_EQ(stored(open), headerOf(asMade));
+    ASSERT_EQ(unitPrices(repriced), unitPricesOf(byHand(cascadeOrder, false, QLatin1Char('0'))));
+    const HeaderFigures postedFigures = stored(posted);
+    const HeaderFigures otherFigures = stored(other);
+    ASSERT_EQ(otherFigures.valorPedido, 622600);
+
+    // The order window added the manufacturer's switch string, with every switch off.
+    ASSERT_FALSE(readManufacturerFlags(dm(), kept).boxChecked(ManufacturerFlags::NumCli));
+    publish({{changed, positionOf(ManufacturerFlags::CasaDecimalValor), '1'},
+             {kept, positionOf(ManufacturerFlags::NumCli), '1'},
+             {cascaded, 15, 'S'}});
+    const ProxyUpdateReport report = checkAtStart();
+    ASSERT_TRUE(report.replaced) << report.error.toStdString();
+    ASSERT_TRUE(readManufacturerFlags(dm(), changed).fourDecimalValues());
+    ASSERT_TRUE(readManufacturerFlags(dm(), kept).boxChecked(ManufacturerFlags::NumCli));
+    ASSERT_TRUE(readManufacturerFlags(dm(), cascaded).cascadeOnItems());
+
+    const FiguresByHand fourDecimals = byHand(order, true, QLatin1Char('0'));
+    EXPECT_EQ(stored(open), headerOf(fourDecimals));
+    EXPECT_EQ(shownAndPrinted(open), QStringList(4, money(fourDecimals.total)));
+    EXPECT_EQ(stored(posted), postedFigures);
+    EXPECT_EQ(shownAndPrinted(posted), QStringList(4, money(asMade.total)));
+    const FiguresByHand onTheItems = byHand(cascadeOrder, false, QLatin1Char('S'));
+    EXPECT_EQ(unitPrices(repriced), unitPricesOf(onTheItems));
+    EXPECT_EQ(stored(repriced), headerOf(onTheItems));
+    EXPECT_EQ(shownAndPrinted(repriced), QStringList(4, money(onTheItems.total)));
+    EXPECT_EQ(stored(other), otherFigures);
+    EXPECT_FALSE(markLeft());
+}
+
+// The update taken as a proxy ("DESEJO ATUALIZAR COMO PREPOSTO") is cut short by a crash in its
+// swap, the old master data moved aside and the new ones not yet in: the next start finishes the
+// swap and stores the order by the switches it brought.
+TEST_F(CentralSwitches, ACrashBetweenTheSwapAndTheFiguresIsFinishedAtTheNextStart)
+{
+    RealisticInstallation &r = installation();
+    const int manufacturer = 4;
+    const ChaveProduto second = r.addProduct(manufacturer, QStringLiteral("QB-PALMILHA-LTX-0042"),
+                                             QStringLiteral("PALMILHA DE CONFORTO EM LÁTEX COM FORRO DE MICROFIBRA"),
+                                             QStringLiteral("10,0015"));
+    const RealisticOrder order = twoLinesOf(manufacturer, r.product(manufacturer), second);
+    const int pedido = r.addOrder(order);
+    ASSERT_EQ(stored(pedido), headerOf(byHand(order, false, QLatin1Char('0'))));
+    publish({{manufacturer, positionOf(ManufacturerFlags::CasaDecimalValor), '1'}});
+
+    fields.CaminhoDropBox = dropbox;
+    UpdateReception reception(dm(), fields, mainWindow, notifications);
+    int renames = 0;
+    reception.setSwapStepHook([&renames](const QString &, const QString &) { return ++renames < 2; });
+    EXPECT_EQ(reception.AtualizaComoPreposto(), ReceptionResult::Failed);
+    ASSERT_EQ(renames, 2);
+    // The program dies there, and its connections with it.
+    for (FbConnection *c : {&dm().DalmorQuib, &dm().DalmorQuibTransFB, &dm().DalmorLocalFB})
+        c->close();
+    EXPECT_TRUE(markLeft());
+
+    ASSERT_EQ(startup().IniciaSistema(), StartupResult::Ready) << ui.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(readManufacturerFlags(dm(), manufacturer).fourDecimalValues()) << "the swap was finished";
+    const FiguresByHand hand = byHand(order, true, QLatin1Char('0'));
+    EXPECT_EQ(stored(pedido), headerOf(hand));
+    EXPECT_EQ(shownAndPrinted(pedido), QStringList(4, money(hand.total)));
+    EXPECT_FALSE(markLeft());
+}
+
+} // namespace repquib::testing
