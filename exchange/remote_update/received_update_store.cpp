@@ -4,10 +4,8 @@
 #include "data/schema.h"
 #include "data/statement.h"
 #include "exchange/client_moves.h"
-#include "exchange/client_tax_number.h"
 #include "exchange/orders_from_central.h"
 #include "exchange/remote_update/client_replacement.h"
-#include "exchange/remote_update/client_records.h"
 #include "exchange/remote_update/received_update.h"
 #include "orders/central_order_mark.h"
 #include "orders/order_packet_rows.h"
@@ -44,12 +42,10 @@ void storeClients(FbConnection &db, const ReceivedUpdate &update, const UpdatePr
         return;
     ClientReplacement local(db);
     for (const UpdateFileClient &client : update.clients) {
-        const ReceivedRow row = update.clientRow(client);
-        const QString taxNumber = row[clientTaxNumberPlace()].toString();
-        progress(QStringLiteral("Cliente"), taxNumber);
-        local.removeReplaced(client.codigo, taxNumber, taxNumberNamesOneClient(taxNumber));
-        insert.insertValues(row);
-        local.inserted(client.codigo, taxNumber);
+        progress(QStringLiteral("Cliente"), client.taxNumber);
+        local.removeReplaced(client.codigo, client.taxNumber, client.taxNumberNamesOne);
+        insert.insertValues(update.clientRow(client));
+        local.inserted(client.codigo, client.taxNumber);
     }
 }
 
@@ -108,11 +104,9 @@ IncomingUpdate incomingUpdate(FbConnection &db, const ReceivedUpdate &update, co
     incoming.clients.reserve(update.clients.size());
     ClientReplacement rehearsal(db, ClientReplacement::Mode::Rehearsal);
     for (const UpdateFileClient &fileClient : update.clients) {
-        const ReceivedRow row = update.clientRow(fileClient);
-        const QString taxNumber = row[clientTaxNumberPlace()].toString();
-        incoming.clients.push_back({fileClient.codigo, taxNumber, row[clientNamePlace()].toString()});
-        rehearsal.removeReplaced(fileClient.codigo, taxNumber, taxNumberNamesOneClient(taxNumber));
-        rehearsal.inserted(fileClient.codigo, taxNumber);
+        incoming.clients.push_back({fileClient.codigo, fileClient.taxNumber, fileClient.name});
+        rehearsal.removeReplaced(fileClient.codigo, fileClient.taxNumber, fileClient.taxNumberNamesOne);
+        rehearsal.inserted(fileClient.codigo, fileClient.taxNumber);
     }
     incoming.effect = rehearsal.effect();
     for (const ReceivedOrder &order : update.orders)

@@ -208,6 +208,12 @@ std::size_t UpdateRecordShape::fieldOf(QStringView column) const
     return static_cast<std::size_t>(index);
 }
 
+QVariant UpdateRecordShape::valueOf(const UpdateFields &fields, std::size_t field) const
+{
+    QString why;
+    return fieldValue(m_kind.columns.at(field), fields.value(static_cast<qsizetype>(field)), why).value_or(QVariant());
+}
+
 bool UpdateRecordShape::checkRow(QByteArrayView line, UpdateFields &fields, UpdateRecordReading &failure) const
 {
     if (!splitRecord(m_kind, line, fields, failure))
