@@ -41,6 +41,7 @@ void storeClients(FbConnection &db, const ReceivedUpdate &update, const UpdatePr
     if (update.clients.empty())
         return;
     ClientReplacement local(db);
+    local.expect(static_cast<qsizetype>(update.clients.size()));
     for (const UpdateFileClient &client : update.clients) {
         progress(QStringLiteral("Cliente"), client.taxNumber);
         local.removeReplaced(client.codigo, client.taxNumber, client.taxNumberNamesOne);
@@ -103,6 +104,7 @@ IncomingUpdate incomingUpdate(FbConnection &db, const ReceivedUpdate &update, co
     IncomingUpdate incoming;
     incoming.clients.reserve(update.clients.size());
     ClientReplacement rehearsal(db, ClientReplacement::Mode::Rehearsal);
+    rehearsal.expect(static_cast<qsizetype>(update.clients.size()));
     for (const UpdateFileClient &fileClient : update.clients) {
         incoming.clients.push_back({fileClient.codigo, fileClient.taxNumber, fileClient.name});
         rehearsal.removeReplaced(fileClient.codigo, fileClient.taxNumber, fileClient.taxNumberNamesOne);
