@@ -1,10 +1,10 @@
 #include "app/old_password_pages.h"
 
 #include "backup/backup_set.h"
-#include "backup/database_rewrite.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/statement.h"
+#include "ui/template/busy_repaint.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,20 +58,36 @@ void OldPasswordPages::aboutToProtect(FbConnection &db)
         syncFolderOf(db.database());
 }
 
-QStringList OldPasswordPages::rewrite(const SwapStepHook &hook)
+OldPasswordPages::Report OldPasswordPages::rewrite(const Watch &watch)
 {
-    QStringList notices;
+    std::vector<FbConnection *> due;
+    int local = 0;
     for (FbConnection *db : {&m_dm.DalmorQuib, &m_dm.DalmorQuibTransFB}) {
         if (m_due.count(db) == 0)
             continue;
-        if (const QString notice = rewriteOne(*db, hook); !notice.isEmpty())
-            notices << notice;
+        due.push_back(db);
+        local += db->isRemote() ? 0 : 1;
     }
     m_due.clear();
-    return notices;
+
+    Report report;
+    int number = 0;
+    for (FbConnection *db : due) {
+        if (watch.stop && watch.stop()) {
+            report.stopped = true;
+            break;
+        }
+        if (!db->isRemote() && watch.progress)
+            watch.progress(db->database(), ++number, local);
+        if (const QString notice = rewriteOne(*db, watch, report.stopped); !notice.isEmpty())
+            report.notices << notice;
+        if (report.stopped)
+            break;
+    }
+    return report;
 }
 
-QString OldPasswordPages::rewriteOne(FbConnection &db, const SwapStepHook &hook)
+QString OldPasswordPages::rewriteOne(FbConnection &db, const Watch &watch, bool &stopped)
 {
     if (db.isRemote())
         return QStringLiteral("AS SENHAS FORAM PROTEGIDAS, MAS O BANCO DE DADOS %1 DO SERVIDOR %2 AINDA PODE GUARDAR "
@@ -88,17 +104,20 @@ QString OldPasswordPages::rewriteOne(FbConnection &db, const SwapStepHook &hook)
     }
     const bool wasOpen = db.isOpen();
     db.close();
-    const Database kind = &db == &m_dm.DalmorQuib ? Database::Main : Database::MasterData;
-    const DatabaseRewriteOutcome outcome = rewriteDatabaseFile(file, knownTableOf(kind), hook);
+    const QString knownTable = knownTableOf(&db == &m_dm.DalmorQuib ? Database::Main : Database::MasterData);
+    // A big database takes minutes: the windows stay painted meanwhile.
+    DatabaseRewriteOutcome outcome;
+    runOffTheWindowThread([&] { outcome = rewriteDatabaseFile(file, knownTable, watch.stop, watch.hook); });
     if (outcome.leftForRecovery)
         throw DbError(QStringLiteral("A TROCA DO BANCO DE DADOS %1 PELA SUA CÓPIA REESCRITA NÃO PÔDE SER CONCLUÍDA - "
                                      "A PRÓXIMA ENTRADA NO SISTEMA VAI COMPLETÁ-LA OU DESFAZÊ-LA\n%2")
                           .arg(shown(file), outcome.result.error));
+    stopped = outcome.stopped;
     if (outcome.result.ok)
         QFile::remove(oldPasswordPagesMarkOf(file));
     if (wasOpen)
         db.open();
-    return outcome.result.ok ? QString() : notRewritten(file, outcome.result.error);
+    return outcome.result.ok || stopped ? QString() : notRewritten(file, outcome.result.error);
 }
 
 } // namespace repquib

@@ -58,16 +58,20 @@ OwnAccounts rowsByKey(FbConnection &connection, const AccountTable &t)
     return rows;
 }
 
-bool opensHere(const QVariantList &row, const SecretBox &secrets)
-{
-    return secrets.reveal(row.last().toString()).has_value();
-}
-
-// A password this computer can use: stored, not empty, and opened under its key (or left in
-// clear by an older version).
+// A password of this computer's own rows that it can use: stored, not empty, and opened under
+// its key (or left in clear by an older version of its own).
 bool usableHere(const QVariantList &row, const SecretBox &secrets)
 {
-    return !row.last().isNull() && !row.last().toString().isEmpty() && opensHere(row, secrets);
+    return !row.last().isNull() && !row.last().toString().isEmpty() && secrets.reveal(row.last().toString()).has_value();
+}
+
+// A password a copy from the central office brings that this computer can use: sealed, and
+// opened under this computer's key. One in clear is the central office's own account, left so
+// by an older version there: it is no account of this computer.
+bool receivedUsableHere(const QVariantList &row, const SecretBox &secrets)
+{
+    const QString stored = row.last().toString();
+    return SecretBox::isSealed(stored) && secrets.open(stored).has_value();
 }
 
 // Opens the connection for a moment when it is closed, and closes it again.
@@ -125,7 +129,7 @@ AccountsKept accountsKept(Database db, FbConnection &received, const OwnAccounts
     const OwnAccounts there = rowsByKey(received, *t);
     for (const auto &[key, row] : own) {
         const auto found = there.find(key);
-        if (found != there.end() && usableHere(found->second, secrets))
+        if (found != there.end() && receivedUsableHere(found->second, secrets))
             continue;
         kept.rows.emplace(key, row);
         if (found == there.end())

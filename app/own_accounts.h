@@ -25,7 +25,7 @@ OwnAccounts usableAccounts(Database db, FbConnection &connection, const SecretBo
 
 // This computer's accounts that a copy of its database received from the central office takes
 // in place of its own: each usable one whose key the copy lacks (added) or whose password there
-// is of no use here (null, empty, or sealed under another key).
+// is of no use here (null, empty, in clear, or sealed under another key).
 struct AccountsKept {
     Database db = Database::Local;
     QString table; // CONREM, CONFEMAIL; empty for a database without accounts

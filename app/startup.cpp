@@ -17,6 +17,33 @@
 
 namespace repquib {
 
+namespace {
+
+// The notice of the rewrite, shown from its first database until the rewrite ends, however it ends.
+class RewriteNotice {
+public:
+    explicit RewriteNotice(StartupUi &ui) : m_ui(ui) {}
+    ~RewriteNotice()
+    {
+        if (m_shown)
+            m_ui.rewriteEnded();
+    }
+    RewriteNotice(const RewriteNotice &) = delete;
+    RewriteNotice &operator=(const RewriteNotice &) = delete;
+
+    void show(const QString &database, int number, int count)
+    {
+        m_shown = true;
+        m_ui.showRewriting(database, number, count);
+    }
+
+private:
+    StartupUi &m_ui;
+    bool m_shown = false;
+};
+
+} // namespace
+
 QString semArqDirMessage()
 {
     return QStringLiteral("ESTOU SEM O ARQDIR (DEVE ESTAR NO MESMO LOCAL DO EXECUTÁVEL) - ESTE ARQUIVO MOSTRA "
@@ -98,9 +125,8 @@ StartupResult Startup::IniciaSistema()
         } catch (const DbError &) {
             // The lists work without them, only slower; the next start tries again.
         }
-        if (TerminationRequests::pending())
+        if (TerminationRequests::pending() || !protectPasswords())
             return StartupResult::Ending;
-        protectPasswords();
 
         m_dm.QUsu.setSql({QStringLiteral("select * from USUARIO"), QStringLiteral("where CODIGO = 1")});
         m_dm.QUsu.open();
@@ -206,9 +232,10 @@ bool Startup::openParEmp()
 
 // Passwords an older database kept as they were typed are hashed or sealed before anyone logs in,
 // and the databases that held them are written anew, so that the old texts leave the files too;
-// when that fails the user is told, and the login still works. Throws DbError when the new file
-// of a database could neither be swapped in nor the old one put back.
-void Startup::protectPasswords()
+// when that fails the user is told, and the login still works. A request to end the program stops
+// the rewrite between two of its steps; the marks it keeps make the next start finish it. Throws
+// DbError when the new file of a database could neither be swapped in nor the old one put back.
+bool Startup::protectPasswords()
 {
     OldPasswordPages pages(m_dm);
     const BeforeProtecting before = [&pages](FbConnection &db) { pages.aboutToProtect(db); };
@@ -227,8 +254,19 @@ void Startup::protectPasswords()
                                            "ACESSO REMOTO - ELAS CONTINUAM GRAVADAS SEM CRIPTOGRAFIA\n")
                             + QString::fromUtf8(error.what()));
     }
-    for (const QString &notice : pages.rewrite())
+    OldPasswordPages::Report rewritten;
+    {
+        RewriteNotice notice(m_ui);
+        const auto progress = [&notice](const QString &database, int number, int count) {
+            notice.show(database, number, count);
+        };
+        rewritten = pages.rewrite({.progress = progress, .stop = &TerminationRequests::pending, .hook = {}});
+    }
+    if (rewritten.stopped)
+        return false;
+    for (const QString &notice : rewritten.notices)
         m_ui.MostraMensagem(notice);
+    return true;
 }
 
 bool Startup::login()

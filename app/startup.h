@@ -24,13 +24,22 @@ public:
     virtual void showClientList() = 0;
     // Starts the main window's fade-out, which ends the program.
     virtual void FechaTela() = 0;
+    // The databases are being written anew, which takes minutes on a big one: shows the database
+    // under way (its file, its number among them and how many they are) until rewriteEnded().
+    virtual void showRewriting(const QString &database, int number, int count)
+    {
+        Q_UNUSED(database);
+        Q_UNUSED(number);
+        Q_UNUSED(count);
+    }
+    virtual void rewriteEnded() {}
 };
 
 enum class StartupResult {
     Ready,    // the client list is open and usable
     Failed,   // an error stopped the start-up; it runs again at a later activation
     Ending,   // the program is ending (no ArqDir.txt, login given up, settings unreadable, the
-              // system asked it to end)
+              // system asked it to end: what the start-up left undone, the next start does)
 };
 
 // Brings the system up on the databases named in ArqDir.txt.
@@ -50,7 +59,8 @@ private:
     void applyArqDir();
     void recoverDatabaseFiles();
     void settleInterruptedCommits();
-    void protectPasswords();
+    // False when the system asked the program to end meanwhile.
+    bool protectPasswords();
     bool openParEmp();
     bool login();
     void finish();

@@ -4,38 +4,102 @@
 #include "backup/restore_database_files.h"
 #include "data/database_backup.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace repquib {
 
-QString rewriteBackupNameOf(const QString &target)
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Removed with all it holds when this goes out of scope.
+class WorkFolder {
+public:
+    explicit WorkFolder(QString target) : m_target(std::move(target)) {}
+    ~WorkFolder() { removeRewriteLeftovers(m_target); }
+    WorkFolder(const WorkFolder &) = delete;
+    WorkFolder &operator=(const WorkFolder &) = delete;
+
+    // Made empty, and for its owner alone from the start (the umask can only take rights away).
+    bool make() const
+    {
+        removeRewriteLeftovers(m_target);
+        return QDir().mkdir(path(), kOwnerOnly | QFileDevice::ExeOwner);
+    }
+    QString path() const { return rewriteFolderOf(m_target); }
+    QString file(const QString &name) const { return QDir(path()).filePath(name); }
+
+private:
+    QString m_target;
+};
+
+DatabaseRewriteOutcome stoppedRewrite(const QString &path)
+{
+    return {CopyResult::failure(QStringLiteral("%1: a reescrita foi interrompida").arg(path)), false, true};
+}
+
+} // namespace
+
+QString rewriteFolderOf(const QString &target)
 {
     return target + QStringLiteral(".reescrita");
 }
 
-DatabaseRewriteOutcome rewriteDatabaseFile(const QString &path, const QString &knownTable, const SwapStepHook &hook)
+void removeRewriteLeftovers(const QString &target)
 {
+    const QString leftover = rewriteFolderOf(target);
+    const QFileInfo info(leftover);
+    if (info.isDir() && !info.isSymLink())
+        QDir(leftover).removeRecursively();
+    else if (info.exists() || info.isSymLink())
+        QFile::remove(leftover);
+}
+
+DatabaseRewriteOutcome rewriteDatabaseFile(const QString &path, const QString &knownTable, const StopRequest &stop,
+                                           const SwapStepHook &hook)
+{
+    const auto asked = [&stop] { return stop && stop(); };
     if (!QFileInfo(path).isFile())
         return {CopyResult::failure(QStringLiteral("%1: arquivo não encontrado").arg(path))};
-    const QString backup = rewriteBackupNameOf(path);
-    QFile::remove(backup); // left by a rewrite cut short
-    const TemporaryFileGuard removeBackup(backup);
+    if (asked())
+        return stoppedRewrite(path);
+    const WorkFolder folder(path);
+    if (!folder.make())
+        return {CopyResult::failure(QStringLiteral("%1: a pasta da reescrita (%2) não pôde ser criada")
+                                        .arg(path, QDir::toNativeSeparators(folder.path())))};
+    const QString backup = folder.file(QStringLiteral("copia.fbk"));
     if (const QString why = backUpDatabase(path, backup); !why.isEmpty())
         return {CopyResult::failure(QStringLiteral("%1: a cópia do banco de dados para reescrevê-lo falhou (%2)")
                                         .arg(path, why))};
 
+    bool stopped = false;
     const auto restore = [&](const QString &staged) {
-        QFile::remove(staged); // the engine makes the file, and refuses one that exists
-        if (const QString why = restoreDatabase(backup, staged); !why.isEmpty())
-            return CopyResult::failure(QStringLiteral("%1: o banco de dados não pôde ser reescrito (%2)").arg(path, why));
-        if (!QFile::setPermissions(staged, QFileInfo(path).permissions()))
-            return CopyResult::failure(QStringLiteral("%1: as permissões do arquivo não puderam ser mantidas").arg(path));
+        stopped = asked();
+        if (stopped)
+            return CopyResult::failure({});
+        const QString made = folder.file(QStringLiteral("novo.fdb"));
+        if (const QString why = restoreDatabase(backup, made); !why.isEmpty())
+            return CopyResult::failure(
+                QStringLiteral("%1: o banco de dados não pôde ser reescrito (%2)").arg(path, why));
+        // The engine gives the files it makes rights of its own (its group's too): the new file
+        // leaves the folder its owner's alone, and takes the old file's permissions at the swap.
+        if (!QFile::setPermissions(made, kOwnerOnly))
+            return CopyResult::failure(
+                QStringLiteral("%1: as permissões do arquivo não puderam ser ajustadas").arg(made));
+        if (CopyResult moved = moveIntoPlace(made, staged, ExistingTarget::Replace); !moved.ok)
+            return moved;
+        stopped = asked();
+        if (stopped)
+            return CopyResult::failure({});
         return checkSameRows(path, staged);
     };
     DatabaseFilesReplacement replacement({DatabaseFilesReplacement::Entry(path, knownTable, restore)});
     if (!replacement.stage())
-        return {replacement.staged().front()};
+        return stopped ? stoppedRewrite(path) : DatabaseRewriteOutcome{replacement.staged().front()};
+    if (asked())
+        return stoppedRewrite(path);
     replacement.setStepHook(hook);
     const CopyResult swapped = replacement.commit();
     return {swapped, replacement.leftForRecovery()};

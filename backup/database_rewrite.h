@@ -5,27 +5,43 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace repquib {
 
-// The backup file of a rewrite, beside the database file while the rewrite runs (".reescrita").
-QString rewriteBackupNameOf(const QString &target);
+// The folder a rewrite works in, beside the database file while the rewrite runs (".reescrita"):
+// the engine's backup and the new file it restores are made inside, where nobody but the owner can
+// reach them, whatever rights the engine gives the files it makes.
+QString rewriteFolderOf(const QString &target);
+
+// Removes what a rewrite cut short left in its folder (or a file left under that name by an older
+// version); a link found there is removed, never followed.
+void removeRewriteLeftovers(const QString &target);
+
+// Asked between the steps of a rewrite; true stops it there.
+using StopRequest = std::function<bool()>;
 
 struct DatabaseRewriteOutcome {
     CopyResult result;
     // As DatabaseFilesReplacement::leftForRecovery(): the swap could neither finish nor put the old
     // file back; it must not be opened before the next start mends it.
     bool leftForRecovery = false;
+    // Stopped between two steps when asked: the file is as it was and nothing is left beside it.
+    bool stopped = false;
 };
 
 // Writes a database file anew through the engine's backup and restore: the new file holds the rows
 // as they stand and nothing else, so the bytes of old versions of changed rows and of deleted rows,
-// which the engine keeps in its pages, are gone. The backup is taken beside the file and restored
-// into its staged name, where the new file must pass the engine's full validation, read its known
-// table and hold as many rows in each table as the old one; only then is it swapped in, as a restore
-// swaps (DatabaseFilesReplacement): the old file stays until the new one opens, and a crash at any
-// point leaves the old file or the new one for the next start (recoverDatabaseFiles). The file
-// keeps its permissions. Nothing may have it open.
-DatabaseRewriteOutcome rewriteDatabaseFile(const QString &path, const QString &knownTable,
+// which the engine keeps in its pages, are gone. The backup is taken and restored in the rewrite's
+// folder, and the new file then waits under its staged name, where it must pass the engine's full
+// validation, read its known table and hold as many rows in each table as the old one; only then
+// is it swapped in, as a restore swaps (DatabaseFilesReplacement): the old file stays until the
+// new one opens, and a crash at any point leaves the old file or the new one for the next start
+// (recoverDatabaseFiles). The new file is its owner's alone until it goes in, and then takes the
+// permissions of the old one. `stop` is asked before the backup, the restore, the checks and the
+// swap (each can take long on a big database); the swap itself runs to its end. Nothing may have
+// the file open.
+DatabaseRewriteOutcome rewriteDatabaseFile(const QString &path, const QString &knownTable, const StopRequest &stop = {},
                                            const SwapStepHook &hook = {});
 
 } // namespace repquib

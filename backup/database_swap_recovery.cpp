@@ -60,11 +60,11 @@ void sweepLeftovers(const QString &live)
             moveIntoPlace(previous, live, ExistingTarget::Keep);
         return;
     }
-    for (const QString &leftover :
-         {stagedNameOf(live), previous, live + QStringLiteral(".copiando"), rewriteBackupNameOf(live)}) {
+    for (const QString &leftover : {stagedNameOf(live), previous, live + QStringLiteral(".copiando")}) {
         if (QFileInfo(leftover).isFile())
             QFile::remove(leftover);
     }
+    removeRewriteLeftovers(live);
 }
 
 } // namespace

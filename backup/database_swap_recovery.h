@@ -16,9 +16,9 @@ struct SwapRecovery {
 // Run at start-up before any connection opens: a swap of database files that a crash or a
 // power cut interrupted is finished when all its new files are there and the set opens, and
 // undone otherwise, from the marker it left beside one of these files. Then the temporary
-// files left beside them are removed (".novo", ".copiando", the ".reescrita" of a rewrite, an
-// ".anterior" whose live file is there); an ".anterior" whose live file is missing is put back in
-// its place.
+// files left beside them are removed (".novo", ".copiando", the ".reescrita" folder of a rewrite,
+// an ".anterior" whose live file is there); an ".anterior" whose live file is missing is put back
+// in its place.
 SwapRecovery recoverDatabaseFiles(const QStringList &liveFiles);
 
 } // namespace repquib

@@ -13,13 +13,14 @@ namespace repquib {
 
 namespace {
 
-// The staged file as a copy of the entry's source, the same bytes (and the sum listed for them).
+// The staged file as a copy of the entry's source, the same bytes (and the sum listed for them);
+// its owner's alone until it goes in.
 CopyResult copyToStaged(const DatabaseFilesReplacement::Entry &entry, const QString &staged,
                         const ChunkCallback &keepAlive)
 {
     if (!QFileInfo(entry.source).isFile())
         return CopyResult::failure(QStringLiteral("%1: arquivo não encontrado").arg(entry.source));
-    CopyResult result = copyFileContents(entry.source, staged, keepAlive);
+    CopyResult result = copyFileContents(entry.source, staged, keepAlive, CopyPermissions::OwnerOnly);
     if (!result.ok)
         return result;
     if (!sameContents(entry.source, staged, keepAlive))
@@ -31,17 +32,20 @@ CopyResult copyToStaged(const DatabaseFilesReplacement::Entry &entry, const QStr
     return clearBackupLock(staged);
 }
 
-// Every reason names the file the user chose, never its copy beside the live file.
+// A copy's reasons name the file the user chose, never its copy beside the live file. A file the
+// entry made is named as it is: its source is the live file, which the engine neither wrote nor
+// checked.
 CopyResult stageOne(const DatabaseFilesReplacement::Entry &entry, const ChunkCallback &keepAlive)
 {
     const QString staged = stagedNameOf(entry.target);
-    const auto refused = [&](QString why) { return CopyResult::failure(why.replace(staged, entry.source)); };
+    const QString named = entry.make ? staged : entry.source;
+    const auto refused = [&](QString why) { return CopyResult::failure(why.replace(staged, named)); };
     CopyResult result = entry.make ? entry.make(staged) : copyToStaged(entry, staged, keepAlive);
     if (!result.ok)
         return refused(result.error);
     if (const QString problems = databaseValidationProblems(staged); !problems.isEmpty())
         return refused(QStringLiteral("%1: o banco de dados não passou na validação completa (%2)")
-                           .arg(entry.source, problems));
+                           .arg(named, problems));
     result = checkDatabaseFile(staged, entry.knownTable);
     if (!result.ok)
         return refused(result.error);
@@ -105,9 +109,14 @@ CopyResult DatabaseFilesReplacement::commit()
             return result;
     }
 
-    // The new files reach the disk before the marker says that they are there.
+    // Each new file takes the permissions of the file it replaces, and they reach the disk before
+    // the marker says that they are there.
     const std::vector<SwapTarget> swap = targets();
     for (const SwapTarget &t : swap) {
+        if (QFileInfo::exists(t.target)) {
+            if (CopyResult given = copyPermissions(t.target, stagedNameOf(t.target)); !given.ok)
+                return given;
+        }
         if (CopyResult synced = syncFile(stagedNameOf(t.target)); !synced.ok)
             return synced;
         if (QFileInfo::exists(t.target))

@@ -17,10 +17,11 @@ using StagedFileMaker = std::function<CopyResult(const QString &staged)>;
 // Replaces database files all together or not at all. First every source is copied (or, for an
 // entry with a maker, made) to a temporary name beside its target and checked: the same bytes as the source, the SHA-256
 // sum the source's set lists for it, the engine's full validation (as gfix -v -full), and
-// its known table; only when all of them are ready are they swapped in. The swap leaves a marker
-// first and keeps the old files until the new set opens, so that a swap cut short by a crash
-// is finished or undone at the next start (recoverDatabaseFiles); a swap that fails puts
-// back the old files. The connections to the targets must be closed before commit().
+// its known table; only when all of them are ready are they swapped in. A copy is its owner's
+// alone until then, and each new file goes in with the permissions of the file it replaces. The
+// swap leaves a marker first and keeps the old files until the new set opens, so that a swap cut
+// short by a crash is finished or undone at the next start (recoverDatabaseFiles); a swap that
+// fails puts back the old files. The connections to the targets must be closed before commit().
 class DatabaseFilesReplacement {
 public:
     struct Entry {

@@ -276,8 +276,10 @@ void BM_Report091_WorkbookRaw(benchmark::State &state)
         products = 0;
         f.rawMaster->select(
             "select COD_CLASSE, SEQ_USUARIO, COD_DA_FABRICA, COD_BARRA, DESCRICAO, cast(PRECO_VENDA as double precision),"
-            " UNIDADE, cast(ESTOQUE as double precision), cast(PRECO_MINIMO as double precision),"
-            " cast(PRECO_COMPRA as double precision) from PRODUTO where COD_LINHA = 1 ORDER BY COD_DA_FABRICA",
+            " UNIDADE, cast(coalesce((select sum(S.ESTOQUE) from PRODUTO S where S.COD_DA_FABRICA = PRODUTO.COD_DA_FABRICA"
+            " and char_length(S.COD_DA_FABRICA) = char_length(PRODUTO.COD_DA_FABRICA)), ESTOQUE) as double precision),"
+            " cast(PRECO_MINIMO as double precision), cast(PRECO_COMPRA as double precision) from PRODUTO"
+            " where COD_LINHA = 1 ORDER BY COD_DA_FABRICA",
             [&](const bench::RawRow &r) {
                 const std::string saldo =
                     ' ' + report::formatNumber(r.number(7), QStringLiteral("###,##0.00")).toStdString();

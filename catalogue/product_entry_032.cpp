@@ -3,6 +3,7 @@
 #include "catalogue/product_window_032.h"
 
 #include "catalogue/catalogue_layout.h"
+#include "data/code_stock.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/shared_query.h"
@@ -409,6 +410,16 @@ void TRepForDet032::CarregaRegistro()
     COD_BARRA->setText(shownText(textOf(q, "COD_BARRA", QString())));
     EMBALAGEM1->setText(shownText(textOf(q, "EMBALAGEM1", QString())));
     SaldoEstoque->setText(amountOf(q, "ESTOQUE"));
+    // The balance of the product's code, over every manufacturer's product of it.
+    if (const std::optional<ChaveProduto> key = m_store.chaveAtual()) {
+        try {
+            if (const std::optional<QVariant> stock = codeStockOf(dm().DalmorQuibTransFB, key->linha, key->classe, key->seq);
+                stock && !stock->isNull())
+                SaldoEstoque->setText(formatBrazilianAmount(stock->toDouble()));
+        } catch (const DbError &) {
+            // The product's own balance stays.
+        }
+    }
 
     carregaCores();
 }

@@ -1,11 +1,13 @@
 #include "catalogue/product_record.h"
 
+#include "data/code_stock.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/fb_connection.h"
 #include "data/schema.h"
 #include "data/shared_query.h"
 #include "data/table_rows.h"
+#include "platform/shown_number.h"
 #include "registrations/brazilian_amount.h"
 
 namespace repquib {
@@ -187,9 +189,13 @@ ChaveProduto ProdutoStore::inclui(const CamposProduto &campos)
 
 bool ProdutoStore::altera(const ChaveProduto &key, const CamposProduto &campos)
 {
-    const QVariantMap values = valoresProduto(campos);
+    QVariantMap values = valoresProduto(campos);
     SharedQuery &q = m_dm.QPro;
     FbTransaction transaction(q.connection());
+    // The balance shown and typed is the code's: the product keeps what the code's other
+    // products do not hold, so that a balance saved as it was shown changes nothing.
+    const double besides = codeStockBesides(q.connection(), campos.codDaFabrica, key.linha, key.classe, key.seq);
+    values.insert(QStringLiteral("ESTOQUE"), roundShown(values.value(QStringLiteral("ESTOQUE")).toDouble() - besides, 4));
     q.setSql(QStringLiteral(
         "update  PRODUTO set COD_DO_FORNECEDOR=:COD_DO_FORNECEDOR, COD_DA_FABRICA=:COD_DA_FABRICA, "
         "COD_BARRA=:COD_BARRA, UNIDADE=:UNIDADE, PRECO_VENDA=:PRECO_VENDA, PRECO_MINIMO=:PRECO_MINIMO, "

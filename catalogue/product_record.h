@@ -66,11 +66,14 @@ public:
     // The key of QPro's current row; nothing without one.
     std::optional<ChaveProduto> chaveAtual() const;
 
-    // A new product under the next free number of its manufacturer and class; QPro
-    // is then reopened on the manufacturer's products. Returns the new key.
+    // A new product under the next free number of its manufacturer and class, with the
+    // stock typed for it as its own (joining its code's); QPro is then reopened on the
+    // manufacturer's products. Returns the new key.
     ChaveProduto inclui(const CamposProduto &campos);
     // Rewrites every column of a product but its key and size grid; false when the
-    // product is gone. QPro is reopened on the manufacturer's products.
+    // product is gone. The stock is its code's as the window shows it (data/code_stock.h):
+    // the product keeps what the code's other products don't hold. QPro is reopened on the
+    // manufacturer's products.
     bool altera(const ChaveProduto &key, const CamposProduto &campos);
 
     // Deletes the product's sizes, colours and prices (in that order), in one transaction.

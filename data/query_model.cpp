@@ -1,5 +1,6 @@
 #include "data/query_model.h"
 
+#include "data/empty_mark.h"
 #include "data/shared_query.h"
 
 #include <QBrush>
@@ -59,7 +60,7 @@ QVariant QueryModel::data(const QModelIndex &index, int role) const
         const int field = fieldIndexes().at(static_cast<std::size_t>(index.column()));
         if (field < 0)
             return {};
-        return m_query.text(index.row(), field).trimmed();
+        return shownText(m_query.text(index.row(), field).trimmed()); // a cell of an empty text is empty
     }
     case Qt::ForegroundRole:
         return c.foreground.isValid() ? QVariant(QBrush(c.foreground)) : QVariant();

@@ -25,8 +25,8 @@ IndexDef index(const char *name, const char *table, const char *column)
 // invoice posting numbers its instalments after the manufacturer's highest one; a new client,
 // a reserved order number, an order copied to the central office and a new stock exit take the
 // number after the highest (the engine reads a highest value only from a descending index). A
-// received order is looked up by the sender's number, the stock exits of an order by its
-// number. Those of the main database come first.
+// received order is looked up by the sender's number, the stock exits and the invoices of an
+// order by its number. Those of the main database come first.
 const std::vector<IndexDef> &schemaIndexes()
 {
     static const std::vector<IndexDef> indexes = {
@@ -39,7 +39,7 @@ const std::vector<IndexDef> &schemaIndexes()
                  {QStringLiteral("REPRESENTADA"), QStringLiteral("SEQ")}, true},
         IndexDef{QStringLiteral("IX_CLIENTE_ULTIMO_CODIGO"), QStringLiteral("CLIENTE"), {QStringLiteral("CODIGO")}, true},
         IndexDef{QStringLiteral("IX_CAPPED_ULTIMO_PEDIDO"), QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")}, true},
-        index("MOVESTS", "PEDIDO"),
+        index("MOVESTS", "PEDIDO"), index("NFPED", "PEDIDO"),
         IndexDef{QStringLiteral("IX_MOVESTS_ULTIMO_ID"), QStringLiteral("MOVESTS"), {QStringLiteral("ID")}, true},
         index("PRODUTO", "DESCRICAO"), index("VENDEDOR", "NOME"), index("PRODUTO", "COD_DA_FABRICA"),
         IndexDef{QStringLiteral("IX_CONTPED_ULTIMO_PEDIDO"), QStringLiteral("CONTPED"), {QStringLiteral("PEDIDO")}, true},

@@ -330,6 +330,14 @@ std::vector<TableDef> buildMainTables()
     pedcenloc.foreignKeys.push_back({{QStringLiteral("PEDIDO")}, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")}});
     t.push_back(std::move(pedcenloc));
 
+    // The orders taken here that changed client code with their client, when an update gave its
+    // code to another person or brought its person under another code: one row per order and run
+    // of the moves (RODADA, counting up), from the old code to the new. An XML copy written
+    // before names the old code; the recovery follows the order's rows in run order.
+    t.push_back(table(Main, "PEDMUDCLI", {
+        i("PEDIDO"), i("RODADA"), i("CODIGOANTIGO"), i("CODIGONOVO"),
+    }, {"PEDIDO", "RODADA"}));
+
     // Cascading discounts of an item (ITEM 999999 = pending, "*" = none).
     t.push_back(allNotNull(table(Main, "PERMUL", {
         i("PEDIDO"), i("ITEM"), vc("PRODUTO", 20), vc("COR", 30), i("SEQ"), flt("PERCENTUAL"),
@@ -570,7 +578,8 @@ const std::vector<TableDef> &schemaTables()
 
 const QStringList &tablesAddedLater()
 {
-    static const QStringList tables{QStringLiteral("COMNFVEN"), QStringLiteral("PEDCEN"), QStringLiteral("PEDCENLOC")};
+    static const QStringList tables{QStringLiteral("COMNFVEN"), QStringLiteral("PEDCEN"), QStringLiteral("PEDCENLOC"),
+                                    QStringLiteral("PEDMUDCLI")};
     return tables;
 }
 

@@ -36,16 +36,17 @@ QList<ListaPedidos::Coluna> colunasEnvioCentral()
     using C = ListaPedidos::Campo;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    // The ten columns fit the list of a laptop's screen (1366 pixels), the order's value whole.
     return {{C::SEL, QStringLiteral("SEL"), 40, Qt::AlignCenter, QColor(Qt::red), true},
-            {C::PEDIDO, QStringLiteral("PEDIDO"), 80, Qt::AlignCenter, {}, false},
-            {C::DataPedido, QStringLiteral("DATA PEDIDO"), 110, left, {}, false},
-            {C::REPRESENTADA, QStringLiteral("REPRESENTADA"), 200, left, {}, false},
-            {C::CLIENTE, QStringLiteral("CLIENTE"), 254, left, {}, false},
+            {C::PEDIDO, QStringLiteral("PEDIDO"), 70, Qt::AlignCenter, {}, false},
+            {C::DataPedido, QStringLiteral("DATA PEDIDO"), 100, left, {}, false},
+            {C::REPRESENTADA, QStringLiteral("REPRESENTADA"), 185, left, {}, false},
+            {C::CLIENTE, QStringLiteral("CLIENTE"), 240, left, {}, false},
             {C::CondicaoPagamento, QStringLiteral("CONDIÇÃO DE PAGAMENTO"), 186, left, {}, false},
             {C::DataEntrega, QStringLiteral("DATA ENTREGA"), 109, left, {}, false},
-            {C::DesMul, QStringLiteral("DESCONTO MULT."), 130, left, {}, false},
-            {C::Qtd, QStringLiteral("Qtd"), 70, right, {}, false},
-            {C::ValorPedido, QStringLiteral("ValorPedido"), 0, right, {}, false}};
+            {C::DesMul, QStringLiteral("DESCONTO MULT."), 120, left, {}, false},
+            {C::Qtd, QStringLiteral("Qtd"), 60, right, {}, false},
+            {C::ValorPedido, QStringLiteral("ValorPedido"), 100, right, {}, false}};
 }
 
 } // namespace repquib

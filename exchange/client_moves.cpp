@@ -5,6 +5,7 @@
 #include "exchange/client_tax_number.h"
 #include "exchange/orders_from_central.h"
 #include "orders/central_order_mark.h"
+#include "orders/order_client_moves.h"
 
 #include <QHash>
 #include <QMap>
@@ -70,13 +71,18 @@ struct IncomingIndex {
     }
 
     // The incoming client that stays and is the local one, under another code or its own; none
-    // when the update does not bring it.
+    // when the update does not bring it. Without a valid number on either side the code is all
+    // that tells a client: the same code is the same client, renamed or not.
     const IncomingClient *samePerson(int codigo, const LocalClient &local) const
     {
         if (taxNumberNamesOneClient(local.taxNumber))
             return byNumber.value(local.taxNumber);
         const IncomingClient *sameCode = staying.value(codigo);
-        return sameCode && comparableName(sameCode->name) == comparableName(local.name) ? sameCode : nullptr;
+        if (!sameCode)
+            return nullptr;
+        if (!taxNumberNamesOneClient(withoutTrailingBlanks(sameCode->taxNumber)))
+            return sameCode;
+        return comparableName(sameCode->name) == comparableName(local.name) ? sameCode : nullptr;
     }
 
     QSet<int> brought;
@@ -147,8 +153,8 @@ void moveRows(FbConnection &db, const ClientKeyedTable &keyed, int from, int to)
     }
 }
 
-// The highest client code that a client or a row keyed by a client holds in the databases given
-// (the master-data database when one is given), so that the codes above it are free of rows.
+} // namespace
+
 int highestClientCode(FbConnection &main, FbConnection *masterData)
 {
     int highest = Statement(main, QStringLiteral("select max(CODIGO) from CLIENTE")).scalar().toInt();
@@ -165,6 +171,8 @@ int highestClientCode(FbConnection &main, FbConnection *masterData)
         highestIn(*masterData, masterDataClientKeyedTables());
     return highest;
 }
+
+namespace {
 
 // Whether the client has rows that a move takes along, orders aside.
 bool hasRowsBesidesOrders(FbConnection &db, const std::vector<ClientKeyedTable> &tables, int codigo)
@@ -320,6 +328,11 @@ void applyClientMoves(FbConnection &main, const std::vector<ClientMove> &moves, 
 {
     if (moves.empty())
         return;
+    // An XML copy of a moving order names the old code: it is put back on the new one.
+    QList<OrderClientMove> orderMoves;
+    for (const ClientMove &move : moves)
+        orderMoves.push_back({move.from, move.to});
+    recordOrderClientMoves(main, orderMoves);
     // Column names come from the schema, never from outside.
     QStringList columns;
     QStringList copied{QStringLiteral("?")};

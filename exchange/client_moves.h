@@ -63,11 +63,11 @@ enum class MasterDataClientRows { Own, Central };
 // update leaves, or a row in a table keyed by its code). One the update brings as the same person
 // under another code moves there; one whose code the update gives to another person moves, with
 // its registration, to a free code; one with nothing but its row is replaced by the update's. The
-// same person is a client of the same valid CNPJ or CPF or, without one, of the same code and
-// name, among the update's clients that stay; a local client that the update brings back as
-// itself needs no move. Free codes follow the highest code that a client, a row keyed by a client
-// (in either database) or the update holds, so that no row of another waits there. Only reads.
-// Throws DbError.
+// same person is a client of the same valid CNPJ or CPF or, without one, of the same code (and
+// the same name when the update's client has a valid number), among the update's clients that
+// stay; a local client that the update brings back as itself needs no move. Free codes follow the
+// highest code that a client, a row keyed by a client (in either database) or the update holds,
+// so that no row of another waits there. Only reads. Throws DbError.
 std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &masterData, MasterDataClientRows masterDataRows,
                                         const IncomingUpdate &update);
 
@@ -100,6 +100,11 @@ struct ClientKeyedTable {
 };
 const std::vector<ClientKeyedTable> &mainClientKeyedTables();
 const std::vector<ClientKeyedTable> &masterDataClientKeyedTables();
+
+// The highest client code that a client or a row keyed by a client holds in the databases given
+// (the master-data database when one is given), so that the codes above it are free of rows.
+// Throws DbError.
+int highestClientCode(FbConnection &main, FbConnection *masterData);
 
 // Makes the moves inside the transaction the caller holds. A client moving to a free code is
 // copied there whole, with every row of every table keyed by its code; one moving to the same

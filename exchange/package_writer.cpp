@@ -281,6 +281,7 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
     const int selecionado = q.clientRecord.field(QStringLiteral("SELECIONADO"));
     const int tipped = q.clientRecord.field(QStringLiteral("TIPPED"));
     const int sel = q.orderRecord.field(QStringLiteral("SEL"));
+    const int tabind = q.orderRecord.field(QStringLiteral("TABIND"));
     const int cnpjRep = q.orderRecord.field(QStringLiteral("CnpjRep"));
     const int cnpjCli = q.orderRecord.field(QStringLiteral("CNPJCli"));
     const int pedidoVendedor = q.orderRecord.field(QStringLiteral("PEDIDOVENDEDOR"));
@@ -334,6 +335,7 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
                 manufacturerRows.rows(q.order.value(header, q.order.fieldIndex(QStringLiteral("CODIGOFORNECEDOR"))));
             QVariantList order = q.orderRecord.record(q.order, header);
             order[sel] = QStringLiteral(" ");
+            order[tabind] = QVariant();
             order[cnpjRep] =
                 manufacturerRow.empty()
                     ? QVariant()

@@ -46,7 +46,7 @@ public:
 
     // The records of the orders, in the order given: for each order its client (once per
     // order, "SELECIONADO" and "TIPPED" 0), its header (the remark as text, "SEL" a blank,
-    // the manufacturer's and the client's tax numbers, "BORDERO" as stored),
+    // "TABIND" empty, the manufacturer's and the client's tax numbers, "BORDERO" as stored),
     // its order discounts by SEQ, and its items by ITEM each followed by its item discounts:
     // the rows of the same order, product and colour by SEQ, a missing product or colour
     // ("" or ".") being "*". An order whose client has no valid CNPJ or CPF adds nothing,

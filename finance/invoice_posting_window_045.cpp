@@ -46,8 +46,7 @@ ListaPedidosParametros parametros045()
     p.filtros.offers = {{Filtro::Representada, QStringLiteral("FILTRAR POR REPRESENTADA"), {}},
                         {Filtro::Cliente, QStringLiteral("FILTRAR POR CLIENTE"), {}}};
     p.filtros.focusAfterPick = true;
-    const QString caption = QStringLiteral("Data inicial (data do pedido)");
-    p.periodo.fields = PeriodPanelParameters::startAndEnd(caption, caption);
+    p.periodo.fields = PeriodPanelParameters::startAndEnd();
     p.periodo.fields[1].calendarOffset = QPoint(0, -80);
     p.periodo.escHidesCalendar = false;
     p.colunas = colunasBaixaPedidos();

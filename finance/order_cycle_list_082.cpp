@@ -38,8 +38,7 @@ ListaPedidosParametros parametros082()
     p.filtros.offers = {{Filtro::Representada, QStringLiteral("FILTRAR POR REPRESENTADA"), {}},
                         {Filtro::Cliente, QStringLiteral("FILTRAR POR CLIENTE"), {}}};
     p.filtros.focusAfterPick = true;
-    const QString caption = QStringLiteral("Data inicial (data do pedido)");
-    p.periodo.fields = PeriodPanelParameters::startAndEnd(caption, caption);
+    p.periodo.fields = PeriodPanelParameters::startAndEnd();
     p.periodo.escHidesCalendar = false;
     p.legendaExecuta = QStringLiteral("Executar Pesquisa");
     p.diasAtras = 20;

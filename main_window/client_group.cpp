@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/empty_mark.h"
 
 #include <QBrush>
 #include <QFont>
@@ -109,9 +110,9 @@ QVariant ClientGroupModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return SharedQuery::textOf(
-                   m_clients.value(index.row(), QString::fromLatin1(kShownFields.at(static_cast<std::size_t>(index.column())))))
-            .trimmed();
+        return shownText(SharedQuery::textOf(m_clients.value(
+                                                 index.row(), QString::fromLatin1(kShownFields.at(static_cast<std::size_t>(index.column())))))
+                             .trimmed());
     case Qt::ForegroundRole:
         return highlighted(index.row()) ? QVariant(QBrush(Qt::red)) : QVariant();
     case Qt::FontRole:

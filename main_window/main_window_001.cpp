@@ -10,6 +10,7 @@
 #include "platform/notifications.h"
 #include "platform/question_dialog.h"
 #include "app/login_window_015.h"
+#include "backup/database_rewrite_notice.h"
 #include "data/computer_flags.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
@@ -32,6 +33,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSet>
@@ -168,9 +170,10 @@ void TRepFor001::FormCreate()
 
     setFunctionsEnabled(false);
     m_fader = new WindowFader(this, mainWindowFade());
-    for (QWidget *panel : {static_cast<QWidget *>(m_ui->Tela1), static_cast<QWidget *>(m_ui->TelaCon),
-                           static_cast<QWidget *>(m_ui->TelaConGer)})
-        ArredondaPainel(panel);
+    ArredondaPainel(m_ui->Tela1);
+    // The update panels take the size of the list when they show: rounded at that size.
+    for (QWidget *panel : {static_cast<QWidget *>(m_ui->TelaCon), static_cast<QWidget *>(m_ui->TelaConGer)})
+        keepRounded(panel);
     connectHandlers();
 }
 
@@ -303,6 +306,8 @@ bool TRepFor001::event(QEvent *event)
 
 void TRepFor001::FormActivate()
 {
+    if (m_starting)
+        return;
     // On the first activation the start-up opens the own company itself, on the
     // databases that ArqDir.txt names.
     if (fields.JaFez != 0) {
@@ -338,6 +343,7 @@ void TRepFor001::FormActivate()
 
 StartupResult TRepFor001::runStartup()
 {
+    const QScopedValueRollback<bool> starting(m_starting, true);
     const StartupResult result = m_startup->IniciaSistema();
     if (result != StartupResult::Ready)
         setFunctionsEnabled(false);
@@ -408,6 +414,18 @@ void TRepFor001::showClientList()
     showCurrentClient(true);
     MostraSituacaoCliente();
     m_ui->DBGridCli->setFocus();
+}
+
+void TRepFor001::showRewriting(const QString &database, int number, int count)
+{
+    if (!m_rewriteNotice)
+        m_rewriteNotice = std::make_unique<DatabaseRewriteNotice>(this);
+    m_rewriteNotice->showDatabase(database, number, count);
+}
+
+void TRepFor001::rewriteEnded()
+{
+    m_rewriteNotice.reset();
 }
 
 void TRepFor001::FechaTela()

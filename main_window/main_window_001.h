@@ -22,6 +22,7 @@ class TRepFor001;
 }
 
 class ContactsPanel;
+class DatabaseRewriteNotice;
 class FunctionHalves;
 class GroupPanel;
 class NotificationCentre;
@@ -104,12 +105,16 @@ private:
     bool receptionDone(ReceptionResult result, QLineEdit *password);
     StartupResult IniciaSistema() override;
     void placeReminderPanel(QWidget &panel) override;
+    // Places an update panel (sales people or general) over the client list.
+    void placeUpdatePanel(QWidget *panel);
     void focusClientList() override;
     void LocalizacaoCliente();
     void showError(const QString &text) override;
     bool showLogin() override;
     void setClientNames(const ClientListNames &names) override;
     void showClientList() override;
+    void showRewriting(const QString &database, int number, int count) override;
+    void rewriteEnded() override;
 
     void FormCreate();
     void connectHandlers();
@@ -159,8 +164,12 @@ private:
     // The functions that act on the databases, usable once the start-up has connected them.
     void setFunctionsEnabled(bool enabled);
     StartupResult runStartup();
+    std::unique_ptr<DatabaseRewriteNotice> m_rewriteNotice;
     bool m_syncing = false;
     bool m_skipNextActivation = false;
+    // The start-up runs: an activation meanwhile (its notices, its login, its rewrite let the event
+    // loop run) does not start it again.
+    bool m_starting = false;
     bool m_ready = false;  // the start-up has connected the databases and loaded the list
     QString m_shownError;  // the start-up error last shown, not repeated until it changes
 };

@@ -16,6 +16,7 @@
 #include "ui_main_window_001.h"
 
 #include <QCursor>
+#include <QHeaderView>
 #include <QListView>
 #include <QScrollBar>
 #include <QThread>
@@ -260,6 +261,16 @@ void TRepFor001::TrocaMetadeFuncoes()
         showFunctionHalf(true, kLowerHalfApproach);
 }
 
+void TRepFor001::placeUpdatePanel(QWidget *panel)
+{
+    // Over the client list and inside its frame, so that the panel's buttons stay clear of the
+    // footer whatever the screen's height.
+    const QRect list = m_ui->Tela1->geometry();
+    const QPoint at(list.x() + 150, list.y() - 5);
+    const QSize least = panel->minimumSize();
+    panel->setGeometry(QRect(at, QSize(qMax(least.width(), list.width() - 300), qMax(least.height(), list.bottom() - 12 - at.y()))));
+}
+
 void TRepFor001::MostraPainelVendedores()
 {
     try {
@@ -278,8 +289,11 @@ void TRepFor001::MostraPainelVendedores()
                     if (current.isValid())
                         DMTab->QVen.moveTo(current.row());
                 });
+        // The names whole: their column takes the width the code leaves.
+        m_ui->GridCon->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        m_ui->GridCon->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
         m_ui->GridCon->selectRow(0);
-        m_ui->TelaCon->move(m_ui->Tela1->x() + 150, m_ui->Tela1->y() - 5);
+        placeUpdatePanel(m_ui->TelaCon);
         m_ui->TelaCon->show();
         m_ui->TelaCon->raise();
         m_ui->GridCon->show();
@@ -291,7 +305,7 @@ void TRepFor001::MostraPainelVendedores()
 
 void TRepFor001::MostraPainelAtualizacaoGeral()
 {
-    m_ui->TelaConGer->move(m_ui->Tela1->x() + 150, m_ui->Tela1->y() - 5);
+    placeUpdatePanel(m_ui->TelaConGer);
     m_ui->TelaConGer->show();
     m_ui->TelaConGer->raise();
     m_ui->Edit2->setFocus();

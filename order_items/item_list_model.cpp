@@ -1,6 +1,7 @@
 #include "order_items/item_list_model.h"
 
 #include "data/db_error.h"
+#include "data/empty_mark.h"
 #include "orders/money_text.h"
 #include "platform/error_dialog.h"
 #include "platform/shown_number.h"
@@ -119,7 +120,7 @@ QVariant ItemListModel::data(const QModelIndex &index, int role) const
     const QString &field = columns().at(index.column());
     const QVariant &value = m_rows[static_cast<std::size_t>(index.row())].at(index.column());
     if (role == Qt::EditRole)
-        return isNumberField(field) ? plainText(value) : value.toString();
+        return isNumberField(field) ? plainText(value) : shownText(value.toString());
     if (role == Qt::TextAlignmentRole)
         return isNumberField(field) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     if (role != Qt::DisplayRole)
@@ -128,7 +129,7 @@ QVariant ItemListModel::data(const QModelIndex &index, int role) const
         return moneyText(value);
     if (field == QLatin1String("SUBTRI") || field == QLatin1String("IPIPER"))
         return twoDecimals(value);
-    return isNumberField(field) ? plainText(value) : value.toString();
+    return isNumberField(field) ? plainText(value) : shownText(value.toString()); // an empty text's mark shows empty
 }
 
 bool ItemListModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -137,6 +138,10 @@ bool ItemListModel::setData(const QModelIndex &index, const QVariant &value, int
         return false;
     const int item = itemAt(index.row());
     const QString &column = columns().at(index.column());
+    // A cell left as it showed keeps what is stored, the mark of an empty text included.
+    const QVariant &stored = m_rows[static_cast<std::size_t>(index.row())].at(index.column());
+    if (!isNumberField(column) && value.toString() == shownText(stored.toString()))
+        return true;
     if (const QString refusal =
             OrderItemList::cellRefusal(column, headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString(),
                                        value.toString());

@@ -1,5 +1,6 @@
 #include "order_query/order_list.h"
 
+#include "data/empty_mark.h"
 #include "platform/shown_number.h"
 
 #include <QBrush>
@@ -202,7 +203,7 @@ QVariant ListaPedidos::data(const QModelIndex &index, int role) const
     const Coluna &coluna = m_colunas.at(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return texto(row, coluna.campo);
+        return shownText(texto(row, coluna.campo)); // an empty text's mark shows as an empty cell
     case Qt::ForegroundRole:
         if (m_vermelho && m_vermelho(row))
             return QBrush(Qt::red);

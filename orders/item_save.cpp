@@ -5,6 +5,7 @@
 #include "data/statement.h"
 #include "orders/cascade_discount.h"
 #include "orders/money_text.h"
+#include "orders/posted_figures.h"
 
 #include <algorithm>
 
@@ -161,9 +162,13 @@ ItemSaveResult ItemSave::save(ItemEntry entry)
     FbTransaction transaction(m_dm.DalmorQuib);
 
     // The header row first: it also keeps a second writer of the same order out
-    // until this save ends, so the numbers taken below stay free.
-    Statement(m_dm.DalmorQuib, QStringLiteral("update CAPPED set VALORPEDIDO = ?, QTDTOTAL = ? where PEDIDO = ?"))
-        .exec({0.0, 0.0, entry.pedido});
+    // until this save ends, so the numbers taken below stay free. The order's value waits
+    // for its calculation, unless the order has a posting: that keeps the value it was
+    // posted with.
+    Statement(m_dm.DalmorQuib, QStringLiteral("update CAPPED c set QTDTOTAL = 0, VALORPEDIDO = "
+                                              "case when %1 then VALORPEDIDO else 0 end where PEDIDO = ?")
+                                   .arg(hasPostingCondition(QStringLiteral("c"))))
+        .exec({entry.pedido});
     // The same product and colour once in the order: checked under that lock, so a
     // second writer cannot add it between the check and the insert.
     if (!entry.noProductCheck && !entry.changeExisting && alreadyInOrder(entry, colour))

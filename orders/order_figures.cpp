@@ -62,16 +62,19 @@ double printedLineTotal(double quantity, double unitPrice, int decimals)
 OrderFigures orderFigures(const std::vector<FigureLine> &lines, const FigureTerms &terms)
 {
     const int lineDecimals = qBound(0, terms.lineDecimals, 4);
-    // Each line's gross and total as a reader works them out from the line, in the units of
-    // the line totals, then added up.
+    // Each line's gross, its total, and its total before its discount in value, as a reader
+    // works them out from the line, in the units of the line totals, then added up.
     qint64 quantity = 0; // ten-thousandths
     qint64 grossSum = 0;
     qint64 lineSum = 0;
+    qint64 beforeValueDiscountSum = 0;
     for (const FigureLine &line : lines) {
         const qint64 q = storedUnits(line.quantity);
+        const qint64 unitPrice = storedUnits(line.unitPrice);
         quantity += q;
         grossSum += productIn(q, storedUnits(line.typedPrice), lineDecimals);
-        lineSum += productIn(q, storedUnits(line.unitPrice), lineDecimals);
+        lineSum += productIn(q, unitPrice, lineDecimals);
+        beforeValueDiscountSum += productIn(q, unitPrice + storedUnits(line.valueDiscount), lineDecimals);
     }
     auto inCents = [lineDecimals](qint64 sum) {
         return lineDecimals >= 2 ? roundedUnits(sum, power10(lineDecimals - 2)) : sum * power10(2 - lineDecimals);
@@ -79,29 +82,43 @@ OrderFigures orderFigures(const std::vector<FigureLine> &lines, const FigureTerm
 
     OrderFigures out;
     out.quantity = static_cast<double>(quantity) / kStoredScale;
-    const qint64 grossCents = inCents(grossSum);
+    const qint64 gross = inCents(grossSum);
     const qint64 ipi = cents(terms.ipi);
     const qint64 st = cents(terms.st);
     qint64 net = 0;
     qint64 discount = 0;
-    if (lines.empty() || terms.valuedAtTypedPrices) {
+    if (lines.empty()) {
+        // An order typed with its total only keeps what is stored.
         net = cents(terms.storedTotal) - ipi - st;
-        // Without lines, the discount is the one stored (the discount in value typed on the order).
-        discount = lines.empty() ? cents(terms.storedDiscount) : grossCents - net;
+        discount = cents(terms.storedDiscount);
     } else {
-        // The lines carry their taxes: what they add up to without them is what the order's
-        // cascade is taken from.
-        net = inCents(lineSum) - ipi - st;
+        // What the lines come to without their taxes (the lines of an order valued at its
+        // typed prices carry none), and the same before their discount in value: the order's
+        // cascade is taken from the latter, each step to the cent from what the step before
+        // left.
+        const qint64 taxesInLines = terms.valuedAtTypedPrices ? 0 : ipi + st;
+        const qint64 lineTotals = inCents(lineSum);
+        const qint64 beforeValueDiscounts = inCents(beforeValueDiscountSum);
+        const qint64 netLines = lineTotals - taxesInLines;
+        qint64 cascadeBase = beforeValueDiscounts - taxesInLines;
+        qint64 cascade = 0;
         if (!terms.cascadeInPrices) {
             for (const double percent : terms.orderCascade) {
-                if (percent != 0.0)
-                    net -= std::llround(roundShown(percent * static_cast<double>(net) / 100, 0));
+                if (percent == 0.0)
+                    continue;
+                const qint64 step = std::llround(roundShown(percent * static_cast<double>(cascadeBase) / 100, 0));
+                cascade += step;
+                cascadeBase -= step;
             }
         }
-        net -= cents(terms.valueDiscount);
-        discount = grossCents - net;
+        const qint64 orderValueDiscount = cents(terms.valueDiscount);
+        // An order valued at its typed prices counts them whole, less only the discounts in
+        // value and its cascade; every other discount still counts in its discount total.
+        net = terms.valuedAtTypedPrices ? gross - (beforeValueDiscounts - lineTotals) - cascade - orderValueDiscount
+                                        : netLines - cascade - orderValueDiscount;
+        discount = gross - netLines + cascade + orderValueDiscount;
     }
-    out.gross = money(grossCents);
+    out.gross = money(gross);
     out.net = money(net);
     out.discount = money(discount);
     out.ipi = money(ipi);

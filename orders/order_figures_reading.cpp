@@ -2,17 +2,18 @@
 
 #include "data/option_flags.h"
 #include "data/statement.h"
+#include "orders/posted_figures.h"
 
 namespace repquib {
 
-OrderFigures readOrderFigures(FbConnection &main, int pedido, const ManufacturerFlags &flags)
+OrderFigures workOutOrderFigures(FbConnection &main, int pedido, const ManufacturerFlags &flags)
 {
     std::vector<FigureLine> lines;
-    Statement items(main, QStringLiteral("select QTDTOTAL, VALORDIGITADO, PRECOUNITARIO from IMPPED "
+    Statement items(main, QStringLiteral("select QTDTOTAL, VALORDIGITADO, PRECOUNITARIO, VALDES from IMPPED "
                                          "where PEDIDO = ? order by ITEM"));
     items.exec({pedido});
     while (items.next())
-        lines.push_back({items.number(0), items.number(1), items.number(2)});
+        lines.push_back({items.number(0), items.number(1), items.number(2), items.number(3)});
 
     FigureTerms terms;
     Statement cascade(main, QStringLiteral("select PERCENTUAL from PERMULFIN where PEDIDO = ? order by SEQ"));
@@ -32,6 +33,13 @@ OrderFigures readOrderFigures(FbConnection &main, int pedido, const Manufacturer
     terms.valuedAtTypedPrices = flags.valuedAtTypedPrices();
     terms.lineDecimals = flags.fourDecimalValues() ? 4 : 2;
     return orderFigures(lines, terms);
+}
+
+OrderFigures readOrderFigures(FbConnection &main, int pedido, const ManufacturerFlags &flags)
+{
+    OrderFigures figures = workOutOrderFigures(main, pedido, flags);
+    keepPostedFigures(main, pedido, figures);
+    return figures;
 }
 
 } // namespace repquib

@@ -2,12 +2,15 @@
 
 #include "data/statement.h"
 #include "orders/order_figures_reading.h"
+#include "orders/posted_figures.h"
 
 namespace repquib {
 
 OrderFigures storeOrderFigures(FbConnection &main, int pedido, const ManufacturerFlags &flags)
 {
-    const OrderFigures figures = readOrderFigures(main, pedido, flags);
+    OrderFigures figures = workOutOrderFigures(main, pedido, flags);
+    if (keepPostedFigures(main, pedido, figures))
+        return figures;
     Statement(main, QStringLiteral("update CAPPED set VALORPEDIDO = ?, TOTDES = ?, TOTIPI = ?, TOTSUBTRI = ? "
                                    "where PEDIDO = ?"))
         .exec({figures.total, figures.discount, figures.ipi, figures.st, pedido});

@@ -11,9 +11,9 @@ class ManufacturerFlags;
 // the order window shows them and its printouts print them, to the cent, so that the lists,
 // the summary sheet, the charts, the packages and the commissions that read them from there
 // carry the same. Writes them into VALORPEDIDO, TOTDES, TOTIPI and TOTSUBTRI, worked out
-// from the order's rows as they stand (the stored totals standing in where its lines do not
-// carry its value), inside whatever transaction is open on the main database. Returns them.
-// Throws DbError.
+// from the order's rows as they stand (the stored totals standing in for an order without
+// lines), inside whatever transaction is open on the main database; an order with a posting
+// keeps the ones it was posted with and is not written. Returns them. Throws DbError.
 OrderFigures storeOrderFigures(FbConnection &main, int pedido, const ManufacturerFlags &flags);
 
 } // namespace repquib

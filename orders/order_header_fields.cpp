@@ -1,6 +1,5 @@
 #include "orders/order_header_fields.h"
 
-#include "orders/manufacturer_flags.h"
 #include "orders/money_text.h"
 
 namespace repquib {
@@ -23,11 +22,6 @@ bool readInteger(const QString &text, int &value)
 double readAmount(const QString &text)
 {
     return typedNumberOrZero(withoutThousandsDots(text));
-}
-
-QString deliveryForecast(const OrderHeaderFields &fields, const QString &parEmp)
-{
-    return ManufacturerFlags(parEmp).forecastIsDate() ? fields.DataEntregaD : fields.DataEntrega;
 }
 
 } // namespace repquib

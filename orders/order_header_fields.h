@@ -29,9 +29,8 @@ bool readInteger(const QString &text, int &value);
 // not convert counts as 0.
 double readAmount(const QString &text);
 
-// The delivery forecast the header stores: the date field's text when the manufacturer
-// asks for a valid date (flag 22), the free text otherwise.
-QString deliveryForecast(const OrderHeaderFields &fields, const QString &parEmp);
+// What an order's header stores for a text left empty.
+inline const QString kEmptyHeaderText = QStringLiteral(".");
 
 // The blank text of the masked delivery date field.
 inline const QString kBlankDateText = QStringLiteral("  /  /    ");

@@ -121,23 +121,25 @@ LoadedOrder CarregaPedido(TDMTab &dm, int pedido)
 
     const QDate date = cap.value(QStringLiteral("DATAPEDIDO")).toDate();
     f.DataPedido = date.isValid() ? formatDate(date) : QStringLiteral("01/01/1900");
+    // The texts a user types: a column that holds none reads as a null text, which the field
+    // shows empty and gives back as none while it is left unchanged.
     if (ManufacturerFlags(order.parEmp).forecastIsDate())
-        f.DataEntregaD = textOr(cap, QStringLiteral("DATAENTREGA"));
+        f.DataEntregaD = textOr(cap, QStringLiteral("DATAENTREGA"), QString());
     else
-        f.DataEntrega = textOr(cap, QStringLiteral("DATAENTREGA"));
+        f.DataEntrega = textOr(cap, QStringLiteral("DATAENTREGA"), QString());
     const QVariant valDesDig = cap.value(QStringLiteral("VALDESDIG"));
     order.VALDESDIG = valDesDig.isNull() ? QString() : formatAmount(valDesDig.toDouble());
-    f.Colecao = textOr(cap, QStringLiteral("COLECAO"));
-    f.Comprador = textOr(cap, QStringLiteral("COMPRADOR"));
-    f.Referencia = textOr(cap, QStringLiteral("REFERENCIA"));
-    f.OrdCom = textOr(cap, QStringLiteral("ORDCOM"));
-    f.CondicaoPagamento = textOr(cap, QStringLiteral("CONDICAOPAGAMENTO"));
+    f.Colecao = textOr(cap, QStringLiteral("COLECAO"), QString());
+    f.Comprador = textOr(cap, QStringLiteral("COMPRADOR"), QString());
+    f.Referencia = textOr(cap, QStringLiteral("REFERENCIA"), QString());
+    f.OrdCom = textOr(cap, QStringLiteral("ORDCOM"), QString());
+    f.CondicaoPagamento = textOr(cap, QStringLiteral("CONDICAOPAGAMENTO"), QString());
     order.CondicaoPagamentoFinal = textOr(cap, QStringLiteral("CONDICAOPAGAMENTO"), QString());
 
     readCarrier(dm, cap.value(QStringLiteral("CODIGOTRANSPORTADORA")), order.CodTra, order.LTra);
     readCarrier(dm, cap.value(QStringLiteral("REDESPACHE")), order.CodTraRed, order.LTraRed);
-    order.Frete = textOr(cap, QStringLiteral("FRETE"));
-    order.ForPag = textOr(cap, QStringLiteral("FORMAPAGAMENTO"));
+    order.Frete = textOr(cap, QStringLiteral("FRETE"), QString());
+    order.ForPag = textOr(cap, QStringLiteral("FORMAPAGAMENTO"), QString());
 
     const QVariant remark = cap.value(QStringLiteral("OBSERVACAO"));
     f.ObsPed = remark.typeId() == QMetaType::QByteArray ? QString::fromUtf8(remark.toByteArray())

@@ -246,7 +246,9 @@ QVariantMap header(const PacketRow &row)
     QVariantMap values;
     for (const ColumnDef &column : schemaTable(kPacketOrderTable).columns) {
         const QString name = column.name.toUpper();
-        if (name == QLatin1String("VALORPEDIDO")) // an order always has its value
+        if (name == QLatin1String("TABIND")) // no packet carries it
+            values.insert(name, QVariant());
+        else if (name == QLatin1String("VALORPEDIDO")) // an order always has its value
             values.insert(name, packetMoney(row.value(column.name), column.name));
         else if (name == QLatin1String("PEDSEQREP") || name == QLatin1String("DATAPROGRAMACAO"))
             values.insert(name, packetOptionalValue(row, column));

@@ -90,8 +90,9 @@ private:
 // order made here starts with; but an order's value and an item's prices are never empty: a
 // record without them is refused (PacketValueError naming the field).
 namespace order_packet_rows {
-// CAPPED: every column from the field of its name, the remark as text; PEDSEQREP and
-// DATAPROGRAMACAO empty when the packet has none; an empty DATAPEDIDO has no conversion.
+// CAPPED: every column from the field of its name, the remark as text; TABIND empty, as no
+// packet carries it; PEDSEQREP and DATAPROGRAMACAO empty when the packet has none; an empty
+// DATAPEDIDO has no conversion.
 QVariantMap header(const PacketRow &row);
 // IMPPED: SEQ and ITEM each from its own field, the quantities as sent, their decimals
 // included; COMDES as text, "." when the packet has no such field; an empty PRODUTO left

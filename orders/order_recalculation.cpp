@@ -8,6 +8,7 @@
 #include "orders/money_text.h"
 #include "orders/order_figures.h"
 #include "orders/order_xml_copy.h"
+#include "orders/posted_figures.h"
 
 #include <QHash>
 
@@ -176,7 +177,7 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
         totals.totIpi = roundMoney(totals.totIpi + line.ipi);
         totals.totSubTri = roundMoney(totals.totSubTri + line.st);
         orderValue.add(line.orderValue);
-        figureLines.push_back({line.quantity, stored.typedPrice, line.unitPrice});
+        figureLines.push_back({line.quantity, stored.typedPrice, line.unitPrice, stored.valueDiscountPerUnit});
         if (!write)
             continue;
 
@@ -203,7 +204,7 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
 
     // What the order keeps, and what the window shows of it, is what its printouts print: the
     // lines as they print added up, the order's cascade and its discount in value taken to the
-    // cent. The sums above stand in where the lines do not carry the value.
+    // cent. An order with a posting keeps what it was posted with.
     FigureTerms terms;
     terms.orderCascade = std::move(orderCascade);
     terms.cascadeInPrices = input.switches.discountOnItems;
@@ -214,7 +215,8 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
     terms.valueDiscount = input.orderValueDiscount;
     terms.storedTotal = totals.valorPedido;
     terms.storedDiscount = totals.totDes;
-    const OrderFigures figures = orderFigures(figureLines, terms);
+    OrderFigures figures = orderFigures(figureLines, terms);
+    keepPostedFigures(db, input.pedido, figures);
     totals.valorPedido = figures.total;
     totals.totDes = figures.discount;
     totals.totIpi = figures.ipi;

@@ -6,6 +6,7 @@
 #include "data/schema.h"
 #include "data/statement.h"
 #include "data/xml_packet.h"
+#include "orders/order_client_moves.h"
 #include "orders/order_in_use.h"
 #include "orders/order_packet_rows.h"
 
@@ -145,7 +146,11 @@ void OrderRecovery::recover(const QString &headerPath)
         throw OrderRecoveryError(inUseMessage(pedido));
     for (const char *table : {"PERMUL", "PERMULFIN", "IMPPED", "CAPPED"})
         Statement(main, QStringLiteral("delete from %1 where PEDIDO = ?").arg(QLatin1String(table))).exec({pedido});
-    TableRowInsert(main, schemaTable(QStringLiteral("CAPPED"))).insert(header.front());
+    // A copy written before the order's client moved to another code names the old one.
+    QVariantMap restored = header.front();
+    if (const QVariant client = restored.value(QStringLiteral("CODIGOCLIENTE")); !client.isNull())
+        restored.insert(QStringLiteral("CODIGOCLIENTE"), clientAfterMoves(main, pedido, client.toInt()));
+    TableRowInsert(main, schemaTable(QStringLiteral("CAPPED"))).insert(restored);
     const auto insertAll = [&main](const char *table, const std::vector<QVariantMap> &rows, const QString &file) {
         TableRowInsert insert(main, schemaTable(QLatin1String(table)));
         for (std::size_t i = 0; i < rows.size(); ++i) {

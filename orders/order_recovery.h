@@ -32,7 +32,8 @@ public:
 };
 
 // Puts an order back as one of its XML copies holds it, its pad number (PEDSEQREP) and
-// programming date included. The four files are read and every row is checked first; then
+// programming date included, on the client code the order has moved to since the copy was
+// written, if it has. The four files are read and every row is checked first; then
 // the order's header, items, item discounts and order discounts are deleted and written
 // again from the copy in one transaction, so that any failure leaves the order as it was.
 // An order open in an order window (its in-use mark) is refused.

@@ -2,6 +2,7 @@
 
 #include "data/dmtab.h"
 #include "data/option_flags.h"
+#include "orders/switch_change_figures.h"
 
 namespace repquib {
 
@@ -43,10 +44,16 @@ QString storeComputerSwitch(TDMTab &dm, ComputerSwitch which, bool checked)
 
 QString storeManufacturerSwitch(TDMTab &dm, int codRep, ManufacturerSwitch which, bool checked)
 {
-    ManufacturerFlags flags = readManufacturerFlags(dm, codRep);
+    FbTransaction transaction(dm.DalmorQuibTransFB, dm.DalmorQuib);
+    const ManufacturerFlags before = readManufacturerFlags(dm, codRep);
+    ManufacturerFlags flags = before;
     for (int position : writtenPositions(which))
         flags.set(position, QLatin1Char(checked ? 'S' : '0'));
     writeManufacturerFlags(dm, codRep, flags);
+    // The tax switches write position 11 too, and with it the decimals the orders' line
+    // totals print with.
+    storeFiguresForSwitches(dm.DalmorQuib, codRep, before, flags);
+    transaction.commit();
     return flags.text();
 }
 

@@ -39,7 +39,9 @@ bool manufacturerSwitchChecked(const QString &parEmp, ManufacturerSwitch which);
 QString storeComputerSwitch(TDMTab &dm, ComputerSwitch which, bool checked);
 
 // Stores a manufacturer switch in the manufacturer's row (added with seventy "0" when
-// missing). Returns the string stored. Throws DbError.
+// missing), and with it the figures of the manufacturer's orders when the switch changes the
+// decimals their line totals print with (orders/switch_change_figures.h), all or nothing.
+// Returns the string stored. Throws DbError.
 QString storeManufacturerSwitch(TDMTab &dm, int codRep, ManufacturerSwitch which, bool checked);
 
 } // namespace repquib

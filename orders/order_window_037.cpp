@@ -12,6 +12,7 @@
 #include "orders/order_switches.h"
 #include "orders/order_window_scaling.h"
 #include "ui/template/entry_colours.h"
+#include "ui/template/focus_moves.h"
 #include "ui/template/focus_reason.h"
 #include "ui/template/message_window.h"
 #include "ui/template/period_calendar.h"
@@ -439,6 +440,12 @@ void TRepForDet037::focusField(QWidget *field)
         field->setFocus(Qt::OtherFocusReason);
 }
 
+void TRepForDet037::sendBackTo(QWidget *field)
+{
+    keyboardSentBackTo(field);
+    field->setFocus(Qt::OtherFocusReason);
+}
+
 bool TRepForDet037::readPedido(int &pedido) const
 {
     return readInteger(m_header->Pedido->text(), pedido) && pedido != 0;
@@ -565,7 +572,7 @@ bool TRepForDet037::eventFilter(QObject *watched, QEvent *event)
                    && !m_leaving && m_header->DataEntregaD->isVisible()
                    && !parseDate(m_header->DataEntregaD->text()).isValid()) {
             MostraMensagem(0, QStringLiteral("Data Inválida"));
-            m_header->DataEntregaD->setFocus(Qt::OtherFocusReason);
+            sendBackTo(m_header->DataEntregaD);
         }
     } else if ((watched == m_header->GraCap || watched == m_header->GraCapItem) && event->type() == QEvent::KeyPress
                && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {

@@ -197,6 +197,9 @@ private:
     // when it is left without items, unless it is the order about to be shown again.
     void giveBackEmptyQuickOrder(int keep = 0);
     void focusField(QWidget *field);
+    // Back to a field whose value was refused as it was left: what was typed meanwhile goes
+    // where the user went, never into it.
+    void sendBackTo(QWidget *field);
     void leaveWindow();
 
     void computerSwitchClicked(QCheckBox *box);

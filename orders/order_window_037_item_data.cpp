@@ -163,6 +163,13 @@ void TRepForDet037::MostraDadosProduto()
     } catch (const DbError &) {
         clientSt.reset();
     }
+    // The stock shown is the code's, read now: the products held for the search may be older.
+    try {
+        if (const std::optional<QVariant> stock = ProductData(dm()).codeStock(*m_item->product))
+            m_item->product->estoque = *stock;
+    } catch (const DbError &) {
+        // The product's own stock, as read with it, stays.
+    }
     const ProductDataFields f = showProductData(*m_item->product, m_item->PrecoPro, clientSt);
     if (f.desP)
         it.DesP->setText(shownText(*f.desP));
@@ -354,7 +361,7 @@ bool TRepForDet037::percentRefused(QLineEdit *field, const QString &label, Perce
         return false;
     m_item->Refused = field;
     MostraMensagem(0, refusal);
-    field->setFocus(Qt::OtherFocusReason);
+    sendBackTo(field);
     field->selectAll();
     m_itemSteps->post([this] { m_item->Refused = nullptr; });
     return true;
@@ -439,7 +446,7 @@ void TRepForDet037::VALDESDIGExit()
     if (!value || *value < 0.0) {
         MostraMensagem(0, QStringLiteral("Desconto em valor: VALOR INVÁLIDO - DIGITE SÓ NÚMEROS, COM VÍRGULA "
                                          "NOS CENTAVOS (EX.: 10,50)"));
-        field->setFocus(Qt::OtherFocusReason);
+        sendBackTo(field);
         field->selectAll();
         return;
     }

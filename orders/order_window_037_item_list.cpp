@@ -3,6 +3,7 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "platform/error_dialog.h"
+#include "ui/template/empty_mark.h"
 #include "ui/template/window_catalog.h"
 
 #include "ui_order_header_screen_037.h"
@@ -31,7 +32,7 @@ void TRepForDet037::ItensPedidoClick()
         const SharedQuery &cap = dm().QCapPed;
         if (cap.hasCurrentRow()) {
             const QVariant reference = cap.value(QStringLiteral("REFERENCIA"));
-            m_header->Referencia->setText(reference.isNull() ? QStringLiteral(".") : SharedQuery::textOf(reference));
+            showStoredText(m_header->Referencia, reference.isNull() ? QString() : SharedQuery::textOf(reference));
         }
     } catch (const DbError &error) {
         showErrorDialog(error.message());

@@ -14,6 +14,7 @@
 #include "orders/order_switches.h"
 #include "platform/error_dialog.h"
 #include "platform/shown_number.h"
+#include "ui/template/empty_mark.h"
 
 #include "ui/template/window_catalog.h"
 
@@ -54,7 +55,7 @@ constexpr ItemColumn kItemColumns[] = {
 QString cellText(const QVariant &value, const ItemColumn &column)
 {
     if (column.decimals < 0 || value.isNull())
-        return value.toString().trimmed();
+        return shownText(value.toString().trimmed()); // the mark of an empty text shows empty
     return shownNumber(value.toDouble(), column.decimals, column.grouped);
 }
 

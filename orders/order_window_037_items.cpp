@@ -512,7 +512,7 @@ void TRepForDet037::COD_DA_FABRICAExit()
         }
         MostraMensagem(0, QStringLiteral("Código não existe"));
         it.DbGridMosraProximo->hide();
-        it.COD_DA_FABRICA->setFocus(Qt::OtherFocusReason);
+        sendBackTo(it.COD_DA_FABRICA);
         return;
     }
     it.DbGridMosraProximo->hide();

@@ -27,6 +27,13 @@ namespace repquib {
 
 using namespace order_window_texts;
 
+namespace {
+
+// The text of a field a new order starts empty: stored as the empty text, never as none.
+const QString kEmptyText = QStringLiteral("");
+
+} // namespace
+
 void TRepForDet037::PedidoEnter()
 {
     int number = 0;
@@ -59,7 +66,7 @@ void TRepForDet037::PedidoEnter()
     const bool distributor = !m_header->CodigoFornecedor->isEnabled();
     const QString keptManufacturer = m_header->CodigoFornecedor->text();
     LimpaCapaPedido();
-    m_final->CondicaoPagamentoFinal->clear();
+    showStoredText(m_final->CondicaoPagamentoFinal, kEmptyText);
     TelaAjuste->hide();
     Sai = 0;
     releaseReservation();
@@ -300,23 +307,25 @@ void TRepForDet037::fillFromOrder(const LoadedOrder &order)
     h.DataPedido->setText(f.DataPedido);
     const bool dateField = ManufacturerFlags(ParEmp).forecastIsDate();
     showDeliveryField(dateField);
+    // The texts show their marks as nothing and keep what was read: passed unchanged, they
+    // store it again as it was.
     if (dateField)
-        h.DataEntregaD->setText(f.DataEntregaD);
+        showStoredText(h.DataEntregaD, f.DataEntregaD);
     else
-        h.DataEntrega->setText(shownText(f.DataEntrega));
+        showStoredText(h.DataEntrega, f.DataEntrega);
     m_final->VALDESDIG->setText(order.VALDESDIG);
-    h.Colecao->setText(f.Colecao);
-    h.Comprador->setText(shownText(f.Comprador));
-    h.Referencia->setText(shownText(f.Referencia));
-    h.OrdCom->setText(shownText(f.OrdCom));
-    h.CondicaoPagamento->setText(shownText(f.CondicaoPagamento));
-    m_final->CondicaoPagamentoFinal->setText(shownText(order.CondicaoPagamentoFinal));
+    h.Colecao->setText(f.Colecao); // hidden: the collection's check reads it as stored
+    showStoredText(h.Comprador, f.Comprador);
+    showStoredText(h.Referencia, f.Referencia);
+    showStoredText(h.OrdCom, f.OrdCom);
+    showStoredText(h.CondicaoPagamento, f.CondicaoPagamento);
+    showStoredText(m_final->CondicaoPagamentoFinal, order.CondicaoPagamentoFinal);
     m_final->CodTra->setText(order.CodTra);
     m_final->LTra->setText(order.LTra);
     m_final->CodTraRed->setText(order.CodTraRed);
     m_final->LTraRed->setText(order.LTraRed);
-    m_final->Frete->setText(shownText(order.Frete));
-    m_final->ForPag->setText(shownText(order.ForPag));
+    showStoredText(m_final->Frete, order.Frete);
+    showStoredText(m_final->ForPag, order.ForPag);
     m_final->ObsPed->setPlainText(shownText(f.ObsPed));
     m_final->LTotPed->setText(order.LTotPed);
     h.ValTotPed->setText(f.ValTotPed);
@@ -346,13 +355,13 @@ void TRepForDet037::LimpaCapaPedido()
     for (QLineEdit *field : {h.ValTotPed, h.CodigoFornecedor, h.PedidoRep, h.DataPedido, h.CodigoVendedor,
                              h.DataEntregaD, h.Colecao, h.Comprador, h.OrdCom, h.CondicaoPagamento, h.Referencia,
                              m_final->Frete, m_final->CodTra, m_final->CodTraRed, m_final->ForPag})
-        field->clear();
+        showStoredText(field, kEmptyText);
     for (QLabel *label : {h.UltPed1, h.UltPed2, h.LR, h.LV, m_final->LTra, m_final->LTraRed, m_final->LTotPed,
                           m_final->LTodDes, m_final->LTotPcs})
         label->clear();
     h.LR->setText(kNoManufacturer);
     m_final->ObsPed->clear();
-    h.DataEntrega->setText(QStringLiteral("."));
+    showStoredText(h.DataEntrega, QStringLiteral("."));
     m_items->CorP->setText(QStringLiteral(".."));
 }
 
@@ -423,13 +432,14 @@ void TRepForDet037::IniciaNovoPedido()
     h.CodigoVendedor->setText(proposal.CodigoVendedor);
     h.LV->setText(proposal.LV);
     showDeliveryField(proposal.deliveryAsDate);
-    h.DataEntrega->setText(proposal.DataEntrega);
-    h.DataEntregaD->setText(proposal.DataEntregaD);
+    // The proposals are what an untouched field stores; their marks show as empty fields.
+    showStoredText(h.DataEntrega, proposal.DataEntrega);
+    showStoredText(h.DataEntregaD, proposal.DataEntregaD);
     h.Colecao->clear();
-    h.Comprador->setText(proposal.Comprador);
-    h.OrdCom->setText(QStringLiteral("."));
-    h.CondicaoPagamento->setText(QStringLiteral("."));
-    h.Referencia->clear();
+    showStoredText(h.Comprador, proposal.Comprador);
+    showStoredText(h.OrdCom, QStringLiteral("."));
+    showStoredText(h.CondicaoPagamento, QStringLiteral("."));
+    showStoredText(h.Referencia, kEmptyText);
     showCollection();
     restoreManufacturerSwitches();
 

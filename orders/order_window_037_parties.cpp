@@ -69,7 +69,7 @@ void TRepForDet037::bindParties()
                         m_header->LV->setText(*name);
                     } else {
                         MostraMensagem(0, kRegistroInexiste);
-                        field->setFocus(Qt::OtherFocusReason);
+                        sendBackTo(field);
                     }
                 }
                 CarregaRepresentada();
@@ -109,7 +109,7 @@ void TRepForDet037::bindParties()
                         const std::optional<Carrier> carrier = findCarrier(dm(), c.field->text());
                         if (!carrier) {
                             MostraMensagem(0, QStringLiteral("CÓDIGO INVÁLIDO!"));
-                            c.field->setFocus(Qt::OtherFocusReason);
+                            sendBackTo(c.field);
                             return;
                         }
                         c.field->setText(QString::number(carrier->codigo));

@@ -7,6 +7,7 @@
 #include "orders/pick_list_panel.h"
 #include "orders/pick_lists.h"
 #include "platform/error_dialog.h"
+#include "ui/template/empty_mark.h"
 #include "ui_order_final_screen_037.h"
 #include "ui_order_header_screen_037.h"
 
@@ -160,7 +161,7 @@ void TRepForDet037::DevolveConsulta(PickKind kind, const QString &text, const QV
     const PickReturn back = repquib::DevolveConsulta(kind, ConPgt, text, code);
     if (!back.field.isEmpty()) {
         if (auto *field = findChild<QLineEdit *>(back.field))
-            field->setText(back.value);
+            showStoredText(field, back.value); // a row's mark is an empty choice
     }
     if (!back.label.isEmpty()) {
         if (auto *label = findChild<QLabel *>(back.label))

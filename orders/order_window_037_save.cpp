@@ -4,8 +4,10 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "orders/header_check.h"
+#include "orders/manufacturer_flags.h"
 #include "orders/order_header_store.h"
 #include "platform/error_dialog.h"
+#include "ui/template/empty_mark.h"
 #include "ui/template/period_dates.h"
 
 #include "ui_order_final_screen_037.h"
@@ -69,12 +71,15 @@ bool TRepForDet037::saveHeader(bool inserting)
     readInteger(fields.CodigoFornecedor, values.codigoFornecedor);
     values.codigoCliente = codigoCliente;
     values.dataPedido = parseDate(fields.DataPedido);
-    values.dataEntrega = deliveryForecast(fields, ParEmp);
-    values.comprador = fields.Comprador;
-    values.condicaoPagamento = fields.CondicaoPagamento;
+    // A text passed unchanged stores what was read or proposed, its mark included; one typed
+    // stores what was typed, and one emptied the header's mark of an empty text.
+    values.dataEntrega = ManufacturerFlags(ParEmp).forecastIsDate() ? storedTextOf(h.DataEntregaD, fields.DataEntregaD)
+                                                                    : storedTextOf(h.DataEntrega, kEmptyHeaderText);
+    values.comprador = storedTextOf(h.Comprador, kEmptyHeaderText);
+    values.condicaoPagamento = storedTextOf(h.CondicaoPagamento, kEmptyHeaderText);
     values.colecao = fields.Colecao;
-    values.referencia = fields.Referencia;
-    values.ordCom = fields.OrdCom;
+    values.referencia = storedTextOf(h.Referencia, kEmptyHeaderText);
+    values.ordCom = storedTextOf(h.OrdCom, kEmptyHeaderText);
     values.valorPedido = readAmount(fields.ValTotPed);
     values.observacao = fields.ObsPed;
     if (!readInteger(fields.PedidoRep.trimmed(), values.pedSeqRep))
@@ -93,7 +98,7 @@ bool TRepForDet037::saveHeader(bool inserting)
             if (values.pedido == m_quickNumber)
                 m_quickOrder = values.pedido;
             h.PedidoRep->setText(QString::number(PedSeq));
-            m_final->CondicaoPagamentoFinal->setText(values.condicaoPagamento);
+            showStoredText(m_final->CondicaoPagamentoFinal, values.condicaoPagamento);
             NaoGravou = 0;
             SharedQuery &rep = dm().QRep;
             rep.setSql(QStringLiteral("SELECT *  FROM REPRES"));

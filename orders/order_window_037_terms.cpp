@@ -15,6 +15,7 @@
 #include "orders/pick_list_panel.h"
 #include "orders/pick_lists.h"
 #include "platform/error_dialog.h"
+#include "ui/template/empty_mark.h"
 #include "ui/template/period_dates.h"
 
 #include "ui_order_final_screen_037.h"
@@ -109,7 +110,7 @@ void TRepForDet037::bindTerms()
             return false;
         SharedQuery &cli = dm().QCli;
         if (cli.isActive() && cli.hasCurrentRow() && cli.fieldIndex(QStringLiteral("CONTATO")) >= 0) {
-            m_header->Comprador->setText(cli.asString(QStringLiteral("CONTATO")));
+            showStoredText(m_header->Comprador, cli.asString(QStringLiteral("CONTATO")));
         } else {
             m_header->Comprador->clear();
             QTimer::singleShot(0, this, [this] {
@@ -154,9 +155,9 @@ void TRepForDet037::bindTerms()
             SitPed = 999;
             finalConditions->setStringList(conditions());
         } else if (leftForGood(event)) {
-            const QString text = m_final->CondicaoPagamentoFinal->text();
+            const QString text = storedTextOf(m_final->CondicaoPagamentoFinal, kEmptyHeaderText);
             stored([this, text](int pedido) { return ClientHistory(dm()).takeOverPaymentCondition(pedido, text); });
-            m_header->CondicaoPagamento->setText(text);
+            showStoredText(m_header->CondicaoPagamento, text);
         }
         return false;
     });
@@ -171,9 +172,9 @@ void TRepForDet037::bindTerms()
             || !ManufacturerFlags(ParEmp).averageTermChoosesPriceTable() || Cond != 0)
             return false;
         try {
-            m_header->Referencia->setText(
-                averageTerm(dm(), m_header->CodigoFornecedor->text(), m_header->CondicaoPagamento->text())
-                    .value_or(QString()));
+            showStoredText(m_header->Referencia,
+                           averageTerm(dm(), m_header->CodigoFornecedor->text(), m_header->CondicaoPagamento->text())
+                               .value_or(QString()));
         } catch (const DbError &) {
             // Without the condition's term the reference is typed by hand.
         }
@@ -199,7 +200,7 @@ void TRepForDet037::bindTerms()
         if (userEntered(event)) {
             SitPed = 999;
         } else if (leftForGood(event)) {
-            const QString frete = m_final->Frete->text();
+            const QString frete = storedTextOf(m_final->Frete, kEmptyHeaderText);
             stored([this, frete](int pedido) { return storeFreight(dm(), pedido, frete); });
             if (freightIsCif(frete)) {
                 m_final->CodTraRed->setText(QStringLiteral("0"));
@@ -217,7 +218,7 @@ void TRepForDet037::bindTerms()
         if (userEntered(event)) {
             SitPed = 999;
         } else if (fieldLeft(event) && !TelaCon->isVisible() && Key2 != Qt::Key_Escape) {
-            const QString form = m_final->ForPag->text();
+            const QString form = storedTextOf(m_final->ForPag, kEmptyHeaderText);
             stored([this, form](int pedido) { return storeFormaPagamento(dm(), pedido, form); });
             QTimer::singleShot(0, this, [this] { focusField(m_final->ObsPed); });
         }

@@ -125,8 +125,8 @@ QStringList OrderXmlCopy::write(int pedido, const QString &remark, QChar decimal
         const QString number = QString::number(pedido);
 
         copyRows(header, m_dm.CDSPedido,
-                 {{kRemarkField, remark}, {kMarkField, QStringLiteral(" ")}, {QStringLiteral("CnpjRep"), QVariant()},
-                  {QStringLiteral("CNPJCli"), QVariant()}});
+                 {{kRemarkField, remark}, {kMarkField, QStringLiteral(" ")}, {QStringLiteral("TABIND"), QVariant()},
+                  {QStringLiteral("CnpjRep"), QVariant()}, {QStringLiteral("CNPJCli"), QVariant()}});
 
         openOrderRows(m_dm.QImpPed, {QStringLiteral("select *  from ImpPed"), QStringLiteral(" where Pedido = :PEDIDO"),
                                      QStringLiteral(" ORDER BY Item")}, pedido);

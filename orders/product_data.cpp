@@ -1,5 +1,6 @@
 #include "orders/product_data.h"
 
+#include "data/code_stock.h"
 #include "data/dmtab.h"
 #include "data/statement.h"
 #include "orders/money_text.h"
@@ -96,6 +97,11 @@ std::optional<double> ProductData::clientSt(int codRep, int codCli)
 {
     Statement st(m_dm.DalmorQuibTransFB, QStringLiteral("select PER from SUBTRIEMPCLI where CODREP = ? and CODCLI = ?"));
     return numberOf(st.scalar({codRep, codCli}));
+}
+
+std::optional<QVariant> ProductData::codeStock(const ProductRow &row)
+{
+    return codeStockOf(m_dm.DalmorQuibTransFB, row.codLinha.toInt(), row.codClasse.toInt(), row.seqUsuario.toInt());
 }
 
 LastClientPrice ProductData::lastClientPrice(const QString &code, int client, int manufacturer, int currentPedido)

@@ -9,7 +9,8 @@ namespace repquib {
 
 class TDMTab;
 
-// The columns of the chosen product that the item screen shows.
+// The columns of the chosen product that the item screen shows; estoque is the product's
+// own as read with it, its code's once the screen shows it.
 struct ProductRow {
     QVariant descricao, codDaFabrica, codLinha, codClasse, seqUsuario;
     QVariant precoVenda, estoque, unidade, percIpi, subTri;
@@ -54,6 +55,9 @@ public:
     double tablePrice(int linha, int classe, int seq, const QString &reference);
     // The ST percentage agreed for the manufacturer and the client, if any.
     std::optional<double> clientSt(int codRep, int codCli);
+    // The stock the screen shows for the product: its code's, over every manufacturer's
+    // product of the code (data/code_stock.h); nothing when the product is gone.
+    std::optional<QVariant> codeStock(const ProductRow &row);
     // Leaves the order being entered out; both lines empty when no order holds it.
     LastClientPrice lastClientPrice(const QString &code, int client, int manufacturer, int currentPedido);
 

@@ -2,11 +2,32 @@
 
 #include "platform/spreadsheet_parse_support.h"
 
+#include <algorithm>
+
 namespace repquib {
 
 namespace {
 
 constexpr quint16 kUtf16CodePage = 1200;
+
+// A text of a book in code page 1200: one of printable ASCII alone (tabs and line breaks too) one
+// byte a character, any other in UTF-16. Its bytes tell which: no byte of a text kept one byte a
+// character lies beyond ASCII or is a control character, and UTF-16 beyond ASCII has such
+// bytes; a text of UTF-16 that holds none ("中" is "-N") cannot be told from ASCII, and is read
+// as ASCII, as the writer that keeps ASCII so writes most of its texts.
+QString codePage1200Text(QByteArrayView bytes)
+{
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char byte) {
+        return (byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\n' || byte == '\r';
+    });
+    if (ascii)
+        return QString::fromLatin1(bytes);
+    refuseUnless(bytes.size() % 2 == 0, SpreadsheetRefusal::Damaged);
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = QChar(u16At(bytes, 2 * i));
+    return text;
+}
 
 } // namespace
 
@@ -78,13 +99,13 @@ QString BiffTexts::text(const BiffRecord &record, qsizetype at, bool wideLength)
     if (m_biff8)
         return biff8Text(record, at, length);
     // The length counts bytes, two for each character of UTF-16 (code page 1200).
-    refuseUnless(at + length <= record.data.size() && (m_codePage != kUtf16CodePage || length % 2 == 0),
-                 SpreadsheetRefusal::Damaged);
+    refuseUnless(at + length <= record.data.size(), SpreadsheetRefusal::Damaged);
+    const QByteArrayView bytes = record.data.sliced(at, length);
+    if (m_codePage == kUtf16CodePage)
+        return codePage1200Text(bytes);
     if (!m_decoder) {
         QByteArray name;
-        if (m_codePage == kUtf16CodePage)
-            name = "UTF-16LE";
-        else if (m_codePage == 874 || (m_codePage >= 1250 && m_codePage <= 1258))
+        if (m_codePage == 874 || (m_codePage >= 1250 && m_codePage <= 1258))
             name = "windows-" + QByteArray::number(m_codePage);
         else if (m_codePage >= 437 && m_codePage <= 869)
             name = "IBM" + QByteArray::number(m_codePage);
@@ -94,7 +115,7 @@ QString BiffTexts::text(const BiffRecord &record, qsizetype at, bool wideLength)
         QStringDecoder decoder(name.isEmpty() ? "windows-1252" : name.constData(), kStateless);
         m_decoder.emplace(decoder.isValid() ? std::move(decoder) : QStringDecoder("windows-1252", kStateless));
     }
-    return m_decoder->decode(record.data.sliced(at, length));
+    return m_decoder->decode(bytes);
 }
 
 std::optional<QString> olderBiffFileVersion(QByteArrayView file)

@@ -61,7 +61,8 @@ private:
 
 // The texts of a workbook's records: BIFF8 keeps them as UTF-16 or Latin-1 (a flags byte
 // says which, again at each CONTINUE record they go on in); BIFF5 in the workbook's code page,
-// which may be UTF-16 (1200) too.
+// which may be UTF-16 (1200) too: there gnumeric keeps a text of ASCII alone one byte a
+// character, and any other in UTF-16, the length counting bytes either way.
 class BiffTexts {
 public:
     explicit BiffTexts(bool biff8) : m_biff8(biff8) {}

@@ -96,7 +96,8 @@ QString systemErrorText(int code)
     return text;
 }
 
-CopyResult copyFileContents(const QString &source, const QString &target, const ChunkCallback &onChunk)
+CopyResult copyFileContents(const QString &source, const QString &target, const ChunkCallback &onChunk,
+                            CopyPermissions permissions)
 {
     const QByteArray sourceName = QFile::encodeName(source);
     const QByteArray targetName = QFile::encodeName(target);
@@ -110,7 +111,7 @@ CopyResult copyFileContents(const QString &source, const QString &target, const 
         return CopyResult::failure(QStringLiteral("%1: não é um arquivo").arg(source));
 
     // Database files hold customer data and password hashes: nobody else may read the copy
-    // while it is written; it gets the source's permissions once it is whole.
+    // while it is written; it gets the source's permissions once it is whole, if asked.
     Descriptor out(::open(targetName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (!out.valid())
         return failureOf(target, errno);
@@ -138,7 +139,7 @@ CopyResult copyFileContents(const QString &source, const QString &target, const 
     }
     if (::fsync(out.get()) != 0)
         return failureOf(target, errno);
-    if (regular && ::fchmod(out.get(), sourceInfo.st_mode & 0777) != 0)
+    if (regular && permissions == CopyPermissions::Source && ::fchmod(out.get(), sourceInfo.st_mode & 0777) != 0)
         return failureOf(target, errno);
     if (!out.close())
         return failureOf(target, errno);
@@ -206,6 +207,16 @@ CopyResult moveIntoPlace(const QString &from, const QString &to, ExistingTarget 
     std::filesystem::rename(nativePath(from), nativePath(to), error);
     if (error)
         return failureOf(to, error.value());
+    return CopyResult::success();
+}
+
+CopyResult copyPermissions(const QString &model, const QString &path)
+{
+    struct stat modelInfo {};
+    if (::stat(QFile::encodeName(model).constData(), &modelInfo) != 0)
+        return failureOf(model, errno);
+    if (::chmod(QFile::encodeName(path).constData(), modelInfo.st_mode & 0777) != 0)
+        return failureOf(path, errno);
     return CopyResult::success();
 }
 

@@ -20,10 +20,18 @@ struct CopyResult {
 
 enum class ExistingTarget { Keep, Replace };
 
+// The permissions a copy ends with: the source's, or its owner's alone (a copy its caller checks
+// and then gives the permissions of the file it replaces).
+enum class CopyPermissions { Source, OwnerOnly };
+
 // Copies the bytes of source into target (created or emptied), flushes them to the disk and
 // checks that as many bytes were written as the source holds. The target is readable by its
-// owner alone while it is written and then gets the source's permissions.
-CopyResult copyFileContents(const QString &source, const QString &target, const ChunkCallback &onChunk = {});
+// owner alone while it is written and then gets the permissions asked for.
+CopyResult copyFileContents(const QString &source, const QString &target, const ChunkCallback &onChunk = {},
+                            CopyPermissions permissions = CopyPermissions::Source);
+
+// Gives a file the permissions of another (the rights of its owner, its group and the others).
+CopyResult copyPermissions(const QString &model, const QString &path);
 
 // Writes bytes into a file (created or emptied) and flushes them to the disk.
 CopyResult writeFileContents(const QString &path, const QByteArray &bytes);

@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <stdexcept>
@@ -17,13 +18,15 @@ namespace {
 constexpr std::array<int, 3> kSignals{SIGTERM, SIGINT, SIGHUP};
 
 int g_pipe[2] = {-1, -1};
-volatile std::sig_atomic_t g_pending = 0;
+// Set by the handler, read by any thread (work off the window thread asks it between its steps).
+std::atomic<bool> g_pending = false;
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 struct sigaction g_previous[kSignals.size()];
 
 extern "C" void writeSignalNumber(int signalNumber)
 {
     const int savedErrno = errno;
-    g_pending = 1;
+    g_pending = true;
     const auto byte = static_cast<unsigned char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
     errno = savedErrno;
@@ -37,7 +40,7 @@ TerminationRequests::TerminationRequests(QObject *parent) : QObject(parent)
         throw std::logic_error("only one TerminationRequests may exist at a time");
     if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         throw std::runtime_error("no pipe for the termination signals");
-    g_pending = 0;
+    g_pending = false;
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationRequests::readPending);
 
@@ -61,7 +64,7 @@ TerminationRequests::~TerminationRequests()
 
 bool TerminationRequests::pending()
 {
-    return g_pending != 0;
+    return g_pending;
 }
 
 void TerminationRequests::readPending()

@@ -21,7 +21,8 @@ public:
     TerminationRequests(const TerminationRequests &) = delete;
     TerminationRequests &operator=(const TerminationRequests &) = delete;
 
-    // True once a request arrived while one existed (and until the next is made).
+    // True once a request arrived while one existed (and until the next is made). Safe to ask
+    // from any thread.
     static bool pending();
 
 Q_SIGNALS:

@@ -132,6 +132,49 @@ Globals readGlobals(QByteArrayView stream)
     throw SpreadsheetRefused{SpreadsheetRefusal::Damaged};
 }
 
+// What a FORMULA record keeps as its result: a number, or (marked by its last two bytes) a text,
+// a truth value, an error or the empty text.
+KeptResult keptResult(QByteArrayView formula)
+{
+    if (u16At(formula, 12) != 0xFFFF)
+        return KeptResult::Number;
+    switch (quint8(formula[6])) {
+    case 0:
+        return KeptResult::Text;
+    case 1:
+    case 2:
+        return KeptResult::Other;
+    default:
+        return KeptResult::EmptyText;
+    }
+}
+
+// Whether a formula anywhere in the workbook stream keeps a result: a number, a text with
+// something in it, a truth value or an error. Records that do not hold together end the look.
+bool anyFormulaKeepsAResult(QByteArrayView stream)
+{
+    bool textFollows = false;
+    for (qsizetype at = 0; at + 4 <= stream.size();) {
+        const quint16 type = u16At(stream, at);
+        const quint16 size = u16At(stream, at + 2);
+        if (at + 4 + size > stream.size())
+            return false;
+        const QByteArrayView data = stream.sliced(at + 4, size);
+        if ((type == kBiffFormula || type == kBiffFormulaAsExcel4) && size >= 22) {
+            const KeptResult kept = keptResult(data);
+            if (kept == KeptResult::Number || kept == KeptResult::Other)
+                return true;
+            textFollows = kept == KeptResult::Text;
+        } else if (type == kBiffString && textFollows) {
+            if (size >= 2 && u16At(data, 0) > 0)
+                return true;
+            textFollows = false;
+        }
+        at += 4 + size;
+    }
+    return false;
+}
+
 // The cells of the first worksheet's records, handed on as they are met.
 class SheetCells {
 public:
@@ -201,10 +244,22 @@ public:
         }
     }
 
-    SheetSize finish() { return m_cells.finish(m_declared); }
+    // The sheet's size, once its formulas are judged with the workbook stream they are in.
+    SheetSize finish(QByteArrayView workbookStream)
+    {
+        m_formulas.finish([workbookStream] { return anyFormulaKeepsAResult(workbookStream); });
+        return m_cells.finish(m_declared);
+    }
 
 private:
-    void put(QByteArrayView data, QString text) { m_cells.put(u16At(data, 0), u16At(data, 2), std::move(text)); }
+    void put(QByteArrayView data, QString text)
+    {
+        const quint16 row = u16At(data, 0);
+        const quint16 column = u16At(data, 2);
+        if (text.isEmpty())
+            m_formulas.emptyText(row, column);
+        m_cells.put(row, column, std::move(text));
+    }
 
     void number(quint16 row, quint16 column, quint16 xf, double value)
     {
@@ -220,23 +275,6 @@ private:
         const long long columns = u16At(data, biff8 ? 10 : 6);
         refuseUnless(withinSpreadsheetCaps(rows, columns), SpreadsheetRefusal::TooLarge);
         m_declared = {rows, columns};
-    }
-
-    // What the formula keeps as its result: a number, or (marked by its last two bytes) a text, a
-    // truth value, an error or the empty text.
-    static KeptResult keptResult(QByteArrayView data)
-    {
-        if (u16At(data, 12) != 0xFFFF)
-            return KeptResult::Number;
-        switch (quint8(data[6])) {
-        case 0:
-            return KeptResult::Text;
-        case 1:
-        case 2:
-            return KeptResult::Other;
-        default:
-            return KeptResult::EmptyText;
-        }
     }
 
     void formula(QByteArrayView data)
@@ -292,7 +330,7 @@ SheetSize readXlsSheet(const QByteArray &workbookStream, SheetRowSink &rows)
     const Globals globals = readGlobals(workbookStream);
     SheetCells cells(globals, rows);
     if (!globals.firstSheet)
-        return cells.finish();
+        return cells.finish(workbookStream);
     refuseUnless(*globals.firstSheet < quint32(workbookStream.size()), SpreadsheetRefusal::Damaged);
     BiffRecords records(workbookStream, qsizetype(*globals.firstSheet));
     BiffRecord record;
@@ -310,7 +348,7 @@ SheetSize readXlsSheet(const QByteArray &workbookStream, SheetRowSink &rows)
     }
     // Records that stop before the sheet's end leave a sheet cut short.
     refuseUnless(depth == 0, SpreadsheetRefusal::Damaged);
-    return cells.finish();
+    return cells.finish(workbookStream);
 }
 
 } // namespace repquib

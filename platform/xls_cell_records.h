@@ -18,7 +18,9 @@ QByteArray xlsWorkbookStream(const QByteArray &file);
 // results, true and false, error values. Returns the size of the sheet: as far as its cells
 // reach, or as its DIMENSIONS record says when that is larger. Throws SpreadsheetRefused:
 // Encrypted for a workbook protected by a password; Formulas, naming the sheet and the cell,
-// for the first formula whose result the file does not really keep (XlsFormulaCells);
+// for the first formula whose result the file does not really keep (XlsFormulaCells: a
+// book whose formulas keep no result but the empty text was never calculated, asked of
+// the whole workbook);
 // OlderVersion, naming it, for a cell record of an older BIFF, which would otherwise read as an
 // empty cell; Damaged for records that do not hold together or stop before the sheet's end;
 // TooLarge beyond the caps.

@@ -39,6 +39,10 @@ constexpr FixedFunction kFixedFunctions[] = {
 
 constexpr quint16 kIf = 1;
 constexpr quint16 kChoose = 100;
+constexpr quint16 kLower = 112;
+constexpr quint16 kUpper = 113;
+constexpr quint16 kProper = 114;
+constexpr quint16 kTrim = 118;
 constexpr quint16 kConcatenate = 336;
 
 std::optional<int> fixedArguments(quint16 function)
@@ -90,36 +94,55 @@ bool givesNumber(quint16 function)
     return std::binary_search(std::begin(kNumberFunctions), std::end(kNumberFunctions), function);
 }
 
-// What a value of the formula is known to be: a text, and one that cannot be empty (a number,
-// a truth value and an error are never the empty text, and none of them joins as one).
+// What a value of the formula is known to be: a text; one that cannot be the empty text (a
+// number, a truth value and an error are never the empty text, and none of them joins as one);
+// one that holds something besides spaces; the value of a cell of the sheet as it is.
 struct Value {
     bool text = false;
     bool filled = false;
+    bool nonBlank = false; // filled too
+    std::optional<FormulaCell> cell;
 };
 
-constexpr Value kNumber{false, true};
-constexpr Value kAnything{false, false};
+constexpr Value kNumber{false, true, true, std::nullopt};
+constexpr Value kAnything{};
 
-// Whether every value is a text, and whether every value is never the empty text.
+// Whether every value is a text, whether every value is never the empty text, and whether
+// every value holds something besides spaces.
 Value allOf(std::span<const Value> values)
 {
-    return {std::all_of(values.begin(), values.end(), [](Value v) { return v.text; }),
-            std::all_of(values.begin(), values.end(), [](Value v) { return v.filled; })};
+    return {std::all_of(values.begin(), values.end(), [](const Value &v) { return v.text; }),
+            std::all_of(values.begin(), values.end(), [](const Value &v) { return v.filled; }),
+            std::all_of(values.begin(), values.end(), [](const Value &v) { return v.nonBlank; }), std::nullopt};
+}
+
+// A text joined of the values: never empty when one of them is not, never blank when one of
+// them is not.
+Value joined(std::span<const Value> parts)
+{
+    return {true, std::any_of(parts.begin(), parts.end(), [](const Value &v) { return v.filled; }),
+            std::any_of(parts.begin(), parts.end(), [](const Value &v) { return v.nonBlank; }), std::nullopt};
 }
 
 // The value a function gives for its arguments, as far as the tokens tell it.
 Value functionValue(quint16 index, std::span<const Value> arguments)
 {
     if (index == kConcatenate)
-        return {true, std::any_of(arguments.begin(), arguments.end(), [](Value v) { return v.filled; })};
+        return joined(arguments);
+    // LOWER, UPPER and PROPER change the letters of the value's text and nothing else; TRIM takes
+    // away its spaces.
+    if ((index == kLower || index == kUpper || index == kProper) && arguments.size() == 1)
+        return {true, arguments[0].filled, arguments[0].nonBlank, std::nullopt};
+    if (index == kTrim && arguments.size() == 1)
+        return {true, arguments[0].nonBlank, arguments[0].nonBlank, std::nullopt};
     if (givesText(index))
-        return {true, false};
+        return {true, false, false, std::nullopt};
     if (givesNumber(index))
         return kNumber;
     // IF gives one of its results (FALSE when it has none for a false condition), CHOOSE one of
     // its choices.
     if (index == kIf && arguments.size() == 2)
-        return {false, arguments[1].filled};
+        return {false, arguments[1].filled, arguments[1].nonBlank, std::nullopt};
     if ((index == kIf && arguments.size() == 3) || (index == kChoose && arguments.size() >= 2))
         return allOf(arguments.subspan(1));
     return kAnything;
@@ -198,7 +221,12 @@ private:
                 return skip(3) && function(index, arguments);
             }
             case 0x23: return push(kAnything, 4);  // a name
-            case 0x24: return push(kAnything, 4);  // a cell
+            case 0x24: {                           // a cell: its line, its column and two flags
+                if (!has(4))
+                    return false;
+                const FormulaCell cell{u16At(m_tokens, m_at), quint16(u16At(m_tokens, m_at + 2) & 0x3FFF)};
+                return push(Value{false, false, false, cell}, 4);
+            }
             case 0x25: return push(kAnything, 8);  // an area
             case 0x26: case 0x27: case 0x28: return skip(6); // the sub-expression that follows
             case 0x29: return skip(2);
@@ -220,8 +248,8 @@ private:
             return apply(2, [](std::span<const Value>) { return kNumber; });
         case 0x0F: case 0x10: case 0x11: // intersection, union, range: a reference
             return apply(2, [](std::span<const Value>) { return kAnything; });
-        case 0x08: // &: a text with something in it when one of its parts cannot be empty
-            return apply(2, [](std::span<const Value> parts) { return Value{true, parts[0].filled || parts[1].filled}; });
+        case 0x08: // &
+            return apply(2, joined);
         case 0x12: // unary +: the value as it is
             return apply(1, [](std::span<const Value> value) { return value[0]; });
         case 0x13: case 0x14: // unary -, %
@@ -235,7 +263,14 @@ private:
                 return false;
             const qsizetype characters = byteAt(m_at);
             const qsizetype width = byteAt(m_at + 1) & 0x01 ? 2 : 1;
-            return push(Value{true, characters > 0}, 2 + characters * width);
+            if (!has(2 + characters * width))
+                return false;
+            bool nonBlank = false;
+            for (qsizetype i = 0; i < characters && !nonBlank; ++i) {
+                const qsizetype at = m_at + 2 + i * width;
+                nonBlank = !QChar::isSpace(width == 2 ? u16At(m_tokens, at) : byteAt(at));
+            }
+            return push(Value{true, characters > 0, nonBlank, std::nullopt}, 2 + characters * width);
         }
         case 0x19: { // an attribute: its kind, a number, and a jump table for CHOOSE
             if (!has(3))
@@ -269,16 +304,18 @@ private:
 FormulaResultKind xlsFormulaResultKind(QByteArrayView tokens)
 {
     if (tokens.size() == 5 && tokens[0] == 0x01) {
-        FormulaResultKind shared{FormulaResultKind::SharedFrom};
-        shared.anchorRow = u16At(tokens, 1);
-        shared.anchorColumn = u16At(tokens, 3);
+        FormulaResultKind shared;
+        shared.kind = FormulaResultKind::SharedFrom;
+        shared.anchor = {u16At(tokens, 1), u16At(tokens, 3)};
         return shared;
     }
     const std::optional<Value> result = TokenWalk(tokens).result();
     if (!result)
         return {};
-    FormulaResultKind kind{result->text ? FormulaResultKind::Text : FormulaResultKind::Other};
+    FormulaResultKind kind;
+    kind.kind = result->text ? FormulaResultKind::Text : FormulaResultKind::Other;
     kind.neverEmptyText = result->filled;
+    kind.copiedCell = result->cell;
     return kind;
 }
 

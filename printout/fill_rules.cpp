@@ -202,10 +202,11 @@ void sizeGridHeadingRule(FillContext &c, int columns)
 
 void quantityFormatRule(FillContext &c)
 {
-    // Whole quantities print whole; a fraction still prints as the line is worked out with it.
+    // Whole quantities print whole, others with two decimals; a quantity of three or four still
+    // prints with all of them, as the line is worked out with it.
     const std::optional<int> whole = wholeNumberOf(c.dm.QRep.value(QStringLiteral("CasaDecimal")));
     requiredObject(c.report, QStringLiteral("QtdTot"))
-        .setDisplayFormat(whole == 1 ? QStringLiteral("##,##0.##") : QStringLiteral("##,##0.00"));
+        .setDisplayFormat(whole == 1 ? QStringLiteral("##,##0.####") : QStringLiteral("##,##0.00##"));
 }
 
 void valueFormatRule(FillContext &c, const QStringList &objects, const QStringList &prices)

@@ -58,12 +58,14 @@ struct ItemNumber {
     int end;
 };
 
-// The numbers of an item line after its description, each ending where its column ends; a
-// number wider than its column ends one blank before its right neighbour starts, so that the
-// line total of a 12.500 m piece (236.718,75) pushes the discount on its left into the
-// discount's own blanks instead of printing stars. Nothing when they don't all fit after the
-// description and one blank.
-std::optional<QString> shiftedNumbers(int firstFree, const std::array<ItemNumber, 4> &numbers)
+// The numbers of an item line after its description, each ending where its column ends when
+// it can. A number wider than its column takes the blanks on its left, up to one blank after
+// its left neighbour, so that the line total of a 12.500 m piece (236.718,75) pushes the
+// discount on its left into the discount's own blanks; when the line's start stops it there,
+// the numbers move right instead, each into the blanks before its right neighbour but one, as
+// a quantity of 100.000,00 beside a narrow price does. Nothing when they don't all fit between
+// the description and one blank and the end of the line.
+std::optional<QString> placedNumbers(int firstFree, const std::array<ItemNumber, 4> &numbers)
 {
     std::array<int, 4> starts{};
     int rightStart = numbers.back().end + 2; // no neighbour on the right of the last one
@@ -72,7 +74,12 @@ std::optional<QString> shiftedNumbers(int firstFree, const std::array<ItemNumber
         starts[i] = end - static_cast<int>(numbers[i].text.size()) + 1;
         rightStart = starts[i];
     }
-    if (starts.front() < firstFree + 1)
+    int leftEnd = firstFree - 1; // the description's last column: one blank after it
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        starts[i] = std::max(starts[i], leftEnd + 2);
+        leftEnd = starts[i] + static_cast<int>(numbers[i].text.size()) - 1;
+    }
+    if (leftEnd > numbers.back().end)
         return std::nullopt;
     QString line(numbers.back().end + 1 - firstFree, QLatin1Char(' '));
     for (std::size_t i = 0; i < numbers.size(); ++i)
@@ -98,18 +105,23 @@ QString itemLine(const PlainTextItem &item, int lineDecimals, const QLocale &loc
     std::array<ItemNumber, 4> numbers;
     for (std::size_t c = 0; c < numbers.size(); ++c)
         numbers[c] = {texts[c], kColumnEnds[c]};
-    if (const std::optional<QString> line = shiftedNumbers(40, numbers))
+    if (const std::optional<QString> line = placedNumbers(40, numbers))
         return description + *line;
-    // Stars across the columns that give way, as wide as their columns; at the last, one each.
+    // Stars across the columns that give way, as wide as their columns: only a number wider
+    // than its column gives way, as one that fits its column would only grow. At the last,
+    // when the line total leaves no room even so, one star each, as few as it needs.
     for (const ItemColumn column : kGivingWay) {
+        if (numbers[column].text.size() <= kColumnWidths[column])
+            continue;
         numbers[column].text = QString(kColumnWidths[column], QLatin1Char('*'));
-        if (const std::optional<QString> line = shiftedNumbers(40, numbers))
+        if (const std::optional<QString> line = placedNumbers(40, numbers))
             return description + *line;
     }
-    for (const ItemColumn column : kGivingWay)
+    for (const ItemColumn column : kGivingWay) {
         numbers[column].text = QStringLiteral("*");
-    if (const std::optional<QString> line = shiftedNumbers(40, numbers))
-        return description + *line;
+        if (const std::optional<QString> line = placedNumbers(40, numbers))
+            return description + *line;
+    }
     // A line total wider than the whole line: nothing but stars.
     QString line = description;
     for (std::size_t c = 0; c < kColumnEnds.size(); ++c)

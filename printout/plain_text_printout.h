@@ -47,10 +47,11 @@ struct PlainTextOrder {
 // total is its quantity times its unit price by the rule of the order's figures
 // (orders/order_figures.h), so that the lines add up to the total printed under them;
 // quantities and prices print with the decimals they are used with. A number too wide
-// for its column takes the blanks on its left but one. When an item line cannot hold its
-// four numbers even so, the discount gives way first, then the price, then the quantity,
-// each printing as "*" across its column, so that the line total always prints; the
-// order total wider than its column and its blanks prints as "*".
+// for its column takes the blanks on its left but one, or, where the description stops it,
+// those before its right neighbour but one. When an item line cannot hold its four numbers
+// even so, of the numbers wider than their columns the discount gives way first, then the
+// price, then the quantity, each printing as "*" across its column, so that the line total
+// always prints; the order total wider than its column and its blanks prints as "*".
 QStringList plainTextLines(const PlainTextOrder &order, const QLocale &locale = QLocale());
 
 // Reads the order on which QCapPed stands: its client into QCli and its items into

@@ -23,16 +23,30 @@ QStringList withoutPasswords(const QStringList &fields)
     return out;
 }
 
+QSet<QString> upperCased(const QStringList &fields)
+{
+    QSet<QString> out;
+    for (const QString &f : fields)
+        out.insert(f.toUpper());
+    return out;
+}
+
 } // namespace
 
 QueryDataSet::QueryDataSet(QString name, SharedQuery &query, const QString &table)
-    : m_name(std::move(name)), m_query(query), m_fields(withoutPasswords(schemaTable(table).columnNames()))
+    : m_name(std::move(name)), m_query(query), m_fields(withoutPasswords(schemaTable(table).columnNames())),
+      m_upperFields(upperCased(m_fields))
 {
 }
 
 QueryDataSet::QueryDataSet(QString name, SharedQuery &query, const QStringList &fields)
-    : m_name(std::move(name)), m_query(query), m_fields(withoutPasswords(fields))
+    : m_name(std::move(name)), m_query(query), m_fields(withoutPasswords(fields)), m_upperFields(upperCased(m_fields))
 {
+}
+
+bool QueryDataSet::knowsField(const QString &field) const
+{
+    return m_upperFields.contains(field.toUpper());
 }
 
 bool QueryDataSet::first()
@@ -45,13 +59,34 @@ bool QueryDataSet::next()
     return m_query.isActive() && m_query.next();
 }
 
+namespace {
+
+constexpr int kNotAField = -2;
+
+} // namespace
+
+int QueryDataSet::columnOf(const QString &field) const
+{
+    if (m_columnsGeneration != m_query.generation()) {
+        m_columns.clear();
+        m_columnsGeneration = m_query.generation();
+    }
+    auto found = m_columns.constFind(field);
+    if (found == m_columns.constEnd())
+        found = m_columns.insert(field, knowsField(field) ? m_query.fieldIndex(field) : kNotAField);
+    return *found;
+}
+
 QVariant QueryDataSet::value(const QString &field) const
 {
-    if (!m_fields.contains(field, Qt::CaseInsensitive))
+    const int column = columnOf(field);
+    if (column == kNotAField)
         throw report::ReportError(QStringLiteral("Campo %1 não existe em %2").arg(field, m_name));
     if (!m_query.isActive() || !m_query.hasCurrentRow())
         return QVariant();
-    return m_query.value(field);
+    if (column < 0)
+        return m_query.value(field); // says which field the query lacks
+    return m_query.value(m_query.recNo(), column);
 }
 
 } // namespace repquib

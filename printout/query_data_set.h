@@ -2,6 +2,9 @@
 
 #include "platform/report/report_data.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace repquib {
 
 class SharedQuery;
@@ -24,9 +27,17 @@ public:
     SharedQuery &query() const { return m_query; }
 
 private:
+    bool knowsField(const QString &field) const;
+    int columnOf(const QString &field) const;
+
     QString m_name;
     SharedQuery &m_query;
     QStringList m_fields;
+    QSet<QString> m_upperFields;
+    // The query's column of each field name a layout asked for, for the query's current
+    // open: a layout reads the same fields on every row.
+    mutable QHash<QString, int> m_columns;
+    mutable int m_columnsGeneration = -1;
 };
 
 // True for a column that holds a password.

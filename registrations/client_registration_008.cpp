@@ -468,9 +468,9 @@ QWidget *TRepForDet008::showField(const QString &name)
     return field;
 }
 
-void TRepForDet008::voltaPara(QWidget *field)
+void TRepForDet008::voltaPara(QWidget *field, LeftAgain again)
 {
-    keyboardSentBackTo(field);
+    keyboardSentBackTo(field, again);
     m_returning = true;
     field->setFocus(Qt::OtherFocusReason);
     m_returning = false;
@@ -765,9 +765,9 @@ void TRepForDet008::CgcExit()
         return; // a stored number left as it was
     ErrCgc = taxNumberAccepted(text) ? 0 : 1;
     if (ErrCgc != 0) {
-        Key2 = kEsc;
+        Key2 = kEsc; // left again as it is, the number is let go for now
         MostraMensagem(invalidTaxNumberMessage());
-        voltaPara(tela1->Cgc);
+        voltaPara(tela1->Cgc, LeftAgain::LetGo);
         return;
     }
     if (Cod != 0)

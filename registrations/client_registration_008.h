@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/template/focus_moves.h"
 #include "ui/template/screen_template.h"
 
 #include <QVariantMap>
@@ -96,7 +97,8 @@ private:
     void aplicaMascara(int mask, const QString &caption);
     void transfereCep(const PostalAddress &address, bool byEnter);
     void pickCity(QLineEdit *city, QLineEdit *uf, bool main);
-    void voltaPara(QWidget *field);
+    // Sends the keyboard back to a field whose value was refused.
+    void voltaPara(QWidget *field, LeftAgain again = LeftAgain::Checked);
     // Brings the screen and tab of a field into view; the code field when there is none.
     QWidget *showField(const QString &name);
     void sizeScreens();

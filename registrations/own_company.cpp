@@ -4,6 +4,7 @@
 #include "data/fb_connection.h"
 #include "data/schema.h"
 #include "data/table_rows.h"
+#include "orders/switch_change_figures.h"
 #include "registrations/password_hash.h"
 #include "registrations/remote_password_renewal.h"
 
@@ -231,7 +232,8 @@ OwnCompanyStore::Result OwnCompanyStore::save(const OwnCompany &company, const Q
         return Result::OldPasswordWrong;
     const QString hash = newPassword.isEmpty() ? QString() : hashRemotePassword(newPassword);
 
-    FbTransaction transaction(db);
+    // The switches are written with the figures of the own company's orders they change.
+    FbTransaction transaction(db, m_dm.DalmorQuib);
     QVariantMap usuario = usuarioValues(company);
     if (!hash.isEmpty())
         usuario.insert(QStringLiteral("SENHA"), hash);
@@ -246,7 +248,9 @@ OwnCompanyStore::Result OwnCompanyStore::save(const OwnCompany &company, const Q
         }
     }
 
+    const ManufacturerFlags before = readManufacturerFlags(m_dm, 1);
     writeManufacturerFlags(m_dm, 1, company.ParEmp);
+    storeFiguresForSwitches(m_dm.DalmorQuib, 1, before, company.ParEmp);
 
     const QVariantMap repres = represValues(company);
     if (rowExists(q, QStringLiteral("REPRES"), "CODIGO", 1)) {

@@ -149,7 +149,8 @@ QString salesPersonDeleteQuestion(int code, const QString &name, const SalesPeop
                                                   : QStringLiteral("%1 clientes").arg(holdings.clients);
     const QString orders = holdings.orders == 1 ? QStringLiteral("1 pedido")
                                                 : QStringLiteral("%1 pedidos").arg(holdings.orders);
-    QString question = QStringLiteral("Exclui o vendedor %1 - %2?").arg(code).arg(name);
+    QString question = name.isEmpty() ? QStringLiteral("Exclui o vendedor %1 (sem nome)?").arg(code)
+                                      : QStringLiteral("Exclui o vendedor %1 - %2?").arg(code).arg(name);
     if (holdings.clients > 0 || holdings.orders > 0)
         question += QStringLiteral("\nEle tem %1 e %2, que continuarão com o código %3.").arg(clients, orders).arg(code);
     else

@@ -169,6 +169,12 @@ void TRepForDet012::registroCarregado()
 
 bool TRepForDet012::confereExtras()
 {
+    // A sales person has a name: a form left empty (GRAVA pressed again once the record before
+    // was saved and the form emptied) stores nothing, and the keyboard goes to the name.
+    if (texto(QStringLiteral("Nome")).trimmed().isEmpty()) {
+        voltaPara(campo(QStringLiteral("Nome")));
+        return false;
+    }
     QLineEdit *comissao = edit(QStringLiteral("Comissao"));
     if (comissao->text().trimmed().isEmpty())
         comissao->setText(QStringLiteral("0"));
@@ -215,8 +221,9 @@ bool TRepForDet012::GravaClick()
 
 void TRepForDet012::ExcluiClick()
 {
+    // A sales person stored without a name (as an older version let one be) is deleted as well.
     const QString nome = texto(QStringLiteral("Nome"));
-    if (Cod == 0 || nome.isEmpty()) {
+    if (Cod == 0) {
         aviso(QStringLiteral("Não há registro para excluir."));
         return;
     }

@@ -1,5 +1,6 @@
 #include "reports/product_list_091.h"
 
+#include "data/code_stock.h"
 #include "data/dmtab.h"
 #include "orders/money_text.h"
 #include "platform/report/display_format.h"
@@ -62,8 +63,10 @@ QStringList ProductListReport::build(TDMTab &dm, const SelectionFilterValues &fi
     SharedQuery &QPro = dm.QPro;
     QPro.close();
     QPro.clearFilter();
+    // Each product's stock is its code's, over every manufacturer's product of the code.
     QPro.setSql(QStringList{QStringLiteral("select COD_CLASSE, SEQ_USUARIO, COD_DA_FABRICA, COD_BARRA, DESCRICAO, PRECO_VENDA,"),
-                            QStringLiteral(" UNIDADE, ESTOQUE, PRECO_MINIMO, PRECO_COMPRA from PRODUTO"),
+                            QStringLiteral(" UNIDADE, ") + codeStockColumn(QStringLiteral("PRODUTO"))
+                                + QStringLiteral(" as ESTOQUE, PRECO_MINIMO, PRECO_COMPRA from PRODUTO"),
                             QStringLiteral("where COD_LINHA = :CodRepFil")});
     QPro.setParam(QStringLiteral("CodRepFil"), filters.CodRepFil);
     if (!filters.ColFil.isEmpty()) {

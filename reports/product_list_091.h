@@ -13,9 +13,9 @@ class TDMTab;
 // The data of window 091, the price list of a manufacturer's catalogue (CodRepFil, which the
 // run sets to 1): TLisPre holds one row per product of that manufacturer, narrowed by the
 // collection (ColFil) and class (ClaFil, CodClafil) filters, in ascending product code, with
-// its class name ("..." when the class is not registered), its stock as text (Embalagem,
-// printed) and as a number (ESTOQUE, the workbook's "SALDO") and its sale, minimum and
-// purchase prices.
+// its class name ("..." when the class is not registered), its stock (its code's, over every
+// manufacturer's product of the code) as text (Embalagem, printed) and as a number (ESTOQUE,
+// the workbook's "SALDO") and its sale, minimum and purchase prices.
 //
 // The further price columns P1 to P8 are the product's prices in the price tables of PREPRO:
 // the columns are the distinct price references (PREPRO.REFERENCIA) of the listed products

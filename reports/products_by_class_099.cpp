@@ -1,5 +1,6 @@
 #include "reports/products_by_class_099.h"
 
+#include "data/code_stock.h"
 #include "data/dmtab.h"
 #include "reports/class_names.h"
 #include "stock/lots.h"
@@ -49,7 +50,10 @@ void ProductsByClassReport::build(TDMTab &dm, const SelectionFilterValues &filte
     SharedQuery &QPro = dm.QPro;
     QPro.close();
     QPro.clearFilter();
-    QPro.setSql(QStringList{QStringLiteral("select COD_DA_FABRICA, COD_CLASSE, DESCRICAO, ESTOQUE, COD_LINHA from PRODUTO"),
+    // Each product's stock is its code's, over every manufacturer's product of the code, as
+    // its lots below are the code's.
+    QPro.setSql(QStringList{QStringLiteral("select COD_DA_FABRICA, COD_CLASSE, DESCRICAO, ") + codeStockColumn(QStringLiteral("PRODUTO"))
+                                + QStringLiteral(" as ESTOQUE, COD_LINHA from PRODUTO"),
                             QStringLiteral("where COD_LINHA = :CodRepFil")});
     QPro.setParam(QStringLiteral("CodRepFil"), filters.CodRepFil);
     if (ativados != ProdutosAtivados::Todos) {

@@ -29,7 +29,7 @@ QVariant printedCents(const QVariant &amount)
 
 QVariant printedPieces(const QVariant &quantity)
 {
-    return printedWith(quantity, 2);
+    return printedWith(quantity, 4);
 }
 
 ReportRows::ReportRows(QString name, std::vector<FieldDef> fields) : m_name(std::move(name)), m_fields(std::move(fields))

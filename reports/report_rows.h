@@ -30,9 +30,10 @@ private:
 // null (it prints blank).
 QVariant printedCents(const QVariant &amount);
 
-// A quantity as a report prints it ("##,##0.##": whole pieces, and the fraction an order of
-// 12,5 pieces has): rounded as printed, so that the total under it is the sum of the
-// quantities printed above it. A null stays null.
+// A quantity as a report prints it ("##,##0.####": whole pieces, and the fraction an order
+// of 12,5 pieces or 12.500,125 metres has, up to the four places quantities are kept with):
+// rounded as printed, so that the total under it is the sum of the quantities printed above
+// it. A null stays null.
 QVariant printedPieces(const QVariant &quantity);
 
 // The in-memory data set that a report's builder fills (TCapPed, TRepresentatividade...):

@@ -16,7 +16,9 @@ opened, and the other files they read from the system's folders (data such as th
 that TLS trusts). A program, object, font, translation or module that no package installed (one
 under /usr/local, a module installed by pip) is a fault too; a data file that no package installed
 is the machine's own (its configuration, a cache) unless a package's installation makes it, as
-ca-certificates makes the certificate bundle. Files of the project, its build and the temporary
+ca-certificates makes the certificate bundle; data that a library reads only because it is there (the
+fonts' configuration, poppler's character maps) is left aside, whichever package brought it, while a
+program or an object the run started or loaded still needs a listed package. Files of the project, its build and the temporary
 folder are not the system's. The pass also takes the outside programs the product starts, named in
 platform/outside_programs.h: the tests run stand-ins in their place, so no run records them.
 
@@ -143,8 +145,9 @@ def linked_libraries(executables):
     return libraries, missing
 
 
-def traced_files(trace_dir, build_dir):
-    """(kind, path) of what the runs under trace_dir recorded, the project's own files left out."""
+def traced_files(trace_dir, build_dir, exists=os.path.isfile):
+    """(kind, path) of what the runs under trace_dir recorded, the project's own files and the files
+    gone since (of a package removed, a run's own) left out."""
     own = (ROOT + os.sep, build_dir + os.sep, os.path.realpath(tempfile.gettempdir()) + os.sep, "/proc/", "/dev/")
     machine = startup_modules()
     found = set()
@@ -159,7 +162,7 @@ def traced_files(trace_dir, build_dir):
                     path = python_source(path)
                     if python_module(path) in machine:
                         continue
-                if not path.startswith(own) and not os.path.realpath(path).startswith(own) and os.path.isfile(path):
+                if not path.startswith(own) and not os.path.realpath(path).startswith(own) and exists(path):
                     found.add((kind, path))
     return found
 
@@ -213,11 +216,15 @@ MADE_BY_PACKAGES = [("/etc/ssl/certs/ca-certificates.crt", "ca-certificates"),  
 # Data that a library reads because some package put it there, whichever: fontconfig reads the
 # configuration every installed font package adds, Python's start-up the .pth files of the installed
 # modules, Qt and the X cursor library the icon and cursor themes they find (without one they fall
-# back to their own icons and the X server's cursors). Such a file tells what the machine has, not
-# what the run needs.
+# back to their own icons and the X server's cursors), and poppler (pdftotext) the character maps and
+# encoding tables of poppler-data, a package it only recommends (without them it reads the text of
+# PDFs in the common encodings, as the tests' are). Such a file tells what the machine has, not what
+# the run needs. A program or a loaded object is never left aside: the run started or loaded it.
+READ_BECAUSE_INSTALLED = ("/etc/fonts/", "/usr/share/fontconfig/", "/usr/share/icons/", "/usr/share/poppler/")
+
+
 def read_because_installed(path):
-    return path.startswith(("/etc/fonts/", "/usr/share/fontconfig/", "/usr/share/icons/")) or (
-        path.endswith(".pth") and python_module(path) is not None)
+    return path.startswith(READ_BECAUSE_INSTALLED) or (path.endswith(".pth") and python_module(path) is not None)
 
 
 def maker_of(path):
@@ -295,46 +302,10 @@ def owners(paths):
     return found
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("build_dir")
-    parser.add_argument("--without", action="append", default=[])
-    parser.add_argument("--runtime", metavar="TRACE_DIR")
-    parser.add_argument("--runtime-only", action="store_true")
-    args = parser.parse_args()
-    build_dir = os.path.realpath(args.build_dir)
-
-    listed = [p for p in listed_packages() if p not in args.without]
-    packages = installed_packages()
-    allowed = dependency_closure(listed + [name for name, (base, _, _) in packages.items() if base], packages)
-
-    checked = []  # (kind, what to call it, path)
+def judge(checked, owner, allowed):
+    """The faults among what was checked, (kind, what to call it, path) each: what no package installed,
+    or only a package outside `allowed` did, by owner (path -> the packages that installed it)."""
     faults = []
-    summary = []
-    if not args.runtime_only:
-        headers = included_headers(build_dir)
-        executables = programs(build_dir)
-        if not headers or not executables:
-            print(f"check-deps: nothing built in {build_dir} to check", file=sys.stderr)
-            return 1
-        libraries, missing = linked_libraries(executables)
-        faults += [f"library not found: {m}" for m in sorted(missing)]
-        checked += [("header", path, path) for path in sorted(headers)]
-        checked += [("library", path, path) for path in sorted(libraries)]
-        summary.append(f"{len(headers)} headers and {len(libraries)} libraries of {len(executables)} programs")
-    if args.runtime:
-        traced = traced_files(os.path.realpath(args.runtime), build_dir)
-        if not traced:
-            print(f"check-deps: nothing recorded under {args.runtime} to check", file=sys.stderr)
-            return 1
-        checked += [(KIND_NAMES.get(kind, kind), path, path) for kind, path in sorted(traced)]
-        summary.append(f"{len(traced)} files the runs took")
-        programs_started, missing_programs = started_programs()
-        checked += programs_started
-        faults += missing_programs
-        summary.append(f"{len(programs_started)} outside programs the product starts")
-
-    owner = owners({path for _, _, path in checked})
     outside = {}  # package -> the files taken from it
     for kind, called, path in checked:
         packages_of = owner.get(path)
@@ -356,6 +327,60 @@ def main():
     for package, files in sorted(outside.items()):
         more = f" (and {len(files) - 1} more)" if len(files) > 1 else ""
         faults.append(f"{files[0]}{more} comes from {package}, which install-deps.sh does not install")
+    return faults
+
+
+def allowed_packages(without=()):
+    """The packages install-deps.sh names (less those left out), and those with every package they pull
+    in and every package a Debian system always has."""
+    listed = [p for p in listed_packages() if p not in without]
+    packages = installed_packages()
+    return listed, dependency_closure(listed + [name for name, (base, _, _) in packages.items() if base], packages)
+
+
+def checked_records(traced):
+    """(kind, what to call it, path) of each (kind, path) a run recorded."""
+    return [(KIND_NAMES.get(kind, kind), path, path) for kind, path in sorted(traced)]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build_dir")
+    parser.add_argument("--without", action="append", default=[])
+    parser.add_argument("--runtime", metavar="TRACE_DIR")
+    parser.add_argument("--runtime-only", action="store_true")
+    args = parser.parse_args()
+    build_dir = os.path.realpath(args.build_dir)
+
+    listed, allowed = allowed_packages(args.without)
+
+    checked = []  # (kind, what to call it, path)
+    faults = []
+    summary = []
+    if not args.runtime_only:
+        headers = included_headers(build_dir)
+        executables = programs(build_dir)
+        if not headers or not executables:
+            print(f"check-deps: nothing built in {build_dir} to check", file=sys.stderr)
+            return 1
+        libraries, missing = linked_libraries(executables)
+        faults += [f"library not found: {m}" for m in sorted(missing)]
+        checked += [("header", path, path) for path in sorted(headers)]
+        checked += [("library", path, path) for path in sorted(libraries)]
+        summary.append(f"{len(headers)} headers and {len(libraries)} libraries of {len(executables)} programs")
+    if args.runtime:
+        traced = traced_files(os.path.realpath(args.runtime), build_dir)
+        if not traced:
+            print(f"check-deps: nothing recorded under {args.runtime} to check", file=sys.stderr)
+            return 1
+        checked += checked_records(traced)
+        summary.append(f"{len(traced)} files the runs took")
+        programs_started, missing_programs = started_programs()
+        checked += programs_started
+        faults += missing_programs
+        summary.append(f"{len(programs_started)} outside programs the product starts")
+
+    faults += judge(checked, owners({path for _, _, path in checked}), allowed)
     if faults:
         print("check-deps: the build or its tests need packages a fresh machine would not have:", file=sys.stderr)
         for fault in faults:

@@ -7,7 +7,8 @@ tells them apart: an out-of-line function of one (a std::vector<Name> constructo
 gets the same mangled name as the other's, the linker keeps one, and code compiled for one type runs on
 the other. The compiler sees one unit at a time and the linker does not compare types, so the check
 reads the whole tree instead. An unnamed type that a typedef names (`typedef struct {...} Name;`) has
-that name at the link, and counts under it.
+that name at the link, and counts under it; so does one that an alias declaration names
+(`using Name = struct {...};`).
 
 Types in an anonymous namespace, inside a class or inside a function body are left out: they cannot
 meet another file's at the link (two anonymous-namespace types of one target meet in its one unit,
@@ -86,23 +87,33 @@ def skip_attributes(statement, i):
     return i
 
 
+# A macro named as macros are, in capitals (QT_END_NAMESPACE, Q_NAMESPACE).
+BARE_MACRO = re.compile(r"[A-Z][A-Z0-9]*(?:_[A-Z0-9]+)+$|[A-Z]{2,}[0-9]*$")
+
+
 def skip_macro_calls(statement):
-    """Past the macro calls a statement starts with, such as `Q_DECLARE_METATYPE(Name)`, which end
-    without a semicolon and so run into what follows them."""
+    """Past the macros a statement starts with, which end without a semicolon and so run into what
+    follows them: calls such as `Q_DECLARE_METATYPE(Name)`, and bare ones in capitals such as
+    `QT_END_NAMESPACE` (never part of a head that follows, which a keyword or a name in other case
+    starts)."""
     i = 0
-    while i + 1 < len(statement) and re.match(r"[A-Za-z_]", statement[i]) and statement[i + 1] == "(":
-        i = skip_balanced(statement, i + 1, "(", ")")
+    while i + 1 < len(statement) and re.match(r"[A-Za-z_]", statement[i]):
+        if statement[i + 1] == "(":
+            i = skip_balanced(statement, i + 1, "(", ")")
+        elif BARE_MACRO.match(statement[i]) and statement[i + 1] != "::":
+            i += 1
+        else:
+            break
     return statement[i:]
 
 
-def typedef_of_anonymous_type(statement):
-    """The kind when the statement before a "{" opens an unnamed class, struct, union or enum of a
-    typedef, `typedef struct {`, whose first declarator then names the type for the linker; None
-    for anything else."""
-    if statement[:1] != ["typedef"] or len(statement) < 2 or statement[1] not in CLASS_KEYS:
+def unnamed_type_head(statement, i):
+    """The kind when statement[i:] opens an unnamed class, struct, union or enum (`struct {`,
+    `enum class : int {`); None for anything else."""
+    if i >= len(statement) or statement[i] not in CLASS_KEYS:
         return None
-    kind = statement[1]
-    i = 2
+    kind = statement[i]
+    i += 1
     if kind == "enum" and i < len(statement) and statement[i] in ("class", "struct"):
         kind = "enum " + statement[i]
         i += 1
@@ -110,6 +121,28 @@ def typedef_of_anonymous_type(statement):
     if i == len(statement) or statement[i] == ":":
         return kind
     return None
+
+
+def typedef_of_anonymous_type(statement):
+    """The kind when the statement before a "{" opens an unnamed class, struct, union or enum of a
+    typedef, `typedef struct {`, whose first declarator then names the type for the linker; None
+    for anything else."""
+    if statement[:1] != ["typedef"]:
+        return None
+    return unnamed_type_head(statement, 1)
+
+
+def alias_of_anonymous_type(statement):
+    """(kind, name) when the statement before a "{" opens an unnamed class, struct, union or enum that
+    an alias declaration names, `using Name = struct {`: as with a typedef, that name is the type's at
+    the link. None for anything else."""
+    if len(statement) < 3 or statement[0] != "using" or not re.match(r"[A-Za-z_]", statement[1]):
+        return None
+    i = skip_attributes(statement, 2)
+    if i >= len(statement) or statement[i] != "=":
+        return None
+    kind = unnamed_type_head(statement, i + 1)
+    return (kind, statement[1]) if kind else None
 
 
 def class_key_positions(statement):
@@ -193,13 +226,13 @@ def definitions(path):
                     scopes.append(("namespace", namespace, True))
             elif kind == "namespace" and head[:2] == ["extern", "<literal>"]:
                 scopes.append(scopes[-1])  # a linkage block: still the enclosing namespace
-            elif kind == "namespace" and (found_type := defined_type(statement)):
+            elif kind == "namespace" and (found_type := defined_type(head) or alias_of_anonymous_type(head)):
                 type_kind, name = found_type
                 qualified = f"{namespace}::{name}" if namespace else name
                 if not internal:
                     found.append((qualified, type_kind, start_line))
                 scopes.append(("class", qualified, internal))
-            elif kind == "namespace" and (type_kind := typedef_of_anonymous_type(statement)):
+            elif kind == "namespace" and (type_kind := typedef_of_anonymous_type(head)):
                 scopes.append(("typedef", (type_kind, namespace, internal, start_line), internal))
             else:
                 scopes.append(("other", namespace, internal))

@@ -279,6 +279,9 @@ QStringList ProductSheetImport::importLine(int row, const std::function<void(con
         m_blockEnd = SheetBlockEnd{kProductNextBlock, row + 2};
         return {};
     }
+    if (m_firstLine == 0)
+        m_firstLine = row + 1;
+    m_lastLine = row + 1;
     if (!line.product) {
         ++m_leftOut;
         return line.reasons;
@@ -295,12 +298,15 @@ QStringList ProductSheetImport::importLine(int row, const std::function<void(con
 
 QStringList ProductSheetImport::closingLines() const
 {
-    return {productRunCountLine(m_inserted, m_updated, m_leftOut)};
+    return {productRunCountLine(m_firstLine, m_lastLine, m_inserted, m_updated, m_leftOut)};
 }
 
-QString productRunCountLine(int inserted, int updated, int leftOut)
+QString productRunCountLine(int firstLine, int lastLine, int inserted, int updated, int leftOut)
 {
-    return QStringLiteral("GRAVADOS: %1 (%2 NOVOS, %3 ALTERADOS) - NÃO IMPORTADAS: %4")
+    const QString lines = firstLine == 0 ? QStringLiteral("NENHUMA LINHA")
+                                         : QStringLiteral("LINHAS %1 A %2").arg(firstLine).arg(lastLine);
+    return QStringLiteral("%1 - GRAVADOS: %2 (%3 NOVOS, %4 ALTERADOS) - NÃO IMPORTADAS: %5")
+        .arg(lines)
         .arg(inserted + updated)
         .arg(inserted)
         .arg(updated)

@@ -114,13 +114,15 @@ private:
     int m_inserted = 0;
     int m_updated = 0;
     int m_leftOut = 0;
+    int m_firstLine = 0; // the sheet lines the run read, "FIM" left out; 0 before the first
+    int m_lastLine = 0;
 };
 
 inline const QString kProductNextBlock = QStringLiteral("VEJA O PROXIMO PROCESSO (COLEÇÃO OU CLASSE)");
 QString productNotStoredLine(int sheetLine, const QString &code, const QString &reason);
-// The line that closes a run (or a block): the products written, new and changed, and the
-// lines left out.
-QString productRunCountLine(int inserted, int updated, int leftOut);
+// The line that closes a run (or a block): the sheet lines it read (so that the run of the next
+// block says its own), the products written, new and changed, and the lines left out.
+QString productRunCountLine(int firstLine, int lastLine, int inserted, int updated, int leftOut);
 // What the map grid says after the rows whose number is itself the value: a sheet line
 // (the price titles) or a sheet column (where the prices, sizes and colours begin and end).
 std::map<int, QString> productMapNotes();

@@ -7,31 +7,13 @@
 #include "orders/cascade_rule.h"
 #include "orders/manufacturer_flags.h"
 #include "orders/money_text.h"
-#include "orders/order_figures_store.h"
+#include "orders/order_figures.h"
+#include "orders/posted_figures.h"
 
+#include <optional>
 #include <vector>
 
 namespace repquib {
-
-namespace {
-
-// A product or colour the item lacks is "*" in its cascade rows; "." is no colour.
-QString chaveCascata(const QString &valor, bool ponto)
-{
-    return valor.isEmpty() || (ponto && valor == QLatin1String(".")) ? QStringLiteral("*") : valor;
-}
-
-std::vector<double> percentuais(Statement &select, const QVariantList &valores)
-{
-    std::vector<double> result;
-    select.exec(valores);
-    while (select.next())
-        result.push_back(select.value(0).toDouble());
-    select.close();
-    return result;
-}
-
-} // namespace
 
 QString RecalculoPedidoCarga::flagsDe(int fornecedor)
 {
@@ -46,53 +28,55 @@ QString RecalculoPedidoCarga::flagsDe(int fornecedor)
 OrderTotals RecalculoPedidoCarga::RecalculaPedido(int pedido)
 {
     FbConnection &main = m_dm.DalmorQuib;
-    Statement itens(main, QStringLiteral("select FORNECEDOR, PRODUTO, COR, QTDTOTAL, VALORDIGITADO, VALDES, PERCDES, "
-                                         "IPIPER, SUBTRI from IMPPED where PEDIDO = ? order by ITEM"));
-    Statement cascataItem(main, QStringLiteral("select PERCENTUAL from PERMUL where PEDIDO = ? and PRODUTO = ? "
-                                               "and COR = ? order by PEDIDO, SEQ"));
-    Statement cascataPedido(main, QStringLiteral("select PERCENTUAL from PERMULFIN where PEDIDO = ? order by SEQ"));
+    Statement cabecalho(main, QStringLiteral("select CODIGOFORNECEDOR, VALDESDIG from CAPPED where PEDIDO = ?"));
+    cabecalho.exec({pedido});
+    if (!cabecalho.next())
+        return {};
+    // An order without a manufacturer counts with no switch on.
+    const std::optional<int> fornecedor =
+        cabecalho.isNull(0) ? std::nullopt : std::optional<int>(cabecalho.value(0).toInt());
+    const double descontoEmValor = cabecalho.number(1);
+    cabecalho.close();
 
-    const std::vector<double> doPedido = percentuais(cascataPedido, {pedido});
+    FigureTerms terms;
+    Statement cascataPedido(main, QStringLiteral("select PERCENTUAL from PERMULFIN where PEDIDO = ? order by SEQ"));
+    cascataPedido.exec({pedido});
+    while (cascataPedido.next())
+        terms.orderCascade.push_back(cascataPedido.value(0).toDouble());
+    cascataPedido.close();
+
     OrderTotals totals;
+    std::vector<FigureLine> linhas;
+    Statement itens(main, QStringLiteral("select QTDTOTAL, VALORDIGITADO, PRECOUNITARIO, VALDES, IPIPER, SUBTRI "
+                                         "from IMPPED where PEDIDO = ? order by ITEM"));
     itens.exec({pedido});
     while (itens.next()) {
-        const bool precoDigitado = countsTypedPriceWithTaxes(flagsDe(itens.value(0).toInt()));
-        const double q = itens.value(3).toDouble();
-        const double vf = itens.value(4).toDouble();
-        const double v = roundMoney(vf);
-        const double vd = roundMoney(itens.value(5).toDouble());
-        const double p = itens.value(6).toDouble();
-        const double ipi = itens.value(7).toDouble();
-        const double st = itens.value(8).toDouble();
-
+        const double q = itens.value(0).toDouble();
+        const double v = itens.value(1).toDouble();
         totals.qtdTotal += q;
-        const double dv = roundMoney(vd * q);
-        totals.totDes = roundMoney(totals.totDes + roundMoney(roundMoney(v * p / 100) * q) + dv);
-        const double liquido = roundMoney(v * (1 - p / 100));
-
-        const QVariantList chave{pedido, chaveCascata(itens.value(1).toString(), false),
-                                 chaveCascata(itens.value(2).toString(), true)};
-        for (const double percentual : percentuais(cascataItem, chave)) {
-            if (percentual != 0)
-                totals.totDes = roundMoney(totals.totDes + roundMoney(roundMoney(liquido * percentual / 100) * q));
-        }
-        double restante = liquido;
-        for (const double percentual : doPedido) {
-            if (percentual == 0)
-                continue;
-            totals.totDes = roundMoney(totals.totDes + roundMoney(roundMoney(restante * percentual / 100) * q));
-            restante = roundMoney(restante * (1 - percentual / 100));
-        }
-
-        const double valorIpi = roundMoney(vf * ipi / 100);
-        const double valorSt = roundMoney(vf * st / 100);
-        totals.totIpi += valorIpi * q;
-        totals.totSubTri += valorSt * q;
-        totals.valorPedido += ((precoDigitado ? v : liquido) + valorIpi + valorSt) * q;
-        totals.valorPedido -= dv;
+        totals.totIpi += roundMoney(v * itens.value(4).toDouble() / 100) * q;
+        totals.totSubTri += roundMoney(v * itens.value(5).toDouble() / 100) * q;
+        linhas.push_back({q, v, itens.value(2).toDouble(), itens.value(3).toDouble()});
     }
     itens.close();
-    totals.desMul = cascadeText(doPedido, CascadeTextStyle::NonZeroPercents);
+    totals.desMul = cascadeText(terms.orderCascade, CascadeTextStyle::NonZeroPercents);
+
+    OrderFigures figures; // all 0 for an order without items
+    if (!linhas.empty()) {
+        const ManufacturerFlags flags(fornecedor ? flagsDe(*fornecedor) : ManufacturerFlags::blank());
+        terms.cascadeInPrices = flags.cascadeOnItems();
+        terms.valuedAtTypedPrices = flags.valuedAtTypedPrices();
+        terms.lineDecimals = flags.fourDecimalValues() ? 4 : 2;
+        terms.ipi = totals.totIpi;
+        terms.st = totals.totSubTri;
+        terms.valueDiscount = descontoEmValor;
+        figures = orderFigures(linhas, terms);
+    }
+    keepPostedFigures(main, pedido, figures);
+    totals.valorPedido = figures.total;
+    totals.totDes = figures.discount;
+    totals.totIpi = figures.ipi;
+    totals.totSubTri = figures.st;
 
     // A cascade too long for its column is kept as far as it fits.
     const int largura = columnWidth(QStringLiteral("CAPPED"), QStringLiteral("DESMUL"));
@@ -100,18 +84,6 @@ OrderTotals RecalculoPedidoCarga::RecalculaPedido(int pedido)
                                    "DESMUL = ?, QTDTOTAL = ? where PEDIDO = ?"))
         .exec({totals.valorPedido, totals.totIpi, totals.totSubTri, totals.totDes, totals.desMul.left(largura), totals.qtdTotal,
                pedido});
-    // What the order keeps is what its printouts print: its lines at their new quantities
-    // added up as they print, its cascade and its discount in value taken to the cent (the
-    // sums above stand in where the lines do not carry the value).
-    const QVariant fornecedor =
-        Statement(main, QStringLiteral("select CODIGOFORNECEDOR from CAPPED where PEDIDO = ?")).scalar({pedido});
-    if (fornecedor.isNull())
-        return totals;
-    const OrderFigures figures = storeOrderFigures(main, pedido, ManufacturerFlags(flagsDe(fornecedor.toInt())));
-    totals.valorPedido = figures.total;
-    totals.totDes = figures.discount;
-    totals.totIpi = figures.ipi;
-    totals.totSubTri = figures.st;
     return totals;
 }
 

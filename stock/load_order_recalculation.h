@@ -11,18 +11,19 @@ class TDMTab;
 
 // The recalculation of an order after its items took the quantities of a load
 // (RecalculaPedido): the totals of the order header (CAPPED VALORPEDIDO, TOTIPI,
-// TOTSUBTRI, TOTDES, DESMUL, QTDTOTAL) from its stored items, their cascades and the
-// order's cascade. The items keep their stored prices, line totals and texts.
+// TOTSUBTRI, TOTDES, DESMUL, QTDTOTAL) from its stored items at their new quantities and
+// the order's cascade. The items keep their stored prices, line totals and texts.
 //
-// Per item, at its typed price V (four decimals) and quantity Q: the percentage
-// discount, the item cascade (each step on the net price) and the order cascade (each
-// step on what the previous left) enter the discount total only; the value discount
-// per unit lowers both the discount total and the order value. The order value counts
-// the net price plus IPI and tax substitution, or the typed price plus taxes when the
-// manufacturer's flag 15 is "1". A manufacturer without a flag row gets one of seventy
-// "0". The header then keeps the order's figures (orders/order_figures_store.h), worked out
-// from those sums and the items at their new quantities: the value, discount and taxes its
-// printouts print. Writes inside the transactions the caller holds; throws DbError.
+// The taxes fall on the typed price V of each item: IPI and tax substitution per unit, to
+// four decimals, times its quantity. The value and the discount are the order's figures
+// (orders/order_figures.h), as the order window's calculation stores them and the printouts
+// print them: the lines at their new quantities and stored unit prices, the order's cascade
+// taken from them step by step to the cent (unless it lowered the prices already), the
+// discount in value on the whole order; an order valued at its typed prices (the
+// manufacturer's flag 15 "1") counts them with their taxes. An order with a posting keeps
+// the value, discount and taxes it was posted with; an order without items gets all totals
+// 0. A manufacturer without a flag row gets one of seventy "0". Writes inside the
+// transactions the caller holds; throws DbError.
 class RecalculoPedidoCarga {
 public:
     explicit RecalculoPedidoCarga(TDMTab &dm) : m_dm(dm) {}

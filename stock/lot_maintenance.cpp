@@ -1,7 +1,6 @@
 #include "stock/lot_maintenance.h"
 
 #include "data/dmtab.h"
-#include "orders/money_text.h"
 #include "orders/order_write.h"
 
 namespace repquib {
@@ -21,13 +20,11 @@ LotMaintenance::Gravado LotMaintenance::grava(const Lote &lote, bool alteraEstoq
         gravado.incluido = true;
     }
     if (alteraEstoqueProduto) {
-        // The product's other lots are not counted: its stock becomes this lot's.
+        // The product's other lots are not counted: its code's stock becomes this lot's.
         ProductStock products(m_dm.DalmorQuibTransFB);
-        if (std::optional<StockProduct> produto = products.doFornecedor(lote.codigoFornecedor, lote.codPro)) {
-            if (products.fixaEstoque(produto->key, lote.estoque)) {
-                produto->estoque = roundMoney(lote.estoque);
-                gravado.produtoAlterado = std::move(produto);
-            }
+        if (const std::optional<StockProduct> produto = products.doFornecedor(lote.codigoFornecedor, lote.codPro)) {
+            if (products.fixaEstoque(produto->key, lote.estoque))
+                gravado.produtoAlterado = products.produto(produto->key);
         }
     }
     write.commit();

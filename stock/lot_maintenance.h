@@ -22,7 +22,7 @@ public:
     struct Gravado {
         int id = 0;
         bool incluido = false;    // a new row
-        // The product whose stock became the lot's, as it is now; none when the stock of
+        // The product whose code's stock became the lot's, as it is now; none when the stock of
         // no product was to change or the supplier has no product of that code.
         std::optional<StockProduct> produtoAlterado;
     };

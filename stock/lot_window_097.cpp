@@ -317,7 +317,7 @@ void TRepForDet097::MostraProduto()
 
 void TRepForDet097::mostraProduto(const StockProduct &product)
 {
-    LP->setText(product.descricao + QStringLiteral(" - ESTOQUE: ") + formatBrazilianAmount(product.estoque));
+    LP->setText(product.descricao + QStringLiteral(" - ESTOQUE: ") + formatBrazilianAmount(product.estoqueDoCodigo));
 }
 
 void TRepForDet097::F2ProClick()

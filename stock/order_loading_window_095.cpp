@@ -50,8 +50,7 @@ ListaPedidosParametros parametros095()
                         {Filtro::Cliente, QStringLiteral("Filtrar por cliente"), {}},
                         {Filtro::Vendedor, QStringLiteral("Filtrar por vendedor"), {}}};
     p.filtros.focusAfterPick = true;
-    const QString caption = QStringLiteral("Data inicial (data do pedido)");
-    p.periodo.fields = PeriodPanelParameters::startAndEnd(caption, caption);
+    p.periodo.fields = PeriodPanelParameters::startAndEnd();
     // The buttons open the calendar above their fields.
     p.periodo.fields[0].calendarOffset = QPoint(0, -20);
     p.periodo.fields[1].calendarOffset = QPoint(0, -110);

@@ -1,5 +1,6 @@
 #include "stock/product_stock.h"
 
+#include "data/code_stock.h"
 #include "data/statement.h"
 #include "orders/money_text.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 const QString kColumns = QStringLiteral(
     "select COD_LINHA, COD_CLASSE, SEQ_USUARIO, COD_DA_FABRICA, DESCRICAO, ESTOQUE, PRECO_VENDA, PRECO_COMPRA, "
-    "PRECO_MINIMO from PRODUTO ");
+    "PRECO_MINIMO, ") + codeStockColumn(QStringLiteral("PRODUTO")) + QStringLiteral(" from PRODUTO ");
 
 std::optional<StockProduct> firstProduct(Statement &select)
 {
@@ -22,6 +23,7 @@ std::optional<StockProduct> firstProduct(Statement &select)
     p.precoVenda = select.value(6).toDouble();
     p.precoCompra = select.value(7).toDouble();
     p.precoMinimo = select.value(8).toDouble();
+    p.estoqueDoCodigo = select.value(9).toDouble();
     select.close();
     return p;
 }
@@ -71,8 +73,9 @@ bool ProductStock::somaEstoque(const ProductKey &key, double delta, const std::o
 
 bool ProductStock::fixaEstoque(const ProductKey &key, double estoque)
 {
+    const double besides = codeStockBesides(m_master, key.codDaFabrica, key.codLinha, key.codClasse, key.seqUsuario);
     Statement update(m_master, QStringLiteral("update PRODUTO set ESTOQUE = ? ") + kKeyCondition);
-    update.exec(QVariantList{roundMoney(estoque)} + keyValues(key));
+    update.exec(QVariantList{roundMoney(estoque - besides)} + keyValues(key));
     return update.rowsAffected() > 0;
 }
 

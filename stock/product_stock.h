@@ -20,7 +20,8 @@ struct ProductKey {
 struct StockProduct {
     ProductKey key;
     QString descricao;
-    double estoque = 0;  // an empty stock reads as 0
+    double estoque = 0;  // the product's own; an empty stock reads as 0
+    double estoqueDoCodigo = 0; // its code's, over every manufacturer's product of it: the one shown
     double precoVenda = 0;
     double precoCompra = 0;
     double precoMinimo = 0;
@@ -47,7 +48,9 @@ public:
         double minimo = 0;
     };
     bool somaEstoque(const ProductKey &key, double delta, const std::optional<Precos> &precos = std::nullopt);
-    // Sets the stock of the product of that key; false when there is no such product.
+    // Sets the stock of the code of the product of that key (data/code_stock.h): the product
+    // keeps the figure less what the code's other products hold. False when there is no such
+    // product.
     bool fixaEstoque(const ProductKey &key, double estoque);
 
 private:

@@ -190,7 +190,7 @@ void TRepForDet096::CarregaProduto()
         voltaPara(CodigoProduto);
         return;
     }
-    LP->setText(m_produto->descricao + QStringLiteral("   ESTOQUE: ") + formatBrazilianAmount(m_produto->estoque));
+    LP->setText(m_produto->descricao + QStringLiteral("   ESTOQUE: ") + formatBrazilianAmount(m_produto->estoqueDoCodigo));
     PrecoCompra->setText(formatBrazilianAmount(m_produto->precoCompra));
     PrecoVenda->setText(formatBrazilianAmount(m_produto->precoVenda));
     PrecoMinimo->setText(formatBrazilianAmount(m_produto->precoMinimo));

@@ -1,3 +1,6 @@
+#include "app/old_password_pages.h"
+#include "backup/animation_thread_surface.h"
+#include "backup/database_rewrite_notice.h"
 #include "main_window/contacts_panel.h"
 #include "main_window/main_window_001.h"
 #include "main_window/observation_panel.h"
@@ -8,6 +11,7 @@
 #include "data/table_rows.h"
 #include "registrations/password_hash.h"
 #include "tests/test_databases.h"
+#include "tests/test_files.h"
 #include "tests/user_input.h"
 #include "tests/window_driver.h"
 
@@ -37,6 +41,7 @@
 #include <gtest/gtest.h>
 
 using namespace repquib;
+using repquib::testing::contentOf;
 using repquib::testing::NoticeCatcher;
 using repquib::testing::TestDatabases;
 
@@ -103,6 +108,68 @@ protected:
 };
 
 } // namespace
+
+// The first start after an older version writes the databases anew, which takes minutes on a big
+// one: the main window says so over itself, database by database, while its event loop runs (the
+// band moves, the windows repaint). An activation meanwhile (the notice's own, the system's) does
+// not start the start-up a second time over the first.
+TEST(MainWindowStart, SaysThatItWritesTheDatabasesAnewAndStartsOnce)
+{
+    TestDatabases dbs;
+    {
+        auto dm = dbs.dataModule();
+        FbTransaction transaction(dm->DalmorQuib);
+        insertRow(dm->QServ, schemaTable(QStringLiteral("CONFEMAIL")),
+                  {{QStringLiteral("USUARIO"), QStringLiteral("SEM USUARIO")}, {QStringLiteral("PORTA"), 587},
+                   {QStringLiteral("SENHA"), QStringLiteral("Mail!9zq")}});
+        transaction.commit();
+    }
+    QFile arqDir(dbs.root() + QStringLiteral("/ArqDir.txt"));
+    ASSERT_TRUE(arqDir.open(QIODevice::WriteOnly));
+    arqDir.write((QStringList{dbs.path(Database::Main), dbs.path(Database::MasterData), dbs.path(Database::Local)}
+                      .join(QLatin1Char('\n'))
+                  + QLatin1Char('\n'))
+                     .toUtf8());
+    arqDir.close();
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dbs.root());
+
+    auto *window = new TRepFor001;
+    window->show();
+    QStringList shown;
+    bool visibleOverTheWindow = false;
+    int framesShown = 0;
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const auto *notice = window->findChild<DatabaseRewriteNotice *>();
+        if (!notice || !notice->isVisible())
+            return;
+        const QString text = notice->heading() + QLatin1Char('\n') + notice->detail();
+        if (!shown.contains(text)) {
+            shown << text;
+            visibleOverTheWindow = window->geometry().contains(notice->geometry().center());
+            QEvent activation(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(window, &activation);
+        }
+        framesShown = std::max(framesShown, notice->band()->framesShown());
+    });
+    watch.start();
+    window->FormActivate();
+    watch.stop();
+
+    EXPECT_EQ(shown, QStringList{QStringLiteral("REESCREVENDO O BANCO DE DADOS…\n1 DE 1\n")
+                                 + QDir::toNativeSeparators(dbs.path(Database::Main))});
+    EXPECT_TRUE(visibleOverTheWindow);
+    EXPECT_GT(framesShown, 0) << "the band moves while the database is written anew";
+    EXPECT_EQ(window->findChild<DatabaseRewriteNotice *>(), nullptr) << "the notice goes when the rewrite ends";
+    EXPECT_EQ(window->fields.JaFez, 1);
+    EXPECT_FALSE(QFileInfo::exists(oldPasswordPagesMarkOf(dbs.path(Database::Main))));
+    delete window;
+    delete DMTab;
+    QDir::setCurrent(previous);
+    EXPECT_FALSE(contentOf(dbs.path(Database::Main)).contains("Mail!9zq"));
+}
 
 TEST_F(MainWindowTest, StartsOnTheFirstClientByName)
 {

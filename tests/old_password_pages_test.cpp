@@ -13,6 +13,7 @@
 #include "mail/email_account.h"
 #include "main_window/client_list.h"
 #include "platform/secret_box.h"
+#include "platform/termination_requests.h"
 #include "registrations/password_hash.h"
 #include "tests/exchange/local_ftp_server.h"
 #include "tests/startup_fake_ui.h"
@@ -22,6 +23,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+
+#include <csignal>
 
 #include <sys/stat.h>
 
@@ -219,8 +222,9 @@ TEST_F(OldPasswordPagesTest, OnlyADatabaseWhosePasswordsWereProtectedIsWrittenAn
 }
 
 // A crash after the passwords were protected and before their files were swapped leaves what it
-// left (the engine's backup cut short, a new file made in part): the next start opens the old
-// files, removes those leftovers and rewrites them.
+// left (the engine's backup cut short and a new file made in part in the rewrite's folder, or the
+// backup file an older version kept beside the database, a new file staged in part): the next
+// start opens the old files, removes those leftovers and rewrites them.
 TEST_F(OldPasswordPagesTest, ARewriteCutShortBeforeTheSwapIsDoneByTheNextStart)
 {
     leaveClearPasswords();
@@ -229,8 +233,14 @@ TEST_F(OldPasswordPagesTest, ARewriteCutShortBeforeTheSwapIsDoneByTheNextStart)
         db->close();
     for (const QString &file : {mainFile(), masterDataFile()}) {
         ASSERT_TRUE(QFileInfo::exists(oldPasswordPagesMarkOf(file)));
-        writeFile(rewriteBackupNameOf(file), contentOf(file).left(40000));
-        writeFile(stagedNameOf(file), contentOf(file).left(16384));
+        if (file == mainFile()) {
+            ASSERT_TRUE(QDir().mkdir(rewriteFolderOf(file)));
+            writeFile(rewriteFolderOf(file) + QStringLiteral("/copia.fbk"), contentOf(file).left(40000));
+            writeFile(rewriteFolderOf(file) + QStringLiteral("/novo.fdb"), contentOf(file).left(16384));
+        } else {
+            writeFile(rewriteFolderOf(file), contentOf(file).left(40000));
+            writeFile(stagedNameOf(file), contentOf(file).left(16384));
+        }
     }
     ASSERT_FALSE(filesHoldingAPassword().isEmpty());
 
@@ -238,9 +248,48 @@ TEST_F(OldPasswordPagesTest, ARewriteCutShortBeforeTheSwapIsDoneByTheNextStart)
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(filesHoldingAPassword(), QStringList());
     for (const QString &file : {mainFile(), masterDataFile()}) {
-        for (const QString &leftover : {oldPasswordPagesMarkOf(file), rewriteBackupNameOf(file), stagedNameOf(file)})
+        for (const QString &leftover : {oldPasswordPagesMarkOf(file), rewriteFolderOf(file), stagedNameOf(file)})
             EXPECT_FALSE(QFileInfo::exists(leftover)) << leftover.toStdString();
     }
+    expectEachPasswordStillWorks();
+}
+
+// The rewrite takes minutes on a big database: the start-up says so, database by database. Asked by
+// the system to end meanwhile (a shut-down, or a user taking the wait for a hang), it stops after
+// the step under way and the program ends without the login, the database as it was and its mark
+// kept; the next start does the rewrite.
+TEST_F(OldPasswordPagesTest, ARequestToEndStopsTheRewriteAndTheNextStartDoesIt)
+{
+    leaveClearPasswords();
+    const ino_t main = fileIdentity(mainFile());
+    const ino_t masterData = fileIdentity(masterDataFile());
+    {
+        const TerminationRequests termination;
+        ui.onRewriting = [](int) { std::raise(SIGTERM); };
+        EXPECT_EQ(start(), StartupResult::Ending) << ui.errors.join(QLatin1Char('\n')).toStdString();
+    }
+    { const TerminationRequests fresh; } // forgets the request, for what follows
+
+    EXPECT_EQ(ui.rewriting, QStringList{mainFile() + QStringLiteral(" 1/2")});
+    EXPECT_EQ(ui.rewriteEnds, 1);
+    EXPECT_EQ(ui.logins, 0);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(fileIdentity(mainFile()), main);
+    EXPECT_EQ(fileIdentity(masterDataFile()), masterData);
+    for (const QString &file : {mainFile(), masterDataFile()}) {
+        EXPECT_TRUE(QFileInfo::exists(oldPasswordPagesMarkOf(file))) << file.toStdString();
+        for (const QString &leftover : {rewriteFolderOf(file), stagedNameOf(file), swapMarkerOf(file)})
+            EXPECT_FALSE(QFileInfo::exists(leftover)) << leftover.toStdString();
+    }
+
+    ASSERT_EQ(startAgain(), StartupResult::Ready) << ui.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ui.rewriting,
+              (QStringList{mainFile() + QStringLiteral(" 1/2"), masterDataFile() + QStringLiteral(" 2/2")}));
+    EXPECT_EQ(ui.rewriteEnds, 1);
+    EXPECT_EQ(ui.logins, 1);
+    EXPECT_EQ(filesHoldingAPassword(), QStringList());
+    for (const QString &file : {mainFile(), masterDataFile()})
+        EXPECT_FALSE(QFileInfo::exists(oldPasswordPagesMarkOf(file))) << file.toStdString();
     expectEachPasswordStillWorks();
 }
 
@@ -256,10 +305,10 @@ TEST(OldPasswordPages, ASwapCutShortIsMendedAndTheNextStartLeavesNoOldPassword)
         const BeforeProtecting before = [&pages](FbConnection &db) { pages.aboutToProtect(db); };
         protectStoredPasswords(*in.dm, SecretBox(), before);
         int renames = 0;
-        EXPECT_THROW(pages.rewrite([&renames, stopBefore](const QString &, const QString &) {
+        const SwapStepHook crash = [&renames, stopBefore](const QString &, const QString &) {
             return ++renames < stopBefore;
-        }),
-                     DbError);
+        };
+        EXPECT_THROW(pages.rewrite({.progress = {}, .stop = {}, .hook = crash}), DbError);
         EXPECT_EQ(renames, stopBefore);
 
         EXPECT_EQ(in.startAgain(), StartupResult::Ready) << in.ui.errors.join(QLatin1Char('\n')).toStdString();
@@ -300,7 +349,7 @@ TEST_F(OldPasswordPagesTest, ADatabaseOnAServerIsLeftToItsAdministrator)
     master.setProtocol(QStringLiteral("TCPIP"));
     OldPasswordPages pages(*dm);
     pages.aboutToProtect(master);
-    const QStringList notices = pages.rewrite();
+    const QStringList notices = pages.rewrite().notices;
 
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices.front().contains(QStringLiteral("SERVIDOR servidor.agencia.local")));

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace repquib::testing {
 
 // The start-up's windows, recorded: what it said and asked, and whether it ended the program.
@@ -19,8 +21,20 @@ public:
     void setClientNames(const ClientListNames &list) override { names = list; }
     void showClientList() override { ++shown; }
     void FechaTela() override { ++closed; }
+    void showRewriting(const QString &database, int number, int count) override
+    {
+        rewriting << QStringLiteral("%1 %2/%3").arg(database).arg(number).arg(count);
+        if (onRewriting)
+            onRewriting(number);
+    }
+    void rewriteEnded() override { ++rewriteEnds; }
+
+    // Called as the rewrite of a database begins, with its number.
+    std::function<void(int number)> onRewriting;
 
     QStringList messages;
+    QStringList rewriting; // "file number/count" of each database the rewrite notice showed
+    int rewriteEnds = 0;
     QStringList errors;
     ClientListNames names;
     bool acceptLogin = true;

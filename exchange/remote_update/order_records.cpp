@@ -28,9 +28,9 @@ UpdateColumn orderAmount(const char *column, const char *whenNull = "0",
     return {column, UpdateValueKind::Decimal, whenNull, placeholder};
 }
 
-UpdateColumn orderText(const char *column, const char *whenNull)
+UpdateColumn orderText(const char *column, const char *whenNull, PlaceholderReads placeholder = PlaceholderReads::Itself)
 {
-    return {column, UpdateValueKind::Text, whenNull};
+    return {column, UpdateValueKind::Text, whenNull, placeholder};
 }
 
 UpdateRecordKind makeOrderHeaderRecordKind()
@@ -61,7 +61,9 @@ UpdateRecordKind makeOrderHeaderRecordKind()
                 orderNumber("REAJUSTE"),
                 orderText("REAJUSTECONDICIONAL", "."),
                 orderAmount("TOTDES"),
-                orderText("DESMUL", "."),
+                // No cascade of discounts travels as ".", and arrives as none, as an order without
+                // one has it.
+                orderText("DESMUL", ".", PlaceholderReads::Null),
                 orderAmount("COMISSAOVENDEDOR"),
                 orderAmount("COMISSAOPAGAVENDEDOR"),
                 orderAmount("PERCAPL"),
@@ -126,7 +128,8 @@ UpdateRecordKind makeOrderItemRecordKind()
     kind.columns.push_back(orderAmount("PERCDES"));
     kind.columns.push_back(orderAmount("IPI"));
     kind.columns.push_back(orderAmount("IPIPER"));
-    kind.columns.push_back(orderText("DES", "."));
+    // No discount text travels as ".", and arrives as none, as an item without one has it.
+    kind.columns.push_back(orderText("DES", ".", PlaceholderReads::Null));
     kind.columns.push_back(orderAmount("SUBTRI"));
     kind.columns.push_back(orderAmount("VALORDIGITADO"));
     return kind;

@@ -96,6 +96,18 @@ void appendText(QVariant &memo, const QString &text)
     memo = memo.isNull() ? text : memo.toString() + text;
 }
 
+// A client's memo that the central office holds as the mark of an empty text ("..", or "."),
+// which the file carries as a line of its own: it arrives as that mark, as it left, and not as a
+// line the client window would show and write after.
+void keepEmptyTextMark(QVariant &memo)
+{
+    if (memo.isNull())
+        return;
+    const QString text = memo.toString();
+    if (text == QLatin1String("..\r\n") || text == QLatin1String(".\r\n"))
+        memo = text.chopped(2);
+}
+
 // The numbers and the bytes that tell the rows of one order apart (an item's key; an item
 // discount's item, sequence, product and colour).
 struct RowKey {
@@ -447,6 +459,10 @@ ReceivedRow ReceivedUpdate::clientRow(const UpdateFileClient &client) const
             break;
         if (const int place = memoPlaces[static_cast<std::size_t>(run - clientMemoRuns().cbegin())]; place >= 0)
             appendText(row[place], runLineText(m_lines[line]));
+    }
+    for (const int place : memoPlaces) {
+        if (place >= 0)
+            keepEmptyTextMark(row[place]);
     }
     return row;
 }

@@ -3,6 +3,7 @@
 #include "data/dmtab.h"
 #include "data/schema.h"
 #include "data/statement.h"
+#include "exchange/client_holdings.h"
 #include "exchange/client_moves.h"
 #include "exchange/orders_from_central.h"
 #include "exchange/remote_update/client_replacement.h"
@@ -144,8 +145,12 @@ UnsentPlan planUnsent(TDMTab &dm, const ReceivedUpdate &update, const QList<int>
     // Every client of this computer the store overwrites or deletes takes along all it has. The
     // master-data database is the central office's copy by now: its rows keyed by a client are
     // the central office's clients', and stay where they are.
-    plan.moves = planClientMoves(db, dm.DalmorQuibTransFB, MasterDataClientRows::Central,
-                                 incomingUpdate(db, update, going));
+    const IncomingUpdate incoming = incomingUpdate(db, update, going);
+    plan.moves = planClientMoves(db, dm.DalmorQuibTransFB, MasterDataClientRows::Central, incoming);
+    // So do the rows no client holds under a code the file brings: none joins that client.
+    const std::vector<ClientMove> clientless =
+        planClientlessMoves(db, dm.DalmorQuibTransFB, MasterDataClientRows::Central, incoming, plan.moves);
+    plan.moves.insert(plan.moves.end(), clientless.begin(), clientless.end());
     plan.declined = !plan.moves.empty() && !(confirm && confirm(clientMovesQuestion(plan.moves)));
     return plan;
 }

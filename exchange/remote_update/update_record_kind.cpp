@@ -126,11 +126,12 @@ bool splitRecord(const UpdateRecordKind &kind, QByteArrayView line, UpdateFields
 // the reason, for anything else.
 std::optional<QVariant> fieldValue(const UpdateColumn &column, QByteArrayView field, QString &why)
 {
-    if (std::optional<QVariant> value = readValue(column.kind, field))
-        return value;
+    // A placeholder that stands for none is no value of its own, a text's included.
     const bool placeholder = column.whenNull && field == QByteArrayView(column.whenNull);
     if (placeholder && column.placeholder == PlaceholderReads::Null)
         return QVariant();
+    if (std::optional<QVariant> value = readValue(column.kind, field))
+        return value;
     why = QStringLiteral("\"%1\" não é %2")
               .arg(readUpdateText(field.first(std::min<qsizetype>(field.size(), 40))), kindName(column.kind));
     return std::nullopt;

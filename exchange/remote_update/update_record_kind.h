@@ -17,9 +17,9 @@ namespace repquib {
 // The kind of value a field carries.
 enum class UpdateValueKind { Text, Integer, Decimal, Date };
 
-// What the reader makes of a field that holds its placeholder when the placeholder is not a
-// value of the field's kind ("." in a decimal or a date field). Any other field that is not a
-// value of its kind makes the whole file unreadable: no value is ever guessed.
+// What the reader makes of a field that holds its placeholder: a value of its kind, or none ("."
+// in a decimal or a date field, or in a text whose "." stands for no text). Any other field that
+// is not a value of its kind makes the whole file unreadable: no value is ever guessed.
 enum class PlaceholderReads {
     Itself,   // the placeholder is a value of its kind ("0", "01/01/1900", a text)
     Null,     // the column is left without a value

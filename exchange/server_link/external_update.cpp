@@ -6,6 +6,7 @@
 #include "data/shared_query.h"
 #include "data/statement.h"
 #include "data/table_rows.h"
+#include "exchange/client_holdings.h"
 #include "exchange/client_insert.h"
 #include "exchange/client_moves.h"
 #include "exchange/client_tax_number.h"
@@ -57,6 +58,14 @@ QString refusalReason(const DbError &error, const QString &held)
     return isKeyViolation(error) ? QStringLiteral("já existe neste computador ") + held : error.message();
 }
 
+// Why an order of that client code cannot be stored: no client, or one that neither the server
+// brings nor this computer has.
+QString withoutClient(int client)
+{
+    return client == 0 ? QStringLiteral("não tem cliente (código 0)")
+                       : QStringLiteral("o cliente %1 não veio do servidor nem está neste computador").arg(client);
+}
+
 // Marks a point inside the transaction to which a failed order or item is rolled back.
 class SavePoint {
 public:
@@ -103,6 +112,9 @@ QString ExternalUpdate::closingMessage(const ExternalUpdateCounts &counts)
                           .arg(counts.clientsSkipped);
     if (!counts.passedOver.isEmpty())
         message += QStringLiteral("\nDEIXADOS DE FORA:\n") + counts.passedOver.join(QLatin1Char('\n'));
+    if (!counts.clientsKept.isEmpty())
+        message += QStringLiteral("\nCLIENTES QUE O SERVIDOR NÃO TEM, MANTIDOS PELO QUE TÊM NESTE COMPUTADOR:\n")
+            + counts.clientsKept.join(QLatin1Char('\n'));
     return message;
 }
 
@@ -161,6 +173,7 @@ QString ExternalUpdate::accessRefusal(const QString &codVen, const QString &senh
 QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, const QDate &today)
 {
     m_counts = {};
+    m_ordersPassedOver.clear();
     const QDate start = startDate(dataInicial);
     if (!start.isValid())
         return invalidDateMessage();
@@ -202,17 +215,23 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
     }
 
     // What was not sent to the central office stays unless the user agrees, and stays on its
-    // own client.
+    // own client; so does this computer's copy of an order whose server copy is passed over.
     QSet<int> ordersKept;
     QSet<int> clientsKept;
     std::vector<ClientMove> moves;
     try {
+        const QSet<int> period = periodOrders(start, today);
+        // Which clients stay or go does not hang on the orders: the orders of clients that do
+        // not stay are found first, then the user is asked about the rest.
+        m_ordersPassedOver.unite(passOverOrdersWithoutClient(
+            orders, clients, plannedMoves(incomingUpdate(clients, orders, period - m_ordersPassedOver))));
         ordersKept = keptOrders(start, today, orders);
+        ordersKept.unite(m_ordersPassedOver);
+        const IncomingUpdate incoming = incomingUpdate(clients, orders, period - ordersKept);
+        moves = plannedMoves(incoming);
         const QList<int> staying = stayingUnsentOrders(start, today, ordersKept);
-        const IncomingUpdate incoming = incomingUpdate(clients, orders, periodOrders(start, today) - ordersKept);
-        moves = planClientMoves(m_dm.DalmorQuib, m_dm.DalmorQuibTransFB, MasterDataClientRows::Own, incoming);
         clientsKept = keptClients(clients, keptWithoutMove(m_dm.DalmorQuib, incoming.clients, staying) + clientsPassedOver,
-                                  moves);
+                                  moves, incoming);
     } catch (const DbError &error) {
         return updateStepFailure(QStringLiteral("DOS PEDIDOS"), error.message());
     }
@@ -299,9 +318,14 @@ std::vector<ExternalUpdate::PulledOrder> ExternalUpdate::AtualizaPedidos(const Q
                 order.itemDiscounts = pulledRows(FDMemTablePerMulItem, m_proxy.LerPerMul(pedido),
                                                  QStringLiteral("LerPerMul"), perMulMap());
         } catch (const ServerValueError &error) {
+            const ServerRow header(FDMemTable, row);
             ++m_counts.ordersSkipped;
-            m_counts.passedOver << QStringLiteral("PEDIDO %1: %2")
-                                       .arg(ServerRow(FDMemTable, row).shown(QStringLiteral("PEDIDO")), error.message());
+            m_counts.passedOver << QStringLiteral("PEDIDO %1: %2").arg(header.shown(QStringLiteral("PEDIDO")), error.message());
+            try {
+                m_ordersPassedOver.insert(header.integer(QStringLiteral("PEDIDO"))); // this computer's copy stays
+            } catch (const ServerValueError &) {
+                // a number that cannot be read names no order of this computer
+            }
             continue;
         }
         orders.push_back(std::move(order));
@@ -341,7 +365,7 @@ QSet<int> ExternalUpdate::keptOrders(const QDate &start, const QDate &today, con
         pulled.insert(order.pedido, &order);
     QList<int> unsent;
     for (int pedido : unsentLocalOrders(db)) {
-        if (!period.contains(pedido))
+        if (!period.contains(pedido) || m_ordersPassedOver.contains(pedido)) // stays: the server's is passed over
             continue;
         // The central office's own, received before its orders were marked: replaced unasked.
         if (const PulledOrder *same = pulled.value(pedido);
@@ -363,8 +387,49 @@ QList<int> ExternalUpdate::stayingUnsentOrders(const QDate &start, const QDate &
     return staying;
 }
 
+std::vector<ClientMove> ExternalUpdate::plannedMoves(const IncomingUpdate &incoming)
+{
+    FbConnection &main = m_dm.DalmorQuib;
+    FbConnection &masterData = m_dm.DalmorQuibTransFB;
+    std::vector<ClientMove> moves = planClientMoves(main, masterData, MasterDataClientRows::Own, incoming);
+    std::vector<ClientMove> clientless = planClientlessMoves(main, masterData, MasterDataClientRows::Own, incoming, moves);
+    moves.insert(moves.end(), clientless.begin(), clientless.end());
+    return moves;
+}
+
+QSet<int> ExternalUpdate::passOverOrdersWithoutClient(std::vector<PulledOrder> &orders,
+                                                      const std::vector<QVariantMap> &clients,
+                                                      const std::vector<ClientMove> &moves)
+{
+    QSet<int> serverCodes;
+    for (const QVariantMap &client : clients)
+        serverCodes.insert(client.value(QStringLiteral("CODIGO")).toInt());
+    QSet<int> known = serverCodes;
+    Statement local(m_dm.DalmorQuib, QStringLiteral("select CODIGO from CLIENTE"));
+    local.exec();
+    while (local.next())
+        known.insert(local.value(0).toInt());
+    // A local client that is the server's under another code leaves its own.
+    for (const ClientMove &move : moves) {
+        if (move.kind == ClientMove::Kind::ToSamePerson && !serverCodes.contains(move.from))
+            known.remove(move.from);
+    }
+    known.remove(0);
+    QSet<int> passed;
+    std::erase_if(orders, [&](const PulledOrder &order) {
+        const int client = order.header.value(QStringLiteral("CODIGOCLIENTE")).toInt();
+        if (known.contains(client))
+            return false;
+        ++m_counts.ordersSkipped;
+        m_counts.passedOver << QStringLiteral("PEDIDO %1: %2").arg(order.pedido).arg(withoutClient(client));
+        passed.insert(order.pedido);
+        return true;
+    });
+    return passed;
+}
+
 QSet<int> ExternalUpdate::keptClients(const std::vector<QVariantMap> &clients, const QList<int> &mustStay,
-                                      const std::vector<ClientMove> &moves)
+                                      const std::vector<ClientMove> &moves, const IncomingUpdate &incoming)
 {
     QSet<int> movedAway; // copied to a free code: the old code goes with the server's client
     for (const ClientMove &move : moves) {
@@ -377,18 +442,37 @@ QSet<int> ExternalUpdate::keptClients(const std::vector<QVariantMap> &clients, c
         serverCodes.insert(client.value(QStringLiteral("CODIGO")).toInt());
         serverNumbers.insert(withoutTrailingBlanks(client.value(QStringLiteral("CGC")).toString()));
     }
-    Statement local(m_dm.DalmorQuib, QStringLiteral("select CODIGO, CGC from CLIENTE order by CODIGO"));
+    Statement local(m_dm.DalmorQuib, QStringLiteral("select CODIGO, CGC, NOME from CLIENTE order by CODIGO"));
     local.exec();
+    QSet<int> kept(mustStay.cbegin(), mustStay.cend());
     QList<int> unknown;
     while (local.next()) {
         const int codigo = local.value(0).toInt();
         const QString number = withoutTrailingBlanks(local.value(1).toString());
         const bool known = taxNumberNamesOneClient(number) ? serverNumbers.contains(number) : serverCodes.contains(codigo);
-        // A client with unsent orders is kept without asking: its orders would point to no client.
-        if (!known && !mustStay.contains(codigo) && !movedAway.contains(codigo))
+        if (known || movedAway.contains(codigo))
+            continue;
+        // One that holds anything stays unasked: its rows would stay on a code without a client,
+        // for the next client of that code to take. So does one an order of the server names, and
+        // one with unsent orders that stay.
+        const ClientHoldings holdings =
+            clientHoldings(m_dm.DalmorQuib, &m_dm.DalmorQuibTransFB, codigo, incoming.ordersGoing);
+        const bool named = incoming.codesOfOrders.contains(codigo);
+        if (holdings.empty() && !named && !mustStay.contains(codigo)) {
             unknown << codigo;
+            continue;
+        }
+        kept.insert(codigo);
+        QStringList held;
+        if (!holdings.empty())
+            held << holdings.text();
+        if (named)
+            held << QStringLiteral("PEDIDO(S) DO SERVIDOR EM SEU NOME");
+        if (!held.isEmpty())
+            m_counts.clientsKept << QStringLiteral("CLIENTE %1 - %2: %3")
+                                        .arg(codigo)
+                                        .arg(local.value(2).toString().trimmed(), held.join(QStringLiteral("; ")));
     }
-    QSet<int> kept(mustStay.cbegin(), mustStay.cend());
     if (unknown.isEmpty() || ask(unsentClientsQuestion(unknown)))
         return kept;
     return kept.unite(QSet<int>(unknown.cbegin(), unknown.cend()));
@@ -397,6 +481,7 @@ QSet<int> ExternalUpdate::keptClients(const std::vector<QVariantMap> &clients, c
 QString ExternalUpdate::unsentClientsQuestion(const QList<int> &clients)
 {
     return QStringLiteral("HÁ %1 CLIENTE(S) DESTE COMPUTADOR QUE O SERVIDOR NÃO TEM E A ATUALIZAÇÃO EXCLUIRIA: %2\n"
+                          "NENHUM DELES TEM PEDIDOS NEM OUTROS REGISTROS NESTE COMPUTADOR, SÓ O CADASTRO.\n"
                           "DESEJA EXCLUÍ-LOS? RESPONDENDO NÃO, ELES SÃO MANTIDOS.")
         .arg(clients.size())
         .arg(numberList(clients));
@@ -414,10 +499,17 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const Q
 {
     FbConnection &db = m_dm.DalmorQuib;
     FbTransaction transaction(db);
-    // Every local order of the period goes, whoever its sales person, but those kept.
+    QSet<int> pulled;
+    for (const PulledOrder &order : orders)
+        pulled.insert(order.pedido);
+    // Every local order of the period goes, whoever its sales person, but those kept; one the
+    // server sends goes with the server's copy taking its place, and stays when that fails.
+    QSet<int> period;
     for (const QVariantList &key : keyList(db, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")},
                                            QStringLiteral("where DATAPEDIDO between ? and ?"), {start, today})) {
-        if (kept.contains(key.value(0).toInt()))
+        const int pedido = key.value(0).toInt();
+        period.insert(pedido);
+        if (kept.contains(pedido) || pulled.contains(pedido))
             continue;
         m_progress(QStringLiteral("Del. ") + key.value(0).toString());
         ExcluiPedidoLocal(key.value(0));
@@ -427,6 +519,8 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const Q
     const TableDef &impped = schemaTable(QStringLiteral("IMPPED"));
     const TableDef &permul = schemaTable(QStringLiteral("PERMUL"));
     SharedQuery insert(QStringLiteral("QPedidoServidor"), db);
+    // The clients are stored by now: an order whose client is not here has none.
+    Statement clientHere(db, QStringLiteral("select 1 from CLIENTE where CODIGO = ?"));
     ExternalUpdateCounts counts = m_counts;
     QList<int> stored;
     for (const PulledOrder &order : orders) {
@@ -441,6 +535,15 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const Q
             counts.passedOver << QStringLiteral("PEDIDO %1: %2").arg(order.pedido).arg(why);
         };
         try {
+            if (period.contains(order.pedido)) {
+                m_progress(QStringLiteral("Del. %1").arg(order.pedido));
+                ExcluiPedidoLocal(order.pedido);
+            }
+            const int client = order.header.value(QStringLiteral("CODIGOCLIENTE")).toInt();
+            if (clientHere.scalar({client}).isNull()) {
+                refused(withoutClient(client));
+                continue;
+            }
             insertOrderHeaderRow(m_dm.QCapPed, order.header);
             for (const QVariantMap &discount : order.discounts)
                 insertRow(insert, permulfin, discount);

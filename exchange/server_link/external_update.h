@@ -26,6 +26,9 @@ struct ExternalUpdateCounts {
     int itemsSkipped = 0;  // of orders stored
     int clientsSkipped = 0; // left out: a value that cannot be used
     QStringList passedOver; // each of them named, with why
+    // This computer's clients the server does not have, kept unasked for what they hold here,
+    // each named with it.
+    QStringList clientsKept;
 };
 
 // The update of a computer outside the central office from the remote application server
@@ -50,11 +53,14 @@ public:
     // orders of the period not sent yet (as the update file asks: all at once, then one by one;
     // one the server sends with the same rows is its own and replaced unasked) and about the
     // local clients the server does not have (neither their CNPJ or CPF, nor, without one, their
-    // code). A client with unsent orders that stay is never lost: kept when the server does not
-    // have it. A client the server brings under another code, or whose code it gives to another
-    // person, moves whole as the update file moves it, whatever its orders (to the server's client
-    // of the same CNPJ or CPF, or to a free code), once the user agrees; without a Yes the run
-    // ends before anything changes.
+    // code) that hold nothing here but their registration. A client that holds anything (an
+    // order, sent or not, a row in a table keyed by its code, in either database) or that an
+    // order of the server names is never deleted: kept unasked, and named with what it holds.
+    // A client the server brings under another code, or whose code it gives to another person,
+    // moves whole as the update file moves it, whatever its orders (to the server's client of
+    // the same CNPJ or CPF, or to a free code), and so do the rows no client holds under a code
+    // the server brings, once the user agrees; without a Yes the run ends before anything
+    // changes.
     void setQuestion(Question question) { m_question = std::move(question); }
 
     // Why the typed code and password cannot run the update, empty when they can: the password
@@ -106,7 +112,14 @@ private:
     // This computer's unsent orders that the run leaves: outside the period, or kept.
     QList<int> stayingUnsentOrders(const QDate &start, const QDate &today, const QSet<int> &kept);
     QSet<int> keptClients(const std::vector<QVariantMap> &clients, const QList<int> &mustStay,
-                          const std::vector<ClientMove> &moves);
+                          const std::vector<ClientMove> &moves, const IncomingUpdate &incoming);
+    // The moves of this computer's clients and of the rows no client holds.
+    std::vector<ClientMove> plannedMoves(const IncomingUpdate &incoming);
+    // Passes over, naming each, the orders whose client neither the server brings nor this
+    // computer keeps (code 0 names none); returns their numbers. Throws DbError.
+    QSet<int> passOverOrdersWithoutClient(std::vector<PulledOrder> &orders, const std::vector<QVariantMap> &clients,
+                                          const std::vector<ClientMove> &moves);
+    // `kept`: the local orders of the period that stay, and whose server copy is not stored.
     void storeOrders(const std::vector<PulledOrder> &orders, const QDate &start, const QDate &today,
                      const QSet<int> &kept);
     void ExcluiPedidoLocal(const QVariant &pedido);
@@ -118,6 +131,7 @@ private:
     Notice m_notice;
     Question m_question;
     ExternalUpdateCounts m_counts;
+    QSet<int> m_ordersPassedOver; // the server's orders passed over, by number: local copies stay
 };
 
 } // namespace repquib

@@ -58,6 +58,13 @@ QStringList ColumnMap::fields() const
     return names;
 }
 
+bool ColumnMap::blankWhereRequired(const ServerRow &source, const ColumnDef &column) const
+{
+    // A text of nothing but blanks is no name, no product: missing where the row needs one.
+    const bool text = column.type == ColumnType::Varchar || column.type == ColumnType::TextBlob;
+    return text && required.contains(column.name, Qt::CaseInsensitive) && source.text(column.name).trimmed().isEmpty();
+}
+
 bool ColumnMap::needsValue(const ColumnDef &column) const
 {
     return column.notNull || table->primaryKey.contains(column.name, Qt::CaseInsensitive)
@@ -81,7 +88,7 @@ QVariantMap ColumnMap::row(const ServerRow &source) const
             }
             values.insert(column.name, value);
         } else {
-            if (needsValue(column) && source.isNull(column.name))
+            if (needsValue(column) && (source.isNull(column.name) || blankWhereRequired(source, column)))
                 throw ServerValueError(QStringLiteral("Falta o valor do campo %1 recebido do servidor.").arg(column.name));
             values.insert(column.name, serverValue(source, column));
         }
@@ -169,7 +176,8 @@ ColumnMap capPedMap()
 ColumnMap impPedMap()
 {
     ColumnMap map = mapOf("IMPPED");
-    map.required = {QStringLiteral("PRECOUNITARIO"), QStringLiteral("PRECOTOTAL")};
+    map.required = {QStringLiteral("PRODUTO"), QStringLiteral("QTDTOTAL"), QStringLiteral("PRECOUNITARIO"),
+                    QStringLiteral("PRECOTOTAL")};
     return map;
 }
 

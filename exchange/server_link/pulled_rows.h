@@ -17,8 +17,8 @@ struct TableDef;
 // the columns with a value of their own and the optional ones, read inside a guard (null when
 // the server does not send them or sends a value that does not convert). A column the server
 // sends empty stays empty, as the windows leave many (a client's group, a remark), but for the
-// row's key, the columns the table requires and those the row cannot go without (`required`):
-// such a row cannot be used.
+// row's key, the columns the table requires and those the row cannot go without (`required`,
+// where a text of nothing but blanks is as good as none): such a row cannot be used.
 struct ColumnMap {
     const TableDef *table = nullptr;
     QVariantMap fixed;
@@ -31,6 +31,8 @@ struct ColumnMap {
     QStringList fields() const;
     // Whether the row cannot go without a value in the column.
     bool needsValue(const ColumnDef &column) const;
+    // Whether the column is a required text the row holds only blanks in.
+    bool blankWhereRequired(const ServerRow &source, const ColumnDef &column) const;
     // The local row, by column name. Throws ServerValueError for a value that cannot be used.
     QVariantMap row(const ServerRow &source) const;
 };
@@ -47,7 +49,7 @@ ColumnMap clienteMap();  // SELECIONADO and TIPPED 0; the name required
 // OBSERVACAO, PROGRAMADO and DATAPROGRAMACAO optional (empty, 0, null); the client, the
 // manufacturer, the date, the value and the quantity required
 ColumnMap capPedMap();
-ColumnMap impPedMap();   // the prices required
+ColumnMap impPedMap();   // the product, the quantity and the prices required
 ColumnMap perMulMap();
 ColumnMap perMulFinMap();
 

@@ -29,6 +29,9 @@ constexpr double kMaxQuantity = 1000000;
 constexpr double kQuantityTolerance = 0.0005;
 // How far the items' value may lie from the order's, both in cents: less than a cent.
 constexpr double kValueTolerance = 0.005;
+// How far an item's value may lie from its quantity times its price less its discount: a cent,
+// and what the arithmetic of binary fractions adds to it.
+constexpr double kLineTolerance = 0.01 + 1e-9;
 
 // A quantity outside those bounds as it came, without rounding it away ("1e-09", "1e+12").
 QString quantityAsSent(double quantity)
@@ -252,6 +255,17 @@ void ReceivedOrderWrite::check(const ServerOrder &order, const std::vector<Serve
             throw ServerValueError(QStringLiteral("o item %1 (produto %2) tem o preço unitário %3, menor que zero")
                                        .arg(item.seq)
                                        .arg(item.codPro, plainNumberText(item.valUni)));
+        if (!std::isfinite(item.desVal) || item.desVal < 0)
+            throw ServerValueError(QStringLiteral("o item %1 (produto %2) tem o desconto %3, menor que zero")
+                                       .arg(item.seq)
+                                       .arg(item.codPro, plainNumberText(item.desVal)));
+        // The line is its pieces at their price less its discount, as every printout adds it.
+        const double line = item.quantidade * item.valUni - item.desVal;
+        if (!std::isfinite(item.valTot) || !std::isfinite(line) || std::fabs(item.valTot - line) > kLineTolerance)
+            throw ServerValueError(QStringLiteral("o item %1 (produto %2) vale %3, e não %4 x %5 menos o desconto de %6")
+                                       .arg(item.seq)
+                                       .arg(item.codPro, plainNumberText(item.valTot), plainNumberText(item.quantidade),
+                                            plainNumberText(item.valUni), plainNumberText(item.desVal)));
         if (product.scalar({item.fornecedor, item.classe, item.seqUsuario, item.codPro}).toInt() == 0)
             throw ServerValueError(QStringLiteral("o produto %1 do item %2 (representada %3, classe %4, seq. %5) "
                                                   "não está cadastrado")
@@ -261,16 +275,26 @@ void ReceivedOrderWrite::check(const ServerOrder &order, const std::vector<Serve
                                        .arg(item.classe)
                                        .arg(item.seqUsuario));
     }
-    // The order is worth what its items are: a value below nothing, or one its items do not
-    // make (some not written yet, or the value written wrong), is not the order taken.
+    // The order is worth what its items are, or that less its own discount: a value below
+    // nothing, a discount below nothing, or a value its items do not make (some not written yet,
+    // or the value written wrong), is not the order taken.
     if (order.valTot < 0)
         throw ServerValueError(QStringLiteral("o valor do pedido (%1) é menor que zero").arg(plainNumberText(order.valTot)));
+    if (!std::isfinite(order.desVal) || order.desVal < 0)
+        throw ServerValueError(QStringLiteral("o desconto do pedido (%1) é menor que zero").arg(plainNumberText(order.desVal)));
     double itemsValue = 0;
     for (const ServerItem &item : items)
         itemsValue += item.valTot;
-    if (!std::isfinite(itemsValue) || std::fabs(roundCents(itemsValue) - roundCents(order.valTot)) > kValueTolerance)
-        throw ServerValueError(QStringLiteral("os itens somam %1 e o pedido vale %2")
-                                   .arg(plainNumberText(roundCents(itemsValue)), plainNumberText(order.valTot)));
+    const auto makes = [&order](double value) {
+        return std::isfinite(value) && std::fabs(roundCents(value) - roundCents(order.valTot)) <= kValueTolerance;
+    };
+    if (!makes(itemsValue) && !(order.desVal > 0 && makes(itemsValue - order.desVal))) {
+        QString why = QStringLiteral("os itens somam %1 e o pedido vale %2")
+                          .arg(plainNumberText(roundCents(itemsValue)), plainNumberText(order.valTot));
+        if (order.desVal > 0)
+            why += QStringLiteral(", nem descontados os %1 do desconto do pedido").arg(plainNumberText(order.desVal));
+        throw ServerValueError(why);
+    }
 }
 
 int ReceivedOrderWrite::store(const ServerOrder &order, const std::vector<ServerItem> &items, int clientCode,

@@ -56,9 +56,11 @@ public:
     // not add up to its total (QTDTOT): the server may not have written them all yet; one
     // with an item whose product this computer does not have, which would go in without its
     // stock exit, whose quantity is not above zero or lies outside what an order holds (0,001
-    // to 1.000.000), or whose unit price is below zero; and one whose value (VALTOT) is below
-    // zero or is not, to the cent, what its items' values add up to. Throws DbError when the
-    // products cannot be read.
+    // to 1.000.000), whose unit price or discount (DESVAL) is below zero, or whose value lies more
+    // than a cent away from its quantity times its price less its discount; and one whose value
+    // (VALTOT) or discount (DESVAL) is below zero, or whose value is not, to the cent, what its
+    // items' values add up to, or that less its discount. Throws DbError when the products
+    // cannot be read.
     void check(const ServerOrder &order, const std::vector<ServerItem> &items);
 
     // The earlier copy of the order for the client of that code; 0 when there is none.

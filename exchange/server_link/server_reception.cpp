@@ -40,7 +40,12 @@ QString countsText(const ReceptionCounts &counts)
 
 QString ServerReception::closingMessage(const ReceptionCounts &counts)
 {
-    return QStringLiteral("PEDIDO(S) RECEBIDO(S) COM SUCESSO!!\n") + countsText(counts);
+    if (counts.ordersSkipped == 0)
+        return QStringLiteral("PEDIDO(S) RECEBIDO(S) COM SUCESSO!!\n") + countsText(counts);
+    return QStringLiteral("ATENÇÃO: %1 PEDIDO(S) NÃO RECEBIDO(S), QUE FICA(M) NO SERVIDOR - O MOTIVO DE CADA UM ESTÁ "
+                          "ABAIXO.\n")
+               .arg(counts.ordersSkipped)
+        + countsText(counts);
 }
 
 QString ServerReception::interruptedMessage(const QString &cause, const ReceptionCounts &counts)

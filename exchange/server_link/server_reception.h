@@ -57,8 +57,8 @@ public:
     static QString waitingMessage(int count);
     // The orders waiting that cannot be received, one a line.
     static QString leftOnServerMessage(const QStringList &orders);
-    // "PEDIDO(S) RECEBIDO(S) COM SUCESSO!!" with the orders received and not received, each of
-    // these named with why.
+    // "PEDIDO(S) RECEBIDO(S) COM SUCESSO!!" with the orders received, or, when some were left on
+    // the server, how many and, each named, why; then the counts.
     static QString closingMessage(const ReceptionCounts &counts);
     // The run ended by the server, with its cause and what was done.
     static QString interruptedMessage(const QString &cause, const ReceptionCounts &counts);

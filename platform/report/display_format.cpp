@@ -4,79 +4,83 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace repquib::report {
 
 namespace {
 
-QString groupThousands(const QString &digits)
-{
-    QString out;
-    out.reserve(digits.size() + digits.size() / 3);
-    const qsizetype n = digits.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += QLatin1Char('.');
-        out += digits.at(i);
-    }
-    return out;
-}
+// What a mask asks of a number: its decimals, how many of them and of its whole digits
+// always print, and whether the thousands are marked.
+struct NumberMask {
+    int decimals = 0;
+    int requiredDecimals = 0;
+    int requiredIntegers = 0;
+    bool grouping = false;
+};
 
-QString decimalPartOf(const QString &mask)
+NumberMask numberMaskOf(const QString &mask)
 {
+    // A layout prints many numbers through a few masks: each is read once.
+    static QHash<QString, NumberMask> known;
+    if (const auto found = known.constFind(mask); found != known.constEnd())
+        return *found;
     const qsizetype point = mask.indexOf(QLatin1Char('.'));
-    return point < 0 ? QString() : mask.mid(point + 1);
-}
-
-int decimalsOf(const QString &decimalPart)
-{
-    return static_cast<int>(decimalPart.count(QLatin1Char('0')) + decimalPart.count(QLatin1Char('#')));
+    const QStringView integerPart = point < 0 ? QStringView(mask) : QStringView(mask).left(point);
+    const QStringView decimalPart = point < 0 ? QStringView() : QStringView(mask).mid(point + 1);
+    NumberMask read;
+    read.requiredDecimals = static_cast<int>(decimalPart.count(QLatin1Char('0')));
+    read.decimals = read.requiredDecimals + static_cast<int>(decimalPart.count(QLatin1Char('#')));
+    read.requiredIntegers = static_cast<int>(integerPart.count(QLatin1Char('0')));
+    read.grouping = integerPart.contains(QLatin1Char(','));
+    if (known.size() >= 1000)
+        known.clear();
+    known.insert(mask, read);
+    return read;
 }
 
 } // namespace
 
 double printedNumber(double value, const QString &mask)
 {
-    return mask.isEmpty() ? value : roundShown(value, decimalsOf(decimalPartOf(mask)));
+    return mask.isEmpty() ? value : roundShown(value, numberMaskOf(mask).decimals);
 }
 
 QString formatNumber(double value, const QString &mask)
 {
-    const qsizetype point = mask.indexOf(QLatin1Char('.'));
-    const QString integerPart = point < 0 ? mask : mask.left(point);
-    const QString decimalPart = decimalPartOf(mask);
-    const int decimals = decimalsOf(decimalPart);
-    const int requiredDecimals = static_cast<int>(decimalPart.count(QLatin1Char('0')));
-    const int requiredIntegers = static_cast<int>(integerPart.count(QLatin1Char('0')));
-    const bool grouping = integerPart.contains(QLatin1Char(','));
+    const NumberMask m = numberMaskOf(mask);
 
     // The rounding rule the screens show numbers by.
-    const double rounded = std::abs(roundShown(value, decimals));
+    const double rounded = std::abs(roundShown(value, m.decimals));
     const bool negative = value < 0 && rounded != 0.0;
 
-    QString fixed = QString::number(rounded, 'f', decimals);
-    QString whole = fixed;
-    QString fraction;
-    if (decimals > 0) {
-        whole = fixed.section(QLatin1Char('.'), 0, 0);
-        fraction = fixed.section(QLatin1Char('.'), 1, 1);
-        while (fraction.size() > requiredDecimals && fraction.endsWith(QLatin1Char('0')))
-            fraction.chop(1);
-    }
-    if (whole == QLatin1String("0") && requiredIntegers == 0)
-        whole.clear();
-    while (whole.size() < requiredIntegers)
-        whole.prepend(QLatin1Char('0'));
-    if (grouping)
-        whole = groupThousands(whole);
+    const QString fixed = QString::number(rounded, 'f', m.decimals);
+    const qsizetype point = m.decimals > 0 ? fixed.indexOf(QLatin1Char('.')) : -1;
+    QStringView whole = point < 0 ? QStringView(fixed) : QStringView(fixed).left(point);
+    QStringView fraction = point < 0 ? QStringView() : QStringView(fixed).mid(point + 1);
+    while (fraction.size() > m.requiredDecimals && fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    if (whole == QLatin1String("0") && m.requiredIntegers == 0)
+        whole = QStringView();
+    const qsizetype zeros = std::max<qsizetype>(0, m.requiredIntegers - whole.size());
+    const qsizetype digits = zeros + whole.size();
 
-    QString out = whole;
-    if (!fraction.isEmpty())
-        out += QLatin1Char(',') + fraction;
-    if (negative && !out.isEmpty())
-        out.prepend(QLatin1Char('-'));
+    QString out;
+    out.reserve(1 + digits + digits / 3 + 1 + fraction.size());
+    if (negative && (digits > 0 || !fraction.isEmpty()))
+        out += QLatin1Char('-');
+    for (qsizetype i = 0; i < digits; ++i) {
+        if (m.grouping && i > 0 && (digits - i) % 3 == 0)
+            out += QLatin1Char('.');
+        out += i < zeros ? QChar(QLatin1Char('0')) : whole.at(i - zeros);
+    }
+    if (!fraction.isEmpty()) {
+        out += QLatin1Char(',');
+        out += fraction;
+    }
     return out;
 }
 

@@ -79,18 +79,50 @@ double widestLine(const QFontMetricsF &metrics, const QString &lines)
     return widest;
 }
 
+// A wrapping text broken into the lines it is drawn in, in the font it is set in.
+struct WrappedText {
+    QFont font;
+    QStringList lines;
+};
+
+// What a wrapping text's lines depend on besides its font: its box and whether the box is
+// fixed and cuts what overflows it.
+struct WrapKey {
+    QString text;
+    double width;
+    bool fixed;
+    double height; // of a fixed box; 0 for one that grows
+    bool cut;
+    bool operator==(const WrapKey &) const = default;
+};
+
+size_t qHash(const WrapKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.text, k.width, k.fixed, k.height, k.cut);
+}
+
 // The fonts of the layout's texts as drawn on one device, each made once, with the width
-// of every text measured in it: a layout uses a handful of fonts, and prints its captions
-// and many of its values over and over on every page.
+// of every text measured in it, the sizes it is set smaller to and the lines of its
+// wrapping texts: a layout uses a handful of fonts, and prints its captions and many of its
+// values over and over on every page.
 class PaintFonts {
 public:
     explicit PaintFonts(QPaintDevice *device) : m_device(device) {}
+
+    // A font at one size, with its metrics on the device.
+    struct Sized {
+        QFont font;
+        QFontMetricsF metrics;
+        LineMetrics lines;
+    };
 
     struct Entry {
         QFont font;
         QFontMetricsF metrics;
         LineMetrics lines;
         QHash<QString, double> widths; // the widest line of a text
+        QHash<double, Sized> smaller;  // by point size
+        QHash<WrapKey, WrappedText> wrapped;
     };
 
     Entry &entry(const ReportFont &font)
@@ -101,9 +133,41 @@ public:
             QFont qfont = toQFont(font);
             QFontMetricsF metrics(qfont, m_device);
             const LineMetrics lines = lineMetrics(qfont, m_device);
-            found = m_entries.emplace(key, Entry{std::move(qfont), std::move(metrics), lines, {}});
+            found = m_entries.emplace(key, Entry{std::move(qfont), std::move(metrics), lines, {}, {}, {}});
         }
         return *found;
+    }
+
+    // The entry's font as set smaller (or at its own size), with its metrics.
+    const Sized &sized(Entry &entry, const QFont &font)
+    {
+        const double size = font.pointSizeF();
+        auto found = entry.smaller.constFind(size);
+        if (found == entry.smaller.constEnd())
+            found = entry.smaller.insert(size, Sized{font, QFontMetricsF(font, m_device), lineMetrics(font, m_device)});
+        return *found;
+    }
+
+    // A text of an object that wraps, set smaller until its widest word and, in a box that
+    // does not grow, its lines fit, and broken into lines; what is measured is drawn. A text
+    // whose overflow the layout cuts off keeps its size.
+    const WrappedText &wrapped(Entry &entry, const ReportObject &o, const QString &text, const QRectF &box)
+    {
+        const bool fixed = !o.canGrow && !o.stretchToBand;
+        const WrapKey key{text, box.width(), fixed, fixed ? box.height() : 0, fixed && o.cutOverflow};
+        if (const auto known = entry.wrapped.constFind(key); known != entry.wrapped.constEnd())
+            return *known;
+        const TextFit fit = key.cut ? TextFit{} : fitWrapped(entry.font, text, box.width(), key.height, m_device);
+        WrappedText out;
+        out.font = scaledFont(entry.font, fit.scale);
+        out.lines = wrappedLines(out.font, text, box.width(), fit.breakWords, m_device);
+        if (fixed) {
+            const Sized &set = sized(entry, out.font);
+            out.lines = linesThatFit(std::move(out.lines), set.metrics, set.lines, box, o.cutOverflow);
+        }
+        if (entry.wrapped.size() >= 20000)
+            entry.wrapped.clear();
+        return *entry.wrapped.insert(key, std::move(out));
     }
 
     static double naturalWidth(Entry &entry, const QString &text)
@@ -339,23 +403,20 @@ void paintPageWith(QPainter &painter, const PreparedReport &report, int pageInde
                                    FittedTextAir * dotsPerMm)
                             .split(QLatin1Char('\n'));
                 if (font.pointSizeF() < fontEntry.font.pointSizeF())
-                    box.translate(0, baselineShift(fontEntry.lines, lineMetrics(font, device), o.alignment));
+                    box.translate(0, baselineShift(fontEntry.lines, fonts.sized(fontEntry, font).lines, o.alignment));
             } else {
-                // Set smaller until its widest word fits, and in a box that does not grow
-                // until its lines fit; broken into lines here, so that what is measured is drawn.
-                // A text whose overflow the layout cuts off keeps its size.
-                const bool fixed = !o.canGrow && !o.stretchToBand;
-                const TextFit fit = fixed && o.cutOverflow ? TextFit{} : fitWrapped(font, text, box.width(), fixed ? box.height() : 0, device);
-                font = scaledFont(font, fit.scale);
-                lines = wrappedLines(font, text, box.width(), fit.breakWords, device);
-                if (fixed)
-                    lines = linesThatFit(std::move(lines), QFontMetricsF(font, device), lineMetrics(font, device), box, o.cutOverflow);
+                const WrappedText &wrapped = fonts.wrapped(fontEntry, o, text, box);
+                font = wrapped.font;
+                lines = wrapped.lines;
             }
             fonts.select(painter, font);
             painter.setPen(o.color);
-            const bool ownSize = font == fontEntry.font;
-            drawLines(painter, box, o.alignment, lines, ownSize ? fontEntry.metrics : QFontMetricsF(font, device),
-                      ownSize ? fontEntry.lines : lineMetrics(font, device));
+            if (font == fontEntry.font) {
+                drawLines(painter, box, o.alignment, lines, fontEntry.metrics, fontEntry.lines);
+            } else {
+                const PaintFonts::Sized &set = fonts.sized(fontEntry, font);
+                drawLines(painter, box, o.alignment, lines, set.metrics, set.lines);
+            }
             break;
         }
         }

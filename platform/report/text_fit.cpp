@@ -133,7 +133,7 @@ QStringList wrappedParagraph(const QFontMetricsF &metrics, const QString &paragr
 double widestListItem(const QFontMetricsF &metrics, const QString &text)
 {
     static const QRegularExpression separator(QStringLiteral("\\s/\\s+"));
-    if (!text.contains(separator))
+    if (!text.contains(QLatin1Char('/')) || !text.contains(separator))
         return 0;
     double widest = 0;
     for (const QString &paragraph : text.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")))) {
@@ -240,6 +240,11 @@ QStringList wrappedLines(const QFont &font, const QString &text, double width, b
 {
     static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\n|\\r|\\x{2028}"));
     const QFontMetricsF metrics(font, device);
+    const bool oneParagraph = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar(0x2028);
+    });
+    if (oneParagraph)
+        return wrappedParagraph(metrics, text, width, breakWords);
     QStringList lines;
     for (const QString &paragraph : text.split(lineBreak))
         lines << wrappedParagraph(metrics, paragraph, width, breakWords);

@@ -4,6 +4,7 @@
 #include "data/schema.h"
 #include "data/table_rows.h"
 #include "tests/test_databases.h"
+#include "tests/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +13,10 @@
 #include <gtest/gtest.h>
 
 using namespace repquib;
+using repquib::testing::contentOf;
 using repquib::testing::scalar;
 using repquib::testing::TestDatabases;
+using repquib::testing::writeFile;
 
 namespace {
 
@@ -164,6 +167,64 @@ TEST_F(DatabaseSwapTest, TheStartSweepsWhatOlderRunsLeftBesideTheLiveFiles)
     EXPECT_TRUE(recovery.undone.isEmpty());
     expectOnlyTheLiveFiles();
     EXPECT_EQ(rows(), (std::vector<int>{0, 0, 0}));
+}
+
+// A new file is its owner's alone while it waits beside the live one to be checked (a set copied
+// over from a stick or a synchronised folder may be readable by anyone), and it goes in with the
+// permissions of the file it replaces.
+TEST_F(DatabaseSwapTest, ANewFileGoesInWithThePermissionsOfTheFileItReplaces)
+{
+    std::vector<DatabaseFilesReplacement::Entry> entries;
+    for (Database db : kSwapOrder) {
+        ASSERT_TRUE(QFile::setPermissions(newFile(db), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                           | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        ASSERT_TRUE(QFile::setPermissions(dbs.path(db), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                            | QFileDevice::ReadGroup | QFileDevice::WriteGroup));
+        entries.push_back({newFile(db), dbs.path(db), knownTableOf(db)});
+    }
+    DatabaseFilesReplacement replacement(std::move(entries));
+    ASSERT_TRUE(replacement.stage());
+    const QFileDevice::Permissions mine = QFileDevice::ReadUser | QFileDevice::WriteUser;
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    for (Database db : kSwapOrder)
+        EXPECT_EQ(QFileInfo(stagedNameOf(dbs.path(db))).permissions() & ~mine, ownerOnly);
+
+    closeAll();
+    ASSERT_TRUE(replacement.commit().ok);
+    for (Database db : kSwapOrder)
+        EXPECT_EQ(QFileInfo(dbs.path(db)).permissions() & ~mine,
+                  ownerOnly | QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+    expectOnlyTheLiveFiles();
+}
+
+// A new file made beside the live one (a rewrite's) that fails its checks is named as it is: the
+// live file, which the reasons would otherwise name, was neither written nor found wanting.
+TEST_F(DatabaseSwapTest, ANewFileThatFailsItsChecksIsNamedNeverTheLiveFile)
+{
+    const QString live = dbs.path(Database::Main);
+    const QString staged = stagedNameOf(live);
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"not a database", QByteArray(16384, 'x')},
+        {"cut short", contentOf(live).left(3 * 8192 + 100)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const StagedFileMaker make = [&c](const QString &target) {
+            writeFile(target, c.bytes);
+            return CopyResult::success();
+        };
+        DatabaseFilesReplacement replacement(
+            {DatabaseFilesReplacement::Entry(live, knownTableOf(Database::Main), make)});
+
+        EXPECT_FALSE(replacement.stage());
+        const QString why = replacement.staged().front().error;
+        EXPECT_TRUE(why.contains(staged)) << why.toStdString();
+        EXPECT_FALSE(QString(why).remove(staged).contains(live)) << why.toStdString();
+        expectOnlyTheLiveFiles();
+    }
 }
 
 } // namespace

@@ -48,14 +48,14 @@ protected:
             .toString();
     }
 
-    // The list's current row: SEQ and the titles.
+    // The list's current row: SEQ and the titles, up to the first the grid leaves empty (stored ".").
     QStringList listedGrid()
     {
         const QModelIndex current = window.DBGrid1->currentIndex();
         QStringList cells;
         for (int column = 0; current.isValid() && column < 16; ++column) {
             const QString cell = window.DBGrid1->model()->index(current.row(), column).data().toString();
-            if (column > 0 && cell == QStringLiteral("."))
+            if (column > 0 && cell.isEmpty())
                 break;
             cells << cell;
         }

@@ -140,7 +140,8 @@ TEST_F(IndependentPackageTest, APackageThatLeavesWhatItMayEmptyIsReceivedRowForR
     const QStringList ownColumns{QStringLiteral("PEDIDO"),        QStringLiteral("PEDIDOREP"),
                                  QStringLiteral("PEDIDOVENDEDOR"), QStringLiteral("CODIGOCLIENTE"),
                                  QStringLiteral("SALDOPEDIDO")};
-    const QHash<QString, QString> headerEmpty{{QStringLiteral("PEDSEQREP"), QStringLiteral("∅")}};
+    const QHash<QString, QString> headerEmpty{{QStringLiteral("PEDSEQREP"), QStringLiteral("∅")},
+                                              {QStringLiteral("TABIND"), QStringLiteral("∅")}};
     QHash<int, int> localOf;
     for (const QJsonValue &value : package.value(QStringLiteral("Capa")).toArray()) {
         const QJsonObject header = value.toObject();

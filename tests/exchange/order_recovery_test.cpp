@@ -2,6 +2,7 @@
 #include "data/dmtab.h"
 #include "data/db_error.h"
 #include "data/statement.h"
+#include "exchange/client_moves.h"
 #include "orders/order_recovery.h"
 #include "orders/order_recovery_window_041.h"
 #include "orders/order_xml_copy.h"
@@ -104,6 +105,41 @@ TEST_F(OrderRecoveryTest, AnOrderNoLongerStoredIsInsertedAnew)
         Statement(target().DalmorQuib, QStringLiteral("delete from %1 where PEDIDO = 1234").arg(QLatin1String(table))).exec();
     OrderRecovery(target()).recover(paths.at(0));
     EXPECT_EQ(orderRows(1234), before);
+}
+
+// A copy written before the order's client moved to another code (an update gave its code to
+// another person, then found its person under a third code) puts the order back on the code it
+// has moved to, not on the old one, now another person's; an order that never moved comes back
+// on the code its copy names.
+TEST_F(OrderRecoveryTest, ACopyWrittenBeforeItsClientMovedFollowsTheMoves)
+{
+    FbConnection &main = target().DalmorQuib;
+    insert(target(), QStringLiteral("CLIENTE"), {{"CODIGO", 5}, {"NOME", "LOJA CINCO"}});
+    Statement(main, QStringLiteral("update CAPPED set CODIGOCLIENTE = 5 where PEDIDO = 1234")).exec();
+    QTemporaryDir before, between;
+    const QString beforeMoves = OrderXmlCopy(target(), before.path()).write(1234, QString(), QLatin1Char(',')).at(0);
+    const auto move = [&main](const ClientMove &clientMove) {
+        FbTransaction transaction(main);
+        applyClientMoves(main, {clientMove});
+        transaction.commit();
+    };
+    move({5, QStringLiteral("LOJA CINCO"), {1234}, ClientMove::Kind::ToFreeCode, 40});
+    Statement(main, QStringLiteral("update CLIENTE set NOME = 'OUTRA PESSOA' where CODIGO = 5")).exec(); // as the update stores it
+    Statement(main, QStringLiteral("update CAPPED set CODIGOCLIENTE = 5 where PEDIDO = 1235")).exec();
+    const QString betweenMoves = OrderXmlCopy(target(), between.path()).write(1234, QString(), QLatin1Char(',')).at(0);
+    const QString neverMoved = OrderXmlCopy(target(), between.path()).write(1235, QString(), QLatin1Char(',')).at(0);
+    insert(target(), QStringLiteral("CLIENTE"), {{"CODIGO", 20}, {"NOME", "LOJA CINCO"}});
+    move({40, QStringLiteral("LOJA CINCO"), {1234}, ClientMove::Kind::ToSamePerson, 20});
+
+    const auto clientOf = [&main](int pedido) {
+        return Statement(main, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = ?")).scalar({pedido}).toInt();
+    };
+    for (const QString &copy : {beforeMoves, betweenMoves}) {
+        OrderRecovery(target()).recover(copy);
+        EXPECT_EQ(clientOf(1234), 20) << copy.toStdString();
+    }
+    OrderRecovery(target()).recover(neverMoved);
+    EXPECT_EQ(clientOf(1235), 5);
 }
 
 TEST_F(OrderRecoveryTest, ADamagedOrMissingFileOrAnotherOrdersRowLeavesTheOrderUntouched)

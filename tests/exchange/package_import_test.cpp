@@ -502,9 +502,9 @@ TEST_F(PackageImportTest, EmptyValuesTheFormatAllowsAreStoredAsAnOrderMadeHereHa
     EXPECT_EQ(stored.value(QStringLiteral("FRETE")).toString(), QString());
     EXPECT_TRUE(stored.value(QStringLiteral("OBSERVACAO")).toByteArray().isEmpty());
     EXPECT_FALSE(stored.value(QStringLiteral("OBSERVACAO")).isNull());
-    for (const char *column : {"COMPRADOR", "OBSERVACAONOTA", "PEDSEQREP", "DATAPROGRAMACAO"})
+    for (const char *column : {"COMPRADOR", "OBSERVACAONOTA", "PEDSEQREP", "DATAPROGRAMACAO", "TABIND"})
         EXPECT_TRUE(stored.value(QLatin1String(column)).isNull()) << column;
-    for (const char *column : {"BORDERO", "CANCELADO", "COTA", "CODIGOTRANSPORTADORA", "VALORENTREGUE", "TABIND"}) {
+    for (const char *column : {"BORDERO", "CANCELADO", "COTA", "CODIGOTRANSPORTADORA", "VALORENTREGUE"}) {
         EXPECT_FALSE(stored.value(QLatin1String(column)).isNull()) << column;
         EXPECT_EQ(stored.value(QLatin1String(column)).toDouble(), 0.0) << column;
     }
@@ -577,8 +577,8 @@ TEST_F(PackageImportTest, EveryColumnLeftOutOrEmptyInTheRecordsImportsWithItsEmp
     // Columns the import fills itself, whatever the packet holds.
     QStringList ownValues{QStringLiteral("CAPPED.PEDIDO"),           QStringLiteral("CAPPED.PEDIDOREP"),
                           QStringLiteral("CAPPED.PEDIDOVENDEDOR"),   QStringLiteral("CAPPED.CODIGOCLIENTE"),
-                          QStringLiteral("CAPPED.CODIGOFORNECEDOR"), QStringLiteral("IMPPED.PEDIDO"),
-                          QStringLiteral("IMPPED.FORNECEDOR"),
+                          QStringLiteral("CAPPED.CODIGOFORNECEDOR"), QStringLiteral("CAPPED.TABIND"),
+                          QStringLiteral("IMPPED.PEDIDO"),           QStringLiteral("IMPPED.FORNECEDOR"),
                           QStringLiteral("PERMUL.PEDIDO")};
     for (const QString &column : kPostingColumns)
         ownValues << QStringLiteral("CAPPED.") + column;

@@ -41,7 +41,7 @@ namespace repquib::testing {
 namespace {
 
 constexpr int kManufacturer = GeneratedOrders::kManufacturer;
-constexpr int kOrdersPerSetting = 50;
+constexpr int kOrdersPerSetting = 34;
 constexpr unsigned kSeed = 20261215;
 constexpr int kPdfReaders = 4;
 
@@ -60,9 +60,9 @@ constexpr LayoutChoice kLayouts[] = {
 // The manufacturer's switches of one batch of orders.
 struct Setting {
     bool fourDecimalLines; // position 11 "1"
-    bool cascadeOnItems;   // position 15 "S", "incida sobre os itens"
+    char position15;       // "S", "incida sobre os itens"; "1", valued at the typed prices
 };
-constexpr Setting kSettings[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+constexpr Setting kSettings[] = {{false, '0'}, {true, '0'}, {false, 'S'}, {true, 'S'}, {false, '1'}, {true, '1'}};
 
 // A number typed with a decimal comma, from ten-thousandths.
 QString typed(qint64 tenThousandths)
@@ -168,7 +168,7 @@ private:
     {
         ManufacturerFlags flags = readManufacturerFlags(*m_dm, kManufacturer);
         flags.set(11, setting.fourDecimalLines ? QLatin1Char('1') : QLatin1Char('0'));
-        flags.set(15, setting.cascadeOnItems ? QLatin1Char('S') : QLatin1Char('0'));
+        flags.set(15, QLatin1Char(setting.position15));
         flags.set(19, QLatin1Char('1')); // the delivery date typed programs the order
         writeManufacturerFlags(*m_dm, kManufacturer, flags);
         m_flags = flags.text();
@@ -202,6 +202,10 @@ private:
         OrderHeaderStore(*m_dm).insert(header);
         const int pedido = header.pedido;
         seen.pedido = pedido;
+        TypedOrder &typedOrder = seen.typed;
+        typedOrder.fourDecimalLines = setting.fourDecimalLines;
+        typedOrder.position15 = QLatin1Char(setting.position15);
+        const bool cascadeOnItems = setting.position15 == 'S';
 
         // Items of distinct products, their cascades typed before each is saved.
         std::vector<std::size_t> pool(m_products.size());
@@ -214,6 +218,17 @@ private:
         for (int i = 0; i < itemCount; ++i) {
             const Product &product = m_products[pool[static_cast<std::size_t>(i)]];
             const bool clean = chance(40);
+            TypedItem item;
+            item.price = uniform(1, 99999999);
+            if (!clean && chance(50))
+                item.discount = uniform(1, 300) * 1000;
+            if (!clean && chance(50))
+                item.ipi = 75000;
+            if (!clean && chance(40))
+                item.st = 38750;
+            // A discount in value per piece below the price.
+            if (!clean && chance(30) && item.price > 20000)
+                item.valueDiscount = uniform(1, static_cast<int>(std::min<qint64>(1000, item.price / 200))) * 100;
             ItemEntry entry;
             entry.pedido = pedido;
             entry.manufacturer = kManufacturer;
@@ -224,12 +239,13 @@ private:
             entry.codDaFabrica = product.code;
             entry.descricao = product.description;
             entry.unidade = QStringLiteral("M");
-            entry.valDig = typed(uniform(1, 99999999));
-            entry.desconto = clean || chance(50) ? QStringLiteral("0") : typed(uniform(1, 300) * 1000);
-            entry.percIpi = clean || chance(50) ? QStringLiteral("0") : QStringLiteral("7,5");
-            entry.subTri = clean || chance(60) ? QStringLiteral("0") : QStringLiteral("3,875");
-            entry.valDes = clean || chance(80) ? QStringLiteral("0") : QStringLiteral("0,35");
-            entry.discountOnItems = setting.cascadeOnItems;
+            entry.valDig = typed(item.price);
+            entry.desconto = typed(item.discount);
+            entry.percIpi = typed(item.ipi);
+            entry.subTri = typed(item.st);
+            entry.valDes = typed(item.valueDiscount);
+            entry.discountOnItems = cascadeOnItems;
+            entry.typedPriceWithTaxes = setting.position15 == '1';
             if (product.sized) {
                 // Sizes 33 to 40 of grid "A": whole pieces, the first size in halves.
                 entry.tipo = QStringLiteral("A");
@@ -237,29 +253,40 @@ private:
                 for (int size = 1; size < 8; ++size)
                     entry.sizes[static_cast<std::size_t>(size)] = chance(50) ? uniform(1, 300) : 0;
                 for (const double pieces : entry.sizes)
-                    entry.quantity += pieces;
+                    item.quantity += std::llround(pieces * 10000);
             } else {
-                entry.quantity = uniform(1, 199999) / 2.0;
+                // Pieces in halves, and lengths and weights of three and four decimals.
+                const int kind = uniform(0, 2);
+                item.quantity = kind == 0 ? uniform(1, 199999) * qint64(5000)
+                                : kind == 1 ? uniform(1, 99999999) * qint64(10)
+                                            : uniform(1, 999999999);
             }
+            entry.quantity = static_cast<double>(item.quantity) / 10000;
             if (!clean && chance(30)) {
-                for (int step = uniform(1, 3); step > 0; --step)
-                    cascades.addItemPercent(product.code, QString(), uniform(1, 40) * 0.25);
+                for (int step = uniform(1, 3); step > 0; --step) {
+                    item.cascade.push_back(uniform(1, 40) * 2500);
+                    cascades.addItemPercent(product.code, QString(), static_cast<double>(item.cascade.back()) / 10000);
+                }
             }
             const ItemSaveResult saved = save.save(entry);
             EXPECT_TRUE(saved.saved) << saved.message.toStdString();
+            typedOrder.items.push_back(item);
             seen.typedAtNet.push_back(clean);
         }
-        bool orderCascade = false;
         if (chance(40)) {
-            orderCascade = true;
-            for (int step = uniform(1, 3); step > 0; --step)
-                cascades.addOrderPercent(uniform(1, 40) * 0.25);
+            for (int step = uniform(1, 3); step > 0; --step) {
+                typedOrder.orderCascade.push_back(uniform(1, 40) * 2500);
+                cascades.addOrderPercent(static_cast<double>(typedOrder.orderCascade.back()) / 10000);
+            }
         }
+        const bool orderCascade = !typedOrder.orderCascade.empty();
         // The discount in value on the whole order, stored as its field stores it when left.
-        const double valueDiscount = chance(20) ? uniform(1, 10000) / 100.0 : 0.0;
+        typedOrder.valueDiscount = chance(20) ? uniform(1, 10000) * qint64(100) : 0;
+        const double valueDiscount = static_cast<double>(typedOrder.valueDiscount) / 10000;
         Statement(m_dm->DalmorQuib, QStringLiteral("update CAPPED set VALDESDIG = ? where PEDIDO = ?")).exec({valueDiscount, pedido});
-        seen.linesMakeTotal = !orderCascade && valueDiscount == 0.0;
-        if (orderCascade && setting.cascadeOnItems)
+        // The lines of an order valued at its typed prices carry no taxes.
+        seen.linesMakeTotal = !orderCascade && valueDiscount == 0.0 && setting.position15 != '1';
+        if (orderCascade && cascadeOnItems)
             seen.typedAtNet.assign(seen.typedAtNet.size(), false); // the cascade lowers every price
 
         // "Calculo do pedido".
@@ -283,15 +310,23 @@ private:
             followUps[followUp.pedido] = plainTextTotal(plainText(followUp.pedido));
         }
 
-        seen.storedValue =
-            firstValue(m_dm->DalmorQuib, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = ?"), {pedido}).toDouble();
-        seen.storedQuantity =
-            firstValue(m_dm->DalmorQuib, QStringLiteral("select QTDTOTAL from CAPPED where PEDIDO = ?"), {pedido}).toDouble();
+        Statement stored(m_dm->DalmorQuib, QStringLiteral("select VALORPEDIDO, TOTDES, TOTIPI, TOTSUBTRI, QTDTOTAL from CAPPED "
+                                                          "where PEDIDO = ?"));
+        stored.exec({pedido});
+        if (stored.next()) {
+            seen.storedValue = stored.number(0);
+            seen.storedDiscount = stored.number(1);
+            seen.storedIpi = stored.number(2);
+            seen.storedSt = stored.number(3);
+            seen.storedQuantity = stored.number(4);
+        }
+        stored.close();
 
         // The order window, opening the order.
         const LoadedOrder loaded = CarregaPedido(*m_dm, pedido);
         seen.headerTotal = loaded.fields.ValTotPed;
         seen.finalTotal = loaded.LTotPed;
+        seen.finalDiscount = loaded.LTodDes;
 
         seen.plainText = plainText(pedido);
         print(seen, layout);

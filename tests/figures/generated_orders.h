@@ -3,6 +3,7 @@
 #include "tests/printout/printed_order.h"
 #include "tests/realistic/realistic_installation.h"
 
+#include <QChar>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -17,16 +18,42 @@ class TDMTab;
 
 namespace repquib::testing {
 
+// One item as it was typed: amounts and percentages in ten-thousandths (7,5 % is 75000).
+struct TypedItem {
+    qint64 price = 0;         // "Valor"
+    qint64 quantity = 0;      // the pieces, its sizes' sum for a product with sizes
+    qint64 discount = 0;      // "Desconto", a percentage
+    qint64 ipi = 0;           // a percentage
+    qint64 st = 0;            // a percentage
+    qint64 valueDiscount = 0; // "Desc.valor", per piece
+    std::vector<qint64> cascade; // the item's cascade, percentages in order
+};
+
+// An order as it was typed, and its manufacturer's switches while it was made.
+struct TypedOrder {
+    bool fourDecimalLines = false; // position 11 "1": line totals of four decimals
+    QChar position15;              // "S": the order's cascade on the items; "1": valued at the
+                                   // typed prices with their taxes; "0": neither
+    std::vector<TypedItem> items;
+    std::vector<qint64> orderCascade; // percentages in order
+    qint64 valueDiscount = 0;         // "Desc.em valor" on the whole order
+};
+
 // What one generated order showed, printed and kept while its manufacturer's switches stood.
 struct ObservedOrder {
     int pedido = 0;
     int layout = 0;              // the order layout it printed on
     bool priced = true;          // its layout prints unit prices and line totals
     bool linesMakeTotal = false; // no cascade nor discount on the whole order
+    TypedOrder typed;            // what was typed to make it
     double storedValue = 0;      // CAPPED.VALORPEDIDO
+    double storedDiscount = 0;   // CAPPED.TOTDES
+    double storedIpi = 0;        // CAPPED.TOTIPI
+    double storedSt = 0;         // CAPPED.TOTSUBTRI
     double storedQuantity = 0;   // CAPPED.QTDTOTAL
     QString headerTotal;         // the order window's header field, opening the order
     QString finalTotal;          // the order window's final screen
+    QString finalDiscount;
     QStringList plainText;       // the plain-text printout's lines
     std::vector<bool> typedAtNet; // per item: typed at the price it is sold at, nothing off or on top
     PrintedOrder printed;        // read from the PDF of its layout
@@ -35,14 +62,15 @@ struct ObservedOrder {
 };
 
 // Orders as users make them, generated with a fixed seed in fresh databases of the realistic
-// installation, in four batches, one for each setting of the manufacturer's switches (line
-// totals of two or four decimals, the order's cascade on the order or on the items): items of
-// four-place prices up to 9.999,9999 and pieces in halves up to 99.999,5 (a size grid's first
-// size too), discounts, item cascades, IPI and ST, an order cascade and a discount in value on
-// some, calculated as the order window calculates them, some programmed by their delivery date
-// and some followed by a programmed follow-up. Each order is opened as the order window opens
-// it, printed as plain text and on one of the 22 layouts in turn (its PDF read), and its XML
-// copy read, while its batch's switches stand.
+// installation, in six batches, one for each setting of the manufacturer's switches (line
+// totals of two or four decimals; position 15 "0", "S" for the order's cascade on the items or
+// "1" for the order valued at its typed prices): items of four-place prices up to 9.999,9999
+// and pieces up to 99.999 with halves, thousandths or ten-thousandths (a size grid's first size
+// in halves), discounts, discounts in value per piece, item cascades, IPI and ST, an order
+// cascade and a discount in value on some, calculated as the order window calculates them,
+// some programmed by their delivery date and some followed by a programmed follow-up. Each
+// order is opened as the order window opens it, printed as plain text and on one of the 22
+// layouts in turn (its PDF read), and its XML copy read, while its batch's switches stand.
 class GeneratedOrders {
 public:
     GeneratedOrders();

@@ -1,5 +1,6 @@
-// Each generated order (tests/figures/generated_orders.h) carries one figure wherever it is kept,
-// shown, printed or sent, and every line printed is its quantity times its price as printed.
+// Each generated order (tests/figures/generated_orders.h) carries the figures worked out by hand
+// from what was typed wherever it is kept, shown, printed or sent, and every line printed is its
+// quantity times its price as printed.
 #include "data/dmtab.h"
 #include "dispatch/dispatch_search.h"
 #include "dispatch/summary_sheet.h"
@@ -14,6 +15,7 @@
 #include "reports/purchase_sale_098.h"
 #include "reports/report_request.h"
 #include "reports/workbook_export.h"
+#include "tests/figures/figures_by_hand.h"
 #include "tests/figures/generated_orders.h"
 #include "tests/printout/pdf_word_boxes.h"
 #include "tests/realistic/realistic_installation.h"
@@ -138,10 +140,23 @@ bool starred(const QString &text)
     return text.startsWith(QLatin1Char('*'));
 }
 
-// Every order: the stored value, the order window's header and final screen, its layout's total
-// read from the PDF, the plain text's TOTAL and its XML copy give one figure; every line the PDF
-// prints is its quantity times its unit price as printed, and the plain text prints the same line
-// totals; an order without a cascade or a discount on the whole adds its lines up to its total.
+// A price as printed with the decimals given, in ten-thousandths (halves away from zero).
+qint64 roundedTo(qint64 value, int decimals)
+{
+    qint64 step = 1;
+    for (int i = decimals; i < 4; ++i)
+        step *= 10;
+    const qint64 whole = ((value < 0 ? -value : value) * 2 + step) / (2 * step) * step;
+    return value < 0 ? -whole : whole;
+}
+
+// Every order: its figures worked out by hand from what was typed (tests/figures/figures_by_hand.h)
+// are the ones stored, the ones the order window shows opening it (its header and final screen),
+// the ones its layout prints (read from the PDF: every line's quantity, unit price and total, and
+// the totals of its summary) and the plain text's, and its XML copy carries its value; every line
+// the PDF prints is its quantity times its unit price as printed, and the plain text prints the
+// same line totals; an order without a cascade or a discount on the whole adds its lines up to
+// its total.
 void checkEachOrder(const std::vector<ObservedOrder> &orders)
 {
     ASSERT_GE(orders.size(), 200u);
@@ -149,27 +164,48 @@ void checkEachOrder(const std::vector<ObservedOrder> &orders)
     for (const ObservedOrder &o : orders) {
         SCOPED_TRACE(QStringLiteral("order %1, layout %2").arg(o.pedido).arg(o.layout).toStdString());
         ++layoutsSeen[o.layout];
+        const FiguresByHand hand = figuresByHand(o.typed);
         const qint64 stored = storedUnits(o.storedValue);
-        EXPECT_EQ(stored % 100, 0) << "kept to the cent: " << shown(stored).toStdString();
-        EXPECT_EQ(units(o.headerTotal), stored) << o.headerTotal.toStdString();
-        EXPECT_EQ(units(o.finalTotal), stored) << o.finalTotal.toStdString();
-        EXPECT_EQ(units(o.printed.total.text), stored) << o.printed.total.text.toStdString();
-        EXPECT_EQ(units(plainTextTotal(o.plainText)), stored) << plainTextTotal(o.plainText).toStdString();
+        EXPECT_EQ(stored, hand.total) << "stored " << shown(stored).toStdString() << ", by hand " << shown(hand.total).toStdString();
+        EXPECT_EQ(storedUnits(o.storedDiscount), hand.discount) << shown(hand.discount).toStdString();
+        EXPECT_EQ(storedUnits(o.storedIpi), hand.ipi) << shown(hand.ipi).toStdString();
+        EXPECT_EQ(storedUnits(o.storedSt), hand.st) << shown(hand.st).toStdString();
+        EXPECT_EQ(storedUnits(o.storedQuantity), hand.quantity) << shown(hand.quantity).toStdString();
+        EXPECT_EQ(units(o.headerTotal), hand.total) << o.headerTotal.toStdString();
+        EXPECT_EQ(units(o.finalTotal), hand.total) << o.finalTotal.toStdString();
+        EXPECT_EQ(units(o.finalDiscount), hand.discount) << o.finalDiscount.toStdString();
+        EXPECT_EQ(units(o.printed.total.text), hand.total) << o.printed.total.text.toStdString();
+        EXPECT_EQ(units(plainTextTotal(o.plainText)), hand.total) << plainTextTotal(o.plainText).toStdString();
         EXPECT_EQ(o.xmlCopyName, QStringLiteral("P%1_%2.xml").arg(o.pedido).arg(QString::number(o.storedValue, 'f', 2).replace(
                                      QLatin1Char('.'), QLatin1Char(','))));
         EXPECT_EQ(storedUnits(o.xmlCopyValue.toDouble()), stored);
+        // The summary's other totals, where the layout prints them.
+        const std::pair<const PrintedFigure *, qint64> summary[] = {
+            {&o.printed.gross, hand.gross}, {&o.printed.discount, hand.discount}, {&o.printed.net, hand.net},
+            {&o.printed.ipi, hand.ipi},     {&o.printed.st, hand.st}};
+        for (const auto &[figure, expected] : summary) {
+            if (!figure->text.isEmpty()) {
+                EXPECT_EQ(units(figure->text), expected) << figure->text.toStdString() << " for " << shown(expected).toStdString();
+            }
+        }
 
-        // The PDF's lines, multiplied out as a reader does.
-        ASSERT_EQ(o.printed.items.size(), o.typedAtNet.size());
+        // The PDF's lines: as worked out by hand, and multiplied out as a reader does.
+        ASSERT_EQ(o.printed.items.size(), hand.lines.size());
+        ASSERT_EQ(o.typedAtNet.size(), hand.lines.size());
         qint64 printedSum = 0;
-        for (const PrintedItemLine &line : o.printed.items) {
+        for (std::size_t i = 0; i < hand.lines.size(); ++i) {
+            const PrintedItemLine &line = o.printed.items[i];
             const std::optional<qint64> quantity = units(line.quantity.text);
             ASSERT_TRUE(quantity) << line.quantity.text.toStdString();
+            EXPECT_EQ(*quantity, hand.lines[i].quantity) << "printed " << line.quantity.text.toStdString();
             if (!o.priced)
                 continue;
             const std::optional<qint64> price = units(line.unitPrice.text);
             const std::optional<qint64> total = units(line.lineTotal.text);
             ASSERT_TRUE(price && total) << line.unitPrice.text.toStdString() << " " << line.lineTotal.text.toStdString();
+            EXPECT_EQ(*price, roundedTo(hand.lines[i].unitPrice, decimalsOf(line.unitPrice.text)))
+                << line.unitPrice.text.toStdString() << " for " << shown(hand.lines[i].unitPrice).toStdString();
+            EXPECT_EQ(*total, hand.lines[i].total) << line.lineTotal.text.toStdString();
             EXPECT_EQ(timesAsPrinted(*quantity, *price, decimalsOf(line.lineTotal.text)), *total)
                 << line.quantity.text.toStdString() << " x " << line.unitPrice.text.toStdString() << " = "
                 << line.lineTotal.text.toStdString();
@@ -179,10 +215,10 @@ void checkEachOrder(const std::vector<ObservedOrder> &orders)
             EXPECT_EQ(toCents(printedSum), stored) << "the lines add up to " << shown(printedSum).toStdString();
         }
 
-        // The plain text's lines: the PDF's line totals and, for a line typed at the price it is
-        // sold at, its quantity times its price; never a line total as stars.
+        // The plain text's lines: the lines worked out by hand and, for a line typed at the price
+        // it is sold at, its quantity times its price; never a line total as stars.
         const std::vector<QStringList> plain = plainItems(o.plainText);
-        ASSERT_EQ(plain.size(), o.typedAtNet.size());
+        ASSERT_EQ(plain.size(), hand.lines.size());
         qint64 plainSum = 0;
         for (std::size_t i = 0; i < plain.size(); ++i) {
             const QString line = plain[i].join(QLatin1Char(' '));
@@ -190,8 +226,9 @@ void checkEachOrder(const std::vector<ObservedOrder> &orders)
             const QString &total = plain[i][3];
             ASSERT_FALSE(starred(total)) << line.toStdString();
             plainSum += units(total).value_or(0);
-            if (o.priced) {
-                EXPECT_EQ(total, o.printed.items[i].lineTotal.text) << line.toStdString();
+            EXPECT_EQ(units(total), hand.lines[i].total) << line.toStdString();
+            if (!starred(plain[i][0])) {
+                EXPECT_EQ(units(plain[i][0]), hand.lines[i].quantity) << line.toStdString();
             }
             if (o.typedAtNet[i] && !starred(plain[i][0]) && !starred(plain[i][1])) {
                 EXPECT_EQ(timesAsPrinted(*units(plain[i][0]), *units(plain[i][1]), decimalsOf(total)), *units(total))
@@ -211,8 +248,8 @@ void checkEachOrder(const std::vector<ObservedOrder> &orders)
 void checkListsSheetsAndPackage(GeneratedOrders &all)
 {
     TDMTab &dm = all.dm();
-    const ReportRequest ordered = period(QDate(2026, 1, 1), QDate(2026, 4, 30));
-    const ReportRequest programmed = period(QDate(2026, 7, 1), QDate(2026, 10, 31));
+    const ReportRequest ordered = period(QDate(2026, 1, 1), QDate(2026, 6, 30));
+    const ReportRequest programmed = period(QDate(2026, 7, 1), QDate(2026, 12, 31));
     std::map<int, qint64> expected;
     std::map<int, double> pieces;
     for (const ObservedOrder &o : all.orders()) {
@@ -264,7 +301,7 @@ void checkListsSheetsAndPackage(GeneratedOrders &all)
 
     // The summary sheet of the manufacturer's orders, read from its PDF.
     ListaPedidos lista(colunasEnvioPedidos());
-    PesquisaPedidos(dm, lista, pesquisaEnvioPedidos({QDate(2026, 1, 1), QDate(2026, 4, 30), 0, GeneratedOrders::kManufacturer, true}));
+    PesquisaPedidos(dm, lista, pesquisaEnvioPedidos({QDate(2026, 1, 1), QDate(2026, 6, 30), 0, GeneratedOrders::kManufacturer, true}));
     Bordero bordero;
     bordero.NOME = RealisticInstallation::manufacturerName(GeneratedOrders::kManufacturer);
     bordero.data = QDate(2026, 12, 12);
@@ -280,14 +317,16 @@ void checkListsSheetsAndPackage(GeneratedOrders &all)
     // A row: the order, its date, its client's name (wrapping below), its pieces and its value.
     static const QRegularExpression row(QStringLiteral("^(\\d+) \\d\\d/\\d\\d/\\d{4} .* (\\S+) (\\S+)$"),
                                         QRegularExpression::MultilineOption);
-    std::map<int, QString> sheetValues;
+    std::map<int, std::pair<QString, QString>> sheetValues;
     for (auto match = row.globalMatch(sheetText); match.hasNext();) {
         const QRegularExpressionMatch m = match.next();
-        sheetValues[m.captured(1).toInt()] = m.captured(3);
+        sheetValues[m.captured(1).toInt()] = {m.captured(2), m.captured(3)};
     }
     for (const auto &[pedido, stored] : expected) {
         ASSERT_EQ(sheetValues.count(pedido), 1u) << pedido;
-        EXPECT_EQ(units(sheetValues.at(pedido)), stored) << pedido << " " << sheetValues.at(pedido).toStdString();
+        const auto &[sheetPieces, sheetValue] = sheetValues.at(pedido);
+        EXPECT_EQ(units(sheetValue), stored) << pedido << " " << sheetValue.toStdString();
+        EXPECT_EQ(units(sheetPieces), storedUnits(pieces[pedido])) << pedido << " " << sheetPieces.toStdString();
     }
 
     // The package to the central office, read back as the central office reads it.

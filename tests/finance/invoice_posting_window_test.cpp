@@ -82,6 +82,7 @@ TEST_F(InvoicePostingWindow, ListsOpensPostsAndShowsTheNewBalance)
     open(window);
     ASSERT_NE(listed(window, kOrder), nullptr) << "the orders of the last 20 days";
     EXPECT_EQ(window.Executa->text(), QStringLiteral("Executa Pesquisa"));
+    EXPECT_EQ(window.Periodo->rotulo(2)->text(), QStringLiteral("Data final (data do pedido)"));
 
     window.CadGruCli->click();
     settle(window);

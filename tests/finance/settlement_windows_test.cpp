@@ -110,6 +110,7 @@ TEST_F(SettlementWindows, TheCycleListSearchesByPeriodFiltersAndNumberTypedLive)
     TRepForDet082 window(dm());
     open(window);
     EXPECT_EQ(window.TitleLabel->text(), QStringLiteral("Manutenção do ciclo do pedido - 082"));
+    EXPECT_EQ(window.Periodo->rotulo(2)->text(), QStringLiteral("Data final (data do pedido)"));
 
     const struct {
         const char *start;

@@ -108,7 +108,8 @@ QByteArray mutateBiffRecords(std::vector<BiffRecordBytes> records, Mutator &muta
     if (mutate.below(8) != 0)
         pointSheetsAtTheirRecords(records);
     QByteArray stream = joinBiffRecords(records);
-    if (lyingLength) {
+    // The record chosen to lie may have been dropped since, and the records fewer.
+    if (lyingLength && *lyingLength < records.size()) {
         const qsizetype at = recordOffsets(records)[*lyingLength];
         const quint16 size = read16(stream, at + 2);
         overwrite16(stream, at + 2,

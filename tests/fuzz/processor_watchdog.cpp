@@ -33,6 +33,13 @@ itimerspec after(double seconds)
 
 } // namespace
 
+double processProcessorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 ProcessorWatchdog::ProcessorWatchdog(double seconds) : m_seconds(seconds)
 {
     sigevent event{};

@@ -4,6 +4,9 @@
 
 namespace repquib::testing {
 
+// The processor time this process has taken so far, in seconds.
+double processProcessorSeconds();
+
 // Ends the test program, naming the seed and run of the input, when reading one input takes
 // more of this process's processor time than the bound: a parser that never ends fails the run
 // instead of stalling it. The process's processor time is what a busy machine does not stretch,

@@ -85,8 +85,8 @@ protected:
 TEST_F(SpreadsheetFuzz, ByteMutationsOfAWorkbookAreReadOrRefused)
 {
     std::vector<std::pair<QString, QByteArray>> goods{{QStringLiteral("ruim.xlsx"), goodXlsx()}};
-    if (writeXls(path(QStringLiteral("bom.xls")), kOrderSheet))
-        goods.emplace_back(QStringLiteral("ruim.xls"), contentOf(path(QStringLiteral("bom.xls"))));
+    writeXls(path(QStringLiteral("bom.xls")), kOrderSheet);
+    goods.emplace_back(QStringLiteral("ruim.xls"), contentOf(path(QStringLiteral("bom.xls"))));
     // The workbooks other programs saved: formulas with their results, dates, inline texts.
     for (const QString &saved : savedWorkbooks())
         goods.emplace_back(QStringLiteral("ruim.") + QFileInfo(saved).suffix(), contentOf(saved));

@@ -3,8 +3,9 @@
 // sheet parser on books whose XML parts were mutated and zipped again, the reader of .xls
 // records on workbook streams mutated record by record and on compound files mutated byte by
 // byte or made to lie (chains in a circle among them). Each input gives whole cells or a
-// refusal; anything else (a crash, a sanitizer's report, another exception, cells out of shape,
-// an input that does not end) is a finding.
+// refusal within a bound of processor time by the size of its sheet; anything else (a crash, a
+// sanitizer's report, another exception, cells out of shape, an input that takes longer or does
+// not end) is a finding.
 #include "platform/spreadsheet_parse_support.h"
 #include "platform/spreadsheet_wire.h"
 #include "platform/xls_cell_records.h"
@@ -21,33 +22,54 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace repquib::testing {
 namespace {
 
-SpreadsheetGrid xlsxGrid(const QByteArray &book)
+// The sheet of a book, noting in `cells` how many cells it declares as soon as its parser says.
+SpreadsheetGrid xlsxGrid(const QByteArray &book, long long &cells)
 {
-    return wholeSheet([&book](SheetRowSink &rows) { return readXlsxSheet(book, rows); });
+    return wholeSheet([&](SheetRowSink &rows) {
+        const SheetSize size = readXlsxSheet(book, rows);
+        cells = size.rows * size.columns;
+        return size;
+    });
 }
 
-SpreadsheetGrid xlsGrid(const QByteArray &workbookStream)
+SpreadsheetGrid xlsGrid(const QByteArray &workbookStream, long long &cells)
 {
-    return wholeSheet([&workbookStream](SheetRowSink &rows) { return readXlsSheet(workbookStream, rows); });
+    return wholeSheet([&](SheetRowSink &rows) {
+        const SheetSize size = readXlsSheet(workbookStream, rows);
+        cells = size.rows * size.columns;
+        return size;
+    });
 }
 
-// Far longer than any input takes, a sheet at the caps under the sanitizers included: the
-// processor time of this process, which a busy machine does not stretch. An input that takes
-// longer does not end.
-constexpr double kEndlessInputSeconds = 60;
+// What reading one input may take of this process's processor time (which a busy machine does
+// not stretch): a few seconds for its records, and so much for each cell of the sheet it
+// declares, for which the grid is made and encoded as the reader program answers it, under the
+// sanitizers too. An input that takes more is a finding; one that does not end is stopped when
+// it has taken what an input at the caps may.
+constexpr double kInputSeconds = 3;
+constexpr double kSecondsPerCell = 5e-6;
 
-// Runs a parser on one input: whole cells or a refusal, and an end.
-void expectParsedOrRefused(const std::function<void()> &parse, FuzzTally &tally, unsigned seed, int run)
+double inputBound(long long cells)
 {
-    static ProcessorWatchdog watchdog(kEndlessInputSeconds);
+    return kInputSeconds + kSecondsPerCell * static_cast<double>(std::max(cells, 0LL));
+}
+
+// Runs a parser on one input, which notes the cells its sheet declares: whole cells or a
+// refusal, within the input's bound.
+void expectParsedOrRefused(const std::function<void(long long &)> &parse, FuzzTally &tally, unsigned seed, int run)
+{
+    static ProcessorWatchdog watchdog(inputBound(kMaxSpreadsheetCells));
     watchdog.arm(seed, run);
+    const double start = processProcessorSeconds();
+    long long cells = 0;
     try {
-        parse();
+        parse(cells);
         ++tally.read;
     } catch (const SpreadsheetRefused &) {
         ++tally.refused;
@@ -55,6 +77,9 @@ void expectParsedOrRefused(const std::function<void()> &parse, FuzzTally &tally,
         ADD_FAILURE() << "seed " << seed << " run " << run << ": " << error.what();
     }
     watchdog.disarm();
+    const double taken = processProcessorSeconds() - start;
+    EXPECT_LE(taken, inputBound(cells)) << "seed " << seed << " run " << run << ": " << taken << " s of processor time for "
+                                        << cells << " cells declared";
 }
 
 // Cells as the reader program hands them on: every row as wide as the grid, within the caps,
@@ -79,8 +104,9 @@ TEST(WorkbookParserFuzz, XlsxSheetsWithMutatedXmlPartsGiveWholeCellsOrARefusal)
         if (file.endsWith(QLatin1String(".xlsx")))
             books.push_back(unzipMembers(contentOf(file)));
     }
+    long long declared = 0;
     for (const std::vector<ZipMember> &members : books)
-        ASSERT_NO_THROW(xlsxGrid(zipMembers(members))) << "a seed book is refused as it stands";
+        ASSERT_NO_THROW(xlsxGrid(zipMembers(members), declared)) << "a seed book is refused as it stands";
 
     const FuzzPlan plan = fuzzPlan(400);
     Mutator mutate(plan.seed + 10);
@@ -99,7 +125,8 @@ TEST(WorkbookParserFuzz, XlsxSheetsWithMutatedXmlPartsGiveWholeCellsOrARefusal)
             member.content = mutate.xml(member.content);
         }
         const QByteArray book = zipMembers(members, ZipCompression::Store);
-        expectParsedOrRefused([&] { expectWholeGrid(xlsxGrid(book), plan.seed, run); }, tally, plan.seed, run);
+        expectParsedOrRefused([&](long long &cells) { expectWholeGrid(xlsxGrid(book, cells), plan.seed, run); }, tally,
+                              plan.seed, run);
         if (::testing::Test::HasFatalFailure())
             return;
     }
@@ -116,8 +143,9 @@ TEST(WorkbookParserFuzz, XlsWorkbooksWithMutatedRecordsGiveCellsOrARefusal)
             files.push_back(contentOf(file));
     }
     std::vector<std::vector<BiffRecordBytes>> streams;
+    long long declared = 0;
     for (const QByteArray &file : files) {
-        ASSERT_NO_THROW(xlsGrid(xlsWorkbookStream(file))) << "a seed workbook is refused as it stands";
+        ASSERT_NO_THROW(xlsGrid(xlsWorkbookStream(file), declared)) << "a seed workbook is refused as it stands";
         streams.push_back(splitBiffRecords(xlsWorkbookStream(file)));
     }
 
@@ -129,10 +157,13 @@ TEST(WorkbookParserFuzz, XlsWorkbooksWithMutatedRecordsGiveCellsOrARefusal)
         // One input in four is the whole file mutated, so that the compound file is read too.
         if (run % 4 == 3) {
             const QByteArray file = mutate.bytes(files[seed], 8);
-            expectParsedOrRefused([&] { expectWholeGrid(xlsGrid(xlsWorkbookStream(file)), plan.seed, run); }, tally, plan.seed, run);
+            expectParsedOrRefused(
+                [&](long long &cells) { expectWholeGrid(xlsGrid(xlsWorkbookStream(file), cells), plan.seed, run); }, tally,
+                plan.seed, run);
         } else {
             const QByteArray stream = mutateBiffRecords(streams[seed], mutate);
-            expectParsedOrRefused([&] { expectWholeGrid(xlsGrid(stream), plan.seed, run); }, tally, plan.seed, run);
+            expectParsedOrRefused([&](long long &cells) { expectWholeGrid(xlsGrid(stream, cells), plan.seed, run); },
+                                  tally, plan.seed, run);
         }
     }
     tally.print("xls records", plan);
@@ -152,7 +183,9 @@ TEST(WorkbookParserFuzz, XlsCompoundFilesMadeToLieGiveCellsOrARefusal)
     FuzzTally tally;
     for (int run = 0; run < plan.runs; ++run) {
         const QByteArray file = mutateCompoundFile(files[static_cast<std::size_t>(run) % files.size()], mutate);
-        expectParsedOrRefused([&] { expectWholeGrid(xlsGrid(xlsWorkbookStream(file)), plan.seed, run); }, tally, plan.seed, run);
+        expectParsedOrRefused(
+            [&](long long &cells) { expectWholeGrid(xlsGrid(xlsWorkbookStream(file), cells), plan.seed, run); }, tally,
+            plan.seed, run);
     }
     tally.print("compound files", plan);
     EXPECT_GT(tally.read, 0);
@@ -161,3 +194,4 @@ TEST(WorkbookParserFuzz, XlsCompoundFilesMadeToLieGiveCellsOrARefusal)
 
 } // namespace
 } // namespace repquib::testing
+

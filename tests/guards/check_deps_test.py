@@ -3,10 +3,13 @@
 run under the recorder, loads Qt's driver of the database, and the product's TLS client loads the
 system's certificate store; the pass takes the whole install list for them and for the outside
 programs the product starts, and names what needs a package when that package is left out of the list.
+And its verdict on the records of a machine with packages beyond the list (an office suite's), given
+as that machine's package database would tell them.
 
 Usage: check_deps_test.py BUILD_DIR RECORDER DATABASE_MAKER TLS_PROBE
 """
 
+import importlib.util
 import os
 import socket
 import subprocess
@@ -83,6 +86,55 @@ class RunTimePass(unittest.TestCase):
                 self.assertEqual(status, 1, report)
                 for pattern in expected:
                     self.assertRegex(report, pattern)
+
+
+def load_guard():
+    found = importlib.util.spec_from_file_location("check_deps", SCRIPT)
+    guard = importlib.util.module_from_spec(found)
+    found.loader.exec_module(guard)
+    return guard
+
+
+class AMachineWithMorePackages(unittest.TestCase):
+    """Records of pdftotext (the tests read their PDFs with it) on a machine that has poppler-data, which
+    an office suite brings and libpoppler only recommends: the library reads its tables because they are
+    there. The files of poppler-data, and of a program no listed package brings, are given with their
+    packages as dpkg would give them there; the rest of the verdict is this machine's, the list untouched."""
+
+    PDFTOTEXT = "/usr/bin/pdftotext"
+    POPPLER_TABLES = {"/usr/share/poppler/cMap/Adobe-Japan1/UniJIS-UTF16-H": ["poppler-data"],
+                      "/usr/share/poppler/nameToUnicode/Greek": ["poppler-data"],
+                      "/usr/share/poppler/unicodeMap/Latin2": ["poppler-data"]}
+
+    @classmethod
+    def setUpClass(cls):
+        cls.guard = load_guard()
+        _, cls.allowed = cls.guard.allowed_packages()
+
+    def verdict(self, records, elsewhere):
+        """The faults the pass finds in a run that recorded `records` (kind, path), the files of
+        `elsewhere` (path -> packages) being that machine's only."""
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "trace"), "w", encoding="utf-8") as trace:
+                trace.writelines(f"{kind}\t{path}\n" for kind, path in records)
+            traced = self.guard.traced_files(folder, os.path.realpath(BUILD_DIR),
+                                             exists=lambda path: path in elsewhere or os.path.isfile(path))
+        checked = self.guard.checked_records(traced)
+        owner = self.guard.owners({path for _, _, path in checked if path not in elsewhere})
+        owner.update(elsewhere)
+        return self.guard.judge(checked, owner, self.allowed)
+
+    def pdftotext_run(self):
+        return [("exec", self.PDFTOTEXT)] + [("data", path) for path in self.POPPLER_TABLES]
+
+    def test_the_tables_poppler_reads_because_they_are_there_pass(self):
+        self.assertEqual(self.verdict(self.pdftotext_run(), self.POPPLER_TABLES), [])
+
+    def test_a_program_that_no_listed_package_brings_is_named(self):
+        office = "/usr/lib/libreoffice/program/soffice.bin"
+        records = self.pdftotext_run() + [("exec", office)]
+        self.assertEqual(self.verdict(records, dict(self.POPPLER_TABLES, **{office: ["libreoffice-core"]})),
+                         [f"program {office} comes from libreoffice-core, which install-deps.sh does not install"])
 
 
 if __name__ == "__main__":

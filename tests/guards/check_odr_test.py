@@ -57,6 +57,8 @@ class DuplicateNames(unittest.TestCase):
             "an attribute": ("struct [[nodiscard]] Box {\n};", "repquib::Box"),
             "a GNU attribute": ("struct __attribute__((packed)) Box {\n    char a;\n    int b;\n};", "repquib::Box"),
             "an unnamed type named by a typedef": ("typedef struct {\n    int a;\n} Box, *BoxPointer;", "repquib::Box"),
+            "an unnamed type named by an alias": ("using Box = struct {\n    int a;\n};", "repquib::Box"),
+            "an unnamed enum named by an alias": ("using Box [[maybe_unused]] = enum class : int { A };", "repquib::Box"),
             "an enum with its type": ("enum Box : int { A };", "repquib::Box"),
             "a union": ("union Box {\n    int a;\n};", "repquib::Box"),
             "after a macro without a semicolon": ("Q_DECLARE_METATYPE(Other)\nstruct Box {\n};", "repquib::Box"),
@@ -73,13 +75,19 @@ class DuplicateNames(unittest.TestCase):
                 self.assertIn(f"{name}: ", report)
 
     def test_a_namespace_after_a_macro_without_a_semicolon(self):
-        status, report = check({
-            "one/box.h": "#include <QMetaType>\nQ_DECLARE_METATYPE(repquib::Other)\nnamespace repquib {\n"
-                         "struct Box {\n};\n}\n",
-            "two/box.cpp": "namespace repquib {\nclass Box {\n};\n}\n",
-        })
-        self.assertEqual(status, 1, report)
-        self.assertIn("repquib::Box: struct in one/box.h:4; class in two/box.cpp:2", report)
+        macros = {
+            "a macro call": "#include <QMetaType>\nQ_DECLARE_METATYPE(repquib::Other)\n",
+            "a bare macro": "class QLabel;\nQT_END_NAMESPACE\n",
+            "bare macros on one line": "QT_BEGIN_NAMESPACE class QLabel; QT_END_NAMESPACE Q_NAMESPACE\n\n",
+        }
+        for case, before in macros.items():
+            with self.subTest(case):
+                status, report = check({
+                    "one/box.h": f"{before}namespace repquib {{\nstruct Box {{\n}};\n}}\n",
+                    "two/box.cpp": "namespace repquib {\nclass Box {\n};\n}\n",
+                })
+                self.assertEqual(status, 1, report)
+                self.assertIn("repquib::Box: struct in one/box.h:4; class in two/box.cpp:2", report)
 
     def test_nested_namespaces_are_part_of_the_name(self):
         status, report = check({
@@ -99,16 +107,22 @@ class DuplicateNames(unittest.TestCase):
             "uses.cpp": "#include \"types.h\"\nnamespace repquib {\nstruct Field;\nstruct Field *first();\n"
                         "struct Field make() { return {}; }\n}\n",
             # A file's own types, and those inside classes and functions.
-            "one.cpp": "namespace repquib {\nnamespace {\nstruct Row { int a; };\ntypedef struct { int a; } Cell;\n}\n"
+            "one.cpp": "namespace repquib {\nnamespace {\nstruct Row { int a; };\ntypedef struct { int a; } Cell;\n"
+                       "using Pair = struct { int a; };\n}\n"
                        "class Window { struct Row { int b; }; enum class Kind { A }; };\n"
                        "void f() { struct Row { int c; }; }\n}\n",
             "two.cpp": "namespace {\nstruct Row { double a; };\n}\nnamespace repquib {\nnamespace {\n"
-                       "struct Row { char a; };\ntypedef struct { char a; } Cell;\n}\nclass Dialog { struct Row { int d; }; enum class Kind { B }; };\n}\n",
+                       "struct Row { char a; };\ntypedef struct { char a; } Cell;\nusing Pair = struct { char a; };\n}\n"
+                       "class Dialog { struct Row { int d; }; enum class Kind { B }; };\n}\n",
             # The same name in two namespaces, and specialisations keyed by their arguments.
             "three.h": "namespace repquib::orders {\nstruct Line {};\n}\n"
                        "template <> struct std::hash<repquib::orders::Line> {};\n",
             "four.h": "namespace repquib::stock {\nstruct Line {};\n}\n"
                       "template <> struct std::hash<repquib::stock::Line> {};\n",
+            # A function returning a type named in capitals, after a bare macro, and aliases of named
+            # types.
+            "six.cpp": "QT_USE_NAMESPACE\nnamespace repquib {\nBOOL Field() { return 1; }\nusing Alias = struct Field;\n"
+                       "using Func = void (*)(int);\n}\n",
             # Text that only looks like a definition.
             "five.cpp": "// struct Field {\n/* class Field { */\nconst char *s = \"struct Field {\";\n"
                         "const char *r = R\"(enum class Field {)\";\n#define MAKE struct Field {\n",

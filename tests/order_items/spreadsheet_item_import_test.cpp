@@ -230,8 +230,7 @@ TEST_F(SpreadsheetItemImportTest, APriceColumnPastTheSheetIsAnEmptyPriceNotTheCa
 TEST_F(SpreadsheetItemImportTest, ImportsAnXlsLineByLine)
 {
     const QString file = m_dir.filePath(QStringLiteral("pedido.xls"));
-    if (!writeXls(file, kSheet))
-        GTEST_SKIP() << "python3-xlwt is not installed";
+    writeXls(file, kSheet);
     expectImported(readSpreadsheet(file));
 }
 

@@ -100,8 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return terms;
                     }(),
                     {6, 60.01, 0, 60.01, 0, 0, 60.01}},
-        // An order typed with its total only, and one valued at its typed prices, keep the
-        // total stored.
+        // An order typed with its total only keeps the total stored.
         FiguresCase{"an order without lines",
                     {},
                     [] {
@@ -110,14 +109,25 @@ INSTANTIATE_TEST_SUITE_P(
                         return terms;
                     }(),
                     {0, 0, 5, 240, 10, 0, 250}},
+        // The order's cascade is taken from the lines before their discount in value: 12,50
+        // less 0,35 a piece is 12.150,00 for 1.000 pieces; 10 % of 12.500,00 is 1.250,00, so
+        // the order comes to 10.900,00 and its discount to 350,00 and 1.250,00.
+        FiguresCase{"a discount in value per piece and a cascade on the order",
+                    {{1000, 12.5, 12.15, 0.35}},
+                    withCascade({10}),
+                    {1000, 12500, 1600, 10900, 0, 0, 10900}},
+        // Valued at its typed prices: the lines (45,00 a piece after a discount of 10 %, less
+        // 1,00 in value) carry no taxes; the order counts 100,00 with its 10,00 of IPI, less the
+        // 2,00 in value and the cascade's 5 % of 90,00 taken before them, 4,50; its discount
+        // counts every discount: 10,00, 2,00 and 4,50.
         FiguresCase{"an order valued at its typed prices",
-                    {{2, 50, 45}},
+                    {{2, 50, 44, 1}},
                     [] {
-                        FigureTerms terms = storedTotal(110, taxed(10, 0));
+                        FigureTerms terms = withCascade({5}, taxed(10, 0));
                         terms.valuedAtTypedPrices = true;
                         return terms;
                     }(),
-                    {2, 100, 0, 100, 10, 0, 110}},
+                    {2, 100, 16.5, 93.5, 10, 0, 103.5}},
         // Fractions of pieces and five-digit quantities, exactly.
         FiguresCase{"12.500 m of fabric and half pieces",
                     {{12500, 18.9375, 18.9375}, {12.5, 7.99, 7.99}},

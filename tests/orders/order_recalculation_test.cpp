@@ -50,20 +50,21 @@ void expectTotals(const OrderTotals &totals, double value, double ipi, double st
 }
 
 // The order's totals are those its printouts print: the lines (191,00 and 177,00, their
-// taxes 20,00 and 30,00 within) less their taxes, 318,00, less the order's 10 %, 31,80, and
-// its 5,00 in value, plus the taxes: 331,20; the gross 350,00 less the net 281,20 is the
-// discount.
+// taxes 20,00 and 30,00 within) less their taxes are 318,00; the order's 10 % is taken from
+// them before the second item's discount in value (1,00 on each of 3), 321,00, so it is 32,10;
+// less the order's 5,00 in value, plus the taxes: 330,90. The gross 350,00 less the net
+// 280,90 is the discount.
 TEST_F(OrderRecalculationTest, FullCalculationStoresTheItemsAndTheOrderTotals)
 {
     const int pedido = smallOrder();
     const OrderTotals totals = OrderRecalculation(dm()).recalculate(input(pedido));
-    expectTotals(totals, 331.20, 20.0, 30.0, 68.80, 5.0);
+    expectTotals(totals, 330.90, 20.0, 30.0, 69.10, 5.0);
 
     const QVariantMap h = header(pedido);
-    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("VALORPEDIDO")).toDouble(), 331.20);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("VALORPEDIDO")).toDouble(), 330.90);
     EXPECT_DOUBLE_EQ(h.value(QStringLiteral("TOTIPI")).toDouble(), 20.0);
     EXPECT_DOUBLE_EQ(h.value(QStringLiteral("TOTSUBTRI")).toDouble(), 30.0);
-    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("TOTDES")).toDouble(), 68.80);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("TOTDES")).toDouble(), 69.10);
     EXPECT_DOUBLE_EQ(h.value(QStringLiteral("QTDTOTAL")).toDouble(), 5.0);
     EXPECT_EQ(h.value(QStringLiteral("DESMUL")).toString(), QStringLiteral("10% "));
 
@@ -89,7 +90,7 @@ TEST_F(OrderRecalculationTest, FullCalculationStoresTheItemsAndTheOrderTotals)
         return rows(QStringLiteral("RDB$RECORD_VERSION"), QStringLiteral("IMPPED"), pedido, QStringLiteral("ITEM"));
     };
     const auto firstVersions = versions();
-    expectTotals(OrderRecalculation(dm()).recalculate(input(pedido)), 331.20, 20.0, 30.0, 68.80, 5.0);
+    expectTotals(OrderRecalculation(dm()).recalculate(input(pedido)), 330.90, 20.0, 30.0, 69.10, 5.0);
     EXPECT_EQ(versions(), firstVersions);
 }
 
@@ -109,7 +110,7 @@ TEST_F(OrderRecalculationTest, RunningTotalWritesNothing)
 {
     const int pedido = smallOrder();
     // The running total is the value the calculation will store.
-    expectTotals(OrderRecalculation(dm()).runningTotal(input(pedido)), 331.20, 20.0, 30.0, 68.80, 5.0);
+    expectTotals(OrderRecalculation(dm()).runningTotal(input(pedido)), 330.90, 20.0, 30.0, 69.10, 5.0);
     EXPECT_EQ(header(pedido).value(QStringLiteral("VALORPEDIDO")).toDouble(), 999.0);
     const auto items = rows(QStringLiteral("PRECOUNITARIO, DES"), QStringLiteral("IMPPED"), pedido, QStringLiteral("ITEM"));
     EXPECT_EQ(items[0], (QVariantList{1.0, QStringLiteral("velho")}));

@@ -3,12 +3,14 @@
 // the sales person and the manufacturer load, the client's remark and history panels,
 // the commission percentages, and a whole header saved and opened again.
 #include "orders/order_window_037.h"
+#include "data/schema.h"
 #include "orders/pick_lists.h"
 #include "platform/question_dialog.h"
 #include "tests/notice_catcher.h"
 #include "tests/orders/header_rows.h"
 #include "tests/orders/order_fixture.h"
 #include "tests/reports/stand_in_lookup.h"
+#include "tests/user_input.h"
 #include "ui/template/window_catalog.h"
 
 #include <QCheckBox>
@@ -26,6 +28,7 @@
 
 using namespace repquib;
 using namespace repquib::testing;
+using repquib::testing::ClickPlace;
 
 namespace {
 
@@ -103,6 +106,31 @@ protected:
             window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         QCoreApplication::processEvents();
+    }
+    // A click into the field and the keys typed, as a user types.
+    void typeInto(const char *name, const QString &text)
+    {
+        clickAsUserAt(edit(name), pointIn(*edit(name), ClickPlace::Left)); // the screen is narrow: near its left
+        settle();
+        ASSERT_TRUE(edit(name)->hasFocus()) << name;
+        typeAsUser(text);
+    }
+    // Every column of the order's header but its in-use mark, which opening the order sets.
+    QStringList headerRow(int pedido)
+    {
+        QStringList columns;
+        for (const ColumnDef &column : schemaTable(QStringLiteral("CAPPED")).columns) {
+            if (column.name != QLatin1String("SEL"))
+                columns << column.name;
+        }
+        Statement row(f.dm().DalmorQuib, QStringLiteral("select %1 from CAPPED where PEDIDO = ?").arg(columns.join(u',')));
+        row.exec({pedido});
+        QStringList values;
+        if (row.next()) {
+            for (int i = 0; i < columns.size(); ++i)
+                values << columns.at(i) + (row.isNull(i) ? QStringLiteral(" null") : u'=' + row.value(i).toString());
+        }
+        return values;
     }
     void pickFirst(const char *f2Button)
     {
@@ -477,4 +505,103 @@ TEST_F(OrderWindowHeaderTest, TheItemsReferenceListShowsTheProductsPriceTables)
     ASSERT_EQ(grid->rowCount(), 1);
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(edit("ReferenciaItem")->text(), QStringLiteral("TAB-B"));
+}
+
+// A new order for a client saved without a contact, started by the quick header or by leaving
+// the number field empty: its texts show no mark, what is typed is stored as typed, and what is
+// left untouched is stored as proposed (the quick header proposes the mark of an empty text, the
+// number field left empty starts from empty fields).
+TEST_F(OrderWindowHeaderTest, ANewOrdersHeaderShowsNoMarksAndStoresWhatIsTyped)
+{
+    execute(f.dm().DalmorQuib, QStringLiteral("update CLIENTE set CONTATO = '..' where CODIGO = 1"));
+    const struct {
+        bool quick;
+        const char *untouched;
+    } starts[] = {{true, "."}, {false, ""}};
+    for (const auto &start : starts) {
+        const bool quick = start.quick;
+        SCOPED_TRACE(quick ? "quick header" : "number left empty");
+        if (quick) {
+            quickHeader();
+        } else {
+            open();
+            moveTo("Pedido");
+            moveTo("DataPedido");
+            ASSERT_EQ(window->Cond, 0);
+            moveTo("CodigoVendedor");
+            find<QToolButton>("SpeedButton3")->click(); // the manufacturer
+            settle();
+        }
+        const QString pedido = edit("Pedido")->text();
+        typeInto("Comprador", QStringLiteral("JOAO"));
+        for (const char *name : {"DataEntrega", "OrdCom", "CondicaoPagamento", "Referencia"})
+            EXPECT_EQ(edit(name)->text(), QString()) << name;
+        typeInto("OrdCom", QStringLiteral("OC77"));
+        typeInto("DataEntrega", QStringLiteral("15 DIAS"));
+        EXPECT_EQ(edit("Comprador")->text(), QStringLiteral("JOAO"));
+        button("GraCap")->click();
+        settle();
+        EXPECT_EQ(f.orderValue(pedido.toInt(), QStringLiteral("COMPRADOR")).toString(), QStringLiteral("JOAO"));
+        EXPECT_EQ(f.orderValue(pedido.toInt(), QStringLiteral("ORDCOM")).toString(), QStringLiteral("OC77"));
+        EXPECT_EQ(f.orderValue(pedido.toInt(), QStringLiteral("DATAENTREGA")).toString(), QStringLiteral("15 DIAS"));
+        EXPECT_EQ(f.orderValue(pedido.toInt(), QStringLiteral("CONDICAOPAGAMENTO")).toString(), QLatin1String(start.untouched));
+        f.addItem(pedido.toInt()); // a quick header left without items would go
+        window->Image1Click();
+        QTRY_VERIFY(!window->isVisible());
+        window.reset();
+    }
+}
+
+// An order of the central office whose texts hold the marks of empty texts (or none), opened and
+// its header passed field by field and saved as it is: nothing asked, no column changed.
+TEST_F(OrderWindowHeaderTest, AnOrderOfTheCentralOfficeWithMarksPassedUnchangedChangesNothingAndAsksNothing)
+{
+    f.addOrder(20, 1, 5);
+    execute(f.dm().DalmorQuib, QStringLiteral("update CAPPED set CODIGOVENDEDOR = 2, COMPRADOR = '..', ORDCOM = '..', "
+                                              "CONDICAOPAGAMENTO = '..', REFERENCIA = null, DATAENTREGA = '.', "
+                                              "COLECAO = '..', PEDIDOVENDEDOR = 77, BORDERO = 2 where PEDIDO = 20"));
+    execute(f.dm().DalmorQuib, QStringLiteral("insert into PEDCEN (PEDIDO) values (20)"));
+    const QStringList before = headerRow(20);
+    QStringList asked;
+    setQuestionHandler([&asked](const QString &text, bool) {
+        asked << text;
+        return Answer::Yes;
+    });
+    open();
+    edit("Pedido")->setText(QStringLiteral("20"));
+    moveTo("CodigoVendedor");
+    ASSERT_EQ(window->Cond, 1);
+    for (const char *name : {"DataEntrega", "Comprador", "OrdCom", "CondicaoPagamento", "Referencia"})
+        EXPECT_EQ(edit(name)->text(), QString()) << name << " shows its mark as nothing";
+    for (const char *name : {"DataPedido", "DataEntrega", "Comprador", "OrdCom", "PedidoRep", "CondicaoPagamento",
+                             "Referencia", "ValTotPed", "GraCap"})
+        moveTo(name);
+    button("GraCap")->click();
+    settle();
+    EXPECT_EQ(asked, QStringList());
+    EXPECT_EQ(headerRow(20), before);
+    EXPECT_EQ(scalarOf(f.dm().DalmorQuib, QStringLiteral("select count(*) from PEDCEN where PEDIDO = 20")).toInt(), 1);
+}
+
+// A sales person that does not exist, refused as the user clicks into the buyer; the notice
+// dismissed by a click into the purchase order and a key typed: one notice, the key where the
+// user clicked, and the keyboard kept by the refused code (leaving it again would only refuse it
+// again).
+TEST_F(OrderWindowHeaderTest, ARefusedSalesPersonKeepsTheKeyboardAndTheKeysGoWhereTheUserClicked)
+{
+    quickHeader();
+    moveTo("CodigoVendedor");
+    edit("CodigoVendedor")->setText(QStringLiteral("77"));
+    NoticeCatcher catcher;
+    catcher.closes = false;
+    OnNextNotice user([this] {
+        clickAsUserAt(edit("OrdCom"), pointIn(*edit("OrdCom"), ClickPlace::Left));
+        typeAsUser(QStringLiteral("X"));
+    });
+    clickAsUserAt(edit("Comprador"), pointIn(*edit("Comprador"), ClickPlace::Left));
+    settle();
+    settle();
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("Registro Inexiste")});
+    EXPECT_EQ(edit("OrdCom")->text(), QStringLiteral("X"));
+    EXPECT_TRUE(edit("CodigoVendedor")->hasFocus());
 }

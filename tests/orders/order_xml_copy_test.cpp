@@ -103,7 +103,7 @@ TEST_F(OrderXmlCopyTest, CalculationWritesTheFourPacketsOfTheOrder)
     EXPECT_EQ(headerValue("DESMUL").toString(), QStringLiteral("10% 2% "));
     EXPECT_EQ(headerValue("OBSERVACAO").toByteArray(), QByteArray("entregar \xE0 tarde")); // the memo, not the stored remark
     EXPECT_EQ(headerValue("SEL").toString(), QStringLiteral(" "));
-    EXPECT_EQ(headerValue("TABIND").toInt(), 3); // as the order holds it
+    EXPECT_TRUE(headerValue("TABIND").isNull()) << "the order holds 3; the copy leaves it empty";
     EXPECT_TRUE(headerValue("CnpjRep").isNull());
 
     const DataPacket items = readDataPacketFile(paths.at(1), cdsItemFields());

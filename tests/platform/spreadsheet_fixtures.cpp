@@ -58,7 +58,8 @@ QStringList savedWorkbookNames()
             QStringLiteral("planilha_gnumeric_biff5.xls"),      QStringLiteral("planilha_gnumeric.xlsx"),
             QStringLiteral("planilha_openpyxl.xlsx"),           QStringLiteral("planilha_xlsxwriter.xlsx"),
             QStringLiteral("texto_vazio_writeexcel.xls"),       QStringLiteral("grafico_primeiro_writeexcel.xls"),
-            QStringLiteral("grafico_primeiro_excel_writer_xlsx.xlsx")};
+            QStringLiteral("grafico_primeiro_excel_writer_xlsx.xlsx"), QStringLiteral("formula_vazia_writeexcel.xls"),
+            QStringLiteral("formula_vazia_outra_aba_writeexcel.xls"), QStringLiteral("formula_nome_latin1_writeexcel.xls")};
 }
 
 QStringList savedWorkbooks()
@@ -147,6 +148,19 @@ const QHash<QString, FormulaPlace> &formulaPlaces()
         {QStringLiteral("formula_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
         {QStringLiteral("formula_resultado_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
         {QStringLiteral("formula_jexcelapi.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+        {QStringLiteral("formula_copia_numero_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+        {QStringLiteral("formula_copia_texto_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+        {QStringLiteral("formula_outra_aba_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+        {QStringLiteral("formula_procv_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+        {QStringLiteral("formula_indice_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+        {QStringLiteral("formula_maiusculas_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+        {QStringLiteral("formula_arrumar_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+        {QStringLiteral("formula_copia_numero_vazia_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+        {QStringLiteral("formula_copia_texto_vazia_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+        {QStringLiteral("formula_maiusculas_vazia_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+        {QStringLiteral("formula_arrumar_vazia_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+        {QStringLiteral("formula_nome_europa_central_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+        {QStringLiteral("formula_nome_chines_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
     };
     return places;
 }
@@ -159,7 +173,16 @@ QStringList formulaWorkbookNames()
             QStringLiteral("formula_resultado_xlsxwriter.xlsx"), QStringLiteral("formula_excel_writer_xlsx.xlsx"),
             QStringLiteral("formula_writeexcel.xls"),         QStringLiteral("formula_texto_libreoffice.xls"),
             QStringLiteral("formula_texto_compartilhada_libreoffice.xls"), QStringLiteral("formula_xlwt.xls"),
-            QStringLiteral("formula_resultado_writeexcel.xls"), QStringLiteral("formula_jexcelapi.xls")};
+            QStringLiteral("formula_resultado_writeexcel.xls"), QStringLiteral("formula_jexcelapi.xls"),
+            QStringLiteral("formula_copia_numero_xlwt.xls"),  QStringLiteral("formula_copia_texto_xlwt.xls"),
+            QStringLiteral("formula_outra_aba_xlwt.xls"),     QStringLiteral("formula_procv_xlwt.xls"),
+            QStringLiteral("formula_indice_xlwt.xls"),        QStringLiteral("formula_maiusculas_xlwt.xls"),
+            QStringLiteral("formula_arrumar_xlwt.xls"),       QStringLiteral("formula_copia_numero_vazia_writeexcel.xls"),
+            QStringLiteral("formula_copia_texto_vazia_writeexcel.xls"),
+            QStringLiteral("formula_maiusculas_vazia_writeexcel.xls"),
+            QStringLiteral("formula_arrumar_vazia_writeexcel.xls"),
+            QStringLiteral("formula_nome_europa_central_writeexcel.xls"),
+            QStringLiteral("formula_nome_chines_writeexcel.xls")};
 }
 
 QString formulasRefusal(const QString &name)
@@ -171,15 +194,16 @@ QString formulasRefusal(const QString &name)
         .arg(name, place.cell, place.sheet);
 }
 
-void expectCells(const QString &file, const std::vector<QStringList> &expected)
+void expectCells(const QString &file, const std::vector<QStringList> &expected, int columns)
 {
     SCOPED_TRACE(file.toStdString());
     const SpreadsheetGrid grid = readSpreadsheet(file);
     ASSERT_EQ(grid.rowCount(), int(expected.size()));
-    ASSERT_EQ(grid.columnCount, int(expected[0].size()));
+    ASSERT_EQ(grid.columnCount, columns > 0 ? columns : int(expected[0].size()));
     for (int r = 0; r < grid.rowCount(); ++r) {
+        const QStringList &line = expected[std::size_t(r)];
         for (int c = 0; c < grid.columnCount; ++c)
-            EXPECT_EQ(grid.cell(r, c), expected[std::size_t(r)][c]) << "line " << r + 1 << " column " << c + 1;
+            EXPECT_EQ(grid.cell(r, c), line.value(c)) << "line " << r + 1 << " column " << c + 1;
     }
 }
 
@@ -205,11 +229,11 @@ void writeXlsx(const QString &path, const SheetRows &rows)
         throw std::runtime_error("xlsx fixture not written");
 }
 
-bool writeXls(const QString &path, const SheetRows &rows, const std::map<QString, QString> &formulas)
+void writeXls(const QString &path, const SheetRows &rows, const std::map<QString, QString> &formulas)
 {
     const QString python = debianPython();
     if (python.isEmpty())
-        return false;
+        throw std::runtime_error("xls fixture not written: no python3");
     QJsonArray sheet;
     for (const QVariantList &row : rows)
         sheet.append(QJsonArray::fromVariantList(row));
@@ -232,11 +256,12 @@ bool writeXls(const QString &path, const SheetRows &rows, const std::map<QString
     QProcess process;
     process.start(python, {QStringLiteral("-c"), script, path});
     if (!process.waitForStarted(kPatienceMs))
-        return false;
+        throw std::runtime_error("xls fixture not written: python3 did not start");
     process.write(QJsonDocument(QJsonArray{sheet, given}).toJson(QJsonDocument::Compact));
     process.closeWriteChannel();
     process.waitForFinished(kPatienceMs);
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && QFile::exists(path);
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !QFile::exists(path))
+        throw std::runtime_error("xls fixture not written by xlwt: " + process.readAllStandardError().toStdString());
 }
 
 } // namespace repquib::testing

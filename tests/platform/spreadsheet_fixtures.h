@@ -21,8 +21,11 @@ QString savedWorkbook(const QString &name);
 QStringList savedWorkbooks(const QStringList &names);
 // The names of the workbooks that hold the same cells (savedWorkbookCells()): LibreOffice's
 // .xlsx and .xls, a streaming generator's, gnumeric's .xls (BIFF8 and BIFF5) and .xlsx,
-// openpyxl's, XlsxWriter's, WriteExcel's .xls with one cell written as an empty text, and
-// WriteExcel's .xls and Excel::Writer::XLSX's .xlsx that open on a chart sheet.
+// openpyxl's, XlsxWriter's, WriteExcel's .xls with one cell written as an empty text,
+// WriteExcel's .xls and Excel::Writer::XLSX's .xlsx that open on a chart sheet, and WriteExcel's
+// calculated books whose formulas give the empty text where they truly do (on the first sheet
+// among others, or alone with the calculated formula on another sheet) and the name from a
+// formula with its result kept in Latin-1.
 QStringList savedWorkbookNames();
 QStringList savedWorkbooks(); // their paths
 // The cells those workbooks show, by worksheet line.
@@ -43,16 +46,23 @@ const std::vector<QStringList> &formatWorkbookCells();
 // by a range), xlwt's (the empty text for a price and a name, without asking to calculate),
 // WriteExcel's with the results given (a name with accents kept with its bytes swapped),
 // JExcelAPI's copy of LibreOffice's .xls (FORMULA records numbered as Excel 4.0's, asking to be
-// calculated). formula_sem_resultado.xlsx, a streaming generator's, is named too.
+// calculated); xlwt's with a price or a name from another cell of the sheet, a cell of another
+// sheet, VLOOKUP, INDEX, UPPER or TRIM of a text (never calculated, as every book of xlwt);
+// WriteExcel's calculated books with one such formula given the empty text for a result, and with
+// a name of Central Europe or China kept with its bytes swapped. formula_sem_resultado.xlsx, a
+// streaming generator's, is named too.
 QStringList formulaWorkbookNames();
 QString formulasRefusal(const QString &name);
 
-// Reads a workbook through the reader program and checks every cell against what it shows.
-void expectCells(const QString &file, const std::vector<QStringList> &expected);
+// Reads a workbook through the reader program and checks every cell against what it shows: a
+// grid of the lines expected, as wide as their first or as `columns` when the book says it is
+// wider, its cells beyond a line's expected ones empty.
+void expectCells(const QString &file, const std::vector<QStringList> &expected, int columns = 0);
 
 void writeXlsx(const QString &path, const SheetRows &rows);
 // With formulas in cells that hold nothing else ("B2" to "ROUND(95.456,2)"), which xlwt saves
-// with the empty text for their results. False when Python or xlwt is missing (the caller skips).
-bool writeXls(const QString &path, const SheetRows &rows, const std::map<QString, QString> &formulas = {});
+// with the empty text for their results. Throws std::runtime_error when xlwt cannot write it (the
+// build needs xlwt too).
+void writeXls(const QString &path, const SheetRows &rows, const std::map<QString, QString> &formulas = {});
 
 } // namespace repquib::testing

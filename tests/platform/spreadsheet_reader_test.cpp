@@ -47,8 +47,7 @@ TEST_F(SpreadsheetReaderTest, ReadsTheFirstSheetOfAnXlsxAndAnXls)
     writeXlsx(path(QStringLiteral("pedido.xlsx")), kSheet);
     expectSheet(readSpreadsheet(path(QStringLiteral("pedido.xlsx"))));
 
-    if (!writeXls(path(QStringLiteral("pedido.xls")), kSheet))
-        GTEST_SKIP() << "python3-xlwt is not installed";
+    writeXls(path(QStringLiteral("pedido.xls")), kSheet);
     expectSheet(readSpreadsheet(path(QStringLiteral("pedido.xls"))));
     // Told apart by content: the name does not matter.
     QFile::copy(path(QStringLiteral("pedido.xls")), path(QStringLiteral("trocado.xlsx")));
@@ -129,8 +128,7 @@ TEST_F(SpreadsheetReaderTest, WorkbooksThatCannotBeReadAsTheyShowAreRefusedSayin
     writeFile(path(QStringLiteral("protegida.xlsx")), encryptedXlsx());
     writeFile(path(QStringLiteral("antiga.xls")), xlsWithAnOlderCellRecord());
     writeFile(path(QStringLiteral("excel4.xls")), excel4Worksheet());
-    if (!writeXls(path(QStringLiteral("nulo.xls")), {{QStringLiteral("Calçados"), QStringLiteral("Ação") + QChar(0) + "Ltda"}}))
-        GTEST_SKIP() << "python3-xlwt is not installed";
+    writeXls(path(QStringLiteral("nulo.xls")), {{QStringLiteral("Calçados"), QStringLiteral("Ação") + QChar(0) + "Ltda"}});
     const struct Case {
         const char *what;
         QString file;

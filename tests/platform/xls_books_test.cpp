@@ -1,6 +1,8 @@
 // .xls books in shapes only some writers give them, read through the reader program: xlwt's
-// formulas, which keep the empty text for every result; gnumeric's BIFF5 in a UTF-16 code page;
-// JExcelAPI's FORMULA records, numbered as Excel 4.0 had them.
+// formulas, which keep the empty text for every result; formulas kept with the empty text in books
+// otherwise calculated; text results kept with their bytes swapped, and one-character ones that
+// only look so; gnumeric's BIFF5 in a UTF-16 code page; JExcelAPI's FORMULA records, numbered as
+// Excel 4.0 had them.
 #include "platform/spreadsheet_reader.h"
 #include "platform/xls_cell_records.h"
 #include "tests/fuzz/biff_records.h"
@@ -8,7 +10,6 @@
 #include "tests/platform/spreadsheet_fixtures.h"
 #include "tests/test_files.h"
 
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -24,45 +25,21 @@ protected:
     QTemporaryDir m_dir;
 };
 
-// xlwt keeps the empty text for every formula's result and asks nothing: a formula whose last
-// operation cannot make the empty text did not really keep its result, and the book is refused
-// naming it; one that can truly give the empty text (an IF with "" for a result, a cell's value,
-// a text function) reads as empty, and one with its text does not stop the book either.
-TEST_F(XlsBooksTest, XlwtFormulasWhoseResultCannotBeTheEmptyTextAreRefusedNamingTheirCell)
+// xlwt keeps the empty text for every formula's result and asks nothing: a book whose formulas
+// keep no other result was never calculated, and is refused naming its first formula, whatever
+// the formula makes (a number, a text, the empty text, another cell's value).
+TEST_F(XlsBooksTest, XlwtFormulasAreRefusedNamingTheirCell)
 {
-    const struct Case {
-        const char *formula;
-        bool refused;
-    } cases[] = {
-        {"ROUND(95.456,2)", true},
-        {"4+6", true},
-        {"-A1", true},
-        {"SUM(A1:A3)", true},
-        {"SUM(A1,5)", true},
-        {"DATE(2026,5,30)", true},
-        {"A1>0", true},
-        {"\"Calçados \"&\"Ação Ltda\"", true},
-        {"A1&\"x\"", true},
-        {"CONCATENATE(\"a\",A1)", true},
-        {"IF(A1>0,\"sim\",\"nao\")", true},
-        {"IF(A1>0,\"sim\",1)", true},
-        {"IF(A1>0,\"\",\"x\")", false},
-        {"IF(A1>0,\"\",0)", false},
-        {"A1", false},
-        {"A1&A1", false},
-        {"UPPER(A1)", false},
-        {"VLOOKUP(1,A1:B3,2,FALSE)", false},
+    const char *const formulas[] = {
+        "ROUND(95.456,2)", "4+6", "-A1", "SUM(A1:A3)", "SUM(A1,5)", "DATE(2026,5,30)", "A1>0",
+        "\"Calçados \"&\"Ação Ltda\"", "A1&\"x\"", "CONCATENATE(\"a\",A1)", "IF(A1>0,\"sim\",\"nao\")",
+        "IF(A1>0,\"sim\",1)", "IF(A1>0,\"\",\"x\")", "IF(A1>0,\"\",0)", "A1", "A1&A1", "UPPER(A1)",
+        "VLOOKUP(1,A1:B3,2,FALSE)", "INDEX(A1:B3,1,2)", "UPPER(\"ação\")", "TRIM(\"  x \")",
     };
     const QString file = path(QStringLiteral("xlwt.xls"));
-    if (!writeXls(file, {}))
-        GTEST_SKIP() << "python3-xlwt is not installed";
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.formula);
-        ASSERT_TRUE(writeXls(file, {{1.5, QStringLiteral("nome")}}, {{QStringLiteral("B2"), QString::fromUtf8(c.formula)}}));
-        if (!c.refused) {
-            expectCells(file, {{QStringLiteral("1,5"), QStringLiteral("nome")}, {QString(), QString()}});
-            continue;
-        }
+    for (const char *formula : formulas) {
+        SCOPED_TRACE(formula);
+        writeXls(file, {{1.5, QStringLiteral("nome")}}, {{QStringLiteral("B2"), QString::fromUtf8(formula)}});
         try {
             readSpreadsheet(file);
             ADD_FAILURE() << "read";
@@ -75,61 +52,69 @@ TEST_F(XlsBooksTest, XlwtFormulasWhoseResultCannotBeTheEmptyTextAreRefusedNaming
     }
 }
 
-// Re-encodes the text of a record from `at` (its length in `lengthBytes`, then its characters
-// in Windows-1252) as UTF-16, its length counting bytes; what follows the text stays.
-void toUtf16(QByteArray &body, qsizetype at, int lengthBytes)
+// A price or a name from a formula whose result the book does not hold as the sheet shows it,
+// refused naming the formula's cell: xlwt's books of formulas that give a value from elsewhere
+// (LibreOffice shows the value they give, never "" or 0); a calculated book of WriteExcel with one
+// such formula given the empty text, where the cell it copies holds something or the text it
+// changes has letters; WriteExcel's names beyond Latin-1, kept with their bytes swapped.
+TEST_F(XlsBooksTest, ResultsTheBookDoesNotHoldAsTheSheetShowsThemAreRefusedNamingTheirCell)
 {
-    const int length = lengthBytes == 1 ? quint8(body[at]) : qFromLittleEndian<quint16>(body.constData() + at);
-    QStringDecoder windows1252("windows-1252");
-    const QString text = windows1252.decode(body.mid(at + lengthBytes, length));
-    const QByteArray utf16(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-    QByteArray encoded(lengthBytes, '\0');
-    if (lengthBytes == 1)
-        encoded[0] = char(utf16.size());
-    else
-        qToLittleEndian(quint16(utf16.size()), encoded.data());
-    body = body.left(at) + encoded + utf16 + body.mid(at + lengthBytes + length);
-}
-
-// gnumeric's BIFF5 book as gnumeric writes it where its code page is UTF-16 (1200): every text
-// the reader reads (sheet names, number formats, cells, formulas' results) in UTF-16, its length
-// counting bytes.
-QByteArray inUtf16CodePage(const QByteArray &stream)
-{
-    std::vector<BiffRecordBytes> records = splitBiffRecords(stream);
-    for (BiffRecordBytes &record : records) {
-        switch (record.type) {
-        case 0x0042: // CODEPAGE
-            qToLittleEndian(quint16(1200), record.body.data());
-            break;
-        case 0x0085: // BOUNDSHEET
-            toUtf16(record.body, 6, 1);
-            break;
-        case 0x041E: // FORMAT
-            toUtf16(record.body, 2, 1);
-            break;
-        case 0x0204: // LABEL
-        case 0x00D6: // RSTRING
-            toUtf16(record.body, 6, 2);
-            break;
-        case 0x0207: // STRING
-            toUtf16(record.body, 0, 2);
-            break;
-        default:
-            break;
+    const struct Case {
+        const char *what;
+        const char *book;
+    } cases[] = {
+        {"=F3 (a number) by xlwt", "formula_copia_numero_xlwt.xls"},
+        {"=H3 (a text) by xlwt", "formula_copia_texto_xlwt.xls"},
+        {"=Tabela!B1 by xlwt", "formula_outra_aba_xlwt.xls"},
+        {"VLOOKUP() on another sheet by xlwt", "formula_procv_xlwt.xls"},
+        {"INDEX() on another sheet by xlwt", "formula_indice_xlwt.xls"},
+        {"UPPER(\"calçados ação ltda\") by xlwt", "formula_maiusculas_xlwt.xls"},
+        {"TRIM(\"  Calçados Ação Ltda \") by xlwt", "formula_arrumar_xlwt.xls"},
+        {"=F3 given \"\" in a calculated book", "formula_copia_numero_vazia_writeexcel.xls"},
+        {"=H3 given \"\" in a calculated book", "formula_copia_texto_vazia_writeexcel.xls"},
+        {"UPPER() of a name given \"\" in a calculated book", "formula_maiusculas_vazia_writeexcel.xls"},
+        {"TRIM() of a name given \"\" in a calculated book", "formula_arrumar_vazia_writeexcel.xls"},
+        {"\"Łódź & Filhos Ltda\" swapped", "formula_nome_europa_central_writeexcel.xls"},
+        {"\"中文一\" swapped", "formula_nome_chines_writeexcel.xls"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString book = QString::fromUtf8(c.book);
+        try {
+            readSpreadsheet(savedWorkbook(book));
+            ADD_FAILURE() << "read";
+        } catch (const SpreadsheetError &error) {
+            EXPECT_EQ(error.message(), formulasRefusal(book));
         }
     }
-    pointSheetsAtTheirRecords(records);
-    return joinBiffRecords(records);
 }
 
-// Texts of an Excel 95 book read in the book's code page: in UTF-16 they read whole, never as
-// Windows-1252 full of NULs.
-TEST_F(XlsBooksTest, AnExcel95BookInUtf16ReadsAsTheSheetShowsIt)
+// LibreOffice keeps a text result of one character in UTF-16 as it is: "Ā" (U+0100) and "一"
+// (U+4E00) end in a zero byte as a swapped character does, but read whole as they are.
+TEST_F(XlsBooksTest, OneCharacterResultsOfLibreOfficeReadAsTheSheetShowsThem)
 {
-    const QByteArray stream = xlsWorkbookStream(contentOf(savedWorkbook(QStringLiteral("planilha_gnumeric_biff5.xls"))));
-    writeFile(path(QStringLiteral("utf16.xls")), compoundFile({{QStringLiteral("Book"), inUtf16CodePage(stream)}}));
-    expectCells(path(QStringLiteral("utf16.xls")), savedWorkbookCells());
+    expectCells(savedWorkbook(QStringLiteral("formula_um_caractere_libreoffice.xls")),
+                {{QStringLiteral("CODIGO"), QStringLiteral("NOME")},
+                 {QStringLiteral("A-1"), QStringLiteral("Ā")},
+                 {QStringLiteral("A-2"), QStringLiteral("一")}});
+}
+
+// gnumeric's Excel 95 books in code page 1200, saved from its own .xls: texts of ASCII alone one
+// byte a character ("AB", "SP" and "CODIGO" of an even length among them), the others in UTF-16,
+// each read as the sheet shows it. gnumeric says the sheet reaches column IV.
+TEST_F(XlsBooksTest, GnumericExcel95BooksInUtf16ReadAsTheSheetShowsThem)
+{
+    constexpr int kGnumericColumns = 256;
+    expectCells(savedWorkbook(QStringLiteral("planilha_gnumeric_biff5_unicode.xls")), savedWorkbookCells(),
+                kGnumericColumns);
+    expectCells(savedWorkbook(QStringLiteral("nomes_gnumeric_biff5_unicode.xls")),
+                {{QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("UF")},
+                 {QStringLiteral("AB"), QStringLiteral("Łódź & Filhos Ltda"), QStringLiteral("SP")},
+                 {QStringLiteral("ABC"), QStringLiteral("中文一"), QStringLiteral("RJ")},
+                 {QStringLiteral("SAN-01"), QStringLiteral("Calçados Ação Ltda"), QStringLiteral("SC")},
+                 {QStringLiteral("MOS-1"), QStringLiteral("Москва"), QStringLiteral("MG")},
+                 {QStringLiteral("TOQ-22"), QStringLiteral("東京商事"), QStringLiteral("PR")}},
+                kGnumericColumns);
 }
 
 // JExcelAPI numbers the FORMULA records of a book it copies as Excel 4.0 did: they are the

@@ -1,10 +1,14 @@
 // The pieces of the .xls reader that real writers' books reach only in some of their shapes
-// (the books themselves: spreadsheet_reader_test.cpp): what a formula's tokens say of its
-// result, and shared strings that go on in CONTINUE records.
+// (the books themselves: spreadsheet_reader_test.cpp, xls_books_test.cpp): what a formula's
+// tokens say of its result, whether a text result was kept with its bytes swapped, and shared
+// strings that go on in CONTINUE records.
 #include "platform/biff_stream.h"
+#include "platform/byte_swapped_text.h"
 #include "platform/spreadsheet_parse_support.h"
 #include "platform/xls_formula_result.h"
 #include "platform/xls_shared_strings.h"
+
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +65,15 @@ TEST(XlsFormulaResult, TheLastOperationTellsWhetherTheResultIsATextAndWhetherItC
         {"a text constant", text("sim"), FormulaResultKind::Text, kNeverEmpty},
         {"the empty text", text(""), FormulaResultKind::Text, kMaybeEmpty},
         {"UPPER(A1)", kA1 + function(113), FormulaResultKind::Text, kMaybeEmpty},
+        // A text function that keeps something of a text with something in it.
+        {"UPPER(\"ação\")", text("a\xE7\xE3o") + function(113), FormulaResultKind::Text, kNeverEmpty},
+        {"PROPER(3)", whole(3) + function(114), FormulaResultKind::Text, kNeverEmpty},
+        {"TRIM(\"  x \")", text("  x ") + function(118), FormulaResultKind::Text, kNeverEmpty},
+        {"TRIM(\"   \")", text("   ") + function(118), FormulaResultKind::Text, kMaybeEmpty},
+        {"UPPER(TRIM(\" \")&\" \")", text(" ") + function(118) + text(" ") + kJoin + function(113),
+         FormulaResultKind::Text, kNeverEmpty},
+        {"TRIM(UPPER(\" \"))", text(" ") + function(113) + function(118), FormulaResultKind::Text, kMaybeEmpty},
+        {"LEFT(\"abc\";0)", text("abc") + whole(0) + functionOf(2, 115), FormulaResultKind::Text, kMaybeEmpty},
         {"TEXT(A1;\"0,00\")", kA1 + text("0,00") + function(48), FormulaResultKind::Text, kMaybeEmpty},
         {"CONCATENATE(A1;B1)", kA1 + kB1 + functionOf(2, 336), FormulaResultKind::Text, kMaybeEmpty},
         {"CONCATENATE(A1;\"x\")", kA1 + text("x") + functionOf(2, 336), FormulaResultKind::Text, kNeverEmpty},
@@ -103,8 +116,56 @@ TEST(XlsFormulaResult, TheLastOperationTellsWhetherTheResultIsATextAndWhetherItC
         EXPECT_EQ(kind.neverEmptyText, c.neverEmptyText);
     }
     const FormulaResultKind shared = xlsFormulaResultKind(bytes({0x01, 0x01, 0x00, 0x0D, 0x00}));
-    EXPECT_EQ(shared.anchorRow, 1);
-    EXPECT_EQ(shared.anchorColumn, 13);
+    EXPECT_EQ(shared.anchor.row, 1);
+    EXPECT_EQ(shared.anchor.column, 13);
+}
+
+// A formula that gives one cell's value as it is names the cell, whatever its flags of a
+// relative reference; one that does anything with it names none.
+TEST(XlsFormulaResult, TheValueOfOneCellNamesTheCell)
+{
+    const QByteArray f3 = bytes({0x44, 0x02, 0x00, 0x05, 0xC0}); // F3, of the value class
+    const QByteArray absolute = bytes({0x24, 0x02, 0x00, 0x05, 0x00});
+    for (const QByteArray &tokens : {f3, absolute, f3 + bytes({0x12}), f3 + bytes({0x15})}) {
+        const std::optional<FormulaCell> copied = xlsFormulaResultKind(tokens).copiedCell;
+        ASSERT_TRUE(copied.has_value()) << tokens.toHex().constData();
+        EXPECT_EQ(copied->row, 2);
+        EXPECT_EQ(copied->column, 5);
+    }
+    for (const QByteArray &tokens : {f3 + bytes({0x13}), f3 + f3 + kJoin, f3 + function(113),
+                                     bytes({0x3A, 0x01, 0x00, 0x02, 0x00, 0x05, 0xC0})}) // Tabela!F3
+        EXPECT_FALSE(xlsFormulaResultKind(tokens).copiedCell.has_value()) << tokens.toHex().constData();
+}
+
+QString swapped(const QString &text)
+{
+    QString result = text;
+    for (QChar &c : result)
+        c = QChar(qbswap(c.unicode()));
+    return result;
+}
+
+// Texts of several scripts read as they are; each of them with its bytes swapped is told as
+// swapped, on the whole text. One character alone whose swap is a character too cannot be told,
+// and reads as it is.
+TEST(ByteSwappedText, ATextIsSwappedWhenItsSwapReadsAsWordsAndItDoesNot)
+{
+    const QString texts[] = {
+        QStringLiteral("Calçados Ação Ltda"), QStringLiteral("Łódź & Filhos Ltda"), QStringLiteral("Ana"),
+        QStringLiteral("SP"),                 QStringLiteral("AAAA"),               QStringLiteral("中文一"),
+        QStringLiteral("東京"),               QStringLiteral("東京商事"),           QStringLiteral("Tシャツ"),
+        QStringLiteral("서울"),               QStringLiteral("Москва"),             QStringLiteral("Αθήνα"),
+        QStringLiteral("ç"),                  QStringLiteral("Loja 東京 Ltda"),     QStringLiteral("R$ 1.234,56"),
+    };
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_FALSE(bytesSwapped(text));
+        EXPECT_TRUE(bytesSwapped(swapped(text)));
+    }
+    for (const QString &text : {QStringLiteral("Ā"), QStringLiteral("一"), QStringLiteral("N"), QStringLiteral("★")}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_FALSE(bytesSwapped(text));
+    }
 }
 
 // An SST whose strings cross into CONTINUE records: characters go on after a flags byte of

@@ -199,9 +199,9 @@ TEST_F(FillRules, DeliveryAddressFallsBackToTheMainAddressAndSkipsMissingObjects
 
 TEST_F(FillRules, NumberFormatsFollowTheManufacturersChoices)
 {
-    // Whole quantities without decimals, but a fraction with its own; line totals with two
-    // decimals and prices with the two to four they are used with; all with four decimals
-    // at the manufacturer's choice.
+    // Whole quantities without decimals, others with two, a fraction always with its own (up
+    // to the four it is kept with); line totals with two decimals and prices with the two to
+    // four they are used with; all with four decimals at the manufacturer's choice.
     report::Report r(report::ReportDefinition{});
     r.definition().pageObjects.resize(3);
     r.definition().pageObjects[0].name = QStringLiteral("QtdTot");
@@ -215,8 +215,8 @@ TEST_F(FillRules, NumberFormatsFollowTheManufacturersChoices)
         QString total;
     };
     const Case cases[] = {
-        {0, QString(), QStringLiteral("##,##0.00"), QStringLiteral("##,###,##0.00##"), QStringLiteral("##,###,##0.00")},
-        {1, QStringLiteral("11"), QStringLiteral("##,##0.##"), QStringLiteral("##,###,##0.0000"), QStringLiteral("##,###,##0.0000")}};
+        {0, QString(), QStringLiteral("##,##0.00##"), QStringLiteral("##,###,##0.00##"), QStringLiteral("##,###,##0.00")},
+        {1, QStringLiteral("11"), QStringLiteral("##,##0.####"), QStringLiteral("##,###,##0.0000"), QStringLiteral("##,###,##0.0000")}};
     for (const Case &c : cases) {
         update(QStringLiteral("REPRES"), QStringLiteral("CASADECIMAL"), c.casaDecimal);
         setSwitches(c.switches);

@@ -39,11 +39,9 @@ QString widestValue(const QString &mask)
     return decimals > 0 ? whole + QLatin1Char(',') + QString(decimals, QLatin1Char('9')) : whole;
 }
 
-// Figures the layouts print without a mask, as they are stored: a quantity of five digits
-// and two decimals at the most (the decimals the other layouts print it with), an IPI rate
-// of two digits and two decimals.
+// Figures the layouts print without a mask, as they are stored: an IPI rate of two digits
+// and two decimals. (Quantities print with a mask everywhere: the four decimals they may have.)
 const std::map<QString, QString> kUnmaskedFigures{
-    {QStringLiteral("[frxDBDataset2.QtdTotal]"), QStringLiteral("99999,99")},
     {QStringLiteral("[frxDBDataset2.IpiPer]"), QStringLiteral("99,99")},
 };
 

@@ -137,9 +137,9 @@ TEST(PlainTextPrintout, WideValuesTakeTheBlanksBeforeThemOrPrintStars)
         << "a longer order number lengthens the line";
     // A quantity of 12.500,00 takes three of the four blanks before it; the line total of
     // 100.000,00 takes the one before it and the discount's blanks; a price of 123.456,78
-    // and a discount of 12.500,00 cannot fit beside them: the discount gives way first, then
-    // the price, as stars across their columns.
-    EXPECT_EQ(lines.at(7), QString(40, QLatin1Char('x')) + QStringLiteral(" 12.500,00 *********  ****** 100.000,00"));
+    // and a discount of 12.500,00 cannot both fit beside them: the discount gives way, as
+    // stars across its column, and the price takes one blank past its column.
+    EXPECT_EQ(lines.at(7), QString(40, QLatin1Char('x')) + QStringLiteral(" 12.500,00 123.456,78 ****** 100.000,00"));
     // The line total of 99.898.991,00 would print as stars beside a discount of 99.999,00:
     // the discount alone gives way, and the price and the quantity give up their blanks.
     EXPECT_EQ(lines.at(8), QStringLiteral("Curta").leftJustified(40) + QStringLiteral("  999,99 99.999,99 ****** 99.898.991,00"));
@@ -166,6 +166,35 @@ TEST(PlainTextPrintout, WideValuesTakeTheBlanksBeforeThemOrPrintStars)
     EXPECT_EQ(four.at(11), QStringLiteral("Quatro casas").leftJustified(40) + QStringLiteral("      4,00   129,995     0,00  519,9800"));
     EXPECT_EQ(four.at(12), QStringLiteral("Quatro casas largas").leftJustified(40)
                                + QStringLiteral("     3,00 1.234,5678    0,00 3.703,7034"));
+}
+
+// A number wider than its column whose left the description stops moves right into the
+// blanks before its neighbour; stars fall only on a column whose number cannot fit there.
+TEST(PlainTextPrintout, StarsOnlyWhereANumberCannotFit)
+{
+    struct Case {
+        PlainTextItem item;
+        int lineDecimals;
+        QString numbers; // the line after its 40 places of description
+    };
+    const Case cases[] = {
+        // 100.000 pieces at 0,05: every number fits, the quantity past its column.
+        {{QStringLiteral("Botão"), 100000, 0.05, 0, 0.05}, 2, QStringLiteral(" 100.000,00     0,05     0,00  5.000,00")},
+        // The same beside a line total of four decimals that pushes the discount leftwards.
+        {{QStringLiteral("Botão"), 100000, 0.0525, 0, 0.0525}, 4, QStringLiteral(" 100.000,00   0,0525    0,00 5.250,0000")},
+        // Beside a price of 12.345,67 and a total of 1.234.567.000,00 the quantity alone
+        // cannot fit: it gives way, and the narrow discount keeps its figure.
+        {{QStringLiteral("Botão"), 100000, 12345.67, 0, 12345.67}, 2,
+         QStringLiteral(" ****** 12.345,67 0,00 1.234.567.000,00")},
+    };
+    for (const Case &c : cases) {
+        PlainTextOrder order = sampleOrder(0);
+        order.lineDecimals = c.lineDecimals;
+        order.items << c.item;
+        const QString line = plainTextLines(order, kBrazil).at(7);
+        EXPECT_EQ(line, QStringLiteral("Botão").leftJustified(40) + c.numbers) << c.numbers.toStdString();
+        EXPECT_EQ(line.size(), 79) << c.numbers.toStdString();
+    }
 }
 
 class PlainTextRun : public PrintoutFixture {

@@ -64,8 +64,17 @@ PrintedOrder readPrintedOrder(const report::PreparedReport &prepared, const std:
         for (const report::PreparedItem &item : prepared.pages[p].items) {
             const report::BandKind band = bandOf.value(item.object, report::BandKind::PageHeader);
             const QString &name = item.object->name;
-            if (band == report::BandKind::Summary && name.compare(QLatin1String("ValTotal"), Qt::CaseInsensitive) == 0) {
-                order.total = figureWithin(pages[p], item.rect);
+            if (band == report::BandKind::Summary) {
+                const QString &field = item.object->text();
+                PrintedFigure *figure = name.compare(QLatin1String("ValTotal"), Qt::CaseInsensitive) == 0 ? &order.total
+                                        : field == QLatin1String("[frxDBDataset1.TotalBruto]")       ? &order.gross
+                                        : field == QLatin1String("[frxDBDataset1.TotalDesconto]")    ? &order.discount
+                                        : field == QLatin1String("[frxDBDataset1.TotalSemImpostos]") ? &order.net
+                                        : field == QLatin1String("[frxDBDataset1.TotalIpi]")         ? &order.ipi
+                                        : field == QLatin1String("[frxDBDataset1.TotalSubTri]")      ? &order.st
+                                                                                                    : nullptr;
+                if (figure)
+                    *figure = figureWithin(pages[p], item.rect);
                 continue;
             }
             if (band != report::BandKind::MasterData)

@@ -31,16 +31,22 @@ struct PrintedItemLine {
     PrintedFigure lineTotal;
 };
 
-// The figures of an order printout: its item lines in printing order and the order's total.
+// The figures of an order printout: its item lines in printing order, the order's total and
+// the other totals of its summary (empty where the layout prints none).
 struct PrintedOrder {
     std::vector<PrintedItemLine> items;
     PrintedFigure total;
+    PrintedFigure gross;    // "Tot.Bruto"
+    PrintedFigure discount; // "Tot.Desc."
+    PrintedFigure net;      // "Tot.Sem Imp."
+    PrintedFigure ipi;      // "Tot.de Ipi"
+    PrintedFigure st;       // "Tot.Sub.Trib."
 };
 
 // Reads an order printout's figures from the words of its PDF, in the boxes of the objects that
 // print them: the item band's quantity, unit price and line total ("[frxDBDataset2.QtdTotal]",
-// "[frxDBDataset2.PrecoUnitario]", "[frxDBDataset2.TotalLinha]") and the summary's total
-// ("ValTotal").
+// "[frxDBDataset2.PrecoUnitario]", "[frxDBDataset2.TotalLinha]"), the summary's total
+// ("ValTotal") and its other totals ("[frxDBDataset1.TotalBruto]"...).
 PrintedOrder readPrintedOrder(const report::PreparedReport &prepared, const std::vector<PdfWordPage> &pages);
 
 } // namespace repquib::testing

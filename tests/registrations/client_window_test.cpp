@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
@@ -36,9 +37,11 @@ class ClientWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The remark as an update leaves an empty one: the mark, then the line break of its line.
         f.insert(QStringLiteral("CLIENTE"), {{QStringLiteral("CODIGO"), 5}, {QStringLiteral("NOME"), QStringLiteral("LOJA CINCO")},
                                              {QStringLiteral("CGC"), QStringLiteral("11.222.333/0001-99")},
-                                             {QStringLiteral("DATACADASTRO"), QDate(2020, 5, 6)}});
+                                             {QStringLiteral("DATACADASTRO"), QDate(2020, 5, 6)},
+                                             {QStringLiteral("OBSERVACAO"), QStringLiteral("..\r\n")}});
     }
     void TearDown() override { setQuestionHandler({}); }
 
@@ -80,11 +83,17 @@ TEST_F(ClientWindowTest, AClientHandedInLoadsWithItsStoredTaxNumberAndSavesItUnc
     EXPECT_EQ(e("Cgc")->text(), QStringLiteral("11.222.333/0001-99")) << "shown as stored, wrong check digits and all";
     EXPECT_EQ(e("Site")->text(), QString()) << "the stored mark of an empty text shows as an empty field";
 
+    auto *remark = window.findChild<QPlainTextEdit *>(QStringLiteral("Observacao"));
+    EXPECT_EQ(remark->toPlainText(), QString()) << "a remark the update left empty shows empty";
+
     type(e("NomeFan"), QStringLiteral("fantasia"));
     EXPECT_EQ(e("NomeFan")->text(), QStringLiteral("FANTASIA"));
+    remark->moveCursor(QTextCursor::End);
+    QTest::keyClicks(remark, QStringLiteral("ENTREGAR PELA MANHA"));
     b("GraCli1")->click();
     EXPECT_EQ(window.ErroGra, 0) << f.notices.notices.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("NOMEFAN"), 5).toString(), QStringLiteral("FANTASIA"));
+    EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("OBSERVACAO"), 5).toString(), QStringLiteral("ENTREGAR PELA MANHA"));
     EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("SITE"), 5).toString(), QStringLiteral(".."))
         << "left empty, it keeps the mark";
     EXPECT_EQ(f.read(QStringLiteral("CLIENTE"), QStringLiteral("CGC"), 5).toString(), QStringLiteral("11.222.333/0001-99"));

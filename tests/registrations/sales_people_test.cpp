@@ -9,6 +9,7 @@
 #include "registrations/sales_people.h"
 #include "registrations/sales_person_registration_012.h"
 #include "tests/registrations/registration_fixture.h"
+#include "tests/user_input.h"
 #include "tests/window_driver.h"
 
 #include <QCheckBox>
@@ -226,6 +227,44 @@ TEST_F(SalesPersonWindowTest, SaveLoadsBackWithoutThePasswordAndDeleteAsksFirst)
     EXPECT_EQ(f.count(QStringLiteral("VENDEDOR")), 1) << "No keeps the sales person";
     setQuestionHandler([](const QString &, bool) { return Answer::Yes; });
     window.ExcluiClick();
+    EXPECT_EQ(f.count(QStringLiteral("VENDEDOR")), 0);
+    EXPECT_EQ(f.notices.notices.last(), QStringLiteral("Registro Excluído"));
+}
+
+// GRAVA pressed twice on a new sales person (a slow machine redraws after the first): the second
+// finds the form emptied, and stores no sales person without a name.
+TEST_F(SalesPersonWindowTest, GravaTwiceStoresOneSalesPerson)
+{
+    enterCode(QString());
+    repquib::testing::clickAsUser(field("Nome"));
+    repquib::testing::typeAsUser(QStringLiteral("JOAO"));
+    window.ScrollBox1->ensureWidgetVisible(window.BitBtn2);
+    for (int click = 0; click < 2; ++click) {
+        WindowDriver::settle(window);
+        repquib::testing::clickAsUser(window.BitBtn2);
+    }
+    WindowDriver::settle(window);
+    EXPECT_EQ(f.count(QStringLiteral("VENDEDOR")), 1);
+    EXPECT_EQ(f.read(QStringLiteral("VENDEDOR"), QStringLiteral("NOME"), 1).toString(), QStringLiteral("JOAO"));
+    EXPECT_TRUE(field("Nome")->hasFocus()) << "the empty form's name is where to type";
+    EXPECT_TRUE(f.notices.notices.isEmpty()) << f.notices.notices.join(u'|').toStdString();
+}
+
+// A sales person an older version stored without a name (its mark of an empty text) is opened
+// with an empty name and can be deleted.
+TEST_F(SalesPersonWindowTest, ASalesPersonStoredWithoutANameCanBeDeleted)
+{
+    f.insert(QStringLiteral("VENDEDOR"), {{"CODIGO", 4}, {"NOME", ".."}});
+    enterCode(QStringLiteral("4"));
+    EXPECT_EQ(field("Nome")->text(), QString());
+    QStringList asked;
+    setQuestionHandler([&asked](const QString &text, bool) {
+        asked << text;
+        return Answer::Yes;
+    });
+    window.ExcluiClick();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().startsWith(QStringLiteral("Exclui o vendedor 4"))) << asked.first().toStdString();
     EXPECT_EQ(f.count(QStringLiteral("VENDEDOR")), 0);
     EXPECT_EQ(f.notices.notices.last(), QStringLiteral("Registro Excluído"));
 }

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -377,6 +378,63 @@ TEST(ClientReplacement, AClientWithOnlySentOrdersTakesEveryRowKeptUnderItsCode)
     EXPECT_EQ(clientReplacementCodes(*dm), (QList<int>{6, 20, 22}));
     EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select NOME || ' ' || CGC from CLIENTE where CODIGO = 22")).toString(),
               QStringLiteral("LOJA SEIS ") + shopSix);
+}
+
+// A client without a CPF or CNPJ that the central office renamed is the same client under the
+// same code, whatever form its missing number takes on either side: it stays where it is, with
+// everything it holds, and nothing is asked.
+TEST(ClientReplacement, AClientWithoutATaxNumberRenamedAtTheCentralOfficeStaysTheSameClient)
+{
+    const struct {
+        const char *local;
+        const char *received;
+    } cases[] = {{"", ""}, {"000.000.000-00", "  .   .   /    -  "}, {"..", "   .   .   -  "}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string("'") + c.local + "' / '" + c.received + "'");
+        QTemporaryDir folder;
+        const QString path = clientReplacementFile(
+            folder, QStringLiteral("VEN007.Txt"),
+            {namedClientLine(5, QString::fromLatin1(c.received), QStringLiteral("LOJA CINCO LTDA"))});
+        TestDatabases dbs;
+        const std::unique_ptr<TDMTab> dm = dbs.dataModule();
+        addClientWithRows(*dm, 5, QString::fromLatin1(c.local), QStringLiteral("LOJA CINCO"), 903);
+        const QMap<QString, QStringList> five = clientCodeRows(*dm, Database::Main, 5);
+
+        QStringList questions;
+        const UpdateImportResult result = importAnsweringYes(*dm, path, questions);
+
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        EXPECT_TRUE(questions.isEmpty()) << questions.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(result.moved.isEmpty());
+        EXPECT_EQ(clientReplacementCodes(*dm), QList<int>{5});
+        EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = 5")).toString(),
+                  QStringLiteral("LOJA CINCO LTDA"));
+        EXPECT_EQ(clientCodeRows(*dm, Database::Main, 5), five);
+    }
+}
+
+// Rows no client holds any more (left under its code by a deletion of an older version) go to a
+// free code before the file's client of that code, another person, is stored: none of them joins
+// that person.
+TEST(ClientReplacement, RowsNoClientHoldsUnderACodeTheFileBringsMoveToAFreeCodeFirst)
+{
+    QTemporaryDir folder;
+    const QString path = clientReplacementFile(folder, QStringLiteral("VEN007.Txt"),
+                                               {namedClientLine(6, QStringLiteral("45.678.901/0001-75"), QStringLiteral("ESTRANHO"))});
+    TestDatabases dbs;
+    const std::unique_ptr<TDMTab> dm = dbs.dataModule();
+    addClientCodeRows(*dm, 6, 906, QDate(2023, 6, 1));
+    const QMap<QString, QStringList> six = clientCodeRows(*dm, Database::Main, 6);
+
+    QStringList questions;
+    const UpdateImportResult result = importAnsweringYes(*dm, path, questions);
+
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    const std::vector<ClientMove> moves{{6, QStringLiteral("(SEM CADASTRO)"), {906}, ClientMove::Kind::ToFreeCode, 7}};
+    EXPECT_EQ(questions, QStringList{clientMovesQuestion(moves)});
+    EXPECT_EQ(clientCodeRows(*dm, Database::Main, 7), six);
+    EXPECT_EQ(clientCodeRows(*dm, Database::Main, 6), (QMap<QString, QStringList>())) << "nothing of them is the stranger's";
+    EXPECT_EQ(clientReplacementCodes(*dm), QList<int>{6});
 }
 
 // The file gives each of two clients the other's code: each takes its own rows to its new code,

@@ -547,8 +547,9 @@ TEST_F(UpdateExchangeTest, EveryUpdateLeavesTheLaptopTheAccountsItCanUse)
     EXPECT_EQ(remote.value(remote.dm->DalmorQuib, QStringLiteral("select count(*) from CLIENTE where NOME = 'CLIENTE DA CENTRAL'")).toInt(), 1)
         << "the rest of the data is the central office's";
 
-    // A password the laptop can open (one an older version left in clear) comes as published.
-    Statement(central->DalmorQuibTransFB, QStringLiteral("update CONREM set Senha = 'ANTIGA' where Codigo = 1")).exec();
+    // A password sealed under the laptop's own key comes as published.
+    Statement(central->DalmorQuibTransFB, QStringLiteral("update CONREM set Senha = ? where Codigo = 1"))
+        .exec({laptopKey.seal(QStringLiteral("ANTIGA"))});
     ASSERT_EQ(publish(QString(), kSecond).result, PublicationResult::Published);
     ASSERT_EQ(remote.reception().AtualizaComoPreposto(), ReceptionResult::Done);
     const ContaFtp received = ContasFtp(*remote.dm, laptopKey).carrega();
@@ -557,8 +558,9 @@ TEST_F(UpdateExchangeTest, EveryUpdateLeavesTheLaptopTheAccountsItCanUse)
     EXPECT_EQ(received.Servidor, centralFtp.Servidor);
 }
 
-// A central office whose databases bring no account under this computer's key, or one without
-// a password, leaves the laptop its own: its FTP account through the update at its start, its
+// A central office whose databases bring no account under this computer's key, one without a
+// password, or one whose password an older version there left in clear, leaves the laptop its
+// own: its FTP account through the update at its start, its
 // e-mail account too through the general update. The question before the update counts it.
 TEST_F(UpdateExchangeTest, TheLaptopKeepsItsAccountsWhenTheCentralOfficeBringsNoneItCanUse)
 {
@@ -572,6 +574,9 @@ TEST_F(UpdateExchangeTest, TheLaptopKeepsItsAccountsWhenTheCentralOfficeBringsNo
          {QStringLiteral("update CONREM set Senha = ''"), QStringLiteral("update CONFEMAIL set SENHA = ''")}, 1},
         {"accounts without a password",
          {QStringLiteral("update CONREM set Senha = null"), QStringLiteral("update CONFEMAIL set SENHA = null")}, 1},
+        {"accounts with a password in clear",
+         {QStringLiteral("update CONREM set Senha = 'SENHA-CENTRAL'"), QStringLiteral("update CONFEMAIL set SENHA = 'EMAIL-CENTRAL'")},
+         1},
     };
     QTemporaryDir centralKeys;
     const SecretBox centralKey(centralKeys.filePath(QStringLiteral("secret.key")));

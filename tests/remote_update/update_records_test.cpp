@@ -190,6 +190,39 @@ TEST_F(UpdateRecordsTest, AFileImportsIntoASecondDatabaseSetRowForRow)
               (std::vector<QVariantMap>{{{"PEDIDO", 501}}, {{"PEDIDO", 502}}, {{"PEDIDO", 503}}, {{"PEDIDO", 507}}}));
 }
 
+// What the central office holds as nothing arrives as nothing, not as a placeholder of the file:
+// a client's remark and references holding the mark of an empty text (".." as the client window
+// stores one, or "."), which the file carries as a line each, arrive as that mark and not as a
+// line the client window would show, and an order without a cascade of discounts and an item
+// without a discount text, which the file carries as ".", arrive without one.
+TEST_F(UpdateRecordsTest, TheMarksOfNothingArriveAsNothing)
+{
+    const QString path = changedFile([](QList<QByteArray> &lines) {
+        const qsizetype client = lineOf(lines, "001");
+        while (lines.at(client + 1).left(3) != "001")
+            lines.removeAt(client + 1);
+        lines.insert(client + 1, QByteArray("LCO") + kUpdateSeparator + "..");
+        lines.insert(client + 2, QByteArray("LRE") + kUpdateSeparator + ".");
+        lines.insert(client + 3, QByteArray("LOB") + kUpdateSeparator + "..");
+        const qsizetype header = lineOf(lines, QByteArray("006") + kUpdateSeparator + "501");
+        lines[header] = withField(lines[header], 24, "."); // DESMUL
+        const qsizetype item = lineOf(lines, QByteArray("007") + kUpdateSeparator + "501");
+        lines[item] = withField(lines[item], 34, "."); // DES
+    });
+
+    const UpdateImportResult result = import(path);
+
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    const std::vector<QVariantMap> clients = updateTableRows(*dm, QStringLiteral("CLIENTE"), QStringLiteral("where CODIGO = 1"));
+    ASSERT_EQ(clients.size(), 1u);
+    for (const auto &[column, mark] : {std::pair{"REFERENCIACOMERCIAL", ".."}, std::pair{"REFERENCIAREPRESENTANTE", "."},
+                                       std::pair{"OBSERVACAO", ".."}})
+        EXPECT_EQ(QString::fromUtf8(clients.front().value(QLatin1String(column)).toByteArray()), QLatin1String(mark)) << column;
+    EXPECT_TRUE(scalar(dm->DalmorQuib, QStringLiteral("select DESMUL from CAPPED where PEDIDO = 501")).isNull());
+    const QVariant des = scalar(dm->DalmorQuib, QStringLiteral("select first 1 DES from IMPPED where PEDIDO = 501 order by ITEM"));
+    EXPECT_TRUE(des.isNull()) << des.toString().toStdString();
+}
+
 TEST_F(UpdateRecordsTest, AnUnsentLocalOrderIsKeptUnlessTheUserAgrees)
 {
     insertUpdateRow(*dm, QStringLiteral("CAPPED"),

@@ -9,11 +9,13 @@
 #include "main_window/maintenance_menu_020.h"
 #include "main_window/reports_menu_054.h"
 #include "order_query/order_list.h"
+#include "order_query/page_switch.h"
 #include "reports/report_window.h"
 #include "tests/exchange/local_ftp_server.h"
 #include "tests/road/first_start.h"
 #include "tests/road/papers.h"
 #include "tests/road/road_data.h"
+#include "ui/template/period_dates.h"
 #include "ui/template/period_panel.h"
 
 #include <QAbstractItemModel>
@@ -83,6 +85,15 @@ protected:
             user.inWindow<TRepForDet045>(
                 [&] { user.click(menuEntry(menu, QStringLiteral("Controle de comissões"), QStringLiteral("Baixa pedido/faturamento"))); },
                 [&](TRepForDet045 &w) {
+                    // The period's start the window proposed, typed over after a click in its
+                    // middle: the search lists the orders from that day.
+                    user.click(w.Paginas->Pag1);
+                    const QDate today = QDate::currentDate();
+                    const QDate first(today.year(), today.month(), 1);
+                    EXPECT_FALSE(isEmptyDateText(w.Periodo->DatPedIni()->displayText())) << "a date proposed";
+                    user.typeInto(w.Periodo->DatPedIni(), first.toString(QStringLiteral("ddMMyyyy")), ClickPlace::Middle);
+                    EXPECT_EQ(w.Periodo->DatPedIni()->text(), first.toString(QStringLiteral("dd/MM/yyyy")));
+                    user.click(w.Executa);
                     const int row = rowOf(w, 1);
                     ASSERT_GE(row, 0) << "the laptop's first order is listed";
                     user.doubleClickCell(w.DBGrid1, w.DBGrid1->model()->index(row, 1));

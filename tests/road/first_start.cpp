@@ -166,9 +166,11 @@ void FirstStart::importTheProducts()
     inMaintenance([this](TRepForDet020 &menu) {
         user.inWindow<TRepForDet051>([&] { user.click(menuEntry(menu, QStringLiteral("Produto"), QStringLiteral("Importação"))); },
                                      [this](TRepForDet051 &w) {
-                                         const QString two = productRunCountLine(2, 0, 0);
-                                         importProducts(w, typed::kShoesCode, typed::kShoesFirstLine, two);
-                                         importProducts(w, typed::kShirtsCode, typed::kShirtsFirstLine, two);
+                                         // Each run says which lines it read: two products each.
+                                         importProducts(w, typed::kShoesCode, typed::kShoesFirstLine,
+                                                        productRunCountLine(typed::kShoesFirstLine, typed::kShoesFirstLine + 1, 2, 0, 0));
+                                         importProducts(w, typed::kShirtsCode, typed::kShirtsFirstLine,
+                                                        productRunCountLine(typed::kShirtsFirstLine, typed::kShirtsFirstLine + 1, 2, 0, 0));
                                          user.click(w.Image1);
                                      });
     });

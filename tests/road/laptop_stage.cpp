@@ -21,6 +21,8 @@
 #include <QRegularExpression>
 #include <QTableView>
 
+#include <utility>
+
 namespace repquib::testing::road {
 namespace {
 
@@ -58,6 +60,8 @@ protected:
             user.type(typed::kStoreContact + QLatin1Char('\t') + typed::kStoreEmail);
             EXPECT_EQ(field(w, "Email")->text(), typed::kStoreEmail) << "Tab went on from the contact";
             user.typeInto(field(w, "Cgc"), taxNumber.mid(typedFirst), ClickPlace::Right);
+            user.typeInto(field(w, "Cep"), typed::kStoreCep, ClickPlace::Middle);
+            user.typeInto(field(w, "Telefone"), typed::kStorePhone);
         }
         user.typeInto(field(w, "CodVen"), QString::number(typed::kSalesPersonCode));
         user.press(Qt::Key_Return);
@@ -65,6 +69,8 @@ protected:
         user.click(widget<QPushButton>(w, "GraCli1"));
         notices << registrationDateProposedMessage();
         EXPECT_EQ(step.notices(), notices);
+        if (person) // the date proposed, typed over after a click in its middle
+            user.typeInto(field(w, "DataCadastro"), typed::kPersonSince, ClickPlace::Middle);
         user.click(widget<QPushButton>(w, "GraCli1"));
         EXPECT_EQ(step.notices(), notices);
         EXPECT_NE(field(w, "Edit1")->text().toInt(), 0) << "the code of the client saved";
@@ -155,6 +161,12 @@ protected:
             EXPECT_EQ(widget<QLineEdit>(w, "CodigoVendedor")->text(), QString::number(typed::kSalesPersonCode));
             EXPECT_EQ(widget<QLabel>(w, "LV")->text(), typed::kSalesPerson);
             number = widget<QLineEdit>(w, "Pedido")->text().toInt();
+            // What the quick header left empty shows empty: what is typed there is all there is.
+            for (const auto &[name, text] : {std::pair{"Comprador", order.buyer}, std::pair{"OrdCom", order.purchaseOrder},
+                                             std::pair{"DataEntrega", order.forecast}}) {
+                if (!text.isEmpty())
+                    user.typeInto(widget<QLineEdit>(w, name), text);
+            }
             user.click(widget<QPushButton>(w, "GraCapItem"));
             EXPECT_EQ(w.telaAtual(), 2);
             for (const typed::Item &item : order.items)

@@ -58,6 +58,13 @@ inline const QString kPersonCpf = QStringLiteral("39053344705");
 inline const QString kStoreContact = fullWidth(QStringLiteral("JOAO PEREIRA DOS SANTOS"), 30);
 inline const QString kStoreEmail = QStringLiteral("compras@lojaprimeiropasso.com.br");
 inline const QString kPersonEmail = QStringLiteral("maria.oliveira@provedor.com.br");
+// The store's postal code and phone, typed at its registration; the person's registration date,
+// typed over the one the first "Grava" proposed (today) after a click in its middle.
+inline const QString kStoreCep = QStringLiteral("01310100");
+inline const QString kStorePhone = QStringLiteral("1133334444");
+inline const QString kPersonSince = QStringLiteral("15032021");
+// The person's remark, typed on the laptop once the update brought her back (empty).
+inline const QString kPersonRemark = QStringLiteral("ENTREGAR SOMENTE PELA MANHA");
 
 // The products of the workbook: two blocks, the shoes' ended by "FIM", then the shirts'.
 // Code, description, unit, price and IPI only: no sizes or colours (their items have no grid letter).
@@ -94,6 +101,11 @@ struct Order {
     QString total;    // "Total do pedido"
     QString discount; // "Tot.Desc.": the gross less the net
     QString pieces;   // "Total de peças"
+    // Typed into the header the quick header proposed, when not empty: the buyer, the client's
+    // purchase order and the delivery forecast.
+    QString buyer;
+    QString purchaseOrder;
+    QString forecast;
 };
 // The three orders the laptop takes.
 inline const std::vector<Order> &orders()
@@ -105,13 +117,18 @@ inline const std::vector<Order> &orders()
          {{&kTenis, 12, QStringLiteral("5"), {}}, {&kSapato, 4, QStringLiteral("0"), {QStringLiteral("10"), QStringLiteral("5")}}},
          QStringLiteral("R$ 3.345,83"),
          QStringLiteral("R$ 258,65"),
-         QStringLiteral("16")},
+         QStringLiteral("16"),
+         {},
+         {},
+         {}},
         // 30 x 75,9529 (3 then 2 off 79,90) = 2.278,587; IPI 119,85.
         {&kStore, &kShirts, {{&kCamisa, 30, QStringLiteral("3"), {QStringLiteral("2")}}}, QStringLiteral("R$ 2.398,44"),
-         QStringLiteral("R$ 118,41"), QStringLiteral("30")},
-        // 2 x 215,568 (4 then 10 off 249,50) = 431,136; IPI 49,90.
+         QStringLiteral("R$ 118,41"), QStringLiteral("30"), {}, {}, {}},
+        // 2 x 215,568 (4 then 10 off 249,50) = 431,136; IPI 49,90. The person has no contact:
+        // her buyer is typed, with the purchase order and the forecast.
         {&kPerson, &kShoes, {{&kSapato, 2, QStringLiteral("4"), {QStringLiteral("10")}}}, QStringLiteral("R$ 481,04"),
-         QStringLiteral("R$ 67,86"), QStringLiteral("2")},
+         QStringLiteral("R$ 67,86"), QStringLiteral("2"), fullWidth(QStringLiteral("PAULA COMPRAS"), 40),
+         fullWidth(QStringLiteral("OC-2026-77"), 15), fullWidth(QStringLiteral("EM 30 DIAS"), 20)},
     };
     return list;
 }

@@ -33,6 +33,7 @@ const std::vector<SetOnPurpose> kSetOnReception = {
     {"CAPPED.PEDIDOVENDEDOR", "the sender's number is kept beside them"},
     {"CAPPED.CODIGOCLIENTE", "the client's code at the central office"},
     {"CAPPED.BORDERO", "the package carries the order as it was before the laptop marked it sent"},
+    {"CAPPED.TABIND", "the package leaves it empty"},
     {"CAPPED.SALDOPEDIDO", "a received order's whole value is left to deliver"},
     {"CAPPED.VALORENTREGUE", "posted with the invoice", "1"},
     {"CAPPED.VALORCOMISSAO", "the same", "1"},
@@ -53,9 +54,8 @@ const std::vector<SetOnPurpose> kSetByTheUpdate = {
     {"CLIENTE.REFERENCIAREPRESENTANTE", "the same"},
     {"CAPPED.OBSERVACAONOTA", "not carried: the laptop leaves it empty"},
     {"CAPPED.SEL", "the in-use mark is not carried: the laptop leaves it empty"},
-    {"CAPPED.DESMUL", "an order without a cascade of discounts travels with \".\""},
+    {"CAPPED.TABIND", "travels as 0 where the package import left it empty"},
     {"IMPPED.TIPO", "an empty grid letter travels as \".\""},
-    {"IMPPED.DES", "an item without a discount text travels with \".\""},
     {"IMPPED.VALLIQCOMIMP", "not carried: the laptop leaves it empty"},
     {"IMPPED.CODESC", "not carried: the laptop leaves it empty"},
     {"IMPPED.COMDES", "not carried: the laptop leaves it empty"},
@@ -219,6 +219,7 @@ TEST(Road, AnOrderFromAFirstClientIsPostedAtTheCentralOfficeAndComesBack)
     // What the user typed is what both computers store.
     expectStoredAsTyped(laptop);
     expectStoredAsTyped(central);
+    expectTypedAfterTheUpdate(laptop);
 }
 
 } // namespace

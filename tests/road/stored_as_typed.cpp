@@ -72,7 +72,16 @@ void expectOrders(const Installation &computer)
                 pedido = header.value(QStringLiteral("PEDIDO"));
         }
         ASSERT_FALSE(pedido.isEmpty()) << "no order";
-        EXPECT_EQ(headers.value(pedido).value(QStringLiteral("CODIGOVENDEDOR")), code(typed::kSalesPersonCode));
+        const Row &header = headers.value(pedido);
+        EXPECT_EQ(header.value(QStringLiteral("CODIGOVENDEDOR")), code(typed::kSalesPersonCode));
+        // The header's texts as typed; the purchase order left as the quick header proposed it.
+        if (!order.buyer.isEmpty()) {
+            EXPECT_EQ(header.value(QStringLiteral("COMPRADOR")), order.buyer);
+        }
+        EXPECT_EQ(header.value(QStringLiteral("ORDCOM")), order.purchaseOrder.isEmpty() ? QStringLiteral(".") : order.purchaseOrder);
+        if (!order.forecast.isEmpty()) {
+            EXPECT_EQ(header.value(QStringLiteral("DATAENTREGA")), order.forecast);
+        }
         // Its items as typed: product, quantity and discount; each cascade's steps in order.
         QStringList stored;
         QStringList storedSteps;
@@ -131,15 +140,25 @@ void expectStoredAsTyped(const Installation &computer)
                    {QStringLiteral("CGC"), QStringLiteral("11.222.333/0001-81")},
                    {QStringLiteral("CONTATO"), typed::kStoreContact},
                    {QStringLiteral("EMAIL"), typed::kStoreEmail},
+                   {QStringLiteral("CEP"), QStringLiteral("01310-100")},
+                   {QStringLiteral("TELEFONE"), typed::kStorePhone},
                    {QStringLiteral("CODVEN"), code(typed::kSalesPersonCode)}});
     expectColumns(clients, QStringLiteral("CLIENTE"), QStringLiteral("2"),
                   {{QStringLiteral("NOME"), typed::kPerson},
                    {QStringLiteral("CGC"), QStringLiteral("390.533.447-05")},
                    {QStringLiteral("CONTATO"), QStringLiteral("..")},
                    {QStringLiteral("EMAIL"), typed::kPersonEmail},
+                   {QStringLiteral("DATACADASTRO"), QStringLiteral("2021-03-15")},
                    {QStringLiteral("CODVEN"), code(typed::kSalesPersonCode)}});
 
     expectOrders(computer);
+}
+
+void expectTypedAfterTheUpdate(const Installation &laptop)
+{
+    SCOPED_TRACE("what was typed after the update, as " + laptop.name().toStdString() + " stores it");
+    expectColumns(rowsBy(laptop, QStringLiteral("CLIENTE"), QStringLiteral("CODIGO"), Database::Main), QStringLiteral("CLIENTE"),
+                  QStringLiteral("2"), {{QStringLiteral("OBSERVACAO"), typed::kPersonRemark}});
 }
 
 } // namespace repquib::testing::road

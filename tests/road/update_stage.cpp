@@ -1,10 +1,13 @@
-// The laptop again (A), once the central office published its update: it takes it at its start.
+// The laptop again (A), once the central office published its update: it takes it at its start,
+// and a remark is typed into a client it brought back.
 #include "main_window/main_window_001.h"
+#include "registrations/client_registration_008.h"
 #include "tests/road/first_start.h"
 #include "tests/road/road_data.h"
 
 #include <QAbstractItemModel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -42,6 +45,21 @@ TEST_F(LaptopAgain, TakesTheUpdateOfItsSalesPersonAtItsStart)
     for (int row = 0; row < clients->rowCount(); ++row)
         names << clients->index(row, 1).data().toString();
     EXPECT_EQ(names, QStringList({typed::kStore, typed::kPerson}));
+
+    // The person's remark, which the update brought back empty, typed on her second page.
+    Step remark(user, stepName(QStringLiteral("observação da cliente depois da atualização")));
+    chooseClient(typed::kPerson);
+    user.inWindow<TRepForDet008>([this] { user.press(Qt::Key_F2); }, [this](TRepForDet008 &w) {
+        user.press(Qt::Key_Return); // the client handed in, loaded
+        EXPECT_EQ(field(w, "Nome")->text(), typed::kPerson);
+        user.click(w.Pag2);
+        auto *memo = widget<QPlainTextEdit>(w, "Observacao");
+        EXPECT_EQ(memo->toPlainText(), QString());
+        user.typeInto(memo, typed::kPersonRemark);
+        user.click(widget<QPushButton>(w, "GraCli2"));
+        user.click(w.Image1);
+    });
+    EXPECT_TRUE(remark.notices().isEmpty()) << remark.shown();
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
 
 #include <QTest>
@@ -45,6 +46,8 @@ using testing::LocalFirebirdServer;
 using testing::TestDatabases;
 
 const QDate kToday(2024, 3, 31);
+// A CPF that passes its check digits, of a local client the server does not have.
+const QString kMinhaLojaCpf = QStringLiteral("529.982.247-25");
 const QString kStart = QStringLiteral("01/03/2024");
 
 // A whole row of a table: the values given, and for every other column a value of its kind.
@@ -88,6 +91,13 @@ void insertInto(FbConnection &db, const QString &table, const QVariantMap &given
     insertRow(query, schemaTable(table), completeRow(table, given));
 }
 
+// The closing message of a run with those counts.
+QString closingOf(int stored, int skipped, int itemsSkipped, int clientsSkipped, const QStringList &passedOver = {},
+                const QStringList &clientsKept = {})
+{
+    return ExternalUpdate::closingMessage({stored, skipped, itemsSkipped, clientsSkipped, passedOver, clientsKept});
+}
+
 // Each table of the main and master-data databases as a digest of its rows, in any order.
 std::map<QString, QByteArray> tableDigests(TDMTab &dm)
 {
@@ -109,6 +119,29 @@ std::map<QString, QByteArray> tableDigests(TDMTab &dm)
         }
     }
     return digests;
+}
+
+// The codes that rows of a table keeping a client's code hold (as the databases themselves have
+// them) and that no client has.
+QSet<int> codesWithoutClient(TDMTab &dm)
+{
+    QSet<int> codes;
+    for (const testing::ClientCodeColumn &column : testing::clientCodeColumns(dm)) {
+        QString sql = QStringLiteral("select distinct %1 from %2 where %1 is not null").arg(column.column, column.table);
+        QVariantList values;
+        for (auto mark = column.marks.cbegin(); mark != column.marks.cend(); ++mark) {
+            sql += QStringLiteral(" and %1 = ?").arg(mark.key());
+            values << mark.value();
+        }
+        Statement select(*column.connection, sql);
+        select.exec(values);
+        while (select.next()) {
+            const int code = select.value(0).toInt();
+            if (testing::firstValue(dm.DalmorQuib, QStringLiteral("select count(*) from CLIENTE where CODIGO = ?"), {code}).toInt() == 0)
+                codes.insert(code);
+        }
+    }
+    return codes;
 }
 
 class ExternalUpdateTest : public ::testing::Test {
@@ -201,10 +234,12 @@ protected:
                        completeRow(QStringLiteral("VENDEDOR"), {{"CODIGO", 3}, {"NOME", "VENDEDOR TRES"}, {"SENHA", "VEN3"},
                                                                 {"COMPLEMENTO", QVariant()}}));
         // Orders of sales person 3 in the period: 101 with two items and both discount tables, 102
-        // without items. 103 is another sales person's, 90 older than the period.
+        // without items, both of client 10. 103 is another sales person's, of client 12, 90 older
+        // than the period.
         const auto order = [this](int pedido, int codven, const QDate &day) {
             central.insert(QStringLiteral("CAPPED"),
                            completeRow(QStringLiteral("CAPPED"), {{"PEDIDO", pedido}, {"CODIGOVENDEDOR", codven},
+                                                                  {"CODIGOCLIENTE", codven == 3 ? 10 : 12},
                                                                   {"DATAPEDIDO", day}, {"VALORPEDIDO", 1234.5678},
                                                                   {"OBSERVACAO", QStringLiteral("OBS %1").arg(pedido)}}));
             central.insert(QStringLiteral("PERMULFIN"),
@@ -225,12 +260,12 @@ protected:
     }
 
     // Local client 2 is the server's client 20 (the same CNPJ, returned); local client 11, MINHA
-    // LOJA, is not the server's client 11.
+    // LOJA, is not the server's client 11, which has no CPF of its own.
     QString clientsTheServerKnowsOtherwise()
     {
         const QString cnpj = QStringLiteral("11.222.333/0001-81");
         Statement(dm->DalmorQuib, QStringLiteral("update CLIENTE set CGC = ? where CODIGO = 2")).exec({cnpj});
-        insertInto(dm->DalmorQuib, QStringLiteral("CLIENTE"), {{"CODIGO", 11}, {"NOME", "MINHA LOJA"}});
+        insertInto(dm->DalmorQuib, QStringLiteral("CLIENTE"), {{"CODIGO", 11}, {"NOME", "MINHA LOJA"}, {"CGC", kMinhaLojaCpf}});
         central.insert(QStringLiteral("CLIENTE"),
                        completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", 20}, {"NOME", "CLIENTE VINTE"}, {"CODVEN", 3},
                                                                {"CGC", cnpj}, {"DATACADASTRO", QDate(2023, 5, 6)}}));
@@ -302,7 +337,7 @@ protected:
 TEST_F(ExternalUpdateTest, ReplacesEveryTableByTheServersRowsAndThePeriodsOrders)
 {
     ASSERT_TRUE(start()) << central.startError().toStdString();
-    EXPECT_EQ(update(QStringLiteral("03")), ExternalUpdate::closingMessage({2, 0, 0, 0, {}}));
+    EXPECT_EQ(update(QStringLiteral("03")), closingOf(2, 0, 0, 0));
     EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
     FbConnection &main = dm->DalmorQuib;
     FbConnection &master = dm->DalmorQuibTransFB;
@@ -370,7 +405,7 @@ TEST_F(ExternalUpdateTest, WhatThisComputerHasNotSentIsKeptUnlessTheUserAgrees)
     markOrdersFromCentral(main, {501});
     ASSERT_TRUE(start()) << central.startError().toStdString();
 
-    EXPECT_EQ(update(QStringLiteral("3"), false), ExternalUpdate::closingMessage({2, 0, 0, 0, {}}));
+    EXPECT_EQ(update(QStringLiteral("3"), false), closingOf(2, 0, 0, 0));
     EXPECT_EQ(questions, (QStringList{unsentOrdersQuestion({500}), ExternalUpdate::unsentClientsQuestion({1})}));
     EXPECT_EQ(value(main, QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE order by CODIGO)")).toString(),
               QStringLiteral("1,10,11,20"))
@@ -413,7 +448,8 @@ TEST_F(ExternalUpdateTest, UnsentOrdersStayOnTheirOwnClientsPersonOrTheRunStopsB
 
     questions.clear();
     const QString closing = update(QStringLiteral("3"), true);
-    EXPECT_EQ(closing, ExternalUpdate::closingMessage({2, 0, 0, 0, {}}) + QLatin1Char('\n')
+    const QString keptOne = QStringLiteral("CLIENTE 1 - LOCAL: PEDIDO(S) 400");
+    EXPECT_EQ(closing, closingOf(2, 0, 0, 0, {}, {keptOne}) + QLatin1Char('\n')
                            + clientMovesNotes(moves).join(QLatin1Char('\n')));
     EXPECT_EQ(questions, (QStringList{unsentOrdersQuestion({500}), clientMovesQuestion(moves)}));
     EXPECT_EQ(value(main, QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE order by CODIGO)")).toString(),
@@ -426,7 +462,7 @@ TEST_F(ExternalUpdateTest, UnsentOrdersStayOnTheirOwnClientsPersonOrTheRunStopsB
         held << QStringLiteral("%1 %2 %3 %4").arg(orders.value(0).toInt()).arg(orders.value(1).toInt())
                     .arg(orders.value(2).toString(), orders.value(3).toString());
     EXPECT_EQ(held, (QStringList{QStringLiteral("400 1 LOCAL ."), QStringLiteral("450 20 CLIENTE VINTE ") + cnpj,
-                                 QStringLiteral("460 21 MINHA LOJA .")}));
+                                 QStringLiteral("460 21 MINHA LOJA ") + kMinhaLojaCpf}));
     EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 11")).toString(), QStringLiteral("CLIENTE 11"));
     EXPECT_EQ(clientsOf(masterData, "SEGCLI", "CODCLI"), QStringLiteral("21"));
     EXPECT_EQ(clientsOf(masterData, "SUBTRIEMPCLI", "CODCLI"), QStringLiteral("20"));
@@ -439,7 +475,9 @@ TEST_F(ExternalUpdateTest, UnsentOrdersStayOnTheirOwnClientsPersonOrTheRunStopsB
     Statement(main, QStringLiteral("update CAPPED set PEDIDOVENDEDOR = 0, BORDERO = 0 where PEDIDO in (101, 102)")).exec();
     ASSERT_EQ(unsentLocalOrders(main), (QList<int>{101, 102, 400, 450, 460}));
     questions.clear();
-    EXPECT_EQ(update(QStringLiteral("3"), false), ExternalUpdate::closingMessage({2, 0, 0, 0, {}}));
+    EXPECT_EQ(update(QStringLiteral("3"), false),
+              closingOf(2, 0, 0, 0, {}, {keptOne, QStringLiteral("CLIENTE 21 - MINHA LOJA: PEDIDO(S) 460; REGISTROS EM VENREPCLI, SEGCLI")}))
+        << "MINHA LOJA, which the server does not have, stays with what it holds";
     EXPECT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();
     EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from (select PEDIDO from PEDCEN order by PEDIDO)")).toString(),
               QStringLiteral("101,102"));
@@ -470,7 +508,7 @@ TEST_F(ExternalUpdateTest, AClientWithOnlySentOrdersTakesEveryRowKeptUnderItsCod
 
     const std::vector<ClientMove> moves{{2, QStringLiteral("LOCAL"), {450}, ClientMove::Kind::ToSamePerson, 20},
                                         {11, QStringLiteral("MINHA LOJA"), {460}, ClientMove::Kind::ToFreeCode, 22}};
-    EXPECT_EQ(update(), ExternalUpdate::closingMessage({2, 0, 0, 0, {}}) + QLatin1Char('\n')
+    EXPECT_EQ(update(), closingOf(2, 0, 0, 0) + QLatin1Char('\n')
                             + clientMovesNotes(moves).join(QLatin1Char('\n')));
     EXPECT_TRUE(questions.contains(clientMovesQuestion(moves))) << questions.join(QLatin1Char('\n')).toStdString();
     const QMap<QString, QStringList> none;
@@ -483,6 +521,83 @@ TEST_F(ExternalUpdateTest, AClientWithOnlySentOrdersTakesEveryRowKeptUnderItsCod
         EXPECT_EQ(testing::clientCodeRows(*dm, database, 21), before[database][21]) << "no client's rows stay apart";
     }
     EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 22")).toString(), QStringLiteral("MINHA LOJA"));
+
+    // The same pull again, Yes to every question: MINHA LOJA, which the server does not have, is
+    // no client to delete. It stays, unasked, with everything it holds, and is named with it.
+    questions.clear();
+    update();
+    EXPECT_TRUE(questions.isEmpty()) << questions.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(counts.clientsKept.size(), 1);
+    EXPECT_TRUE(counts.clientsKept.front().startsWith(QStringLiteral("CLIENTE 22 - MINHA LOJA: PEDIDO(S) 460; REGISTROS EM ")))
+        << counts.clientsKept.front().toStdString();
+    for (const Database database : databases)
+        EXPECT_EQ(testing::clientCodeRows(*dm, database, 22), before[database][11]);
+    EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 22")).toString(), QStringLiteral("MINHA LOJA"));
+    EXPECT_EQ(codesWithoutClient(*dm), (QSet<int>{0, 21})) << "only the fixture's own: its orders of no client, the rows apart";
+}
+
+// A client the server does not have, whose only order was sent long ago, holds its history here:
+// it stays, unasked, with all of it. When the server later gives its code to another person, it
+// moves whole to a free code: none of its rows ever joins that person, none is left without a
+// client.
+TEST_F(ExternalUpdateTest, AClientTheServerLacksKeepsItsHistoryAndTakesItAlongWhenItsCodeGoesToAnotherPerson)
+{
+    FbConnection &main = dm->DalmorQuib;
+    insertInto(main, QStringLiteral("CLIENTE"), {{"CODIGO", 30}, {"NOME", "LOJA TRINTA"}, {"CGC", kMinhaLojaCpf}});
+    testing::addClientCodeRows(*dm, 30, 470, QDate(2023, 8, 1));
+    const std::vector<Database> databases{Database::Main, Database::MasterData};
+    std::map<Database, QMap<QString, QStringList>> before;
+    for (const Database database : databases)
+        before[database] = testing::clientCodeRows(*dm, database, 30);
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    update();
+    EXPECT_EQ(questions, (QStringList{unsentOrdersQuestion({500}), ExternalUpdate::unsentClientsQuestion({1, 2})}))
+        << "LOJA TRINTA is not among the clients asked about";
+    ASSERT_EQ(counts.clientsKept.size(), 1);
+    EXPECT_TRUE(counts.clientsKept.front().startsWith(QStringLiteral("CLIENTE 30 - LOJA TRINTA: PEDIDO(S) 470; REGISTROS EM ")))
+        << counts.clientsKept.front().toStdString();
+    for (const Database database : databases)
+        EXPECT_EQ(testing::clientCodeRows(*dm, database, 30), before[database]);
+
+    central.stop();
+    central.insert(QStringLiteral("CLIENTE"), completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", 30}, {"NOME", "OUTRA PESSOA"},
+                                                                                      {"CODVEN", 3}}));
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    questions.clear();
+    const std::vector<ClientMove> moves{{30, QStringLiteral("LOJA TRINTA"), {470}, ClientMove::Kind::ToFreeCode, 31}};
+    EXPECT_EQ(update(), closingOf(2, 0, 0, 0) + QLatin1Char('\n') + clientMovesNotes(moves).join(QLatin1Char('\n')));
+    EXPECT_EQ(questions, QStringList{clientMovesQuestion(moves)});
+    for (const Database database : databases) {
+        EXPECT_EQ(testing::clientCodeRows(*dm, database, 31), before[database]);
+        EXPECT_EQ(testing::clientCodeRows(*dm, database, 30), (QMap<QString, QStringList>()))
+            << "nothing of LOJA TRINTA is the other person's";
+    }
+    EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 30")).toString(), QStringLiteral("OUTRA PESSOA"));
+    EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 31")).toString(), QStringLiteral("LOJA TRINTA"));
+    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>{0}) << "only the fixture's orders of no client";
+}
+
+// Rows no client holds any more (left under its code by a deletion of an older version) go to a
+// free code before the server's client of that code, another person, arrives: none of them
+// joins that person.
+TEST_F(ExternalUpdateTest, RowsNoClientHoldsUnderACodeTheServerBringsMoveToAFreeCodeFirst)
+{
+    testing::addClientCodeRows(*dm, 11, 480, QDate(2023, 9, 1));
+    const std::vector<Database> databases{Database::Main, Database::MasterData};
+    std::map<Database, QMap<QString, QStringList>> before;
+    for (const Database database : databases)
+        before[database] = testing::clientCodeRows(*dm, database, 11);
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    const std::vector<ClientMove> moves{{11, QStringLiteral("(SEM CADASTRO)"), {480}, ClientMove::Kind::ToFreeCode, 12}};
+    EXPECT_EQ(update(), closingOf(2, 0, 0, 0) + QLatin1Char('\n') + clientMovesNotes(moves).join(QLatin1Char('\n')));
+    EXPECT_TRUE(questions.contains(clientMovesQuestion(moves))) << questions.join(QLatin1Char('\n')).toStdString();
+    for (const Database database : databases) {
+        EXPECT_EQ(testing::clientCodeRows(*dm, database, 12), before[database]);
+        EXPECT_EQ(testing::clientCodeRows(*dm, database, 11), (QMap<QString, QStringList>()));
+    }
+    EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = 11")).toString(), QStringLiteral("CLIENTE 11"));
 }
 
 // The clients and what moves with them land in both databases together or not at all: when the
@@ -493,7 +608,7 @@ TEST_F(ExternalUpdateTest, AMoveTheMasterDataDatabaseRefusesAtItsCommitChangesNe
 {
     FbConnection &main = dm->DalmorQuib;
     FbConnection &masterData = dm->DalmorQuibTransFB;
-    insertInto(main, QStringLiteral("CLIENTE"), {{"CODIGO", 11}, {"NOME", "MINHA LOJA"}});
+    insertInto(main, QStringLiteral("CLIENTE"), {{"CODIGO", 11}, {"NOME", "MINHA LOJA"}, {"CGC", kMinhaLojaCpf}});
     insertInto(main, QStringLiteral("CAPPED"), {{"PEDIDO", 460}, {"DATAPEDIDO", QDate(2023, 7, 3)}, {"CODIGOCLIENTE", 11}});
     insertInto(masterData, QStringLiteral("SEGCLI"), {{"CODCLI", 11}, {"CODSEG", 4}, {"DESCRICAO", "ATACADO"}});
     for (const char *ddl : {"create exception SEGMENTO_RECUSADO 'segmento recusado'",
@@ -527,9 +642,9 @@ TEST_F(ExternalUpdateTest, AllSalesPeopleForZeroAndAnOrderTheDatabaseRefusesIsCo
                                                                                         {"COR", "ROSA"}, {"PRODUTO", "F3"}}));
     ASSERT_TRUE(start()) << central.startError().toStdString();
     EXPECT_EQ(update(QStringLiteral("0")),
-              ExternalUpdate::closingMessage({2, 1, 1, 0,
-                                              {QStringLiteral("PEDIDO 102, ITEM 1: já existe neste computador um item com esta chave"),
-                                               QStringLiteral("PEDIDO 103: já existe neste computador um pedido com este número")}}));
+              closingOf(2, 1, 1, 0,
+                      {QStringLiteral("PEDIDO 102, ITEM 1: já existe neste computador um item com esta chave"),
+                       QStringLiteral("PEDIDO 103: já existe neste computador um pedido com este número")}));
     EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select list(ITEM) from (select ITEM from IMPPED where PEDIDO = 102 order by ITEM)"))
                   .toString(),
               QStringLiteral("2,7"))
@@ -554,7 +669,8 @@ TEST_F(ExternalUpdateTest, ValuesTheServerSendsAsNullAreStoredAsNull)
                                                            {"SITIPI", QVariant()}, {"SITEMAIL", QVariant()},
                                                            {"DATACADASTRO", QVariant()}}));
     central.insert(QStringLiteral("CAPPED"),
-                   completeRow(QStringLiteral("CAPPED"), {{"PEDIDO", 104}, {"CODIGOVENDEDOR", 3}, {"DATAPEDIDO", QDate(2024, 3, 7)},
+                   completeRow(QStringLiteral("CAPPED"), {{"PEDIDO", 104}, {"CODIGOVENDEDOR", 3}, {"CODIGOCLIENTE", 10},
+                                                          {"DATAPEDIDO", QDate(2024, 3, 7)},
                                                           {"COMPRADOR", QVariant()}, {"OBSERVACAONOTA", QVariant()},
                                                           {"SEL", QVariant()}, {"OBSERVACAO", QVariant()},
                                                           {"PEDSEQREP", QVariant()}, {"TABIND", QVariant()},
@@ -565,7 +681,7 @@ TEST_F(ExternalUpdateTest, ValuesTheServerSendsAsNullAreStoredAsNull)
     central.insert(QStringLiteral("CLASSE"), completeRow(QStringLiteral("CLASSE"), {{"CODIGO", 8}, {"DESCRICAO", "BOTAS"},
                                                                                     {"DESATIVADA", QVariant()}}));
     ASSERT_TRUE(start()) << central.startError().toStdString();
-    EXPECT_EQ(update(), ExternalUpdate::closingMessage({3, 0, 0, 0, {}}));
+    EXPECT_EQ(update(), closingOf(3, 0, 0, 0));
     EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
     FbConnection &main = dm->DalmorQuib;
     FbConnection &master = dm->DalmorQuibTransFB;
@@ -581,44 +697,75 @@ TEST_F(ExternalUpdateTest, ValuesTheServerSendsAsNullAreStoredAsNull)
     EXPECT_EQ(value(master, QStringLiteral("select count(*) from CLASSE where CODIGO = 8 and DESATIVADA is null")).toInt(), 1);
 }
 
-// What a row cannot go without, the server sending it empty: an order without its client,
-// manufacturer, value or quantity, an item without a price, a client without a name. Each is
-// passed over and named, the rest arrive; the local client the server sends no usable row of
-// stays as this computer has it, unasked.
+// What a row cannot go without, the server sending it empty or blank: an order without its
+// client, manufacturer, value or quantity, or of a client neither the server brings nor this
+// computer has (code 0 naming none), an item without its product, quantity or prices, a client
+// without a name. Each is passed over and named, nothing of it is stored and the rest arrive;
+// this computer's copy of an order whose server copy is passed over stays as it was, and the
+// local client the server sends no usable row of stays too, unasked.
 TEST_F(ExternalUpdateTest, ARowWithoutWhatItCannotGoWithoutIsPassedOverAndNamed)
 {
-    const struct {
-        int pedido;
-        const char *column;
-    } orders[] = {{104, "CODIGOCLIENTE"}, {105, "CODIGOFORNECEDOR"}, {106, "VALORPEDIDO"}, {107, "QTDTOTAL"}};
-    for (const auto &o : orders)
-        central.insert(QStringLiteral("CAPPED"),
-                       completeRow(QStringLiteral("CAPPED"), {{"PEDIDO", o.pedido}, {"CODIGOVENDEDOR", 3},
-                                                              {"DATAPEDIDO", QDate(2024, 3, 7)}, {"VALORPEDIDO", 150.0},
-                                                              {QLatin1String(o.column), QVariant()}}));
-    for (const auto &[item, price] : {std::pair{3, "PRECOUNITARIO"}, std::pair{4, "PRECOTOTAL"}})
-        central.insert(QStringLiteral("IMPPED"),
-                       completeRow(QStringLiteral("IMPPED"), {{"PEDIDO", 101}, {"ITEM", item}, {"SEQ", item}, {"COR", "VERDE"},
-                                                              {"PRODUTO", "F1"}, {QLatin1String(price), QVariant()}}));
-    central.insert(QStringLiteral("CLIENTE"), completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", 13}, {"NOME", QVariant()},
-                                                                                      {"CODVEN", 3}}));
-    insertInto(dm->DalmorQuib, QStringLiteral("CLIENTE"), {{"CODIGO", 13}, {"NOME", "LOJA DO BAIRRO ÁGUA BRANCA"}});
-    ASSERT_TRUE(start()) << central.startError().toStdString();
-
     const auto missing = [](const char *column) {
         return QStringLiteral("Falta o valor do campo %1 recebido do servidor.").arg(QLatin1String(column));
     };
-    QStringList passedOver{QStringLiteral("CLIENTE 13: ") + missing("NOME")};
+    const struct {
+        int pedido;
+        const char *column;
+        QVariant value;
+        QString why;
+    } orders[] = {
+        {104, "CODIGOCLIENTE", QVariant(), missing("CODIGOCLIENTE")},
+        {105, "CODIGOFORNECEDOR", QVariant(), missing("CODIGOFORNECEDOR")},
+        {106, "VALORPEDIDO", QVariant(), missing("VALORPEDIDO")},
+        {107, "QTDTOTAL", QVariant(), missing("QTDTOTAL")},
+        {108, "CODIGOCLIENTE", 77, QStringLiteral("o cliente 77 não veio do servidor nem está neste computador")},
+        {109, "CODIGOCLIENTE", 0, QStringLiteral("não tem cliente (código 0)")},
+    };
     for (const auto &o : orders)
-        passedOver << QStringLiteral("PEDIDO %1: ").arg(o.pedido) + missing(o.column);
-    passedOver << QStringLiteral("PEDIDO 101, ITEM 3: ") + missing("PRECOUNITARIO")
-               << QStringLiteral("PEDIDO 101, ITEM 4: ") + missing("PRECOTOTAL");
-    EXPECT_EQ(update(), ExternalUpdate::closingMessage({2, 4, 2, 1, passedOver}));
+        central.insert(QStringLiteral("CAPPED"),
+                       completeRow(QStringLiteral("CAPPED"), {{"PEDIDO", o.pedido}, {"CODIGOVENDEDOR", 3}, {"CODIGOCLIENTE", 10},
+                                                              {"DATAPEDIDO", QDate(2024, 3, 7)}, {"VALORPEDIDO", 150.0},
+                                                              {QLatin1String(o.column), o.value}}));
+    const struct {
+        int item;
+        const char *column;
+        QVariant value;
+    } items[] = {{3, "PRECOUNITARIO", QVariant()}, {4, "PRECOTOTAL", QVariant()}, {5, "PRODUTO", QVariant()},
+                 {6, "PRODUTO", QStringLiteral("   ")}, {7, "QTDTOTAL", QVariant()}};
+    for (const auto &i : items)
+        central.insert(QStringLiteral("IMPPED"),
+                       completeRow(QStringLiteral("IMPPED"), {{"PEDIDO", 101}, {"ITEM", i.item}, {"SEQ", i.item}, {"COR", "VERDE"},
+                                                              {"PRODUTO", "F1"}, {"QTDTOTAL", 12.0},
+                                                              {QLatin1String(i.column), i.value}}));
+    for (const auto &[code, name] : {std::pair{13, QVariant()}, std::pair{14, QVariant(QStringLiteral("   "))}})
+        central.insert(QStringLiteral("CLIENTE"), completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", code}, {"NOME", name},
+                                                                                          {"CODVEN", 3}}));
+    FbConnection &main = dm->DalmorQuib;
+    insertInto(main, QStringLiteral("CLIENTE"), {{"CODIGO", 13}, {"NOME", "LOJA DO BAIRRO ÁGUA BRANCA"}});
+    // This computer's copies of two of them, received from an earlier pull.
+    for (int pedido : {106, 108}) {
+        insertInto(main, QStringLiteral("CAPPED"), {{"PEDIDO", pedido}, {"CODIGOCLIENTE", 10}, {"DATAPEDIDO", QDate(2024, 3, 4)},
+                                                    {"VALORPEDIDO", 321.5}});
+        insertInto(main, QStringLiteral("IMPPED"), {{"PEDIDO", pedido}, {"ITEM", 1}, {"SEQ", 1}, {"COR", "AZUL"}, {"PRODUTO", "F1"}});
+    }
+    markOrdersFromCentral(main, {106, 108});
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    QStringList passedOver{QStringLiteral("CLIENTE 13: ") + missing("NOME"), QStringLiteral("CLIENTE 14: ") + missing("NOME")};
+    for (const auto &o : orders)
+        passedOver << QStringLiteral("PEDIDO %1: ").arg(o.pedido) + o.why;
+    for (const auto &i : items)
+        passedOver << QStringLiteral("PEDIDO 101, ITEM %1: ").arg(i.item) + missing(i.column);
+    EXPECT_EQ(update(), closingOf(2, 6, 5, 2, passedOver));
     EXPECT_EQ(questions, (QStringList{unsentOrdersQuestion({500}), ExternalUpdate::unsentClientsQuestion({1, 2})}));
 
-    FbConnection &main = dm->DalmorQuib;
     EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPED order by PEDIDO)")).toString(),
-              QStringLiteral("101,102,400"));
+              QStringLiteral("101,102,106,108,400"));
+    for (int pedido : {106, 108}) {
+        EXPECT_DOUBLE_EQ(value(main, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = ?"), {pedido}).toDouble(), 321.5)
+            << pedido << ": this computer's copy, as it was";
+        EXPECT_EQ(value(main, QStringLiteral("select count(*) from IMPPED where PEDIDO = ?"), {pedido}).toInt(), 1) << pedido;
+    }
     EXPECT_EQ(value(main, QStringLiteral("select list(ITEM) from (select ITEM from IMPPED where PEDIDO = 101 order by ITEM)"))
                   .toString(),
               QStringLiteral("1,2"));
@@ -822,7 +969,7 @@ TEST_F(ExternalUpdateTest, TheWindowChecksThePasswordThenRunsTheUpdateOnTheConfi
     ASSERT_EQ(catcher.notices.size(), 3);
     EXPECT_EQ(catcher.notices[0], ExternalUpdate::invalidPasswordMessage());
     EXPECT_EQ(catcher.notices[1], ExternalUpdate::invalidPasswordMessage());
-    EXPECT_EQ(catcher.notices[2], ExternalUpdate::closingMessage({2, 0, 0, 0, {}}));
+    EXPECT_EQ(catcher.notices[2], closingOf(2, 0, 0, 0));
     EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select list(CODIGO) from CLIENTE")).toString(), QStringLiteral("10,11"));
 }
 

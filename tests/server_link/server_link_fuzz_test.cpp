@@ -73,7 +73,7 @@ StoredDataSet ordersSet()
                       {}};
     for (int pedido : {11, 12})
         set.rows.push_back({pedido, QStringLiteral("11.111.111/0001-11"), 1, 3, QDate(2024, 3, 5), QStringLiteral("ÁGUA"),
-                            QVariant(), QStringLiteral("BOLETO"), QStringLiteral("30"), 40.0, 4.0, 4.0,
+                            QVariant(), QStringLiteral("BOLETO"), QStringLiteral("30"), 36.0, 4.0, 4.0,
                             QStringLiteral("T1")});
     return set;
 }
@@ -90,7 +90,7 @@ StoredDataSet itemsSet()
     for (const char *field : {"DESPER", "IPI", "VALBRU", "DESVAL"})
         set.columns.push_back({QString::fromLatin1(field), StoredType::Money, 0});
     set.rows.push_back({1, 1, 1, 1, QStringLiteral("P1"), 3.0, 10.0, 30.0, QStringLiteral("PEÇA"), 0.0, 0.0, 30.0, 0.0});
-    set.rows.push_back({1, 1, 1, 2, QStringLiteral("P1"), 1.0, 10.0, 10.0, QStringLiteral("PEÇA"), 0.0, 0.0, 10.0, 4.0});
+    set.rows.push_back({1, 1, 1, 2, QStringLiteral("P1"), 1.0, 10.0, 6.0, QStringLiteral("PEÇA"), 0.0, 0.0, 10.0, 4.0});
     return set;
 }
 

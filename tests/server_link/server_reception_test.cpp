@@ -145,8 +145,10 @@ TEST_F(ServerReceptionTest, StoresNewClientsAndWaitingOrdersAndTellsTheServerOnl
     EXPECT_EQ(counts.ordersReceived, 2);
     EXPECT_EQ(counts.ordersSkipped, 1);
     EXPECT_EQ(notices, QStringList{QStringLiteral("CLIENTE NÃO ECONTRADO NA BASE - CNPJ: ") + kUnknownCnpj});
+    // Not a success, with an order left on the server: how many, and why.
     EXPECT_EQ(ServerReception::closingMessage(counts),
-              QStringLiteral("PEDIDO(S) RECEBIDO(S) COM SUCESSO!!\nRECEBIDOS: 2 - NÃO RECEBIDOS: 1\nFICARAM NO SERVIDOR:\n"
+              QStringLiteral("ATENÇÃO: 1 PEDIDO(S) NÃO RECEBIDO(S), QUE FICA(M) NO SERVIDOR - O MOTIVO DE CADA UM ESTÁ ABAIXO.\n"
+                             "RECEBIDOS: 2 - NÃO RECEBIDOS: 1\nFICARAM NO SERVIDOR:\n"
                              "PEDIDO 102: CLIENTE NÃO ECONTRADO NA BASE - CNPJ: ")
                   + kUnknownCnpj);
     const int order101 = localOrder(101), order103 = localOrder(103);
@@ -379,7 +381,10 @@ TEST_F(ServerReceptionTest, AnOrderWithAValueThatCannotBeReadStaysOnTheServerNam
 // Each bad order lies between two good ones: one whose row of the list holds a number no reader
 // holds or a number that names no order, one whose items hold a value that cannot be read, one
 // without items, one whose items fall short of its total, one with an item sold below nothing,
-// one worth less than nothing and one whose value is not what its items make. F9 counts only the
+// one worth less than nothing, one whose value is not what its items make, one with a discount
+// below nothing, one with an item that is not its pieces at their price and one with an item
+// discounted below nothing. An order worth its items less its own discount, and an item a cent
+// off, are good ones. F9 counts only the
 // orders the reception can take (their items read, their clients here or waiting as phone
 // clients) and names the others with why; the reception takes the good ones and names the bad
 // ones, run after run.
@@ -403,11 +408,26 @@ TEST_F(ServerReceptionTest, BadOrdersAmongGoodOnesAreNamedByTheCheckAndTheRecept
     central.addItem(306, 1, QStringLiteral("P1"), 1, 10, 0); // two of its three pieces not written yet
     central.addOrder(308, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), -20, 0, 2);
     central.addItem(308, 1, QStringLiteral("P1"), 2, -10, 0);
-    // Items of 20,00: the order's value written below nothing, or written wrong.
+    // Items of 20,00: the order's value written below nothing, or written wrong; its discount
+    // below nothing; an item whose value is not its pieces at their price (2 x 15,00 sent as
+    // 20,00); an item's discount below nothing.
     central.addOrder(310, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), -20, 0, 2);
     central.addItem(310, 1, QStringLiteral("P1"), 2, 10, 0);
     central.addOrder(312, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 25, 0, 2);
     central.addItem(312, 1, QStringLiteral("P1"), 2, 10, 0);
+    central.addOrder(314, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 20, -5, 2);
+    central.addItem(314, 1, QStringLiteral("P1"), 2, 10, 0);
+    central.addOrder(316, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 20, 0, 2);
+    central.addItem(316, 1, QStringLiteral("P1"), 2, 15, 0);
+    central.exec(QStringLiteral("update CORPEDREC set VALTOT = 20 where PEDIDO = 316"));
+    central.addOrder(318, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 25, 0, 2);
+    central.addItem(318, 1, QStringLiteral("P1"), 2, 10, -5);
+    // Good ones: the order's value its items' less its own discount; an item off by a cent.
+    central.addOrder(315, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 17.5, 2.5, 2);
+    central.addItem(315, 1, QStringLiteral("P1"), 2, 10, 0);
+    central.addOrder(317, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 20.01, 0, 2);
+    central.addItem(317, 1, QStringLiteral("P1"), 2, 10, 0);
+    central.exec(QStringLiteral("update CORPEDREC set VALTOT = 20.01 where PEDIDO = 317"));
 
     const QStringList named{
         QStringLiteral("PEDIDO 0: o número do pedido no servidor (0) não é maior que zero"),
@@ -419,6 +439,9 @@ TEST_F(ServerReceptionTest, BadOrdersAmongGoodOnesAreNamedByTheCheckAndTheRecept
         QStringLiteral("PEDIDO 308: o item 1 (produto P1) tem o preço unitário -10, menor que zero"),
         QStringLiteral("PEDIDO 310: o valor do pedido (-20) é menor que zero"),
         QStringLiteral("PEDIDO 312: os itens somam 20 e o pedido vale 25"),
+        QStringLiteral("PEDIDO 314: o desconto do pedido (-5) é menor que zero"),
+        QStringLiteral("PEDIDO 316: o item 1 (produto P1) vale 20, e não 2 x 15 menos o desconto de 0"),
+        QStringLiteral("PEDIDO 318: o item 1 (produto P1) tem o desconto -5, menor que zero"),
     };
     QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
     settings.setValue(QStringLiteral("Servidor/Endereco"), QStringLiteral("127.0.0.1"));
@@ -439,13 +462,13 @@ TEST_F(ServerReceptionTest, BadOrdersAmongGoodOnesAreNamedByTheCheckAndTheRecept
     };
 
     ASSERT_TRUE(start(arguments)) << central.startError().toStdString();
-    checkWaiting(10); // 101, 103 of a client waiting as a phone client, and the eight good ones
+    checkWaiting(12); // 101, 103 of a client waiting as a phone client, and the ten good ones
     EXPECT_EQ(receive(), QString());
-    EXPECT_EQ(counts.ordersReceived, 10) << "101, 103 and the eight good ones";
-    for (int pedido : {299, 301, 303, 305, 307, 309, 311, 313})
+    EXPECT_EQ(counts.ordersReceived, 12) << "101, 103 and the ten good ones";
+    for (int pedido : {299, 301, 303, 305, 307, 309, 311, 313, 315, 317})
         EXPECT_GT(localOrder(pedido), 0) << pedido;
     EXPECT_EQ(counts.ordersNotReceived, named);
-    EXPECT_EQ(counts.ordersSkipped, 9) << "102 of an unknown client and the eight bad ones";
+    EXPECT_EQ(counts.ordersSkipped, 12) << "102 of an unknown client and the eleven bad ones";
 
     // The next F9 and the next run find them again, named again, and take nothing twice.
     checkWaiting(0);
@@ -456,10 +479,13 @@ TEST_F(ServerReceptionTest, BadOrdersAmongGoodOnesAreNamedByTheCheckAndTheRecept
     central.stop();
     EXPECT_EQ(central.scalar(QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPEDREC order by PEDIDO)"))
                   .toString(),
-              QStringLiteral("0,102,300,302,304,306,308,310,312"));
+              QStringLiteral("0,102,300,302,304,306,308,310,312,314,316,318"));
     EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from CAPPED where PEDIDOVENDEDOR in "
-                                                   "(300, 302, 304, 306, 308, 310, 312)")),
+                                                   "(300, 302, 304, 306, 308, 310, 312, 314, 316, 318)")),
               0);
+    EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select TOTDES from CAPPED where PEDIDOVENDEDOR = 315"))
+                         .toDouble(),
+                     2.5);
 }
 
 } // namespace

@@ -257,8 +257,7 @@ TEST_F(ClientImportTest, RunOverAnXlsxRegistersNewClientsAndListsTheOthers)
 TEST_F(ClientImportTest, RunOverAnXlsRegistersNewClientsAndListsTheOthers)
 {
     const QString file = dir.filePath(QStringLiteral("clientes.xls"));
-    if (!writeXls(file, kClientSheet))
-        GTEST_SKIP() << "python3-xlwt is not installed";
+    writeXls(file, kClientSheet);
     expectRun(file);
 }
 

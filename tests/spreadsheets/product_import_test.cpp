@@ -90,9 +90,9 @@ TEST_F(ProductImportTest, BlocksEndAtFimAndWriteProductsWithTheirDetails)
     EXPECT_EQ(first.inserted(), 1);
     EXPECT_EQ(first.updated(), 1);
     // The block closes with its count.
-    EXPECT_EQ(controls.listed(), QStringList{productRunCountLine(1, 1, 0)});
-    EXPECT_EQ(productRunCountLine(1, 1, 0),
-              QStringLiteral("GRAVADOS: 2 (1 NOVOS, 1 ALTERADOS) - NÃO IMPORTADAS: 0"));
+    EXPECT_EQ(controls.listed(), QStringList{productRunCountLine(2, 3, 1, 1, 0)});
+    EXPECT_EQ(productRunCountLine(2, 3, 1, 1, 0),
+              QStringLiteral("LINHAS 2 A 3 - GRAVADOS: 2 (1 NOVOS, 1 ALTERADOS) - NÃO IMPORTADAS: 0"));
 
     const auto products = rows(QStringLiteral("select COD_LINHA, COD_CLASSE, SEQ_USUARIO, COD_DA_FABRICA, DESCRICAO, "
                                               "PRECO_VENDA, ATIVADO, PRECO_COMPRA, ESTOQUE, SEQTAM, LINHA from PRODUTO "
@@ -120,7 +120,7 @@ TEST_F(ProductImportTest, BlocksEndAtFimAndWriteProductsWithTheirDetails)
     EXPECT_TRUE(controls.runFrom(5, second));
     EXPECT_EQ(controls.notices.last(), QStringLiteral("IMPORTAÇÃO EFETUADA COM SUCESSO"));
     EXPECT_EQ(controls.listed(), (QStringList{productBlankCodeLine(6), productNotANumberLine(7, 3, QStringLiteral("1,2,3")),
-                                              productRunCountLine(1, 0, 2)}));
+                                              productRunCountLine(5, 7, 1, 0, 2)}));
     const auto again = rows(QStringLiteral("select SEQ_USUARIO, DESCRICAO, LINHA from PRODUTO where COD_LINHA = 7 "
                                            "and COD_DA_FABRICA = 'P1' order by SEQ_USUARIO"));
     EXPECT_EQ(again, (std::vector<QStringList>{{"6", "CAMISA      ", ".."}, {"7", "CAMISA NOVA      ", "VERAO"}}));
@@ -155,7 +155,7 @@ TEST_F(ProductImportTest, AProductTheDatabaseRefusesIsListedAndLeavesNothingBehi
     const QStringList listed = controls.listed();
     ASSERT_EQ(listed.size(), 2);
     EXPECT_TRUE(listed[0].startsWith(QStringLiteral("LINHA 2 - PRODUTO P1 NÃO GRAVADO - "))) << listed[0].toStdString();
-    EXPECT_EQ(listed[1], productRunCountLine(0, 1, 1));
+    EXPECT_EQ(listed[1], productRunCountLine(2, 3, 0, 1, 1));
     EXPECT_EQ(rows(QStringLiteral("select count(*) from PRODUTO where COD_DA_FABRICA = 'P1' and COD_LINHA = 7")),
               (std::vector<QStringList>{{"0"}}));
     EXPECT_EQ(rows(QStringLiteral("select count(*) from TAMPRO where TAMANHO = 'P'")), (std::vector<QStringList>{{"0"}}));
@@ -178,7 +178,7 @@ TEST_F(ProductImportTest, ADescriptionCutToItsColumnIsListed)
     EXPECT_EQ(controls.listed(),
               (QStringList{sheetTooLongText(2, 2, fullWidth + QStringLiteral(" AZUL MARINHO"), 60)
                                + QStringLiteral(", DESCRIÇÃO GRAVADA COM OS 60 PRIMEIROS"),
-                           productRunCountLine(1, 1, 0)}));
+                           productRunCountLine(2, 3, 1, 1, 0)}));
     EXPECT_EQ(rows(QStringLiteral("select DESCRICAO from PRODUTO where COD_LINHA = 7 and COD_DA_FABRICA = 'P1'")),
               (std::vector<QStringList>{{fullWidth}}));
 }

@@ -117,6 +117,13 @@ protected:
         EXPECT_DOUBLE_EQ(value(master, QStringLiteral("select PRECO from PREPRO where REFERENCIA = '30 DD' and SEQ = 1")).toDouble(), 12.5);
         EXPECT_EQ(value(master, QStringLiteral("select count(*) from TAMPRO")).toInt(), 3);
 
+        // The second run takes the block after "FIM" and says what it did, not what the first did.
+        EXPECT_EQ(w.Memo1()->toPlainText(), productRunCountLine(2, 3, 2, 0, 0));
+        w.processButton()->click();
+        EXPECT_EQ(notices.notices, QStringList({kProductNextBlock, QStringLiteral("IMPORTAÇÃO EFETUADA COM SUCESSO")}));
+        EXPECT_EQ(w.Memo1()->toPlainText(), productRunCountLine(5, 5, 1, 0, 0));
+        EXPECT_EQ(value(master, QStringLiteral("select count(*) from PRODUTO")).toInt(), 3);
+
         // The map stays the manufacturer's; "Limpa dados" takes it away.
         EXPECT_EQ(productColumnMap(*dm, 7).rows()[12].column.toInt(), 4);
         w.LimpaDados()->click();
@@ -179,8 +186,7 @@ TEST_F(ProductStockWindowsTest, ProductImportOverAnXlsx)
 TEST_F(ProductStockWindowsTest, ProductImportOverAnXls)
 {
     const QString file = dir.filePath(QStringLiteral("produtos.xls"));
-    if (!writeXls(file, kProductWorkbook))
-        GTEST_SKIP() << "python3-xlwt is not installed";
+    writeXls(file, kProductWorkbook);
     runProductWindow(file);
 }
 
@@ -267,8 +273,7 @@ TEST_F(ProductStockWindowsTest, StockImportOverAnXlsx)
 TEST_F(ProductStockWindowsTest, StockImportOverAnXls)
 {
     const QString file = dir.filePath(QStringLiteral("estoque.xls"));
-    if (!writeXls(file, kStockWorkbook))
-        GTEST_SKIP() << "python3-xlwt is not installed";
+    writeXls(file, kStockWorkbook);
     runStockWindow(file);
 }
 

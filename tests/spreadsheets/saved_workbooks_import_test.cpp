@@ -81,7 +81,7 @@ TEST_P(SavedWorkbooksImportTest, ProductsAsTheSheetShowsThem)
     EXPECT_TRUE(controls.runFrom(2, import));
     // "10.50" is no number: not 1050.
     EXPECT_EQ(controls.listed(), (QStringList{productNotANumberLine(3, 7, QStringLiteral("10.50")),
-                                              productRunCountLine(2, 0, 1)}));
+                                              productRunCountLine(2, 4, 2, 0, 1)}));
     EXPECT_EQ(rows(dm->DalmorQuibTransFB, QStringLiteral("select COD_DA_FABRICA, DESCRICAO, PRECO_VENDA, PERCIPI, "
                                                          "ESTOQUE from PRODUTO order by SEQ_USUARIO")),
               (std::vector<QStringList>{{"SAN-01", "SANDÁLIA DE COURO      ", "95.46", "5", "10"},
@@ -126,7 +126,7 @@ TEST_P(FormatWorkbooksImportTest, ProductsWithTheirPercentagesAndFormattedDescri
     map(columns, {{1, 1}, {3, 2}, {8, 4}, {10, 5}, {11, 6}, {15, 7}});
     ProductSheetImport import(*dm, grid, {7, 0, QString(), false});
     EXPECT_TRUE(controls.runFrom(2, import));
-    EXPECT_EQ(controls.listed(), QStringList{productRunCountLine(2, 0, 0)});
+    EXPECT_EQ(controls.listed(), QStringList{productRunCountLine(2, 3, 2, 0, 0)});
     EXPECT_EQ(rows(dm->DalmorQuibTransFB, QStringLiteral("select COD_DA_FABRICA, DESCRICAO, PRECO_VENDA, PERCIPI, "
                                                          "SUBTRI, PERCOM from PRODUTO order by SEQ_USUARIO")),
               (std::vector<QStringList>{{"SAN-01", "SANDÁLIA DE COURO      ", "95.46", "15", "15.5", "5"},
@@ -145,7 +145,7 @@ TEST_P(FormatWorkbooksImportTest, FactoryCodesShownWithLeadingZerosKeepThem)
     map(columns, {{1, 11}, {3, 2}}); // code K, description B
     ProductSheetImport import(*dm, grid, {7, 0, QString(), false});
     EXPECT_TRUE(controls.runFrom(2, import));
-    EXPECT_EQ(controls.listed(), QStringList{productRunCountLine(1, 1, 0)});
+    EXPECT_EQ(controls.listed(), QStringList{productRunCountLine(2, 3, 1, 1, 0)});
     EXPECT_EQ(rows(dm->DalmorQuibTransFB,
                    QStringLiteral("select COD_DA_FABRICA, DESCRICAO from PRODUTO order by SEQ_USUARIO")),
               (std::vector<QStringList>{{"00123", "SANDÁLIA DE COURO      "}, {"000045", "BOTA CANO MÉDIO      "}}));

@@ -108,13 +108,13 @@ TEST_F(RecalculoAposCarga, HeaderTotalsFollowTheItemsAndCascades)
     const QByteArray um = flags15('1').toLatin1();
     // The header keeps what the order's printouts print: its lines at their quantities and
     // unit prices, less their taxes, its cascade step by step to the cent, plus the taxes; the
-    // gross less the net is the discount. An order valued at its typed prices keeps the sum
-    // of its typed prices with their taxes.
+    // gross less the net is the discount. An order valued at its typed prices counts them
+    // with their taxes, and its discount total still counts the discount of 10 %.
     const CasoRecalculo casos[] = {
         {"desconto percentual, flag 15 \"0\"", zero.constData(), {{5, "P1", "AZUL", 2, 100, 95, 10, 0, 5}}, {}, {},
          "190/10/0/20//2"},
         {"desconto percentual, flag 15 \"1\": o valor leva o preço digitado", um.constData(),
-         {{5, "P1", "AZUL", 2, 100, 90, 10, 0, 5}}, {}, {}, "210/10/0/0//2"},
+         {{5, "P1", "AZUL", 2, 100, 90, 10, 0, 5}}, {}, {}, "210/10/0/20//2"},
         {"cascata do item: nas linhas, como impressas", zero.constData(),
          {{5, "P1", "AZUL", 1, 100, 85.5}, {5, "P2", ".", 1, 50, 50}}, {{1, 10}, {1, 5}, {2, 0}}, {}, "135,5/0/0/14,5//2"},
         {"cascata do pedido: cada passo sobre o que sobrou, e o texto", zero.constData(),

@@ -47,6 +47,9 @@ TEST(LotMaintenanceTest, SavesOneRowPerSupplierLotAndProductWithItsDecimals)
     EXPECT_TRUE(f.lotStock(5, QStringLiteral("L1"), QStringLiteral("P1")).isNull());
 }
 
+// The stock shown for a product is its factory code's, over every manufacturer's product of
+// it: the tick sets that stock to the lot's, the lot's own product keeping the lot's quantity
+// less what the code's other products hold.
 TEST(LotMaintenanceTest, ProductStockBecomesTheLotsForTheLotsOwnProductOnly)
 {
     StockFixture f;
@@ -57,24 +60,25 @@ TEST(LotMaintenanceTest, ProductStockBecomesTheLotsForTheLotsOwnProductOnly)
     lots.grava(lot(5, "L1", "X", 40), false);
     EXPECT_DOUBLE_EQ(f.stock(own).toDouble(), 100) << "without the tick the product stays";
 
-    // The product's other lots are not counted.
+    // The product's other lots are not counted: the code's stock becomes 2,7, of which
+    // supplier 6's product holds its 100.
     const LotMaintenance::Gravado saved = lots.grava(lot(5, "L2", "X", 2.7), true);
     ASSERT_TRUE(saved.produtoAlterado.has_value());
     EXPECT_EQ(saved.produtoAlterado->key.codLinha, own.codLinha);
     EXPECT_EQ(saved.produtoAlterado->key.seqUsuario, own.seqUsuario);
-    EXPECT_DOUBLE_EQ(saved.produtoAlterado->estoque, 2.7);
-    EXPECT_DOUBLE_EQ(f.stock(own).toDouble(), 2.7);
+    EXPECT_DOUBLE_EQ(saved.produtoAlterado->estoqueDoCodigo, 2.7);
+    EXPECT_DOUBLE_EQ(f.stock(own).toDouble(), -97.3);
     EXPECT_DOUBLE_EQ(f.stock(otherSupplier).toDouble(), 100);
     EXPECT_DOUBLE_EQ(f.stock(otherCode).toDouble(), 100);
 
     lots.elimina(saved.id);
-    EXPECT_DOUBLE_EQ(f.stock(own).toDouble(), 2.7) << "a delete leaves the product";
+    EXPECT_DOUBLE_EQ(f.stock(own).toDouble(), -97.3) << "a delete leaves the product";
 
     // Of two products of the supplier with one factory code, the first by key is the
-    // lot's (the one the window shows) and only it changes.
+    // lot's (the one the window shows) and only it changes: 7 less the 200 the others hold.
     const ProductKey second = f.addProduct(5, 3, QStringLiteral("X"), 100.0);
     EXPECT_EQ(lots.grava(lot(5, "L3", "X", 7), true).produtoAlterado->key.seqUsuario, own.seqUsuario);
-    EXPECT_DOUBLE_EQ(f.stock(own).toDouble(), 7);
+    EXPECT_DOUBLE_EQ(f.stock(own).toDouble(), -193);
     EXPECT_DOUBLE_EQ(f.stock(second).toDouble(), 100);
 
     // A supplier without a product of the code: the lot is saved, no product changes, and

@@ -65,6 +65,7 @@ TEST_F(OrderLoadingWindow, MarkedOrdersBecomeALoadByClassWhoseLinesCanBeCorrecte
 {
     open();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Ordem de carga - 095"));
+    EXPECT_EQ(window.Periodo->rotulo(2)->text(), QStringLiteral("Data final (data do pedido)"));
     EXPECT_EQ(listed(), QList<int>({101, 102, 103}));
     EXPECT_EQ(window.Paginas->pagina(), 2) << "the window opens on the list";
     EXPECT_TRUE(window.Todos->isChecked());

@@ -1,18 +1,36 @@
 // Stock as a real installation holds it (the own company registered as REPRES row 1): lots
 // imported from a worksheet (104) and typed in the lot maintenance (097), loaded by class
 // and effectuated.
+#include "catalogue/product_window_032.h"
 #include "data/dmtab.h"
+#include "data/option_flags.h"
+#include "data/shared_query.h"
 #include "data/statement.h"
+#include "orders/order_calculation.h"
 #include "orders/order_deletion.h"
+#include "orders/order_window_037.h"
+#include "reports/product_list_091.h"
+#include "reports/products_by_class_099.h"
 #include "spreadsheets/column_map.h"
 #include "spreadsheets/stock_import.h"
 #include "stock/load_building.h"
 #include "stock/load_effectuation.h"
 #include "stock/lot_maintenance.h"
+#include "stock/product_stock.h"
+#include "tests/notice_catcher.h"
 #include "tests/realistic/realistic_installation.h"
+#include "tests/reports/stand_in_lookup.h"
 #include "tests/spreadsheets/sheet_run_fixture.h"
+#include "tests/window_driver.h"
+#include "ui/template/selection_filter_values.h"
+#include "ui/template/window_catalog.h"
+
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace repquib::testing {
 
@@ -37,7 +55,7 @@ QStringList textRows(FbConnection &connection, const QString &sql)
 
 } // namespace
 
-class RealisticStock : public RealisticInstallationTest {
+class RealisticStock : public RealisticInstallationTest, protected WindowDriver {
 protected:
     int orderOf(int manufacturer, const ChaveProduto &product, double quantity)
     {
@@ -63,7 +81,83 @@ protected:
         EXPECT_TRUE(controls.runFrom(2, run)) << controls.errors.join(QLatin1Char('\n')).toStdString();
         return controls.listed();
     }
+    // The row of a report's rows whose field holds the text; -1 when none does.
+    static int rowOf(const ReportRows &rows, const QString &field, const QString &text)
+    {
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            if (rows.value(row, field).toString() == text)
+                return row;
+        }
+        return -1;
+    }
     QStringList lots() { return textRows(dm().DalmorQuib, QStringLiteral("select CODIGOFORNECEDOR, LOTE, CODPRO, ESTOQUE from LOTE order by ID")); }
+    // An order calculated as the order window's "CALCULA" does, taking its pieces from stock.
+    int calculatedOrder(int manufacturer, const ChaveProduto &product, double quantity)
+    {
+        const int pedido = orderOf(manufacturer, product, quantity);
+        CalculationRequest request;
+        request.recalculation.pedido = pedido;
+        request.parEmp = readManufacturerFlags(dm(), manufacturer).text();
+        EXPECT_TRUE(OrderCalculation(dm(), m_copies.path()).CalPedIDOClick(request).done);
+        return pedido;
+    }
+    // Each product's own stock of the shared code, "manufacturer/stock".
+    QStringList sharedStocks()
+    {
+        return textRows(dm().DalmorQuibTransFB, QStringLiteral("select COD_LINHA, ESTOQUE from PRODUTO where COD_DA_FABRICA = '%1' "
+                                                               "order by COD_LINHA")
+                                                    .arg(RealisticInstallation::sharedCode()));
+    }
+    // The product window with the manufacturer's product of the shared code picked through
+    // "Consulta", as the product lookup leaves it.
+    std::unique_ptr<TRepForDet032> productWindow(int manufacturer)
+    {
+        auto window = std::make_unique<TRepForDet032>(dm());
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        registerWindow(33, WindowOpener([this, manufacturer](const QVariantMap &) {
+                           SharedQuery &q = dm().QPro;
+                           q.close();
+                           q.setSql(QStringLiteral("select * from PRODUTO where COD_LINHA = :Linha and COD_DA_FABRICA = :Codigo"));
+                           q.setParam(QStringLiteral("Linha"), manufacturer);
+                           q.setParam(QStringLiteral("Codigo"), RealisticInstallation::sharedCode());
+                           q.open();
+                           return QVariantMap();
+                       }));
+        window->SpeedButton2->click();
+        registerWindow(33, WindowOpener());
+        EXPECT_EQ(window->Cond, 1);
+        EXPECT_EQ(window->CodigoRepN->text(), QString::number(manufacturer));
+        return window;
+    }
+    // The stock label of the order window's item screen once the shared code is typed in an
+    // order of the manufacturer.
+    QString itemStockLabel(int manufacturer, int pedido)
+    {
+        StandInLookup manufacturers{23, dm().QRep};
+        manufacturers.pick(manufacturer);
+        TRepForDet037 window(dm());
+        window.CodCli = installation().client();
+        window.PedTra = pedido;
+        window.Cond = 1;
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        edit(window, "CodigoVendedor")->setFocus(Qt::TabFocusReason);
+        settle(window);
+        window.MostraTela2();
+        settle(window);
+        QLineEdit *code = edit(window, "COD_DA_FABRICA");
+        EXPECT_TRUE(code->hasFocus());
+        QTest::keyClicks(code, RealisticInstallation::sharedCode());
+        QTest::keyClick(code, Qt::Key_Return);
+        settle(window);
+        EXPECT_EQ(text(window, "DesP"), QStringLiteral("TÊNIS CASUAL INFANTIL LONA COM VELCRO DUPLO"));
+        return label(window, "EstLab");
+    }
+
+    QTemporaryDir m_copies;
 };
 
 // The own company is REPRES row 1. Imported lots of a factory code that manufacturers 2 and
@@ -129,6 +223,84 @@ TEST_F(RealisticStock, ImportedAndAgencyLotsServeEveryManufacturerAndASharedCode
                                    QStringLiteral("5/LT-CINCO/") + five + QStringLiteral("/12"),
                                    QStringLiteral("1/LT-SEM/SEM-CADASTRO-000001/4"),
                                    QStringLiteral("1/LT-AGENCIA/") + four + QStringLiteral("/4")}));
+}
+
+// The 30 pieces imported for the code that manufacturers 2 and 3 share are held by
+// manufacturer 2's product; manufacturer 3's order of 20 lowers his own product to -20. The
+// pieces on hand are 10 whichever manufacturer's product is looked at: in the product window,
+// the order window's item screen, the price list, the products by class and the stock windows.
+TEST_F(RealisticStock, ASharedCodeShowsItsOneStockForEveryManufacturer)
+{
+    RealisticInstallation &r = installation();
+    const QString shared = RealisticInstallation::sharedCode();
+    import({{shared, "", "LT-COMPARTILHADO", "01/02/2027", "30"}});
+    const int ofThree =
+        calculatedOrder(RealisticInstallation::kSharingCode, r.sharedCodeProduct(RealisticInstallation::kSharingCode), 20);
+    const int ofTwo = installation().addOrder(
+        r.orderOfAThousand(RealisticInstallation::kWithSizeGrids, RealisticInstallation::termCondition()));
+    ASSERT_EQ(sharedStocks(), (QStringList{QStringLiteral("2/30"), QStringLiteral("3/-20")}));
+
+    NoticeCatcher notices;
+    for (const auto &[manufacturer, pedido] : {std::pair{RealisticInstallation::kWithSizeGrids, ofTwo},
+                                               std::pair{RealisticInstallation::kSharingCode, ofThree}}) {
+        SCOPED_TRACE(manufacturer);
+        EXPECT_EQ(productWindow(manufacturer)->SaldoEstoque->text(), QStringLiteral("10,00"));
+        EXPECT_EQ(itemStockLabel(manufacturer, pedido), QStringLiteral("EST.: 10"));
+
+        SelectionFilterValues filters;
+        filters.CodRepFil = manufacturer;
+        ReportRows list = ProductListReport::dataSet();
+        ProductListReport::build(dm(), filters, list);
+        const int listed = rowOf(list, QStringLiteral("Produto"), shared);
+        ASSERT_GE(listed, 0);
+        EXPECT_EQ(list.value(listed, QStringLiteral("Embalagem")).toString(), QStringLiteral(" 10,00"));
+        EXPECT_DOUBLE_EQ(list.value(listed, QStringLiteral("ESTOQUE")).toDouble(), 10.0);
+
+        ReportRows byClass = ProductsByClassReport::products();
+        ReportRows classLots = ProductsByClassReport::lots();
+        ProductsByClassReport::build(dm(), filters, ProdutosAtivados::Todos, byClass, classLots);
+        const int classed = rowOf(byClass, QStringLiteral("Produto"), shared);
+        ASSERT_GE(classed, 0);
+        EXPECT_DOUBLE_EQ(byClass.value(classed, QStringLiteral("QTDTOTAL")).toDouble(), 10.0);
+
+        const std::optional<StockProduct> stocked = ProductStock(dm().DalmorQuibTransFB).doFornecedor(manufacturer, shared);
+        ASSERT_TRUE(stocked);
+        EXPECT_DOUBLE_EQ(stocked->estoqueDoCodigo, 10.0) << "the label of the stock entry and lot windows";
+    }
+    EXPECT_EQ(sharedStocks(), (QStringList{QStringLiteral("2/30"), QStringLiteral("3/-20")})) << "looking moves nothing";
+}
+
+// A balance typed for a product of a shared code is the code's: saved as shown it moves
+// nothing; 12 typed in manufacturer 3's product makes the code's stock 12, manufacturer 2's
+// product keeping its 30. A lot of 25 saved in 097 with the product's stock to change sets
+// the code's stock to 25 likewise.
+TEST_F(RealisticStock, ABalanceTypedForASharedCodeIsTheCodes)
+{
+    RealisticInstallation &r = installation();
+    const QString shared = RealisticInstallation::sharedCode();
+    import({{shared, "", "LT-COMPARTILHADO", "01/02/2027", "30"}});
+    calculatedOrder(RealisticInstallation::kSharingCode, r.sharedCodeProduct(RealisticInstallation::kSharingCode), 20);
+    NoticeCatcher notices;
+
+    auto window = productWindow(RealisticInstallation::kSharingCode);
+    ASSERT_EQ(window->SaldoEstoque->text(), QStringLiteral("10,00"));
+    window->BitBtn2->click();
+    EXPECT_EQ(sharedStocks(), (QStringList{QStringLiteral("2/30"), QStringLiteral("3/-20")}));
+
+    window = productWindow(RealisticInstallation::kSharingCode);
+    window->SaldoEstoque->setText(QStringLiteral("12,00"));
+    window->BitBtn2->click();
+    EXPECT_EQ(sharedStocks(), (QStringList{QStringLiteral("2/30"), QStringLiteral("3/-18")}));
+    EXPECT_EQ(productWindow(RealisticInstallation::kWithSizeGrids)->SaldoEstoque->text(), QStringLiteral("12,00"));
+
+    const LotMaintenance::Gravado gravado = LotMaintenance(dm()).grava(
+        {0, RealisticInstallation::kSharingCode, QStringLiteral("LT-CONTAGEM"), QDate(2027, 6, 1), 25, shared,
+         QStringLiteral("NF 5120")},
+        true);
+    ASSERT_TRUE(gravado.produtoAlterado);
+    EXPECT_DOUBLE_EQ(gravado.produtoAlterado->estoqueDoCodigo, 25.0);
+    EXPECT_EQ(sharedStocks(), (QStringList{QStringLiteral("2/30"), QStringLiteral("3/-5")}));
+    EXPECT_TRUE(notices.notices.isEmpty()) << notices.notices.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace repquib::testing

@@ -97,9 +97,10 @@ TEST_F(StockWindowTest, AnInvoiceIsEnteredLineByLineAndEffectuated)
               QDate(2026, 3, 2));
     EXPECT_EQ(focused(), QStringLiteral("CodigoProduto"));
 
-    // The supplier's own product, with its prices.
+    // The supplier's own product, with its prices, and the stock of its code: its 10 and the
+    // 50 of supplier 6's product of the same code.
     typeHere(w, QStringLiteral("p1"));
-    EXPECT_EQ(w.LP->text(), QStringLiteral("PRODUTO P1   ESTOQUE: 10,00"));
+    EXPECT_EQ(w.LP->text(), QStringLiteral("PRODUTO P1   ESTOQUE: 60,00"));
     EXPECT_EQ(w.PrecoVenda->text(), QStringLiteral("1,00"));
     EXPECT_EQ(focused(), QStringLiteral("Quantidade"));
     typeHere(w, QStringLiteral("2,5"));
@@ -273,7 +274,7 @@ TEST_F(StockWindowTest, F2PicksAProductOfTheInvoicesSupplier)
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.front().value(QStringLiteral("FilRepTra")).toInt(), 5);
     EXPECT_EQ(w.CodigoProduto->text(), QStringLiteral("P1"));
-    EXPECT_EQ(w.LP->text(), QStringLiteral("PRODUTO P1   ESTOQUE: 10,00"));
+    EXPECT_EQ(w.LP->text(), QStringLiteral("PRODUTO P1   ESTOQUE: 60,00"));
     EXPECT_EQ(w.PrecoCompra->text(), QStringLiteral("1,00"));
 
     // Nothing picked: the focus stays in the product field and nothing is loaded.
@@ -392,7 +393,7 @@ TEST_F(StockWindowTest, ALotIsAddedAndChangedWithItsDecimals)
     typeHere(w, QStringLiteral("nf1"));
     typeHere(w, QStringLiteral("p1"));
     EXPECT_EQ(w.Status->text(), QStringLiteral("INCLUINDO"));
-    EXPECT_EQ(w.LP->text(), QStringLiteral("PRODUTO P1 - ESTOQUE: 10,00"));
+    EXPECT_EQ(w.LP->text(), QStringLiteral("PRODUTO P1 - ESTOQUE: 60,00")) << "the code's, over both suppliers";
     EXPECT_EQ(focused(), QStringLiteral("DataVencimento"));
     typeHere(w, QStringLiteral("31122027"));
     typeHere(w, QStringLiteral("1"));
@@ -404,7 +405,8 @@ TEST_F(StockWindowTest, ALotIsAddedAndChangedWithItsDecimals)
     EXPECT_TRUE(w.CodigoProduto->hasFocus()) << "ready for the next product of the lot";
     EXPECT_DOUBLE_EQ(f.stock(p1).toDouble(), 10) << "without the tick the product keeps its stock";
 
-    // Found again through the product, the lot is changed to 2,7 and the product's stock with it.
+    // Found again through the product, the lot is changed to 2,7 and the code's stock with it:
+    // the product keeps 2,7 less the 50 of supplier 6's.
     typeHere(w, QStringLiteral("P1"));
     EXPECT_EQ(w.Status->text(), QStringLiteral("ALTERANDO"));
     EXPECT_EQ(w.DataVencimento->text(), QStringLiteral("31/12/2027"));
@@ -415,8 +417,9 @@ TEST_F(StockWindowTest, ALotIsAddedAndChangedWithItsDecimals)
     settle(w);
     EXPECT_EQ(f.count(QStringLiteral("LOTE")), 1);
     EXPECT_DOUBLE_EQ(f.lotStock(5, QStringLiteral("L1"), QStringLiteral("P1")).toDouble(), 2.7);
-    EXPECT_DOUBLE_EQ(f.stock(p1).toDouble(), 2.7);
+    EXPECT_DOUBLE_EQ(f.stock(p1).toDouble(), -47.3);
     EXPECT_DOUBLE_EQ(f.stock(p1Other).toDouble(), 50) << "supplier 6's product of the same code";
+    EXPECT_EQ(w.LP->text(), QStringLiteral("PRODUTO P1 - ESTOQUE: 2,70"));
 
     // It shows 2,7, not 3, and saving it unedited keeps 2,7.
     typeHere(w, QStringLiteral("P1"));
@@ -436,7 +439,7 @@ TEST_F(StockWindowTest, ALotIsAddedAndChangedWithItsDecimals)
     settle(w);
     EXPECT_EQ(f.notices.notices, QStringList{QStringLiteral("Registro Excluído")});
     EXPECT_EQ(f.count(QStringLiteral("LOTE")), 0);
-    EXPECT_DOUBLE_EQ(f.stock(p1).toDouble(), 2.7) << "a delete leaves the product";
+    EXPECT_DOUBLE_EQ(f.stock(p1).toDouble(), -47.3) << "a delete leaves the product";
 }
 
 // The product shown is the one whose stock a ticked save sets; a save that sets none says so.
@@ -446,18 +449,18 @@ TEST_F(StockWindowTest, ATickedSaveThatChangesNoProductSaysSo)
     RegistrationFixture::showActive(&w);
     settle(w);
     w.AltEstPro->setChecked(true);
-    // Supplier 6's own P1 is shown and changed, not supplier 5's.
+    // Supplier 6's own P1 is shown and changed, not supplier 5's; the stock shown is the code's.
     typeHere(w, QStringLiteral("6"));
     typeHere(w, QStringLiteral("l1"));
     typeHere(w, QStringLiteral("nf1"));
     typeHere(w, QStringLiteral("p1"));
-    EXPECT_EQ(w.LP->text(), QStringLiteral("PRODUTO P1 - ESTOQUE: 50,00"));
+    EXPECT_EQ(w.LP->text(), QStringLiteral("PRODUTO P1 - ESTOQUE: 60,00"));
     typeHere(w, QStringLiteral("31122027"));
     typeHere(w, QStringLiteral("4"));
     w.BitBtn2->click();
     settle(w);
     EXPECT_TRUE(f.notices.notices.isEmpty()) << f.notices.notices.join(QLatin1Char('|')).toStdString();
-    EXPECT_DOUBLE_EQ(f.stock(p1Other).toDouble(), 4);
+    EXPECT_DOUBLE_EQ(f.stock(p1Other).toDouble(), -6) << "4 less the 10 of supplier 5's";
     EXPECT_DOUBLE_EQ(f.stock(p1).toDouble(), 10);
     EXPECT_EQ(w.LP->text(), QStringLiteral("PRODUTO P1 - ESTOQUE: 4,00"));
 
@@ -477,7 +480,7 @@ TEST_F(StockWindowTest, ATickedSaveThatChangesNoProductSaysSo)
                                                          "O FORNECEDOR 0 NÃO TEM O PRODUTO P1"));
     EXPECT_DOUBLE_EQ(f.lotStock(0, QStringLiteral("L2"), QStringLiteral("P1")).toDouble(), 9);
     EXPECT_DOUBLE_EQ(f.stock(p1).toDouble(), 10);
-    EXPECT_DOUBLE_EQ(f.stock(p1Other).toDouble(), 4);
+    EXPECT_DOUBLE_EQ(f.stock(p1Other).toDouble(), -6);
 }
 
 // No quantity, refused as the user tabs on, with the price typed at once: the price goes where the

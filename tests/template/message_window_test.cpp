@@ -301,9 +301,10 @@ protected:
         const bool letGo = left && letsGoOnceRefused && code->text() == m_refused;
         if (!m_returning && (left || enter) && code->text() != QLatin1String("7") && !letGo) {
             m_refused = code->text();
+            ++refusals;
             MostraMensagem(QStringLiteral("Código Inexiste"));
             m_returning = true;
-            keyboardSentBackTo(code);
+            keyboardSentBackTo(code, letsGoOnceRefused ? LeftAgain::LetGo : LeftAgain::Checked);
             code->setFocus(Qt::OtherFocusReason);
             m_returning = false;
             return enter;
@@ -332,6 +333,7 @@ protected:
     QLineEdit *city = new QLineEdit(&form);
     QPushButton *button = new QPushButton(QStringLiteral("GRAVA"), &form);
     int clicks = 0;
+    int refusals = 0;
     bool letsGoOnceRefused = false;
 
 private:
@@ -417,9 +419,10 @@ TEST_F(NoticeTypingTest, AClickWhileANoticeShowsDismissesItAndIsNotLost)
     EXPECT_EQ(form.focusWidget(), city);
     EXPECT_EQ(city->text(), QStringLiteral("x"));
 
-    // After a refused code the keys typed before the click go where the user was going; the click
-    // that dismisses the notice takes the keyboard where it was made, and what follows goes on
-    // from there, Tab included (Tab into the city selects it, so "c" replaces it).
+    // After a code the window lets go once refused, the keys typed before the click go where the
+    // user was going; the click that dismisses the notice takes the keyboard where it was made,
+    // and what follows goes on from there, Tab included (Tab into the city selects it, so "c"
+    // replaces it).
     letsGoOnceRefused = true;
     typeIn(code, QStringLiteral("1"));
     OnNextNotice refused([this] {
@@ -446,6 +449,39 @@ TEST_F(NoticeTypingTest, AClickWhileANoticeShowsDismissesItAndIsNotLost)
     EXPECT_EQ(name->text(), QStringLiteral("1"));
     EXPECT_EQ(city->text(), QStringLiteral("7"));
     EXPECT_EQ(code->text(), QStringLiteral("5"));
+}
+
+// A code refused as it is left, the notice dismissed by a click into another field, and keys
+// typed: one notice, and the keys in the field clicked. A strict code keeps the keyboard (leaving
+// it again would only refuse it again); a code the window lets go gives the keyboard to the field
+// clicked.
+TEST_F(NoticeTypingTest, TheClickThatDismissesARefusalChoosesWhereTheKeysGoWithoutASecondNotice)
+{
+    const struct {
+        const char *name;
+        bool letsGo;
+        const char *typed;
+    } kinds[] = {{"strict", false, "5"}, {"let go", true, "6"}};
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        letsGoOnceRefused = kind.letsGo;
+        code->setText(QStringLiteral("7"));
+        name->clear();
+        city->setText(QStringLiteral("São Paulo"));
+        typeIn(code, QLatin1String(kind.typed));
+        refusals = 0;
+        OnNextNotice user([this] {
+            clickAsUser(city);
+            typeAsUser(QStringLiteral("X"));
+        });
+        clickAsUser(name); // leaving the code refuses it
+        settle();
+        EXPECT_EQ(refusals, 1) << "one notice";
+        EXPECT_EQ(code->text(), QLatin1String("7") + QLatin1String(kind.typed));
+        EXPECT_EQ(name->text(), QString());
+        EXPECT_EQ(city->text(), QStringLiteral("São PauloX")) << "the keys where the user clicked";
+        EXPECT_EQ(form.focusWidget(), kind.letsGo ? city : code);
+    }
 }
 
 } // namespace

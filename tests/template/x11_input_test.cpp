@@ -16,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 namespace repquib::testing {
 namespace {
@@ -57,6 +59,46 @@ TEST(BusyRepaint, KeysTypedDuringALongStepAreHandledOnceItEnds)
     EXPECT_EQ(list.typed, QString()) << "nothing is handled during the step";
 
     // Back in the event loop, with nothing else to wake it: one pass, waiting for something to do.
+    QTimer patience; // ends the wait if nothing else does
+    patience.setSingleShot(true);
+    patience.start(kPatienceMs);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(list.typed, QStringLiteral("ab1"));
+}
+
+// Work too long for the window thread (the engine's backup of a database) runs beside it: the
+// window thread's timers run and its windows repaint meanwhile, the keys typed wait for the work's
+// end and are handled then, and what the work throws reaches its caller.
+TEST(BusyRepaint, KeysTypedWhileWorkRunsOffTheWindowThreadAreHandledOnceItEnds)
+{
+    KeyRecorder list;
+    list.resize(200, 100);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                                                          QString::number(list.winId())}),
+              0);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+
+    std::atomic<int> ticks = 0;
+    QTimer window;
+    QObject::connect(&window, &QTimer::timeout, [&ticks] { ++ticks; });
+    window.start(5);
+    int ticksWhenTyped = -1;
+    EXPECT_THROW(runOffTheWindowThread([&ticks, &ticksWhenTyped] {
+                     QProcess typing;
+                     typing.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                              QStringLiteral("20"), QStringLiteral("ab1")});
+                     typing.waitForFinished(kPatienceMs);
+                     ticksWhenTyped = ticks;
+                     throw std::runtime_error("disco cheio");
+                 }),
+                 std::runtime_error);
+    window.stop();
+    EXPECT_GT(ticksWhenTyped, 0) << "the window thread's timers ran during the work";
+    EXPECT_EQ(list.typed, QString()) << "nothing is handled during the work";
+
+    QGuiApplication::queryKeyboardModifiers();
     QTimer patience; // ends the wait if nothing else does
     patience.setSingleShot(true);
     patience.start(kPatienceMs);

@@ -1,20 +1,34 @@
 #include "ui/template/empty_mark.h"
 
+#include <QLineEdit>
+#include <QVariant>
+
 namespace repquib {
 
-QString emptyMark()
+namespace {
+
+constexpr const char *kStored = "repquib_storedText";
+constexpr const char *kShown = "repquib_storedTextShown";
+
+} // namespace
+
+void showStoredText(QLineEdit *line, const QString &stored)
 {
-    return QStringLiteral("..");
+    line->setText(shownText(stored));
+    // Removed first: a property set again to a value that compares equal (a null text after an
+    // empty one) would keep the value it had.
+    line->setProperty(kStored, QVariant());
+    line->setProperty(kStored, stored);
+    line->setProperty(kShown, line->text());
 }
 
-QString shownText(const QString &stored)
+QString storedTextOf(const QLineEdit *line, const QString &whenEmpty)
 {
-    return stored == emptyMark() ? QString() : stored;
-}
-
-QString storedText(const QString &shown)
-{
-    return shown.isEmpty() ? emptyMark() : shown;
+    const QString shown = line->text();
+    const QVariant filledWith = line->property(kShown);
+    if (filledWith.isValid() && filledWith.toString() == shown)
+        return line->property(kStored).toString();
+    return shown.isEmpty() ? whenEmpty : shown;
 }
 
 } // namespace repquib

@@ -29,6 +29,7 @@ void followFocusChanges()
 
 struct SendBacks {
     QPointer<QWidget> field;
+    LeftAgain again = LeftAgain::Checked;
     quint64 count = 0;
     bool fresh = false; // recorded in the step now running
 };
@@ -49,16 +50,22 @@ QWidget *fieldBeingEntered()
     return focus != settledFocus().data() ? focus : nullptr;
 }
 
-void keyboardSentBackTo(QWidget *field)
+void keyboardSentBackTo(QWidget *field, LeftAgain again)
 {
     SendBacks &state = sendBacks();
     state.field = field;
+    state.again = again;
     state.fresh = true;
     const quint64 count = ++state.count;
     QTimer::singleShot(0, QCoreApplication::instance(), [count] {
         if (sendBacks().count == count)
             sendBacks().fresh = false;
     });
+}
+
+bool keyboardSentBackLetsGo()
+{
+    return sendBacks().again == LeftAgain::LetGo;
 }
 
 quint64 keyboardSendBacksSoFar()

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <vector>
@@ -55,11 +56,33 @@ bool typesACharacter(const QKeyEvent &key)
     return !text.isEmpty() && text.at(0).isPrint();
 }
 
+bool isModifier(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
+        || key == Qt::Key_AltGr;
+}
+
 // Whether a place after the caret still takes the character typed.
 bool hasPlaceFrom(const QLineEdit &line, int position)
 {
     const std::vector<int> places = placesOf(line.inputMask()).places;
     return std::any_of(places.cbegin(), places.cend(), [position](int place) { return place >= position; });
+}
+
+// Every place of the line holds a character: nothing typed has room unless something goes.
+bool isFull(const QLineEdit &line)
+{
+    return firstPlaceToType(line) < 0;
+}
+
+constexpr const char *kWatched = "repquib_maskedEntryWatched";
+
+// Shows, under the field, the character it refused and why.
+void showRefused(QLineEdit &line, const QString &typed)
+{
+    const QString notice = isFull(line) ? QStringLiteral("“%1” não entrou: o campo está cheio").arg(typed)
+                                        : QStringLiteral("“%1” não entrou: o campo não aceita este caractere").arg(typed);
+    QToolTip::showText(line.mapToGlobal(QPoint(0, line.height())), notice, &line);
 }
 
 class MaskedEntries : public QObject {
@@ -70,17 +93,26 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if (type != QEvent::MouseButtonRelease && type != QEvent::FocusIn && type != QEvent::KeyPress)
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::FocusIn
+            && type != QEvent::KeyPress)
             return false;
         auto *line = qobject_cast<QLineEdit *>(watched);
         if (!line || line->inputMask().isEmpty() || line->isReadOnly())
             return false;
+        watch(*line);
         if (type == QEvent::KeyPress)
             return keyTyped(*line, static_cast<const QKeyEvent &>(*event));
-        if (type == QEvent::MouseButtonRelease && static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton)
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+            if (static_cast<const QMouseEvent *>(event)->button() != Qt::LeftButton)
+                return false;
+            if (type == QEvent::MouseButtonPress)
+                m_pressedOnWhole = isWholeSelected(*line) ? line : nullptr; // before the press moves the caret
+            else
+                clicked(*line);
+        } else if (comesInAsByClick(static_cast<const QFocusEvent &>(*event))) {
+            m_replaceFrom = nullptr;
             toFirstEmptyPlace(*line);
-        else if (type == QEvent::FocusIn && comesInAsByClick(static_cast<const QFocusEvent &>(*event)))
-            toFirstEmptyPlace(*line);
+        }
         return false;
     }
 
@@ -110,18 +142,71 @@ private:
             line.setCursorPosition(first);
     }
 
-    static bool keyTyped(QLineEdit &line, const QKeyEvent &key)
+    static bool isWholeSelected(const QLineEdit &line)
     {
-        if (!typesACharacter(key) || line.hasSelectedText() || hasPlaceFrom(line, line.cursorPosition()))
-            return false;
-        const int first = firstPlaceToType(line);
-        if (first >= 0) {
-            line.setCursorPosition(first);
-            return false; // the field takes it there
-        }
-        QApplication::beep(); // full: the character has nowhere to go
-        return true;
+        return line.hasSelectedText() && line.selectionStart() == 0 && line.selectionLength() >= line.displayText().size();
     }
+
+    // The release of a click. A click into a full field selects it whole, so that what is typed
+    // replaces it; a second click, into the field selected whole, puts the caret where it is made,
+    // and what is typed then replaces from there to the end. A field with room takes the typing at
+    // its first empty place.
+    void clicked(QLineEdit &line)
+    {
+        const bool second = m_pressedOnWhole == &line;
+        m_pressedOnWhole = nullptr;
+        m_replaceFrom = nullptr;
+        if (line.hasSelectedText())
+            return; // the user dragged over what is to go
+        if (!isFull(line))
+            toFirstEmptyPlace(line);
+        else if (second)
+            m_replaceFrom = &line;
+        else
+            line.selectAll();
+    }
+
+    bool keyTyped(QLineEdit &line, const QKeyEvent &key)
+    {
+        if (!typesACharacter(key)) {
+            if (!isModifier(key.key())) {
+                m_replaceFrom = nullptr; // the caret is moved or the text changed otherwise
+                m_typed.clear();
+            }
+            return false;
+        }
+        m_typed = key.text();
+        if (m_replaceFrom == &line) {
+            m_replaceFrom = nullptr;
+            const int caret = line.cursorPosition();
+            if (!line.hasSelectedText() && hasPlaceFrom(line, caret))
+                line.setSelection(caret, line.displayText().size() - caret);
+            return false;
+        }
+        if (line.hasSelectedText() || hasPlaceFrom(line, line.cursorPosition()))
+            return false;
+        if (const int first = firstPlaceToType(line); first >= 0)
+            line.setCursorPosition(first); // the field takes it there
+        // Full, the field refuses it, and says so.
+        return false;
+    }
+
+    // A character the field refuses (no place left for it, or not one its place takes) is shown
+    // under the field, never dropped in silence.
+    void watch(QLineEdit &line)
+    {
+        if (line.property(kWatched).toBool())
+            return;
+        line.setProperty(kWatched, true);
+        connect(&line, &QLineEdit::inputRejected, this, [this, field = &line] {
+            if (!m_typed.isEmpty())
+                showRefused(*field, m_typed);
+        });
+    }
+
+    QString m_typed; // the character of the key being typed
+    QPointer<QLineEdit> m_pressedOnWhole; // a line selected whole when the click under way was pressed
+    QPointer<QLineEdit> m_replaceFrom;    // a full line clicked into: typing replaces from the caret on
 };
 
 } // namespace

@@ -132,10 +132,12 @@ void giveBack(const NoticeStart &start, const HeldInput &held)
                 heading = step.clicked;
                 clicked = true;
                 entered = true;
-                // The click the user dismissed the notice with chose a field: the keyboard goes
-                // there (leaving the refused field with the window's own checks), and the keys
-                // that follow go on from it, Tab included.
-                if (takesClickFocus(step.clicked)) {
+                // The click the user dismissed the notice with chose a field. Where the window
+                // lets the refused field go, the keyboard goes there (leaving the refused field
+                // with the window's own checks) and the keys that follow go on from it, Tab
+                // included. A field checked again would only refuse once more: the keyboard stays
+                // in it, and the keys go into the field clicked.
+                if (takesClickFocus(step.clicked) && keyboardSentBackLetsGo()) {
                     step.clicked->setFocus(Qt::MouseFocusReason);
                     sentBack = start.window && start.window->focusWidget() != step.clicked;
                 }

@@ -2,7 +2,10 @@
 # Makes the workbooks gnumeric writes for the reader tests (committed beside this script):
 # planilha_libreoffice.xlsx saved by gnumeric as .xls (BIFF8 and BIFF5) and .xlsx, and the cells of
 # python_writers.py's FORMATS (texts with formatted runs, which gnumeric's .xls keeps as RSTRING
-# records; percentages; a formula) saved as .xls (BIFF8 and BIFF5) and .xlsx.
+# records; percentages; a formula) saved as .xls (BIFF8 and BIFF5) and .xlsx. Saved as BIFF5 from
+# its own .xls (BIFF8), gnumeric keeps a book in code page 1200: texts of ASCII alone one byte a
+# character, the others in UTF-16 (planilha_gnumeric_biff5_unicode.xls, and
+# nomes_gnumeric_biff5_unicode.xls with names of Central Europe, Russia, China and Japan).
 # Needs gnumeric (ssconvert) and python3-xlsxwriter; the tests need neither.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,3 +19,14 @@ convert "$here/planilha_libreoffice.xlsx" "$here/planilha_gnumeric.xlsx"
 convert "$work/formatos.xlsx" "$here/formatos_gnumeric.xls"
 convert "$work/formatos.xlsx" "$here/formatos_gnumeric_biff5.xls" Gnumeric_Excel:excel_biff7
 convert "$work/formatos.xlsx" "$here/formatos_gnumeric.xlsx"
+convert "$here/planilha_gnumeric.xls" "$here/planilha_gnumeric_biff5_unicode.xls" Gnumeric_Excel:excel_biff7
+cat > "$work/nomes.csv" <<'EOF'
+CODIGO,NOME,UF
+AB,Łódź & Filhos Ltda,SP
+ABC,中文一,RJ
+SAN-01,Calçados Ação Ltda,SC
+MOS-1,Москва,MG
+TOQ-22,東京商事,PR
+EOF
+convert "$work/nomes.csv" "$work/nomes.xls"
+convert "$work/nomes.xls" "$here/nomes_gnumeric_biff5_unicode.xls" Gnumeric_Excel:excel_biff7

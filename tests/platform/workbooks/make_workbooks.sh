@@ -3,7 +3,8 @@
 # .xlsx, .xls and .ods (which the reader refuses) by LibreOffice, the same cells written by a streaming generator,
 # and planilha.fods saved as .xls from the command line with text formulas, whose results LibreOffice keeps there
 # as 0: the client's name from a formula that joins two texts, and (a formula shared by a range) a column N of
-# UPPER() of the descriptions. Perl's writers' books: perl_writers.pl.
+# UPPER() of the descriptions; and um_caractere.fods saved as .xls, names of one character ("Ā" and "一") from
+# formulas calculated as the book is opened. Perl's writers' books: perl_writers.pl.
 # Needs LibreOffice (soffice) and python3; the tests need neither.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,4 +29,7 @@ for book in formula_texto formula_texto_compartilhada; do
   soffice --headless -env:UserInstallation="file://$work/perfil" --convert-to xls --outdir "$work" $book.fods >/dev/null
   cp $book.xls "$here/${book}_libreoffice.xls"
 done
+soffice --headless -env:UserInstallation="file://$work/perfil" --convert-to xls --outdir "$work" \
+  "$here/um_caractere.fods" >/dev/null
+cp um_caractere.xls "$here/formula_um_caractere_libreoffice.xls"
 python3 "$here/streaming_writer.py" "$here/planilha_streaming.xlsx" "$here/formula_sem_resultado.xlsx"

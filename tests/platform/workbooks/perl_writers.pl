@@ -14,6 +14,21 @@
 # name's, which has accents, as UTF-16 with its bytes swapped. grafico_primeiro_writeexcel.xls
 # and grafico_primeiro_excel_writer_xlsx.xlsx hold the cells of planilha.fods after a chart
 # sheet, the book's first.
+#
+# The name from a formula with its result given, kept by WriteExcel as one byte a character
+# when it is a Latin-1 string of bytes (formula_nome_latin1_writeexcel.xls) and as UTF-16 with
+# its bytes swapped when it is a string of characters: of Central Europe
+# (formula_nome_europa_central_writeexcel.xls) or Chinese (formula_nome_chines_writeexcel.xls).
+#
+# Books calculated (a quantity from ROUND() with its result given) with one formula given the
+# empty text for a result: of the next line's price (formula_copia_numero_vazia_writeexcel.xls)
+# or name (formula_copia_texto_vazia_writeexcel.xls), UPPER() and TRIM() of the name
+# (formula_maiusculas_vazia_writeexcel.xls, formula_arrumar_vazia_writeexcel.xls); and one whose
+# formulas truly give the empty text, the cells of planilha.fods all the same
+# (formula_vazia_writeexcel.xls): the value of a cell written as an empty text, an IF() whose
+# result is "", TRIM() of spaces. formula_vazia_outra_aba_writeexcel.xls holds on its first sheet
+# only the value of a cell written as an empty text, and the book's calculated formula on a sheet
+# after it.
 use strict;
 use warnings;
 use utf8;
@@ -57,7 +72,7 @@ sub write_book {
             }
         }
     }
-    $extra->($sheet) if $extra;
+    $extra->($sheet, $book) if $extra;
     $book->close() or die "$path: $!\n";
 }
 
@@ -75,9 +90,49 @@ my $results = sub {
     $sheet->write_formula('H2', '="Calçados "&"Ação Ltda"', undef, 'Calçados Ação Ltda');
 };
 
+# A name from a formula with that result given.
+sub named {
+    my ($name) = @_;
+    return sub { $_[0]->write_formula('H2', '="' . $name . '"', undef, $name) };
+}
+my $latin1 = 'Calçados Ação Ltda';
+utf8::downgrade($latin1);
+
+# The quantity from ROUND() with its result, and a formula at $cell given the empty text.
+sub empty_result {
+    my ($cell, $formula) = @_;
+    return sub {
+        $_[0]->write_formula('E2', '=ROUND(9.6,0)', undef, 10);
+        $_[0]->write_formula($cell, $formula, undef, '');
+    };
+}
+
 write_book('Spreadsheet::WriteExcel', "$folder/texto_vazio_writeexcel.xls", sub { $_[0]->write_string('L3', '') });
 write_book('Spreadsheet::WriteExcel', "$folder/formula_writeexcel.xls", $formulas);
 write_book('Excel::Writer::XLSX', "$folder/formula_excel_writer_xlsx.xlsx", $formulas);
 write_book('Spreadsheet::WriteExcel', "$folder/formula_resultado_writeexcel.xls", $results);
 write_book('Spreadsheet::WriteExcel', "$folder/grafico_primeiro_writeexcel.xls", undef, 1);
 write_book('Excel::Writer::XLSX', "$folder/grafico_primeiro_excel_writer_xlsx.xlsx", undef, 1);
+write_book('Spreadsheet::WriteExcel', "$folder/formula_nome_latin1_writeexcel.xls", named($latin1));
+write_book('Spreadsheet::WriteExcel', "$folder/formula_nome_europa_central_writeexcel.xls", named('Łódź & Filhos Ltda'));
+write_book('Spreadsheet::WriteExcel', "$folder/formula_nome_chines_writeexcel.xls", named('中文一'));
+write_book('Spreadsheet::WriteExcel', "$folder/formula_copia_numero_vazia_writeexcel.xls", empty_result('F2', '=F3'));
+write_book('Spreadsheet::WriteExcel', "$folder/formula_copia_texto_vazia_writeexcel.xls", empty_result('H2', '=H3'));
+write_book('Spreadsheet::WriteExcel', "$folder/formula_maiusculas_vazia_writeexcel.xls",
+           empty_result('H2', '=UPPER("calçados ação ltda")'));
+write_book('Spreadsheet::WriteExcel', "$folder/formula_arrumar_vazia_writeexcel.xls",
+           empty_result('H2', '=TRIM("  Calçados Ação Ltda ")'));
+write_book('Spreadsheet::WriteExcel', "$folder/formula_vazia_writeexcel.xls", sub {
+    my ($sheet) = @_;
+    $sheet->write_formula('E2', '=ROUND(9.6,0)', undef, 10);
+    $sheet->write_string('L3', '');
+    $sheet->write_formula('K3', '=L3', undef, '');
+    $sheet->write_formula('M3', '=IF(E3>10,"caro","")', undef, '');
+    $sheet->write_formula('B4', '=TRIM("   ")', undef, '');
+});
+write_book('Spreadsheet::WriteExcel', "$folder/formula_vazia_outra_aba_writeexcel.xls", sub {
+    my ($sheet, $book) = @_;
+    $sheet->write_string('L3', '');
+    $sheet->write_formula('K3', '=L3', undef, '');
+    $book->add_worksheet('Tabela')->write_formula('A1', '=ROUND(95.456,2)', undef, 95.46);
+});

@@ -9,7 +9,9 @@ planilha_*.xlsx hold the cells of planilha.fods (the formulas' results kept as v
 writer keeps a formula's result, see formula_*); formatos_*.xlsx the cells of FORMATS below,
 texts with formatted runs and numbers shown as percentages; formula_*.xlsx formulas whose
 results the books do not really hold, and formula_xlwt.xls the same as xlwt writes them: with
-the empty text for every result, and nothing that asks to calculate them.
+the empty text for every result, and nothing that asks to calculate them. The other xlwt books
+hold formulas that give a value from elsewhere in the price or the name (XLWT_COPIES), a second
+sheet Tabela with the prices and names they look up: xlwt keeps the empty text for them too.
 """
 import datetime
 import sys
@@ -44,6 +46,22 @@ FORMATS = [
     ['BOT-02', 'bota cano médio', 3, (120.5, '#,##0.00'), (0.1, '0%'), (0, '0%'), (0.075, '0.0%', '=0.15/2'),
      'Loja Ótica', False, '11.222.333/0001-81', (45, '000000'), (7, '[Magenta]0.00'), 0.5],
 ]
+
+
+# The prices and names the formulas of XLWT_COPIES look up, on a sheet of their own.
+TABELA = [['SAN-01', 95.46, 'Calçados Ação Ltda'], ['BOT-02', 120.5, 'Loja Ótica']]
+
+# Formulas giving the value of a cell of the same sheet (a number, a text), of a cell of
+# another sheet, what VLOOKUP and INDEX find, UPPER and TRIM of a text constant.
+XLWT_COPIES = {
+    'formula_copia_numero_xlwt.xls': [('F2', '=F3')],
+    'formula_copia_texto_xlwt.xls': [('H2', '=H3')],
+    'formula_outra_aba_xlwt.xls': [('F2', '=Tabela!B1'), ('H2', '=Tabela!C1')],
+    'formula_procv_xlwt.xls': [('F2', '=VLOOKUP(A2,Tabela!A1:C2,2,0)'), ('H2', '=VLOOKUP(A2,Tabela!A1:C2,3,0)')],
+    'formula_indice_xlwt.xls': [('F2', '=INDEX(Tabela!B1:B2,1)'), ('H2', '=INDEX(Tabela!C1:C2,1)')],
+    'formula_maiusculas_xlwt.xls': [('H2', '=UPPER("calçados ação ltda")')],
+    'formula_arrumar_xlwt.xls': [('H2', '=TRIM("  Calçados Ação Ltda ")')],
+}
 
 
 def plain(value):
@@ -101,9 +119,14 @@ def write_xlsxwriter(path, rows, formulas=(), with_formulas=False):
     book.close()
 
 
-def write_xlwt(path, rows, formulas):
+def write_xlwt(path, rows, formulas, table=None):
     book = xlwt.Workbook(encoding='utf-8')
     sheet = book.add_sheet('Plan1')
+    if table:
+        lookup = book.add_sheet('Tabela')
+        for r, row in enumerate(table):
+            for c, value in enumerate(row):
+                lookup.write(r, c, value)
     given = {xlwt.Utils.cell_to_rowcol2(reference): formula for reference, formula in formulas}
     styles = {}
     for r, row in enumerate(rows):
@@ -130,6 +153,8 @@ def write_test_books(folder):
     write_xlsxwriter(folder + '/formula_resultado_xlsxwriter.xlsx', PLANILHA,
                      [('F2', '=ROUND(95.456,2)', 95.46), ('H2', '="Calçados "&"Ação Ltda"', 'Calçados Ação Ltda')])
     write_xlwt(folder + '/formula_xlwt.xls', PLANILHA, formulas)
+    for name, copies in XLWT_COPIES.items():
+        write_xlwt(folder + '/' + name, PLANILHA, copies, TABELA)
 
 
 if __name__ == '__main__':

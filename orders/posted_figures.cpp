@@ -1,0 +1,32 @@
+#include "orders/posted_figures.h"
+
+#include "data/statement.h"
+#include "platform/shown_number.h"
+
+namespace repquib {
+
+QString hasPostingCondition(const QString &header)
+{
+    return QStringLiteral("(coalesce(%1.VALORENTREGUE, 0) <> 0 "
+                          "or exists (select 1 from NFPED n where n.PEDIDO = %1.PEDIDO) "
+                          "or exists (select 1 from COMVEN m where m.PEDIDO = %1.PEDIDO))")
+        .arg(header);
+}
+
+bool keepPostedFigures(FbConnection &main, int pedido, OrderFigures &figures)
+{
+    Statement posted(main, QStringLiteral("select c.VALORPEDIDO, c.TOTDES, c.TOTIPI, c.TOTSUBTRI from CAPPED c "
+                                          "where c.PEDIDO = ? and %1")
+                               .arg(hasPostingCondition(QStringLiteral("c"))));
+    posted.exec({pedido});
+    if (!posted.next())
+        return false;
+    figures.total = posted.number(0);
+    figures.discount = posted.number(1);
+    figures.ipi = posted.number(2);
+    figures.st = posted.number(3);
+    figures.net = roundShown(figures.total - figures.ipi - figures.st, 4);
+    return true;
+}
+
+} // namespace repquib
