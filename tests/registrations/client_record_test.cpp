@@ -198,6 +198,35 @@ TEST(ClientRecord, ADeleteLosingTheSegmentsToAnotherComputerKeepsTheClientWhole)
         EXPECT_EQ(f.count(table), 1) << qPrintable(table);
 }
 
+// The master-data database refuses the deletion only at its commit, once every delete went
+// through in both: the client keeps everything, in both databases.
+TEST(ClientRecord, ADeleteTheOtherDatabaseRefusesAtItsCommitKeepsTheClientWhole)
+{
+    RegistrationFixture f;
+    f.insert(QStringLiteral("CLIENTE"), {{QStringLiteral("CODIGO"), 5}, {QStringLiteral("NOME"), QStringLiteral("LOJA CINCO")}});
+    f.insert(QStringLiteral("CLIBAN"), {{QStringLiteral("CODCLI"), 5}, {QStringLiteral("SEQ"), 1}});
+    f.insert(QStringLiteral("SEGCLI"), {{QStringLiteral("CODCLI"), 5}, {QStringLiteral("CODSEG"), 1}});
+    FbConnection &masterData = f.dm().DalmorQuibTransFB;
+    for (const char *sql : {
+             "create exception SEGMENTO_PRESO 'o segmento fica'",
+             "create trigger SEGCLI_APAGADO for SEGCLI after delete as begin "
+             "rdb$set_context('USER_TRANSACTION', 'SEGCLI_APAGADO', '1'); end",
+             "create trigger SEGCLI_FICA on transaction commit as begin "
+             "if (rdb$get_context('USER_TRANSACTION', 'SEGCLI_APAGADO') = '1') then exception SEGMENTO_PRESO; end",
+         })
+        Statement(masterData, QString::fromLatin1(sql)).exec();
+
+    try {
+        ClientRecord(f.dm()).remove(5);
+        ADD_FAILURE() << "the master-data database did not refuse";
+    } catch (const DbError &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("SEGMENTO_PRESO"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("não foram gravadas"))) << error.message().toStdString();
+    }
+    for (const QString &table : {QStringLiteral("CLIENTE"), QStringLiteral("CLIBAN"), QStringLiteral("SEGCLI")})
+        EXPECT_EQ(f.count(table), 1) << qPrintable(table);
+}
+
 TEST(ClientRecord, DuplicateSearchBindsTheTaxNumber)
 {
     RegistrationFixture f;
