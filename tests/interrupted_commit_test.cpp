@@ -300,52 +300,85 @@ TEST_F(InterruptedCommitTest, KilledAtAnyWriteOfTheSecondPhaseItIsFinishedInBoth
     EXPECT_GT(killedAt, 2) << "the second phase writes";
 }
 
-// The master-data database fails once the main one committed (its connection cut by the server's
-// monitoring): the main database keeps the client, the user is told that the writing will be
-// finished rather than that nothing was written, and the next start finishes it.
+// One database's connection is cut (by the server's monitoring) once both prepared the commit:
+// the master-data one once the main one committed, or the main one before it could commit. The
+// other's part is never undone, the user is told that the writing will be finished rather than
+// that nothing was written, and the next start finishes it in both, in place or moved since.
 TEST_F(InterruptedCommitTest, ASecondPhaseThatFailsIsFinishedByTheNextStartNeverUndone)
 {
+    using Hook = void (*&)();
     static QString folder;
-    static qint64 masterDataAttachment = 0;
-    folder = dbs->folder();
-    {
-        const auto dm = dataModule();
-        masterDataAttachment =
-            firstValue(dm->DalmorQuibTransFB, QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE")).toLongLong();
-        FbNativeTransaction::betweenTheCommits = [] {
-            TDMTab other;
-            other.useDatabasesIn(folder);
-            Statement(other.DalmorQuibTransFB, QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = ?"))
-                .exec({masterDataAttachment});
-        };
-        FbTransaction both(dm->DalmorQuib, dm->DalmorQuibTransFB);
-        Statement(dm->DalmorQuib, QStringLiteral("insert into CLIENTE (CODIGO, NOME) values (?, 'CLIENTE MOVIDO')"))
-            .exec({kClient});
-        Statement(dm->DalmorQuibTransFB,
-                  QStringLiteral("insert into SEGCLI (CODCLI, CODSEG, DESCRICAO) values (?, 1, 'ATACADO')"))
-            .exec({kClient});
-        try {
-            both.commit();
-            ADD_FAILURE() << "the second phase did not fail";
-        } catch (const DbError &error) {
-            EXPECT_FALSE(error.message().contains(QStringLiteral("não foram gravadas"))) << error.message().toStdString();
-            EXPECT_TRUE(error.message().startsWith(
-                QStringLiteral("As alterações foram gravadas no banco de dados %1, mas a gravação no banco de dados %2 "
-                               "foi interrompida antes de terminar: ela será concluída quando o sistema for aberto de "
-                               "novo")
-                    .arg(dbs->path(Database::Main), dbs->path(Database::MasterData))))
-                << error.message().toStdString();
+    static FbConnection TDMTab::*lost = nullptr;
+    static qint64 lostAttachment = 0;
+    const auto cutTheConnection = [] {
+        TDMTab other;
+        other.useDatabasesIn(folder);
+        Statement(other.*lost, QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = ?")).exec({lostAttachment});
+    };
+    const struct {
+        const char *name;
+        Hook hook;
+        FbConnection TDMTab::*lost;
+        bool mainCommitted; // before the next start
+        const char *told;
+    } cases[] = {
+        {"the master-data database lost between the two commits", FbNativeTransaction::betweenTheCommits,
+         &TDMTab::DalmorQuibTransFB, true,
+         "As alterações foram gravadas no banco de dados %1, mas a gravação no banco de dados %2 foi interrompida antes "
+         "de terminar: ela será concluída quando o sistema for aberto de novo"},
+        {"the main database lost before its commit", FbNativeTransaction::betweenCommitPhases, &TDMTab::DalmorQuib, false,
+         "As alterações foram aceitas pelos bancos de dados %1 e %2, mas a gravação foi interrompida antes de terminar: "
+         "ela será concluída quando o sistema for aberto de novo"},
+    };
+    for (const auto &c : cases) {
+        for (const bool moved : {false, true}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(moved ? "moved since" : "in place");
+            dbs = std::make_unique<TestDatabases>();
+            folder = dbs->folder();
+            lost = c.lost;
+            {
+                const auto dm = dataModule();
+                lostAttachment =
+                    firstValue((*dm).*lost, QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE")).toLongLong();
+                c.hook = cutTheConnection;
+                FbTransaction both(dm->DalmorQuib, dm->DalmorQuibTransFB);
+                Statement(dm->DalmorQuib, QStringLiteral("insert into CLIENTE (CODIGO, NOME) values (?, 'CLIENTE MOVIDO')"))
+                    .exec({kClient});
+                Statement(dm->DalmorQuibTransFB,
+                          QStringLiteral("insert into SEGCLI (CODCLI, CODSEG, DESCRICAO) values (?, 1, 'ATACADO')"))
+                    .exec({kClient});
+                try {
+                    both.commit();
+                    ADD_FAILURE() << "the second phase did not fail";
+                } catch (const DbError &error) {
+                    EXPECT_FALSE(error.message().contains(QStringLiteral("não foram gravadas")))
+                        << error.message().toStdString();
+                    EXPECT_TRUE(error.message().startsWith(QString::fromUtf8(c.told).arg(
+                        dbs->path(Database::Main), dbs->path(Database::MasterData))))
+                        << error.message().toStdString();
+                }
+                c.hook = nullptr;
+            }
+            {
+                const auto dm = dataModule();
+                if (c.mainCommitted) {
+                    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select count(*) from CLIENTE where CODIGO = ?"),
+                                         {kClient}),
+                              1)
+                        << "the main database's part stays committed";
+                }
+                EXPECT_TRUE(inLimbo()) << "the rest is left prepared, never undone";
+            }
+            if (moved) {
+                movedTo = dbs->root() + QStringLiteral("/Movido");
+                ASSERT_TRUE(QDir().rename(dbs->folder(), movedTo));
+            }
+            writeArqDir(movedTo.isEmpty() ? dbs->folder() : movedTo);
+            ASSERT_NO_FATAL_FAILURE(expectSettledByTheStartUp("1/1"));
+            movedTo.clear();
         }
-        FbNativeTransaction::betweenTheCommits = nullptr;
     }
-    {
-        const auto dm = dataModule();
-        EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select count(*) from CLIENTE where CODIGO = ?"), {kClient}),
-                  1)
-            << "the main database's part stays committed";
-    }
-    writeArqDir(dbs->folder());
-    expectSettledByTheStartUp("1/1");
 }
 
 // Databases on a Firebird server (the last lines of ArqDir.txt): the engine's recovery there cannot
