@@ -118,6 +118,12 @@ IncomingUpdate incomingUpdate(FbConnection &db, const ReceivedUpdate &update, co
     return incoming;
 }
 
+// Whether this computer has any client.
+bool hasClients(FbConnection &db)
+{
+    return !Statement(db, QStringLiteral("select first 1 1 from CLIENTE")).scalar().isNull();
+}
+
 UnsentPlan planUnsent(TDMTab &dm, const ReceivedUpdate &update, const QList<int> &periodOrders,
                       const UpdateQuestion &confirm)
 {
@@ -144,7 +150,10 @@ UnsentPlan planUnsent(TDMTab &dm, const ReceivedUpdate &update, const QList<int>
 
     // Every client of this computer the store overwrites or deletes takes along all it has. The
     // master-data database is the central office's copy by now: its rows keyed by a client are
-    // the central office's clients', and stay where they are.
+    // the central office's clients', and stay where they are. Without a client here nor a row
+    // under a code without one, nothing of this computer can move.
+    if (!hasClients(db) && clientlessCodes(db, dm.DalmorQuibTransFB, MasterDataClientRows::Central).isEmpty())
+        return plan;
     const IncomingUpdate incoming = incomingUpdate(db, update, going);
     plan.moves = planClientMoves(db, dm.DalmorQuibTransFB, MasterDataClientRows::Central, incoming);
     // So do the rows no client holds under a code the file brings: none joins that client.

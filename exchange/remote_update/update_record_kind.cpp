@@ -253,10 +253,12 @@ UpdateRecordReading UpdateRecordShape::readRow(QByteArrayView line) const
     reading.values.resize(m_table.columns.size());
     for (std::size_t i = 0; i < m_kind.columns.size(); ++i) {
         const UpdateColumn &column = m_kind.columns[i];
-        std::optional<QVariant> value = fieldValue(column, fields[static_cast<qsizetype>(i)], reading.why);
+        const QByteArrayView field = fields[static_cast<qsizetype>(i)];
+        std::optional<QVariant> value = fieldValue(column, field, reading.why);
         const ColumnDef &def = *m_columns[i];
         if (value && !value->isNull()) {
-            if (column.kind == UpdateValueKind::Text && !fitsColumn(def, *value)) {
+            // One byte of the file is one character of the text.
+            if (column.kind == UpdateValueKind::Text && def.type == ColumnType::Varchar && field.size() > def.size) {
                 reading.why = fieldWidthMessage(def.name, def.size);
                 value.reset();
             } else if (column.kind == UpdateValueKind::Decimal && !fitsFixedPoint(def, value->toDouble())) {
