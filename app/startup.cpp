@@ -184,28 +184,35 @@ void Startup::recoverDatabaseFiles()
 }
 
 // A commit over two databases cut short between its two phases (the program was killed, the power
-// went) leaves its rows unreadable in both until it is finished or undone in both: the engine's
-// recovery does that before anything reads them. What it cannot settle is told, with what the
-// administrator must do, and the start-up goes on: only what reads those rows fails until then.
+// went) leaves its rows unreadable in both until it is finished or undone in both: that is done
+// here, before anything reads them, in the databases of this computer wherever they were moved.
+// What cannot be settled is told (on a server, with what its administrator must do), and the
+// start-up goes on: only what reads those rows fails until then.
 void Startup::settleInterruptedCommits()
 {
-    QStringList problems;
-    for (FbConnection *c : {&m_dm.DalmorQuib, &m_dm.DalmorQuibTransFB, &m_dm.DalmorLocalFB}) {
-        const QString problem = settleLimboTransactions(*c);
-        if (problem.isEmpty())
-            continue;
-        const QString database = c->isRemote()
-            ? QStringLiteral("%1 (SERVIDOR %2)").arg(c->database(), c->server().trimmed())
-            : c->database();
-        problems << database + QStringLiteral(": ") + problem;
+    QStringList onServer;
+    QStringList here;
+    for (const UnsettledCommit &left :
+         repquib::settleInterruptedCommits({&m_dm.DalmorQuib, &m_dm.DalmorQuibTransFB, &m_dm.DalmorLocalFB})) {
+        const FbConnection &c = *left.database;
+        if (c.isRemote())
+            onServer << QStringLiteral("%1 (SERVIDOR %2): %3").arg(c.database(), c.server().trimmed(), left.why);
+        else
+            here << c.database() + QStringLiteral(": ") + left.why;
     }
-    if (!problems.isEmpty())
+    if (!here.isEmpty())
+        m_ui.MostraMensagem(QStringLiteral("UMA GRAVAÇÃO NOS BANCOS DE DADOS DESTE COMPUTADOR FOI INTERROMPIDA NO MEIO "
+                                           "DA SUA CONFIRMAÇÃO E NÃO PÔDE SER CONCLUÍDA NEM DESFEITA - OS REGISTROS "
+                                           "QUE ELA ALTEROU NÃO PODEM SER LIDOS; O SISTEMA TENTA DE NOVO CADA VEZ QUE "
+                                           "É ABERTO\n")
+                            + here.join(QLatin1Char('\n')));
+    if (!onServer.isEmpty())
         m_ui.MostraMensagem(QStringLiteral("UMA GRAVAÇÃO NOS BANCOS DE DADOS FOI INTERROMPIDA NO MEIO DA SUA "
                                            "CONFIRMAÇÃO E NÃO PÔDE SER CONCLUÍDA NEM DESFEITA - OS REGISTROS QUE "
                                            "ELA ALTEROU NÃO PODEM SER LIDOS ATÉ QUE O ADMINISTRADOR DO BANCO DE "
                                            "DADOS A CONCLUA OU DESFAÇA COM O USUÁRIO SYSDBA: GFIX -TWO_PHASE ALL EM "
                                            "CADA BANCO ABAIXO (GFIX -LIST MOSTRA AS TRANSAÇÕES PENDENTES)\n")
-                            + problems.join(QLatin1Char('\n')));
+                            + onServer.join(QLatin1Char('\n')));
 }
 
 // The central office's master data came in, and a crash kept the figures of the orders here from

@@ -221,6 +221,24 @@ QString FbTransaction::databases() const
                        : m_connection.database();
 }
 
+// A commit over both databases that failed once both accepted it: the `committed` first of them
+// keep it, and the start-up finishes it in the other.
+QString FbTransaction::unfinishedCommitMessage(std::size_t committed) const
+{
+    const QString later = m_connection.isRemote()
+        ? QStringLiteral("o administrador do banco de dados deve concluí-la (o sistema diz como quando for aberto "
+                         "de novo)")
+        : QStringLiteral("ela será concluída quando o sistema for aberto de novo");
+    const QString other = m_alongside ? m_alongside->database() : QString();
+    if (committed > 0)
+        return QStringLiteral("As alterações foram gravadas no banco de dados %1, mas a gravação no banco de dados %2 "
+                              "foi interrompida antes de terminar: %3; até lá o que ela alterou ali não pode ser lido.")
+            .arg(m_connection.database(), other, later);
+    return QStringLiteral("As alterações foram aceitas pelos bancos de dados %1 e %2, mas a gravação foi interrompida "
+                          "antes de terminar: %3; até lá o que ela alterou não pode ser lido.")
+        .arg(m_connection.database(), other, later);
+}
+
 // The connections stop handing out this transaction.
 void FbTransaction::release()
 {
@@ -236,6 +254,8 @@ void FbTransaction::commit()
     release();
     try {
         m_native->commit();
+    } catch (const UnfinishedCommit &error) {
+        throw DbError(unfinishedCommitMessage(error.committed()) + QLatin1Char('\n') + error.message(), error);
     } catch (const DbError &error) {
         throw DbError(QStringLiteral("O banco de dados %1 recusou as alterações, que não foram gravadas.\n%2")
                           .arg(databases(), error.message()),

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 
 namespace repquib {
@@ -76,14 +77,16 @@ public:
     // refuses writes.
     enum class Access { Write, ReadOnly };
     explicit FbTransaction(FbConnection &connection, Access access = Access::Write);
-    // One transaction over two databases, for writes that belong together across them: the
-    // engine's two-phase commit stores both or neither.
+    // One transaction over two databases, for writes that belong together across them: committed
+    // in two phases, it stores both or neither. Once both databases accepted it, a commit cut
+    // short is finished in both by the next start (Startup), never undone.
     FbTransaction(FbConnection &connection, FbConnection &alongside);
     ~FbTransaction();
     FbTransaction(const FbTransaction &) = delete;
     FbTransaction &operator=(const FbTransaction &) = delete;
 
-    // Throws DbError when the engine refuses the commit (some DDL errors only show here).
+    // Throws DbError when the engine refuses the commit (some DDL errors only show here), or when
+    // a commit over two databases that both accepted could not finish: its message then says so.
     void commit();
 
 private:
@@ -91,6 +94,7 @@ private:
     void release();
     // The database or the two the transaction writes in, for its messages.
     QString databases() const;
+    QString unfinishedCommitMessage(std::size_t committed) const;
 
     FbConnection &m_connection;
     FbConnection *m_alongside = nullptr;

@@ -1,5 +1,6 @@
 #include "data/fb_native.h"
 
+#include "data/commit_description.h"
 #include "data/db_error.h"
 #include "data/fb_statement.h"
 
@@ -67,19 +68,25 @@ const char *tpbOf(FbNativeTransaction::Kind kind)
 
 } // namespace
 
-FbNativeTransaction::FbNativeTransaction(isc_db_handle *attachment, Kind kind)
+FbNativeTransaction::FbNativeTransaction(isc_db_handle *attachment, Kind kind) : m_parts{{{attachment, 0}, {}}}
 {
     ISC_STATUS_ARRAY status = {};
-    isc_start_transaction(status, &m_handle, 1, attachment, kTpbSize, tpbOf(kind));
+    isc_start_transaction(status, &m_parts[0].handle, 1, attachment, kTpbSize, tpbOf(kind));
     checkStatus(status, QStringLiteral("Não foi possível iniciar a transação"));
 }
 
 FbNativeTransaction::FbNativeTransaction(isc_db_handle *attachment, isc_db_handle *alongside, Kind kind)
-    : m_spansTwoDatabases(true)
+    : m_parts{{{attachment, 0}, {alongside, 0}}}, m_count(2)
 {
-    ISC_STATUS_ARRAY status = {};
-    isc_start_transaction(status, &m_handle, 2, attachment, kTpbSize, tpbOf(kind), alongside, kTpbSize, tpbOf(kind));
-    checkStatus(status, QStringLiteral("Não foi possível iniciar a transação"));
+    for (Part &part : parts()) {
+        ISC_STATUS_ARRAY status = {};
+        isc_start_transaction(status, &part.handle, 1, part.attachment, kTpbSize, tpbOf(kind));
+        if (failed(status)) {
+            const DbError reason = engineError(status, QStringLiteral("Não foi possível iniciar a transação"));
+            rollback();
+            throw reason;
+        }
+    }
 }
 
 FbNativeTransaction::~FbNativeTransaction()
@@ -87,33 +94,87 @@ FbNativeTransaction::~FbNativeTransaction()
     rollback();
 }
 
+isc_tr_handle *FbNativeTransaction::handle(const isc_db_handle *attachment)
+{
+    for (Part &part : parts()) {
+        if (part.attachment == attachment)
+            return &part.handle;
+    }
+    return &m_parts[0].handle;
+}
+
 void FbNativeTransaction::commit()
 {
-    if (!m_handle)
+    if (!m_parts[0].handle)
         return;
-    ISC_STATUS_ARRAY status = {};
-    if (m_spansTwoDatabases) {
-        isc_prepare_transaction(status, &m_handle);
-        if (!failed(status) && betweenCommitPhases)
-            betweenCommitPhases();
+    if (m_count > 1) {
+        commitInTwoPhases();
+        return;
     }
-    if (!failed(status))
-        isc_commit_transaction(status, &m_handle);
+    ISC_STATUS_ARRAY status = {};
+    isc_commit_transaction(status, &m_parts[0].handle);
     if (failed(status)) {
         const DbError reason = engineError(status);
         rollback();
         throw reason;
     }
-    m_handle = 0;
+    m_parts[0].handle = 0;
+}
+
+void FbNativeTransaction::commitInTwoPhases()
+{
+    ISC_STATUS_ARRAY status = {};
+    try {
+        QList<CommitPart> described;
+        for (Part &part : parts())
+            described << commitPart(&part.handle);
+        const QByteArray description = describeCommit(described);
+        for (Part &part : parts()) {
+            isc_prepare_transaction2(status, &part.handle, static_cast<ISC_USHORT>(description.size()),
+                                     reinterpret_cast<const ISC_UCHAR *>(description.constData()));
+            checkStatus(status, {});
+        }
+    } catch (const DbError &) {
+        // Nothing committed anywhere: undone in both, a part prepared already included.
+        rollback();
+        throw;
+    }
+    if (betweenCommitPhases)
+        betweenCommitPhases();
+    for (std::size_t at = 0; at < m_count; ++at) {
+        if (at > 0 && betweenTheCommits)
+            betweenTheCommits();
+        isc_commit_transaction(status, &m_parts[at].handle);
+        if (failed(status)) {
+            const DbError reason = engineError(status);
+            leavePrepared(at);
+            throw UnfinishedCommit(reason, at);
+        }
+        m_parts[at].handle = 0;
+    }
+}
+
+// The parts from the one given on are prepared and stay so: this process lets go of them without
+// ending them, and the next start commits them, as the parts before them were.
+void FbNativeTransaction::leavePrepared(std::size_t from)
+{
+    for (std::size_t at = from; at < m_count; ++at) {
+        ISC_STATUS_ARRAY status = {};
+        fb_disconnect_transaction(status, &m_parts[at].handle);
+        // An attachment that is gone lets go of it by itself.
+        m_parts[at].handle = 0;
+    }
 }
 
 void FbNativeTransaction::rollback()
 {
-    if (!m_handle)
-        return;
-    ISC_STATUS_ARRAY status = {};
-    isc_rollback_transaction(status, &m_handle);
-    m_handle = 0;
+    for (Part &part : parts()) {
+        if (!part.handle)
+            continue;
+        ISC_STATUS_ARRAY status = {};
+        isc_rollback_transaction(status, &part.handle);
+        part.handle = 0;
+    }
 }
 
 // ---------------------------------------------------------------------------

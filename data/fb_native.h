@@ -8,7 +8,10 @@
 
 #include <ibase.h>
 
+#include <array>
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <unordered_map>
 
 namespace repquib {
@@ -26,8 +29,8 @@ QList<qint64> engineCodes(const ISC_STATUS *status);
 DbError engineError(const ISC_STATUS *status, const QString &context = {});
 bool failed(const ISC_STATUS *status);
 
-// A transaction of the client library on an attachment, or on two (their commit is the engine's
-// two-phase commit: both land or neither); rolled back unless committed.
+// A transaction of the client library on an attachment, or on two: one transaction of the engine
+// on each, committed in two phases (both land or neither); rolled back unless committed.
 class FbNativeTransaction {
 public:
     enum class Kind { Read, Write };
@@ -37,19 +40,45 @@ public:
     FbNativeTransaction(const FbNativeTransaction &) = delete;
     FbNativeTransaction &operator=(const FbNativeTransaction &) = delete;
 
-    isc_tr_handle *handle() { return &m_handle; }
-    // Over two databases in the engine's two phases: each database stores the transaction as
-    // prepared, then each commits it.
+    // Its transaction on its (first) attachment.
+    isc_tr_handle *handle() { return &m_parts[0].handle; }
+    // Its transaction on the attachment given, which must be one of its own.
+    isc_tr_handle *handle(const isc_db_handle *attachment);
+    // Over two databases in two phases: each database stores its part as prepared, with a
+    // description naming both; then each commits it, in the order given. Once both prepared it,
+    // nothing rolls it back: a commit that fails there throws UnfinishedCommit and leaves the
+    // parts not yet committed prepared, for the next start to finish.
     void commit();
     void rollback();
 
-    // For the tests of a commit cut short: called between the two phases of a commit over two
-    // databases, once both prepared it and before either committed it. Never set by the program.
+    // For the tests of a commit cut short; never set by the program. Called once both databases
+    // prepared their parts, before either committed its own:
     static inline void (*betweenCommitPhases)() = nullptr;
+    // and once the first committed its part, before the second commits its own.
+    static inline void (*betweenTheCommits)() = nullptr;
 
 private:
-    isc_tr_handle m_handle = 0;
-    bool m_spansTwoDatabases = false;
+    struct Part {
+        isc_db_handle *attachment = nullptr;
+        isc_tr_handle handle = 0;
+    };
+    std::span<Part> parts() { return {m_parts.data(), m_count}; }
+    void commitInTwoPhases();
+    void leavePrepared(std::size_t from);
+
+    std::array<Part, 2> m_parts{};
+    std::size_t m_count = 1;
+};
+
+// A commit over two databases that failed once both prepared it: the parts before `committed`
+// were committed, the others stay prepared until the next start finishes them.
+class UnfinishedCommit : public DbError {
+public:
+    UnfinishedCommit(const DbError &cause, std::size_t committed) : DbError(cause.message(), cause), m_committed(committed) {}
+    std::size_t committed() const { return m_committed; }
+
+private:
+    std::size_t m_committed;
 };
 
 // A connection's attachment as the client library sees it: its handle, the

@@ -1,27 +1,24 @@
 #include "data/limbo_transactions.h"
 
+#include "data/commit_description.h"
+#include "data/db_error.h"
 #include "data/fb_connection.h"
 #include "data/fb_native.h"
-#include "data/service_manager.h"
+#include "data/statement.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 namespace repquib {
 
 namespace {
 
-// The engine's recovery of one transaction in limbo; why it failed, empty when it went through.
-QString recoverTransaction(const QString &database, qint64 transaction)
-{
-    ServiceRequest request(isc_action_svc_repair);
-    if (!request.addText(isc_spb_dbname, QFile::encodeName(database)))
-        return QStringLiteral("nome de arquivo inválido: %1").arg(database);
-    request.addBigNumber(isc_spb_rpr_recover_two_phase_64, static_cast<quint64>(transaction));
-    return runService(request);
-}
+// RDB$TRANSACTIONS.RDB$TRANSACTION_STATE
+constexpr int kCommitted = 2;
+constexpr int kRolledBack = 3;
 
 QString numbers(const QList<qint64> &transactions)
 {
@@ -29,6 +26,140 @@ QString numbers(const QList<qint64> &transactions)
     for (const qint64 transaction : transactions)
         texts << QString::number(transaction);
     return texts.join(QStringLiteral(", "));
+}
+
+// What a database keeps of its part of a transaction over several databases while it is prepared:
+// the state and the description. The part's own commit erases it; a recovery's commit or rollback
+// keeps it with the state it gave.
+struct Described {
+    int state = 0;
+    QList<CommitPart> parts;
+};
+
+std::optional<Described> described(FbConnection &db, qint64 transaction)
+{
+    Statement row(db, QStringLiteral("select RDB$TRANSACTION_STATE, RDB$TRANSACTION_DESCRIPTION from RDB$TRANSACTIONS "
+                                     "where RDB$TRANSACTION_ID = ?"));
+    row.exec({transaction});
+    if (!row.next())
+        return std::nullopt;
+    return Described{row.value(0).toInt(), describedParts(row.value(1).toByteArray())};
+}
+
+struct Decision {
+    bool commit = false;
+    QString undecided; // why nothing can be decided; empty when decided
+};
+
+// A database of this computer with the transactions it held in limbo before anything was settled,
+// what becomes of each and what went wrong.
+struct LocalDatabase {
+    FbConnection *connection;
+    QList<qint64> limbo;
+    QList<Decision> decisions;
+    QStringList problems;
+};
+
+// The database a part of a description names: the same file, or else one of the same name (the
+// databases were moved since).
+LocalDatabase *databaseNamed(std::vector<LocalDatabase> &databases, const QString &file)
+{
+    const QFileInfo named(file);
+    for (LocalDatabase &db : databases) {
+        if (QFileInfo(db.connection->database()) == named)
+            return &db;
+    }
+    for (LocalDatabase &db : databases) {
+        if (QFileInfo(db.connection->database()).fileName().compare(named.fileName(), Qt::CaseInsensitive) == 0)
+            return &db;
+    }
+    return nullptr;
+}
+
+enum class PartState { Prepared, Committed, RolledBack };
+
+// The state of another database's part of the transaction, `before` when it comes before the
+// limbo part in the description (the order in which the parts were prepared and commit).
+PartState partState(LocalDatabase &db, qint64 transaction, bool before)
+{
+    if (db.limbo.contains(transaction))
+        return PartState::Prepared;
+    const std::optional<Described> other = described(*db.connection, transaction);
+    if (other && other->state == kCommitted)
+        return PartState::Committed;
+    if (other && other->state == kRolledBack)
+        return PartState::RolledBack;
+    // No description left: a part before the limbo one was prepared (the limbo one was prepared
+    // after it) and its own commit erased it; a part after it cannot have committed before it
+    // (they commit in order) and so was never prepared.
+    return before ? PartState::Committed : PartState::RolledBack;
+}
+
+Decision decide(std::vector<LocalDatabase> &databases, LocalDatabase &db, qint64 transaction)
+{
+    const std::optional<Described> own = described(*db.connection, transaction);
+    // The engine erases the description of a part when its own commit begins: one cut short
+    // there was being committed.
+    if (!own || own->state == kCommitted)
+        return {true, {}};
+    if (own->state == kRolledBack)
+        return {false, {}};
+    qsizetype ownAt = -1;
+    for (qsizetype at = 0; at < own->parts.size() && ownAt < 0; ++at) {
+        if (own->parts[at].transaction == transaction && databaseNamed(databases, own->parts[at].database) == &db)
+            ownAt = at;
+    }
+    if (ownAt < 0)
+        return {false, QStringLiteral("a descrição da transação %1 não cita este banco de dados").arg(transaction)};
+    bool committed = false;
+    bool rolledBack = false;
+    for (qsizetype at = 0; at < own->parts.size(); ++at) {
+        if (at == ownAt)
+            continue;
+        const CommitPart &part = own->parts[at];
+        LocalDatabase *other = databaseNamed(databases, part.database);
+        if (!other || other == &db)
+            return {false, QStringLiteral("a transação %1 é também do banco de dados %2, que não é um dos deste "
+                                          "computador")
+                               .arg(transaction)
+                               .arg(part.database)};
+        switch (partState(*other, part.transaction, at < ownAt)) {
+        case PartState::Committed:
+            committed = true;
+            break;
+        case PartState::RolledBack:
+            rolledBack = true;
+            break;
+        case PartState::Prepared:
+            break;
+        }
+    }
+    // Every part prepared: the commit goes on.
+    return {committed || !rolledBack, {}};
+}
+
+// Commits or rolls back a transaction in limbo; why the engine refused, empty when it did not.
+QString endInLimbo(FbConnection &db, qint64 transaction, bool commit)
+{
+    QByteArray number;
+    const int bytes = transaction <= 0x7FFFFFFF ? 4 : 8;
+    for (int at = 0; at < bytes; ++at)
+        number.append(static_cast<char>((static_cast<quint64>(transaction) >> (8 * at)) & 0xFF));
+    ISC_STATUS_ARRAY status = {};
+    isc_tr_handle handle = 0;
+    isc_reconnect_transaction(status, &db.native().handle, &handle, static_cast<short>(number.size()),
+                              number.constData());
+    if (!failed(status)) {
+        if (commit)
+            isc_commit_transaction(status, &handle);
+        else
+            isc_rollback_transaction(status, &handle);
+    }
+    if (!failed(status))
+        return {};
+    return QStringLiteral("a transação %1 não pôde ser %2: %3")
+        .arg(transaction)
+        .arg(commit ? QStringLiteral("concluída") : QStringLiteral("desfeita"), engineMessages(status));
 }
 
 } // namespace
@@ -56,38 +187,46 @@ QList<qint64> limboTransactions(FbConnection &connection)
     return found;
 }
 
-QString settleLimboTransactions(FbConnection &connection)
+std::vector<UnsettledCommit> settleInterruptedCommits(const QList<FbConnection *> &databases)
 {
-    QList<qint64> pending = limboTransactions(connection);
-    if (pending.isEmpty())
-        return {};
-    if (connection.isRemote())
-        return QStringLiteral("transações pendentes: %1 - o sistema só as resolve nos bancos de dados deste "
-                              "computador, não nos de um servidor")
-            .arg(numbers(pending));
-    QList<qint64> tried;
-    QStringList refusals;
-    const auto notTried = [&tried](const QList<qint64> &transactions) {
-        QList<qint64> fresh;
-        for (const qint64 transaction : transactions) {
-            if (!tried.contains(transaction))
-                fresh << transaction;
+    std::vector<UnsettledCommit> unsettled;
+    std::vector<LocalDatabase> local;
+    for (FbConnection *db : databases) {
+        QList<qint64> limbo = limboTransactions(*db);
+        if (!db->isRemote()) {
+            local.push_back({db, std::move(limbo), {}, {}});
+        } else if (!limbo.isEmpty()) {
+            unsettled.push_back({db, QStringLiteral("transações pendentes: %1 - o sistema só as resolve nos bancos de "
+                                                    "dados deste computador, não nos de um servidor")
+                                         .arg(numbers(limbo))});
         }
-        return fresh;
-    };
-    // Settling one settles its parts in the other databases too, and a long list comes in parts:
-    // ask again until nothing new is left.
-    for (QList<qint64> fresh = pending; !fresh.isEmpty(); fresh = notTried(pending)) {
-        for (const qint64 transaction : fresh) {
-            tried << transaction;
-            if (const QString refused = recoverTransaction(connection.database(), transaction); !refused.isEmpty())
-                refusals << refused;
-        }
-        pending = limboTransactions(connection);
     }
-    if (pending.isEmpty())
-        return {};
-    return (refusals << QStringLiteral("transações pendentes: %1").arg(numbers(pending))).join(QLatin1Char('\n'));
+    // Every part is decided on what the databases held before any was settled, then settled.
+    for (LocalDatabase &db : local) {
+        for (const qint64 transaction : db.limbo)
+            db.decisions << decide(local, db, transaction);
+    }
+    for (LocalDatabase &db : local) {
+        for (qsizetype at = 0; at < db.limbo.size(); ++at) {
+            const Decision &decision = db.decisions.at(at);
+            const QString problem = decision.undecided.isEmpty()
+                ? endInLimbo(*db.connection, db.limbo.at(at), decision.commit)
+                : decision.undecided;
+            if (!problem.isEmpty())
+                db.problems << problem;
+        }
+    }
+    // Both read again: what is still in limbo is told.
+    for (LocalDatabase &db : local) {
+        if (db.limbo.isEmpty())
+            continue;
+        const QList<qint64> left = limboTransactions(*db.connection);
+        if (left.isEmpty())
+            continue;
+        db.problems << QStringLiteral("transações pendentes: %1").arg(numbers(left));
+        unsettled.push_back({db.connection, db.problems.join(QLatin1Char('\n'))});
+    }
+    return unsettled;
 }
 
 } // namespace repquib

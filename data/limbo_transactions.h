@@ -3,25 +3,34 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 namespace repquib {
 
 class FbConnection;
 
-// The transactions a database holds "in limbo": transactions over several databases whose commit
-// was cut short between its two phases (the process died once they were prepared and before every
-// database committed them). Their rows cannot be read until each is committed or rolled back in
-// every database it spans. One look at the database's transaction inventory, cheap when none is
-// there. Throws DbError when the database cannot be asked.
+// The transactions a database holds "in limbo": parts of transactions over several databases
+// whose commit was cut short between its two phases (the process died once they were prepared and
+// before every database committed its own). Their rows cannot be read until each is committed or
+// rolled back. One look at the database's transaction inventory, cheap when none is there. Throws
+// DbError when the database cannot be asked.
 QList<qint64> limboTransactions(FbConnection &connection);
 
-// Settles every transaction the database holds in limbo through the engine's automated two-phase
-// recovery (gfix -two_phase), run by the in-process engine's service manager: each one is committed
-// in every database it spans when any of them committed it (or all of them only prepared it), and
-// rolled back when any rolled it back or never prepared it, so that all of them keep the whole
-// transaction or none of it. The engine's recovery of a database reached through a server cannot
-// attach again the databases the transaction names (by their network address, with no password):
-// such a database is left to its administrator. Returns why some transactions are still in limbo,
-// the engine's words among it; empty when none is. Throws DbError when the database cannot be asked.
-QString settleLimboTransactions(FbConnection &connection);
+// A database that still holds transactions in limbo once they were settled, and why.
+struct UnsettledCommit {
+    FbConnection *database = nullptr;
+    QString why;
+};
+
+// Settles every transaction in limbo in the databases of this computer among those given (all
+// the program's, since the parts of one commit are in two of them), wherever they were moved
+// since: each part is committed when its commit had begun, when the other database committed its
+// own or when both only prepared theirs, and rolled back when the other rolled its own back or
+// never prepared it, so that both keep the whole commit or none of it. The other database is
+// found among those given by the file the description of the transaction names (by its name when
+// it was moved). Afterwards both are asked again; what is left is returned, with a database on a
+// server, whose transactions only its administrator settles (gfix -two_phase). Throws DbError
+// when a database cannot be asked.
+std::vector<UnsettledCommit> settleInterruptedCommits(const QList<FbConnection *> &databases);
 
 } // namespace repquib

@@ -14,7 +14,7 @@ void KeptStatement::prepareNow(FbNativeAttachment &native, const QString &text)
     if (find(native, text))
         return;
     if (native.active) {
-        StatementRun::prepared(native, *this, text, native.active->handle());
+        StatementRun::prepared(native, *this, text, native.active->handle(&native.handle));
         return;
     }
     FbNativeTransaction preparing(&native.handle, FbNativeTransaction::Kind::Read);
@@ -54,7 +54,7 @@ StatementRun::StatementRun(FbNativeAttachment &native, KeptStatement &kept, cons
 isc_tr_handle *StatementRun::transaction(FbNativeTransaction::Kind kind)
 {
     if (m_native.active)
-        return m_native.active->handle();
+        return m_native.active->handle(&m_native.handle);
     if (!m_own)
         m_own.emplace(&m_native.handle, kind);
     return m_own->handle();

@@ -29,10 +29,10 @@ bool isHeaderTable(const ClientKeyedTable &keyed)
     return qstrcmp(keyed.table, "CAPPED") == 0;
 }
 
-// The codes among `wanted` that rows of the main database hold without a client. The rows of
-// the orders received from the central office name its clients: they are the client's of that
-// code the update brings.
-QSet<int> clientlessInMain(FbConnection &main, const QSet<int> &wanted)
+// The codes that rows of the main database hold without a client. The rows of the orders
+// received from the central office name its clients: they are the client's of that code an
+// update brings.
+QSet<int> clientlessInMain(FbConnection &main)
 {
     QSet<int> found;
     for (const ClientKeyedTable &keyed : mainClientKeyedTables()) {
@@ -44,17 +44,14 @@ QSet<int> clientlessInMain(FbConnection &main, const QSet<int> &wanted)
             sql += QStringLiteral(" and ") + notFromCentralCondition(QStringLiteral("t.") + QLatin1String(keyed.order));
         Statement codes(main, sql);
         codes.exec();
-        while (codes.next()) {
-            if (const int code = codes.value(0).toInt(); wanted.contains(code))
-                found.insert(code);
-        }
+        while (codes.next())
+            found.insert(codes.value(0).toInt());
     }
     return found;
 }
 
-// The codes among `wanted` that rows of the master-data database hold and no client of the main
-// database has.
-QSet<int> clientlessInMasterData(FbConnection &main, FbConnection &masterData, const QSet<int> &wanted)
+// The codes that rows of the master-data database hold and no client of the main database has.
+QSet<int> clientlessInMasterData(FbConnection &main, FbConnection &masterData)
 {
     QSet<int> found;
     Statement client(main, QStringLiteral("select 1 from CLIENTE where CODIGO = ?"));
@@ -64,7 +61,7 @@ QSet<int> clientlessInMasterData(FbConnection &main, FbConnection &masterData, c
         codes.exec();
         while (codes.next()) {
             const int code = codes.value(0).toInt();
-            if (wanted.contains(code) && client.scalar({code}).isNull())
+            if (!found.contains(code) && client.scalar({code}).isNull())
                 found.insert(code);
         }
     }
@@ -109,22 +106,29 @@ ClientHoldings clientHoldings(FbConnection &main, FbConnection *masterData, int 
     return holdings;
 }
 
+QSet<int> clientlessCodes(FbConnection &main, FbConnection &masterData, MasterDataClientRows masterDataRows)
+{
+    QSet<int> codes = clientlessInMain(main);
+    if (masterDataRows == MasterDataClientRows::Own)
+        codes.unite(clientlessInMasterData(main, masterData));
+    return codes;
+}
+
 std::vector<ClientMove> planClientlessMoves(FbConnection &main, FbConnection &masterData, MasterDataClientRows masterDataRows,
                                             const IncomingUpdate &update, const std::vector<ClientMove> &planned)
 {
     std::vector<ClientMove> moves;
-    // The codes whose client the update stores: those it brings, or those of them that stay.
+    const QSet<int> clientless = clientlessCodes(main, masterData, masterDataRows);
+    if (clientless.isEmpty())
+        return moves;
+    // Of those, the codes whose client the update stores: those it brings, or those of them that
+    // stay.
     QSet<int> taken;
     for (const IncomingClient &client : update.clients) {
-        if (!update.effect || update.effect->surviving.contains(client.codigo))
+        if (clientless.contains(client.codigo) && (!update.effect || update.effect->surviving.contains(client.codigo)))
             taken.insert(client.codigo);
     }
     if (taken.isEmpty())
-        return moves;
-    QSet<int> clientless = clientlessInMain(main, taken);
-    if (masterDataRows == MasterDataClientRows::Own)
-        clientless.unite(clientlessInMasterData(main, masterData, taken));
-    if (clientless.isEmpty())
         return moves;
 
     int nextFree = highestClientCode(main, &masterData);
@@ -134,7 +138,7 @@ std::vector<ClientMove> planClientlessMoves(FbConnection &main, FbConnection &ma
         nextFree = std::max(nextFree, code);
     for (const ClientMove &move : planned)
         nextFree = std::max(nextFree, move.to);
-    QList<int> codes = clientless.values();
+    QList<int> codes = taken.values();
     std::sort(codes.begin(), codes.end());
     Statement ordersOf(main, QStringLiteral("select PEDIDO from CAPPED where CODIGOCLIENTE = ? and ") + notFromCentralCondition()
                                  + QStringLiteral(" order by PEDIDO"));

@@ -29,6 +29,11 @@ struct ClientHoldings {
 // The orders in `ordersGoing`, which the caller deletes, hold nothing. Throws DbError.
 ClientHoldings clientHoldings(FbConnection &main, FbConnection *masterData, int codigo, const QSet<int> &ordersGoing);
 
+// The codes that rows of this computer hold without a client: in the main database (the central
+// office's orders aside, whose rows name its clients) and, when its rows are this computer's own,
+// in the master-data database. Only reads. Throws DbError.
+QSet<int> clientlessCodes(FbConnection &main, FbConnection &masterData, MasterDataClientRows masterDataRows);
+
 // The moves of the rows that no client holds (left under a code whose client was deleted) when
 // the update brings a client of that code, which would take them: to a free code each, above
 // every code held and every code of the update and of the moves planned already, so that no

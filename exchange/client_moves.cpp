@@ -239,17 +239,26 @@ std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &master
     std::vector<ClientMove> moves;
     if (update.clients.empty())
         return moves;
-    const IncomingIndex index(update.clients, update.effect);
     FbConnection *ownMasterData = masterDataRows == MasterDataClientRows::Own ? &masterData : nullptr;
-    int nextFree = highestClientCode(main, &masterData);
-    nextFree = std::max(nextFree, index.highest);
-    for (int code : update.codesOfOrders)
-        nextFree = std::max(nextFree, code);
-    ++nextFree;
-
     Statement clients(main, QStringLiteral("select CODIGO, CGC, NOME from CLIENTE order by CODIGO"));
     clients.exec();
+    // What is needed to place the local clients, made when there is one, and the free codes when
+    // the first client needs one.
+    std::optional<IncomingIndex> found;
+    std::optional<int> nextFree;
+    const auto freeCode = [&] {
+        if (!nextFree) {
+            int highest = std::max(highestClientCode(main, &masterData), found->highest);
+            for (int code : update.codesOfOrders)
+                highest = std::max(highest, code);
+            nextFree = highest + 1;
+        }
+        return (*nextFree)++;
+    };
     while (clients.next()) {
+        if (!found)
+            found.emplace(update.clients, update.effect);
+        const IncomingIndex &index = *found;
         const int codigo = clients.value(0).toInt();
         const LocalClient local{withoutTrailingBlanks(clients.value(1).toString()), clients.value(2).toString(), {}};
         const IncomingClient *same = index.samePerson(codigo, local);
@@ -266,7 +275,7 @@ std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &master
             move.to = same->codigo;
         } else {
             move.kind = ClientMove::Kind::ToFreeCode; // its row goes and no client of the update is it
-            move.to = nextFree++;
+            move.to = freeCode();
         }
         moves.push_back(std::move(move));
     }

@@ -145,31 +145,24 @@ bool ClientRecord::hasOrders(int code)
 
 bool ClientRecord::remove(int code)
 {
-    // Everything of the client in this database goes, or nothing does.
+    // Everything of the client goes, or nothing does: its segments too, which live in the other
+    // database (a new client given this code later must not find them).
     static const std::pair<const char *, const char *> attached[] = {
         {"CLIBAN", "CODCLI"}, {"CLIREFCOM", "CODCLI"}, {"CLISOC", "CODCLI"},
         {"CLICOMFIC", "CODCLI"}, {"CLINOTFISELE", "CODCLI"}, {"CLIOBS", "CODIGO"},
         {"NUMCLI", "CodigoCliente"},
     };
-    bool removed = false;
-    {
-        FbTransaction transaction(m_dm.DalmorQuib);
-        SharedQuery &q = m_dm.QCliBan;
-        for (const auto &[table, column] : attached) {
-            q.setSql(QStringLiteral("delete from %1 where %2 =:Codigo")
-                         .arg(QLatin1String(table), QLatin1String(column)));
-            q.setParam(QStringLiteral("Codigo"), code);
-            q.execSql();
-        }
-        m_dm.QCli.setSql(QStringLiteral("delete from CLIENTE where CODIGO =:Codigo"));
-        m_dm.QCli.setParam(QStringLiteral("Codigo"), code);
-        m_dm.QCli.execSql();
-        removed = m_dm.QCli.rowsAffected() > 0;
-        transaction.commit();
+    FbTransaction transaction(m_dm.DalmorQuib, m_dm.DalmorQuibTransFB);
+    SharedQuery &q = m_dm.QCliBan;
+    for (const auto &[table, column] : attached) {
+        q.setSql(QStringLiteral("delete from %1 where %2 =:Codigo").arg(QLatin1String(table), QLatin1String(column)));
+        q.setParam(QStringLiteral("Codigo"), code);
+        q.execSql();
     }
-    // The segments live in the other database: a new client given this code later
-    // must not find them.
-    FbTransaction transaction(m_dm.DalmorQuibTransFB);
+    m_dm.QCli.setSql(QStringLiteral("delete from CLIENTE where CODIGO =:Codigo"));
+    m_dm.QCli.setParam(QStringLiteral("Codigo"), code);
+    m_dm.QCli.execSql();
+    const bool removed = m_dm.QCli.rowsAffected() > 0;
     m_dm.QSegCli.setSql(QStringLiteral("delete from SEGCLI where CODCLI =:Codigo"));
     m_dm.QSegCli.setParam(QStringLiteral("Codigo"), code);
     m_dm.QSegCli.execSql();

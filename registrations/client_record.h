@@ -43,9 +43,10 @@ public:
     bool hasOrders(int code);
 
     // Deletes the client of a code with its bank and trade references, partners,
-    // financial record, electronic-invoice settings, remarks and manufacturer numbers
-    // in one transaction, then its segments (kept in the other database). Orders stay.
-    // False when no client had the code. Throws DbError, the client then kept whole.
+    // financial record, electronic-invoice settings, remarks, manufacturer numbers and
+    // segments (kept in the other database), in one transaction over both databases.
+    // Orders stay. False when no client had the code. Throws DbError, the client then kept
+    // whole.
     bool remove(int code);
 
     // The code of a client whose CGC is the text, 0 when none.

@@ -113,8 +113,8 @@ void ManufacturerDeletion::run(int code)
 
     FbConnection &mainDb = m_dm.DalmorQuib;
     FbConnection &masterDb = m_dm.DalmorQuibTransFB;
-    FbTransaction mainTransaction(mainDb);
-    FbTransaction masterTransaction(masterDb);
+    // Its orders and its registration go together, or nothing does.
+    FbTransaction both(mainDb, masterDb);
     Runner runner(*this, code);
 
     runner.caption("PEDIDOS");
@@ -150,8 +150,7 @@ void ManufacturerDeletion::run(int code)
     for (const CodeDelete &step : kMasterDeletes)
         runner.byCode(masterDb, step);
 
-    mainTransaction.commit();
-    masterTransaction.commit();
+    both.commit();
 }
 
 QString manufacturerDeletionQuestion()

@@ -16,8 +16,8 @@ class TDMTab;
 // colours and its REPRES row. Its contacts, its option flags and the clients'
 // remarks for it stay.
 //
-// Each database's deletes run in one transaction; the main database commits first and
-// the master data only after it, so a failure on the way leaves both as they were.
+// The deletes of both databases run in one transaction over both, so a failure on the way,
+// its commit included, leaves both as they were.
 class ManufacturerDeletion {
 public:
     explicit ManufacturerDeletion(TDMTab &dm) : m_dm(dm) {}

@@ -10,7 +10,6 @@
 #include "orders/order_figures.h"
 #include "orders/posted_figures.h"
 
-#include <optional>
 #include <vector>
 
 namespace repquib {
@@ -33,8 +32,8 @@ OrderTotals RecalculoPedidoCarga::RecalculaPedido(int pedido)
     if (!cabecalho.next())
         return {};
     // An order without a manufacturer counts with no switch on.
-    const std::optional<int> fornecedor =
-        cabecalho.isNull(0) ? std::nullopt : std::optional<int>(cabecalho.value(0).toInt());
+    const bool semFornecedor = cabecalho.isNull(0);
+    const int fornecedor = cabecalho.value(0).toInt();
     const double descontoEmValor = cabecalho.number(1);
     cabecalho.close();
 
@@ -63,7 +62,7 @@ OrderTotals RecalculoPedidoCarga::RecalculaPedido(int pedido)
 
     OrderFigures figures; // all 0 for an order without items
     if (!linhas.empty()) {
-        const ManufacturerFlags flags(fornecedor ? flagsDe(*fornecedor) : ManufacturerFlags::blank());
+        const ManufacturerFlags flags(semFornecedor ? ManufacturerFlags::blank() : flagsDe(fornecedor));
         terms.cascadeInPrices = flags.cascadeOnItems();
         terms.valuedAtTypedPrices = flags.valuedAtTypedPrices();
         terms.lineDecimals = flags.fourDecimalValues() ? 4 : 2;

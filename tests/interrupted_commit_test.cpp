@@ -1,7 +1,9 @@
-// A commit over the main and the master-data databases cut short between its two phases: the
-// process making it is killed once both databases prepared it. The next start-up finishes or undoes
-// it in both before anything reads them, whatever the second phase did in one of them before the
-// kill, and tells the user what it cannot settle and what the administrator must do.
+// A commit over the main and the master-data databases cut short once both prepared it: the process
+// making it killed before either database committed its part, between the two databases' commits
+// or at any write of the engine inside them, or the second database failing there. The next
+// start-up finishes it in both before anything reads them (or undoes it in both where one
+// database undid its part), in place or moved, and tells only what a server's administrator must
+// do.
 #include "app/startup.h"
 #include "data/fb_connection.h"
 #include "data/fb_native.h"
@@ -9,6 +11,7 @@
 #include "data/statement.h"
 #include "main_window/client_list.h"
 #include "tests/exchange/local_firebird_server.h"
+#include "tests/page_write_kill.h"
 #include "tests/patience.h"
 #include "tests/startup_fake_ui.h"
 #include "tests/test_databases.h"
@@ -34,10 +37,15 @@ using repquib::testing::TestDatabases;
 
 namespace {
 
-// The folder of the databases the child process writes in, and the port of the Firebird server
-// serving them when there is one; set only for it.
+// The folder of the databases the child process writes in, the port of the Firebird server serving
+// them when there is one, and where it dies: "phases" once both databases prepared the commit,
+// "commits" between the two databases' commits, or a number: at that page write of the engine
+// from the moment both prepared it. Set only for it.
 constexpr char kChildFolder[] = "REPQUIB_INTERRUPTED_COMMIT_FOLDER";
 constexpr char kChildServerPort[] = "REPQUIB_INTERRUPTED_COMMIT_SERVER_PORT";
+constexpr char kChildDeath[] = "REPQUIB_INTERRUPTED_COMMIT_DEATH";
+const QString kOncePrepared = QStringLiteral("phases");
+const QString kBetweenTheCommits = QStringLiteral("commits");
 
 // The databases of a folder, in-process or (with a port) through the Firebird server on this computer.
 std::unique_ptr<TDMTab> dataModuleOn(const QString &folder, int serverPort)
@@ -58,24 +66,42 @@ constexpr int kClient = 501;
 
 class InterruptedCommitTest : public ::testing::Test {
 protected:
-    // Runs the child process on the test databases: it writes the client in the main database and
-    // its segment in the master-data one, in one transaction over both, and is killed between the
-    // two phases of the commit.
-    void killBetweenTheCommitPhases()
+    // Starts the child process on the databases of a folder: it writes the client in the main
+    // database and its segment in the master-data one, in one transaction over both, and is
+    // killed where `death` says (see kChildDeath).
+    std::unique_ptr<QProcess> startChild(const QString &folder, const QString &death) const
     {
-        QProcess child;
+        auto child = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QLatin1String(kChildFolder), dbs->folder());
+        environment.insert(QLatin1String(kChildFolder), folder);
         environment.insert(QLatin1String(kChildServerPort), QString::number(serverPort));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=InterruptedCommitChild.*")});
-        ASSERT_TRUE(child.waitForFinished(kPatienceMs));
-        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAll().toStdString();
+        environment.insert(QLatin1String(kChildDeath), death);
+        child->setProcessEnvironment(environment);
+        child->setProcessChannelMode(QProcess::MergedChannels);
+        child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=InterruptedCommitChild.*")});
+        return child;
+    }
+
+    // Whether the child was killed; false when the commit went through before.
+    static bool killed(QProcess &child)
+    {
+        EXPECT_TRUE(child.waitForFinished(kPatienceMs));
+        const QByteArray output = child.readAll();
+        if (child.exitStatus() == QProcess::NormalExit) {
+            EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+            return false;
+        }
+        return true;
+    }
+
+    // The child on the test databases.
+    bool killWhileCommitting(const QString &death) { return killed(*startChild(dbs->folder(), death)); }
+
+    // Whether either database holds the transaction in limbo.
+    bool inLimbo() const
+    {
         const auto dm = dataModule();
-        ASSERT_EQ(limboTransactions(dm->DalmorQuib).size(), 1) << "the kill left the transaction in limbo";
-        ASSERT_EQ(limboTransactions(dm->DalmorQuibTransFB).size(), 1);
+        return !limboTransactions(dm->DalmorQuib).isEmpty() || !limboTransactions(dm->DalmorQuibTransFB).isEmpty();
     }
 
     // Ends the transaction in limbo in one of the databases only, as the second phase would have:
@@ -97,7 +123,20 @@ protected:
         ASSERT_FALSE(failed(status)) << engineMessages(status).toStdString();
     }
 
-    std::unique_ptr<TDMTab> dataModule() const { return dataModuleOn(dbs->folder(), serverPort); }
+    // The databases where they are now.
+    std::unique_ptr<TDMTab> dataModule() const { return dataModuleOn(movedTo.isEmpty() ? dbs->folder() : movedTo, serverPort); }
+
+    // The start-up brings the system up saying nothing, the client and its segment read as given
+    // ("1/1" both stored, "0/0" neither), and no database holds anything in limbo (the next start
+    // has nothing to do).
+    void expectSettledByTheStartUp(const char *expected)
+    {
+        FakeStartupUi ui;
+        EXPECT_EQ(start(ui), StartupResult::Ready) << ui.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(stored(), QLatin1String(expected));
+        EXPECT_FALSE(inLimbo());
+    }
 
     // The three databases of the folder, and the server when there is one.
     void writeArqDir(const QString &folder)
@@ -142,19 +181,28 @@ protected:
     QString arqDirPath() const { return dbs->root() + QStringLiteral("/ArqDir.txt"); }
 
     std::unique_ptr<TestDatabases> dbs = std::make_unique<TestDatabases>();
+    QString movedTo; // the folder the databases were moved to, if they were
     int serverPort = 0;
 };
 
 } // namespace
 
-// Run by InterruptedCommitTest in a process of its own, which the commit's hook kills.
-TEST(InterruptedCommitChild, DiesBetweenTheTwoPhasesOfACommitOverTwoDatabases)
+// Run by InterruptedCommitTest in a process of its own, which dies where it is told.
+TEST(InterruptedCommitChild, DiesWhileCommittingOverTwoDatabases)
 {
     const QString folder = qEnvironmentVariable(kChildFolder);
     if (folder.isEmpty())
         GTEST_SKIP() << "run by InterruptedCommitTest in a process of its own";
     const auto dm = dataModuleOn(folder, qEnvironmentVariableIntValue(kChildServerPort));
-    FbNativeTransaction::betweenCommitPhases = [] { std::raise(SIGKILL); };
+    const QString death = qEnvironmentVariable(kChildDeath);
+    static int write = 0;
+    write = death.toInt();
+    if (death == kOncePrepared)
+        FbNativeTransaction::betweenCommitPhases = [] { std::raise(SIGKILL); };
+    else if (death == kBetweenTheCommits)
+        FbNativeTransaction::betweenTheCommits = [] { std::raise(SIGKILL); };
+    else
+        FbNativeTransaction::betweenCommitPhases = [] { repquib::testing::killAtPageWrite(write); };
     FbTransaction both(dm->DalmorQuib, dm->DalmorQuibTransFB);
     Statement(dm->DalmorQuib, QStringLiteral("insert into CLIENTE (CODIGO, NOME) values (?, 'CLIENTE MOVIDO')"))
         .exec({kClient});
@@ -162,69 +210,175 @@ TEST(InterruptedCommitChild, DiesBetweenTheTwoPhasesOfACommitOverTwoDatabases)
               QStringLiteral("insert into SEGCLI (CODCLI, CODSEG, DESCRICAO) values (?, 1, 'ATACADO')"))
         .exec({kClient});
     both.commit();
-    ADD_FAILURE() << "the commit was not cut short";
+    repquib::testing::killAtPageWrite(0); // what the program writes after the commit does not count
+    EXPECT_GT(write, 0) << "the commit was not cut short";
 }
 
-// Killed once both databases prepared the transaction, before either committed it: each database
-// agreed to keep it, and the engine's recovery commits it in both. Killed once the main database
-// committed it (its commit comes first), it is committed in the master-data one too; once one
-// database rolled it back, it is rolled back in the other. Either way every row reads again, and the
-// next start has nothing to do.
+// Killed once both databases prepared it, before either committed it: both agreed to keep it, and
+// the start-up commits it in both; killed between the two databases' commits, it commits it in the
+// master-data one. Once the main database committed it (its commit comes first), it is committed
+// in the master-data one too; once one database rolled it back, it is rolled back in the other.
+// Either way every row reads again, and the next start has nothing to do.
 TEST_F(InterruptedCommitTest, TheStartUpFinishesOrUndoesItInBothDatabasesBeforeAnythingReadsThem)
 {
     const struct {
         const char *name;
+        const QString &death;
         FbConnection TDMTab::*endedIn;
         bool committed;
         const char *stored;
     } cases[] = {
-        {"both databases only prepared it", nullptr, false, "1/1"},
-        {"the main database committed it", &TDMTab::DalmorQuib, true, "1/1"},
-        {"the master-data database rolled it back", &TDMTab::DalmorQuibTransFB, false, "0/0"},
+        {"both databases only prepared it", kOncePrepared, nullptr, false, "1/1"},
+        {"the main database committed it", kBetweenTheCommits, nullptr, false, "1/1"},
+        {"the main database committed it by hand", kOncePrepared, &TDMTab::DalmorQuib, true, "1/1"},
+        {"the master-data database rolled it back", kOncePrepared, &TDMTab::DalmorQuibTransFB, false, "0/0"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         dbs = std::make_unique<TestDatabases>();
-        ASSERT_NO_FATAL_FAILURE(killBetweenTheCommitPhases());
+        ASSERT_TRUE(killWhileCommitting(c.death));
+        ASSERT_TRUE(inLimbo());
         if (c.endedIn) {
             ASSERT_NO_FATAL_FAILURE(endInOneDatabaseOnly(c.endedIn, c.committed));
         }
         writeArqDir(dbs->folder());
-
-        FakeStartupUi ui;
-        EXPECT_EQ(start(ui), StartupResult::Ready) << ui.errors.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(stored(), QLatin1String(c.stored));
-        {
-            const auto dm = dataModule();
-            for (FbConnection *db : {&dm->DalmorQuib, &dm->DalmorQuibTransFB})
-                EXPECT_TRUE(limboTransactions(*db).isEmpty()) << db->database().toStdString();
-        }
-        FakeStartupUi again;
-        EXPECT_EQ(start(again), StartupResult::Ready);
-        EXPECT_TRUE(again.messages.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(expectSettledByTheStartUp(c.stored));
     }
 }
 
-// The data folder moved after the crash: the engine finds neither database where the transaction
-// left them, and the user is told why and what the administrator must do.
-TEST_F(InterruptedCommitTest, WhatTheEngineCannotSettleIsToldWithWhatTheAdministratorMustDo)
+// The data folder moved after the crash: the databases the transaction names are not where it
+// left them, and the start-up finds each by its file's name in the folder ArqDir.txt names now.
+TEST_F(InterruptedCommitTest, TheStartUpFinishesItInDatabasesMovedSince)
 {
-    ASSERT_NO_FATAL_FAILURE(killBetweenTheCommitPhases());
-    const QString moved = dbs->root() + QStringLiteral("/Movido");
-    ASSERT_TRUE(QDir().rename(dbs->folder(), moved));
-    writeArqDir(moved);
+    for (const QString &death : {kOncePrepared, kBetweenTheCommits}) {
+        SCOPED_TRACE(death.toStdString());
+        dbs = std::make_unique<TestDatabases>();
+        ASSERT_TRUE(killWhileCommitting(death));
+        ASSERT_TRUE(inLimbo());
+        const QString moved = dbs->root() + QStringLiteral("/Movido");
+        ASSERT_TRUE(QDir().rename(dbs->folder(), moved));
+        writeArqDir(moved);
+        movedTo = moved;
+        ASSERT_NO_FATAL_FAILURE(expectSettledByTheStartUp("1/1"));
+        movedTo.clear();
+    }
+}
 
-    FakeStartupUi ui;
-    start(ui);
-    ASSERT_EQ(ui.messages.size(), 1) << ui.errors.join(QLatin1Char('\n')).toStdString();
-    const QString &notice = ui.messages.front();
-    EXPECT_TRUE(notice.startsWith(QStringLiteral("UMA GRAVAÇÃO NOS BANCOS DE DADOS FOI INTERROMPIDA")))
-        << notice.toStdString();
-    EXPECT_TRUE(notice.contains(QStringLiteral("GFIX -TWO_PHASE"))) << "what the administrator must do";
-    for (Database db : {Database::Main, Database::MasterData})
-        EXPECT_TRUE(notice.contains(QDir(moved).filePath(databaseFileName(db)))) << "each database named";
-    EXPECT_TRUE(notice.contains(dbs->path(Database::Main))) << "the engine's reason: where the transaction left it";
+// Killed at any write of the engine once both databases prepared it, inside either database's
+// own commit included (where a database may have let go of its description of the transaction
+// and still hold it in limbo): what the start-up runs first commits it in both. The children,
+// each on databases of its own, run a few at once.
+TEST_F(InterruptedCommitTest, KilledAtAnyWriteOfTheSecondPhaseItIsFinishedInBoth)
+{
+    constexpr int kAtOnce = 4;
+    int killedAt = 0;
+    bool finished = false;
+    for (int first = 1; !finished; first += kAtOnce) {
+        std::vector<std::unique_ptr<TestDatabases>> sets;
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (int write = first; write < first + kAtOnce; ++write) {
+            sets.push_back(std::make_unique<TestDatabases>());
+            children.push_back(startChild(sets.back()->folder(), QString::number(write)));
+        }
+        for (std::size_t at = 0; at < children.size(); ++at) {
+            SCOPED_TRACE(first + static_cast<int>(at));
+            if (!killed(*children[at])) {
+                finished = true; // the commit went through before that write
+                continue;
+            }
+            ++killedAt;
+            dbs = std::move(sets[at]);
+            {
+                const auto dm = dataModule();
+                const std::vector<UnsettledCommit> left =
+                    settleInterruptedCommits({&dm->DalmorQuib, &dm->DalmorQuibTransFB, &dm->DalmorLocalFB});
+                EXPECT_TRUE(left.empty()) << left.front().why.toStdString();
+            }
+            EXPECT_EQ(stored(), QStringLiteral("1/1"));
+        }
+    }
+    EXPECT_GT(killedAt, 2) << "the second phase writes";
+}
+
+// One database's connection is cut (by the server's monitoring) once both prepared the commit:
+// the master-data one once the main one committed, or the main one before it could commit. The
+// other's part is never undone, the user is told that the writing will be finished rather than
+// that nothing was written, and the next start finishes it in both, in place or moved since.
+TEST_F(InterruptedCommitTest, ASecondPhaseThatFailsIsFinishedByTheNextStartNeverUndone)
+{
+    using Hook = void (*&)();
+    static QString folder;
+    static FbConnection TDMTab::*lost = nullptr;
+    static qint64 lostAttachment = 0;
+    const auto cutTheConnection = [] {
+        TDMTab other;
+        other.useDatabasesIn(folder);
+        Statement(other.*lost, QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = ?")).exec({lostAttachment});
+    };
+    const struct {
+        const char *name;
+        Hook hook;
+        FbConnection TDMTab::*lost;
+        bool mainCommitted; // before the next start
+        const char *told;
+    } cases[] = {
+        {"the master-data database lost between the two commits", FbNativeTransaction::betweenTheCommits,
+         &TDMTab::DalmorQuibTransFB, true,
+         "As alterações foram gravadas no banco de dados %1, mas a gravação no banco de dados %2 foi interrompida antes "
+         "de terminar: ela será concluída quando o sistema for aberto de novo"},
+        {"the main database lost before its commit", FbNativeTransaction::betweenCommitPhases, &TDMTab::DalmorQuib, false,
+         "As alterações foram aceitas pelos bancos de dados %1 e %2, mas a gravação foi interrompida antes de terminar: "
+         "ela será concluída quando o sistema for aberto de novo"},
+    };
+    for (const auto &c : cases) {
+        for (const bool moved : {false, true}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(moved ? "moved since" : "in place");
+            dbs = std::make_unique<TestDatabases>();
+            folder = dbs->folder();
+            lost = c.lost;
+            {
+                const auto dm = dataModule();
+                lostAttachment =
+                    firstValue((*dm).*lost, QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE")).toLongLong();
+                c.hook = cutTheConnection;
+                FbTransaction both(dm->DalmorQuib, dm->DalmorQuibTransFB);
+                Statement(dm->DalmorQuib, QStringLiteral("insert into CLIENTE (CODIGO, NOME) values (?, 'CLIENTE MOVIDO')"))
+                    .exec({kClient});
+                Statement(dm->DalmorQuibTransFB,
+                          QStringLiteral("insert into SEGCLI (CODCLI, CODSEG, DESCRICAO) values (?, 1, 'ATACADO')"))
+                    .exec({kClient});
+                try {
+                    both.commit();
+                    ADD_FAILURE() << "the second phase did not fail";
+                } catch (const DbError &error) {
+                    EXPECT_FALSE(error.message().contains(QStringLiteral("não foram gravadas")))
+                        << error.message().toStdString();
+                    EXPECT_TRUE(error.message().startsWith(QString::fromUtf8(c.told).arg(
+                        dbs->path(Database::Main), dbs->path(Database::MasterData))))
+                        << error.message().toStdString();
+                }
+                c.hook = nullptr;
+            }
+            {
+                const auto dm = dataModule();
+                if (c.mainCommitted) {
+                    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select count(*) from CLIENTE where CODIGO = ?"),
+                                         {kClient}),
+                              1)
+                        << "the main database's part stays committed";
+                }
+                EXPECT_TRUE(inLimbo()) << "the rest is left prepared, never undone";
+            }
+            if (moved) {
+                movedTo = dbs->root() + QStringLiteral("/Movido");
+                ASSERT_TRUE(QDir().rename(dbs->folder(), movedTo));
+            }
+            writeArqDir(movedTo.isEmpty() ? dbs->folder() : movedTo);
+            ASSERT_NO_FATAL_FAILURE(expectSettledByTheStartUp("1/1"));
+            movedTo.clear();
+        }
+    }
 }
 
 // Databases on a Firebird server (the last lines of ArqDir.txt): the engine's recovery there cannot
@@ -246,7 +400,7 @@ TEST_F(InterruptedCommitTest, OnAFirebirdServerTheNoticeGivesWhatTheAdministrato
         QSettings settings{QStringLiteral("RepQuib"), QStringLiteral("RepQuib")};
     } account;
     serverPort = server.port();
-    ASSERT_NO_FATAL_FAILURE(killBetweenTheCommitPhases());
+    ASSERT_TRUE(killWhileCommitting(kOncePrepared));
     writeArqDir(dbs->folder());
 
     FakeStartupUi ui;

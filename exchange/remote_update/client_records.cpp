@@ -231,10 +231,4 @@ std::size_t clientTaxNumberPlace()
     return place;
 }
 
-std::size_t clientNamePlace()
-{
-    static const std::size_t place = clientColumnPlace("Nome");
-    return place;
-}
-
 } // namespace repquib

@@ -36,10 +36,9 @@ UpdateRecordReading readClientRow(QByteArrayView line);
 // The place among the columns of CLIENTE of the memo a run fills; -1 for a run this table keeps
 // no column for ("LRS", "LRB").
 int clientMemoPlace(const ClientMemoRun &run);
-// The places of the code, of the CNPJ or CPF and of the name in that row.
+// The places of the code and of the CNPJ or CPF in that row.
 std::size_t clientCodePlace();
 std::size_t clientTaxNumberPlace();
-std::size_t clientNamePlace();
 
 // The CNPJ or CPF as the import stores it: the blank masks become their all-zero forms.
 QString receivedClientTaxNumber(const QString &field);

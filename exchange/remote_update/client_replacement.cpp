@@ -49,6 +49,13 @@ void ClientReplacement::removeReplaced(int codigo, const QString &taxNumber, boo
         remove(codes->first());
 }
 
+void ClientReplacement::expect(qsizetype clients)
+{
+    m_numberOf.reserve(m_numberOf.size() + clients);
+    m_codesOf.reserve(m_codesOf.size() + clients);
+    m_insertedStaying.reserve(clients);
+}
+
 void ClientReplacement::inserted(int codigo, const QString &taxNumber)
 {
     const QString key = withoutTrailingBlanks(taxNumber);

@@ -27,6 +27,8 @@ public:
     void removeReplaced(int codigo, const QString &taxNumber, bool byTaxNumber);
     // Notes a client just inserted.
     void inserted(int codigo, const QString &taxNumber);
+    // Makes room for that many clients more, so that what it keeps does not grow a step at a time.
+    void expect(qsizetype clients);
 
     // The local clients deleted so far and the codes of the inserted clients still there.
     ClientStoreEffect effect() const { return {m_removedLocal, m_insertedStaying}; }

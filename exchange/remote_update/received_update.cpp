@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "data/schema.h"
+#include "exchange/client_tax_number.h"
 #include "exchange/remote_update/client_records.h"
 #include "exchange/remote_update/order_records.h"
 #include "exchange/remote_update/update_encoding.h"
@@ -240,13 +241,17 @@ private:
         closeOrder();
         const UpdateRecordShape &shape = clientRecordShape();
         static const std::size_t codigoField = shape.fieldOf(u"Codigo");
+        static const std::size_t taxNumberField = shape.fieldOf(u"Cgc");
+        static const std::size_t nameField = shape.fieldOf(u"Nome");
         checkedFields(shape);
         const int codigo = integerField(codigoField);
         if (m_clientLines.contains(codigo))
             fail(1, QStringLiteral("o cliente %1 já veio na linha %2").arg(codigo).arg(m_clientLines.value(codigo) + 1),
                  &shape.kind());
         m_clientLines.insert(codigo, m_index);
-        m_update.clients.push_back({m_index, codigo});
+        const QString taxNumber = receivedClientTaxNumber(shape.valueOf(m_fields, taxNumberField).toString());
+        m_update.clients.push_back(
+            {m_index, codigo, taxNumber, taxNumberNamesOneClient(taxNumber), shape.valueOf(m_fields, nameField).toString()});
         m_previous = Previous::Client;
         m_clientRun = -1;
     }

@@ -17,11 +17,16 @@ namespace repquib {
 // One row of a table as a received update stores it: a value per column, in the table's order.
 using ReceivedRow = QVariantList;
 
-// A client of a sales person's update file: the line of its "001" record (counted from 0) and
-// its code. Its memo runs follow that line.
+// A client of a sales person's update file: the line of its "001" record (counted from 0), its
+// code, and its CNPJ or CPF (with whether that number names one client) and name as its row has
+// them, read with the file for what is decided before the rows are read. Its memo runs follow that
+// line.
 struct UpdateFileClient {
     int line = 0;
     int codigo = 0;
+    QString taxNumber;
+    bool taxNumberNamesOne = false;
+    QString name;
 };
 
 // An order of the file: the line of its "006" record and the lines after it that are its own

@@ -5,10 +5,8 @@
 #include "data/statement.h"
 #include "exchange/client_holdings.h"
 #include "exchange/client_moves.h"
-#include "exchange/client_tax_number.h"
 #include "exchange/orders_from_central.h"
 #include "exchange/remote_update/client_replacement.h"
-#include "exchange/remote_update/client_records.h"
 #include "exchange/remote_update/received_update.h"
 #include "orders/central_order_mark.h"
 #include "orders/order_packet_rows.h"
@@ -44,13 +42,12 @@ void storeClients(FbConnection &db, const ReceivedUpdate &update, const UpdatePr
     if (update.clients.empty())
         return;
     ClientReplacement local(db);
+    local.expect(static_cast<qsizetype>(update.clients.size()));
     for (const UpdateFileClient &client : update.clients) {
-        const ReceivedRow row = update.clientRow(client);
-        const QString taxNumber = row[clientTaxNumberPlace()].toString();
-        progress(QStringLiteral("Cliente"), taxNumber);
-        local.removeReplaced(client.codigo, taxNumber, taxNumberNamesOneClient(taxNumber));
-        insert.insertValues(row);
-        local.inserted(client.codigo, taxNumber);
+        progress(QStringLiteral("Cliente"), client.taxNumber);
+        local.removeReplaced(client.codigo, client.taxNumber, client.taxNumberNamesOne);
+        insert.insertValues(update.clientRow(client));
+        local.inserted(client.codigo, client.taxNumber);
     }
 }
 
@@ -108,18 +105,23 @@ IncomingUpdate incomingUpdate(FbConnection &db, const ReceivedUpdate &update, co
     IncomingUpdate incoming;
     incoming.clients.reserve(update.clients.size());
     ClientReplacement rehearsal(db, ClientReplacement::Mode::Rehearsal);
+    rehearsal.expect(static_cast<qsizetype>(update.clients.size()));
     for (const UpdateFileClient &fileClient : update.clients) {
-        const ReceivedRow row = update.clientRow(fileClient);
-        const QString taxNumber = row[clientTaxNumberPlace()].toString();
-        incoming.clients.push_back({fileClient.codigo, taxNumber, row[clientNamePlace()].toString()});
-        rehearsal.removeReplaced(fileClient.codigo, taxNumber, taxNumberNamesOneClient(taxNumber));
-        rehearsal.inserted(fileClient.codigo, taxNumber);
+        incoming.clients.push_back({fileClient.codigo, fileClient.taxNumber, fileClient.name});
+        rehearsal.removeReplaced(fileClient.codigo, fileClient.taxNumber, fileClient.taxNumberNamesOne);
+        rehearsal.inserted(fileClient.codigo, fileClient.taxNumber);
     }
     incoming.effect = rehearsal.effect();
     for (const ReceivedOrder &order : update.orders)
         incoming.codesOfOrders.insert(update.orderHeader(order)[client].toInt());
     incoming.ordersGoing = going;
     return incoming;
+}
+
+// Whether this computer has any client.
+bool hasClients(FbConnection &db)
+{
+    return !Statement(db, QStringLiteral("select first 1 1 from CLIENTE")).scalar().isNull();
 }
 
 UnsentPlan planUnsent(TDMTab &dm, const ReceivedUpdate &update, const QList<int> &periodOrders,
@@ -148,7 +150,10 @@ UnsentPlan planUnsent(TDMTab &dm, const ReceivedUpdate &update, const QList<int>
 
     // Every client of this computer the store overwrites or deletes takes along all it has. The
     // master-data database is the central office's copy by now: its rows keyed by a client are
-    // the central office's clients', and stay where they are.
+    // the central office's clients', and stay where they are. Without a client here nor a row
+    // under a code without one, nothing of this computer can move.
+    if (!hasClients(db) && clientlessCodes(db, dm.DalmorQuibTransFB, MasterDataClientRows::Central).isEmpty())
+        return plan;
     const IncomingUpdate incoming = incomingUpdate(db, update, going);
     plan.moves = planClientMoves(db, dm.DalmorQuibTransFB, MasterDataClientRows::Central, incoming);
     // So do the rows no client holds under a code the file brings: none joins that client.

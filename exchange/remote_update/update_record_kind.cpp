@@ -209,6 +209,12 @@ std::size_t UpdateRecordShape::fieldOf(QStringView column) const
     return static_cast<std::size_t>(index);
 }
 
+QVariant UpdateRecordShape::valueOf(const UpdateFields &fields, std::size_t field) const
+{
+    QString why;
+    return fieldValue(m_kind.columns.at(field), fields.value(static_cast<qsizetype>(field)), why).value_or(QVariant());
+}
+
 bool UpdateRecordShape::checkRow(QByteArrayView line, UpdateFields &fields, UpdateRecordReading &failure) const
 {
     if (!splitRecord(m_kind, line, fields, failure))
@@ -247,10 +253,12 @@ UpdateRecordReading UpdateRecordShape::readRow(QByteArrayView line) const
     reading.values.resize(m_table.columns.size());
     for (std::size_t i = 0; i < m_kind.columns.size(); ++i) {
         const UpdateColumn &column = m_kind.columns[i];
-        std::optional<QVariant> value = fieldValue(column, fields[static_cast<qsizetype>(i)], reading.why);
+        const QByteArrayView field = fields[static_cast<qsizetype>(i)];
+        std::optional<QVariant> value = fieldValue(column, field, reading.why);
         const ColumnDef &def = *m_columns[i];
         if (value && !value->isNull()) {
-            if (column.kind == UpdateValueKind::Text && !fitsColumn(def, *value)) {
+            // One byte of the file is one character of the text.
+            if (column.kind == UpdateValueKind::Text && def.type == ColumnType::Varchar && field.size() > def.size) {
                 reading.why = fieldWidthMessage(def.name, def.size);
                 value.reset();
             } else if (column.kind == UpdateValueKind::Decimal && !fitsFixedPoint(def, value->toDouble())) {

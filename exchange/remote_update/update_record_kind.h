@@ -97,6 +97,9 @@ public:
     bool checkRow(QByteArrayView line, UpdateFields &fields, UpdateRecordReading &failure) const;
     // The index of a column among the kind's fields (case ignored).
     std::size_t fieldOf(QStringView column) const;
+    // One value of a line whose fields checkRow accepted, as readRow makes it (`field` from
+    // fieldOf): the row's few values that are needed before it is read whole.
+    QVariant valueOf(const UpdateFields &fields, std::size_t field) const;
 
 private:
     const UpdateRecordKind &m_kind;

@@ -1,5 +1,7 @@
 // The client row: positional insert, load, update, delete with everything attached.
+#include "data/db_error.h"
 #include "data/schema.h"
+#include "data/statement.h"
 #include "registrations/client_record.h"
 #include "tests/registrations/registration_fixture.h"
 
@@ -7,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <thread>
+
 using namespace repquib;
 using repquib::testing::RegistrationFixture;
+using repquib::testing::waitForRunningStatement;
 
 namespace {
 
@@ -156,6 +162,69 @@ TEST(ClientRecord, DeleteRemovesEverythingAttachedAndLeavesOrdersAndOtherClients
     }
     EXPECT_EQ(scalar(f, QStringLiteral("CAPPED"), QStringLiteral("CODIGOCLIENTE = 5")), 1) << "orders stay";
     EXPECT_FALSE(record.remove(5)) << "nothing left to delete";
+}
+
+// Another computer changes the client's segment while the client is deleted here: the deletion
+// loses to it, and the client keeps everything, in both databases.
+TEST(ClientRecord, ADeleteLosingTheSegmentsToAnotherComputerKeepsTheClientWhole)
+{
+    RegistrationFixture f;
+    f.insert(QStringLiteral("CLIENTE"), {{QStringLiteral("CODIGO"), 5}, {QStringLiteral("NOME"), QStringLiteral("LOJA CINCO")}});
+    f.insert(QStringLiteral("CLIBAN"), {{QStringLiteral("CODCLI"), 5}, {QStringLiteral("SEQ"), 1}});
+    f.insert(QStringLiteral("SEGCLI"), {{QStringLiteral("CODCLI"), 5}, {QStringLiteral("CODSEG"), 1}});
+    const QString folder = f.databases().folder();
+    TDMTab other;
+    other.useDatabasesIn(folder);
+    auto holding = std::make_unique<FbTransaction>(other.DalmorQuibTransFB);
+    Statement(other.DalmorQuibTransFB, QStringLiteral("update SEGCLI set DESCRICAO = 'VAREJO' where CODCLI = 5")).exec();
+
+    bool refused = false;
+    std::thread deleting([&] {
+        try {
+            ClientRecord(f.dm()).remove(5);
+        } catch (const DbError &) {
+            refused = true;
+        }
+    });
+    TDMTab watcher;
+    watcher.useDatabasesIn(folder);
+    EXPECT_TRUE(waitForRunningStatement(watcher.DalmorQuibTransFB, QStringLiteral("delete from SEGCLI")));
+    holding->commit();
+    holding.reset();
+    deleting.join();
+
+    EXPECT_TRUE(refused);
+    for (const QString &table : {QStringLiteral("CLIENTE"), QStringLiteral("CLIBAN"), QStringLiteral("SEGCLI")})
+        EXPECT_EQ(f.count(table), 1) << qPrintable(table);
+}
+
+// The master-data database refuses the deletion only at its commit, once every delete went
+// through in both: the client keeps everything, in both databases.
+TEST(ClientRecord, ADeleteTheOtherDatabaseRefusesAtItsCommitKeepsTheClientWhole)
+{
+    RegistrationFixture f;
+    f.insert(QStringLiteral("CLIENTE"), {{QStringLiteral("CODIGO"), 5}, {QStringLiteral("NOME"), QStringLiteral("LOJA CINCO")}});
+    f.insert(QStringLiteral("CLIBAN"), {{QStringLiteral("CODCLI"), 5}, {QStringLiteral("SEQ"), 1}});
+    f.insert(QStringLiteral("SEGCLI"), {{QStringLiteral("CODCLI"), 5}, {QStringLiteral("CODSEG"), 1}});
+    FbConnection &masterData = f.dm().DalmorQuibTransFB;
+    for (const char *sql : {
+             "create exception SEGMENTO_PRESO 'o segmento fica'",
+             "create trigger SEGCLI_APAGADO for SEGCLI after delete as begin "
+             "rdb$set_context('USER_TRANSACTION', 'SEGCLI_APAGADO', '1'); end",
+             "create trigger SEGCLI_FICA on transaction commit as begin "
+             "if (rdb$get_context('USER_TRANSACTION', 'SEGCLI_APAGADO') = '1') then exception SEGMENTO_PRESO; end",
+         })
+        Statement(masterData, QString::fromLatin1(sql)).exec();
+
+    try {
+        ClientRecord(f.dm()).remove(5);
+        ADD_FAILURE() << "the master-data database did not refuse";
+    } catch (const DbError &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("SEGMENTO_PRESO"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("não foram gravadas"))) << error.message().toStdString();
+    }
+    for (const QString &table : {QStringLiteral("CLIENTE"), QStringLiteral("CLIBAN"), QStringLiteral("SEGCLI")})
+        EXPECT_EQ(f.count(table), 1) << qPrintable(table);
 }
 
 TEST(ClientRecord, DuplicateSearchBindsTheTaxNumber)

@@ -3,6 +3,7 @@
 #include "data/db_error.h"
 #include "data/fb_connection.h"
 #include "data/schema.h"
+#include "data/statement.h"
 #include "tests/registrations/registration_fixture.h"
 
 #include <QDate>
@@ -189,6 +190,28 @@ TEST_F(ManufacturerDeletionTest, AFailureOnTheWayLeavesBothDatabasesAsTheyWere)
         EXPECT_THROW(deletion.run(2), DbError);
         EXPECT_EQ(counts(), before);
     }
+}
+
+// The master-data database lost at the very end, before anything was committed (its connection
+// cut, as a server restarted would): the orders in the main database stay with the registration
+// that stays in the other.
+TEST_F(ManufacturerDeletionTest, TheMasterDataDatabaseLostAtTheEndLeavesBothAsTheyWere)
+{
+    const std::map<QString, int> before = counts();
+    FbConnection &masterData = f.dm().DalmorQuibTransFB;
+    const QVariant attachment = scalar(masterData, QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE"));
+    ManufacturerDeletion deletion(f.dm());
+    deletion.tableDeleted = [&](const QString &table) {
+        if (table != QLatin1String("REPRES"))
+            return;
+        TDMTab monitor;
+        monitor.useDatabasesIn(f.databases().folder());
+        Statement(monitor.DalmorQuibTransFB, QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = ?"))
+            .exec({attachment});
+    };
+    EXPECT_THROW(deletion.run(2), DbError);
+    masterData.close(); // counted through a connection of its own
+    EXPECT_EQ(counts(), before);
 }
 
 TEST_F(ManufacturerDeletionTest, OwnCompanyIsRefusedAndFreshDatabasesWithoutDocumentTablesWork)
