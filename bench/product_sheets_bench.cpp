@@ -171,7 +171,7 @@ void productImportRawBench(benchmark::State &state)
                 const QVariantList values{kProductManufacturer, kProductClass, sequence, p.codigo, p.codigo, p.codBarra,
                                           p.unidade, p.precoVenda, p.descricao, QStringLiteral(".."), p.percIpi, p.embalagem, 0,
                                           p.perCom, p.lanPorRef, p.subTri, p.altura, p.largura, p.profundidade, p.peso,
-                                          p.seqTam, p.estoque, p.precoCompra, p.precoMinimo};
+                                          p.seqTam, p.estoque.value_or(0), p.precoCompra, p.precoMinimo};
                 for (int i = 0; i < values.size(); ++i)
                     insert.setValue(i, values[i], transaction);
                 insert.execute(transaction);

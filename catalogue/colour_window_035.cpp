@@ -130,6 +130,7 @@ void TRepForDet035::CodigoEnter()
 {
     Codigo->clear();
     Descricao->clear();
+    forgetStoredValue(Descricao);
     abreCores(true, true);
 }
 
@@ -150,11 +151,7 @@ void TRepForDet035::CodigoExit()
     abreCores(true, true); // the writes leave the query on their own statements
     if (code && m_store->localiza(*code)) {
         mostraGrade();
-        try {
-            Descricao->setText(shownText(dm().QCorPro.asString(QStringLiteral("DESCRICAO"))));
-        } catch (const DbError &) {
-            Descricao->clear();
-        }
+        mostraDescricao();
         return;
     }
     // A number the product lacks (or text that is no number) loads nothing.
@@ -178,12 +175,12 @@ void TRepForDet035::BitBtn2Click()
     }
     try {
         if (Cod != 0) {
-            if (!m_store->altera(*key, Cod, storedText(Descricao->text()))) {
+            if (!m_store->altera(*key, Cod, storedTextOf(Descricao))) {
                 MostraMensagem(QStringLiteral("Nada foi gravado: o produto não tem a côr %1.").arg(Cod));
                 return;
             }
         } else {
-            m_store->inclui(*key, storedText(Descricao->text()));
+            m_store->inclui(*key, storedTextOf(Descricao));
         }
     } catch (const DbError &error) {
         showErrorDialog(error.message());
@@ -196,16 +193,30 @@ void TRepForDet035::BitBtn2Click()
     Codigo->clear();
 }
 
+void TRepForDet035::mostraDescricao()
+{
+    try {
+        // Left as it shows, the name stores what the row holds: a mark, or a null.
+        const QVariant stored = dm().QCorPro.value(QStringLiteral("DESCRICAO"));
+        Descricao->setText(shownText(SharedQuery::textOf(stored)));
+        keepStoredValue(Descricao, stored);
+    } catch (const DbError &) {
+        Descricao->clear();
+        forgetStoredValue(Descricao);
+    }
+}
+
 void TRepForDet035::SpeedButton1Click()
 {
     Descricao->clear();
+    forgetStoredValue(Descricao);
     try {
         Cod = dm().QCorPro.asInteger(QStringLiteral("SEQUENCIACOR"));
         Codigo->setText(QString::number(Cod));
-        Descricao->setText(shownText(dm().QCorPro.asString(QStringLiteral("DESCRICAO"))));
     } catch (const DbError &) {
         return;
     }
+    mostraDescricao();
     voltaPara(Descricao);
 }
 

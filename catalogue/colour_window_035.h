@@ -58,6 +58,8 @@ private:
     void abreCores(bool ordered, bool last);
     void mostraGrade();
     void voltaPara(QWidget *field);
+    // The name of the colour on which the list stands.
+    void mostraDescricao();
 
     std::unique_ptr<CoresProduto> m_store;
     GradeDaConsulta *m_grade = nullptr;

@@ -168,6 +168,8 @@ void CadastroDaRepresentada::reset()
     lista(0, true);
     LR->clear();
     Descricao->clear();
+    forgetStoredValue(Descricao);
+    forgetStoredValue(Representada);
     Cod = 0;
 }
 
@@ -194,7 +196,8 @@ void CadastroDaRepresentada::BitBtn2Click()
 {
     if (Representada->text().trimmed().isEmpty())
         Representada->setText(QStringLiteral("0"));
-    const QVariantMap values{{m_parameters.repColumn, rep()}, {QStringLiteral("DESCRICAO"), storedText(Descricao->text())}};
+    const QVariantMap values{{m_parameters.repColumn, storedValueOf(Representada, rep())},
+                             {QStringLiteral("DESCRICAO"), storedTextOf(Descricao)}};
     try {
         if (Cod != 0) {
             if (!m_store->update(Cod, values)) {
@@ -213,6 +216,8 @@ void CadastroDaRepresentada::BitBtn2Click()
     mostraGrade();
     Cod = 0;
     Descricao->clear(); // the saved name is no new duplicate when the field is left
+    forgetStoredValue(Descricao);
+    forgetStoredValue(Representada);
     if (Representada->hasFocus())
         m_busca->Enter();
     else
@@ -222,16 +227,23 @@ void CadastroDaRepresentada::BitBtn2Click()
 bool CadastroDaRepresentada::Carrega()
 {
     SharedQuery &q = query();
-    int rowRep = 0;
+    QVariant repStored;
     try {
         Cod = q.asInteger(QStringLiteral("CODIGO"));
-        rowRep = q.value(m_parameters.repColumn).toInt();
-        Descricao->setText(shownText(q.asString(QStringLiteral("DESCRICAO"))));
+        repStored = q.value(m_parameters.repColumn);
+        // Left as it shows, the name stores what the row holds: a mark, or a null.
+        const QVariant stored = q.value(QStringLiteral("DESCRICAO"));
+        Descricao->setText(shownText(SharedQuery::textOf(stored)));
+        keepStoredValue(Descricao, stored);
     } catch (const DbError &) {
+        forgetStoredValue(Descricao);
+        forgetStoredValue(Representada);
         Cod = 0;
         return false;
     }
+    const int rowRep = repStored.toInt();
     Representada->setText(QString::number(rowRep));
+    keepStoredValue(Representada, repStored); // a null, left as "0", stays one
     RepT = rowRep;
     LR->clear();
     if (rowRep != 0) {
@@ -273,6 +285,8 @@ void CadastroDaRepresentada::SpeedButton12Click()
     query().last();
     mostraGrade();
     Descricao->clear();
+    forgetStoredValue(Descricao);
+    forgetStoredValue(Representada);
     DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 

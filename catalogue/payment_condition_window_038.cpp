@@ -185,6 +185,8 @@ void TRepForDet038::limpaEntrada()
     PrazoMedio->clear();
     PerApl->clear();
     Tipo->setCurrentText(QStringLiteral("(+)"));
+    for (QWidget *field : std::initializer_list<QWidget *>{Descricao, PrazoMedio, PerApl, Tipo->lineEdit()})
+        forgetStoredValue(field);
 }
 
 void TRepForDet038::reset()
@@ -210,23 +212,25 @@ bool TRepForDet038::CarregaAtual()
         Cod = 0;
         return false;
     }
-    auto text = [&q](const char *column) {
+    // A field left as it shows the condition stores what the row holds: a mark, a null, a
+    // percentage of more places than it shows.
+    auto stored = [&q](const char *column) {
         try {
-            return shownText(q.asString(QString::fromLatin1(column)));
+            return q.value(QString::fromLatin1(column));
         } catch (const DbError &) {
-            return QString();
+            return QVariant();
         }
     };
-    Rep->setText(text("REP"));
-    Descricao->setText(text("DESCRICAO"));
-    PrazoMedio->setText(text("PRAZOMEDIO"));
-    double perApl = 0.0;
-    try {
-        perApl = q.asDouble(QStringLiteral("PERAPL"));
-    } catch (const DbError &) {
+    Rep->setText(SharedQuery::textOf(stored("REP")));
+    for (const auto &[field, column] : {std::pair{Descricao, "DESCRICAO"}, std::pair{PrazoMedio, "PRAZOMEDIO"},
+                                        std::pair{Tipo->lineEdit(), "TIPO"}}) {
+        const QVariant value = stored(column);
+        field->setText(shownText(SharedQuery::textOf(value)));
+        keepStoredValue(field, value);
     }
-    PerApl->setText(formatBrazilianAmount(perApl));
-    Tipo->setCurrentText(text("TIPO"));
+    const QVariant perApl = stored("PERAPL");
+    PerApl->setText(formatBrazilianAmount(perApl.toDouble()));
+    keepStoredValue(PerApl, perApl);
     return true;
 }
 
@@ -241,7 +245,8 @@ void TRepForDet038::DescricaoExit()
     if (Key2 == QChar(27))
         return;
     Cod = 0;
-    if (m_store->localizaPorNome(rep(), Descricao->text())) {
+    // The name as it is stored: a condition opened and passed unchanged is found again.
+    if (m_store->localizaPorNome(rep(), storedTextOf(Descricao, QString()))) {
         mostraLista();
         CarregaAtual();
         PrazoMedio->setFocus(Qt::OtherFocusReason);
@@ -263,10 +268,12 @@ void TRepForDet038::BitBtn2Click()
     }
     if (PerApl->text().isEmpty())
         PerApl->setText(QStringLiteral("0"));
-    if (Tipo->currentText().isEmpty())
+    // A field left as the condition showed it stores what it held (a form left empty, its null).
+    if (Tipo->currentText().isEmpty() && !keptValue(Tipo->lineEdit()))
         Tipo->setCurrentText(QStringLiteral("(+)"));
-    CondicaoPagamento condicao{storedText(Descricao->text()), storedText(PrazoMedio->text()), parseBrazilianAmount(PerApl->text()).value_or(0.0),
-                               Tipo->currentText()};
+    CondicaoPagamento condicao{storedTextOf(Descricao), storedTextOf(PrazoMedio),
+                               storedValueOf(PerApl, parseBrazilianAmount(PerApl->text()).value_or(0.0)),
+                               storedValueOf(Tipo->lineEdit(), Tipo->currentText()).toString()};
     const int code = rep();
     bool changed = true;
     try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 namespace repquib {
 
@@ -10,7 +11,7 @@ class TDMTab;
 struct CondicaoPagamento {
     QString descricao;
     QString prazoMedio;
-    double perApl = 0.0;
+    QVariant perApl = 0.0; // percent; a condition passed unchanged keeps what it held, a null too
     QString tipo; // "(+)" or "(-)"
 };
 

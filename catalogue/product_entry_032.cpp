@@ -8,6 +8,7 @@
 #include "data/dmtab.h"
 #include "data/shared_query.h"
 #include "platform/error_dialog.h"
+#include "platform/shown_number.h"
 #include "registrations/brazilian_amount.h"
 #include "registrations/field_keys.h"
 #include "registrations/registration_template.h"
@@ -46,12 +47,13 @@ QString textOf(const SharedQuery &q, const char *column, const QString &fallback
     }
 }
 
-QString amountOf(const SharedQuery &q, const char *column)
+// A column of the product read; a null when it cannot be read.
+QVariant storedOf(const SharedQuery &q, const char *column)
 {
     try {
-        return formatBrazilianAmount(q.asDouble(QString::fromLatin1(column)));
+        return q.value(QString::fromLatin1(column));
     } catch (const DbError &) {
-        return QStringLiteral("0");
+        return {};
     }
 }
 
@@ -117,6 +119,36 @@ void TRepForDet032::voltaPara(QWidget *field)
     m_returning = nullptr;
 }
 
+QWidget *TRepForDet032::grupo(const QButtonGroup *group)
+{
+    return group->buttons().constFirst()->parentWidget();
+}
+
+std::vector<std::pair<QWidget *, QString>> TRepForDet032::camposDoProduto() const
+{
+    const std::pair<QWidget *, const char *> fields[] = {
+        {Colecao, "LINHA"},          {COD_DA_FABRICA, "COD_DA_FABRICA"}, {UNIDADE, "UNIDADE"},
+        {COD_BARRA, "COD_BARRA"},    {PRECO_VENDA, "PRECO_VENDA"},       {PreMin, "PRECO_MINIMO"},
+        {PreCom, "PRECO_COMPRA"},    {PERCIPI, "PERCIPI"},               {SUBTRI, "SUBTRI"},
+        {PERCOM, "PERCOM"},          {Altura, "ALTURA"},                 {Largura, "LARGURA"},
+        {Profundidade, "PROFUNDIDADE"}, {SaldoEstoque, "ESTOQUE"},       {EMBALAGEM1, "EMBALAGEM1"},
+        {DESCRICAO, "DESCRICAO"},    {grupo(Ativado), "ATIVADO"},        {grupo(LanPorRef), "LANPORREF"},
+    };
+    std::vector<std::pair<QWidget *, QString>> list;
+    for (const auto &[field, column] : fields)
+        list.emplace_back(field, QString::fromLatin1(column));
+    return list;
+}
+
+void TRepForDet032::esqueceLidos()
+{
+    // What the fields keep belongs to the product read; a new product stores what they show.
+    for (const auto &[field, column] : camposDoProduto())
+        forgetStoredValue(field);
+    // A new product holds none of its code's stock until a balance is typed for it.
+    keepStoredValue(SaldoEstoque, 0.0);
+}
+
 void TRepForDet032::LimpaCampos()
 {
     for (QLineEdit *field : {COD_DA_FABRICA, UNIDADE, EMBALAGEM1, PRECO_VENDA, PERCIPI, SUBTRI, DESCRICAO, PERCOM,
@@ -124,6 +156,7 @@ void TRepForDet032::LimpaCampos()
         field->clear();
     selectIndex(Ativado, 0);
     selectIndex(LanPorRef, 0);
+    esqueceLidos();
     Cond = 0;
 }
 
@@ -134,6 +167,7 @@ void TRepForDet032::ApagaCampos()
         field->clear();
     selectNone(Ativado);
     selectNone(LanPorRef);
+    esqueceLidos();
 }
 
 void TRepForDet032::limpaCores()
@@ -175,6 +209,13 @@ CamposProduto TRepForDet032::campos() const
     c.estoque = SaldoEstoque->text();
     c.precoCompra = PreCom->text();
     c.precoMinimo = PreMin->text();
+    for (const auto &[field, column] : camposDoProduto()) {
+        if (const std::optional<QVariant> kept = keptValue(field))
+            c.lidos.insert(column, *kept);
+    }
+    // The supplier's code goes with the factory code it was read with.
+    if (c.lidos.contains(QStringLiteral("COD_DA_FABRICA")))
+        c.lidos.insert(QStringLiteral("COD_DO_FORNECEDOR"), m_fornecedorLido);
     return c;
 }
 
@@ -344,8 +385,13 @@ void TRepForDet032::Timer1Timer()
 
 void TRepForDet032::valorExit(QLineEdit *field)
 {
+    if (keptValue(field))
+        return; // left as it was filled: it shows and stores what it was filled with
     const std::optional<double> value = parseBrazilianAmount(field->text());
-    field->setText(value ? formatBrazilianAmount(*value) : QStringLiteral("0"));
+    if (!value)
+        field->setText(QStringLiteral("0"));
+    else
+        field->setText(field == SaldoEstoque ? shownStockBalance(*value) : formatBrazilianAmount(*value));
 }
 
 void TRepForDet032::ConfereCampos()
@@ -359,8 +405,9 @@ void TRepForDet032::ConfereCampos()
         ErroGra = 1;
         return;
     }
+    // A field left as the product showed it stores what it held, whatever it shows.
     auto placeholder = [](QLineEdit *field, const char *text) {
-        if (field->text().isEmpty())
+        if (field->text().isEmpty() && !keptValue(field))
             field->setText(QString::fromLatin1(text));
     };
     placeholder(CodCla, "0");
@@ -374,15 +421,10 @@ void TRepForDet032::ConfereCampos()
 void TRepForDet032::CarregaRegistro()
 {
     const SharedQuery &q = dm().QPro;
-    int ativado = 0;
-    int lanPorRef = 0;
-    try {
-        ativado = q.asInteger(QStringLiteral("ATIVADO"));
-        lanPorRef = q.asInteger(QStringLiteral("LANPORREF"));
-    } catch (const DbError &) {
-    }
-    selectIndex(Ativado, ativado);
-    selectIndex(LanPorRef, lanPorRef);
+    const QVariant ativado = storedOf(q, "ATIVADO");
+    const QVariant lanPorRef = storedOf(q, "LANPORREF");
+    selectIndex(Ativado, ativado.toInt());
+    selectIndex(LanPorRef, lanPorRef.toInt());
     CodigoRepN->setText(textOf(q, "Cod_Linha", QStringLiteral("1")));
     CodCla->setText(textOf(q, "Cod_Classe", QStringLiteral("0")));
     LC->clear();
@@ -396,30 +438,33 @@ void TRepForDet032::CarregaRegistro()
     }
     Colecao->setText(textOf(q, "Linha", QStringLiteral("..")));
     COD_DA_FABRICA->setText(textOf(q, "COD_DA_FABRICA", QStringLiteral("..")));
-    UNIDADE->setText(shownText(textOf(q, "UNIDADE", QString())));
-    PRECO_VENDA->setText(amountOf(q, "PRECO_VENDA"));
-    PreMin->setText(amountOf(q, "PRECO_MINIMO"));
-    PreCom->setText(amountOf(q, "PRECO_COMPRA"));
-    PERCIPI->setText(amountOf(q, "PERCIPI"));
-    SUBTRI->setText(amountOf(q, "SUBTRI"));
-    PERCOM->setText(amountOf(q, "PERCOM"));
-    Altura->setText(amountOf(q, "ALTURA"));
-    Largura->setText(amountOf(q, "LARGURA"));
-    Profundidade->setText(amountOf(q, "PROFUNDIDADE"));
-    DESCRICAO->setText(shownText(textOf(q, "DESCRICAO", QString())));
-    COD_BARRA->setText(shownText(textOf(q, "COD_BARRA", QString())));
-    EMBALAGEM1->setText(shownText(textOf(q, "EMBALAGEM1", QString())));
-    SaldoEstoque->setText(amountOf(q, "ESTOQUE"));
-    // The balance of the product's code, over every manufacturer's product of it.
+    m_fornecedorLido = storedOf(q, "COD_DO_FORNECEDOR");
+    for (QLineEdit *field : {UNIDADE, DESCRICAO, COD_BARRA, EMBALAGEM1})
+        field->setText(shownText(SharedQuery::textOf(storedOf(q, field->objectName().toLatin1().constData()))));
+    const std::pair<QLineEdit *, const char *> amounts[] = {
+        {PRECO_VENDA, "PRECO_VENDA"}, {PreMin, "PRECO_MINIMO"}, {PreCom, "PRECO_COMPRA"}, {PERCIPI, "PERCIPI"},
+        {SUBTRI, "SUBTRI"},           {PERCOM, "PERCOM"},       {Altura, "ALTURA"},       {Largura, "LARGURA"},
+        {Profundidade, "PROFUNDIDADE"}};
+    for (const auto &[field, column] : amounts)
+        field->setText(formatBrazilianAmount(storedOf(q, column).toDouble()));
+    // The balance shown is the product's code's, over every manufacturer's product of it; what the
+    // field keeps is the product's own share, which a save that types no balance leaves it.
+    double balance = storedOf(q, "ESTOQUE").toDouble();
     if (const std::optional<ChaveProduto> key = m_store.chaveAtual()) {
         try {
             if (const std::optional<QVariant> stock = codeStockOf(dm().DalmorQuibTransFB, key->linha, key->classe, key->seq);
                 stock && !stock->isNull())
-                SaldoEstoque->setText(formatBrazilianAmount(stock->toDouble()));
+                balance = stock->toDouble();
         } catch (const DbError &) {
             // The product's own balance stays.
         }
     }
+    SaldoEstoque->setText(shownStockBalance(balance));
+
+    // Every field left as it shows the product stores what the product holds: a mark, a null,
+    // a price or a balance of more places than it shows.
+    for (const auto &[field, column] : camposDoProduto())
+        keepStoredValue(field, storedOf(q, column.toLatin1().constData()));
 
     carregaCores();
 }

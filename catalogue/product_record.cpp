@@ -10,6 +10,8 @@
 #include "platform/shown_number.h"
 #include "registrations/brazilian_amount.h"
 
+#include <optional>
+
 namespace repquib {
 
 namespace {
@@ -38,6 +40,18 @@ void bindKey(SharedQuery &q, const ChaveProduto &key, const char *linha, const c
     q.setParam(QString::fromLatin1(seq), key.seq);
 }
 
+// The product's own stock when a balance was typed: the balance is the code's, so the product
+// holds it less what the code's other products hold. None when no balance was typed: the product
+// keeps its share, and the stock summed over its code, and over a code it leaves, stays as it was.
+std::optional<double> typedOwnStock(FbConnection &master, const CamposProduto &campos, const QVariant &balance,
+                                    const ChaveProduto &key)
+{
+    if (campos.lidos.contains(QStringLiteral("ESTOQUE")))
+        return std::nullopt;
+    const double besides = codeStockBesides(master, campos.codDaFabrica, key.linha, key.classe, key.seq);
+    return roundShown(balance.toDouble() - besides, 4);
+}
+
 } // namespace
 
 QVariantMap valoresProduto(const CamposProduto &c)
@@ -63,6 +77,8 @@ QVariantMap valoresProduto(const CamposProduto &c)
     v.insert(QStringLiteral("ESTOQUE"), amount(c.estoque, "ESTOQUE"));
     v.insert(QStringLiteral("PRECO_COMPRA"), amount(c.precoCompra, "PRECO_COMPRA"));
     v.insert(QStringLiteral("PRECO_MINIMO"), amount(c.precoMinimo, "PRECO_MINIMO"));
+    for (auto it = c.lidos.cbegin(); it != c.lidos.cend(); ++it)
+        v.insert(it.key(), it.value());
     return v;
 }
 
@@ -167,6 +183,7 @@ ChaveProduto ProdutoStore::inclui(const CamposProduto &campos)
     values.insert(QStringLiteral("COD_LINHA"), campos.linha);
     values.insert(QStringLiteral("COD_CLASSE"), campos.classe);
     values.insert(QStringLiteral("SEQTAM"), 0);
+    const QVariant estoque = values.value(QStringLiteral("ESTOQUE"));
     const TableDef &table = schemaTable(QStringLiteral("PRODUTO"));
     for (int attempt = 1;; ++attempt) {
         ChaveProduto key{campos.linha, campos.classe, 0};
@@ -174,6 +191,8 @@ ChaveProduto ProdutoStore::inclui(const CamposProduto &campos)
             FbTransaction transaction(m_dm.QPro.connection());
             key.seq = novaSequencia(campos.linha, campos.classe);
             values.insert(QStringLiteral("SEQ_USUARIO"), key.seq);
+            if (const std::optional<double> own = typedOwnStock(m_dm.QPro.connection(), campos, estoque, key))
+                values.insert(QStringLiteral("ESTOQUE"), *own);
             insertRow(m_dm.QPro, table, values);
             transaction.commit();
         } catch (const DbError &) {
@@ -192,17 +211,23 @@ bool ProdutoStore::altera(const ChaveProduto &key, const CamposProduto &campos)
     QVariantMap values = valoresProduto(campos);
     SharedQuery &q = m_dm.QPro;
     FbTransaction transaction(q.connection());
-    // The balance shown and typed is the code's: the product keeps what the code's other
-    // products do not hold, so that a balance saved as it was shown changes nothing.
-    const double besides = codeStockBesides(q.connection(), campos.codDaFabrica, key.linha, key.classe, key.seq);
-    values.insert(QStringLiteral("ESTOQUE"), roundShown(values.value(QStringLiteral("ESTOQUE")).toDouble() - besides, 4));
+    // Without a balance typed the stock is not written: the product keeps its share as it is now,
+    // moved meanwhile or not. PESO has no field: the product keeps the weight an import gave it.
+    const std::optional<double> own =
+        typedOwnStock(q.connection(), campos, values.value(QStringLiteral("ESTOQUE")), key);
+    if (own)
+        values.insert(QStringLiteral("ESTOQUE"), *own);
+    else
+        values.remove(QStringLiteral("ESTOQUE"));
+    values.remove(QStringLiteral("PESO"));
     q.setSql(QStringLiteral(
-        "update  PRODUTO set COD_DO_FORNECEDOR=:COD_DO_FORNECEDOR, COD_DA_FABRICA=:COD_DA_FABRICA, "
-        "COD_BARRA=:COD_BARRA, UNIDADE=:UNIDADE, PRECO_VENDA=:PRECO_VENDA, PRECO_MINIMO=:PRECO_MINIMO, "
-        "PRECO_COMPRA=:PRECO_COMPRA, DESCRICAO=:DESCRICAO, LINHA=:LINHA, PERCIPI=:PERCIPI, "
-        "EMBALAGEM1=:EMBALAGEM1, ATIVADO=:ATIVADO, PERCOM=:PERCOM, LANPORREF=:LANPORREF, SUBTRI=:SUBTRI, "
-        "ALTURA=:ALTURA, LARGURA=:LARGURA, PROFUNDIDADE=:PROFUNDIDADE, PESO=:PESO, ESTOQUE=:ESTOQUE "
-        "Where COD_LINHA=:COD_LINHA AND COD_CLASSE=:COD_CLASSE AND SEQ_USUARIO=:SEQ_USUARIO"));
+                 "update  PRODUTO set COD_DO_FORNECEDOR=:COD_DO_FORNECEDOR, COD_DA_FABRICA=:COD_DA_FABRICA, "
+                 "COD_BARRA=:COD_BARRA, UNIDADE=:UNIDADE, PRECO_VENDA=:PRECO_VENDA, PRECO_MINIMO=:PRECO_MINIMO, "
+                 "PRECO_COMPRA=:PRECO_COMPRA, DESCRICAO=:DESCRICAO, LINHA=:LINHA, PERCIPI=:PERCIPI, "
+                 "EMBALAGEM1=:EMBALAGEM1, ATIVADO=:ATIVADO, PERCOM=:PERCOM, LANPORREF=:LANPORREF, SUBTRI=:SUBTRI, "
+                 "ALTURA=:ALTURA, LARGURA=:LARGURA, PROFUNDIDADE=:PROFUNDIDADE")
+             + (own ? QStringLiteral(", ESTOQUE=:ESTOQUE ") : QStringLiteral(" "))
+             + QStringLiteral("Where COD_LINHA=:COD_LINHA AND COD_CLASSE=:COD_CLASSE AND SEQ_USUARIO=:SEQ_USUARIO"));
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         q.setParam(it.key(), it.value());
     bindKey(q, key, "COD_LINHA", "COD_CLASSE", "SEQ_USUARIO");

@@ -42,6 +42,10 @@ struct CamposProduto {
     QString estoque;
     QString precoCompra;
     QString precoMinimo;
+    // The columns whose fields still show what they were filled with, by the values they were
+    // filled with: a save stores those as they were read (a mark, a null, more places than shown).
+    // ESTOQUE here is the product's own share of its code's stock, not the balance shown.
+    QVariantMap lidos;
 };
 
 // The column values of a product's fields (PRODUTO columns, the key and SEQTAM left
@@ -66,14 +70,16 @@ public:
     // The key of QPro's current row; nothing without one.
     std::optional<ChaveProduto> chaveAtual() const;
 
-    // A new product under the next free number of its manufacturer and class, with the
-    // stock typed for it as its own (joining its code's); QPro is then reopened on the
-    // manufacturer's products. Returns the new key.
+    // A new product under the next free number of its manufacturer and class; QPro is then
+    // reopened on the manufacturer's products. Returns the new key. A balance typed is its
+    // code's, as the window shows it (data/code_stock.h): the product holds what the code's other
+    // products don't; without one (ESTOQUE among the values read) it holds the share given there.
     ChaveProduto inclui(const CamposProduto &campos);
-    // Rewrites every column of a product but its key and size grid; false when the
-    // product is gone. The stock is its code's as the window shows it (data/code_stock.h):
-    // the product keeps what the code's other products don't hold. QPro is reopened on the
-    // manufacturer's products.
+    // Rewrites every column of a product but its key, size grid and weight; false when the
+    // product is gone. The stock as for inclui(): a balance typed sets the stock of the code
+    // the product has now; without one the product keeps its own share, so that the stock
+    // summed over its code, and over the code it leaves, stays as it was. QPro is reopened on
+    // the manufacturer's products.
     bool altera(const ChaveProduto &key, const CamposProduto &campos);
 
     // Deletes the product's sizes, colours and prices (in that order), in one transaction.

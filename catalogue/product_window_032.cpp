@@ -76,6 +76,7 @@ TRepForDet032::TRepForDet032(TDMTab &dm, QWidget *parent) : TelaPadrao(dm, tela0
     buildBars();
     arredondaSempre(Tela1);
     arredondaSempre(TelaCon);
+    esqueceLidos();
 }
 
 TRepForDet032::~TRepForDet032()

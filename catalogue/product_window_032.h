@@ -3,7 +3,10 @@
 #include "catalogue/product_record.h"
 #include "ui/template/screen_template.h"
 
+#include <QVariant>
+
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QButtonGroup;
@@ -159,6 +162,12 @@ private:
     void CodDaFabricaEnter();
     void CodDaFabricaExit();
     void valorExit(QLineEdit *field);
+    // The group box of a radio group's buttons.
+    static QWidget *grupo(const QButtonGroup *group);
+    // The fields a product fills, each with the PRODUTO column it shows.
+    std::vector<std::pair<QWidget *, QString>> camposDoProduto() const;
+    // Forgets what the fields were filled with: the fields of a new product.
+    void esqueceLidos();
     void limpaCores();
     // The colour list from the product on which QPro stands.
     void carregaCores();
@@ -171,6 +180,7 @@ private:
     GradeDaConsulta *m_grade = nullptr;
     std::vector<QLineEdit *> m_valores;
     QWidget *m_returning = nullptr;
+    QVariant m_fornecedorLido; // COD_DO_FORNECEDOR of the product read
 };
 
 extern TRepForDet032 *RepForDet032;

@@ -37,4 +37,12 @@ QString shownQuantity(double value)
     return text;
 }
 
+QString shownStockBalance(double value)
+{
+    QString text = shownNumber(value, 4);
+    for (int extra = 0; extra < 2 && text.endsWith(QLatin1Char('0')); ++extra)
+        text.chop(1);
+    return text;
+}
+
 } // namespace repquib

@@ -18,4 +18,8 @@ QString shownNumber(double value, int decimals, bool grouped = true);
 // ("12.500,5", "0,125").
 QString shownQuantity(double value);
 
+// A stock balance as the windows show it: grouped, with two decimals and the third and fourth
+// it is kept with when it has them ("1.234,50", "12,125").
+QString shownStockBalance(double value);
+
 } // namespace repquib

@@ -232,7 +232,8 @@ bool TRepForDet049::GravaClick()
         return false;
     }
     SystemUser user;
-    user.Nome = storedText(texto(QStringLiteral("Nome")));
+    // A name left as the user showed it stores what it held: a mark stays that mark.
+    user.Nome = storedValueOf(campo(QStringLiteral("Nome")), storedText(texto(QStringLiteral("Nome")))).toString();
     user.Pasta = folder;
     user.CodVen = codeOf(texto(QStringLiteral("CodVen"))).value_or(0);
     user.ResAce = ResAce->isChecked();

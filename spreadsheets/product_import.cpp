@@ -1,8 +1,10 @@
 #include "spreadsheets/product_import.h"
 
+#include "data/code_stock.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/statement.h"
+#include "platform/shown_number.h"
 #include "platform/spreadsheet_reader.h"
 #include "spreadsheets/column_map.h"
 
@@ -168,11 +170,17 @@ int ProductImportStore::nextSequence()
 
 void ProductImportStore::insert(const ImportedProduct &p, const ProductRowKey &key)
 {
+    // A balance given is the code's, as the catalogue reads it over every manufacturer's product
+    // of the code: the new product holds it less what the others hold. Without one it holds
+    // none, and the code's stock stays as it was.
+    const double estoque =
+        p.estoque ? roundShown(*p.estoque - codeStockBesides(m_master, p.codigo, key.codLinha, key.codClasse, key.seqUsuario), 4)
+                  : 0.0;
     Statement(m_master, QStringLiteral("insert into PRODUTO values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                        "?, ?, ?, ?, ?, ?, ?)"))
         .exec({key.codLinha, key.codClasse, key.seqUsuario, p.codigo, p.codigo, p.codBarra, p.unidade, p.precoVenda,
                p.descricao, collectionOrDots(m_target.collection), p.percIpi, p.embalagem, 0, p.perCom, p.lanPorRef,
-               p.subTri, p.altura, p.largura, p.profundidade, p.peso, p.seqTam, p.estoque, p.precoCompra,
+               p.subTri, p.altura, p.largura, p.profundidade, p.peso, p.seqTam, estoque, p.precoCompra,
                p.precoMinimo});
 }
 

@@ -65,7 +65,9 @@ public:
     };
     // Writes a product with its prices, sizes and colours in one transaction: a new one
     // under the next free sequence of the manufacturer and class, or the one found by
-    // its code updated (keeping its key, size grid, stock, purchase and minimum prices).
+    // its code updated (keeping its key, size grid, stock, purchase and minimum prices). A new
+    // product's balance is its code's (data/code_stock.h): it holds that less the code's other
+    // products' stock.
     // The product's earlier prices, sizes and colours go first. Throws DbError; nothing
     // is kept then.
     Written write(const ImportedProduct &product);

@@ -178,7 +178,8 @@ ProductLine readProductLine(const ProductLineCells &cells)
     p.peso = read.number(F::Peso);
     p.precoCompra = read.number(F::PrecoCompra);
     p.precoMinimo = read.number(F::PrecoMinimo);
-    p.estoque = read.number(F::SaldoEstoque);
+    if (!cells[F::SaldoEstoque].trimmed().isEmpty())
+        p.estoque = read.number(F::SaldoEstoque);
 
     const ProductRanges &ranges = cells.ranges;
     if (ranges.prices.used()) {

@@ -89,7 +89,9 @@ struct ImportedProduct {
     double peso = 0;
     int seqTam = 0;
     int lanPorRef = 0;
-    double estoque = 0;
+    // The stock of the product's code, as the catalogue reads it over every manufacturer's
+    // product of the code; none when the line gives no balance.
+    std::optional<double> estoque;
     double precoCompra = 0;
     double precoMinimo = 0;
     std::vector<ProductPrice> precos;
@@ -107,7 +109,7 @@ struct ProductLine {
 };
 
 // Reads a worksheet line. Numbers are read by sheetNumber ("1.234,56", "R$ 10,00");
-// an empty cell or a field without a column reads 0, any other cell that is not a number
+// an empty cell or a field without a column reads 0 (the balance none), any other cell that is not a number
 // (or not a whole number where one is wanted) leaves the line out with its line and
 // column named. A blank code leaves the line out. The description is upper case (accented
 // letters too: "SANDÁLIA") and joined with its additions, cut to its column (more than blanks

@@ -66,13 +66,17 @@ private:
 
 // The stock of a factory code, counted once: the first of the code's products by key (the
 // lowest manufacturer first) holds it, every other product of the code holds none, so that a
-// sum over the products of several manufacturers counts the pieces once.
+// sum over the products of several manufacturers counts the pieces once. The code's products
+// are those the catalogue sums its stock over (data/code_stock.h): a code with a trailing
+// blank is another.
 class CodeStock {
 public:
     explicit CodeStock(FbConnection &master)
         : m_products(master, QStringLiteral("select COD_LINHA, COD_CLASSE, SEQ_USUARIO from PRODUTO where COD_DA_FABRICA = ? "
+                                            "and char_length(COD_DA_FABRICA) = ? "
                                             "order by COD_LINHA, COD_CLASSE, SEQ_USUARIO")),
-          m_none(master, QStringLiteral("update PRODUTO set ESTOQUE = 0 where COD_DA_FABRICA = ?")),
+          m_none(master, QStringLiteral("update PRODUTO set ESTOQUE = 0 where COD_DA_FABRICA = ? "
+                                        "and char_length(COD_DA_FABRICA) = ?")),
           m_holder(master, QStringLiteral("update PRODUTO set ESTOQUE = ? where COD_LINHA = ? and COD_CLASSE = ? "
                                           "and SEQ_USUARIO = ?"))
     {
@@ -81,14 +85,15 @@ public:
     // False, changing nothing, when no product has the code.
     bool set(const QString &code, double estoque)
     {
-        m_products.exec({code});
+        const QVariantList codeValues{code, static_cast<int>(code.size())};
+        m_products.exec(codeValues);
         if (!m_products.next())
             return false;
         const QVariantList holder{estoque, m_products.value(0), m_products.value(1), m_products.value(2)};
         const bool others = m_products.next();
         m_products.close();
         if (others)
-            m_none.exec({code});
+            m_none.exec(codeValues);
         m_holder.exec(holder);
         return true;
     }

@@ -6,6 +6,7 @@
 #include "data/dmtab.h"
 #include "orders/money_text.h"
 #include "platform/error_dialog.h"
+#include "platform/shown_number.h"
 #include "registrations/brazilian_amount.h"
 #include "registrations/date_field_calendar.h"
 #include "registrations/field_keys.h"
@@ -317,7 +318,7 @@ void TRepForDet097::MostraProduto()
 
 void TRepForDet097::mostraProduto(const StockProduct &product)
 {
-    LP->setText(product.descricao + QStringLiteral(" - ESTOQUE: ") + formatBrazilianAmount(product.estoqueDoCodigo));
+    LP->setText(product.descricao + QStringLiteral(" - ESTOQUE: ") + shownStockBalance(product.estoqueDoCodigo));
 }
 
 void TRepForDet097::F2ProClick()

@@ -8,6 +8,7 @@
 #include "orders/money_text.h"
 #include "platform/error_dialog.h"
 #include "platform/question_dialog.h"
+#include "platform/shown_number.h"
 #include "registrations/brazilian_amount.h"
 #include "stock/field_steps.h"
 #include "stock/lots.h"
@@ -190,7 +191,7 @@ void TRepForDet096::CarregaProduto()
         voltaPara(CodigoProduto);
         return;
     }
-    LP->setText(m_produto->descricao + QStringLiteral("   ESTOQUE: ") + formatBrazilianAmount(m_produto->estoqueDoCodigo));
+    LP->setText(m_produto->descricao + QStringLiteral("   ESTOQUE: ") + shownStockBalance(m_produto->estoqueDoCodigo));
     PrecoCompra->setText(formatBrazilianAmount(m_produto->precoCompra));
     PrecoVenda->setText(formatBrazilianAmount(m_produto->precoVenda));
     PrecoMinimo->setText(formatBrazilianAmount(m_produto->precoMinimo));

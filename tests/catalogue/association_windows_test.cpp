@@ -118,6 +118,55 @@ TEST_F(AssociationWindowsTest, ColoursAreAddedRenamedAndPickedFromTheRegisteredO
               (QStringList{QStringLiteral("AZUL"), QStringLiteral("BRANCO")}));
 }
 
+// A product's colours as users and other computers left them: "." typed, the mark "..", no
+// name. Each opened by its number or from the list and saved as shown keeps its row; the next
+// new colour takes nothing of them.
+TEST_F(AssociationWindowsTest, AColourSavedAsOpenedKeepsItsRow)
+{
+    TRepForDet035 window(f.dm());
+    RegistrationFixture::showActive(&window);
+    QTest::keyClick(window.Codigo, Qt::Key_Return);
+    type(&window, window.Descricao, QStringLiteral("."));
+    window.BitBtn2->click();
+    ASSERT_EQ(values(QStringLiteral("select DESCRICAO from CORPRO where SEQUENCIA = 1 and SEQUENCIACOR = 2")),
+              QStringList{QStringLiteral(".")});
+    const QVariantMap product{{QStringLiteral("CODIGOFORNECEDOR"), key.linha}, {QStringLiteral("CODIGOCLASSE"), key.classe},
+                              {QStringLiteral("SEQUENCIA"), key.seq}};
+    QVariantMap marks = product;
+    marks.insert(QStringLiteral("SEQUENCIACOR"), 3);
+    marks.insert(QStringLiteral("DESCRICAO"), QStringLiteral(".."));
+    f.insert(QStringLiteral("CORPRO"), marks);
+    QVariantMap nameless = product;
+    nameless.insert(QStringLiteral("SEQUENCIACOR"), 4);
+    f.insert(QStringLiteral("CORPRO"), nameless);
+
+    for (const int colour : {2, 3, 4}) {
+        SCOPED_TRACE(colour);
+        QVariantMap row = product;
+        row.insert(QStringLiteral("SEQUENCIACOR"), colour);
+        const QStringList before = f.storedRow(QStringLiteral("CORPRO"), row);
+        ASSERT_EQ(before.size(), 5);
+        type(&window, window.Codigo, QString::number(colour));
+        ASSERT_TRUE(window.Descricao->hasFocus());
+        EXPECT_EQ(window.Descricao->text(), QString());
+        QTest::keyClick(window.Descricao, Qt::Key_Tab);
+        window.BitBtn2->click();
+        EXPECT_EQ(f.storedRow(QStringLiteral("CORPRO"), row), before);
+
+        ASSERT_TRUE(f.dm().QCorPro.locate(QStringLiteral("SEQUENCIACOR"), colour));
+        window.SpeedButton1->click(); // "SELECIONA"
+        ASSERT_TRUE(window.Descricao->hasFocus());
+        window.BitBtn2->click();
+        EXPECT_EQ(f.storedRow(QStringLiteral("CORPRO"), row), before);
+    }
+
+    QTest::keyClick(window.Codigo, Qt::Key_Return); // INC, the name left empty
+    window.BitBtn2->click();
+    EXPECT_EQ(values(QStringLiteral("select DESCRICAO from CORPRO where SEQUENCIA = 1 and SEQUENCIACOR = 5")),
+              QStringList{QStringLiteral("..")});
+    EXPECT_TRUE(f.notices.notices.isEmpty()) << f.notices.notices.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(AssociationWindowsTest, SizesComeFromTheChosenGrid)
 {
     for (int seq : {1, 2}) {

@@ -124,6 +124,51 @@ TEST_P(ManufacturerRegistrationsTest, AChangeOrDeleteOfARowDeletedElsewhereSaysS
     EXPECT_EQ(f.count(table()), 4);
 }
 
+// Rows as users and other computers left them: a name typed ".", the mark "..", no name and no
+// manufacturer at all. Each opened, its fields passed and saved as shown keeps its whole row;
+// a name typed then stores what was typed, and the next new row takes nothing of them.
+TEST_P(ManufacturerRegistrationsTest, ARowSavedAsOpenedKeepsItsWholeRow)
+{
+    type(window->Representada, QStringLiteral("3"));
+    type(window->Descricao, QStringLiteral("."));
+    window->BitBtn2->click();
+    ASSERT_EQ(value("DESCRICAO", 8), QStringLiteral("."));
+    f.insert(table(), {{QStringLiteral("CODIGO"), 9}, {repColumn(), 3}, {QStringLiteral("DESCRICAO"), QStringLiteral("..")}});
+    f.insert(table(), {{QStringLiteral("CODIGO"), 10}});
+    window->query().setSql(QStringLiteral("select * from %1").arg(table()));
+    window->query().open();
+
+    for (const int code : {8, 9, 10}) {
+        SCOPED_TRACE(code);
+        const QVariantMap key{{QStringLiteral("CODIGO"), code}};
+        const QStringList before = f.storedRow(table(), key);
+        ASSERT_TRUE(window->query().locate(QStringLiteral("CODIGO"), code));
+        window->SpeedButton1->click(); // "SELECIONA"
+        ASSERT_TRUE(window->Descricao->hasFocus());
+        EXPECT_EQ(window->Descricao->text(), QString()) << "a mark or no name shows empty";
+        QTest::keyClick(window->Descricao, Qt::Key_Tab);
+        ASSERT_TRUE(window->BitBtn2->hasFocus());
+        window->BitBtn2->click();
+        EXPECT_EQ(f.storedRow(table(), key), before);
+        window->query().setSql(QStringLiteral("select * from %1").arg(table()));
+        window->query().open();
+    }
+
+    const QVariantMap key{{QStringLiteral("CODIGO"), 10}};
+    QStringList expected = f.storedRow(table(), key);
+    ASSERT_TRUE(window->query().locate(QStringLiteral("CODIGO"), 10));
+    window->SpeedButton1->click();
+    QTest::keyClicks(window->Descricao, QStringLiteral("inverno"));
+    window->BitBtn2->click();
+    expected.replaceInStrings(QStringLiteral("DESCRICAO null"), QStringLiteral("DESCRICAO=INVERNO"));
+    EXPECT_EQ(f.storedRow(table(), key), expected);
+
+    window->BitBtn2->click(); // a new row, nothing typed
+    EXPECT_EQ(f.storedRow(table(), {{QStringLiteral("CODIGO"), 11}}),
+              (QStringList{QStringLiteral("CODIGO=11"), repColumn() + QStringLiteral("=0"), QStringLiteral("DESCRICAO=..")}));
+    EXPECT_TRUE(f.notices.notices.isEmpty()) << f.notices.notices.join(QLatin1Char('|')).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Windows, ManufacturerRegistrationsTest,
     ::testing::Values(Registration{"LINHA", "REPRESENTADA", "Coleção ja cadastrada",

@@ -5,6 +5,7 @@
 #include "tests/registrations/registration_fixture.h"
 #include "tests/reports/stand_in_lookup.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,6 +122,56 @@ TEST_F(PaymentConditionWindowTest, TypingAnExistingNameOpensItForChange)
     EXPECT_EQ(window.Cod, 0);
     window.BitBtn2->click();
     EXPECT_EQ(f.count(QStringLiteral("CONPGT")), 2);
+}
+
+// Conditions as users and other computers left them: "." typed for name and term, the marks
+// "..", columns holding nothing, a percentage of three places. Each opened from the list, its
+// fields passed with Tab and saved as shown keeps its whole row (a condition named "." still
+// matches an order's "."); a field typed into stores what was typed.
+TEST_F(PaymentConditionWindowTest, AConditionSavedAsOpenedKeepsItsWholeRow)
+{
+    chooseManufacturer(QStringLiteral("2"));
+    type(window.Descricao, QStringLiteral("."));
+    type(window.PrazoMedio, QStringLiteral("."));
+    type(window.PerApl, QStringLiteral("2,5"));
+    window.BitBtn2->click();
+    ASSERT_EQ(column("DESCRICAO", 2, 1).toString(), QStringLiteral("."));
+    insertCondition(2, 2, "..", "..", 2.125, "(-)");
+    f.insert(QStringLiteral("CONPGT"), {{QStringLiteral("REP"), 2}, {QStringLiteral("CODIGO"), 3}});
+    chooseManufacturer(QStringLiteral("2"));
+    ASSERT_EQ(f.dm().QConPgt.recordCount(), 3);
+
+    auto open = [this](int code) {
+        ASSERT_TRUE(f.dm().QConPgt.locate(QStringLiteral("CODIGO"), code));
+        window.SpeedButton1->click(); // "SELECIONA"
+        ASSERT_EQ(window.Cod, code);
+        ASSERT_TRUE(window.Descricao->hasFocus());
+    };
+    for (const int code : {1, 2, 3}) {
+        SCOPED_TRACE(code);
+        const QVariantMap key{{QStringLiteral("REP"), 2}, {QStringLiteral("CODIGO"), code}};
+        const QStringList before = f.storedRow(QStringLiteral("CONPGT"), key);
+        open(code);
+        EXPECT_EQ(window.Descricao->text(), QString());
+        EXPECT_EQ(window.PrazoMedio->text(), QString());
+        for (int field = 0; field < 6 && !window.BitBtn2->hasFocus(); ++field)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(window.BitBtn2->hasFocus());
+        EXPECT_EQ(window.Cod, code) << "leaving the name found the condition again";
+        window.BitBtn2->click();
+        EXPECT_EQ(f.storedRow(QStringLiteral("CONPGT"), key), before);
+    }
+    EXPECT_EQ(f.count(QStringLiteral("CONPGT")), 4);
+
+    const QVariantMap key{{QStringLiteral("REP"), 2}, {QStringLiteral("CODIGO"), 3}};
+    QStringList expected = f.storedRow(QStringLiteral("CONPGT"), key);
+    open(3);
+    QTest::keyClick(window.Descricao, Qt::Key_Tab);
+    QTest::keyClicks(window.PrazoMedio, QStringLiteral("30"));
+    window.BitBtn2->click();
+    expected.replaceInStrings(QStringLiteral("PRAZOMEDIO null"), QStringLiteral("PRAZOMEDIO=30"));
+    EXPECT_EQ(f.storedRow(QStringLiteral("CONPGT"), key), expected);
+    EXPECT_TRUE(f.notices.notices.isEmpty()) << f.notices.notices.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(PaymentConditionWindowTest, DeleteRemovesOnlyTheSelectedCondition)

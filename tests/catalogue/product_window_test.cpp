@@ -7,6 +7,7 @@
 #include "ui/template/window_catalog.h"
 #include "tests/catalogue/catalogue_rows.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
@@ -161,6 +162,74 @@ TEST_F(ProductWindowTest, PickingForAlterationChangesThatProductOnly)
                   .toString(),
               QStringLiteral("PRODUTO A2"));
     EXPECT_EQ(window.Cond, 0);
+}
+
+// Products as users and other computers left them: texts typed "." or holding the mark "..",
+// columns holding nothing, prices and a balance of more places than the window shows, a weight
+// from an import. Each picked, its fields passed with Tab and saved as shown keeps its whole
+// row; a field typed into stores what was typed; the next new product takes nothing of them.
+TEST_F(ProductWindowTest, AProductSavedAsOpenedKeepsItsWholeRow)
+{
+    chooseClassAndCollection(QStringLiteral("2"), QStringLiteral("VERAO"));
+    type(window.COD_DA_FABRICA, QStringLiteral("P1"));
+    type(window.UNIDADE, QStringLiteral("."));
+    type(window.COD_BARRA, QStringLiteral("."));
+    window.DESCRICAO->setFocus();
+    QTest::keyClicks(window.DESCRICAO, QStringLiteral("."));
+    window.BitBtn2->click();
+    const QVariantMap p1{{QStringLiteral("COD_LINHA"), 1}, {QStringLiteral("COD_CLASSE"), 2}, {QStringLiteral("SEQ_USUARIO"), 1}};
+    ASSERT_EQ(scalar(f.dm().DalmorQuibTransFB, QStringLiteral("select DESCRICAO from PRODUTO")).toString(), QStringLiteral("."));
+    f.insert(QStringLiteral("PRODUTO"), {{QStringLiteral("COD_LINHA"), 1}, {QStringLiteral("COD_CLASSE"), 2},
+                                         {QStringLiteral("SEQ_USUARIO"), 2}, {QStringLiteral("COD_DO_FORNECEDOR"), QStringLiteral("F-77")},
+                                         {QStringLiteral("COD_DA_FABRICA"), QStringLiteral("P2")},
+                                         {QStringLiteral("UNIDADE"), QStringLiteral("..")},
+                                         {QStringLiteral("PRECO_VENDA"), 12.3456}, {QStringLiteral("LINHA"), QStringLiteral("VERAO")},
+                                         {QStringLiteral("PERCIPI"), 7.125}, {QStringLiteral("EMBALAGEM1"), QStringLiteral(".")},
+                                         {QStringLiteral("LANPORREF"), 2}, {QStringLiteral("PESO"), 0.75},
+                                         {QStringLiteral("SEQTAM"), 3}, {QStringLiteral("ESTOQUE"), 12.125}});
+    const QVariantMap p2{{QStringLiteral("COD_LINHA"), 1}, {QStringLiteral("COD_CLASSE"), 2}, {QStringLiteral("SEQ_USUARIO"), 2}};
+
+    for (const QVariantMap &key : {p1, p2}) {
+        const int seq = key.value(QStringLiteral("SEQ_USUARIO")).toInt();
+        SCOPED_TRACE(seq);
+        const QStringList before = f.storedRow(QStringLiteral("PRODUTO"), key);
+        chooseClassAndCollection(QStringLiteral("2"), QStringLiteral("VERAO"));
+        ASSERT_TRUE(window.store().localiza({1, 2, seq}));
+        window.SpeedButton1->click(); // "SELECIONA PARA ALTERAR"
+        ASSERT_EQ(window.Cond, 1);
+        ASSERT_TRUE(window.COD_DA_FABRICA->hasFocus());
+        EXPECT_EQ(window.UNIDADE->text(), QString()) << "a mark shows empty";
+        for (int field = 0; field < 20 && !window.MemoCor->hasFocus(); ++field)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(window.MemoCor->hasFocus());
+        window.BitBtn2->click();
+        EXPECT_EQ(f.storedRow(QStringLiteral("PRODUTO"), key), before);
+    }
+    EXPECT_EQ(window.PRECO_VENDA->text(), QString()) << "the saved product leaves the fields";
+
+    QStringList expected = f.storedRow(QStringLiteral("PRODUTO"), p2);
+    chooseClassAndCollection(QStringLiteral("2"), QStringLiteral("VERAO"));
+    ASSERT_TRUE(window.store().localiza({1, 2, 2}));
+    window.SpeedButton1->click();
+    EXPECT_EQ(window.PRECO_VENDA->text(), QStringLiteral("12,35"));
+    EXPECT_EQ(window.SaldoEstoque->text(), QStringLiteral("12,125"));
+    type(window.DESCRICAO, QStringLiteral("sandalia"));
+    type(window.PERCIPI, QStringLiteral("5"));
+    window.BitBtn2->click();
+    expected.replaceInStrings(QStringLiteral("DESCRICAO null"), QStringLiteral("DESCRICAO=SANDALIA"));
+    expected.replaceInStrings(QStringLiteral("PERCIPI=7.125"), QStringLiteral("PERCIPI=5"));
+    EXPECT_EQ(f.storedRow(QStringLiteral("PRODUTO"), p2), expected);
+
+    chooseClassAndCollection(QStringLiteral("2"), QStringLiteral("VERAO"));
+    type(window.COD_DA_FABRICA, QStringLiteral("P3"));
+    window.BitBtn2->click();
+    const QStringList p3 = f.storedRow(QStringLiteral("PRODUTO"), {{QStringLiteral("COD_LINHA"), 1},
+                                                                 {QStringLiteral("COD_CLASSE"), 2},
+                                                                 {QStringLiteral("SEQ_USUARIO"), 3}});
+    for (const char *column : {"UNIDADE=..", "COD_BARRA=..", "DESCRICAO=..", "EMBALAGEM1=..", "LINHA=VERAO", "ATIVADO=0",
+                               "LANPORREF=0", "ESTOQUE=0", "PESO=0", "COD_DO_FORNECEDOR=P3"})
+        EXPECT_TRUE(p3.contains(QString::fromUtf8(column))) << column << " in " << p3.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(f.notices.notices.isEmpty()) << f.notices.notices.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ProductWindowTest, DeletingOneOrAllOfTheList)

@@ -90,7 +90,7 @@ TEST(ProductStockLineFuzz, ProductLinesEndABlockGiveAFittingProductOrTheirReason
         expectFits(QStringLiteral("PRODUTO"), QStringLiteral("DESCRICAO"), p.descricao, plan.seed, run);
         expectFits(QStringLiteral("PRODUTO"), QStringLiteral("EMBALAGEM1"), p.embalagem, plan.seed, run);
         for (const double value : {p.precoVenda, p.percIpi, p.subTri, p.perCom, p.altura, p.largura, p.profundidade,
-                                   p.peso, p.estoque, p.precoCompra, p.precoMinimo})
+                                   p.peso, p.estoque.value_or(0), p.precoCompra, p.precoMinimo})
             ASSERT_TRUE(std::isfinite(value)) << "seed " << plan.seed << " run " << run;
         ASSERT_EQ(static_cast<int>(p.precos.size()), width(cells.ranges.prices)) << "seed " << plan.seed << " run " << run;
         for (const ProductPrice &price : p.precos)

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,32 @@ TEST(UserWindowTest, SaveRefusesAnEmptyPasswordAndTheNameSearchIsBound)
     EXPECT_EQ(f.dm().QUsuSen.recordCount(), 1);
     window.NomeChange(QStringLiteral("' or ''='"));
     EXPECT_EQ(f.dm().QUsuSen.recordCount(), 0);
+}
+
+// A user named "." as typed: opened, shown without a name, and saved with nothing typed keeps
+// his whole row, the name with it.
+TEST(UserWindowTest, AUserSavedAsOpenedKeepsHisWholeRow)
+{
+    RegistrationFixture f;
+    QTemporaryDir root;
+    TRepForDet049 window(f.dm());
+    window.GuardaCaminhoLocal = root.path() + QLatin1Char('/');
+    RegistrationFixture::showActive(&window);
+    RegistrationFixture::enterCode(window, QString());
+    ASSERT_EQ(window.Codigo->text(), QStringLiteral("INC"));
+    QTest::keyClicks(window.edit(QStringLiteral("Nome")), QStringLiteral("."));
+    window.Senha->setText(QStringLiteral("x1"));
+    window.Confirma->setText(QStringLiteral("x1"));
+    ASSERT_TRUE(window.GravaClick());
+    const QVariantMap key{{QStringLiteral("CODUSU"), 1}};
+    const QStringList before = f.storedRow(QStringLiteral("USUSEN"), key);
+    ASSERT_TRUE(before.contains(QStringLiteral("NOME=.")));
+
+    RegistrationFixture::enterCode(window, QStringLiteral("1"));
+    ASSERT_EQ(window.Cod, 1);
+    EXPECT_EQ(window.edit(QStringLiteral("Nome"))->text(), QString());
+    ASSERT_TRUE(window.GravaClick());
+    EXPECT_EQ(f.storedRow(QStringLiteral("USUSEN"), key), before);
 }
 
 } // namespace

@@ -58,7 +58,7 @@ TEST(ProductLine, ReadsTheLinesValues)
     EXPECT_DOUBLE_EQ(p.precoMinimo, 1234567); // "." between groups of three digits
     EXPECT_DOUBLE_EQ(p.percIpi, 10);
     EXPECT_EQ(p.seqTam, 2);
-    EXPECT_DOUBLE_EQ(p.estoque, 0);
+    EXPECT_FALSE(p.estoque) << "an empty balance gives none";
     ASSERT_EQ(p.precos.size(), 3u);
     EXPECT_EQ(p.precos[0].referencia, QStringLiteral("A VISTA"));
     EXPECT_DOUBLE_EQ(p.precos[0].preco, 10.5);

@@ -162,6 +162,21 @@ TEST_F(StockImportTest, ReplacesEveryLotAndSetsEachProductsStock)
                            QStringLiteral("LOTES GRAVADOS: 4")}));
 }
 
+// "P1 " with a trailing blank is a code of its own, as the catalogue sums a code's stock: the
+// 17 pieces of "P1" go to "P1" alone and "P1 " keeps its 3.
+TEST_F(StockImportTest, ACodeWithATrailingBlankKeepsItsOwnStock)
+{
+    Statement(dm->DalmorQuibTransFB, QStringLiteral("insert into PRODUTO (COD_LINHA, COD_CLASSE, SEQ_USUARIO, "
+                                                    "COD_DA_FABRICA, ESTOQUE) values (0, 1, 1, 'P1 ', 3)"))
+        .exec();
+    const SpreadsheetGrid grid = sheetGrid(kStockSheet);
+    StockSheetImport import(*dm, grid);
+    ASSERT_TRUE(controls.runFrom(2, import)) << controls.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows(dm->DalmorQuibTransFB, QStringLiteral("select COD_LINHA, COD_DA_FABRICA, ESTOQUE from PRODUTO "
+                                                         "order by COD_LINHA, SEQ_USUARIO")),
+              (std::vector<QStringList>{{"0", "P1 ", "3"}, {"1", "P1", "17"}, {"1", "P2", "7"}, {"1", "P3", "40"}}));
+}
+
 TEST_F(StockImportTest, ASheetOrMapWithFaultsChangesNothing)
 {
     struct Case {

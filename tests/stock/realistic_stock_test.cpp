@@ -12,6 +12,7 @@
 #include "reports/product_list_091.h"
 #include "reports/products_by_class_099.h"
 #include "spreadsheets/column_map.h"
+#include "spreadsheets/product_import.h"
 #include "spreadsheets/stock_import.h"
 #include "stock/load_building.h"
 #include "stock/load_effectuation.h"
@@ -25,6 +26,9 @@
 #include "ui/template/selection_filter_values.h"
 #include "ui/template/window_catalog.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +55,14 @@ QStringList textRows(FbConnection &connection, const QString &sql)
         out << fields.join(QLatin1Char('/'));
     }
     return out;
+}
+
+// Saves what the window shows when REPQUIB_SCREENSHOTS names a folder.
+void screenshot(QWidget &window, const char *name)
+{
+    const QString folder = qEnvironmentVariable("REPQUIB_SCREENSHOTS");
+    if (!folder.isEmpty())
+        window.grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
 }
 
 } // namespace
@@ -101,27 +113,72 @@ protected:
         EXPECT_TRUE(OrderCalculation(dm(), m_copies.path()).CalPedIDOClick(request).done);
         return pedido;
     }
-    // Each product's own stock of the shared code, "manufacturer/stock".
-    QStringList sharedStocks()
+    // Each product's own stock of a factory code, "manufacturer/stock".
+    QStringList stocksOf(const QString &code)
     {
         return textRows(dm().DalmorQuibTransFB, QStringLiteral("select COD_LINHA, ESTOQUE from PRODUTO where COD_DA_FABRICA = '%1' "
                                                                "order by COD_LINHA")
-                                                    .arg(RealisticInstallation::sharedCode()));
+                                                    .arg(code));
     }
-    // The product window with the manufacturer's product of the shared code picked through
-    // "Consulta", as the product lookup leaves it.
-    std::unique_ptr<TRepForDet032> productWindow(int manufacturer)
+    QStringList sharedStocks() { return stocksOf(RealisticInstallation::sharedCode()); }
+    // Runs the product import (051) for a manufacturer over a sheet of code, description and
+    // "SALDO ESTOQUE".
+    void importProducts(int manufacturer, const std::vector<QStringList> &lines)
+    {
+        SpreadsheetColumnMap map = productColumnMap(dm(), manufacturer);
+        map.ensureRows();
+        map.setColumn(static_cast<int>(ProductField::Codigo), 1);
+        map.setColumn(static_cast<int>(ProductField::Descricao), 2);
+        map.setColumn(static_cast<int>(ProductField::SaldoEstoque), 3);
+        std::vector<QStringList> sheet{{"CODIGO", "DESCRICAO", "SALDO ESTOQUE"}};
+        sheet.insert(sheet.end(), lines.begin(), lines.end());
+        const SpreadsheetGrid grid = sheetGrid(sheet);
+        SheetRunControls controls;
+        ProductSheetImport run(dm(), grid, {manufacturer, RealisticInstallation::kClass, QString(), false});
+        EXPECT_TRUE(controls.runFrom(2, run)) << controls.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(run.inserted(), static_cast<int>(lines.size())) << controls.listed().join(QLatin1Char('\n')).toStdString();
+    }
+    // Moves on with Tab from the field with the focus until the colour list has it, as a
+    // user passes the fields of the product before "GRAVA".
+    static void passToTheColours(TRepForDet032 &window)
+    {
+        for (int field = 0; field < 20 && !window.MemoCor->hasFocus(); ++field) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            settle(window);
+        }
+        ASSERT_TRUE(window.MemoCor->hasFocus());
+    }
+    // Types over the text of the field with the focus, then passes the rest and saves.
+    static void typeInto(TRepForDet032 &window, QLineEdit *field, const QString &typed)
+    {
+        while (!field->hasFocus() && !window.MemoCor->hasFocus()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            settle(window);
+        }
+        ASSERT_TRUE(field->hasFocus());
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+    }
+    static void passAndSave(TRepForDet032 &window)
+    {
+        passToTheColours(window);
+        window.BitBtn2->click();
+        settle(window);
+    }
+    // The product window with the manufacturer's product of a code (the shared one unless
+    // named) picked through "Consulta", as the product lookup leaves it.
+    std::unique_ptr<TRepForDet032> productWindow(int manufacturer, const QString &code = RealisticInstallation::sharedCode())
     {
         auto window = std::make_unique<TRepForDet032>(dm());
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        registerWindow(33, WindowOpener([this, manufacturer](const QVariantMap &) {
+        registerWindow(33, WindowOpener([this, manufacturer, code](const QVariantMap &) {
                            SharedQuery &q = dm().QPro;
                            q.close();
                            q.setSql(QStringLiteral("select * from PRODUTO where COD_LINHA = :Linha and COD_DA_FABRICA = :Codigo"));
                            q.setParam(QStringLiteral("Linha"), manufacturer);
-                           q.setParam(QStringLiteral("Codigo"), RealisticInstallation::sharedCode());
+                           q.setParam(QStringLiteral("Codigo"), code);
                            q.open();
                            return QVariantMap();
                        }));
@@ -300,6 +357,115 @@ TEST_F(RealisticStock, ABalanceTypedForASharedCodeIsTheCodes)
     ASSERT_TRUE(gravado.produtoAlterado);
     EXPECT_DOUBLE_EQ(gravado.produtoAlterado->estoqueDoCodigo, 25.0);
     EXPECT_EQ(sharedStocks(), (QStringList{QStringLiteral("2/30"), QStringLiteral("3/-5")}));
+    EXPECT_TRUE(notices.notices.isEmpty()) << notices.notices.join(QLatin1Char('\n')).toStdString();
+}
+
+// A product's factory code changed in 032 with the balance left as shown moves no piece: the
+// product keeps its own share, so the stock summed over the codes it leaves and joins is what it
+// was. The shared code holds 30 at manufacturer 2 and -10 at manufacturer 3 (an order of 10):
+// 20, shown by 032 for both; manufacturer 5's own code holds 10. A balance typed with the new
+// code is that code's.
+TEST_F(RealisticStock, AFactoryCodeChangedWithTheBalanceLeftAsShownMovesNoPiece)
+{
+    RealisticInstallation &r = installation();
+    const QString shared = RealisticInstallation::sharedCode();
+    const QString five = RealisticInstallation::productCode(5);
+    const QString ownOfThree = QStringLiteral("CAL-2026-OUTONO-0300");
+    import({{shared, "", "LT-COMPARTILHADO", "01/02/2027", "30"}, {five, "", "LT-CINCO", "01/03/2027", "10"}});
+    calculatedOrder(RealisticInstallation::kSharingCode, r.sharedCodeProduct(RealisticInstallation::kSharingCode), 10);
+    ASSERT_EQ(sharedStocks(), (QStringList{QStringLiteral("2/30"), QStringLiteral("3/-10")}));
+    ASSERT_EQ(stocksOf(five), QStringList{QStringLiteral("5/10")});
+    NoticeCatcher notices;
+
+    // Manufacturer 3's product takes a code of its own: 20 + 0 before, 30 + (-10) after.
+    auto window = productWindow(RealisticInstallation::kSharingCode);
+    ASSERT_EQ(window->SaldoEstoque->text(), QStringLiteral("20,00"));
+    typeInto(*window, window->COD_DA_FABRICA, ownOfThree);
+    passAndSave(*window);
+    EXPECT_EQ(sharedStocks(), QStringList{QStringLiteral("2/30")});
+    EXPECT_EQ(stocksOf(ownOfThree), QStringList{QStringLiteral("3/-10")});
+    EXPECT_EQ(productWindow(RealisticInstallation::kSharingCode, ownOfThree)->SaldoEstoque->text(), QStringLiteral("-10,00"));
+
+    // Manufacturer 5's product joins the shared code: 30 + 10 before, 40 after.
+    window = productWindow(5, five);
+    ASSERT_EQ(window->SaldoEstoque->text(), QStringLiteral("10,00"));
+    typeInto(*window, window->COD_DA_FABRICA, shared);
+    passAndSave(*window);
+    EXPECT_EQ(sharedStocks(), (QStringList{QStringLiteral("2/30"), QStringLiteral("5/10")}));
+    EXPECT_TRUE(stocksOf(five).isEmpty());
+    EXPECT_EQ(productWindow(RealisticInstallation::kWithSizeGrids)->SaldoEstoque->text(), QStringLiteral("40,00"));
+
+    // Back to the shared code with 45 typed: the code's 45, of which 30 + 10 are held elsewhere.
+    window = productWindow(RealisticInstallation::kSharingCode, ownOfThree);
+    typeInto(*window, window->COD_DA_FABRICA, shared);
+    typeInto(*window, window->SaldoEstoque, QStringLiteral("45"));
+    passAndSave(*window);
+    EXPECT_EQ(sharedStocks(), (QStringList{QStringLiteral("2/30"), QStringLiteral("3/5"), QStringLiteral("5/10")}));
+    EXPECT_TRUE(stocksOf(ownOfThree).isEmpty());
+    EXPECT_EQ(productWindow(5)->SaldoEstoque->text(), QStringLiteral("45,00"));
+    EXPECT_TRUE(notices.notices.isEmpty()) << notices.notices.join(QLatin1Char('\n')).toStdString();
+}
+
+// A balance the product import gives a new product of a shared code is the code's, as 032 and
+// 097 read it: after 30 at manufacturer 2, a new product of manufacturer 4 with 30 holds none
+// of it; one of manufacturer 5 without a balance holds none and changes nothing; one of
+// manufacturer 6 with 12,125 makes the code's stock 12,125, holding 12,125 - 30.
+TEST_F(RealisticStock, ABalanceImportedForANewProductOfASharedCodeIsTheCodes)
+{
+    const QString shared = RealisticInstallation::sharedCode();
+    const QString name = QStringLiteral("TÊNIS CASUAL INFANTIL LONA COM VELCRO DUPLO");
+    import({{shared, "", "LT-COMPARTILHADO", "01/02/2027", "30"}});
+    ASSERT_EQ(sharedStocks(), (QStringList{QStringLiteral("2/30"), QStringLiteral("3/0")}));
+    NoticeCatcher notices;
+
+    importProducts(4, {{shared, name, QStringLiteral("30")}});
+    EXPECT_EQ(sharedStocks(), (QStringList{QStringLiteral("2/30"), QStringLiteral("3/0"), QStringLiteral("4/0")}));
+    EXPECT_EQ(productWindow(4)->SaldoEstoque->text(), QStringLiteral("30,00"));
+
+    importProducts(5, {{shared, name, QString()}});
+    EXPECT_EQ(sharedStocks(),
+              (QStringList{QStringLiteral("2/30"), QStringLiteral("3/0"), QStringLiteral("4/0"), QStringLiteral("5/0")}));
+
+    importProducts(6, {{shared, name, QStringLiteral("12,125")}});
+    EXPECT_EQ(sharedStocks(), (QStringList{QStringLiteral("2/30"), QStringLiteral("3/0"), QStringLiteral("4/0"),
+                                           QStringLiteral("5/0"), QStringLiteral("6/-17.875")}));
+    EXPECT_EQ(productWindow(RealisticInstallation::kWithSizeGrids)->SaldoEstoque->text(), QStringLiteral("12,125"));
+    EXPECT_TRUE(notices.notices.isEmpty()) << notices.notices.join(QLatin1Char('\n')).toStdString();
+}
+
+// 104 imports 12,125 pieces: 032 shows them so, and a save that changes the price, one that
+// changes nothing and a balance typed with four decimals keep every place.
+TEST_F(RealisticStock, AStockOfThreeOrFourDecimalsKeepsItsPlacesThrough032)
+{
+    const QString four = RealisticInstallation::productCode(4);
+    import({{four, "", "LT-QUATRO", "01/02/2027", "12,125"}});
+    ASSERT_EQ(stocksOf(four), QStringList{QStringLiteral("4/12.125")});
+    NoticeCatcher notices;
+
+    auto window = productWindow(4, four);
+    EXPECT_EQ(window->SaldoEstoque->text(), QStringLiteral("12,125"));
+    screenshot(*window, "product_032_balance_of_three_places");
+    typeInto(*window, window->PRECO_VENDA, QStringLiteral("89,9"));
+    passAndSave(*window);
+    EXPECT_EQ(stocksOf(four), QStringList{QStringLiteral("4/12.125")});
+    EXPECT_DOUBLE_EQ(scalar(dm().DalmorQuibTransFB,
+                            QStringLiteral("select PRECO_VENDA from PRODUTO where COD_DA_FABRICA = '%1'").arg(four))
+                         .toDouble(),
+                     89.9);
+
+    window = productWindow(4, four);
+    EXPECT_EQ(window->SaldoEstoque->text(), QStringLiteral("12,125"));
+    passAndSave(*window);
+    EXPECT_EQ(stocksOf(four), QStringList{QStringLiteral("4/12.125")});
+
+    window = productWindow(4, four);
+    typeInto(*window, window->SaldoEstoque, QStringLiteral("7,0625"));
+    QTest::keyClick(window->SaldoEstoque, Qt::Key_Tab);
+    settle(*window);
+    EXPECT_EQ(window->SaldoEstoque->text(), QStringLiteral("7,0625"));
+    window->BitBtn2->click();
+    EXPECT_EQ(stocksOf(four), QStringList{QStringLiteral("4/7.0625")});
+    EXPECT_EQ(productWindow(4, four)->SaldoEstoque->text(), QStringLiteral("7,0625"));
     EXPECT_TRUE(notices.notices.isEmpty()) << notices.notices.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -442,6 +442,27 @@ TEST_F(StockWindowTest, ALotIsAddedAndChangedWithItsDecimals)
     EXPECT_DOUBLE_EQ(f.stock(p1).toDouble(), -47.3) << "a delete leaves the product";
 }
 
+// The code's stock of three places shows them in the stock entry and the lot maintenance:
+// 2,125 and supplier 6's 50.
+TEST_F(StockWindowTest, TheCodesStockShowsThePlacesItHolds)
+{
+    f.runMaster(QStringLiteral("update PRODUTO set ESTOQUE = 2.125 where COD_LINHA = 5 and COD_DA_FABRICA = 'P1'"));
+    TRepForDet096 entry(f.dm());
+    RegistrationFixture::showActive(&entry);
+    settle(entry);
+    openInvoice(entry);
+    typeHere(entry, QStringLiteral("p1"));
+    EXPECT_EQ(entry.LP->text(), QStringLiteral("PRODUTO P1   ESTOQUE: 52,125"));
+    entry.close();
+
+    TRepForDet097 lots(f.dm());
+    RegistrationFixture::showActive(&lots);
+    settle(lots);
+    for (const char *typed : {"5", "l1", "nf1", "p1"})
+        typeHere(lots, QString::fromLatin1(typed));
+    EXPECT_EQ(lots.LP->text(), QStringLiteral("PRODUTO P1 - ESTOQUE: 52,125"));
+}
+
 // The product shown is the one whose stock a ticked save sets; a save that sets none says so.
 TEST_F(StockWindowTest, ATickedSaveThatChangesNoProductSaysSo)
 {
