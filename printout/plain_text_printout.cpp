@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/empty_mark.h"
 #include "data/option_flags.h"
 #include "orders/order_figures.h"
 #include "orders/order_figures_reading.h"
@@ -208,9 +209,10 @@ double number(const SharedQuery &query, const QString &field)
     return query.value(field).toDouble();
 }
 
+// A text column as the printout prints it: the mark of a text left empty as nothing.
 QString text(const SharedQuery &query, const QString &field)
 {
-    return SharedQuery::textOf(query.value(field));
+    return shownText(SharedQuery::textOf(query.value(field)));
 }
 
 } // namespace
@@ -232,7 +234,7 @@ PlainTextOrder readPlainTextOrder(TDMTab &dm, const QString &obsPed)
     const ManufacturerFlags flags = readManufacturerFlags(dm, cap.value(QStringLiteral("CODIGOFORNECEDOR")).toInt());
     order.VALORPEDIDO = readOrderFigures(dm.DalmorQuib, static_cast<int>(order.PEDIDO), flags).total;
     order.lineDecimals = flags.fourDecimalValues() ? 4 : 2;
-    order.ObsPed = obsPed;
+    order.ObsPed = shownText(obsPed);
 
     SharedQuery &client = dm.QCli;
     client.close();

@@ -55,7 +55,8 @@ struct PlainTextOrder {
 QStringList plainTextLines(const PlainTextOrder &order, const QLocale &locale = QLocale());
 
 // Reads the order on which QCapPed stands: its client into QCli and its items into
-// QImpPed (both left open on them), its total as the order window shows it. Throws DbError.
+// QImpPed (both left open on them), its total as the order window shows it; a text stored
+// as the mark of an empty one, and such a remark, read as empty. Throws DbError.
 PlainTextOrder readPlainTextOrder(TDMTab &dm, const QString &obsPed);
 
 // After a failed print job: closes what was written and shows the failure in the error

@@ -14,6 +14,7 @@
 #include "registrations/own_company.h"
 #include "registrations/registration_store.h"
 #include "tests/pdf_text.h"
+#include "tests/printout/layout_choices.h"
 #include "tests/printout/pdf_word_boxes.h"
 #include "tests/printout/printed_figures.h"
 #include "tests/realistic/realistic_installation.h"
@@ -217,24 +218,6 @@ protected:
     int m_pedido = 0;
 };
 
-struct FullWidthCase {
-    int layout;
-    int type;
-    int addressFlag;
-    const char *totalCaption;
-};
-
-const FullWidthCase kFullWidthLayouts[] = {
-    {1, 0, 0, "Tot.  C /  Imp.:"}, {2, 0, 1, "Tot.  C /  Imp.:"},  {3, 3, 0, "Tot.  C /  Imp.:"},
-    {4, 2, 1, "Tot.  C /  Imp.:"}, {5, 2, 0, "Tot.  C /  Imp.:"},  {6, 5, 1, "Tot.  C /  Imp.:"},
-    {7, 5, 0, "Tot.  C /  Imp.:"}, {8, 4, 1, "Total Pedido:"},     {9, 6, 1, "Total Pedido:"},
-    {10, 7, 0, "Tot.  C /  Imp.:"}, {11, 7, 1, "Tot.  C /  Imp.:"}, {12, 8, 1, "Total Pedido:"},
-    {13, 8, 0, "Total Pedido:"},   {14, 10, 1, "Tot.Pedido:"},     {15, 10, 0, "Tot.Pedido:"},
-    {16, 11, 0, "Tot.  C /  Imp.:"}, {17, 11, 1, "Tot.  C /  Imp.:"}, {18, 9, 1, "Total Pedido:"},
-    {19, 9, 0, "Total Pedido:"},   {20, 12, 0, "Tot.Pedido:"},     {21, 1, 0, "Tot.  C /  Imp.:"},
-    {22, 1, 1, "Tot.  C /  Imp.:"},
-};
-
 } // namespace
 
 TEST_F(FullWidthLayouts, EveryLayoutPrintsEveryFigureWholeNothingUnderSixPointsAndLinesThatAddUpToItsTotal)
@@ -245,7 +228,7 @@ TEST_F(FullWidthLayouts, EveryLayoutPrintsEveryFigureWholeNothingUnderSixPointsA
                                               .toDouble()
                                           * 100)
                              * 100;
-    for (const FullWidthCase &c : kFullWidthLayouts) {
+    for (const LayoutChoice &c : kLayoutChoices) {
         SCOPED_TRACE(QStringLiteral("layout %1").arg(c.layout).toStdString());
         const report::PreparedReport prepared = prepare(c.type, c.addressFlag);
         ASSERT_TRUE(prepared.definition);
