@@ -308,8 +308,8 @@ TEST_F(FullWidthLayouts, EveryLayoutPrintsEveryFigureWholeNothingUnderSixPointsA
         }
 
         // The lines add up: each line total is its quantity times its price as printed; their
-        // sum less the taxes, taken down by the printed cascade step by step, is Tot.Sem Imp.;
-        // with the taxes it is the total. Tot.Bruto adds up each quantity times its gross price,
+        // sum less the taxes, taken down by the printed cascade step by step, is Tot.Sem Imp.
+        // (the cascade's printed amount is what the steps take); with the taxes it is the total. Tot.Bruto adds up each quantity times its gross price,
         // to the cent line by line as the line totals.
         const std::vector<PrintedText> texts = printedTexts(prepared);
         const auto quantities = itemColumn(texts, QStringLiteral("[frxDBDataset2.QtdTotal]"));
@@ -341,12 +341,14 @@ TEST_F(FullWidthLayouts, EveryLayoutPrintsEveryFigureWholeNothingUnderSixPointsA
             qint64 cascaded = lineSum - taxes;
             QString desMul;
             for (const PrintedText &p : texts) {
-                if (p.item->object->text() == QLatin1String("[frxDBDataset1.DesMul]"))
+                if (p.item->object->text() == QLatin1String("[frxDBDataset1.DescontoMultiplo]"))
                     desMul = p.item->text;
             }
             EXPECT_EQ(printedCascade(desMul), (std::vector<double>{5, 2.5})) << desMul.toStdString();
             for (const double step : printedCascade(desMul))
                 cascaded = lessPercent(cascaded, step);
+            // Beside its percentages the cascade prints what it takes off the lines.
+            EXPECT_EQ(printedNumber(desMul.section(QLatin1Char('='), 1)), lineSum - taxes - cascaded) << desMul.toStdString();
             if (net) {
                 EXPECT_EQ(*net, cascaded) << shownUnits(*net).toStdString() << " from lines " << shownUnits(lineSum).toStdString();
             }

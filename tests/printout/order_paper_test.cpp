@@ -1,5 +1,7 @@
 // The order's paper as a user's data makes it, on every layout: texts left empty in the
-// registrations and the order print as nothing, not as the marks they are stored with.
+// registrations and the order print as nothing, not as the marks they are stored with; an order
+// with discounts in value and a cascade on the order prints what the cascade takes, so that its
+// lines, the cascade and the total add up as printed.
 #include "data/dmtab.h"
 #include "data/empty_mark.h"
 #include "data/option_flags.h"
@@ -134,6 +136,22 @@ private:
     QByteArray m_home;
 };
 
+// The words printed within the box of the first object that prints a field.
+QString printedField(const report::PreparedReport &prepared, const std::vector<PdfWordPage> &pages, const QString &field)
+{
+    for (std::size_t p = 0; p < prepared.pages.size() && p < pages.size(); ++p) {
+        for (const report::PreparedItem &item : prepared.pages[p].items) {
+            if (item.object->text() != field)
+                continue;
+            QStringList words;
+            for (const QStringList &line : wordLinesWithin(pages[p], item.rect))
+                words << line;
+            return words.join(QLatin1Char(' '));
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 TEST_F(OrderPaper, TextsLeftEmptyPrintAsNothingOnEveryLayoutAndThePlainText)
@@ -222,6 +240,59 @@ TEST_F(OrderPaper, TextsLeftEmptyPrintAsNothingOnEveryLayoutAndThePlainText)
     ASSERT_GT(lines.size(), 11);
     EXPECT_EQ(lines.at(2), QStringLiteral("ENDEREÇO:      ")) << "street, number and district all empty";
     EXPECT_EQ(lines.at(9), QStringLiteral("Obs1.:        ")) << "no remark";
+}
+
+// Part of the discount comes off in value per piece and the order's cascade comes off what the
+// lines come to before it: 12,50 x 1.000 less 0,35 a piece prints 12.150,00, and 10 % of
+// 12.500,00 comes off, 1.250,00, for 10.900,00; 50,00 x 3 less 1,00 prints 147,00, less 15,00 for
+// 132,00, 18,00 of discount in all.
+TEST_F(OrderPaper, DiscountsInValueAndTheOrderCascadeAddUpAsPrinted)
+{
+    struct Case {
+        RealisticItem item;
+        const char *line;
+        const char *cascade;
+        const char *total;
+        double storedTotal;
+        double storedDiscount;
+    };
+    const Case cases[] = {
+        {item(QStringLiteral("CINTO-COURO-CAFE-110"), QStringLiteral("12,50"), 1000, QStringLiteral("0,35")), "12.150,00",
+         "1.250,00", "10.900,00", 10900, 1600},
+        {item(QStringLiteral("BOLSA-COURO-PRETA-22"), QStringLiteral("50,00"), 3, QStringLiteral("1,00")), "147,00", "15,00",
+         "132,00", 132, 18},
+    };
+    const int client = deliveryClient();
+    for (const Case &c : cases) {
+        const int pedido = addOrder(client, {c.item}, {10});
+        SCOPED_TRACE(c.total);
+        EXPECT_DOUBLE_EQ(firstValue(dm().DalmorQuib, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = ?"), {pedido}).toDouble(),
+                         c.storedTotal);
+        EXPECT_DOUBLE_EQ(firstValue(dm().DalmorQuib, QStringLiteral("select TOTDES from CAPPED where PEDIDO = ?"), {pedido}).toDouble(),
+                         c.storedDiscount);
+        for (const LayoutChoice &choice : kLayoutChoices) {
+            SCOPED_TRACE(QStringLiteral("layout %1").arg(choice.layout).toStdString());
+            const report::PreparedReport prepared = prepare(pedido, choice);
+            ASSERT_TRUE(prepared.definition);
+            ASSERT_EQ(prepared.definition->name, QStringLiteral("frxReport%1").arg(choice.layout));
+            const std::vector<PdfWordPage> pages =
+                pdfWordBoxes(pdfOf(prepared, QStringLiteral("cascata%1_%2").arg(pedido).arg(choice.layout)));
+            const PrintedOrder printed = readPrintedOrder(prepared, pages);
+            const QString cascade = printedField(prepared, pages, QStringLiteral("[frxDBDataset1.DescontoMultiplo]"));
+            EXPECT_EQ(cascade, QStringLiteral("10% = ") + QLatin1String(c.cascade));
+            EXPECT_EQ(printed.total.text, QLatin1String(c.total));
+            // Where the layout prints the line totals, they less the cascade make the total.
+            ASSERT_EQ(printed.items.size(), 1u);
+            if (printed.items.front().lineTotal.text.isEmpty())
+                continue;
+            EXPECT_EQ(printed.items.front().lineTotal.text, QLatin1String(c.line));
+            const std::optional<qint64> lines = printedNumber(printed.items.front().lineTotal.text);
+            const std::optional<qint64> taken = printedNumber(cascade.section(QLatin1Char('='), 1));
+            const std::optional<qint64> total = printedNumber(printed.total.text);
+            ASSERT_TRUE(lines && taken && total);
+            EXPECT_EQ(*lines - *taken, *total);
+        }
+    }
 }
 
 } // namespace repquib::testing
