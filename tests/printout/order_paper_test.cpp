@@ -1,7 +1,8 @@
 // The order's paper as a user's data makes it, on every layout: texts left empty in the
 // registrations and the order print as nothing, not as the marks they are stored with; an order
 // with discounts in value and a cascade on the order prints what the cascade takes, so that its
-// lines, the cascade and the total add up as printed.
+// lines, the cascade and the total add up as printed; line totals of millions at four decimals
+// print whole at 6 points at least.
 #include "data/dmtab.h"
 #include "data/empty_mark.h"
 #include "data/option_flags.h"
@@ -292,6 +293,40 @@ TEST_F(OrderPaper, DiscountsInValueAndTheOrderCascadeAddUpAsPrinted)
             ASSERT_TRUE(lines && taken && total);
             EXPECT_EQ(*lines - *taken, *total);
         }
+    }
+}
+
+// Line totals of four decimals in the hundreds of thousands and the millions print whole inside
+// their boxes, at 6 points at least, on every layout.
+TEST_F(OrderPaper, LineTotalsOfFourDecimalsInTheMillionsPrintWholeAtSixPointsAtLeast)
+{
+    ManufacturerFlags flags = readManufacturerFlags(dm(), kManufacturer);
+    flags.set(11, QLatin1Char('1'));
+    writeManufacturerFlags(dm(), kManufacturer, flags);
+    const int pedido = addOrder(deliveryClient(),
+                                {item(QStringLiteral("MAQ-COSTURA-PESPONTO"), QStringLiteral("1.234,5678"), 100),
+                                 item(QStringLiteral("MAQ-CORTE-BALANCIM1"), QStringLiteral("1.234,5678"), 1000),
+                                 item(QStringLiteral("MAQ-INJETORA-SOLADO"), QStringLiteral("9.999,9999"), 999)});
+    const QStringList lineTotals{QStringLiteral("123.456,7800"), QStringLiteral("1.234.567,8000"), QStringLiteral("9.989.999,9001")};
+    for (const LayoutChoice &choice : kLayoutChoices) {
+        SCOPED_TRACE(QStringLiteral("layout %1").arg(choice.layout).toStdString());
+        const report::PreparedReport prepared = prepare(pedido, choice);
+        ASSERT_TRUE(prepared.definition);
+        const QString path = pdfOf(prepared, QStringLiteral("milhoes%1").arg(choice.layout));
+        const std::vector<PdfWordPage> pages = pdfWordBoxes(path);
+        const PrintedOrder printed = readPrintedOrder(prepared, pages);
+        ASSERT_EQ(printed.items.size(), 3u);
+        for (std::size_t i = 0; i < printed.items.size(); ++i) {
+            const PrintedFigure &total = printed.items[i].lineTotal;
+            if (total.text.isEmpty())
+                continue;
+            EXPECT_EQ(total.text, lineTotals.at(static_cast<qsizetype>(i)));
+            EXPECT_EQ(total.lines, 1) << total.text.toStdString();
+        }
+        for (const double size : pdfSmallestTextSizes(path))
+            EXPECT_GE(size, 5.99);
+        const QStringList faults = wordBoxFaults(prepared, pages);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
 }
 
