@@ -21,6 +21,15 @@ QString shownText(const QString &stored)
     return isEmptyMark(stored) ? QString() : stored;
 }
 
+QVariant shownValue(const QVariant &stored)
+{
+    // A text blob may be read as its bytes.
+    const bool mark = stored.typeId() == QMetaType::QString      ? isEmptyMark(*static_cast<const QString *>(stored.constData()))
+                      : stored.typeId() == QMetaType::QByteArray ? isEmptyMark(QString::fromLatin1(stored.toByteArray()))
+                                                                 : false;
+    return mark ? QVariant(QString()) : stored;
+}
+
 QString storedText(const QString &shown)
 {
     return shown.isEmpty() ? emptyMark() : shown;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 namespace repquib {
 
@@ -17,6 +18,10 @@ bool isEmptyMark(const QString &stored);
 
 // What a field or a list shows of a stored text: a mark as nothing, any other text as stored.
 QString shownText(const QString &stored);
+
+// A stored value as a printout prints it: a text that is a mark as an empty text, any other value
+// as stored.
+QVariant shownValue(const QVariant &stored);
 
 // What a registration's text field stores of what it shows: an empty field as the mark.
 QString storedText(const QString &shown);

@@ -1,5 +1,6 @@
 #include "dispatch/summary_sheet.h"
 
+#include "data/empty_mark.h"
 #include "platform/report/report.h"
 #include "platform/report/report_data.h"
 #include "printout/printout_folder.h"
@@ -36,7 +37,7 @@ public:
         if (field.compare(QLatin1String("DataPedido"), Qt::CaseInsensitive) == 0)
             return ListaPedidos::texto(row, ListaPedidos::Campo::DataPedido);
         if (field.compare(QLatin1String("CLIENTE"), Qt::CaseInsensitive) == 0)
-            return row.CLIENTE;
+            return shownText(row.CLIENTE);
         if (field.compare(QLatin1String("Qtd"), Qt::CaseInsensitive) == 0)
             return row.Qtd;
         if (field.compare(QLatin1String("ValorPedido"), Qt::CaseInsensitive) == 0)
@@ -59,7 +60,7 @@ public:
     bool next() override { return false; }
     QVariant value(const QString &field) const override
     {
-        return field.compare(QLatin1String("NOME"), Qt::CaseInsensitive) == 0 ? QVariant(m_nome) : QVariant();
+        return field.compare(QLatin1String("NOME"), Qt::CaseInsensitive) == 0 ? QVariant(shownText(m_nome)) : QVariant();
     }
 
 private:

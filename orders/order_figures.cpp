@@ -87,6 +87,7 @@ OrderFigures orderFigures(const std::vector<FigureLine> &lines, const FigureTerm
     const qint64 st = cents(terms.st);
     qint64 net = 0;
     qint64 discount = 0;
+    qint64 cascade = 0;
     if (lines.empty()) {
         // An order typed with its total only keeps what is stored.
         net = cents(terms.storedTotal) - ipi - st;
@@ -101,7 +102,6 @@ OrderFigures orderFigures(const std::vector<FigureLine> &lines, const FigureTerm
         const qint64 beforeValueDiscounts = inCents(beforeValueDiscountSum);
         const qint64 netLines = lineTotals - taxesInLines;
         qint64 cascadeBase = beforeValueDiscounts - taxesInLines;
-        qint64 cascade = 0;
         if (!terms.cascadeInPrices) {
             for (const double percent : terms.orderCascade) {
                 if (percent == 0.0)
@@ -121,6 +121,7 @@ OrderFigures orderFigures(const std::vector<FigureLine> &lines, const FigureTerm
     out.gross = money(gross);
     out.net = money(net);
     out.discount = money(discount);
+    out.cascade = money(cascade);
     out.ipi = money(ipi);
     out.st = money(st);
     out.total = money(net + ipi + st);

@@ -44,6 +44,8 @@ struct OrderFigures {
     double ipi = 0;      // Tot.de Ipi
     double st = 0;       // Tot.Sub.Trib.
     double total = 0;    // the order total: net and taxes
+    double cascade = 0;  // the order's cascade as it comes off the lines (0 when it lowered
+                         // the items' prices instead, which the lines show already)
 };
 
 // A line total as printed: the quantity times the unit price, exactly, rounded to the

@@ -10,6 +10,7 @@
 #include "orders/order_field_keys.h"
 #include "orders/order_header_fields.h"
 #include "platform/error_dialog.h"
+#include "ui/template/empty_mark.h"
 #include "ui/template/entry_colours.h"
 #include "ui/template/period_dates.h"
 #include "ui/template/window_catalog.h"
@@ -138,8 +139,8 @@ void TRepForDet037::bindClientPanels()
     Ui::OrderClientHistoryPanel037 &hp = *m_history;
     hp.DBGrid4->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(hp.DBGrid4, &QTableWidget::currentCellChanged, this, [this](int row) {
-        m_history->DBMemo1->setPlainText(row >= 0 && row < m_historyOrders.size() ? m_historyOrders.at(row).observacao
-                                                                                 : QString());
+        const bool shown = row >= 0 && row < m_historyOrders.size();
+        m_history->DBMemo1->setPlainText(shown ? shownText(m_historyOrders.at(row).observacao) : QString());
     });
     connect(m_final->HistoricoCliente, &QPushButton::clicked, this, &TRepForDet037::HisCliClick);
 
@@ -158,21 +159,22 @@ void TRepForDet037::bindClientPanels()
     };
     connect(hp.SpeedButton47, &QPushButton::clicked, this, [this, takeOver] {
         takeOver([this](const HistoryOrder &order, int pedido) {
-            m_header->CondicaoPagamento->setText(order.condicaoPagamento);
-            m_final->CondicaoPagamentoFinal->setText(order.condicaoPagamento);
-            ClientHistory(dm()).takeOverPaymentCondition(pedido, m_final->CondicaoPagamentoFinal->text());
+            // A mark taken over shows as nothing and is stored again as it was.
+            showStoredText(m_header->CondicaoPagamento, order.condicaoPagamento);
+            showStoredText(m_final->CondicaoPagamentoFinal, order.condicaoPagamento);
+            ClientHistory(dm()).takeOverPaymentCondition(pedido, order.condicaoPagamento);
         });
     });
     connect(hp.SpeedButton48, &QPushButton::clicked, this, [this, takeOver] {
         takeOver([this](const HistoryOrder &order, int pedido) {
-            m_final->ObsPed->setPlainText(order.observacao);
+            m_final->ObsPed->setPlainText(shownText(order.observacao));
             ClientHistory(dm()).takeOverRemark(pedido, order.observacao);
         });
     });
     connect(hp.SpeedButton68, &QPushButton::clicked, this, [this, takeOver] {
         takeOver([this](const HistoryOrder &order, int pedido) {
             m_final->CodTra->setText(order.codTra.isNull() ? QString() : order.codTra.toString());
-            m_final->Frete->setText(order.frete);
+            showStoredText(m_final->Frete, order.frete);
             m_final->LTra->setText(order.transp);
             ClientHistory(dm()).takeOverCarrier(pedido, m_final->CodTra->text(), order.frete);
         });
@@ -225,7 +227,7 @@ void TRepForDet037::showClientRemark(int codRep, bool general)
         return;
     const RemarkShowing showing = remarkShowing(*remark, general);
     if (showing.copyToOrder)
-        m_final->ObsPed->setPlainText(remark->observacao);
+        m_final->ObsPed->setPlainText(shownText(remark->observacao));
     if (!showing.showPanel)
         return;
     Ui::OrderClientRemarkPanel037 &r = *m_remark;
@@ -270,8 +272,10 @@ void TRepForDet037::HisCliClick()
     grid->setRowCount(static_cast<int>(m_historyOrders.size()));
     for (int row = 0; row < m_historyOrders.size(); ++row) {
         const HistoryOrder &order = m_historyOrders.at(row);
-        const QString cells[] = {QString::number(order.pedido), formatDate(order.dataPedido), order.condicaoPagamento,
-                                 order.dataEntrega, order.transp, order.desMul};
+        // The marks of texts left empty show as nothing.
+        const QString cells[] = {QString::number(order.pedido),        formatDate(order.dataPedido),
+                                 shownText(order.condicaoPagamento), shownText(order.dataEntrega),
+                                 order.transp,                         shownText(order.desMul)};
         for (int column = 0; column < 6; ++column)
             grid->setItem(row, column, new QTableWidgetItem(cells[column]));
     }

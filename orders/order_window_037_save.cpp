@@ -95,7 +95,7 @@ bool TRepForDet037::saveHeader(bool inserting)
             QString remark;
             if (store.manufacturerRemark(values.codigoFornecedor, remark)) {
                 values.observacao = remark;
-                m_final->ObsPed->setPlainText(remark);
+                m_final->ObsPed->setPlainText(shownText(remark));
             }
             PedSeq = store.insert(values);
             if (values.pedido == m_quickNumber)

@@ -30,7 +30,7 @@ bool guarded(Step &&step)
 
 QString nameOfClient(TDMTab &dm)
 {
-    return textOf(dm.QCli.value(QStringLiteral("Nome")));
+    return printedTextOf(dm.QCli.value(QStringLiteral("Nome")));
 }
 
 } // namespace
@@ -61,8 +61,8 @@ void deliveryAddressRule(FillContext &c)
         if (!object)
             continue;
         QString text;
-        if (!guarded([&] { text = textOf(c.dm.QCli.value(QLatin1String(step.delivery))); }))
-            text = textOf(c.dm.QCli.value(QLatin1String(step.main)));
+        if (!guarded([&] { text = printedTextOf(c.dm.QCli.value(QLatin1String(step.delivery))); }))
+            text = printedTextOf(c.dm.QCli.value(QLatin1String(step.main)));
         object->setText(text);
     }
 }
@@ -101,7 +101,7 @@ void invoiceContactRule(FillContext &c)
             sitNf.setText(QStringLiteral("Simples Nacional"));
         else if (regime == 2)
             sitNf.setText(QStringLiteral("Normal"));
-        emailNf.setText(textOf(q.value(QStringLiteral("Email"))));
+        emailNf.setText(printedTextOf(q.value(QStringLiteral("Email"))));
     });
 }
 
@@ -151,7 +151,7 @@ void companyHeadingByPriority(FillContext &c, int priority)
     QString name;
     if (priority == 0 || priority == 1) {
         const QString column = priority == 0 ? QStringLiteral("Nome") : QStringLiteral("NomeFantasia");
-        if (!guarded([&] { name = textOf(c.dm.QUsu.value(column)); }))
+        if (!guarded([&] { name = printedTextOf(c.dm.QUsu.value(column)); }))
             name = QStringLiteral("..");
     }
     ReportObject &nomUsu = requiredObject(c.report, QStringLiteral("NomUsu"));

@@ -1,6 +1,7 @@
 #include "printout/fill_values.h"
 
 #include "data/db_error.h"
+#include "data/empty_mark.h"
 #include "data/shared_query.h"
 
 #include <cmath>
@@ -10,6 +11,11 @@ namespace repquib {
 QString textOf(const QVariant &value)
 {
     return SharedQuery::textOf(value);
+}
+
+QString printedTextOf(const QVariant &value)
+{
+    return shownText(textOf(value));
 }
 
 std::optional<int> wholeNumberOf(const QVariant &value)

@@ -12,6 +12,9 @@ class SharedQuery;
 // A column's value as text: null gives the empty text.
 QString textOf(const QVariant &value);
 
+// A column's text as a layout prints it: the mark a text left empty is stored with as nothing.
+QString printedTextOf(const QVariant &value);
+
 // A column's value as a whole number: fails (empty) for null and for text that is not one.
 std::optional<int> wholeNumberOf(const QVariant &value);
 

@@ -68,7 +68,7 @@ void manufacturerHeading(FillContext &c)
     QString name;
     if (priority == 0 || priority == 1) {
         try {
-            name = textOf(c.dm.QRep.value(priority == 0 ? QStringLiteral("Nome") : QStringLiteral("NomeFantasia")));
+            name = printedTextOf(c.dm.QRep.value(priority == 0 ? QStringLiteral("Nome") : QStringLiteral("NomeFantasia")));
         } catch (const std::exception &) {
             name = QStringLiteral("..");
         }

@@ -1,6 +1,7 @@
 #include "printout/order_data.h"
 
 #include "data/computer_flags.h"
+#include "data/empty_mark.h"
 #include "data/option_flags.h"
 #include "data/dmtab.h"
 #include "data/schema.h"
@@ -132,14 +133,14 @@ OrderPrintoutLayout CarregaDadosPedido(TDMTab &dm, PrintoutFields &fields, const
     fields.Par = LeParametro(dm);
 
     // Client codes: the account number at the manufacturer, else the own code. An
-    // account number "." is the mark an empty text column is stored with: no number.
+    // account number "." or ".." is the mark an empty text column is stored with: no number.
     fields.CodCli = wholeNumber(dm.QCli, QStringLiteral("Codigo"));
     fields.CodCliS.clear();
     guardedRead([&] {
         if (wholeNumberOf(dm.QNumCli.value(QStringLiteral("CodigoCliente"))) == fields.CodCli)
             fields.CodCliS = textOf(dm.QNumCli.value(QStringLiteral("Cliente")));
     });
-    if (fields.CodCliS.isEmpty() || fields.CodCliS == QLatin1String("."))
+    if (fields.CodCliS.isEmpty() || isEmptyMark(fields.CodCliS))
         fields.CodCliS = QString::number(fields.CodCli);
 
     OrderPrintoutLayout loaded;

@@ -1,5 +1,7 @@
 #include "printout/order_header_data_set.h"
 
+#include "platform/report/display_format.h"
+
 #include <array>
 #include <utility>
 
@@ -18,6 +20,9 @@ constexpr std::array<FigureField, 6> kFigureFields{{
     {QLatin1String("TotalPedido"), &OrderFigures::total},
 }};
 
+constexpr QLatin1String kCascadeField("DescontoMultiplo");
+const QString kMoneyMask = QStringLiteral("#,###,###,##0.00");
+
 } // namespace
 
 OrderHeaderDataSet::OrderHeaderDataSet(QString name, SharedQuery &query)
@@ -30,6 +35,7 @@ QStringList OrderHeaderDataSet::fieldNames() const
     QStringList names = QueryDataSet::fieldNames();
     for (const FigureField &field : kFigureFields)
         names << field.first;
+    names << kCascadeField;
     return names;
 }
 
@@ -39,7 +45,21 @@ QVariant OrderHeaderDataSet::value(const QString &field) const
         if (field.compare(figure.first, Qt::CaseInsensitive) == 0)
             return m_figures.*figure.second;
     }
+    if (field.compare(kCascadeField, Qt::CaseInsensitive) == 0)
+        return cascadeText();
     return QueryDataSet::value(field);
+}
+
+QVariant OrderHeaderDataSet::cascadeText() const
+{
+    const QVariant stored = QueryDataSet::value(QStringLiteral("DESMUL"));
+    if (stored.isNull())
+        return stored;
+    const QString percentages = stored.toString().trimmed();
+    if (m_figures.cascade == 0.0)
+        return percentages;
+    const QString amount = report::formatNumber(m_figures.cascade, kMoneyMask);
+    return percentages.isEmpty() ? amount : percentages + QStringLiteral(" = ") + amount;
 }
 
 } // namespace repquib

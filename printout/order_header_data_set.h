@@ -10,7 +10,10 @@ class SharedQuery;
 // The order header as the layouts print it (frxDBDataset1 over QCapPed): every column of
 // CAPPED and the order's totals as the printout prints them, worked out from its item lines
 // by the rule the order window shows them by: "TotalBruto", "TotalDesconto",
-// "TotalSemImpostos", "TotalIpi", "TotalSubTri" and "TotalPedido".
+// "TotalSemImpostos", "TotalIpi", "TotalSubTri" and "TotalPedido"; and "DescontoMultiplo", the
+// order's cascade as the summary prints it: its percentages as stored in DESMUL and, where the
+// cascade comes off what the lines come to, the amount it takes ("10% = 1.250,00"), so that the
+// lines less that amount make the total printed under them. An order without DESMUL has none.
 class OrderHeaderDataSet : public QueryDataSet {
 public:
     OrderHeaderDataSet(QString name, SharedQuery &query);
@@ -22,6 +25,8 @@ public:
     QVariant value(const QString &field) const override;
 
 private:
+    QVariant cascadeText() const;
+
     OrderFigures m_figures;
 };
 

@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/empty_mark.h"
 #include "data/option_flags.h"
 #include "orders/order_figures.h"
 #include "orders/order_figures_reading.h"
@@ -92,8 +93,17 @@ std::optional<QString> placedNumbers(int firstFree, const std::array<ItemNumber,
 enum ItemColumn { Quantity, Price, Discount, Total };
 constexpr std::array<int, 4> kColumnEnds{49, 59, 68, 78};
 constexpr std::array<int, 4> kColumnWidths{6, 9, 6, 9};
-// The columns that give way, one after the other, when a line cannot hold its numbers.
+// The columns that may give way when a line cannot hold its numbers, the first to give way
+// first: the discount, the price, the quantity.
 constexpr std::array<ItemColumn, 3> kGivingWay{Discount, Price, Quantity};
+
+// Whether a column's number may give way: the discount whatever its width; the price and the
+// quantity only when wider than their columns, as a number that fits its column stands where
+// its stars would.
+bool mayGiveWay(ItemColumn column, const QString &text)
+{
+    return column == Discount || text.size() > kColumnWidths[column];
+}
 
 QString itemLine(const PlainTextItem &item, int lineDecimals, const QLocale &locale)
 {
@@ -107,16 +117,30 @@ QString itemLine(const PlainTextItem &item, int lineDecimals, const QLocale &loc
         numbers[c] = {texts[c], kColumnEnds[c]};
     if (const std::optional<QString> line = placedNumbers(40, numbers))
         return description + *line;
-    // Stars across the columns that give way, as wide as their columns: only a number wider
-    // than its column gives way, as one that fits its column would only grow. At the last,
-    // when the line total leaves no room even so, one star each, as few as it needs.
-    for (const ItemColumn column : kGivingWay) {
-        if (numbers[column].text.size() <= kColumnWidths[column])
+    // The fewest numbers give way, the first to give way first: the discount alone, then the
+    // price, the price with the discount, the quantity, and so on; a number that fits once the
+    // others have given way prints. One that gives way prints as stars across its column, or as
+    // one star where the line holds no more.
+    for (unsigned lost = 1; lost < (1u << kGivingWay.size()); ++lost) {
+        bool allowed = true;
+        for (std::size_t g = 0; g < kGivingWay.size(); ++g) {
+            if ((lost >> g & 1u) && !mayGiveWay(kGivingWay[g], texts[kGivingWay[g]]))
+                allowed = false;
+        }
+        if (!allowed)
             continue;
-        numbers[column].text = QString(kColumnWidths[column], QLatin1Char('*'));
-        if (const std::optional<QString> line = placedNumbers(40, numbers))
-            return description + *line;
+        for (const bool acrossColumn : {true, false}) {
+            std::array<ItemNumber, 4> tried = numbers;
+            for (std::size_t g = 0; g < kGivingWay.size(); ++g) {
+                if (lost >> g & 1u)
+                    tried[kGivingWay[g]].text = acrossColumn ? QString(kColumnWidths[kGivingWay[g]], QLatin1Char('*'))
+                                                             : QStringLiteral("*");
+            }
+            if (const std::optional<QString> line = placedNumbers(40, tried))
+                return description + *line;
+        }
     }
+    // At the last, when the line total leaves no room even so, one star each, as few as it needs.
     for (const ItemColumn column : kGivingWay) {
         numbers[column].text = QStringLiteral("*");
         if (const std::optional<QString> line = placedNumbers(40, numbers))
@@ -208,9 +232,10 @@ double number(const SharedQuery &query, const QString &field)
     return query.value(field).toDouble();
 }
 
+// A text column as the printout prints it: the mark of a text left empty as nothing.
 QString text(const SharedQuery &query, const QString &field)
 {
-    return SharedQuery::textOf(query.value(field));
+    return shownText(SharedQuery::textOf(query.value(field)));
 }
 
 } // namespace
@@ -232,7 +257,7 @@ PlainTextOrder readPlainTextOrder(TDMTab &dm, const QString &obsPed)
     const ManufacturerFlags flags = readManufacturerFlags(dm, cap.value(QStringLiteral("CODIGOFORNECEDOR")).toInt());
     order.VALORPEDIDO = readOrderFigures(dm.DalmorQuib, static_cast<int>(order.PEDIDO), flags).total;
     order.lineDecimals = flags.fourDecimalValues() ? 4 : 2;
-    order.ObsPed = obsPed;
+    order.ObsPed = shownText(obsPed);
 
     SharedQuery &client = dm.QCli;
     client.close();

@@ -49,13 +49,15 @@ struct PlainTextOrder {
 // quantities and prices print with the decimals they are used with. A number too wide
 // for its column takes the blanks on its left but one, or, where the description stops it,
 // those before its right neighbour but one. When an item line cannot hold its four numbers
-// even so, of the numbers wider than their columns the discount gives way first, then the
-// price, then the quantity, each printing as "*" across its column, so that the line total
-// always prints; the order total wider than its column and its blanks prints as "*".
+// even so, the fewest numbers give way, the discount first, then the price (when wider than its
+// column), then the quantity (the same), each printing as "*" across its column or as one "*",
+// so that the line total always prints and every other number that fits once they have given
+// way prints whole; the order total wider than its column and its blanks prints as "*".
 QStringList plainTextLines(const PlainTextOrder &order, const QLocale &locale = QLocale());
 
 // Reads the order on which QCapPed stands: its client into QCli and its items into
-// QImpPed (both left open on them), its total as the order window shows it. Throws DbError.
+// QImpPed (both left open on them), its total as the order window shows it; a text stored
+// as the mark of an empty one, and such a remark, read as empty. Throws DbError.
 PlainTextOrder readPlainTextOrder(TDMTab &dm, const QString &obsPed);
 
 // After a failed print job: closes what was written and shows the failure in the error

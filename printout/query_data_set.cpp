@@ -1,5 +1,6 @@
 #include "printout/query_data_set.h"
 
+#include "data/empty_mark.h"
 #include "data/schema.h"
 #include "data/shared_query.h"
 #include "platform/report/report_error.h"
@@ -86,7 +87,8 @@ QVariant QueryDataSet::value(const QString &field) const
         return QVariant();
     if (column < 0)
         return m_query.value(field); // says which field the query lacks
-    return m_query.value(m_query.recNo(), column);
+    // The mark a text left empty is stored with prints as nothing.
+    return shownValue(m_query.value(m_query.recNo(), column));
 }
 
 } // namespace repquib

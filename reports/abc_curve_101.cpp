@@ -1,6 +1,7 @@
 #include "reports/abc_curve_101.h"
 
 #include "data/dmtab.h"
+#include "data/empty_mark.h"
 #include "data/statement.h"
 #include "orders/money_text.h"
 #include "reports/class_names.h"
@@ -177,8 +178,9 @@ QStringList AbcCurveReport::manufacturerHeadings(TDMTab &dm)
         QContatos.setParam(QStringLiteral("Codigo"), QRep.value(row, 0));
         QContatos.open();
         for (int c = 0; c < QContatos.recordCount(); ++c) {
-            heading += (c == 0 ? QStringLiteral(" /  ==> ") : QStringLiteral("/")) + QContatos.text(c, 0) + QLatin1Char(' ') +
-                       QContatos.text(c, 1) + QLatin1Char(' ') + QContatos.text(c, 2);
+            // A contact's phone or mobile left empty prints as nothing, not as its stored mark.
+            heading += (c == 0 ? QStringLiteral(" /  ==> ") : QStringLiteral("/")) + shownText(QContatos.text(c, 0)) +
+                       QLatin1Char(' ') + shownText(QContatos.text(c, 1)) + QLatin1Char(' ') + shownText(QContatos.text(c, 2));
         }
         headings << heading;
     }

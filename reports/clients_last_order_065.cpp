@@ -1,6 +1,7 @@
 #include "reports/clients_last_order_065.h"
 
 #include "data/dmtab.h"
+#include "data/empty_mark.h"
 
 #include <QDate>
 #include <QHash>
@@ -110,8 +111,9 @@ QString ClientsLastOrderReport::orderLine(const QString &manufacturer, const QVa
                                           const QVariant &discounts)
 {
     const QString day = date.isNull() ? QString() : date.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    return manufacturer + QStringLiteral(" - ") + day + QStringLiteral(" - ") + SharedQuery::textOf(condition) + QStringLiteral(" - ")
-        + SharedQuery::textOf(discounts);
+    // A condition or cascade left empty prints as nothing, not as the mark it is stored with.
+    return manufacturer + QStringLiteral(" - ") + day + QStringLiteral(" - ") + shownText(SharedQuery::textOf(condition))
+           + QStringLiteral(" - ") + shownText(SharedQuery::textOf(discounts));
 }
 
 void ClientsLastOrderReport::build(TDMTab &dm, const LastOrderChoice &choice, ReportRows &TCapPed, const RunProgress &progress)

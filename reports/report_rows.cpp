@@ -1,5 +1,6 @@
 #include "reports/report_rows.h"
 
+#include "data/empty_mark.h"
 #include "platform/shown_number.h"
 
 #include <algorithm>
@@ -66,7 +67,8 @@ bool ReportRows::next()
 
 QVariant ReportRows::value(const QString &field) const
 {
-    return value(m_current, fieldIndex(field));
+    // The report prints the mark a text left empty is stored with as nothing; the rows keep it.
+    return shownValue(value(m_current, fieldIndex(field)));
 }
 
 void ReportRows::clear()

@@ -39,7 +39,8 @@ QVariant printedPieces(const QVariant &quantity);
 // The in-memory data set that a report's builder fills (TCapPed, TRepresentatividade...):
 // its fields declared once, rows appended as they are read, then put in the order the
 // report prints them. A text longer than its field is cut to the field's width. The report
-// engine reads it as a data set; the workbook export and the tests read its rows.
+// engine reads it as a data set, a stored mark of an empty text as nothing; the workbook
+// export and the tests read its rows.
 class ReportRows : public report::ReportDataSet {
 public:
     ReportRows(QString name, std::vector<FieldDef> fields);

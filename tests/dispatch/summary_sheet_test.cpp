@@ -77,6 +77,18 @@ TEST_F(SummarySheet, TotalsAreTheSumsOfTheRowsAsPrinted)
     EXPECT_FALSE(text.contains(QChar(0x2026))) << "nothing cut short";
 }
 
+// A client received without a name holds the mark of an empty text: its line prints no name.
+TEST_F(SummarySheet, AClientWithoutANamePrintsNoMark)
+{
+    QTemporaryDir dir;
+    const Bordero bordero{QStringLiteral("CALÇADOS AURORA LTDA"),
+                          {order(1200, "..", 12, 1300), order(1234, ".", 30, 1234.5)},
+                          QDate(2026, 12, 11)};
+    const QString text = pdfText(gravaBorderoPdf(bordero, dir.path(), QDateTime(QDate(2026, 12, 11), QTime(9, 5, 30))));
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("(^|\\s)\\.{1,2}(\\s|$)")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1.234,50"))) << text.toStdString();
+}
+
 TEST_F(SummarySheet, WindowNeedsASelectionAndAManufacturerThenMailsTheSheet)
 {
     NoticeCatcher catcher;

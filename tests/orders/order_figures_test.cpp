@@ -32,6 +32,7 @@ TEST_P(Figures, AddUpAsTheLinesPrint)
     EXPECT_DOUBLE_EQ(figures.ipi, c.expected.ipi);
     EXPECT_DOUBLE_EQ(figures.st, c.expected.st);
     EXPECT_DOUBLE_EQ(figures.total, c.expected.total);
+    EXPECT_DOUBLE_EQ(figures.cascade, c.expected.cascade);
 }
 
 FigureTerms taxed(double ipi, double st)
@@ -69,12 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
         FiguresCase{"taxes in the lines and a cascade on the order",
                     {{10, 100, 102.47}},
                     withCascade({10, 0, 5}, taxed(18.7, 6)),
-                    {10, 1000, 145, 855, 18.7, 6, 879.7}},
+                    {10, 1000, 145, 855, 18.7, 6, 879.7, 145}},
         // A step that comes to a half cent: 33,33 less 1,5 % is 32,83 (0,49995 rounds to 0,50).
         FiguresCase{"a cascade step of a half cent",
                     {{1, 33.33, 33.33}},
                     withCascade({1.5}),
-                    {1, 33.33, 0.5, 32.83, 0, 0, 32.83}},
+                    {1, 33.33, 0.5, 32.83, 0, 0, 32.83, 0.5}},
         FiguresCase{"the cascade already in the prices",
                     {{2, 50, 45}},
                     [] {
@@ -111,11 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {0, 0, 5, 240, 10, 0, 250}},
         // The order's cascade is taken from the lines before their discount in value: 12,50
         // less 0,35 a piece is 12.150,00 for 1.000 pieces; 10 % of 12.500,00 is 1.250,00, so
-        // the order comes to 10.900,00 and its discount to 350,00 and 1.250,00.
+        // the order comes to 10.900,00 and its discount to 350,00 and 1.250,00; the paper prints
+        // the cascade's 1.250,00.
         FiguresCase{"a discount in value per piece and a cascade on the order",
                     {{1000, 12.5, 12.15, 0.35}},
                     withCascade({10}),
-                    {1000, 12500, 1600, 10900, 0, 0, 10900}},
+                    {1000, 12500, 1600, 10900, 0, 0, 10900, 1250}},
         // Valued at its typed prices: the lines (45,00 a piece after a discount of 10 %, less
         // 1,00 in value) carry no taxes; the order counts 100,00 with its 10,00 of IPI, less the
         // 2,00 in value and the cascade's 5 % of 90,00 taken before them, 4,50; its discount
@@ -127,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                         terms.valuedAtTypedPrices = true;
                         return terms;
                     }(),
-                    {2, 100, 16.5, 93.5, 10, 0, 103.5}},
+                    {2, 100, 16.5, 93.5, 10, 0, 103.5, 4.5}},
         // Fractions of pieces and five-digit quantities, exactly.
         FiguresCase{"12.500 m of fabric and half pieces",
                     {{12500, 18.9375, 18.9375}, {12.5, 7.99, 7.99}},

@@ -417,6 +417,40 @@ TEST_F(OrderWindowHeaderTest, TheHistoryHandsItsPaymentConditionRemarkAndCarrier
     EXPECT_TRUE(find<QWidget>("ObsPed")->hasFocus());
 }
 
+// An earlier order whose texts were left empty holds their marks: the history shows them as
+// nothing, and what is handed over shows as nothing and is stored as the mark it was.
+TEST_F(OrderWindowHeaderTest, TheHistoryShowsAndHandsOverMarksAsNothing)
+{
+    f.addOrder(7, 1, 5);
+    execute(f.dm().DalmorQuib,
+            QStringLiteral("update CAPPED set DATAPEDIDO = ?, CONDICAOPAGAMENTO = '.', OBSERVACAO = '.', DATAENTREGA = '.', "
+                           "DESMUL = '.', CODIGOTRANSPORTADORA = 8, FRETE = '.' where PEDIDO = 7"),
+            {QDate::currentDate().addMonths(-2)});
+    openOrder(20);
+    window->MostraTela3();
+    settle();
+    button("HistoricoCliente")->click();
+    settle();
+    auto *grid = find<QTableWidget>("DBGrid4");
+    ASSERT_EQ(grid->rowCount(), 1);
+    for (const int column : {2, 3, 5})
+        EXPECT_EQ(grid->item(0, column)->text(), QString()) << column;
+    EXPECT_EQ(find<QPlainTextEdit>("DBMemo1")->toPlainText(), QString());
+
+    button("SpeedButton47")->click();
+    button("SpeedButton48")->click();
+    button("SpeedButton68")->click();
+    EXPECT_EQ(edit("CondicaoPagamento")->text(), QString());
+    EXPECT_EQ(edit("CondicaoPagamentoFinal")->text(), QString());
+    EXPECT_EQ(find<QPlainTextEdit>("ObsPed")->toPlainText(), QString());
+    EXPECT_EQ(edit("Frete")->text(), QString());
+    EXPECT_EQ(edit("CodTra")->text(), QStringLiteral("8"));
+    for (const char *column : {"CONDICAOPAGAMENTO", "OBSERVACAO", "FRETE"})
+        EXPECT_EQ(f.orderValue(20, QLatin1String(column)).toString(), QStringLiteral(".")) << column;
+    button("SpeedButton49")->click();
+    settle();
+}
+
 TEST_F(OrderWindowHeaderTest, TheAdjustmentPanelStoresTheCommissionsAnEmptyOneAsZero)
 {
     open();

@@ -14,6 +14,7 @@
 #include "registrations/own_company.h"
 #include "registrations/registration_store.h"
 #include "tests/pdf_text.h"
+#include "tests/printout/layout_choices.h"
 #include "tests/printout/pdf_word_boxes.h"
 #include "tests/printout/printed_figures.h"
 #include "tests/realistic/realistic_installation.h"
@@ -217,24 +218,6 @@ protected:
     int m_pedido = 0;
 };
 
-struct FullWidthCase {
-    int layout;
-    int type;
-    int addressFlag;
-    const char *totalCaption;
-};
-
-const FullWidthCase kFullWidthLayouts[] = {
-    {1, 0, 0, "Tot.  C /  Imp.:"}, {2, 0, 1, "Tot.  C /  Imp.:"},  {3, 3, 0, "Tot.  C /  Imp.:"},
-    {4, 2, 1, "Tot.  C /  Imp.:"}, {5, 2, 0, "Tot.  C /  Imp.:"},  {6, 5, 1, "Tot.  C /  Imp.:"},
-    {7, 5, 0, "Tot.  C /  Imp.:"}, {8, 4, 1, "Total Pedido:"},     {9, 6, 1, "Total Pedido:"},
-    {10, 7, 0, "Tot.  C /  Imp.:"}, {11, 7, 1, "Tot.  C /  Imp.:"}, {12, 8, 1, "Total Pedido:"},
-    {13, 8, 0, "Total Pedido:"},   {14, 10, 1, "Tot.Pedido:"},     {15, 10, 0, "Tot.Pedido:"},
-    {16, 11, 0, "Tot.  C /  Imp.:"}, {17, 11, 1, "Tot.  C /  Imp.:"}, {18, 9, 1, "Total Pedido:"},
-    {19, 9, 0, "Total Pedido:"},   {20, 12, 0, "Tot.Pedido:"},     {21, 1, 0, "Tot.  C /  Imp.:"},
-    {22, 1, 1, "Tot.  C /  Imp.:"},
-};
-
 } // namespace
 
 TEST_F(FullWidthLayouts, EveryLayoutPrintsEveryFigureWholeNothingUnderSixPointsAndLinesThatAddUpToItsTotal)
@@ -245,7 +228,7 @@ TEST_F(FullWidthLayouts, EveryLayoutPrintsEveryFigureWholeNothingUnderSixPointsA
                                               .toDouble()
                                           * 100)
                              * 100;
-    for (const FullWidthCase &c : kFullWidthLayouts) {
+    for (const LayoutChoice &c : kLayoutChoices) {
         SCOPED_TRACE(QStringLiteral("layout %1").arg(c.layout).toStdString());
         const report::PreparedReport prepared = prepare(c.type, c.addressFlag);
         ASSERT_TRUE(prepared.definition);
@@ -325,8 +308,8 @@ TEST_F(FullWidthLayouts, EveryLayoutPrintsEveryFigureWholeNothingUnderSixPointsA
         }
 
         // The lines add up: each line total is its quantity times its price as printed; their
-        // sum less the taxes, taken down by the printed cascade step by step, is Tot.Sem Imp.;
-        // with the taxes it is the total. Tot.Bruto adds up each quantity times its gross price,
+        // sum less the taxes, taken down by the printed cascade step by step, is Tot.Sem Imp.
+        // (the cascade's printed amount is what the steps take); with the taxes it is the total. Tot.Bruto adds up each quantity times its gross price,
         // to the cent line by line as the line totals.
         const std::vector<PrintedText> texts = printedTexts(prepared);
         const auto quantities = itemColumn(texts, QStringLiteral("[frxDBDataset2.QtdTotal]"));
@@ -358,12 +341,14 @@ TEST_F(FullWidthLayouts, EveryLayoutPrintsEveryFigureWholeNothingUnderSixPointsA
             qint64 cascaded = lineSum - taxes;
             QString desMul;
             for (const PrintedText &p : texts) {
-                if (p.item->object->text() == QLatin1String("[frxDBDataset1.DesMul]"))
+                if (p.item->object->text() == QLatin1String("[frxDBDataset1.DescontoMultiplo]"))
                     desMul = p.item->text;
             }
             EXPECT_EQ(printedCascade(desMul), (std::vector<double>{5, 2.5})) << desMul.toStdString();
             for (const double step : printedCascade(desMul))
                 cascaded = lessPercent(cascaded, step);
+            // Beside its percentages the cascade prints what it takes off the lines.
+            EXPECT_EQ(printedNumber(desMul.section(QLatin1Char('='), 1)), lineSum - taxes - cascaded) << desMul.toStdString();
             if (net) {
                 EXPECT_EQ(*net, cascaded) << shownUnits(*net).toStdString() << " from lines " << shownUnits(lineSum).toStdString();
             }

@@ -186,6 +186,17 @@ TEST(PlainTextPrintout, StarsOnlyWhereANumberCannotFit)
         // cannot fit: it gives way, and the narrow discount keeps its figure.
         {{QStringLiteral("Botão"), 100000, 12345.67, 0, 12345.67}, 2,
          QStringLiteral(" ****** 12.345,67 0,00 1.234.567.000,00")},
+        // A discount of 125,00 fits its column, but a quantity of 1.250,00 and a price of
+        // 1.234,5678 fit beside the line total only without it: the discount gives way.
+        {{QStringLiteral("Botão"), 1250, 1234.5678, 0.1, 1234.4678}, 2,
+         QStringLiteral(" 1.250,00 1.234,5678     * 1.543.084,75")},
+        // The same with 12.500 pieces at 99.999,99 and 0,01 off each.
+        {{QStringLiteral("Botão"), 12500, 99999.99, 0.01, 99999.98}, 2,
+         QStringLiteral(" 12.500,00 99.999,99 * 1.249.999.750,00")},
+        // The discount giving way is not enough: the price gives way, and the discount, which fits
+        // then, prints.
+        {{QStringLiteral("Botão"), 12500, 99999.9999, 0.1, 99999.8999}, 2,
+         QStringLiteral(" 12.500,00  * 1.250,00 1.249.998.748,75")},
     };
     for (const Case &c : cases) {
         PlainTextOrder order = sampleOrder(0);

@@ -352,6 +352,7 @@ int RealisticInstallation::addOrder(const RealisticOrder &order)
         entry.desconto = QStringLiteral("0");
         entry.percIpi = item.percIpi.isEmpty() ? QStringLiteral("0") : item.percIpi;
         entry.subTri = QStringLiteral("0");
+        entry.valDes = item.valueDiscount;
         entry.tipo = item.tipo;
         entry.sizes = item.sizes;
         entry.quantity = item.quantity;

@@ -39,6 +39,7 @@ struct RealisticItem {
     QString colour; // colour or complement; empty: none
     QString percIpi;
     QString unit = QStringLiteral("PAR");
+    QString valueDiscount; // "Desc.valor", per piece as typed; empty: none
 };
 
 // An order as the order window stores it: header, items, calculation, commission percentages.

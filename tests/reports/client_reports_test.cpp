@@ -2,6 +2,7 @@
 // the segment marks, the workbook), the clients by region 062 and the clients with their
 // last orders 065, their PDFs read back with pdftotext and the workbook cell by cell.
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "platform/spreadsheet_reader.h"
 #include "reports/client_columns.h"
 #include "reports/client_registry_055.h"
@@ -286,8 +287,23 @@ TEST_F(ClientReports, ClientsByRegionPrintTheActiveClientsUnderTheirCityAndDistr
     EXPECT_TRUE(open.window.Executa->isEnabled());
 }
 
+// Texts left empty in the client's registration are stored as a mark, which the cards print as
+// nothing.
+TEST_F(ClientReports, TextsLeftEmptyPrintAsNothingOnTheCards)
+{
+    Statement(dm().DalmorQuib, QStringLiteral("update CLIENTE set NOMEFAN = '..', CONTATO = '..', COMPLEMENTO = '..', "
+                                              "FAX = '..', EMAIL = '..' where CODIGO = 20"))
+        .exec({});
+    Shown<TRepForDet062> open(dm());
+    const QString cards = open.print(open.window.Executa);
+    EXPECT_TRUE(cards.contains(QStringLiteral("ALFA MODAS LTDA"))) << cards.toStdString();
+    EXPECT_FALSE(cards.contains(QRegularExpression(QStringLiteral("(^|\\s)\\.{1,2}(\\s|$)")))) << cards.toStdString();
+}
+
 TEST_F(ClientReports, TheLastOrderOfEachManufacturerFollowsTheClientsCard)
 {
+    // Order 305's cascade is stored as the mark of an empty text: it prints as nothing, as the
+    // null one of order 303.
     const struct {
         const char *name;
         int manufacturer;
@@ -298,11 +314,11 @@ TEST_F(ClientReports, TheLastOrderOfEachManufacturerFollowsTheClientsCard)
     } cases[] = {
         {"no filter", 0, 0, {"26", "27", "21", "20"},
          QStringLiteral("QUIB DISTRIBUIDORA - 20/02/2024 - 28 DDL - 10\r\nCALCADOS AURORA - 05/02/2024 - A VISTA - \r\n"),
-         QStringLiteral("CALCADOS AURORA - 01/03/2024 - 30 - .\r\n")},
+         QStringLiteral("CALCADOS AURORA - 01/03/2024 - 30 - \r\n")},
         {"manufacturer", 2, 0, {"26", "27", "21", "20"}, QStringLiteral("CALCADOS AURORA - 05/02/2024 - A VISTA - \r\n"),
-         QStringLiteral("CALCADOS AURORA - 01/03/2024 - 30 - .\r\n")},
+         QStringLiteral("CALCADOS AURORA - 01/03/2024 - 30 - \r\n")},
         {"sales person", 0, 3, {"20"}, QStringLiteral("CALCADOS AURORA - 05/02/2024 - A VISTA - \r\n"), QString()},
-        {"sales person 7", 0, 7, {"27", "21"}, QString(), QStringLiteral("CALCADOS AURORA - 01/03/2024 - 30 - .\r\n")},
+        {"sales person 7", 0, 7, {"27", "21"}, QString(), QStringLiteral("CALCADOS AURORA - 01/03/2024 - 30 - \r\n")},
     };
     TDMTab &data = dm();
     for (const auto &c : cases) {
