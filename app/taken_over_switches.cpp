@@ -141,8 +141,8 @@ TakenOverFigures storeFiguresOfTakenOverSwitches(TDMTab &dm)
                                                   ManufacturerFlags(switchesOf(now, code)));
     } else {
         // A mark that cannot be read (cut short, emptied) names no switches the orders were stored
-        // under: every manufacturer's orders are calculated again by the ones in place, which
-        // leaves those stored by them as they are.
+        // under: every manufacturer's orders store the figures the ones in place give their items
+        // as they stand, which leaves those stored by them as they are.
         out.markUnreadable = true;
         for (const int code : manufacturersWithOrders(dm.DalmorQuib))
             out.stored += storeFiguresAgain(dm, code, ManufacturerFlags(switchesOf(now, code)));

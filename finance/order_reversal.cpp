@@ -146,8 +146,8 @@ ReversedOrder OrderReversal::writeOnce(const ReversalPlan &plan) const
     // Left without a posting after its manufacturer's switches changed, the order is stored by
     // the ones in place, and its open balance is its value as they give it.
     if (storeFiguresOnceUnposted(m_dm, plan.pedido)) {
-        const double stored =
-            reversalNumber(Statement(main, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = ?")).scalar({plan.pedido}));
+        Statement value(main, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = ?"));
+        const double stored = reversalNumber(value.scalar({plan.pedido}));
         after.saldoPedido = std::max(0.0, roundMoney(roundCents(stored) - delivered));
         Statement(main, QStringLiteral("update CAPPED set SALDOPEDIDO = ? where PEDIDO = ?"))
             .exec({after.saldoPedido, plan.pedido});

@@ -22,8 +22,8 @@ QString postedItemsRefusal(FbConnection &main, int pedido)
                               "nota - depois altere")
             .arg(pedido)
             .arg(named.join(QStringLiteral(", ")));
-    const double delivered =
-        Statement(main, QStringLiteral("select coalesce(VALORENTREGUE, 0) from CAPPED where PEDIDO = ?")).scalar({pedido}).toDouble();
+    Statement delivery(main, QStringLiteral("select coalesce(VALORENTREGUE, 0) from CAPPED where PEDIDO = ?"));
+    const double delivered = delivery.scalar({pedido}).toDouble();
     if (delivered != 0)
         return QStringLiteral("Pedido %1 com valor entregue (R$ %2) - os itens ficam como foram entregues")
             .arg(pedido)

@@ -13,8 +13,8 @@ class TDMTab;
 //   out under the other setting, so each order is calculated again, its items rewritten, as the
 //   order window's calculation does.
 // Only the manufacturer's orders without a posting change; an order awaiting its calculation
-// (value and pieces 0) waits for it, and one without items (typed with its total only) keeps it. An order with a posting keeps the switches it was stored
-// under (orders/posted_switches.h).
+// (value and pieces 0) waits for it, and one without items (typed with its total only) keeps it.
+// An order with a posting keeps the switches it was stored under (orders/posted_switches.h).
 
 // Whether going from one switch string to the other changes the figures of stored orders.
 bool switchesChangeFigures(const ManufacturerFlags &before, const ManufacturerFlags &after);
