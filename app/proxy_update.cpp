@@ -51,7 +51,8 @@ FbConnection &connectionOf(TDMTab &dm, Database db)
 TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, const std::vector<Database> &databases,
                                     const TakeOverSteps &steps)
 {
-    const auto failure = [](const QString &why) { return TakeOver{TakeOver::Outcome::Failed, why}; };
+    QString notice;
+    const auto failure = [&notice](const QString &why) { return TakeOver{TakeOver::Outcome::Failed, why, notice}; };
     std::vector<DatabaseFilesReplacement::Entry> entries;
     for (Database db : databases) {
         // The file the connection works on, whatever ArqDir.txt calls it.
@@ -99,7 +100,7 @@ TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, co
                 masterDataAccounts = own.back().accounts();
         }
         if (steps.confirm && !steps.confirm(masterDataCopy, masterDataAccounts))
-            return {TakeOver::Outcome::Declined, {}};
+            return {TakeOver::Outcome::Declined, {}, notice};
         for (std::size_t i = 0; i < databases.size(); ++i) {
             std::function<void(FbConnection &)> alsoWrite;
             if (steps.prepareCopy)
@@ -108,7 +109,7 @@ TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, co
         }
         if (ordersStay) {
             // What an earlier take-over left to store is stored by the switches it brought.
-            storeFiguresOfTakenOverSwitches(dm);
+            notice = storeFiguresOfTakenOverSwitches(dm).notice();
             switches = TakenOverSwitches::plan(dm.DalmorQuibTransFB, masterDataCopy);
         }
     } catch (const DbError &error) {
@@ -143,14 +144,15 @@ TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, co
     if (!switches.empty() && (swapped.ok || !replacement.leftForRecovery())) {
         const bool wasOpen = dm.DalmorQuibTransFB.isOpen();
         try {
-            storeFiguresOfTakenOverSwitches(dm);
+            if (const QString said = storeFiguresOfTakenOverSwitches(dm).notice(); !said.isEmpty())
+                notice = said;
         } catch (const DbError &) {
             // The mark stays: the next start stores them.
         }
         if (!wasOpen)
             dm.DalmorQuibTransFB.close();
     }
-    return swapped.ok ? TakeOver{TakeOver::Outcome::Replaced, {}} : failure(swapped.error);
+    return swapped.ok ? TakeOver{TakeOver::Outcome::Replaced, {}, notice} : failure(swapped.error);
 }
 
 ProxyUpdate::ProxyUpdate(TDMTab &dm, MainWindowFields &fields, ProxyUpdateHost &host,
@@ -216,6 +218,8 @@ bool ProxyUpdate::takeOver(ProxyUpdateReport &report, bool reopen)
         return m_host.Confirma(masterDataReplacementQuestion(counts));
     };
     const TakeOver taken = takeOverPublishedDatabases(m_dm, m_fields.CaminhoDropBox, {Database::MasterData}, steps);
+    if (!taken.notice.isEmpty())
+        m_host.MostraMensagem(taken.notice);
     switch (taken.outcome) {
     case TakeOver::Outcome::Declined:
         report.declined = true;

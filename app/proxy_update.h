@@ -80,7 +80,9 @@ QString dropboxTakeOverFailedMessage(const QString &why);
 struct TakeOver {
     enum class Outcome { Replaced, Failed, Declined };
     Outcome outcome = Outcome::Failed;
-    QString error; // why it failed
+    QString error;  // why it failed
+    QString notice; // what else the user is told (the orders' figures stored again after a mark
+                    // that could not be read), whatever the outcome
     bool ok() const { return outcome == Outcome::Replaced; }
 };
 

@@ -216,12 +216,14 @@ void Startup::settleInterruptedCommits()
 }
 
 // The central office's master data came in, and a crash kept the figures of the orders here from
-// being stored by the switches they brought: they are stored now. When that fails the user is
+// being stored by the switches they brought: they are stored now (by every manufacturer's switches
+// in place when the mark cannot be read, and the user is told so). When that fails the user is
 // told, and the next start tries again.
 void Startup::storeTakenOverFigures()
 {
     try {
-        storeFiguresOfTakenOverSwitches(m_dm);
+        if (const QString notice = storeFiguresOfTakenOverSwitches(m_dm).notice(); !notice.isEmpty())
+            m_ui.MostraMensagem(notice);
     } catch (const DbError &error) {
         m_ui.MostraMensagem(QStringLiteral("OS VALORES DOS PEDIDOS NÃO PUDERAM SER GRAVADOS DE NOVO PELOS PARÂMETROS "
                                            "DAS REPRESENTADAS RECEBIDOS DA CENTRAL - ISTO SERÁ FEITO NA PRÓXIMA "

@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace repquib {
 
@@ -50,14 +51,28 @@ std::optional<std::map<int, QString>> readMark(const QString &path)
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
     if (!document.isObject())
         return std::nullopt;
+    const QJsonValue rows = document.object().value(kRows);
+    if (!rows.isArray())
+        return std::nullopt;
     std::map<int, QString> before;
-    for (const QJsonValue &value : document.object().value(kRows).toArray()) {
+    for (const QJsonValue &value : rows.toArray()) {
         const QJsonObject row = value.toObject();
         if (!row.value(kCode).isDouble() || !row.value(kSwitches).isString())
             return std::nullopt;
         before[row.value(kCode).toInt()] = row.value(kSwitches).toString();
     }
     return before;
+}
+
+// The manufacturers of the orders stored here.
+std::vector<int> manufacturersWithOrders(FbConnection &main)
+{
+    std::vector<int> codes;
+    Statement rows(main, QStringLiteral("select distinct CODIGOFORNECEDOR from CAPPED where CODIGOFORNECEDOR is not null"));
+    rows.exec();
+    while (rows.next())
+        codes.push_back(rows.value(0).toInt());
+    return codes;
 }
 
 } // namespace
@@ -101,23 +116,40 @@ CopyResult TakenOverSwitches::keep(const QString &masterDataFile) const
     return syncFolderOf(mark);
 }
 
-int storeFiguresOfTakenOverSwitches(TDMTab &dm)
+QString TakenOverFigures::notice() const
+{
+    if (!markUnreadable)
+        return {};
+    return QStringLiteral("OS PARÂMETROS DAS REPRESENTADAS GUARDADOS ANTES DA ATUALIZAÇÃO DA CENTRAL NÃO PUDERAM SER "
+                          "LIDOS - OS VALORES DE TODOS OS PEDIDOS SEM LANÇAMENTO (%1) FORAM GRAVADOS DE NOVO PELOS "
+                          "PARÂMETROS ATUAIS")
+        .arg(stored);
+}
+
+TakenOverFigures storeFiguresOfTakenOverSwitches(TDMTab &dm)
 {
     const QString mark = takenOverSwitchesMarkOf(dm.DalmorQuibTransFB.database());
     if (!QFileInfo::exists(mark))
-        return 0;
-    int stored = 0;
-    // A mark is written whole or not at all; one that cannot be read names no switches.
-    if (const std::optional<std::map<int, QString>> before = readMark(mark)) {
-        const std::map<int, QString> now = switchStrings(dm.DalmorQuibTransFB);
-        FbTransaction transaction(dm.DalmorQuib);
+        return {};
+    TakenOverFigures out;
+    const std::optional<std::map<int, QString>> before = readMark(mark);
+    const std::map<int, QString> now = switchStrings(dm.DalmorQuibTransFB);
+    FbTransaction transaction(dm.DalmorQuib);
+    if (before) {
         for (const auto &[code, switches] : *before)
-            stored += storeFiguresForSwitches(dm, code, ManufacturerFlags(switches),
-                                              ManufacturerFlags(switchesOf(now, code)));
-        transaction.commit();
+            out.stored += storeFiguresForSwitches(dm, code, ManufacturerFlags(switches),
+                                                  ManufacturerFlags(switchesOf(now, code)));
+    } else {
+        // A mark that cannot be read (cut short, emptied) names no switches the orders were stored
+        // under: every manufacturer's orders store the figures the ones in place give their items
+        // as they stand, which leaves those stored by them as they are.
+        out.markUnreadable = true;
+        for (const int code : manufacturersWithOrders(dm.DalmorQuib))
+            out.stored += storeFiguresAgain(dm, code, ManufacturerFlags(switchesOf(now, code)));
     }
+    transaction.commit();
     QFile::remove(mark);
-    return stored;
+    return out;
 }
 
 } // namespace repquib

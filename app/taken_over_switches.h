@@ -38,9 +38,21 @@ private:
     std::map<int, QString> m_before; // by manufacturer
 };
 
+// What storing the figures a mark asks for came to.
+struct TakenOverFigures {
+    int stored = 0;              // orders stored again
+    bool markUnreadable = false; // every manufacturer's orders were stored again
+    // What the user is told: that the mark could not be read and what was done instead; empty
+    // otherwise.
+    QString notice() const;
+};
+
 // Stores again the figures that the mark beside the master data of the data module asks for, by
-// the switches stored now, in one transaction on the main database, then removes the mark. Returns
-// how many orders were stored again. Throws DbError, and the mark stays.
-int storeFiguresOfTakenOverSwitches(TDMTab &dm);
+// the switches stored now, in one transaction on the main database, then removes the mark. A mark
+// that cannot be read (cut short, emptied) names no switches: every manufacturer's orders without a
+// posting store the figures the switches stored now give their items as they stand
+// (orders/switch_change_figures.h), which leaves an order stored by them as it is. Throws DbError,
+// and the mark stays.
+TakenOverFigures storeFiguresOfTakenOverSwitches(TDMTab &dm);
 
 } // namespace repquib

@@ -338,6 +338,15 @@ std::vector<TableDef> buildMainTables()
         i("PEDIDO"), i("RODADA"), i("CODIGOANTIGO"), i("CODIGONOVO"),
     }, {"PEDIDO", "RODADA"}));
 
+    // The switches (PAREMP.PARAMETRO) an order with a posting was stored under, kept once its
+    // manufacturer's switches changed how orders add up: it is shown and printed by them while it
+    // has a posting. A row goes with its order.
+    TableDef pedparemp = table(Main, "PEDPAREMP", {
+        i("PEDIDO"), vc("PARAMETRO", 70),
+    }, {"PEDIDO"});
+    pedparemp.foreignKeys.push_back({{QStringLiteral("PEDIDO")}, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")}});
+    t.push_back(std::move(pedparemp));
+
     // Cascading discounts of an item (ITEM 999999 = pending, "*" = none).
     t.push_back(allNotNull(table(Main, "PERMUL", {
         i("PEDIDO"), i("ITEM"), vc("PRODUTO", 20), vc("COR", 30), i("SEQ"), flt("PERCENTUAL"),

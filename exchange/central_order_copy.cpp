@@ -306,7 +306,7 @@ bool CentralOrderCopy::replaceOwn(const LocalOrder &order, CentralCopyResult &re
                            {order.orderDiscounts.cbegin(), order.orderDiscounts.cend()}};
     for (const QList<QVariantList> &discounts : order.itemDiscounts)
         rows.itemDiscounts.insert(rows.itemDiscounts.end(), discounts.cbegin(), discounts.cend());
-    if (central.holdsSame(own->pedido, rows)) {
+    if (central.holdsSame(own->pedido, rows, EarlierImports::StoredFigures::AsSent)) {
         result.skipped << order.pedido; // the central office holds it so already
         return true;
     }

@@ -4,6 +4,7 @@
 #include "data/schema.h"
 #include "data/shared_query.h"
 #include "data/statement.h"
+#include "exchange/received_order_figures.h"
 #include "orders/money_text.h"
 #include "orders/order_in_use.h"
 #include "orders/order_packet_rows.h"
@@ -65,14 +66,16 @@ QString comparableRow(const TableDef &table, const QVariantMap &row, const QStri
 }
 
 // The rows of a table as comparable texts of every column but the order's number (the
-// first), in a fixed order.
-QStringList comparableRows(const TableDef &table, const std::vector<QVariantList> &rows)
+// first) and those set aside, in a fixed order.
+QStringList comparableRows(const TableDef &table, const std::vector<QVariantList> &rows, const QStringList &setAside)
 {
     QStringList texts;
     for (const QVariantList &row : rows) {
         QStringList values;
-        for (std::size_t i = 1; i < table.columns.size(); ++i)
-            values << comparableValue(table.columns[i], row.value(static_cast<qsizetype>(i)));
+        for (std::size_t i = 1; i < table.columns.size(); ++i) {
+            if (!setAside.contains(table.columns[i].name.toUpper()))
+                values << comparableValue(table.columns[i], row.value(static_cast<qsizetype>(i)));
+        }
         texts << values.join(QLatin1Char('\x02'));
     }
     texts.sort();
@@ -173,20 +176,27 @@ std::optional<EarlierImport> EarlierImports::findOwn(int pedido, int salesPerson
     return found;
 }
 
-bool EarlierImports::holdsSame(int pedido, const ReceivedOrderRows &rows)
+bool EarlierImports::holdsSame(int pedido, const ReceivedOrderRows &rows, StoredFigures figures)
 {
+    const bool workedOut = figures == StoredFigures::WorkedOut;
     const TableDef &capped = schemaTable(QStringLiteral("CAPPED"));
     const std::vector<QVariantList> stored = Statements::rowsOf(m->header, capped, pedido);
     if (stored.size() != 1)
         return false;
     const QVariantMap header = order_packet_rows::columnMap(capped, stored.front());
-    const QStringList setAside = earlierImportOwnColumns(earlierImportPosted(header));
+    // Figures worked out by the switches of the computer that stored them are left aside: what
+    // was typed makes them.
+    QStringList setAside = earlierImportOwnColumns(earlierImportPosted(header));
+    if (workedOut)
+        setAside << receivedFigureColumns(QStringLiteral("CAPPED"));
     if (comparableRow(capped, header, setAside) != comparableRow(capped, rows.header, setAside))
         return false;
     const auto same = [&](Statement &select, const char *table, const std::vector<QVariantList> &received) {
         const TableDef &def = schemaTable(QLatin1String(table));
+        const QStringList figures = workedOut ? receivedFigureColumns(def.name) : QStringList();
         const std::vector<QVariantList> held = Statements::rowsOf(select, def, pedido);
-        return held.size() == received.size() && comparableRows(def, held) == comparableRows(def, received);
+        return held.size() == received.size()
+            && comparableRows(def, held, figures) == comparableRows(def, received, figures);
     };
     return same(m->items, "IMPPED", rows.items) && same(m->itemDiscounts, "PERMUL", rows.itemDiscounts)
         && same(m->orderDiscounts, "PERMULFIN", rows.orderDiscounts);

@@ -61,10 +61,15 @@ public:
     // The order of this office's number that a sender's computer received from here (by an update)
     // and made its own: the order of that number of the same sales person; nothing for 0.
     std::optional<EarlierImport> findOwn(int pedido, int salesPerson);
+    // How an order's figures were stored: as they came (a copy into the central database), or
+    // worked out by the switches of the computer that stored them (an import,
+    // exchange/received_order_figures.h).
+    enum class StoredFigures { AsSent, WorkedOut };
     // Whether the stored order holds the rows an import would store now: every column the
     // package carries, its client included; its local numbers, posting figures (and, once
-    // posted, what the posting wrote) and its in-use and dispatch marks aside.
-    bool holdsSame(int pedido, const ReceivedOrderRows &rows);
+    // posted, what the posting wrote), its in-use and dispatch marks and, where they were
+    // worked out, its figures aside.
+    bool holdsSame(int pedido, const ReceivedOrderRows &rows, StoredFigures figures);
     // The stored order's manufacturer number (PEDIDOREP) and posting figures, and, once it
     // was posted, what the posting wrote, by column; for an order found by this office's number,
     // its sender's number too.

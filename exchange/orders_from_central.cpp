@@ -3,6 +3,7 @@
 #include "data/schema.h"
 #include "data/statement.h"
 #include "exchange/client_tax_number.h"
+#include "exchange/received_order_figures.h"
 #include "orders/central_order_mark.h"
 #include "platform/shown_number.h"
 
@@ -161,6 +162,9 @@ bool sameRows(FbConnection &main, const QString &table, int pedido, const std::v
         }
     }
     carried.removeAll(QStringLiteral("PEDIDO"));
+    // The figures this computer worked out by its switches are left aside: what was typed makes them.
+    for (const QString &figure : receivedFigureColumns(table))
+        carried.removeAll(figure);
     carried.sort();
     const auto texts = [&carried](const std::vector<QVariantMap> &rows, bool upperKeys) {
         QStringList out;

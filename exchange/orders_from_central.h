@@ -47,8 +47,9 @@ struct CentralOrderRows {
 };
 // Whether a local order of the same number holds what the central office sends: its client,
 // its items, its item discounts and its order discounts, on every column the central office's
-// rows carry. Such an order is the central office's own, received before orders from it were
-// marked. Throws DbError.
+// rows carry but the figures this computer works out by its switches
+// (exchange/received_order_figures.h). Such an order is the central office's own, received before
+// orders from it were marked. Throws DbError.
 bool holdsCentralOrder(FbConnection &main, int pedido, const CentralOrderRows &central);
 
 // "a, b, c" for the first numbers of a list, "... e mais n" for the rest.

@@ -5,6 +5,7 @@
 #include "data/schema.h"
 #include "data/statement.h"
 #include "exchange/earlier_import.h"
+#include "exchange/received_order_figures.h"
 #include "exchange/package_reader.h"
 #include "exchange/received_client.h"
 #include "orders/money_text.h"
@@ -437,7 +438,8 @@ void PackageImport::decide(Package &package, ReceivedOrder &order, PackageImport
             cause = Cause::InvalidTaxNumber;
         } else if (const std::optional<EarlierImport> earlier =
                        importEarlier(package.earlier, order.pedido, order.salesPerson, order.ownNumber)) {
-            if (order.localClient != 0 && package.earlier.holdsSame(earlier->pedido, order.rows)) {
+            if (order.localClient != 0
+                && package.earlier.holdsSame(earlier->pedido, order.rows, EarlierImports::StoredFigures::WorkedOut)) {
                 cause = Cause::AlreadyIn; // nothing to store, nothing to ask
                 detail = earlier->pedido;
                 return;
@@ -540,6 +542,7 @@ int PackageImport::store(Package &package, ReceivedOrder &order)
             package.orderDiscount.insertValues(values);
         }
     });
+    importPart(order.pedido, QStringLiteral("cálculo"), [&] { storeReceivedOrderFigures(m_dm, PedSeqPed); });
     return PedSeqPed;
 }
 

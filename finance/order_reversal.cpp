@@ -7,6 +7,7 @@
 #include "finance/order_lock.h"
 #include "finance/posting_panel.h"
 #include "orders/money_text.h"
+#include "orders/switch_change_figures.h"
 
 #include <algorithm>
 
@@ -142,6 +143,15 @@ ReversedOrder OrderReversal::writeOnce(const ReversalPlan &plan) const
         "COMISSAOPAGAVENDEDOR = ?, LANCADO = ?, COMISSAOVENDEDOR = ? where PEDIDO = ?"));
     update.exec({after.valorEntregue, after.saldoPedido, after.valorComissao, after.saldoComissao,
                  after.comissaoPagaVendedor, after.lancado, comissaoVendedor, plan.pedido});
+    // Left without a posting after its manufacturer's switches changed, the order is stored by
+    // the ones in place, and its open balance is its value as they give it.
+    if (storeFiguresOnceUnposted(m_dm, plan.pedido)) {
+        Statement value(main, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = ?"));
+        const double stored = reversalNumber(value.scalar({plan.pedido}));
+        after.saldoPedido = std::max(0.0, roundMoney(roundCents(stored) - delivered));
+        Statement(main, QStringLiteral("update CAPPED set SALDOPEDIDO = ? where PEDIDO = ?"))
+            .exec({after.saldoPedido, plan.pedido});
+    }
     return after;
 }
 

@@ -64,7 +64,9 @@ struct ReversedOrder {
 // - SALDOCOMISSAO: the invoice's typed commission given back, less what the settlements
 //   of its instalments added to it (recorded likewise, or read from their movements);
 // - LANCADO: 1 (open) while invoices remain; with none, the order is as before its first
-//   posting: nothing delivered, no commission, LANCADO 0.
+//   posting: nothing delivered, no commission, LANCADO 0; where its manufacturer's switches
+//   changed while it was posted, it is stored by the ones in place (orders/switch_change_figures.h)
+//   and its balance is its value as they give it.
 // In two steps as the posting: plan() finds the invoice, write() makes every change in one
 // transaction on the order's values read afresh inside it.
 class OrderReversal {

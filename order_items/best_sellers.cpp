@@ -4,6 +4,7 @@
 #include "data/statement.h"
 #include "orders/item_save.h"
 #include "orders/money_text.h"
+#include "orders/posted_items.h"
 #include "orders/product_search.h"
 #include "orders/size_grid.h"
 
@@ -97,6 +98,11 @@ BestSellersImport BestSellers::import(std::vector<RankingRow> &rows)
             marked.push_back(&row);
     std::stable_sort(marked.begin(), marked.end(), [](const RankingRow *a, const RankingRow *b) { return a->qtd < b->qtd; });
 
+    // An order with a posting takes none of them: one refusal says why.
+    if (const QString refusal = postedItemsRefusal(m_dm.DalmorQuib, m_order.pedido); !refusal.isEmpty()) {
+        result.messages << refusal;
+        return result;
+    }
     ItemSave save(m_dm);
     SizeGridCatalogue sizes(m_dm);
     for (RankingRow *row : marked) {

@@ -3,6 +3,7 @@
 #include "data/db_error.h"
 #include "data/empty_mark.h"
 #include "orders/money_text.h"
+#include "orders/posted_items.h"
 #include "platform/error_dialog.h"
 #include "platform/shown_number.h"
 #include "ui/template/message_window.h"
@@ -152,6 +153,8 @@ bool ItemListModel::setData(const QModelIndex &index, const QVariant &value, int
     bool written = false;
     try {
         written = m_list.updateCell(item, columns().at(index.column()), value.toString());
+    } catch (const PostedItemsRefusal &refusal) {
+        MostraMensagem(refusal.message());
     } catch (const DbError &error) {
         showErrorDialog(error.message());
     }

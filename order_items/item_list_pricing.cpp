@@ -6,6 +6,7 @@
 #include "orders/manufacturer_flags.h"
 #include "orders/money_text.h"
 #include "orders/order_switches.h"
+#include "orders/posted_items.h"
 
 #include <map>
 #include <tuple>
@@ -46,6 +47,7 @@ ItemListPricing::ItemListPricing(TDMTab &dm, int pedido) : m_dm(dm), m_pedido(pe
 ItemListRecalculation ItemListPricing::recalculate()
 {
     FbTransaction transaction(m_dm.DalmorQuib);
+    refuseChangeOfPostedItems(m_dm.DalmorQuib, m_pedido);
     ItemListRecalculation result = recalculateWithin();
     transaction.commit();
     return result;
@@ -165,6 +167,7 @@ ItemListRecalculation ItemListPricing::reprice(int linha, const QString &referen
     }
 
     FbTransaction transaction(m_dm.DalmorQuib);
+    refuseChangeOfPostedItems(m_dm.DalmorQuib, m_pedido);
     struct Key {
         int item;
         std::tuple<int, int, int> product;

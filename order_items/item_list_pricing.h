@@ -24,7 +24,8 @@ struct ItemListRecalculation {
 // and colour, the order's cascade and discount in value as the manufacturer's switches
 // say, IPI and ST on the typed price), so that the list and the calculation never give
 // an item two prices; and the change of all prices to one reference of the
-// manufacturer's price table. It writes the item rows only, never the header totals.
+// manufacturer's price table. It writes the item rows only, never the header totals, and
+// those of an order with a posting not at all (PostedItemsRefusal, orders/posted_items.h).
 class ItemListPricing {
 public:
     ItemListPricing(TDMTab &dm, int pedido);

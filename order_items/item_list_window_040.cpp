@@ -6,6 +6,7 @@
 #include "order_items/order_item_list.h"
 #include "orders/cascade_step_grid.h"
 #include "orders/money_text.h"
+#include "orders/posted_items.h"
 #include "platform/error_dialog.h"
 #include "platform/question_dialog.h"
 #include "ui/template/entry_colours.h"
@@ -214,6 +215,9 @@ bool TRepForDet040::guard(const std::function<void()> &step)
     try {
         step();
         return true;
+    } catch (const PostedItemsRefusal &refusal) {
+        MostraMensagem(refusal.message());
+        return false;
     } catch (const DbError &error) {
         showErrorDialog(error.message());
         return false;

@@ -3,6 +3,7 @@
 #include "data/dmtab.h"
 #include "data/statement.h"
 #include "orders/money_text.h"
+#include "orders/posted_items.h"
 
 #include <QStringList>
 
@@ -130,7 +131,7 @@ double OrderItemList::sumQuantity(int item)
     QStringList columns;
     for (int n = 1; n <= kSizeSlots; ++n)
         columns << QStringLiteral("T%1").arg(n);
-    Statement row(m_dm.DalmorQuib, QStringLiteral("select %1 from IMPPED where PEDIDO = ? and ITEM = ?")
+    Statement row(m_dm.DalmorQuib, QStringLiteral("select %1, QTDTOTAL from IMPPED where PEDIDO = ? and ITEM = ?")
                                        .arg(columns.join(QStringLiteral(", "))));
     row.exec({m_pedido, item});
     if (!row.next())
@@ -139,8 +140,10 @@ double OrderItemList::sumQuantity(int item)
     for (int n = 0; n < kSizeSlots; ++n)
         sum += row.value(n).toDouble();
     sum = roundMoney(sum);
+    const bool stored = roundMoney(row.number(kSizeSlots)) == sum;
     row.close();
-    if (sum != 0)
+    // An order with a posting keeps its items' quantities as they were posted.
+    if (sum != 0 && !stored && postedItemsRefusal(m_dm.DalmorQuib, m_pedido).isEmpty())
         Statement(m_dm.DalmorQuib, QStringLiteral("update IMPPED set QTDTOTAL = ? where ITEM = ? and PEDIDO = ?"))
             .exec({sum, item, m_pedido});
     return sum;
@@ -174,6 +177,7 @@ void OrderItemList::insertStep(const ListedItem &item, double percent)
 ItemListRecalculation OrderItemList::addStep(const ListedItem &item, double percent)
 {
     FbTransaction transaction(m_dm.DalmorQuib);
+    refuseChangeOfPostedItems(m_dm.DalmorQuib, m_pedido);
     insertStep(item, percent);
     ItemListRecalculation result = m_pricing.recalculateWithin();
     transaction.commit();
@@ -187,6 +191,7 @@ void OrderItemList::deleteStep(const PerMulRow &row)
 
 void OrderItemList::deleteAllSteps()
 {
+    refuseChangeOfPostedItems(m_dm.DalmorQuib, m_pedido);
     Statement(m_dm.DalmorQuib, QStringLiteral("delete from PERMUL where PEDIDO = ?")).exec({m_pedido});
 }
 
@@ -202,6 +207,7 @@ void OrderItemList::deleteItemWithin(const ListedItem &item)
 void OrderItemList::deleteItem(const ListedItem &item)
 {
     FbTransaction transaction(m_dm.DalmorQuib);
+    refuseChangeOfPostedItems(m_dm.DalmorQuib, m_pedido);
     deleteItemWithin(item);
     transaction.commit();
 }
@@ -209,6 +215,7 @@ void OrderItemList::deleteItem(const ListedItem &item)
 void OrderItemList::deleteAllItems()
 {
     FbTransaction transaction(m_dm.DalmorQuib);
+    refuseChangeOfPostedItems(m_dm.DalmorQuib, m_pedido);
     for (const ListedItem &item : items())
         deleteItemWithin(item);
     transaction.commit();
@@ -220,6 +227,7 @@ ItemListRecalculation OrderItemList::applyTemplate(TemplateMode mode)
         return {};
     const std::vector<SeqPercent> steps = m_cascades.templateRows();
     FbTransaction transaction(m_dm.DalmorQuib);
+    refuseChangeOfPostedItems(m_dm.DalmorQuib, m_pedido);
     if (mode == TemplateMode::AllItems)
         deleteAllSteps();
     for (const ListedItem &item : items()) {
@@ -255,6 +263,7 @@ bool OrderItemList::updateCell(int item, const QString &column, const QString &t
     } else {
         return false;
     }
+    refuseChangeOfPostedItems(m_dm.DalmorQuib, m_pedido);
     // The column name comes from the list above, never from the user.
     Statement(m_dm.DalmorQuib, QStringLiteral("update IMPPED set %1 = ? where PEDIDO = ? and ITEM = ?").arg(column))
         .exec({value, m_pedido, item});

@@ -48,7 +48,9 @@ enum class TemplateMode {
 
 // The logic of the item list of one order: size columns and quantities, the
 // cascade steps of an item, the discount template, deleting items, and the
-// cells typed into the list.
+// cells typed into the list. An order with a posting keeps its items: each change
+// throws PostedItemsRefusal (orders/posted_items.h), and the sum of the sizes is not
+// written into it.
 class OrderItemList {
 public:
     OrderItemList(TDMTab &dm, int pedido);

@@ -4,6 +4,7 @@
 #include "data/dmtab.h"
 #include "orders/item_save.h"
 #include "orders/money_text.h"
+#include "orders/posted_items.h"
 #include "orders/product_search.h"
 #include "platform/spreadsheet_reader.h"
 
@@ -105,6 +106,11 @@ ItemImportResult SpreadsheetItemImport::run(const SpreadsheetGrid &grid, const Q
     const QString firstCode = mappedCell(grid, columns, ImportCodigo, first);
     if (firstCode.isEmpty() || firstCode == QLatin1String(".")) {
         result.messages << kImportNoSheet;
+        return result;
+    }
+    // An order with a posting takes none of them: one refusal says why.
+    if (const QString refusal = postedItemsRefusal(m_dm.DalmorQuib, m_order.pedido); !refusal.isEmpty()) {
+        result.messages << refusal;
         return result;
     }
     result.started = true;

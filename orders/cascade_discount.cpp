@@ -4,6 +4,7 @@
 #include "data/dmtab_datasets.h"
 #include "data/mem_dataset.h"
 #include "data/statement.h"
+#include "orders/posted_items.h"
 
 #include <algorithm>
 
@@ -113,6 +114,9 @@ void CascadeDiscounts::addItemPercent(const QString &productText, const QString 
 
 void CascadeDiscounts::deleteItemRow(const PerMulRow &row)
 {
+    // A saved item's step is part of the item.
+    if (row.item != kPendingItem)
+        refuseChangeOfPostedItems(m_dm.DalmorQuib, row.pedido);
     Statement remove(m_dm.DalmorQuib, QStringLiteral("delete from PERMUL where PEDIDO = ? and ITEM = ? "
                                                      "and PRODUTO = ? and COR = ? and SEQ = ?"));
     remove.exec({row.pedido, row.item, row.produto, row.cor, row.seq});
@@ -129,6 +133,7 @@ std::vector<SeqPercent> CascadeDiscounts::orderRows()
 void CascadeDiscounts::addOrderPercent(double percent)
 {
     FbTransaction transaction(m_dm.DalmorQuib);
+    refuseChangeOfPostedItems(m_dm.DalmorQuib, m_pedido);
     const int seq = Statement(m_dm.DalmorQuib, QStringLiteral("select max(SEQ) from PERMULFIN where PEDIDO = ?"))
                         .scalar({m_pedido})
                         .toInt() + 1;
@@ -138,6 +143,7 @@ void CascadeDiscounts::addOrderPercent(double percent)
 
 void CascadeDiscounts::deleteOrderRow(int seq)
 {
+    refuseChangeOfPostedItems(m_dm.DalmorQuib, m_pedido);
     Statement(m_dm.DalmorQuib, QStringLiteral("delete from PERMULFIN where PEDIDO = ? and SEQ = ?")).exec({m_pedido, seq});
 }
 

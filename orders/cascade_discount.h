@@ -38,7 +38,9 @@ struct SeqPercent {
 };
 
 // The three discount cascades of the order entry: per item and colour (PERMUL),
-// per order (PERMULFIN) and the computer's template for new items (PERMULTEM).
+// per order (PERMULFIN) and the computer's template for new items (PERMULTEM). A step of a
+// saved item or of the order is not changed on an order with a posting: that throws
+// PostedItemsRefusal (orders/posted_items.h).
 class CascadeDiscounts {
 public:
     CascadeDiscounts(TDMTab &dm, int pedido);

@@ -4,6 +4,7 @@
 #include "orders/cascade_step_grid.h"
 #include "orders/money_text.h"
 #include "orders/order_field_keys.h"
+#include "orders/posted_items.h"
 #include "platform/error_dialog.h"
 #include "ui/template/message_window.h"
 #include "ui_cascade_discount_panel_037.h"
@@ -140,6 +141,9 @@ void CascadeDiscountPanel::deleteItemStep(int row)
     const PerMulRow step = m_itemRows[static_cast<size_t>(row)];
     try {
         CascadeDiscounts(m_dm, step.pedido).deleteItemRow(step);
+    } catch (const PostedItemsRefusal &refusal) {
+        MostraMensagem(refusal.message());
+        return;
     } catch (const DbError &) {
         return;
     }

@@ -6,6 +6,7 @@
 #include "orders/cascade_discount.h"
 #include "orders/money_text.h"
 #include "orders/posted_figures.h"
+#include "orders/posted_items.h"
 
 #include <algorithm>
 
@@ -169,6 +170,9 @@ ItemSaveResult ItemSave::save(ItemEntry entry)
                                               "case when %1 then VALORPEDIDO else 0 end where PEDIDO = ?")
                                    .arg(hasPostingCondition(QStringLiteral("c"))))
         .exec({entry.pedido});
+    // An order with a posting keeps the items it was posted with.
+    if (const QString refusal = postedItemsRefusal(m_dm.DalmorQuib, entry.pedido); !refusal.isEmpty())
+        return refused(result, refusal, ItemField::CodDaFabrica);
     // The same product and colour once in the order: checked under that lock, so a
     // second writer cannot add it between the check and the insert.
     if (!entry.noProductCheck && !entry.changeExisting && alreadyInOrder(entry, colour))

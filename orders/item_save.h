@@ -36,7 +36,8 @@ struct ItemSaveResult {
 // Saves one item of the order: the checks, the IMPPED row (new, or the existing
 // row of the product and colour when the user chose to change it), the item's
 // pending discount rows and the reset of the order's stored totals, all in one
-// transaction: an error leaves the order as it was.
+// transaction: an error leaves the order as it was. An order with a posting is refused,
+// naming it (orders/posted_items.h).
 class ItemSave {
 public:
     explicit ItemSave(TDMTab &dm);

@@ -3,6 +3,7 @@
 #include "data/dmtab.h"
 #include "data/statement.h"
 #include "orders/money_text.h"
+#include "orders/posted_items.h"
 
 namespace repquib {
 
@@ -74,6 +75,13 @@ std::vector<ItemSaveResult> saveLaunchPerColour(TDMTab &dm, ItemEntry screen, co
     screen.subTri = plainNumberText(typedPercentOrZero(screen.subTri));
     screen.launchByColour = true;
 
+    // An order with a posting takes none of them: one refusal says why.
+    if (const QString refusal = postedItemsRefusal(dm.DalmorQuib, screen.pedido); !refusal.isEmpty()) {
+        ItemSaveResult refused;
+        refused.message = refusal;
+        refused.entry = screen;
+        return {refused};
+    }
     const QString description = screen.descricao;
     ItemSave save(dm);
     std::vector<ItemSaveResult> results;

@@ -4,7 +4,9 @@
 #include "orders/cascade_step_grid.h"
 #include "orders/money_text.h"
 #include "orders/order_field_keys.h"
+#include "orders/posted_items.h"
 #include "platform/error_dialog.h"
+#include "ui/template/message_window.h"
 #include "ui_order_cascade_panel_037.h"
 
 #include <QKeyEvent>
@@ -71,6 +73,8 @@ void OrderCascadePanel::GravaPerMulFinClick()
             CascadeDiscounts(m_dm, m_pedido).addOrderPercent(*percent);
             if (changed)
                 changed();
+        } catch (const PostedItemsRefusal &refusal) {
+            MostraMensagem(refusal.message());
         } catch (const DbError &error) {
             showErrorDialog(error.message());
         }
@@ -88,6 +92,9 @@ void OrderCascadePanel::DeletaPerMulFinClick()
         return;
     try {
         CascadeDiscounts(m_dm, m_pedido).deleteOrderRow(m_rows[static_cast<size_t>(row)].seq);
+    } catch (const PostedItemsRefusal &refusal) {
+        MostraMensagem(refusal.message());
+        return;
     } catch (const DbError &) {
         return;
     }

@@ -3,6 +3,7 @@
 #include "data/option_flags.h"
 #include "data/statement.h"
 #include "orders/posted_figures.h"
+#include "orders/posted_switches.h"
 
 namespace repquib {
 
@@ -37,7 +38,7 @@ OrderFigures workOutOrderFigures(FbConnection &main, int pedido, const Manufactu
 
 OrderFigures readOrderFigures(FbConnection &main, int pedido, const ManufacturerFlags &flags)
 {
-    OrderFigures figures = workOutOrderFigures(main, pedido, flags);
+    OrderFigures figures = workOutOrderFigures(main, pedido, orderSwitches(main, pedido, flags));
     keepPostedFigures(main, pedido, figures);
     return figures;
 }

@@ -149,6 +149,9 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
         update->exec(values);
     };
 
+    // An order with a posting keeps its items as they were posted: none is rewritten.
+    const bool itemsKept = write && hasPosting(db, input.pedido);
+
     OrderTotals totals;
     ExactSum orderValue;
     std::vector<FigureLine> figureLines;
@@ -178,7 +181,7 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
         totals.totSubTri = roundMoney(totals.totSubTri + line.st);
         orderValue.add(line.orderValue);
         figureLines.push_back({line.quantity, stored.typedPrice, line.unitPrice, stored.valueDiscountPerUnit});
-        if (!write)
+        if (!write || itemsKept)
             continue;
 
         // Sizes are written back as read; only an empty one changes (to 0).

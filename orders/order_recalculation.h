@@ -38,7 +38,8 @@ public:
     OrderTotals runningTotal(const RecalculationInput &input);
 
     // The full calculation: rewrites every item's quantity, prices, discount text
-    // and sizes and stores the order totals in CAPPED, in one transaction.
+    // and sizes and stores the order totals in CAPPED, in one transaction. An order with a
+    // posting keeps its items and the figures it was posted with.
     OrderTotals recalculate(const RecalculationInput &input);
     // The same writes inside the transaction the caller holds on the main database,
     // which commits them together with its own.

@@ -9,6 +9,9 @@
 #include "orders/order_client_moves.h"
 #include "orders/order_in_use.h"
 #include "orders/order_packet_rows.h"
+#include "orders/posted_figures.h"
+#include "orders/posted_switches.h"
+#include "orders/switch_change_figures.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,6 +147,7 @@ void OrderRecovery::recover(const QString &headerPath)
     if (Statement(main, QStringLiteral("select SEL from CAPPED where PEDIDO = ?")).scalar({pedido}).toString()
         == OrderInUseMark::kInUse)
         throw OrderRecoveryError(inUseMessage(pedido));
+    const std::optional<QString> postedSwitches = postedSwitchesOf(main, pedido);
     for (const char *table : {"PERMUL", "PERMULFIN", "IMPPED", "CAPPED"})
         Statement(main, QStringLiteral("delete from %1 where PEDIDO = ?").arg(QLatin1String(table))).exec({pedido});
     // A copy written before the order's client moved to another code names the old one.
@@ -167,6 +171,11 @@ void OrderRecovery::recover(const QString &headerPath)
     insertAll("IMPPED", items, files->items);
     insertAll("PERMUL", itemDiscounts, files->itemDiscounts);
     insertAll("PERMULFIN", orderDiscounts, files->orderDiscounts);
+    // The copy was written under the switches of its day: an order with a posting keeps those it
+    // was posted under, one without is stored by the switches in place.
+    if (postedSwitches && hasPosting(main, pedido))
+        keepPostedSwitches(main, pedido, *postedSwitches);
+    storeFiguresBySwitchesInPlace(m_dm, pedido);
     transaction.commit();
 }
 

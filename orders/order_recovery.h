@@ -36,6 +36,8 @@ public:
 // written, if it has. The four files are read and every row is checked first; then
 // the order's header, items, item discounts and order discounts are deleted and written
 // again from the copy in one transaction, so that any failure leaves the order as it was.
+// Without a posting, the order is then stored by the switches in place (the copy may have been
+// written under others); with one, it keeps the switches it was posted under.
 // An order open in an order window (its in-use mark) is refused.
 class OrderRecovery {
 public:

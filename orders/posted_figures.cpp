@@ -13,6 +13,14 @@ QString hasPostingCondition(const QString &header)
         .arg(header);
 }
 
+bool hasPosting(FbConnection &main, int pedido)
+{
+    return !Statement(main, QStringLiteral("select c.PEDIDO from CAPPED c where c.PEDIDO = ? and %1")
+                                .arg(hasPostingCondition(QStringLiteral("c"))))
+                .scalar({pedido})
+                .isNull();
+}
+
 bool keepPostedFigures(FbConnection &main, int pedido, OrderFigures &figures)
 {
     Statement posted(main, QStringLiteral("select c.VALORPEDIDO, c.TOTDES, c.TOTIPI, c.TOTSUBTRI from CAPPED c "

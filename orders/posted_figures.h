@@ -17,6 +17,9 @@ class FbConnection;
 // row named `header` (CAPPED) of the main database.
 QString hasPostingCondition(const QString &header);
 
+// Whether the order has a posting. Throws DbError.
+bool hasPosting(FbConnection &main, int pedido);
+
 // Whether the order has a posting; then the figures' value, discount and taxes become the ones
 // stored on it (its gross and pieces stay the lines'). Throws DbError.
 bool keepPostedFigures(FbConnection &main, int pedido, OrderFigures &figures);

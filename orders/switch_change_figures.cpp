@@ -6,7 +6,9 @@
 #include "orders/order_figures_store.h"
 #include "orders/order_recalculation.h"
 #include "orders/posted_figures.h"
+#include "orders/posted_switches.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -20,11 +22,49 @@ bool pricesChange(const ManufacturerFlags &before, const ManufacturerFlags &afte
         || before.valuedAtTypedPrices() != after.valuedAtTypedPrices();
 }
 
+// An order that holds figures worked out from its items and has no posting, as the condition on
+// the header row `c`. One typed with its total only keeps it.
+QString storedUnpostedCondition()
+{
+    return QStringLiteral("(coalesce(c.VALORPEDIDO, 0) <> 0 or coalesce(c.QTDTOTAL, 0) <> 0) "
+                          "and exists (select 1 from IMPPED i where i.PEDIDO = c.PEDIDO) and not %1")
+        .arg(hasPostingCondition(QStringLiteral("c")));
+}
+
+// The manufacturer's orders to store again, each with its discount in value, which its
+// calculation takes off.
+std::vector<std::pair<int, double>> ordersToStore(FbConnection &main, int manufacturer)
+{
+    std::vector<std::pair<int, double>> orders;
+    Statement select(main, QStringLiteral("select c.PEDIDO, c.VALDESDIG from CAPPED c where c.CODIGOFORNECEDOR = ? "
+                                          "and %1 order by c.PEDIDO")
+                               .arg(storedUnpostedCondition()));
+    select.exec({manufacturer});
+    while (select.next())
+        orders.emplace_back(select.value(0).toInt(), select.number(1));
+    return orders;
+}
+
+void calculate(TDMTab &dm, const std::vector<std::pair<int, double>> &orders, const ManufacturerFlags &now)
+{
+    OrderRecalculation calculation(dm);
+    const OrderCalculationSwitches switches = calculationSwitches(now.text());
+    for (const auto &[pedido, valueDiscount] : orders)
+        calculation.recalculateWithin({pedido, switches, valueDiscount});
+}
+
 } // namespace
 
 bool switchesChangeFigures(const ManufacturerFlags &before, const ManufacturerFlags &after)
 {
     return pricesChange(before, after) || before.fourDecimalValues() != after.fourDecimalValues();
+}
+
+ManufacturerFlags switchesInPlace(FbConnection &masterData, int manufacturer)
+{
+    const QVariant stored =
+        Statement(masterData, QStringLiteral("select PARAMETRO from PAREMP where CODIGO = ?")).scalar({manufacturer});
+    return ManufacturerFlags(stored.isNull() ? ManufacturerFlags::blank() : stored.toString());
 }
 
 int storeFiguresForSwitches(TDMTab &dm, int manufacturer, const ManufacturerFlags &before,
@@ -33,26 +73,67 @@ int storeFiguresForSwitches(TDMTab &dm, int manufacturer, const ManufacturerFlag
     if (!switchesChangeFigures(before, after))
         return 0;
     FbConnection &main = dm.DalmorQuib;
-    // Each order with its discount in value, which its calculation takes off.
-    std::vector<std::pair<int, double>> orders;
-    Statement select(main, QStringLiteral("select c.PEDIDO, c.VALDESDIG from CAPPED c where c.CODIGOFORNECEDOR = ? "
-                                          "and (coalesce(c.VALORPEDIDO, 0) <> 0 or coalesce(c.QTDTOTAL, 0) <> 0) "
-                                          "and not %1 order by c.PEDIDO")
-                                .arg(hasPostingCondition(QStringLiteral("c"))));
-    select.exec({manufacturer});
-    while (select.next())
-        orders.emplace_back(select.value(0).toInt(), select.number(1));
-    select.close();
+    keepSwitchesOfPostedOrders(main, manufacturer, before);
+    forgetSwitchesOfUnpostedOrders(main, manufacturer);
+    const std::vector<std::pair<int, double>> orders = ordersToStore(main, manufacturer);
     if (pricesChange(before, after)) {
-        OrderRecalculation calculation(dm);
-        const OrderCalculationSwitches switches = calculationSwitches(after.text());
-        for (const auto &[pedido, valueDiscount] : orders)
-            calculation.recalculateWithin({pedido, switches, valueDiscount});
+        calculate(dm, orders, after);
     } else {
         for (const auto &order : orders)
             storeOrderFigures(main, order.first, after);
     }
     return static_cast<int>(orders.size());
+}
+
+int storeFiguresAgain(TDMTab &dm, int manufacturer, const ManufacturerFlags &now)
+{
+    FbConnection &main = dm.DalmorQuib;
+    forgetSwitchesOfUnpostedOrders(main, manufacturer);
+    const std::vector<std::pair<int, double>> orders = ordersToStore(main, manufacturer);
+    for (const auto &order : orders)
+        storeOrderFigures(main, order.first, now);
+    return static_cast<int>(orders.size());
+}
+
+bool storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido)
+{
+    FbConnection &main = dm.DalmorQuib;
+    Statement order(main, QStringLiteral("select c.CODIGOFORNECEDOR from CAPPED c where c.PEDIDO = ? and %1")
+                              .arg(storedUnpostedCondition()));
+    order.exec({pedido});
+    if (!order.next())
+        return false;
+    // An order without a manufacturer counts with no switch on.
+    const ManufacturerFlags now =
+        order.isNull(0) ? ManufacturerFlags() : switchesInPlace(dm.DalmorQuibTransFB, order.value(0).toInt());
+    order.close();
+    storeOrderFigures(main, pedido, now);
+    return true;
+}
+
+bool storeFiguresOnceUnposted(TDMTab &dm, int pedido)
+{
+    FbConnection &main = dm.DalmorQuib;
+    const std::optional<QString> kept = postedSwitchesOf(main, pedido);
+    if (!kept)
+        return false;
+    Statement order(main, QStringLiteral("select c.CODIGOFORNECEDOR, c.VALDESDIG from CAPPED c where c.PEDIDO = ? "
+                                         "and not %1")
+                              .arg(hasPostingCondition(QStringLiteral("c"))));
+    order.exec({pedido});
+    if (!order.next())
+        return false;
+    const ManufacturerFlags now =
+        order.isNull(0) ? ManufacturerFlags() : switchesInPlace(dm.DalmorQuibTransFB, order.value(0).toInt());
+    const double valueDiscount = order.number(1);
+    order.close();
+    forgetPostedSwitches(main, pedido);
+    // As the switch change it missed would have stored it.
+    if (pricesChange(ManufacturerFlags(*kept), now))
+        calculate(dm, {{pedido, valueDiscount}}, now);
+    else
+        storeOrderFigures(main, pedido, now);
+    return true;
 }
 
 } // namespace repquib

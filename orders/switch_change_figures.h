@@ -2,6 +2,7 @@
 
 namespace repquib {
 
+class FbConnection;
 class ManufacturerFlags;
 class TDMTab;
 
@@ -12,15 +13,41 @@ class TDMTab;
 //   out under the other setting, so each order is calculated again, its items rewritten, as the
 //   order window's calculation does.
 // Only the manufacturer's orders without a posting change; an order awaiting its calculation
-// (value and pieces 0) waits for it.
+// (value and pieces 0) waits for it, and one without items (typed with its total only) keeps it.
+// An order with a posting keeps the switches it was stored under (orders/posted_switches.h).
 
 // Whether going from one switch string to the other changes the figures of stored orders.
 bool switchesChangeFigures(const ManufacturerFlags &before, const ManufacturerFlags &after);
+
+// The switch string of a manufacturer as stored in the master data; all switches off when it has
+// none (nothing is added). Throws DbError.
+ManufacturerFlags switchesInPlace(FbConnection &masterData, int manufacturer);
 
 // Stores the figures of the manufacturer's orders again by the switches `after`, when they
 // change them. Runs inside the transaction the caller holds on the main database, the one that
 // writes the switches too. Returns how many orders were stored again. Throws DbError.
 int storeFiguresForSwitches(TDMTab &dm, int manufacturer, const ManufacturerFlags &before,
                             const ManufacturerFlags &after);
+
+// Stores the figures of every order of the manufacturer without a posting again by the switches
+// `now`, from its items as they stand, whatever switches they were stored under (an order stored by
+// them already stays as it is). Runs inside the caller's transaction on the main database. Returns
+// how many orders were stored. Throws DbError.
+int storeFiguresAgain(TDMTab &dm, int manufacturer, const ManufacturerFlags &now);
+
+// An order stored under other switches than this computer's (received from another computer,
+// or brought back from a copy) stores the figures this computer's switches give its items as they
+// came, when it has no posting: what it keeps is what this computer shows and prints, and an order
+// made under the same switches keeps its figures. Its items are not priced again: the packages and
+// copies do not carry every discount that made their prices. One awaiting its calculation waits for
+// it, and one with a posting keeps what was posted. Runs inside the caller's transaction on the
+// main database. Returns whether it was stored. Throws DbError.
+bool storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido);
+
+// An order whose posting was taken back, and that kept the switches it was posted under because
+// its manufacturer's changed since, is stored again by the switches in place as that change would
+// have stored it, and keeps them no more. Runs inside the caller's transaction on the main
+// database. Returns whether it was stored again. Throws DbError.
+bool storeFiguresOnceUnposted(TDMTab &dm, int pedido);
 
 } // namespace repquib

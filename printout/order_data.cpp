@@ -6,6 +6,7 @@
 #include "data/dmtab.h"
 #include "data/schema.h"
 #include "data/table_rows.h"
+#include "orders/posted_switches.h"
 #include "printout/fill_values.h"
 #include "printout/layout_dispatch.h"
 #include "printout/printout_fields.h"
@@ -129,7 +130,8 @@ OrderPrintoutLayout CarregaDadosPedido(TDMTab &dm, PrintoutFields &fields, const
     dm.QUsu.setSql(QStringLiteral("SELECT *  FROM usuario"));
     dm.QUsu.open();
 
-    fields.ParEmp = readManufacturerFlags(dm, representada).text();
+    // An order with a posting prints by the switches it was posted under where it keeps them.
+    fields.ParEmp = orderSwitches(dm.DalmorQuib, pedido, readManufacturerFlags(dm, representada)).text();
     fields.Par = LeParametro(dm);
 
     // Client codes: the account number at the manufacturer, else the own code. An

@@ -6,6 +6,7 @@
 #include "data/option_flags.h"
 #include "orders/order_figures.h"
 #include "orders/order_figures_reading.h"
+#include "orders/posted_switches.h"
 #include "platform/error_dialog.h"
 #include "platform/shown_number.h"
 #include "platform/text_printer.h"
@@ -253,8 +254,10 @@ PlainTextOrder readPlainTextOrder(TDMTab &dm, const QString &obsPed)
     order.DATAPEDIDO = cap.value(QStringLiteral("DATAPEDIDO")).toDate();
     order.CONDICAOPAGAMENTO = text(cap, QStringLiteral("CONDICAOPAGAMENTO"));
     // The total as the order window shows it and the order layouts print it: worked out
-    // from the lines as they print.
-    const ManufacturerFlags flags = readManufacturerFlags(dm, cap.value(QStringLiteral("CODIGOFORNECEDOR")).toInt());
+    // from the lines as they print, by the switches the order was posted under where it keeps them.
+    const ManufacturerFlags flags =
+        orderSwitches(dm.DalmorQuib, static_cast<int>(order.PEDIDO),
+                      readManufacturerFlags(dm, cap.value(QStringLiteral("CODIGOFORNECEDOR")).toInt()));
     order.VALORPEDIDO = readOrderFigures(dm.DalmorQuib, static_cast<int>(order.PEDIDO), flags).total;
     order.lineDecimals = flags.fourDecimalValues() ? 4 : 2;
     order.ObsPed = shownText(obsPed);

@@ -6,6 +6,7 @@
 #include "exchange/client_holdings.h"
 #include "exchange/client_moves.h"
 #include "exchange/orders_from_central.h"
+#include "exchange/received_order_figures.h"
 #include "exchange/remote_update/client_replacement.h"
 #include "exchange/remote_update/received_update.h"
 #include "orders/central_order_mark.h"
@@ -264,6 +265,7 @@ ReceivedUpdateStore storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update
             continue;
         }
         storeOrder(db, update, order, progress, inserts);
+        storeReceivedOrderFigures(dm, order.pedido);
         stored << order.pedido;
     }
     markOrdersFromCentral(db, stored);

@@ -108,6 +108,8 @@ ReceptionResult UpdateReception::AtualizaComoPreposto()
 {
     const TakeOver taken =
         takeOverPublishedDatabases(m_dm, m_fields.CaminhoDropBox, {Database::MasterData}, takeOverSteps(true));
+    if (!taken.notice.isEmpty())
+        m_host.MostraMensagem(taken.notice);
     if (!taken.ok()) {
         m_host.MostraMensagem(dropboxTakeOverFailedMessage(taken.error));
         return ReceptionResult::Failed;

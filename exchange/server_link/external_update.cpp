@@ -12,6 +12,7 @@
 #include "exchange/client_tax_number.h"
 #include "exchange/order_header_insert.h"
 #include "exchange/orders_from_central.h"
+#include "exchange/received_order_figures.h"
 #include "exchange/server_link/replica_link.h"
 #include "exchange/server_link/server_data.h"
 #include "exchange/server_link/server_pulls.h"
@@ -575,6 +576,12 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const Q
             }
         } catch (const DbError &error) {
             refused(refusalReason(error, QStringLiteral("um desconto de item com esta chave")));
+            continue;
+        }
+        try {
+            storeReceivedOrderFigures(m_dm, order.pedido);
+        } catch (const DbError &error) {
+            refused(error.message());
             continue;
         }
         orderPoint.release();

@@ -1,6 +1,7 @@
 // The window 047 driven through its widgets: the marked orders written as one package into
 // the cloud folder's "PEDIDOS" and marked sent only once the folder holds all of it.
 #include "data/dmtab.h"
+#include "data/option_flags.h"
 #include "data/schema.h"
 #include "data/statement.h"
 #include "data/windows1252.h"
@@ -8,11 +9,13 @@
 #include "exchange/package_import.h"
 #include "exchange/package_reader.h"
 #include "exchange/package_writer.h"
+#include "orders/order_figures_reading.h"
 #include "platform/archive.h"
 #include "platform/dropbox_folder.h"
 #include "platform/file_copy.h"
 #include "platform/user_name.h"
 #include "order_query/page_switch.h"
+#include "tests/exchange/calculated_order.h"
 #include "tests/exchange/exchange_fixture.h"
 #include "tests/exchange/order_tables_fixture.h"
 #include "tests/notice_catcher.h"
@@ -258,6 +261,8 @@ TEST_F(DropboxExportWindow, TheCentralOfficeImportsTheArchiveIntoTheSameOrders)
     fillAsTheWindowsStore(QStringLiteral("CLIENTE"));
     fillAsTheWindowsStore(QStringLiteral("CAPPED"));
     fillAsTheWindowsStore(QStringLiteral("IMPPED"));
+    for (const int pedido : {1234, 1236, 1239})
+        calculateAsMade(dm(), pedido);
     toggle(1237);
     window->CadGruCli->click();
     ASSERT_EQ(inFolder(), QStringList{kArchive});
@@ -283,11 +288,19 @@ TEST_F(DropboxExportWindow, TheCentralOfficeImportsTheArchiveIntoTheSameOrders)
         ASSERT_FALSE(local.isNull());
         for (const char *sql : {"select count(*) from IMPPED where PEDIDO = ?",
                                 "select sum(QTDTOTAL) from IMPPED where PEDIDO = ?",
-                                "select count(*) from PERMULFIN where PEDIDO = ?",
-                                "select VALORPEDIDO from CAPPED where PEDIDO = ?"}) {
+                                "select count(*) from PERMULFIN where PEDIDO = ?"}) {
             EXPECT_EQ(firstValue(central->DalmorQuib, QLatin1String(sql), {local}),
                       firstValue(dm().DalmorQuib, QLatin1String(sql), {sent}))
                 << sql;
+        }
+        // Its value as the central office shows it from the items that came: the sender's, but
+        // for 1234, whose cascade on the order is taken there from lines that had a discount per
+        // piece, which the item packet does not carry.
+        const QString value = QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = ?");
+        const double stored = firstValue(central->DalmorQuib, value, {local}).toDouble();
+        EXPECT_NEAR(stored, readOrderFigures(central->DalmorQuib, local.toInt(), ManufacturerFlags()).total, 0.00005);
+        if (sent != 1234) {
+            EXPECT_NEAR(stored, firstValue(dm().DalmorQuib, value, {sent}).toDouble(), 0.00005);
         }
     }
     EXPECT_EQ(firstValue(central->DalmorQuib, QStringLiteral("select count(*) from CLIENTE")).toInt(), 2)

@@ -2,11 +2,13 @@
 // of the packets (a Python script) is received row for row, and the script reads the system's
 // own packages with the values it wrote.
 #include "data/dmtab.h"
+#include "data/option_flags.h"
 #include "data/schema.h"
 #include "data/shared_query.h"
 #include "exchange/order_reception.h"
 #include "exchange/package_writer.h"
 #include "exchange/reception_sources.h"
+#include "orders/order_figures_reading.h"
 #include "tests/exchange/order_tables_fixture.h"
 #include "tests/patience.h"
 
@@ -136,10 +138,13 @@ TEST_F(IndependentPackageTest, APackageThatLeavesWhatItMayEmptyIsReceivedRowForR
     EXPECT_TRUE(dialog.notices.isEmpty()) << dialog.notices.join('|').toStdString();
 
     // Headers: the central office's numbers, the client registered here, what invoices move
-    // starting from nothing; every other column as sent, an empty whole number as 0.
+    // starting from nothing, the figures this computer's switches give the items as they came (the
+    // order's value, discount and taxes); every other column as sent, an empty whole number as 0.
     const QStringList ownColumns{QStringLiteral("PEDIDO"),        QStringLiteral("PEDIDOREP"),
                                  QStringLiteral("PEDIDOVENDEDOR"), QStringLiteral("CODIGOCLIENTE"),
-                                 QStringLiteral("SALDOPEDIDO")};
+                                 QStringLiteral("SALDOPEDIDO"),    QStringLiteral("VALORPEDIDO"),
+                                 QStringLiteral("TOTDES"),         QStringLiteral("TOTIPI"),
+                                 QStringLiteral("TOTSUBTRI")};
     const QHash<QString, QString> headerEmpty{{QStringLiteral("PEDSEQREP"), QStringLiteral("∅")},
                                               {QStringLiteral("TABIND"), QStringLiteral("∅")}};
     QHash<int, int> localOf;
@@ -151,8 +156,14 @@ TEST_F(IndependentPackageTest, APackageThatLeavesWhatItMayEmptyIsReceivedRowForR
         ASSERT_FALSE(stored.isEmpty());
         localOf.insert(sent, stored.value(QStringLiteral("PEDIDO")).toInt());
         expectRowOf(QStringLiteral("CAPPED"), stored, header, ownColumns, headerEmpty);
-        EXPECT_DOUBLE_EQ(stored.value(QStringLiteral("SALDOPEDIDO")).toDouble(),
-                         header.value(QStringLiteral("VALORPEDIDO")).toDouble());
+        // Stored as the order window shows it here, its whole value still to deliver.
+        const OrderFigures shown =
+            readOrderFigures(target().DalmorQuib, stored.value(QStringLiteral("PEDIDO")).toInt(), ManufacturerFlags());
+        EXPECT_DOUBLE_EQ(stored.value(QStringLiteral("VALORPEDIDO")).toDouble(), shown.total);
+        EXPECT_DOUBLE_EQ(stored.value(QStringLiteral("TOTDES")).toDouble(), shown.discount);
+        EXPECT_DOUBLE_EQ(stored.value(QStringLiteral("TOTIPI")).toDouble(), shown.ipi);
+        EXPECT_DOUBLE_EQ(stored.value(QStringLiteral("TOTSUBTRI")).toDouble(), shown.st);
+        EXPECT_DOUBLE_EQ(stored.value(QStringLiteral("SALDOPEDIDO")).toDouble(), shown.total);
         const int client = stored.value(QStringLiteral("CODIGOCLIENTE")).toInt();
         EXPECT_EQ(firstValue(target().DalmorQuib, QStringLiteral("select CGC from CLIENTE where CODIGO = ?"), {client}).toString(),
                   header.value(QStringLiteral("CNPJCli")).toString());

@@ -245,8 +245,9 @@ TEST_F(OrderReceptionTest, AnArchiveWithAnOrderImportedBeforeStaysOnTheServerBut
         receiveFolder(cloud.path(), rule);
         ASSERT_EQ(senderOrders(pedido), 1);
 
-        // Sent again with another value: the user declines the import's question.
-        writeArchiveOf(packageWith({pedido}, pedido, "VALORPEDIDO", 12.5), kFirst, cloud.path());
+        // Sent again changed (another percentage of the sales person's): the user declines the
+        // import's question.
+        writeArchiveOf(packageWith({pedido}, pedido, "PERCOMVEN", 7.5), kFirst, cloud.path());
         dialog.answer = false;
         const OrderReceptionResult result = receiveFolder(cloud.path(), rule);
         dialog.answer = true;

@@ -5,6 +5,7 @@
 #include "data/statement.h"
 #include "data/table_rows.h"
 #include "exchange/package_writer.h"
+#include "tests/exchange/calculated_order.h"
 
 #include <QDate>
 
@@ -58,6 +59,10 @@ void OrderTablesFixture::SetUpTestSuite()
     addItem(dm, 503, 1, QStringLiteral("CHIN-9"), QStringLiteral("Bege"), 1);
     addItem(dm, 503, 2, QStringLiteral("CHIN-9"), QStringLiteral("Bege"), 2);
     addItemDiscount(dm, 503, 1, QStringLiteral("CHIN-9"), QStringLiteral("Bege"), 1, 8);
+
+    // Calculated, as the order window calculates an order before it is sent.
+    for (const int pedido : {501, 502, 503})
+        calculateAsMade(dm, pedido);
 }
 
 void OrderTablesFixture::TearDownTestSuite()

@@ -23,9 +23,9 @@ inline void PrintTo(const QVariantMap &row, std::ostream *out)
 
 namespace repquib::testing {
 
-// Orders with every column filled, on a database set of a sales person's computer (the
-// source, made once per suite) and a fresh central office's set per test (the target), both
-// knowing manufacturer 7 (order sequence 40):
+// Orders with every column filled and calculated, on a database set of a sales person's
+// computer (the source, made once per suite) and a fresh central office's set per test (the
+// target), both knowing manufacturer 7 (order sequence 40) with the same switches:
 //  501 of client 152 (CNPJ 12.345.678/0001-95), pad number 77 and programmed for
 //      20/12/2026: three items, "SAND-101" in "Preto",
 //      "SAND-102" without colour (".") and one without product in "Azul", each with its item

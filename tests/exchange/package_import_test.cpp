@@ -138,7 +138,8 @@ TEST_F(PackageImportTest, OrdersWrittenByThePackageWriterArriveWithIdenticalRows
 
 struct QuestionCase {
     const char *name;
-    double earlierValue;   // VALORPEDIDO of the order stored before under the sender's number
+    bool sameValue;        // the order stored before under the sender's number has the value sent,
+                           // else 10,00
     bool clientKnown;      // the client is registered here before the import
     bool answer;
     bool asksDuplicate;    // "Se importar..." rather than "Pedido na sua base..."
@@ -149,11 +150,13 @@ class ImportQuestions : public PackageImportTest, public ::testing::WithParamInt
 TEST_P(ImportQuestions, AnEarlierImportIsAskedAboutAndYesReplacesItWhileNoStoresNothing)
 {
     const QuestionCase &c = GetParam();
+    const double sent = rows(source(), QStringLiteral("CAPPED"), 502).at(0).value(QStringLiteral("VALORPEDIDO")).toDouble();
+    const double earlierValue = c.sameValue ? sent : 10.0;
     if (c.clientKnown)
         addClient(target(), 9, QStringLiteral("11.222.333/0001-81"));
     // Posted here already: its number, its manufacturer's number and what its invoice moved stay.
     addOrder(target(), 80, c.clientKnown ? 9 : 0,
-             {{"PEDIDOVENDEDOR", 502}, {"VALORPEDIDO", c.earlierValue}, {"VALORENTREGUE", 100.0}, {"LANCADO", 1},
+             {{"PEDIDOVENDEDOR", 502}, {"VALORPEDIDO", earlierValue}, {"VALORENTREGUE", 100.0}, {"LANCADO", 1},
               {"VALORCOMISSAO", 5.0}, {"SEL", " "}});
     insert(target(), QStringLiteral("IMPPED"), fullRow(QStringLiteral("IMPPED"), {{"PEDIDO", 80}, {"COR", "Velha"}}));
     insert(target(), QStringLiteral("CONTPED"), {{"PEDIDO", 80}});
@@ -176,17 +179,17 @@ TEST_P(ImportQuestions, AnEarlierImportIsAskedAboutAndYesReplacesItWhileNoStores
     const QVariantMap header = rows(target(), QStringLiteral("CAPPED"), 80).at(0);
     if (c.answer) {
         EXPECT_EQ(result.orders, QList<int>{80});
-        EXPECT_DOUBLE_EQ(header.value(QStringLiteral("VALORPEDIDO")).toDouble(), 777.7);
+        EXPECT_DOUBLE_EQ(header.value(QStringLiteral("VALORPEDIDO")).toDouble(), sent);
         EXPECT_EQ(header.value(QStringLiteral("PEDIDOREP")).toString(), QStringLiteral("39"));
         EXPECT_DOUBLE_EQ(header.value(QStringLiteral("VALORENTREGUE")).toDouble(), 100.0);
         EXPECT_DOUBLE_EQ(header.value(QStringLiteral("VALORCOMISSAO")).toDouble(), 5.0);
         EXPECT_EQ(header.value(QStringLiteral("LANCADO")).toInt(), 1);
-        EXPECT_DOUBLE_EQ(header.value(QStringLiteral("SALDOPEDIDO")).toDouble(), 677.7);
+        EXPECT_NEAR(header.value(QStringLiteral("SALDOPEDIDO")).toDouble(), sent - 100.0, 0.00005);
         EXPECT_EQ(without(rows(target(), QStringLiteral("IMPPED"), 80), {QStringLiteral("PEDIDO")}),
                   without(rows(source(), QStringLiteral("IMPPED"), 502), {QStringLiteral("PEDIDO")}));
         EXPECT_EQ(firstValue(target().DalmorQuibTransFB, QStringLiteral("select PEDSEQ from REPRES where CODIGO = 7")).toInt(), 40);
     } else {
-        EXPECT_DOUBLE_EQ(header.value(QStringLiteral("VALORPEDIDO")).toDouble(), c.earlierValue);
+        EXPECT_DOUBLE_EQ(header.value(QStringLiteral("VALORPEDIDO")).toDouble(), earlierValue);
         EXPECT_EQ(rows(target(), QStringLiteral("IMPPED"), 80).at(0).value(QStringLiteral("COR")).toString(),
                   QStringLiteral("Velha"));
     }
@@ -198,12 +201,12 @@ TEST_P(ImportQuestions, AnEarlierImportIsAskedAboutAndYesReplacesItWhileNoStores
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ImportQuestions,
-    ::testing::Values(QuestionCase{"SameValueNewClientYes", 777.7, false, true, true},
-                      QuestionCase{"SameValueNewClientNo", 777.7, false, false, true},
-                      QuestionCase{"OtherValueKnownClientYes", 10.0, true, true, true},
-                      QuestionCase{"OtherValueKnownClientNo", 10.0, true, false, true},
-                      QuestionCase{"OtherValueNewClientYes", 10.0, false, true, false},
-                      QuestionCase{"OtherValueNewClientNo", 10.0, false, false, false}),
+    ::testing::Values(QuestionCase{"SameValueNewClientYes", true, false, true, true},
+                      QuestionCase{"SameValueNewClientNo", true, false, false, true},
+                      QuestionCase{"OtherValueKnownClientYes", false, true, true, true},
+                      QuestionCase{"OtherValueKnownClientNo", false, true, false, true},
+                      QuestionCase{"OtherValueNewClientYes", false, false, true, false},
+                      QuestionCase{"OtherValueNewClientNo", false, false, false, false}),
     [](const ::testing::TestParamInfo<QuestionCase> &info) { return std::string(info.param.name); });
 
 TEST_F(PackageImportTest, NoEarlierImportAsksNothingAndAClientSharedByTwoOrdersIsRegisteredOnce)
@@ -268,12 +271,12 @@ TEST_F(PackageImportTest, APostedOrderReceivedAgainIsPassedOverAndNotReplacedWhe
     EXPECT_EQ(again.closingMessage(), QStringLiteral("PEDIDOS IMPORTADOS: 0 - JÁ ESTAVAM NA BASE: 2 - NÃO IMPORTADOS: 0 - "
                                                      "COM ERRO: 0\r\nJÁ ESTAVAM NA BASE OS PEDIDOS: 501, 502"));
 
-    // Sent again changed: the posted 501 with another value, the unposted 502 with another
-    // percentage of the sales person's. The posted order is not replaced, its invoice stays on
+    // Sent again changed: the posted 501 with another price on its first item, the unposted 502
+    // with another percentage of the sales person's. The posted order is not replaced, its invoice stays on
     // the rows it was posted against, and the closing notice says why; 502 is asked about and
     // Yes takes the sender's rows.
     PackageContents changed = package({501, 502});
-    recordOf(changed.orders, 501)[fieldAt(changed.orders, "VALORPEDIDO")] = 1500.0;
+    recordOf(changed.items, 501)[fieldAt(changed.items, "VALORDIGITADO")] = 1500.0;
     recordOf(changed.orders, 502)[fieldAt(changed.orders, "PERCOMVEN")] = 7.5;
     const PackageImportResult resent = import(changed);
     EXPECT_EQ(resent.imported, 1);
@@ -582,6 +585,10 @@ TEST_F(PackageImportTest, EveryColumnLeftOutOrEmptyInTheRecordsImportsWithItsEmp
                           QStringLiteral("PERMUL.PEDIDO")};
     for (const QString &column : kPostingColumns)
         ownValues << QStringLiteral("CAPPED.") + column;
+    // And the figures this computer's switches give the order's items as they came: its value,
+    // discount and taxes.
+    for (const char *column : {"VALORPEDIDO", "TOTDES", "TOTIPI", "TOTSUBTRI"})
+        ownValues << QStringLiteral("CAPPED.") + QLatin1String(column);
 
     struct Case {
         Packet packet;

@@ -193,6 +193,12 @@ QStringList KeptFigures::shownAndPrinted(int pedido)
     const QString printed = QStringDecoder("windows-1252").decode(text.readAll());
     figures << plainTextTotal(printed.split(QStringLiteral("\r\n")));
 
+    const std::optional<PrintedOrder> paper = printedOnPaper(pedido);
+    return figures << (paper ? asWritten(paper->total.text) : QStringLiteral("not printed"));
+}
+
+std::optional<PrintedOrder> KeptFigures::printedOnPaper(int pedido)
+{
     PrintoutFields fields;
     fields.TipRel = 2;
     std::optional<report::PreparedReport> prepared;
@@ -204,11 +210,10 @@ QStringList KeptFigures::shownAndPrinted(int pedido)
     Statement(dm().DalmorQuibTransFB, QStringLiteral("update REPRES set TIPEND = 1 where CODIGO = ?")).exec({manufacturer});
     printOrder(dm(), pedido, fields, options);
     if (!prepared)
-        return figures << QStringLiteral("not printed");
+        return std::nullopt;
     const QString pdf = m_folder.filePath(QStringLiteral("pedido%1.pdf").arg(pedido));
     report::savePdf(*prepared, pdf);
-    figures << asWritten(readPrintedOrder(*prepared, pdfWordBoxes(pdf)).total.text);
-    return figures;
+    return readPrintedOrder(*prepared, pdfWordBoxes(pdf));
 }
 
 } // namespace repquib::testing

@@ -2,12 +2,14 @@
 
 #include "tests/figures/figures_by_hand.h"
 #include "tests/finance/realistic_posting.h"
+#include "tests/printout/printed_order.h"
 
 #include <QChar>
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <optional>
 #include <ostream>
 
 namespace repquib::testing {
@@ -65,6 +67,9 @@ protected:
     // The order's total as the order window shows it on opening the order (its header field
     // and its final screen), as its plain text prints it and as layout 4 prints it.
     QStringList shownAndPrinted(int pedido);
+    // The order as layout 4 prints it, read from its PDF; nothing printed when the layout
+    // printed nothing.
+    std::optional<PrintedOrder> printedOnPaper(int pedido);
 
     QTemporaryDir m_folder;
 };

@@ -114,8 +114,8 @@ TEST_F(KeptFigures, TheCascadeAndTypedPriceSwitchesCalculateTheOrdersAgain)
 
 // An order posted at the figures an earlier version stored (62,26 where its lines, 32,25 with
 // their IPI and 30,00, now make 62,25; its IPI kept to four places) keeps them through the
-// order window's calculation, an item saved into it and a load effectuated over it, and is
-// shown and printed with them; an order without a posting takes its lines' 62,25 on the same
+// order window's calculation, an item save (refused on it) and a load effectuated over it, and
+// is shown and printed with them; an order without a posting takes its lines' 62,25 on the same
 // roads.
 TEST_F(KeptFigures, AnOrderWithAPostingKeepsTheFiguresItWasPostedWith)
 {
@@ -162,7 +162,10 @@ TEST_F(KeptFigures, AnOrderWithAPostingKeepsTheFiguresItWasPostedWith)
                  entry.desconto = entry.percIpi = entry.subTri = QStringLiteral("0");
                  entry.quantity = 3;
                  entry.changeExisting = true;
-                 EXPECT_TRUE(ItemSave(dm()).save(entry).saved);
+                 const ItemSaveResult saved = ItemSave(dm()).save(entry);
+                 EXPECT_EQ(saved.saved, pedido == open);
+                 EXPECT_EQ(saved.message.contains(QStringLiteral("NF-9002")), pedido == posted)
+                     << saved.message.toStdString();
                  EXPECT_EQ(stored(pedido).valorPedido, pedido == posted ? earlier.valorPedido : 0)
                      << "until the calculation";
                  calculate(pedido);

@@ -15,6 +15,8 @@
 #include "tests/figures/kept_figures.h"
 #include "tests/startup_fake_ui.h"
 
+#include <QByteArray>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -234,6 +236,74 @@ TEST_F(CentralSwitches, ACrashBetweenTheSwapAndTheFiguresIsFinishedAtTheNextStar
     EXPECT_EQ(stored(pedido), headerOf(hand));
     EXPECT_EQ(shownAndPrinted(pedido), QStringList(4, money(hand.total)));
     EXPECT_FALSE(markLeft());
+}
+
+// The update taken as a proxy is cut short by a crash in its swap, and the mark it left is then
+// damaged: cut short, or emptied. It names no switches the orders were stored under: the next start
+// finishes the swap and stores the figures of every manufacturer's orders without a posting by the
+// switches in place, as the order window shows them and both papers print them (manufacturer 4's at
+// the line totals' decimals the central office brought, manufacturer 5's at 62,25 where an earlier
+// version stored 62,26), and says so; the posted order keeps what it was posted with.
+TEST_F(CentralSwitches, AMarkThatCannotBeReadHasEveryOrderStoredByTheSwitchesInPlace)
+{
+    RealisticInstallation &r = installation();
+    const int changed = 4;
+    const int other = 5;
+    const RealisticOrder order = twoLinesOf(
+        changed, r.product(changed),
+        r.addProduct(changed, QStringLiteral("QB-PALMILHA-LTX-0042"),
+                     QStringLiteral("PALMILHA DE CONFORTO EM LÁTEX COM FORRO DE MICROFIBRA"), QStringLiteral("10,0015")));
+    const RealisticOrder otherOrder = twoLinesOf(
+        other, r.product(other),
+        r.addProduct(other, QStringLiteral("QB-CADARCO-ENCER-120"),
+                     QStringLiteral("CADARÇO ENCERADO REDONDO 120 CM EM ROLO DE CEM METROS"), QStringLiteral("10,0015")),
+        QStringLiteral("7,5"));
+    const int open = r.addOrder(order);
+    const int posted = r.addOrder(order);
+    const int earlier = r.addOrder(otherOrder);
+    Statement(dm().DalmorQuib, QStringLiteral("update CAPPED set VALORPEDIDO = ? where PEDIDO = ?")).exec({62.26, earlier});
+    const FiguresByHand asMade = byHand(order, false, QLatin1Char('0'));
+    ScriptedAnswers answers;
+    ASSERT_TRUE(post(request(posted, QStringLiteral("NF-9301"), money(asMade.total), QStringLiteral("0,00")), answers).plan);
+    const HeaderFigures postedFigures = stored(posted);
+
+    const struct {
+        const char *damage;
+        char fourDecimals; // what the central office publishes at position 11
+    } cases[] = {{"cut short", '1'}, {"emptied", '0'}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.damage);
+        publish({{changed, positionOf(ManufacturerFlags::CasaDecimalValor), c.fourDecimals}});
+        fields.CaminhoDropBox = dropbox;
+        UpdateReception reception(dm(), fields, mainWindow, notifications);
+        int renames = 0;
+        reception.setSwapStepHook([&renames](const QString &, const QString &) { return ++renames < 2; });
+        EXPECT_EQ(reception.AtualizaComoPreposto(), ReceptionResult::Failed);
+        for (FbConnection *connection : {&dm().DalmorQuib, &dm().DalmorQuibTransFB, &dm().DalmorLocalFB})
+            connection->close();
+        const QString mark = takenOverSwitchesMarkOf(masterData());
+        ASSERT_TRUE(QFileInfo::exists(mark));
+        QFile file(mark);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        file.close();
+        writeFile(mark, c.fourDecimals == '1' ? whole.left(whole.size() / 2) : QByteArray());
+
+        ui.messages.clear();
+        ASSERT_EQ(startup().IniciaSistema(), StartupResult::Ready) << ui.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(readManufacturerFlags(dm(), changed).fourDecimalValues(), c.fourDecimals == '1');
+        EXPECT_TRUE(ui.messages.join(QLatin1Char('\n')).contains(QStringLiteral("NÃO PUDERAM SER LIDOS")))
+            << ui.messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(markLeft());
+
+        const FiguresByHand hand = byHand(order, c.fourDecimals == '1', QLatin1Char('0'));
+        EXPECT_EQ(stored(open), headerOf(hand));
+        EXPECT_EQ(shownAndPrinted(open), QStringList(4, money(hand.total)));
+        const FiguresByHand lines = byHand(otherOrder, false, QLatin1Char('0'));
+        EXPECT_EQ(stored(earlier), headerOf(lines));
+        EXPECT_EQ(shownAndPrinted(earlier), QStringList(4, money(lines.total)));
+        EXPECT_EQ(stored(posted), postedFigures);
+    }
 }
 
 } // namespace repquib::testing

@@ -16,6 +16,7 @@
 #include "exchange/remote_update/update_reception.h"
 #include "main_window/client_list.h"
 #include "orders/central_order_mark.h"
+#include "orders/order_figures_reading.h"
 #include "platform/notifications.h"
 #include "platform/secret_box.h"
 #include "platform/question_dialog.h"
@@ -819,11 +820,25 @@ TEST_F(UpdateExchangeTest, ADamagedFileIsRefusedWholeNamingItsLineAndNothingChan
               (QStringList{QStringLiteral("1|CLIENTE UM LTDA|12.345.678/0001-95|SP|7|Loja Azul - ótima\r\n|"
                                           "Conhece desde 2010\r\nPaga em dia\r\n|Entregar só de manhã\r\n"),
                            QStringLiteral("2|JOSÉ CALÇADOS|11.222.333/0001-81|SP|7|||")}));
-    EXPECT_EQ(rows(QStringLiteral("select PEDIDO, PEDIDOREP, DATAPEDIDO, VALORPEDIDO, COLECAO, PERCOMVEN, "
-                                  "DATAPROGRAMACAO, OBSERVACAO from CAPPED order by PEDIDO"), 8),
-              (QStringList{QStringLiteral("501|39|2024-03-05|3078.25|VERÃO|2.5||Primeira linha\r\nSegunda ção\r\n"),
-                           QStringLiteral("502|0|2024-03-31|1580|VERÃO|2.5||")}))
+    EXPECT_EQ(rows(QStringLiteral("select PEDIDO, PEDIDOREP, DATAPEDIDO, COLECAO, PERCOMVEN, "
+                                  "DATAPROGRAMACAO, OBSERVACAO from CAPPED order by PEDIDO"), 7),
+              (QStringList{QStringLiteral("501|39|2024-03-05|VERÃO|2.5||Primeira linha\r\nSegunda ção\r\n"),
+                           QStringLiteral("502|0|2024-03-31|VERÃO|2.5||")}))
         << "601 went, as the user agreed; no programming date came as \".\", and none is stored";
+    // Each order stored as this computer shows it from its items, by its switches (manufacturer 7
+    // has all off), whatever value the file gave it, and that is what is left to deliver.
+    for (const int pedido : {501, 502}) {
+        SCOPED_TRACE(pedido);
+        const OrderFigures shown = readOrderFigures(main, pedido, ManufacturerFlags());
+        const auto stored = [&](const char *column) {
+            return firstValue(main, QStringLiteral("select %1 from CAPPED where PEDIDO = ?").arg(QLatin1String(column)), {pedido})
+                .toDouble();
+        };
+        EXPECT_NEAR(stored("VALORPEDIDO"), shown.total, 0.00005);
+        EXPECT_NEAR(stored("TOTDES"), shown.discount, 0.00005);
+        EXPECT_NEAR(stored("SALDOPEDIDO"), shown.total, 0.00005);
+        EXPECT_NE(shown.total, 0.0);
+    }
     EXPECT_EQ(rows(QStringLiteral("select PEDIDO, ITEM, PRODUTO, COR, QTDTOTAL, cast(PRECOUNITARIO as varchar(30)), T1, T4 from IMPPED "
                                   "order by PEDIDO, ITEM"), 8),
               (QStringList{QStringLiteral("501|1|SAND-101|Preto|12|49.9000|3|3"), QStringLiteral("501|2|SAND-101|Preto|12|49.9000|3|3"),

@@ -9,6 +9,7 @@
 #include "exchange/remote_update/update_records.h"
 #include "orders/central_order_mark.h"
 #include "data/windows1252.h"
+#include "tests/exchange/calculated_order.h"
 #include "tests/exchange/scripted_import_dialog.h"
 #include "tests/remote_update/update_records_fixture.h"
 
@@ -23,7 +24,8 @@ namespace {
 
 // The sales person's item rows as an import stores them: the quantities as sent, decimals
 // included, what the computer left empty (a size the grid does not use, the columns the update file
-// does not carry) as 0, an empty discount remark; the order's number aside.
+// does not carry) as 0, an empty discount remark, no discount text where the item has none; the
+// order's number aside.
 std::vector<QVariantMap> asImportedItems(std::vector<QVariantMap> rows)
 {
     for (QVariantMap &row : rows) {
@@ -31,7 +33,7 @@ std::vector<QVariantMap> asImportedItems(std::vector<QVariantMap> rows)
         for (const ColumnDef &column : schemaTable(QStringLiteral("IMPPED")).columns) {
             const QString name = column.name.toUpper();
             if (name == QLatin1String("PEDIDO") || !row.value(name).isNull() || name == QLatin1String("VALDES")
-                || name == QLatin1String("PRODUTO"))
+                || name == QLatin1String("PRODUTO") || name == QLatin1String("DES"))
                 continue;
             if (name == QLatin1String("COMDES"))
                 row.insert(name, QByteArray());
@@ -54,6 +56,11 @@ TEST(UpdateRoundTrip, OrdersReceivedByAnUpdateFileAndSentBackArriveWhole)
                                                   "where PEDIDO in (501, 502)")).exec();
     Statement(central->DalmorQuib, QStringLiteral("update CAPPED set CODIGOCLIENTE = 2, CODIGOFORNECEDOR = 7 "
                                                   "where PEDIDO = 503")).exec();
+    // The orders with items as the central office calculated them, their unused size left empty
+    // as its older rows have it; 503 was typed with its total only.
+    for (const int pedido : {501, 502})
+        calculateAsMade(*central, pedido);
+    Statement(central->DalmorQuib, QStringLiteral("update IMPPED set T15 = null")).exec();
     QTemporaryDir folder;
     const QString file = writeSalesPersonUpdateFile(*central, folder.filePath(QStringLiteral("VEN007.Txt")), 7);
 

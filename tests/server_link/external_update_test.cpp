@@ -235,12 +235,19 @@ protected:
                                                                 {"COMPLEMENTO", QVariant()}}));
         // Orders of sales person 3 in the period: 101 with two items and both discount tables, 102
         // without items, both of client 10. 103 is another sales person's, of client 12, 90 older
-        // than the period.
+        // than the period. 101 as calculated: each item 4 pieces at 10,00 less the two steps of 10 %
+        // of its product and colour, 8,10 a piece and 32,40 a line; 3 % of the 64,80 off the order,
+        // 1,94: 62,86, with 17,14 of discount. The others were typed with their total only.
         const auto order = [this](int pedido, int codven, const QDate &day) {
+            const bool withItems = pedido == 101;
             central.insert(QStringLiteral("CAPPED"),
                            completeRow(QStringLiteral("CAPPED"), {{"PEDIDO", pedido}, {"CODIGOVENDEDOR", codven},
                                                                   {"CODIGOCLIENTE", codven == 3 ? 10 : 12},
-                                                                  {"DATAPEDIDO", day}, {"VALORPEDIDO", 1234.5678},
+                                                                  {"DATAPEDIDO", day},
+                                                                  {"VALORPEDIDO", withItems ? 62.86 : 1234.5678},
+                                                                  {"TOTDES", withItems ? 17.14 : 0.0},
+                                                                  {"QTDTOTAL", withItems ? 8.0 : 0.0},
+                                                                  {"DESMUL", withItems ? "3% " : "."},
                                                                   {"OBSERVACAO", QStringLiteral("OBS %1").arg(pedido)}}));
             central.insert(QStringLiteral("PERMULFIN"),
                            completeRow(QStringLiteral("PERMULFIN"), {{"PEDIDO", pedido}, {"SEQ", 1}, {"PERCENTUAL", 3.0}}));
@@ -252,7 +259,10 @@ protected:
         for (int item : {1, 2}) {
             central.insert(QStringLiteral("IMPPED"),
                            completeRow(QStringLiteral("IMPPED"), {{"PEDIDO", 101}, {"ITEM", item}, {"SEQ", item},
-                                                                  {"COR", "VERDE"}, {"PRODUTO", "F1"}, {"T3", 4}}));
+                                                                  {"COR", "VERDE"}, {"PRODUTO", "F1"}, {"T3", 4},
+                                                                  {"QTDTOTAL", 4.0}, {"VALORDIGITADO", 10.0},
+                                                                  {"PRECOUNITARIO", 8.1}, {"PRECOTOTAL", 32.4},
+                                                                  {"DES", "10% 10% "}}));
             central.insert(QStringLiteral("PERMUL"),
                            completeRow(QStringLiteral("PERMUL"), {{"PEDIDO", 101}, {"ITEM", item}, {"SEQ", 1},
                                                                   {"COR", "VERDE"}, {"PRODUTO", "F1"}, {"PERCENTUAL", 10.0}}));
@@ -368,7 +378,8 @@ TEST_F(ExternalUpdateTest, ReplacesEveryTableByTheServersRowsAndThePeriodsOrders
     // Orders: the local one of the period went, the older one stayed, the server's two came.
     EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPED order by PEDIDO)")).toString(),
               QStringLiteral("101,102,400"));
-    EXPECT_DOUBLE_EQ(value(main, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = 101")).toDouble(), 1234.5678);
+    EXPECT_DOUBLE_EQ(value(main, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = 101")).toDouble(), 62.86);
+    EXPECT_DOUBLE_EQ(value(main, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = 102")).toDouble(), 1234.5678);
     EXPECT_EQ(value(main, QStringLiteral("select OBSERVACAO from CAPPED where PEDIDO = 102")).toString(), QStringLiteral("OBS 102"));
     EXPECT_EQ(value(main, QStringLiteral("select count(*) from IMPPED where PEDIDO = 101 and T3 = 4")).toInt(), 2);
     EXPECT_EQ(value(main, QStringLiteral("select count(*) from PERMUL where PEDIDO = 101")).toInt(), 2);

@@ -1,0 +1,41 @@
+#include "exchange/received_order_figures.h"
+
+#include "data/dmtab.h"
+#include "data/statement.h"
+#include "exchange/earlier_import.h"
+#include "orders/switch_change_figures.h"
+
+#include <cmath>
+
+namespace repquib {
+
+void storeReceivedOrderFigures(TDMTab &dm, int pedido)
+{
+    FbConnection &main = dm.DalmorQuib;
+    Statement received(main, QStringLiteral("select VALORPEDIDO, SALDOPEDIDO, VALORENTREGUE from CAPPED where PEDIDO = ?"));
+    received.exec({pedido});
+    if (!received.next())
+        return;
+    const double value = received.number(0);
+    const double balance = received.number(1);
+    const double delivered = received.number(2);
+    received.close();
+    if (!storeFiguresBySwitchesInPlace(dm, pedido))
+        return;
+    if (std::fabs(balance - openOrderBalance(value, delivered)) >= 0.005)
+        return; // a balance of its own (none, or the sender's)
+    const double stored =
+        Statement(main, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = ?")).scalar({pedido}).toDouble();
+    Statement(main, QStringLiteral("update CAPPED set SALDOPEDIDO = ? where PEDIDO = ?"))
+        .exec({openOrderBalance(stored, delivered), pedido});
+}
+
+QStringList receivedFigureColumns(const QString &table)
+{
+    if (table.compare(QLatin1String("CAPPED"), Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("VALORPEDIDO"), QStringLiteral("TOTDES"), QStringLiteral("TOTIPI"),
+                QStringLiteral("TOTSUBTRI")};
+    return {};
+}
+
+} // namespace repquib

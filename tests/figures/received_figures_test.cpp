@@ -1,0 +1,79 @@
+// An order received in a package from a computer whose switches differ is stored as this
+// computer shows and prints it; where both computers' switches agree it keeps its figures.
+#include "tests/figures/kept_figures.h"
+
+#include "data/dmtab.h"
+#include "data/option_flags.h"
+#include "exchange/package_import.h"
+#include "exchange/package_writer.h"
+#include "registrations/own_company.h"
+#include "tests/exchange/scripted_import_dialog.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace repquib::testing {
+
+// The own company's order of 3 pieces at 10,0015 on two lines, made on the sender's computer
+// (its line totals to four decimals: 60,01; to two: 60,00), is written by the package writer
+// and received by the central office's import from the package's folder on a computer whose
+// switch stands as given. What it stores is what the order window shows and both papers print,
+// worked out by hand under the receiver's switch, and what is left to deliver of it.
+TEST_F(KeptFigures, AnOrderFromAComputerWithOtherSwitchesIsStoredAsThisOneShowsAndPrintsIt)
+{
+    RealisticInstallation &r = installation();
+    const int own = RealisticInstallation::kOwnCompany;
+    const RealisticOrder order = twoLinesOf(
+        own,
+        r.addProduct(own, QStringLiteral("QB-LINHA-NYLON40-CNE"),
+                     QStringLiteral("LINHA DE NYLON 40 PARA COSTURA DE CABEDAL EM CONE"), QStringLiteral("10,0015")),
+        r.addProduct(own, QStringLiteral("QB-CADARCO-ENCER-120"),
+                     QStringLiteral("CADARÇO ENCERADO REDONDO 120 CM EM ROLO DE CEM METROS"), QStringLiteral("10,0015")));
+    const auto lineTotalsOfFourDecimals = [&r](bool four) {
+        r.changeOwnCompany([four](OwnCompany &c) { c.ParEmp.setBox(ManufacturerFlags::CasaDecimalValor, four); });
+    };
+    const OrderExchangePackage package = *OrderExchangePackage::fromSuffix(QStringLiteral("_13122026102030"));
+
+    const struct {
+        const char *name;
+        bool senderFour;
+        bool receiverFour;
+    } cases[] = {
+        {"sent at 60,01, received by line totals of two decimals", true, false},
+        {"sent at 60,00, received by line totals of four decimals", false, true},
+        {"sent and received by line totals of four decimals", true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        lineTotalsOfFourDecimals(c.senderFour);
+        const int sent = r.addOrder(order);
+        calculate(sent); // by the sender's switches
+        const HeaderFigures asSent = stored(sent);
+        ASSERT_EQ(asSent, headerOf(byHand(order, c.senderFour, QLatin1Char('0'))));
+        const PackageBuild build = PackageWriter(dm()).build({PackageOrder{sent, QString()}});
+        ASSERT_EQ(build.included, QList<int>{sent});
+        QTemporaryDir folder;
+        PackageWriter::write(build.contents, package, folder.path());
+
+        lineTotalsOfFourDecimals(c.receiverFour);
+        ScriptedImportDialog dialog;
+        const PackageImportResult result = PackageImport(dm(), dialog).ImportaPacotePedidos(package.suffix(), folder.path());
+        ASSERT_EQ(result.orders.size(), 1) << result.closingMessage().toStdString();
+        const int received = result.orders.front();
+
+        const FiguresByHand hand = byHand(order, c.receiverFour, QLatin1Char('0'));
+        EXPECT_EQ(stored(received), headerOf(hand));
+        EXPECT_EQ(shownAndPrinted(received), QStringList(4, money(hand.total)));
+        EXPECT_EQ(tenThousandths(value(QStringLiteral("select SALDOPEDIDO from CAPPED where PEDIDO = :PEDIDO"),
+                                       {{QStringLiteral("PEDIDO"), received}})
+                                     .toDouble()),
+                  hand.total);
+        if (c.senderFour == c.receiverFour) {
+            EXPECT_EQ(stored(received), asSent) << "the same switches keep the sender's figures";
+        }
+        EXPECT_EQ(unitPrices(received), unitPrices(sent)) << "the items as they came";
+    }
+}
+
+} // namespace repquib::testing
