@@ -157,7 +157,8 @@ bool keepsHanOrKanaInUtf16(QByteArrayView workbookStream)
         const qsizetype textAt = type == kBiffLabel || type == kBiffRString ? 6 : type == kBiffString ? 0 : -1;
         if (textAt < 0 || data.size() < textAt + 2)
             continue;
-        const QByteArrayView bytes = data.sliced(textAt + 2).first(std::min<qsizetype>(u16At(data, textAt), data.size() - textAt - 2));
+        const qsizetype length = std::min<qsizetype>(u16At(data, textAt), data.size() - textAt - 2);
+        const QByteArrayView bytes = data.sliced(textAt + 2, length);
         if (bytes.size() % 2 != 0 || printableAscii(bytes))
             continue;
         const QString text = utf16Text(bytes);

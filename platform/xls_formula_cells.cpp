@@ -64,7 +64,7 @@ void XlsFormulaCells::formula(quint16 row, quint16 column, quint16 options, Kept
         m_firstFormula = cell;
     if (options & kCalculateOnLoad)
         refuse(cell);
-    const FormulaResultKind kind = m_biff8 ? xlsFormulaResultKind(tokens) : FormulaResultKind{};
+    const FormulaResultKind kind = m_biff8 ? xlsFormulaResultKind(tokens, cell) : FormulaResultKind{};
     if (kept == KeptResult::Text) {
         m_waitingText = WaitingText{cell, kind};
         return;
@@ -128,8 +128,10 @@ void XlsFormulaCells::textResult(const KeptText &kept)
         m_copyChecks.push_back({m_formulas, waiting.cell, *kind.copiedCell, text, kept.wide});
         return;
     }
-    if (kept.wide)
-        m_unshownTexts.push_back({m_formulas, waiting.cell, swapped == text, readsAsWords(text) || readsAsWords(swapped)});
+    if (kept.wide) {
+        const bool words = readsAsWords(text) || readsAsWords(swapped);
+        m_unshownTexts.push_back({m_formulas, waiting.cell, swapped == text, words});
+    }
 }
 
 void XlsFormulaCells::emptyResult(Cell cell, const FormulaResultKind &kind)

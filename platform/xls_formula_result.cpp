@@ -315,7 +315,7 @@ private:
             case 0x29: return skip(2);
             case 0x2A: return push(anything(), 4);
             case 0x2B: return push(anything(), 8);
-            case 0x2C: { // a cell of a formula shared by a range: its line and column from the formula's own when relative
+            case 0x2C: { // a cell of a formula shared by a range: line and column from the formula's when relative
                 if (!has(4))
                     return false;
                 const quint16 row = u16At(m_tokens, m_at);
