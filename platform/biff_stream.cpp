@@ -8,25 +8,50 @@ namespace repquib {
 
 namespace {
 
-constexpr quint16 kUtf16CodePage = 1200;
-
-// A text of a book in code page 1200: one of printable ASCII alone (tabs and line breaks too) one
-// byte a character, any other in UTF-16. Its bytes tell which: no byte of a text kept one byte a
-// character lies beyond ASCII or is a control character, and UTF-16 beyond ASCII has such
-// bytes; a text of UTF-16 that holds none ("中" is "-N") cannot be told from ASCII, and is read
-// as ASCII, as the writer that keeps ASCII so writes most of its texts.
-QString codePage1200Text(QByteArrayView bytes)
+// Whether a text's bytes are all of printable ASCII (tabs and line breaks too), as a text of a
+// book in code page 1200 kept one byte a character is.
+bool printableAscii(QByteArrayView bytes)
 {
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char byte) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char byte) {
         return (byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\n' || byte == '\r';
     });
-    if (ascii)
-        return QString::fromLatin1(bytes);
-    refuseUnless(bytes.size() % 2 == 0, SpreadsheetRefusal::Damaged);
+}
+
+QString utf16Text(QByteArrayView bytes)
+{
     QString text(bytes.size() / 2, Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i)
         text[i] = QChar(u16At(bytes, 2 * i));
     return text;
+}
+
+bool isKana(QChar c)
+{
+    return c.script() == QChar::Script_Hiragana || c.script() == QChar::Script_Katakana;
+}
+
+bool isHanOrKana(QChar c)
+{
+    return isKana(c) || c.script() == QChar::Script_Han;
+}
+
+// A text of a book in code page 1200: one of printable ASCII alone one byte a character, any
+// other in UTF-16. Its bytes tell which: no byte of a text kept one byte a character lies beyond
+// ASCII or is a control character, and UTF-16 beyond ASCII has such bytes, or is kana of a book
+// that keeps Chinese or Japanese so (BiffTexts).
+QString codePage1200Text(QByteArrayView bytes, bool hanOrKanaInUtf16)
+{
+    if (printableAscii(bytes)) {
+        constexpr qsizetype kFewestKanaBytes = 4; // one character alone is a code of two letters as well
+        if (hanOrKanaInUtf16 && bytes.size() >= kFewestKanaBytes && bytes.size() % 2 == 0) {
+            QString kana = utf16Text(bytes);
+            if (std::all_of(kana.begin(), kana.end(), isKana))
+                return kana;
+        }
+        return QString::fromLatin1(bytes);
+    }
+    refuseUnless(bytes.size() % 2 == 0, SpreadsheetRefusal::Damaged);
+    return utf16Text(bytes);
 }
 
 } // namespace
@@ -101,8 +126,8 @@ QString BiffTexts::text(const BiffRecord &record, qsizetype at, bool wideLength)
     // The length counts bytes, two for each character of UTF-16 (code page 1200).
     refuseUnless(at + length <= record.data.size(), SpreadsheetRefusal::Damaged);
     const QByteArrayView bytes = record.data.sliced(at, length);
-    if (m_codePage == kUtf16CodePage)
-        return codePage1200Text(bytes);
+    if (m_codePage == kBiffUtf16CodePage)
+        return codePage1200Text(bytes, m_hanOrKanaInUtf16);
     if (!m_decoder) {
         QByteArray name;
         if (m_codePage == 874 || (m_codePage >= 1250 && m_codePage <= 1258))
@@ -116,6 +141,31 @@ QString BiffTexts::text(const BiffRecord &record, qsizetype at, bool wideLength)
         m_decoder.emplace(decoder.isValid() ? std::move(decoder) : QStringDecoder("windows-1252", kStateless));
     }
     return m_decoder->decode(bytes);
+}
+
+bool keepsHanOrKanaInUtf16(QByteArrayView workbookStream)
+{
+    // LABEL and RSTRING keep their text after the cell and its format, STRING at once: its
+    // length in bytes, then the bytes. Records that do not hold together end the look.
+    for (qsizetype at = 0; at + 4 <= workbookStream.size();) {
+        const quint16 type = u16At(workbookStream, at);
+        const quint16 size = u16At(workbookStream, at + 2);
+        if (at + 4 + size > workbookStream.size())
+            return false;
+        const QByteArrayView data = workbookStream.sliced(at + 4, size);
+        at += 4 + size;
+        const qsizetype textAt = type == kBiffLabel || type == kBiffRString ? 6 : type == kBiffString ? 0 : -1;
+        if (textAt < 0 || data.size() < textAt + 2)
+            continue;
+        const qsizetype length = std::min<qsizetype>(u16At(data, textAt), data.size() - textAt - 2);
+        const QByteArrayView bytes = data.sliced(textAt + 2, length);
+        if (bytes.size() % 2 != 0 || printableAscii(bytes))
+            continue;
+        const QString text = utf16Text(bytes);
+        if (std::any_of(text.begin(), text.end(), isHanOrKana))
+            return true;
+    }
+    return false;
 }
 
 std::optional<QString> olderBiffFileVersion(QByteArrayView file)

@@ -48,14 +48,14 @@ bool typable(char32_t c)
     }
 }
 
-// Whether a text reads as words: characters that may be typed, of Latin and one other script at
-// most (besides the characters common to all scripts), and the bytes of its characters spread
-// as a language's are. A language's characters lie in a block or two of its script: their high
-// bytes take few values, their low ones many. A swapped text has it the other way round, its
-// low bytes one or two values (0 for each character of Latin-1, 4 of Russian): "Ana" reads
-// "䄀渀愀", Chinese characters alone, but with three high bytes against one low, 0. So a text
-// of more than one character does not read as words when its low bytes take one or two values
-// and its high bytes more, or when its low bytes are all 0 and its high ones not.
+} // namespace
+
+// A language's characters lie in a block or two of its script: their high bytes take few
+// values, their low ones many. A swapped text has it the other way round, its low bytes one or
+// two values (0 for each character of Latin-1, 4 of Russian): "Ana" reads "䄀渀愀", Chinese
+// characters alone, but with three high bytes against one low, 0. So a text of more than one
+// character does not read as words when its low bytes take one or two values and its high bytes
+// more, or when its low bytes are all 0 and its high ones not.
 bool readsAsWords(QStringView text)
 {
     std::bitset<256> high;
@@ -87,16 +87,12 @@ bool readsAsWords(QStringView text)
     return true;
 }
 
-} // namespace
-
-bool bytesSwapped(QStringView text)
+QString swappedBytes(QStringView text)
 {
-    if (text.isEmpty() || readsAsWords(text))
-        return false;
     QString swapped(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i)
         swapped[i] = QChar(qbswap(text[i].unicode()));
-    return readsAsWords(swapped);
+    return swapped;
 }
 
 } // namespace repquib

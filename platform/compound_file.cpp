@@ -15,6 +15,12 @@ constexpr qsizetype kMiniSector = 64;
 // Streams shorter than this live in the mini stream: the only size the format allows.
 constexpr quint32 kMiniCutoff = 4096;
 
+// The bytes of the whole sectors that hold so many bytes.
+qsizetype roundedUp(quint32 bytes, qsizetype sector)
+{
+    return (qsizetype(bytes) + sector - 1) / sector * sector;
+}
+
 } // namespace
 
 CompoundFile::CompoundFile(const QByteArray &file) : m_file(file)
@@ -63,8 +69,10 @@ std::optional<QByteArray> CompoundFile::stream(const QString &name) const
         return std::nullopt;
     const quint32 start = u32At(m_directory, *entry + 0x74);
     const quint32 size = u32At(m_directory, *entry + 0x78);
-    QByteArray data = size < kMiniCutoff ? miniStream(start) : chain(start);
-    refuseUnless(data.size() >= qsizetype(size), SpreadsheetRefusal::Damaged);
+    // A chain of more or fewer sectors than the size needs skips some or runs into another's.
+    const bool mini = size < kMiniCutoff;
+    QByteArray data = mini ? miniStream(start) : chain(start);
+    refuseUnless(data.size() == roundedUp(size, mini ? kMiniSector : m_sectorSize), SpreadsheetRefusal::Damaged);
     data.truncate(qsizetype(size));
     return data;
 }
@@ -116,9 +124,14 @@ QByteArray CompoundFile::chain(quint32 start) const
 QByteArray CompoundFile::miniStream(quint32 start) const
 {
     // The small streams live in the root entry's own stream, in sectors of 64 bytes.
-    if (m_miniContainer.isEmpty() && !m_directory.isEmpty()) {
-        refuseUnless(quint8(m_directory[0x42]) == 5, SpreadsheetRefusal::Damaged);
+    // Its chain holds the sectors its size needs: one that skips a sector would read each small
+    // stream after it from the wrong place.
+    if (!m_miniContainerRead) {
+        refuseUnless(!m_directory.isEmpty() && quint8(m_directory[0x42]) == 5, SpreadsheetRefusal::Damaged);
         m_miniContainer = chain(u32At(m_directory, 0x74));
+        refuseUnless(m_miniContainer.size() == roundedUp(u32At(m_directory, 0x78), m_sectorSize),
+                     SpreadsheetRefusal::Damaged);
+        m_miniContainerRead = true;
     }
     // Each of its sectors lies in the root entry's stream, and is passed once at most.
     const auto sectors = std::size_t(m_miniContainer.size() / kMiniSector);

@@ -12,7 +12,8 @@ namespace repquib {
 // ones), read from the file's bytes. Throws SpreadsheetRefused (Damaged) for a file whose
 // header, allocation tables or sector chains do not hold together: a chain that runs in a
 // circle is refused when it comes back to a sector, so that reading one costs no more than the
-// sectors the file has.
+// sectors the file has; a stream's chain, and the chain of the mini stream that holds the small
+// ones, must have the sectors its size needs, no more and no fewer.
 class CompoundFile {
 public:
     explicit CompoundFile(const QByteArray &file);
@@ -34,7 +35,8 @@ private:
     std::vector<quint32> m_fat;
     std::vector<quint32> m_miniFat;
     QByteArray m_directory;
-    mutable QByteArray m_miniContainer;
+    mutable QByteArray m_miniContainer; // the root entry's stream, read when first needed
+    mutable bool m_miniContainerRead = false;
 };
 
 } // namespace repquib

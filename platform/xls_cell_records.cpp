@@ -10,6 +10,8 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace repquib {
 
@@ -70,6 +72,7 @@ struct Globals {
     std::vector<QString> sharedStrings;
     std::optional<quint32> firstSheet; // the first worksheet (not a chart or macro sheet): where its records begin
     QString firstSheetName;
+    bool writerNamed = false; // a WRITEACCESS record names who saved the book
 
     NumberShape shapeOf(quint16 xf) const
     {
@@ -102,6 +105,11 @@ Globals readGlobals(QByteArrayView stream)
             throw SpreadsheetRefused{SpreadsheetRefusal::Encrypted};
         case kBiffCodePage:
             globals.texts.setCodePage(u16At(record.data, 0));
+            if (!globals.texts.biff8() && u16At(record.data, 0) == kBiffUtf16CodePage)
+                globals.texts.setHanOrKanaInUtf16(keepsHanOrKanaInUtf16(stream));
+            break;
+        case kBiffWriteAccess:
+            globals.writerNamed = true;
             break;
         case kBiffDateMode:
             globals.dates1904 = u16At(record.data, 0) == 1;
@@ -175,11 +183,41 @@ bool anyFormulaKeepsAResult(QByteArrayView stream)
     return false;
 }
 
-// The cells of the first worksheet's records, handed on as they are met.
+// What the cells a sheet's formulas cite hold, gathered in a second reading of its records.
+class CitedCells {
+public:
+    explicit CitedCells(const std::vector<FormulaCell> &cells)
+    {
+        for (const FormulaCell cell : cells)
+            m_held.insert(cellKey(cell), std::nullopt);
+    }
+
+    void note(quint16 row, quint16 column, const QString &text, bool formulaResult)
+    {
+        const auto cell = m_held.find(cellKey({row, column}));
+        if (cell != m_held.end())
+            *cell = HeldText{text, formulaResult};
+    }
+
+    std::optional<HeldText> of(FormulaCell cell) const { return m_held.value(cellKey(cell)); }
+
+private:
+    static quint32 cellKey(FormulaCell cell) { return quint32(cell.row) << 16 | cell.column; }
+
+    QHash<quint32, std::optional<HeldText>> m_held;
+};
+
+// The cells of the first worksheet's records, handed on as they are met; or, read again for what
+// the cells its formulas cite hold, noted there.
 class SheetCells {
 public:
     SheetCells(const Globals &globals, SheetRowSink &rows)
-        : m_globals(globals), m_cells(rows), m_formulas(globals.texts.biff8(), globals.firstSheetName)
+        : m_globals(globals), m_cells(std::in_place, rows),
+          m_formulas(globals.texts.biff8(), globals.firstSheetName, globals.writerNamed)
+    {
+    }
+    SheetCells(const Globals &globals, CitedCells &cited)
+        : m_globals(globals), m_cited(&cited), m_formulas(globals.texts.biff8(), globals.firstSheetName, false)
     {
     }
 
@@ -193,10 +231,13 @@ public:
             dimensions(data);
             break;
         case kBiffString:
-            if (m_formulas.waitsForText()) {
-                QString text = m_globals.texts.text(record, 0, true);
-                const auto [row, column] = m_formulas.textResult(text);
-                m_cells.put(row, column, std::move(text));
+            if (m_textFollows) {
+                const FormulaCell cell = *m_textFollows;
+                m_textFollows.reset();
+                KeptText kept = keptText(record);
+                if (!m_cited)
+                    m_formulas.textResult(kept);
+                put(cell.row, cell.column, std::move(kept.text), true);
             }
             break;
         case kBiffFormula:
@@ -212,16 +253,16 @@ public:
         case kBiffLabelSst: {
             const quint32 index = u32At(data, 6);
             refuseUnless(index < m_globals.sharedStrings.size(), SpreadsheetRefusal::Damaged);
-            put(data, m_globals.sharedStrings[index]);
+            put(u16At(data, 0), u16At(data, 2), m_globals.sharedStrings[index]);
             break;
         }
         case kBiffLabel:
         case kBiffRString:
-            put(data, m_globals.texts.text(record, 6, true));
+            put(u16At(data, 0), u16At(data, 2), m_globals.texts.text(record, 6, true));
             break;
         case kBiffBoolErr: // the value, then whether it is an error code
             refuseUnless(data.size() >= 8, SpreadsheetRefusal::Damaged);
-            put(data, data[7] ? errorText(quint8(data[6])) : booleanText(data[6] != 0));
+            put(u16At(data, 0), u16At(data, 2), data[7] ? errorText(quint8(data[6])) : booleanText(data[6] != 0));
             break;
         case kBiffNumber:
             number(u16At(data, 0), u16At(data, 2), u16At(data, 4), doubleAt(data, 6));
@@ -244,37 +285,54 @@ public:
         }
     }
 
-    // The sheet's size, once its formulas are judged with the workbook stream they are in.
-    SheetSize finish(QByteArrayView workbookStream)
+    std::vector<FormulaCell> citedCells() const { return m_formulas.citedCells(); }
+
+    // The sheet's size, once its formulas are judged with the workbook stream they are in and
+    // what the cells they cite hold.
+    SheetSize finish(QByteArrayView workbookStream, const CitedCells &cited)
     {
-        m_formulas.finish([workbookStream] { return anyFormulaKeepsAResult(workbookStream); });
-        return m_cells.finish(m_declared);
+        m_formulas.finish([workbookStream] { return anyFormulaKeepsAResult(workbookStream); },
+                          [&cited](FormulaCell cell) { return cited.of(cell); });
+        return m_cells->finish();
     }
 
 private:
-    void put(QByteArrayView data, QString text)
+    void put(quint16 row, quint16 column, QString text, bool formulaResult = false)
     {
-        const quint16 row = u16At(data, 0);
-        const quint16 column = u16At(data, 2);
-        if (text.isEmpty())
-            m_formulas.emptyText(row, column);
-        m_cells.put(row, column, std::move(text));
+        if (m_cited)
+            m_cited->note(row, column, text, formulaResult);
+        else
+            m_cells->put(row, column, std::move(text));
     }
 
-    void number(quint16 row, quint16 column, quint16 xf, double value)
+    void number(quint16 row, quint16 column, quint16 xf, double value, bool formulaResult = false)
     {
-        m_cells.put(row, column, shapedNumberText(value, m_globals.shapeOf(xf), m_globals.dates1904));
+        put(row, column, shapedNumberText(value, m_globals.shapeOf(xf), m_globals.dates1904), formulaResult);
     }
 
-    // The sheet's size as the file declares it: cells it counts as used enlarge the grid even
-    // when they show nothing. Refused at once when beyond the caps.
-    void dimensions(QByteArrayView data)
+    // The size the file declares for the sheet: a sheet beyond the caps is refused at once. The
+    // grid itself ends at the last cell that holds something, however far the file says the
+    // sheet reaches.
+    void dimensions(QByteArrayView data) const
     {
         const bool biff8 = m_globals.texts.biff8();
         const long long rows = biff8 ? u32At(data, 4) : u16At(data, 2);
         const long long columns = u16At(data, biff8 ? 10 : 6);
         refuseUnless(withinSpreadsheetCaps(rows, columns), SpreadsheetRefusal::TooLarge);
-        m_declared = {rows, columns};
+    }
+
+    // A STRING record's text: in BIFF8 its count of characters, a flags byte (UTF-16 or one byte
+    // a character) and the characters, which may go on in CONTINUE records.
+    KeptText keptText(const BiffRecord &record) const
+    {
+        KeptText kept{m_globals.texts.text(record, 0, true)};
+        if (!m_globals.texts.biff8())
+            return kept;
+        const quint8 flags = quint8(record.data[2]);
+        kept.wide = flags & 0x01;
+        if (record.continued.empty() && !(flags & 0x0C))
+            kept.whole = record.data.size() == 3 + kept.text.size() * (kept.wide ? 2 : 1);
+        return kept;
     }
 
     void formula(QByteArrayView data)
@@ -284,18 +342,24 @@ private:
         const quint16 column = u16At(data, 2);
         const KeptResult kept = keptResult(data);
         const qsizetype length = std::min<qsizetype>(u16At(data, 20), data.size() - 22);
-        m_formulas.formula(row, column, u16At(data, 14), kept, data.sliced(22, length));
-        if (kept == KeptResult::Number)
-            number(row, column, u16At(data, 4), doubleAt(data, 6));
+        if (!m_cited)
+            m_formulas.formula(row, column, u16At(data, 14), kept, data.sliced(22, length));
+        m_textFollows.reset();
+        if (kept == KeptResult::Text)
+            m_textFollows = FormulaCell{row, column};
+        else if (kept == KeptResult::Number)
+            number(row, column, u16At(data, 4), doubleAt(data, 6), true);
         else if (kept == KeptResult::Other)
-            m_cells.put(row, column, data[6] == 1 ? booleanText(data[8] != 0) : errorText(quint8(data[8])));
+            put(row, column, data[6] == 1 ? booleanText(data[8] != 0) : errorText(quint8(data[8])), true);
+        else
+            put(row, column, QString(), true);
     }
 
     // A formula shared by a range of cells, or an array formula, anchored at the range's first
     // cell, with its tokens from that offset (their length first).
     void sharedFormula(QByteArrayView data, qsizetype tokensAt)
     {
-        if (!m_globals.texts.biff8())
+        if (!m_globals.texts.biff8() || m_cited)
             return;
         refuseUnless(data.size() >= tokensAt + 2, SpreadsheetRefusal::Damaged);
         const qsizetype length = std::min<qsizetype>(u16At(data, tokensAt), data.size() - tokensAt - 2);
@@ -303,10 +367,33 @@ private:
     }
 
     const Globals &m_globals;
-    SheetRowBuffer m_cells;
-    SheetSize m_declared;
+    std::optional<SheetRowBuffer> m_cells; // reading the sheet
+    CitedCells *m_cited = nullptr;          // reading it again for the cited cells
     XlsFormulaCells m_formulas;
+    std::optional<FormulaCell> m_textFollows; // the formula whose text a STRING record brings
 };
+
+// The records of the first worksheet, each handed to the cells.
+void readSheetRecords(QByteArrayView workbookStream, const Globals &globals, SheetCells &cells)
+{
+    refuseUnless(*globals.firstSheet < quint32(workbookStream.size()), SpreadsheetRefusal::Damaged);
+    BiffRecords records(workbookStream, qsizetype(*globals.firstSheet));
+    BiffRecord record;
+    refuseUnless(records.next(record) && record.type == kBiffBof, SpreadsheetRefusal::Damaged);
+    // Charts and other objects drawn on the sheet come as substreams of their own, each from
+    // its BOF to its EOF.
+    int depth = 1;
+    while (depth > 0 && records.next(record)) {
+        if (record.type == kBiffBof)
+            ++depth;
+        else if (record.type == kBiffEof)
+            --depth;
+        else if (depth == 1)
+            cells.read(record);
+    }
+    // Records that stop before the sheet's end leave a sheet cut short.
+    refuseUnless(depth == 0, SpreadsheetRefusal::Damaged);
+}
 
 } // namespace
 
@@ -329,26 +416,16 @@ SheetSize readXlsSheet(const QByteArray &workbookStream, SheetRowSink &rows)
 {
     const Globals globals = readGlobals(workbookStream);
     SheetCells cells(globals, rows);
-    if (!globals.firstSheet)
-        return cells.finish(workbookStream);
-    refuseUnless(*globals.firstSheet < quint32(workbookStream.size()), SpreadsheetRefusal::Damaged);
-    BiffRecords records(workbookStream, qsizetype(*globals.firstSheet));
-    BiffRecord record;
-    refuseUnless(records.next(record) && record.type == kBiffBof, SpreadsheetRefusal::Damaged);
-    // Charts and other objects drawn on the sheet come as substreams of their own, each from
-    // its BOF to its EOF.
-    int depth = 1;
-    while (depth > 0 && records.next(record)) {
-        if (record.type == kBiffBof)
-            ++depth;
-        else if (record.type == kBiffEof)
-            --depth;
-        else if (depth == 1)
-            cells.read(record);
+    if (globals.firstSheet)
+        readSheetRecords(workbookStream, globals, cells);
+    // What the cells the formulas cite hold: read again only when a formula's result hangs on it.
+    const std::vector<FormulaCell> cited = cells.citedCells();
+    CitedCells held(cited);
+    if (!cited.empty()) {
+        SheetCells again(globals, held);
+        readSheetRecords(workbookStream, globals, again);
     }
-    // Records that stop before the sheet's end leave a sheet cut short.
-    refuseUnless(depth == 0, SpreadsheetRefusal::Damaged);
-    return cells.finish(workbookStream);
+    return cells.finish(workbookStream, held);
 }
 
 } // namespace repquib

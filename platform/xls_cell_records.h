@@ -16,11 +16,12 @@ QByteArray xlsWorkbookStream(const QByteArray &file);
 // line as the records come: numbers (as their format shows them: a date, a time, a
 // percentage), shared texts, texts kept as LABEL or formatted ("rich") RSTRING records, formula
 // results, true and false, error values. Returns the size of the sheet: as far as its cells
-// reach, or as its DIMENSIONS record says when that is larger. Throws SpreadsheetRefused:
-// Encrypted for a workbook protected by a password; Formulas, naming the sheet and the cell,
-// for the first formula whose result the file does not really keep (XlsFormulaCells: a
-// book whose formulas keep no result but the empty text was never calculated, asked of
-// the whole workbook);
+// that hold something reach, however far its DIMENSIONS record says the sheet does. Throws
+// SpreadsheetRefused: Encrypted for a workbook protected by a password; Formulas, naming the
+// sheet and the cell, for a formula whose result the file does not really keep (XlsFormulaCells:
+// a book whose formulas keep no result but the empty text was never calculated, asked of the
+// whole workbook; where a result hangs on cells of the sheet, the sheet's records are read again
+// for what those hold);
 // OlderVersion, naming it, for a cell record of an older BIFF, which would otherwise read as an
 // empty cell; Damaged for records that do not hold together or stop before the sheet's end;
 // TooLarge beyond the caps.

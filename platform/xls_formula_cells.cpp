@@ -25,7 +25,7 @@ quint32 cellKey(FormulaCell cell)
 }
 
 // Whether a formula's text result is a text as the file keeps it: no control characters but
-// tabs and line breaks, no half of a surrogate pair, and not UTF-16 with its bytes swapped.
+// tabs and line breaks, and no half of a surrogate pair.
 bool keptAsText(const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -40,7 +40,16 @@ bool keptAsText(const QString &text)
             ++i;
         }
     }
-    return !bytesSwapped(text);
+    return true;
+}
+
+// Whether a cell holds what a way to the empty text needs of it.
+bool givesEmptyText(const EmptyThrough &through, const HeldTexts &held)
+{
+    const std::optional<HeldText> content = held(through.cell);
+    if (through.emptyTextOnly)
+        return content && content->text.isEmpty();
+    return !content || content->text.trimmed().isEmpty();
 }
 
 } // namespace
@@ -49,19 +58,18 @@ void XlsFormulaCells::formula(quint16 row, quint16 column, quint16 options, Kept
 {
     m_waitingText.reset();
     m_waitingShared.reset();
+    ++m_formulas;
     const Cell cell{row, column};
     if (!m_firstFormula)
         m_firstFormula = cell;
     if (options & kCalculateOnLoad)
         refuse(cell);
-    const FormulaResultKind kind = m_biff8 ? xlsFormulaResultKind(tokens) : FormulaResultKind{};
+    const FormulaResultKind kind = m_biff8 ? xlsFormulaResultKind(tokens, cell) : FormulaResultKind{};
     if (kept == KeptResult::Text) {
         m_waitingText = WaitingText{cell, kind};
         return;
     }
-    if (kept == KeptResult::EmptyText)
-        emptyResult(cell, kind);
-    else
+    if (kept != KeptResult::EmptyText)
         m_resultKept = true;
     judge(cell, kind, kept);
 }
@@ -70,74 +78,141 @@ void XlsFormulaCells::sharedFormula(quint16 anchorRow, quint16 anchorColumn, QBy
 {
     if (!m_biff8)
         return;
-    refuseUnless(m_sharedKinds.size() < kMaxSpreadsheetCells, SpreadsheetRefusal::TooLarge);
+    refuseUnless(m_sharedTokens.size() < kMaxSpreadsheetCells, SpreadsheetRefusal::TooLarge);
     const quint32 key = cellKey(anchorRow, anchorColumn);
-    const FormulaResultKind kind = xlsFormulaResultKind(tokens);
-    m_sharedKinds.insert(key, kind);
+    m_sharedTokens.insert(key, tokens.toByteArray());
     if (m_waitingShared && m_waitingShared->anchor == key) {
         const WaitingShared waiting = *m_waitingShared;
         m_waitingShared.reset();
-        judge(waiting.cell, kind, waiting.kept);
+        judge(waiting.cell, xlsFormulaResultKind(tokens, waiting.cell), waiting.kept);
     }
 }
 
-std::pair<quint16, quint16> XlsFormulaCells::textResult(const QString &text)
+std::optional<FormulaResultKind> XlsFormulaCells::made(Cell cell, const FormulaResultKind &kind) const
+{
+    if (kind.kind != FormulaResultKind::SharedFrom)
+        return kind;
+    const auto shared = m_sharedTokens.constFind(cellKey(kind.anchor));
+    if (shared == m_sharedTokens.constEnd())
+        return std::nullopt;
+    return xlsFormulaResultKind(*shared, cell);
+}
+
+void XlsFormulaCells::textResult(const KeptText &kept)
 {
     const WaitingText waiting = *m_waitingText;
     m_waitingText.reset();
+    const QString &text = kept.text;
     if (text.isEmpty()) {
-        emptyResult(waiting.cell, waiting.kind);
         judge(waiting.cell, waiting.kind, KeptResult::EmptyText);
-    } else if (!keptAsText(text)) {
-        refuse(waiting.cell);
-    } else {
-        m_resultKept = true;
+        return;
     }
-    return std::pair{waiting.cell.row, waiting.cell.column};
-}
-
-void XlsFormulaCells::emptyText(quint16 row, quint16 column)
-{
-    m_emptyTexts.push_back(cellKey(row, column));
+    if (!kept.whole || !keptAsText(text))
+        refuse(waiting.cell);
+    m_resultKept = true;
+    if (!m_biff8)
+        return;
+    // A formula shared from a range whose tokens come later tells nothing of its text.
+    const FormulaResultKind kind = made(waiting.cell, waiting.kind).value_or(FormulaResultKind{});
+    const QString swapped = kept.wide ? swappedBytes(text) : text;
+    if (kind.constantText) {
+        // Its tokens hold the text it makes.
+        if (*kind.constantText == text) {
+            m_writtenShown = m_writtenShown || swapped != text;
+            return;
+        }
+        m_swappedShown = m_swappedShown || *kind.constantText == swapped;
+        refuse(waiting.cell);
+    }
+    if (kind.copiedCell) {
+        m_copyChecks.push_back({m_formulas, waiting.cell, *kind.copiedCell, text, kept.wide});
+        return;
+    }
+    if (kept.wide) {
+        const bool words = readsAsWords(text) || readsAsWords(swapped);
+        m_unshownTexts.push_back({m_formulas, waiting.cell, swapped == text, words});
+    }
 }
 
 void XlsFormulaCells::emptyResult(Cell cell, const FormulaResultKind &kind)
 {
-    emptyText(cell.row, cell.column);
-    if (kind.copiedCell)
-        m_emptyCopies.push_back({cell, *kind.copiedCell});
+    if (!m_biff8)
+        return;
+    // A way the formula's own operations make it; or ways through cells, asked at the end.
+    if (kind.emptyWays.empty())
+        refuse(cell);
+    if (std::any_of(kind.emptyWays.begin(), kind.emptyWays.end(), [](const EmptyWay &way) { return way.empty(); }))
+        return;
+    m_emptyChecks.push_back({m_formulas, cell, kind.emptyWays});
 }
 
 void XlsFormulaCells::judge(Cell cell, const FormulaResultKind &kind, KeptResult kept)
 {
-    FormulaResultKind made = kind;
-    if (kind.kind == FormulaResultKind::SharedFrom) {
-        const quint32 key = cellKey(kind.anchor);
-        const auto shared = m_sharedKinds.constFind(key);
-        if (shared == m_sharedKinds.constEnd()) {
-            m_waitingShared = WaitingShared{cell, key, kept};
-            return;
-        }
-        made = *shared;
+    const std::optional<FormulaResultKind> result = made(cell, kind);
+    if (!result) {
+        m_waitingShared = WaitingShared{cell, cellKey(kind.anchor), kept};
+        return;
     }
-    if ((kept == KeptResult::Number && made.kind == FormulaResultKind::Text)
-        || (kept == KeptResult::EmptyText && made.neverEmptyText))
+    if (kept == KeptResult::Number && result->kind == FormulaResultKind::Text)
         refuse(cell);
+    if (kept == KeptResult::EmptyText)
+        emptyResult(cell, *result);
 }
 
-void XlsFormulaCells::finish(const std::function<bool()> &bookKeepsAResult)
+std::vector<FormulaCell> XlsFormulaCells::citedCells() const
+{
+    std::vector<Cell> cited;
+    for (const EmptyCheck &check : m_emptyChecks) {
+        for (const EmptyWay &way : check.ways) {
+            for (const EmptyThrough &through : way)
+                cited.push_back(through.cell);
+        }
+    }
+    for (const CopyCheck &check : m_copyChecks)
+        cited.push_back(check.copied);
+    return cited;
+}
+
+void XlsFormulaCells::finish(const std::function<bool()> &bookKeepsAResult, const HeldTexts &held)
 {
     if (m_firstFormula && !m_resultKept && !bookKeepsAResult())
         refuse(*m_firstFormula);
-    if (m_emptyCopies.empty())
-        return;
-    // A cell that holds nothing shows 0 through a formula that gives its value, a number or a
-    // text as it is: only the empty text gives the empty text.
-    std::sort(m_emptyTexts.begin(), m_emptyTexts.end());
-    for (const Copy &copy : m_emptyCopies) {
-        if (!std::binary_search(m_emptyTexts.begin(), m_emptyTexts.end(), cellKey(copy.copied)))
-            refuse(copy.cell);
+    // The first formula met of those refused.
+    std::optional<std::pair<quint32, Cell>> refused;
+    const auto refuseLater = [&refused](quint32 order, Cell cell) {
+        if (!refused || order < refused->first)
+            refused = std::pair{order, cell};
+    };
+    for (const EmptyCheck &check : m_emptyChecks) {
+        const bool given = std::any_of(check.ways.begin(), check.ways.end(), [&held](const EmptyWay &way) {
+            return std::all_of(way.begin(), way.end(), [&held](const EmptyThrough &through) {
+                return givesEmptyText(through, held);
+            });
+        });
+        if (!given)
+            refuseLater(check.order, check.cell);
     }
+    // A cell that holds nothing shows 0 through a formula that gives its value: a text result
+    // is the text the cell holds. A text the cell holds itself shows whether the copy's is kept
+    // as written or swapped; one of another formula only follows that formula's.
+    for (const CopyCheck &check : m_copyChecks) {
+        const std::optional<HeldText> copied = held(check.copied);
+        const QString swapped = check.wide ? swappedBytes(check.text) : check.text;
+        if (copied && copied->text == check.text) {
+            m_writtenShown = m_writtenShown || (!copied->formulaResult && swapped != check.text);
+            continue;
+        }
+        m_swappedShown = m_swappedShown || (copied && !copied->formulaResult && copied->text == swapped);
+        refuseLater(check.order, check.cell);
+    }
+    for (const UnshownText &text : m_unshownTexts) {
+        const bool read = text.sameSwapped
+                          || (!m_swappedShown && (m_writtenShown || (m_writerNamed && text.readsAsWords)));
+        if (!read)
+            refuseLater(text.order, text.cell);
+    }
+    if (refused)
+        refuse(refused->second);
 }
 
 void XlsFormulaCells::refuse(Cell cell) const

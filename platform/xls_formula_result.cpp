@@ -7,6 +7,7 @@
 #include <iterator>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace repquib {
@@ -96,32 +97,110 @@ bool givesNumber(quint16 function)
 
 // What a value of the formula is known to be: a text; one that cannot be the empty text (a
 // number, a truth value and an error are never the empty text, and none of them joins as one);
-// one that holds something besides spaces; the value of a cell of the sheet as it is.
+// one that holds something besides spaces; the value of a cell of the sheet as it is; the ways it
+// may hold nothing but spaces (the empty text among them); the text it is when made of text
+// constants alone.
 struct Value {
     bool text = false;
     bool filled = false;
     bool nonBlank = false; // filled too
     std::optional<FormulaCell> cell;
+    std::vector<EmptyWay> blankWays;
+    std::optional<QString> constant;
 };
 
-constexpr Value kNumber{false, true, true, std::nullopt};
-constexpr Value kAnything{};
+// Ways are followed so far: a formula with more gives no way, and the empty text it keeps is
+// refused as one the file does not show.
+constexpr std::size_t kMostWays = 8;
+constexpr std::size_t kMostCellsInAWay = 16;
+
+Value number()
+{
+    return {false, true, true, std::nullopt, {}, std::nullopt};
+}
+
+Value anything()
+{
+    return {};
+}
+
+// A value of nothing but spaces, made by the formula's own operations.
+std::vector<EmptyWay> madeBlank()
+{
+    return {EmptyWay{}};
+}
+
+// The ways of a value used as a text (joined, or given to a text function): a cell that holds
+// nothing is the empty text there.
+std::vector<EmptyWay> asText(std::vector<EmptyWay> ways)
+{
+    for (EmptyWay &way : ways) {
+        for (EmptyThrough &through : way)
+            through.emptyTextOnly = false;
+    }
+    return ways;
+}
+
+// The ways of several values together: one way of each.
+std::vector<EmptyWay> allBlank(std::span<const Value> values)
+{
+    std::vector<EmptyWay> ways = madeBlank();
+    for (const Value &value : values) {
+        const std::vector<EmptyWay> own = asText(value.blankWays);
+        std::vector<EmptyWay> together;
+        for (const EmptyWay &way : ways) {
+            for (const EmptyWay &other : own) {
+                if (way.size() + other.size() > kMostCellsInAWay || together.size() == kMostWays)
+                    return {};
+                EmptyWay both = way;
+                both.insert(both.end(), other.begin(), other.end());
+                together.push_back(std::move(both));
+            }
+        }
+        ways = std::move(together);
+    }
+    return ways;
+}
+
+// The ways of one value of several.
+std::vector<EmptyWay> anyBlank(std::span<const Value> values)
+{
+    std::vector<EmptyWay> ways;
+    for (const Value &value : values) {
+        if (ways.size() + value.blankWays.size() > kMostWays)
+            return {};
+        ways.insert(ways.end(), value.blankWays.begin(), value.blankWays.end());
+    }
+    return ways;
+}
 
 // Whether every value is a text, whether every value is never the empty text, and whether
-// every value holds something besides spaces.
-Value allOf(std::span<const Value> values)
+// every value holds something besides spaces; it may be blank as any of them is.
+Value oneOf(std::span<const Value> values)
 {
     return {std::all_of(values.begin(), values.end(), [](const Value &v) { return v.text; }),
             std::all_of(values.begin(), values.end(), [](const Value &v) { return v.filled; }),
-            std::all_of(values.begin(), values.end(), [](const Value &v) { return v.nonBlank; }), std::nullopt};
+            std::all_of(values.begin(), values.end(), [](const Value &v) { return v.nonBlank; }), std::nullopt,
+            anyBlank(values), std::nullopt};
 }
 
 // A text joined of the values: never empty when one of them is not, never blank when one of
-// them is not.
+// them is not; blank when all of them are; a constant when all of them are.
 Value joined(std::span<const Value> parts)
 {
-    return {true, std::any_of(parts.begin(), parts.end(), [](const Value &v) { return v.filled; }),
-            std::any_of(parts.begin(), parts.end(), [](const Value &v) { return v.nonBlank; }), std::nullopt};
+    Value value{true, std::any_of(parts.begin(), parts.end(), [](const Value &v) { return v.filled; }),
+                std::any_of(parts.begin(), parts.end(), [](const Value &v) { return v.nonBlank; }), std::nullopt,
+                {}, QString()};
+    if (!value.nonBlank)
+        value.blankWays = allBlank(parts);
+    for (const Value &part : parts) {
+        if (!part.constant) {
+            value.constant.reset();
+            break;
+        }
+        *value.constant += *part.constant;
+    }
+    return value;
 }
 
 // The value a function gives for its arguments, as far as the tokens tell it.
@@ -132,27 +211,31 @@ Value functionValue(quint16 index, std::span<const Value> arguments)
     // LOWER, UPPER and PROPER change the letters of the value's text and nothing else; TRIM takes
     // away its spaces.
     if ((index == kLower || index == kUpper || index == kProper) && arguments.size() == 1)
-        return {true, arguments[0].filled, arguments[0].nonBlank, std::nullopt};
-    if (index == kTrim && arguments.size() == 1)
-        return {true, arguments[0].nonBlank, arguments[0].nonBlank, std::nullopt};
+        return {true, arguments[0].filled, arguments[0].nonBlank, std::nullopt, asText(arguments[0].blankWays),
+                std::nullopt};
+    if (index == kTrim && arguments.size() == 1) {
+        const bool nonBlank = arguments[0].nonBlank;
+        return {true, nonBlank, nonBlank, std::nullopt, nonBlank ? std::vector<EmptyWay>{} : asText(arguments[0].blankWays),
+                std::nullopt};
+    }
     if (givesText(index))
-        return {true, false, false, std::nullopt};
+        return {true, false, false, std::nullopt, madeBlank(), std::nullopt};
     if (givesNumber(index))
-        return kNumber;
+        return number();
     // IF gives one of its results (FALSE when it has none for a false condition), CHOOSE one of
     // its choices.
     if (index == kIf && arguments.size() == 2)
-        return {false, arguments[1].filled, arguments[1].nonBlank, std::nullopt};
+        return {false, arguments[1].filled, arguments[1].nonBlank, std::nullopt, arguments[1].blankWays, std::nullopt};
     if ((index == kIf && arguments.size() == 3) || (index == kChoose && arguments.size() >= 2))
-        return allOf(arguments.subspan(1));
-    return kAnything;
+        return oneOf(arguments.subspan(1));
+    return anything();
 }
 
 // Works the tokens out on a stack of what each value is; gives up (nothing) on a token it
 // does not know or a stack that does not add up.
 class TokenWalk {
 public:
-    explicit TokenWalk(QByteArrayView tokens) : m_tokens(tokens) {}
+    TokenWalk(QByteArrayView tokens, FormulaCell at) : m_tokens(tokens), m_cell(at) {}
 
     std::optional<Value> result()
     {
@@ -179,7 +262,7 @@ private:
 
     bool push(Value value, qsizetype bytes)
     {
-        m_stack.push_back(value);
+        m_stack.push_back(std::move(value));
         return skip(bytes);
     }
 
@@ -205,7 +288,7 @@ private:
         if (token >= 0x20) {
             // Operand and function tokens come in three classes (reference, value, array).
             switch ((token & 0x1F) | 0x20) {
-            case 0x20: return push(kAnything, 7); // an array constant
+            case 0x20: return push(anything(), 7); // an array constant
             case 0x21: {                          // a function of fixed arguments
                 if (!has(2))
                     return false;
@@ -220,44 +303,53 @@ private:
                 const quint16 index = u16At(m_tokens, m_at + 1) & 0x7FFF;
                 return skip(3) && function(index, arguments);
             }
-            case 0x23: return push(kAnything, 4);  // a name
+            case 0x23: return push(anything(), 4);  // a name
             case 0x24: {                           // a cell: its line, its column and two flags
                 if (!has(4))
                     return false;
                 const FormulaCell cell{u16At(m_tokens, m_at), quint16(u16At(m_tokens, m_at + 2) & 0x3FFF)};
-                return push(Value{false, false, false, cell}, 4);
+                return push(cellValue(cell), 4);
             }
-            case 0x25: return push(kAnything, 8);  // an area
+            case 0x25: return push(anything(), 8);  // an area
             case 0x26: case 0x27: case 0x28: return skip(6); // the sub-expression that follows
             case 0x29: return skip(2);
-            case 0x2A: return push(kAnything, 4);
-            case 0x2B: return push(kAnything, 8);
-            case 0x2C: return push(kAnything, 4);
-            case 0x2D: return push(kAnything, 8);
-            case 0x39: return push(kAnything, 6);  // a name of another book
-            case 0x3A: return push(kAnything, 6);  // a cell of another sheet
-            case 0x3B: return push(kAnything, 10); // an area of another sheet
-            case 0x3C: return push(kAnything, 6);
-            case 0x3D: return push(kAnything, 10);
+            case 0x2A: return push(anything(), 4);
+            case 0x2B: return push(anything(), 8);
+            case 0x2C: { // a cell of a formula shared by a range: line and column from the formula's when relative
+                if (!has(4))
+                    return false;
+                const quint16 row = u16At(m_tokens, m_at);
+                const quint16 column = u16At(m_tokens, m_at + 2);
+                const FormulaCell cell{column & 0x8000 ? quint16(m_cell.row + qint16(row)) : row,
+                                       column & 0x4000 ? quint16((m_cell.column + qint8(column & 0xFF)) & 0xFF)
+                                                       : quint16(column & 0x3FFF)};
+                return push(cellValue(cell), 4);
+            }
+            case 0x2D: return push(anything(), 8);
+            case 0x39: return push(anything(), 6);  // a name of another book
+            case 0x3A: return push(anything(), 6);  // a cell of another sheet
+            case 0x3B: return push(anything(), 10); // an area of another sheet
+            case 0x3C: return push(anything(), 6);
+            case 0x3D: return push(anything(), 10);
             default: return false;
             }
         }
         switch (token) {
         case 0x03: case 0x04: case 0x05: case 0x06: case 0x07: // + - * / ^
         case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x0E: // comparisons
-            return apply(2, [](std::span<const Value>) { return kNumber; });
+            return apply(2, [](std::span<const Value>) { return number(); });
         case 0x0F: case 0x10: case 0x11: // intersection, union, range: a reference
-            return apply(2, [](std::span<const Value>) { return kAnything; });
+            return apply(2, [](std::span<const Value>) { return anything(); });
         case 0x08: // &
             return apply(2, joined);
         case 0x12: // unary +: the value as it is
             return apply(1, [](std::span<const Value> value) { return value[0]; });
         case 0x13: case 0x14: // unary -, %
-            return apply(1, [](std::span<const Value>) { return kNumber; });
+            return apply(1, [](std::span<const Value>) { return number(); });
         case 0x15: // parentheses
             return true;
         case 0x16: // a missing argument
-            return push(kAnything, 0);
+            return push(anything(), 0);
         case 0x17: { // a text constant: its length, flags, characters
             if (!has(2))
                 return false;
@@ -265,43 +357,54 @@ private:
             const qsizetype width = byteAt(m_at + 1) & 0x01 ? 2 : 1;
             if (!has(2 + characters * width))
                 return false;
+            QString constant(characters, Qt::Uninitialized);
             bool nonBlank = false;
-            for (qsizetype i = 0; i < characters && !nonBlank; ++i) {
+            for (qsizetype i = 0; i < characters; ++i) {
                 const qsizetype at = m_at + 2 + i * width;
-                nonBlank = !QChar::isSpace(width == 2 ? u16At(m_tokens, at) : byteAt(at));
+                constant[i] = QChar(width == 2 ? u16At(m_tokens, at) : byteAt(at));
+                nonBlank = nonBlank || !constant[i].isSpace();
             }
-            return push(Value{true, characters > 0, nonBlank, std::nullopt}, 2 + characters * width);
+            return push(Value{true, characters > 0, nonBlank, std::nullopt, nonBlank ? std::vector<EmptyWay>{} : madeBlank(),
+                              std::move(constant)},
+                        2 + characters * width);
         }
         case 0x19: { // an attribute: its kind, a number, and a jump table for CHOOSE
             if (!has(3))
                 return false;
             const quint8 kind = byteAt(m_at);
-            const quint16 number = u16At(m_tokens, m_at + 1);
+            const quint16 count = u16At(m_tokens, m_at + 1);
             if (kind & 0x04)
-                return skip(3 + 2 * (qsizetype(number) + 1));
+                return skip(3 + 2 * (qsizetype(count) + 1));
             if (kind & 0x10) // SUM of one argument
-                return skip(3) && apply(1, [](std::span<const Value>) { return kNumber; });
+                return skip(3) && apply(1, [](std::span<const Value>) { return number(); });
             return skip(3);
         }
         case 0x1C: case 0x1D: // an error, true or false
-            return push(kNumber, 1);
+            return push(number(), 1);
         case 0x1E:
-            return push(kNumber, 2);
+            return push(number(), 2);
         case 0x1F:
-            return push(kNumber, 8);
+            return push(number(), 8);
         default: // a shared or table formula anywhere but alone, an extended token, older tokens
             return false;
         }
     }
 
+    // The value of a cell of the sheet as it is: the empty text when the cell holds it.
+    static Value cellValue(FormulaCell cell)
+    {
+        return {false, false, false, cell, {EmptyWay{EmptyThrough{cell, true}}}, std::nullopt};
+    }
+
     QByteArrayView m_tokens;
+    FormulaCell m_cell;
     qsizetype m_at = 0;
     std::vector<Value> m_stack;
 };
 
 } // namespace
 
-FormulaResultKind xlsFormulaResultKind(QByteArrayView tokens)
+FormulaResultKind xlsFormulaResultKind(QByteArrayView tokens, FormulaCell at)
 {
     if (tokens.size() == 5 && tokens[0] == 0x01) {
         FormulaResultKind shared;
@@ -309,13 +412,15 @@ FormulaResultKind xlsFormulaResultKind(QByteArrayView tokens)
         shared.anchor = {u16At(tokens, 1), u16At(tokens, 3)};
         return shared;
     }
-    const std::optional<Value> result = TokenWalk(tokens).result();
+    std::optional<Value> result = TokenWalk(tokens, at).result();
     if (!result)
         return {};
     FormulaResultKind kind;
     kind.kind = result->text ? FormulaResultKind::Text : FormulaResultKind::Other;
-    kind.neverEmptyText = result->filled;
+    if (!result->filled)
+        kind.emptyWays = std::move(result->blankWays);
     kind.copiedCell = result->cell;
+    kind.constantText = std::move(result->constant);
     return kind;
 }
 

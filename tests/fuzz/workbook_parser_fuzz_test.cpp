@@ -135,10 +135,21 @@ TEST(WorkbookParserFuzz, XlsxSheetsWithMutatedXmlPartsGiveWholeCellsOrARefusal)
     EXPECT_GT(tally.refused, 0);
 }
 
+// .xls books whose formulas' results hang on what the tokens make or on other cells: texts of
+// two characters in UTF-16, a formula shared by a range giving the empty text, and kana in an
+// Excel 95 book in UTF-16.
+QStringList formulaTextWorkbooks()
+{
+    return savedWorkbooks({QStringLiteral("formula_dois_caracteres_libreoffice.xls"),
+                           QStringLiteral("formula_dois_caracteres_gnumeric.xls"),
+                           QStringLiteral("formula_vazia_compartilhada_libreoffice.xls"),
+                           QStringLiteral("nomes_japoneses_gnumeric_biff5_unicode.xls")});
+}
+
 TEST(WorkbookParserFuzz, XlsWorkbooksWithMutatedRecordsGiveCellsOrARefusal)
 {
     std::vector<QByteArray> files;
-    for (const QString &file : savedWorkbooks() + formatWorkbooks()) {
+    for (const QString &file : savedWorkbooks() + formatWorkbooks() + formulaTextWorkbooks()) {
         if (file.endsWith(QLatin1String(".xls")))
             files.push_back(contentOf(file));
     }

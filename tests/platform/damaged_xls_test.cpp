@@ -10,9 +10,11 @@
 #include "tests/test_files.h"
 
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace repquib::testing {
@@ -117,6 +119,89 @@ TEST(DamagedXls, ContainersAndSheetsThatDoNotHoldTogetherAreRefusedAsDamaged)
             EXPECT_EQ(error.message(), damagedSpreadsheetMessage(file));
         }
     }
+}
+
+// LibreOffice's workbook stream laid out so that its sheet's BOUNDSHEET record and the
+// workbook's records after it fill a sector of 512 bytes of their own, the sheet's records
+// beginning with the next one (the records of its second sheet, which no BOUNDSHEET names now,
+// are passed over), in a compound file whose mini stream's chain skips that sector: the
+// workbook's records run on from the sector before into the sheet's, with no sheet named, and
+// the stream's last bytes come from the summary after it.
+QByteArray miniStreamSkippingTheSheetsName()
+{
+    constexpr qsizetype kSector = 512;
+    std::vector<BiffRecordBytes> records = splitBiffRecords(savedStream());
+    const auto bytesOf = [](auto first, auto last) {
+        qsizetype bytes = 0;
+        for (auto record = first; record != last; ++record)
+            bytes += 4 + record->body.size();
+        return bytes;
+    };
+    const auto isType = [](quint16 type) { return [type](const BiffRecordBytes &record) { return record.type == type; }; };
+    auto named = std::find_if(records.begin(), records.end(), isType(0x0085));
+    records.erase(std::find_if(named + 1, records.end(), isType(0x0085)));
+    // Records of no meaning to a reader (INTERFACEEND) fill up to the sectors' ends.
+    const qsizetype before = bytesOf(records.begin(), named);
+    const qsizetype namedAt = (before + 4 + kSector - 1) / kSector * kSector;
+    named = records.insert(named, {0x00E2, QByteArray(namedAt - before - 4, '\0')}) + 1;
+    const auto end = std::find_if(named, records.end(), isType(0x000A));
+    const qsizetype rest = kSector - bytesOf(named, end + 1) - 4;
+    EXPECT_GE(rest, 0);
+    records.insert(end, {0x00E2, QByteArray(std::max<qsizetype>(rest, 0), '\0')});
+    pointSheetsAtTheirRecords(records);
+    const QByteArray stream = joinBiffRecords(records);
+    EXPECT_LT(stream.size(), 4096); // in the mini stream, from its start
+
+    // The book's summary after it in the mini stream, as LibreOffice keeps it there too.
+    QByteArray file = compoundFile({{QStringLiteral("Workbook"), stream},
+                                    {QStringLiteral("\x05SummaryInformation"), QByteArray(kSector, '\0')}});
+    const auto u32 = [&file](qsizetype at) { return qFromLittleEndian<quint32>(file.constData() + at); };
+    const auto fatEntry = [&](quint32 sector) { // where the allocation table says what follows the sector
+        return (qsizetype(u32(0x4C + 4 * qsizetype(sector / 128))) + 1) * kSector + qsizetype(sector % 128) * 4;
+    };
+    quint32 previous = u32((qsizetype(u32(0x30)) + 1) * kSector + 0x74); // the root entry's first sector
+    for (qsizetype at = 2 * kSector; at <= namedAt; at += kSector)
+        previous = u32(fatEntry(previous));
+    const quint32 skipped = u32(fatEntry(previous));
+    qToLittleEndian(u32(fatEntry(skipped)), file.data() + fatEntry(previous));
+    return file;
+}
+
+// A compound file whose mini stream's chain skips a sector, and so does not hold the size its
+// root entry gives, is refused as damaged, where its sheet of four lines read as an empty one.
+TEST(DamagedXls, AMiniStreamWhoseChainSkipsASectorIsRefused)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("pulada.xls"));
+    writeFile(file, miniStreamSkippingTheSheetsName());
+    try {
+        const SpreadsheetGrid grid = readSpreadsheet(file);
+        ADD_FAILURE() << "read: " << grid.rowCount() << " x " << grid.columnCount;
+    } catch (const SpreadsheetError &error) {
+        EXPECT_EQ(error.message(), damagedSpreadsheetMessage(file));
+    }
+}
+
+// A sheet whose DIMENSIONS record says it reaches line 62.500 and column Z gives the grid its
+// cells reach: four lines to column M, as a run over it lists four lines.
+TEST(DamagedXls, ASheetDeclaredLargerThanItsCellsEndsAtItsLastCell)
+{
+    std::vector<BiffRecordBytes> records = splitBiffRecords(savedStream());
+    int bofs = 0;
+    int declared = 0;
+    for (BiffRecordBytes &record : records) {
+        bofs += record.type == 0x0809;
+        if (bofs == 2 && record.type == 0x0200) { // the first sheet's: first and last line + 1, columns
+            qToLittleEndian(quint32(62500), record.body.data() + 4);
+            qToLittleEndian(quint16(26), record.body.data() + 10);
+            ++declared;
+        }
+    }
+    ASSERT_EQ(declared, 1);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("declarada.xls"));
+    writeFile(file, compoundFile({{QStringLiteral("Workbook"), joinBiffRecords(records)}}));
+    expectCells(file, savedWorkbookCells());
 }
 
 } // namespace

@@ -136,40 +136,57 @@ struct FormulaPlace {
 
 const QHash<QString, FormulaPlace> &formulaPlaces()
 {
-    static const QHash<QString, FormulaPlace> places{
-        {QStringLiteral("formula_openpyxl.xlsx"), {QStringLiteral("Sheet"), QStringLiteral("F2")}},
-        {QStringLiteral("formula_xlsxwriter.xlsx"), {QStringLiteral("Sheet1"), QStringLiteral("F2")}},
-        {QStringLiteral("formula_resultado_xlsxwriter.xlsx"), {QStringLiteral("Sheet1"), QStringLiteral("F2")}},
-        {QStringLiteral("formula_excel_writer_xlsx.xlsx"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
-        {QStringLiteral("formula_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
-        {QStringLiteral("formula_texto_libreoffice.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
-        {QStringLiteral("formula_texto_compartilhada_libreoffice.xls"), {QStringLiteral("Plan1"), QStringLiteral("N2")}},
-        {QStringLiteral("formula_sem_resultado.xlsx"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
-        {QStringLiteral("formula_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
-        {QStringLiteral("formula_resultado_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
-        {QStringLiteral("formula_jexcelapi.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
-        {QStringLiteral("formula_copia_numero_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
-        {QStringLiteral("formula_copia_texto_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
-        {QStringLiteral("formula_outra_aba_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
-        {QStringLiteral("formula_procv_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
-        {QStringLiteral("formula_indice_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
-        {QStringLiteral("formula_maiusculas_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
-        {QStringLiteral("formula_arrumar_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
-        {QStringLiteral("formula_copia_numero_vazia_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
-        {QStringLiteral("formula_copia_texto_vazia_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
-        {QStringLiteral("formula_maiusculas_vazia_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
-        {QStringLiteral("formula_arrumar_vazia_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
-        {QStringLiteral("formula_nome_europa_central_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
-        {QStringLiteral("formula_nome_chines_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
-    };
+    static const QHash<QString, FormulaPlace> places = [] {
+        QHash<QString, FormulaPlace> found{
+            {QStringLiteral("formula_openpyxl.xlsx"), {QStringLiteral("Sheet"), QStringLiteral("F2")}},
+            {QStringLiteral("formula_xlsxwriter.xlsx"), {QStringLiteral("Sheet1"), QStringLiteral("F2")}},
+            {QStringLiteral("formula_resultado_xlsxwriter.xlsx"), {QStringLiteral("Sheet1"), QStringLiteral("F2")}},
+            {QStringLiteral("formula_excel_writer_xlsx.xlsx"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+            {QStringLiteral("formula_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+            {QStringLiteral("formula_texto_libreoffice.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+            {QStringLiteral("formula_texto_compartilhada_libreoffice.xls"), {QStringLiteral("Plan1"), QStringLiteral("N2")}},
+            {QStringLiteral("formula_sem_resultado.xlsx"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+            {QStringLiteral("formula_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+            {QStringLiteral("formula_resultado_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+            {QStringLiteral("formula_jexcelapi.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+            {QStringLiteral("formula_copia_numero_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+            {QStringLiteral("formula_copia_texto_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+            {QStringLiteral("formula_outra_aba_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+            {QStringLiteral("formula_procv_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+            {QStringLiteral("formula_indice_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+            {QStringLiteral("formula_maiusculas_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+            {QStringLiteral("formula_arrumar_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+            {QStringLiteral("formula_copia_numero_vazia_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+            {QStringLiteral("formula_copia_texto_vazia_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+            {QStringLiteral("formula_maiusculas_vazia_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+            {QStringLiteral("formula_arrumar_vazia_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+            {QStringLiteral("formula_nome_europa_central_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+            {QStringLiteral("formula_nome_chines_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+            {QStringLiteral("formula_mista_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+            {QStringLiteral("formula_chines_outra_aba_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+        };
+        for (const QString &name : writeExcelTextResultNames())
+            found.insert(name, {QStringLiteral("Plan1"), QStringLiteral("H2")});
+        return found;
+    }();
     return places;
 }
 
 } // namespace
 
+QStringList writeExcelTextResultNames()
+{
+    QStringList names;
+    for (const char *text : {"chines", "enhe", "euro", "emoji", "s"}) {
+        for (const char *kind : {"constante", "copia"})
+            names << QStringLiteral("formula_%1_%2_writeexcel.xls").arg(QLatin1String(text), QLatin1String(kind));
+    }
+    return names;
+}
+
 QStringList formulaWorkbookNames()
 {
-    return {QStringLiteral("formula_openpyxl.xlsx"),          QStringLiteral("formula_xlsxwriter.xlsx"),
+    return QStringList{QStringLiteral("formula_openpyxl.xlsx"),          QStringLiteral("formula_xlsxwriter.xlsx"),
             QStringLiteral("formula_resultado_xlsxwriter.xlsx"), QStringLiteral("formula_excel_writer_xlsx.xlsx"),
             QStringLiteral("formula_writeexcel.xls"),         QStringLiteral("formula_texto_libreoffice.xls"),
             QStringLiteral("formula_texto_compartilhada_libreoffice.xls"), QStringLiteral("formula_xlwt.xls"),
@@ -182,7 +199,10 @@ QStringList formulaWorkbookNames()
             QStringLiteral("formula_maiusculas_vazia_writeexcel.xls"),
             QStringLiteral("formula_arrumar_vazia_writeexcel.xls"),
             QStringLiteral("formula_nome_europa_central_writeexcel.xls"),
-            QStringLiteral("formula_nome_chines_writeexcel.xls")};
+            QStringLiteral("formula_nome_chines_writeexcel.xls"),
+            QStringLiteral("formula_mista_xlwt.xls"),
+            QStringLiteral("formula_chines_outra_aba_writeexcel.xls")}
+           + writeExcelTextResultNames();
 }
 
 QString formulasRefusal(const QString &name)

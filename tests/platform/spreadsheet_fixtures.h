@@ -49,10 +49,17 @@ const std::vector<QStringList> &formatWorkbookCells();
 // calculated); xlwt's with a price or a name from another cell of the sheet, a cell of another
 // sheet, VLOOKUP, INDEX, UPPER or TRIM of a text (never calculated, as every book of xlwt);
 // WriteExcel's calculated books with one such formula given the empty text for a result, and with
-// a name of Central Europe or China kept with its bytes swapped. formula_sem_resultado.xlsx, a
-// streaming generator's, is named too.
+// a name of Central Europe or China kept with its bytes swapped; xlwt's with one result kept (the
+// quantity), a price from another sheet and a name from VLOOKUP kept with the empty text;
+// WriteExcel's with names beyond ASCII kept swapped (writeExcelTextResultNames(), and a Chinese
+// name from another sheet). formula_sem_resultado.xlsx, a streaming generator's, is named too.
 QStringList formulaWorkbookNames();
 QString formulasRefusal(const QString &name);
+// WriteExcel's books of a name from a formula of a text constant alone, or from one that gives
+// the value of the cell below written with the name, kept in UTF-16 with its bytes swapped: a
+// Chinese name of two characters, "Ñ", "€", an emoji, and "S" handed as a string of characters
+// (perl_writers.pl). Each is refused naming H2.
+QStringList writeExcelTextResultNames();
 
 // Reads a workbook through the reader program and checks every cell against what it shows: a
 // grid of the lines expected, as wide as their first or as `columns` when the book says it is

@@ -1,8 +1,8 @@
 // .xls books in shapes only some writers give them, read through the reader program: xlwt's
 // formulas, which keep the empty text for every result; formulas kept with the empty text in books
-// otherwise calculated; text results kept with their bytes swapped, and one-character ones that
-// only look so; gnumeric's BIFF5 in a UTF-16 code page; JExcelAPI's FORMULA records, numbered as
-// Excel 4.0 had them.
+// otherwise calculated, and formulas shared by a range that truly give it; text results kept with
+// their bytes swapped, and results of one and two characters that only look so; gnumeric's BIFF5
+// in a UTF-16 code page; JExcelAPI's FORMULA records, numbered as Excel 4.0 had them.
 #include "platform/spreadsheet_reader.h"
 #include "platform/xls_cell_records.h"
 #include "tests/fuzz/biff_records.h"
@@ -54,15 +54,20 @@ TEST_F(XlsBooksTest, XlwtFormulasAreRefusedNamingTheirCell)
 
 // A price or a name from a formula whose result the book does not hold as the sheet shows it,
 // refused naming the formula's cell: xlwt's books of formulas that give a value from elsewhere
-// (LibreOffice shows the value they give, never "" or 0); a calculated book of WriteExcel with one
-// such formula given the empty text, where the cell it copies holds something or the text it
-// changes has letters; WriteExcel's names beyond Latin-1, kept with their bytes swapped.
+// (LibreOffice shows the value they give, never "" or 0), also beside a result it keeps; a
+// calculated book of WriteExcel with one such formula given the empty text, where the cell it
+// copies holds something or the text it changes has letters; WriteExcel's names beyond Latin-1,
+// kept with their bytes swapped, from text constants, from the cell below that holds the name
+// (one character among them, and "S" handed as a string of characters, "匀"), or from another
+// sheet (the book names no writer, and nothing in it shows the name kept as written).
+// LibreOffice, opening them, calculates them again and shows the names.
 TEST_F(XlsBooksTest, ResultsTheBookDoesNotHoldAsTheSheetShowsThemAreRefusedNamingTheirCell)
 {
-    const struct Case {
+    struct Case {
         const char *what;
-        const char *book;
-    } cases[] = {
+        QString book;
+    };
+    std::vector<Case> cases = {
         {"=F3 (a number) by xlwt", "formula_copia_numero_xlwt.xls"},
         {"=H3 (a text) by xlwt", "formula_copia_texto_xlwt.xls"},
         {"=Tabela!B1 by xlwt", "formula_outra_aba_xlwt.xls"},
@@ -76,15 +81,19 @@ TEST_F(XlsBooksTest, ResultsTheBookDoesNotHoldAsTheSheetShowsThemAreRefusedNamin
         {"TRIM() of a name given \"\" in a calculated book", "formula_arrumar_vazia_writeexcel.xls"},
         {"\"Łódź & Filhos Ltda\" swapped", "formula_nome_europa_central_writeexcel.xls"},
         {"\"中文一\" swapped", "formula_nome_chines_writeexcel.xls"},
+        {"a kept result beside =Tabela!B1 and VLOOKUP() by xlwt", "formula_mista_xlwt.xls"},
+        {"=Tabela!A1 of a Chinese name by WriteExcel", "formula_chines_outra_aba_writeexcel.xls"},
     };
+    for (const QString &book : writeExcelTextResultNames())
+        cases.push_back({"a name beyond ASCII by WriteExcel", book});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const QString book = QString::fromUtf8(c.book);
+        SCOPED_TRACE(c.book.toStdString());
         try {
-            readSpreadsheet(savedWorkbook(book));
+            readSpreadsheet(savedWorkbook(c.book));
             ADD_FAILURE() << "read";
         } catch (const SpreadsheetError &error) {
-            EXPECT_EQ(error.message(), formulasRefusal(book));
+            EXPECT_EQ(error.message(), formulasRefusal(c.book));
         }
     }
 }
@@ -99,22 +108,52 @@ TEST_F(XlsBooksTest, OneCharacterResultsOfLibreOfficeReadAsTheSheetShowsThem)
                  {QStringLiteral("A-2"), QStringLiteral("一")}});
 }
 
+// Names of two characters calculated by LibreOffice and by gnumeric, kept in UTF-16 as they
+// are, read: "一一" reads "NN" swapped, "가가" "¬¬", "乐子" "偎偛", but the books name who saved
+// them, and neither program swaps.
+TEST_F(XlsBooksTest, TwoCharacterResultsOfLibreOfficeAndGnumericReadAsTheSheetShowsThem)
+{
+    for (const QString &book : {QStringLiteral("formula_dois_caracteres_libreoffice.xls"),
+                               QStringLiteral("formula_dois_caracteres_gnumeric.xls")}) {
+        expectCells(savedWorkbook(book), {{QStringLiteral("CODIGO"), QStringLiteral("NOME")},
+                                          {QStringLiteral("A-1"), QStringLiteral("一一")},
+                                          {QStringLiteral("A-2"), QStringLiteral("가가")},
+                                          {QStringLiteral("A-3"), QStringLiteral("乐子")}});
+    }
+}
+
+// LibreOffice keeps a formula filled down a column as one formula shared by the range, its
+// cells relative to each line's: TRIM() of the names of a line that holds none is the empty text,
+// read as the sheet shows it.
+TEST_F(XlsBooksTest, EmptyTextsOfAFormulaSharedByARangeReadWhereItsCellsHoldNothing)
+{
+    expectCells(savedWorkbook(QStringLiteral("formula_vazia_compartilhada_libreoffice.xls")),
+                {{QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("SOBRENOME"), QStringLiteral("COMPLETO")},
+                 {QStringLiteral("A-1"), QStringLiteral("Ana"), QStringLiteral("Lima"), QStringLiteral("Ana Lima")},
+                 {QStringLiteral("A-2"), QString(), QString(), QString()},
+                 {QStringLiteral("A-3"), QStringLiteral("Bia"), QString(), QStringLiteral("Bia")}});
+}
+
 // gnumeric's Excel 95 books in code page 1200, saved from its own .xls: texts of ASCII alone one
 // byte a character ("AB", "SP" and "CODIGO" of an even length among them), the others in UTF-16,
-// each read as the sheet shows it. gnumeric says the sheet reaches column IV.
+// each read as the sheet shows it; "あいう" in UTF-16, whose bytes all look like ASCII ("B0D0F0"),
+// beside other names of Japan. gnumeric says each sheet reaches column IV: its grid ends at its
+// last cell.
 TEST_F(XlsBooksTest, GnumericExcel95BooksInUtf16ReadAsTheSheetShowsThem)
 {
-    constexpr int kGnumericColumns = 256;
-    expectCells(savedWorkbook(QStringLiteral("planilha_gnumeric_biff5_unicode.xls")), savedWorkbookCells(),
-                kGnumericColumns);
+    expectCells(savedWorkbook(QStringLiteral("planilha_gnumeric_biff5_unicode.xls")), savedWorkbookCells());
+    expectCells(savedWorkbook(QStringLiteral("nomes_japoneses_gnumeric_biff5_unicode.xls")),
+                {{QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("UF")},
+                 {QStringLiteral("AB"), QStringLiteral("あいう"), QStringLiteral("SP")},
+                 {QStringLiteral("TOQ-22"), QStringLiteral("東京商事"), QStringLiteral("PR")},
+                 {QStringLiteral("CODIGO"), QStringLiteral("さくら"), QStringLiteral("RJ")}});
     expectCells(savedWorkbook(QStringLiteral("nomes_gnumeric_biff5_unicode.xls")),
                 {{QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("UF")},
                  {QStringLiteral("AB"), QStringLiteral("Łódź & Filhos Ltda"), QStringLiteral("SP")},
                  {QStringLiteral("ABC"), QStringLiteral("中文一"), QStringLiteral("RJ")},
                  {QStringLiteral("SAN-01"), QStringLiteral("Calçados Ação Ltda"), QStringLiteral("SC")},
                  {QStringLiteral("MOS-1"), QStringLiteral("Москва"), QStringLiteral("MG")},
-                 {QStringLiteral("TOQ-22"), QStringLiteral("東京商事"), QStringLiteral("PR")}},
-                kGnumericColumns);
+                 {QStringLiteral("TOQ-22"), QStringLiteral("東京商事"), QStringLiteral("PR")}});
 }
 
 // JExcelAPI numbers the FORMULA records of a book it copies as Excel 4.0 did: they are the

@@ -1,16 +1,18 @@
 // The pieces of the .xls reader that real writers' books reach only in some of their shapes
 // (the books themselves: spreadsheet_reader_test.cpp, xls_books_test.cpp): what a formula's
-// tokens say of its result, whether a text result was kept with its bytes swapped, and shared
-// strings that go on in CONTINUE records.
+// tokens say of its result, whether a text reads as words as kept and with its bytes swapped,
+// which text results kept in UTF-16 a book shows kept as written, and shared strings that go on
+// in CONTINUE records.
 #include "platform/biff_stream.h"
 #include "platform/byte_swapped_text.h"
 #include "platform/spreadsheet_parse_support.h"
+#include "platform/xls_formula_cells.h"
 #include "platform/xls_formula_result.h"
 #include "platform/xls_shared_strings.h"
 
-#include <QtEndian>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace repquib::testing {
 namespace {
@@ -47,77 +49,133 @@ const QByteArray kSkip = bytes({0x19, 0x08, 0x03, 0x00});
 const QByteArray kGreater = bytes({0x0D});
 const QByteArray kJoin = bytes({0x08});
 
-// Whether the result is a text (a number kept for one is a placeholder) and whether it can
-// never be the empty text (the empty text kept for one is a placeholder).
-TEST(XlsFormulaResult, TheLastOperationTellsWhetherTheResultIsATextAndWhetherItCanBeEmpty)
+// How the empty text may come: never (or the tokens do not tell: the empty text kept is a
+// placeholder), made by the formula's own operations, or passed on from cells of its sheet.
+enum class Empty { Never, Made, ThroughCells };
+
+Empty emptyOf(const FormulaResultKind &kind)
+{
+    if (kind.emptyWays.empty())
+        return Empty::Never;
+    const bool made = std::any_of(kind.emptyWays.begin(), kind.emptyWays.end(), [](const EmptyWay &way) { return way.empty(); });
+    return made ? Empty::Made : Empty::ThroughCells;
+}
+
+// Whether the result is a text (a number kept for one is a placeholder) and how it can be the
+// empty text (the empty text kept where it cannot is a placeholder).
+TEST(XlsFormulaResult, TheLastOperationTellsWhetherTheResultIsATextAndHowItCanBeEmpty)
 {
     const QByteArray condition = kA1 + whole(0) + kGreater;
-    constexpr bool kNeverEmpty = true;
-    constexpr bool kMaybeEmpty = false;
+    const QByteArray tabelaF3 = bytes({0x3A, 0x01, 0x00, 0x02, 0x00, 0x05, 0xC0});
     const struct Case {
         const char *what;
         QByteArray tokens;
         FormulaResultKind::Kind kind;
-        bool neverEmptyText;
+        Empty empty;
     } cases[] = {
-        {"A1&\"x\"", kA1 + text("x") + kJoin, FormulaResultKind::Text, kNeverEmpty},
-        {"A1&B1", kA1 + kB1 + kJoin, FormulaResultKind::Text, kMaybeEmpty},
-        {"a text constant", text("sim"), FormulaResultKind::Text, kNeverEmpty},
-        {"the empty text", text(""), FormulaResultKind::Text, kMaybeEmpty},
-        {"UPPER(A1)", kA1 + function(113), FormulaResultKind::Text, kMaybeEmpty},
+        {"A1&\"x\"", kA1 + text("x") + kJoin, FormulaResultKind::Text, Empty::Never},
+        {"A1&B1", kA1 + kB1 + kJoin, FormulaResultKind::Text, Empty::ThroughCells},
+        {"a text constant", text("sim"), FormulaResultKind::Text, Empty::Never},
+        {"the empty text", text(""), FormulaResultKind::Text, Empty::Made},
+        {"UPPER(A1)", kA1 + function(113), FormulaResultKind::Text, Empty::ThroughCells},
         // A text function that keeps something of a text with something in it.
-        {"UPPER(\"ação\")", text("a\xE7\xE3o") + function(113), FormulaResultKind::Text, kNeverEmpty},
-        {"PROPER(3)", whole(3) + function(114), FormulaResultKind::Text, kNeverEmpty},
-        {"TRIM(\"  x \")", text("  x ") + function(118), FormulaResultKind::Text, kNeverEmpty},
-        {"TRIM(\"   \")", text("   ") + function(118), FormulaResultKind::Text, kMaybeEmpty},
+        {"UPPER(\"ação\")", text("a\xE7\xE3o") + function(113), FormulaResultKind::Text, Empty::Never},
+        {"PROPER(3)", whole(3) + function(114), FormulaResultKind::Text, Empty::Never},
+        {"TRIM(\"  x \")", text("  x ") + function(118), FormulaResultKind::Text, Empty::Never},
+        {"TRIM(\"   \")", text("   ") + function(118), FormulaResultKind::Text, Empty::Made},
+        {"TRIM(A1&\" \")", kA1 + text(" ") + kJoin + function(118), FormulaResultKind::Text, Empty::ThroughCells},
         {"UPPER(TRIM(\" \")&\" \")", text(" ") + function(118) + text(" ") + kJoin + function(113),
-         FormulaResultKind::Text, kNeverEmpty},
-        {"TRIM(UPPER(\" \"))", text(" ") + function(113) + function(118), FormulaResultKind::Text, kMaybeEmpty},
-        {"LEFT(\"abc\";0)", text("abc") + whole(0) + functionOf(2, 115), FormulaResultKind::Text, kMaybeEmpty},
-        {"TEXT(A1;\"0,00\")", kA1 + text("0,00") + function(48), FormulaResultKind::Text, kMaybeEmpty},
-        {"CONCATENATE(A1;B1)", kA1 + kB1 + functionOf(2, 336), FormulaResultKind::Text, kMaybeEmpty},
-        {"CONCATENATE(A1;\"x\")", kA1 + text("x") + functionOf(2, 336), FormulaResultKind::Text, kNeverEmpty},
+         FormulaResultKind::Text, Empty::Never},
+        {"TRIM(UPPER(\" \"))", text(" ") + function(113) + function(118), FormulaResultKind::Text, Empty::Made},
+        {"LEFT(\"abc\";0)", text("abc") + whole(0) + functionOf(2, 115), FormulaResultKind::Text, Empty::Made},
+        {"TEXT(A1;\"0,00\")", kA1 + text("0,00") + function(48), FormulaResultKind::Text, Empty::Made},
+        {"CONCATENATE(A1;B1)", kA1 + kB1 + functionOf(2, 336), FormulaResultKind::Text, Empty::ThroughCells},
+        {"CONCATENATE(A1;\"x\")", kA1 + text("x") + functionOf(2, 336), FormulaResultKind::Text, Empty::Never},
         {"IF(A1>0;\"sim\";\"nao\")",
          condition + kIfJump + text("sim") + kSkip + text("nao") + kSkip + functionOf(3, 1), FormulaResultKind::Text,
-         kNeverEmpty},
+         Empty::Never},
         {"IF(A1>0;\"\";\"nao\")", condition + kIfJump + text("") + kSkip + text("nao") + kSkip + functionOf(3, 1),
-         FormulaResultKind::Text, kMaybeEmpty},
+         FormulaResultKind::Text, Empty::Made},
+        {"IF(A1>0;B1;\"\")", condition + kIfJump + kB1 + kSkip + text("") + kSkip + functionOf(3, 1),
+         FormulaResultKind::Other, Empty::Made},
+        {"IF(A1>0;B1;\"x\")", condition + kIfJump + kB1 + kSkip + text("x") + kSkip + functionOf(3, 1),
+         FormulaResultKind::Other, Empty::ThroughCells},
         {"CHOOSE(2;\"a\";\"b\")",
          whole(2) + bytes({0x19, 0x04, 0x02, 0x00, 0x08, 0x00, 0x0C, 0x00, 0x10, 0x00}) + text("a") + kSkip + text("b")
              + kSkip + functionOf(3, 100),
-         FormulaResultKind::Text, kNeverEmpty},
+         FormulaResultKind::Text, Empty::Never},
         // Results that may well be numbers, or are: no text to say, and never the empty text.
         {"IF(A1>0;\"sim\";0)", condition + kIfJump + text("sim") + kSkip + whole(0) + kSkip + functionOf(3, 1),
-         FormulaResultKind::Other, kNeverEmpty},
+         FormulaResultKind::Other, Empty::Never},
         {"IF(A1>0;\"sim\")", condition + kIfJump + text("sim") + kSkip + functionOf(2, 1), FormulaResultKind::Other,
-         kNeverEmpty},
-        {"LEN(UPPER(A1))", kA1 + function(113) + function(32), FormulaResultKind::Other, kNeverEmpty},
-        {"ROUND(A1*2;2)", kA1 + whole(2) + bytes({0x05}) + whole(2) + function(27), FormulaResultKind::Other, kNeverEmpty},
+         Empty::Never},
+        {"LEN(UPPER(A1))", kA1 + function(113) + function(32), FormulaResultKind::Other, Empty::Never},
+        {"ROUND(A1*2;2)", kA1 + whole(2) + bytes({0x05}) + whole(2) + function(27), FormulaResultKind::Other, Empty::Never},
         {"SUM(A1:A3)", bytes({0x25, 0, 0, 2, 0, 0, 0xC0, 0, 0xC0, 0x19, 0x10, 0, 0}), FormulaResultKind::Other,
-         kNeverEmpty},
-        {"DATE(2026;5;30)", whole(2026) + whole(5) + whole(30) + function(65), FormulaResultKind::Other, kNeverEmpty},
-        {"-A1", kA1 + bytes({0x13}), FormulaResultKind::Other, kNeverEmpty},
-        // A cell's value, what a lookup finds: anything, the empty text too.
-        {"A1", kA1, FormulaResultKind::Other, kMaybeEmpty},
-        {"+A1", kA1 + bytes({0x12}), FormulaResultKind::Other, kMaybeEmpty},
+         Empty::Never},
+        {"DATE(2026;5;30)", whole(2026) + whole(5) + whole(30) + function(65), FormulaResultKind::Other, Empty::Never},
+        {"-A1", kA1 + bytes({0x13}), FormulaResultKind::Other, Empty::Never},
+        // A cell's value as it is: the empty text when the cell holds it.
+        {"A1", kA1, FormulaResultKind::Other, Empty::ThroughCells},
+        {"+A1", kA1 + bytes({0x12}), FormulaResultKind::Other, Empty::ThroughCells},
+        // What another sheet holds, or a lookup finds, the file cannot show.
+        {"Tabela!F3", tabelaF3, FormulaResultKind::Other, Empty::Never},
+        {"UPPER(Tabela!F3)", tabelaF3 + function(113), FormulaResultKind::Text, Empty::Never},
         {"VLOOKUP(1;A1:B3;2;0)",
          whole(1) + bytes({0x25, 0, 0, 2, 0, 0, 0xC0, 1, 0xC0}) + whole(2) + whole(0) + functionOf(4, 102),
-         FormulaResultKind::Other, kMaybeEmpty},
+         FormulaResultKind::Other, Empty::Never},
         // What it does not follow tells nothing.
-        {"a function it does not know", kA1 + function(400) + text("x") + kJoin, FormulaResultKind::Other, kMaybeEmpty},
-        {"tokens cut short", kA1 + bytes({0x17, 0x05, 0x00, 'a'}), FormulaResultKind::Other, kMaybeEmpty},
+        {"a function it does not know", kA1 + function(400) + text("x") + kJoin, FormulaResultKind::Other, Empty::Never},
+        {"tokens cut short", kA1 + bytes({0x17, 0x05, 0x00, 'a'}), FormulaResultKind::Other, Empty::Never},
         {"the formula of another cell", bytes({0x01, 0x01, 0x00, 0x0D, 0x00}), FormulaResultKind::SharedFrom,
-         kMaybeEmpty},
+         Empty::Never},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const FormulaResultKind kind = xlsFormulaResultKind(c.tokens);
         EXPECT_EQ(kind.kind, c.kind);
-        EXPECT_EQ(kind.neverEmptyText, c.neverEmptyText);
+        EXPECT_EQ(emptyOf(kind), c.empty);
     }
     const FormulaResultKind shared = xlsFormulaResultKind(bytes({0x01, 0x01, 0x00, 0x0D, 0x00}));
     EXPECT_EQ(shared.anchor.row, 1);
     EXPECT_EQ(shared.anchor.column, 13);
+}
+
+// The cells a way to the empty text passes through: a cell's value as it is must be the empty
+// text itself (a cell that holds nothing gives 0); joined or given to a text function, a cell
+// that holds nothing gives the empty text too. Of an IF, either result's way.
+TEST(XlsFormulaResult, TheWaysToTheEmptyTextNameTheCellsTheyPassThrough)
+{
+    const QByteArray kC1 = bytes({0x24, 0x00, 0x00, 0x02, 0xC0});
+    const auto ways = [](const QByteArray &tokens) {
+        std::vector<std::vector<std::pair<int, bool>>> found; // column, the empty text itself
+        for (const EmptyWay &way : xlsFormulaResultKind(tokens).emptyWays) {
+            found.emplace_back();
+            for (const EmptyThrough &through : way)
+                found.back().emplace_back(through.cell.column, through.emptyTextOnly);
+        }
+        return found;
+    };
+    using Ways = std::vector<std::vector<std::pair<int, bool>>>;
+    EXPECT_EQ(ways(kA1), (Ways{{{0, true}}}));
+    EXPECT_EQ(ways(kA1 + kB1 + kJoin), (Ways{{{0, false}, {1, false}}}));
+    EXPECT_EQ(ways(kA1 + function(113)), (Ways{{{0, false}}}));
+    EXPECT_EQ(ways(kA1 + whole(0) + kGreater + kIfJump + kB1 + kSkip + kC1 + kSkip + functionOf(3, 1)),
+              (Ways{{{1, true}}, {{2, true}}}));
+    EXPECT_EQ(ways(kA1 + kB1 + kJoin + text("") + kJoin), (Ways{{{0, false}, {1, false}}}));
+}
+
+// A formula made of text constants alone holds its result in its tokens, in Latin-1 or UTF-16.
+TEST(XlsFormulaResult, AFormulaOfTextConstantsAloneHoldsItsText)
+{
+    const QByteArray chinese = bytes({0x17, 0x02, 0x01, 0x4E, 0x67, 0x0E, 0x66}); // "李明"
+    EXPECT_EQ(xlsFormulaResultKind(text("Cal\xE7" "ados ") + text("A\xE7\xE3o Ltda") + kJoin).constantText,
+              QStringLiteral("Calçados Ação Ltda"));
+    EXPECT_EQ(xlsFormulaResultKind(chinese).constantText, QStringLiteral("李明"));
+    EXPECT_EQ(xlsFormulaResultKind(text("a") + text("b") + functionOf(2, 336)).constantText, QStringLiteral("ab"));
+    EXPECT_EQ(xlsFormulaResultKind(text("a") + bytes({0x15})).constantText, QStringLiteral("a"));
+    for (const QByteArray &tokens : {kA1 + text("x") + kJoin, text("a") + function(113), whole(1) + text("x") + kJoin})
+        EXPECT_FALSE(xlsFormulaResultKind(tokens).constantText.has_value()) << tokens.toHex().constData();
 }
 
 // A formula that gives one cell's value as it is names the cell, whatever its flags of a
@@ -135,20 +193,29 @@ TEST(XlsFormulaResult, TheValueOfOneCellNamesTheCell)
     for (const QByteArray &tokens : {f3 + bytes({0x13}), f3 + f3 + kJoin, f3 + function(113),
                                      bytes({0x3A, 0x01, 0x00, 0x02, 0x00, 0x05, 0xC0})}) // Tabela!F3
         EXPECT_FALSE(xlsFormulaResultKind(tokens).copiedCell.has_value()) << tokens.toHex().constData();
+    // A formula shared by a range keeps its cells relative to the line and column it is worked
+    // out for: two columns left of H5 is F5, a line up F4; absolute, F3 wherever it is.
+    const struct Shared {
+        QByteArray tokens;
+        FormulaCell copied;
+    } shared[] = {
+        {bytes({0x4C, 0x00, 0x00, 0xFE, 0xC0}), {4, 5}},
+        {bytes({0x4C, 0xFF, 0xFF, 0xFE, 0xC0}), {3, 5}},
+        {bytes({0x4C, 0x02, 0x00, 0x05, 0x00}), {2, 5}},
+    };
+    for (const Shared &s : shared) {
+        const std::optional<FormulaCell> copied = xlsFormulaResultKind(s.tokens, {4, 7}).copiedCell;
+        ASSERT_TRUE(copied.has_value()) << s.tokens.toHex().constData();
+        EXPECT_EQ(copied->row, s.copied.row) << s.tokens.toHex().constData();
+        EXPECT_EQ(copied->column, s.copied.column) << s.tokens.toHex().constData();
+    }
 }
 
-QString swapped(const QString &text)
-{
-    QString result = text;
-    for (QChar &c : result)
-        c = QChar(qbswap(c.unicode()));
-    return result;
-}
-
-// Texts of several scripts read as they are; each of them with its bytes swapped is told as
-// swapped, on the whole text. One character alone whose swap is a character too cannot be told,
-// and reads as it is.
-TEST(ByteSwappedText, ATextIsSwappedWhenItsSwapReadsAsWordsAndItDoesNot)
+// Texts of several scripts read as words; each of them with its bytes swapped does not. One
+// character alone whose swap is a character too, or a swap into the same script, reads as words
+// both ways: the text itself cannot tell. A text cut from WriteExcel's "Loja 😀" reads as words
+// neither way.
+TEST(ByteSwappedText, ATextReadsAsWordsAndItsSwapDoesNot)
 {
     const QString texts[] = {
         QStringLiteral("Calçados Ação Ltda"), QStringLiteral("Łódź & Filhos Ltda"), QStringLiteral("Ana"),
@@ -159,12 +226,86 @@ TEST(ByteSwappedText, ATextIsSwappedWhenItsSwapReadsAsWordsAndItDoesNot)
     };
     for (const QString &text : texts) {
         SCOPED_TRACE(text.toStdString());
-        EXPECT_FALSE(bytesSwapped(text));
-        EXPECT_TRUE(bytesSwapped(swapped(text)));
+        EXPECT_TRUE(readsAsWords(text));
+        EXPECT_FALSE(readsAsWords(swappedBytes(text)));
+        EXPECT_EQ(swappedBytes(swappedBytes(text)), text);
     }
-    for (const QString &text : {QStringLiteral("Ā"), QStringLiteral("一"), QStringLiteral("N"), QStringLiteral("★")}) {
+    for (const QString &text : {QStringLiteral("一"), QStringLiteral("N"), QStringLiteral("★"), QStringLiteral("€"),
+                                QStringLiteral("数字")}) {
         SCOPED_TRACE(text.toStdString());
-        EXPECT_FALSE(bytesSwapped(text));
+        EXPECT_TRUE(readsAsWords(text));
+        EXPECT_TRUE(readsAsWords(swappedBytes(text)));
+    }
+    const QString cut = swappedBytes(QStringLiteral("Loja ") + QChar(0xD83D));
+    EXPECT_FALSE(readsAsWords(cut));
+    EXPECT_FALSE(readsAsWords(swappedBytes(cut)));
+}
+
+// A formula of the sheet Plan1 with its text result: where (row 1 is line 2), its tokens, the
+// text and whether it is kept in UTF-16.
+struct TextFormula {
+    quint16 row;
+    quint16 column;
+    QByteArray tokens;
+    QString text;
+    bool wide = true;
+};
+
+// The cell XlsFormulaCells refuses of the formulas, where I3 holds "李明" typed; none when it
+// reads them all.
+QString refusedCell(const std::vector<TextFormula> &formulas, bool writerNamed)
+{
+    XlsFormulaCells cells(true, QStringLiteral("Plan1"), writerNamed);
+    try {
+        for (const TextFormula &formula : formulas) {
+            cells.formula(formula.row, formula.column, 0, KeptResult::Text, formula.tokens);
+            cells.textResult({formula.text, formula.wide, true});
+        }
+        cells.finish([] { return true; }, [](FormulaCell cell) -> std::optional<HeldText> {
+            if (cell.row == 2 && cell.column == 8)
+                return HeldText{QStringLiteral("李明"), false};
+            return std::nullopt;
+        });
+    } catch (const SpreadsheetRefused &refused) {
+        return refused.cell;
+    }
+    return {};
+}
+
+// A text result in UTF-16 is read where the file shows it kept as written: a formula of text
+// constants or a copy of a typed cell shows it of itself, and of the book's other results (a
+// writer swaps every one or none); where nothing shows either, the book must name who saved it
+// and the text read as words one way or the other. A book that shows one swapped reads none.
+TEST(XlsFormulaCells, TextResultsInUtf16AreReadWhereTheBookShowsThemKeptAsWritten)
+{
+    const QByteArray fromTabela = bytes({0x3A, 0x01, 0x00, 0x02, 0x00, 0x05, 0xC0}); // Tabela!F3
+    const QByteArray chinese = bytes({0x17, 0x02, 0x01, 0x4E, 0x67, 0x0E, 0x66});     // "李明"
+    const QByteArray i3 = bytes({0x24, 0x02, 0x00, 0x08, 0xC0});
+    const QString swapped = swappedBytes(QStringLiteral("李明"));
+    const TextFormula unshown{1, 7, fromTabela, QStringLiteral("一一")};
+    const TextFormula garbled{1, 7, fromTabela, swappedBytes(QStringLiteral("Loja ") + QChar(0xD83D))};
+    const struct Case {
+        const char *what;
+        std::vector<TextFormula> formulas;
+        bool writerNamed;
+        QString refused;
+    } cases[] = {
+        {"nothing shows it, the book names its writer", {unshown}, true, QString()},
+        {"nothing shows it, the book names no writer", {unshown}, false, QStringLiteral("H2")},
+        {"a text that reads as words neither way", {garbled}, true, QStringLiteral("H2")},
+        {"a constant kept as written shows the book's", {unshown, {2, 7, chinese, QStringLiteral("李明")}}, false,
+         QString()},
+        {"a copy kept as written shows the book's", {unshown, {2, 7, i3, QStringLiteral("李明")}}, false, QString()},
+        {"a constant kept swapped", {{2, 7, chinese, swapped}}, true, QStringLiteral("H3")},
+        {"a copy kept swapped", {{2, 7, i3, swapped}}, true, QStringLiteral("H3")},
+        {"a copy kept swapped shows the book's", {unshown, {2, 7, i3, swapped}}, true, QStringLiteral("H2")},
+        {"a constant the result differs from", {{2, 7, chinese, QStringLiteral("李"), false}}, true, QStringLiteral("H3")},
+        {"a text that is its own swap", {{1, 7, fromTabela, QStringLiteral("ā")}, {2, 7, i3, swapped}}, true,
+         QStringLiteral("H3")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(refusedCell(c.formulas, c.writerNamed), c.refused);
     }
 }
 

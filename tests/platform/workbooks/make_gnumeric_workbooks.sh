@@ -5,7 +5,11 @@
 # records; percentages; a formula) saved as .xls (BIFF8 and BIFF5) and .xlsx. Saved as BIFF5 from
 # its own .xls (BIFF8), gnumeric keeps a book in code page 1200: texts of ASCII alone one byte a
 # character, the others in UTF-16 (planilha_gnumeric_biff5_unicode.xls, and
-# nomes_gnumeric_biff5_unicode.xls with names of Central Europe, Russia, China and Japan).
+# nomes_gnumeric_biff5_unicode.xls with names of Central Europe, Russia, China and Japan, and
+# nomes_japoneses_gnumeric_biff5_unicode.xls with names of Japan, "あいう" among them, whose
+# bytes in UTF-16 all look like ASCII: "B0D0F0"). And LibreOffice's book of names of two
+# characters from formulas (formula_dois_caracteres_libreoffice.xls, made by make_workbooks.sh),
+# calculated again and saved as .xls (formula_dois_caracteres_gnumeric.xls).
 # Needs gnumeric (ssconvert) and python3-xlsxwriter; the tests need neither.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,3 +34,12 @@ TOQ-22,東京商事,PR
 EOF
 convert "$work/nomes.csv" "$work/nomes.xls"
 convert "$work/nomes.xls" "$here/nomes_gnumeric_biff5_unicode.xls" Gnumeric_Excel:excel_biff7
+cat > "$work/nomes_japoneses.csv" <<'EOF'
+CODIGO,NOME,UF
+AB,あいう,SP
+TOQ-22,東京商事,PR
+CODIGO,さくら,RJ
+EOF
+convert "$work/nomes_japoneses.csv" "$work/nomes_japoneses.xls"
+convert "$work/nomes_japoneses.xls" "$here/nomes_japoneses_gnumeric_biff5_unicode.xls" Gnumeric_Excel:excel_biff7
+convert "$here/formula_dois_caracteres_libreoffice.xls" "$here/formula_dois_caracteres_gnumeric.xls"

@@ -4,7 +4,9 @@
 # and planilha.fods saved as .xls from the command line with text formulas, whose results LibreOffice keeps there
 # as 0: the client's name from a formula that joins two texts, and (a formula shared by a range) a column N of
 # UPPER() of the descriptions; and um_caractere.fods saved as .xls, names of one character ("Ā" and "一") from
-# formulas calculated as the book is opened. Perl's writers' books: perl_writers.pl.
+# formulas calculated as the book is opened; and dois_caracteres.fods saved as .xls, names of two characters
+# ("一一", "가가" and "乐子") calculated so too; and vazia_compartilhada.fods saved as .xls, full names joined by
+# a formula shared by a range, the empty text for a line without a name. Perl's writers' books: perl_writers.pl.
 # Needs LibreOffice (soffice) and python3; the tests need neither.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -32,4 +34,10 @@ done
 soffice --headless -env:UserInstallation="file://$work/perfil" --convert-to xls --outdir "$work" \
   "$here/um_caractere.fods" >/dev/null
 cp um_caractere.xls "$here/formula_um_caractere_libreoffice.xls"
+soffice --headless -env:UserInstallation="file://$work/perfil" --convert-to xls --outdir "$work" \
+  "$here/dois_caracteres.fods" >/dev/null
+cp dois_caracteres.xls "$here/formula_dois_caracteres_libreoffice.xls"
+soffice --headless -env:UserInstallation="file://$work/perfil" --convert-to xls --outdir "$work" \
+  "$here/vazia_compartilhada.fods" >/dev/null
+cp vazia_compartilhada.xls "$here/formula_vazia_compartilhada_libreoffice.xls"
 python3 "$here/streaming_writer.py" "$here/planilha_streaming.xlsx" "$here/formula_sem_resultado.xlsx"

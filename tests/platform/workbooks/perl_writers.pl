@@ -29,6 +29,14 @@
 # result is "", TRIM() of spaces. formula_vazia_outra_aba_writeexcel.xls holds on its first sheet
 # only the value of a cell written as an empty text, and the book's calculated formula on a sheet
 # after it.
+#
+# Names beyond ASCII from formulas with their results given, each kept by WriteExcel as UTF-16
+# with its bytes swapped: a formula made of a text constant alone, whose tokens hold the name as
+# it is (formula_<name>_constante_writeexcel.xls), and one that gives the value of a cell written
+# with the name beside it (formula_<name>_copia_writeexcel.xls), for a Chinese name of two
+# characters (chines), "Ñ" (enhe), "€" (euro), an emoji (emoji), and an ASCII "S" handed as a
+# string of characters (s); and the Chinese name from a cell of another sheet, which the book
+# cannot show to be right (formula_chines_outra_aba_writeexcel.xls).
 use strict;
 use warnings;
 use utf8;
@@ -129,6 +137,23 @@ write_book('Spreadsheet::WriteExcel', "$folder/formula_vazia_writeexcel.xls", su
     $sheet->write_formula('K3', '=L3', undef, '');
     $sheet->write_formula('M3', '=IF(E3>10,"caro","")', undef, '');
     $sheet->write_formula('B4', '=TRIM("   ")', undef, '');
+});
+# The name from a formula given it for a result: a text constant, or the value of H3 written
+# with the name.
+my %names = (chines => '李明', enhe => 'Ñ', euro => '€', emoji => '😀', s => 'S');
+utf8::upgrade($names{s});
+for my $name (sort keys %names) {
+    my $text = $names{$name};
+    write_book('Spreadsheet::WriteExcel', "$folder/formula_${name}_constante_writeexcel.xls", named($text));
+    write_book('Spreadsheet::WriteExcel', "$folder/formula_${name}_copia_writeexcel.xls", sub {
+        $_[0]->write_string('H3', $text);
+        $_[0]->write_formula('H2', '=H3', undef, $text);
+    });
+}
+write_book('Spreadsheet::WriteExcel', "$folder/formula_chines_outra_aba_writeexcel.xls", sub {
+    my ($sheet, $book) = @_;
+    $book->add_worksheet('Tabela')->write_string('A1', $names{chines});
+    $sheet->write_formula('H2', '=Tabela!A1', undef, $names{chines});
 });
 write_book('Spreadsheet::WriteExcel', "$folder/formula_vazia_outra_aba_writeexcel.xls", sub {
     my ($sheet, $book) = @_;

@@ -12,8 +12,12 @@ results the books do not really hold, and formula_xlwt.xls the same as xlwt writ
 the empty text for every result, and nothing that asks to calculate them. The other xlwt books
 hold formulas that give a value from elsewhere in the price or the name (XLWT_COPIES), a second
 sheet Tabela with the prices and names they look up: xlwt keeps the empty text for them too.
+formula_mista_xlwt.xls holds the quantity from ROUND() with its result kept, as a program that
+calculated the book keeps it, beside a price from the other sheet and a name from VLOOKUP, kept
+with the empty text as xlwt keeps every result.
 """
 import datetime
+import struct
 import sys
 
 import openpyxl
@@ -119,7 +123,18 @@ def write_xlsxwriter(path, rows, formulas=(), with_formulas=False):
     book.close()
 
 
-def write_xlwt(path, rows, formulas, table=None):
+class KeptResultFormula(xlwt.Cell.FormulaCell):
+    """A formula cell whose record keeps a number for its result (RESULTS, by row and column)."""
+    __slots__ = ()
+    RESULTS = {}
+
+    def get_biff_data(self):
+        data = super().get_biff_data()
+        # The record's type and size, the cell and its format, then the result.
+        return data[:10] + struct.pack('<d', self.RESULTS[(self.rowx, self.colx)]) + data[18:]
+
+
+def write_xlwt(path, rows, formulas, table=None, results=None):
     book = xlwt.Workbook(encoding='utf-8')
     sheet = book.add_sheet('Plan1')
     if table:
@@ -137,6 +152,10 @@ def write_xlwt(path, rows, formulas, table=None):
                 sheet.write(r, c, value[0], styles.setdefault(value[1], xlwt.easyxf(num_format_str=value[1])))
             elif value is not None:
                 sheet.write(r, c, value)
+    for reference, result in (results or {}).items():
+        rowx, colx = xlwt.Utils.cell_to_rowcol2(reference)
+        KeptResultFormula.RESULTS[(rowx, colx)] = result
+        sheet.row(rowx)._Row__cells[colx].__class__ = KeptResultFormula
     book.save(path)
 
 
@@ -155,6 +174,9 @@ def write_test_books(folder):
     write_xlwt(folder + '/formula_xlwt.xls', PLANILHA, formulas)
     for name, copies in XLWT_COPIES.items():
         write_xlwt(folder + '/' + name, PLANILHA, copies, TABELA)
+    write_xlwt(folder + '/formula_mista_xlwt.xls', PLANILHA,
+               [('E2', '=ROUND(9.6,0)'), ('F2', '=Tabela!B1'), ('H2', '=VLOOKUP(A2,Tabela!A1:C2,3,0)')], TABELA,
+               {'E2': 10})
 
 
 if __name__ == '__main__':
