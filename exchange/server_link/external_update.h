@@ -23,7 +23,7 @@ struct IncomingUpdate;
 struct ExternalUpdateCounts {
     int ordersStored = 0;
     int ordersSkipped = 0; // left out: a value that cannot be used or a row the database refused
-    int itemsSkipped = 0;  // of orders stored
+    int itemsSkipped = 0;  // items that cannot be stored, whose orders are left out whole
     int clientsSkipped = 0; // left out: a value that cannot be used
     QStringList passedOver; // each of them named, with why
     // This computer's clients the server does not have, kept unasked for what they hold here,
@@ -99,7 +99,8 @@ private:
         std::vector<QVariantMap> discounts;     // PERMULFIN
         std::vector<QVariantMap> items;         // IMPPED
         std::vector<QVariantMap> itemDiscounts; // PERMUL
-        QStringList itemsPassedOver;            // items whose values cannot be used, named
+        QStringList itemsPassedOver;            // items whose values cannot be used, named: the
+                                                // order is passed over whole
     };
 
     std::vector<PulledOrder> AtualizaPedidos(const QString &code, const QString &dataInicial);
@@ -113,6 +114,11 @@ private:
     QList<int> stayingUnsentOrders(const QDate &start, const QDate &today, const QSet<int> &kept);
     QSet<int> keptClients(const std::vector<QVariantMap> &clients, const QList<int> &mustStay,
                           const std::vector<ClientMove> &moves, const IncomingUpdate &incoming);
+    // "CLIENTE 30 - LOJA TRINTA: PEDIDO(S) 470; REGISTROS EM CLIOBS"
+    static QString keptClientNote(int codigo, const QString &name, const QString &held);
+    // Whether a client the server lacks holds anything (the orders going aside), read in the
+    // transaction the caller holds; when it does, it is named among the clients kept.
+    bool keptForWhatItHolds(int codigo, const QSet<int> &ordersGoing);
     // The moves of this computer's clients and of the rows no client holds.
     std::vector<ClientMove> plannedMoves(const IncomingUpdate &incoming);
     // Passes over, naming each, the orders whose client neither the server brings nor this

@@ -361,9 +361,12 @@ TEST(ClientReplacement, AClientWithOnlySentOrdersTakesEveryRowKeptUnderItsCode)
 
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     const std::vector<ClientMove> moves{{5, QStringLiteral("LOJA CINCO"), {903}, ClientMove::Kind::ToSamePerson, 20},
-                                        {6, QStringLiteral("LOJA SEIS"), {904}, ClientMove::Kind::ToFreeCode, 22}};
+                                        {6, QStringLiteral("LOJA SEIS"), {904}, ClientMove::Kind::ToFreeCode, 22, false,
+                                         QStringLiteral("ESTRANHO")}};
     EXPECT_EQ(questions, QStringList{clientMovesQuestion(moves)});
-    EXPECT_TRUE(questions.value(0).contains(QStringLiteral("CLIENTE 6 - LOJA SEIS PASSA COM O(S) PEDIDO(S) 904 AO CÓDIGO 22:")));
+    EXPECT_TRUE(questions.value(0).contains(QStringLiteral(
+        "CLIENTE 6 - LOJA SEIS PASSA COM O(S) PEDIDO(S) 904 AO CÓDIGO 22: NA CENTRAL O CÓDIGO 6 É DE OUTRO CLIENTE, ESTRANHO")))
+        << "both persons named";
     EXPECT_EQ(result.moved, clientMovesNotes(moves));
     const QMap<QString, QStringList> none;
     EXPECT_EQ(clientCodeRows(*dm, Database::Main, 20), before[Database::Main][5]);
@@ -430,11 +433,17 @@ TEST(ClientReplacement, RowsNoClientHoldsUnderACodeTheFileBringsMoveToAFreeCodeF
     const UpdateImportResult result = importAnsweringYes(*dm, path, questions);
 
     ASSERT_TRUE(result.ok) << result.error.toStdString();
-    const std::vector<ClientMove> moves{{6, QStringLiteral("(SEM CADASTRO)"), {906}, ClientMove::Kind::ToFreeCode, 7}};
+    const std::vector<ClientMove> moves{
+        {6, QStringLiteral("(SEM CADASTRO)"), {906}, ClientMove::Kind::ToFreeCode, 7, true, QStringLiteral("ESTRANHO")}};
     EXPECT_EQ(questions, QStringList{clientMovesQuestion(moves)});
+    EXPECT_EQ(result.moved, QStringList{QStringLiteral("REGISTROS SEM CLIENTE DO CÓDIGO 6 PASSAM COM O(S) PEDIDO(S) 906 AO "
+                                                       "CÓDIGO 7, CADASTRADO COMO (SEM CADASTRO): NA CENTRAL O CÓDIGO 6 É "
+                                                       "DE OUTRO CLIENTE, ESTRANHO")});
     EXPECT_EQ(clientCodeRows(*dm, Database::Main, 7), six);
     EXPECT_EQ(clientCodeRows(*dm, Database::Main, 6), (QMap<QString, QStringList>())) << "nothing of them is the stranger's";
-    EXPECT_EQ(clientReplacementCodes(*dm), QList<int>{6});
+    EXPECT_EQ(clientReplacementCodes(*dm), (QList<int>{6, 7})) << "the rows moved have a registration";
+    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = 7")).toString(),
+              QStringLiteral("(SEM CADASTRO)"));
 }
 
 // The file gives each of two clients the other's code: each takes its own rows to its new code,

@@ -91,6 +91,14 @@ void insertInto(FbConnection &db, const QString &table, const QVariantMap &given
     insertRow(query, schemaTable(table), completeRow(table, given));
 }
 
+// The line naming a server order passed over whole for items that cannot be stored.
+QString passedOverForItems(int pedido)
+{
+    return QStringLiteral("PEDIDO %1: não recebido por item(ns) que não pode(m) ser gravado(s); o pedido deste computador "
+                          "fica como estava")
+        .arg(pedido);
+}
+
 // The closing message of a run with those counts.
 QString closingOf(int stored, int skipped, int itemsSkipped, int clientsSkipped, const QStringList &passedOver = {},
                 const QStringList &clientsKept = {})
@@ -438,7 +446,8 @@ TEST_F(ExternalUpdateTest, UnsentOrdersStayOnTheirOwnClientsPersonOrTheRunStopsB
     };
     ASSERT_TRUE(start()) << central.startError().toStdString();
     const std::vector<ClientMove> moves{{2, QStringLiteral("LOCAL"), {450}, ClientMove::Kind::ToSamePerson, 20},
-                                        {11, QStringLiteral("MINHA LOJA"), {460}, ClientMove::Kind::ToFreeCode, 21}};
+                                        {11, QStringLiteral("MINHA LOJA"), {460}, ClientMove::Kind::ToFreeCode, 21, false,
+                                         QStringLiteral("CLIENTE 11")}};
 
     const std::map<QString, QByteArray> before = tableDigests(*dm);
     EXPECT_EQ(update(QStringLiteral("3"), false), clientMovesDeclinedMessage());
@@ -507,7 +516,8 @@ TEST_F(ExternalUpdateTest, AClientWithOnlySentOrdersTakesEveryRowKeptUnderItsCod
     ASSERT_TRUE(start()) << central.startError().toStdString();
 
     const std::vector<ClientMove> moves{{2, QStringLiteral("LOCAL"), {450}, ClientMove::Kind::ToSamePerson, 20},
-                                        {11, QStringLiteral("MINHA LOJA"), {460}, ClientMove::Kind::ToFreeCode, 22}};
+                                        {11, QStringLiteral("MINHA LOJA"), {460}, ClientMove::Kind::ToFreeCode, 22, false,
+                                         QStringLiteral("CLIENTE 11")}};
     EXPECT_EQ(update(), closingOf(2, 0, 0, 0) + QLatin1Char('\n')
                             + clientMovesNotes(moves).join(QLatin1Char('\n')));
     EXPECT_TRUE(questions.contains(clientMovesQuestion(moves))) << questions.join(QLatin1Char('\n')).toStdString();
@@ -565,7 +575,8 @@ TEST_F(ExternalUpdateTest, AClientTheServerLacksKeepsItsHistoryAndTakesItAlongWh
                                                                                       {"CODVEN", 3}}));
     ASSERT_TRUE(start()) << central.startError().toStdString();
     questions.clear();
-    const std::vector<ClientMove> moves{{30, QStringLiteral("LOJA TRINTA"), {470}, ClientMove::Kind::ToFreeCode, 31}};
+    const std::vector<ClientMove> moves{
+        {30, QStringLiteral("LOJA TRINTA"), {470}, ClientMove::Kind::ToFreeCode, 31, false, QStringLiteral("OUTRA PESSOA")}};
     EXPECT_EQ(update(), closingOf(2, 0, 0, 0) + QLatin1Char('\n') + clientMovesNotes(moves).join(QLatin1Char('\n')));
     EXPECT_EQ(questions, QStringList{clientMovesQuestion(moves)});
     for (const Database database : databases) {
@@ -590,7 +601,8 @@ TEST_F(ExternalUpdateTest, RowsNoClientHoldsUnderACodeTheServerBringsMoveToAFree
         before[database] = testing::clientCodeRows(*dm, database, 11);
     ASSERT_TRUE(start()) << central.startError().toStdString();
 
-    const std::vector<ClientMove> moves{{11, QStringLiteral("(SEM CADASTRO)"), {480}, ClientMove::Kind::ToFreeCode, 12}};
+    const std::vector<ClientMove> moves{
+        {11, QStringLiteral("(SEM CADASTRO)"), {480}, ClientMove::Kind::ToFreeCode, 12, true, QStringLiteral("CLIENTE 11")}};
     EXPECT_EQ(update(), closingOf(2, 0, 0, 0) + QLatin1Char('\n') + clientMovesNotes(moves).join(QLatin1Char('\n')));
     EXPECT_TRUE(questions.contains(clientMovesQuestion(moves))) << questions.join(QLatin1Char('\n')).toStdString();
     for (const Database database : databases) {
@@ -642,13 +654,14 @@ TEST_F(ExternalUpdateTest, AllSalesPeopleForZeroAndAnOrderTheDatabaseRefusesIsCo
                                                                                         {"COR", "ROSA"}, {"PRODUTO", "F3"}}));
     ASSERT_TRUE(start()) << central.startError().toStdString();
     EXPECT_EQ(update(QStringLiteral("0")),
-              closingOf(2, 1, 1, 0,
-                      {QStringLiteral("PEDIDO 102, ITEM 1: já existe neste computador um item com esta chave"),
+              closingOf(1, 2, 1, 0,
+                      {passedOverForItems(102), QStringLiteral("PEDIDO 102, ITEM 1: já existe neste computador um item com esta chave"),
                        QStringLiteral("PEDIDO 103: já existe neste computador um pedido com este número")}));
     EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select list(ITEM) from (select ITEM from IMPPED where PEDIDO = 102 order by ITEM)"))
                   .toString(),
-              QStringLiteral("2,7"))
-        << "the refused item is left out, the order keeps the other";
+              QStringLiteral("7"))
+        << "an order is not stored without one of its items: nothing of the server's 102 is";
+    EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select count(*) from CAPPED where PEDIDO = 102")).toInt(), 0);
     EXPECT_TRUE(requested().contains(QStringLiteral("ListarClientes(,)")));
     EXPECT_EQ(count(dm->DalmorQuib, QStringLiteral("CLIENTE")), 3);
     EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select DATAPEDIDO from CAPPED where PEDIDO = 103")).toDate(), QDate(2024, 5, 1))
@@ -699,8 +712,9 @@ TEST_F(ExternalUpdateTest, ValuesTheServerSendsAsNullAreStoredAsNull)
 
 // What a row cannot go without, the server sending it empty or blank: an order without its
 // client, manufacturer, value or quantity, or of a client neither the server brings nor this
-// computer has (code 0 naming none), an item without its product, quantity or prices, a client
-// without a name. Each is passed over and named, nothing of it is stored and the rest arrive;
+// computer has (code 0 naming none), an item without its product, quantity or prices (its order
+// with it), a client without a name. Each is passed over and named, nothing of it is stored and
+// the rest arrive;
 // this computer's copy of an order whose server copy is passed over stays as it was, and the
 // local client the server sends no usable row of stays too, unasked.
 TEST_F(ExternalUpdateTest, ARowWithoutWhatItCannotGoWithoutIsPassedOverAndNamed)
@@ -751,24 +765,25 @@ TEST_F(ExternalUpdateTest, ARowWithoutWhatItCannotGoWithoutIsPassedOverAndNamed)
     markOrdersFromCentral(main, {106, 108});
     ASSERT_TRUE(start()) << central.startError().toStdString();
 
-    QStringList passedOver{QStringLiteral("CLIENTE 13: ") + missing("NOME"), QStringLiteral("CLIENTE 14: ") + missing("NOME")};
-    for (const auto &o : orders)
-        passedOver << QStringLiteral("PEDIDO %1: ").arg(o.pedido) + o.why;
+    // Order 101 goes whole, as its items cannot all be stored.
+    QStringList passedOver{QStringLiteral("CLIENTE 13: ") + missing("NOME"), QStringLiteral("CLIENTE 14: ") + missing("NOME"),
+                           passedOverForItems(101)};
     for (const auto &i : items)
         passedOver << QStringLiteral("PEDIDO 101, ITEM %1: ").arg(i.item) + missing(i.column);
-    EXPECT_EQ(update(), closingOf(2, 6, 5, 2, passedOver));
+    for (const auto &o : orders)
+        passedOver << QStringLiteral("PEDIDO %1: ").arg(o.pedido) + o.why;
+    EXPECT_EQ(update(), closingOf(1, 7, 5, 2, passedOver));
     EXPECT_EQ(questions, (QStringList{unsentOrdersQuestion({500}), ExternalUpdate::unsentClientsQuestion({1, 2})}));
 
     EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPED order by PEDIDO)")).toString(),
-              QStringLiteral("101,102,106,108,400"));
+              QStringLiteral("102,106,108,400"));
     for (int pedido : {106, 108}) {
         EXPECT_DOUBLE_EQ(value(main, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = ?"), {pedido}).toDouble(), 321.5)
             << pedido << ": this computer's copy, as it was";
         EXPECT_EQ(value(main, QStringLiteral("select count(*) from IMPPED where PEDIDO = ?"), {pedido}).toInt(), 1) << pedido;
     }
-    EXPECT_EQ(value(main, QStringLiteral("select list(ITEM) from (select ITEM from IMPPED where PEDIDO = 101 order by ITEM)"))
-                  .toString(),
-              QStringLiteral("1,2"));
+    EXPECT_EQ(value(main, QStringLiteral("select count(*) from IMPPED where PEDIDO = 101")).toInt(), 0)
+        << "no part of an order whose items cannot all be stored";
     EXPECT_EQ(value(main, QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE order by CODIGO)")).toString(),
               QStringLiteral("10,11,13"));
     EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 13")).toString(),
