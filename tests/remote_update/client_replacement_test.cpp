@@ -10,6 +10,7 @@
 #include "exchange/remote_update/update_import.h"
 #include "exchange/orders_from_central.h"
 #include "orders/central_order_mark.h"
+#include "registrations/client_record.h"
 #include "tests/client_code_rows.h"
 #include "tests/remote_update/update_records_fixture.h"
 
@@ -414,6 +415,53 @@ TEST(ClientReplacement, AClientWithoutATaxNumberRenamedAtTheCentralOfficeStaysTh
                   QStringLiteral("LOJA CINCO LTDA"));
         EXPECT_EQ(clientCodeRows(*dm, Database::Main, 5), five);
     }
+}
+
+// Clients typed here, without a CPF or CNPJ, are this computer's own: when the file brings
+// another person under the code of each, neither is taken for her. Each moves to a free code with
+// its registration (the second holds nothing else), the question naming both persons, and nothing
+// of either joins the file's client.
+TEST(ClientReplacement, ClientsTypedHereWithoutATaxNumberAreNeverTakenForTheFilesClientOfTheirCode)
+{
+    TestDatabases dbs;
+    const std::unique_ptr<TDMTab> dm = dbs.dataModule();
+    ClientRecord record(*dm);
+    const int withOrder = record.insert({{QStringLiteral("NOME"), QStringLiteral("BAZAR DA ESQUINA")},
+                                         {QStringLiteral("CGC"), QStringLiteral("00.000.000/0000-00")}});
+    const int bare = record.insert({{QStringLiteral("NOME"), QStringLiteral("ARMARINHO SÃO JOSÉ")},
+                                    {QStringLiteral("CGC"), QStringLiteral("000.000.000-00")}});
+    ASSERT_EQ((QList<int>{withOrder, bare}), (QList<int>{1, 2}));
+    addClientCodeRows(*dm, withOrder, 903, QDate(2023, 6, 1));
+    const QMap<QString, QStringList> rows = clientCodeRows(*dm, Database::Main, withOrder);
+    const std::optional<QVariantMap> bareClient = record.read(bare);
+    ASSERT_TRUE(bareClient);
+    QTemporaryDir folder;
+    const QString path = clientReplacementFile(
+        folder, QStringLiteral("VEN007.Txt"),
+        {namedClientLine(withOrder, QString(), QStringLiteral("OUTRA PESSOA")),
+         namedClientLine(bare, QStringLiteral("  .   .   /    -  "), QStringLiteral("MAIS OUTRA PESSOA"))});
+
+    QStringList questions;
+    const UpdateImportResult result = importAnsweringYes(*dm, path, questions);
+
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    const std::vector<ClientMove> moves{
+        {withOrder, QStringLiteral("BAZAR DA ESQUINA"), {903}, ClientMove::Kind::ToFreeCode, 3, false,
+         QStringLiteral("OUTRA PESSOA")},
+        {bare, QStringLiteral("ARMARINHO SÃO JOSÉ"), {}, ClientMove::Kind::ToFreeCode, 4, false,
+         QStringLiteral("MAIS OUTRA PESSOA")}};
+    EXPECT_EQ(questions, QStringList{clientMovesQuestion(moves)});
+    EXPECT_EQ(result.moved, clientMovesNotes(moves));
+    EXPECT_EQ(clientCodeRows(*dm, Database::Main, 3), rows);
+    EXPECT_EQ(clientCodeRows(*dm, Database::Main, withOrder), (QMap<QString, QStringList>())) << "nothing joins her";
+    EXPECT_EQ(clientReplacementCodes(*dm), (QList<int>{1, 2, 3, 4}));
+    QVariantMap moved = record.read(4).value_or(QVariantMap());
+    moved.remove(QStringLiteral("CODIGO"));
+    QVariantMap kept = *bareClient;
+    kept.remove(QStringLiteral("CODIGO"));
+    EXPECT_EQ(moved, kept) << "the registration typed here, whole";
+    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = ?"), {bare}).toString(),
+              QStringLiteral("MAIS OUTRA PESSOA"));
 }
 
 // Rows no client holds any more (left under its code by a deletion of an older version) go to a
