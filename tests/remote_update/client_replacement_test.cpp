@@ -332,8 +332,9 @@ void addClientWithRows(TDMTab &dm, int code, const QString &cgc, const QString &
 // A client whose orders were all sent moves whole too, with its row in every table that keeps a
 // client's code (as the databases themselves have them, not as the moves list them): LOJA CINCO
 // to the file's client of its CPF, LOJA SEIS, whose code the file gives to a stranger, to the code
-// after every code held, past the rows no client owns at code 21, which stay as they are. The
-// master-data database is the central office's copy: its rows stay on their codes.
+// after every code held, past the order a client deleted at code 21 left (with what was posted
+// on it), which stays as it is. The master-data database is the central office's copy: its rows
+// stay on their codes.
 TEST(ClientReplacement, AClientWithOnlySentOrdersTakesEveryRowKeptUnderItsCode)
 {
     const QString shopSix = QStringLiteral("11.222.333/0001-81");
@@ -348,7 +349,8 @@ TEST(ClientReplacement, AClientWithOnlySentOrdersTakesEveryRowKeptUnderItsCode)
     }
     addClientWithRows(*dm, 5, kReplacementCpf, QStringLiteral("LOJA CINCO"), 903);
     addClientWithRows(*dm, 6, shopSix, QStringLiteral("LOJA SEIS"), 904);
-    addClientCodeRows(*dm, 21, 905, QDate(2023, 8, 1));
+    addClientWithRows(*dm, 21, QStringLiteral("22.333.444/0001-81"), QStringLiteral("LOJA EXCLUÍDA"), 905);
+    ASSERT_TRUE(ClientRecord(*dm).remove(21));
     ASSERT_EQ(unsentLocalOrders(dm->DalmorQuib), QList<int>()) << "every order was sent";
     std::map<Database, std::map<int, QMap<QString, QStringList>>> before;
     for (const Database database : {Database::Main, Database::MasterData}) {

@@ -500,23 +500,27 @@ TEST_F(ExternalUpdateTest, UnsentOrdersStayOnTheirOwnClientsPersonOrTheRunStopsB
 // client's code (as the databases themselves have them, not as the moves list them), in both
 // databases: the pull brings none of those rows. Client 2 goes to the server's client 20 of its
 // CNPJ; MINHA LOJA, whose code 11 the server gives to another person, to the code after every
-// code held, past the rows no client owns at code 21, which stay as they are.
+// code held, past the order a client deleted at code 21 left (with what was posted on it), which
+// stays as it is.
 TEST_F(ExternalUpdateTest, AClientWithOnlySentOrdersTakesEveryRowKeptUnderItsCodeInBothDatabases)
 {
     FbConnection &main = dm->DalmorQuib;
     clientsTheServerKnowsOtherwise();
     testing::addClientCodeRows(*dm, 2, 450, QDate(2023, 6, 1));
     testing::addClientCodeRows(*dm, 11, 460, QDate(2023, 7, 3));
+    insertInto(main, QStringLiteral("CLIENTE"), {{"CODIGO", 21}, {"NOME", "LOJA EXCLUÍDA"}});
     testing::addClientCodeRows(*dm, 21, 470, QDate(2023, 8, 1));
+    ASSERT_TRUE(ClientRecord(*dm).remove(21));
     ASSERT_EQ(unsentLocalOrders(main), (QList<int>{400, 500})) << "the fixture's own; the clients' orders were sent";
     const std::vector<Database> databases{Database::Main, Database::MasterData};
     std::map<Database, std::map<int, QMap<QString, QStringList>>> before;
     for (const Database database : databases) {
-        for (int code : {2, 11, 21}) {
+        for (int code : {2, 11, 21})
             before[database][code] = testing::clientCodeRows(*dm, database, code);
+        for (int code : {2, 11})
             EXPECT_FALSE(before[database][code].isEmpty());
-        }
     }
+    ASSERT_TRUE(before[Database::Main][21].contains(QStringLiteral("CAPPED")));
     ASSERT_TRUE(start()) << central.startError().toStdString();
 
     const std::vector<ClientMove> moves{{2, QStringLiteral("LOCAL"), {450}, ClientMove::Kind::ToSamePerson, 20},
@@ -547,7 +551,8 @@ TEST_F(ExternalUpdateTest, AClientWithOnlySentOrdersTakesEveryRowKeptUnderItsCod
     for (const Database database : databases)
         EXPECT_EQ(testing::clientCodeRows(*dm, database, 22), before[database][11]);
     EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 22")).toString(), QStringLiteral("MINHA LOJA"));
-    EXPECT_EQ(codesWithoutClient(*dm), (QSet<int>{0, 21})) << "only the fixture's own: its orders of no client, the rows apart";
+    EXPECT_EQ(codesWithoutClient(*dm), (QSet<int>{0, 21}))
+        << "only the fixture's own: its orders of no client, and the order a deletion kept";
 }
 
 // A client the server does not have, whose only order was sent long ago, holds its history here:
