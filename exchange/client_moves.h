@@ -77,9 +77,9 @@ enum class MasterDataClientRows { Own, Central };
 // office sent is also the update's client of its code (renamed or not; of the same name when that
 // one has a valid number), while a client of this computer's own is another person than the
 // update's client of its code, whatever their names. A local client that the update brings back
-// as itself needs no move. Free codes follow the highest code that a client, a row
-// keyed by a client (in either database) or the update holds, so that no row of another waits
-// there. Only reads. Throws DbError.
+// as itself needs no move. Free codes follow the highest code that a client, a row keyed by a
+// client (in either database) or the update holds, so that no row of another waits there. Only
+// reads. Throws DbError.
 std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &masterData, MasterDataClientRows masterDataRows,
                                         const IncomingUpdate &update);
 

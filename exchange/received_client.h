@@ -24,7 +24,7 @@ public:
     static QVariantMap clientRow(const PacketRow &record);
 
     // Inserts the client under the code after every code a client or a row keyed by a client
-    // holds (nextClientCode), marked as this computer's own, inside the transaction the caller
+    // holds (highestClientCode), marked as this computer's own, inside the transaction the caller
     // holds on the main database (a code another computer took meanwhile is passed over) and
     // returns the code. Throws PacketValueError or DbError; nothing is then written.
     int IncluiClienteRecebido(const PacketRow &record);

@@ -11,7 +11,8 @@ class TDMTab;
 // everything that hangs on it. Its stock comes back once, then its discounts, items,
 // commission rows (COMVEN), commission split (RATCOM), header and the record of its moves
 // from one client code to another go, set-based, in one transaction per database committed
-// together; a number used again later inherits nothing. A database error (DbError) leaves both databases as they were.
+// together; a number used again later inherits nothing. A database error (DbError) leaves
+// both databases as they were.
 class OrderDeletion {
 public:
     explicit OrderDeletion(TDMTab &dm) : m_dm(dm) {}

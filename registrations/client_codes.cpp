@@ -70,9 +70,4 @@ int highestClientCode(FbConnection &main, FbConnection *masterData)
     return highest;
 }
 
-int nextClientCode(FbConnection &main, FbConnection &masterData)
-{
-    return highestClientCode(main, &masterData) + 1;
-}
-
 } // namespace repquib

@@ -28,12 +28,10 @@ const std::vector<ClientKeyedTable> &masterDataClientKeyedTables();
 // The highest client code that a client or a row keyed by a client holds in the databases given
 // (the master-data database when one is given), so that the codes above it are free of rows.
 // Reads inside the transaction the caller holds on each, if any. Throws DbError.
+//
+// A new client, whatever road makes it, takes a code above this one over both databases, read
+// inside the transaction that writes it: it never finds another person's rows (the orders a
+// deleted client left, rows moved off a code) under its code.
 int highestClientCode(FbConnection &main, FbConnection *masterData);
-
-// The code of a new client, whatever road makes it: above every code that a client or any row
-// keyed by a client holds in either database, so that a new client never finds another person's
-// rows (the orders a deleted client left, rows moved off a code) under its code. To be read
-// inside the transaction that writes the client. Throws DbError.
-int nextClientCode(FbConnection &main, FbConnection &masterData);
 
 } // namespace repquib

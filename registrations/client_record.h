@@ -63,8 +63,9 @@ private:
 bool storesDotsWhenEmpty(const QString &column);
 
 // Makes a store of the clients table insert new clients: each under the code after every code
-// that a client or a row keyed by a client holds in either database (nextClientCode), marked as
-// this computer's own, in the insert's transaction. Its writeRow, when set, still writes the row.
+// that a client or a row keyed by a client holds in either database (highestClientCode), marked
+// as this computer's own, in the insert's transaction. Its writeRow, when set, still writes the
+// row.
 void storeAsNewClients(RegistrationStore &store, TDMTab &dm);
 
 } // namespace repquib

@@ -41,7 +41,7 @@ public:
     int existingClient(const ImportedClient &client, bool byDocumentOnly);
     // Stores a new active client, marked as this computer's own, inside the transaction the
     // caller holds on connection(), and returns its code: the code after every code a client or
-    // a row keyed by a client holds in either database (nextClientCode), read with the first
+    // a row keyed by a client holds in either database (highestClientCode), read with the first
     // client of the run, then the next one each time (a code another writer took meanwhile is
     // passed over). Throws DbError when the database refuses it; the caller's rollback then
     // keeps nothing.

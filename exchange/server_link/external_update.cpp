@@ -240,6 +240,7 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
     QSet<int> clientsKept;
     std::vector<ClientMove> moves;
     QSet<int> ordersGoing; // the local orders the run deletes or replaces
+    QSet<int> namedByOrders; // the client codes the server's orders name
     try {
         const QSet<int> period = periodOrders(start, today);
         // Which clients stay or go does not hang on the orders: the orders of clients that do
@@ -250,6 +251,7 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         ordersKept.unite(m_ordersPassedOver);
         const IncomingUpdate incoming = incomingUpdate(clients, orders, period - ordersKept);
         ordersGoing = incoming.ordersGoing;
+        namedByOrders = incoming.codesOfOrders;
         moves = plannedMoves(incoming);
         const QList<int> staying = stayingUnsentOrders(start, today, ordersKept);
         clientsKept = keptClients(clients, keptWithoutMove(m_dm.DalmorQuib, incoming.clients, staying) + clientsPassedOver,
@@ -297,10 +299,11 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         replacement.insert = [this](const QVariantMap &client) { insertClientRow(m_dm.QCli, client); };
         replacement.replaceWithin(clients);
         // What the server lacks and this computer keeps is its own: another person than any client
-        // the central office may later register under its code.
-        QSet<int> own = clientsKept;
+        // the central office may later register under its code. The central office has a client
+        // the server sends in a row it could not send whole, or names in its orders.
+        QSet<int> own = clientsKept - namedByOrders;
         for (int codigo : clientsPassedOver)
-            own.remove(codigo); // the server has it, in a row it could not send whole
+            own.remove(codigo);
         markClientsMadeHere(m_dm.DalmorQuib, own.values());
         clientsAndTheirRows.commit();
     } catch (const DbError &error) {
