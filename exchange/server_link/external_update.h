@@ -55,12 +55,14 @@ public:
     // local clients the server does not have (neither their CNPJ or CPF, nor, without one, their
     // code) that hold nothing here but their registration. A client that holds anything (an
     // order, sent or not, a row in a table keyed by its code, in either database) or that an
-    // order of the server names is never deleted: kept unasked, and named with what it holds.
-    // A client the server brings under another code, or whose code it gives to another person,
-    // moves whole as the update file moves it, whatever its orders (to the server's client of
-    // the same CNPJ or CPF, or to a free code), and so do the rows no client holds under a code
-    // the server brings, once the user agrees; without a Yes the run ends before anything
-    // changes.
+    // order of the server names is never deleted: kept unasked, and named with what it holds,
+    // read again in the deleting transaction for a client asked about. A client kept that the
+    // server lacks is this computer's own from then on. A client the server brings under another
+    // code, or whose code it gives to another person, moves whole as the update file moves it,
+    // whatever its orders (to the server's client of the same CNPJ or CPF, or to a free code),
+    // and so do the rows no client holds under a code the server brings, under a registration
+    // "(SEM CADASTRO)", once the user agrees; without a Yes the run ends before anything changes.
+    // A server order is stored whole or passed over whole, this computer's copy then staying.
     void setQuestion(Question question) { m_question = std::move(question); }
 
     // Why the typed code and password cannot run the update, empty when they can: the password
