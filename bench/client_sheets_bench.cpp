@@ -117,7 +117,8 @@ void BM_ClientImport_20k(benchmark::State &state)
 REPQUIB_BENCHMARK(BM_ClientImport_20k)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(2));
 
 // The same clients, their texts prepared beforehand: per line a look-up by CNPJ and, for a new
-// client, the last code and the insert of its 59 values, in a transaction of its own.
+// client, the last code, the insert of its 59 values and its mark of a client made here, in a
+// transaction of its own.
 void BM_ClientImport_20k_Raw(benchmark::State &state)
 {
     ImportFixture &f = importFixture();
@@ -186,6 +187,11 @@ void BM_ClientImport_20k_Raw(benchmark::State &state)
                 for (const F field : {F::Numero, F::NumeroCob, F::NumeroEnt, F::Complemento, F::ComplementoCob, F::ComplementoEnt})
                     insert.setText(at++, t[field].toUtf8());
                 insert.execute(transaction);
+                bench::RawStatement mark(*raw, transaction,
+                                         "insert into CLILOC (CODIGO) select c.CODIGO from CLIENTE c where c.CODIGO = ? "
+                                         "and not exists (select 1 from CLILOC l where l.CODIGO = c.CODIGO)");
+                mark.setInt(0, code);
+                mark.execute(transaction);
                 ++stored;
             }
             transaction->commit(&raw->status());

@@ -204,7 +204,8 @@ void BM_UpdateImport_Raw(benchmark::State &state)
             benchmark::DoNotOptimize(localClients.size() + periodOrders.size());
             std::vector<std::unique_ptr<bench::RawStatement>> orderDeletes;
             for (const char *sql : {"delete from PERMUL where PEDIDO = ?", "delete from IMPPED where PEDIDO = ?",
-                                    "delete from PERMULFIN where PEDIDO = ?", "delete from CAPPED where PEDIDO = ?"})
+                                    "delete from PERMULFIN where PEDIDO = ?", "delete from CAPPED where PEDIDO = ?",
+                                    "delete from PEDMUDCLI where PEDIDO = ?"})
                 orderDeletes.push_back(std::make_unique<bench::RawStatement>(*main, transaction, sql));
             std::size_t table = 0;
             for (const char *name : kUpdateTables) {

@@ -155,6 +155,15 @@ std::vector<TableDef> buildMainTables()
         vc("COMPLEMENTO", 30), vc("COMPLEMENTOCOB", 30), vc("COMPLEMENTOENT", 30),
     }, {"CODIGO"}));
 
+    // The clients this computer holds as its own: registered here, by any road that makes a new
+    // client, or kept by a pull from the server, which lacked them. A client without the mark is
+    // the central office's client of its code, as received from it. A row goes with its client.
+    TableDef cliloc = table(Main, "CLILOC", {
+        i("CODIGO"),
+    }, {"CODIGO"});
+    cliloc.foreignKeys.push_back({{QStringLiteral("CODIGO")}, QStringLiteral("CLIENTE"), {QStringLiteral("CODIGO")}});
+    t.push_back(std::move(cliloc));
+
     // Electronic invoice settings of a client.
     t.push_back(table(Main, "CLINOTFISELE", {
         i("CODCLI"), i("SITNOT"), vc("EMAIL", 50),
@@ -588,7 +597,7 @@ const std::vector<TableDef> &schemaTables()
 const QStringList &tablesAddedLater()
 {
     static const QStringList tables{QStringLiteral("COMNFVEN"), QStringLiteral("PEDCEN"), QStringLiteral("PEDCENLOC"),
-                                    QStringLiteral("PEDMUDCLI")};
+                                    QStringLiteral("PEDMUDCLI"), QStringLiteral("CLILOC")};
     return tables;
 }
 

@@ -150,7 +150,13 @@ std::vector<ClientMove> planClientlessMoves(FbConnection &main, FbConnection &ma
                 orders << pedido;
         }
         ordersOf.close();
-        moves.push_back({code, QStringLiteral("(SEM CADASTRO)"), orders, ClientMove::Kind::ToFreeCode, ++nextFree});
+        ClientMove move{code, clientlessRegistrationName(), orders, ClientMove::Kind::ToFreeCode, ++nextFree};
+        move.clientless = true;
+        for (const IncomingClient &client : update.clients) {
+            if (client.codigo == code)
+                move.taker = client.name.trimmed(); // the last of the code, which stays
+        }
+        moves.push_back(std::move(move));
     }
     return moves;
 }

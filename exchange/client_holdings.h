@@ -36,9 +36,9 @@ QSet<int> clientlessCodes(FbConnection &main, FbConnection &masterData, MasterDa
 
 // The moves of the rows that no client holds (left under a code whose client was deleted) when
 // the update brings a client of that code, which would take them: to a free code each, above
-// every code held and every code of the update and of the moves planned already, so that no
-// one's history joins another person. The rows of the master-data database move too when they
-// are this computer's own. Only reads. Throws DbError.
+// every code held and every code of the update and of the moves planned already, where they get a
+// registration "(SEM CADASTRO)", so that no one's history joins another person. The rows of the
+// master-data database move too when they are this computer's own. Only reads. Throws DbError.
 std::vector<ClientMove> planClientlessMoves(FbConnection &main, FbConnection &masterData, MasterDataClientRows masterDataRows,
                                             const IncomingUpdate &update, const std::vector<ClientMove> &planned);
 

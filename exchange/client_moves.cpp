@@ -6,6 +6,9 @@
 #include "exchange/orders_from_central.h"
 #include "orders/central_order_mark.h"
 #include "orders/order_client_moves.h"
+#include "orders/order_packet_rows.h"
+#include "registrations/client_origin.h"
+#include "registrations/client_record.h"
 
 #include <QHash>
 #include <QMap>
@@ -27,6 +30,7 @@ struct LocalClient {
     QString taxNumber;
     QString name;
     QList<int> orders;
+    bool madeHere = false; // this computer's own, not the central office's client of its code
 };
 
 // The local clients of the orders given, each with its orders among them.
@@ -35,15 +39,18 @@ QMap<int, LocalClient> clientsOfOrders(FbConnection &main, const QList<int> &ord
     QMap<int, LocalClient> clients;
     if (orders.isEmpty())
         return clients;
+    const QSet<int> madeHere = clientsMadeHere(main);
     Statement client(main, QStringLiteral("select o.CODIGOCLIENTE, c.CGC, c.NOME from CAPPED o "
                                           "join CLIENTE c on c.CODIGO = o.CODIGOCLIENTE where o.PEDIDO = ?"));
     for (int pedido : orders) {
         client.exec({pedido});
         if (client.next()) {
-            LocalClient &local = clients[client.value(0).toInt()];
+            const int codigo = client.value(0).toInt();
+            LocalClient &local = clients[codigo];
             local.taxNumber = withoutTrailingBlanks(client.value(1).toString());
             local.name = client.value(2).toString();
             local.orders << pedido;
+            local.madeHere = madeHere.contains(codigo);
         }
         client.close();
     }
@@ -72,11 +79,14 @@ struct IncomingIndex {
 
     // The incoming client that stays and is the local one, under another code or its own; none
     // when the update does not bring it. Without a valid number on either side the code is all
-    // that tells a client: the same code is the same client, renamed or not.
+    // that tells a client the central office sent: the same code is the same client, renamed or
+    // not. A client of this computer's own is the central office's only by its number.
     const IncomingClient *samePerson(int codigo, const LocalClient &local) const
     {
         if (taxNumberNamesOneClient(local.taxNumber))
             return byNumber.value(local.taxNumber);
+        if (local.madeHere)
+            return nullptr;
         const IncomingClient *sameCode = staying.value(codigo);
         if (!sameCode)
             return nullptr;
@@ -155,23 +165,6 @@ void moveRows(FbConnection &db, const ClientKeyedTable &keyed, int from, int to)
 
 } // namespace
 
-int highestClientCode(FbConnection &main, FbConnection *masterData)
-{
-    int highest = Statement(main, QStringLiteral("select max(CODIGO) from CLIENTE")).scalar().toInt();
-    const auto highestIn = [&highest](FbConnection &db, const std::vector<ClientKeyedTable> &tables) {
-        for (const ClientKeyedTable &keyed : tables) {
-            QString sql = withNames("select max(%2) from %1", keyed);
-            if (keyed.condition)
-                sql += QStringLiteral(" where ") + QLatin1String(keyed.condition);
-            highest = std::max(highest, Statement(db, sql).scalar().toInt());
-        }
-    };
-    highestIn(main, mainClientKeyedTables());
-    if (masterData)
-        highestIn(*masterData, masterDataClientKeyedTables());
-    return highest;
-}
-
 namespace {
 
 // Whether the client has rows that a move takes along, orders aside.
@@ -200,38 +193,16 @@ QList<int> ordersTakenHere(FbConnection &main, int codigo, const QSet<int> &goin
     return staying;
 }
 
+// The registration of rows no client holds, at the code they move to: the name "(SEM CADASTRO)"
+// and every other field empty as the client window stores it, for the user to complete.
+void registerClientlessRows(FbConnection &main, int code)
+{
+    TableRowInsert(main, schemaTable(QStringLiteral("CLIENTE")))
+        .insert(ClientRecord::withoutNulls({{QStringLiteral("CODIGO"), code},
+                                            {QStringLiteral("NOME"), clientlessRegistrationName()}}));
+}
+
 } // namespace
-
-const std::vector<ClientKeyedTable> &mainClientKeyedTables()
-{
-    using Rows = ClientKeyedTable::Rows;
-    static const std::vector<ClientKeyedTable> tables{
-        {"CAPPED", "CODIGOCLIENTE", Rows::Repointed, nullptr, "PEDIDO"},
-        {"COMVEN", "CODIGOCLIENTE", Rows::Repointed, nullptr, "PEDIDO"},
-        {"NFPED", "CODCLI", Rows::Repointed, nullptr, "PEDIDO"},
-        {"DEBCLI", "CODCLI", Rows::Repointed, nullptr, "NRPEDIDO"},
-        {"CONTATOS", "CODASS", Rows::Repointed, "ASSOCIA = 1", nullptr},
-        {"CLIBAN", "CODCLI", Rows::Numbered, nullptr, nullptr},
-        {"CLIREFCOM", "CODCLI", Rows::Numbered, nullptr, nullptr},
-        {"CLISOC", "CODCLI", Rows::Numbered, nullptr, nullptr},
-        {"CLICOMFIC", "CODCLI", Rows::Keyed, nullptr, nullptr},
-        {"CLINOTFISELE", "CODCLI", Rows::Keyed, nullptr, nullptr},
-        {"CLIOBS", "CODIGO", Rows::Keyed, nullptr, nullptr},
-        {"NUMCLI", "CodigoCliente", Rows::Keyed, nullptr, nullptr},
-        {"VENREPCLI", "CODCLI", Rows::Keyed, nullptr, nullptr},
-    };
-    return tables;
-}
-
-const std::vector<ClientKeyedTable> &masterDataClientKeyedTables()
-{
-    using Rows = ClientKeyedTable::Rows;
-    static const std::vector<ClientKeyedTable> tables{
-        {"SEGCLI", "CODCLI", Rows::Keyed, nullptr, nullptr},
-        {"SUBTRIEMPCLI", "CODCLI", Rows::Keyed, nullptr, nullptr},
-    };
-    return tables;
-}
 
 std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &masterData, MasterDataClientRows masterDataRows,
                                         const IncomingUpdate &update)
@@ -240,6 +211,7 @@ std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &master
     if (update.clients.empty())
         return moves;
     FbConnection *ownMasterData = masterDataRows == MasterDataClientRows::Own ? &masterData : nullptr;
+    const QSet<int> madeHere = clientsMadeHere(main);
     Statement clients(main, QStringLiteral("select CODIGO, CGC, NOME from CLIENTE order by CODIGO"));
     clients.exec();
     // What is needed to place the local clients, made when there is one, and the free codes when
@@ -260,7 +232,8 @@ std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &master
             found.emplace(update.clients, update.effect);
         const IncomingIndex &index = *found;
         const int codigo = clients.value(0).toInt();
-        const LocalClient local{withoutTrailingBlanks(clients.value(1).toString()), clients.value(2).toString(), {}};
+        const LocalClient local{withoutTrailingBlanks(clients.value(1).toString()), clients.value(2).toString(), {},
+                                madeHere.contains(codigo)};
         const IncomingClient *same = index.samePerson(codigo, local);
         const bool removed =
             update.effect ? update.effect->removed.contains(codigo) : same || index.brought.contains(codigo);
@@ -268,7 +241,9 @@ std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &master
             continue; // the store leaves it, or brings it back as itself
         ClientMove move{codigo, local.name, ordersTakenHere(main, codigo, update.ordersGoing),
                         ClientMove::Kind::ToSamePerson, 0};
-        if (move.orders.isEmpty() && !hasRowsBesidesOrders(main, mainClientKeyedTables(), codigo)
+        // A registration of this computer's own is something to take along too, when no client of
+        // the update is that person.
+        if (move.orders.isEmpty() && (same || !local.madeHere) && !hasRowsBesidesOrders(main, mainClientKeyedTables(), codigo)
             && !(ownMasterData && hasRowsBesidesOrders(*ownMasterData, masterDataClientKeyedTables(), codigo)))
             continue; // nothing but its row, which the update's replaces
         if (same) {
@@ -276,6 +251,8 @@ std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &master
         } else {
             move.kind = ClientMove::Kind::ToFreeCode; // its row goes and no client of the update is it
             move.to = freeCode();
+            if (const IncomingClient *taker = index.staying.value(codigo))
+                move.taker = taker->name.trimmed();
         }
         moves.push_back(std::move(move));
     }
@@ -299,13 +276,21 @@ QStringList clientMovesNotes(const std::vector<ClientMove> &moves)
 {
     QStringList lines;
     for (const ClientMove &move : moves) {
-        QString line = QStringLiteral("CLIENTE %1 - %2 PASSA").arg(move.from).arg(move.name.trimmed());
+        QString line = move.clientless
+            ? QStringLiteral("REGISTROS SEM CLIENTE DO CÓDIGO %1 PASSAM").arg(move.from)
+            : QStringLiteral("CLIENTE %1 - %2 PASSA").arg(move.from).arg(move.name.trimmed());
         if (!move.orders.isEmpty())
             line += QStringLiteral(" COM O(S) PEDIDO(S) %1").arg(numberList(move.orders));
-        if (move.kind == ClientMove::Kind::ToSamePerson)
+        if (move.kind == ClientMove::Kind::ToSamePerson) {
             line += QStringLiteral(" AO CLIENTE %1 DA CENTRAL, QUE TEM O MESMO CNPJ/CPF").arg(move.to);
-        else
-            line += QStringLiteral(" AO CÓDIGO %1: NA CENTRAL O CÓDIGO %2 É DE OUTRO CLIENTE").arg(move.to).arg(move.from);
+        } else {
+            line += QStringLiteral(" AO CÓDIGO %1").arg(move.to);
+            if (move.clientless)
+                line += QStringLiteral(", CADASTRADO COMO %1").arg(clientlessRegistrationName());
+            line += QStringLiteral(": NA CENTRAL O CÓDIGO %1 É DE OUTRO CLIENTE").arg(move.from);
+            if (!move.taker.isEmpty())
+                line += QStringLiteral(", %1").arg(move.taker);
+        }
         lines << line;
     }
     return lines;
@@ -364,10 +349,21 @@ void applyClientMoves(FbConnection &main, const std::vector<ClientMove> &moves, 
     }
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const ClientMove &move = moves[i];
-        if (move.kind == ClientMove::Kind::ToFreeCode)
-            copy.exec({move.to, move.from});
+        if (move.kind == ClientMove::Kind::ToFreeCode) {
+            if (move.clientless)
+                registerClientlessRows(main, move.to);
+            else
+                copy.exec({move.to, move.from});
+            // Another person than the central office's client of any code: this computer's own.
+            markClientsMadeHere(main, {move.to});
+        }
         moveAll(parked[i], move.to);
     }
+}
+
+QString clientlessRegistrationName()
+{
+    return QStringLiteral("(SEM CADASTRO)");
 }
 
 } // namespace repquib

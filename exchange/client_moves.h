@@ -1,5 +1,7 @@
 #pragma once
 
+#include "registrations/client_codes.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -52,6 +54,11 @@ struct ClientMove {
     QList<int> orders; // its orders taken here that the update leaves, in number order
     Kind kind = Kind::ToSamePerson;
     int to = 0;
+    // The rows moving have no client (left under the code by a deletion): a registration "(SEM
+    // CADASTRO)" is made for them at `to`.
+    bool clientless = false;
+    // The update's client of the code `from` moves off (another person), by name, when it brings one.
+    QString taker = {};
 };
 
 // Whose rows of the master-data database keyed by a client are: this computer's own, which
@@ -60,14 +67,19 @@ enum class MasterDataClientRows { Own, Central };
 
 // The moves an update needs, found before anything is written: every local client whose row the
 // store deletes and that has anything to take along (an order taken here, sent or not, that the
-// update leaves, or a row in a table keyed by its code). One the update brings as the same person
-// under another code moves there; one whose code the update gives to another person moves, with
-// its registration, to a free code; one with nothing but its row is replaced by the update's. The
-// same person is a client of the same valid CNPJ or CPF or, without one, of the same code (and
-// the same name when the update's client has a valid number), among the update's clients that
-// stay; a local client that the update brings back as itself needs no move. Free codes follow the
-// highest code that a client, a row keyed by a client (in either database) or the update holds,
-// so that no row of another waits there. Only reads. Throws DbError.
+// update leaves, or a row in a table keyed by its code), and every client of this computer's own
+// (registered here, or kept by a pull that lacked it) whose code the update gives to another
+// person, whose registration is its own too. One the update brings as the same person under
+// another code moves there; one whose code the update gives to another person moves, with its
+// registration, to a free code; a client of the central office with nothing but its row is
+// replaced by the update's. The same person is a client of the same valid CNPJ or CPF among the
+// update's clients that stay; without a valid number on this computer's side, a client the central
+// office sent is also the update's client of its code (renamed or not; of the same name when that
+// one has a valid number), while a client of this computer's own is another person than the
+// update's client of its code, whatever their names. A local client that the update brings back
+// as itself needs no move. Free codes follow the highest code that a client, a row keyed by a
+// client (in either database) or the update holds, so that no row of another waits there. Only
+// reads. Throws DbError.
 std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &masterData, MasterDataClientRows masterDataRows,
                                         const IncomingUpdate &update);
 
@@ -83,31 +95,12 @@ QString clientMovesQuestion(const std::vector<ClientMove> &moves);
 QStringList clientMovesNotes(const std::vector<ClientMove> &moves);
 // "A ATUALIZAÇÃO NÃO FOI FEITA ..." after a No to that question.
 QString clientMovesDeclinedMessage();
-
-// The tables keyed by a client's code, by database, with how a moving client's rows go.
-struct ClientKeyedTable {
-    enum class Rows {
-        Repointed, // the column is no key: every row names the new code (orders: those taken here)
-        Keyed,     // part of a key with other columns: rows the target lacks move, the others go
-        Numbered,  // a key with a sequence (SEQ): the rows move after the target's own
-    };
-    const char *table;
-    const char *column;
-    Rows rows;
-    const char *condition; // a further condition on the rows that move, or null
-    const char *order;     // the column naming the row's order, whose rows stay on the central
-                           // office's orders; null for rows of no order
-};
-const std::vector<ClientKeyedTable> &mainClientKeyedTables();
-const std::vector<ClientKeyedTable> &masterDataClientKeyedTables();
-
-// The highest client code that a client or a row keyed by a client holds in the databases given
-// (the master-data database when one is given), so that the codes above it are free of rows.
-// Throws DbError.
-int highestClientCode(FbConnection &main, FbConnection *masterData);
+// "(SEM CADASTRO)": the name of the registration made for rows no client holds.
+QString clientlessRegistrationName();
 
 // Makes the moves inside the transaction the caller holds. A client moving to a free code is
-// copied there whole, with every row of every table keyed by its code; one moving to the same
+// copied there whole, with every row of every table keyed by its code, and is this computer's own
+// there; rows of no client get a registration "(SEM CADASTRO)" at theirs; one moving to the same
 // person under another code gives that code its orders and merges its rows into that client's
 // (a row whose key the target holds already goes). Either way every order taken here of the
 // client (sent or not) and what was posted on them follow it, nothing stays on the old code, and

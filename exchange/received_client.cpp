@@ -5,6 +5,8 @@
 #include "data/schema.h"
 #include "orders/numbered_insert.h"
 #include "orders/order_packet_rows.h"
+#include "registrations/client_codes.h"
+#include "registrations/client_origin.h"
 
 #include <QDate>
 #include <QStringList>
@@ -89,7 +91,10 @@ int ReceivedClient::insert(const QVariantMap &row)
     for (std::size_t i = 1; i < table.columns.size(); ++i)
         values << row.value(table.columns[i].name.toUpper());
     NumberedInsert insert(m_dm.DalmorQuib, kClientTable, receivedClientInsertSql(table), QStringLiteral("CODIGO"));
-    return insert.insert(values);
+    insert.highest = [this] { return highestClientCode(m_dm.DalmorQuib, &m_dm.DalmorQuibTransFB); };
+    const int code = insert.insert(values);
+    markClientsMadeHere(m_dm.DalmorQuib, {code});
+    return code;
 }
 
 } // namespace repquib

@@ -23,9 +23,10 @@ public:
     // not convert.
     static QVariantMap clientRow(const PacketRow &record);
 
-    // Inserts the client under the last code + 1 inside the transaction the caller holds on
-    // the main database (a code another computer took meanwhile is passed over) and returns
-    // the code. Throws PacketValueError or DbError; nothing is then written.
+    // Inserts the client under the code after every code a client or a row keyed by a client
+    // holds (highestClientCode), marked as this computer's own, inside the transaction the caller
+    // holds on the main database (a code another computer took meanwhile is passed over) and
+    // returns the code. Throws PacketValueError or DbError; nothing is then written.
     int IncluiClienteRecebido(const PacketRow &record);
     // The same with the row clientRow() made of the record.
     int insert(const QVariantMap &row);

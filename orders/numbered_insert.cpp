@@ -15,6 +15,8 @@ NumberedInsert::NumberedInsert(FbConnection &connection, const QString &table, c
 
 int NumberedInsert::lastId()
 {
+    if (highest)
+        return highest();
     return Statement(m_connection, m_lastIdSql).scalar().toInt();
 }
 

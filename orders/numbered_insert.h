@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 namespace repquib {
@@ -25,6 +26,10 @@ public:
     int insert(const QVariantList &valuesAfterId);
 
     static constexpr int kAttempts = 25;
+
+    // The highest number taken, when more than the key column holds numbers (the clients, whose
+    // codes rows of other tables hold too); when unset, the key column's highest.
+    std::function<int()> highest;
 
 private:
     int lastId();

@@ -18,6 +18,11 @@ void recordOrderClientMoves(FbConnection &main, const QList<OrderClientMove> &mo
         record.exec({run, move.from, move.to, move.from});
 }
 
+void forgetOrderClientMoves(FbConnection &main, int pedido)
+{
+    Statement(main, QStringLiteral("delete from PEDMUDCLI where PEDIDO = ?")).exec({pedido});
+}
+
 int clientAfterMoves(FbConnection &main, int pedido, int codigo)
 {
     Statement moves(main, QStringLiteral("select CODIGOANTIGO, CODIGONOVO from PEDMUDCLI where PEDIDO = ? order by RODADA"));

@@ -21,6 +21,10 @@ struct OrderClientMove {
 // before the orders change code, inside the caller's transaction. Throws DbError.
 void recordOrderClientMoves(FbConnection &main, const QList<OrderClientMove> &moves);
 
+// Forgets the moves of an order that is deleted, inside the caller's transaction: a later order
+// of that number never moved. Throws DbError.
+void forgetOrderClientMoves(FbConnection &main, int pedido);
+
 // The client code an order named `codigo` in a copy written at some point has now: each move
 // of the order from the code it holds, in run order. `codigo` when it never moved from there.
 // Throws DbError.

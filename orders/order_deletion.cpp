@@ -2,6 +2,7 @@
 
 #include "data/dmtab.h"
 #include "data/statement.h"
+#include "orders/order_client_moves.h"
 #include "orders/order_stock.h"
 #include "orders/order_write.h"
 
@@ -76,6 +77,7 @@ void OrderDeletion::removeWithin(int pedido)
     FbConnection &main = m_dm.DalmorQuib;
     for (const char *table : {"PERMUL", "IMPPED", "PERMULFIN", "COMVEN", "RATCOM", "CAPPED"})
         Statement(main, QStringLiteral("delete from %1 where PEDIDO = ?").arg(QString::fromLatin1(table))).exec({pedido});
+    forgetOrderClientMoves(main, pedido);
 }
 
 } // namespace repquib

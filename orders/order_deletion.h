@@ -9,9 +9,10 @@ class TDMTab;
 
 // "ELIMINAR O PEDIDO": an order that was neither invoiced nor loaded is deleted with
 // everything that hangs on it. Its stock comes back once, then its discounts, items,
-// commission rows (COMVEN), commission split (RATCOM) and header go, set-based, in one
-// transaction per database committed together; a number used again later inherits
-// nothing. A database error (DbError) leaves both databases as they were.
+// commission rows (COMVEN), commission split (RATCOM), header and the record of its moves
+// from one client code to another go, set-based, in one transaction per database committed
+// together; a number used again later inherits nothing. A database error (DbError) leaves
+// both databases as they were.
 class OrderDeletion {
 public:
     explicit OrderDeletion(TDMTab &dm) : m_dm(dm) {}

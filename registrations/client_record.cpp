@@ -3,7 +3,10 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/schema.h"
+#include "data/statement.h"
 #include "data/table_rows.h"
+#include "registrations/client_codes.h"
+#include "registrations/client_origin.h"
 #include "registrations/registration_store.h"
 
 #include <QDate>
@@ -121,6 +124,7 @@ int ClientRecord::insert(QVariantMap values)
     values.insert(QStringLiteral("SELECIONADO"), 0);
     values.insert(QStringLiteral("TIPPED"), 0);
     RegistrationStore store(m_dm.QCli, kClient);
+    storeAsNewClients(store, m_dm);
     return store.insert(values);
 }
 
@@ -145,27 +149,26 @@ bool ClientRecord::hasOrders(int code)
 
 bool ClientRecord::remove(int code)
 {
-    // Everything of the client goes, or nothing does: its segments too, which live in the other
-    // database (a new client given this code later must not find them).
-    static const std::pair<const char *, const char *> attached[] = {
-        {"CLIBAN", "CODCLI"}, {"CLIREFCOM", "CODCLI"}, {"CLISOC", "CODCLI"},
-        {"CLICOMFIC", "CODCLI"}, {"CLINOTFISELE", "CODCLI"}, {"CLIOBS", "CODIGO"},
-        {"NUMCLI", "CodigoCliente"},
-    };
+    // Everything of the client goes, or nothing does: its rows in every table keyed by a client's
+    // code, in both databases (a new client given this code later must not find them), but its
+    // orders and what was posted on them, which stay under a code no new client is given.
     FbTransaction transaction(m_dm.DalmorQuib, m_dm.DalmorQuibTransFB);
-    SharedQuery &q = m_dm.QCliBan;
-    for (const auto &[table, column] : attached) {
-        q.setSql(QStringLiteral("delete from %1 where %2 =:Codigo").arg(QLatin1String(table), QLatin1String(column)));
-        q.setParam(QStringLiteral("Codigo"), code);
-        q.execSql();
-    }
-    m_dm.QCli.setSql(QStringLiteral("delete from CLIENTE where CODIGO =:Codigo"));
-    m_dm.QCli.setParam(QStringLiteral("Codigo"), code);
-    m_dm.QCli.execSql();
-    const bool removed = m_dm.QCli.rowsAffected() > 0;
-    m_dm.QSegCli.setSql(QStringLiteral("delete from SEGCLI where CODCLI =:Codigo"));
-    m_dm.QSegCli.setParam(QStringLiteral("Codigo"), code);
-    m_dm.QSegCli.execSql();
+    const auto removeDetails = [code](FbConnection &db, const std::vector<ClientKeyedTable> &tables) {
+        for (const ClientKeyedTable &keyed : tables) {
+            if (keyed.order)
+                continue;
+            // Names are ours, never outside input.
+            QString sql = QStringLiteral("delete from %1 where %2 = ?").arg(QLatin1String(keyed.table), QLatin1String(keyed.column));
+            if (keyed.condition)
+                sql += QStringLiteral(" and ") + QLatin1String(keyed.condition);
+            Statement(db, sql).exec({code});
+        }
+    };
+    removeDetails(m_dm.DalmorQuib, mainClientKeyedTables());
+    removeDetails(m_dm.DalmorQuibTransFB, masterDataClientKeyedTables());
+    Statement client(m_dm.DalmorQuib, QStringLiteral("delete from CLIENTE where CODIGO = ?"));
+    client.exec({code});
+    const bool removed = client.rowsAffected() > 0;
     transaction.commit();
     return removed;
 }
@@ -178,6 +181,18 @@ int ClientRecord::codeWithCgc(const QString &cgc)
     q.setParam(QStringLiteral("Cgc"), cgc);
     q.open();
     return q.hasCurrentRow() ? q.asInteger(QStringLiteral("CODIGO")) : 0;
+}
+
+void storeAsNewClients(RegistrationStore &store, TDMTab &dm)
+{
+    store.highestCode = [&dm] { return highestClientCode(dm.DalmorQuib, &dm.DalmorQuibTransFB); };
+    store.writeRow = [&store, &dm, write = store.writeRow](const QVariantMap &row) {
+        if (write)
+            write(row);
+        else
+            insertRow(store.query(), store.table(), row);
+        markClientsMadeHere(dm.DalmorQuib, {row.value(QStringLiteral("CODIGO")).toInt()});
+    };
 }
 
 } // namespace repquib

@@ -7,6 +7,7 @@
 
 namespace repquib {
 
+class RegistrationStore;
 class TDMTab;
 
 // The client row of CLIENTE and the rows that hang off its code. Values travel as
@@ -30,8 +31,8 @@ public:
     // complements and SUFRAMA stay as typed.
     static void fillEmpty(QVariantMap &values);
 
-    // Inserts the client under the next free code and returns that code. The code is
-    // read and written in one transaction, and a code that another computer wrote
+    // Inserts the client under the next free code (storeAsNewClients) and returns that code.
+    // The code is read and written in one transaction, and a code that another computer wrote
     // meanwhile is not overwritten. SELECIONADO and TIPPED are written as 0.
     int insert(QVariantMap values);
 
@@ -42,11 +43,13 @@ public:
     // True when at least one order header names the client.
     bool hasOrders(int code);
 
-    // Deletes the client of a code with its bank and trade references, partners,
-    // financial record, electronic-invoice settings, remarks, manufacturer numbers and
-    // segments (kept in the other database), in one transaction over both databases.
-    // Orders stay. False when no client had the code. Throws DbError, the client then kept
-    // whole.
+    // Deletes the client of a code with its rows in every table keyed by a client's code (its
+    // bank and trade references, partners, financial record, electronic-invoice settings,
+    // remarks, manufacturer numbers, contacts, commission shares, and its segments and tax
+    // rates, kept in the other database), in one transaction over both databases. Its orders
+    // stay with what was posted on them (invoices, commissions, instalments), under a code no
+    // new client is given. False when no client had the code. Throws DbError, the client then
+    // kept whole.
     bool remove(int code);
 
     // The code of a client whose CGC is the text, 0 when none.
@@ -58,5 +61,11 @@ private:
 
 // Text columns whose empty field is stored as "..".
 bool storesDotsWhenEmpty(const QString &column);
+
+// Makes a store of the clients table insert new clients: each under the code after every code
+// that a client or a row keyed by a client holds in either database (highestClientCode), marked
+// as this computer's own, in the insert's transaction. Its writeRow, when set, still writes the
+// row.
+void storeAsNewClients(RegistrationStore &store, TDMTab &dm);
 
 } // namespace repquib

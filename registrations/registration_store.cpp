@@ -33,6 +33,8 @@ void RegistrationStore::open(const QStringList &sql, bool last, const QVariantMa
 
 int RegistrationStore::nextCode()
 {
+    if (highestCode)
+        return std::max(highestCode() + 1, firstCode);
     m_query.setSql(QStringLiteral("select max(%1) as ULTIMO from %2").arg(m_codeColumn, m_table.name));
     m_query.open();
     const QVariant last = m_query.value(QStringLiteral("ULTIMO"));

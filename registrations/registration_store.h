@@ -27,6 +27,9 @@ public:
     // The next free code: the highest code + 1 (1 in an empty table), never below firstCode.
     int nextCode();
     int firstCode = 1;
+    // The highest code taken, read inside the insert's transaction; when unset, the table's
+    // highest code. A table whose codes rows of other tables hold too (the clients) sets it.
+    std::function<int()> highestCode;
 
     // Inserts the record under the next free code and returns that code. The code is
     // read and written in one transaction; the key of the table refuses a code that

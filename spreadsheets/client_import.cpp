@@ -5,7 +5,10 @@
 #include "data/dmtab.h"
 #include "data/fb_connection.h"
 #include "data/statement.h"
+#include "orders/numbered_insert.h"
 #include "platform/spreadsheet_reader.h"
+#include "registrations/client_codes.h"
+#include "registrations/client_origin.h"
 
 namespace repquib {
 
@@ -132,6 +135,8 @@ ClientCells readClientCells(const SpreadsheetColumnMap &map, const SpreadsheetGr
 
 ClientImportStore::ClientImportStore(TDMTab &dm) : m_dm(dm) {}
 
+ClientImportStore::~ClientImportStore() = default;
+
 int ClientImportStore::existingClient(const ImportedClient &client, bool byDocumentOnly)
 {
     const bool byName = !byDocumentOnly && client.zeroDocument();
@@ -149,9 +154,8 @@ int ClientImportStore::insertClientWithin(const ImportedClient &client, const QD
 {
     using F = ClientLineField;
     const ClientCells &t = client.text;
-    const int code = Statement(m_dm.DalmorQuib, QStringLiteral("select max(CODIGO) from CLIENTE")).scalar().toInt() + 1;
     const QVariantList values{
-        code, t[F::Nome], t[F::NomFan], registered, t[F::Ie], t[F::Cnpj], t[F::Contato], t[F::Endereco],
+        t[F::Nome], t[F::NomFan], registered, t[F::Ie], t[F::Cnpj], t[F::Contato], t[F::Endereco],
         t[F::Bairro], t[F::Cidade], t[F::Uf], t[F::Cep], t[F::Telefone], t[F::Celular], t[F::Email],
         t[F::EnderecoCob], t[F::BairroCob], t[F::CidadeCob], t[F::UfCob], t[F::CepCob], QString(), QString(),
         t[F::CnpjCob], t[F::IeCob], t[F::EnderecoEnt], t[F::CidadeEnt], t[F::BairroEnt], t[F::UfEnt], t[F::CepEnt],
@@ -159,10 +163,17 @@ int ClientImportStore::insertClientWithin(const ImportedClient &client, const QD
         kOwnText, kOwnText, kOwnText, kOwnText, kOwnText, 0, 0, client.codVen, 0, kOwnText,
         kOwnText, t[F::Suframa], kOwnText, 0, 0, 0, t[F::Numero], t[F::NumeroCob], t[F::NumeroEnt],
         t[F::Complemento], t[F::ComplementoCob], t[F::ComplementoEnt]};
-    QString markers = QStringLiteral("?");
-    for (qsizetype i = 1; i < values.size(); ++i)
-        markers += QStringLiteral(", ?");
-    Statement(m_dm.DalmorQuib, QStringLiteral("insert into CLIENTE values (%1)").arg(markers)).exec(values);
+    if (!m_insert) {
+        QString markers = QStringLiteral("?");
+        for (qsizetype i = 0; i < values.size(); ++i)
+            markers += QStringLiteral(", ?");
+        m_insert = std::make_unique<NumberedInsert>(m_dm.DalmorQuib, QStringLiteral("CLIENTE"),
+                                                    QStringLiteral("insert into CLIENTE values (%1)").arg(markers),
+                                                    QStringLiteral("CODIGO"));
+        m_insert->highest = [this] { return highestClientCode(m_dm.DalmorQuib, &m_dm.DalmorQuibTransFB); };
+    }
+    const int code = m_insert->insert(values);
+    markClientsMadeHere(m_dm.DalmorQuib, {code});
     return code;
 }
 

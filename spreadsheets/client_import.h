@@ -11,6 +11,7 @@
 namespace repquib {
 
 class FbConnection;
+class NumberedInsert;
 class TDMTab;
 
 // The column map of the client import (IMPCLIEXC): the 36 client fields, "." for a field
@@ -33,18 +34,23 @@ QStringList clientTooLongLines(const ImportedClient &client, const SpreadsheetCo
 class ClientImportStore {
 public:
     explicit ClientImportStore(TDMTab &dm);
+    ~ClientImportStore();
 
     // The code of a registered client with the line's document or, when byDocumentOnly is
     // false and the document is a zero one, with the line's name; 0 when there is none.
     int existingClient(const ImportedClient &client, bool byDocumentOnly);
-    // Stores a new active client under the last code + 1, taken inside the transaction the
-    // caller holds on connection(), and returns the code. Throws DbError when the database
-    // refuses it; the caller's rollback then keeps nothing.
+    // Stores a new active client, marked as this computer's own, inside the transaction the
+    // caller holds on connection(), and returns its code: the code after every code a client or
+    // a row keyed by a client holds in either database (highestClientCode), read with the first
+    // client of the run, then the next one each time (a code another writer took meanwhile is
+    // passed over). Throws DbError when the database refuses it; the caller's rollback then
+    // keeps nothing.
     int insertClientWithin(const ImportedClient &client, const QDate &registered);
     FbConnection &connection();
 
 private:
     TDMTab &m_dm;
+    std::unique_ptr<NumberedInsert> m_insert;
 };
 
 // The line step of the client import: a line whose document is refused is listed, a

@@ -10,6 +10,7 @@
 #include "exchange/remote_update/client_replacement.h"
 #include "exchange/remote_update/received_update.h"
 #include "orders/central_order_mark.h"
+#include "orders/order_client_moves.h"
 #include "orders/order_packet_rows.h"
 
 #include <QHash>
@@ -228,6 +229,7 @@ void ExcluiPedidoExistente(FbConnection &db, int pedido)
     for (const char *sql : {"delete from PERMUL where PEDIDO = ?", "delete from IMPPED where PEDIDO = ?",
                             "delete from PERMULFIN where PEDIDO = ?", "delete from CAPPED where PEDIDO = ?"})
         Statement(db, QString::fromLatin1(sql)).exec({pedido});
+    forgetOrderClientMoves(db, pedido);
 }
 
 ReceivedUpdateStore storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update, const UpdateProgress &progress,

@@ -12,7 +12,8 @@ struct ReceivedUpdate;
 
 // Deletes one order with everything the reception stores with it: its items with their
 // discounts, its discounts and its header (and with the header its mark of an order received
-// from the central office). Other tables that name the order are left alone.
+// from the central office), and the record of its moves from one client code to another.
+// Other tables that name the order are left alone.
 void ExcluiPedidoExistente(FbConnection &db, int pedido);
 
 // What the store did.

@@ -12,6 +12,7 @@
 #include "orders/central_order_mark.h"
 #include "platform/notifications.h"
 #include "platform/question_dialog.h"
+#include "registrations/client_origin.h"
 #include "registrations/sales_people.h"
 
 #include <QSettings>
@@ -138,12 +139,14 @@ ReceptionResult UpdateReception::AtualizaGeral(const QString &typedPassword)
         m_host.MostraMensagem(importFailedMessage(error.message()));
         return ReceptionResult::Failed;
     }
-    // The new files come with this computer's accounts and switches in them, and every order of
-    // the new main database marked as the central office's.
+    // The new files come with this computer's accounts and switches in them, and every order and
+    // client of the new main database the central office's.
     TakeOverSteps steps = takeOverSteps(false);
     steps.prepareCopy = [](Database db, FbConnection &copy) {
-        if (db == Database::Main)
+        if (db == Database::Main) {
             markEveryOrderFromCentral(copy);
+            forgetClientsMadeHere(copy);
+        }
     };
     const TakeOver taken = takeOverPublishedDatabases(
         m_dm, m_fields.CaminhoDropBox, {Database::MasterData, Database::Main, Database::Local}, steps);

@@ -18,7 +18,9 @@
 #include "exchange/server_link/server_pulls.h"
 #include "exchange/server_link/table_replacement.h"
 #include "orders/central_order_mark.h"
+#include "orders/order_client_moves.h"
 #include "platform/rest_client.h"
+#include "registrations/client_origin.h"
 #include "registrations/remote_password_renewal.h"
 
 #include <stdexcept>
@@ -67,7 +69,25 @@ QString withoutClient(int client)
                        : QStringLiteral("o cliente %1 não veio do servidor nem está neste computador").arg(client);
 }
 
-// Marks a point inside the transaction to which a failed order or item is rolled back.
+// "PEDIDO 101, ITEM 3: why".
+QString itemPassedOverLine(int pedido, const QString &item, const QString &why)
+{
+    return QStringLiteral("PEDIDO %1, ITEM %2: %3").arg(pedido).arg(item, why);
+}
+
+// Counts and names a server order passed over for items that cannot be stored: the order is not
+// received, and each of those items is named after it.
+void passOverForItems(int pedido, const QStringList &items, ExternalUpdateCounts &counts)
+{
+    ++counts.ordersSkipped;
+    counts.itemsSkipped += static_cast<int>(items.size());
+    counts.passedOver << QStringLiteral("PEDIDO %1: não recebido por item(ns) que não pode(m) ser gravado(s); "
+                                        "o pedido deste computador fica como estava")
+                             .arg(pedido)
+                      << items;
+}
+
+// Marks a point inside the transaction to which a failed order is rolled back.
 class SavePoint {
 public:
     SavePoint(FbConnection &db, const QString &name) : m_db(db), m_name(name)
@@ -220,6 +240,8 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
     QSet<int> ordersKept;
     QSet<int> clientsKept;
     std::vector<ClientMove> moves;
+    QSet<int> ordersGoing; // the local orders the run deletes or replaces
+    QSet<int> namedByOrders; // the client codes the server's orders name
     try {
         const QSet<int> period = periodOrders(start, today);
         // Which clients stay or go does not hang on the orders: the orders of clients that do
@@ -229,6 +251,8 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         ordersKept = keptOrders(start, today, orders);
         ordersKept.unite(m_ordersPassedOver);
         const IncomingUpdate incoming = incomingUpdate(clients, orders, period - ordersKept);
+        ordersGoing = incoming.ordersGoing;
+        namedByOrders = incoming.codesOfOrders;
         moves = plannedMoves(incoming);
         const QList<int> staying = stayingUnsentOrders(start, today, ordersKept);
         clientsKept = keptClients(clients, keptWithoutMove(m_dm.DalmorQuib, incoming.clients, staying) + clientsPassedOver,
@@ -256,10 +280,32 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         // kept when the clients are and only then.
         FbTransaction clientsAndTheirRows(m_dm.DalmorQuib, m_dm.DalmorQuibTransFB);
         applyClientMoves(m_dm.DalmorQuib, moves, &m_dm.DalmorQuibTransFB);
+        QSet<int> serverCodes;
+        for (const QVariantMap &client : clients)
+            serverCodes.insert(client.value(QStringLiteral("CODIGO")).toInt());
         TableReplacement replacement(m_dm.DalmorQuib, schemaTable(QStringLiteral("CLIENTE")));
-        replacement.keep = [&clientsKept](const QVariantList &key) { return clientsKept.contains(key.value(0).toInt()); };
+        replacement.keep = [&](const QVariantList &key) {
+            const int codigo = key.value(0).toInt();
+            if (clientsKept.contains(codigo))
+                return true;
+            if (serverCodes.contains(codigo))
+                return false; // the server's client of its code takes its place
+            // A client the server lacks, deleted only if it still holds nothing now, in the deleting
+            // transaction: the question came in between.
+            if (!keptForWhatItHolds(codigo, ordersGoing))
+                return false;
+            clientsKept.insert(codigo);
+            return true;
+        };
         replacement.insert = [this](const QVariantMap &client) { insertClientRow(m_dm.QCli, client); };
         replacement.replaceWithin(clients);
+        // What the server lacks and this computer keeps is its own: another person than any client
+        // the central office may later register under its code. The central office has a client
+        // the server sends in a row it could not send whole, or names in its orders.
+        QSet<int> own = clientsKept - namedByOrders;
+        for (int codigo : clientsPassedOver)
+            own.remove(codigo);
+        markClientsMadeHere(m_dm.DalmorQuib, own.values());
         clientsAndTheirRows.commit();
     } catch (const DbError &error) {
         return updateStepFailure(QStringLiteral("DOS CLIENTES"), error.message());
@@ -311,9 +357,15 @@ std::vector<ExternalUpdate::PulledOrder> ExternalUpdate::AtualizaPedidos(const Q
                 try {
                     order.items.push_back(items.row(itemRow));
                 } catch (const ServerValueError &error) {
-                    order.itemsPassedOver << QStringLiteral("PEDIDO %1, ITEM %2: %3")
-                                                 .arg(pedido, itemRow.shown(QStringLiteral("ITEM")), error.message());
+                    order.itemsPassedOver << itemPassedOverLine(order.pedido, itemRow.shown(QStringLiteral("ITEM")),
+                                                                error.message());
                 }
+            }
+            if (!order.itemsPassedOver.isEmpty()) {
+                // Not stored in part: this computer's copy stays as it is.
+                passOverForItems(order.pedido, order.itemsPassedOver, m_counts);
+                m_ordersPassedOver.insert(order.pedido);
+                continue;
             }
             if (FDMemTableItem.recordCount() > 0)
                 order.itemDiscounts = pulledRows(FDMemTablePerMulItem, m_proxy.LerPerMul(pedido),
@@ -470,13 +522,27 @@ QSet<int> ExternalUpdate::keptClients(const std::vector<QVariantMap> &clients, c
         if (named)
             held << QStringLiteral("PEDIDO(S) DO SERVIDOR EM SEU NOME");
         if (!held.isEmpty())
-            m_counts.clientsKept << QStringLiteral("CLIENTE %1 - %2: %3")
-                                        .arg(codigo)
-                                        .arg(local.value(2).toString().trimmed(), held.join(QStringLiteral("; ")));
+            m_counts.clientsKept << keptClientNote(codigo, local.value(2).toString(), held.join(QStringLiteral("; ")));
     }
     if (unknown.isEmpty() || ask(unsentClientsQuestion(unknown)))
         return kept;
     return kept.unite(QSet<int>(unknown.cbegin(), unknown.cend()));
+}
+
+QString ExternalUpdate::keptClientNote(int codigo, const QString &name, const QString &held)
+{
+    return QStringLiteral("CLIENTE %1 - %2: %3").arg(codigo).arg(name.trimmed(), held);
+}
+
+bool ExternalUpdate::keptForWhatItHolds(int codigo, const QSet<int> &ordersGoing)
+{
+    const ClientHoldings holdings = clientHoldings(m_dm.DalmorQuib, &m_dm.DalmorQuibTransFB, codigo, ordersGoing);
+    if (holdings.empty())
+        return false;
+    const QString name =
+        Statement(m_dm.DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = ?")).scalar({codigo}).toString();
+    m_counts.clientsKept << keptClientNote(codigo, name, holdings.text());
+    return true;
 }
 
 QString ExternalUpdate::unsentClientsQuestion(const QList<int> &clients)
@@ -493,6 +559,7 @@ void ExternalUpdate::ExcluiPedidoLocal(const QVariant &pedido)
     FbConnection &db = m_dm.DalmorQuib;
     for (const char *table : {"PERMUL", "IMPPED", "PERMULFIN", "CAPPED"})
         deleteByKey(db, QString::fromLatin1(table), {QStringLiteral("PEDIDO")}, {pedido});
+    forgetOrderClientMoves(db, pedido.toInt());
 }
 
 void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const QDate &start, const QDate &today,
@@ -552,25 +619,27 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const Q
             refused(refusalReason(error, QStringLiteral("um pedido com este número")));
             continue;
         }
-        int itemsStored = 0;
-        QStringList itemsPassedOver = order.itemsPassedOver;
+        // An order is stored whole or not at all: an item the database refuses passes the
+        // order over, and this computer's copy stays as it was.
+        QString itemRefused;
         for (const QVariantMap &item : order.items) {
             const QString number = item.value(QStringLiteral("ITEM")).toString();
             m_progress(QStringLiteral("Inc. %1 It.:%2").arg(order.pedido).arg(number));
-            SavePoint itemPoint(db, QStringLiteral("ITEM_SERVIDOR"));
             try {
                 insertRow(insert, impped, item);
-                itemPoint.release();
-                ++itemsStored;
             } catch (const DbError &error) {
-                itemPoint.rollback();
-                itemsPassedOver << QStringLiteral("PEDIDO %1, ITEM %2: %3")
-                                       .arg(order.pedido)
-                                       .arg(number, refusalReason(error, QStringLiteral("um item com esta chave")));
+                itemRefused = itemPassedOverLine(order.pedido, number,
+                                                 refusalReason(error, QStringLiteral("um item com esta chave")));
+                break;
             }
         }
+        if (!itemRefused.isEmpty()) {
+            orderPoint.rollback();
+            passOverForItems(order.pedido, {itemRefused}, counts);
+            continue;
+        }
         try {
-            if (itemsStored > 0) {
+            if (!order.items.empty()) {
                 for (const QVariantMap &discount : order.itemDiscounts)
                     insertRow(insert, permul, discount);
             }
@@ -586,8 +655,6 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const Q
         }
         orderPoint.release();
         ++counts.ordersStored;
-        counts.itemsSkipped += static_cast<int>(itemsPassedOver.size());
-        counts.passedOver << itemsPassedOver;
         stored << order.pedido;
     }
     // They are the central office's, not this computer's to send.

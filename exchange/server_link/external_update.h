@@ -23,7 +23,7 @@ struct IncomingUpdate;
 struct ExternalUpdateCounts {
     int ordersStored = 0;
     int ordersSkipped = 0; // left out: a value that cannot be used or a row the database refused
-    int itemsSkipped = 0;  // of orders stored
+    int itemsSkipped = 0;  // items that cannot be stored, whose orders are left out whole
     int clientsSkipped = 0; // left out: a value that cannot be used
     QStringList passedOver; // each of them named, with why
     // This computer's clients the server does not have, kept unasked for what they hold here,
@@ -55,12 +55,14 @@ public:
     // local clients the server does not have (neither their CNPJ or CPF, nor, without one, their
     // code) that hold nothing here but their registration. A client that holds anything (an
     // order, sent or not, a row in a table keyed by its code, in either database) or that an
-    // order of the server names is never deleted: kept unasked, and named with what it holds.
-    // A client the server brings under another code, or whose code it gives to another person,
-    // moves whole as the update file moves it, whatever its orders (to the server's client of
-    // the same CNPJ or CPF, or to a free code), and so do the rows no client holds under a code
-    // the server brings, once the user agrees; without a Yes the run ends before anything
-    // changes.
+    // order of the server names is never deleted: kept unasked, and named with what it holds,
+    // read again in the deleting transaction for a client asked about. A client kept that the
+    // server lacks is this computer's own from then on. A client the server brings under another
+    // code, or whose code it gives to another person, moves whole as the update file moves it,
+    // whatever its orders (to the server's client of the same CNPJ or CPF, or to a free code),
+    // and so do the rows no client holds under a code the server brings, under a registration
+    // "(SEM CADASTRO)", once the user agrees; without a Yes the run ends before anything changes.
+    // A server order is stored whole or passed over whole, this computer's copy then staying.
     void setQuestion(Question question) { m_question = std::move(question); }
 
     // Why the typed code and password cannot run the update, empty when they can: the password
@@ -99,7 +101,8 @@ private:
         std::vector<QVariantMap> discounts;     // PERMULFIN
         std::vector<QVariantMap> items;         // IMPPED
         std::vector<QVariantMap> itemDiscounts; // PERMUL
-        QStringList itemsPassedOver;            // items whose values cannot be used, named
+        QStringList itemsPassedOver;            // items whose values cannot be used, named: the
+                                                // order is passed over whole
     };
 
     std::vector<PulledOrder> AtualizaPedidos(const QString &code, const QString &dataInicial);
@@ -113,6 +116,11 @@ private:
     QList<int> stayingUnsentOrders(const QDate &start, const QDate &today, const QSet<int> &kept);
     QSet<int> keptClients(const std::vector<QVariantMap> &clients, const QList<int> &mustStay,
                           const std::vector<ClientMove> &moves, const IncomingUpdate &incoming);
+    // "CLIENTE 30 - LOJA TRINTA: PEDIDO(S) 470; REGISTROS EM CLIOBS"
+    static QString keptClientNote(int codigo, const QString &name, const QString &held);
+    // Whether a client the server lacks holds anything (the orders going aside), read in the
+    // transaction the caller holds; when it does, it is named among the clients kept.
+    bool keptForWhatItHolds(int codigo, const QSet<int> &ordersGoing);
     // The moves of this computer's clients and of the rows no client holds.
     std::vector<ClientMove> plannedMoves(const IncomingUpdate &incoming);
     // Passes over, naming each, the orders whose client neither the server brings nor this

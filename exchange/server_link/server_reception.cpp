@@ -160,6 +160,7 @@ void ServerReception::receiveClients()
     // A new client under the next free code, stored by the insert of every received client.
     RegistrationStore store(m_dm.QCli, QStringLiteral("CLIENTE"));
     store.writeRow = [this](const QVariantMap &client) { insertClientRow(m_dm.QCli, client); };
+    storeAsNewClients(store, m_dm);
     for (int row = 0; row < clients.recordCount(); ++row) {
         const ServerRow client(clients, row);
         const auto refuse = [&](const QString &why) {

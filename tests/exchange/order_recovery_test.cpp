@@ -3,6 +3,7 @@
 #include "data/db_error.h"
 #include "data/statement.h"
 #include "exchange/client_moves.h"
+#include "orders/order_deletion.h"
 #include "orders/order_recovery.h"
 #include "orders/order_recovery_window_041.h"
 #include "orders/order_xml_copy.h"
@@ -140,6 +141,31 @@ TEST_F(OrderRecoveryTest, ACopyWrittenBeforeItsClientMovedFollowsTheMoves)
     }
     OrderRecovery(target()).recover(neverMoved);
     EXPECT_EQ(clientOf(1235), 5);
+}
+
+// An order deleted takes the record of its moves with it: a later order of the same number, of
+// the client who holds the old code now, comes back from its copy on that client, not on the
+// code the deleted order once moved to.
+TEST_F(OrderRecoveryTest, ALaterOrderOfADeletedOrdersNumberFollowsNoneOfItsMoves)
+{
+    FbConnection &main = target().DalmorQuib;
+    insert(target(), QStringLiteral("CLIENTE"), {{"CODIGO", 5}, {"NOME", "LOJA CINCO"}});
+    Statement(main, QStringLiteral("update CAPPED set CODIGOCLIENTE = 5 where PEDIDO = 1234")).exec();
+    {
+        FbTransaction transaction(main);
+        applyClientMoves(main, {{5, QStringLiteral("LOJA CINCO"), {1234}, ClientMove::Kind::ToFreeCode, 40}});
+        transaction.commit();
+    }
+    Statement(main, QStringLiteral("update CLIENTE set NOME = 'OUTRA PESSOA' where CODIGO = 5")).exec(); // as the update stores it
+    OrderDeletion(target()).EliminaPedido(1234);
+    addOrder(target(), 1234, 5, {{"VALORPEDIDO", 250.0}});
+    addItem(target(), 1234, 1, QStringLiteral("SAND-101"), QStringLiteral("Preto"), 1);
+    QTemporaryDir later;
+    const QString copy = OrderXmlCopy(target(), later.path()).write(1234, QString(), QLatin1Char(',')).at(0);
+
+    OrderRecovery(target()).recover(copy);
+
+    EXPECT_EQ(Statement(main, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = 1234")).scalar().toInt(), 5);
 }
 
 TEST_F(OrderRecoveryTest, ADamagedOrMissingFileOrAnotherOrdersRowLeavesTheOrderUntouched)

@@ -9,6 +9,7 @@
 #include "finance/invoice_posting.h"
 #include "finance/posting_panel.h"
 #include "platform/question_dialog.h"
+#include "tests/client_code_rows.h"
 #include "tests/exchange/order_tables_fixture.h"
 
 #include <QDir>
@@ -397,6 +398,29 @@ TEST_F(PackageImportTest, ANewClientTakesTheNextCodeAndStartsActiveWhateverThePa
     for (const char *column : {"SITUACAO", "SELECIONADO", "TIPPED"})
         EXPECT_EQ(client[0].value(QLatin1String(column)).toInt(), 0) << column;
     EXPECT_EQ(rows(target(), QStringLiteral("CAPPED"), 1).at(0).value(QStringLiteral("CODIGOCLIENTE")).toInt(), 58);
+}
+
+// The code after the highest client holds the rows a deleted client left (its order, with what
+// was posted on it): the new client of a package takes the code after those, finds none of them
+// under its own and leaves them where they are.
+TEST_F(PackageImportTest, ANewClientTakesACodePastTheRowsADeletedClientLeft)
+{
+    addClient(target(), 57, QStringLiteral("00.000.000/0000-57"));
+    addClientCodeRows(target(), 58, 900, QDate(2026, 11, 30));
+    const QMap<QString, QStringList> left = clientCodeRows(target(), Database::Main, 58);
+    ASSERT_TRUE(left.contains(QStringLiteral("CAPPED")));
+
+    EXPECT_EQ(import(package({502})).imported, 1);
+
+    const int code = firstValue(target().DalmorQuib, QStringLiteral("select CODIGO from CLIENTE where CGC = ?"),
+                                {QStringLiteral("11.222.333/0001-81")})
+                         .toInt();
+    EXPECT_EQ(code, 59);
+    EXPECT_EQ(clientCodeRows(target(), Database::Main, 58), left);
+    const QMap<QString, QStringList> own = clientCodeRows(target(), Database::Main, code);
+    EXPECT_EQ(own.keys(), QStringList{QStringLiteral("CAPPED")}) << "only the order it came with";
+    EXPECT_EQ(rows(target(), QStringLiteral("CAPPED"), code, QStringLiteral("CODIGOCLIENTE")).size(), 1u);
+    EXPECT_EQ(clientCodeRows(target(), Database::MasterData, code), (QMap<QString, QStringList>()));
 }
 
 TEST_F(PackageImportTest, AnOlderClientPacketWithoutTheLaterFieldsGivesTheirFallbacks)

@@ -3,12 +3,14 @@
 #include "data/schema.h"
 #include "data/statement.h"
 #include "registrations/client_record.h"
+#include "tests/client_code_rows.h"
 #include "tests/registrations/registration_fixture.h"
 
 #include <QDate>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -162,6 +164,52 @@ TEST(ClientRecord, DeleteRemovesEverythingAttachedAndLeavesOrdersAndOtherClients
     }
     EXPECT_EQ(scalar(f, QStringLiteral("CAPPED"), QStringLiteral("CODIGOCLIENTE = 5")), 1) << "orders stay";
     EXPECT_FALSE(record.remove(5)) << "nothing left to delete";
+}
+
+// Client 3, the highest, deleted with its order: its rows go from every table that keeps a
+// client's code (as the databases themselves have them), in both databases, but its order and
+// what was posted on it (the invoice, the commission, the instalment), which stay under code 3.
+// The client typed next is another person: it is given no code of those rows and finds nothing of
+// client 3's, or anyone's, under its own.
+TEST(ClientRecord, ADeletedClientsOrdersStayUnderACodeNoNewClientIsGiven)
+{
+    RegistrationFixture f;
+    TDMTab &dm = f.dm();
+    ClientRecord record(dm);
+    const QStringList cnpjs{QStringLiteral("12.345.678/0001-95"), QStringLiteral("98.765.432/0001-98"),
+                            QStringLiteral("22.333.444/0001-81")};
+    for (const QString &cnpj : cnpjs)
+        record.insert({{QStringLiteral("NOME"), QStringLiteral("CONFECÇÕES ") + cnpj}, {QStringLiteral("CGC"), cnpj}});
+    ASSERT_EQ(record.codeWithCgc(cnpjs.last()), 3);
+    repquib::testing::addClientCodeRows(dm, 2, 460, QDate(2024, 5, 2));
+    repquib::testing::addClientCodeRows(dm, 3, 470, QDate(2024, 5, 6));
+    std::map<Database, std::map<int, QMap<QString, QStringList>>> before;
+    for (const Database database : {Database::Main, Database::MasterData}) {
+        for (int code : {2, 3})
+            before[database][code] = repquib::testing::clientCodeRows(dm, database, code);
+    }
+    ASSERT_TRUE(before[Database::MasterData][3].contains(QStringLiteral("SEGCLI")));
+    ASSERT_TRUE(before[Database::Main][3].contains(QStringLiteral("CONTATOS")));
+    ASSERT_TRUE(record.hasOrders(3));
+
+    EXPECT_TRUE(record.remove(3));
+
+    QMap<QString, QStringList> orderRows;
+    for (const QString &table : {QStringLiteral("CAPPED"), QStringLiteral("COMVEN"), QStringLiteral("DEBCLI"), QStringLiteral("NFPED")}) {
+        ASSERT_TRUE(before[Database::Main][3].contains(table)) << qPrintable(table);
+        orderRows.insert(table, before[Database::Main][3].value(table));
+    }
+    EXPECT_EQ(repquib::testing::clientCodeRows(dm, Database::Main, 3), orderRows) << "only the order and what was posted on it stay";
+    EXPECT_EQ(repquib::testing::clientCodeRows(dm, Database::MasterData, 3), (QMap<QString, QStringList>()));
+    for (const Database database : {Database::Main, Database::MasterData})
+        EXPECT_EQ(repquib::testing::clientCodeRows(dm, database, 2), before[database][2]) << "client 2 keeps all it has";
+
+    const int other = record.insert({{QStringLiteral("NOME"), QStringLiteral("OUTRA PESSOA")},
+                                     {QStringLiteral("CGC"), QStringLiteral("55.666.777/0001-81")}});
+    EXPECT_EQ(other, 4);
+    for (const Database database : {Database::Main, Database::MasterData})
+        EXPECT_EQ(repquib::testing::clientCodeRows(dm, database, other), (QMap<QString, QStringList>()));
+    EXPECT_EQ(repquib::testing::clientCodeRows(dm, Database::Main, 3), orderRows);
 }
 
 // Another computer changes the client's segment while the client is deleted here: the deletion

@@ -10,6 +10,7 @@
 #include "exchange/remote_update/update_import.h"
 #include "exchange/orders_from_central.h"
 #include "orders/central_order_mark.h"
+#include "registrations/client_record.h"
 #include "tests/client_code_rows.h"
 #include "tests/remote_update/update_records_fixture.h"
 
@@ -331,8 +332,9 @@ void addClientWithRows(TDMTab &dm, int code, const QString &cgc, const QString &
 // A client whose orders were all sent moves whole too, with its row in every table that keeps a
 // client's code (as the databases themselves have them, not as the moves list them): LOJA CINCO
 // to the file's client of its CPF, LOJA SEIS, whose code the file gives to a stranger, to the code
-// after every code held, past the rows no client owns at code 21, which stay as they are. The
-// master-data database is the central office's copy: its rows stay on their codes.
+// after every code held, past the order a client deleted at code 21 left (with what was posted
+// on it), which stays as it is. The master-data database is the central office's copy: its rows
+// stay on their codes.
 TEST(ClientReplacement, AClientWithOnlySentOrdersTakesEveryRowKeptUnderItsCode)
 {
     const QString shopSix = QStringLiteral("11.222.333/0001-81");
@@ -347,7 +349,8 @@ TEST(ClientReplacement, AClientWithOnlySentOrdersTakesEveryRowKeptUnderItsCode)
     }
     addClientWithRows(*dm, 5, kReplacementCpf, QStringLiteral("LOJA CINCO"), 903);
     addClientWithRows(*dm, 6, shopSix, QStringLiteral("LOJA SEIS"), 904);
-    addClientCodeRows(*dm, 21, 905, QDate(2023, 8, 1));
+    addClientWithRows(*dm, 21, QStringLiteral("22.333.444/0001-81"), QStringLiteral("LOJA EXCLUÍDA"), 905);
+    ASSERT_TRUE(ClientRecord(*dm).remove(21));
     ASSERT_EQ(unsentLocalOrders(dm->DalmorQuib), QList<int>()) << "every order was sent";
     std::map<Database, std::map<int, QMap<QString, QStringList>>> before;
     for (const Database database : {Database::Main, Database::MasterData}) {
@@ -361,9 +364,12 @@ TEST(ClientReplacement, AClientWithOnlySentOrdersTakesEveryRowKeptUnderItsCode)
 
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     const std::vector<ClientMove> moves{{5, QStringLiteral("LOJA CINCO"), {903}, ClientMove::Kind::ToSamePerson, 20},
-                                        {6, QStringLiteral("LOJA SEIS"), {904}, ClientMove::Kind::ToFreeCode, 22}};
+                                        {6, QStringLiteral("LOJA SEIS"), {904}, ClientMove::Kind::ToFreeCode, 22, false,
+                                         QStringLiteral("ESTRANHO")}};
     EXPECT_EQ(questions, QStringList{clientMovesQuestion(moves)});
-    EXPECT_TRUE(questions.value(0).contains(QStringLiteral("CLIENTE 6 - LOJA SEIS PASSA COM O(S) PEDIDO(S) 904 AO CÓDIGO 22:")));
+    EXPECT_TRUE(questions.value(0).contains(QStringLiteral(
+        "CLIENTE 6 - LOJA SEIS PASSA COM O(S) PEDIDO(S) 904 AO CÓDIGO 22: NA CENTRAL O CÓDIGO 6 É DE OUTRO CLIENTE, ESTRANHO")))
+        << "both persons named";
     EXPECT_EQ(result.moved, clientMovesNotes(moves));
     const QMap<QString, QStringList> none;
     EXPECT_EQ(clientCodeRows(*dm, Database::Main, 20), before[Database::Main][5]);
@@ -413,6 +419,53 @@ TEST(ClientReplacement, AClientWithoutATaxNumberRenamedAtTheCentralOfficeStaysTh
     }
 }
 
+// Clients typed here, without a CPF or CNPJ, are this computer's own: when the file brings
+// another person under the code of each, neither is taken for her. Each moves to a free code with
+// its registration (the second holds nothing else), the question naming both persons, and nothing
+// of either joins the file's client.
+TEST(ClientReplacement, ClientsTypedHereWithoutATaxNumberAreNeverTakenForTheFilesClientOfTheirCode)
+{
+    TestDatabases dbs;
+    const std::unique_ptr<TDMTab> dm = dbs.dataModule();
+    ClientRecord record(*dm);
+    const int withOrder = record.insert({{QStringLiteral("NOME"), QStringLiteral("BAZAR DA ESQUINA")},
+                                         {QStringLiteral("CGC"), QStringLiteral("00.000.000/0000-00")}});
+    const int bare = record.insert({{QStringLiteral("NOME"), QStringLiteral("ARMARINHO SÃO JOSÉ")},
+                                    {QStringLiteral("CGC"), QStringLiteral("000.000.000-00")}});
+    ASSERT_EQ((QList<int>{withOrder, bare}), (QList<int>{1, 2}));
+    addClientCodeRows(*dm, withOrder, 903, QDate(2023, 6, 1));
+    const QMap<QString, QStringList> rows = clientCodeRows(*dm, Database::Main, withOrder);
+    const std::optional<QVariantMap> bareClient = record.read(bare);
+    ASSERT_TRUE(bareClient);
+    QTemporaryDir folder;
+    const QString path = clientReplacementFile(
+        folder, QStringLiteral("VEN007.Txt"),
+        {namedClientLine(withOrder, QString(), QStringLiteral("OUTRA PESSOA")),
+         namedClientLine(bare, QStringLiteral("  .   .   /    -  "), QStringLiteral("MAIS OUTRA PESSOA"))});
+
+    QStringList questions;
+    const UpdateImportResult result = importAnsweringYes(*dm, path, questions);
+
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    const std::vector<ClientMove> moves{
+        {withOrder, QStringLiteral("BAZAR DA ESQUINA"), {903}, ClientMove::Kind::ToFreeCode, 3, false,
+         QStringLiteral("OUTRA PESSOA")},
+        {bare, QStringLiteral("ARMARINHO SÃO JOSÉ"), {}, ClientMove::Kind::ToFreeCode, 4, false,
+         QStringLiteral("MAIS OUTRA PESSOA")}};
+    EXPECT_EQ(questions, QStringList{clientMovesQuestion(moves)});
+    EXPECT_EQ(result.moved, clientMovesNotes(moves));
+    EXPECT_EQ(clientCodeRows(*dm, Database::Main, 3), rows);
+    EXPECT_EQ(clientCodeRows(*dm, Database::Main, withOrder), (QMap<QString, QStringList>())) << "nothing joins her";
+    EXPECT_EQ(clientReplacementCodes(*dm), (QList<int>{1, 2, 3, 4}));
+    QVariantMap moved = record.read(4).value_or(QVariantMap());
+    moved.remove(QStringLiteral("CODIGO"));
+    QVariantMap kept = *bareClient;
+    kept.remove(QStringLiteral("CODIGO"));
+    EXPECT_EQ(moved, kept) << "the registration typed here, whole";
+    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = ?"), {bare}).toString(),
+              QStringLiteral("MAIS OUTRA PESSOA"));
+}
+
 // Rows no client holds any more (left under its code by a deletion of an older version) go to a
 // free code before the file's client of that code, another person, is stored: none of them joins
 // that person.
@@ -430,11 +483,17 @@ TEST(ClientReplacement, RowsNoClientHoldsUnderACodeTheFileBringsMoveToAFreeCodeF
     const UpdateImportResult result = importAnsweringYes(*dm, path, questions);
 
     ASSERT_TRUE(result.ok) << result.error.toStdString();
-    const std::vector<ClientMove> moves{{6, QStringLiteral("(SEM CADASTRO)"), {906}, ClientMove::Kind::ToFreeCode, 7}};
+    const std::vector<ClientMove> moves{
+        {6, QStringLiteral("(SEM CADASTRO)"), {906}, ClientMove::Kind::ToFreeCode, 7, true, QStringLiteral("ESTRANHO")}};
     EXPECT_EQ(questions, QStringList{clientMovesQuestion(moves)});
+    EXPECT_EQ(result.moved, QStringList{QStringLiteral("REGISTROS SEM CLIENTE DO CÓDIGO 6 PASSAM COM O(S) PEDIDO(S) 906 AO "
+                                                       "CÓDIGO 7, CADASTRADO COMO (SEM CADASTRO): NA CENTRAL O CÓDIGO 6 É "
+                                                       "DE OUTRO CLIENTE, ESTRANHO")});
     EXPECT_EQ(clientCodeRows(*dm, Database::Main, 7), six);
     EXPECT_EQ(clientCodeRows(*dm, Database::Main, 6), (QMap<QString, QStringList>())) << "nothing of them is the stranger's";
-    EXPECT_EQ(clientReplacementCodes(*dm), QList<int>{6});
+    EXPECT_EQ(clientReplacementCodes(*dm), (QList<int>{6, 7})) << "the rows moved have a registration";
+    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = 7")).toString(),
+              QStringLiteral("(SEM CADASTRO)"));
 }
 
 // The file gives each of two clients the other's code: each takes its own rows to its new code,

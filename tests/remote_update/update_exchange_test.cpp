@@ -20,6 +20,7 @@
 #include "platform/notifications.h"
 #include "platform/secret_box.h"
 #include "platform/question_dialog.h"
+#include "registrations/client_origin.h"
 #include "registrations/password_hash.h"
 #include "tests/test_databases.h"
 #include "tests/patience.h"
@@ -418,6 +419,8 @@ TEST_F(UpdateExchangeTest, TheGeneralUpdateReplacesAllThreeDatabasesAndLeavesThe
     centralFlags.setBox(ComputerFlags::Preposto, false);
     centralFlags.setBox(ComputerFlags::Touch, false);
     writeComputerFlags(*central, centralFlags);
+    // Registered at the central office: its own client there.
+    markClientsMadeHere(central->DalmorQuib, {1});
     ASSERT_EQ(publish(QString()).result, PublicationResult::Published);
 
     RemoteComputer remote;
@@ -450,6 +453,8 @@ TEST_F(UpdateExchangeTest, TheGeneralUpdateReplacesAllThreeDatabasesAndLeavesThe
     EXPECT_EQ(remote.value(main, centralClients).toInt(), 1);
     EXPECT_EQ(remote.value(main, QStringLiteral("select list(PEDIDO) from PEDCEN")).toString(), QStringLiteral("77"))
         << "every order of the central office's database is its own";
+    EXPECT_EQ(remote.value(main, QStringLiteral("select count(*) from CLILOC")).toInt(), 0)
+        << "and every client: none is this computer's own";
     EXPECT_EQ(readComputerFlags(*remote.dm).text(), own.text());
     EXPECT_EQ(remote.fields.Par, own.text());
     EXPECT_EQ(remote.fields.SouPreposto, 1);

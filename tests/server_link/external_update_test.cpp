@@ -1,6 +1,7 @@
 // The update of an outside computer from the test application server and a replica database on a
 // Firebird server run by the test: every table replaced by the server's rows, the period's orders
 // with their items and discounts, the initial load, and nothing changed when a peer fails.
+#include "data/dmservidor.h"
 #include "data/dmtab.h"
 #include "data/schema.h"
 #include "data/shared_query.h"
@@ -8,14 +9,17 @@
 #include "data/table_rows.h"
 #include "exchange/client_moves.h"
 #include "exchange/orders_from_central.h"
+#include "exchange/received_client.h"
 #include "exchange/server_link/external_update.h"
 #include "exchange/server_link/external_update_window_105.h"
 #include "exchange/server_link/initial_load.h"
 #include "exchange/server_link/replica_link.h"
 #include "exchange/server_link/server_methods.h"
+#include "exchange/server_link/server_reception.h"
 #include "orders/central_order_mark.h"
 #include "platform/question_dialog.h"
 #include "platform/rest_client.h"
+#include "registrations/client_record.h"
 #include "registrations/password_hash.h"
 #include "tests/client_code_rows.h"
 #include "tests/exchange/local_firebird_server.h"
@@ -89,6 +93,14 @@ void insertInto(FbConnection &db, const QString &table, const QVariantMap &given
 {
     SharedQuery query(QStringLiteral("QTeste"), db);
     insertRow(query, schemaTable(table), completeRow(table, given));
+}
+
+// The line naming a server order passed over whole for items that cannot be stored.
+QString passedOverForItems(int pedido)
+{
+    return QStringLiteral("PEDIDO %1: não recebido por item(ns) que não pode(m) ser gravado(s); o pedido deste computador "
+                          "fica como estava")
+        .arg(pedido);
 }
 
 // The closing message of a run with those counts.
@@ -449,7 +461,8 @@ TEST_F(ExternalUpdateTest, UnsentOrdersStayOnTheirOwnClientsPersonOrTheRunStopsB
     };
     ASSERT_TRUE(start()) << central.startError().toStdString();
     const std::vector<ClientMove> moves{{2, QStringLiteral("LOCAL"), {450}, ClientMove::Kind::ToSamePerson, 20},
-                                        {11, QStringLiteral("MINHA LOJA"), {460}, ClientMove::Kind::ToFreeCode, 21}};
+                                        {11, QStringLiteral("MINHA LOJA"), {460}, ClientMove::Kind::ToFreeCode, 21, false,
+                                         QStringLiteral("CLIENTE 11")}};
 
     const std::map<QString, QByteArray> before = tableDigests(*dm);
     EXPECT_EQ(update(QStringLiteral("3"), false), clientMovesDeclinedMessage());
@@ -498,27 +511,32 @@ TEST_F(ExternalUpdateTest, UnsentOrdersStayOnTheirOwnClientsPersonOrTheRunStopsB
 // client's code (as the databases themselves have them, not as the moves list them), in both
 // databases: the pull brings none of those rows. Client 2 goes to the server's client 20 of its
 // CNPJ; MINHA LOJA, whose code 11 the server gives to another person, to the code after every
-// code held, past the rows no client owns at code 21, which stay as they are.
+// code held, past the order a client deleted at code 21 left (with what was posted on it), which
+// stays as it is.
 TEST_F(ExternalUpdateTest, AClientWithOnlySentOrdersTakesEveryRowKeptUnderItsCodeInBothDatabases)
 {
     FbConnection &main = dm->DalmorQuib;
     clientsTheServerKnowsOtherwise();
     testing::addClientCodeRows(*dm, 2, 450, QDate(2023, 6, 1));
     testing::addClientCodeRows(*dm, 11, 460, QDate(2023, 7, 3));
+    insertInto(main, QStringLiteral("CLIENTE"), {{"CODIGO", 21}, {"NOME", "LOJA EXCLUÍDA"}});
     testing::addClientCodeRows(*dm, 21, 470, QDate(2023, 8, 1));
+    ASSERT_TRUE(ClientRecord(*dm).remove(21));
     ASSERT_EQ(unsentLocalOrders(main), (QList<int>{400, 500})) << "the fixture's own; the clients' orders were sent";
     const std::vector<Database> databases{Database::Main, Database::MasterData};
     std::map<Database, std::map<int, QMap<QString, QStringList>>> before;
     for (const Database database : databases) {
-        for (int code : {2, 11, 21}) {
+        for (int code : {2, 11, 21})
             before[database][code] = testing::clientCodeRows(*dm, database, code);
+        for (int code : {2, 11})
             EXPECT_FALSE(before[database][code].isEmpty());
-        }
     }
+    ASSERT_TRUE(before[Database::Main][21].contains(QStringLiteral("CAPPED")));
     ASSERT_TRUE(start()) << central.startError().toStdString();
 
     const std::vector<ClientMove> moves{{2, QStringLiteral("LOCAL"), {450}, ClientMove::Kind::ToSamePerson, 20},
-                                        {11, QStringLiteral("MINHA LOJA"), {460}, ClientMove::Kind::ToFreeCode, 22}};
+                                        {11, QStringLiteral("MINHA LOJA"), {460}, ClientMove::Kind::ToFreeCode, 22, false,
+                                         QStringLiteral("CLIENTE 11")}};
     EXPECT_EQ(update(), closingOf(2, 0, 0, 0) + QLatin1Char('\n')
                             + clientMovesNotes(moves).join(QLatin1Char('\n')));
     EXPECT_TRUE(questions.contains(clientMovesQuestion(moves))) << questions.join(QLatin1Char('\n')).toStdString();
@@ -544,7 +562,8 @@ TEST_F(ExternalUpdateTest, AClientWithOnlySentOrdersTakesEveryRowKeptUnderItsCod
     for (const Database database : databases)
         EXPECT_EQ(testing::clientCodeRows(*dm, database, 22), before[database][11]);
     EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 22")).toString(), QStringLiteral("MINHA LOJA"));
-    EXPECT_EQ(codesWithoutClient(*dm), (QSet<int>{0, 21})) << "only the fixture's own: its orders of no client, the rows apart";
+    EXPECT_EQ(codesWithoutClient(*dm), (QSet<int>{0, 21}))
+        << "only the fixture's own: its orders of no client, and the order a deletion kept";
 }
 
 // A client the server does not have, whose only order was sent long ago, holds its history here:
@@ -576,7 +595,8 @@ TEST_F(ExternalUpdateTest, AClientTheServerLacksKeepsItsHistoryAndTakesItAlongWh
                                                                                       {"CODVEN", 3}}));
     ASSERT_TRUE(start()) << central.startError().toStdString();
     questions.clear();
-    const std::vector<ClientMove> moves{{30, QStringLiteral("LOJA TRINTA"), {470}, ClientMove::Kind::ToFreeCode, 31}};
+    const std::vector<ClientMove> moves{
+        {30, QStringLiteral("LOJA TRINTA"), {470}, ClientMove::Kind::ToFreeCode, 31, false, QStringLiteral("OUTRA PESSOA")}};
     EXPECT_EQ(update(), closingOf(2, 0, 0, 0) + QLatin1Char('\n') + clientMovesNotes(moves).join(QLatin1Char('\n')));
     EXPECT_EQ(questions, QStringList{clientMovesQuestion(moves)});
     for (const Database database : databases) {
@@ -589,9 +609,92 @@ TEST_F(ExternalUpdateTest, AClientTheServerLacksKeepsItsHistoryAndTakesItAlongWh
     EXPECT_EQ(codesWithoutClient(*dm), QSet<int>{0}) << "only the fixture's orders of no client";
 }
 
+// Clients without a CPF or CNPJ that are this computer's own: one typed here in the client window,
+// and one the central office sent once and no longer has, which the pull keeps for its history.
+// When the central office registers another person under the code of each, neither is taken for
+// her (the same code without numbers tells nothing of a client the central office did not send):
+// each moves whole to a free code, the question naming both persons, and nothing of it joins her.
+TEST_F(ExternalUpdateTest, AClientOfThisComputerWithoutATaxNumberIsNeverTakenForTheCentralOfficesClientOfItsCode)
+{
+    FbConnection &main = dm->DalmorQuib;
+    const int typed = ClientRecord(*dm).insert({{QStringLiteral("NOME"), QStringLiteral("BAZAR DA ESQUINA")},
+                                                {QStringLiteral("CGC"), QStringLiteral("00.000.000/0000-00")}});
+    insertInto(main, QStringLiteral("CLIENTE"), {{"CODIGO", 30}, {"NOME", "CLIENTE SUMIDO"}, {"CGC", "  .   .   /    -  "}});
+    testing::addClientCodeRows(*dm, typed, 460, QDate(2023, 7, 3));
+    testing::addClientCodeRows(*dm, 30, 470, QDate(2023, 8, 1));
+    const std::vector<Database> databases{Database::Main, Database::MasterData};
+    std::map<Database, std::map<int, QMap<QString, QStringList>>> before;
+    for (const Database database : databases) {
+        for (const int code : {typed, 30})
+            before[database][code] = testing::clientCodeRows(*dm, database, code);
+    }
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    update();
+    EXPECT_EQ(questions, (QStringList{unsentOrdersQuestion({500}), ExternalUpdate::unsentClientsQuestion({1, 2})}));
+    EXPECT_EQ(counts.clientsKept.size(), 2) << counts.clientsKept.join(QLatin1Char('\n')).toStdString();
+
+    central.stop();
+    for (const auto &[code, name] : {std::pair{typed, "OUTRA PESSOA"}, std::pair{30, "OUTRA PESSOA TRINTA"}})
+        central.insert(QStringLiteral("CLIENTE"),
+                       completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", code}, {"NOME", name}, {"CODVEN", 3}}));
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    questions.clear();
+    const std::vector<ClientMove> moves{
+        {typed, QStringLiteral("BAZAR DA ESQUINA"), {460}, ClientMove::Kind::ToFreeCode, 31, false, QStringLiteral("OUTRA PESSOA")},
+        {30, QStringLiteral("CLIENTE SUMIDO"), {470}, ClientMove::Kind::ToFreeCode, 32, false, QStringLiteral("OUTRA PESSOA TRINTA")}};
+    EXPECT_EQ(update(), closingOf(2, 0, 0, 0) + QLatin1Char('\n') + clientMovesNotes(moves).join(QLatin1Char('\n')));
+    EXPECT_EQ(questions, QStringList{clientMovesQuestion(moves)});
+    EXPECT_TRUE(questions.value(0).contains(
+        QStringLiteral("CLIENTE 30 - CLIENTE SUMIDO PASSA COM O(S) PEDIDO(S) 470 AO CÓDIGO 32: NA CENTRAL O CÓDIGO 30 É DE "
+                       "OUTRO CLIENTE, OUTRA PESSOA TRINTA")));
+    for (const auto &[from, to] : {std::pair{typed, 31}, std::pair{30, 32}}) {
+        for (const Database database : databases) {
+            EXPECT_EQ(testing::clientCodeRows(*dm, database, to), before[database][from]) << from;
+            EXPECT_EQ(testing::clientCodeRows(*dm, database, from), (QMap<QString, QStringList>()))
+                << from << ": nothing of it joins the other person";
+        }
+    }
+    EXPECT_EQ(value(main, QStringLiteral("select list(NOME, '|') from (select NOME from CLIENTE where CODIGO in (?, 30, 31, 32) "
+                                         "order by CODIGO)"),
+                    {typed})
+                  .toString(),
+              QStringLiteral("OUTRA PESSOA|OUTRA PESSOA TRINTA|BAZAR DA ESQUINA|CLIENTE SUMIDO"));
+    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>{0}) << "only the fixture's orders of no client";
+}
+
+// A client the server lacks that holds nothing but a remark or a segment holds its history all
+// the same: it stays, unasked, named with what it holds, and so do those rows.
+TEST_F(ExternalUpdateTest, AClientHoldingOnlyARemarkOrASegmentIsKeptUnaskedWithIt)
+{
+    FbConnection &main = dm->DalmorQuib;
+    insertInto(main, QStringLiteral("CLIENTE"), {{"CODIGO", 40}, {"NOME", "LOJA DA OBSERVAÇÃO"}});
+    insertInto(main, QStringLiteral("CLIOBS"), {{"CODIGO", 40}, {"CODREP", 0}, {"OBSERVACAO", "SÓ ENTREGA À TARDE"}});
+    insertInto(main, QStringLiteral("CLIENTE"), {{"CODIGO", 41}, {"NOME", "LOJA DO SEGMENTO"}});
+    insertInto(dm->DalmorQuibTransFB, QStringLiteral("SEGCLI"), {{"CODCLI", 41}, {"CODSEG", 2}, {"DESCRICAO", "CALÇADOS"}});
+    const std::map<QString, QByteArray> before = tableDigests(*dm);
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    update();
+
+    EXPECT_EQ(questions, (QStringList{unsentOrdersQuestion({500}), ExternalUpdate::unsentClientsQuestion({1, 2})}))
+        << "neither is among the clients asked about";
+    EXPECT_EQ(counts.clientsKept, (QStringList{QStringLiteral("CLIENTE 40 - LOJA DA OBSERVAÇÃO: REGISTROS EM CLIOBS"),
+                                               QStringLiteral("CLIENTE 41 - LOJA DO SEGMENTO: REGISTROS EM SEGCLI")}));
+    const std::map<QString, QByteArray> after = tableDigests(*dm);
+    for (const char *table : {"CLIOBS", "SEGCLI"})
+        EXPECT_EQ(after.at(QLatin1String(table)), before.at(QLatin1String(table))) << table;
+    EXPECT_EQ(value(main, QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE where CODIGO >= 40 order by 1)"))
+                  .toString(),
+              QStringLiteral("40,41"));
+    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>{0});
+}
+
 // Rows no client holds any more (left under its code by a deletion of an older version) go to a
 // free code before the server's client of that code, another person, arrives: none of them
-// joins that person.
+// joins that person, and they get a registration there, named in the closing list. A client made
+// next, by the client window, the phone reception or a package, takes a code past them all and
+// finds nothing of anyone under it.
 TEST_F(ExternalUpdateTest, RowsNoClientHoldsUnderACodeTheServerBringsMoveToAFreeCodeFirst)
 {
     testing::addClientCodeRows(*dm, 11, 480, QDate(2023, 9, 1));
@@ -599,16 +702,54 @@ TEST_F(ExternalUpdateTest, RowsNoClientHoldsUnderACodeTheServerBringsMoveToAFree
     std::map<Database, QMap<QString, QStringList>> before;
     for (const Database database : databases)
         before[database] = testing::clientCodeRows(*dm, database, 11);
+    central.addPhoneClient(QStringLiteral("45.678.901/0001-75"), QStringLiteral("LOJA DO CELULAR"));
     ASSERT_TRUE(start()) << central.startError().toStdString();
 
-    const std::vector<ClientMove> moves{{11, QStringLiteral("(SEM CADASTRO)"), {480}, ClientMove::Kind::ToFreeCode, 12}};
-    EXPECT_EQ(update(), closingOf(2, 0, 0, 0) + QLatin1Char('\n') + clientMovesNotes(moves).join(QLatin1Char('\n')));
+    const std::vector<ClientMove> moves{
+        {11, QStringLiteral("(SEM CADASTRO)"), {480}, ClientMove::Kind::ToFreeCode, 12, true, QStringLiteral("CLIENTE 11")}};
+    EXPECT_EQ(update(), closingOf(2, 0, 0, 0) + QLatin1Char('\n')
+                            + QStringLiteral("REGISTROS SEM CLIENTE DO CÓDIGO 11 PASSAM COM O(S) PEDIDO(S) 480 AO CÓDIGO 12, "
+                                             "CADASTRADO COMO (SEM CADASTRO): NA CENTRAL O CÓDIGO 11 É DE OUTRO CLIENTE, "
+                                             "CLIENTE 11"));
     EXPECT_TRUE(questions.contains(clientMovesQuestion(moves))) << questions.join(QLatin1Char('\n')).toStdString();
     for (const Database database : databases) {
         EXPECT_EQ(testing::clientCodeRows(*dm, database, 12), before[database]);
         EXPECT_EQ(testing::clientCodeRows(*dm, database, 11), (QMap<QString, QStringList>()));
     }
     EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = 11")).toString(), QStringLiteral("CLIENTE 11"));
+    EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = 12")).toString(),
+              QStringLiteral("(SEM CADASTRO)"));
+    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>{0}) << "the moved rows have their registration";
+
+    // A client typed in the client window.
+    const int typed = ClientRecord(*dm).insert({{QStringLiteral("NOME"), QStringLiteral("CONFECÇÕES ÁGUA BOA LTDA")},
+                                                {QStringLiteral("CGC"), QStringLiteral("11.444.777/0001-61")}});
+    // A client captured on a phone.
+    TDMServidor servidor;
+    {
+        TServerMethods1Client proxy(connection);
+        ServerReception reception(*dm, servidor, proxy, [this](const QString &text) { notices << text; });
+        reception.RecebePedidosServidor();
+        EXPECT_EQ(reception.counts().clientsStored, 1);
+    }
+    const int phone = value(dm->DalmorQuib, QStringLiteral("select CODIGO from CLIENTE where NOME = 'LOJA DO CELULAR'")).toInt();
+    // The new client of a received package, as the package import stores it in its transaction.
+    int packaged = 0;
+    {
+        FbTransaction transaction(dm->DalmorQuib);
+        QVariantMap row = ClientRecord::withoutNulls({{QStringLiteral("NOME"), QStringLiteral("LOJA DO PACOTE")},
+                                                      {QStringLiteral("CGC"), QStringLiteral("22.333.444/0001-81")}});
+        row.remove(QStringLiteral("CODIGO"));
+        packaged = ReceivedClient(*dm).insert(row);
+        transaction.commit();
+    }
+    EXPECT_EQ((QList<int>{typed, phone, packaged}), (QList<int>{13, 14, 15})) << "after the registration made at 12";
+    for (const int code : {typed, phone, packaged}) {
+        for (const Database database : databases)
+            EXPECT_EQ(testing::clientCodeRows(*dm, database, code), (QMap<QString, QStringList>())) << code;
+    }
+    for (const Database database : databases)
+        EXPECT_EQ(testing::clientCodeRows(*dm, database, 12), before[database]) << "the moved rows stay where they went";
 }
 
 // The clients and what moves with them land in both databases together or not at all: when the
@@ -653,13 +794,14 @@ TEST_F(ExternalUpdateTest, AllSalesPeopleForZeroAndAnOrderTheDatabaseRefusesIsCo
                                                                                         {"COR", "ROSA"}, {"PRODUTO", "F3"}}));
     ASSERT_TRUE(start()) << central.startError().toStdString();
     EXPECT_EQ(update(QStringLiteral("0")),
-              closingOf(2, 1, 1, 0,
-                      {QStringLiteral("PEDIDO 102, ITEM 1: já existe neste computador um item com esta chave"),
+              closingOf(1, 2, 1, 0,
+                      {passedOverForItems(102), QStringLiteral("PEDIDO 102, ITEM 1: já existe neste computador um item com esta chave"),
                        QStringLiteral("PEDIDO 103: já existe neste computador um pedido com este número")}));
     EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select list(ITEM) from (select ITEM from IMPPED where PEDIDO = 102 order by ITEM)"))
                   .toString(),
-              QStringLiteral("2,7"))
-        << "the refused item is left out, the order keeps the other";
+              QStringLiteral("7"))
+        << "an order is not stored without one of its items: nothing of the server's 102 is";
+    EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select count(*) from CAPPED where PEDIDO = 102")).toInt(), 0);
     EXPECT_TRUE(requested().contains(QStringLiteral("ListarClientes(,)")));
     EXPECT_EQ(count(dm->DalmorQuib, QStringLiteral("CLIENTE")), 3);
     EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select DATAPEDIDO from CAPPED where PEDIDO = 103")).toDate(), QDate(2024, 5, 1))
@@ -710,8 +852,9 @@ TEST_F(ExternalUpdateTest, ValuesTheServerSendsAsNullAreStoredAsNull)
 
 // What a row cannot go without, the server sending it empty or blank: an order without its
 // client, manufacturer, value or quantity, or of a client neither the server brings nor this
-// computer has (code 0 naming none), an item without its product, quantity or prices, a client
-// without a name. Each is passed over and named, nothing of it is stored and the rest arrive;
+// computer has (code 0 naming none), an item without its product, quantity or prices (its order
+// with it), a client without a name. Each is passed over and named, nothing of it is stored and
+// the rest arrive;
 // this computer's copy of an order whose server copy is passed over stays as it was, and the
 // local client the server sends no usable row of stays too, unasked.
 TEST_F(ExternalUpdateTest, ARowWithoutWhatItCannotGoWithoutIsPassedOverAndNamed)
@@ -762,28 +905,109 @@ TEST_F(ExternalUpdateTest, ARowWithoutWhatItCannotGoWithoutIsPassedOverAndNamed)
     markOrdersFromCentral(main, {106, 108});
     ASSERT_TRUE(start()) << central.startError().toStdString();
 
-    QStringList passedOver{QStringLiteral("CLIENTE 13: ") + missing("NOME"), QStringLiteral("CLIENTE 14: ") + missing("NOME")};
-    for (const auto &o : orders)
-        passedOver << QStringLiteral("PEDIDO %1: ").arg(o.pedido) + o.why;
+    // Order 101 goes whole, as its items cannot all be stored.
+    QStringList passedOver{QStringLiteral("CLIENTE 13: ") + missing("NOME"), QStringLiteral("CLIENTE 14: ") + missing("NOME"),
+                           passedOverForItems(101)};
     for (const auto &i : items)
         passedOver << QStringLiteral("PEDIDO 101, ITEM %1: ").arg(i.item) + missing(i.column);
-    EXPECT_EQ(update(), closingOf(2, 6, 5, 2, passedOver));
+    for (const auto &o : orders)
+        passedOver << QStringLiteral("PEDIDO %1: ").arg(o.pedido) + o.why;
+    EXPECT_EQ(update(), closingOf(1, 7, 5, 2, passedOver));
     EXPECT_EQ(questions, (QStringList{unsentOrdersQuestion({500}), ExternalUpdate::unsentClientsQuestion({1, 2})}));
 
     EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPED order by PEDIDO)")).toString(),
-              QStringLiteral("101,102,106,108,400"));
+              QStringLiteral("102,106,108,400"));
     for (int pedido : {106, 108}) {
         EXPECT_DOUBLE_EQ(value(main, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = ?"), {pedido}).toDouble(), 321.5)
             << pedido << ": this computer's copy, as it was";
         EXPECT_EQ(value(main, QStringLiteral("select count(*) from IMPPED where PEDIDO = ?"), {pedido}).toInt(), 1) << pedido;
     }
-    EXPECT_EQ(value(main, QStringLiteral("select list(ITEM) from (select ITEM from IMPPED where PEDIDO = 101 order by ITEM)"))
-                  .toString(),
-              QStringLiteral("1,2"));
+    EXPECT_EQ(value(main, QStringLiteral("select count(*) from IMPPED where PEDIDO = 101")).toInt(), 0)
+        << "no part of an order whose items cannot all be stored";
     EXPECT_EQ(value(main, QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE order by CODIGO)")).toString(),
               QStringLiteral("10,11,13"));
     EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 13")).toString(),
               QStringLiteral("LOJA DO BAIRRO ÁGUA BRANCA"));
+}
+
+// The clients the user agrees to delete held nothing when asked; one that takes an order while
+// the question is on the screen (the order window, another computer) holds it by the time the
+// clients are deleted: it stays, named with it, and the order keeps its client.
+TEST_F(ExternalUpdateTest, AClientThatTakesAnOrderWhileTheQuestionIsOpenIsKept)
+{
+    FbConnection &main = dm->DalmorQuib;
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    TServerMethods1Client proxy(connection);
+    ExternalUpdate run(*dm, proxy, {}, {});
+    run.setQuestion([&](const QString &question) {
+        questions << question;
+        if (question == ExternalUpdate::unsentClientsQuestion({1, 2}))
+            insertInto(main, QStringLiteral("CAPPED"), {{"PEDIDO", 610}, {"CODIGOCLIENTE", 2}, {"DATAPEDIDO", QDate(2024, 1, 20)}});
+        return true;
+    });
+
+    const QString closing = run.run(QStringLiteral("3"), kStart, kToday);
+
+    EXPECT_EQ(questions, (QStringList{unsentOrdersQuestion({500}), ExternalUpdate::unsentClientsQuestion({1, 2})}));
+    EXPECT_EQ(closing, closingOf(2, 0, 0, 0, {}, {QStringLiteral("CLIENTE 2 - LOCAL: PEDIDO(S) 610")}));
+    EXPECT_EQ(value(main, QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE order by CODIGO)")).toString(),
+              QStringLiteral("2,10,11"));
+    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>{0}) << "order 610 keeps its client";
+}
+
+// A server order is stored whole or not at all: 101 with one of its three items unusable, 102 with
+// its only item unusable. Neither is received, each is named with its item, and this computer's
+// copy of each (received from an earlier pull) stays as it was, header, items and discounts.
+TEST_F(ExternalUpdateTest, AServerOrderWithAnItemPassedOverLeavesThisComputersCopyAsItWas)
+{
+    const auto missing = [](const char *column) {
+        return QStringLiteral("Falta o valor do campo %1 recebido do servidor.").arg(QLatin1String(column));
+    };
+    central.insert(QStringLiteral("IMPPED"),
+                   completeRow(QStringLiteral("IMPPED"), {{"PEDIDO", 101}, {"ITEM", 3}, {"SEQ", 3}, {"COR", "VERDE"},
+                                                          {"PRODUTO", "F1"}, {"QTDTOTAL", 12.0}, {"PRECOUNITARIO", QVariant()}}));
+    central.insert(QStringLiteral("IMPPED"),
+                   completeRow(QStringLiteral("IMPPED"), {{"PEDIDO", 102}, {"ITEM", 1}, {"SEQ", 1}, {"COR", "VERDE"},
+                                                          {"PRODUTO", QVariant()}, {"QTDTOTAL", 12.0}}));
+    FbConnection &main = dm->DalmorQuib;
+    for (int pedido : {101, 102}) {
+        insertInto(main, QStringLiteral("CAPPED"), {{"PEDIDO", pedido}, {"CODIGOCLIENTE", 10}, {"CODIGOVENDEDOR", 3},
+                                                    {"DATAPEDIDO", QDate(2024, 3, 4)}, {"VALORPEDIDO", 321.5}});
+        insertInto(main, QStringLiteral("IMPPED"), {{"PEDIDO", pedido}, {"ITEM", 1}, {"SEQ", 1}, {"COR", "AZUL"}, {"PRODUTO", "F1"},
+                                                    {"QTDTOTAL", 15.0}});
+        insertInto(main, QStringLiteral("PERMUL"), {{"PEDIDO", pedido}, {"ITEM", 1}, {"SEQ", 1}, {"COR", "AZUL"}, {"PRODUTO", "F1"},
+                                                    {"PERCENTUAL", 5.0}});
+        insertInto(main, QStringLiteral("PERMULFIN"), {{"PEDIDO", pedido}, {"SEQ", 1}, {"PERCENTUAL", 2.5}});
+    }
+    markOrdersFromCentral(main, {101, 102});
+    const auto orderRows = [this, &main](int pedido) {
+        QStringList rows;
+        for (const char *table : {"CAPPED", "IMPPED", "PERMUL", "PERMULFIN", "PEDCEN"}) {
+            const QString name = QLatin1String(table);
+            const qsizetype columns = testing::databaseColumns(main, name).size();
+            Statement select(main, QStringLiteral("select * from %1 where PEDIDO = ?").arg(name));
+            select.exec({pedido});
+            while (select.next()) {
+                QStringList values{name};
+                for (int column = 0; column < columns; ++column)
+                    values << select.value(column).toString();
+                rows << values.join(QLatin1Char('|'));
+            }
+        }
+        return rows;
+    };
+    const QStringList before101 = orderRows(101);
+    const QStringList before102 = orderRows(102);
+    ASSERT_EQ(before101.size(), 5);
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    EXPECT_EQ(update(), closingOf(0, 2, 2, 0,
+                                  {passedOverForItems(101), QStringLiteral("PEDIDO 101, ITEM 3: ") + missing("PRECOUNITARIO"),
+                                   passedOverForItems(102), QStringLiteral("PEDIDO 102, ITEM 1: ") + missing("PRODUTO")}));
+    EXPECT_EQ(orderRows(101), before101) << "one item of three";
+    EXPECT_EQ(orderRows(102), before102) << "its only item";
+    EXPECT_EQ(value(main, QStringLiteral("select count(*) from CAPPED where PEDIDO = 500")).toInt(), 0)
+        << "the rest of the period goes as ever";
 }
 
 TEST_F(ExternalUpdateTest, TheServerOrTheReplicaFailingAtAnyStepChangesNothing)

@@ -13,6 +13,7 @@
 #include "platform/plain_message.h"
 #include "platform/rest_client.h"
 #include "registrations/client_record.h"
+#include "tests/client_code_rows.h"
 #include "tests/patience.h"
 #include "tests/server_link/central_server.h"
 
@@ -196,6 +197,27 @@ TEST_F(ServerReceptionTest, StoresNewClientsAndWaitingOrdersAndTellsTheServerOnl
     EXPECT_EQ(central.scalar(QStringLiteral("select count(*) from CORPEDREC")).toInt(), 1);
 }
 
+
+// The code after the highest client holds the rows a deleted client left (its order, with what
+// was posted on it): the client captured on a phone takes the code after those, finds none of
+// them under its own and leaves them where they are.
+TEST_F(ServerReceptionTest, APhoneClientTakesACodePastTheRowsADeletedClientLeft)
+{
+    const int left = knownClient + 1;
+    testing::addClientCodeRows(*dm, left, 900, QDate(2024, 2, 1));
+    const QMap<QString, QStringList> leftRows = testing::clientCodeRows(*dm, Database::Main, left);
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    EXPECT_EQ(receive(), QString());
+
+    const int phoneClient = count(Database::Main, QStringLiteral("select CODIGO from CLIENTE where CGC = ?"), {kPhoneCnpj});
+    EXPECT_EQ(phoneClient, left + 1);
+    EXPECT_EQ(testing::clientCodeRows(*dm, Database::Main, left), leftRows);
+    EXPECT_EQ(testing::clientCodeRows(*dm, Database::Main, phoneClient).keys(), QStringList{QStringLiteral("CAPPED")})
+        << "only the order received with it";
+    EXPECT_EQ(count(Database::Main, QStringLiteral("select PEDIDOVENDEDOR from CAPPED where CODIGOCLIENTE = ?"), {phoneClient}), 103);
+    EXPECT_EQ(testing::clientCodeRows(*dm, Database::MasterData, phoneClient), (QMap<QString, QStringList>()));
+}
 TEST_F(ServerReceptionTest, AServerThatDiesMidRunLeavesWholeOrdersAndTheNextRunStoresEachOnce)
 {
     // Requests: clients, two client acknowledgements, the orders, items of 101, its acknowledgement

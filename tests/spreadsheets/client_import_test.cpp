@@ -8,6 +8,7 @@
 #include "data/table_rows.h"
 #include "platform/error_dialog.h"
 #include "platform/question_dialog.h"
+#include "tests/client_code_rows.h"
 #include "tests/notice_catcher.h"
 #include "tests/platform/spreadsheet_fixtures.h"
 #include "tests/test_databases.h"
@@ -311,6 +312,33 @@ TEST_F(ClientImportTest, ZeroDocumentsAreLookedUpByDocumentOrByName)
     EXPECT_EQ(names[2][0].toString(), QStringLiteral("BIA"));
     EXPECT_EQ(names[2][1].toString(), kZeroCnpj);
     EXPECT_EQ(w->Memo1()->toPlainText(), clientsAlreadyRegisteredLine(1));
+}
+
+// The code after the highest client holds the rows a deleted client left (its order, with what
+// was posted on it): the clients of the workbook take the codes after those and find none of them
+// under their own.
+TEST_F(ClientImportTest, NewClientsTakeCodesPastTheRowsADeletedClientLeft)
+{
+    addClientCodeRows(*dm, 6, 900, QDate(2024, 2, 1));
+    const QMap<QString, QStringList> left = clientCodeRows(*dm, Database::Main, 6);
+    const QString file = dir.filePath(QStringLiteral("novos.xlsx"));
+    writeXlsx(file, {{QStringLiteral("LOJA A"), QStringLiteral("11.222.333/0001-81")},
+                     {QStringLiteral("JOSE"), QStringLiteral("52998224725")}});
+    auto w = window({{1, QStringLiteral("1")}, {4, QStringLiteral("2")}});
+    w->chooseFile = [&] { return file; };
+    w->Inicio()->setText(QStringLiteral("1"));
+    NoticeCatcher notices;
+    w->SpeedButtonCancelaClick();
+
+    QList<int> codes;
+    for (const QVariantList &row : clients(QStringLiteral("CODIGO")))
+        codes << row[0].toInt();
+    EXPECT_EQ(codes, (QList<int>{5, 7, 8}));
+    for (const int code : {7, 8}) {
+        for (const Database database : {Database::Main, Database::MasterData})
+            EXPECT_EQ(clientCodeRows(*dm, database, code), (QMap<QString, QStringList>())) << code;
+    }
+    EXPECT_EQ(clientCodeRows(*dm, Database::Main, 6), left);
 }
 
 // Books whose formulas' results the files do not really hold are refused with the reader's

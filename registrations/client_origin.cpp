@@ -1,0 +1,34 @@
+#include "registrations/client_origin.h"
+
+#include "data/statement.h"
+
+namespace repquib {
+
+void markClientsMadeHere(FbConnection &main, const QList<int> &codes)
+{
+    if (codes.isEmpty())
+        return;
+    Statement mark(main, QStringLiteral("insert into CLILOC (CODIGO) select c.CODIGO from CLIENTE c where c.CODIGO = ? "
+                                        "and not exists (select 1 from CLILOC l where l.CODIGO = c.CODIGO)"));
+    for (int code : codes)
+        mark.exec({code});
+}
+
+QSet<int> clientsMadeHere(FbConnection &main)
+{
+    QSet<int> codes;
+    Statement marked(main, QStringLiteral("select CODIGO from CLILOC"));
+    marked.exec();
+    while (marked.next())
+        codes.insert(marked.value(0).toInt());
+    return codes;
+}
+
+void forgetClientsMadeHere(FbConnection &main)
+{
+    if (Statement(main, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'CLILOC'")).scalar().isNull())
+        return;
+    Statement(main, QStringLiteral("delete from CLILOC")).exec();
+}
+
+} // namespace repquib

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+
+namespace repquib {
+
+class FbConnection;
+
+// Whether a client is this computer's own or the central office's of its code. A client
+// registered here, by any road that makes a new client, and one a pull from the server keeps
+// because the server lacks it, are this computer's own (CLILOC): another person than the client
+// the central office may later register under that code, whatever their numbers. A client without
+// the mark came from the central office (an update file, a pull, a general update). The mark goes
+// with its client. Only this module reads or writes the marks.
+
+// Marks the clients (of the main database) as this computer's own; one marked already stays so,
+// and a code without a client is no client to mark. Throws DbError.
+void markClientsMadeHere(FbConnection &main, const QList<int> &codes);
+
+// The clients marked as this computer's own. Throws DbError.
+QSet<int> clientsMadeHere(FbConnection &main);
+
+// Takes every mark off in a main database that comes whole from the central office (its clients
+// are all the central office's); a database without the marks' table is left as it is. Throws
+// DbError.
+void forgetClientsMadeHere(FbConnection &main);
+
+} // namespace repquib
