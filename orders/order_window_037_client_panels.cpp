@@ -10,6 +10,7 @@
 #include "orders/order_field_keys.h"
 #include "orders/order_header_fields.h"
 #include "platform/error_dialog.h"
+#include "ui/template/empty_mark.h"
 #include "ui/template/entry_colours.h"
 #include "ui/template/period_dates.h"
 #include "ui/template/window_catalog.h"
@@ -69,6 +70,7 @@ void TRepForDet037::bindClientPanels()
             m_remark->ApresCliObs->setChecked(false);
             m_remark->Trans->setChecked(false);
             m_remark->CliObs->clear();
+            forgetStoredValue(m_remark->CliObs);
         } else if (fieldLeft(event)) {
             colourEntry(m_remark->Rep, kIdleEntry);
         } else if (isKey(event, Qt::Key_Escape)) {
@@ -93,7 +95,8 @@ void TRepForDet037::bindClientPanels()
     });
     connect(r.CanCliObs, &QPushButton::clicked, this, leaveRemark);
     connect(r.GraCliObs, &QPushButton::clicked, this, [this] {
-        const ClientRemark remark{m_remark->CliObs->toPlainText(), m_remark->ApresCliObs->isChecked(),
+        // A remark passed unchanged keeps what was read, its mark included.
+        const ClientRemark remark{storedTextOf(m_remark->CliObs, QString()), m_remark->ApresCliObs->isChecked(),
                                   m_remark->Trans->isChecked()};
         try {
             ClientRemarks(dm()).save(CodCli, m_remarkRep, remark);
@@ -114,6 +117,7 @@ void TRepForDet037::bindClientPanels()
         }
         MostraMensagem(0, deleted ? remarkDeletedMessage() : remarkMissingMessage());
         m_remark->CliObs->clear();
+        forgetStoredValue(m_remark->CliObs);
         m_remark->Rep->setFocus(Qt::OtherFocusReason);
     });
     connect(r.SpeedButton37, &QToolButton::clicked, this, [this] {
@@ -138,12 +142,13 @@ void TRepForDet037::bindClientPanels()
     Ui::OrderClientHistoryPanel037 &hp = *m_history;
     hp.DBGrid4->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(hp.DBGrid4, &QTableWidget::currentCellChanged, this, [this](int row) {
-        m_history->DBMemo1->setPlainText(row >= 0 && row < m_historyOrders.size() ? m_historyOrders.at(row).observacao
-                                                                                 : QString());
+        m_history->DBMemo1->setPlainText(row >= 0 && row < m_historyOrders.size()
+                                             ? shownText(m_historyOrders.at(row).observacao)
+                                             : QString());
     });
     connect(m_final->HistoricoCliente, &QPushButton::clicked, this, &TRepForDet037::HisCliClick);
 
-    // Each take-over writes the current order at once.
+    // Each take-over writes the current order at once; a mark of an empty text comes over empty.
     auto takeOver = [this](const std::function<void(const HistoryOrder &, int pedido)> &step) {
         const int row = m_history->DBGrid4->currentRow();
         int pedido = 0;
@@ -158,23 +163,26 @@ void TRepForDet037::bindClientPanels()
     };
     connect(hp.SpeedButton47, &QPushButton::clicked, this, [this, takeOver] {
         takeOver([this](const HistoryOrder &order, int pedido) {
-            m_header->CondicaoPagamento->setText(order.condicaoPagamento);
-            m_final->CondicaoPagamentoFinal->setText(order.condicaoPagamento);
-            ClientHistory(dm()).takeOverPaymentCondition(pedido, m_final->CondicaoPagamentoFinal->text());
+            const QString condition = takenOverText(order.condicaoPagamento);
+            showStoredText(m_header->CondicaoPagamento, condition);
+            showStoredText(m_final->CondicaoPagamentoFinal, condition);
+            ClientHistory(dm()).takeOverPaymentCondition(pedido, condition);
         });
     });
     connect(hp.SpeedButton48, &QPushButton::clicked, this, [this, takeOver] {
         takeOver([this](const HistoryOrder &order, int pedido) {
-            m_final->ObsPed->setPlainText(order.observacao);
-            ClientHistory(dm()).takeOverRemark(pedido, order.observacao);
+            const QString remark = takenOverText(order.observacao);
+            m_final->ObsPed->setPlainText(shownText(remark));
+            ClientHistory(dm()).takeOverRemark(pedido, remark);
         });
     });
     connect(hp.SpeedButton68, &QPushButton::clicked, this, [this, takeOver] {
         takeOver([this](const HistoryOrder &order, int pedido) {
             m_final->CodTra->setText(order.codTra.isNull() ? QString() : order.codTra.toString());
-            m_final->Frete->setText(order.frete);
-            m_final->LTra->setText(order.transp);
-            ClientHistory(dm()).takeOverCarrier(pedido, m_final->CodTra->text(), order.frete);
+            const QString frete = takenOverText(order.frete);
+            showStoredText(m_final->Frete, frete);
+            m_final->LTra->setText(shownText(order.transp));
+            ClientHistory(dm()).takeOverCarrier(pedido, m_final->CodTra->text(), frete);
         });
     });
     connect(hp.SpeedButton50, &QPushButton::clicked, this, [this] {
@@ -225,12 +233,12 @@ void TRepForDet037::showClientRemark(int codRep, bool general)
         return;
     const RemarkShowing showing = remarkShowing(*remark, general);
     if (showing.copyToOrder)
-        m_final->ObsPed->setPlainText(remark->observacao);
+        m_final->ObsPed->setPlainText(shownText(remark->observacao));
     if (!showing.showPanel)
         return;
     Ui::OrderClientRemarkPanel037 &r = *m_remark;
     m_remarkRep = codRep;
-    r.CliObs->setPlainText(remark->observacao);
+    showStoredText(r.CliObs, remark->observacao);
     r.LRObs->setText(general ? QStringLiteral(" ") : m_header->LR->text());
     r.Rep->setText(general ? QStringLiteral("0") : m_header->CodigoFornecedor->text());
     r.ApresCliObs->setChecked(true);
@@ -270,8 +278,9 @@ void TRepForDet037::HisCliClick()
     grid->setRowCount(static_cast<int>(m_historyOrders.size()));
     for (int row = 0; row < m_historyOrders.size(); ++row) {
         const HistoryOrder &order = m_historyOrders.at(row);
-        const QString cells[] = {QString::number(order.pedido), formatDate(order.dataPedido), order.condicaoPagamento,
-                                 order.dataEntrega, order.transp, order.desMul};
+        const QString cells[] = {QString::number(order.pedido),      formatDate(order.dataPedido),
+                                 shownText(order.condicaoPagamento), shownText(order.dataEntrega),
+                                 shownText(order.transp),            shownText(order.desMul)};
         for (int column = 0; column < 6; ++column)
             grid->setItem(row, column, new QTableWidgetItem(cells[column]));
     }

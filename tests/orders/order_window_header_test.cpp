@@ -417,6 +417,74 @@ TEST_F(OrderWindowHeaderTest, TheHistoryHandsItsPaymentConditionRemarkAndCarrier
     EXPECT_TRUE(find<QWidget>("ObsPed")->hasFocus());
 }
 
+// Earlier orders holding the marks of an empty text, "." as an order's header stores it and ".."
+// as a registration does (a remark as the update brings it, with its line break): the history
+// shows them empty, each take-over hands them over empty, and what is typed into the fields then
+// is stored alone, never joined to a mark.
+TEST_F(OrderWindowHeaderTest, TheHistoryShowsAndHandsOverMarksEmptyAndWhatIsTypedAfterIsStoredAlone)
+{
+    const struct {
+        int pedido;
+        const char *mark;
+        const char *remark;
+    } earlier[] = {{7, ".", "."}, {8, "..", "..\n"}};
+    for (const auto &order : earlier) {
+        f.addOrder(order.pedido, 1, 5);
+        execute(f.dm().DalmorQuib,
+                QStringLiteral("update CAPPED set DATAPEDIDO = ?, CONDICAOPAGAMENTO = ?, OBSERVACAO = ?, DATAENTREGA = ?, "
+                               "DESMUL = ?, CODIGOTRANSPORTADORA = 8, FRETE = ? where PEDIDO = ?"),
+                {QDate::currentDate().addMonths(-2), QString::fromLatin1(order.mark), QString::fromLatin1(order.remark),
+                 QString::fromLatin1(order.mark), QString::fromLatin1(order.mark), QString::fromLatin1(order.mark),
+                 order.pedido});
+    }
+    openOrder(20);
+    window->MostraTela3();
+    settle();
+    NoticeCatcher catcher;
+    const struct {
+        const char *field;
+        const char *column;
+        const char *typed;
+    } typing[] = {{"CondicaoPagamentoFinal", "CONDICAOPAGAMENTO", "28 DDL"}, {"Frete", "FRETE", "A COMBINAR"}};
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(earlier[row].mark);
+        button("HistoricoCliente")->click();
+        settle();
+        auto *grid = find<QTableWidget>("DBGrid4");
+        ASSERT_EQ(grid->rowCount(), 2);
+        grid->setCurrentCell(row, 0);
+        EXPECT_EQ(grid->item(row, 0)->text(), QString::number(earlier[row].pedido));
+        for (const int column : {2, 3, 5})
+            EXPECT_EQ(grid->item(row, column)->text(), QString()) << column;
+        EXPECT_EQ(find<QPlainTextEdit>("DBMemo1")->toPlainText(), QString());
+
+        button("SpeedButton47")->click();
+        button("SpeedButton48")->click();
+        button("SpeedButton68")->click();
+        for (const char *field : {"CondicaoPagamento", "CondicaoPagamentoFinal", "Frete"})
+            EXPECT_EQ(edit(field)->text(), QString()) << field;
+        EXPECT_EQ(find<QPlainTextEdit>("ObsPed")->toPlainText(), QString());
+        EXPECT_EQ(label("LTra"), QStringLiteral("RÁPIDO SUL"));
+        for (const char *column : {"CONDICAOPAGAMENTO", "OBSERVACAO", "FRETE"})
+            EXPECT_EQ(f.orderValue(20, QLatin1String(column)).toString(), QStringLiteral(".")) << column;
+
+        // Closed, the remark has the keyboard: typed, it is stored as typed; so are the payment
+        // condition and the freight, typed after a click into them and left.
+        button("SpeedButton49")->click();
+        settle();
+        ASSERT_TRUE(find<QWidget>("ObsPed")->hasFocus());
+        typeAsUser(QStringLiteral("FRAGIL"));
+        EXPECT_EQ(f.orderValue(20, QStringLiteral("OBSERVACAO")).toString(), QStringLiteral("FRAGIL"));
+        for (const auto &t : typing) {
+            typeInto(t.field, QString::fromLatin1(t.typed));
+            moveTo("CodTraRed");
+            EXPECT_EQ(f.orderValue(20, QLatin1String(t.column)).toString(), QLatin1String(t.typed));
+        }
+        EXPECT_EQ(edit("CondicaoPagamento")->text(), QStringLiteral("28 DDL"));
+    }
+    EXPECT_EQ(catcher.notices, QStringList());
+}
+
 TEST_F(OrderWindowHeaderTest, TheAdjustmentPanelStoresTheCommissionsAnEmptyOneAsZero)
 {
     open();
