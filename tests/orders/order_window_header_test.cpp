@@ -12,6 +12,7 @@
 #include "tests/orders/order_fixture.h"
 #include "tests/reports/stand_in_lookup.h"
 #include "tests/user_input.h"
+#include "ui/template/entry_colours.h"
 #include "ui/template/window_catalog.h"
 
 #include <QCheckBox>
@@ -707,10 +708,11 @@ TEST_F(OrderWindowHeaderTest, AnOrderOfTheCentralOfficeWithNullsPassedUnchangedK
 }
 
 // A sales person that does not exist, refused as the user clicks into the buyer; the notice
-// dismissed by a click into the purchase order and a key typed: one notice, the key where the
-// user clicked, and the keyboard kept by the refused code (leaving it again would only refuse it
-// again).
-TEST_F(OrderWindowHeaderTest, ARefusedSalesPersonKeepsTheKeyboardAndTheKeysGoWhereTheUserClicked)
+// dismissed by a click into the purchase order, a key typed as it fades and one once it is gone:
+// one notice, and both keys in the field that shows the focus. The refused code keeps the keyboard
+// (leaving it again would only refuse it again) and shows it; the purchase order, clicked, neither
+// shows the focus nor gets a key.
+TEST_F(OrderWindowHeaderTest, ARefusedSalesPersonKeepsTheKeyboardShowsItAndTakesTheKeys)
 {
     quickHeader();
     moveTo("CodigoVendedor");
@@ -719,12 +721,19 @@ TEST_F(OrderWindowHeaderTest, ARefusedSalesPersonKeepsTheKeyboardAndTheKeysGoWhe
     catcher.closes = false;
     OnNextNotice user([this] {
         clickAsUserAt(edit("OrdCom"), pointIn(*edit("OrdCom"), ClickPlace::Left));
-        typeAsUser(QStringLiteral("X"));
+        typeAsUser(QStringLiteral("5"));
     });
     clickAsUserAt(edit("Comprador"), pointIn(*edit("Comprador"), ClickPlace::Left));
     settle();
     settle();
+    typeAsUser(QStringLiteral("6"));
+    settle();
     EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("Registro Inexiste")});
-    EXPECT_EQ(edit("OrdCom")->text(), QStringLiteral("X"));
     EXPECT_TRUE(edit("CodigoVendedor")->hasFocus());
+    EXPECT_EQ(edit("CodigoVendedor")->text(), QStringLiteral("7756"));
+    EXPECT_EQ(edit("OrdCom")->text(), QString());
+    const auto shown = [this](const char *name) { return edit(name)->palette().color(QPalette::Base); };
+    EXPECT_EQ(shown("CodigoVendedor"), kFocusedEntry);
+    EXPECT_NE(shown("OrdCom"), kFocusedEntry);
+    EXPECT_NE(shown("Comprador"), kFocusedEntry);
 }
