@@ -622,6 +622,35 @@ TEST_F(OrderWindowHeaderTest, ANewOrdersHeaderShowsNoMarksAndStoresWhatIsTyped)
     }
 }
 
+// A new order stored by "GRAVA >> ITENS", its final screen's freight and payment form clicked into
+// and left as they are: they keep the mark of the new row, and the payment form leaves the order
+// as it was calculated.
+TEST_F(OrderWindowHeaderTest, ANewOrdersFreightAndPaymentFormPassedUnchangedKeepTheirMark)
+{
+    NoticeCatcher catcher;
+    quickHeader();
+    const int pedido = edit("Pedido")->text().toInt();
+    button("GraCapItem")->click();
+    settle();
+    ASSERT_EQ(f.orderValue(pedido, QStringLiteral("FORMAPAGAMENTO")).toString(), QStringLiteral("."));
+    window->MostraTela3();
+    settle();
+    window->SitPed = 0;
+    for (const char *name : {"ForPag", "ObsPed"}) {
+        clickAsUser(find<QWidget>(name));
+        settle();
+    }
+    EXPECT_EQ(window->SitPed, 0) << "the payment form changed nothing";
+    for (const char *name : {"Frete", "CodTra"}) {
+        clickAsUserAt(edit(name), pointIn(*edit(name), ClickPlace::Left));
+        settle();
+    }
+    EXPECT_EQ(f.orderValue(pedido, QStringLiteral("FRETE")).toString(), QStringLiteral("."));
+    EXPECT_EQ(f.orderValue(pedido, QStringLiteral("FORMAPAGAMENTO")).toString(), QStringLiteral("."));
+    EXPECT_EQ(catcher.notices, QStringList());
+    f.addItem(pedido); // a quick header left without items would go
+}
+
 // An order of the central office whose texts hold the marks of empty texts (or none), opened and
 // its header passed field by field and saved as it is: nothing asked, no column changed.
 TEST_F(OrderWindowHeaderTest, AnOrderOfTheCentralOfficeWithMarksPassedUnchangedChangesNothingAndAsksNothing)
