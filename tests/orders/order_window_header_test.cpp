@@ -367,6 +367,32 @@ TEST_F(OrderWindowHeaderTest, TheClientsRemarkIsShownEditedAndDeletedInItsPanel)
     EXPECT_FALSE(panel->isVisible());
 }
 
+// A client's remark that holds the mark of an empty text, as its registration stores one: the
+// panel and the order's remark it is copied into show it empty; saved as it is, it stays the mark;
+// typed into, it is stored as typed.
+TEST_F(OrderWindowHeaderTest, AClientsRemarkHoldingAMarkShowsEmptyAndKeepsTheMarkUntilTypedInto)
+{
+    execute(f.dm().DalmorQuib, QStringLiteral("insert into CLIOBS values (1, 5, '..', 'S', 'S')"));
+    const auto stored = [this] {
+        return scalarOf(f.dm().DalmorQuib, QStringLiteral("select OBSERVACAO from CLIOBS where CODIGO = 1 and CODREP = 5"))
+            .toString();
+    };
+    NoticeCatcher catcher;
+    quickHeader();
+    ASSERT_TRUE(find<QWidget>("TelaCliObs")->isVisible());
+    auto *cliObs = find<QPlainTextEdit>("CliObs");
+    EXPECT_EQ(cliObs->toPlainText(), QString());
+    EXPECT_EQ(find<QPlainTextEdit>("ObsPed")->toPlainText(), QString());
+    button("GraCliObs")->click();
+    settle();
+    EXPECT_EQ(stored(), QStringLiteral(".."));
+    ASSERT_TRUE(cliObs->hasFocus());
+    typeAsUser(QStringLiteral("FRAGIL"));
+    button("GraCliObs")->click();
+    settle();
+    EXPECT_EQ(stored(), QStringLiteral("FRAGIL"));
+}
+
 TEST_F(OrderWindowHeaderTest, TheHistoryHandsItsPaymentConditionRemarkAndCarrierToTheOrder)
 {
     f.addOrder(7, 1, 5);
