@@ -3,6 +3,7 @@
 #include "backup/backup_set.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/service_manager.h"
 #include "data/statement.h"
 #include "ui/template/busy_repaint.h"
 
@@ -107,7 +108,7 @@ QString OldPasswordPages::rewriteOne(FbConnection &db, const Watch &watch, bool 
     const QString knownTable = knownTableOf(&db == &m_dm.DalmorQuib ? Database::Main : Database::MasterData);
     // A big database takes minutes: the windows stay painted meanwhile.
     DatabaseRewriteOutcome outcome;
-    runOffTheWindowThread([&] { outcome = rewriteDatabaseFile(file, knownTable, watch.stop, watch.hook); });
+    runOffTheWindowThread([&] { outcome = rewriteDatabaseFile(file, knownTable, watch.stop, watch.hook, watch.stop); });
     if (outcome.leftForRecovery)
         throw DbError(QStringLiteral("A TROCA DO BANCO DE DADOS %1 PELA SUA CÓPIA REESCRITA NÃO PÔDE SER CONCLUÍDA - "
                                      "A PRÓXIMA ENTRADA NO SISTEMA VAI COMPLETÁ-LA OU DESFAZÊ-LA\n%2")
@@ -115,7 +116,9 @@ QString OldPasswordPages::rewriteOne(FbConnection &db, const Watch &watch, bool 
     stopped = outcome.stopped;
     if (outcome.result.ok)
         QFile::remove(oldPasswordPagesMarkOf(file));
-    if (wasOpen)
+    // A step left to the engine may hold the engine's own locks until the program ends: nothing is
+    // opened after it.
+    if (wasOpen && !engineWorkLeftRunning())
         db.open();
     return outcome.result.ok || stopped ? QString() : notRewritten(file, outcome.result.error);
 }

@@ -18,7 +18,11 @@ constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDe
 class WorkFolder {
 public:
     explicit WorkFolder(QString target) : m_target(std::move(target)) {}
-    ~WorkFolder() { removeRewriteLeftovers(m_target); }
+    ~WorkFolder()
+    {
+        if (!m_left)
+            removeRewriteLeftovers(m_target);
+    }
     WorkFolder(const WorkFolder &) = delete;
     WorkFolder &operator=(const WorkFolder &) = delete;
 
@@ -30,9 +34,12 @@ public:
     }
     QString path() const { return rewriteFolderOf(m_target); }
     QString file(const QString &name) const { return QDir(path()).filePath(name); }
+    // The engine still works in it: it stays, as a kill would leave it, for the next rewrite to sweep.
+    void leaveToTheEngine() { m_left = true; }
 
 private:
     QString m_target;
+    bool m_left = false;
 };
 
 DatabaseRewriteOutcome stoppedRewrite(const QString &path)
@@ -58,21 +65,29 @@ void removeRewriteLeftovers(const QString &target)
 }
 
 DatabaseRewriteOutcome rewriteDatabaseFile(const QString &path, const QString &knownTable, const StopRequest &stop,
-                                           const SwapStepHook &hook)
+                                           const SwapStepHook &hook, const StopRequest &stopInside)
 {
     const auto asked = [&stop] { return stop && stop(); };
+    const auto askedInside = [&stopInside] { return stopInside && stopInside(); };
     if (!QFileInfo(path).isFile())
         return {CopyResult::failure(QStringLiteral("%1: arquivo não encontrado").arg(path))};
     if (asked())
         return stoppedRewrite(path);
-    const WorkFolder folder(path);
+    WorkFolder folder(path);
     if (!folder.make())
         return {CopyResult::failure(QStringLiteral("%1: a pasta da reescrita (%2) não pôde ser criada")
                                         .arg(path, QDir::toNativeSeparators(folder.path())))};
+    // The engine's backup and restore ask the request to end as they run: asked, each is left
+    // unfinished to the engine, and the folder to the next rewrite.
     const QString backup = folder.file(QStringLiteral("copia.fbk"));
-    if (const QString why = backUpDatabase(path, backup); !why.isEmpty())
+    if (const QString why = backUpDatabase(path, backup, stopInside); !why.isEmpty()) {
+        if (askedInside()) {
+            folder.leaveToTheEngine();
+            return stoppedRewrite(path);
+        }
         return {CopyResult::failure(QStringLiteral("%1: a cópia do banco de dados para reescrevê-lo falhou (%2)")
                                         .arg(path, why))};
+    }
 
     bool stopped = false;
     const auto restore = [&](const QString &staged) {
@@ -80,9 +95,15 @@ DatabaseRewriteOutcome rewriteDatabaseFile(const QString &path, const QString &k
         if (stopped)
             return CopyResult::failure({});
         const QString made = folder.file(QStringLiteral("novo.fdb"));
-        if (const QString why = restoreDatabase(backup, made); !why.isEmpty())
+        if (const QString why = restoreDatabase(backup, made, stopInside); !why.isEmpty()) {
+            stopped = askedInside();
+            if (stopped) {
+                folder.leaveToTheEngine();
+                return CopyResult::failure({});
+            }
             return CopyResult::failure(
                 QStringLiteral("%1: o banco de dados não pôde ser reescrito (%2)").arg(path, why));
+        }
         // The engine gives the files it makes rights of its own (its group's too): the new file
         // leaves the folder its owner's alone, and takes the old file's permissions at the swap.
         if (!QFile::setPermissions(made, kOwnerOnly))

@@ -1,7 +1,5 @@
 #include "data/database_backup.h"
 
-#include "data/service_manager.h"
-
 #include <QFile>
 
 namespace repquib {
@@ -15,7 +13,7 @@ QString invalidName(const QString &path)
 
 } // namespace
 
-QString backUpDatabase(const QString &database, const QString &backupFile)
+QString backUpDatabase(const QString &database, const QString &backupFile, const ServiceStop &stop)
 {
     ServiceRequest request(isc_action_svc_backup);
     if (!request.addText(isc_spb_dbname, QFile::encodeName(database)))
@@ -23,10 +21,10 @@ QString backUpDatabase(const QString &database, const QString &backupFile)
     if (!request.addText(isc_spb_bkp_file, QFile::encodeName(backupFile)))
         return invalidName(backupFile);
     request.addNumber(isc_spb_options, isc_spb_bkp_no_garbage_collect);
-    return runService(request);
+    return runService(request, stop);
 }
 
-QString restoreDatabase(const QString &backupFile, const QString &database)
+QString restoreDatabase(const QString &backupFile, const QString &database, const ServiceStop &stop)
 {
     ServiceRequest request(isc_action_svc_restore);
     if (!request.addText(isc_spb_bkp_file, QFile::encodeName(backupFile)))
@@ -34,7 +32,7 @@ QString restoreDatabase(const QString &backupFile, const QString &database)
     if (!request.addText(isc_spb_dbname, QFile::encodeName(database)))
         return invalidName(database);
     request.addNumber(isc_spb_options, isc_spb_res_create);
-    return runService(request);
+    return runService(request, stop);
 }
 
 } // namespace repquib

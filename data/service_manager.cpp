@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <atomic>
 #include <cstring>
 
 namespace repquib {
@@ -13,6 +14,11 @@ namespace {
 
 constexpr int kMaxClumplet = 255;
 constexpr int kMaxLongClumplet = 65535;
+// How long one read of a service's output waits for a line, in whole seconds of the clock (so
+// between none and two): the stop request is asked after each read that brought nothing.
+constexpr quint32 kOutputWaitSeconds = 1;
+
+std::atomic<bool> workLeftRunning{false};
 
 void appendShort(QByteArray &block, char tag, const QByteArray &value)
 {
@@ -84,7 +90,7 @@ QString ServiceManager::attach()
     return failed(status) ? engineMessages(status) : QString();
 }
 
-QString ServiceManager::run(const ServiceRequest &request)
+QString ServiceManager::run(const ServiceRequest &request, const ServiceStop &stop)
 {
     ISC_STATUS_ARRAY status = {};
     isc_service_start(status, &m_handle, nullptr, static_cast<unsigned short>(request.bytes().size()),
@@ -93,36 +99,60 @@ QString ServiceManager::run(const ServiceRequest &request)
     if (failed(status))
         found << engineMessages(status);
     // The outcome comes with the end of the service's output, also after a refused start.
-    if (const QString more = drainOutput(); !more.isEmpty() && !found.contains(more))
+    if (const QString more = drainOutput(stop); !more.isEmpty() && !found.contains(more))
         found << more;
     return found.join(QLatin1Char('\n'));
 }
 
-QString ServiceManager::drainOutput()
+QString ServiceManager::drainOutput(const ServiceStop &stop)
 {
+    // Each read waits so long for a line: its tag, the length of its value (two bytes) and the value.
+    QByteArray wait;
+    wait.append(static_cast<char>(isc_info_svc_timeout));
+    wait.append(static_cast<char>(4));
+    wait.append(static_cast<char>(0));
+    for (int at = 0; at < 4; ++at)
+        wait.append(static_cast<char>((kOutputWaitSeconds >> (8 * at)) & 0xFF));
     const char item = isc_info_svc_line;
     char buffer[4096];
-    for (int lines = 0; lines < 100000; ++lines) {
+    for (int lines = 0; lines < 100000;) {
         ISC_STATUS_ARRAY status = {};
         std::memset(buffer, 0, sizeof buffer);
-        isc_service_query(status, &m_handle, nullptr, 0, nullptr, 1, &item, sizeof buffer, buffer);
+        isc_service_query(status, &m_handle, nullptr, static_cast<unsigned short>(wait.size()), wait.constData(), 1,
+                          &item, sizeof buffer, buffer);
         if (failed(status))
             return engineMessages(status);
         if (buffer[0] != isc_info_svc_line)
             return {};
         const auto length = static_cast<unsigned short>(isc_vax_integer(buffer + 1, 2));
+        const char after = static_cast<std::size_t>(length) + 3 < sizeof buffer ? buffer[length + 3] : isc_info_end;
+        // No line yet: the wait ran out, or the service has nothing to say yet. It goes on, unless
+        // the program is asked to end meanwhile.
+        if (after == isc_info_svc_timeout || after == isc_info_data_not_ready) {
+            if (stop && stop()) {
+                workLeftRunning = true;
+                return QStringLiteral("interrompido a pedido");
+            }
+            continue;
+        }
         if (length == 0)
             return {};
+        ++lines;
     }
     return {};
 }
 
-QString runService(const ServiceRequest &request)
+QString runService(const ServiceRequest &request, const ServiceStop &stop)
 {
     ServiceManager service;
     if (const QString refused = service.attach(); !refused.isEmpty())
         return refused;
-    return service.run(request);
+    return service.run(request, stop);
+}
+
+bool engineWorkLeftRunning()
+{
+    return workLeftRunning;
 }
 
 } // namespace repquib

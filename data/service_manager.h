@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 #include <ibase.h>
 
 namespace repquib {
@@ -26,6 +28,9 @@ private:
     QByteArray m_bytes;
 };
 
+// Asked about once a second while a service runs: true leaves the service to itself.
+using ServiceStop = std::function<bool()>;
+
 // The engine's service manager (as gfix and gbak use it), attached with the program's account: the
 // in-process engine's, which works on the files of this computer. Detached when this ends.
 class ServiceManager {
@@ -39,18 +44,25 @@ public:
     QString attach();
 
     // Runs the request to its end; the engine's account of its failures and warnings, empty when it
-    // reported none.
-    QString run(const ServiceRequest &request);
+    // reported none. When `stop` asks first, the service is left running in the engine, as a kill
+    // of the program would leave it (see engineWorkLeftRunning()), and this says it was stopped.
+    QString run(const ServiceRequest &request, const ServiceStop &stop = {});
 
 private:
-    // Reads the service's output to its end; the failure it ends with, if any.
-    QString drainOutput();
+    // Reads the service's output to its end, or until `stop` asks; the failure it ends with, if any.
+    QString drainOutput(const ServiceStop &stop);
 
     isc_svc_handle m_handle = 0;
 };
 
-// Attaches the service manager, runs the request to its end and detaches: the engine's account of
-// why it failed, empty when it went through.
-QString runService(const ServiceRequest &request);
+// Attaches the service manager, runs the request to its end (or until `stop` asks, as run() does)
+// and detaches: the engine's account of why it failed, empty when it went through.
+QString runService(const ServiceRequest &request, const ServiceStop &stop = {});
+
+// Whether a service was left running in the engine (its stop request came first). The engine's own
+// end waits for its services to finish, and such a service may run for minutes: the program then
+// ends without the engine's end, as a kill would end it, and the next start sweeps what the service
+// left.
+bool engineWorkLeftRunning();
 
 } // namespace repquib

@@ -6,7 +6,6 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "ui/template/house_font.h"
-#include "ui/template/rounded_corners.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -160,8 +159,6 @@ TRepForDet020::~TRepForDet020()
 void TRepForDet020::pointB()
 {
     Pag1->setChecked(true);
-    for (QFrame *tile : Tela1->findChildren<QFrame *>(QStringLiteral("Tile")))
-        ArredondaPainel(tile);
 }
 
 void TRepForDet020::executa(int window)

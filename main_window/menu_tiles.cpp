@@ -1,6 +1,7 @@
 #include "main_window/menu_tiles.h"
 
 #include "ui/template/house_font.h"
+#include "ui/template/rounded_corners.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -33,6 +34,9 @@ QFrame *buildMenuTile(const MenuTile &tile, QWidget *parent, const std::function
         layout->addWidget(button);
     }
     layout->addStretch();
+    // Rounded at the size the menu's layout gives it, whenever that is: a shape taken earlier
+    // would cut off what the tile shows beyond it.
+    keepRounded(frame);
     return frame;
 }
 

@@ -22,8 +22,8 @@ struct MenuTile {
     std::vector<MenuButton> buttons;
 };
 
-// A white tile with a silver heading and one flat button per entry; clicking a
-// button calls open with the entry's window number.
+// A white tile with a silver heading and one flat button per entry, its corners rounded at
+// whatever size it is laid out; clicking a button calls open with the entry's window number.
 QFrame *buildMenuTile(const MenuTile &tile, QWidget *parent, const std::function<void(int)> &open);
 
 // The button of a tile by its caption, for tests and special handling.

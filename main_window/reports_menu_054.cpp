@@ -2,7 +2,6 @@
 
 #include "main_window/menu_tiles.h"
 #include "ui/template/window_catalog.h"
-#include "ui/template/rounded_corners.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -85,14 +84,6 @@ TRepForDet054::~TRepForDet054()
 {
     if (RepForDet054 == this)
         RepForDet054 = nullptr;
-}
-
-void TRepForDet054::pointB()
-{
-    for (const NamedTile &named : tiles()) {
-        if (auto *tile = Tela1->findChild<QFrame *>(QString::fromLatin1(named.objectName)))
-            ArredondaPainel(tile);
-    }
 }
 
 } // namespace repquib

@@ -10,9 +10,6 @@ class TRepForDet054 : public TelaPadrao {
 public:
     explicit TRepForDet054(TDMTab &dm, QWidget *parent = nullptr);
     ~TRepForDet054() override;
-
-protected:
-    void pointB() override;
 };
 
 extern TRepForDet054 *RepForDet054;

@@ -1,9 +1,16 @@
 #include "orders/client_history.h"
 
 #include "data/dmtab.h"
+#include "data/empty_mark.h"
 #include "data/statement.h"
+#include "orders/order_header_fields.h"
 
 namespace repquib {
+
+QString takenOverText(const QString &stored)
+{
+    return isEmptyMark(stored) ? kEmptyHeaderText : stored;
+}
 
 QList<HistoryOrder> ClientHistory::earlierOrders(int pedido, int codCli, int codRep, const QDate &today)
 {

@@ -71,8 +71,9 @@ bool storeFreight(TDMTab &dm, int pedido, const QString &frete)
 
 bool storeFormaPagamento(TDMTab &dm, int pedido, const QString &formaPagamento)
 {
-    Statement update(dm.DalmorQuib, QStringLiteral("update  CapPed set  FORMAPAGAMENTO = ? Where PEDIDO = ?"));
-    update.exec({formaPagamento, pedido});
+    Statement update(dm.DalmorQuib, QStringLiteral("update  CapPed set  FORMAPAGAMENTO = ? Where PEDIDO = ? "
+                                                   "and FORMAPAGAMENTO is distinct from ?"));
+    update.exec({formaPagamento, pedido, formaPagamento});
     return update.rowsAffected() > 0;
 }
 

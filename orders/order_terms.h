@@ -35,9 +35,10 @@ QString orderTotalText(const QString &typed);
 // Freight types that pay the carrier to the door, so no re-dispatch carrier is taken.
 bool freightIsCif(const QString &frete);
 
-// The freight and the payment form of a stored order, written at once; false when
-// the order is not stored.
+// The freight of a stored order, written at once; false when the order is not stored.
 bool storeFreight(TDMTab &dm, int pedido, const QString &frete);
+// The payment form of a stored order, written at once where it differs from the one the order
+// holds: whether the order changed (false too when the order is not stored).
 bool storeFormaPagamento(TDMTab &dm, int pedido, const QString &formaPagamento);
 
 } // namespace repquib

@@ -70,6 +70,7 @@ void TRepForDet037::bindClientPanels()
             m_remark->ApresCliObs->setChecked(false);
             m_remark->Trans->setChecked(false);
             m_remark->CliObs->clear();
+            forgetStoredValue(m_remark->CliObs);
         } else if (fieldLeft(event)) {
             colourEntry(m_remark->Rep, kIdleEntry);
         } else if (isKey(event, Qt::Key_Escape)) {
@@ -94,7 +95,8 @@ void TRepForDet037::bindClientPanels()
     });
     connect(r.CanCliObs, &QPushButton::clicked, this, leaveRemark);
     connect(r.GraCliObs, &QPushButton::clicked, this, [this] {
-        const ClientRemark remark{m_remark->CliObs->toPlainText(), m_remark->ApresCliObs->isChecked(),
+        // A remark passed unchanged keeps what was read, its mark included.
+        const ClientRemark remark{storedTextOf(m_remark->CliObs, QString()), m_remark->ApresCliObs->isChecked(),
                                   m_remark->Trans->isChecked()};
         try {
             ClientRemarks(dm()).save(CodCli, m_remarkRep, remark);
@@ -115,6 +117,7 @@ void TRepForDet037::bindClientPanels()
         }
         MostraMensagem(0, deleted ? remarkDeletedMessage() : remarkMissingMessage());
         m_remark->CliObs->clear();
+        forgetStoredValue(m_remark->CliObs);
         m_remark->Rep->setFocus(Qt::OtherFocusReason);
     });
     connect(r.SpeedButton37, &QToolButton::clicked, this, [this] {
@@ -139,12 +142,13 @@ void TRepForDet037::bindClientPanels()
     Ui::OrderClientHistoryPanel037 &hp = *m_history;
     hp.DBGrid4->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(hp.DBGrid4, &QTableWidget::currentCellChanged, this, [this](int row) {
-        const bool shown = row >= 0 && row < m_historyOrders.size();
-        m_history->DBMemo1->setPlainText(shown ? shownText(m_historyOrders.at(row).observacao) : QString());
+        m_history->DBMemo1->setPlainText(row >= 0 && row < m_historyOrders.size()
+                                             ? shownText(m_historyOrders.at(row).observacao)
+                                             : QString());
     });
     connect(m_final->HistoricoCliente, &QPushButton::clicked, this, &TRepForDet037::HisCliClick);
 
-    // Each take-over writes the current order at once.
+    // Each take-over writes the current order at once; a mark of an empty text comes over empty.
     auto takeOver = [this](const std::function<void(const HistoryOrder &, int pedido)> &step) {
         const int row = m_history->DBGrid4->currentRow();
         int pedido = 0;
@@ -159,24 +163,26 @@ void TRepForDet037::bindClientPanels()
     };
     connect(hp.SpeedButton47, &QPushButton::clicked, this, [this, takeOver] {
         takeOver([this](const HistoryOrder &order, int pedido) {
-            // A mark taken over shows as nothing and is stored again as it was.
-            showStoredText(m_header->CondicaoPagamento, order.condicaoPagamento);
-            showStoredText(m_final->CondicaoPagamentoFinal, order.condicaoPagamento);
-            ClientHistory(dm()).takeOverPaymentCondition(pedido, order.condicaoPagamento);
+            const QString condition = takenOverText(order.condicaoPagamento);
+            showStoredText(m_header->CondicaoPagamento, condition);
+            showStoredText(m_final->CondicaoPagamentoFinal, condition);
+            ClientHistory(dm()).takeOverPaymentCondition(pedido, condition);
         });
     });
     connect(hp.SpeedButton48, &QPushButton::clicked, this, [this, takeOver] {
         takeOver([this](const HistoryOrder &order, int pedido) {
-            m_final->ObsPed->setPlainText(shownText(order.observacao));
-            ClientHistory(dm()).takeOverRemark(pedido, order.observacao);
+            const QString remark = takenOverText(order.observacao);
+            m_final->ObsPed->setPlainText(shownText(remark));
+            ClientHistory(dm()).takeOverRemark(pedido, remark);
         });
     });
     connect(hp.SpeedButton68, &QPushButton::clicked, this, [this, takeOver] {
         takeOver([this](const HistoryOrder &order, int pedido) {
             m_final->CodTra->setText(order.codTra.isNull() ? QString() : order.codTra.toString());
-            showStoredText(m_final->Frete, order.frete);
-            m_final->LTra->setText(order.transp);
-            ClientHistory(dm()).takeOverCarrier(pedido, m_final->CodTra->text(), order.frete);
+            const QString frete = takenOverText(order.frete);
+            showStoredText(m_final->Frete, frete);
+            m_final->LTra->setText(shownText(order.transp));
+            ClientHistory(dm()).takeOverCarrier(pedido, m_final->CodTra->text(), frete);
         });
     });
     connect(hp.SpeedButton50, &QPushButton::clicked, this, [this] {
@@ -232,7 +238,7 @@ void TRepForDet037::showClientRemark(int codRep, bool general)
         return;
     Ui::OrderClientRemarkPanel037 &r = *m_remark;
     m_remarkRep = codRep;
-    r.CliObs->setPlainText(remark->observacao);
+    showStoredText(r.CliObs, remark->observacao);
     r.LRObs->setText(general ? QStringLiteral(" ") : m_header->LR->text());
     r.Rep->setText(general ? QStringLiteral("0") : m_header->CodigoFornecedor->text());
     r.ApresCliObs->setChecked(true);
@@ -272,10 +278,9 @@ void TRepForDet037::HisCliClick()
     grid->setRowCount(static_cast<int>(m_historyOrders.size()));
     for (int row = 0; row < m_historyOrders.size(); ++row) {
         const HistoryOrder &order = m_historyOrders.at(row);
-        // The marks of texts left empty show as nothing.
-        const QString cells[] = {QString::number(order.pedido),        formatDate(order.dataPedido),
+        const QString cells[] = {QString::number(order.pedido),      formatDate(order.dataPedido),
                                  shownText(order.condicaoPagamento), shownText(order.dataEntrega),
-                                 order.transp,                         shownText(order.desMul)};
+                                 shownText(order.transp),            shownText(order.desMul)};
         for (int column = 0; column < 6; ++column)
             grid->setItem(row, column, new QTableWidgetItem(cells[column]));
     }

@@ -102,6 +102,9 @@ bool TRepForDet037::saveHeader(bool inserting)
                 m_quickOrder = values.pedido;
             h.PedidoRep->setText(QString::number(PedSeq));
             showStoredText(m_final->CondicaoPagamentoFinal, values.condicaoPagamento);
+            // The new row holds the mark of an empty text in the freight and the payment form.
+            showStoredText(m_final->Frete, kEmptyHeaderText);
+            showStoredText(m_final->ForPag, kEmptyHeaderText);
             NaoGravou = 0;
             SharedQuery &rep = dm().QRep;
             rep.setSql(QStringLiteral("SELECT *  FROM REPRES"));

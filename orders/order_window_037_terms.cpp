@@ -214,12 +214,20 @@ void TRepForDet037::bindTerms()
     // Payment form.
     QStringListModel *forms = proposals(f.ForPag);
     forms->setStringList(TForPag());
+    // The order wants its calculation again only when its payment form changes: a field merely
+    // entered (a click that meant the close arrow of the calculation's notice) leaves it calculated
+    // and stores what it holds.
+    connect(f.ForPag, &QLineEdit::textEdited, this, [this] { SitPed = 999; });
     new FieldHook(f.ForPag, [this, stored](QEvent *event) {
-        if (userEntered(event)) {
-            SitPed = 999;
-        } else if (fieldLeft(event) && !TelaCon->isVisible() && Key2 != Qt::Key_Escape) {
+        if (fieldLeft(event) && !TelaCon->isVisible() && Key2 != Qt::Key_Escape) {
             const QString form = storedTextOf(m_final->ForPag, kEmptyHeaderText);
-            stored([this, form](int pedido) { return storeFormaPagamento(dm(), pedido, form); });
+            stored([this, form](int pedido) {
+                if (!storeFormaPagamento(dm(), pedido, form))
+                    return false;
+                SitPed = 999;
+                showStoredText(m_final->ForPag, form);
+                return true;
+            });
             QTimer::singleShot(0, this, [this] { focusField(m_final->ObsPed); });
         }
         return false;

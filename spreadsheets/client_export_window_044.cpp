@@ -8,7 +8,6 @@
 #include "spreadsheets/client_export.h"
 #include "spreadsheets/shared_client_list.h"
 #include "ui/template/busy_repaint.h"
-#include "ui/template/rounded_corners.h"
 #include "ui/template/work_area.h"
 
 #include "ui_client_export_window_044.h"
@@ -71,7 +70,6 @@ TRepForDet044::TRepForDet044(TDMTab &dm, QWidget *parent)
     RepForDet044 = this;
     fillWorkArea(Tela1);
     m_ui->setupUi(Tela1);
-    keepRounded(Tela1); // laid out after the first activation rounds it
     m_ui->ActivityIndicator1->hide();
     connect(m_ui->Executa, &QPushButton::clicked, this, &TRepForDet044::ExecutaClick);
 }

@@ -66,7 +66,6 @@ TRepForDet050::TRepForDet050(TDMTab &dm, QWidget *parent)
     RepForDet050 = this;
     fillWorkArea(Tela1);
     m_ui->setupUi(Tela1);
-    keepRounded(Tela1); // laid out after the first activation rounds it
     m_ui->ActivityIndicator1->hide();
     m_ui->Memo1->setPlainText(clientImportRules());
 

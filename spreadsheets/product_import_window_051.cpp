@@ -145,7 +145,6 @@ TRepForDet051::TRepForDet051(TDMTab &dm, QWidget *parent)
     RepForDet051 = this;
     fillWorkArea(Tela1);
     m_ui->setupUi(Tela1);
-    keepRounded(Tela1);
     m_ui->ActivityIndicator1->hide();
     m_ui->LimpaDados->hide();
     m_ui->CodigoRep->setToolTip(QStringLiteral("Digite a representada para a qual vc quer cdastrar os produtos"));

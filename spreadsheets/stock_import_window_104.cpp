@@ -49,7 +49,6 @@ TRepForDet104::TRepForDet104(TDMTab &dm, QWidget *parent)
     RepForDet104 = this;
     fillWorkArea(Tela1);
     m_ui->setupUi(Tela1);
-    keepRounded(Tela1);
     m_ui->ActivityIndicator1->hide();
 
     m_mapGrid = new ColumnMapGrid(m_ui->DBGrid1, QStringLiteral("Campos da imprtacao"), this);

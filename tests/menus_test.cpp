@@ -8,7 +8,9 @@
 #include "tests/notice_catcher.h"
 #include "tests/test_databases.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -174,4 +176,40 @@ TEST(WindowCatalogTest, TheProgramRegistersItsMenusAndLookups)
     for (int window : {2, 9, 10, 11, 13, 14, 16, 17, 18, 19, 20, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38,
                        41, 43, 48, 54, 59, 66, 71, 72, 93, 94, 96, 97})
         EXPECT_TRUE(windowAvailable(window)) << window;
+}
+
+// Every tile of the reports menu shows whole on the screen the test runs on (a laptop's 1366 x 768
+// in the program's list of tests): inside the work panel's rounded shape and its own, and inside
+// the part of the work area on the screen. On an X server the window is activated at the size it
+// is made with and maximised only afterwards: the shapes must follow the maximised size.
+TEST_F(MenusTest, EveryTileOfTheReportsMenuShowsWhole)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen->size().width() < 1200)
+        GTEST_SKIP() << "the menus are laid out for screens from 1200 pixels wide; a narrower one scrolls them";
+    TRepForDet054 reports(*dm);
+    reports.show();
+    reports.resize(reports.size() * 3 / 4); // as activated before the maximising
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&reports));
+    QTRY_VERIFY(reports.isActiveWindow());
+    reports.setGeometry(screen->availableGeometry());
+    QCoreApplication::processEvents();
+    const QWidget *area = reports.findChild<QScrollArea *>(QStringLiteral("ScrollBox1"))->viewport();
+    const QRegion panel = reports.Tela1->mask();
+    const QList<QFrame *> tiles = reports.Tela1->findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(tiles.size(), 6);
+    for (const QFrame *tile : tiles) {
+        SCOPED_TRACE(tile->objectName().toStdString());
+        for (const QPushButton *button : tile->findChildren<QPushButton *>()) {
+            SCOPED_TRACE(button->text().toStdString());
+            EXPECT_GE(button->width(), button->sizeHint().width()) << "the caption is cut";
+            const QRect inTile = button->geometry();
+            // (QRegion::contains only tells whether the two meet.)
+            EXPECT_TRUE(QRegion(inTile).subtracted(tile->mask()).isEmpty()) << "outside the tile's shape";
+            EXPECT_TRUE(QRegion(inTile.translated(tile->pos())).subtracted(panel).isEmpty())
+                << "outside the work panel's shape";
+            const QRect onScreen(button->mapTo(area, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(area->rect().contains(onScreen)) << "outside the work area on the screen";
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include "platform/firebird_environment.h"
 #include "platform/spreadsheet_reader.h"
+#include "tests/test_fonts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    repquib::testing::useTheTestFonts();
     // The settings and the key of the sealed passwords in a folder of this test program's own, and
     // so those of the programs it starts: a setting one test leaves (a server's seconds) reaches no
     // test running beside it or after it, and no run of another working copy. A test program that

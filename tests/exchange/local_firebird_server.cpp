@@ -110,11 +110,10 @@ void LocalFirebirdServer::stop()
 {
     if (m_process.state() == QProcess::NotRunning)
         return;
-    m_process.terminate(); // SIGTERM: a clean shutdown
-    if (!m_process.waitForFinished(15000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+    // Ended at once: its files are the test's temporary ones, and the server lets a request to shut
+    // down (SIGTERM) wait for many seconds. What its clients committed is in the files already.
+    m_process.kill();
+    m_process.waitForFinished(kPatienceMs);
 }
 
 } // namespace repquib::testing

@@ -9,7 +9,9 @@ namespace repquib::testing {
 // A Firebird server of Debian's firebird3.0-server, run by the test on 127.0.0.1 on a port of
 // its own, from a private root folder (its own configuration, security database with the
 // SYSDBA password kPassword, and lock folder), so it touches nothing of the system's. It serves
-// database files of any folder the test user can reach; stopped with SIGTERM.
+// database files of any folder the test user can reach. Stopped, it ends at once, as a crash would
+// end it: the test closes its attachments first (an object that holds one is declared after the
+// server, and so destroyed before it), unless it means the server to go away under them.
 class LocalFirebirdServer {
 public:
     LocalFirebirdServer();

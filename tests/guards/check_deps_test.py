@@ -4,9 +4,10 @@ run under the recorder, loads Qt's driver of the database, and the product's TLS
 system's certificate store; the pass takes the whole install list for them and for the outside
 programs the product starts, and names what needs a package when that package is left out of the list.
 And its verdict on the records of a machine with packages beyond the list (an office suite's), given
-as that machine's package database would tell them.
+as that machine's package database would tell them. And the fonts a run takes under the tests' font
+configuration: those of listed packages only, however many fonts the machine has.
 
-Usage: check_deps_test.py BUILD_DIR RECORDER DATABASE_MAKER TLS_PROBE
+Usage: check_deps_test.py BUILD_DIR RECORDER DATABASE_MAKER TLS_PROBE FONT_PROBE TEST_FONTCONFIG
 """
 
 import importlib.util
@@ -19,7 +20,7 @@ import threading
 import unittest
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-deps.py")
-BUILD_DIR, RECORDER, DATABASE_MAKER, TLS_PROBE = sys.argv[1:5]
+BUILD_DIR, RECORDER, DATABASE_MAKER, TLS_PROBE, FONT_PROBE, TEST_FONTCONFIG = sys.argv[1:7]
 
 
 def run_against_a_listener_that_hangs_up(program, env):
@@ -86,6 +87,34 @@ class RunTimePass(unittest.TestCase):
                 self.assertEqual(status, 1, report)
                 for pattern in expected:
                     self.assertRegex(report, pattern)
+
+
+class TheTestsFonts(unittest.TestCase):
+    """The font probe writes text in the layouts' families with characters that none of the listed
+    fonts holds, so that fontconfig offers a fallback from every font it knows, as the tests run it:
+    under the recorder, with the tests' font configuration. On a machine with an office suite the
+    machine's own configuration hands over its symbol font (fonts-opensymbol) there; the tests'
+    configuration offers only the fonts of the listed packages, and the pass takes the run."""
+
+    def test_a_run_with_the_tests_fonts_takes_only_fonts_of_the_list(self):
+        with tempfile.TemporaryDirectory() as folder:
+            trace = os.path.join(folder, "trace")
+            os.mkdir(trace)
+            env = dict(os.environ, REPQUIB_RUNTIME_TRACE=trace, LD_PRELOAD=RECORDER, LD_AUDIT=RECORDER,
+                       FONTCONFIG_FILE=TEST_FONTCONFIG, QT_QPA_PLATFORM="offscreen")
+            subprocess.run([FONT_PROBE, os.path.join(folder, "probe.pdf")], env=env, check=True, capture_output=True,
+                           timeout=120)
+            fonts = set()
+            for run_folder, _, files in os.walk(trace):
+                if "trace" in files:
+                    with open(os.path.join(run_folder, "trace"), encoding="utf-8") as records:
+                        fonts.update(line.rstrip("\n").partition("\t")[2] for line in records
+                                     if line.startswith("font\t"))
+            self.assertIn("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", fonts)  # "Arial"
+            self.assertIn("/usr/share/wine/fonts/tahoma.ttf", fonts)
+            run = subprocess.run([sys.executable, SCRIPT, BUILD_DIR, "--runtime-only", "--runtime", trace],
+                                 capture_output=True, text=True)
+            self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
 
 
 def load_guard():

@@ -62,6 +62,8 @@ TEST(OrderTerms, FreightAndPaymentFormAreStoredAtOnce)
     f.addOrder(10, 1, 5);
     EXPECT_TRUE(storeFreight(f.dm(), 10, QStringLiteral("CIF PAGO")));
     EXPECT_TRUE(storeFormaPagamento(f.dm(), 10, QStringLiteral("DEPÓSITO")));
+    EXPECT_FALSE(storeFormaPagamento(f.dm(), 10, QStringLiteral("DEPÓSITO"))) << "the same form changes nothing";
+    EXPECT_FALSE(storeFormaPagamento(f.dm(), 11, QStringLiteral("DEPÓSITO")));
     EXPECT_FALSE(storeFreight(f.dm(), 11, QStringLiteral("FOB")));
     EXPECT_EQ(f.orderValue(10, QStringLiteral("FRETE")).toString(), QStringLiteral("CIF PAGO"));
     EXPECT_EQ(f.orderValue(10, QStringLiteral("FORMAPAGAMENTO")).toString(), QStringLiteral("DEPÓSITO"));

@@ -12,6 +12,7 @@
 #include "tests/orders/order_fixture.h"
 #include "tests/reports/stand_in_lookup.h"
 #include "tests/user_input.h"
+#include "ui/template/entry_colours.h"
 #include "ui/template/window_catalog.h"
 
 #include <QCheckBox>
@@ -366,6 +367,32 @@ TEST_F(OrderWindowHeaderTest, TheClientsRemarkIsShownEditedAndDeletedInItsPanel)
     EXPECT_FALSE(panel->isVisible());
 }
 
+// A client's remark that holds the mark of an empty text, as its registration stores one: the
+// panel and the order's remark it is copied into show it empty; saved as it is, it stays the mark;
+// typed into, it is stored as typed.
+TEST_F(OrderWindowHeaderTest, AClientsRemarkHoldingAMarkShowsEmptyAndKeepsTheMarkUntilTypedInto)
+{
+    execute(f.dm().DalmorQuib, QStringLiteral("insert into CLIOBS values (1, 5, '..', 'S', 'S')"));
+    const auto stored = [this] {
+        return scalarOf(f.dm().DalmorQuib, QStringLiteral("select OBSERVACAO from CLIOBS where CODIGO = 1 and CODREP = 5"))
+            .toString();
+    };
+    NoticeCatcher catcher;
+    quickHeader();
+    ASSERT_TRUE(find<QWidget>("TelaCliObs")->isVisible());
+    auto *cliObs = find<QPlainTextEdit>("CliObs");
+    EXPECT_EQ(cliObs->toPlainText(), QString());
+    EXPECT_EQ(find<QPlainTextEdit>("ObsPed")->toPlainText(), QString());
+    button("GraCliObs")->click();
+    settle();
+    EXPECT_EQ(stored(), QStringLiteral(".."));
+    ASSERT_TRUE(cliObs->hasFocus());
+    typeAsUser(QStringLiteral("FRAGIL"));
+    button("GraCliObs")->click();
+    settle();
+    EXPECT_EQ(stored(), QStringLiteral("FRAGIL"));
+}
+
 TEST_F(OrderWindowHeaderTest, TheHistoryHandsItsPaymentConditionRemarkAndCarrierToTheOrder)
 {
     f.addOrder(7, 1, 5);
@@ -417,38 +444,72 @@ TEST_F(OrderWindowHeaderTest, TheHistoryHandsItsPaymentConditionRemarkAndCarrier
     EXPECT_TRUE(find<QWidget>("ObsPed")->hasFocus());
 }
 
-// An earlier order whose texts were left empty holds their marks: the history shows them as
-// nothing, and what is handed over shows as nothing and is stored as the mark it was.
-TEST_F(OrderWindowHeaderTest, TheHistoryShowsAndHandsOverMarksAsNothing)
+// Earlier orders holding the marks of an empty text, "." as an order's header stores it and ".."
+// as a registration does (a remark as the update brings it, with its line break): the history
+// shows them empty, each take-over hands them over empty, and what is typed into the fields then
+// is stored alone, never joined to a mark.
+TEST_F(OrderWindowHeaderTest, TheHistoryShowsAndHandsOverMarksEmptyAndWhatIsTypedAfterIsStoredAlone)
 {
-    f.addOrder(7, 1, 5);
-    execute(f.dm().DalmorQuib,
-            QStringLiteral("update CAPPED set DATAPEDIDO = ?, CONDICAOPAGAMENTO = '.', OBSERVACAO = '.', DATAENTREGA = '.', "
-                           "DESMUL = '.', CODIGOTRANSPORTADORA = 8, FRETE = '.' where PEDIDO = 7"),
-            {QDate::currentDate().addMonths(-2)});
+    const struct {
+        int pedido;
+        const char *mark;
+        const char *remark;
+    } earlier[] = {{7, ".", "."}, {8, "..", "..\n"}};
+    for (const auto &order : earlier) {
+        f.addOrder(order.pedido, 1, 5);
+        execute(f.dm().DalmorQuib,
+                QStringLiteral("update CAPPED set DATAPEDIDO = ?, CONDICAOPAGAMENTO = ?, OBSERVACAO = ?, DATAENTREGA = ?, "
+                               "DESMUL = ?, CODIGOTRANSPORTADORA = 8, FRETE = ? where PEDIDO = ?"),
+                {QDate::currentDate().addMonths(-2), QString::fromLatin1(order.mark), QString::fromLatin1(order.remark),
+                 QString::fromLatin1(order.mark), QString::fromLatin1(order.mark), QString::fromLatin1(order.mark),
+                 order.pedido});
+    }
     openOrder(20);
     window->MostraTela3();
     settle();
-    button("HistoricoCliente")->click();
-    settle();
-    auto *grid = find<QTableWidget>("DBGrid4");
-    ASSERT_EQ(grid->rowCount(), 1);
-    for (const int column : {2, 3, 5})
-        EXPECT_EQ(grid->item(0, column)->text(), QString()) << column;
-    EXPECT_EQ(find<QPlainTextEdit>("DBMemo1")->toPlainText(), QString());
+    NoticeCatcher catcher;
+    const struct {
+        const char *field;
+        const char *column;
+        const char *typed;
+    } typing[] = {{"CondicaoPagamentoFinal", "CONDICAOPAGAMENTO", "28 DDL"}, {"Frete", "FRETE", "A COMBINAR"}};
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(earlier[row].mark);
+        button("HistoricoCliente")->click();
+        settle();
+        auto *grid = find<QTableWidget>("DBGrid4");
+        ASSERT_EQ(grid->rowCount(), 2);
+        grid->setCurrentCell(row, 0);
+        EXPECT_EQ(grid->item(row, 0)->text(), QString::number(earlier[row].pedido));
+        for (const int column : {2, 3, 5})
+            EXPECT_EQ(grid->item(row, column)->text(), QString()) << column;
+        EXPECT_EQ(find<QPlainTextEdit>("DBMemo1")->toPlainText(), QString());
 
-    button("SpeedButton47")->click();
-    button("SpeedButton48")->click();
-    button("SpeedButton68")->click();
-    EXPECT_EQ(edit("CondicaoPagamento")->text(), QString());
-    EXPECT_EQ(edit("CondicaoPagamentoFinal")->text(), QString());
-    EXPECT_EQ(find<QPlainTextEdit>("ObsPed")->toPlainText(), QString());
-    EXPECT_EQ(edit("Frete")->text(), QString());
-    EXPECT_EQ(edit("CodTra")->text(), QStringLiteral("8"));
-    for (const char *column : {"CONDICAOPAGAMENTO", "OBSERVACAO", "FRETE"})
-        EXPECT_EQ(f.orderValue(20, QLatin1String(column)).toString(), QStringLiteral(".")) << column;
-    button("SpeedButton49")->click();
-    settle();
+        button("SpeedButton47")->click();
+        button("SpeedButton48")->click();
+        button("SpeedButton68")->click();
+        for (const char *field : {"CondicaoPagamento", "CondicaoPagamentoFinal", "Frete"})
+            EXPECT_EQ(edit(field)->text(), QString()) << field;
+        EXPECT_EQ(find<QPlainTextEdit>("ObsPed")->toPlainText(), QString());
+        EXPECT_EQ(label("LTra"), QStringLiteral("RÁPIDO SUL"));
+        for (const char *column : {"CONDICAOPAGAMENTO", "OBSERVACAO", "FRETE"})
+            EXPECT_EQ(f.orderValue(20, QLatin1String(column)).toString(), QStringLiteral(".")) << column;
+
+        // Closed, the remark has the keyboard: typed, it is stored as typed; so are the payment
+        // condition and the freight, typed after a click into them and left.
+        button("SpeedButton49")->click();
+        settle();
+        ASSERT_TRUE(find<QWidget>("ObsPed")->hasFocus());
+        typeAsUser(QStringLiteral("FRAGIL"));
+        EXPECT_EQ(f.orderValue(20, QStringLiteral("OBSERVACAO")).toString(), QStringLiteral("FRAGIL"));
+        for (const auto &t : typing) {
+            typeInto(t.field, QString::fromLatin1(t.typed));
+            moveTo("CodTraRed");
+            EXPECT_EQ(f.orderValue(20, QLatin1String(t.column)).toString(), QLatin1String(t.typed));
+        }
+        EXPECT_EQ(edit("CondicaoPagamento")->text(), QStringLiteral("28 DDL"));
+    }
+    EXPECT_EQ(catcher.notices, QStringList());
 }
 
 TEST_F(OrderWindowHeaderTest, TheAdjustmentPanelStoresTheCommissionsAnEmptyOneAsZero)
@@ -587,6 +648,35 @@ TEST_F(OrderWindowHeaderTest, ANewOrdersHeaderShowsNoMarksAndStoresWhatIsTyped)
     }
 }
 
+// A new order stored by "GRAVA >> ITENS", its final screen's freight and payment form clicked into
+// and left as they are: they keep the mark of the new row, and the payment form leaves the order
+// as it was calculated.
+TEST_F(OrderWindowHeaderTest, ANewOrdersFreightAndPaymentFormPassedUnchangedKeepTheirMark)
+{
+    NoticeCatcher catcher;
+    quickHeader();
+    const int pedido = edit("Pedido")->text().toInt();
+    button("GraCapItem")->click();
+    settle();
+    ASSERT_EQ(f.orderValue(pedido, QStringLiteral("FORMAPAGAMENTO")).toString(), QStringLiteral("."));
+    window->MostraTela3();
+    settle();
+    window->SitPed = 0;
+    for (const char *name : {"ForPag", "ObsPed"}) {
+        clickAsUser(find<QWidget>(name));
+        settle();
+    }
+    EXPECT_EQ(window->SitPed, 0) << "the payment form changed nothing";
+    for (const char *name : {"Frete", "CodTra"}) {
+        clickAsUserAt(edit(name), pointIn(*edit(name), ClickPlace::Left));
+        settle();
+    }
+    EXPECT_EQ(f.orderValue(pedido, QStringLiteral("FRETE")).toString(), QStringLiteral("."));
+    EXPECT_EQ(f.orderValue(pedido, QStringLiteral("FORMAPAGAMENTO")).toString(), QStringLiteral("."));
+    EXPECT_EQ(catcher.notices, QStringList());
+    f.addItem(pedido); // a quick header left without items would go
+}
+
 // An order of the central office whose texts hold the marks of empty texts (or none), opened and
 // its header passed field by field and saved as it is: nothing asked, no column changed.
 TEST_F(OrderWindowHeaderTest, AnOrderOfTheCentralOfficeWithMarksPassedUnchangedChangesNothingAndAsksNothing)
@@ -673,10 +763,11 @@ TEST_F(OrderWindowHeaderTest, AnOrderOfTheCentralOfficeWithNullsPassedUnchangedK
 }
 
 // A sales person that does not exist, refused as the user clicks into the buyer; the notice
-// dismissed by a click into the purchase order and a key typed: one notice, the key where the
-// user clicked, and the keyboard kept by the refused code (leaving it again would only refuse it
-// again).
-TEST_F(OrderWindowHeaderTest, ARefusedSalesPersonKeepsTheKeyboardAndTheKeysGoWhereTheUserClicked)
+// dismissed by a click into the purchase order, a key typed as it fades and one once it is gone:
+// one notice, and both keys in the field that shows the focus. The refused code keeps the keyboard
+// (leaving it again would only refuse it again) and shows it; the purchase order, clicked, neither
+// shows the focus nor gets a key.
+TEST_F(OrderWindowHeaderTest, ARefusedSalesPersonKeepsTheKeyboardShowsItAndTakesTheKeys)
 {
     quickHeader();
     moveTo("CodigoVendedor");
@@ -685,12 +776,19 @@ TEST_F(OrderWindowHeaderTest, ARefusedSalesPersonKeepsTheKeyboardAndTheKeysGoWhe
     catcher.closes = false;
     OnNextNotice user([this] {
         clickAsUserAt(edit("OrdCom"), pointIn(*edit("OrdCom"), ClickPlace::Left));
-        typeAsUser(QStringLiteral("X"));
+        typeAsUser(QStringLiteral("5"));
     });
     clickAsUserAt(edit("Comprador"), pointIn(*edit("Comprador"), ClickPlace::Left));
     settle();
     settle();
+    typeAsUser(QStringLiteral("6"));
+    settle();
     EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("Registro Inexiste")});
-    EXPECT_EQ(edit("OrdCom")->text(), QStringLiteral("X"));
     EXPECT_TRUE(edit("CodigoVendedor")->hasFocus());
+    EXPECT_EQ(edit("CodigoVendedor")->text(), QStringLiteral("7756"));
+    EXPECT_EQ(edit("OrdCom")->text(), QString());
+    const auto shown = [this](const char *name) { return edit(name)->palette().color(QPalette::Base); };
+    EXPECT_EQ(shown("CodigoVendedor"), kFocusedEntry);
+    EXPECT_NE(shown("OrdCom"), kFocusedEntry);
+    EXPECT_NE(shown("Comprador"), kFocusedEntry);
 }

@@ -11,6 +11,7 @@
 #include "tests/printout/printed_figures.h"
 #include "tests/printout/pdf_word_boxes.h"
 #include "tests/reports/stand_in_lookup.h"
+#include "tests/user_input.h"
 #include "tests/window_driver.h"
 #include "ui/template/window_catalog.h"
 
@@ -206,6 +207,61 @@ TEST_F(OrderWindowPrintoutTest, TheFinalScreenShowsTheTotalsThePrintoutPrints)
               find<QLabel>(w, "LTotPed")->text());
     EXPECT_EQ(QStringLiteral("R$ ") + shownNumber(static_cast<double>(*discount) / 10000, 2),
               find<QLabel>(w, "LTodDes")->text());
+    w.Image1Click();
+    QTRY_VERIFY(!w.isVisible());
+}
+
+// The close arrow of "Cálculo efetuado!!" lies over "Forma de pagamento": a click into the field
+// after the calculation, then "Ver pedidos", previews the order, which is still calculated, and the
+// payment form keeps what the order held. A payment form typed is stored, and the order wants its
+// calculation again.
+TEST_F(OrderWindowPrintoutTest, AClickIntoThePaymentFormLeavesTheOrderCalculated)
+{
+    run(f.dm().DalmorQuib, QStringLiteral("update CAPPED set FORMAPAGAMENTO = '.' where PEDIDO = 8"));
+    auto window = openOrder();
+    NoticeCatcher catcher;
+    TRepForDet037 &w = *window;
+    w.SitPed = 999;
+    w.ScrollBox1Gesture(true);
+    w.ScrollBox1Gesture(true);
+    ASSERT_EQ(w.telaAtual(), 3);
+    click(w, "CalPedIDO");
+    settle(w);
+    ASSERT_EQ(catcher.notices, QStringList{QStringLiteral("Cálculo efetuado!!")});
+
+    QLineEdit *form = edit(w, "ForPag");
+    repquib::testing::clickAsUser(form);
+    settle(w);
+    ASSERT_TRUE(form->hasFocus());
+    report::PreparedReport shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&shown] {
+        if (auto *preview = qobject_cast<report::ReportPreviewWindow *>(QApplication::activeModalWidget())) {
+            shown = preview->report();
+            preview->reject();
+        }
+    });
+    poll.start(10);
+    repquib::testing::clickAsUser(find<QPushButton>(w, "VerPed"));
+    settle(w);
+    EXPECT_TRUE(shown.definition) << "previewed";
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("Cálculo efetuado!!")});
+    EXPECT_EQ(f.orderValue(kPrintoutPedido, QStringLiteral("FORMAPAGAMENTO")).toString(), QStringLiteral("."));
+
+    // Typed: stored as typed, and the order is to be calculated again.
+    repquib::testing::clickAsUser(form);
+    settle(w);
+    repquib::testing::typeAsUser(QStringLiteral("PIX"));
+    repquib::testing::keyAsUser(Qt::Key_Tab); // past the proposals shown as it is typed
+    settle(w);
+    EXPECT_FALSE(form->hasFocus());
+    shown = {};
+    repquib::testing::clickAsUser(find<QPushButton>(w, "VerPed"));
+    settle(w);
+    EXPECT_EQ(f.orderValue(kPrintoutPedido, QStringLiteral("FORMAPAGAMENTO")).toString(), QStringLiteral("PIX"));
+    EXPECT_FALSE(shown.definition);
+    EXPECT_EQ(catcher.notices.value(1), QStringLiteral("PEDIDO NÃO FOI CALCULADO"));
+    w.SitPed = 0;
     w.Image1Click();
     QTRY_VERIFY(!w.isVisible());
 }

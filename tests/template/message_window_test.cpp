@@ -452,10 +452,11 @@ TEST_F(NoticeTypingTest, AClickWhileANoticeShowsDismissesItAndIsNotLost)
 }
 
 // A code refused as it is left, the notice dismissed by a click into another field, and keys
-// typed: one notice, and the keys in the field clicked. A strict code keeps the keyboard (leaving
-// it again would only refuse it again); a code the window lets go gives the keyboard to the field
+// typed, while the notice fades and once it is gone: one notice, and all the keys in the field that
+// has the keyboard and shows it. A strict code keeps the keyboard (leaving it again would only
+// refuse it again), and so the keys; a code the window lets go gives the keyboard to the field
 // clicked.
-TEST_F(NoticeTypingTest, TheClickThatDismissesARefusalChoosesWhereTheKeysGoWithoutASecondNotice)
+TEST_F(NoticeTypingTest, AfterTheClickThatDismissesARefusalTheKeysGoWhereTheFocusShowsWithoutASecondNotice)
 {
     const struct {
         const char *name;
@@ -476,11 +477,14 @@ TEST_F(NoticeTypingTest, TheClickThatDismissesARefusalChoosesWhereTheKeysGoWitho
         });
         clickAsUser(name); // leaving the code refuses it
         settle();
+        typeAsUser(QStringLiteral("Y"));
+        settle();
         EXPECT_EQ(refusals, 1) << "one notice";
-        EXPECT_EQ(code->text(), QLatin1String("7") + QLatin1String(kind.typed));
         EXPECT_EQ(name->text(), QString());
-        EXPECT_EQ(city->text(), QStringLiteral("São PauloX")) << "the keys where the user clicked";
-        EXPECT_EQ(form.focusWidget(), kind.letsGo ? city : code);
+        QLineEdit *const focused = kind.letsGo ? city : code;
+        EXPECT_EQ(form.focusWidget(), focused);
+        EXPECT_EQ(code->text(), QLatin1String("7") + QLatin1String(kind.typed) + (kind.letsGo ? "" : "XY"));
+        EXPECT_EQ(city->text(), kind.letsGo ? QStringLiteral("São PauloXY") : QStringLiteral("São Paulo"));
     }
 }
 

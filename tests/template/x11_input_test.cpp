@@ -3,6 +3,7 @@
 // X server of its own and types with xdotool, as a keyboard does.
 #include "tests/patience.h"
 #include "tests/program_display.h"
+#include "tests/test_fonts.h"
 #include "ui/template/busy_repaint.h"
 
 #include <QApplication>
@@ -124,6 +125,7 @@ int main(int argc, char **argv)
     }
     qputenv("DISPLAY", x.display().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "xcb");
+    repquib::testing::useTheTestFonts();
     int result = 0;
     {
         QApplication application(argc, argv);

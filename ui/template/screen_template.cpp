@@ -174,7 +174,9 @@ void TelaPadrao::FormCreate()
         scaleWidgetTree(this, screenSize.width(), reference.width());
     }
     TelaTopHeightSalva = TelaTop->height();
-    ArredondaPainel(Tela1);
+    // Rounded again at each size the window's layout gives the work panel, the maximised one and
+    // any later: a shape taken before would cut off what the panel shows beyond it.
+    keepRounded(Tela1);
     if (screen)
         setGeometry(screen->availableGeometry()); // maximised, also without a window manager
 }
@@ -207,7 +209,8 @@ void TelaPadrao::FormActivate()
         pointA();
         if (!m_parameters.registeredName.isEmpty())
             CodAbe = RegistraPrograma(m_dm, m_parameters.registeredName);
-        ArredondaPainel(fullScreen ? static_cast<QWidget *>(Tela1) : static_cast<QWidget *>(this));
+        if (!fullScreen)
+            ArredondaPainel(this);
         if (fullScreen)
             hideWorkAreaScrollBar();
         pointB();

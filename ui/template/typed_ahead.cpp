@@ -129,15 +129,18 @@ void giveBack(const NoticeStart &start, const HeldInput &held)
             return;
         if (step.click) {
             if (sentBack) {
-                heading = step.clicked;
                 clicked = true;
                 entered = true;
-                // The click the user dismissed the notice with chose a field. Where the window
-                // lets the refused field go, the keyboard goes there (leaving the refused field
+                // The click the user dismissed the notice with. Where the window lets the refused
+                // field go, it chose a field: the keyboard goes there (leaving the refused field
                 // with the window's own checks) and the keys that follow go on from it, Tab
                 // included. A field checked again would only refuse once more: the keyboard stays
-                // in it, and the keys go into the field clicked.
+                // in it, where the focus shows, and the keys that follow go into it as the keys
+                // typed once the notice is gone do, never into a field that does not show the
+                // focus.
+                heading = sentBackTo;
                 if (takesClickFocus(step.clicked) && keyboardSentBackLetsGo()) {
+                    heading = step.clicked;
                     step.clicked->setFocus(Qt::MouseFocusReason);
                     sentBack = start.window && start.window->focusWidget() != step.clicked;
                 }

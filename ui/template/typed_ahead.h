@@ -59,9 +59,10 @@ NoticeStart noticeComingUp();
 // it goes into that field (unless the user clicked into it meanwhile): the keys go where the user
 // had clicked or tabbed to (replacing the text of a line tabbed to, as Tab selects it), up to a
 // Tab, or are dropped; the focus stays in the refused field. A click while the notice shows (the
-// one that dismisses it) chooses where the keys after it go; it takes the keyboard there only
-// where the window lets the refused field go (see keyboardSentBackTo), and the keys then go on
-// from there, Tab included. Otherwise a click takes the keyboard
+// one that dismisses it) decides where the keys after it go: where the window lets the refused
+// field go (see keyboardSentBackTo), it takes the keyboard where it was made, and the keys then
+// go on from there, Tab included; a field checked again keeps the keyboard and shows the focus,
+// and the keys after the click go into it, up to a Tab. Otherwise a click takes the keyboard
 // where it was made, and the keys go to the field that has the keyboard as they are given, as if
 // typed there (Tab moving on with the window's own checks); only a field that takes text gets
 // characters, so nothing is ever pressed on a button. When a key given back brings up a notice
