@@ -3,8 +3,49 @@
 #include "data/service_manager.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace repquib {
+
+namespace {
+
+const QString kSummaryHeading = QStringLiteral("Summary of validation errors");
+
+// A count of warnings only: pages nobody points at, or a pointer page's bits that lag behind an
+// emptied data page. The engine's careful writes leave them in a file copied while it runs (a
+// page the garbage collector freed a moment before the copy), the validation releases them as it
+// goes, and they lose no row.
+bool warningsOnly(const QString &account)
+{
+    static const QRegularExpression count(QStringLiteral(R"(^Number of (.+) (warnings|errors) ?: ?(\d+)$)"));
+    bool counted = false;
+    // The engine's messages come one a line, or joined by " - " as its status gives them.
+    static const QRegularExpression between(QStringLiteral("\n| - "));
+    for (QString line : account.split(between)) {
+        line = line.simplified();
+        if (line.isEmpty() || line == kSummaryHeading)
+            continue;
+        const QRegularExpressionMatch match = count.match(line);
+        if (!match.hasMatch())
+            return false;
+        if (match.captured(2) == QLatin1String("errors") && match.captured(3).toInt() != 0)
+            return false;
+        counted = true;
+    }
+    return counted;
+}
+
+// What of the engine's account tells that the file is unsound: nothing for counts of warnings alone.
+QString validationErrorsOf(const QString &account)
+{
+    if (account.trimmed().isEmpty() || warningsOnly(account))
+        return {};
+    // The engine lays its summary out with tabs and line breaks under a heading: only the
+    // counts, on one line, for the message window.
+    return QString(account).remove(kSummaryHeading).simplified();
+}
+
+} // namespace
 
 QString databaseValidationProblems(const QString &path)
 {
@@ -15,9 +56,7 @@ QString databaseValidationProblems(const QString &path)
     ServiceManager service;
     if (const QString refused = service.attach(); !refused.isEmpty())
         return refused;
-    // The engine lays its summary out with tabs and line breaks under a heading: only the
-    // counts, on one line, for the message window.
-    return service.run(request).remove(QStringLiteral("Summary of validation errors")).simplified();
+    return validationErrorsOf(service.run(request));
 }
 
 } // namespace repquib

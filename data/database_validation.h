@@ -6,9 +6,11 @@ namespace repquib {
 
 // The engine's full validation of a database file, as gfix -v -full runs it, through the
 // service manager of the in-process engine: every page, index, record and blob is checked.
-// Returns the engine's account of the errors and warnings it found, or of why it could not
-// validate the file; empty when the file is sound. The file must not be open elsewhere, and
-// the validation may mend what it can (pages nobody uses), so run it on copies.
+// Returns the engine's account of the errors it found (with the warnings beside them), or of why
+// it could not validate the file; empty when the file is sound or the engine found warnings
+// alone (orphan pages, a pointer page's lagging bits: space, never a row, which the validation
+// releases itself). The file must not be open elsewhere, and the validation may mend what it
+// can, so run it on copies.
 QString databaseValidationProblems(const QString &path);
 
 } // namespace repquib

@@ -337,6 +337,35 @@ TEST_F(BackupRestoreTest, ASetWithoutSumsIsRestoredAfterTheFullValidationWithANo
     EXPECT_EQ(markers(), (std::vector<int>{0, 0, 0}));
 }
 
+// A copy made while the engine ran may hold a page its inventory counts as used though nothing
+// points at it (the engine's careful writes leave such a page when the garbage collector freed it
+// a moment before): the full validation counts a warning and releases the page, and the set is
+// restored, as a sound one is.
+TEST_F(BackupRestoreTest, ASetWhoseCopyHoldsAPageNobodyUsesIsRestored)
+{
+    const QString setMain = QDir(ui.folder).filePath(databaseFileName(Database::Main));
+    QByteArray file = contentOf(setMain);
+    // Page 1 is the page inventory: after its 16-byte header the lowest free page, the extent and
+    // the pages used (4 bytes each), then a bit a page, set while the page is free.
+    ASSERT_EQ(file.at(kPage), char(2));
+    constexpr qsizetype kBits = 16 + 3 * 4;
+    qsizetype freePage = -1;
+    for (qsizetype page = file.size() / kPage - 1; page > 1 && freePage < 0; --page)
+        if (file.at(kPage + kBits + page / 8) & (1 << (page % 8)))
+            freePage = page;
+    ASSERT_GT(freePage, 1) << "no free page inside the file";
+    file[kPage + kBits + freePage / 8] = char(file.at(kPage + kBits + freePage / 8) & ~(1 << (freePage % 8)));
+    writeFile(setMain, file);
+    relist(ui.folder);
+    ui.answers = {true};
+
+    const RestoreReport report = restore();
+
+    EXPECT_EQ(report.result, RestoreResult::Restored) << ui.notices.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(markers(), (std::vector<int>{0, 0, 0}));
+    expectNothingLeftBeside();
+}
+
 // A swap that stops half way (here a test stop; in use, old files that cannot be put back)
 // leaves the connections closed and ends the program; the next start completes it.
 TEST_F(BackupRestoreTest, ARestoreCutShortIsLeftClosedForTheNextStartToComplete)
