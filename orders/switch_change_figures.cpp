@@ -95,7 +95,21 @@ int storeFiguresAgain(TDMTab &dm, int manufacturer, const ManufacturerFlags &now
     return static_cast<int>(orders.size());
 }
 
+const ManufacturerFlags &SwitchesInPlace::of(int manufacturer)
+{
+    auto found = m_read.constFind(manufacturer);
+    if (found == m_read.constEnd())
+        found = m_read.insert(manufacturer, switchesInPlace(m_masterData, manufacturer));
+    return *found;
+}
+
 bool storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido)
+{
+    SwitchesInPlace switches(dm.DalmorQuibTransFB);
+    return storeFiguresBySwitchesInPlace(dm, pedido, switches);
+}
+
+bool storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesInPlace &switches)
 {
     FbConnection &main = dm.DalmorQuib;
     Statement order(main, QStringLiteral("select c.CODIGOFORNECEDOR from CAPPED c where c.PEDIDO = ? and %1")
@@ -104,8 +118,7 @@ bool storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido)
     if (!order.next())
         return false;
     // An order without a manufacturer counts with no switch on.
-    const ManufacturerFlags now =
-        order.isNull(0) ? ManufacturerFlags() : switchesInPlace(dm.DalmorQuibTransFB, order.value(0).toInt());
+    const ManufacturerFlags now = order.isNull(0) ? ManufacturerFlags() : switches.of(order.value(0).toInt());
     order.close();
     storeOrderFigures(main, pedido, now);
     return true;

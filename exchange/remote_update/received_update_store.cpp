@@ -12,6 +12,7 @@
 #include "orders/central_order_mark.h"
 #include "orders/order_client_moves.h"
 #include "orders/order_packet_rows.h"
+#include "orders/switch_change_figures.h"
 
 #include <QHash>
 #include <QSet>
@@ -255,6 +256,7 @@ ReceivedUpdateStore storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update
     }
     QStringList &notes = result.dropped;
     QList<int> stored;
+    SwitchesInPlace switches(dm.DalmorQuibTransFB);
     for (const ReceivedOrder &order : update.orders) {
         if (kept.contains(order.pedido)) {
             notes << QStringLiteral("linha %1 (registro 006): pedido %2: o pedido deste computador ainda não enviado "
@@ -264,7 +266,7 @@ ReceivedUpdateStore storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update
             continue;
         }
         storeOrder(db, update, order, progress, inserts);
-        storeReceivedOrderFigures(dm, order.pedido);
+        storeReceivedOrderFigures(dm, order.pedido, switches);
         stored << order.pedido;
     }
     markOrdersFromCentral(db, stored);
