@@ -8,6 +8,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include <array>
 #include <atomic>
 
 namespace repquib {
@@ -211,7 +212,9 @@ void FbTransaction::begin(Access access)
             throw DbError(QStringLiteral("Já existe uma transação em andamento na conexão %1").arg(connection->name()));
     }
     try {
-        m_native = second ? std::make_unique<FbNativeTransaction>(&first.handle, &second->handle, kind)
+        m_native = second ? std::make_unique<FbNativeTransaction>(
+                                &first.handle, &second->handle, kind,
+                                std::array<bool, 2>{m_connection.isRemote(), m_alongside->isRemote()})
                           : std::make_unique<FbNativeTransaction>(&first.handle, kind);
     } catch (const DbError &error) {
         throw DbError(QStringLiteral("Não foi possível iniciar uma transação no banco de dados %1.\n%2")

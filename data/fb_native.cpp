@@ -77,8 +77,9 @@ FbNativeTransaction::FbNativeTransaction(isc_db_handle *attachment, Kind kind) :
     checkStatus(status, QStringLiteral("Não foi possível iniciar a transação"));
 }
 
-FbNativeTransaction::FbNativeTransaction(isc_db_handle *attachment, isc_db_handle *alongside, Kind kind)
-    : m_parts{{{attachment, 0}, {alongside, 0}}}, m_count(2)
+FbNativeTransaction::FbNativeTransaction(isc_db_handle *attachment, isc_db_handle *alongside, Kind kind,
+                                         std::array<bool, 2> onServer)
+    : m_parts{{{attachment, 0, onServer[0]}, {alongside, 0, onServer[1]}}}, m_count(2)
 {
     for (Part &part : parts()) {
         ISC_STATUS_ARRAY status = {};
@@ -180,14 +181,20 @@ void FbNativeTransaction::commitInTwoPhases()
 }
 
 // The parts from the one given on are prepared and stay so: this process lets go of them without
-// ending them, for whoever finishes them to commit them, as the parts before them were. Their
-// attachments keep them prepared until they end, and then leave them so (in limbo), as an
-// attachment that is gone already did. They are not handed back to the engine (the client
-// library's disconnect of a transaction): through a server that rolls a prepared part back.
+// ending them, for whoever finishes them to commit them, as the parts before them were. The engine
+// in this process takes a part back (the client library's disconnect of a transaction) and keeps it
+// prepared, so that a row it holds reads as in limbo at once; a server would roll it back instead,
+// so there the attachment keeps it until it ends, and leaves it prepared then. An attachment that
+// is gone let go of its part already.
 void FbNativeTransaction::leavePrepared(std::size_t from)
 {
-    for (std::size_t at = from; at < m_count; ++at)
+    for (std::size_t at = from; at < m_count; ++at) {
+        if (!m_parts[at].onServer) {
+            ISC_STATUS_ARRAY status = {};
+            fb_disconnect_transaction(status, &m_parts[at].handle);
+        }
         m_parts[at].handle = 0;
+    }
 }
 
 void FbNativeTransaction::rollback()

@@ -35,7 +35,8 @@ class FbNativeTransaction {
 public:
     enum class Kind { Read, Write };
     FbNativeTransaction(isc_db_handle *attachment, Kind kind);
-    FbNativeTransaction(isc_db_handle *attachment, isc_db_handle *alongside, Kind kind);
+    // `onServer`: whether each attachment goes through a server.
+    FbNativeTransaction(isc_db_handle *attachment, isc_db_handle *alongside, Kind kind, std::array<bool, 2> onServer);
     ~FbNativeTransaction();
     FbNativeTransaction(const FbNativeTransaction &) = delete;
     FbNativeTransaction &operator=(const FbNativeTransaction &) = delete;
@@ -47,8 +48,8 @@ public:
     // Over two databases in two phases: each database stores its part as prepared, with a
     // description naming both; then each commits it, in the order given. Once both prepared it,
     // nothing rolls it back: a commit that fails there is tried once more, and when it fails again
-    // throws UnfinishedCommit and leaves the parts not yet committed prepared (their attachments
-    // keep them so until they end), for the caller or the next start to finish.
+    // throws UnfinishedCommit and leaves the parts not yet committed prepared, for the caller or the
+    // next start to finish.
     void commit();
     void rollback();
 
@@ -67,6 +68,7 @@ private:
     struct Part {
         isc_db_handle *attachment = nullptr;
         isc_tr_handle handle = 0;
+        bool onServer = false;
         qint64 number = 0; // the transaction's number in its database, once described
     };
     std::span<Part> parts() { return {m_parts.data(), m_count}; }
