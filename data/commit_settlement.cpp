@@ -26,8 +26,9 @@ struct Part {
 
 // Where a part left prepared stands now, asked through its new attachment: its database keeps the
 // description of a prepared part, with the state its recovery or its own rollback gave it, and
-// erases it when the part's own commit went through. (The database's list of parts in limbo is
-// not asked: it waits for any attachment still holding one, as this process's may.)
+// erases it as the part's own commit begins (a commit cut short after that leaves it in limbo
+// without one: the commit below tells). The database's list of parts in limbo is not asked: it
+// waits for any attachment still holding one, as this process's may.
 Outcome outcomeOf(FbConnection &db, qint64 transaction)
 {
     const std::optional<Described> row = described(db, transaction);
@@ -47,29 +48,51 @@ void ask(Part &part)
     }
 }
 
-// Commits the prepared parts in order, each once the one before it is committed; or, once one
-// database undid its part, undoes every part still prepared.
-void settle(std::vector<Part> &parts)
+// Commits a part not known to be ended (prepared, or without a description): committed when it
+// was in limbo and its commit went through, or when it was not in limbo and its own commit had
+// gone through; prepared when its database still holds it so.
+void commit(Part &part)
+{
+    const bool described = part.outcome == Outcome::Prepared;
+    try {
+        const LimboEnd end = endInLimbo(*part.settling, part.transaction, true);
+        if (end.problem.isEmpty() || (!end.reconnected && !described))
+            part.outcome = Outcome::Committed;
+        else
+            part.outcome = end.reconnected ? Outcome::Prepared : outcomeOf(*part.settling, part.transaction);
+    } catch (const DbError &) {
+        part.outcome = Outcome::Unanswered;
+    }
+}
+
+void rollBack(Part &part)
+{
+    try {
+        if (endInLimbo(*part.settling, part.transaction, false).problem.isEmpty())
+            part.outcome = Outcome::RolledBack;
+    } catch (const DbError &) {
+        part.outcome = Outcome::Unanswered;
+    }
+}
+
+// Commits the parts in order, each once the one before it is committed; or, once one database undid
+// its part, undoes every part still prepared.
+void settle(std::vector<Part> &parts, std::size_t committed)
 {
     bool undo = false;
     for (const Part &part : parts)
         undo = undo || part.outcome == Outcome::RolledBack;
-    for (Part &part : parts) {
-        if (part.outcome == Outcome::Unanswered && !undo)
-            return; // the parts after it wait for it
-        if (part.outcome != Outcome::Prepared)
+    for (std::size_t at = committed; at < parts.size(); ++at) {
+        Part &part = parts[at];
+        if (undo) {
+            if (part.outcome == Outcome::Prepared)
+                rollBack(part);
             continue;
-        try {
-            if (endInLimbo(*part.settling, part.transaction, !undo).isEmpty()) {
-                part.outcome = undo ? Outcome::RolledBack : Outcome::Committed;
-                continue;
-            }
-            part.outcome = outcomeOf(*part.settling, part.transaction);
-        } catch (const DbError &) {
-            part.outcome = Outcome::Unanswered;
         }
-        if (part.outcome != Outcome::Committed && !undo)
-            return;
+        if (part.outcome != Outcome::Unanswered)
+            commit(part);
+        if (part.outcome != Outcome::Committed)
+            return; // the parts after it wait for it
     }
 }
 
@@ -145,7 +168,7 @@ void finishCutShortCommit(const std::vector<FbConnection *> &databases, const Un
             ask(part);
         parts.push_back(std::move(part));
     }
-    settle(parts);
+    settle(parts, failure.committed());
     for (const Part &part : parts) {
         if (part.outcome != Outcome::Committed)
             throw outcomeError(parts, failure);

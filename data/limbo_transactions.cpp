@@ -128,7 +128,7 @@ std::optional<Described> described(FbConnection &db, qint64 transaction)
     return Described{row.value(0).toInt(), describedParts(row.value(1).toByteArray())};
 }
 
-QString endInLimbo(FbConnection &db, qint64 transaction, bool commit)
+LimboEnd endInLimbo(FbConnection &db, qint64 transaction, bool commit)
 {
     QByteArray number;
     const int bytes = transaction <= 0x7FFFFFFF ? 4 : 8;
@@ -138,19 +138,27 @@ QString endInLimbo(FbConnection &db, qint64 transaction, bool commit)
     isc_tr_handle handle = 0;
     isc_reconnect_transaction(status, &db.native().handle, &handle, static_cast<short>(number.size()),
                               number.constData());
-    if (!failed(status)) {
+    LimboEnd end;
+    end.reconnected = !failed(status);
+    if (end.reconnected) {
         if (commit)
             commitPrepared(status, &handle);
         else
             isc_rollback_transaction(status, &handle);
     }
     if (!failed(status))
-        return {};
-    // A part reconnected whose commit failed stays with this attachment, prepared, until the
-    // attachment ends (never handed back: through a server that would roll it back).
-    return QStringLiteral("a transação %1 não pôde ser %2: %3")
-        .arg(transaction)
-        .arg(commit ? QStringLiteral("concluída") : QStringLiteral("desfeita"), engineMessages(status));
+        return end;
+    // A part reconnected whose commit failed stays prepared: this process's engine takes it back
+    // so; through a server the attachment keeps it until it ends (handed back there, it would be
+    // rolled back).
+    if (handle && !db.isRemote()) {
+        ISC_STATUS_ARRAY ignored = {};
+        fb_disconnect_transaction(ignored, &handle);
+    }
+    end.problem = QStringLiteral("a transação %1 não pôde ser %2: %3")
+                      .arg(transaction)
+                      .arg(commit ? QStringLiteral("concluída") : QStringLiteral("desfeita"), engineMessages(status));
+    return end;
 }
 
 QList<qint64> limboTransactions(FbConnection &connection)
@@ -199,7 +207,7 @@ std::vector<UnsettledCommit> settleInterruptedCommits(const QList<FbConnection *
         for (qsizetype at = 0; at < db.limbo.size(); ++at) {
             const Decision &decision = db.decisions.at(at);
             const QString problem = decision.undecided.isEmpty()
-                ? endInLimbo(*db.connection, db.limbo.at(at), decision.commit)
+                ? endInLimbo(*db.connection, db.limbo.at(at), decision.commit).problem
                 : decision.undecided;
             if (!problem.isEmpty())
                 db.problems << problem;

@@ -24,9 +24,14 @@ struct Described {
 // Throws DbError when the database cannot be asked.
 std::optional<Described> described(FbConnection &db, qint64 transaction);
 
-// Commits or rolls back a transaction in limbo through the connection; why the engine refused,
+// Commits or rolls back a transaction in limbo through the connection. `reconnected`: whether the
+// connection took the transaction up (it was in limbo there); `problem`: why the engine refused,
 // empty when it did not.
-QString endInLimbo(FbConnection &db, qint64 transaction, bool commit);
+struct LimboEnd {
+    bool reconnected = false;
+    QString problem;
+};
+LimboEnd endInLimbo(FbConnection &db, qint64 transaction, bool commit);
 
 // The transactions a database holds "in limbo": parts of transactions over several databases
 // whose commit was cut short between its two phases (the process died once they were prepared and

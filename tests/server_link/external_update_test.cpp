@@ -669,7 +669,7 @@ TEST_F(ExternalUpdateTest, AMoveWhoseCommitIsCutShortSaysOnlyWhenTheRestIsWritte
                                                                           "where RDB$TRANSACTION_STATE = 1"))
                                 .toLongLong();
     ASSERT_GT(prepared, 0);
-    EXPECT_EQ(endInLimbo(next->DalmorQuibTransFB, prepared, true), QString());
+    EXPECT_EQ(endInLimbo(next->DalmorQuibTransFB, prepared, true).problem, QString());
     const int moved = value(main, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = 460")).toInt();
     EXPECT_NE(moved, 11);
     EXPECT_EQ(value(masterData, QStringLiteral("select CODCLI from SEGCLI where CODSEG = 4")).toInt(), moved);

@@ -240,7 +240,7 @@ TEST_F(ServerReceptionTest, AnOrderWhoseCommitIsCutShortStaysOnTheServerAndComes
         prepared.close();
         ASSERT_EQ(parts.size(), 1);
         for (const qint64 part : parts)
-            EXPECT_EQ(endInLimbo(next->DalmorQuibTransFB, part, true), QString());
+            EXPECT_EQ(endInLimbo(next->DalmorQuibTransFB, part, true).problem, QString());
     }
     // 101's four and two pieces.
     EXPECT_DOUBLE_EQ(stock(1), 96);
