@@ -104,8 +104,9 @@ QString OrderReceptionResult::closingMessage(const QString &success) const
     }
 
     // The orders of every archive, each counted once: the counts, then the orders skipped
-    // for good with why, and the archives whose commit was cut short with what it kept. The orders of an archive refused before they could be read are
-    // not known: the archives are counted instead.
+    // for good with why, and the archives whose commit was cut short with what it kept. The
+    // orders of an archive refused before they could be read are not known: the archives are
+    // counted instead.
     PackageImportResult orders;
     int unread = 0;
     QStringList skippedOrders;
