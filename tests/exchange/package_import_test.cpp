@@ -1,6 +1,7 @@
 // The import of a received exchange package into the central office's databases.
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/limbo_transactions.h"
 #include "data/schema.h"
 #include "data/statement.h"
 #include "exchange/package_import.h"
@@ -10,6 +11,7 @@
 #include "finance/posting_panel.h"
 #include "platform/question_dialog.h"
 #include "tests/client_code_rows.h"
+#include "tests/commit_refusal.h"
 #include "tests/exchange/order_tables_fixture.h"
 
 #include <QDir>
@@ -766,6 +768,41 @@ TEST_F(PackageImportTest, AnOrderThatCannotBeStoredStoresNothingOfThePackage)
     for (const char *table : {"CAPPED", "IMPPED", "PERMUL", "PERMULFIN", "CLIENTE", "CONTPED"})
         EXPECT_EQ(count(target(), QLatin1String(table)), 0) << table;
     EXPECT_EQ(firstValue(target().DalmorQuibTransFB, QStringLiteral("select PEDSEQ from REPRES where CODIGO = 7")).toInt(), 40);
+}
+
+// The package's commit cut short once both databases accepted it (the master-data database cannot
+// write its part, not even through a new attachment): its orders are kept and counted as imported,
+// and the closing notice says when the rest is written, never that nothing of the file was. What
+// the next start runs first writes it: the orders and their reserved numbers agree.
+TEST_F(PackageImportTest, ACommitCutShortKeepsTheOrdersAndSaysWhenTheRestIsWritten)
+{
+    TDMTab &dm = target();
+    PackageImportResult result;
+    {
+        const CommitRefusal refusal(dm.DalmorQuibTransFB.database(), -1);
+        result = import(package({501, 503}));
+    }
+    EXPECT_FALSE(result.failure);
+    EXPECT_EQ(result.imported, 2);
+    EXPECT_TRUE(result.unfinishedCommit.startsWith(
+        QStringLiteral("As alterações foram gravadas no banco de dados %1, mas a gravação no banco de dados %2 foi "
+                       "interrompida antes de terminar: ela será concluída quando o sistema for aberto de novo; até lá o "
+                       "que ela alterou ali não pode ser lido.")
+            .arg(dm.DalmorQuib.database(), dm.DalmorQuibTransFB.database())))
+        << result.unfinishedCommit.toStdString();
+    const QString message = result.closingMessage();
+    EXPECT_TRUE(message.contains(result.unfinishedCommit)) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("NADA DESTE ARQUIVO"))) << message.toStdString();
+
+    for (FbConnection *db : {&dm.DalmorQuib, &dm.DalmorQuibTransFB, &dm.DalmorLocalFB})
+        db->close();
+    EXPECT_TRUE(settleInterruptedCommits({&dm.DalmorQuib, &dm.DalmorQuibTransFB, &dm.DalmorLocalFB}).empty());
+    ASSERT_EQ(result.orders.size(), 2);
+    for (const int pedido : result.orders) {
+        EXPECT_EQ(firstValue(dm.DalmorQuib, QStringLiteral("select count(*) from CAPPED where PEDIDO = ?"), {pedido}), 1);
+        EXPECT_EQ(firstValue(dm.DalmorQuibTransFB, QStringLiteral("select count(*) from CONTPED where PEDIDO = ?"), {pedido}),
+                  1);
+    }
 }
 
 TEST_F(PackageImportTest, AKeyTakenTwiceIsDamageAlsoWhereAUniqueIndexKeepsTheKey)

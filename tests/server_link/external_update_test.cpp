@@ -3,6 +3,7 @@
 // with their items and discounts, the initial load, and nothing changed when a peer fails.
 #include "data/dmservidor.h"
 #include "data/dmtab.h"
+#include "data/limbo_transactions.h"
 #include "data/schema.h"
 #include "data/shared_query.h"
 #include "data/statement.h"
@@ -22,6 +23,7 @@
 #include "registrations/client_record.h"
 #include "registrations/password_hash.h"
 #include "tests/client_code_rows.h"
+#include "tests/commit_refusal.h"
 #include "tests/exchange/local_firebird_server.h"
 #include "tests/notice_catcher.h"
 #include "tests/patience.h"
@@ -781,6 +783,48 @@ TEST_F(ExternalUpdateTest, AMoveTheMasterDataDatabaseRefusesAtItsCommitChangesNe
     for (const auto &[table, digest] : before)
         EXPECT_EQ(QString::fromLatin1(after.at(table).toHex()), QString::fromLatin1(digest.toHex())) << table.toStdString();
     EXPECT_EQ(value(main, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = 460")).toInt(), 11);
+}
+
+// The same move, whose second phase the master-data database cannot write (its connection up, and
+// again through a new attachment): the main database keeps the move, and the message says one
+// thing, that the rest is written when the system is opened again and that the update stopped
+// there, with no "contact the support" above it. Written then, the order and the client's segment
+// moved to the same code.
+TEST_F(ExternalUpdateTest, AMoveWhoseCommitIsCutShortSaysOnlyWhenTheRestIsWritten)
+{
+    FbConnection &main = dm->DalmorQuib;
+    FbConnection &masterData = dm->DalmorQuibTransFB;
+    insertInto(main, QStringLiteral("CLIENTE"), {{"CODIGO", 11}, {"NOME", "MINHA LOJA"}, {"CGC", kMinhaLojaCpf}});
+    insertInto(main, QStringLiteral("CAPPED"), {{"PEDIDO", 460}, {"DATAPEDIDO", QDate(2023, 7, 3)}, {"CODIGOCLIENTE", 11}});
+    insertInto(masterData, QStringLiteral("SEGCLI"), {{"CODCLI", 11}, {"CODSEG", 4}, {"DESCRICAO", "ATACADO"}});
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    QString message;
+    {
+        const testing::CommitRefusal refusal(masterData.database(), -1);
+        message = update();
+    }
+    EXPECT_TRUE(message.startsWith(QStringLiteral("As alterações foram gravadas no banco de dados %1, mas a gravação no "
+                                                  "banco de dados %2 foi interrompida antes de terminar: ela será "
+                                                  "concluída quando o sistema for aberto de novo; até lá o que ela alterou ali "
+                                                  "não pode ser lido.")
+                                       .arg(main.database(), masterData.database())))
+        << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("\nA ATUALIZAÇÃO PAROU NOS DADOS DOS CLIENTES."))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("SUPORTE"))) << message.toStdString();
+
+    // What the next start does with the part left prepared, here through an attachment of its own
+    // (the test's servers, started after the databases were opened, keep this process from opening
+    // them again once closed).
+    const std::unique_ptr<TDMTab> next = local.dataModule();
+    const qint64 prepared = value(next->DalmorQuibTransFB, QStringLiteral("select RDB$TRANSACTION_ID from RDB$TRANSACTIONS "
+                                                                          "where RDB$TRANSACTION_STATE = 1"))
+                                .toLongLong();
+    ASSERT_GT(prepared, 0);
+    EXPECT_EQ(endInLimbo(next->DalmorQuibTransFB, prepared, true).problem, QString());
+    const int moved = value(main, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = 460")).toInt();
+    EXPECT_NE(moved, 11);
+    EXPECT_EQ(value(masterData, QStringLiteral("select CODCLI from SEGCLI where CODSEG = 4")).toInt(), moved);
 }
 
 TEST_F(ExternalUpdateTest, AllSalesPeopleForZeroAndAnOrderTheDatabaseRefusesIsCounted)

@@ -1,8 +1,10 @@
 // Receiving phone clients and orders from the test application server, the whole way: HTTP,
 // session, the data-set codec and the writes into the local databases.
 #include "data/dmservidor.h"
+#include "data/limbo_transactions.h"
 #include "data/schema.h"
 #include "data/shared_query.h"
+#include "data/statement.h"
 #include "data/table_rows.h"
 #include "data/client_module.h"
 #include "exchange/server_link/received_order.h"
@@ -14,6 +16,7 @@
 #include "platform/rest_client.h"
 #include "registrations/client_record.h"
 #include "tests/client_code_rows.h"
+#include "tests/commit_refusal.h"
 #include "tests/patience.h"
 #include "tests/server_link/central_server.h"
 
@@ -218,6 +221,64 @@ TEST_F(ServerReceptionTest, APhoneClientTakesACodePastTheRowsADeletedClientLeft)
     EXPECT_EQ(count(Database::Main, QStringLiteral("select PEDIDOVENDEDOR from CAPPED where CODIGOCLIENTE = ?"), {phoneClient}), 103);
     EXPECT_EQ(testing::clientCodeRows(*dm, Database::MasterData, phoneClient), (QMap<QString, QStringList>()));
 }
+// The commit of an order cut short once both databases accepted it (the master-data database
+// cannot write its part, not even through a new attachment): the order is stored here and the
+// notice says so and when the rest is written; it stays on the server until then (never told as
+// received). The next order, whose stock rows that part holds, is not received, named. Once the
+// rest is written (what the next start does), the next reception stores each order once, in place
+// of the copy, with the stock taken once.
+TEST_F(ServerReceptionTest, AnOrderWhoseCommitIsCutShortStaysOnTheServerAndComesOnceMore)
+{
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    {
+        const testing::CommitRefusal refusal(dm->DalmorQuibTransFB.database(), -1);
+        EXPECT_EQ(receive(), QString());
+    }
+    EXPECT_EQ(counts.ordersReceived, 0);
+    EXPECT_EQ(counts.ordersSkipped, 3) << "101 cut short, 102 for a client not registered, 103 for the stock rows";
+    ASSERT_EQ(notices.size(), 3) << notices.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("PEDIDO 101 DO SERVIDOR GRAVADO AQUI, MAS MANTIDO NO SERVIDOR ATÉ A "
+                                                     "GRAVAÇÃO TERMINAR: As alterações foram gravadas no banco de dados "
+                                                     "%1, mas a gravação no banco de dados %2 foi interrompida antes de "
+                                                     "terminar: ela será concluída quando o sistema for aberto de novo; "
+                                                     "até lá o que ela alterou ali não pode ser lido.")
+                                          .arg(dm->DalmorQuib.database(), dm->DalmorQuibTransFB.database())))
+        << notices[0].toStdString();
+    EXPECT_TRUE(notices[2].startsWith(QStringLiteral("PEDIDO 103 DO SERVIDOR NÃO RECEBIDO: "))) << notices[2].toStdString();
+    EXPECT_EQ(acknowledged(), (QStringList{QStringLiteral("Client 11.111.111/0001-11"),
+                                           QStringLiteral("Client 22.222.222/0001-22")}));
+
+    // What the next start does with the parts left prepared, here through an attachment of its
+    // own (the test's server, started after the databases were opened, keeps this process from
+    // opening them again once closed).
+    {
+        const std::unique_ptr<TDMTab> next = local.dataModule();
+        Statement prepared(next->DalmorQuibTransFB, QStringLiteral("select RDB$TRANSACTION_ID from RDB$TRANSACTIONS "
+                                                                   "where RDB$TRANSACTION_STATE = 1"));
+        prepared.exec();
+        QList<qint64> parts;
+        while (prepared.next())
+            parts << prepared.value(0).toLongLong();
+        prepared.close();
+        ASSERT_EQ(parts.size(), 1);
+        for (const qint64 part : parts)
+            EXPECT_EQ(endInLimbo(next->DalmorQuibTransFB, part, true).problem, QString());
+    }
+    // 101's four and two pieces.
+    EXPECT_DOUBLE_EQ(stock(1), 96);
+    EXPECT_DOUBLE_EQ(stock(3), 98);
+
+    notices.clear();
+    EXPECT_EQ(receive(), QString());
+    EXPECT_EQ(counts.ordersReceived, 2);
+    EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from CAPPED where PEDIDOVENDEDOR in (101, 103)")), 2);
+    EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from MOVESTS")), 3);
+    EXPECT_DOUBLE_EQ(stock(1), 94);
+    EXPECT_DOUBLE_EQ(stock(3), 98);
+    EXPECT_EQ(acknowledged().filter(QStringLiteral("Pedido")), (QStringList{QStringLiteral("Pedido 101"),
+                                                                           QStringLiteral("Pedido 103")}));
+}
+
 TEST_F(ServerReceptionTest, AServerThatDiesMidRunLeavesWholeOrdersAndTheNextRunStoresEachOnce)
 {
     // Requests: clients, two client acknowledgements, the orders, items of 101, its acknowledgement
