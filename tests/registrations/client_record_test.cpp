@@ -3,6 +3,7 @@
 #include "data/schema.h"
 #include "data/statement.h"
 #include "registrations/client_record.h"
+#include "tests/consistency/consistency_check.h"
 #include "tests/registrations/registration_fixture.h"
 
 #include <QDate>
@@ -13,6 +14,7 @@
 #include <thread>
 
 using namespace repquib;
+using repquib::testing::allowOrdersKeptByClientDeletion;
 using repquib::testing::RegistrationFixture;
 using repquib::testing::waitForRunningStatement;
 
@@ -148,6 +150,7 @@ TEST(ClientRecord, DeleteRemovesEverythingAttachedAndLeavesOrdersAndOtherClients
     EXPECT_TRUE(record.hasOrders(5));
     EXPECT_FALSE(record.hasOrders(6));
     EXPECT_TRUE(record.remove(5));
+    allowOrdersKeptByClientDeletion(f.databases().folder(), 5);
 
     const std::pair<QString, QString> attached[] = {
         {QStringLiteral("CLIENTE"), QStringLiteral("CODIGO")},      {QStringLiteral("CLIBAN"), QStringLiteral("CODCLI")},
