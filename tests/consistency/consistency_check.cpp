@@ -101,9 +101,10 @@ std::optional<ConsistencyFindings> findingsIn(Watched &set)
     }
     ConsistencyFindings findings;
     if (!set.catalogues) {
-        set.catalogues.emplace();
+        std::vector<DatabaseCatalogue> catalogues;
         for (std::size_t at = 0; at < std::size(kDatabases); ++at)
-            set.catalogues->push_back(readCatalogue(open.connection(at)));
+            catalogues.push_back(readCatalogue(open.connection(at)));
+        set.catalogues = std::move(catalogues);
     }
     std::vector<CheckedDatabase> databases;
     for (std::size_t at = 0; at < std::size(kDatabases); ++at)
