@@ -108,6 +108,8 @@ TEST_F(InterruptedCommitTest, TheStartUpFinishesOrUndoesItInBothDatabasesBeforeA
         dbs = std::make_unique<TestDatabases>();
         ASSERT_TRUE(killWhileCommitting(c.death));
         ASSERT_TRUE(inLimbo());
+        EXPECT_TRUE(consistencyFaults(dbs->folder()).join(QLatin1Char('\n')).contains(QLatin1String("a transaction in limbo")))
+            << "the check of the databases' consistency names it";
         if (c.endedIn) {
             ASSERT_NO_FATAL_FAILURE(endInOneDatabaseOnly(c.endedIn, c.committed));
         }
