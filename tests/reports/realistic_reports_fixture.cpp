@@ -323,6 +323,16 @@ void RealisticReports::addOrders()
             cascade.addOrderPercent(percent);
         calculateOrder(pedido);
     }
+    // Two orders of the own company given by their totals alone, typed to the ten-thousandth as
+    // the header's total field takes them, so that not every value of the period ends at the
+    // cent: 1.234,5649 and 2.345,6749 print as 1.234,56 and 2.345,67 but come to 3.580,2398.
+    const double typedTotals[] = {1234.5649, 2345.6749};
+    for (int k = 0; k < 2; ++k) {
+        insert(QStringLiteral("CAPPED"),
+               {{"PEDIDO", 1001 + kOrders + k}, {"DATAPEDIDO", QDate(2026, 3 + k, 10)}, {"CODIGOCLIENTE", kFirstClient},
+                {"CODIGOFORNECEDOR", 1}, {"CODIGOVENDEDOR", 3}, {"VALORPEDIDO", typedTotals[k]}, {"QTDTOTAL", 0.0},
+                {"PROGRAMADO", 0}, {"CONDICAOPAGAMENTO", "30/60/90"}});
+    }
     // The own company's sales of the two years before, one order a month.
     for (int year = 2024; year <= 2025; ++year) {
         for (int month = 1; month <= 12; ++month) {
