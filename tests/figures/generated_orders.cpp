@@ -169,8 +169,9 @@ private:
             titles << QStringLiteral(".");
         EXPECT_TRUE(GradesTamanho(*m_dm).inclui(manufacturer, 1, titles)) << manufacturer;
         const QString code = QStringLiteral("SAN-FEM-COURO-GRAD%1").arg(manufacturer, 2, 10, QLatin1Char('0'));
-        const ChaveProduto sized = m_installation.addProduct(
-            manufacturer, code, QStringLiteral("SANDÁLIA FEMININA COURO LEGÍTIMO SALTO BLOCO 7 CM TIRA DUPLA"), QStringLiteral("129,90"));
+        const ChaveProduto sized =
+            m_installation.addProduct(manufacturer, code, QStringLiteral("SANDÁLIA FEMININA COURO LEGÍTIMO SALTO BLOCO 7 CM TIRA DUPLA"),
+                                      QStringLiteral("129,90"));
         EXPECT_TRUE(TamanhosProduto(*m_dm).transfere(sized, 1)) << manufacturer;
         products.push_back({sized, code, description(sized), true});
     }
@@ -178,7 +179,8 @@ private:
     QString description(const ChaveProduto &product) const
     {
         return firstValue(m_dm->DalmorQuibTransFB,
-                          QStringLiteral("select DESCRICAO from PRODUTO where COD_LINHA = ? and COD_CLASSE = ? and SEQ_USUARIO = ?"),
+                          QStringLiteral("select DESCRICAO from PRODUTO where COD_LINHA = ? and COD_CLASSE = ? "
+                                         "and SEQ_USUARIO = ?"),
                           {product.linha, product.classe, product.seq})
             .toString();
     }

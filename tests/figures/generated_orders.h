@@ -45,13 +45,14 @@ struct ObservedOrder {
 // Orders as users make them, generated with a fixed seed in fresh databases of the realistic
 // installation, in six batches, each of a manufacturer of its own with one setting of the
 // switches, set before its first order (line totals of two or four decimals; position 15 "0",
-// "S" for the order's cascade on the items or "1" for the order valued at its typed prices): items of four-place prices up to 9.999,9999
-// and pieces up to 99.999 with halves, thousandths or ten-thousandths (a size grid's first size
-// in halves), discounts, discounts in value per piece, item cascades, IPI and ST, an order
-// cascade and a discount in value on some, calculated as the order window calculates them,
-// some programmed by their delivery date and some followed by a programmed follow-up. Each
-// order is opened as the order window opens it, printed as plain text and on one of the 22
-// layouts in turn (its PDF read), and its XML copy read.
+// "S" for the order's cascade on the items or "1" for the order valued at its typed prices):
+// items of four-place prices up to 9.999,9999 and pieces up to 99.999 with halves, thousandths
+// or ten-thousandths (a size grid's first size in halves), discounts, discounts in value per
+// piece, item cascades, IPI and ST, an order cascade and a discount in value on some,
+// calculated as the order window calculates them, some programmed by their delivery date and
+// some followed by a programmed follow-up. Each order is opened as the order window opens it,
+// printed as plain text and on one of the 22 layouts in turn (its PDF read), and its XML copy
+// read.
 class GeneratedOrders {
 public:
     GeneratedOrders();

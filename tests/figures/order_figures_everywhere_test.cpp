@@ -321,7 +321,8 @@ void checkListsSheetsAndPackage(GeneratedOrders &all)
         }
         ASSERT_EQ(bordero.pedidos.size(), static_cast<qsizetype>(pedidos.size()));
         // One sheet after the other, a minute apart.
-        const QString sheet = gravaBorderoPdf(bordero, all.path(QString()), QDateTime(QDate(2026, 12, 12), QTime(8, manufacturer)));
+        const QString sheet =
+            gravaBorderoPdf(bordero, all.path(QString()), QDateTime(QDate(2026, 12, 12), QTime(8, manufacturer)));
         QString sheetText;
         for (const PdfWordPage &page : pdfWordBoxes(sheet))
             sheetText += page.lines();

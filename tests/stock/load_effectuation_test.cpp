@@ -49,9 +49,10 @@ class RecalculoAposCarga : public ::testing::Test, public LoadFixture {
 public:
     void pedido(int numero, const CasoRecalculo &caso)
     {
-        insert(QStringLiteral("CAPPED"), {{QStringLiteral("PEDIDO"), numero}, {QStringLiteral("CODIGOFORNECEDOR"), caso.fornecedor},
-                                          {QStringLiteral("VALORPEDIDO"), 999.0}, {QStringLiteral("TOTDES"), 9.0},
-                                          {QStringLiteral("DESMUL"), QStringLiteral("antigo")}});
+        insert(QStringLiteral("CAPPED"),
+               {{QStringLiteral("PEDIDO"), numero}, {QStringLiteral("CODIGOFORNECEDOR"), caso.fornecedor},
+                {QStringLiteral("VALORPEDIDO"), 999.0}, {QStringLiteral("TOTDES"), 9.0},
+                {QStringLiteral("DESMUL"), QStringLiteral("antigo")}});
         int item = 0;
         for (const ItemPreco &i : caso.itens) {
             ++item;
@@ -108,8 +109,10 @@ TEST_F(RecalculoAposCarga, HeaderTotalsFollowTheItemsAndCascades)
     // with none stored.
     insertCodes(QStringLiteral("REPRES"), QStringLiteral("NOME"),
                 {{7, QStringLiteral("FORNECEDOR SETE")}, {8, QStringLiteral("FORNECEDOR OITO")}});
-    for (const auto &[fornecedor, flags] : {std::pair{5, flags15('0')}, std::pair{7, flags15('1')}})
-        insert(QStringLiteral("PAREMP"), {{QStringLiteral("CODIGO"), fornecedor}, {QStringLiteral("PARAMETRO"), flags}});
+    for (const auto &[fornecedor, flags] : {std::pair{5, flags15('0')}, std::pair{7, flags15('1')}}) {
+        insert(QStringLiteral("PAREMP"),
+               {{QStringLiteral("CODIGO"), fornecedor}, {QStringLiteral("PARAMETRO"), flags}});
+    }
     // The own company's (1) as its window stored them.
     QStringList switches{QStringLiteral("1/") + flags15('0'), QStringLiteral("5/") + flags15('0'),
                          QStringLiteral("7/") + flags15('1')};
@@ -119,14 +122,14 @@ TEST_F(RecalculoAposCarga, HeaderTotalsFollowTheItemsAndCascades)
     // with their taxes, and its discount total still counts the discount of 10 %.
     const CasoRecalculo casos[] = {
         {"desconto percentual, flag 15 \"0\"", 5, {{"P1", "AZUL", 2, 100, 95, 10, 0, 5}}, {}, {}, "190/10/0/20//2"},
-        {"desconto percentual, flag 15 \"1\": o valor leva o preço digitado", 7, {{"P1", "AZUL", 2, 100, 90, 10, 0, 5}},
-         {}, {}, "210/10/0/20//2"},
+        {"desconto percentual, flag 15 \"1\": o valor leva o preço digitado", 7,
+         {{"P1", "AZUL", 2, 100, 90, 10, 0, 5}}, {}, {}, "210/10/0/20//2"},
         {"cascata do item: nas linhas, como impressas", 5, {{"P1", "AZUL", 1, 100, 85.5}, {"P2", ".", 1, 50, 50}},
          {{1, 10}, {1, 5}, {2, 0}}, {}, "135,5/0/0/14,5//2"},
-        {"cascata do pedido: cada passo sobre o que sobrou, e o texto", 5, {{"P1", "AZUL", 1, 100, 100}}, {}, {10, 0, 5.5},
-         "85,05/0/0/14,95/10% 5,5% /1"},
-        {"desconto em valor baixa o desconto e o valor, e a substituição", 7, {{"P1", "AZUL", 2, 100, 97, 0, 3, 0, 10}},
-         {}, {}, "214/0/20/6//2"},
+        {"cascata do pedido: cada passo sobre o que sobrou, e o texto", 5, {{"P1", "AZUL", 1, 100, 100}}, {},
+         {10, 0, 5.5}, "85,05/0/0/14,95/10% 5,5% /1"},
+        {"desconto em valor baixa o desconto e o valor, e a substituição", 7,
+         {{"P1", "AZUL", 2, 100, 97, 0, 3, 0, 10}}, {}, {}, "214/0/20/6//2"},
         {"fornecedor sem PAREMP", 8, {{"P1", "AZUL", 2, 100, 95, 10, 0, 5}}, {}, {}, "190/10/0/20//2"},
         {"pedido sem itens", 5, {}, {}, {10}, "0/0/0/0/10% /0"},
     };
