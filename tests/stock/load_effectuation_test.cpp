@@ -3,6 +3,7 @@
 // by the very row allocated, items, totals and stock exits, all or nothing.
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "orders/order_stock.h"
 #include "stock/load_building.h"
 #include "stock/load_effectuation.h"
@@ -226,6 +227,35 @@ TEST_F(EfetivacaoDeCarga, ALoadByClassTakesEachRowFromItsOwnLotAndRedoesTheOrder
     const QStringList antes = estado();
     EXPECT_EQ(EfetivacaoCarga(dm()).efetiva(carga).resultado, CargaEfetivada::Resultado::JaEfetivada);
     EXPECT_EQ(estado(), antes) << "a second effectuation takes nothing";
+}
+
+// A load carries pieces, not sizes. Order 102's P1 was taken as sizes 4 and 6 and loads 8: its
+// sizes no longer say what goes and are let go, so the order window's next calculation keeps the
+// 8 loaded (14 pieces at 10,00: 140,00) rather than counting the 10 ordered back. P3's 6, taken as
+// one size of 6 and loaded whole, keeps it.
+TEST_F(EfetivacaoDeCarga, AnItemLoadedShortOfItsSizesKeepsTheLoadThroughTheOrdersNextCalculation)
+{
+    const auto sizes = [this](int item, const QString &t1t2) {
+        const QStringList t = t1t2.split(QLatin1Char('/'));
+        Statement(dm().DalmorQuib, QStringLiteral("update IMPPED set TIPO = 'A', T1 = ?, T2 = ? where PEDIDO = 102 and ITEM = ?"))
+            .exec({t[0].toDouble(), t[1].toDouble(), item});
+    };
+    sizes(1, QStringLiteral("4/6"));
+    sizes(2, QStringLiteral("6/0"));
+    calculate(102, 5);
+    const QString items = QStringLiteral("select ITEM, QTDTOTAL, T1, T2 from IMPPED where PEDIDO = 102 order by ITEM");
+    ASSERT_EQ(mainRows(items), (QStringList{"1/10/4/6", "2/6/6/0"}));
+
+    ASSERT_EQ(EfetivacaoCarga(dm()).efetiva(carga).resultado, CargaEfetivada::Resultado::Efetivada);
+    EXPECT_EQ(mainRows(items), (QStringList{"1/8/0/0", "2/6/6/0"}));
+    const QString header = QStringLiteral("select VALORPEDIDO, QTDTOTAL from CAPPED where PEDIDO = 102");
+    EXPECT_EQ(mainRows(header), QStringList{"140/14"});
+
+    calculate(102, 5);
+    EXPECT_EQ(mainRows(items), (QStringList{"1/8/0/0", "2/6/6/0"}));
+    EXPECT_EQ(mainRows(header), QStringList{"140/14"});
+    EXPECT_EQ(mainRows(QStringLiteral("select PRODUTO, QTDSAIDA from MOVESTS where PEDIDO = 102 order by ID")),
+              (QStringList{"P1/8", "P3/6"}));
 }
 
 TEST_F(EfetivacaoDeCarga, AFailureAtTheSecondOrderLeavesBothDatabasesAsTheyWere)

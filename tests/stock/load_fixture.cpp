@@ -64,9 +64,12 @@ void LoadFixture::addOrder(int pedido, int cliente, int fornecedor, const QDate 
                 {QStringLiteral("DESCRICAO"), QStringLiteral("PRODUTO ") + QString::fromLatin1(item.produto)},
                 {QStringLiteral("QTDTOTAL"), item.quantidade}, {QStringLiteral("VALORDIGITADO"), 10.0}});
     }
-    // The full calculation the order window's "Calculo do pedido" runs, under the manufacturer's
-    // switches as they stand (none stored: all off; nothing is added to PAREMP, which a load's
-    // effectuation adds itself).
+    calculate(pedido, fornecedor);
+}
+
+void LoadFixture::calculate(int pedido, int fornecedor)
+{
+    // None stored: all off; nothing is added to PAREMP, which a load's effectuation adds itself.
     RecalculationInput calculo;
     calculo.pedido = pedido;
     calculo.switches = calculationSwitches(switchesInPlace(dm().DalmorQuibTransFB, fornecedor).text());

@@ -29,6 +29,9 @@ public:
     // An order with its items at 10,00 a piece, calculated.
     void addOrder(int pedido, int cliente, int fornecedor, const QDate &data, const QString &observacao,
                   std::initializer_list<ItemDeCarga> itens);
+    // The full calculation the order window's "Calculo do pedido" runs, under the manufacturer's
+    // switches as they stand.
+    void calculate(int pedido, int fornecedor);
     void addLot(int id, int fornecedor, const QString &lote, const QDate &vencimento, double estoque,
                 const QString &codPro);
     // A header, order list row and line of a load written straight into the tables.
