@@ -357,13 +357,13 @@ TEST(ClientReplacement, AClientWithOnlySentOrdersTakesEveryRowKeptUnderItsCode)
     for (const ClientCodeColumn &column : columns) {
         if (column.database != Database::MasterData)
             continue;
-        QString sql = QStringLiteral("update %1 set %2 = 20 where %2 = 5").arg(column.table, column.column);
-        QVariantList marks;
+        QString sql = QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(column.table, column.column);
+        QVariantList values{20, 5};
         for (auto mark = column.marks.cbegin(); mark != column.marks.cend(); ++mark) {
             sql += QStringLiteral(" and %1 = ?").arg(mark.key());
-            marks << mark.value();
+            values << mark.value();
         }
-        Statement(*column.connection, sql).exec(marks);
+        Statement(*column.connection, sql).exec(values);
     }
     ASSERT_EQ(unsentLocalOrders(dm->DalmorQuib), QList<int>()) << "every order was sent";
     std::map<Database, std::map<int, QMap<QString, QStringList>>> before;
