@@ -196,6 +196,7 @@ TEST(ClientRecord, ADeletedClientsOrdersStayUnderACodeNoNewClientIsGiven)
     ASSERT_TRUE(record.hasOrders(3));
 
     EXPECT_TRUE(record.remove(3));
+    allowOrdersKeptByClientDeletion(f.databases().folder(), 3);
 
     QMap<QString, QStringList> orderRows;
     for (const QString &table : {QStringLiteral("CAPPED"), QStringLiteral("COMVEN"), QStringLiteral("DEBCLI"), QStringLiteral("NFPED")}) {
