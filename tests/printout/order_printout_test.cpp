@@ -68,9 +68,9 @@ TEST_F(OrderPrintout, LayoutOnePrintsHeaderItemsAndTotals)
     EXPECT_EQ(fields.SCaminho, QDir::cleanPath(userFolder() + QStringLiteral("/Email")));
     const QString text = pdfText(path);
     // Each item: 12 at 49,90 less 8 % (3,992) with 5 % of IPI (2,495) is 48,403 a piece, 580,84
-    // a line; the three come to 1.796,40 gross and 1.742,52 in lines, 89,82 of them IPI. The
-    // order's 5 % and 3 % are taken from the 1.652,70 the lines come to without it: 82,64
-    // (82,635 to the cent) and 47,10, so 129,74 off; 143,70 and 129,74 are 273,44 of discount,
+    // a line; the three come to 1.796,40 gross and 1.742,52 in lines, 89,82 of them IPI, so
+    // 1.652,70 without it and 143,70 off the gross. The order's 5 % and 3 % are taken from that
+    // 1.652,70: 82,64 (82,635 to the cent) and 47,10, so 129,74 off; 273,44 of discount in all,
     // 1.522,96 without taxes and 1.612,78 with them.
     for (const char *expected : {"Quib Representações", "A77 - Loja Bela Vista Ltda", "Bela Vista", "Rua das Flores",
                                  "Caxias do Sul", "12.345.678/0001-90", "Transportes Serra Azul", "Marina Costa",
