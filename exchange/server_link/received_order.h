@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/server_link/phone_order_arithmetic.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -40,10 +42,11 @@ struct ServerItem {
 };
 
 // Writes a received order into the local databases: a new local number, the header (CAPPED)
-// and items (IMPPED) and the stock exit, all in one transaction on each database, committed
-// together. An earlier copy of the same order (same server number, sales person and date, for
-// the same local client) gives its stock back and goes first, in the same transactions, so
-// the stock moves once whatever happens. A failure (DbError) leaves both databases as they were.
+// and items (IMPPED) in this system's arithmetic (phone_order_arithmetic.h), with the figures this
+// computer's switches give them, and the stock exit, all in one transaction on each database,
+// committed together. An earlier copy of the same order (same server number, sales person and
+// date, for the same local client) gives its stock back and goes first, in the same transactions,
+// so the stock moves once whatever happens. A failure (DbError) leaves both databases as they were.
 class ReceivedOrderWrite {
 public:
     explicit ReceivedOrderWrite(TDMTab &dm) : m_dm(dm) {}
@@ -57,11 +60,14 @@ public:
     // with an item whose product this computer does not have, which would go in without its
     // stock exit, whose quantity is not above zero or lies outside what an order holds (0,001
     // to 1.000.000), whose unit price or discount (DESVAL) is below zero, or whose value lies more
-    // than a cent away from its quantity times its price less its discount; and one whose value
+    // than a cent away from its quantity times its price less its discount; one whose value
     // (VALTOT) or discount (DESVAL) is below zero, or whose value is not, to the cent, what its
-    // items' values add up to, or that less its discount. Throws DbError when the products
-    // cannot be read.
-    void check(const ServerOrder &order, const std::vector<ServerItem> &items);
+    // items' values add up to, or that less its own discount; and one whose items, kept in this
+    // system's arithmetic by the switches of the order's manufacturer, do not make that value
+    // without taxes to the cent: what the phone agreed with the client is what the order keeps,
+    // or the order is not taken. Returns the order as it is kept. Throws DbError when the products
+    // or the switches cannot be read.
+    KeptPhoneOrder check(const ServerOrder &order, const std::vector<ServerItem> &items);
 
     // The earlier copy of the order for the client of that code; 0 when there is none.
     int earlierCopy(const ServerOrder &order, int clientCode);
@@ -69,9 +75,11 @@ public:
     // or when there is none.
     QString earlierCopyRefusal(const ServerOrder &order, int clientCode);
 
-    // The CAPPED and IMPPED rows of a received order.
-    static QVariantMap headerRow(const ServerOrder &order, int pedido, int clientCode, const QString &buyer);
-    static QVariantMap itemRow(const ServerItem &item, int pedido);
+    // The CAPPED and IMPPED rows of a received order kept so.
+    static QVariantMap headerRow(const ServerOrder &order, const KeptPhoneOrder &kept, int pedido, int clientCode,
+                                 const QString &buyer);
+    static QVariantMap itemRow(const ServerItem &item, const StoredItemValues &kept, const RecalculatedItem &line,
+                               int pedido);
 
 private:
     TDMTab &m_dm;
