@@ -22,7 +22,9 @@ struct ServerOrder {
     int codVen = 0;
     QDate datPed;
     QString ob1, ob2, forPag, conPag, tabela;
-    double valTot = 0, desVal = 0, qtdTot = 0;
+    double valTot = 0; // what it is worth without taxes, as the client agreed it
+    double desVal = 0; // its discount: its items' or, when it is worth its items less that, its own
+    double qtdTot = 0;
 
     // The fields the reception reads of an order row.
     static const QStringList &fields();
@@ -34,8 +36,13 @@ struct ServerOrder {
 struct ServerItem {
     int fornecedor = 0, classe = 0, seqUsuario = 0, seq = 0;
     QString codPro, desPro;
-    double quantidade = 0, valUni = 0, valTot = 0;
-    double desPer = 0, ipi = 0, valBru = 0, desVal = 0;
+    double quantidade = 0;
+    double valUni = 0; // the unit price
+    double valTot = 0; // its pieces at the price less its discount
+    double desPer = 0; // its discount as a share of valBru
+    double ipi = 0;    // the IPI rate
+    double valBru = 0; // its pieces at the price
+    double desVal = 0; // its discount, in value
 
     static const QStringList &fields();
     static ServerItem read(const ServerRow &row);
