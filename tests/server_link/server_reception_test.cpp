@@ -7,10 +7,12 @@
 #include "data/statement.h"
 #include "data/table_rows.h"
 #include "data/client_module.h"
+#include "data/option_flags.h"
 #include "exchange/server_link/received_order.h"
 #include "exchange/server_link/server_link_operations.h"
 #include "exchange/server_link/server_methods.h"
 #include "exchange/server_link/server_reception.h"
+#include "orders/order_figures_reading.h"
 #include "platform/notifications.h"
 #include "platform/plain_message.h"
 #include "platform/rest_client.h"
@@ -203,6 +205,10 @@ TEST_F(ServerReceptionTest, StoresNewClientsAndWaitingOrdersAndTellsTheServerOnl
     EXPECT_EQ(figures(order101), (QVariantList{42.75, 11.0, 3.75, 0.0, 0.0}));
     // 103: 2 pieces at 10,00 with 0,75 of IPI each.
     EXPECT_EQ(figures(order103), (QVariantList{21.5, 0.0, 1.5, 0.0, 0.0}));
+    // The order window and the printouts work out the same from its rows.
+    const OrderFigures shown = readOrderFigures(dm->DalmorQuib, order101, ManufacturerFlags());
+    EXPECT_EQ((QVariantList{shown.total, shown.discount, shown.ipi, shown.st, shown.net}),
+              (QVariantList{42.75, 11.0, 3.75, 0.0, 39.0}));
 
     // Items: ITEM is SEQ, the unit price as typed, its discount in value per piece, the IPI rate,
     // and the prices the calculation gives them.
