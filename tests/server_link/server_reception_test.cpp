@@ -7,20 +7,26 @@
 #include "data/statement.h"
 #include "data/table_rows.h"
 #include "data/client_module.h"
+#include "data/option_flags.h"
 #include "exchange/server_link/received_order.h"
 #include "exchange/server_link/server_link_operations.h"
 #include "exchange/server_link/server_methods.h"
 #include "exchange/server_link/server_reception.h"
+#include "orders/order_figures_reading.h"
 #include "platform/notifications.h"
 #include "platform/plain_message.h"
 #include "platform/rest_client.h"
 #include "registrations/client_record.h"
+#include "registrations/own_company.h"
 #include "tests/client_code_rows.h"
 #include "tests/commit_refusal.h"
+#include "tests/consistency/consistency_check.h"
 #include "tests/patience.h"
 #include "tests/server_link/central_server.h"
 
 #include <QSettings>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -51,9 +57,9 @@ protected:
 
         central.addPhoneClient(kKnownCnpj, QStringLiteral("LOJA ANTIGA"));
         central.addPhoneClient(kPhoneCnpj, QStringLiteral("LOJA NOVA"));
-        // Order 101 of the known client, worth 39: SEQ 1 with a discount of 10 over 4 pieces (30), SEQ 3
-        // with 1 over 2 (9).
-        central.addOrder(101, kKnownCnpj, knownClient, 3, QDate(2024, 3, 5), 39, 10, 6);
+        // Order 101 of the known client, worth 39 with 11 of discount: SEQ 1 with a discount of 10
+        // over 4 pieces at 10 (30), SEQ 3 with 1 over 2 pieces at 5 (9); IPI 7,5 % on each.
+        central.addOrder(101, kKnownCnpj, knownClient, 3, QDate(2024, 3, 5), 39, 11, 6);
         central.addItem(101, 1, QStringLiteral("P1"), 4, 10, 10);
         central.addItem(101, 3, QStringLiteral("P3"), 2, 5, 1);
         central.addOrder(102, kUnknownCnpj, 50, 3, QDate(2024, 3, 5), 10, 0, 1);
@@ -100,6 +106,28 @@ protected:
         return firstValue(dm->DalmorQuibTransFB, QStringLiteral("select ESTOQUE from PRODUTO where SEQ_USUARIO = ?"),
                           {seq})
             .toDouble();
+    }
+    // Numbers of the first row of a table that the condition picks.
+    QVariantList numbers(const QString &table, const QStringList &columns, const QString &where, const QVariantList &values)
+    {
+        Statement select(dm->DalmorQuib,
+                         QStringLiteral("select %1 from %2 where %3").arg(columns.join(QLatin1Char(',')), table, where));
+        select.exec(values);
+        QVariantList row;
+        if (select.next()) {
+            for (int column = 0; column < columns.size(); ++column)
+                row << select.number(column);
+        }
+        return row;
+    }
+    // What an order keeps of its figures: VALORPEDIDO, TOTDES, TOTIPI, TOTSUBTRI, and its own
+    // discount (VALDESDIG).
+    QVariantList figures(int pedido)
+    {
+        return numbers(QStringLiteral("CAPPED"),
+                       {QStringLiteral("VALORPEDIDO"), QStringLiteral("TOTDES"), QStringLiteral("TOTIPI"),
+                        QStringLiteral("TOTSUBTRI"), QStringLiteral("VALDESDIG")},
+                       QStringLiteral("PEDIDO = ?"), {pedido});
     }
     int localOrder(int serverNumber)
     {
@@ -170,19 +198,31 @@ TEST_F(ServerReceptionTest, StoresNewClientsAndWaitingOrdersAndTellsTheServerOnl
     EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select OBSERVACAO from CAPPED where PEDIDO = ?"), {order101})
                   .toString(),
               QStringLiteral("ENTREGAR PELA MANHÃ\r\n\r\n"));
-    EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select TOTDES from CAPPED where PEDIDO = ?"), {order101})
-                         .toDouble(),
-                     10);
+    // The figures its items give, by hand (no switch on): SEQ 1, 4 pieces at 10,00 with 0,75 of IPI
+    // each and 2,50 of discount each, 8,25 a piece, 33,00; SEQ 3, 2 pieces at 5,00 with 0,375 of IPI
+    // and 0,50 of discount, 4,875 a piece, 9,75. IPI 3,00 + 0,75; without it the 39,00 the phone
+    // agreed; the discount 50,00 gross less 39,00, the phone's 11. No ST: the phone sends none.
+    EXPECT_EQ(figures(order101), (QVariantList{42.75, 11.0, 3.75, 0.0, 0.0}));
+    // 103: 2 pieces at 10,00 with 0,75 of IPI each.
+    EXPECT_EQ(figures(order103), (QVariantList{21.5, 0.0, 1.5, 0.0, 0.0}));
+    // The order window and the printouts work out the same from its rows.
+    const OrderFigures shown = readOrderFigures(dm->DalmorQuib, order101, ManufacturerFlags());
+    EXPECT_EQ((QVariantList{shown.total, shown.discount, shown.ipi, shown.st, shown.net}),
+              (QVariantList{42.75, 11.0, 3.75, 0.0, 39.0}));
 
-    // Items: ITEM is SEQ, VALDES the discount per piece, IPI kept in IPIPER and SUBTRI.
+    // Items: ITEM is SEQ, the unit price as typed, its discount in value per piece, the IPI rate,
+    // and the prices the calculation gives them.
     const QString item = QStringLiteral("select %1 from IMPPED where PEDIDO = ? and SEQ = ?");
+    const QStringList columns{QStringLiteral("VALORDIGITADO"), QStringLiteral("PERCDES"), QStringLiteral("VALDES"),
+                              QStringLiteral("IPIPER"),        QStringLiteral("IPI"),     QStringLiteral("SUBTRI"),
+                              QStringLiteral("PRECOUNITARIO"), QStringLiteral("PRECOTOTAL")};
+    const QString ofItem = QStringLiteral("PEDIDO = ? and SEQ = ?");
     EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from IMPPED where PEDIDO = ?"), {order101}), 2);
     EXPECT_EQ(count(Database::Main, item.arg(QStringLiteral("ITEM")), {order101, 3}), 3);
-    EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, item.arg(QStringLiteral("VALDES")), {order101, 1}).toDouble(), 2.5);
-    EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, item.arg(QStringLiteral("VALDES")), {order101, 3}).toDouble(), 0.5);
-    EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, item.arg(QStringLiteral("IPIPER")), {order101, 1}).toDouble(), 7.5);
-    EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, item.arg(QStringLiteral("SUBTRI")), {order101, 1}).toDouble(), 7.5);
-    EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, item.arg(QStringLiteral("IPI")), {order101, 1}).toDouble(), 0);
+    EXPECT_EQ(numbers(QStringLiteral("IMPPED"), columns, ofItem, {order101, 1}),
+              (QVariantList{10.0, 0.0, 2.5, 7.5, 0.0, 0.0, 8.25, 33.0}));
+    EXPECT_EQ(numbers(QStringLiteral("IMPPED"), columns, ofItem, {order101, 3}),
+              (QVariantList{5.0, 0.0, 0.5, 7.5, 0.0, 0.0, 4.875, 9.75}));
     EXPECT_EQ(firstValue(dm->DalmorQuib, item.arg(QStringLiteral("DESCRICAO")), {order101, 1}).toString(),
               QStringLiteral("PRODUTO P1 AÇÚCAR"));
 
@@ -201,13 +241,86 @@ TEST_F(ServerReceptionTest, StoresNewClientsAndWaitingOrdersAndTellsTheServerOnl
 }
 
 
+// A phone order keeps, to the cent, the value without taxes the phone agreed with the client, by
+// the switches of this computer; one whose items cannot give it in this system's arithmetic stays
+// on the server, named by F9 and by the reception. Two items of 10,10 with IPI 5 %: 0,505 of IPI a
+// piece; each line, printed to the cent with it, is 10,61, the two 21,22, less the 1,01 of IPI:
+// 20,21, a cent more than the 20,20 agreed. Valued at the typed prices with their taxes, each line
+// is 10,10 without them; with lines of four decimals, 10,6050: both give 20,20, and 21,21 with the
+// IPI. 300 pieces of 10,00 with 1,00 of discount: 0,0033 a piece, 2.999,01 under every switch, a
+// cent more than the 2.999,00 agreed. An order received before keeps its figures through each
+// change of the switches.
+TEST_F(ServerReceptionTest, APhoneOrderKeepsWhatThePhoneAgreedToTheCentByTheSwitchesInPlace)
+{
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    EXPECT_EQ(receive(), QString());
+    const int order101 = localOrder(101);
+    ASSERT_GT(order101, 0);
+    const struct {
+        const char *name;
+        std::optional<ManufacturerFlags::Box> box;
+        bool received;
+    } cases[] = {
+        {"valued at the typed prices with their taxes", ManufacturerFlags::SemIpiST, true},
+        {"line totals of four decimals", ManufacturerFlags::CasaDecimalValor, true},
+        {"no switch", std::nullopt, false},
+    };
+    int pedido = 400;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        central.stop();
+        OwnCompanyStore store(*dm);
+        OwnCompany company = store.load();
+        company.ParEmp = ManufacturerFlags();
+        if (c.box)
+            company.ParEmp.setBox(*c.box, true);
+        ASSERT_EQ(store.save(company, QString(), QString()), OwnCompanyStore::Result::Saved);
+        EXPECT_EQ(figures(order101), (QVariantList{42.75, 11.0, 3.75, 0.0, 0.0}));
+
+        const int tenTen = ++pedido, manyPieces = ++pedido;
+        central.addOrder(tenTen, kKnownCnpj, knownClient, 3, QDate(2024, 3, 8), 20.2, 0, 2);
+        central.addItem(tenTen, 1, QStringLiteral("P1"), 1, 10.1, 0, 5);
+        central.addItem(tenTen, 3, QStringLiteral("P3"), 1, 10.1, 0, 5);
+        central.addOrder(manyPieces, kKnownCnpj, knownClient, 3, QDate(2024, 3, 8), 2999, 1, 300);
+        central.addItem(manyPieces, 1, QStringLiteral("P1"), 300, 10, 1, 0);
+        ASSERT_TRUE(start()) << central.startError().toStdString();
+        const QString tenTenRefused =
+            QStringLiteral("PEDIDO %1: pela conta deste sistema o pedido vale 20,21 sem impostos, e não 20,2").arg(tenTen);
+        const QString manyPiecesRefused =
+            QStringLiteral("PEDIDO %1: pela conta deste sistema o pedido vale 2999,01 sem impostos, e não 2999")
+                .arg(manyPieces);
+
+        TServerMethods1Client proxy(connection);
+        const ServerReception::Waiting waiting =
+            ServerReception(*dm, servidor, proxy, [](const QString &) {}).ContaPedidosServidor();
+        EXPECT_EQ(waiting.count, c.received ? 1 : 0);
+        EXPECT_TRUE(waiting.leftOnServer.contains(manyPiecesRefused)) << waiting.leftOnServer.join('\n').toStdString();
+        EXPECT_EQ(waiting.leftOnServer.contains(tenTenRefused), !c.received);
+
+        EXPECT_EQ(receive(), QString());
+        EXPECT_TRUE(counts.ordersNotReceived.contains(manyPiecesRefused));
+        EXPECT_EQ(localOrder(manyPieces), 0);
+        if (c.received) {
+            EXPECT_EQ(counts.ordersReceived, 1);
+            EXPECT_EQ(figures(localOrder(tenTen)), (QVariantList{21.21, 0.0, 1.01, 0.0, 0.0}));
+        } else {
+            EXPECT_TRUE(counts.ordersNotReceived.contains(tenTenRefused));
+            EXPECT_EQ(localOrder(tenTen), 0);
+        }
+    }
+}
+
 // The code after the highest client holds the rows a deleted client left (its order, with what
 // was posted on it): the client captured on a phone takes the code after those, finds none of
 // them under its own and leaves them where they are.
 TEST_F(ServerReceptionTest, APhoneClientTakesACodePastTheRowsADeletedClientLeft)
 {
-    const int left = knownClient + 1;
+    const int left = ClientRecord(*dm).insert({{QStringLiteral("NOME"), QStringLiteral("LOJA EXCLUÍDA")},
+                                               {QStringLiteral("CGC"), QStringLiteral("33.333.333/0001-33")}});
+    ASSERT_EQ(left, knownClient + 1);
     testing::addClientCodeRows(*dm, left, 900, QDate(2024, 2, 1));
+    ASSERT_TRUE(ClientRecord(*dm).remove(left));
+    testing::allowOrdersKeptByClientDeletion(local.folder(), left);
     const QMap<QString, QStringList> leftRows = testing::clientCodeRows(*dm, Database::Main, left);
     ASSERT_TRUE(start()) << central.startError().toStdString();
 
@@ -465,9 +578,10 @@ TEST_F(ServerReceptionTest, AnOrderWithAValueThatCannotBeReadStaysOnTheServerNam
 // holds or a number that names no order, one whose items hold a value that cannot be read, one
 // without items, one whose items fall short of its total, one with an item sold below nothing,
 // one worth less than nothing, one whose value is not what its items make, one with a discount
-// below nothing, one with an item that is not its pieces at their price and one with an item
-// discounted below nothing. An order worth its items less its own discount, and an item a cent
-// off, are good ones. F9 counts only the
+// below nothing, one with an item that is not its pieces at their price, one with an item
+// discounted below nothing, and one whose item the phone made a cent more than its pieces at their
+// price: the order would keep a cent less than the phone agreed. An order worth its items less its
+// own discount is a good one, and keeps that value. F9 counts only the
 // orders the reception can take (their items read, their clients here or waiting as phone
 // clients) and names the others with why; the reception takes the good ones and names the bad
 // ones, run after run.
@@ -505,7 +619,7 @@ TEST_F(ServerReceptionTest, BadOrdersAmongGoodOnesAreNamedByTheCheckAndTheRecept
     central.exec(QStringLiteral("update CORPEDREC set VALTOT = 20 where PEDIDO = 316"));
     central.addOrder(318, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 25, 0, 2);
     central.addItem(318, 1, QStringLiteral("P1"), 2, 10, -5);
-    // Good ones: the order's value its items' less its own discount; an item off by a cent.
+    // A good one: the order's value its items' less its own discount. And an item a cent off.
     central.addOrder(315, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 17.5, 2.5, 2);
     central.addItem(315, 1, QStringLiteral("P1"), 2, 10, 0);
     central.addOrder(317, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 20.01, 0, 2);
@@ -524,6 +638,7 @@ TEST_F(ServerReceptionTest, BadOrdersAmongGoodOnesAreNamedByTheCheckAndTheRecept
         QStringLiteral("PEDIDO 312: os itens somam 20 e o pedido vale 25"),
         QStringLiteral("PEDIDO 314: o desconto do pedido (-5) é menor que zero"),
         QStringLiteral("PEDIDO 316: o item 1 (produto P1) vale 20, e não 2 x 15 menos o desconto de 0"),
+        QStringLiteral("PEDIDO 317: pela conta deste sistema o pedido vale 20 sem impostos, e não 20,01"),
         QStringLiteral("PEDIDO 318: o item 1 (produto P1) tem o desconto -5, menor que zero"),
     };
     QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
@@ -545,13 +660,13 @@ TEST_F(ServerReceptionTest, BadOrdersAmongGoodOnesAreNamedByTheCheckAndTheRecept
     };
 
     ASSERT_TRUE(start(arguments)) << central.startError().toStdString();
-    checkWaiting(12); // 101, 103 of a client waiting as a phone client, and the ten good ones
+    checkWaiting(11); // 101, 103 of a client waiting as a phone client, and the nine good ones
     EXPECT_EQ(receive(), QString());
-    EXPECT_EQ(counts.ordersReceived, 12) << "101, 103 and the ten good ones";
-    for (int pedido : {299, 301, 303, 305, 307, 309, 311, 313, 315, 317})
+    EXPECT_EQ(counts.ordersReceived, 11) << "101, 103 and the nine good ones";
+    for (int pedido : {299, 301, 303, 305, 307, 309, 311, 313, 315})
         EXPECT_GT(localOrder(pedido), 0) << pedido;
     EXPECT_EQ(counts.ordersNotReceived, named);
-    EXPECT_EQ(counts.ordersSkipped, 12) << "102 of an unknown client and the eleven bad ones";
+    EXPECT_EQ(counts.ordersSkipped, 13) << "102 of an unknown client and the twelve bad ones";
 
     // The next F9 and the next run find them again, named again, and take nothing twice.
     checkWaiting(0);
@@ -562,13 +677,13 @@ TEST_F(ServerReceptionTest, BadOrdersAmongGoodOnesAreNamedByTheCheckAndTheRecept
     central.stop();
     EXPECT_EQ(central.scalar(QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPEDREC order by PEDIDO)"))
                   .toString(),
-              QStringLiteral("0,102,300,302,304,306,308,310,312,314,316,318"));
+              QStringLiteral("0,102,300,302,304,306,308,310,312,314,316,317,318"));
     EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from CAPPED where PEDIDOVENDEDOR in "
-                                                   "(300, 302, 304, 306, 308, 310, 312, 314, 316, 318)")),
+                                                   "(300, 302, 304, 306, 308, 310, 312, 314, 316, 317, 318)")),
               0);
-    EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select TOTDES from CAPPED where PEDIDOVENDEDOR = 315"))
-                         .toDouble(),
-                     2.5);
+    // 315 by hand: 2 pieces at 10,00 with 0,75 of IPI each; its own 2,50 off the 20,00: 17,50 as
+    // the phone agreed, 19,00 with the IPI, and 2,50 of discount, in its discount in value.
+    EXPECT_EQ(figures(localOrder(315)), (QVariantList{19.0, 2.5, 1.5, 0.0, 2.5}));
 }
 
 } // namespace
