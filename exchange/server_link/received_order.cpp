@@ -39,6 +39,10 @@ constexpr double kValueTolerance = 0.005;
 // How far an item's value may lie from its quantity times its price less its discount: a cent,
 // and what the arithmetic of binary fractions adds to it.
 constexpr double kLineTolerance = 0.01 + 1e-9;
+// How far the value this system's arithmetic gives an order may lie from the value the phone
+// agreed, without taxes: a cent an item. Each line is printed to the cent with its taxes, and a
+// discount in value is kept to four places a piece, as for an order typed here.
+constexpr double kRoundingPerItem = 0.01 + 1e-9;
 
 // A quantity outside those bounds as it came, without rounding it away ("1e-09", "1e+12").
 QString quantityAsSent(double quantity)
@@ -303,10 +307,12 @@ KeptPhoneOrder ReceivedOrderWrite::check(const ServerOrder &order, const std::ve
             why += QStringLiteral(", nem descontados os %1 do desconto do pedido").arg(plainNumberText(order.desVal));
         throw ServerValueError(why);
     }
-    // What the order keeps without taxes is what the phone agreed with the client, to the cent.
+    // What the order keeps without taxes is what the phone agreed with the client, but for the
+    // rounding this system's arithmetic makes on every line.
     const ManufacturerFlags switches = switchesInPlace(m_dm.DalmorQuibTransFB, kPhoneOrderManufacturer);
     KeptPhoneOrder kept = keptPhoneOrder(items, ownDiscount ? order.desVal : 0.0, calculationSwitches(switches.text()));
-    if (std::llround(kept.figures.net * 100) != std::llround(roundCents(order.valTot) * 100)) {
+    const double rounding = kRoundingPerItem * static_cast<double>(items.size());
+    if (!std::isfinite(kept.figures.net) || std::fabs(kept.figures.net - roundCents(order.valTot)) > rounding) {
         QString why = QStringLiteral("pela conta deste sistema o pedido vale %1 sem impostos")
                           .arg(plainNumberText(kept.figures.net));
         if (kept.ownDiscount > 0)

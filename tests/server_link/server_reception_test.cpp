@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace repquib {
 namespace {
 
@@ -116,7 +118,8 @@ protected:
         QVariantList row;
         if (select.next()) {
             for (int column = 0; column < columns.size(); ++column)
-                row << select.number(column);
+                row << std::round(select.number(column) * 10000) / 10000; // the four places stored
+
         }
         return row;
     }
@@ -241,16 +244,17 @@ TEST_F(ServerReceptionTest, StoresNewClientsAndWaitingOrdersAndTellsTheServerOnl
 }
 
 
-// A phone order keeps, to the cent, the value without taxes the phone agreed with the client, by
-// the switches of this computer; one whose items cannot give it in this system's arithmetic stays
-// on the server, named by F9 and by the reception. Two items of 10,10 with IPI 5 %: 0,505 of IPI a
-// piece; each line, printed to the cent with it, is 10,61, the two 21,22, less the 1,01 of IPI:
-// 20,21, a cent more than the 20,20 agreed. Valued at the typed prices with their taxes, each line
-// is 10,10 without them; with lines of four decimals, 10,6050: both give 20,20, and 21,21 with the
-// IPI. 300 pieces of 10,00 with 1,00 of discount: 0,0033 a piece, 2.999,01 under every switch, a
-// cent more than the 2.999,00 agreed. An order received before keeps its figures through each
-// change of the switches.
-TEST_F(ServerReceptionTest, APhoneOrderKeepsWhatThePhoneAgreedToTheCentByTheSwitchesInPlace)
+// A phone order keeps the value without taxes the phone agreed with the client, but for the cent
+// an item this system's arithmetic may round, by the switches of this computer; one whose items
+// cannot give it stays on the server, named by F9 and by the reception. Two items of 10,10 with
+// IPI 5 %: 0,505 of IPI a piece; with no switch each line is printed to the cent with it, 10,61,
+// the two 21,22 (IPI 1,01, so 20,21 without it: a discount of -0,01 on the 20,20 of the prices), as
+// an order typed here; valued at the typed prices with their taxes,
+// or with lines of four decimals (10,6050), 21,21. 300 pieces of 10,00 with 1,00 of discount:
+// 0,0033 a piece, 0,99 off, 2.999,01 under every switch. 100.000 pieces of 0,10 with 1,00 of
+// discount: 0,00001 a piece, nothing at four places, 10.000,00 where the phone agreed 9.999,00:
+// refused. An order received before keeps its figures through each change of the switches.
+TEST_F(ServerReceptionTest, APhoneOrderKeepsWhatThePhoneAgreedButTheRoundingOfItsLinesByTheSwitchesInPlace)
 {
     ASSERT_TRUE(start()) << central.startError().toStdString();
     EXPECT_EQ(receive(), QString());
@@ -259,11 +263,11 @@ TEST_F(ServerReceptionTest, APhoneOrderKeepsWhatThePhoneAgreedToTheCentByTheSwit
     const struct {
         const char *name;
         std::optional<ManufacturerFlags::Box> box;
-        bool received;
+        QVariantList tenTen; // VALORPEDIDO, TOTDES, TOTIPI, TOTSUBTRI, VALDESDIG
     } cases[] = {
-        {"valued at the typed prices with their taxes", ManufacturerFlags::SemIpiST, true},
-        {"line totals of four decimals", ManufacturerFlags::CasaDecimalValor, true},
-        {"no switch", std::nullopt, false},
+        {"valued at the typed prices with their taxes", ManufacturerFlags::SemIpiST, {21.21, 0.0, 1.01, 0.0, 0.0}},
+        {"line totals of four decimals", ManufacturerFlags::CasaDecimalValor, {21.21, 0.0, 1.01, 0.0, 0.0}},
+        {"no switch", std::nullopt, {21.22, -0.01, 1.01, 0.0, 0.0}},
     };
     int pedido = 400;
     for (const auto &c : cases) {
@@ -277,36 +281,30 @@ TEST_F(ServerReceptionTest, APhoneOrderKeepsWhatThePhoneAgreedToTheCentByTheSwit
         ASSERT_EQ(store.save(company, QString(), QString()), OwnCompanyStore::Result::Saved);
         EXPECT_EQ(figures(order101), (QVariantList{42.75, 11.0, 3.75, 0.0, 0.0}));
 
-        const int tenTen = ++pedido, manyPieces = ++pedido;
+        const int tenTen = ++pedido, manyPieces = ++pedido, tooMany = ++pedido;
         central.addOrder(tenTen, kKnownCnpj, knownClient, 3, QDate(2024, 3, 8), 20.2, 0, 2);
         central.addItem(tenTen, 1, QStringLiteral("P1"), 1, 10.1, 0, 5);
         central.addItem(tenTen, 3, QStringLiteral("P3"), 1, 10.1, 0, 5);
         central.addOrder(manyPieces, kKnownCnpj, knownClient, 3, QDate(2024, 3, 8), 2999, 1, 300);
         central.addItem(manyPieces, 1, QStringLiteral("P1"), 300, 10, 1, 0);
+        central.addOrder(tooMany, kKnownCnpj, knownClient, 3, QDate(2024, 3, 8), 9999, 1, 100000);
+        central.addItem(tooMany, 1, QStringLiteral("P1"), 100000, 0.1, 1, 0);
         ASSERT_TRUE(start()) << central.startError().toStdString();
-        const QString tenTenRefused =
-            QStringLiteral("PEDIDO %1: pela conta deste sistema o pedido vale 20,21 sem impostos, e não 20,2").arg(tenTen);
-        const QString manyPiecesRefused =
-            QStringLiteral("PEDIDO %1: pela conta deste sistema o pedido vale 2999,01 sem impostos, e não 2999")
-                .arg(manyPieces);
+        const QString tooManyRefused =
+            QStringLiteral("PEDIDO %1: pela conta deste sistema o pedido vale 10000 sem impostos, e não 9999").arg(tooMany);
 
         TServerMethods1Client proxy(connection);
         const ServerReception::Waiting waiting =
             ServerReception(*dm, servidor, proxy, [](const QString &) {}).ContaPedidosServidor();
-        EXPECT_EQ(waiting.count, c.received ? 1 : 0);
-        EXPECT_TRUE(waiting.leftOnServer.contains(manyPiecesRefused)) << waiting.leftOnServer.join('\n').toStdString();
-        EXPECT_EQ(waiting.leftOnServer.contains(tenTenRefused), !c.received);
+        EXPECT_EQ(waiting.count, 2);
+        EXPECT_TRUE(waiting.leftOnServer.contains(tooManyRefused)) << waiting.leftOnServer.join('\n').toStdString();
 
         EXPECT_EQ(receive(), QString());
-        EXPECT_TRUE(counts.ordersNotReceived.contains(manyPiecesRefused));
-        EXPECT_EQ(localOrder(manyPieces), 0);
-        if (c.received) {
-            EXPECT_EQ(counts.ordersReceived, 1);
-            EXPECT_EQ(figures(localOrder(tenTen)), (QVariantList{21.21, 0.0, 1.01, 0.0, 0.0}));
-        } else {
-            EXPECT_TRUE(counts.ordersNotReceived.contains(tenTenRefused));
-            EXPECT_EQ(localOrder(tenTen), 0);
-        }
+        EXPECT_EQ(counts.ordersReceived, 2);
+        EXPECT_TRUE(counts.ordersNotReceived.contains(tooManyRefused)) << counts.ordersNotReceived.join('\n').toStdString();
+        EXPECT_EQ(localOrder(tooMany), 0);
+        EXPECT_EQ(figures(localOrder(tenTen)), c.tenTen);
+        EXPECT_EQ(figures(localOrder(manyPieces)), (QVariantList{2999.01, 0.99, 0.0, 0.0, 0.0}));
     }
 }
 
@@ -578,10 +576,9 @@ TEST_F(ServerReceptionTest, AnOrderWithAValueThatCannotBeReadStaysOnTheServerNam
 // holds or a number that names no order, one whose items hold a value that cannot be read, one
 // without items, one whose items fall short of its total, one with an item sold below nothing,
 // one worth less than nothing, one whose value is not what its items make, one with a discount
-// below nothing, one with an item that is not its pieces at their price, one with an item
-// discounted below nothing, and one whose item the phone made a cent more than its pieces at their
-// price: the order would keep a cent less than the phone agreed. An order worth its items less its
-// own discount is a good one, and keeps that value. F9 counts only the
+// below nothing, one with an item that is not its pieces at their price and one with an item
+// discounted below nothing. An order worth its items less its own discount, which keeps that
+// value, and an item a cent off, are good ones. F9 counts only the
 // orders the reception can take (their items read, their clients here or waiting as phone
 // clients) and names the others with why; the reception takes the good ones and names the bad
 // ones, run after run.
@@ -638,7 +635,6 @@ TEST_F(ServerReceptionTest, BadOrdersAmongGoodOnesAreNamedByTheCheckAndTheRecept
         QStringLiteral("PEDIDO 312: os itens somam 20 e o pedido vale 25"),
         QStringLiteral("PEDIDO 314: o desconto do pedido (-5) é menor que zero"),
         QStringLiteral("PEDIDO 316: o item 1 (produto P1) vale 20, e não 2 x 15 menos o desconto de 0"),
-        QStringLiteral("PEDIDO 317: pela conta deste sistema o pedido vale 20 sem impostos, e não 20,01"),
         QStringLiteral("PEDIDO 318: o item 1 (produto P1) tem o desconto -5, menor que zero"),
     };
     QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
@@ -660,13 +656,13 @@ TEST_F(ServerReceptionTest, BadOrdersAmongGoodOnesAreNamedByTheCheckAndTheRecept
     };
 
     ASSERT_TRUE(start(arguments)) << central.startError().toStdString();
-    checkWaiting(11); // 101, 103 of a client waiting as a phone client, and the nine good ones
+    checkWaiting(12); // 101, 103 of a client waiting as a phone client, and the ten good ones
     EXPECT_EQ(receive(), QString());
-    EXPECT_EQ(counts.ordersReceived, 11) << "101, 103 and the nine good ones";
-    for (int pedido : {299, 301, 303, 305, 307, 309, 311, 313, 315})
+    EXPECT_EQ(counts.ordersReceived, 12) << "101, 103 and the ten good ones";
+    for (int pedido : {299, 301, 303, 305, 307, 309, 311, 313, 315, 317})
         EXPECT_GT(localOrder(pedido), 0) << pedido;
     EXPECT_EQ(counts.ordersNotReceived, named);
-    EXPECT_EQ(counts.ordersSkipped, 13) << "102 of an unknown client and the twelve bad ones";
+    EXPECT_EQ(counts.ordersSkipped, 12) << "102 of an unknown client and the eleven bad ones";
 
     // The next F9 and the next run find them again, named again, and take nothing twice.
     checkWaiting(0);
@@ -677,9 +673,9 @@ TEST_F(ServerReceptionTest, BadOrdersAmongGoodOnesAreNamedByTheCheckAndTheRecept
     central.stop();
     EXPECT_EQ(central.scalar(QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPEDREC order by PEDIDO)"))
                   .toString(),
-              QStringLiteral("0,102,300,302,304,306,308,310,312,314,316,317,318"));
+              QStringLiteral("0,102,300,302,304,306,308,310,312,314,316,318"));
     EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from CAPPED where PEDIDOVENDEDOR in "
-                                                   "(300, 302, 304, 306, 308, 310, 312, 314, 316, 317, 318)")),
+                                                   "(300, 302, 304, 306, 308, 310, 312, 314, 316, 318)")),
               0);
     // 315 by hand: 2 pieces at 10,00 with 0,75 of IPI each; its own 2,50 off the 20,00: 17,50 as
     // the phone agreed, 19,00 with the IPI, and 2,50 of discount, in its discount in value.
