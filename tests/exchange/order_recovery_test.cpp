@@ -22,13 +22,16 @@
 namespace repquib::testing {
 namespace {
 
+// The client of the orders the copies are made of.
+constexpr int kClient = 3;
+
 class OrderRecoveryTest : public OrderTablesFixture {
 protected:
     void SetUp() override
     {
         OrderTablesFixture::SetUp();
         // Its pad number and programming date come back with it.
-        addOrder(target(), 1234, 0, {{"VALORPEDIDO", 1580.0}, {"PEDIDOVENDEDOR", 77}, {"PEDSEQREP", 31},
+        addOrder(target(), 1234, kClient, {{"VALORPEDIDO", 1580.0}, {"PEDIDOVENDEDOR", 77}, {"PEDSEQREP", 31},
                                      {"DATAPROGRAMACAO", QDate(2026, 12, 24)}});
         addItem(target(), 1234, 1, QStringLiteral("SAND-101"), QStringLiteral("Preto"), 1);
         addItem(target(), 1234, 2, QStringLiteral("SAND-101"), QStringLiteral("Preto"), 2);
@@ -36,7 +39,7 @@ protected:
         addItemDiscount(target(), 1234, 1, QStringLiteral("SAND-101"), QStringLiteral("Preto"), 1, 10);
         addItemDiscount(target(), 1234, 3, QStringLiteral("SAND-102"), QStringLiteral("*"), 1, 7.5);
         insert(target(), QStringLiteral("PERMULFIN"), {{"PEDIDO", 1234}, {"SEQ", 1}, {"PERCENTUAL", 10}});
-        addOrder(target(), 1235, 0); // another order, never touched
+        addOrder(target(), 1235, kClient); // another order, never touched
         addItem(target(), 1235, 1, QStringLiteral("X"), QStringLiteral("Azul"), 1);
         before = orderRows(1234);
         other = orderRows(1235);

@@ -6,6 +6,7 @@
 #include "data/table_rows.h"
 #include "exchange/package_writer.h"
 #include "tests/exchange/calculated_order.h"
+#include "tests/registered_client.h"
 
 #include <QDate>
 
@@ -118,10 +119,12 @@ void OrderTablesFixture::addClient(TDMTab &dm, int code, const QString &cgc)
 
 void OrderTablesFixture::addOrder(TDMTab &dm, int pedido, int client, const QVariantMap &extra)
 {
+    registerClient(dm, client, QStringLiteral("CLIENTE %1 CALÇADOS").arg(client));
+    // The discount in value on the whole order is typed in whole money units.
     QVariantMap values{{"PEDIDO", pedido}, {"PEDIDOREP", "39"}, {"PEDIDOVENDEDOR", 0}, {"CODIGOCLIENTE", client},
                        {"CODIGOFORNECEDOR", 7}, {"PEDSEQREP", QVariant()}, {"TABIND", 0},
                        {"DATAPROGRAMACAO", QVariant()}, {"SEL", " "}, {"BORDERO", 0}, {"VALORPEDIDO", 1580.0},
-                       {"QTDTOTAL", 36.5}};
+                       {"QTDTOTAL", 36.5}, {"VALDESDIG", 25.0}};
     for (auto it = extra.cbegin(); it != extra.cend(); ++it)
         values.insert(it.key(), it.value());
     insert(dm, QStringLiteral("CAPPED"), fullRow(QStringLiteral("CAPPED"), values));

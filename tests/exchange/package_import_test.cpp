@@ -10,8 +10,10 @@
 #include "finance/invoice_posting.h"
 #include "finance/posting_panel.h"
 #include "platform/question_dialog.h"
+#include "registrations/client_record.h"
 #include "tests/client_code_rows.h"
 #include "tests/commit_refusal.h"
+#include "tests/consistency/consistency_check.h"
 #include "tests/exchange/order_tables_fixture.h"
 
 #include <QDir>
@@ -47,6 +49,16 @@ QVariantList &recordOf(DataPacket &packet, int pedido)
     ADD_FAILURE() << "no record of " << pedido;
     static QVariantList none;
     return none;
+}
+
+// A client of the central office's own, of none of the package's orders: the client of the
+// local orders the tests place beside what the package brings.
+constexpr int kLocalClient = 8;
+
+// How many clients the central office holds under a CNPJ.
+int clientsWithCnpj(TDMTab &dm, const QString &cnpj)
+{
+    return firstValue(dm.DalmorQuib, QStringLiteral("select count(*) from CLIENTE where CGC = ?"), {cnpj}).toInt();
 }
 
 const QStringList kPostingColumns{QStringLiteral("VALORENTREGUE"), QStringLiteral("VALORCOMISSAO"),
@@ -158,7 +170,7 @@ TEST_P(ImportQuestions, AnEarlierImportIsAskedAboutAndYesReplacesItWhileNoStores
     if (c.clientKnown)
         addClient(target(), 9, QStringLiteral("11.222.333/0001-81"));
     // Posted here already: its number, its manufacturer's number and what its invoice moved stay.
-    addOrder(target(), 80, c.clientKnown ? 9 : 0,
+    addOrder(target(), 80, c.clientKnown ? 9 : kLocalClient,
              {{"PEDIDOVENDEDOR", 502}, {"VALORPEDIDO", earlierValue}, {"VALORENTREGUE", 100.0}, {"LANCADO", 1},
               {"VALORCOMISSAO", 5.0}, {"SEL", " "}});
     insert(target(), QStringLiteral("IMPPED"), fullRow(QStringLiteral("IMPPED"), {{"PEDIDO", 80}, {"COR", "Velha"}}));
@@ -215,12 +227,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PackageImportTest, NoEarlierImportAsksNothingAndAClientSharedByTwoOrdersIsRegisteredOnce)
 {
     // Another local order with PEDIDOVENDEDOR 0 is no earlier import of anything.
-    addOrder(target(), 80, 0, {{"PEDIDOVENDEDOR", 0}});
+    addOrder(target(), 80, kLocalClient, {{"PEDIDOVENDEDOR", 0}});
     const PackageImportResult result = import(package({501, 503}));
     EXPECT_EQ(result.imported, 2);
     EXPECT_EQ(result.ImpOk, 0);
     EXPECT_TRUE(dialog.questions.isEmpty());
-    EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 1);
+    EXPECT_EQ(clientsWithCnpj(target(), QStringLiteral("12.345.678/0001-95")), 1);
+    EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 2) << "the local order's client and the one both orders share";
     // A number CAPPED already holds is passed over.
     EXPECT_EQ(result.orders, (QList<int>{1, 2}));
 }
@@ -294,7 +307,7 @@ TEST_F(PackageImportTest, APostedOrderReceivedAgainIsPassedOverAndNotReplacedWhe
 TEST_F(PackageImportTest, TheSameNumberFromAnotherSalesPersonIsAnotherOrder)
 {
     // Every computer numbers its orders from 1: sales person 99 sent a 502 of their own.
-    addOrder(target(), 80, 0, {{"PEDIDOVENDEDOR", 502}, {"CODIGOVENDEDOR", 99}});
+    addOrder(target(), 80, kLocalClient, {{"PEDIDOVENDEDOR", 502}, {"CODIGOVENDEDOR", 99}});
     const PackageImportResult result = import(package({502}));
     EXPECT_EQ(result.imported, 1);
     EXPECT_EQ(result.ImpOk, 0);
@@ -372,7 +385,7 @@ TEST_F(PackageImportTest, AClientWithoutTaxNumberIsNeverTakenForAnotherOneByThat
 
 TEST_F(PackageImportTest, AReplacedOrderOpenInAnOrderWindowIsLeftAsItIsForLater)
 {
-    addOrder(target(), 80, 0, {{"PEDIDOVENDEDOR", 502}, {"SEL", "U"}});
+    addOrder(target(), 80, kLocalClient, {{"PEDIDOVENDEDOR", 502}, {"SEL", "U"}});
     const PackageImportResult result = import(package({502}));
     EXPECT_EQ(result.imported, 0);
     ASSERT_EQ(result.skips.size(), 1);
@@ -380,7 +393,8 @@ TEST_F(PackageImportTest, AReplacedOrderOpenInAnOrderWindowIsLeftAsItIsForLater)
     EXPECT_TRUE(result.awaitsMend());
     EXPECT_EQ(dialog.notices.last(), PackageImport::inUseMessage(502, 80));
     EXPECT_EQ(rows(target(), QStringLiteral("CAPPED"), 80).at(0).value(QStringLiteral("SEL")).toString(), QStringLiteral("U"));
-    EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 0);
+    EXPECT_EQ(clientsWithCnpj(target(), QStringLiteral("11.222.333/0001-81")), 0);
+    EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 1) << "only the local order's";
 }
 
 TEST_F(PackageImportTest, ANewClientTakesTheNextCodeAndStartsActiveWhateverThePacketSays)
@@ -408,7 +422,10 @@ TEST_F(PackageImportTest, ANewClientTakesTheNextCodeAndStartsActiveWhateverThePa
 TEST_F(PackageImportTest, ANewClientTakesACodePastTheRowsADeletedClientLeft)
 {
     addClient(target(), 57, QStringLiteral("00.000.000/0000-57"));
+    addClient(target(), 58, QStringLiteral("33.444.555/0001-81"));
     addClientCodeRows(target(), 58, 900, QDate(2026, 11, 30));
+    ASSERT_TRUE(ClientRecord(target()).remove(58));
+    allowOrdersKeptByClientDeletion(targetDatabases().folder(), 58);
     const QMap<QString, QStringList> left = clientCodeRows(target(), Database::Main, 58);
     ASSERT_TRUE(left.contains(QStringLiteral("CAPPED")));
 
@@ -818,7 +835,7 @@ TEST_F(PackageImportTest, AKeyTakenTwiceIsDamageAlsoWhereAUniqueIndexKeepsTheKey
 TEST_F(PackageImportTest, ADamagedRecordRefusesThePackageBeforeAnythingIsAsked)
 {
     // 502 was imported before (a question would come), 503 has no date.
-    addOrder(target(), 80, 0, {{"PEDIDOVENDEDOR", 502}});
+    addOrder(target(), 80, kLocalClient, {{"PEDIDOVENDEDOR", 502}});
     PackageContents contents = package();
     recordOf(contents.orders, 503)[fieldAt(contents.orders, "DATAPEDIDO")] = QVariant();
 
@@ -831,7 +848,7 @@ TEST_F(PackageImportTest, ADamagedRecordRefusesThePackageBeforeAnythingIsAsked)
     EXPECT_TRUE(dialog.questions.isEmpty());
     EXPECT_TRUE(dialog.notices.isEmpty());
     EXPECT_EQ(count(target(), QStringLiteral("CAPPED")), 1);
-    EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 0);
+    EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 1) << "only the local order's";
 
     // An order twice in one package is damage too.
     PackageContents twice = package({502});
@@ -872,7 +889,7 @@ TEST_F(PackageImportTest, AReplacedOrderInvoicedOrLoadedIsNotReplacedAndIsNamed)
         const char *why;
     } cases[] = {
         {"NFPED", {{"REP", 7}, {"NF", "123"}, {"PEDIDO", 80}, {"VALOR", 10.0}, {"DATAPEDIDO", QDate(2026, 12, 1)},
-                   {"COMISSAODIGITADA", 0.0}, {"DATAFATURAMENTO", QDate(2026, 12, 2)}, {"CODCLI", 1}},
+                   {"COMISSAODIGITADA", 0.0}, {"DATAFATURAMENTO", QDate(2026, 12, 2)}, {"CODCLI", kLocalClient}},
          "faturamento"},
         {"LOTEEFETIVADO", {{"ID", 1}, {"Pedido", 80}, {"Produto", "BOTA-1"}, {"Lote", "L1"}}, "CARGA"},
     };
@@ -883,7 +900,7 @@ TEST_F(PackageImportTest, AReplacedOrderInvoicedOrLoadedIsNotReplacedAndIsNamed)
         Statement(target().DalmorQuib, QStringLiteral("delete from LOTEEFETIVADO")).exec();
         dialog.notices.clear();
         dialog.questions.clear();
-        addOrder(target(), 80, 0, {{"PEDIDOVENDEDOR", 502}, {"VALORPEDIDO", 1.0}});
+        addOrder(target(), 80, kLocalClient, {{"PEDIDOVENDEDOR", 502}, {"VALORPEDIDO", 1.0}});
         insert(target(), QLatin1String(c.table), c.row);
 
         const PackageImportResult result = import(package({502}));
