@@ -554,12 +554,15 @@ TEST_F(PackageImportTest, EmptyValuesTheFormatAllowsAreStoredAsAnOrderMadeHereHa
         EXPECT_FALSE(stored.value(QLatin1String(column)).isNull()) << column;
         EXPECT_EQ(stored.value(QLatin1String(column)).toDouble(), 0.0) << column;
     }
+    // The pieces of an item without its total are its sizes', as the order's calculation counts
+    // them: the one of T1; the order's, its three items'.
     for (const QVariantMap &item : rows(target(), QStringLiteral("IMPPED"), localNumber(501))) {
         EXPECT_DOUBLE_EQ(item.value(QStringLiteral("T1")).toDouble(), 1) << "sizes stored T1";
         for (int t = 2; t <= 15; ++t)
             EXPECT_EQ(item.value(QStringLiteral("T%1").arg(t)).toDouble(), 0.0) << t;
-        EXPECT_EQ(item.value(QStringLiteral("QTDTOTAL")).toDouble(), 0.0);
+        EXPECT_EQ(item.value(QStringLiteral("QTDTOTAL")).toDouble(), 1.0);
     }
+    EXPECT_EQ(stored.value(QStringLiteral("QTDTOTAL")).toDouble(), 3.0);
     const QVariantMap registered = rows(target(), QStringLiteral("CLIENTE"), 1, QStringLiteral("CODIGO")).at(0);
     for (const char *column : {"CODVEN", "CODIGOREGIAO", "CODIGOTRANSPORTADORA"})
         EXPECT_EQ(registered.value(QLatin1String(column)).toInt(), 0) << column;
@@ -628,10 +631,13 @@ TEST_F(PackageImportTest, EveryColumnLeftOutOrEmptyInTheRecordsImportsWithItsEmp
                           QStringLiteral("PERMUL.PEDIDO")};
     for (const QString &column : kPostingColumns)
         ownValues << QStringLiteral("CAPPED.") + column;
-    // And the figures this computer's switches give the order's items as they came: its value,
-    // discount and taxes.
-    for (const char *column : {"VALORPEDIDO", "TOTDES", "TOTIPI", "TOTSUBTRI"})
+    // And what this computer's calculation of the order's items as they came writes: the
+    // order's value, discount, taxes, pieces and cascade text, each item's pieces, line total
+    // and discount text.
+    for (const char *column : {"VALORPEDIDO", "TOTDES", "TOTIPI", "TOTSUBTRI", "QTDTOTAL", "DESMUL"})
         ownValues << QStringLiteral("CAPPED.") + QLatin1String(column);
+    for (const char *column : {"QTDTOTAL", "PRECOTOTAL", "DES"})
+        ownValues << QStringLiteral("IMPPED.") + QLatin1String(column);
 
     struct Case {
         Packet packet;
