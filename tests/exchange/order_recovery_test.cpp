@@ -8,6 +8,7 @@
 #include "orders/order_recovery_window_041.h"
 #include "orders/order_xml_copy.h"
 #include "platform/error_dialog.h"
+#include "tests/exchange/calculated_order.h"
 #include "tests/exchange/order_tables_fixture.h"
 #include "tests/notice_catcher.h"
 
@@ -109,6 +110,26 @@ TEST_F(OrderRecoveryTest, AnOrderNoLongerStoredIsInsertedAnew)
         Statement(target().DalmorQuib, QStringLiteral("delete from %1 where PEDIDO = 1234").arg(QLatin1String(table))).exec();
     OrderRecovery(target()).recover(paths.at(0));
     EXPECT_EQ(orderRows(1234), before);
+}
+
+// An order not posted yet, 10 pieces typed at 100,00 with 1,50 off a piece and 25,00 off the
+// order (960,00), comes back from its copy whole, though the copy does not hold an item's discount
+// in value per piece: its unit price of 98,50 tells it.
+TEST_F(OrderRecoveryTest, AnItemsDiscountInValuePerPieceComesBackThoughTheCopyDoesNotHoldIt)
+{
+    const QString remark = QStringLiteral("Observação de observacao\r\nsegunda linha");
+    addOrder(target(), 1236, kClient, {{"VALORENTREGUE", 0.0}});
+    addItemWithValueDiscount(target(), 1236, 10, 100.0, 1.5);
+    calculateAsMade(target(), 1236);
+    const std::vector<std::vector<QVariantMap>> calculated = orderRows(1236);
+    ASSERT_DOUBLE_EQ(calculated[0].at(0).value(QStringLiteral("VALORPEDIDO")).toDouble(), 960.0);
+    QTemporaryDir folder;
+    const QString copy = OrderXmlCopy(target(), folder.path()).write(1236, remark, QLatin1Char(',')).at(0);
+    Statement(target().DalmorQuib, QStringLiteral("delete from IMPPED where PEDIDO = 1236")).exec();
+
+    OrderRecovery(target()).recover(copy);
+
+    EXPECT_EQ(orderRows(1236), calculated);
 }
 
 // A copy written before the order's client moved to another code (an update gave its code to

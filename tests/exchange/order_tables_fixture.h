@@ -57,6 +57,9 @@ protected:
     static void addItem(TDMTab &dm, int pedido, int seq, const QString &produto, const QString &cor, int item);
     static void addItemDiscount(TDMTab &dm, int pedido, int item, const QString &produto, const QString &cor,
                                 int seq, double percentual);
+    // The order's first item as the item screen saves it: "SAND-101" in "PRETO", `pieces` in its
+    // first size, typed at `price` with `valueDiscount` off a piece, no other discount or tax.
+    static void addItemWithValueDiscount(TDMTab &dm, int pedido, int pieces, double price, double valueDiscount);
 
     // The rows of a table whose column (PEDIDO by default) holds the value, by key, each
     // as column -> value.

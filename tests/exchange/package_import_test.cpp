@@ -14,6 +14,7 @@
 #include "tests/client_code_rows.h"
 #include "tests/commit_refusal.h"
 #include "tests/consistency/consistency_check.h"
+#include "tests/exchange/calculated_order.h"
 #include "tests/exchange/order_tables_fixture.h"
 
 #include <QDir>
@@ -520,6 +521,38 @@ TEST_F(PackageImportTest, AClientsTextsArriveEmptyOrWithNoneAsTheSenderHasThem)
         for (const char *emptied : {"PERMUL", "PERMULFIN", "IMPPED", "CAPPED", "CLIENTE"})
             Statement(target().DalmorQuib, QStringLiteral("delete from %1").arg(QLatin1String(emptied))).exec();
     }
+}
+
+// A sales person's item typed at 100,00 with a discount in value of 1,50 a piece, ten pieces, in
+// an order with 25,00 off in value: 10 x 98,50 = 985,00 less 25,00 is 960,00, its discount
+// 10 x 1,50 + 25,00 = 40,00. The package carries the price the sender calculated, not the discount
+// in value per piece: the order arrives with both, at the sender's figures, and its calculation
+// here ("Calculo do pedido") leaves them as they are.
+TEST_F(PackageImportTest, ASendersDiscountInValuePerPieceArrivesThoughThePackageDoesNotCarryIt)
+{
+    TestDatabases senderSet;
+    std::unique_ptr<TDMTab> sender = senderSet.dataModule();
+    insert(*sender, QStringLiteral("REPRES"), {{"CODIGO", 7}, {"NOME", "Calçados Aurora"}, {"PEDSEQ", 40}});
+    addClient(*sender, 160, QStringLiteral("11.222.333/0001-81"));
+    addOrder(*sender, 601, 160);
+    addItemWithValueDiscount(*sender, 601, 10, 100.0, 1.5);
+    calculateAsMade(*sender, 601);
+    const auto figures = [](TDMTab &dm, int pedido) {
+        const QVariantMap header = rows(dm, QStringLiteral("CAPPED"), pedido).at(0);
+        const QVariantMap line = rows(dm, QStringLiteral("IMPPED"), pedido).at(0);
+        return QStringList{header.value(QStringLiteral("VALORPEDIDO")).toString(),
+                           header.value(QStringLiteral("TOTDES")).toString(),
+                           line.value(QStringLiteral("PRECOUNITARIO")).toString(),
+                           line.value(QStringLiteral("VALDES")).toString()};
+    };
+    const QStringList byHand{QStringLiteral("960"), QStringLiteral("40"), QStringLiteral("98.5"), QStringLiteral("1.5")};
+    ASSERT_EQ(figures(*sender, 601), byHand) << "as the sender calculated it";
+
+    ASSERT_EQ(import(PackageWriter(*sender).build({PackageOrder{601, QString()}}).contents).imported, 1);
+    const int local = localNumber(601);
+    EXPECT_EQ(figures(target(), local), byHand);
+    calculateAsMade(target(), local);
+    EXPECT_EQ(figures(target(), local), byHand) << "calculated here";
 }
 
 TEST_F(PackageImportTest, EmptyValuesTheFormatAllowsAreStoredAsAnOrderMadeHereHasThem)
