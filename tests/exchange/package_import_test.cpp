@@ -526,8 +526,8 @@ TEST_F(PackageImportTest, AClientsTextsArriveEmptyOrWithNoneAsTheSenderHasThem)
 // A sales person's item typed at 100,00 with a discount in value of 1,50 a piece, ten pieces, in
 // an order with 25,00 off in value: 10 x 98,50 = 985,00 less 25,00 is 960,00, its discount
 // 10 x 1,50 + 25,00 = 40,00. The package carries the price the sender calculated, not the discount
-// in value per piece: the order arrives with both, at the sender's figures, and its calculation
-// here ("Calculo do pedido") leaves them as they are.
+// in value per piece: the order arrives with both, at the sender's figures, is known for the same
+// when it comes again, and its calculation here ("Calculo do pedido") leaves them as they are.
 TEST_F(PackageImportTest, ASendersDiscountInValuePerPieceArrivesThoughThePackageDoesNotCarryIt)
 {
     TestDatabases senderSet;
@@ -548,9 +548,14 @@ TEST_F(PackageImportTest, ASendersDiscountInValuePerPieceArrivesThoughThePackage
     const QStringList byHand{QStringLiteral("960"), QStringLiteral("40"), QStringLiteral("98.5"), QStringLiteral("1.5")};
     ASSERT_EQ(figures(*sender, 601), byHand) << "as the sender calculated it";
 
-    ASSERT_EQ(import(PackageWriter(*sender).build({PackageOrder{601, QString()}}).contents).imported, 1);
+    const PackageContents contents = PackageWriter(*sender).build({PackageOrder{601, QString()}}).contents;
+    ASSERT_EQ(import(contents).imported, 1);
     const int local = localNumber(601);
     EXPECT_EQ(figures(target(), local), byHand);
+    // Received again as it was: the same order, passed over without a question.
+    const PackageImportResult again = import(contents);
+    EXPECT_EQ(again.skipped, 1);
+    EXPECT_TRUE(dialog.questions.isEmpty()) << dialog.questions.join(QLatin1Char('|')).toStdString();
     calculateAsMade(target(), local);
     EXPECT_EQ(figures(target(), local), byHand) << "calculated here";
 }
