@@ -161,12 +161,12 @@ TEST_F(IndependentPackageTest, APackageThatLeavesWhatItMayEmptyIsReceivedRowForR
     // 902: gross 0; lines 4 x 190,25 = 761,00, its cascade of 2,5 % on nothing; value 761,00,
     // discount -761,00. 903 has no items: what was typed stays.
     const QHash<int, QStringList> byHand{
-        {901, {QStringLiteral("895.9000"), QStringLiteral("-237.2200"), QStringLiteral("59.8800"), QStringLiteral("0.0000"),
-               QStringLiteral("24.0000"), QStringLiteral("3% ")}},
-        {902, {QStringLiteral("761.0000"), QStringLiteral("-761.0000"), QStringLiteral("0.0000"), QStringLiteral("0.0000"),
-               QStringLiteral("4.0000"), QStringLiteral("2,5% ")}},
-        {903, {QStringLiteral("99.0000"), QStringLiteral("12.5000"), QStringLiteral("0.0000"), QStringLiteral("0.0000"),
-               QStringLiteral("36.0000"), QStringLiteral("10+5")}},
+        {901, {QStringLiteral("895.9000"), QStringLiteral("-237.2200"), QStringLiteral("59.8800"),
+               QStringLiteral("0.0000"), QStringLiteral("24.0000"), QStringLiteral("3% ")}},
+        {902, {QStringLiteral("761.0000"), QStringLiteral("-761.0000"), QStringLiteral("0.0000"),
+               QStringLiteral("0.0000"), QStringLiteral("4.0000"), QStringLiteral("2,5% ")}},
+        {903, {QStringLiteral("99.0000"), QStringLiteral("12.5000"), QStringLiteral("0.0000"),
+               QStringLiteral("0.0000"), QStringLiteral("36.0000"), QStringLiteral("10+5")}},
     };
     QHash<int, int> localOf;
     for (const QJsonValue &value : package.value(QStringLiteral("Capa")).toArray()) {
@@ -202,8 +202,10 @@ TEST_F(IndependentPackageTest, APackageThatLeavesWhatItMayEmptyIsReceivedRowForR
     const QStringList calculated{QStringLiteral("QTDTOTAL"), QStringLiteral("PRECOTOTAL"), QStringLiteral("DES"),
                                  QStringLiteral("VALDES")};
     const QHash<int, QStringList> itemsByHand{
-        {11, {QStringLiteral("12.0000"), QStringLiteral("550.8000"), QStringLiteral("10% 5% "), QStringLiteral("0.4746")}},
-        {12, {QStringLiteral("12.0000"), QStringLiteral("360.0000"), QStringLiteral("7,5% "), QStringLiteral("-30.0000")}},
+        {11, {QStringLiteral("12.0000"), QStringLiteral("550.8000"), QStringLiteral("10% 5% "),
+              QStringLiteral("0.4746")}},
+        {12, {QStringLiteral("12.0000"), QStringLiteral("360.0000"), QStringLiteral("7,5% "),
+              QStringLiteral("-30.0000")}},
         {5, {QStringLiteral("4.0000"), QStringLiteral("761.0000"), QStringLiteral("∅"), QStringLiteral("-190.2500")}},
     };
     const QJsonArray items = package.value(QStringLiteral("Cor")).toArray();
@@ -218,7 +220,8 @@ TEST_F(IndependentPackageTest, APackageThatLeavesWhatItMayEmptyIsReceivedRowForR
             return r.value(QStringLiteral("SEQUSUARIO")).toInt() == line;
         });
         ASSERT_NE(row, found.end());
-        expectRowOf(QStringLiteral("IMPPED"), *row, item, QStringList{QStringLiteral("PEDIDO")} + calculated, itemEmpty);
+        expectRowOf(QStringLiteral("IMPPED"), *row, item, QStringList{QStringLiteral("PEDIDO")} + calculated,
+                    itemEmpty);
         QStringList figures;
         for (const QString &column : calculated)
             figures << storedText(*schemaTable(QStringLiteral("IMPPED")).column(column), row->value(column));

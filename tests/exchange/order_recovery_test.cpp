@@ -33,7 +33,7 @@ protected:
         OrderTablesFixture::SetUp();
         // Its pad number and programming date come back with it.
         addOrder(target(), 1234, kClient, {{"VALORPEDIDO", 1580.0}, {"PEDIDOVENDEDOR", 77}, {"PEDSEQREP", 31},
-                                     {"DATAPROGRAMACAO", QDate(2026, 12, 24)}});
+                                           {"DATAPROGRAMACAO", QDate(2026, 12, 24)}});
         addItem(target(), 1234, 1, QStringLiteral("SAND-101"), QStringLiteral("Preto"), 1);
         addItem(target(), 1234, 2, QStringLiteral("SAND-101"), QStringLiteral("Preto"), 2);
         addItem(target(), 1234, 1, QStringLiteral("SAND-102"), QStringLiteral("."), 3);

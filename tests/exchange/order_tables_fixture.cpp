@@ -147,7 +147,8 @@ void OrderTablesFixture::addItemDiscount(TDMTab &dm, int pedido, int item, const
                                           {"SEQ", seq}, {"PERCENTUAL", percentual}});
 }
 
-void OrderTablesFixture::addItemWithValueDiscount(TDMTab &dm, int pedido, int pieces, double price, double valueDiscount)
+void OrderTablesFixture::addItemWithValueDiscount(TDMTab &dm, int pedido, int pieces, double price,
+                                                  double valueDiscount)
 {
     QVariantMap values{{"PEDIDO", pedido}, {"FORNECEDOR", 7}, {"CLASSE", 1}, {"SEQUSUARIO", 11}, {"COR", "PRETO"},
                        {"SEQ", 1}, {"ITEM", 1}, {"PRODUTO", "SAND-101"},
@@ -159,7 +160,8 @@ void OrderTablesFixture::addItemWithValueDiscount(TDMTab &dm, int pedido, int pi
         values.insert(QStringLiteral("T%1").arg(t), 0);
     insert(dm, QStringLiteral("IMPPED"), fullRow(QStringLiteral("IMPPED"), values));
     // Saving an item leaves the order waiting for its calculation.
-    Statement(dm.DalmorQuib, QStringLiteral("update CAPPED set VALORPEDIDO = 0, QTDTOTAL = 0 where PEDIDO = ?")).exec({pedido});
+    Statement(dm.DalmorQuib, QStringLiteral("update CAPPED set VALORPEDIDO = 0, QTDTOTAL = 0 where PEDIDO = ?"))
+        .exec({pedido});
 }
 
 std::vector<QVariantMap> OrderTablesFixture::rows(TDMTab &dm, const QString &table, const QVariant &value,

@@ -234,7 +234,8 @@ TEST_F(PackageImportTest, NoEarlierImportAsksNothingAndAClientSharedByTwoOrdersI
     EXPECT_EQ(result.ImpOk, 0);
     EXPECT_TRUE(dialog.questions.isEmpty());
     EXPECT_EQ(clientsWithCnpj(target(), QStringLiteral("12.345.678/0001-95")), 1);
-    EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 2) << "the local order's client and the one both orders share";
+    EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 2)
+        << "the local order's client and the one both orders share";
     // A number CAPPED already holds is passed over.
     EXPECT_EQ(result.orders, (QList<int>{1, 2}));
 }
@@ -545,7 +546,8 @@ TEST_F(PackageImportTest, ASendersDiscountInValuePerPieceArrivesThoughThePackage
                            line.value(QStringLiteral("PRECOUNITARIO")).toString(),
                            line.value(QStringLiteral("VALDES")).toString()};
     };
-    const QStringList byHand{QStringLiteral("960"), QStringLiteral("40"), QStringLiteral("98.5"), QStringLiteral("1.5")};
+    const QStringList byHand{QStringLiteral("960"), QStringLiteral("40"), QStringLiteral("98.5"),
+                             QStringLiteral("1.5")};
     ASSERT_EQ(figures(*sender, 601), byHand) << "as the sender calculated it";
 
     const PackageContents contents = PackageWriter(*sender).build({PackageOrder{601, QString()}}).contents;
