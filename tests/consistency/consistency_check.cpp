@@ -29,9 +29,6 @@ struct Watched {
 
 namespace {
 
-// Switched on for good by making this true.
-constexpr bool kCheckAlways = false;
-
 const Database kDatabases[] = {Database::Main, Database::MasterData, Database::Local};
 
 std::list<Watched> &watchedSets()
@@ -133,20 +130,12 @@ void check(Watched &set)
 class CheckAtTestEnd : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo &) override
     {
-        if (!consistencyCheckOn())
-            return;
         for (Watched &set : watchedSets())
             check(set);
     }
 };
 
 } // namespace
-
-bool consistencyCheckOn()
-{
-    static const bool on = kCheckAlways || qEnvironmentVariable("REPQUIB_CONSISTENCY_CHECK") == QLatin1String("1");
-    return on;
-}
 
 CheckedDatabaseSet::CheckedDatabaseSet(const QString &folder)
 {
@@ -160,7 +149,7 @@ CheckedDatabaseSet::~CheckedDatabaseSet()
         return;
     // A set that ends with its test is checked here; one that outlives its tests (made for a
     // whole suite) was checked at the end of each.
-    if (consistencyCheckOn() && testRunning())
+    if (testRunning())
         check(*m_watched);
     watchedSets().remove_if([this](const Watched &set) { return &set == m_watched; });
 }

@@ -16,12 +16,8 @@ namespace repquib::testing {
 //    calculation (value and pieces 0) waits for the next.
 //  - A stored text holding the mark of an empty text ("." or "..") joined to typed text.
 
-// Whether the check runs: for now only with REPQUIB_CONSISTENCY_CHECK=1 in the environment.
-bool consistencyCheckOn();
-
 // A set of the product's three databases in one folder, checked at the end of every test while
 // this lives, and at its own end when that comes within a test (the folder must still hold them).
-// Checks nothing when the check is off.
 class CheckedDatabaseSet {
 public:
     explicit CheckedDatabaseSet(const QString &folder);
@@ -40,7 +36,7 @@ private:
 void allowOrdersKeptByClientDeletion(const QString &folder, int code);
 
 // What the check finds in the set in `folder`, one line each (rule, table, key, value), with
-// the kept orders declared for it; whether or not the check is on. For the check's own tests.
+// the kept orders declared for it. For the check's own tests.
 QStringList consistencyFaults(const QString &folder);
 
 // Adds the check to the test run (the test programs' main).
