@@ -633,8 +633,7 @@ int RawEffectuation::run(const QString &name)
     m_main.attachment()->execute(&m_status, m_tra, 0,
                                  "update NOMECARGA set EFETIVADO = ? where ID = ? and coalesce(EFETIVADO, '') <> ?", 3,
                                  mark.getMetadata(), mark.getData(), nullptr, nullptr);
-    m_tra->commit(&m_status);
-    m_masterTra->commit(&m_status);
+    bench::commitTogether(m_master, m_status, m_tra, m_masterTra);
     return rows;
 }
 

@@ -182,8 +182,7 @@ void BM_OrderStockExit_Raw(benchmark::State &state)
         insert->free(&status);
         moveStock(-1);
         stock->free(&status);
-        mainTransaction->commit(&status);
-        masterTransaction->commit(&status);
+        bench::commitTogether(main.master(), status, mainTransaction, masterTransaction);
     }
     state.counters["items"] = kCalculatedItems;
 }
@@ -369,8 +368,7 @@ void BM_OrderCalculationWithStock_Raw(benchmark::State &state)
         insert->free(&status);
         moveStock(-1);
         stock->free(&status);
-        mainTransaction->commit(&status);
-        masterTransaction->commit(&status);
+        bench::commitTogether(main.master(), status, mainTransaction, masterTransaction);
 
         // The copy: the four tables of the order read and written as XML files.
         Firebird::ITransaction *reading = main.begin(true);

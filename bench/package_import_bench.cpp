@@ -336,8 +336,7 @@ void BM_PackageImport_Raw(benchmark::State &state)
                 for (int d = 0; d < 2; ++d)
                     run(orderDiscountInsert, orderDiscountRows[orderDiscount++], tMain, pedido);
             }
-            tMain->commit(&main->status());
-            tMaster->commit(&master->status());
+            bench::commitTogether(main->master(), main->status(), tMain, tMaster);
         } // the statements go before their attachments
         state.PauseTiming();
         main.reset();

@@ -86,6 +86,15 @@ private:
     const std::vector<unsigned char> &m_buffer;
 };
 
+// Commits the transactions of the two databases as one, in two phases: the engine's distributed
+// commit, which describes both parts in each database before either commits, as the system commits
+// the writes that belong together across its main and master-data databases.
+inline void commitTogether(Firebird::IMaster *master, Firebird::ThrowStatusWrapper &status, Firebird::ITransaction *first,
+                           Firebird::ITransaction *second)
+{
+    master->getDtc()->join(&status, first, second)->commit(&status);
+}
+
 class RawDatabase {
 public:
     // Whether the attachment turns the engine's synchronous page writes off in the file, for

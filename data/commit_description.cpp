@@ -29,6 +29,14 @@ void append(QByteArray &description, char item, const QByteArray &value)
     description.append(kept);
 }
 
+// A database's path longer than an item holds keeps its end, which names the file: the recovery
+// finds the database by it (a path the engine gives begins at the root; one that does not was
+// cut).
+void appendPath(QByteArray &description, const QByteArray &path)
+{
+    append(description, kDatabase, path.right(kLongestItem));
+}
+
 QByteArray littleEndian(qint64 number)
 {
     const int bytes = number >= 0 && number <= 0x7FFFFFFF ? 4 : 8;
@@ -67,7 +75,7 @@ QByteArray describeCommit(const QList<CommitPart> &parts)
     QByteArray description(1, kVersion);
     append(description, kHost, QSysInfo::machineHostName().toLocal8Bit().left(kLongestHost));
     for (const CommitPart &part : parts) {
-        append(description, kDatabase, QFile::encodeName(part.database));
+        appendPath(description, QFile::encodeName(part.database));
         append(description, kTransaction, littleEndian(part.transaction));
     }
     return description;

@@ -16,8 +16,24 @@ public:
         : std::runtime_error(message.toStdString()), m_message(message), m_engineCodes(std::move(engineCodes))
     {
     }
-    // The same failure told in other words: its engine codes stay.
-    DbError(const QString &message, const DbError &cause) : DbError(message, cause.m_engineCodes) {}
+    // The same failure told in other words: its engine codes stay, and so does its being a commit
+    // cut short.
+    DbError(const QString &message, const DbError &cause) : DbError(message, cause.m_engineCodes)
+    {
+        m_commitCutShort = cause.m_commitCutShort;
+    }
+
+    // A commit over two databases that both had accepted, cut short before both kept it: the
+    // message says what each database holds and what becomes of the rest. What the writes did is
+    // kept, or comes to be, in one database or both: the failure is never told as "nothing was
+    // written".
+    static DbError commitCutShort(const QString &message, const DbError &cause)
+    {
+        DbError error(message, cause);
+        error.m_commitCutShort = true;
+        return error;
+    }
+    bool isCommitCutShort() const { return m_commitCutShort; }
 
     const QString &message() const { return m_message; }
     const QList<qint64> &engineCodes() const { return m_engineCodes; }
@@ -26,7 +42,16 @@ public:
 private:
     QString m_message;
     QList<qint64> m_engineCodes;
+    bool m_commitCutShort = false;
 };
+
+// What the user reads of a failed operation: the failure, then what that means for the data
+// (`nothingStored`: "nothing was written"), unless the failure was a commit cut short, whose
+// message already says what was kept.
+inline QString failureWithOutcome(const DbError &error, const QString &nothingStored)
+{
+    return error.isCommitCutShort() ? error.message() : error.message() + QLatin1Char('\n') + nothingStored;
+}
 
 // Codes of the engine's failures that callers act on.
 namespace engine_code {
@@ -38,18 +63,21 @@ inline constexpr qint64 kLockConflict = 335544345;
 } // namespace engine_code
 
 // A write refused because its key is taken: by a row of the same key, whether the table keeps
-// its keys by a constraint or by a unique index.
+// its keys by a constraint or by a unique index. (A commit cut short was accepted: never one.)
 inline bool isKeyViolation(const DbError &error)
 {
-    return error.hasEngineCode(engine_code::kUniqueKeyViolation) || error.hasEngineCode(engine_code::kDuplicateInUniqueIndex);
+    return !error.isCommitCutShort()
+        && (error.hasEngineCode(engine_code::kUniqueKeyViolation) || error.hasEngineCode(engine_code::kDuplicateInUniqueIndex));
 }
 
 // A write refused because another writer came first: it took the same key (two computers
 // taking the same "last + 1" number) or changed the same row since this transaction began.
+// Callers try such a write again; a commit cut short was accepted, and is never one.
 inline bool isKeyClash(const DbError &error)
 {
-    return isKeyViolation(error) || error.hasEngineCode(engine_code::kDeadlock)
-        || error.hasEngineCode(engine_code::kUpdateConflict) || error.hasEngineCode(engine_code::kLockConflict);
+    return !error.isCommitCutShort()
+        && (isKeyViolation(error) || error.hasEngineCode(engine_code::kDeadlock)
+            || error.hasEngineCode(engine_code::kUpdateConflict) || error.hasEngineCode(engine_code::kLockConflict));
 }
 
 // "outro computador gravou este pedido ao mesmo tempo; tente de novo"

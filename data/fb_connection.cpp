@@ -1,5 +1,6 @@
 #include "data/fb_connection.h"
 
+#include "data/commit_settlement.h"
 #include "data/db_error.h"
 #include "data/fb_native.h"
 
@@ -7,6 +8,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include <array>
 #include <atomic>
 
 namespace repquib {
@@ -89,6 +91,20 @@ bool FbConnection::isRemote() const
 {
     return !m_server.trimmed().isEmpty()
         && m_protocol.trimmed().compare(QStringLiteral("Local"), Qt::CaseInsensitive) != 0;
+}
+
+std::unique_ptr<FbConnection> FbConnection::another() const
+{
+    auto other = std::make_unique<FbConnection>(m_name);
+    other->m_database = m_database;
+    other->m_protocol = m_protocol;
+    other->m_server = m_server;
+    other->m_port = m_port;
+    other->m_user = m_user;
+    other->m_password = m_password;
+    other->poolExpireTimeout = poolExpireTimeout;
+    other->poolCleanupTimeout = poolCleanupTimeout;
+    return other;
 }
 
 void FbConnection::open()
@@ -196,7 +212,9 @@ void FbTransaction::begin(Access access)
             throw DbError(QStringLiteral("Já existe uma transação em andamento na conexão %1").arg(connection->name()));
     }
     try {
-        m_native = second ? std::make_unique<FbNativeTransaction>(&first.handle, &second->handle, kind)
+        m_native = second ? std::make_unique<FbNativeTransaction>(
+                                &first.handle, &second->handle, kind,
+                                std::array<bool, 2>{m_connection.isRemote(), m_alongside->isRemote()})
                           : std::make_unique<FbNativeTransaction>(&first.handle, kind);
     } catch (const DbError &error) {
         throw DbError(QStringLiteral("Não foi possível iniciar uma transação no banco de dados %1.\n%2")
@@ -221,24 +239,6 @@ QString FbTransaction::databases() const
                        : m_connection.database();
 }
 
-// A commit over both databases that failed once both accepted it: the `committed` first of them
-// keep it, and the start-up finishes it in the other.
-QString FbTransaction::unfinishedCommitMessage(std::size_t committed) const
-{
-    const QString later = m_connection.isRemote()
-        ? QStringLiteral("o administrador do banco de dados deve concluí-la (o sistema diz como quando for aberto "
-                         "de novo)")
-        : QStringLiteral("ela será concluída quando o sistema for aberto de novo");
-    const QString other = m_alongside ? m_alongside->database() : QString();
-    if (committed > 0)
-        return QStringLiteral("As alterações foram gravadas no banco de dados %1, mas a gravação no banco de dados %2 "
-                              "foi interrompida antes de terminar: %3; até lá o que ela alterou ali não pode ser lido.")
-            .arg(m_connection.database(), other, later);
-    return QStringLiteral("As alterações foram aceitas pelos bancos de dados %1 e %2, mas a gravação foi interrompida "
-                          "antes de terminar: %3; até lá o que ela alterou não pode ser lido.")
-        .arg(m_connection.database(), other, later);
-}
-
 // The connections stop handing out this transaction.
 void FbTransaction::release()
 {
@@ -255,7 +255,7 @@ void FbTransaction::commit()
     try {
         m_native->commit();
     } catch (const UnfinishedCommit &error) {
-        throw DbError(unfinishedCommitMessage(error.committed()) + QLatin1Char('\n') + error.message(), error);
+        finishCutShortCommit({&m_connection, m_alongside}, error);
     } catch (const DbError &error) {
         throw DbError(QStringLiteral("O banco de dados %1 recusou as alterações, que não foram gravadas.\n%2")
                           .arg(databases(), error.message()),

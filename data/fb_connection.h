@@ -39,6 +39,10 @@ public:
     int poolExpireTimeout = 0;
     int poolCleanupTimeout = 0;
 
+    // A new connection to the same database with the same settings, with an attachment of its own
+    // (opened on first use).
+    std::unique_ptr<FbConnection> another() const;
+
     // Throws DbError naming the database when it cannot be opened.
     void open();
     void close();
@@ -85,8 +89,10 @@ public:
     FbTransaction(const FbTransaction &) = delete;
     FbTransaction &operator=(const FbTransaction &) = delete;
 
-    // Throws DbError when the engine refuses the commit (some DDL errors only show here), or when
-    // a commit over two databases that both accepted could not finish: its message then says so.
+    // Throws DbError when the engine refuses the commit (some DDL errors only show here). A commit
+    // over two databases whose second phase fails is finished at once through new attachments
+    // where the databases answer; when it cannot be, the error is a commit cut short
+    // (DbError::isCommitCutShort) whose message says what each database holds.
     void commit();
 
 private:
@@ -94,7 +100,6 @@ private:
     void release();
     // The database or the two the transaction writes in, for its messages.
     QString databases() const;
-    QString unfinishedCommitMessage(std::size_t committed) const;
 
     FbConnection &m_connection;
     FbConnection *m_alongside = nullptr;

@@ -4,7 +4,9 @@
 #include "data/db_error.h"
 #include "data/fb_statement.h"
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 
 namespace repquib {
 
@@ -75,8 +77,9 @@ FbNativeTransaction::FbNativeTransaction(isc_db_handle *attachment, Kind kind) :
     checkStatus(status, QStringLiteral("Não foi possível iniciar a transação"));
 }
 
-FbNativeTransaction::FbNativeTransaction(isc_db_handle *attachment, isc_db_handle *alongside, Kind kind)
-    : m_parts{{{attachment, 0}, {alongside, 0}}}, m_count(2)
+FbNativeTransaction::FbNativeTransaction(isc_db_handle *attachment, isc_db_handle *alongside, Kind kind,
+                                         std::array<bool, 2> onServer)
+    : m_parts{{{attachment, 0, onServer[0]}, {alongside, 0, onServer[1]}}}, m_count(2)
 {
     for (Part &part : parts()) {
         ISC_STATUS_ARRAY status = {};
@@ -121,15 +124,31 @@ void FbNativeTransaction::commit()
     m_parts[0].handle = 0;
 }
 
+void commitPrepared(ISC_STATUS *status, isc_tr_handle *transaction)
+{
+    if (FbNativeTransaction::refusesCommit && FbNativeTransaction::refusesCommit(transaction)) {
+        static const char refusal[] = "commit refused";
+        const ISC_STATUS refused[] = {isc_arg_gds, isc_random, isc_arg_string,
+                                      reinterpret_cast<ISC_STATUS>(refusal), isc_arg_end};
+        std::copy(std::begin(refused), std::end(refused), status);
+        return;
+    }
+    isc_commit_transaction(status, transaction);
+}
+
 void FbNativeTransaction::commitInTwoPhases()
 {
     ISC_STATUS_ARRAY status = {};
     try {
         QList<CommitPart> described;
-        for (Part &part : parts())
+        for (Part &part : parts()) {
             described << commitPart(&part.handle);
+            part.number = described.back().transaction;
+        }
         const QByteArray description = describeCommit(described);
         for (Part &part : parts()) {
+            if (&part != &m_parts[0] && betweenThePrepares)
+                betweenThePrepares();
             isc_prepare_transaction2(status, &part.handle, static_cast<ISC_USHORT>(description.size()),
                                      reinterpret_cast<const ISC_UCHAR *>(description.constData()));
             checkStatus(status, {});
@@ -144,24 +163,36 @@ void FbNativeTransaction::commitInTwoPhases()
     for (std::size_t at = 0; at < m_count; ++at) {
         if (at > 0 && betweenTheCommits)
             betweenTheCommits();
-        isc_commit_transaction(status, &m_parts[at].handle);
+        commitPrepared(status, &m_parts[at].handle);
+        // A commit refused with the attachment up may go through when asked again; one whose
+        // attachment is gone fails again at once.
+        if (failed(status))
+            commitPrepared(status, &m_parts[at].handle);
         if (failed(status)) {
             const DbError reason = engineError(status);
             leavePrepared(at);
-            throw UnfinishedCommit(reason, at);
+            QList<qint64> transactions;
+            for (const Part &part : parts())
+                transactions << part.number;
+            throw UnfinishedCommit(reason, at, transactions);
         }
         m_parts[at].handle = 0;
     }
 }
 
 // The parts from the one given on are prepared and stay so: this process lets go of them without
-// ending them, and the next start commits them, as the parts before them were.
+// ending them, for whoever finishes them to commit them, as the parts before them were. The engine
+// in this process takes a part back (the client library's disconnect of a transaction) and keeps it
+// prepared, so that a row it holds reads as in limbo at once; a server would roll it back instead,
+// so there the attachment keeps it until it ends, and leaves it prepared then. An attachment that
+// is gone let go of its part already.
 void FbNativeTransaction::leavePrepared(std::size_t from)
 {
     for (std::size_t at = from; at < m_count; ++at) {
-        ISC_STATUS_ARRAY status = {};
-        fb_disconnect_transaction(status, &m_parts[at].handle);
-        // An attachment that is gone lets go of it by itself.
+        if (!m_parts[at].onServer) {
+            ISC_STATUS_ARRAY status = {};
+            fb_disconnect_transaction(status, &m_parts[at].handle);
+        }
         m_parts[at].handle = 0;
     }
 }

@@ -35,7 +35,8 @@ class FbNativeTransaction {
 public:
     enum class Kind { Read, Write };
     FbNativeTransaction(isc_db_handle *attachment, Kind kind);
-    FbNativeTransaction(isc_db_handle *attachment, isc_db_handle *alongside, Kind kind);
+    // `onServer`: whether each attachment goes through a server.
+    FbNativeTransaction(isc_db_handle *attachment, isc_db_handle *alongside, Kind kind, std::array<bool, 2> onServer);
     ~FbNativeTransaction();
     FbNativeTransaction(const FbNativeTransaction &) = delete;
     FbNativeTransaction &operator=(const FbNativeTransaction &) = delete;
@@ -46,21 +47,29 @@ public:
     isc_tr_handle *handle(const isc_db_handle *attachment);
     // Over two databases in two phases: each database stores its part as prepared, with a
     // description naming both; then each commits it, in the order given. Once both prepared it,
-    // nothing rolls it back: a commit that fails there throws UnfinishedCommit and leaves the
-    // parts not yet committed prepared, for the next start to finish.
+    // nothing rolls it back: a commit that fails there is tried once more, and when it fails again
+    // throws UnfinishedCommit and leaves the parts not yet committed prepared, for the caller or the
+    // next start to finish.
     void commit();
     void rollback();
 
-    // For the tests of a commit cut short; never set by the program. Called once both databases
-    // prepared their parts, before either committed its own:
+    // For the tests of a commit cut short; never set by the program. Called once the first
+    // database prepared its part, before the second prepares its own:
+    static inline void (*betweenThePrepares)() = nullptr;
+    // once both databases prepared their parts, before either committed its own:
     static inline void (*betweenCommitPhases)() = nullptr;
     // and once the first committed its part, before the second commits its own.
     static inline void (*betweenTheCommits)() = nullptr;
+    // Asked before each commit of a prepared part (commitPrepared): true refuses it, the
+    // attachment and the part left as they are, as an engine that could not write the commit.
+    static inline bool (*refusesCommit)(isc_tr_handle *part) = nullptr;
 
 private:
     struct Part {
         isc_db_handle *attachment = nullptr;
         isc_tr_handle handle = 0;
+        bool onServer = false;
+        qint64 number = 0; // the transaction's number in its database, once described
     };
     std::span<Part> parts() { return {m_parts.data(), m_count}; }
     void commitInTwoPhases();
@@ -71,15 +80,26 @@ private:
 };
 
 // A commit over two databases that failed once both prepared it: the parts before `committed`
-// were committed, the others stay prepared until the next start finishes them.
+// were committed, the others stay prepared until they are finished (at once through another
+// attachment, or by the next start). `transactions` holds each part's number in its database,
+// in the order of the commit.
 class UnfinishedCommit : public DbError {
 public:
-    UnfinishedCommit(const DbError &cause, std::size_t committed) : DbError(cause.message(), cause), m_committed(committed) {}
+    UnfinishedCommit(const DbError &cause, std::size_t committed, QList<qint64> transactions)
+        : DbError(cause.message(), cause), m_committed(committed), m_transactions(std::move(transactions))
+    {
+    }
     std::size_t committed() const { return m_committed; }
+    const QList<qint64> &transactions() const { return m_transactions; }
 
 private:
     std::size_t m_committed;
+    QList<qint64> m_transactions;
 };
+
+// Commits a prepared part of a transaction over several databases (in the second phase, or
+// reconnected to settle it); the status tells how it went.
+void commitPrepared(ISC_STATUS *status, isc_tr_handle *transaction);
 
 // A connection's attachment as the client library sees it: its handle, the
 // statements prepared on it (one per text, kept while the connection is open)

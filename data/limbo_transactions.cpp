@@ -16,34 +16,12 @@ namespace repquib {
 
 namespace {
 
-// RDB$TRANSACTIONS.RDB$TRANSACTION_STATE
-constexpr int kCommitted = 2;
-constexpr int kRolledBack = 3;
-
 QString numbers(const QList<qint64> &transactions)
 {
     QStringList texts;
     for (const qint64 transaction : transactions)
         texts << QString::number(transaction);
     return texts.join(QStringLiteral(", "));
-}
-
-// What a database keeps of its part of a transaction over several databases while it is prepared:
-// the state and the description. The part's own commit erases it; a recovery's commit or rollback
-// keeps it with the state it gave.
-struct Described {
-    int state = 0;
-    QList<CommitPart> parts;
-};
-
-std::optional<Described> described(FbConnection &db, qint64 transaction)
-{
-    Statement row(db, QStringLiteral("select RDB$TRANSACTION_STATE, RDB$TRANSACTION_DESCRIPTION from RDB$TRANSACTIONS "
-                                     "where RDB$TRANSACTION_ID = ?"));
-    row.exec({transaction});
-    if (!row.next())
-        return std::nullopt;
-    return Described{row.value(0).toInt(), describedParts(row.value(1).toByteArray())};
 }
 
 struct Decision {
@@ -61,7 +39,7 @@ struct LocalDatabase {
 };
 
 // The database a part of a description names: the same file, or else one of the same name (the
-// databases were moved since).
+// databases were moved since, or their path was too long for the description, which kept its end).
 LocalDatabase *databaseNamed(std::vector<LocalDatabase> &databases, const QString &file)
 {
     const QFileInfo named(file);
@@ -138,8 +116,19 @@ Decision decide(std::vector<LocalDatabase> &databases, LocalDatabase &db, qint64
     return {committed || !rolledBack, {}};
 }
 
-// Commits or rolls back a transaction in limbo; why the engine refused, empty when it did not.
-QString endInLimbo(FbConnection &db, qint64 transaction, bool commit)
+} // namespace
+
+std::optional<Described> described(FbConnection &db, qint64 transaction)
+{
+    Statement row(db, QStringLiteral("select RDB$TRANSACTION_STATE, RDB$TRANSACTION_DESCRIPTION from RDB$TRANSACTIONS "
+                                     "where RDB$TRANSACTION_ID = ?"));
+    row.exec({transaction});
+    if (!row.next())
+        return std::nullopt;
+    return Described{row.value(0).toInt(), describedParts(row.value(1).toByteArray())};
+}
+
+LimboEnd endInLimbo(FbConnection &db, qint64 transaction, bool commit)
 {
     QByteArray number;
     const int bytes = transaction <= 0x7FFFFFFF ? 4 : 8;
@@ -149,20 +138,28 @@ QString endInLimbo(FbConnection &db, qint64 transaction, bool commit)
     isc_tr_handle handle = 0;
     isc_reconnect_transaction(status, &db.native().handle, &handle, static_cast<short>(number.size()),
                               number.constData());
-    if (!failed(status)) {
+    LimboEnd end;
+    end.reconnected = !failed(status);
+    if (end.reconnected) {
         if (commit)
-            isc_commit_transaction(status, &handle);
+            commitPrepared(status, &handle);
         else
             isc_rollback_transaction(status, &handle);
     }
     if (!failed(status))
-        return {};
-    return QStringLiteral("a transação %1 não pôde ser %2: %3")
-        .arg(transaction)
-        .arg(commit ? QStringLiteral("concluída") : QStringLiteral("desfeita"), engineMessages(status));
+        return end;
+    // A part reconnected whose commit failed stays prepared: this process's engine takes it back
+    // so; through a server the attachment keeps it until it ends (handed back there, it would be
+    // rolled back).
+    if (handle && !db.isRemote()) {
+        ISC_STATUS_ARRAY ignored = {};
+        fb_disconnect_transaction(ignored, &handle);
+    }
+    end.problem = QStringLiteral("a transação %1 não pôde ser %2: %3")
+                      .arg(transaction)
+                      .arg(commit ? QStringLiteral("concluída") : QStringLiteral("desfeita"), engineMessages(status));
+    return end;
 }
-
-} // namespace
 
 QList<qint64> limboTransactions(FbConnection &connection)
 {
@@ -210,7 +207,7 @@ std::vector<UnsettledCommit> settleInterruptedCommits(const QList<FbConnection *
         for (qsizetype at = 0; at < db.limbo.size(); ++at) {
             const Decision &decision = db.decisions.at(at);
             const QString problem = decision.undecided.isEmpty()
-                ? endInLimbo(*db.connection, db.limbo.at(at), decision.commit)
+                ? endInLimbo(*db.connection, db.limbo.at(at), decision.commit).problem
                 : decision.undecided;
             if (!problem.isEmpty())
                 db.problems << problem;

@@ -1,13 +1,37 @@
 #pragma once
 
+#include "data/commit_description.h"
+
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace repquib {
 
 class FbConnection;
+
+// What a database keeps of its part of a transaction over several databases while it is prepared:
+// the state (RDB$TRANSACTIONS.RDB$TRANSACTION_STATE) and the description. The part's own commit
+// erases it; its own rollback, or a recovery's commit or rollback, keeps it with the state given.
+inline constexpr int kCommitted = 2;
+inline constexpr int kRolledBack = 3;
+struct Described {
+    int state = 0;
+    QList<CommitPart> parts;
+};
+// Throws DbError when the database cannot be asked.
+std::optional<Described> described(FbConnection &db, qint64 transaction);
+
+// Commits or rolls back a transaction in limbo through the connection. `reconnected`: whether the
+// connection took the transaction up (it was in limbo there); `problem`: why the engine refused,
+// empty when it did not.
+struct LimboEnd {
+    bool reconnected = false;
+    QString problem;
+};
+LimboEnd endInLimbo(FbConnection &db, qint64 transaction, bool commit);
 
 // The transactions a database holds "in limbo": parts of transactions over several databases
 // whose commit was cut short between its two phases (the process died once they were prepared and

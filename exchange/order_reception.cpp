@@ -104,8 +104,9 @@ QString OrderReceptionResult::closingMessage(const QString &success) const
     }
 
     // The orders of every archive, each counted once: the counts, then the orders skipped
-    // for good with why. The orders of an archive refused before they could be read are
-    // not known: the archives are counted instead.
+    // for good with why, and the archives whose commit was cut short with what it kept. The
+    // orders of an archive refused before they could be read are not known: the archives are
+    // counted instead.
     PackageImportResult orders;
     int unread = 0;
     QStringList skippedOrders;
@@ -121,6 +122,8 @@ QString OrderReceptionResult::closingMessage(const QString &success) const
             if (skip.cause != PackageImportSkip::Cause::AlreadyIn && (!skip.mendableHere() || archive.fate == Fate::Imported))
                 skippedOrders << QStringLiteral("%1: PEDIDO %2 NÃO IMPORTADO: %3").arg(archive.name).arg(skip.pedido).arg(skip.reason());
         }
+        if (!import.unfinishedCommit.isEmpty())
+            skippedOrders << archive.name + QStringLiteral(": ") + import.unfinishedCommit;
     }
     lines << orders.countsLine()
                  + (unread > 0 ? QStringLiteral(" - ARQUIVOS RECUSADOS (PEDIDOS NÃO LIDOS): %1").arg(unread) : QString());

@@ -294,7 +294,20 @@ PackageImportResult PackageImport::importContents(const PackageContents &content
             if (order.outcome != ReceivedOrder::Outcome::Skip)
                 stored << store(package, order);
         }
-        importPart(0, QStringLiteral("gravação"), [&] { write.commit(); }, ImportRace::Possible);
+        importPart(
+            0, QStringLiteral("gravação"),
+            [&] {
+                try {
+                    write.commit();
+                } catch (const DbError &error) {
+                    // Accepted by both databases and cut short: the orders are kept, and the
+                    // notice says when the rest will be.
+                    if (!error.isCommitCutShort())
+                        throw;
+                    result.unfinishedCommit = error.message();
+                }
+            },
+            ImportRace::Possible);
         result.orders = stored;
         result.imported = static_cast<int>(stored.size());
     } catch (const ImportPartError &error) {

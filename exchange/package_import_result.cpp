@@ -70,6 +70,8 @@ QString PackageImportResult::closingMessage() const
     }
     if (!alreadyIn.isEmpty())
         lines << QStringLiteral("JÁ ESTAVAM NA BASE OS PEDIDOS: ") + alreadyIn.join(QStringLiteral(", "));
+    if (!unfinishedCommit.isEmpty())
+        lines << unfinishedCommit;
     if (failure) {
         lines << (failure->pedido != 0 ? QStringLiteral("PEDIDO %1 NÃO GRAVADO: %2").arg(failure->pedido).arg(failure->reason)
                                        : failure->reason);

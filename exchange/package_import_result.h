@@ -46,6 +46,9 @@ struct PackageImportResult {
     QList<int> orders; // the local numbers of the orders stored, in package order
     // 1 when the user was asked about an order imported before, whatever the answer.
     int ImpOk = 0;
+    // The orders were stored, but their commit was cut short once both databases accepted it:
+    // what each database holds and when the rest is finished.
+    QString unfinishedCommit;
 
     // An order was skipped for a cause that can be mended here.
     bool awaitsMend() const;
@@ -57,7 +60,7 @@ struct PackageImportResult {
     // each order counted once.
     QString countsLine() const;
     // The closing notice: the counts, the orders skipped with why (the numbers of those
-    // already stored on a line of their own) and what failed.
+    // already stored on a line of their own), what failed and a commit cut short.
     QString closingMessage() const;
 };
 

@@ -41,6 +41,8 @@ QStringList receivedFigureColumns(const QString &table)
     if (table.compare(QLatin1String("CAPPED"), Qt::CaseInsensitive) == 0)
         return {QStringLiteral("VALORPEDIDO"), QStringLiteral("TOTDES"), QStringLiteral("TOTIPI"),
                 QStringLiteral("TOTSUBTRI")};
+    if (table.compare(QLatin1String("IMPPED"), Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("VALDES")};
     return {};
 }
 

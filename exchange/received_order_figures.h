@@ -9,7 +9,7 @@ class SwitchesInPlace;
 class TDMTab;
 
 // An order received from another computer was stored under the switches there. Stored here, it
-// takes the figures this computer's switches give it (orders/switch_change_figures.h), so that
+// is calculated by this computer's switches (orders/switch_change_figures.h), so that
 // what it keeps, the lists show and the commission is reckoned on is what this computer shows and
 // prints; an order made under the same switches keeps its figures, one with a posting keeps what
 // was posted. An open balance that was its value as received becomes its value as stored. Runs
@@ -19,8 +19,9 @@ void storeReceivedOrderFigures(TDMTab &dm, int pedido);
 void storeReceivedOrderFigures(TDMTab &dm, int pedido, SwitchesInPlace &switches);
 
 // The columns of an order's table that the reception works out by this computer's switches
-// rather than take as sent (the header's value, discount and taxes): a comparison of a stored
-// order with what is sent again leaves them aside. Empty for the other tables.
+// rather than take as sent (the header's value, discount and taxes; an item's discount in value
+// per unit, taken back from its unit price): a comparison of a stored order with what is sent
+// again leaves them aside. Empty for the other tables.
 QStringList receivedFigureColumns(const QString &table);
 
 } // namespace repquib

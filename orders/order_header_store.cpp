@@ -57,7 +57,8 @@ QVariantMap newHeaderRow(const OrderHeaderValues &v, int nrBloco)
 int OrderHeaderStore::insert(const OrderHeaderValues &values)
 {
     for (int attempt = 1;; ++attempt) {
-        FbTransaction counter(m_dm.DalmorQuibTransFB);
+        // The manufacturer's counter (master data) and the header (main) land together or not at all.
+        FbTransaction both(m_dm.DalmorQuib, m_dm.DalmorQuibTransFB);
         int nrBloco = 0;
         try {
             nrBloco = nextNrBloco(values.codigoFornecedor);
@@ -67,14 +68,10 @@ int OrderHeaderStore::insert(const OrderHeaderValues &values)
                 throw;
             continue;
         }
-        {
-            FbTransaction header(m_dm.DalmorQuib);
-            SharedQuery &q = m_dm.QCapPed;
-            q.close();
-            insertRow(q, schemaTable(QStringLiteral("CAPPED")), newHeaderRow(values, nrBloco));
-            header.commit();
-        }
-        counter.commit();
+        SharedQuery &q = m_dm.QCapPed;
+        q.close();
+        insertRow(q, schemaTable(QStringLiteral("CAPPED")), newHeaderRow(values, nrBloco));
+        both.commit();
         return nrBloco;
     }
 }

@@ -36,9 +36,9 @@ public:
     explicit OrderHeaderStore(TDMTab &dm) : m_dm(dm) {}
 
     // Stores a new header under its reserved number with the manufacturer's next Nr
-    // Bloco. The manufacturer's counter (REPRES.PEDSEQ) advances in its own transaction,
-    // which commits only after the header is stored: a failed insert neither uses up a
-    // Nr Bloco nor lets two headers share one. Returns the Nr Bloco. Throws DbError.
+    // Bloco. The manufacturer's counter (REPRES.PEDSEQ, master data) advances in the same
+    // transaction over both databases as the header is stored: a failed insert neither uses
+    // up a Nr Bloco nor lets two headers share one. Returns the Nr Bloco. Throws DbError.
     int insert(const OrderHeaderValues &values);
 
     // The header columns an update rewrites; the rest (totals written by the items, the Nr

@@ -121,6 +121,7 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
     // it is computed.
     std::optional<Statement> updatePrices;
     std::optional<Statement> updateAll;
+    std::optional<Statement> updateValueDiscount;
     QVariantList values;
     const auto rewrite = [&](const Statement &items, const RecalculatedItem &line, const QString &des,
                              const StoredItemValues &stored, bool sizesStored) {
@@ -171,9 +172,16 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
         const QString product = cascadeProductKey(textKey(items.value(6)));
         const QString colour = cascadeColourKey(textKey(items.value(4)));
         static const std::vector<double> none;
-        const auto cascade = itemCascades.constFind(cascadeKey(product, colour));
-        const RecalculatedItem line = recalculateItem(stored, cascade == itemCascades.cend() ? none : *cascade,
-                                                      orderCascade, input.switches);
+        const auto found = itemCascades.constFind(cascadeKey(product, colour));
+        const std::vector<double> &cascade = found == itemCascades.cend() ? none : *found;
+        const bool valueDiscountTaken = input.unitPricesKept && !itemsKept;
+        if (valueDiscountTaken) {
+            StoredItemValues undiscounted = stored;
+            undiscounted.valueDiscountPerUnit = 0;
+            const double before = recalculateItem(undiscounted, cascade, orderCascade, input.switches).unitPrice;
+            stored.valueDiscountPerUnit = roundMoney(before - items.number(28));
+        }
+        const RecalculatedItem line = recalculateItem(stored, cascade, orderCascade, input.switches);
 
         totals.qtdTotal = roundMoney(totals.qtdTotal + line.quantity);
         totals.totDes = roundMoney(totals.totDes + line.discount);
@@ -184,9 +192,23 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
         if (!write || itemsKept)
             continue;
 
-        // Sizes are written back as read; only an empty one changes (to 0).
+        if (valueDiscountTaken && !sameAmount(items, 10, stored.valueDiscountPerUnit)
+            && !(items.isNull(10) && stored.valueDiscountPerUnit == 0.0)) {
+            if (!updateValueDiscount)
+                updateValueDiscount.emplace(db, QStringLiteral(
+                    "update IMPPED set VALDES = ? where PEDIDO = ? and FORNECEDOR = ? and CLASSE = ? "
+                    "and SEQUSUARIO = ? and COR = ? and SEQ = ?"));
+            values.clear();
+            values << stored.valueDiscountPerUnit;
+            for (int i = 0; i < kKeyColumns; ++i)
+                values << items.value(i);
+            updateValueDiscount->exec(values);
+        }
+
+        // Sizes are written back as read; only an empty one changes (to 0), but in an item that
+        // keeps what it came with.
         bool sizesStored = true;
-        for (int i = 0; i < 15 && sizesStored; ++i)
+        for (int i = 0; i < 15 && sizesStored && !input.unitPricesKept; ++i)
             sizesStored = !items.isNull(13 + i);
         // A row that already holds what it would be rewritten with is left alone. An
         // item without a discount text is written with an empty (null) one, so a stored

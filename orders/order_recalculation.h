@@ -16,6 +16,11 @@ struct RecalculationInput {
     int pedido = 0;
     OrderCalculationSwitches switches;
     double orderValueDiscount = 0; // "Desc.em valor" of the whole order
+    // The items keep the unit prices and sizes stored (an order that came from elsewhere, whose
+    // rows do not carry each item's discount in value per unit): that discount is taken back as
+    // what lies between the price the item's typed price, discounts and taxes give and the stored
+    // one (below 0 where the sender priced above them), and stored with the item.
+    bool unitPricesKept = false;
 };
 
 // The order's totals as its figures give them (orders/order_figures): the value, discount

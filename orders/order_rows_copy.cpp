@@ -218,7 +218,10 @@ void OrderRowsCopy::writeNewOrder(NewHeader &header, int codRep, std::optional<I
         // The new order's own lines make its figures: it carries no discount in value.
         storeOrderFigures(m_dm.DalmorQuib, header.pedido, readManufacturerFlags(m_dm, codRep));
         write.commit();
-    } catch (const DbError &) {
+    } catch (const DbError &error) {
+        // A commit cut short keeps the order (now or at the next start): its number stays taken.
+        if (error.isCommitCutShort())
+            throw;
         try {
             numbering.release(header.pedido);
         } catch (const DbError &) {

@@ -45,7 +45,8 @@ public:
 
     // A new order from header.source under a number reserved here, written in one
     // transaction: the header (its pedido and pedSeqRep filled in), the order cascade
-    // and, when items is given, the items. A failure frees the number and is rethrown.
+    // and, when items is given, the items. A failure frees the number and is rethrown (a
+    // commit cut short, which keeps the order, keeps its number as well).
     void writeNewOrder(NewHeader &header, int codRep, std::optional<ItemCopy> items);
 
 private:

@@ -37,10 +37,6 @@ namespace repquib {
 
 namespace {
 
-QString notStored(const QString &error, const QString &what)
-{
-    return error + QStringLiteral("\n") + what;
-}
 
 const QString kNothingCalculated = QStringLiteral("O pedido não foi calculado: nada foi gravado nem movido no estoque.");
 const QString kNothingCopied = QStringLiteral("O pedido não foi copiado: nada foi gravado.");
@@ -110,7 +106,7 @@ void TRepForDet037::CalPedIDOClick()
         result = OrderCalculation(dm()).CalPedIDOClick(request);
     } catch (const DbError &error) {
         SaiCheck = 0;
-        MostraMensagem(0, notStored(error.message(), kNothingCalculated));
+        MostraMensagem(0, failureWithOutcome(error, kNothingCalculated));
         return;
     }
     if (!result.done) {
@@ -182,7 +178,7 @@ void TRepForDet037::SpeedButton33Click()
         const int situacao = cli.asInteger(QStringLiteral("SITUACAO"));
         result = copy.copy(pedido, codRep, client, situacao, m_final->ObsPed->toPlainText());
     } catch (const DbError &error) {
-        MostraMensagem(0, notStored(error.message(), kNothingCopied));
+        MostraMensagem(0, failureWithOutcome(error, kNothingCopied));
         return;
     }
     if (!result.done) {
@@ -223,7 +219,7 @@ void TRepForDet037::EliminaPedido(int pedido)
             return;
         deletion.EliminaPedido(pedido);
     } catch (const DbError &error) {
-        MostraMensagem(0, notStored(error.message(), kNothingDeleted));
+        MostraMensagem(0, failureWithOutcome(error, kNothingDeleted));
         return;
     }
     MostraMensagem(0, OrderDeletion::deletedMessage());
@@ -315,7 +311,7 @@ void TRepForDet037::programFollowUp(bool withItems)
         if (!result.done)
             MostraMensagem(0, result.refusal);
     } catch (const DbError &error) {
-        MostraMensagem(0, notStored(error.message(), kNothingProgrammed));
+        MostraMensagem(0, failureWithOutcome(error, kNothingProgrammed));
     }
     reloadProgrammed();
     TelaPro->DatPro()->setFocus(Qt::OtherFocusReason);
@@ -335,7 +331,7 @@ void TRepForDet037::SpeedButton67Click()
         if (!result.message.isEmpty())
             MostraMensagem(0, result.message);
     } catch (const DbError &error) {
-        MostraMensagem(0, notStored(error.message(), kNothingUndone));
+        MostraMensagem(0, failureWithOutcome(error, kNothingUndone));
     }
     reloadProgrammed();
     TelaPro->DatPro()->setFocus(Qt::OtherFocusReason);

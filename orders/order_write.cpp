@@ -4,12 +4,11 @@
 
 namespace repquib {
 
-OrderWrite::OrderWrite(TDMTab &dm) : m_main(dm.DalmorQuib), m_master(dm.DalmorQuibTransFB) {}
+OrderWrite::OrderWrite(TDMTab &dm) : m_both(dm.DalmorQuib, dm.DalmorQuibTransFB) {}
 
 void OrderWrite::commit()
 {
-    m_main.commit();
-    m_master.commit();
+    m_both.commit();
 }
 
 } // namespace repquib

@@ -112,15 +112,17 @@ bool storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido)
 bool storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesInPlace &switches)
 {
     FbConnection &main = dm.DalmorQuib;
-    Statement order(main, QStringLiteral("select c.CODIGOFORNECEDOR from CAPPED c where c.PEDIDO = ? and %1")
+    Statement order(main, QStringLiteral("select c.CODIGOFORNECEDOR, c.VALDESDIG from CAPPED c "
+                                         "where c.PEDIDO = ? and %1")
                               .arg(storedUnpostedCondition()));
     order.exec({pedido});
     if (!order.next())
         return false;
     // An order without a manufacturer counts with no switch on.
     const ManufacturerFlags now = order.isNull(0) ? ManufacturerFlags() : switches.of(order.value(0).toInt());
+    const RecalculationInput input{pedido, calculationSwitches(now.text()), order.number(1), true};
     order.close();
-    storeOrderFigures(main, pedido, now);
+    OrderRecalculation(dm).recalculateWithin(input);
     return true;
 }
 

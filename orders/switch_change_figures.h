@@ -51,12 +51,14 @@ int storeFiguresForSwitches(TDMTab &dm, int manufacturer, const ManufacturerFlag
 int storeFiguresAgain(TDMTab &dm, int manufacturer, const ManufacturerFlags &now);
 
 // An order stored under other switches than this computer's (received from another computer,
-// or brought back from a copy) stores the figures this computer's switches give its items as they
+// or brought back from a copy) is calculated by this computer's switches from its items as they
 // came, when it has no posting: what it keeps is what this computer shows and prints, and an order
-// made under the same switches keeps its figures. Its items are not priced again: the packages and
-// copies do not carry every discount that made their prices. One awaiting its calculation waits for
-// it, and one with a posting keeps what was posted. Runs inside the caller's transaction on the
-// main database. Returns whether it was stored. Throws DbError.
+// made under the same switches keeps its figures. Its items keep the unit prices they came with:
+// the packages and copies do not carry an item's discount in value per unit, which is taken back
+// from its unit price (orders/order_recalculation.h); their quantities, line totals and taxes are
+// the calculation's, from their sizes and rates. One awaiting its calculation waits for it, and
+// one with a posting keeps what was posted. Runs inside the caller's transaction on the main
+// database. Returns whether it was stored. Throws DbError.
 bool storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido);
 // The same with the switches read so far.
 bool storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesInPlace &switches);

@@ -383,7 +383,18 @@ void TRepForDet022::SpeedDelClick()
         SpeedDel->setText(caption);
         repaintKeepingInput();
     };
-    const bool done = guarded([&] { deletion.run(*code); });
+    // A commit cut short once both databases accepted the deletion keeps it: its message says
+    // when the rest is finished.
+    QString cutShort;
+    const bool done = guarded([&] {
+        try {
+            deletion.run(*code);
+        } catch (const DbError &error) {
+            if (!error.isCommitCutShort())
+                throw;
+            cutShort = error.message();
+        }
+    });
     SpeedDel->setEnabled(true);
     if (!done) {
         SpeedDel->setText(QStringLiteral("EXCLUE"));
@@ -392,7 +403,7 @@ void TRepForDet022::SpeedDelClick()
     }
     guarded([this] { store().open(cadastro().rereadSql, true); });
     showQuery();
-    aviso(manufacturerDeletedNotice());
+    aviso(cutShort.isEmpty() ? manufacturerDeletedNotice() : cutShort);
 }
 
 void TRepForDet022::SPContatosClick()

@@ -7,6 +7,7 @@
 #include "orders/numbered_insert.h"
 #include "orders/order_stock.h"
 #include "orders/order_write.h"
+#include "orders/size_grid.h"
 #include "stock/load_order_recalculation.h"
 #include "stock/lots.h"
 
@@ -121,10 +122,20 @@ void EfetivacaoCarga::baixaLotes(CargaEfetivada &carga)
 void EfetivacaoCarga::ajustaQuantidades(const std::vector<PedidoDaCarga> &pedidos, CargaEfetivada &carga)
 {
     FbConnection &main = m_dm.DalmorQuib;
-    Statement item(main, QStringLiteral("select first 1 FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ, QTDTOTAL from IMPPED "
-                                        "where PEDIDO = ? and ITEM = ? order by ITEM"));
-    Statement altera(main, QStringLiteral("update IMPPED set QTDTOTAL = ? where PEDIDO = ? and FORNECEDOR = ? "
-                                          "and CLASSE = ? and SEQUSUARIO = ? and COR = ? and SEQ = ?"));
+    QStringList tamanhos;
+    for (int t = 1; t <= kSizeSlots; ++t)
+        tamanhos << QStringLiteral("T%1").arg(t);
+    Statement item(main, QStringLiteral("select first 1 FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ, QTDTOTAL, %1 from IMPPED "
+                                        "where PEDIDO = ? and ITEM = ? order by ITEM")
+                             .arg(tamanhos.join(QStringLiteral(", "))));
+    const QString chaveItem = QStringLiteral(" where PEDIDO = ? and FORNECEDOR = ? and CLASSE = ? and SEQUSUARIO = ? "
+                                             "and COR = ? and SEQ = ?");
+    Statement altera(main, QStringLiteral("update IMPPED set QTDTOTAL = ?") + chaveItem);
+    // A load carries pieces, not sizes: sizes that no longer add up to what was loaded describe
+    // nothing that goes, and the order's calculation would count them back over the load.
+    Statement alteraSemTamanhos(main, QStringLiteral("update IMPPED set QTDTOTAL = ?, %1 = 0")
+                                          .arg(tamanhos.join(QStringLiteral(" = 0, "))) +
+                                          chaveItem);
     for (const LinhaCarga *linha : linhasPorId(pedidos)) {
         item.exec({linha->pedido, linha->itemPed});
         if (!item.next()) {
@@ -135,10 +146,14 @@ void EfetivacaoCarga::ajustaQuantidades(const std::vector<PedidoDaCarga> &pedido
         const QVariantList chave{linha->pedido, item.value(0), item.value(1), item.value(2), item.value(3),
                                  item.value(4)};
         const double atual = item.value(5).toDouble();
+        double somaTamanhos = 0;
+        for (int t = 0; t < kSizeSlots; ++t)
+            somaTamanhos += item.value(6 + t).toDouble();
         item.close();
         if (roundMoney(linha->qtdPed) == roundMoney(atual))
             continue;
-        altera.exec(QVariantList{linha->qtdPed} + chave);
+        const bool tamanhosDescrevem = somaTamanhos == 0 || roundMoney(somaTamanhos) == roundMoney(linha->qtdPed);
+        (tamanhosDescrevem ? altera : alteraSemTamanhos).exec(QVariantList{linha->qtdPed} + chave);
         ++carga.itensAlterados;
     }
 }

@@ -3,6 +3,7 @@
 #include "data/dmtab.h"
 #include "data/statement.h"
 #include "data/table_rows.h"
+#include "tests/consistency/database_catalogue.h"
 #include "tests/test_databases.h"
 
 #include <QRegularExpression>
@@ -62,23 +63,32 @@ QString text(const QVariant &value)
 
 } // namespace
 
+std::vector<ClientCodeColumn> clientCodeColumns(Database database, FbConnection &connection,
+                                                const DatabaseCatalogue &catalogue)
+{
+    std::vector<ClientCodeColumn> columns;
+    for (const CatalogueTable &table : catalogue.tables) {
+        if (table.name == QLatin1String("CLIENTE"))
+            continue;
+        for (const QString &column : table.columns) {
+            if (!namesAClientCode(table.name, column))
+                continue;
+            QVariantMap marks;
+            if (table.name == QLatin1String("CONTATOS"))
+                marks.insert(QStringLiteral("ASSOCIA"), 1);
+            columns.push_back({database, &connection, table.name, column, marks});
+        }
+    }
+    return columns;
+}
+
 std::vector<ClientCodeColumn> clientCodeColumns(TDMTab &dm)
 {
     std::vector<ClientCodeColumn> columns;
     for (const auto &[database, connection] : databasesOf(dm)) {
-        FbConnection &db = *connection;
-        for (const QString &table : databaseTables(db)) {
-            if (table == QLatin1String("CLIENTE"))
-                continue;
-            for (const QString &column : databaseColumns(db, table)) {
-                if (!namesAClientCode(table, column))
-                    continue;
-                QVariantMap marks;
-                if (table == QLatin1String("CONTATOS"))
-                    marks.insert(QStringLiteral("ASSOCIA"), 1);
-                columns.push_back({database, &db, table, column, marks});
-            }
-        }
+        connection->open();
+        for (ClientCodeColumn &column : clientCodeColumns(database, *connection, readCatalogue(*connection)))
+            columns.push_back(std::move(column));
     }
     return columns;
 }

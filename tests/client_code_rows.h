@@ -17,6 +17,8 @@ class TDMTab;
 
 namespace repquib::testing {
 
+struct DatabaseCatalogue;
+
 // A column that holds a client's code, and what else makes a row of its table a client's.
 struct ClientCodeColumn {
     Database database = Database::Main;
@@ -32,6 +34,10 @@ struct ClientCodeColumn {
 // do not say it: a client's remark (CLIOBS.CODIGO) and a client's contact (CONTATOS.CODASS, with
 // ASSOCIA 1; with 0 it is a manufacturer's).
 std::vector<ClientCodeColumn> clientCodeColumns(TDMTab &dm);
+
+// The same columns among the tables of one database's catalogue, reached through `connection`.
+std::vector<ClientCodeColumn> clientCodeColumns(Database database, FbConnection &connection,
+                                                const DatabaseCatalogue &catalogue);
 
 // One row in every such table under the code, as a user's work leaves them: every column filled
 // by its type (full-width accented upper-case texts, five-digit numbers that differ from one code

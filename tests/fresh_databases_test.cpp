@@ -1,6 +1,7 @@
 #include "data/db_error.h"
 #include "data/fresh_databases.h"
 #include "data/seed_rows.h"
+#include "tests/registered_client.h"
 #include "tests/test_databases.h"
 
 #include <QFile>
@@ -75,6 +76,7 @@ TEST(FreshDatabases, StoreMoneyWithCentsAndKeepOddNames)
     EXPECT_TRUE(repquib::testing::databaseColumns(dm->DalmorQuib, QStringLiteral("IMPESTEXC"))
                     .contains(QStringLiteral("DESCRCAO")));
 
+    repquib::testing::registerClient(*dm, 1, QStringLiteral("LOJA UM")); // the instalment's client
     dm->QServ.setSql(QStringLiteral("insert into DEBCLI (REPRESENTADA, SEQ, DATAVENCIMENTO, VALOR, NRPEDIDO, "
                                     "SITUACAO, SALDOPEDIDO, CODCLI, CODVEN, TIPO) values "
                                     "(1, 1, current_date, :Valor, 1, 0, 0, 1, 1, 0)"));

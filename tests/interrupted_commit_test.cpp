@@ -1,189 +1,50 @@
-// A commit over the main and the master-data databases cut short once both prepared it: the process
-// making it killed before either database committed its part, between the two databases' commits
-// or at any write of the engine inside them, or the second database failing there. The next
-// start-up finishes it in both before anything reads them (or undoes it in both where one
-// database undid its part), in place or moved, and tells only what a server's administrator must
-// do.
-#include "app/startup.h"
+// A commit over the main and the master-data databases cut short: the process making it killed
+// between the two databases' prepares, once both prepared it, between the two databases' commits
+// or at any write of the engine inside them; or the second database failing there. A second phase
+// that fails is finished at once where the database still answers; what is left is finished in
+// both by the next start-up before anything reads them (or undone in both where one database
+// undid its part, or never prepared it), in place or moved, with whatever path the folder has.
+#include "data/db_error.h"
 #include "data/fb_connection.h"
 #include "data/fb_native.h"
 #include "data/limbo_transactions.h"
+#include "data/option_flags.h"
 #include "data/statement.h"
-#include "main_window/client_list.h"
-#include "tests/exchange/local_firebird_server.h"
+#include "orders/order_calculation.h"
+#include "orders/order_recalculation.h"
+#include "tests/interrupted_commit_fixture.h"
 #include "tests/page_write_kill.h"
-#include "tests/patience.h"
-#include "tests/startup_fake_ui.h"
-#include "tests/test_databases.h"
+#include "tests/realistic/realistic_installation.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QSettings>
-#include <QtEndian>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <iterator>
 #include <memory>
 
 using namespace repquib;
-using repquib::testing::FakeStartupUi;
-using repquib::testing::kPatienceMs;
-using repquib::testing::LocalFirebirdServer;
-using repquib::testing::firstValue;
-using repquib::testing::TestDatabases;
+using namespace repquib::testing;
 
 namespace {
 
-// The folder of the databases the child process writes in, the port of the Firebird server serving
-// them when there is one, and where it dies: "phases" once both databases prepared the commit,
-// "commits" between the two databases' commits, or a number: at that page write of the engine
-// from the moment both prepared it. Set only for it.
-constexpr char kChildFolder[] = "REPQUIB_INTERRUPTED_COMMIT_FOLDER";
-constexpr char kChildServerPort[] = "REPQUIB_INTERRUPTED_COMMIT_SERVER_PORT";
-constexpr char kChildDeath[] = "REPQUIB_INTERRUPTED_COMMIT_DEATH";
-const QString kOncePrepared = QStringLiteral("phases");
-const QString kBetweenTheCommits = QStringLiteral("commits");
-
-// The databases of a folder, in-process or (with a port) through the Firebird server on this computer.
-std::unique_ptr<TDMTab> dataModuleOn(const QString &folder, int serverPort)
+// The order window's "CALCULA" of the order, with its manufacturer's switches as they stand.
+CalculationResult calculate(TDMTab &dm, int pedido)
 {
-    auto dm = std::make_unique<TDMTab>();
-    dm->useDatabasesIn(folder);
-    if (serverPort > 0) {
-        for (FbConnection *db : {&dm->DalmorQuib, &dm->DalmorQuibTransFB, &dm->DalmorLocalFB}) {
-            db->setServer(QStringLiteral("127.0.0.1"));
-            db->setPort(serverPort);
-        }
-    }
-    return dm;
+    const int manufacturer = firstValue(dm.DalmorQuib, QStringLiteral("select CODIGOFORNECEDOR from CAPPED where PEDIDO = ?"),
+                                        {pedido})
+                                 .toInt();
+    CalculationRequest request;
+    request.recalculation.pedido = pedido;
+    request.parEmp = readManufacturerFlags(dm, manufacturer).text();
+    request.recalculation.switches = calculationSwitches(request.parEmp);
+    const QTemporaryDir copies;
+    return OrderCalculation(dm, copies.path()).CalPedIDOClick(request);
 }
-
-// The client the child writes, with its segment.
-constexpr int kClient = 501;
-
-class InterruptedCommitTest : public ::testing::Test {
-protected:
-    // Starts the child process on the databases of a folder: it writes the client in the main
-    // database and its segment in the master-data one, in one transaction over both, and is
-    // killed where `death` says (see kChildDeath).
-    std::unique_ptr<QProcess> startChild(const QString &folder, const QString &death) const
-    {
-        auto child = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QLatin1String(kChildFolder), folder);
-        environment.insert(QLatin1String(kChildServerPort), QString::number(serverPort));
-        environment.insert(QLatin1String(kChildDeath), death);
-        child->setProcessEnvironment(environment);
-        child->setProcessChannelMode(QProcess::MergedChannels);
-        child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=InterruptedCommitChild.*")});
-        return child;
-    }
-
-    // Whether the child was killed; false when the commit went through before.
-    static bool killed(QProcess &child)
-    {
-        EXPECT_TRUE(child.waitForFinished(kPatienceMs));
-        const QByteArray output = child.readAll();
-        if (child.exitStatus() == QProcess::NormalExit) {
-            EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-            return false;
-        }
-        return true;
-    }
-
-    // The child on the test databases.
-    bool killWhileCommitting(const QString &death) { return killed(*startChild(dbs->folder(), death)); }
-
-    // Whether either database holds the transaction in limbo.
-    bool inLimbo() const
-    {
-        const auto dm = dataModule();
-        return !limboTransactions(dm->DalmorQuib).isEmpty() || !limboTransactions(dm->DalmorQuibTransFB).isEmpty();
-    }
-
-    // Ends the transaction in limbo in one of the databases only, as the second phase would have:
-    // what a kill right after that leaves.
-    void endInOneDatabaseOnly(FbConnection TDMTab::*database, bool commit)
-    {
-        const auto dm = dataModule();
-        FbConnection &db = (*dm).*database;
-        char number[4];
-        qToLittleEndian(static_cast<qint32>(limboTransactions(db).value(0)), number);
-        ISC_STATUS_ARRAY status = {};
-        isc_tr_handle transaction = 0;
-        isc_reconnect_transaction(status, &db.native().handle, &transaction, sizeof number, number);
-        ASSERT_FALSE(failed(status)) << engineMessages(status).toStdString();
-        if (commit)
-            isc_commit_transaction(status, &transaction);
-        else
-            isc_rollback_transaction(status, &transaction);
-        ASSERT_FALSE(failed(status)) << engineMessages(status).toStdString();
-    }
-
-    // The databases where they are now.
-    std::unique_ptr<TDMTab> dataModule() const { return dataModuleOn(movedTo.isEmpty() ? dbs->folder() : movedTo, serverPort); }
-
-    // The start-up brings the system up saying nothing, the client and its segment read as given
-    // ("1/1" both stored, "0/0" neither), and no database holds anything in limbo (the next start
-    // has nothing to do).
-    void expectSettledByTheStartUp(const char *expected)
-    {
-        FakeStartupUi ui;
-        EXPECT_EQ(start(ui), StartupResult::Ready) << ui.errors.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(stored(), QLatin1String(expected));
-        EXPECT_FALSE(inLimbo());
-    }
-
-    // The three databases of the folder, and the server when there is one.
-    void writeArqDir(const QString &folder)
-    {
-        const QDir dir(folder);
-        QStringList lines;
-        for (Database db : {Database::Main, Database::MasterData, Database::Local})
-            lines << dir.filePath(databaseFileName(db));
-        if (serverPort > 0)
-            lines << QString() << QString() << QString() << QStringLiteral("TCPIP") << QStringLiteral("127.0.0.1")
-                  << QString::number(serverPort);
-        QFile file(arqDirPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
-        file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    }
-
-    // The program's start-up on the databases ArqDir.txt names.
-    StartupResult start(FakeStartupUi &ui)
-    {
-        const auto dm = dataModule();
-        MainWindowFields fields;
-        ClientList clients(*dm);
-        Startup startup(*dm, fields, clients, ui, arqDirPath());
-        if (!startup.readDatabaseFolders())
-            return StartupResult::Ending;
-        return startup.IniciaSistema();
-    }
-
-    // The client and its segment as the two databases hold them: "1/1" when both do, "0/0" when
-    // neither. A row in limbo throws.
-    QString stored()
-    {
-        const auto dm = dataModule();
-        const auto count = [](FbConnection &db, const char *sql) {
-            return firstValue(db, QLatin1String(sql), {kClient}).toInt();
-        };
-        return QStringLiteral("%1/%2")
-            .arg(count(dm->DalmorQuib, "select count(*) from CLIENTE where CODIGO = ?"))
-            .arg(count(dm->DalmorQuibTransFB, "select count(*) from SEGCLI where CODCLI = ?"));
-    }
-
-    QString arqDirPath() const { return dbs->root() + QStringLiteral("/ArqDir.txt"); }
-
-    std::unique_ptr<TestDatabases> dbs = std::make_unique<TestDatabases>();
-    QString movedTo; // the folder the databases were moved to, if they were
-    int serverPort = 0;
-};
 
 } // namespace
 
@@ -197,19 +58,25 @@ TEST(InterruptedCommitChild, DiesWhileCommittingOverTwoDatabases)
     const QString death = qEnvironmentVariable(kChildDeath);
     static int write = 0;
     write = death.toInt();
-    if (death == kOncePrepared)
+    if (death == kBetweenThePrepares)
+        FbNativeTransaction::betweenThePrepares = [] { std::raise(SIGKILL); };
+    else if (death == kOncePrepared)
         FbNativeTransaction::betweenCommitPhases = [] { std::raise(SIGKILL); };
     else if (death == kBetweenTheCommits)
         FbNativeTransaction::betweenTheCommits = [] { std::raise(SIGKILL); };
     else
         FbNativeTransaction::betweenCommitPhases = [] { repquib::testing::killAtPageWrite(write); };
-    FbTransaction both(dm->DalmorQuib, dm->DalmorQuibTransFB);
-    Statement(dm->DalmorQuib, QStringLiteral("insert into CLIENTE (CODIGO, NOME) values (?, 'CLIENTE MOVIDO')"))
-        .exec({kClient});
-    Statement(dm->DalmorQuibTransFB,
-              QStringLiteral("insert into SEGCLI (CODCLI, CODSEG, DESCRICAO) values (?, 1, 'ATACADO')"))
-        .exec({kClient});
-    both.commit();
+    if (const int order = qEnvironmentVariableIntValue(kChildOrder); order > 0) {
+        calculate(*dm, order);
+    } else {
+        FbTransaction both(dm->DalmorQuib, dm->DalmorQuibTransFB);
+        Statement(dm->DalmorQuib, QStringLiteral("insert into CLIENTE (CODIGO, NOME) values (?, 'CLIENTE MOVIDO')"))
+            .exec({kClient});
+        Statement(dm->DalmorQuibTransFB,
+                  QStringLiteral("insert into SEGCLI (CODCLI, CODSEG, DESCRICAO) values (?, 1, 'ATACADO')"))
+            .exec({kClient});
+        both.commit();
+    }
     repquib::testing::killAtPageWrite(0); // what the program writes after the commit does not count
     EXPECT_GT(write, 0) << "the commit was not cut short";
 }
@@ -217,8 +84,10 @@ TEST(InterruptedCommitChild, DiesWhileCommittingOverTwoDatabases)
 // Killed once both databases prepared it, before either committed it: both agreed to keep it, and
 // the start-up commits it in both; killed between the two databases' commits, it commits it in the
 // master-data one. Once the main database committed it (its commit comes first), it is committed
-// in the master-data one too; once one database rolled it back, it is rolled back in the other.
-// Either way every row reads again, and the next start has nothing to do.
+// in the master-data one too; once one database rolled it back, it is rolled back in the other;
+// killed before the master-data database prepared it, only the main one holds it (prepared), and
+// the start-up rolls it back there. Either way every row reads again, and the next start has
+// nothing to do.
 TEST_F(InterruptedCommitTest, TheStartUpFinishesOrUndoesItInBothDatabasesBeforeAnythingReadsThem)
 {
     const struct {
@@ -228,6 +97,7 @@ TEST_F(InterruptedCommitTest, TheStartUpFinishesOrUndoesItInBothDatabasesBeforeA
         bool committed;
         const char *stored;
     } cases[] = {
+        {"the master-data database never prepared it", kBetweenThePrepares, nullptr, false, "0/0"},
         {"both databases only prepared it", kOncePrepared, nullptr, false, "1/1"},
         {"the main database committed it", kBetweenTheCommits, nullptr, false, "1/1"},
         {"the main database committed it by hand", kOncePrepared, &TDMTab::DalmorQuib, true, "1/1"},
@@ -238,6 +108,8 @@ TEST_F(InterruptedCommitTest, TheStartUpFinishesOrUndoesItInBothDatabasesBeforeA
         dbs = std::make_unique<TestDatabases>();
         ASSERT_TRUE(killWhileCommitting(c.death));
         ASSERT_TRUE(inLimbo());
+        EXPECT_TRUE(consistencyFaults(dbs->folder()).join(QLatin1Char('\n')).contains(QLatin1String("a transaction in limbo")))
+            << "the check of the databases' consistency names it";
         if (c.endedIn) {
             ASSERT_NO_FATAL_FAILURE(endInOneDatabaseOnly(c.endedIn, c.committed));
         }
@@ -261,6 +133,31 @@ TEST_F(InterruptedCommitTest, TheStartUpFinishesItInDatabasesMovedSince)
         movedTo = moved;
         ASSERT_NO_FATAL_FAILURE(expectSettledByTheStartUp("1/1"));
         movedTo.clear();
+    }
+}
+
+// Databases in a folder whose path passes the 255 bytes the engine's description of the transaction
+// holds for each database: the description keeps the end of the path, which names the file, and the
+// start-up finds both databases by it.
+TEST_F(InterruptedCommitTest, TheStartUpFindsDatabasesWhosePathPassesTheRoomOfTheDescription)
+{
+    QString deep = dbs->root();
+    for (int level = 1; level <= 4; ++level)
+        deep += QStringLiteral("/CÓPIA DOS DADOS DA REPRESENTAÇÃO COMERCIAL - PASTA %1 DE 4").arg(level);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(deep).path()));
+    ASSERT_TRUE(QDir().rename(dbs->folder(), deep));
+    movedTo = deep;
+    ASSERT_GT(QFile::encodeName(QDir(deep).filePath(databaseFileName(Database::MasterData))).size(), 255);
+    for (const QString &death : {kOncePrepared, kBetweenTheCommits}) {
+        SCOPED_TRACE(death.toStdString());
+        ASSERT_TRUE(killed(*startChild(deep, death)));
+        ASSERT_TRUE(inLimbo());
+        writeArqDir(deep);
+        ASSERT_NO_FATAL_FAILURE(expectSettledByTheStartUp("1/1"));
+        // Once more, on the rows the first commit kept.
+        const auto dm = dataModule();
+        Statement(dm->DalmorQuib, QStringLiteral("delete from CLIENTE where CODIGO = ?")).exec({kClient});
+        Statement(dm->DalmorQuibTransFB, QStringLiteral("delete from SEGCLI where CODCLI = ?")).exec({kClient});
     }
 }
 
@@ -300,13 +197,36 @@ TEST_F(InterruptedCommitTest, KilledAtAnyWriteOfTheSecondPhaseItIsFinishedInBoth
     EXPECT_GT(killedAt, 2) << "the second phase writes";
 }
 
-// One database's connection is cut (by the server's monitoring) once both prepared the commit:
-// the master-data one once the main one committed, or the main one before it could commit. The
-// other's part is never undone, the user is told that the writing will be finished rather than
-// that nothing was written, and the next start finishes it in both, in place or moved since.
-TEST_F(InterruptedCommitTest, ASecondPhaseThatFailsIsFinishedByTheNextStartNeverUndone)
+namespace {
+
+// The second phase of a commit failing in one database (the main one before its commit, or the
+// master-data one once the main one committed), with the writes of the commit.
+struct SecondPhaseFailure {
+    const char *name;
+    void (*&hook)();
+    FbConnection TDMTab::*failing;
+};
+
+const SecondPhaseFailure kSecondPhaseFailures[] = {
+    {"the master-data database failing between the two commits", FbNativeTransaction::betweenTheCommits,
+     &TDMTab::DalmorQuibTransFB},
+    {"the main database failing before its commit", FbNativeTransaction::betweenCommitPhases, &TDMTab::DalmorQuib},
+};
+
+void writeTheClientInBoth(TDMTab &dm)
 {
-    using Hook = void (*&)();
+    Statement(dm.DalmorQuib, QStringLiteral("insert into CLIENTE (CODIGO, NOME) values (?, 'CLIENTE MOVIDO')")).exec({kClient});
+    Statement(dm.DalmorQuibTransFB, QStringLiteral("insert into SEGCLI (CODCLI, CODSEG, DESCRICAO) values (?, 1, 'ATACADO')"))
+        .exec({kClient});
+}
+
+} // namespace
+
+// One database's connection is cut (by the server's monitoring) once both prepared the commit: the
+// commit is finished at once through a new attachment to that database, and everything it wrote
+// reads now, in both.
+TEST_F(InterruptedCommitTest, ASecondPhaseWhoseConnectionIsCutIsFinishedAtOnce)
+{
     static QString folder;
     static FbConnection TDMTab::*lost = nullptr;
     static qint64 lostAttachment = 0;
@@ -315,61 +235,71 @@ TEST_F(InterruptedCommitTest, ASecondPhaseThatFailsIsFinishedByTheNextStartNever
         other.useDatabasesIn(folder);
         Statement(other.*lost, QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = ?")).exec({lostAttachment});
     };
-    const struct {
-        const char *name;
-        Hook hook;
-        FbConnection TDMTab::*lost;
-        bool mainCommitted; // before the next start
-        const char *told;
-    } cases[] = {
-        {"the master-data database lost between the two commits", FbNativeTransaction::betweenTheCommits,
-         &TDMTab::DalmorQuibTransFB, true,
-         "As alterações foram gravadas no banco de dados %1, mas a gravação no banco de dados %2 foi interrompida antes "
-         "de terminar: ela será concluída quando o sistema for aberto de novo"},
-        {"the main database lost before its commit", FbNativeTransaction::betweenCommitPhases, &TDMTab::DalmorQuib, false,
-         "As alterações foram aceitas pelos bancos de dados %1 e %2, mas a gravação foi interrompida antes de terminar: "
-         "ela será concluída quando o sistema for aberto de novo"},
+    for (const SecondPhaseFailure &c : kSecondPhaseFailures) {
+        SCOPED_TRACE(c.name);
+        dbs = std::make_unique<TestDatabases>();
+        folder = dbs->folder();
+        lost = c.failing;
+        {
+            const auto dm = dataModule();
+            lostAttachment =
+                firstValue((*dm).*lost, QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE")).toLongLong();
+            c.hook = cutTheConnection;
+            FbTransaction both(dm->DalmorQuib, dm->DalmorQuibTransFB);
+            writeTheClientInBoth(*dm);
+            EXPECT_NO_THROW(both.commit());
+            c.hook = nullptr;
+            EXPECT_EQ(stored(), QStringLiteral("1/1"));
+        }
+        EXPECT_FALSE(inLimbo());
+    }
+}
+
+// The second phase refused in one database with its connection up, and again through a new
+// attachment (the database cannot write the commit): the user is told that the writing will be
+// finished, once the database confirmed that it holds the part prepared, rather than that nothing
+// was written; the part stays prepared (the attachment ending lets it be), the main database's
+// part stays committed, and the next start finishes it in both, in place or moved since.
+TEST_F(InterruptedCommitTest, ASecondPhaseThatCannotBeFinishedAtOnceIsFinishedByTheNextStartNeverUndone)
+{
+    const char *told[] = {
+        "As alterações foram gravadas no banco de dados %1, mas a gravação no banco de dados %2 foi interrompida antes "
+        "de terminar: ela será concluída quando o sistema for aberto de novo; até lá o que ela alterou ali não pode ser lido.",
+        "As alterações foram aceitas pelos bancos de dados %1 e %2, mas a gravação foi interrompida antes de terminar: "
+        "ela será concluída quando o sistema for aberto de novo; até lá o que ela alterou não pode ser lido.",
     };
-    for (const auto &c : cases) {
+    for (std::size_t at = 0; at < std::size(kSecondPhaseFailures); ++at) {
+        const SecondPhaseFailure &c = kSecondPhaseFailures[at];
         for (const bool moved : {false, true}) {
             SCOPED_TRACE(c.name);
             SCOPED_TRACE(moved ? "moved since" : "in place");
             dbs = std::make_unique<TestDatabases>();
-            folder = dbs->folder();
-            lost = c.lost;
             {
                 const auto dm = dataModule();
-                lostAttachment =
-                    firstValue((*dm).*lost, QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE")).toLongLong();
-                c.hook = cutTheConnection;
+                const CommitRefusal refusal(((*dm).*c.failing).database(), -1);
                 FbTransaction both(dm->DalmorQuib, dm->DalmorQuibTransFB);
-                Statement(dm->DalmorQuib, QStringLiteral("insert into CLIENTE (CODIGO, NOME) values (?, 'CLIENTE MOVIDO')"))
-                    .exec({kClient});
-                Statement(dm->DalmorQuibTransFB,
-                          QStringLiteral("insert into SEGCLI (CODCLI, CODSEG, DESCRICAO) values (?, 1, 'ATACADO')"))
-                    .exec({kClient});
+                writeTheClientInBoth(*dm);
                 try {
                     both.commit();
                     ADD_FAILURE() << "the second phase did not fail";
                 } catch (const DbError &error) {
-                    EXPECT_FALSE(error.message().contains(QStringLiteral("não foram gravadas")))
-                        << error.message().toStdString();
-                    EXPECT_TRUE(error.message().startsWith(QString::fromUtf8(c.told).arg(
+                    EXPECT_TRUE(error.isCommitCutShort());
+                    EXPECT_TRUE(error.message().startsWith(QString::fromUtf8(told[at]).arg(
                         dbs->path(Database::Main), dbs->path(Database::MasterData))))
                         << error.message().toStdString();
                 }
-                c.hook = nullptr;
+                EXPECT_EQ(refusal.refused(), 3) << "the commit, once more, and through a new attachment";
             }
             {
                 const auto dm = dataModule();
-                if (c.mainCommitted) {
+                if (c.failing == &TDMTab::DalmorQuibTransFB) {
                     EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select count(*) from CLIENTE where CODIGO = ?"),
                                          {kClient}),
                               1)
                         << "the main database's part stays committed";
                 }
-                EXPECT_TRUE(inLimbo()) << "the rest is left prepared, never undone";
             }
+            EXPECT_TRUE(inLimbo()) << "the rest is left prepared, never undone";
             if (moved) {
                 movedTo = dbs->root() + QStringLiteral("/Movido");
                 ASSERT_TRUE(QDir().rename(dbs->folder(), movedTo));
@@ -381,52 +311,58 @@ TEST_F(InterruptedCommitTest, ASecondPhaseThatFailsIsFinishedByTheNextStartNever
     }
 }
 
-// Databases on a Firebird server (the last lines of ArqDir.txt): the engine's recovery there cannot
-// attach the databases again through the network, so only the server's administrator can run it.
-// The user is told, and the command the notice gives settles the transaction in both databases.
-TEST_F(InterruptedCommitTest, OnAFirebirdServerTheNoticeGivesWhatTheAdministratorMustRun)
+// The order window's "CALCULA" of an order of 12.345 pieces killed in its commit, once both
+// databases prepared it or between their two commits: the next start finishes it in both, so the
+// product's stock is lowered by the movement the order holds; calculated again, the stock stays
+// right (the movement given back and taken again, once).
+TEST_F(InterruptedCommitTest, AnOrderCalculationKilledInItsCommitIsFinishedByTheNextStartWithTheStock)
 {
-    LocalFirebirdServer server;
-    ASSERT_TRUE(server.started()) << server.startError().toStdString();
-    // The program's account on the server, for this test only.
-    struct ServerAccount {
-        ServerAccount()
+    for (const QString &death : {kOncePrepared, kBetweenTheCommits}) {
+        SCOPED_TRACE(death.toStdString());
+        dbs = std::make_unique<TestDatabases>();
+        int pedido = 0;
+        ChaveProduto product;
         {
-            settings.setValue(QStringLiteral("Firebird/User"), LocalFirebirdServer::kUser);
-            settings.setValue(QStringLiteral("Firebird/Password"), LocalFirebirdServer::kPassword);
-            settings.sync(); // for the child process too
+            const auto dm = dataModule();
+            RealisticInstallation installation(*dm);
+            constexpr int kManufacturer = 4;
+            product = installation.addProduct(kManufacturer, QStringLiteral("BOTA-PRONTA-ENTREGA4"),
+                                              QStringLiteral("BOTA CANO ALTO FEMININA COURO LEGÍTIMO PRONTA ENTREGA"),
+                                              QStringLiteral("100,00"), QStringLiteral("50000"));
+            RealisticOrder order = installation.orderOfAThousand(kManufacturer, RealisticInstallation::termCondition());
+            order.items.front().product = product;
+            order.items.front().quantity = 12345;
+            pedido = installation.addOrder(order);
         }
-        ~ServerAccount() { settings.remove(QStringLiteral("Firebird")); }
-        QSettings settings{QStringLiteral("RepQuib"), QStringLiteral("RepQuib")};
-    } account;
-    serverPort = server.port();
-    ASSERT_TRUE(killWhileCommitting(kOncePrepared));
-    writeArqDir(dbs->folder());
+        ASSERT_TRUE(killWhileCommitting(death, pedido));
+        ASSERT_TRUE(inLimbo());
+        writeArqDir(dbs->folder());
+        FakeStartupUi ui;
+        EXPECT_EQ(start(ui), StartupResult::Ready) << ui.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(inLimbo());
 
-    FakeStartupUi ui;
-    start(ui);
-    ASSERT_EQ(ui.messages.size(), 1) << ui.errors.join(QLatin1Char('\n')).toStdString();
-    const QString &notice = ui.messages.front();
-    EXPECT_TRUE(notice.contains(QStringLiteral("GFIX -TWO_PHASE ALL EM CADA BANCO"))) << notice.toStdString();
-    for (Database db : {Database::Main, Database::MasterData})
-        EXPECT_TRUE(notice.contains(dbs->path(db) + QStringLiteral(" (SERVIDOR 127.0.0.1)"))) << notice.toStdString();
-
-    // The administrator's part. Since neither database committed it, gfix asks whether to commit it
-    // or roll it back everywhere: committed.
-    for (Database db : {Database::Main, Database::MasterData}) {
-        QProcess gfix;
-        gfix.setProcessChannelMode(QProcess::MergedChannels);
-        gfix.start(QStringLiteral("/usr/bin/gfix"),
-                   {QStringLiteral("-two_phase"), QStringLiteral("all"), QStringLiteral("-user"),
-                    LocalFirebirdServer::kUser, QStringLiteral("-password"), LocalFirebirdServer::kPassword,
-                    QStringLiteral("127.0.0.1/%1:%2").arg(serverPort).arg(dbs->path(db))});
-        gfix.write("c\n");
-        gfix.closeWriteChannel();
-        ASSERT_TRUE(gfix.waitForFinished(kPatienceMs));
-        ASSERT_EQ(gfix.exitCode(), 0) << gfix.readAll().toStdString();
+        const auto dm = dataModule();
+        const auto stockAndMovements = [&] {
+            const double stock = firstValue(dm->DalmorQuibTransFB,
+                                            QStringLiteral("select ESTOQUE from PRODUTO where COD_LINHA = ? and "
+                                                           "COD_CLASSE = ? and SEQ_USUARIO = ?"),
+                                            {product.linha, product.classe, product.seq})
+                                     .toDouble();
+            Statement out(dm->DalmorQuib, QStringLiteral("select count(*), sum(QTDSAIDA), sum(VALORSAIDA) from MOVESTS "
+                                                         "where PEDIDO = ?"));
+            out.exec({pedido});
+            out.next();
+            const QString movements = QStringLiteral("%1/%2/%3")
+                                          .arg(out.value(0).toInt())
+                                          .arg(out.value(1).toDouble())
+                                          .arg(out.value(2).toDouble(), 0, 'f', 2);
+            out.close();
+            return QStringLiteral("%1 %2").arg(stock).arg(movements);
+        };
+        // 50.000 - 12.345; one movement of the order's 12.345 pieces at 100,00.
+        EXPECT_EQ(stockAndMovements(), QStringLiteral("37655 1/12345/1234500.00"));
+        ASSERT_TRUE(calculate(*dm, pedido).done);
+        EXPECT_EQ(stockAndMovements(), QStringLiteral("37655 1/12345/1234500.00"));
     }
-    FakeStartupUi again;
-    EXPECT_EQ(start(again), StartupResult::Ready) << again.errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(again.messages.isEmpty()) << again.messages.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(stored(), QStringLiteral("1/1"));
 }

@@ -56,6 +56,7 @@ public:
 
 private:
     QTemporaryDir m_runtime;
+    repquib::testing::CheckedDatabaseSet m_check{m_runtime.filePath(QStringLiteral("DistribuidoraQuib/DadosFB"))};
 };
 
 // Opens order 7 in the program's order window ("Pedidos - F5", the number typed and

@@ -136,6 +136,9 @@ TEST_F(PreparedStatementTest, ATransactionOverTwoDatabasesStoresBothOrNeither)
 {
     FbConnection &main = dm->DalmorQuib;
     FbConnection &masterData = dm->DalmorQuibTransFB;
+    // The clients whose segments are written.
+    for (const int code : {7, 8, 9})
+        addClient(code, QStringLiteral("CLIENTE %1").arg(code));
     {
         FbTransaction ddl(masterData);
         Statement(masterData, QStringLiteral("create exception SEGMENTO_RECUSADO 'segmento recusado'")).exec();

@@ -17,6 +17,7 @@ void makeInstallation(const QTemporaryDir &runtime)
 }
 
 ProgramRun::ProgramRun(const QTemporaryDir &runtime, const QProcessEnvironment &extra, bool databases, bool start)
+    : m_check(runtime.filePath(QStringLiteral("DistribuidoraQuib/DadosFB")))
 {
     if (databases)
         makeInstallation(runtime);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/consistency/consistency_check.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -37,6 +39,7 @@ public:
 
 private:
     QString m_lockFile;
+    CheckedDatabaseSet m_check;
 };
 
 // Makes the fresh databases of a data folder, as the program's first start would.

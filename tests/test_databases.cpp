@@ -94,7 +94,7 @@ QString templateFolder()
 
 } // namespace
 
-TestDatabases::TestDatabases() : m_folder(m_dir.path() + QStringLiteral("/DadosFB"))
+TestDatabases::TestDatabases() : m_folder(m_dir.path() + QStringLiteral("/DadosFB")), m_check(m_folder)
 {
     if (!m_dir.isValid())
         throw std::runtime_error("no temporary folder");

@@ -2,6 +2,7 @@
 
 #include "data/dmtab.h"
 #include "data/schema.h"
+#include "tests/consistency/consistency_check.h"
 
 #include <QSqlQuery>
 #include <QString>
@@ -24,7 +25,8 @@ inline void PrintTo(const QStringList &list, std::ostream *out)
 
 namespace repquib::testing {
 
-// Three fresh databases in a temporary folder, removed when the test ends.
+// Three fresh databases in a temporary folder, removed when the test ends; their consistency is
+// checked at the end of every test while they live (tests/consistency/consistency_check.h).
 class TestDatabases {
 public:
     TestDatabases();
@@ -38,6 +40,7 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_folder;
+    CheckedDatabaseSet m_check;
 };
 
 // Runs one statement on a connection and returns the first column of its first row.

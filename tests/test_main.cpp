@@ -1,5 +1,6 @@
 #include "platform/firebird_environment.h"
 #include "platform/spreadsheet_reader.h"
+#include "tests/consistency/consistency_check.h"
 #include "tests/test_fonts.h"
 
 #include <QApplication>
@@ -44,5 +45,6 @@ int main(int argc, char *argv[])
     }
     repquib::setSpreadsheetReader(QStringLiteral(REPQUIB_SPREADSHEET_READER));
     ::testing::InitGoogleTest(&argc, argv);
+    repquib::testing::installConsistencyCheck();
     return RUN_ALL_TESTS();
 }

@@ -308,6 +308,10 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         markClientsMadeHere(m_dm.DalmorQuib, own.values());
         clientsAndTheirRows.commit();
     } catch (const DbError &error) {
+        // A commit cut short was accepted: its message says what each database holds and what
+        // becomes of the rest, which is all there is to say.
+        if (error.isCommitCutShort())
+            return error.message() + QStringLiteral("\nA ATUALIZAÇÃO PAROU NOS DADOS DOS CLIENTES.");
         return updateStepFailure(QStringLiteral("DOS CLIENTES"), error.message());
     }
     for (std::size_t i = 0; i < pulls.size(); ++i) {

@@ -2,16 +2,20 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/option_flags.h"
 #include "data/schema.h"
 #include "data/statement.h"
 #include "data/table_rows.h"
 #include "exchange/order_header_insert.h"
+#include "exchange/received_order_figures.h"
 #include "exchange/server_link/server_data.h"
 #include "orders/money_text.h"
 #include "orders/order_deletion.h"
 #include "orders/order_numbering.h"
+#include "orders/order_recalculation.h"
 #include "orders/order_stock.h"
 #include "orders/order_write.h"
+#include "orders/switch_change_figures.h"
 
 #include <cmath>
 
@@ -20,6 +24,9 @@ namespace repquib {
 namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
+
+// The manufacturer an order from the phone is stored under, whose switches value it.
+constexpr int kPhoneOrderManufacturer = 1;
 
 // What an item's quantity can be: no order takes less than a thousandth of a unit of a product
 // or more than a million units, and the stock figures hold any quantity between.
@@ -32,6 +39,10 @@ constexpr double kValueTolerance = 0.005;
 // How far an item's value may lie from its quantity times its price less its discount: a cent,
 // and what the arithmetic of binary fractions adds to it.
 constexpr double kLineTolerance = 0.01 + 1e-9;
+// How far the value this system's arithmetic gives an order may lie from the value the phone
+// agreed, without taxes: a cent an item. Each line is printed to the cent with its taxes, and a
+// discount in value is kept to four places a piece, as for an order typed here.
+constexpr double kRoundingPerItem = 0.01 + 1e-9;
 
 // A quantity outside those bounds as it came, without rounding it away ("1e-09", "1e+12").
 QString quantityAsSent(double quantity)
@@ -104,7 +115,8 @@ ServerItem ServerItem::read(const ServerRow &row)
     return item;
 }
 
-QVariantMap ReceivedOrderWrite::headerRow(const ServerOrder &order, int pedido, int clientCode, const QString &buyer)
+QVariantMap ReceivedOrderWrite::headerRow(const ServerOrder &order, const KeptPhoneOrder &kept, int pedido, int clientCode,
+                                          const QString &buyer)
 {
     const auto text = [](const char *value) { return QVariant(QString::fromLatin1(value)); };
     return {
@@ -113,7 +125,7 @@ QVariantMap ReceivedOrderWrite::headerRow(const ServerOrder &order, int pedido, 
         {QStringLiteral("PEDIDOVENDEDOR"), order.pedido},
         {QStringLiteral("CODIGOVENDEDOR"), order.codVen},
         {QStringLiteral("CODIGOCLIENTE"), clientCode},
-        {QStringLiteral("CODIGOFORNECEDOR"), 1},
+        {QStringLiteral("CODIGOFORNECEDOR"), kPhoneOrderManufacturer},
         {QStringLiteral("CODIGOTRANSPORTADORA"), 0},
         {QStringLiteral("DATAPEDIDO"), order.datPed},
         {QStringLiteral("DATAENTREGA"), text("IMEDIATO")},
@@ -122,17 +134,17 @@ QVariantMap ReceivedOrderWrite::headerRow(const ServerOrder &order, int pedido, 
         {QStringLiteral("OBSERVACAO"), order.ob1 + kLineEnd + order.ob2 + kLineEnd},
         {QStringLiteral("OBSERVACAONOTA"), text(".")},
         {QStringLiteral("CONDICAOPAGAMENTO"), order.conPag},
-        {QStringLiteral("VALORPEDIDO"), order.valTot},
+        {QStringLiteral("VALORPEDIDO"), kept.figures.total},
         {QStringLiteral("VALORENTREGUE"), 0.0},
         {QStringLiteral("VALORCOMISSAO"), 0.0},
         {QStringLiteral("SALDOPEDIDO"), 0.0},
         {QStringLiteral("SALDOCOMISSAO"), 0.0},
         {QStringLiteral("LANCADO"), 0},
         {QStringLiteral("COLECAO"), text("..")},
-        {QStringLiteral("TOTIPI"), 0.0},
+        {QStringLiteral("TOTIPI"), kept.figures.ipi},
         {QStringLiteral("REAJUSTE"), 0},
         {QStringLiteral("REAJUSTECONDICIONAL"), text(".")},
-        {QStringLiteral("TOTDES"), order.desVal},
+        {QStringLiteral("TOTDES"), kept.figures.discount},
         {QStringLiteral("DESMUL"), text(".")},
         {QStringLiteral("COMISSAOVENDEDOR"), 0.0},
         {QStringLiteral("COMISSAOPAGAVENDEDOR"), 0.0},
@@ -150,7 +162,7 @@ QVariantMap ReceivedOrderWrite::headerRow(const ServerOrder &order, int pedido, 
         {QStringLiteral("COTA"), 0},
         {QStringLiteral("PERAJU"), 0.0},
         {QStringLiteral("DIF"), 0.0},
-        {QStringLiteral("TOTSUBTRI"), 0.0},
+        {QStringLiteral("TOTSUBTRI"), kept.figures.st},
         {QStringLiteral("DIFIPI"), 0.0},
         {QStringLiteral("PERFAT"), 0.0},
         {QStringLiteral("PERCOMREP"), 0.0},
@@ -159,7 +171,7 @@ QVariantMap ReceivedOrderWrite::headerRow(const ServerOrder &order, int pedido, 
         {QStringLiteral("VALORPF"), 0.0},
         {QStringLiteral("VALORPD"), 0.0},
         {QStringLiteral("SEL"), text(".")},
-        {QStringLiteral("VALDESDIG"), 0.0},
+        {QStringLiteral("VALDESDIG"), kept.ownDiscount},
         {QStringLiteral("ORDCOM"), text("..")},
         {QStringLiteral("PERCOMVEN"), 0.0},
         {QStringLiteral("PROGRAMADO"), 0},
@@ -170,11 +182,10 @@ QVariantMap ReceivedOrderWrite::headerRow(const ServerOrder &order, int pedido, 
     };
 }
 
-QVariantMap ReceivedOrderWrite::itemRow(const ServerItem &item, int pedido)
+QVariantMap ReceivedOrderWrite::itemRow(const ServerItem &item, const StoredItemValues &kept,
+                                        const RecalculatedItem &line, int pedido)
 {
     const auto text = [](const char *value) { return QVariant(QString::fromLatin1(value)); };
-    // A quantity of 0 has no discount per unit.
-    const double discountPerUnit = item.quantidade != 0 ? roundMoney(item.desVal / item.quantidade) : 0.0;
     QVariantMap row{
         {QStringLiteral("PEDIDO"), pedido},
         {QStringLiteral("FORNECEDOR"), item.fornecedor},
@@ -184,23 +195,23 @@ QVariantMap ReceivedOrderWrite::itemRow(const ServerItem &item, int pedido)
         {QStringLiteral("SEQ"), item.seq},
         {QStringLiteral("ITEM"), item.seq},
         {QStringLiteral("PRODUTO"), item.codPro},
-        {QStringLiteral("QTDTOTAL"), item.quantidade},
-        {QStringLiteral("PRECOUNITARIO"), item.valUni},
-        {QStringLiteral("PRECOTOTAL"), item.valTot},
+        {QStringLiteral("QTDTOTAL"), line.quantity},
+        {QStringLiteral("PRECOUNITARIO"), line.unitPrice},
+        {QStringLiteral("PRECOTOTAL"), line.lineTotal},
         {QStringLiteral("DESCRICAO"), item.desPro},
         {QStringLiteral("TIPO"), text(" ")},
-        {QStringLiteral("PERCDES"), item.desPer},
+        {QStringLiteral("PERCDES"), kept.discountPercent},
         {QStringLiteral("IPI"), 0.0},
-        {QStringLiteral("IPIPER"), item.ipi},
-        {QStringLiteral("VALORDIGITADO"), item.valBru},
+        {QStringLiteral("IPIPER"), kept.ipiRate},
+        {QStringLiteral("VALORDIGITADO"), kept.typedPrice},
         {QStringLiteral("DES"), text(" ")},
         {QStringLiteral("COMPLEMENTO"), text(".")},
         {QStringLiteral("UNIDADE"), text(" ")},
-        {QStringLiteral("SUBTRI"), item.ipi},
+        {QStringLiteral("SUBTRI"), kept.stRate},
         {QStringLiteral("VALLIQCOMIMP"), 0.0},
         {QStringLiteral("CODESC"), 0},
         {QStringLiteral("COMDES"), text(" ")},
-        {QStringLiteral("VALDES"), discountPerUnit},
+        {QStringLiteral("VALDES"), kept.valueDiscountPerUnit},
     };
     for (int t = 1; t <= 15; ++t)
         row.insert(QStringLiteral("T%1").arg(t), 0.0);
@@ -224,7 +235,7 @@ QString ReceivedOrderWrite::earlierCopyRefusal(const ServerOrder &order, int cli
     return refusal.isEmpty() ? QString() : QStringLiteral("Já recebido como pedido %1: %2").arg(earlier).arg(refusal);
 }
 
-void ReceivedOrderWrite::check(const ServerOrder &order, const std::vector<ServerItem> &items)
+KeptPhoneOrder ReceivedOrderWrite::check(const ServerOrder &order, const std::vector<ServerItem> &items)
 {
     // A server that wrote the header and not yet the items (or not all of them) sends them on a
     // later run: taken now, the order would be stored without them, and deleted there.
@@ -288,19 +299,33 @@ void ReceivedOrderWrite::check(const ServerOrder &order, const std::vector<Serve
     const auto makes = [&order](double value) {
         return std::isfinite(value) && std::fabs(roundCents(value) - roundCents(order.valTot)) <= kValueTolerance;
     };
-    if (!makes(itemsValue) && !(order.desVal > 0 && makes(itemsValue - order.desVal))) {
+    const bool ownDiscount = !makes(itemsValue);
+    if (ownDiscount && !(order.desVal > 0 && makes(itemsValue - order.desVal))) {
         QString why = QStringLiteral("os itens somam %1 e o pedido vale %2")
                           .arg(plainNumberText(roundCents(itemsValue)), plainNumberText(order.valTot));
         if (order.desVal > 0)
             why += QStringLiteral(", nem descontados os %1 do desconto do pedido").arg(plainNumberText(order.desVal));
         throw ServerValueError(why);
     }
+    // What the order keeps without taxes is what the phone agreed with the client, but for the
+    // rounding this system's arithmetic makes on every line.
+    const ManufacturerFlags switches = switchesInPlace(m_dm.DalmorQuibTransFB, kPhoneOrderManufacturer);
+    KeptPhoneOrder kept = keptPhoneOrder(items, ownDiscount ? order.desVal : 0.0, calculationSwitches(switches.text()));
+    const double rounding = kRoundingPerItem * static_cast<double>(items.size());
+    if (!std::isfinite(kept.figures.net) || std::fabs(kept.figures.net - roundCents(order.valTot)) > rounding) {
+        QString why = QStringLiteral("pela conta deste sistema o pedido vale %1 sem impostos")
+                          .arg(plainNumberText(kept.figures.net));
+        if (kept.ownDiscount > 0)
+            why += QStringLiteral(", descontados os %1 do desconto do pedido").arg(plainNumberText(kept.ownDiscount));
+        throw ServerValueError(why + QStringLiteral(", e não %1").arg(plainNumberText(roundCents(order.valTot))));
+    }
+    return kept;
 }
 
 int ReceivedOrderWrite::store(const ServerOrder &order, const std::vector<ServerItem> &items, int clientCode,
                               const QString &buyer)
 {
-    check(order, items);
+    const KeptPhoneOrder kept = check(order, items);
     OrderWrite write(m_dm);
     if (const int earlier = earlierCopy(order, clientCode); earlier != 0) {
         if (const QString refusal = earlierCopyRefusal(order, clientCode); !refusal.isEmpty())
@@ -309,10 +334,12 @@ int ReceivedOrderWrite::store(const ServerOrder &order, const std::vector<Server
     }
     const int pedido = OrderNumbering(m_dm).reserveWithin();
     // The shared queries run inside the transactions of the order logic.
-    insertOrderHeaderRow(m_dm.QCapPed, headerRow(order, pedido, clientCode, buyer));
+    insertOrderHeaderRow(m_dm.QCapPed, headerRow(order, kept, pedido, clientCode, buyer));
     const TableDef &itemTable = schemaTable(QStringLiteral("IMPPED"));
-    for (const ServerItem &item : items)
-        insertRow(m_dm.QImpPed, itemTable, itemRow(item, pedido));
+    for (std::size_t at = 0; at < items.size(); ++at)
+        insertRow(m_dm.QImpPed, itemTable, itemRow(items[at], kept.items[at], kept.lines[at], pedido));
+    // As every order received is stored: by the switches in place, from its rows as they stand.
+    storeReceivedOrderFigures(m_dm, pedido);
     OrderStock(m_dm).BaixaEstoquePedido(pedido);
     write.commit();
     return pedido;

@@ -209,6 +209,7 @@ void ServerReception::receiveOrder(int row)
 {
     Candidate order;
     order.number = ServerRow(m_servidor.FDMemCapPedRec, row).shown(QStringLiteral("PEDIDO"));
+    QString notice;
     try {
         order = candidate(row, {});
         if (order.refusal.isEmpty()) {
@@ -220,9 +221,15 @@ void ServerReception::receiveOrder(int row)
         order.refusal = error.message();
     } catch (const DbError &error) {
         order.refusal = plainMessage(error);
+        // Stored here, or to be at the next start: it stays on the server until that is sure, and
+        // the next reception brings it again in place of this copy.
+        if (error.isCommitCutShort())
+            notice = QStringLiteral("PEDIDO %1 DO SERVIDOR GRAVADO AQUI, MAS MANTIDO NO SERVIDOR ATÉ A GRAVAÇÃO "
+                                    "TERMINAR: %2")
+                         .arg(order.number, error.message());
     }
     if (!order.refusal.isEmpty()) {
-        skipOrder(order.number, order.refusal, order.clientMissing ? order.refusal : QString());
+        skipOrder(order.number, order.refusal, !notice.isEmpty() ? notice : order.clientMissing ? order.refusal : QString());
         return;
     }
     ++m_counts.ordersReceived;

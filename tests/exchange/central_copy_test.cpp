@@ -12,6 +12,7 @@
 #include "tests/exchange/exchange_fixture.h"
 #include "tests/exchange/local_firebird_server.h"
 #include "tests/notice_catcher.h"
+#include "tests/registered_client.h"
 #include "ui/template/period_panel.h"
 
 #include <QDeadlineTimer>
@@ -35,6 +36,10 @@ protected:
         ExchangeFixture::SetUp();
         ASSERT_TRUE(server.started()) << server.startError().toStdString();
         configureCentral(central);
+        // The central office registered the clients whose orders its sales people take.
+        const std::unique_ptr<TDMTab> centralDm = centralSet.dataModule();
+        registerClient(*centralDm, 152, QStringLiteral("LOJA BELA VISTA LTDA"), QStringLiteral("12.345.678/0001-95"));
+        registerClient(*centralDm, 160, QStringLiteral("ANA SOUZA"), QStringLiteral("529.982.247-25"));
     }
     void TearDown() override
     {
@@ -139,7 +144,7 @@ TEST_F(CentralCopy, OrdersTakeTheNumbersAfterTheHighestCentralOneWithEverythingT
     EXPECT_EQ(QString::fromUtf8(centralValue(QStringLiteral("select OBSERVACAO from CAPPED where PEDIDO = 501"))
                                     .toByteArray()),
               QStringLiteral("Entregar pela manhã"));
-    EXPECT_EQ(centralValue(QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = 501")).toDouble(), 1234.5);
+    EXPECT_EQ(centralValue(QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = 501")).toDouble(), 1264.14);
     EXPECT_EQ(bordero(1234), 0) << "nothing local is written";
 }
 
@@ -359,11 +364,15 @@ TEST_F(CentralCopy, ACentralOrderMadeLocalTakesThePlaceOfTheCentralOfficesOwnOrI
     EXPECT_EQ(failure(result), CentralOrderCopy::declinedRefusal(1236));
     EXPECT_EQ(centralOrder(), untouched);
 
-    // Replaced, then replaced again once changed; sent unchanged, nothing happens.
+    // Replaced, then replaced again once changed (its item's price, and the order calculated
+    // again); sent unchanged, nothing happens.
     yes = true;
-    for (const double change : {0.0, 25.5}) {
-        SCOPED_TRACE(change);
-        Statement(local, QStringLiteral("update CAPPED set VALORPEDIDO = VALORPEDIDO + ? where PEDIDO = 1236")).exec({change});
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed);
+        if (changed) {
+            Statement(local, QStringLiteral("update IMPPED set VALORDIGITADO = 52.4 where PEDIDO = 1236")).exec();
+            calculate(1236);
+        }
         asked.clear();
         result = copy.copy({1236});
         EXPECT_EQ(asked, QList<int>{1236});

@@ -156,9 +156,11 @@ TEST_F(CentralSend, AColourLongerThanItsPacketFieldLeavesOnlyThatOrderOutNamingT
     // The table keeps 30 characters of a discount's colour, the packet 20.
     const QString colour = QStringLiteral("VERDE MUSGO ESCURO MESCLA");
     insert(QStringLiteral("IMPPED"), {{"PEDIDO", 1236}, {"FORNECEDOR", 7}, {"CLASSE", 1}, {"SEQUSUARIO", 2}, {"COR", colour},
-                                      {"SEQ", 2}, {"ITEM", 2}, {"PRODUTO", "BOTA-2"}, {"QTDTOTAL", 1}, {"TIPO", "A"}});
+                                      {"SEQ", 2}, {"ITEM", 2}, {"PRODUTO", "BOTA-2"}, {"QTDTOTAL", 1}, {"TIPO", "A"},
+                                      {"VALORDIGITADO", 89.9}});
     insert(QStringLiteral("PERMUL"), {{"PEDIDO", 1236}, {"ITEM", 2}, {"PRODUTO", "BOTA-2"}, {"COR", colour}, {"SEQ", 1},
                                       {"PERCENTUAL", 6}});
+    calculate(1236);
     LocalFtpServer server;
     ASSERT_TRUE(server.started());
     // 1236 sits between two orders that go: none of its records may stay in the package.

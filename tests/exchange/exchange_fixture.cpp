@@ -23,10 +23,9 @@ void ExchangeFixture::SetUp()
     const auto item = [this](int pedido, int seq, const char *produto, const char *cor) {
         insert(QStringLiteral("IMPPED"), {{"PEDIDO", pedido}, {"FORNECEDOR", 7}, {"CLASSE", 1}, {"SEQUSUARIO", seq},
                                           {"COR", cor}, {"SEQ", seq}, {"ITEM", seq}, {"PRODUTO", produto},
-                                          {"QTDTOTAL", 12}, {"PRECOUNITARIO", 45.9}, {"PRECOTOTAL", 550.8},
-                                          {"DESCRICAO", "Sandália couro"}, {"TIPO", "A"}, {"T1", 2}, {"T2", 10},
-                                          {"PERCDES", 8}, {"DES", "10+5"}, {"COMDES", "com desconto"},
-                                          {"VALDES", 1.5}});
+                                          {"QTDTOTAL", 12}, {"DESCRICAO", "Sandália couro"}, {"TIPO", "A"},
+                                          {"T1", 2}, {"T2", 10}, {"VALORDIGITADO", 49.9}, {"PERCDES", 8},
+                                          {"COMDES", "com desconto"}, {"VALDES", 1.5}});
     };
     const auto discount = [this](int pedido, int item, const char *produto, const char *cor, int seq, double pct) {
         insert(QStringLiteral("PERMUL"), {{"PEDIDO", pedido}, {"ITEM", item}, {"PRODUTO", produto}, {"COR", cor},
@@ -43,11 +42,13 @@ void ExchangeFixture::SetUp()
     discount(1234, 9, "SAND-101", "Branco", 1, 99);
     insert(QStringLiteral("PERMULFIN"), {{"PEDIDO", 1234}, {"SEQ", 2}, {"PERCENTUAL", 3.5}});
     insert(QStringLiteral("PERMULFIN"), {{"PEDIDO", 1234}, {"SEQ", 1}, {"PERCENTUAL", 10}});
+    calculate(1234);
 
     addOrder(1235, 152, {{"BORDERO", 2}});
     addOrder(1236, 160);
     item(1236, 1, "BOTA-1", "Marrom");
     discount(1236, 1, "BOTA-1", "Marrom", 1, 4);
+    calculate(1236);
     addOrder(1237, 170);
     addOrder(1238, 152, {{"PEDIDOVENDEDOR", 55}});
     addOrder(1239, 160, {{"PEDIDOVENDEDOR", QVariant()}});

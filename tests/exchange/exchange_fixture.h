@@ -10,9 +10,11 @@ namespace repquib::testing {
 // (CNPJ 98.765.432/0001-10), with three items: "SAND-101" in "Preto", "SAND-102" without
 // colour (".") and one without product in "Azul", each with its item discounts (the last
 // two stored under "*"), plus a discount of another colour that belongs to no item, and
-// two order discounts stored out of order. Besides it, all dated today:
+// two order discounts stored out of order. Each item is 12 pieces at 49,90 less 8 % and
+// 1,50 a piece; the order is calculated (1.264,14). Besides it, all dated today:
 //  1235 of client 152, already sent (BORDERO 2);
-//  1236 of client 160, a person with a valid CPF, with one item and its discounts;
+//  1236 of client 160, a person with a valid CPF, with one item like those and its
+//       discount, calculated (510,86);
 //  1237 of client 170, whose CNPJ is wrong;
 //  1238 of client 152, received from another computer (PEDIDOVENDEDOR 55);
 //  1239 of client 160, with no PEDIDOVENDEDOR at all.

@@ -138,15 +138,36 @@ TEST_F(IndependentPackageTest, APackageThatLeavesWhatItMayEmptyIsReceivedRowForR
     EXPECT_TRUE(dialog.notices.isEmpty()) << dialog.notices.join('|').toStdString();
 
     // Headers: the central office's numbers, the client registered here, what invoices move
-    // starting from nothing, the figures this computer's switches give the items as they came (the
-    // order's value, discount and taxes); every other column as sent, an empty whole number as 0.
-    const QStringList ownColumns{QStringLiteral("PEDIDO"),        QStringLiteral("PEDIDOREP"),
-                                 QStringLiteral("PEDIDOVENDEDOR"), QStringLiteral("CODIGOCLIENTE"),
-                                 QStringLiteral("SALDOPEDIDO"),    QStringLiteral("VALORPEDIDO"),
-                                 QStringLiteral("TOTDES"),         QStringLiteral("TOTIPI"),
-                                 QStringLiteral("TOTSUBTRI")};
+    // starting from nothing, and what this computer's calculation of the items as they came
+    // writes (the order's value, discount, taxes, pieces and cascade text: below); every other
+    // column as sent, an empty whole number as 0.
+    const QStringList figureColumns{QStringLiteral("VALORPEDIDO"), QStringLiteral("TOTDES"), QStringLiteral("TOTIPI"),
+                                    QStringLiteral("TOTSUBTRI"), QStringLiteral("QTDTOTAL"), QStringLiteral("DESMUL")};
+    const QStringList ownColumns = QStringList{QStringLiteral("PEDIDO"), QStringLiteral("PEDIDOREP"),
+                                               QStringLiteral("PEDIDOVENDEDOR"), QStringLiteral("CODIGOCLIENTE"),
+                                               QStringLiteral("SALDOPEDIDO")}
+                                   + figureColumns;
     const QHash<QString, QString> headerEmpty{{QStringLiteral("PEDSEQREP"), QStringLiteral("∅")},
                                               {QStringLiteral("TABIND"), QStringLiteral("∅")}};
+    // By hand, no switch on (lines of two decimals, the order's cascade on the order), each item
+    // at the unit price it came with: 901's first item, 49,90 less 3 % (48,403), less 10 %
+    // (43,5627), less 5 % (41,3846), with its IPI of 10 % (4,99) comes to 46,3746 a piece; sent
+    // at 45,90, it takes 0,4746 a piece off as its discount in value. Its second item and 902's
+    // have no typed price: the prices sent, 30,00 and 190,25, lie above it by that much a piece.
+    // 901: gross 12 x 49,90 = 598,80; lines 12 x 45,90 + 12 x 30,00 = 910,80; IPI 59,88; its
+    // cascade of 3 % is taken from its lines before their discounts in value and without their
+    // IPI, 12 x 46,3746 = 556,50 - 59,88 = 496,62: 14,90; net 910,80 - 59,88 - 14,90 = 836,02;
+    // discount 598,80 - 850,92 + 14,90 = -237,22; value 836,02 + 59,88 = 895,90.
+    // 902: gross 0; lines 4 x 190,25 = 761,00, its cascade of 2,5 % on nothing; value 761,00,
+    // discount -761,00. 903 has no items: what was typed stays.
+    const QHash<int, QStringList> byHand{
+        {901, {QStringLiteral("895.9000"), QStringLiteral("-237.2200"), QStringLiteral("59.8800"),
+               QStringLiteral("0.0000"), QStringLiteral("24.0000"), QStringLiteral("3% ")}},
+        {902, {QStringLiteral("761.0000"), QStringLiteral("-761.0000"), QStringLiteral("0.0000"),
+               QStringLiteral("0.0000"), QStringLiteral("4.0000"), QStringLiteral("2,5% ")}},
+        {903, {QStringLiteral("99.0000"), QStringLiteral("12.5000"), QStringLiteral("0.0000"),
+               QStringLiteral("0.0000"), QStringLiteral("36.0000"), QStringLiteral("10+5")}},
+    };
     QHash<int, int> localOf;
     for (const QJsonValue &value : package.value(QStringLiteral("Capa")).toArray()) {
         const QJsonObject header = value.toObject();
@@ -156,6 +177,10 @@ TEST_F(IndependentPackageTest, APackageThatLeavesWhatItMayEmptyIsReceivedRowForR
         ASSERT_FALSE(stored.isEmpty());
         localOf.insert(sent, stored.value(QStringLiteral("PEDIDO")).toInt());
         expectRowOf(QStringLiteral("CAPPED"), stored, header, ownColumns, headerEmpty);
+        QStringList figures;
+        for (const QString &column : figureColumns)
+            figures << storedText(*schemaTable(QStringLiteral("CAPPED")).column(column), stored.value(column));
+        EXPECT_EQ(figures, byHand.value(sent));
         // Stored as the order window shows it here, its whole value still to deliver.
         const OrderFigures shown =
             readOrderFigures(target().DalmorQuib, stored.value(QStringLiteral("PEDIDO")).toInt(), ManufacturerFlags());
@@ -170,20 +195,37 @@ TEST_F(IndependentPackageTest, APackageThatLeavesWhatItMayEmptyIsReceivedRowForR
     }
     EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 2);
 
-    // Items: each stored as sent, the sizes it leaves empty 0, and the discount per unit, which
-    // no item packet carries, 0 as an item made here starts.
+    // Items: each stored as sent, the sizes it leaves empty 0, its unit price among them, but for
+    // what the calculation writes (by hand above): its pieces, the sum of its sizes; its line
+    // total; its cascade's text; and the discount in value per unit, which no item packet carries.
     const QHash<QString, QString> itemEmpty{{QStringLiteral("PRODUTO"), QStringLiteral("∅")}};
+    const QStringList calculated{QStringLiteral("QTDTOTAL"), QStringLiteral("PRECOTOTAL"), QStringLiteral("DES"),
+                                 QStringLiteral("VALDES")};
+    const QHash<int, QStringList> itemsByHand{
+        {11, {QStringLiteral("12.0000"), QStringLiteral("550.8000"), QStringLiteral("10% 5% "),
+              QStringLiteral("0.4746")}},
+        {12, {QStringLiteral("12.0000"), QStringLiteral("360.0000"), QStringLiteral("7,5% "),
+              QStringLiteral("-30.0000")}},
+        {5, {QStringLiteral("4.0000"), QStringLiteral("761.0000"), QStringLiteral("∅"), QStringLiteral("-190.2500")}},
+    };
     const QJsonArray items = package.value(QStringLiteral("Cor")).toArray();
     int storedItems = 0;
     for (const QJsonValue &value : items) {
         const QJsonObject item = value.toObject();
+        const int line = item.value(QStringLiteral("SEQUSUARIO")).toInt();
+        SCOPED_TRACE(line);
         const int local = localOf.value(item.value(QStringLiteral("PEDIDO")).toInt());
         const std::vector<QVariantMap> found = rows(target(), QStringLiteral("IMPPED"), local);
         const auto row = std::find_if(found.begin(), found.end(), [&](const QVariantMap &r) {
-            return r.value(QStringLiteral("SEQUSUARIO")).toInt() == item.value(QStringLiteral("SEQUSUARIO")).toInt();
+            return r.value(QStringLiteral("SEQUSUARIO")).toInt() == line;
         });
         ASSERT_NE(row, found.end());
-        expectRowOf(QStringLiteral("IMPPED"), *row, item, {QStringLiteral("PEDIDO")}, itemEmpty);
+        expectRowOf(QStringLiteral("IMPPED"), *row, item, QStringList{QStringLiteral("PEDIDO")} + calculated,
+                    itemEmpty);
+        QStringList figures;
+        for (const QString &column : calculated)
+            figures << storedText(*schemaTable(QStringLiteral("IMPPED")).column(column), row->value(column));
+        EXPECT_EQ(figures, itemsByHand.value(line));
         ++storedItems;
     }
     EXPECT_EQ(count(target(), QStringLiteral("IMPPED")), storedItems);

@@ -8,6 +8,7 @@
 #include "orders/order_recovery_window_041.h"
 #include "orders/order_xml_copy.h"
 #include "platform/error_dialog.h"
+#include "tests/exchange/calculated_order.h"
 #include "tests/exchange/order_tables_fixture.h"
 #include "tests/notice_catcher.h"
 
@@ -22,21 +23,24 @@
 namespace repquib::testing {
 namespace {
 
+// The client of the orders the copies are made of.
+constexpr int kClient = 3;
+
 class OrderRecoveryTest : public OrderTablesFixture {
 protected:
     void SetUp() override
     {
         OrderTablesFixture::SetUp();
         // Its pad number and programming date come back with it.
-        addOrder(target(), 1234, 0, {{"VALORPEDIDO", 1580.0}, {"PEDIDOVENDEDOR", 77}, {"PEDSEQREP", 31},
-                                     {"DATAPROGRAMACAO", QDate(2026, 12, 24)}});
+        addOrder(target(), 1234, kClient, {{"VALORPEDIDO", 1580.0}, {"PEDIDOVENDEDOR", 77}, {"PEDSEQREP", 31},
+                                           {"DATAPROGRAMACAO", QDate(2026, 12, 24)}});
         addItem(target(), 1234, 1, QStringLiteral("SAND-101"), QStringLiteral("Preto"), 1);
         addItem(target(), 1234, 2, QStringLiteral("SAND-101"), QStringLiteral("Preto"), 2);
         addItem(target(), 1234, 1, QStringLiteral("SAND-102"), QStringLiteral("."), 3);
         addItemDiscount(target(), 1234, 1, QStringLiteral("SAND-101"), QStringLiteral("Preto"), 1, 10);
         addItemDiscount(target(), 1234, 3, QStringLiteral("SAND-102"), QStringLiteral("*"), 1, 7.5);
         insert(target(), QStringLiteral("PERMULFIN"), {{"PEDIDO", 1234}, {"SEQ", 1}, {"PERCENTUAL", 10}});
-        addOrder(target(), 1235, 0); // another order, never touched
+        addOrder(target(), 1235, kClient); // another order, never touched
         addItem(target(), 1235, 1, QStringLiteral("X"), QStringLiteral("Azul"), 1);
         before = orderRows(1234);
         other = orderRows(1235);
@@ -106,6 +110,26 @@ TEST_F(OrderRecoveryTest, AnOrderNoLongerStoredIsInsertedAnew)
         Statement(target().DalmorQuib, QStringLiteral("delete from %1 where PEDIDO = 1234").arg(QLatin1String(table))).exec();
     OrderRecovery(target()).recover(paths.at(0));
     EXPECT_EQ(orderRows(1234), before);
+}
+
+// An order not posted yet, 10 pieces typed at 100,00 with 1,50 off a piece and 25,00 off the
+// order (960,00), comes back from its copy whole, though the copy does not hold an item's discount
+// in value per piece: its unit price of 98,50 tells it.
+TEST_F(OrderRecoveryTest, AnItemsDiscountInValuePerPieceComesBackThoughTheCopyDoesNotHoldIt)
+{
+    const QString remark = QStringLiteral("Observação de observacao\r\nsegunda linha");
+    addOrder(target(), 1236, kClient, {{"VALORENTREGUE", 0.0}});
+    addItemWithValueDiscount(target(), 1236, 10, 100.0, 1.5);
+    calculateAsMade(target(), 1236);
+    const std::vector<std::vector<QVariantMap>> calculated = orderRows(1236);
+    ASSERT_DOUBLE_EQ(calculated[0].at(0).value(QStringLiteral("VALORPEDIDO")).toDouble(), 960.0);
+    QTemporaryDir folder;
+    const QString copy = OrderXmlCopy(target(), folder.path()).write(1236, remark, QLatin1Char(',')).at(0);
+    Statement(target().DalmorQuib, QStringLiteral("delete from IMPPED where PEDIDO = 1236")).exec();
+
+    OrderRecovery(target()).recover(copy);
+
+    EXPECT_EQ(orderRows(1236), calculated);
 }
 
 // A copy written before the order's client moved to another code (an update gave its code to

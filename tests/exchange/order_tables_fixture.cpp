@@ -6,6 +6,7 @@
 #include "data/table_rows.h"
 #include "exchange/package_writer.h"
 #include "tests/exchange/calculated_order.h"
+#include "tests/registered_client.h"
 
 #include <QDate>
 
@@ -118,10 +119,12 @@ void OrderTablesFixture::addClient(TDMTab &dm, int code, const QString &cgc)
 
 void OrderTablesFixture::addOrder(TDMTab &dm, int pedido, int client, const QVariantMap &extra)
 {
+    registerClient(dm, client, QStringLiteral("CLIENTE %1 CALÇADOS").arg(client));
+    // The discount in value on the whole order is typed in whole money units.
     QVariantMap values{{"PEDIDO", pedido}, {"PEDIDOREP", "39"}, {"PEDIDOVENDEDOR", 0}, {"CODIGOCLIENTE", client},
                        {"CODIGOFORNECEDOR", 7}, {"PEDSEQREP", QVariant()}, {"TABIND", 0},
                        {"DATAPROGRAMACAO", QVariant()}, {"SEL", " "}, {"BORDERO", 0}, {"VALORPEDIDO", 1580.0},
-                       {"QTDTOTAL", 36.5}};
+                       {"QTDTOTAL", 36.5}, {"VALDESDIG", 25.0}};
     for (auto it = extra.cbegin(); it != extra.cend(); ++it)
         values.insert(it.key(), it.value());
     insert(dm, QStringLiteral("CAPPED"), fullRow(QStringLiteral("CAPPED"), values));
@@ -142,6 +145,23 @@ void OrderTablesFixture::addItemDiscount(TDMTab &dm, int pedido, int item, const
 {
     insert(dm, QStringLiteral("PERMUL"), {{"PEDIDO", pedido}, {"ITEM", item}, {"PRODUTO", produto}, {"COR", cor},
                                           {"SEQ", seq}, {"PERCENTUAL", percentual}});
+}
+
+void OrderTablesFixture::addItemWithValueDiscount(TDMTab &dm, int pedido, int pieces, double price,
+                                                  double valueDiscount)
+{
+    QVariantMap values{{"PEDIDO", pedido}, {"FORNECEDOR", 7}, {"CLASSE", 1}, {"SEQUSUARIO", 11}, {"COR", "PRETO"},
+                       {"SEQ", 1}, {"ITEM", 1}, {"PRODUTO", "SAND-101"},
+                       {"DESCRICAO", "SANDÁLIA DE COURO PRETO SALTO BAIXO"}, {"QTDTOTAL", pieces},
+                       {"VALORDIGITADO", price}, {"PERCDES", 0.0}, {"IPIPER", 0.0}, {"SUBTRI", 0.0},
+                       {"VALDES", valueDiscount}, {"PRECOUNITARIO", 0.0}, {"PRECOTOTAL", 0.0}, {"DES", QVariant()},
+                       {"TIPO", "A"}, {"UNIDADE", "PR"}, {"T1", pieces}};
+    for (int t = 2; t <= 15; ++t)
+        values.insert(QStringLiteral("T%1").arg(t), 0);
+    insert(dm, QStringLiteral("IMPPED"), fullRow(QStringLiteral("IMPPED"), values));
+    // Saving an item leaves the order waiting for its calculation.
+    Statement(dm.DalmorQuib, QStringLiteral("update CAPPED set VALORPEDIDO = 0, QTDTOTAL = 0 where PEDIDO = ?"))
+        .exec({pedido});
 }
 
 std::vector<QVariantMap> OrderTablesFixture::rows(TDMTab &dm, const QString &table, const QVariant &value,

@@ -32,7 +32,8 @@ namespace repquib::testing {
 //      discounts (the last two under "*"), plus two order discounts;
 //  502 of client 153 (CNPJ 11.222.333/0001-81): one item;
 //  503 of client 152: two items of the same product and colour (SEQ 1 and 2) sharing their
-//      item discounts.
+//      item discounts;
+// each with a discount in value of 25,00 on the whole order.
 class OrderTablesFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite();
@@ -50,10 +51,15 @@ protected:
     // A row with every column filled by its type, then the values given.
     static QVariantMap fullRow(const QString &table, const QVariantMap &values);
     static void addClient(TDMTab &dm, int code, const QString &cgc);
+    // An order of a client registered at the code (registered here without a tax number when no
+    // client holds it yet).
     static void addOrder(TDMTab &dm, int pedido, int client, const QVariantMap &extra = {});
     static void addItem(TDMTab &dm, int pedido, int seq, const QString &produto, const QString &cor, int item);
     static void addItemDiscount(TDMTab &dm, int pedido, int item, const QString &produto, const QString &cor,
                                 int seq, double percentual);
+    // The order's first item as the item screen saves it: "SAND-101" in "PRETO", `pieces` in its
+    // first size, typed at `price` with `valueDiscount` off a piece, no other discount or tax.
+    static void addItemWithValueDiscount(TDMTab &dm, int pedido, int pieces, double price, double valueDiscount);
 
     // The rows of a table whose column (PEDIDO by default) holds the value, by key, each
     // as column -> value.

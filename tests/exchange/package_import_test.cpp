@@ -1,6 +1,7 @@
 // The import of a received exchange package into the central office's databases.
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/limbo_transactions.h"
 #include "data/schema.h"
 #include "data/statement.h"
 #include "exchange/package_import.h"
@@ -9,7 +10,11 @@
 #include "finance/invoice_posting.h"
 #include "finance/posting_panel.h"
 #include "platform/question_dialog.h"
+#include "registrations/client_record.h"
 #include "tests/client_code_rows.h"
+#include "tests/commit_refusal.h"
+#include "tests/consistency/consistency_check.h"
+#include "tests/exchange/calculated_order.h"
 #include "tests/exchange/order_tables_fixture.h"
 
 #include <QDir>
@@ -45,6 +50,16 @@ QVariantList &recordOf(DataPacket &packet, int pedido)
     ADD_FAILURE() << "no record of " << pedido;
     static QVariantList none;
     return none;
+}
+
+// A client of the central office's own, of none of the package's orders: the client of the
+// local orders the tests place beside what the package brings.
+constexpr int kLocalClient = 8;
+
+// How many clients the central office holds under a CNPJ.
+int clientsWithCnpj(TDMTab &dm, const QString &cnpj)
+{
+    return firstValue(dm.DalmorQuib, QStringLiteral("select count(*) from CLIENTE where CGC = ?"), {cnpj}).toInt();
 }
 
 const QStringList kPostingColumns{QStringLiteral("VALORENTREGUE"), QStringLiteral("VALORCOMISSAO"),
@@ -156,7 +171,7 @@ TEST_P(ImportQuestions, AnEarlierImportIsAskedAboutAndYesReplacesItWhileNoStores
     if (c.clientKnown)
         addClient(target(), 9, QStringLiteral("11.222.333/0001-81"));
     // Posted here already: its number, its manufacturer's number and what its invoice moved stay.
-    addOrder(target(), 80, c.clientKnown ? 9 : 0,
+    addOrder(target(), 80, c.clientKnown ? 9 : kLocalClient,
              {{"PEDIDOVENDEDOR", 502}, {"VALORPEDIDO", earlierValue}, {"VALORENTREGUE", 100.0}, {"LANCADO", 1},
               {"VALORCOMISSAO", 5.0}, {"SEL", " "}});
     insert(target(), QStringLiteral("IMPPED"), fullRow(QStringLiteral("IMPPED"), {{"PEDIDO", 80}, {"COR", "Velha"}}));
@@ -213,12 +228,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PackageImportTest, NoEarlierImportAsksNothingAndAClientSharedByTwoOrdersIsRegisteredOnce)
 {
     // Another local order with PEDIDOVENDEDOR 0 is no earlier import of anything.
-    addOrder(target(), 80, 0, {{"PEDIDOVENDEDOR", 0}});
+    addOrder(target(), 80, kLocalClient, {{"PEDIDOVENDEDOR", 0}});
     const PackageImportResult result = import(package({501, 503}));
     EXPECT_EQ(result.imported, 2);
     EXPECT_EQ(result.ImpOk, 0);
     EXPECT_TRUE(dialog.questions.isEmpty());
-    EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 1);
+    EXPECT_EQ(clientsWithCnpj(target(), QStringLiteral("12.345.678/0001-95")), 1);
+    EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 2)
+        << "the local order's client and the one both orders share";
     // A number CAPPED already holds is passed over.
     EXPECT_EQ(result.orders, (QList<int>{1, 2}));
 }
@@ -292,7 +309,7 @@ TEST_F(PackageImportTest, APostedOrderReceivedAgainIsPassedOverAndNotReplacedWhe
 TEST_F(PackageImportTest, TheSameNumberFromAnotherSalesPersonIsAnotherOrder)
 {
     // Every computer numbers its orders from 1: sales person 99 sent a 502 of their own.
-    addOrder(target(), 80, 0, {{"PEDIDOVENDEDOR", 502}, {"CODIGOVENDEDOR", 99}});
+    addOrder(target(), 80, kLocalClient, {{"PEDIDOVENDEDOR", 502}, {"CODIGOVENDEDOR", 99}});
     const PackageImportResult result = import(package({502}));
     EXPECT_EQ(result.imported, 1);
     EXPECT_EQ(result.ImpOk, 0);
@@ -370,7 +387,7 @@ TEST_F(PackageImportTest, AClientWithoutTaxNumberIsNeverTakenForAnotherOneByThat
 
 TEST_F(PackageImportTest, AReplacedOrderOpenInAnOrderWindowIsLeftAsItIsForLater)
 {
-    addOrder(target(), 80, 0, {{"PEDIDOVENDEDOR", 502}, {"SEL", "U"}});
+    addOrder(target(), 80, kLocalClient, {{"PEDIDOVENDEDOR", 502}, {"SEL", "U"}});
     const PackageImportResult result = import(package({502}));
     EXPECT_EQ(result.imported, 0);
     ASSERT_EQ(result.skips.size(), 1);
@@ -378,7 +395,8 @@ TEST_F(PackageImportTest, AReplacedOrderOpenInAnOrderWindowIsLeftAsItIsForLater)
     EXPECT_TRUE(result.awaitsMend());
     EXPECT_EQ(dialog.notices.last(), PackageImport::inUseMessage(502, 80));
     EXPECT_EQ(rows(target(), QStringLiteral("CAPPED"), 80).at(0).value(QStringLiteral("SEL")).toString(), QStringLiteral("U"));
-    EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 0);
+    EXPECT_EQ(clientsWithCnpj(target(), QStringLiteral("11.222.333/0001-81")), 0);
+    EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 1) << "only the local order's";
 }
 
 TEST_F(PackageImportTest, ANewClientTakesTheNextCodeAndStartsActiveWhateverThePacketSays)
@@ -406,7 +424,10 @@ TEST_F(PackageImportTest, ANewClientTakesTheNextCodeAndStartsActiveWhateverThePa
 TEST_F(PackageImportTest, ANewClientTakesACodePastTheRowsADeletedClientLeft)
 {
     addClient(target(), 57, QStringLiteral("00.000.000/0000-57"));
+    addClient(target(), 58, QStringLiteral("33.444.555/0001-81"));
     addClientCodeRows(target(), 58, 900, QDate(2026, 11, 30));
+    ASSERT_TRUE(ClientRecord(target()).remove(58));
+    allowOrdersKeptByClientDeletion(targetDatabases().folder(), 58);
     const QMap<QString, QStringList> left = clientCodeRows(target(), Database::Main, 58);
     ASSERT_TRUE(left.contains(QStringLiteral("CAPPED")));
 
@@ -503,6 +524,44 @@ TEST_F(PackageImportTest, AClientsTextsArriveEmptyOrWithNoneAsTheSenderHasThem)
     }
 }
 
+// A sales person's item typed at 100,00 with a discount in value of 1,50 a piece, ten pieces, in
+// an order with 25,00 off in value: 10 x 98,50 = 985,00 less 25,00 is 960,00, its discount
+// 10 x 1,50 + 25,00 = 40,00. The package carries the price the sender calculated, not the discount
+// in value per piece: the order arrives with both, at the sender's figures, is known for the same
+// when it comes again, and its calculation here ("Calculo do pedido") leaves them as they are.
+TEST_F(PackageImportTest, ASendersDiscountInValuePerPieceArrivesThoughThePackageDoesNotCarryIt)
+{
+    TestDatabases senderSet;
+    std::unique_ptr<TDMTab> sender = senderSet.dataModule();
+    insert(*sender, QStringLiteral("REPRES"), {{"CODIGO", 7}, {"NOME", "Calçados Aurora"}, {"PEDSEQ", 40}});
+    addClient(*sender, 160, QStringLiteral("11.222.333/0001-81"));
+    addOrder(*sender, 601, 160);
+    addItemWithValueDiscount(*sender, 601, 10, 100.0, 1.5);
+    calculateAsMade(*sender, 601);
+    const auto figures = [](TDMTab &dm, int pedido) {
+        const QVariantMap header = rows(dm, QStringLiteral("CAPPED"), pedido).at(0);
+        const QVariantMap line = rows(dm, QStringLiteral("IMPPED"), pedido).at(0);
+        return QStringList{header.value(QStringLiteral("VALORPEDIDO")).toString(),
+                           header.value(QStringLiteral("TOTDES")).toString(),
+                           line.value(QStringLiteral("PRECOUNITARIO")).toString(),
+                           line.value(QStringLiteral("VALDES")).toString()};
+    };
+    const QStringList byHand{QStringLiteral("960"), QStringLiteral("40"), QStringLiteral("98.5"),
+                             QStringLiteral("1.5")};
+    ASSERT_EQ(figures(*sender, 601), byHand) << "as the sender calculated it";
+
+    const PackageContents contents = PackageWriter(*sender).build({PackageOrder{601, QString()}}).contents;
+    ASSERT_EQ(import(contents).imported, 1);
+    const int local = localNumber(601);
+    EXPECT_EQ(figures(target(), local), byHand);
+    // Received again as it was: the same order, passed over without a question.
+    const PackageImportResult again = import(contents);
+    EXPECT_EQ(again.skipped, 1);
+    EXPECT_TRUE(dialog.questions.isEmpty()) << dialog.questions.join(QLatin1Char('|')).toStdString();
+    calculateAsMade(target(), local);
+    EXPECT_EQ(figures(target(), local), byHand) << "calculated here";
+}
+
 TEST_F(PackageImportTest, EmptyValuesTheFormatAllowsAreStoredAsAnOrderMadeHereHasThem)
 {
     PackageContents contents = package({501, 502});
@@ -535,12 +594,15 @@ TEST_F(PackageImportTest, EmptyValuesTheFormatAllowsAreStoredAsAnOrderMadeHereHa
         EXPECT_FALSE(stored.value(QLatin1String(column)).isNull()) << column;
         EXPECT_EQ(stored.value(QLatin1String(column)).toDouble(), 0.0) << column;
     }
+    // The pieces of an item without its total are its sizes', as the order's calculation counts
+    // them: the one of T1; the order's, its three items'.
     for (const QVariantMap &item : rows(target(), QStringLiteral("IMPPED"), localNumber(501))) {
         EXPECT_DOUBLE_EQ(item.value(QStringLiteral("T1")).toDouble(), 1) << "sizes stored T1";
         for (int t = 2; t <= 15; ++t)
             EXPECT_EQ(item.value(QStringLiteral("T%1").arg(t)).toDouble(), 0.0) << t;
-        EXPECT_EQ(item.value(QStringLiteral("QTDTOTAL")).toDouble(), 0.0);
+        EXPECT_EQ(item.value(QStringLiteral("QTDTOTAL")).toDouble(), 1.0);
     }
+    EXPECT_EQ(stored.value(QStringLiteral("QTDTOTAL")).toDouble(), 3.0);
     const QVariantMap registered = rows(target(), QStringLiteral("CLIENTE"), 1, QStringLiteral("CODIGO")).at(0);
     for (const char *column : {"CODVEN", "CODIGOREGIAO", "CODIGOTRANSPORTADORA"})
         EXPECT_EQ(registered.value(QLatin1String(column)).toInt(), 0) << column;
@@ -609,10 +671,13 @@ TEST_F(PackageImportTest, EveryColumnLeftOutOrEmptyInTheRecordsImportsWithItsEmp
                           QStringLiteral("PERMUL.PEDIDO")};
     for (const QString &column : kPostingColumns)
         ownValues << QStringLiteral("CAPPED.") + column;
-    // And the figures this computer's switches give the order's items as they came: its value,
-    // discount and taxes.
-    for (const char *column : {"VALORPEDIDO", "TOTDES", "TOTIPI", "TOTSUBTRI"})
+    // And what this computer's calculation of the order's items as they came writes: the
+    // order's value, discount, taxes, pieces and cascade text, each item's pieces, line total
+    // and discount text.
+    for (const char *column : {"VALORPEDIDO", "TOTDES", "TOTIPI", "TOTSUBTRI", "QTDTOTAL", "DESMUL"})
         ownValues << QStringLiteral("CAPPED.") + QLatin1String(column);
+    for (const char *column : {"QTDTOTAL", "PRECOTOTAL", "DES"})
+        ownValues << QStringLiteral("IMPPED.") + QLatin1String(column);
 
     struct Case {
         Packet packet;
@@ -768,6 +833,41 @@ TEST_F(PackageImportTest, AnOrderThatCannotBeStoredStoresNothingOfThePackage)
     EXPECT_EQ(firstValue(target().DalmorQuibTransFB, QStringLiteral("select PEDSEQ from REPRES where CODIGO = 7")).toInt(), 40);
 }
 
+// The package's commit cut short once both databases accepted it (the master-data database cannot
+// write its part, not even through a new attachment): its orders are kept and counted as imported,
+// and the closing notice says when the rest is written, never that nothing of the file was. What
+// the next start runs first writes it: the orders and their reserved numbers agree.
+TEST_F(PackageImportTest, ACommitCutShortKeepsTheOrdersAndSaysWhenTheRestIsWritten)
+{
+    TDMTab &dm = target();
+    PackageImportResult result;
+    {
+        const CommitRefusal refusal(dm.DalmorQuibTransFB.database(), -1);
+        result = import(package({501, 503}));
+    }
+    EXPECT_FALSE(result.failure);
+    EXPECT_EQ(result.imported, 2);
+    EXPECT_TRUE(result.unfinishedCommit.startsWith(
+        QStringLiteral("As alterações foram gravadas no banco de dados %1, mas a gravação no banco de dados %2 foi "
+                       "interrompida antes de terminar: ela será concluída quando o sistema for aberto de novo; até lá o "
+                       "que ela alterou ali não pode ser lido.")
+            .arg(dm.DalmorQuib.database(), dm.DalmorQuibTransFB.database())))
+        << result.unfinishedCommit.toStdString();
+    const QString message = result.closingMessage();
+    EXPECT_TRUE(message.contains(result.unfinishedCommit)) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("NADA DESTE ARQUIVO"))) << message.toStdString();
+
+    for (FbConnection *db : {&dm.DalmorQuib, &dm.DalmorQuibTransFB, &dm.DalmorLocalFB})
+        db->close();
+    EXPECT_TRUE(settleInterruptedCommits({&dm.DalmorQuib, &dm.DalmorQuibTransFB, &dm.DalmorLocalFB}).empty());
+    ASSERT_EQ(result.orders.size(), 2);
+    for (const int pedido : result.orders) {
+        EXPECT_EQ(firstValue(dm.DalmorQuib, QStringLiteral("select count(*) from CAPPED where PEDIDO = ?"), {pedido}), 1);
+        EXPECT_EQ(firstValue(dm.DalmorQuibTransFB, QStringLiteral("select count(*) from CONTPED where PEDIDO = ?"), {pedido}),
+                  1);
+    }
+}
+
 TEST_F(PackageImportTest, AKeyTakenTwiceIsDamageAlsoWhereAUniqueIndexKeepsTheKey)
 {
     keepItemKeyByUniqueIndex(target());
@@ -781,7 +881,7 @@ TEST_F(PackageImportTest, AKeyTakenTwiceIsDamageAlsoWhereAUniqueIndexKeepsTheKey
 TEST_F(PackageImportTest, ADamagedRecordRefusesThePackageBeforeAnythingIsAsked)
 {
     // 502 was imported before (a question would come), 503 has no date.
-    addOrder(target(), 80, 0, {{"PEDIDOVENDEDOR", 502}});
+    addOrder(target(), 80, kLocalClient, {{"PEDIDOVENDEDOR", 502}});
     PackageContents contents = package();
     recordOf(contents.orders, 503)[fieldAt(contents.orders, "DATAPEDIDO")] = QVariant();
 
@@ -794,7 +894,7 @@ TEST_F(PackageImportTest, ADamagedRecordRefusesThePackageBeforeAnythingIsAsked)
     EXPECT_TRUE(dialog.questions.isEmpty());
     EXPECT_TRUE(dialog.notices.isEmpty());
     EXPECT_EQ(count(target(), QStringLiteral("CAPPED")), 1);
-    EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 0);
+    EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 1) << "only the local order's";
 
     // An order twice in one package is damage too.
     PackageContents twice = package({502});
@@ -835,7 +935,7 @@ TEST_F(PackageImportTest, AReplacedOrderInvoicedOrLoadedIsNotReplacedAndIsNamed)
         const char *why;
     } cases[] = {
         {"NFPED", {{"REP", 7}, {"NF", "123"}, {"PEDIDO", 80}, {"VALOR", 10.0}, {"DATAPEDIDO", QDate(2026, 12, 1)},
-                   {"COMISSAODIGITADA", 0.0}, {"DATAFATURAMENTO", QDate(2026, 12, 2)}, {"CODCLI", 1}},
+                   {"COMISSAODIGITADA", 0.0}, {"DATAFATURAMENTO", QDate(2026, 12, 2)}, {"CODCLI", kLocalClient}},
          "faturamento"},
         {"LOTEEFETIVADO", {{"ID", 1}, {"Pedido", 80}, {"Produto", "BOTA-1"}, {"Lote", "L1"}}, "CARGA"},
     };
@@ -846,7 +946,7 @@ TEST_F(PackageImportTest, AReplacedOrderInvoicedOrLoadedIsNotReplacedAndIsNamed)
         Statement(target().DalmorQuib, QStringLiteral("delete from LOTEEFETIVADO")).exec();
         dialog.notices.clear();
         dialog.questions.clear();
-        addOrder(target(), 80, 0, {{"PEDIDOVENDEDOR", 502}, {"VALORPEDIDO", 1.0}});
+        addOrder(target(), 80, kLocalClient, {{"PEDIDOVENDEDOR", 502}, {"VALORPEDIDO", 1.0}});
         insert(target(), QLatin1String(c.table), c.row);
 
         const PackageImportResult result = import(package({502}));

@@ -95,7 +95,9 @@ TEST_F(Package, RecordsFollowTheListAndTheStoredOrderWithTheStarRules)
               QStringList({"1234/152// //98.765.432/0001-10/12.345.678/0001-95",
                            "1236/160/0/ //98.765.432/0001-10/529.982.247-25"}));
     EXPECT_EQ(fromWindows1252(field(read.orders, 0, "OBSERVACAO").toByteArray()), QStringLiteral("Entregar pela manhã"));
-    EXPECT_EQ(field(read.orders, 0, "VALORPEDIDO").toDouble(), 1234.5);
+    // Its lines of 453,02, 494,33 and 516,37 (1,50 a piece off each) less the order's 10 % and
+    // 3,5 % of the 1.517,72 they come to before those 1,50: 151,77 and 47,81, so 1.264,14.
+    EXPECT_EQ(field(read.orders, 0, "VALORPEDIDO").toDouble(), 1264.14);
     EXPECT_EQ(field(read.orders, 0, "DATAPEDIDO").toDate(), hoje);
 
     EXPECT_EQ(records(read.items, {"PEDIDO", "ITEM", "PRODUTO", "COR", "T2", "COMDES"}),
@@ -120,12 +122,14 @@ TEST_F(Package, AnOrderAlreadySentTravelsWithItsMarkAndAClientWithTwoOrdersTwice
 TEST_F(Package, OrdersCloseTogetherOrFarApartGiveTheirOwnRecordsAndNothingOfTheOrdersBetween)
 {
     insert(QStringLiteral("CAPPED"), {{"PEDIDO", 5000}, {"CODIGOCLIENTE", 160}, {"CODIGOFORNECEDOR", 7},
-                                      {"DATAPEDIDO", hoje}, {"VALORPEDIDO", 90.0}, {"BORDERO", 0}});
+                                      {"DATAPEDIDO", hoje}, {"BORDERO", 0}});
     insert(QStringLiteral("IMPPED"), {{"PEDIDO", 5000}, {"FORNECEDOR", 7}, {"CLASSE", 1}, {"SEQUSUARIO", 1},
-                                      {"COR", "Preto"}, {"SEQ", 1}, {"ITEM", 1}, {"PRODUTO", "BOTA-2"}});
+                                      {"COR", "Preto"}, {"SEQ", 1}, {"ITEM", 1}, {"PRODUTO", "BOTA-2"},
+                                      {"QTDTOTAL", 1}, {"VALORDIGITADO", 90.0}});
     insert(QStringLiteral("PERMUL"), {{"PEDIDO", 5000}, {"ITEM", 1}, {"PRODUTO", "BOTA-2"}, {"COR", "Preto"},
                                       {"SEQ", 1}, {"PERCENTUAL", 6}});
     insert(QStringLiteral("PERMULFIN"), {{"PEDIDO", 5000}, {"SEQ", 1}, {"PERCENTUAL", 2}});
+    calculate(5000);
     PackageWriter writer(dm());
 
     // 1238 and 1236 lie close together: 1237 between them (a wrong CNPJ) is neither written

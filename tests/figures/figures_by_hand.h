@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/figures/generated_orders.h"
+#include "tests/figures/typed_order.h"
 
 #include <QtGlobal>
 

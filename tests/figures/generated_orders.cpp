@@ -1,5 +1,7 @@
 #include "tests/figures/generated_orders.h"
 
+#include "catalogue/product_associations.h"
+#include "catalogue/size_grids.h"
 #include "data/dmtab.h"
 #include "data/dmtab_datasets.h"
 #include "data/option_flags.h"
@@ -40,7 +42,6 @@ namespace repquib::testing {
 
 namespace {
 
-constexpr int kManufacturer = GeneratedOrders::kManufacturer;
 constexpr int kOrdersPerSetting = 34;
 constexpr unsigned kSeed = 20261215;
 constexpr int kPdfReaders = 4;
@@ -57,12 +58,19 @@ constexpr LayoutChoice kLayouts[] = {
     {17, 11, 1}, {18, 9, 1},  {19, 9, 0},  {20, 12, 0}, {21, 1, 0},  {22, 1, 1},
 };
 
-// The manufacturer's switches of one batch of orders.
+// The switches of one batch's manufacturer.
 struct Setting {
     bool fourDecimalLines; // position 11 "1"
     char position15;       // "S", "incida sobre os itens"; "1", valued at the typed prices
 };
 constexpr Setting kSettings[] = {{false, '0'}, {true, '0'}, {false, 'S'}, {true, 'S'}, {false, '1'}, {true, '1'}};
+
+// The manufacturer of a batch: each setting is one manufacturer's own, from the one with size
+// grids on.
+int manufacturerOf(std::size_t setting)
+{
+    return RealisticInstallation::kWithSizeGrids + static_cast<int>(setting);
+}
 
 // A number typed with a decimal comma, from ten-thousandths.
 QString typed(qint64 tenThousandths)
@@ -90,10 +98,14 @@ public:
         // The installation's files (the reports' workbooks) in a folder of its own.
         qputenv("REPQUIB_HOME", m_work.path().toUtf8());
         QDir(m_work.path()).mkpath(QStringLiteral("DistribuidoraQuib"));
-        addCatalogue();
+        // Every manufacturer's switches stand before its first order is typed, as its settings
+        // came with the master data.
+        for (std::size_t s = 0; s < std::size(kSettings); ++s) {
+            addCatalogue(manufacturerOf(s));
+            setSwitches(manufacturerOf(s), kSettings[s]);
+        }
         addDeliveryClient();
         for (std::size_t s = 0; s < std::size(kSettings); ++s) {
-            setSwitches(kSettings[s]);
             for (int n = 0; n < kOrdersPerSetting; ++n)
                 orders.push_back(makeAndObserve(kSettings[s], static_cast<int>(s), n));
         }
@@ -122,7 +134,8 @@ private:
         bool sized = false;
     };
 
-    void addCatalogue()
+    // The manufacturer's catalogue: eight products without sizes and one with its size grid "A".
+    void addCatalogue(int manufacturer)
     {
         const char *const names[] = {
             "TECIDO TENCEL SARJA 1,50 M DE LARGURA PARA FORRO DE CALÇADOS",
@@ -134,21 +147,42 @@ private:
             "LINHA DE NYLON 40 PARA COSTURA DE CABEDAL EM CONE",
             "ADESIVO DE CONTATO À BASE DE POLICLOROPRENE LATA DE LITRO",
         };
+        std::vector<Product> &products = m_products[manufacturer];
         int n = 0;
         for (const char *name : names) {
             ++n;
-            const QString code = QStringLiteral("QB%1-FIG-2026-%2").arg(n, 2, 10, QLatin1Char('0')).arg(n * 137, 5, 10, QLatin1Char('0'));
-            m_products.push_back({m_installation.addProduct(kManufacturer, code, QString::fromUtf8(name), QStringLiteral("10,00")),
-                                  code, QString::fromUtf8(name), false});
+            const QString code = QStringLiteral("QB%1-FIG%2-2026-%3")
+                                     .arg(n, 2, 10, QLatin1Char('0'))
+                                     .arg(manufacturer)
+                                     .arg(n * 137, 5, 10, QLatin1Char('0'));
+            products.push_back({m_installation.addProduct(manufacturer, code, QString::fromUtf8(name), QStringLiteral("10,00")),
+                                code, QString::fromUtf8(name), false});
         }
-        const ChaveProduto sized = m_installation.sizedProduct();
-        m_products.push_back({sized, RealisticInstallation::sizedProductCode(),
-                              firstValue(m_dm->DalmorQuibTransFB,
-                                         QStringLiteral("select DESCRICAO from PRODUTO where COD_LINHA = ? and COD_CLASSE = ? "
-                                                        "and SEQ_USUARIO = ?"),
-                                         {sized.linha, sized.classe, sized.seq})
-                                  .toString(),
-                              true});
+        if (manufacturer == RealisticInstallation::kWithSizeGrids) {
+            const ChaveProduto sized = m_installation.sizedProduct();
+            products.push_back({sized, RealisticInstallation::sizedProductCode(), description(sized), true});
+            return;
+        }
+        // The others' grid "A" as the size grid window stores it, and a sandal that takes it.
+        QStringList titles = RealisticInstallation::sizeTitles();
+        while (titles.size() < GradesTamanho::kTitulos)
+            titles << QStringLiteral(".");
+        EXPECT_TRUE(GradesTamanho(*m_dm).inclui(manufacturer, 1, titles)) << manufacturer;
+        const QString code = QStringLiteral("SAN-FEM-COURO-GRAD%1").arg(manufacturer, 2, 10, QLatin1Char('0'));
+        const ChaveProduto sized =
+            m_installation.addProduct(manufacturer, code, QStringLiteral("SANDÁLIA FEMININA COURO LEGÍTIMO SALTO BLOCO 7 CM TIRA DUPLA"),
+                                      QStringLiteral("129,90"));
+        EXPECT_TRUE(TamanhosProduto(*m_dm).transfere(sized, 1)) << manufacturer;
+        products.push_back({sized, code, description(sized), true});
+    }
+
+    QString description(const ChaveProduto &product) const
+    {
+        return firstValue(m_dm->DalmorQuibTransFB,
+                          QStringLiteral("select DESCRICAO from PRODUTO where COD_LINHA = ? and COD_CLASSE = ? "
+                                         "and SEQ_USUARIO = ?"),
+                          {product.linha, product.classe, product.seq})
+            .toString();
     }
 
     // A client that takes its goods at another street than its own, as its registration saves it.
@@ -164,14 +198,14 @@ private:
              {QStringLiteral("CEPENT"), QStringLiteral("93300-000")}});
     }
 
-    void setSwitches(const Setting &setting)
+    void setSwitches(int manufacturer, const Setting &setting)
     {
-        ManufacturerFlags flags = readManufacturerFlags(*m_dm, kManufacturer);
+        ManufacturerFlags flags = readManufacturerFlags(*m_dm, manufacturer);
         flags.set(11, setting.fourDecimalLines ? QLatin1Char('1') : QLatin1Char('0'));
         flags.set(15, QLatin1Char(setting.position15));
         flags.set(19, QLatin1Char('1')); // the delivery date typed programs the order
-        writeManufacturerFlags(*m_dm, kManufacturer, flags);
-        m_flags = flags.text();
+        writeManufacturerFlags(*m_dm, manufacturer, flags);
+        m_flags[manufacturer] = flags.text();
     }
 
     int uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
@@ -179,7 +213,11 @@ private:
 
     ObservedOrder makeAndObserve(const Setting &setting, int settingIndex, int n)
     {
+        const int manufacturer = manufacturerOf(static_cast<std::size_t>(settingIndex));
+        const std::vector<Product> &products = m_products.at(manufacturer);
+        const QString &flags = m_flags.at(manufacturer);
         ObservedOrder seen;
+        seen.manufacturer = manufacturer;
         const LayoutChoice &layout = kLayouts[orders.size() % std::size(kLayouts)];
         seen.layout = layout.layout;
         seen.priced = layout.layout != 21 && layout.layout != 22; // the three columns print pieces only
@@ -190,7 +228,7 @@ private:
         header.codigoVendedor = m_installation.salesPerson();
         // A layout of the address flag 0 needs a client whose delivery street is another.
         header.codigoCliente = layout.addressFlag == 0 || chance(50) ? m_deliveryClient : m_installation.client();
-        header.codigoFornecedor = kManufacturer;
+        header.codigoFornecedor = manufacturer;
         header.dataPedido = date;
         header.dataEntrega = date.addDays(30).toString(QStringLiteral("dd/MM/yyyy"));
         header.comprador = QStringLiteral("JOANA PEREIRA");
@@ -208,7 +246,7 @@ private:
         const bool cascadeOnItems = setting.position15 == 'S';
 
         // Items of distinct products, their cascades typed before each is saved.
-        std::vector<std::size_t> pool(m_products.size());
+        std::vector<std::size_t> pool(products.size());
         for (std::size_t i = 0; i < pool.size(); ++i)
             pool[i] = i;
         std::shuffle(pool.begin(), pool.end(), m_random);
@@ -216,7 +254,7 @@ private:
         CascadeDiscounts cascades(*m_dm, pedido);
         ItemSave save(*m_dm);
         for (int i = 0; i < itemCount; ++i) {
-            const Product &product = m_products[pool[static_cast<std::size_t>(i)]];
+            const Product &product = products[pool[static_cast<std::size_t>(i)]];
             const bool clean = chance(40);
             TypedItem item;
             item.price = uniform(1, 99999999);
@@ -231,7 +269,7 @@ private:
                 item.valueDiscount = uniform(1, static_cast<int>(std::min<qint64>(1000, item.price / 200))) * 100;
             ItemEntry entry;
             entry.pedido = pedido;
-            entry.manufacturer = kManufacturer;
+            entry.manufacturer = manufacturer;
             entry.codLinha = product.key.linha;
             entry.codClasse = product.key.classe;
             entry.seqUsuario = product.key.seq;
@@ -292,9 +330,9 @@ private:
         // "Calculo do pedido".
         CalculationRequest request;
         request.recalculation.pedido = pedido;
-        request.recalculation.switches = calculationSwitches(m_flags);
+        request.recalculation.switches = calculationSwitches(flags);
         request.recalculation.orderValueDiscount = valueDiscount;
-        request.parEmp = m_flags;
+        request.parEmp = flags;
         request.dataEntregaD = programmed ? QDate(2026, 7 + settingIndex, 1 + n % 28).toString(QStringLiteral("dd/MM/yyyy")) : QString();
         request.remark = QStringLiteral("ENTREGAR PELA MANHÃ");
         const CalculationResult calculated = OrderCalculation(*m_dm, m_copies.path()).CalPedIDOClick(request);
@@ -303,7 +341,7 @@ private:
         GravaAjustes(*m_dm, pedido, {5, 3});
         if (programmed && chance(50)) {
             const FollowUpResult followUp =
-                OrderProgramming(*m_dm).CriaPedidoProgramado(pedido, kManufacturer, QDate(2026, 7 + settingIndex, 28),
+                OrderProgramming(*m_dm).CriaPedidoProgramado(pedido, manufacturer, QDate(2026, 7 + settingIndex, 28),
                                                               QStringLiteral("SEGUE"), true);
             EXPECT_TRUE(followUp.done) << followUp.refusal.toStdString();
             // Its figure is the one its own plain text prints.
@@ -362,7 +400,7 @@ private:
     void print(ObservedOrder &seen, const LayoutChoice &layout)
     {
         Statement(m_dm->DalmorQuibTransFB, QStringLiteral("update REPRES set TIPEND = ? where CODIGO = ?"))
-            .exec({layout.addressFlag, kManufacturer});
+            .exec({layout.addressFlag, seen.manufacturer});
         PrintoutFields fields;
         fields.TipRel = layout.type;
         std::optional<report::PreparedReport> prepared;
@@ -402,10 +440,10 @@ private:
     std::unique_ptr<TDMTab> m_dm;
     RealisticInstallation m_installation;
     std::mt19937 m_random;
-    std::vector<Product> m_products;
+    std::map<int, std::vector<Product>> m_products; // by manufacturer
     int m_deliveryClient = 0;
     std::vector<Printout> m_printouts;
-    QString m_flags;
+    std::map<int, QString> m_flags; // by manufacturer
     QTemporaryDir m_copies;
     QTemporaryDir m_work;
 };

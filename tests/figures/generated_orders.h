@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/figures/typed_order.h"
 #include "tests/printout/printed_order.h"
 #include "tests/realistic/realistic_installation.h"
 
@@ -18,30 +19,10 @@ class TDMTab;
 
 namespace repquib::testing {
 
-// One item as it was typed: amounts and percentages in ten-thousandths (7,5 % is 75000).
-struct TypedItem {
-    qint64 price = 0;         // "Valor"
-    qint64 quantity = 0;      // the pieces, its sizes' sum for a product with sizes
-    qint64 discount = 0;      // "Desconto", a percentage
-    qint64 ipi = 0;           // a percentage
-    qint64 st = 0;            // a percentage
-    qint64 valueDiscount = 0; // "Desc.valor", per piece
-    std::vector<qint64> cascade; // the item's cascade, percentages in order
-};
-
-// An order as it was typed, and its manufacturer's switches while it was made.
-struct TypedOrder {
-    bool fourDecimalLines = false; // position 11 "1": line totals of four decimals
-    QChar position15;              // "S": the order's cascade on the items; "1": valued at the
-                                   // typed prices with their taxes; "0": neither
-    std::vector<TypedItem> items;
-    std::vector<qint64> orderCascade; // percentages in order
-    qint64 valueDiscount = 0;         // "Desc.em valor" on the whole order
-};
-
-// What one generated order showed, printed and kept while its manufacturer's switches stood.
+// What one generated order showed, printed and kept under its manufacturer's switches.
 struct ObservedOrder {
     int pedido = 0;
+    int manufacturer = 0;        // its batch's
     int layout = 0;              // the order layout it printed on
     bool priced = true;          // its layout prints unit prices and line totals
     bool linesMakeTotal = false; // no cascade nor discount on the whole order
@@ -62,15 +43,16 @@ struct ObservedOrder {
 };
 
 // Orders as users make them, generated with a fixed seed in fresh databases of the realistic
-// installation, in six batches, one for each setting of the manufacturer's switches (line
-// totals of two or four decimals; position 15 "0", "S" for the order's cascade on the items or
-// "1" for the order valued at its typed prices): items of four-place prices up to 9.999,9999
-// and pieces up to 99.999 with halves, thousandths or ten-thousandths (a size grid's first size
-// in halves), discounts, discounts in value per piece, item cascades, IPI and ST, an order
-// cascade and a discount in value on some, calculated as the order window calculates them,
-// some programmed by their delivery date and some followed by a programmed follow-up. Each
-// order is opened as the order window opens it, printed as plain text and on one of the 22
-// layouts in turn (its PDF read), and its XML copy read, while its batch's switches stand.
+// installation, in six batches, each of a manufacturer of its own with one setting of the
+// switches, set before its first order (line totals of two or four decimals; position 15 "0",
+// "S" for the order's cascade on the items or "1" for the order valued at its typed prices):
+// items of four-place prices up to 9.999,9999 and pieces up to 99.999 with halves, thousandths
+// or ten-thousandths (a size grid's first size in halves), discounts, discounts in value per
+// piece, item cascades, IPI and ST, an order cascade and a discount in value on some,
+// calculated as the order window calculates them, some programmed by their delivery date and
+// some followed by a programmed follow-up. Each order is opened as the order window opens it,
+// printed as plain text and on one of the 22 layouts in turn (its PDF read), and its XML copy
+// read.
 class GeneratedOrders {
 public:
     GeneratedOrders();
@@ -85,9 +67,6 @@ public:
     const std::vector<ObservedOrder> &orders() const;
     // The follow-ups, each with the total its own plain text printed.
     const std::map<int, QString> &followUps() const;
-
-    // The manufacturer of the orders.
-    static constexpr int kManufacturer = RealisticInstallation::kWithSizeGrids;
 
 private:
     class Maker;

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace repquib::testing {
 
@@ -242,8 +243,8 @@ void checkEachOrder(const std::vector<ObservedOrder> &orders)
     EXPECT_EQ(layoutsSeen.size(), static_cast<std::size_t>(kLayoutCount)) << "every layout printed";
 }
 
-// The lists of windows 053, 063, 070 and 098, their workbooks, the summary sheet mailed to the
-// manufacturer and the package sent to the central office carry each order's stored figure, and
+// The lists of windows 053, 063, 070 and 098, their workbooks, the summary sheets mailed to the
+// manufacturers and the package sent to the central office carry each order's stored figure, and
 // a programmed follow-up's the figure its plain text prints.
 void checkListsSheetsAndPackage(GeneratedOrders &all)
 {
@@ -299,28 +300,37 @@ void checkListsSheetsAndPackage(GeneratedOrders &all)
         EXPECT_EQ(programmedBook.at(pedido).first, printed) << pedido;
     }
 
-    // The summary sheet of the manufacturer's orders, read from its PDF.
-    ListaPedidos lista(colunasEnvioPedidos());
-    PesquisaPedidos(dm, lista, pesquisaEnvioPedidos({QDate(2026, 1, 1), QDate(2026, 6, 30), 0, GeneratedOrders::kManufacturer, true}));
-    Bordero bordero;
-    bordero.NOME = RealisticInstallation::manufacturerName(GeneratedOrders::kManufacturer);
-    bordero.data = QDate(2026, 12, 12);
-    for (const PedidoListado &row : lista.todas()) {
-        if (expected.count(row.PEDIDO))
-            bordero.pedidos << row;
-    }
-    ASSERT_EQ(bordero.pedidos.size(), static_cast<qsizetype>(expected.size()));
-    const QString sheet = gravaBorderoPdf(bordero, all.path(QString()), QDateTime(QDate(2026, 12, 12), QTime(8, 0)));
-    QString sheetText;
-    for (const PdfWordPage &page : pdfWordBoxes(sheet))
-        sheetText += page.lines();
+    // The summary sheet of each manufacturer's orders, read from its PDF.
+    std::map<int, std::set<int>> byManufacturer;
+    for (const ObservedOrder &o : all.orders())
+        byManufacturer[o.manufacturer].insert(o.pedido);
     // A row: the order, its date, its client's name (wrapping below), its pieces and its value.
     static const QRegularExpression row(QStringLiteral("^(\\d+) \\d\\d/\\d\\d/\\d{4} .* (\\S+) (\\S+)$"),
                                         QRegularExpression::MultilineOption);
     std::map<int, std::pair<QString, QString>> sheetValues;
-    for (auto match = row.globalMatch(sheetText); match.hasNext();) {
-        const QRegularExpressionMatch m = match.next();
-        sheetValues[m.captured(1).toInt()] = {m.captured(2), m.captured(3)};
+    for (const auto &[manufacturer, pedidos] : byManufacturer) {
+        SCOPED_TRACE(manufacturer);
+        ListaPedidos lista(colunasEnvioPedidos());
+        PesquisaPedidos(dm, lista, pesquisaEnvioPedidos({QDate(2026, 1, 1), QDate(2026, 6, 30), 0, manufacturer, true}));
+        Bordero bordero;
+        bordero.NOME = RealisticInstallation::manufacturerName(manufacturer);
+        bordero.data = QDate(2026, 12, 12);
+        for (const PedidoListado &listed : lista.todas()) {
+            if (pedidos.count(listed.PEDIDO))
+                bordero.pedidos << listed;
+        }
+        ASSERT_EQ(bordero.pedidos.size(), static_cast<qsizetype>(pedidos.size()));
+        // One sheet after the other, a minute apart.
+        const QString sheet =
+            gravaBorderoPdf(bordero, all.path(QString()), QDateTime(QDate(2026, 12, 12), QTime(8, manufacturer)));
+        QString sheetText;
+        for (const PdfWordPage &page : pdfWordBoxes(sheet))
+            sheetText += page.lines();
+        for (auto match = row.globalMatch(sheetText); match.hasNext();) {
+            const QRegularExpressionMatch m = match.next();
+            EXPECT_TRUE(pedidos.count(m.captured(1).toInt())) << m.captured(0).toStdString();
+            sheetValues[m.captured(1).toInt()] = {m.captured(2), m.captured(3)};
+        }
     }
     for (const auto &[pedido, stored] : expected) {
         ASSERT_EQ(sheetValues.count(pedido), 1u) << pedido;

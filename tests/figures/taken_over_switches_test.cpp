@@ -147,8 +147,8 @@ private:
 // priced with the cascade on the order (11,00 and 10,00 with IPI); the central office has the
 // cascade on the items ("S" at position 15): its items are priced again (10,00 and 9,00) and its
 // 57,00 stays. Manufacturer 5, whose switches change only in what its printouts show (its
-// client's number at the manufacturer), keeps what an earlier version stored on its order (62,26
-// where its lines make 62,25).
+// client's number at the manufacturer), keeps its order as stored: its header is not written
+// again.
 TEST_F(CentralSwitches, TheCentralOfficesSwitchesStoreTheFiguresOfTheOrdersHere)
 {
     RealisticInstallation &r = installation();
@@ -170,7 +170,10 @@ TEST_F(CentralSwitches, TheCentralOfficesSwitchesStoreTheFiguresOfTheOrdersHere)
         r.addProduct(cascaded, QStringLiteral("QB-ILHOS-LATAO-0508"),
                      QStringLiteral("ILHÓS DE LATÃO OXIDADO 5 MM PARA CALÇADOS EM CAIXA COM MIL"), QStringLiteral("10,00")));
     const int repriced = r.addOrder(cascadeOrder);
-    Statement(dm().DalmorQuib, QStringLiteral("update CAPPED set VALORPEDIDO = ? where PEDIDO = ?")).exec({62.26, other});
+    const auto headerVersion = [this](int pedido) {
+        return Statement(dm().DalmorQuib, QStringLiteral("select RDB$RECORD_VERSION from CAPPED where PEDIDO = ?"))
+            .scalar({pedido});
+    };
     const FiguresByHand asMade = byHand(order, false, QLatin1Char('0'));
     ScriptedAnswers answers;
     ASSERT_TRUE(post(request(posted, QStringLiteral("NF-9101"), money(asMade.total), QStringLiteral("0,00")), answers).plan);
@@ -178,7 +181,8 @@ TEST_F(CentralSwitches, TheCentralOfficesSwitchesStoreTheFiguresOfTheOrdersHere)
     ASSERT_EQ(unitPrices(repriced), unitPricesOf(byHand(cascadeOrder, false, QLatin1Char('0'))));
     const HeaderFigures postedFigures = stored(posted);
     const HeaderFigures otherFigures = stored(other);
-    ASSERT_EQ(otherFigures.valorPedido, 622600);
+    ASSERT_EQ(otherFigures.valorPedido, 622500);
+    const QVariant otherVersion = headerVersion(other);
 
     // The order window added the manufacturer's switch string, with every switch off.
     ASSERT_FALSE(readManufacturerFlags(dm(), kept).boxChecked(ManufacturerFlags::NumCli));
@@ -201,6 +205,7 @@ TEST_F(CentralSwitches, TheCentralOfficesSwitchesStoreTheFiguresOfTheOrdersHere)
     EXPECT_EQ(stored(repriced), headerOf(onTheItems));
     EXPECT_EQ(shownAndPrinted(repriced), QStringList(4, money(onTheItems.total)));
     EXPECT_EQ(stored(other), otherFigures);
+    EXPECT_EQ(headerVersion(other), otherVersion) << "the order of manufacturer 5 is not written again";
     EXPECT_FALSE(markLeft());
 }
 

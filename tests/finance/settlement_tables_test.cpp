@@ -5,6 +5,7 @@
 #include "data/schema_upgrade.h"
 #include "data/schema.h"
 #include "data/statement.h"
+#include "tests/registered_client.h"
 #include "tests/test_databases.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,7 @@ TEST(SettlementTables, AnOlderDatabaseGetsThemWithTheirKeysAndCents)
 {
     const TestDatabases dbs;
     auto dm = dbs.dataModule();
+    registerClient(*dm, 152, QStringLiteral("COMÉRCIO DE CALÇADOS BELA VISTA LTDA")); // the instalments' client
     FbConnection &main = dm->DalmorQuib;
     for (const char *table : {"NFPED", "COMVEN", "DEBCLI"}) {
         FbTransaction drop(main);
@@ -120,6 +122,7 @@ TEST(SettlementTables, AnEarlierDatabaseIsUpgradedKeepingItsRows)
 {
     const TestDatabases dbs;
     auto dm = dbs.dataModule();
+    registerClient(*dm, 152, QStringLiteral("COMÉRCIO DE CALÇADOS BELA VISTA LTDA")); // the instalments' client
     FbConnection &main = dm->DalmorQuib;
     for (const char *sql : {"drop table COMNFVEN", "drop table DEBCLI",
                             "create table DEBCLI (REPRESENTADA integer not null, SEQ integer not null, "

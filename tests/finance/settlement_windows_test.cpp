@@ -442,7 +442,8 @@ TEST_F(SettlementWindows, TheDebitSettlementsKeyboardLiftsThePanelsAndSwipesPage
     for (int seq = 1; seq <= 40; ++seq)
         insert(QStringLiteral("DEBCLI"), {{"REPRESENTADA", 7}, {"SEQ", seq}, {"DATAVENCIMENTO", QDate(2024, 4, 9)},
                                           {"VALOR", 10.0}, {"NRPEDIDO", 1234}, {"SITUACAO", 0},
-                                          {"TITULO", QStringLiteral("6601/%1").arg(seq)}, {"NF", "6601"}});
+                                          {"TITULO", QStringLiteral("6601/%1").arg(seq)}, {"NF", "6601"},
+                                          {"CODCLI", 152}});
     TRepForDet079 window(dm());
     open(window);
     window.Rep->setText(QStringLiteral("7"));

@@ -114,6 +114,39 @@ QMap<int, QStringList> rowsByOrder(TDMTab &dm, const char *table)
     return rows;
 }
 
+// The client of a code among the rows given; an empty row when none holds it.
+QVariantMap clientOfCode(const std::vector<QVariantMap> &clients, const QVariant &code)
+{
+    const auto client = std::find_if(clients.begin(), clients.end(), [&code](const QVariantMap &row) {
+        return row.value(QStringLiteral("CODIGO")) == code;
+    });
+    return client == clients.end() ? QVariantMap() : *client;
+}
+
+// Whether an order is still there as it was: the same row, or the same row under the new code of
+// its client, which moved out of the way of the file's client of its code (the user said Yes)
+// and took its orders along.
+bool orderKept(const QVariantMap &order, const std::vector<QVariantMap> &ordersAfter,
+               const std::vector<QVariantMap> &clientsBefore, const std::vector<QVariantMap> &clientsAfter)
+{
+    const auto after = std::find_if(ordersAfter.begin(), ordersAfter.end(), [&order](const QVariantMap &row) {
+        return row.value(QStringLiteral("PEDIDO")) == order.value(QStringLiteral("PEDIDO"));
+    });
+    if (after == ordersAfter.end())
+        return false;
+    if (*after == order)
+        return true;
+    QVariantMap underOldCode = *after;
+    underOldCode.insert(QStringLiteral("CODIGOCLIENTE"), order.value(QStringLiteral("CODIGOCLIENTE")));
+    if (underOldCode != order)
+        return false;
+    const QVariantMap was = clientOfCode(clientsBefore, order.value(QStringLiteral("CODIGOCLIENTE")));
+    const QVariantMap is = clientOfCode(clientsAfter, after->value(QStringLiteral("CODIGOCLIENTE")));
+    return !was.isEmpty() && !is.isEmpty()
+        && was.value(QStringLiteral("NOME")) == is.value(QStringLiteral("NOME"))
+        && was.value(QStringLiteral("CGC")) == is.value(QStringLiteral("CGC"));
+}
+
 // The rows an import must not have lost: those of the clients and orders the file does not
 // carry, and the orders of this computer not sent yet when the user kept them.
 QStringList lostRows(TDMTab &dm, const std::vector<QVariantMap> &clientsBefore,
@@ -133,7 +166,7 @@ QStringList lostRows(TDMTab &dm, const std::vector<QVariantMap> &clientsBefore,
             || !carried.replacesOrder(pedido, order.value(QStringLiteral("DATAPEDIDO")).toDate());
         if (!mustStay)
             continue;
-        if (std::find(ordersAfter.begin(), ordersAfter.end(), order) == ordersAfter.end())
+        if (!orderKept(order, ordersAfter, clientsBefore, clientsAfter))
             lost << QStringLiteral("pedido %1").arg(pedido);
         for (auto table = detailsBefore.cbegin(); table != detailsBefore.cend(); ++table) {
             if (rowsByOrder(dm, table.key().toLatin1().constData()).value(pedido) != table.value().value(pedido))
@@ -167,7 +200,9 @@ TEST(UpdateImportFuzz, AMutatedFileIsImportedOrRefusedWhole)
     TestDatabases scratch;
     const std::unique_ptr<TDMTab> dm = scratch.dataModule();
     // What the file never carries: clients of other codes and numbers, orders before and after
-    // the period; and orders of the period, one of them this computer's not sent yet.
+    // the period; and orders of the period, one of them this computer's not sent yet. The orders
+    // are of the client of the central office's orders, which an earlier update brought.
+    registerUpdateOrdersClient(*dm);
     insertUpdateRow(*dm, QStringLiteral("CLIENTE"),
                     filledUpdateRow(QStringLiteral("CLIENTE"), {{"CODIGO", 900}, {"CGC", QStringLiteral("529.982.247-25")}}));
     for (const auto &[pedido, date] : {std::pair{800, QDate(2024, 1, 10)}, std::pair{801, QDate(2024, 5, 2)},

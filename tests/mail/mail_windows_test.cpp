@@ -93,6 +93,8 @@ TEST_F(MailWindowsTest, TheComposerAddsTheSignatureOnceAndPicksAddresses)
     book.insert(QStringLiteral("ANA"), QStringLiteral("ana@loja.com"));
     insertRow(dm->QCli, schemaTable(QStringLiteral("CLIENTE")),
               {{QStringLiteral("CODIGO"), 7}, {QStringLiteral("NOME"), QStringLiteral("LOJA SETE")}});
+    insertRow(dm->QCli, schemaTable(QStringLiteral("CLIENTE")),
+              {{QStringLiteral("CODIGO"), 8}, {QStringLiteral("NOME"), QStringLiteral("LOJA OITO")}});
     const auto contact = [&](int code, int owner, const char *email) {
         QVariantMap row{{QStringLiteral("CODIGO"), code}, {QStringLiteral("ASSOCIA"), 1},
                         {QStringLiteral("CODASS"), owner}, {QStringLiteral("EMAIL"), QString::fromLatin1(email)}};
@@ -102,7 +104,7 @@ TEST_F(MailWindowsTest, TheComposerAddsTheSignatureOnceAndPicksAddresses)
     };
     contact(1, 7, "compras@loja7.com");
     contact(2, 8, "outro@loja8.com");
-    dm->QCli.setSql(QStringLiteral("select * from CLIENTE"));
+    dm->QCli.setSql(QStringLiteral("select * from CLIENTE order by CODIGO")); // on client 7
     dm->QCli.open();
 
     TRepForDet002 window(*dm);

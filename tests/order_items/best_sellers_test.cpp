@@ -1,5 +1,6 @@
 #include "order_items/best_sellers.h"
 #include "tests/order_items/launch_fixture.h"
+#include "tests/registered_client.h"
 
 #include "data/schema.h"
 #include "data/statement.h"
@@ -18,6 +19,7 @@ class BestSellersTest : public LaunchTest {
 protected:
     static int order(int client, const QDate &date, int manufacturer = kBestSellersRep)
     {
+        registerClient(dm(), client, QStringLiteral("CLIENTE %1 DE CALÇADOS").arg(client));
         const int pedido = newOrder(manufacturer);
         Statement(dm().DalmorQuib, QStringLiteral("update CAPPED set CODIGOCLIENTE = ?, DATAPEDIDO = ? where PEDIDO = ?"))
             .exec({client, date, pedido});

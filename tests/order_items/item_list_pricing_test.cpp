@@ -2,6 +2,7 @@
 #include "tests/orders/order_items_fixture.h"
 
 #include "data/schema.h"
+#include "data/option_flags.h"
 #include "data/statement.h"
 #include "data/table_rows.h"
 #include "orders/manufacturer_flags.h"
@@ -18,9 +19,9 @@ namespace {
 class ItemListPricingTest : public OrderTest {
 protected:
     static void item(int pedido, int n, int seqUsuario, double typed, double quantity, const QString &cor = QStringLiteral("."),
-                     double discount = 0, double valueDiscount = 0, double ipi = 0, double st = 0)
+                     double discount = 0, double valueDiscount = 0, double ipi = 0, double st = 0, int manufacturer = 5)
     {
-        insertItem({{QStringLiteral("PEDIDO"), pedido}, {QStringLiteral("FORNECEDOR"), 5}, {QStringLiteral("CLASSE"), 1},
+        insertItem({{QStringLiteral("PEDIDO"), pedido}, {QStringLiteral("FORNECEDOR"), manufacturer}, {QStringLiteral("CLASSE"), 1},
                     {QStringLiteral("SEQUSUARIO"), seqUsuario}, {QStringLiteral("COR"), cor}, {QStringLiteral("SEQ"), n},
                     {QStringLiteral("ITEM"), n}, {QStringLiteral("PRODUTO"), QStringLiteral("REF%1").arg(seqUsuario)},
                     {QStringLiteral("QTDTOTAL"), quantity}, {QStringLiteral("VALORDIGITADO"), typed},
@@ -63,10 +64,11 @@ TEST_F(ItemListPricingTest, RecalculationWritesEveryItemAndNamesTheZeroQuantitie
     EXPECT_DOUBLE_EQ(items[1][3].toDouble(), 342);
     EXPECT_EQ(items[2][1].toString(), QString());
 
-    // Header totals are not the list's business.
+    // Header totals are not the list's business: they wait for the order's calculation, as the
+    // items' save left them.
     EXPECT_DOUBLE_EQ(rows(QStringLiteral("VALORPEDIDO"), QStringLiteral("CAPPED"), pedido, QStringLiteral("PEDIDO"))[0][0]
                          .toDouble(),
-                     999);
+                     0);
 }
 
 // The list prices its items by the rule of the order's calculation, IPI and ST on the
@@ -74,30 +76,30 @@ TEST_F(ItemListPricingTest, RecalculationWritesEveryItemAndNamesTheZeroQuantitie
 // and switches the order has.
 TEST_F(ItemListPricingTest, TheListAndTheOrderCalculationGiveEveryItemOnePrice)
 {
+    // Each setting is a manufacturer's of its own, whose orders stay priced under it.
     const struct {
         const char *what;
+        int manufacturer;
         char position15; // the manufacturer's switch that decides how the order cascade counts
         double unit[2];
         double total[2];
     } cases[] = {
         // 100 -10% -5% -2% = 83,79, IPI 10% and ST 20% of the typed 100; 50 less 1,50 in
         // value, IPI 5% of the typed 50. The order's 10% comes off the order value.
-        {"order cascade on the order value", '0', {113.79, 51.0}, {341.37, 102.0}},
+        {"order cascade on the order value", 21, '0', {113.79, 51.0}, {341.37, 102.0}},
         // The order's 10% lowers each item's net before its taxes.
-        {"order cascade on the items", 'S', {105.411, 46.0}, {316.233, 92.0}},
+        {"order cascade on the items", 22, 'S', {105.411, 46.0}, {316.233, 92.0}},
         // The order value counts the typed price with its taxes; the item keeps its net.
-        {"typed price with taxes", '1', {83.79, 48.5}, {251.37, 97.0}},
+        {"typed price with taxes", 23, '1', {83.79, 48.5}, {251.37, 97.0}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         QString flags = emptyManufacturerFlags();
         flags[14] = QLatin1Char(c.position15);
-        Statement(dm().DalmorQuibTransFB, QStringLiteral("delete from PAREMP where CODIGO = 5")).exec();
-        Statement(dm().DalmorQuibTransFB, QStringLiteral("insert into PAREMP (CODIGO, PARAMETRO) values (5, ?)"))
-            .exec({flags});
-        const int pedido = newOrder();
-        item(pedido, 1, 1, 100, 3, QStringLiteral("."), 10, 0, 10, 20);
-        item(pedido, 2, 2, 50, 2, QStringLiteral("."), 0, 1.5, 5, 0);
+        writeManufacturerFlags(dm(), c.manufacturer, ManufacturerFlags(flags));
+        const int pedido = newOrder(c.manufacturer);
+        item(pedido, 1, 1, 100, 3, QStringLiteral("."), 10, 0, 10, 20, c.manufacturer);
+        item(pedido, 2, 2, 50, 2, QStringLiteral("."), 0, 1.5, 5, 0, c.manufacturer);
         insertPerMul(pedido, 1, QStringLiteral("REF1"), QStringLiteral("*"), 1, 5);
         insertPerMul(pedido, 1, QStringLiteral("REF1"), QStringLiteral("*"), 2, 2);
         insertPerMulFin(pedido, 1, 10);
@@ -119,7 +121,6 @@ TEST_F(ItemListPricingTest, TheListAndTheOrderCalculationGiveEveryItemOnePrice)
                        QStringLiteral("ITEM")),
                   listed);
     }
-    Statement(dm().DalmorQuibTransFB, QStringLiteral("delete from PAREMP where CODIGO = 5")).exec();
 }
 
 TEST_F(ItemListPricingTest, RepricingByReference)

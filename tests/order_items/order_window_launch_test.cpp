@@ -8,7 +8,9 @@
 #include "order_items/item_list_window_040.h"
 #include "order_items/spreadsheet_import_panel.h"
 #include "orders/item_launch_panels.h"
+#include "orders/manufacturer_flags.h"
 #include "orders/order_item_state.h"
+#include "orders/order_recalculation.h"
 #include "orders/order_window_037.h"
 #include "platform/question_dialog.h"
 #include "platform/error_dialog.h"
@@ -106,6 +108,8 @@ protected:
                                           {QStringLiteral("DESCRICAO"), code}, {QStringLiteral("QTDTOTAL"), quantity},
                                           {QStringLiteral("T1"), quantity}, {QStringLiteral("VALORDIGITADO"), 10.0},
                                           {QStringLiteral("PRECOUNITARIO"), 10.0}});
+        // The earlier order as its calculation left it.
+        OrderRecalculation(f.dm()).recalculate({pedido, calculationSwitches(loadManufacturerFlags(f.dm(), kRep)), 0.0});
     }
     void run(const QString &sql, const QVariantList &values)
     {
@@ -155,9 +159,14 @@ protected:
         EXPECT_EQ(window->telaAtual(), 2);
         return window;
     }
+    // Leaves the order as a user does: an order whose items changed is calculated first.
     static void close(TRepForDet037 &window)
     {
-        window.SitPed = 0;
+        if (window.SitPed == 999) {
+            find<QPushButton>(window, "CalPedIDO")->click();
+            settle(window);
+        }
+        EXPECT_EQ(window.SitPed, 0) << "the order is calculated";
         window.Image1Click();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }));
     }

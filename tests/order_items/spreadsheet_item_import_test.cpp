@@ -255,12 +255,12 @@ TEST_F(SpreadsheetItemImportTest, StartLineAndFirstCodeAreChecked)
 TEST_F(SpreadsheetItemImportTest, ClientStWinsOverTheSheet)
 {
     insertRow(dm().QTransf, schemaTable(QStringLiteral("SUBTRIEMPCLI")),
-              {{QStringLiteral("CODREP"), kImportRep}, {QStringLiteral("CODCLI"), 77}, {QStringLiteral("PER"), 11.5}});
+              {{QStringLiteral("CODREP"), kImportRep}, {QStringLiteral("CODCLI"), kOrdersClient}, {QStringLiteral("PER"), 11.5}});
     const QString file = m_dir.filePath(QStringLiteral("st.xlsx"));
     writeXlsx(file, {{1, QStringLiteral("A1"), 2, 10, 3}});
     const int pedido = newOrder(kImportRep);
     const ItemImportResult result =
-        SpreadsheetItemImport(dm(), context(pedido, kImportRep, 77)).run(readSpreadsheet(file), QStringLiteral("1"));
+        SpreadsheetItemImport(dm(), context(pedido, kImportRep, kOrdersClient)).run(readSpreadsheet(file), QStringLiteral("1"));
     EXPECT_EQ(result.saved, 1);
     const auto items = rows(QStringLiteral("SUBTRI"), QStringLiteral("IMPPED"), pedido, QStringLiteral("ITEM"));
     ASSERT_EQ(items.size(), 1u);

@@ -108,7 +108,7 @@ TEST_F(OrderCalculationTest, MissingCarrierRefusesAndWritesNothing)
     EXPECT_EQ(refused.refusal, QStringLiteral("CÓDIGO TRANSPORTADORA NÃO FOI PREENCHIDA  "));
     EXPECT_DOUBLE_EQ(stock(111), 10);
     EXPECT_EQ(movementCount(pedido), 0);
-    EXPECT_DOUBLE_EQ(header(pedido).value(QStringLiteral("VALORPEDIDO")).toDouble(), 999.0);
+    EXPECT_DOUBLE_EQ(header(pedido).value(QStringLiteral("VALORPEDIDO")).toDouble(), 0.0) << "as the item's save left it";
 
     EXPECT_TRUE(calculate(pedido, flags(4), QStringLiteral("3")).done);
     EXPECT_DOUBLE_EQ(stock(111), 7);
@@ -155,10 +155,10 @@ TEST_F(OrderCalculationTest, FailureInEitherDatabaseLeavesBothAsTheyWere)
         ASSERT_TRUE(calculate(pedido).done);
         const double before = stock(121);
         const std::vector<int> ids = movementIds(pedido);
-        const double total = header(pedido).value(QStringLiteral("VALORPEDIDO")).toDouble();
 
         addItem(pedido, 2, failing, failing == 122 ? QStringLiteral("FALHA") : QStringLiteral("FALHAM"), 2);
         runMain(QStringLiteral("update IMPPED set T1 = 9 where PEDIDO = ? and ITEM = 1"), {pedido});
+        const double total = header(pedido).value(QStringLiteral("VALORPEDIDO")).toDouble();
         EXPECT_THROW(calculate(pedido), DbError) << failing;
 
         EXPECT_DOUBLE_EQ(stock(121), before) << failing;

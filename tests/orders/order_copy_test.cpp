@@ -1,6 +1,7 @@
 #include "orders/order_calculation.h"
 #include "orders/order_copy.h"
 #include "orders/order_programming.h"
+#include "orders/order_recalculation.h"
 #include "tests/orders/order_operations_fixture.h"
 
 #include "data/db_error.h"
@@ -74,7 +75,7 @@ TEST_F(OrderCopyTest, CopyCarriesHeaderItemsAndDiscountsButNoCommissionSplitOrSt
     const int seqBefore = pedSeq();
     const double stockBefore = stock(m_product);
 
-    const OrderCopyResult result = OrderCopy(dm()).copy(source, kManufacturer, 8, 2, QStringLiteral("nova obs"));
+    const OrderCopyResult result = OrderCopy(dm()).copy(source, kManufacturer, kOtherClient, 2, QStringLiteral("nova obs"));
     ASSERT_TRUE(result.done) << result.refusal.toStdString();
     const int copy = result.pedido;
     EXPECT_GT(copy, 0);
@@ -83,7 +84,7 @@ TEST_F(OrderCopyTest, CopyCarriesHeaderItemsAndDiscountsButNoCommissionSplitOrSt
 
     const QVariantMap from = header(source);
     const QVariantMap to = header(copy);
-    EXPECT_EQ(to.value(QStringLiteral("CODIGOCLIENTE")).toInt(), 8);
+    EXPECT_EQ(to.value(QStringLiteral("CODIGOCLIENTE")).toInt(), kOtherClient);
     EXPECT_EQ(to.value(QStringLiteral("DATAPEDIDO")).toDate(), QDate::currentDate());
     EXPECT_EQ(to.value(QStringLiteral("PEDSEQREP")).toInt(), seqBefore + 1);
     EXPECT_EQ(to.value(QStringLiteral("OBSERVACAO")).toString(), QStringLiteral("nova obs"));
@@ -129,7 +130,7 @@ TEST_F(OrderCopyTest, CopiesKeepTheValueTheirOwnLinesPrint)
     ASSERT_TRUE(OrderCalculation(dm(), m_copies.path()).CalPedIDOClick(request).done);
     const QVariantMap from = header(source);
 
-    const OrderCopyResult copy = OrderCopy(dm()).copy(source, kManufacturer, 8, 2, QStringLiteral("nova obs"));
+    const OrderCopyResult copy = OrderCopy(dm()).copy(source, kManufacturer, kOtherClient, 2, QStringLiteral("nova obs"));
     ASSERT_TRUE(copy.done) << copy.refusal.toStdString();
     const FollowUpResult followUp =
         OrderProgramming(dm()).CriaPedidoProgramado(source, kManufacturer, QDate(2027, 2, 1), QStringLiteral("segue"), true);
@@ -154,7 +155,7 @@ TEST_F(OrderCopyTest, RefusalsWriteNothing)
     const int seqBefore = pedSeq();
     const int orders = mainValue(QStringLiteral("select count(*) from CAPPED")).toInt();
     for (const int situacao : {1, 3}) {
-        const OrderCopyResult result = OrderCopy(dm()).copy(source, kManufacturer, 8, situacao, {});
+        const OrderCopyResult result = OrderCopy(dm()).copy(source, kManufacturer, kOtherClient, situacao, {});
         EXPECT_FALSE(result.done);
         EXPECT_EQ(result.refusal, QStringLiteral("ESTE CLIENTE NÃO ESTÁ ATIVO!!!!"));
     }
@@ -166,12 +167,13 @@ TEST_F(OrderCopyTest, FailureMidwayLeavesBothDatabasesAndTheNumbersAsTheyWere)
 {
     const int source = sourceOrder();
     insertPerMul(source, 2, product(1), QStringLiteral("AZUL"), 2, 66); // its copy fails
+    OrderRecalculation(dm()).recalculate({source, {}, 0.0});             // the source priced with it
     const int seqBefore = pedSeq();
     const int orders = mainValue(QStringLiteral("select count(*) from CAPPED")).toInt();
     const int items = mainValue(QStringLiteral("select count(*) from IMPPED")).toInt();
     const int reserved = masterValue(QStringLiteral("select count(*) from CONTPED")).toInt();
 
-    EXPECT_THROW(OrderCopy(dm()).copy(source, kManufacturer, 8, 0, {}), DbError);
+    EXPECT_THROW(OrderCopy(dm()).copy(source, kManufacturer, kOtherClient, 0, {}), DbError);
     EXPECT_THROW(OrderProgramming(dm()).CriaPedidoProgramado(source, kManufacturer, QDate(2027, 1, 1), {}, true),
                  DbError);
 
@@ -236,7 +238,7 @@ TEST_F(OrderCopyTest, FollowUpOrdersPointBackToTheirOriginAndAreUndone)
 
     // An invoiced follow-up is not undone.
     addRow(QStringLiteral("NFPED"), {{QStringLiteral("REP"), kManufacturer}, {QStringLiteral("NF"), QStringLiteral("F1")},
-                                     {QStringLiteral("PEDIDO"), withoutItems.pedido}});
+                                     {QStringLiteral("PEDIDO"), withoutItems.pedido}, {QStringLiteral("CODCLI"), kOrdersClient}});
     EXPECT_EQ(programming.undo(origin, withoutItems.pedido).message,
               QStringLiteral("Pedido com faturamento - Estorne o ciclo - depois elimine"));
     EXPECT_EQ(mainValue(QStringLiteral("select count(*) from CAPPED where PEDIDO = ?"), {withoutItems.pedido}).toInt(), 1);

@@ -23,7 +23,8 @@ protected:
         insertPerMul(pedido, 1, QStringLiteral("D%1").arg(m_product), QStringLiteral("*"), 1, 5);
         insertPerMul(pedido, 999999, QStringLiteral("OUTRO"), QStringLiteral("*"), 1, 7);
         insertPerMulFin(pedido, 1, 10);
-        addRow(QStringLiteral("COMVEN"), {{QStringLiteral("PEDIDO"), pedido}, {QStringLiteral("SEQ"), 1}});
+        addRow(QStringLiteral("COMVEN"), {{QStringLiteral("PEDIDO"), pedido}, {QStringLiteral("SEQ"), 1},
+                                          {QStringLiteral("CODIGOCLIENTE"), kOrdersClient}});
         addRow(QStringLiteral("RATCOM"), {{QStringLiteral("PEDIDO"), pedido}, {QStringLiteral("VENDEDOR"), salesPerson},
                                           {QStringLiteral("COMISSAO"), 1.5}});
         CalculationRequest request;
@@ -66,7 +67,7 @@ TEST_F(OrderDeletionTest, InvoicedOrLoadedOrdersAreRefused)
     const int invoicedAndLoaded = calculatedOrder();
     const int loaded = calculatedOrder();
     addRow(QStringLiteral("NFPED"), {{QStringLiteral("REP"), kManufacturer}, {QStringLiteral("NF"), QStringLiteral("N1")},
-                                     {QStringLiteral("PEDIDO"), invoicedAndLoaded}});
+                                     {QStringLiteral("PEDIDO"), invoicedAndLoaded}, {QStringLiteral("CODCLI"), kOrdersClient}});
     addRow(QStringLiteral("LOTEEFETIVADO"), {{QStringLiteral("ID"), 1}, {QStringLiteral("Pedido"), invoicedAndLoaded}});
     addRow(QStringLiteral("LOTEEFETIVADO"), {{QStringLiteral("ID"), 2}, {QStringLiteral("Pedido"), loaded}});
     OrderDeletion deletion(dm());

@@ -4,6 +4,9 @@
 #include "data/schema.h"
 #include "data/table_rows.h"
 #include "orders/manufacturer_flags.h"
+#include "registrations/client_record.h"
+#include "tests/consistency/consistency_check.h"
+#include "tests/registered_client.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,11 +30,19 @@ void OrderFixture::run(FbConnection &connection, const QString &sql, const QVari
 
 void OrderFixture::addClient(int code, const QString &name, int situacao, int codVen)
 {
+    run(m_dm->DalmorQuib, QStringLiteral("delete from CLIENTE where CODIGO = ?"), {code});
     insertRow(m_dm->QCli, schemaTable(QStringLiteral("CLIENTE")),
               {{QStringLiteral("CODIGO"), code}, {QStringLiteral("NOME"), name},
                {QStringLiteral("SITUACAO"), situacao}, {QStringLiteral("CODVEN"), codVen},
                {QStringLiteral("CONTATO"), QStringLiteral("Márcia")},
                {QStringLiteral("CODIGOTRANSPORTADORA"), 0}});
+}
+
+void OrderFixture::removeClientKeepingOrders(int code)
+{
+    if (!ClientRecord(*m_dm).remove(code))
+        throw std::runtime_error("the client to delete is not registered");
+    allowOrdersKeptByClientDeletion(m_databases.folder(), code);
 }
 
 void OrderFixture::addSalesPerson(int code, const QString &name)
@@ -56,6 +67,7 @@ void OrderFixture::setManufacturerFlags(int code, const QString &flags)
 
 void OrderFixture::addOrder(int pedido, int client, int manufacturer, const QString &sel)
 {
+    registerClient(*m_dm, client, QStringLiteral("CLIENTE %1 CALÇADOS").arg(client));
     insertRow(m_dm->QCapPed, schemaTable(QStringLiteral("CAPPED")),
               {{QStringLiteral("PEDIDO"), pedido}, {QStringLiteral("CODIGOCLIENTE"), client},
                {QStringLiteral("CODIGOFORNECEDOR"), manufacturer}, {QStringLiteral("CODIGOVENDEDOR"), 0},
@@ -71,6 +83,12 @@ void OrderFixture::addItem(int pedido, int item)
         QStringLiteral("insert into IMPPED (PEDIDO, FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ, ITEM, PRODUTO, "
                        "QTDTOTAL, VALORDIGITADO) values (?, 5, 1, ?, '.', ?, ?, 'BOTA', 1, 10)"),
         {pedido, item, item, item});
+    itemSaved(pedido);
+}
+
+void OrderFixture::itemSaved(int pedido)
+{
+    run(m_dm->DalmorQuib, QStringLiteral("update CAPPED set QTDTOTAL = 0, VALORPEDIDO = 0 where PEDIDO = ?"), {pedido});
 }
 
 void OrderFixture::reserveInContPed(int pedido)

@@ -21,14 +21,22 @@ public:
     // A second data module on the same databases: another window or another computer.
     std::unique_ptr<TDMTab> otherComputer() const { return m_databases.dataModule(); }
 
+    // A client as the test needs it, in place of one the fixture registered at the code.
     void addClient(int code, const QString &name, int situacao = 0, int codVen = 0);
+    // Deletes a client as the client window does, its orders kept under its code.
+    void removeClientKeepingOrders(int code);
     void addSalesPerson(int code, const QString &name);
     void addManufacturer(int code, const QString &name, int pedSeq, int obsPed = 0, const QString &remark = {});
     void setManufacturerFlags(int code, const QString &flags);
+    // An order typed with its total only; its client is registered when no client has its code.
     void addOrder(int pedido, int client, int manufacturer, const QString &sel = QStringLiteral("."));
     void reserveInContPed(int pedido);
-    // An item of the order, as the item screen would have stored it.
+    // An item of the order, as the item screen would have stored it: the order's value and
+    // pieces wait for its calculation.
     void addItem(int pedido, int item = 1);
+    // The order as an item's save leaves it, for an item a test stores itself: its value and
+    // pieces wait for its calculation.
+    void itemSaved(int pedido);
     // Empties CAPPED and CONTPED.
     void clearOrders();
 

@@ -36,6 +36,7 @@ OrderHeaderValues newOrder(int pedido, int manufacturer)
 TEST(OrderHeaderStore, ANewHeaderTakesTheNextNrBlocoAndTheNewOrderValues)
 {
     OrderFixture f;
+    f.addClient(1, QStringLiteral("Loja Azul")); // the new orders' client
     f.addManufacturer(5, QStringLiteral("Calçados Sul"), 57);
     OrderHeaderStore store(f.dm());
     EXPECT_EQ(store.insert(newOrder(43, 5)), 58);
@@ -71,6 +72,7 @@ TEST(OrderHeaderStore, AFailedInsertNeitherSkipsNorRepeatsANrBloco)
 TEST(OrderHeaderStore, TwoWindowsStoringAtOnceTakeDifferentNrBlocos)
 {
     OrderFixture f;
+    f.addClient(1, QStringLiteral("Loja Azul")); // the new orders' client
     f.addManufacturer(5, QStringLiteral("Calçados Sul"), 10);
     auto other = f.otherComputer();
     OrderHeaderStore here(f.dm());
@@ -124,6 +126,7 @@ TEST(OrderLoading, ReadsAnOrderAndReportsWhatIsMissing)
     f.addOrder(43, 1, 5);
     f.addOrder(44, 2, 5);
     f.addOrder(45, 9, 5);
+    f.removeClientKeepingOrders(9);
     f.addOrder(46, 1, 8);
 
     const LoadedOrder order = CarregaPedido(f.dm(), 43);

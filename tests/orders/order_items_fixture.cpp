@@ -1,7 +1,10 @@
 #include "tests/orders/order_items_fixture.h"
 
 #include "data/schema.h"
+#include "data/statement.h"
 #include "data/table_rows.h"
+#include "orders/posted_figures.h"
+#include "tests/registered_client.h"
 
 #include <QDate>
 #include <QSqlError>
@@ -18,6 +21,8 @@ void OrderTest::SetUpTestSuite()
 {
     s_databases = new TestDatabases;
     s_dm = s_databases->dataModule().release();
+    // The client of every order of the suite.
+    registerClient(*s_dm, kOrdersClient, QStringLiteral("CONFECÇÕES ÁGUA BOA LTDA"));
 }
 
 void OrderTest::TearDownTestSuite()
@@ -33,7 +38,7 @@ int OrderTest::newOrder(int manufacturer)
     const int pedido = ++s_lastOrder;
     insertRow(s_dm->QServ, schemaTable(QStringLiteral("CAPPED")),
               {{QStringLiteral("PEDIDO"), pedido}, {QStringLiteral("CODIGOFORNECEDOR"), manufacturer},
-               {QStringLiteral("CODIGOCLIENTE"), 7}, {QStringLiteral("VALORPEDIDO"), 999.0},
+               {QStringLiteral("CODIGOCLIENTE"), kOrdersClient}, {QStringLiteral("VALORPEDIDO"), 999.0},
                {QStringLiteral("QTDTOTAL"), 9.0}, {QStringLiteral("SEL"), QStringLiteral("X")},
                {QStringLiteral("TABIND"), 3}, {QStringLiteral("PEDIDOREP"), QStringLiteral("R-1")},
                {QStringLiteral("DATAPEDIDO"), QDate(2026, 12, 12)}, {QStringLiteral("OBSERVACAO"), QByteArray("antiga")}});
@@ -66,6 +71,12 @@ ItemEntry OrderTest::entry(int pedido, int product)
 void OrderTest::insertItem(const QVariantMap &values)
 {
     insertRow(s_dm->QServ, schemaTable(QStringLiteral("IMPPED")), values);
+    // As an item's save leaves its order: value and pieces wait for the calculation, unless the
+    // order has a posting.
+    Statement(s_dm->DalmorQuib, QStringLiteral("update CAPPED c set QTDTOTAL = 0, VALORPEDIDO = case when %1 then "
+                                               "VALORPEDIDO else 0 end where PEDIDO = ?")
+                                    .arg(hasPostingCondition(QStringLiteral("c"))))
+        .exec({values.value(QStringLiteral("PEDIDO"))});
 }
 
 void OrderTest::insertPerMul(int pedido, int item, const QString &produto, const QString &cor, int seq, double percent)

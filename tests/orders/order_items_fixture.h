@@ -18,6 +18,9 @@ protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
 
+    // The client of the suite's orders.
+    static constexpr int kOrdersClient = 7;
+
     static TDMTab &dm() { return *s_dm; }
     static TestDatabases &databases() { return *s_databases; }
 
@@ -28,7 +31,8 @@ protected:
     // 100,00, two units in the first size column of grid "A".
     static ItemEntry entry(int pedido, int product = 1);
 
-    // Inserts a stored item row; unspecified columns are empty.
+    // Inserts a stored item row; unspecified columns are empty. The order's value and pieces
+    // are left waiting for its calculation, as an item's save leaves them.
     static void insertItem(const QVariantMap &values);
     static void insertPerMul(int pedido, int item, const QString &produto, const QString &cor, int seq, double percent);
     static void insertPerMulFin(int pedido, int seq, double percent);

@@ -2,6 +2,7 @@
 
 #include "data/schema.h"
 #include "data/table_rows.h"
+#include "tests/registered_client.h"
 
 #include <QDate>
 #include <QSqlError>
@@ -36,6 +37,7 @@ void OrderOperationsTest::SetUpTestSuite()
     OrderTest::SetUpTestSuite();
     addFailingTriggers();
     addRow(QStringLiteral("REPRES"), {{QStringLiteral("CODIGO"), kManufacturer}, {QStringLiteral("PEDSEQ"), 40}});
+    registerClient(dm(), kOtherClient, QStringLiteral("ARMAZÉM SERRA ALTA LTDA"));
 }
 
 void OrderOperationsTest::addProduct(int seqUsuario, const QString &factoryCode, double stock)

@@ -11,6 +11,8 @@ namespace repquib::testing {
 class OrderOperationsTest : public OrderTest {
 protected:
     static constexpr int kManufacturer = 5;
+    // The client orders are copied to.
+    static constexpr int kOtherClient = 8;
 
     static void SetUpTestSuite();
 

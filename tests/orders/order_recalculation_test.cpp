@@ -1,3 +1,5 @@
+#include "data/option_flags.h"
+#include "data/statement.h"
 #include "orders/order_recalculation.h"
 #include "tests/orders/order_items_fixture.h"
 
@@ -6,10 +8,27 @@ namespace {
 
 class OrderRecalculationTest : public OrderTest {
 protected:
-    // Two items with discounts, taxes and cascades, an order cascade of 10 and 0.
-    static int smallOrder()
+    // Manufacturers whose switches a test sets, each its own so that no other order of the
+    // suite's databases is priced under them.
+    static constexpr int kCascadeOnItems = 11;
+    static constexpr int kFourDecimalLines = 12;
+
+    // The manufacturer's switches as its settings store them: the order's cascade on the items
+    // ("S" at position 15), line totals of four decimals ("1" at 11).
+    static void setSwitches(int manufacturer, bool cascadeOnItems, bool fourDecimalLines)
     {
-        const int pedido = newOrder();
+        ManufacturerFlags flags(ManufacturerFlags::blank());
+        flags.set(15, cascadeOnItems ? QLatin1Char('S') : QLatin1Char('0'));
+        flags.set(11, fourDecimalLines ? QLatin1Char('1') : QLatin1Char('0'));
+        writeManufacturerFlags(dm(), manufacturer, flags);
+    }
+
+    // Two items with discounts, taxes and cascades, an order cascade of 10 and 0, and a discount
+    // of 5,00 in value on the whole order.
+    static int smallOrder(int manufacturer = 5)
+    {
+        const int pedido = newOrder(manufacturer);
+        Statement(dm().DalmorQuib, QStringLiteral("update CAPPED set VALDESDIG = 5 where PEDIDO = ?")).exec({pedido});
         insertItem({{QStringLiteral("PEDIDO"), pedido}, {QStringLiteral("FORNECEDOR"), 5}, {QStringLiteral("CLASSE"), 1},
                     {QStringLiteral("SEQUSUARIO"), 1}, {QStringLiteral("COR"), QStringLiteral(".")},
                     {QStringLiteral("SEQ"), 1}, {QStringLiteral("ITEM"), 1}, {QStringLiteral("PRODUTO"), QStringLiteral("REF1")},
@@ -96,7 +115,8 @@ TEST_F(OrderRecalculationTest, FullCalculationStoresTheItemsAndTheOrderTotals)
 
 TEST_F(OrderRecalculationTest, OrderCascadeOnTheItemsLowersTheirPrices)
 {
-    const int pedido = smallOrder();
+    setSwitches(kCascadeOnItems, true, false);
+    const int pedido = smallOrder(kCascadeOnItems);
     expectTotals(OrderRecalculation(dm()).recalculate(input(pedido, true)), 330.90, 20.0, 30.0, 69.10, 5.0);
     const auto items = rows(QStringLiteral("PRECOUNITARIO, PRECOTOTAL"), QStringLiteral("IMPPED"), pedido,
                             QStringLiteral("ITEM"));
@@ -111,7 +131,7 @@ TEST_F(OrderRecalculationTest, RunningTotalWritesNothing)
     const int pedido = smallOrder();
     // The running total is the value the calculation will store.
     expectTotals(OrderRecalculation(dm()).runningTotal(input(pedido)), 330.90, 20.0, 30.0, 69.10, 5.0);
-    EXPECT_EQ(header(pedido).value(QStringLiteral("VALORPEDIDO")).toDouble(), 999.0);
+    EXPECT_EQ(header(pedido).value(QStringLiteral("VALORPEDIDO")).toDouble(), 0.0) << "as the items' save left it";
     const auto items = rows(QStringLiteral("PRECOUNITARIO, DES"), QStringLiteral("IMPPED"), pedido, QStringLiteral("ITEM"));
     EXPECT_EQ(items[0], (QVariantList{1.0, QStringLiteral("velho")}));
 }
@@ -121,7 +141,7 @@ TEST_F(OrderRecalculationTest, RunningTotalWritesNothing)
 // the order 60,01.
 TEST_F(OrderRecalculationTest, TheOrderKeepsItsLinesAddedUpWithTheDecimalsTheyPrintWith)
 {
-    const int pedido = newOrder();
+    const int pedido = newOrder(kFourDecimalLines);
     for (const int item : {1, 2})
         insertItem({{QStringLiteral("PEDIDO"), pedido}, {QStringLiteral("FORNECEDOR"), 5}, {QStringLiteral("CLASSE"), 1},
                     {QStringLiteral("SEQUSUARIO"), item}, {QStringLiteral("COR"), QStringLiteral(".")},
@@ -129,6 +149,7 @@ TEST_F(OrderRecalculationTest, TheOrderKeepsItsLinesAddedUpWithTheDecimalsTheyPr
                     {QStringLiteral("PRODUTO"), QStringLiteral("REF%1").arg(item)}, {QStringLiteral("QTDTOTAL"), 3},
                     {QStringLiteral("VALORDIGITADO"), 10.0015}, {QStringLiteral("T1"), 3}});
     for (const bool four : {false, true}) {
+        setSwitches(kFourDecimalLines, false, four);
         RecalculationInput in;
         in.pedido = pedido;
         in.switches.fourDecimalLines = four;

@@ -156,9 +156,14 @@ protected:
         return rows(f.dm().DalmorLocalFB, QStringLiteral("select SEQ, PERCENTUAL from PERMULTEM order by SEQ"));
     }
 
+    // Leaves the order as a user does: an order waiting for its calculation is calculated first.
     static void closeWindow(TRepForDet037 &window)
     {
-        window.SitPed = 0;
+        if (window.SitPed == 999) {
+            window.findChild<QPushButton *>(QStringLiteral("CalPedIDO"))->click();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(window.SitPed, 0) << "the order is calculated";
         window.Image1Click();
         QTRY_VERIFY(!window.isVisible());
     }

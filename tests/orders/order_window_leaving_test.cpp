@@ -201,6 +201,7 @@ TEST_F(OrderWindowLeavingTest, AnOrderWhoseClientIsGoneOpensForANewClientOrItsDe
 {
     f.addOrder(45, 9, 5);
     f.addOrder(46, 9, 5);
+    f.removeClientKeepingOrders(9);
     QStringList questions;
     setQuestionHandler([&questions](const QString &text, bool) {
         questions << text;

@@ -41,6 +41,7 @@ protected:
         run(f.dm().DalmorQuib, QStringLiteral("insert into IMPPED (PEDIDO, FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ, "
                                               "ITEM, PRODUTO, QTDTOTAL, VALORDIGITADO, T1) "
                                               "values (8, 5, 1, 1, '.', 1, 1, 'BOTA', 4, 25, 4)"));
+        f.itemSaved(8);
         manufacturerLookup.pick(5);
         clientLookup.pick(1);
         setQuestionHandler([](const QString &, bool) { return Answer::Yes; });

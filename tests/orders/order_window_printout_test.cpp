@@ -60,6 +60,7 @@ protected:
         run(f.dm().DalmorQuib, QStringLiteral("insert into IMPPED (PEDIDO, FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ, "
                                               "ITEM, PRODUTO, DESCRICAO, QTDTOTAL, VALORDIGITADO, PRECOUNITARIO, T1) "
                                               "values (8, 5, 1, 1, '.', 1, 1, 'BOTA', 'BOTA COURO', 4, 25, 25, 4)"));
+        f.itemSaved(8);
         manufacturerLookup.pick(kPrintoutRep);
     }
     ~OrderWindowPrintoutTest() override

@@ -213,7 +213,8 @@ TEST_F(OrderWindowTest, AnOrderInUseByAnotherComputerIsReportedAndMayBeTakenOver
 
 TEST_F(OrderWindowTest, OpeningNumbersThatCannotBeOpened)
 {
-    f.addOrder(45, 9, 5); // its client is gone
+    f.addOrder(45, 9, 5);
+    f.removeClientKeepingOrders(9); // its client is gone
     auto window = open();
     NoticeCatcher catcher;
     edit(*window, "Pedido")->setText(QStringLiteral("99999"));

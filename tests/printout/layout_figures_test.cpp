@@ -85,11 +85,9 @@ protected:
 
     void setFourDecimals(bool on)
     {
-        execute(QStringLiteral("PAREMP"), QStringLiteral("delete from PAREMP"));
-        dm().QParEmp.close();
         QString flags(70, QLatin1Char('0'));
         flags[10] = on ? QLatin1Char('1') : QLatin1Char('0');
-        insert(QStringLiteral("PAREMP"), {{"CODIGO", 7}, {"PARAMETRO", flags}});
+        setManufacturerSwitches(flags);
     }
 
 private:

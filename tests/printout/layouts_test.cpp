@@ -115,8 +115,11 @@ TEST_F(Layouts, EachLayoutPrintsARealOrderWithNothingDrawnOverAnything)
         QString text;
         for (const PdfWordPage &page : pages)
             text += page.lines();
+        // By hand: 123.010,80 gross less the items' own discounts (14.614,88) is 108.395,92; the
+        // order's five steps take 10.839,59, 4.877,82, 2.316,96, 1.355,42 and 667,55 off it, so
+        // 88.338,58 without taxes and 118.232,20 with the IPI (15.506,94) and the ST (14.386,68).
         for (const char *expected : {"1234", "A77 - Comércio de Calçados e Acessórios Bela Vista do Vale dos Sinos Ltda ME Filial 02",
-                                     "Tot.Itens:", "734", "138.291,24", "Impresso em: 12/12/2026"})
+                                     "Tot.Itens:", "734", "118.232,20", "Impresso em: 12/12/2026"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
         EXPECT_TRUE(text.contains(QStringLiteral("Pagina %1 de %1").arg(c.pages)));
         // A text too wide for its box gives way in its first field, a long street before its
@@ -134,10 +137,12 @@ TEST_F(Layouts, EachLayoutPrintsARealOrderWithNothingDrawnOverAnything)
             const QString stem = cut.next().captured(1);
             EXPECT_TRUE(!stem.isEmpty() && street.contains(stem)) << "cut short: " << stem.toStdString();
         }
-        if (text.contains(QStringLiteral("5+2,37"))) {
-            EXPECT_TRUE(text.contains(QStringLiteral("10+5+2,78+3,5+1,25"))) << "the item's five-step cascade";
+        if (text.contains(QStringLiteral("5% 2,37%"))) {
+            // Whole, on one line or going on over the item's next line where its column is narrow.
+            EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("10% 5% 2,78%(\\s+|[^\\n]*\\n[^\\n]*\\s)3,5% 1,25%"))))
+                << "the item's five-step cascade";
         }
-        EXPECT_TRUE(text.contains(QStringLiteral("10+5+2,5+1,5+0,75"))) << "the order's five-step cascade";
+        EXPECT_TRUE(text.contains(QStringLiteral("10% 5% 2,5% 1,5% 0,75%"))) << "the order's five-step cascade";
         if (text.contains(QStringLiteral("Redesp.:"))) {
             EXPECT_TRUE(text.contains(QStringLiteral("Expresso Vale do Taquari Cargas")));
         }
@@ -152,7 +157,7 @@ TEST_F(Layouts, EachLayoutPrintsARealOrderWithNothingDrawnOverAnything)
         }
         EXPECT_TRUE(text.contains(caption(QString::fromUtf8(c.totalCaption)))) << c.totalCaption;
         EXPECT_EQ(text.contains(QStringLiteral("Tot.Bruto:")) && text.contains(QStringLiteral("123.010,80")), c.grossTotal);
-        EXPECT_EQ(text.contains(QStringLiteral("Tot.Sem Imp.:")) && text.contains(QStringLiteral("108.397,62"))
+        EXPECT_EQ(text.contains(QStringLiteral("Tot.Sem Imp.:")) && text.contains(QStringLiteral("88.338,58"))
                       && text.contains(QStringLiteral("Tot.de Ipi:")) && text.contains(QStringLiteral("15.506,94"))
                       && text.contains(QStringLiteral("Tot.Sub.Trib.:")) && text.contains(QStringLiteral("14.386,68")),
                   c.taxTotals);
@@ -175,7 +180,10 @@ TEST_F(Layouts, TheTotalsGoOnToTheNextPageWithTheLastItem)
         SCOPED_TRACE(c.layout);
         SetUp();
         addRealisticOrder();
+        // The items after them deleted, with their cascades, and the order calculated again.
         execute(QStringLiteral("IMPPED"), QStringLiteral("delete from IMPPED where ITEM > %1").arg(c.items));
+        execute(QStringLiteral("PERMUL"), QStringLiteral("delete from PERMUL where ITEM > %1").arg(c.items));
+        calculate();
         fields = PrintoutFields();
         fields.TipRel = c.type;
         std::optional<report::PreparedReport> prepared;
@@ -260,6 +268,7 @@ TEST_F(Layouts, SizesPastTheGridPrintOnASecondLineByTitle)
                                                          "T7 = 7, T8 = 8, T9 = 9, T10 = 10, T11 = 11, T12 = 12, "
                                                          "QTDTOTAL = 78 where ITEM = 2"));
         execute(QStringLiteral("IMPPED"), QStringLiteral("update IMPPED set T9 = 3, T11 = 5, QTDTOTAL = 20 where ITEM = 1"));
+        calculate();
         const QString text = pdfText(print(c.type, c.addressFlag));
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\s") + QString::fromUtf8(c.pastTheGrid)
                                                      + QStringLiteral("\\s*\\n"))))
@@ -273,9 +282,11 @@ TEST_F(Layouts, SizesPastTheGridPrintOnASecondLineByTitle)
 TEST_F(Layouts, FootwearLayoutPrintsOnALandscapeSheet)
 {
     addItems(1);
-    update(QStringLiteral("IMPPED"), QStringLiteral("QTDTOTAL"), 36);
-    update(QStringLiteral("IMPPED"), QStringLiteral("PRECOUNITARIO"), 89.9);
-    update(QStringLiteral("IMPPED"), QStringLiteral("PRECOTOTAL"), 3236.4);
+    // The item changed to 6, 12 and 18 pieces at 89,90 without discount or IPI: 36 x 89,90 is
+    // 3.236,40.
+    execute(QStringLiteral("IMPPED"), QStringLiteral("update IMPPED set T1 = 6, T2 = 12, T4 = 18, QTDTOTAL = 36, "
+                                                     "VALORDIGITADO = 89.9, PERCDES = 0, IPIPER = 0"));
+    calculate();
     const QString path = print(12, 1);
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {path});
@@ -287,7 +298,7 @@ TEST_F(Layouts, FootwearLayoutPrintsOnALandscapeSheet)
     EXPECT_TRUE(text.contains(QStringLiteral("End.Entrega:")));
     // Unit price and line total in their money format.
     EXPECT_TRUE(text.contains(
-        QRegularExpression(QStringLiteral("SAND-101\\s+Sand.lia couro\\s+A\\s+2\\s+4\\s+6\\s+36,00\\s+89,90\\s+3.236,40\\n"))))
+        QRegularExpression(QStringLiteral("SAND-101\\s+Sand.lia couro\\s+A\\s+6\\s+12\\s+18\\s+36,00\\s+89,90\\s+3.236,40\\n"))))
         << text.toStdString();
 }
 

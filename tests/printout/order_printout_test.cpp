@@ -67,13 +67,19 @@ TEST_F(OrderPrintout, LayoutOnePrintsHeaderItemsAndTotals)
     EXPECT_EQ(fields.SArquivo, QStringLiteral("P1234_11122026073015"));
     EXPECT_EQ(fields.SCaminho, QDir::cleanPath(userFolder() + QStringLiteral("/Email")));
     const QString text = pdfText(path);
+    // Each item: 12 at 49,90 less 8 % (3,992) with 5 % of IPI (2,495) is 48,403 a piece, 580,84
+    // a line; the three come to 1.796,40 gross and 1.742,52 in lines, 89,82 of them IPI, so
+    // 1.652,70 without it and 143,70 off the gross. The order's 5 % and 3 % are taken from that
+    // 1.652,70: 82,64 (82,635 to the cent) and 47,10, so 129,74 off; 273,44 of discount in all,
+    // 1.522,96 without taxes and 1.612,78 with them.
     for (const char *expected : {"Quib Representações", "A77 - Loja Bela Vista Ltda", "Bela Vista", "Rua das Flores",
                                  "Caxias do Sul", "12.345.678/0001-90", "Transportes Serra Azul", "Marina Costa",
                                  "1234", "889", "11/12/2026", "Simples Nacional", "nfe@belavista.com.br",
-                                 "SAND-101", "SAND-103", "Sandália couro", "Preto 2", "49,90", "550,80", "8,000",
-                                 "Tot.Itens:", "36", "Tot.Bruto:", "1.796,40", "Tot.Sem Imp.:", "1.597,90",
-                                 "Imp.:", "1.652,40", "5+3", "30/60/90", "Entregar pela manhã",
-                                 "Impresso em: 12/12/2026", "Pagina 1 de 1"}) {
+                                 "SAND-101", "SAND-103", "Sandália couro", "Preto 2", "49,90", "48,403", "580,84",
+                                 "8,000", "Tot.Itens:", "36", "Tot.Bruto:", "1.796,40", "Tot.Desc.:", "273,44",
+                                 "Tot.Sem Imp.:", "1.522,96", "Tot.de Ipi:", "89,82", "Imp.:", "1.612,78",
+                                 "5% 3% = 129,74", "30/60/90", "Entregar pela manhã", "Impresso em: 12/12/2026",
+                                 "Pagina 1 de 1"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
     }
     // The sizes of grids 1 and 3 head the table; the others stay blank; no placeholders.
@@ -148,8 +154,10 @@ TEST_F(OrderPrintout, LayoutTwoAndThreePrintTheSameOrder)
                     .contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12][.\\d]* x 62[34][.\\d]* pts"))))
         << "landscape 297 x 220";
     const QString three = pdfText(path);
+    // Two lines of 580,84: 1.161,68, of which 59,88 IPI; the order's 5 % and 3 % take 55,09 and
+    // 31,40 off the 1.101,80 left, so the order comes to 1.075,19.
     for (const char *expected : {"End.Entrega:", "Av. Brasil", "Bento Gonçalves", "End.Cobrança:", "A77 - Loja Bela Vista Ltda",
-                                 "SAND-102", "550,80", "1.101,60", "Pagina 1 de 1"})
+                                 "SAND-102", "580,84", "1.075,19", "Pagina 1 de 1"})
         EXPECT_TRUE(three.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_TRUE(three.contains(QRegularExpression(QStringLiteral("C\\s+34\\s+35.*46\\s+47\\s+48"))));
 }

@@ -243,9 +243,9 @@ TEST_F(PlainTextRun, PrintsTheOrderItsClientAndItemsInTheCodePage)
     ASSERT_EQ(lines.size(), 34) << "33 lines, each ended";
     EXPECT_EQ(lines.at(1), QStringLiteral("CLIENTE:    152 - Bela Vista"));
     EXPECT_EQ(lines.at(3), QStringLiteral("TELEFONE:   (54) 3222-1000 DATA PEDIDO: 11/12/2026"));
-    // The fixture's items carry no unit discount: it prints as zero.
+    // The fixture's items carry no discount in value: it prints as zero; 12 at 48,403 is 580,84.
     EXPECT_EQ(lines.at(7), QStringLiteral("Sandália couro").leftJustified(40)
-                               + QStringLiteral("     12,00     49,90     0,00    550,80"));
+                               + QStringLiteral("     12,00     49,90     0,00    580,84"));
     EXPECT_FALSE(text.contains(QStringLiteral("Outro pedido")));
     EXPECT_EQ(lines.at(10), QStringLiteral("Obs1.:        Uma observação"));
     EXPECT_EQ(dm().QImpPed.recordCount(), 2);

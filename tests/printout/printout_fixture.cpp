@@ -1,7 +1,11 @@
 #include "tests/printout/printout_fixture.h"
 
 #include "data/dmtab.h"
+#include "data/option_flags.h"
 #include "data/table_rows.h"
+#include "orders/cascade_discount.h"
+#include "orders/switch_change_figures.h"
+#include "tests/exchange/calculated_order.h"
 #include "tests/pdf_text.h"
 
 #include <QDate>
@@ -11,7 +15,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include <cmath>
 #include <numeric>
 #include <vector>
 
@@ -76,8 +79,8 @@ void PrintoutFixture::update(const QString &table, const QString &column, const 
 
 void PrintoutFixture::SetUp()
 {
-    for (const char *table : {"CAPPED", "IMPPED", "CLIENTE", "NUMCLI", "CLINOTFISELE", "REPRES", "REPTAM",
-                              "TRANSP", "VENDEDOR", "USUARIO", "USUSEN", "PAREMP"})
+    for (const char *table : {"CAPPED", "IMPPED", "PERMUL", "PERMULFIN", "CLIENTE", "NUMCLI", "CLINOTFISELE", "REPRES",
+                              "REPTAM", "TRANSP", "VENDEDOR", "USUARIO", "USUSEN", "PAREMP"})
         execute(QLatin1String(table), QStringLiteral("delete from %1").arg(QLatin1String(table)));
 
     insert(QStringLiteral("REPRES"), {{"CODIGO", 7}, {"NOME", "Calçados Aurora Ltda"}, {"TIPORELATORIO", 0},
@@ -111,8 +114,11 @@ void PrintoutFixture::SetUp()
             {"CODIGOTRANSPORTADORA", 3}, {"DATAPEDIDO", QDate(2026, 12, 11)}, {"DATAENTREGA", "15/01/2027"},
             {"COMPRADOR", "Joana"}, {"FORMAPAGAMENTO", "Boleto"}, {"OBSERVACAO", "Entregar pela manhã"},
             {"CONDICAOPAGAMENTO", "30/60/90"}, {"VALORPEDIDO", 1234.5}, {"TOTIPI", 50.25}, {"TOTDES", 10},
-            {"DESMUL", "5+3"}, {"PEDSEQREP", 889}, {"FRETE", "CIF"}, {"TOTSUBTRI", 4.25}, {"REFERENCIA", "Tabela 12"},
+            {"DESMUL", "5% 3% "}, {"PEDSEQREP", 889}, {"FRETE", "CIF"}, {"TOTSUBTRI", 4.25}, {"REFERENCIA", "Tabela 12"},
             {"ORDCOM", "OC-55"}});
+    CascadeDiscounts orderCascade(dm(), 1234);
+    orderCascade.addOrderPercent(5);
+    orderCascade.addOrderPercent(3);
 
     dm().TUsuSen.restoreBuiltinSql();
     dm().TUsuSen.open();
@@ -126,24 +132,41 @@ void PrintoutFixture::addItems(int count)
         QVariantMap item{{"PEDIDO", 1234}, {"FORNECEDOR", 7}, {"CLASSE", 1}, {"SEQUSUARIO", 1},
                          {"COR", QStringLiteral("Preto %1").arg(i)}, {"SEQ", i}, {"ITEM", i},
                          {"PRODUTO", QStringLiteral("SAND-%1").arg(100 + i)}, {"QTDTOTAL", 12},
-                         {"PRECOUNITARIO", 45.9}, {"PRECOTOTAL", 550.8}, {"DESCRICAO", "Sandália couro"},
-                         {"TIPO", i % 2 ? "A" : "C"}, {"T1", 2}, {"T2", 4}, {"T3", 0}, {"T4", 6},
-                         {"PERCDES", 8}, {"IPIPER", 5}, {"VALORDIGITADO", 49.9}, {"DES", "5+3"}, {"SUBTRI", 0}};
+                         {"DESCRICAO", "Sandália couro"}, {"TIPO", i % 2 ? "A" : "C"}, {"T1", 2}, {"T2", 4}, {"T3", 0},
+                         {"T4", 6}, {"VALORDIGITADO", 49.9}, {"PERCDES", 8}, {"VALDES", 0}, {"IPIPER", 5},
+                         {"SUBTRI", 0}};
         insert(QStringLiteral("IMPPED"), item);
     }
+    calculate();
+}
+
+void PrintoutFixture::calculate(int pedido)
+{
+    calculateAsMade(dm(), pedido);
+}
+
+void PrintoutFixture::setManufacturerSwitches(const QString &flags)
+{
+    const ManufacturerFlags after(flags);
+    FbTransaction transaction(dm().DalmorQuibTransFB, dm().DalmorQuib);
+    const ManufacturerFlags before = readManufacturerFlags(dm(), 7);
+    writeManufacturerFlags(dm(), 7, after);
+    storeFiguresForSwitches(dm(), 7, before, after);
+    transaction.commit();
+    dm().QParEmp.close();
 }
 
 namespace {
 
 // Six kinds of item, repeated: grid letter, quantities per size, typed price, discount
-// rate and its cascading text, IPI rate, ST rate, unit, colour, description and
-// description complement, and what the item's product code carries after "SAND-1nn".
+// rate, cascade, IPI rate, ST rate, unit, colour, description and description complement,
+// and what the item's product code carries after "SAND-1nn".
 struct RealisticItem {
     const char *tipo;
     std::vector<int> sizes;
     double valorDigitado;
     double percDes;
-    const char *des;
+    std::vector<double> cascade;
     double ipiPer;
     double subTri;
     const char *unidade;
@@ -156,31 +179,21 @@ struct RealisticItem {
 const std::vector<RealisticItem> &realisticItems()
 {
     static const std::vector<RealisticItem> items{
-        {"A", {6, 12, 12, 6}, 89.90, 0, "", 10, 0, "PAR", "Preto",
+        {"A", {6, 12, 12, 6}, 89.90, 0, {}, 10, 0, "PAR", "Preto",
          "Sandália feminina em couro legítimo com tiras cruzadas, palmilha acolchoada e solado antiderrapante",
          "Couro legítimo curtido ao vegetal, costurado à mão", ""},
-        {"C", {2, 4, 6, 6, 4, 2}, 1254.90, 12.5, "10+2,78", 15, 12.35, "PAR", "Marrom conhaque envelhecido",
+        {"C", {2, 4, 6, 6, 4, 2}, 1254.90, 0, {10, 2.78}, 15, 12.35, "PAR", "Marrom conhaque envelhecido",
          "Bota cano alto em couro nobuck com forro térmico", "", ""},
-        {"A", {10, 20, 20, 10}, 64.00, 7.25, "5+2,37", 10, 3.20, "CX12", "Off-white/Caramelo", "Rasteira", "", ""},
-        {"C", {0, 0, 3, 6, 9, 9, 6, 3}, 149.50, 0, "", 0, 0, "PAR", "Azul marinho",
+        {"A", {10, 20, 20, 10}, 64.00, 0, {5, 2.37}, 10, 3.20, "CX12", "Off-white/Caramelo", "Rasteira", "", ""},
+        {"C", {0, 0, 3, 6, 9, 9, 6, 3}, 149.50, 0, {}, 0, 0, "PAR", "Azul marinho",
          "Tênis casual em lona com cadarço de algodão encerado e biqueira reforçada em borracha natural vulcanizada",
          "Lona dupla, biqueira de borracha", ".LONA-AZUL"},
-        {"A", {24, 48, 48, 24, 12}, 39.90, 10, "10", 10, 1.99, "UN", "Vermelho", "Chinelo de dedo", "", ""},
-        {"C", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 231.00, 20.789, "10+5+2,78+3,5+1,25", 15, 25.40, "PAR", "Preto verniz",
+        {"A", {24, 48, 48, 24, 12}, 39.90, 10, {}, 10, 1.99, "UN", "Vermelho", "Chinelo de dedo", "", ""},
+        {"C", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 231.00, 0, {10, 5, 2.78, 3.5, 1.25}, 15, 25.40, "PAR", "Preto verniz",
          "Scarpin em verniz com salto agulha de 10 cm e palmilha em couro de carneiro com amortecimento em gel",
          "Salto revestido, palmilha anatômica com gel", "/VERNIZ-PRT1"},
     };
     return items;
-}
-
-double cents(double value)
-{
-    return std::round(value * 100) / 100;
-}
-
-double fourPlaces(double value)
-{
-    return std::round(value * 10000) / 10000;
 }
 
 } // namespace
@@ -224,53 +237,38 @@ void PrintoutFixture::addRealisticOrder()
                                       {"FONE", "(51) 3748-1100 / (51) 3748-1101 / (051) 99748-1102"}, {"CNPJ", "45.678.901/0001-23"}});
     execute(QStringLiteral("VENDEDOR"), QStringLiteral("update VENDEDOR set NOME = 'Marina Costa Silva de Albuquerque Neves'"));
 
-    // Prices and totals as the order calculation stores them: the net unit price with its
-    // IPI and ST per unit (rates on the typed price), four decimals each, the line total its
-    // quantity times that price, the order value their sum.
-    double ipi = 0;
-    double st = 0;
-    double value = 0;
-    double discount = 0;
-    int quantity = 0;
+    // The items as typed, each with its own cascade, and the order's five-step cascade in place
+    // of the fixture's: the calculation prices them.
+    CascadeDiscounts cascades(dm(), 1234);
+    for (const SeqPercent &step : cascades.orderRows())
+        cascades.deleteOrderRow(step.seq);
+    for (const double percent : {10.0, 5.0, 2.5, 1.5, 0.75})
+        cascades.addOrderPercent(percent);
     for (int i = 1; i <= 12; ++i) {
         const RealisticItem &kind = realisticItems().at(static_cast<std::size_t>((i - 1) % 6));
-        const int qtd = realisticQuantity(i);
-        const double net = cents(kind.valorDigitado * (1 - kind.percDes / 100));
-        const double ipiPerUnit = fourPlaces(kind.valorDigitado * kind.ipiPer / 100);
-        const double stPerUnit = fourPlaces(kind.valorDigitado * kind.subTri / 100);
-        const double unitPrice = fourPlaces(net + ipiPerUnit + stPerUnit);
-        const double lineTotal = fourPlaces(qtd * unitPrice);
+        const QString colour = QString::fromUtf8(kind.cor);
         QVariantMap item{{"PEDIDO", 1234}, {"FORNECEDOR", 7}, {"CLASSE", 1}, {"SEQUSUARIO", 1},
-                         {"COR", QString::fromUtf8(kind.cor)}, {"SEQ", i}, {"ITEM", i},
-                         {"PRODUTO", realisticCode(i)}, {"QTDTOTAL", qtd},
-                         {"PRECOUNITARIO", unitPrice}, {"PRECOTOTAL", lineTotal},
-                         {"DESCRICAO", QString::fromUtf8(kind.descricao)}, {"TIPO", kind.tipo},
-                         {"PERCDES", kind.percDes}, {"IPIPER", kind.ipiPer}, {"IPI", fourPlaces(qtd * ipiPerUnit)},
-                         {"VALORDIGITADO", kind.valorDigitado}, {"VALDES", cents(kind.valorDigitado - net)},
-                         {"DES", QString::fromUtf8(kind.des)}, {"SUBTRI", kind.subTri},
+                         {"COR", colour}, {"SEQ", i}, {"ITEM", i}, {"PRODUTO", realisticCode(i)},
+                         {"QTDTOTAL", realisticQuantity(i)}, {"DESCRICAO", QString::fromUtf8(kind.descricao)},
+                         {"TIPO", kind.tipo}, {"VALORDIGITADO", kind.valorDigitado}, {"PERCDES", kind.percDes},
+                         {"VALDES", 0}, {"IPIPER", kind.ipiPer}, {"SUBTRI", kind.subTri},
                          {"UNIDADE", QString::fromUtf8(kind.unidade)}, {"COMDES", QString::fromUtf8(kind.comDes)}};
         for (std::size_t size = 0; size < kind.sizes.size(); ++size)
             item.insert(QStringLiteral("T%1").arg(size + 1), kind.sizes[size]);
         insert(QStringLiteral("IMPPED"), item);
-        quantity += qtd;
-        ipi += fourPlaces(qtd * ipiPerUnit);
-        st += fourPlaces(qtd * stPerUnit);
-        value += lineTotal;
-        discount += fourPlaces(qtd * (kind.valorDigitado - net));
+        for (const double percent : kind.cascade)
+            cascades.addItemPercent(realisticCode(i), colour, percent);
+        cascades.movePendingToItem(realisticCode(i), colour, i);
     }
     execute(QStringLiteral("CAPPED"),
             QStringLiteral("update CAPPED set COMPRADOR = 'Maria Aparecida dos Santos Ferreira', "
                            "FORMAPAGAMENTO = 'Boleto bancário', CONDICAOPAGAMENTO = '28/35/42/49/56/63/70 dias', "
-                           "DESMUL = '10+5+2,5+1,5+0,75', REFERENCIA = 'Tabela Inverno 2027 - Lojas RS', "
+                           "REFERENCIA = 'Tabela Inverno 2027 - Lojas RS', "
                            "ORDCOM = 'OC-2026/0004571', FRETE = 'FOB', REDESPACHE = 5, DATAENTREGA = '15/01/2027', "
                            "OBSERVACAO = 'Entregar pela manhã, das 8h às 11h30, na doca 3 (portão lateral). Conferir a "
                            "numeração antes de descarregar e avisar a compradora com um dia de antecedência. "
                            "Mercadoria da coleção de inverno: não aceitar entrega parcial.' where PEDIDO = 1234"));
-    update(QStringLiteral("CAPPED"), QStringLiteral("QTDTOTAL"), quantity);
-    update(QStringLiteral("CAPPED"), QStringLiteral("TOTDES"), fourPlaces(discount));
-    update(QStringLiteral("CAPPED"), QStringLiteral("TOTIPI"), fourPlaces(ipi));
-    update(QStringLiteral("CAPPED"), QStringLiteral("TOTSUBTRI"), fourPlaces(st));
-    update(QStringLiteral("CAPPED"), QStringLiteral("VALORPEDIDO"), fourPlaces(value));
+    calculate();
 }
 
 std::vector<PdfWordPage> PrintoutFixture::pdfWords(const QString &path)

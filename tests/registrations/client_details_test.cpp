@@ -3,6 +3,7 @@
 #include "registrations/client_details.h"
 #include "registrations/client_details_screen.h"
 #include "registrations/client_registration_008.h"
+#include "tests/registered_client.h"
 #include "tests/registrations/registration_fixture.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace repquib;
+using repquib::testing::registerClient;
 using repquib::testing::RegistrationFixture;
 using L = ClientDetails::Lista;
 using F = ClientDetails::Ficha;
@@ -39,6 +41,8 @@ std::vector<int> seqs(ClientDetails &details, L list, int client)
 TEST(ClientDetailsTest, ListRowsAreNumberedPerClientAndDeletedNumbersLeaveGaps)
 {
     RegistrationFixture f;
+    for (const int client : {7, 8})
+        registerClient(f.dm(), client, QStringLiteral("LOJA %1").arg(client));
     ClientDetails details(f.dm());
     const QVariantMap bank{{QStringLiteral("BANCO"), QStringLiteral("BANCO A")}, {QStringLiteral("CONTA"), QStringLiteral("1")},
                            {QStringLiteral("AGENCIA"), QStringLiteral("2")}, {QStringLiteral("TELEFONE"), QStringLiteral("3")}};
@@ -105,6 +109,7 @@ protected:
                                              {QStringLiteral("DATACADASTRO"), QDate(2020, 5, 6)}});
         f.insert(QStringLiteral("CLIBAN"), {{QStringLiteral("CODCLI"), 5}, {QStringLiteral("SEQ"), 1},
                                             {QStringLiteral("BANCO"), QStringLiteral("PRIMEIRO")}, {QStringLiteral("CONTA"), QStringLiteral("10")}});
+        registerClient(f.dm(), 9, QStringLiteral("LOJA NOVE"));
         f.insert(QStringLiteral("CLIBAN"), {{QStringLiteral("CODCLI"), 9}, {QStringLiteral("SEQ"), 1},
                                             {QStringLiteral("BANCO"), QStringLiteral("DE OUTRO")}});
         window.CodCliTra = 5;

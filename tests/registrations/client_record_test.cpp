@@ -4,6 +4,7 @@
 #include "data/statement.h"
 #include "registrations/client_record.h"
 #include "tests/client_code_rows.h"
+#include "tests/consistency/consistency_check.h"
 #include "tests/registrations/registration_fixture.h"
 
 #include <QDate>
@@ -15,6 +16,7 @@
 #include <thread>
 
 using namespace repquib;
+using repquib::testing::allowOrdersKeptByClientDeletion;
 using repquib::testing::RegistrationFixture;
 using repquib::testing::waitForRunningStatement;
 
@@ -150,6 +152,7 @@ TEST(ClientRecord, DeleteRemovesEverythingAttachedAndLeavesOrdersAndOtherClients
     EXPECT_TRUE(record.hasOrders(5));
     EXPECT_FALSE(record.hasOrders(6));
     EXPECT_TRUE(record.remove(5));
+    allowOrdersKeptByClientDeletion(f.databases().folder(), 5);
 
     const std::pair<QString, QString> attached[] = {
         {QStringLiteral("CLIENTE"), QStringLiteral("CODIGO")},      {QStringLiteral("CLIBAN"), QStringLiteral("CODCLI")},
@@ -193,6 +196,7 @@ TEST(ClientRecord, ADeletedClientsOrdersStayUnderACodeNoNewClientIsGiven)
     ASSERT_TRUE(record.hasOrders(3));
 
     EXPECT_TRUE(record.remove(3));
+    allowOrdersKeptByClientDeletion(f.databases().folder(), 3);
 
     QMap<QString, QStringList> orderRows;
     for (const QString &table : {QStringLiteral("CAPPED"), QStringLiteral("COMVEN"), QStringLiteral("DEBCLI"), QStringLiteral("NFPED")}) {

@@ -5,6 +5,7 @@
 #include "registrations/client_registration_008.h"
 #include "registrations/client_tax_numbers.h"
 #include "registrations/postal_code_panel.h"
+#include "tests/consistency/consistency_check.h"
 #include "tests/registrations/registration_fixture.h"
 #include "tests/user_input.h"
 #include "tests/window_driver.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 using namespace repquib;
+using repquib::testing::allowOrdersKeptByClientDeletion;
 using repquib::testing::clickAsUser;
 using repquib::testing::keyAsUser;
 using repquib::testing::OnNextNotice;
@@ -310,6 +312,7 @@ TEST_F(ClientWindowTest, DeletingAClientWithOrdersAsksTwice)
     asked.clear();
     second = Answer::Yes;
     b("SpeedButton10")->click();
+    allowOrdersKeptByClientDeletion(f.databases().folder(), 5);
     EXPECT_EQ(f.count(QStringLiteral("CLIENTE")), 0);
     EXPECT_EQ(f.count(QStringLiteral("CLIBAN")), 0);
     EXPECT_EQ(f.count(QStringLiteral("CAPPED")), 1) << "the orders stay";

@@ -4,6 +4,7 @@
 #include "data/fb_connection.h"
 #include "data/schema.h"
 #include "data/statement.h"
+#include "tests/registered_client.h"
 #include "tests/registrations/registration_fixture.h"
 
 #include <QDate>
@@ -42,8 +43,11 @@ protected:
     void SetUp() override
     {
         createConsignmentTables();
-        for (const int m : {2, 3})
+        for (const int m : {2, 3}) {
+            // The client whose code the manufacturer's rows carry.
+            repquib::testing::registerClient(f.dm(), m, QStringLiteral("CLIENTE %1 DE CALÇADOS").arg(m));
             addManufacturer(m);
+        }
         // A client's contact that happens to carry code 2 stays.
         f.insert(QStringLiteral("CONTATOS"), contact(9, 1, 2));
     }

@@ -3,6 +3,7 @@
 #include "data/dmtab.h"
 #include "registrations/percentage_table_window.h"
 #include "registrations/percentage_tables.h"
+#include "tests/registered_client.h"
 #include "tests/registrations/registration_fixture.h"
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace repquib;
+using repquib::testing::registerClient;
 using repquib::testing::RegistrationFixture;
 using repquib::testing::scalar;
 
@@ -21,6 +23,9 @@ namespace {
 TEST(PercentageTablesTest, SavingAStoredKeyChangesItAndANewKeyAddsOneRow)
 {
     RegistrationFixture f;
+    // The clients the keys name, where a table's key holds one.
+    for (const int client : {4, 6})
+        registerClient(f.dm(), client, QStringLiteral("LOJA %1").arg(client));
     for (const TabelaPercentualDef *def :
          {&TabelaPercentualDef::venRepCom(), &TabelaPercentualDef::venRepCli(), &TabelaPercentualDef::subTriEmpCli()}) {
         SCOPED_TRACE(def->table.toStdString());

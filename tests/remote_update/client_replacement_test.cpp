@@ -12,6 +12,7 @@
 #include "orders/central_order_mark.h"
 #include "registrations/client_record.h"
 #include "tests/client_code_rows.h"
+#include "tests/consistency/consistency_check.h"
 #include "tests/remote_update/update_records_fixture.h"
 
 #include <QFile>
@@ -355,8 +356,9 @@ void addClientWithRows(TDMTab &dm, int code, const QString &cgc, const QString &
 // client's code (as the databases themselves have them, not as the moves list them): LOJA CINCO
 // to the file's client of its CPF, LOJA SEIS, whose code the file gives to a stranger, to the code
 // after every code held, past the order a client deleted at code 21 left (with what was posted
-// on it), which stays as it is. The master-data database is the central office's copy: its rows
-// stay on their codes.
+// on it), which stays as it is. The master-data database is the central office's copy, which
+// keeps LOJA CINCO's rows under its code there, 20, and the stranger's under 6: its rows stay on
+// their codes.
 TEST(ClientReplacement, AClientWithOnlySentOrdersTakesEveryRowKeptUnderItsCode)
 {
     const QString shopSix = QStringLiteral("11.222.333/0001-81");
@@ -373,13 +375,27 @@ TEST(ClientReplacement, AClientWithOnlySentOrdersTakesEveryRowKeptUnderItsCode)
     addClientWithRows(*dm, 6, shopSix, QStringLiteral("LOJA SEIS"), 904);
     addClientWithRows(*dm, 21, QStringLiteral("22.333.444/0001-81"), QStringLiteral("LOJA EXCLUÍDA"), 905);
     ASSERT_TRUE(ClientRecord(*dm).remove(21));
+    allowOrdersKeptByClientDeletion(dbs.folder(), 21);
+    for (const ClientCodeColumn &column : columns) {
+        if (column.database != Database::MasterData)
+            continue;
+        QString sql = QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(column.table, column.column);
+        QVariantList values{20, 5};
+        for (auto mark = column.marks.cbegin(); mark != column.marks.cend(); ++mark) {
+            sql += QStringLiteral(" and %1 = ?").arg(mark.key());
+            values << mark.value();
+        }
+        Statement(*column.connection, sql).exec(values);
+    }
     ASSERT_EQ(unsentLocalOrders(dm->DalmorQuib), QList<int>()) << "every order was sent";
     std::map<Database, std::map<int, QMap<QString, QStringList>>> before;
     for (const Database database : {Database::Main, Database::MasterData}) {
-        for (int code : {5, 6, 21})
+        for (int code : {5, 6, 20, 21})
             before[database][code] = clientCodeRows(*dm, database, code);
     }
     ASSERT_EQ(before[Database::Main][5].size(), 13);
+    ASSERT_FALSE(before[Database::MasterData][6].isEmpty());
+    ASSERT_FALSE(before[Database::MasterData][20].isEmpty());
 
     QStringList questions;
     const UpdateImportResult result = importAnsweringYes(*dm, path, questions);
@@ -399,10 +415,9 @@ TEST(ClientReplacement, AClientWithOnlySentOrdersTakesEveryRowKeptUnderItsCode)
     EXPECT_EQ(clientCodeRows(*dm, Database::Main, 5), none) << "nothing stays on a code the file drops";
     EXPECT_EQ(clientCodeRows(*dm, Database::Main, 6), none) << "nothing of LOJA SEIS is the stranger's";
     EXPECT_EQ(clientCodeRows(*dm, Database::Main, 21), before[Database::Main][21]) << "no client's rows stay apart";
-    for (int code : {5, 6, 21})
+    for (int code : {5, 6, 20, 21})
         EXPECT_EQ(clientCodeRows(*dm, Database::MasterData, code), before[Database::MasterData][code]) << code;
-    for (int code : {20, 22})
-        EXPECT_EQ(clientCodeRows(*dm, Database::MasterData, code), none) << code;
+    EXPECT_EQ(clientCodeRows(*dm, Database::MasterData, 22), none);
     EXPECT_EQ(clientReplacementCodes(*dm), (QList<int>{6, 20, 22}));
     EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select NOME || ' ' || CGC from CLIENTE where CODIGO = 22")).toString(),
               QStringLiteral("LOJA SEIS ") + shopSix);

@@ -2,6 +2,7 @@
 // period asked for unless only the products go, and the publication through "Atualizar".
 #include "data/table_rows.h"
 #include "exchange/remote_update/update_publisher_window_046.h"
+#include "tests/exchange/calculated_order.h"
 #include "tests/notice_catcher.h"
 #include "tests/test_databases.h"
 #include "tests/window_driver.h"
@@ -94,13 +95,17 @@ TEST_F(PublisherWindowTest, TheEndCountsWhatWasWrittenAndNamesTheClientsWhoseTex
     client(1, QStringLiteral("LOJA SEM NADA DE MAIS"), QStringLiteral("RUA DAS FLORES"));
     client(2, QStringLiteral("LOJA ¦ CENTRAL"), QStringLiteral("RUA A\r\nFUNDOS"));
     client(3, QStringLiteral("LOJA DO ZÉ ☺"), QStringLiteral("RUA B"));
+    // An order of two pieces at 25,00 less 5 % on the whole, as its calculation leaves it.
     insertRow(main, schemaTable(QStringLiteral("CAPPED")),
               {{"PEDIDO", 100}, {"CODIGOVENDEDOR", 7}, {"CODIGOCLIENTE", 1}, {"DATAPEDIDO", QDate(2024, 3, 5)},
-               {"VALORPEDIDO", 50.0}});
+               {"VALORPEDIDO", 0.0}, {"QTDTOTAL", 0.0}});
     insertRow(main, schemaTable(QStringLiteral("IMPPED")),
               {{"PEDIDO", 100}, {"FORNECEDOR", 7}, {"CLASSE", 1}, {"SEQUSUARIO", 1}, {"COR", "."}, {"SEQ", 1}, {"ITEM", 1},
-               {"PRODUTO", "SAND-1"}, {"QTDTOTAL", 2.0}});
+               {"PRODUTO", "SAND-1"}, {"QTDTOTAL", 2.0}, {"VALORDIGITADO", 25.0}});
     insertRow(main, schemaTable(QStringLiteral("PERMULFIN")), {{"PEDIDO", 100}, {"SEQ", 1}, {"PERCENTUAL", 5.0}});
+    repquib::testing::calculateAsMade(*dm, 100);
+    ASSERT_DOUBLE_EQ(repquib::testing::firstValue(dm->DalmorQuib, QStringLiteral("select VALORPEDIDO from CAPPED")).toDouble(),
+                     47.5);
 
     window->Vendedor->setCurrentIndex(0);
     QTest::keyClicks(window->findChild<QLineEdit *>(QStringLiteral("DatPedIni")), QStringLiteral("01032024"));

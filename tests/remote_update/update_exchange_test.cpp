@@ -769,7 +769,7 @@ TEST_F(UpdateExchangeTest, ADamagedFileIsRefusedWholeNamingItsLineAndNothingChan
         {"utf8-bom", "VEN008.Txt, linha 1: o arquivo está em UTF-8"},
         {"field-too-many", "VEN008.Txt, linha 13 (registro 007): o registro tem 37 campo(s); devem ser 36"},
         {"field-too-few", "VEN008.Txt, linha 8 (registro 006): o registro tem 55 campo(s); devem ser 56"},
-        {"decimal-point", "VEN008.Txt, linha 8 (registro 006), campo 13 (VALORPEDIDO): \"3078.25\" não é"},
+        {"decimal-point", "VEN008.Txt, linha 8 (registro 006), campo 13 (VALORPEDIDO): \"1736.79\" não é"},
         {"order-number", "VEN008.Txt, linha 8 (registro 006), campo 1 (PEDIDO): \"5O1\" não é um número inteiro"},
         {"empty-amount", "VEN008.Txt, linha 13 (registro 007), campo 10 (PRECOUNITARIO): \"\" não é"},
         {"runs-out-of-order", "VEN008.Txt, linha 3 (registro LCO): linha de texto fora do seu lugar"},
@@ -831,8 +831,16 @@ TEST_F(UpdateExchangeTest, ADamagedFileIsRefusedWholeNamingItsLineAndNothingChan
                            QStringLiteral("502|0|2024-03-31|VERÃO|2.5||")}))
         << "601 went, as the user agreed; no programming date came as \".\", and none is stored";
     // Each order stored as this computer shows it from its items, by its switches (manufacturer 7
-    // has all off), whatever value the file gave it, and that is what is left to deliver.
-    for (const int pedido : {501, 502}) {
+    // has all off, as at the central office), and that is what is left to deliver: 501's three
+    // lines of 12 pieces at 52,50 less 3 %, their cascades and 10 % IPI print 582,74, 582,74 and
+    // 660,35; without the IPI of 189 that is 1636,83, less its cascade of 4 % (65,47) and 1,5 %
+    // (23,57): 1547,79 and 1736,79 with the IPI, 342,21 off the gross of 1890. 502's one line
+    // prints 674,10 with its IPI of 63, 18,90 off the gross of 630.
+    const struct {
+        int pedido;
+        double value, discount, ipi;
+    } expected[] = {{501, 1736.79, 342.21, 189}, {502, 674.10, 18.90, 63}};
+    for (const auto &[pedido, value, discount, ipi] : expected) {
         SCOPED_TRACE(pedido);
         const OrderFigures shown = readOrderFigures(main, pedido, ManufacturerFlags());
         const auto stored = [&](const char *column) {
@@ -842,12 +850,14 @@ TEST_F(UpdateExchangeTest, ADamagedFileIsRefusedWholeNamingItsLineAndNothingChan
         EXPECT_NEAR(stored("VALORPEDIDO"), shown.total, 0.00005);
         EXPECT_NEAR(stored("TOTDES"), shown.discount, 0.00005);
         EXPECT_NEAR(stored("SALDOPEDIDO"), shown.total, 0.00005);
-        EXPECT_NE(shown.total, 0.0);
+        EXPECT_NEAR(stored("VALORPEDIDO"), value, 0.00005);
+        EXPECT_NEAR(stored("TOTDES"), discount, 0.00005);
+        EXPECT_NEAR(stored("TOTIPI"), ipi, 0.00005);
     }
     EXPECT_EQ(rows(QStringLiteral("select PEDIDO, ITEM, PRODUTO, COR, QTDTOTAL, cast(PRECOUNITARIO as varchar(30)), T1, T4 from IMPPED "
                                   "order by PEDIDO, ITEM"), 8),
-              (QStringList{QStringLiteral("501|1|SAND-101|Preto|12|49.9000|3|3"), QStringLiteral("501|2|SAND-101|Preto|12|49.9000|3|3"),
-                           QStringLiteral("501|3|SAND-102|.|12|49.9000|3|3"), QStringLiteral("502|1|SAND-101|Azul|12|49.9000|3|3")}));
+              (QStringList{QStringLiteral("501|1|SAND-101|Preto|12|48.5617|3|3"), QStringLiteral("501|2|SAND-101|Preto|12|48.5617|3|3"),
+                           QStringLiteral("501|3|SAND-102|.|12|55.0292|3|3"), QStringLiteral("502|1|SAND-101|Azul|12|56.1750|3|3")}));
     EXPECT_EQ(firstValue(main, QStringLiteral("select count(*) from IMPPED where T5 is null and T15 is null")), QVariant(4));
     EXPECT_EQ(rows(QStringLiteral("select PEDIDO, ITEM, PRODUTO, COR, SEQ, PERCENTUAL from PERMUL order by ITEM, SEQ"), 6),
               (QStringList{QStringLiteral("501|1|SAND-101|Preto|1|10"), QStringLiteral("501|2|SAND-101|Preto|1|5.5"),

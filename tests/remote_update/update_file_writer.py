@@ -9,6 +9,15 @@ SAND-101 "Preto" and one colourless item of SAND-102, each item followed by the 
 product and colour, as the central office's writer sends them) and order 502, and the end
 record. Bytes are Windows-1252, lines end in CR LF, each field follows the byte 0xA6.
 
+The orders carry the figures the central office's calculation gave them, manufacturer 7 having
+every switch off: each item 12 pieces typed at 52,50 less 3 %, then its product and colour's
+cascade (SAND-101 "Preto" 10 and 5,5; SAND-102 2,25; none for "Azul"), each step to four places,
+plus 10 % IPI on the typed price (5,25 a piece); the lines print to the cent; the order's cascade
+(501: 4 and 1,5) comes off the order's value without its IPI, a step at a time to the cent.
+  501: lines 582,74 + 582,74 + 660,35; IPI 189; cascade 65,47 + 23,57; value 1547,79 + 189 =
+       1736,79; discount 1890 - 1636,83 + 89,04 = 342,21.
+  502: line 674,10; IPI 63; value 674,10; discount 630 - 611,10 = 18,90.
+
 DAMAGE names one way the file is spoilt (see DAMAGES); without it the file is whole.
 """
 
@@ -32,23 +41,23 @@ def run(code, text):
     return code + SEP + text
 
 
-def header(pedido, date, value="3078,25", pedidorep="39"):
+def header(pedido, date, value, commission, ipi, discount, pieces, pedidorep="39"):
     fields = [str(pedido), pedidorep, "0", "7", "1", "7", "3", date,  # 1-8
               "15/04/2024", "Marta", "BOLETO", "30/60/90",  # 9-12
-              value, "0", "153,9125", value, "153,9125",  # 13-17
-              "0", "VERÃO", "0", "0", ".", "0", "10+5",  # 18-24
-              "0", "0", "0", ".", "240", "0", "A", "12", "0", "2", "..", "0", ".", "0",  # 25-38
+              value, "0", commission, value, commission,  # 13-17
+              "0", "VERÃO", ipi, "0", ".", discount, "10+5",  # 18-24
+              "0", "0", "0", ".", pieces, "0", "A", "12", "0", "2", "..", "0", ".", "0",  # 25-38
               "0", "0", "0", "0", "0", "5", ".", "0", "0", "0",  # 39-48
               "0", ".", "2,5", "0", ".", "0", "0", "0"]  # 49-56
     assert len(fields) == 56
     return "006" + "".join(SEP + f for f in fields)
 
 
-def item(pedido, seq_usuario, seq, item_no, produto, cor):
+def item(pedido, seq_usuario, seq, item_no, produto, cor, unit, total):
     sizes = ["3", "3", "3", "3"] + ["."] * 11
     fields = [str(pedido), "7", "1", str(seq_usuario), cor, str(seq), str(item_no), produto, "12",
-              "49,9", "598,8", "SANDÁLIA COURO", ".", "PR", "A"] + sizes + ["3", "0", "10", "10+5", "0",
-                                                                          "52,5"]
+              unit, total, "SANDÁLIA COURO", ".", "PR", "A"] + sizes + ["3", "0", "10", "10+5", "0",
+                                                                        "52,5"]
     assert len(fields) == 36
     return "007" + "".join(SEP + f for f in fields)
 
@@ -72,19 +81,19 @@ def whole_file():
         run("LOB", "Entregar só de manhã"),
         client(2, "JOSÉ CALÇADOS", "11.222.333/0001-81"),
         "006DATA01/03/202431/03/2024",
-        header(501, "05/03/2024"),
+        header(501, "05/03/2024", "1736,79", "86,8395", "189", "342,21", "36"),
         run("OBS", "Primeira linha"),
         run("OBS", "Segunda ção"),
         order_discount(501, 1, "4"),
         order_discount(501, 2, "1,5"),
-        item(501, 11, 1, 1, "SAND-101", "Preto"),
+        item(501, 11, 1, 1, "SAND-101", "Preto", "48,5617", "582,7404"),
         *preto,
-        item(501, 12, 2, 2, "SAND-101", "Preto"),
+        item(501, 12, 2, 2, "SAND-101", "Preto", "48,5617", "582,7404"),
         *preto,
-        item(501, 13, 3, 3, "SAND-102", "."),
+        item(501, 13, 3, 3, "SAND-102", ".", "55,0292", "660,3504"),
         item_discount(501, 3, "SAND-102", "*", 1, "2,25"),
-        header(502, "31/03/2024", value="1580", pedidorep="0"),
-        item(502, 11, 1, 1, "SAND-101", "Azul"),
+        header(502, "31/03/2024", "674,1", "33,705", "63", "18,9", "12", pedidorep="0"),
+        item(502, 11, 1, 1, "SAND-101", "Azul", "56,175", "674,1"),
         "999",
     ]
 
@@ -119,7 +128,7 @@ def spoil(lines, damage):
     elif damage == "field-too-few":
         lines[header_501] = SEP.join(lines[header_501].split(SEP)[:-1])
     elif damage == "decimal-point":
-        lines[header_501] = with_field(lines[header_501], 13, "3078.25")
+        lines[header_501] = with_field(lines[header_501], 13, "1736.79")
     elif damage == "order-number":
         lines[header_501] = with_field(lines[header_501], 1, "5O1")
     elif damage == "empty-amount":

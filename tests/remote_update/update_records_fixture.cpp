@@ -7,6 +7,9 @@
 #include "exchange/remote_update/update_file.h"
 #include "exchange/remote_update/update_publication.h"
 #include "exchange/remote_update/update_records.h"
+#include "registrations/client_entry.h"
+#include "registrations/client_record.h"
+#include "tests/registered_client.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +33,49 @@ QVariant updateFilledValue(const ColumnDef &column, int place)
     return {};
 }
 
+// Client 5 as the central office types it in the client window and saves it: the fields left
+// empty as the window hands them over (the masked postal codes and tax numbers of the billing and
+// delivery addresses as their blank masks, the other texts empty, the numbers 0).
+void typeUpdateOrdersClient(TDMTab &dm)
+{
+    QVariantMap values;
+    for (const ColumnDef &column : schemaTable(QStringLiteral("CLIENTE")).columns)
+        values.insert(column.name.toUpper(), column.type == ColumnType::Integer ? QVariant(0) : QVariant(QStringLiteral("")));
+    for (const char *postalCode : {"CEPCOB", "CEPENT"})
+        values.insert(QLatin1String(postalCode), QStringLiteral("     -   "));
+    for (const char *taxNumber : {"CGCCOB", "CGCENT"})
+        values.insert(QLatin1String(taxNumber), QStringLiteral("  .   .   /    -  "));
+    const QVariantMap typed{{"NOME", kUpdateOrdersClientName},
+                            {"NOMEFAN", QStringLiteral("PASSO FIRME CALÇADOS, BOLSAS E ACESSÓRIOS DA SERRA")},
+                            {"DATACADASTRO", QDate(2024, 2, 20)},
+                            {"IE", QStringLiteral("254.187.369")},
+                            {"CGC", kUpdateOrdersClientCnpj},
+                            {"RUA", QStringLiteral("RUA DOUTOR JOÃO BATISTA DE OLIVEIRA FIGUEIREDO")},
+                            {"NUMERO", QStringLiteral("1450")},
+                            {"BAIRRO", QStringLiteral("SÃO CRISTÓVÃO")},
+                            {"CIDADE", QStringLiteral("CAXIAS DO SUL")},
+                            {"UF", QStringLiteral("RS")},
+                            {"CEP", QStringLiteral("95060-145")},
+                            {"TELEFONE", QStringLiteral("(54) 3221-4870")},
+                            {"EMAIL", QStringLiteral("compras@passofirme.com.br")},
+                            {"SITUACAO", 0},
+                            {"CODVEN", 7},
+                            {"SITIPI", 0},
+                            {"SITEMAIL", 0}};
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+        values.insert(it.key(), it.value());
+    ClientRecord record(dm);
+    const ClientSave save = GravaCliente(record, values, false, 0, QString());
+    ASSERT_EQ(save.status, ClientSave::Status::Saved) << save.message.toStdString();
+    ASSERT_EQ(save.code, kUpdateOrdersClient);
+}
+
 void addUpdateOrder(TDMTab &dm, int pedido, int vendedor, QDate date, const QVariantMap &extra = {})
 {
+    // The discount in value on the whole order is typed in whole money units.
     QVariantMap values{{"PEDIDO", pedido}, {"PEDIDOREP", "39"}, {"CODIGOVENDEDOR", vendedor}, {"DATAPEDIDO", date},
-                       {"OBSERVACAONOTA", QVariant()}, {"SEL", QVariant()}, {"BORDERO", 2}};
+                       {"OBSERVACAONOTA", QVariant()}, {"SEL", QVariant()}, {"BORDERO", 2}, {"VALDESDIG", 40},
+                       {"CODIGOCLIENTE", kUpdateOrdersClient}};
     for (auto it = extra.cbegin(); it != extra.cend(); ++it)
         values.insert(it.key(), it.value());
     insertUpdateRow(dm, QStringLiteral("CAPPED"), filledUpdateRow(QStringLiteral("CAPPED"), values));
@@ -59,6 +101,15 @@ void addUpdateItemDiscount(TDMTab &dm, int pedido, int item, const QString &prod
 }
 
 } // namespace
+
+const QString kUpdateOrdersClientName =
+    QStringLiteral("CALÇADOS PASSO FIRME COMÉRCIO ATACADISTA DE SANDÁLIAS BOLSAS E ACESSÓRIOS EIRELI");
+const QString kUpdateOrdersClientCnpj = QStringLiteral("61.585.865/0001-51");
+
+void registerUpdateOrdersClient(TDMTab &dm)
+{
+    registerClient(dm, kUpdateOrdersClient, kUpdateOrdersClientName, kUpdateOrdersClientCnpj);
+}
 
 QVariantMap filledUpdateRow(const QString &table, const QVariantMap &values)
 {
@@ -98,6 +149,7 @@ void fillUpdateCentralOffice(TDMTab &dm)
     client(2, 7, {{"CGC", QStringLiteral("11.222.333/0001-81")}, {"SITUACAO", 2}});
     client(3, 7, {{"SITUACAO", 1}});
     client(4, 8, {});
+    typeUpdateOrdersClient(dm);
 
     addUpdateOrder(dm, 501, 7, QDate(2024, 3, 5),
                    {{"OBSERVACAO", QStringLiteral("Primeira linha\r\nSegunda linha\r\nTerceira ção\r\n")}});

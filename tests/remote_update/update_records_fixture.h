@@ -31,12 +31,23 @@ void insertUpdateRow(TDMTab &dm, const QString &table, const QVariantMap &values
 // 2024,
 //  clients 1 (every memo run), 2 (no memo; CNPJ 11.222.333/0001-81) and 3 (deactivated), and
 //  client 4 of sales person 8;
+//  client 5 of sales person 7, typed in the client window (kUpdateOrdersClientName), the client
+//  of every order;
 //  orders 501 (items of SAND-101 in "Preto" and "Azul" and a colourless SAND-102, each with item
 //  discounts, two order discounts, a remark of three lines), 502 (one item, no remark) and 503
 //  (an empty DATAPROGRAMACAO and PEDIDOREP "A-17"), order 504 of sales person 8, order 505 in
 //  April, order 506 without a value and order 507 (two items of SAND-200 "Verde", each with a
 //  discount).
 void fillUpdateCentralOffice(TDMTab &dm);
+
+// The client of the central office's orders, code 5, and its CNPJ.
+inline constexpr int kUpdateOrdersClient = 5;
+extern const QString kUpdateOrdersClientName;
+extern const QString kUpdateOrdersClientCnpj;
+
+// A sales person's computer holding the client of the central office's orders as an earlier
+// update brought it, for the orders of that client it holds already.
+void registerUpdateOrdersClient(TDMTab &dm);
 
 // The lines of the file the central office writes for a sales person, "999" included.
 QString writeSalesPersonUpdateFile(TDMTab &dm, const QString &path, int salesPerson,

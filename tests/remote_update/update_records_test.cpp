@@ -58,6 +58,10 @@ int rowCount(TDMTab &dm, const QString &table)
 
 class UpdateRecordsTest : public ::testing::Test {
 protected:
+    // The sales person's computer has the client of the central office's orders from an earlier
+    // update: the orders of it that a test puts here are of a client it holds.
+    UpdateRecordsTest() { registerUpdateOrdersClient(*dm); }
+
     static void SetUpTestSuite()
     {
         s_central = std::make_unique<TestDatabases>();
@@ -115,8 +119,10 @@ TEST_F(UpdateRecordsTest, TheFileCarriesTheSalesPersonsClientsAndOrdersInRecordO
     QList<QByteArray> codes;
     for (const QByteArray &line : fileLines(s_file))
         codes << (line.startsWith("006DATA") ? line : line.left(3));
-    // 507's two items of one product and colour: their discounts go once, after the first.
-    const QList<QByteArray> expected{"001", "LCO", "LRE", "LRE", "LRE", "LOB", "LOB", "001",
+    // Client 5's remark and references hold the mark of an empty text, as the client window
+    // stores them: a line each. 507's two items of one product and colour: their discounts go
+    // once, after the first.
+    const QList<QByteArray> expected{"001", "LCO", "LRE", "LRE", "LRE", "LOB", "LOB", "001", "001", "LCO", "LRE", "LOB",
                                      "006DATA01/03/202431/03/2024",
                                      "006", "OBS", "OBS", "OBS", "008", "008", "007", "088", "088", "007", "088", "007", "088",
                                      "006", "007", "006", "006", "007", "088", "088", "007", "999"};
@@ -159,14 +165,14 @@ TEST_F(UpdateRecordsTest, AFileImportsIntoASecondDatabaseSetRowForRow)
     const UpdateImportResult result = import(s_file);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_EQ(result.dropped, QStringList()) << "nothing left out, the discounts of 507 neither";
-    EXPECT_EQ(result.clients, 2);
+    EXPECT_EQ(result.clients, 3);
     EXPECT_EQ(result.orders, 4);
     EXPECT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions.value(0).contains(QStringLiteral(": 601\n"))) << questions.value(0).toStdString();
 
     TDMTab &central = *s_centralDm;
     EXPECT_EQ(withoutColumns(updateTableRows(*dm, QStringLiteral("CLIENTE")), {QStringLiteral("SELECIONADO")}),
-              withoutColumns(updateTableRows(central, QStringLiteral("CLIENTE"), QStringLiteral("where CODIGO in (1, 2)")),
+              withoutColumns(updateTableRows(central, QStringLiteral("CLIENTE"), QStringLiteral("where CODIGO in (1, 2, 5)")),
                              {QStringLiteral("SELECIONADO")}))
         << "client 9 went with client 2's CNPJ";
     const QString sent = QStringLiteral("where PEDIDO between 501 and 503 or PEDIDO = 507");
@@ -309,7 +315,8 @@ TEST_F(UpdateRecordsTest, OrdersReceivedBeforeTheMarkAreTakenBackUnaskedAndTheOt
     ASSERT_EQ(questions.size(), 4);
     EXPECT_EQ(questions[0], unsentOrdersQuestion({502, 520, 521})) << "501, 503 and 507 are the central office's own";
     EXPECT_EQ(questions.mid(1), oneByOne);
-    EXPECT_TRUE(questions[1].startsWith(QStringLiteral("PEDIDO 502 DE 01/03/2024 - CLIENTE 5, AINDA"))) << questions[1].toStdString();
+    EXPECT_TRUE(questions[1].startsWith(QStringLiteral("PEDIDO 502 DE 01/03/2024 - CLIENTE 5 %1, AINDA").arg(kUpdateOrdersClientName)))
+        << questions[1].toStdString();
     EXPECT_EQ(unsentLocalOrders(dm->DalmorQuib), (QList<int>{520}));
     EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPED order by 1)"))
                   .toString(),
@@ -334,7 +341,7 @@ TEST_F(UpdateRecordsTest, AnAllZeroTaxNumberDeletesNoOtherClient)
         SCOPED_TRACE(cgc.constData());
         const QString path = changedFile([&cgc](QList<QByteArray> &lines) { lines[0] = withField(lines[0], 6, cgc); });
         ASSERT_TRUE(import(path).ok);
-        EXPECT_EQ(rowCount(*dm, QStringLiteral("CLIENTE")), 4);
+        EXPECT_EQ(rowCount(*dm, QStringLiteral("CLIENTE")), 5) << "1, 2 and 5 of the file, 20 and 21 of this computer";
     }
 }
 
@@ -366,7 +373,7 @@ TEST_F(UpdateRecordsTest, APeriodThatIsNotTwoDatesRefusesTheFile)
         const QString path = changedFile([&period](QList<QByteArray> &lines) { lines[lineOf(lines, "006DATA")] = period; });
         const UpdateImportResult result = import(path);
         EXPECT_FALSE(result.ok);
-        EXPECT_TRUE(result.error.contains(QStringLiteral("linha 9 (registro 006): período dos pedidos inválido")))
+        EXPECT_TRUE(result.error.contains(QStringLiteral("linha 13 (registro 006): período dos pedidos inválido")))
             << result.error.toStdString();
         EXPECT_EQ(updateTablesSnapshot(*dm), before);
     }

@@ -42,25 +42,25 @@ TEST_F(Charts, TheSalesPeopleShareHasABarPerSalesPersonAndTheSharesAddUpTo100)
     ReportRows rows = SalesPeopleShareChart::dataSet();
     const ReportRequest request = periodRequest(QDate(2024, 3, 1), QDate(2024, 4, 30));
     const double total = SalesPeopleShareChart::build(dm(), request, rows, {});
-    EXPECT_DOUBLE_EQ(total, 4094.65);
+    EXPECT_DOUBLE_EQ(total, 3399.9);
     const struct {
         int code;
         const char *name;
         double value;
-    } expected[] = {{0, "SEM VENDEDOR NO PEDIDO", 10.0}, {3, "JOAO SILVA", 1234.5 + 99.9 + 2000}, {7, "MARIA SOUZA", 300 + 450.25}, {9, "", 0}};
+    } expected[] = {{0, "SEM VENDEDOR NO PEDIDO", 200.0}, {3, "JOAO SILVA", 800 + 99.9 + 1800}, {7, "MARIA SOUZA", 300 + 200}, {9, "", 0}};
     ASSERT_EQ(rows.rowCount(), 4);
     double shares = 0;
     for (int row = 0; row < 4; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(rows.value(row, QStringLiteral("CodRep")).toInt(), expected[row].code);
         EXPECT_EQ(rows.value(row, QStringLiteral("Nome")).toString(), QString::fromLatin1(expected[row].name));
-        EXPECT_NEAR(rows.value(row, QStringLiteral("TotalVenda")).toDouble(), expected[row].value * 100 / 4094.65, 1e-9);
+        EXPECT_NEAR(rows.value(row, QStringLiteral("TotalVenda")).toDouble(), expected[row].value * 100 / 3399.9, 1e-9);
         shares += rows.value(row, QStringLiteral("TotalVenda")).toDouble();
     }
     EXPECT_NEAR(shares, 100.0, 1e-9);
 
     const ChartData chart = SalesPeopleShareChart::chart(rows, total, request);
-    EXPECT_EQ(chart.title, QStringLiteral("Desempenho de vendas por vendedor - 01/03/2024 a 30/04/2024 TOT.: 4.094,65 (SEM FILTRO)"));
+    EXPECT_EQ(chart.title, QStringLiteral("Desempenho de vendas por vendedor - 01/03/2024 a 30/04/2024 TOT.: 3.399,90 (SEM FILTRO)"));
     EXPECT_EQ(chart.kind, ChartData::Kind::ColouredBars);
     EXPECT_EQ(chart.categories, (QStringList{QStringLiteral("SEM VENDEDOR NO PEDIDO"), QStringLiteral("JOAO SILVA"),
                                              QStringLiteral("MARIA SOUZA"), QString()}));
@@ -88,10 +88,10 @@ TEST_F(Charts, TheYearlyComparisonHasTwelveMonthsForEachOfThreeYears)
     const std::array<double, 3> totals{YearlyComparisonChart::build(dm(), 2023, 1, first, {}),
                                        YearlyComparisonChart::build(dm(), 2024, 1, second, {}),
                                        YearlyComparisonChart::build(dm(), 2025, 1, third, {})};
-    EXPECT_EQ(totals, (std::array<double, 3>{77.0, 3744.75, 88.0})) << "manufacturer 2's orders never count";
+    EXPECT_EQ(totals, (std::array<double, 3>{77.0, 3050.0, 88.0})) << "manufacturer 2's orders never count";
     const std::array<std::array<double, 12>, 3> months{{
         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 77},
-        {0, 50, 1684.75, 2010, 0, 0, 0, 0, 0, 0, 0, 0},
+        {0, 50, 1000, 2000, 0, 0, 0, 0, 0, 0, 0, 0},
         {88, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     }};
     const ReportRows *years[] = {&first, &second, &third};
@@ -107,7 +107,7 @@ TEST_F(Charts, TheYearlyComparisonHasTwelveMonthsForEachOfThreeYears)
     EXPECT_EQ(first.value(11, QStringLiteral("Nome")).toString(), QStringLiteral("DEZ"));
 
     const ChartData chart = YearlyComparisonChart::chart({&first, &second, &third}, totals, QStringLiteral("SEM FILTRO"));
-    EXPECT_EQ(chart.title, QStringLiteral("Comparativo 3 ANOS  TOT.1 : 77,00 TOT.2 : 3.744,75 TOT.3 : 88,00 (SEM FILTRO)"));
+    EXPECT_EQ(chart.title, QStringLiteral("Comparativo 3 ANOS  TOT.1 : 77,00 TOT.2 : 3.050,00 TOT.3 : 88,00 (SEM FILTRO)"));
     ASSERT_EQ(chart.series.size(), 3u);
     EXPECT_EQ(chart.categories.size(), 12);
     EXPECT_FALSE(chart.legend);
@@ -128,11 +128,11 @@ TEST_F(Charts, TheDailySalesHaveOnePointPerDayWithSales)
     ReportRequest request = periodRequest(QDate(2024, 3, 1), QDate(2024, 4, 30));
     request.filtros.CodRepFil = 1;
     const double total = DailySalesChart::build(dm(), request, rows, {});
-    EXPECT_DOUBLE_EQ(total, 1334.5 + 450.25 + 2000 + 10);
+    EXPECT_DOUBLE_EQ(total, 900 + 200 + 1800 + 200);
     const struct {
         QDate day;
         double value;
-    } expected[] = {{QDate(2024, 3, 4), 1334.5}, {QDate(2024, 3, 28), 450.25}, {QDate(2024, 4, 18), 2000}, {QDate(2024, 4, 30), 10}};
+    } expected[] = {{QDate(2024, 3, 4), 900}, {QDate(2024, 3, 28), 200}, {QDate(2024, 4, 18), 1800}, {QDate(2024, 4, 30), 200}};
     ASSERT_EQ(rows.rowCount(), 4);
     for (int row = 0; row < 4; ++row) {
         EXPECT_EQ(rows.value(row, QStringLiteral("DatPed")).toDate(), expected[row].day);
@@ -174,7 +174,7 @@ TEST_F(Charts, AChartDrawsToAnImageAndToAPdf)
     view.exportPdf(pdf);
     EXPECT_EQ(pdfPages(pdf), 1);
     const QString text = testing::pdfText(pdf);
-    for (const char *shown : {"Desempenho de vendas por vendedor", "4.094,65", "100,00", "50,00", "JOAO SILVA", "MARIA SOUZA",
+    for (const char *shown : {"Desempenho de vendas por vendedor", "3.399,90", "100,00", "50,00", "JOAO SILVA", "MARIA SOUZA",
                               "SEM VENDEDOR NO PEDIDO"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
     EXPECT_THROW(view.exportPdf(dir.filePath(QStringLiteral("nada/grafico.pdf"))), report::ReportError);
@@ -197,7 +197,7 @@ TEST_F(Charts, TheSalesPeopleWindowShowsItsChartPageAndWritesThePdf)
     EXPECT_TRUE(window.Pag2->isChecked()) << "the run shows the chart page";
     EXPECT_EQ(window.TCapPed.rowCount(), 3);
     EXPECT_TRUE(window.DBChart1->hasData());
-    EXPECT_TRUE(window.DBChart1->chart()->title().contains(QStringLiteral("TOT.: 4.094,65")));
+    EXPECT_TRUE(window.DBChart1->chart()->title().contains(QStringLiteral("TOT.: 3.399,90")));
     EXPECT_EQ(window.Executa->text(), QStringLiteral("Executa Pesquisa"));
     EXPECT_TRUE(window.Executa->isEnabled());
     window.Cb3d->click();
@@ -255,8 +255,8 @@ TEST_F(Charts, TheYearlyWindowChecksItsYearsAndRunsWhenTheThirdIsLeft)
     window.A3->setFocus();
     QTest::keyClick(window.A3, Qt::Key_Return);
     EXPECT_TRUE(window.DBChart1->hasData()) << "Enter in the third year runs the chart";
-    EXPECT_TRUE(window.DBChart1->chart()->title().contains(QStringLiteral("TOT.2 : 3.744,75")));
-    EXPECT_EQ(window.TCapPed2.value(2, QStringLiteral("PercentualVenda")).toDouble(), 1684.75);
+    EXPECT_TRUE(window.DBChart1->chart()->title().contains(QStringLiteral("TOT.2 : 3.050,00")));
+    EXPECT_EQ(window.TCapPed2.value(2, QStringLiteral("PercentualVenda")).toDouble(), 1000.0);
     EXPECT_EQ(window.CodRepFil, 1);
     EXPECT_EQ(catcher.notices.size(), 1);
 }
@@ -275,7 +275,8 @@ TEST_F(Charts, TheDailySalesWindowListsTheDaysBesideTheChart)
     ASSERT_EQ(grid->rowCount(), 4);
     EXPECT_EQ(grid->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Total venda"));
     EXPECT_EQ(grid->index(0, 0).data().toString(), QStringLiteral("04/03/2024"));
-    EXPECT_EQ(grid->index(0, 1).data().toString(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(grid->index(0, 1).data().toString(), QStringLiteral("800,00"));
+    EXPECT_EQ(grid->index(2, 1).data().toString(), QStringLiteral("1.800,00"));
     EXPECT_EQ(window.DBGrid1->currentIndex().row(), 0) << "the grid starts at the earliest day";
     EXPECT_TRUE(window.DBChart1->hasData());
     EXPECT_TRUE(errors.isEmpty());

@@ -82,11 +82,14 @@ QString simplified(const QString &text)
 //
 //   order  date   client manuf. seller  value    PERCOMVEN  items (pieces × typed price, purchase price)
 //   301    01/06  10     10     20      1000,00  0          TEC-01 10 × 100 (60,00)
-//   302    02/06  11     3      20      1100,00  4          MAL-01 10 × 100 IPI 10 % (50,00); MAL-02 2 × 50 IPI 10 % (0)
+//   302    02/06  11     3      20      1210,00  4          MAL-01 10 × 100 IPI 10 % (50,00); MAL-02 2 × 50 IPI 10 % (0)
 //   303    03/06  12     10     21       800,00  0          TEC'02 5 × 100 (none); SEM-09 3 × 100 (not in the catalogue)
 //   304    04/06  10     10     21       700,00  0          SEM-01 7 × 100 (not in the catalogue)
-//   305    05/06  11     3      -        300,00  0          none
-//   306-309 of May at manufacturer 12, posted in June with instalments (postInvoices).
+//   305    05/06  11     3      -        300,00  0          none: typed with its total only, IPI 50,00
+//   306-309 of May at manufacturer 12, typed with their totals only, posted in June with
+//   instalments (postInvoices).
+// The orders with items are calculated as the order window calculates them: 302 holds its
+// lines with their IPI, 1.100,00 and 110,00, and IPI 110,00 in all.
 class MoneyReports : public ReportFixture {
 protected:
     MoneyReports()
@@ -103,10 +106,10 @@ protected:
         product(3, 2, "MAL-02", 0.0);
 
         const QDate june(2024, 6, 1);
-        order(301, june, 10, 10, 20, 1000, 0, 4, 0);
-        order(302, june.addDays(1), 11, 3, 20, 1100, 4, 5, 100);
-        order(303, june.addDays(2), 12, 10, 21, 800, 0, 4, 0);
-        order(304, june.addDays(3), 10, 10, 21, 700, 0, 4, 0);
+        order(301, june, 10, 10, 20, 0, 0, 4, 0);
+        order(302, june.addDays(1), 11, 3, 20, 0, 4, 5, 0);
+        order(303, june.addDays(2), 12, 10, 21, 0, 0, 4, 0);
+        order(304, june.addDays(3), 10, 10, 21, 0, 0, 4, 0);
         order(305, june.addDays(4), 11, 3, QVariant(), 300, 0, 5, 50);
         item(301, 1, "TEC-01", 10, 100, 0);
         item(302, 1, "MAL-01", 10, 100, 10);
@@ -114,6 +117,8 @@ protected:
         item(303, 1, "TEC'02", 5, 100, 0);
         item(303, 2, "SEM-09", 3, 100, 0);
         item(304, 1, "SEM-01", 7, 100, 0);
+        for (const int pedido : {301, 302, 303, 304})
+            calculateOrder(pedido);
     }
 
     void product(int manufacturer, int seq, const char *code, const QVariant &purchasePrice)
@@ -123,6 +128,7 @@ protected:
                                            {"PRECO_COMPRA", purchasePrice}});
     }
 
+    // An order's header; one with items takes its value, pieces and IPI from them at its calculation.
     void order(int pedido, const QDate &date, int client, int manufacturer, const QVariant &seller, double value,
                double perComVen, double perComRep, double totIpi)
     {
@@ -134,6 +140,7 @@ protected:
                                           {"CANCELADO", 0}, {"PROGRAMADO", 0}});
     }
 
+    // An item as the item screen saves it; its order's calculation prices it.
     void item(int pedido, int number, const char *code, double pieces, double typed, double ipi)
     {
         const int manufacturer = Statement(dm().DalmorQuib, QStringLiteral("select CODIGOFORNECEDOR from CAPPED where PEDIDO = ?"))
@@ -142,7 +149,7 @@ protected:
         insert(QStringLiteral("IMPPED"), {{"PEDIDO", pedido}, {"ITEM", number}, {"FORNECEDOR", manufacturer}, {"CLASSE", 1},
                                           {"SEQUSUARIO", number}, {"SEQ", number}, {"PRODUTO", QString::fromLatin1(code)},
                                           {"DESCRICAO", "PRODUTO"}, {"QTDTOTAL", pieces}, {"VALORDIGITADO", typed},
-                                          {"PRECOUNITARIO", typed}, {"PRECOTOTAL", pieces * typed}, {"IPIPER", ipi},
+                                          {"PERCDES", 0.0}, {"VALDES", 0.0}, {"IPIPER", ipi}, {"IPI", 0.0},
                                           {"SUBTRI", 0.0}});
     }
 
@@ -271,16 +278,17 @@ TEST_F(MoneyReports, CommissionForecastWorksEachOrderOutFromItsItems)
     const QString text = simplified(shown.runText());
     const ReportRows &rows = shown.window.TCapPed;
     EXPECT_EQ(column(rows, "PEDIDO"), (QVariantList{301, 302, 303, 304, 305}));
-    // 301: (1000 − 600) × 3 %; 302: (1000 − 500 − 100) × 4 % + (100 − 0 − 10) × 4 %;
-    // 303: TEC'02 without a price at 2 %; 304: nothing found, 700 × 2 %; 305: no rate.
-    EXPECT_EQ(doubles(rows, "ValorComissao"), money({12, 19.6, 10, 14, 0}));
+    // 301: (1000 − 600) × 3 %; 302, its line totals holding their IPI: (1100 − 500 − 100) × 4 %
+    // + (110 − 0 − 10) × 4 %; 303: TEC'02 without a price at 2 %; 304: nothing found, 700 × 2 %;
+    // 305: no rate.
+    EXPECT_EQ(doubles(rows, "ValorComissao"), money({12, 24, 10, 14, 0}));
     EXPECT_EQ(column(rows, "REPRESENTADA").first(), QVariant(QStringLiteral("TECIDOS DEZ")));
     EXPECT_EQ(column(rows, "CLIENTE").first(), QVariant(QStringLiteral("ARMAZEM CENTRAL LTDA")));
     EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("PROBLEMA COM O PREÇO DE COMPRA DO PRODUTO: MAL-02, TEC'02")})
         << "one notice names every product without a price";
     EXPECT_TRUE(text.contains(QStringLiteral("PREVISÃO DE COMISSÃO")));
     EXPECT_TRUE(text.contains(QStringLiteral("301 01/06/2024 ARMAZEM CENTRAL LTDA TECIDOS DEZ 1.000,00 12,00"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Totais: 3.900,00 55,60"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Totais: 4.010,00 60,00"))) << text.toStdString();
 
     // The manufacturer filter narrows the orders and shows in the title; an empty period has zero totals.
     shown.filter(Filtro::Representada, 10, QStringLiteral("TECIDOS DEZ"));
@@ -299,13 +307,13 @@ TEST_F(MoneyReports, PurchaseSaleSetsEachOrderAgainstItsPurchaseCostAndWritesIts
     const QString text = simplified(shown.runText());
     const ReportRows &rows = shown.window.TCapPed;
     EXPECT_EQ(column(rows, "PEDIDO"), (QVariantList{301, 302, 303, 304, 305}));
-    EXPECT_EQ(doubles(rows, "ValorPedido"), money({1000, 1100, 800, 700, 300}));
+    EXPECT_EQ(doubles(rows, "ValorPedido"), money({1000, 1210, 800, 700, 300}));
     EXPECT_EQ(doubles(rows, "ValorCompra"), money({600, 500, 0, 0, 0}));
-    EXPECT_EQ(doubles(rows, "Resultado"), money({400, 600, 800, 700, 300}));
+    EXPECT_EQ(doubles(rows, "Resultado"), money({400, 710, 800, 700, 300}));
     EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("PROBLEMA COM O PREÇO DE COMPRA DO PRODUTO: TEC'02 Pedido: 303")})
         << "a price of 0 adds 0 without a word; a missing one is named with its order";
     EXPECT_TRUE(text.contains(QStringLiteral("301 01/06/2024 ARMAZEM CENTRAL LTDA 1.000,00 600,00 400,00"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Totais: 3.900,00 1.100,00 2.800,00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Totais: 4.010,00 1.100,00 2.910,00"))) << text.toStdString();
 
     shown.filter(Filtro::Cliente, 10, QStringLiteral("ARMAZEM CENTRAL LTDA"));
     catcher.notices.clear();

@@ -70,12 +70,12 @@ TEST_F(OrdersReports, OrdersInThePeriodPrintTheOrdersOfEachFilterSettingWithThei
         QStringList orders;
         const char *totals;
     } cases[] = {
-        {"no filter", "01/03/2024", "30/04/2024", 0, 0, 0, {"101", "102", "103", "104", "105", "106"}, "71 4.094,65"},
-        {"manufacturer", "01/03/2024", "30/04/2024", 1, 0, 0, {"101", "103", "105", "106"}, "62 3.694,75"},
-        {"client", "01/03/2024", "30/04/2024", 0, 10, 0, {"101", "104"}, "15 1.334,40"},
-        {"sales person", "01/03/2024", "30/04/2024", 0, 0, 3, {"101", "104", "105"}, "55 3.334,40"},
-        {"all three", "01/03/2024", "30/04/2024", 1, 11, 3, {"105"}, "40 2.000,00"},
-        {"one day", "04/03/2024", "04/03/2024", 0, 0, 0, {"101"}, "12 1.234,50"},
+        {"no filter", "01/03/2024", "30/04/2024", 0, 0, 0, {"101", "102", "103", "104", "105", "106"}, "109 3.399,90"},
+        {"manufacturer", "01/03/2024", "30/04/2024", 1, 0, 0, {"101", "103", "105", "106"}, "100 3.000,00"},
+        {"client", "01/03/2024", "30/04/2024", 0, 10, 0, {"101", "104"}, "19 899,90"},
+        {"sales person", "01/03/2024", "30/04/2024", 0, 0, 3, {"101", "104", "105"}, "79 2.699,90"},
+        {"all three", "01/03/2024", "30/04/2024", 1, 11, 3, {"105"}, "60 1.800,00"},
+        {"one day", "04/03/2024", "04/03/2024", 0, 0, 0, {"101"}, "16 800,00"},
         {"start after end", "30/04/2024", "01/03/2024", 0, 0, 0, {}, "0 0,00"},
     };
     Shown<TRepForDet053> shown(dm());
@@ -107,10 +107,10 @@ TEST_F(OrdersReports, OrdersInThePeriodRowsShowTheClientAndSaveAsTextSeparatedBy
     ASSERT_EQ(shown.previews.size(), 1u);
     const QStringList lines = ReportFixture::textExport(shown.previews.back());
     EXPECT_EQ(lines.mid(3), (QStringList{QStringLiteral("PEDIDO;DT.PED. ;CLIENTE;NOME FAN;QTD.;TOTAL"),
-                                         QStringLiteral("101;04/03/2024;ARMAZEM CENTRAL LTDA;CENTRAL;12;1.234,50"),
+                                         QStringLiteral("101;04/03/2024;ARMAZEM CENTRAL LTDA;CENTRAL;16;800,00"),
                                          QStringLiteral("102;15/03/2024;BAZAR DAS FLORES ME;FLORES;6;300,00"),
-                                         QStringLiteral("103;28/03/2024;CASA DO SAPATO EIRELI;SAPATO;9;450,25"),
-                                         QStringLiteral("TOTAIS;27;1.984,75"),
+                                         QStringLiteral("103;28/03/2024;CASA DO SAPATO EIRELI;SAPATO;4;200,00"),
+                                         QStringLiteral("TOTAIS;26;1.300,00"),
                                          QStringLiteral("Impresso em: %1;Pagina 1 de 1")
                                              .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))}))
         << lines.join(QLatin1Char('\n')).toStdString();
@@ -146,15 +146,15 @@ TEST_F(OrdersReports, OrdersInThePeriodWorkbookHoldsTheCellsAtTheirPlaces)
     EXPECT_EQ(sheet.rows[7], QStringList(sheet.columnCount)) << "row 8 stays empty";
     // Dates are dates, which the reader gives back as dd/mm/yyyy.
     const QStringList rows[] = {
-        {"101", "04/03/2024", "10", "ARMAZEM CENTRAL LTDA", "CENTRAL", "12", "1234,5"},
+        {"101", "04/03/2024", "10", "ARMAZEM CENTRAL LTDA", "CENTRAL", "16", "800"},
         {"104", "02/04/2024", "10", "ARMAZEM CENTRAL LTDA", "CENTRAL", "3", "99,9"},
-        {"105", "18/04/2024", "11", "BAZAR DAS FLORES ME", "FLORES", "40", "2000"},
+        {"105", "18/04/2024", "11", "BAZAR DAS FLORES ME", "FLORES", "60", "1800"},
     };
     for (int r = 0; r < 3; ++r)
         expectRow(sheet, 9 + r, rows[r]);
     EXPECT_EQ(cell(12, 6), QString()) << "the totals stand two rows below";
-    EXPECT_EQ(cell(13, 6), QStringLiteral("55"));
-    EXPECT_EQ(cell(13, 7), QStringLiteral("3334,4"));
+    EXPECT_EQ(cell(13, 6), QStringLiteral("79"));
+    EXPECT_EQ(cell(13, 7), QStringLiteral("2699,9"));
     EXPECT_EQ(sheet.rowCount(), 13);
     EXPECT_TRUE(QString::fromUtf8(zipEntry(opened[0], QStringLiteral("xl/styles.xml")))
                     .contains(QStringLiteral("formatCode=\"&quot;R$ &quot;#,##0.00\"")))
@@ -270,9 +270,9 @@ TEST_F(ProgrammedOrders, ProgrammedOrdersPrintByProgrammedDateForEachFilterSetti
         QStringList orders;
         const char *totals;
     } cases[] = {
-        {"no filter", 0, 0, 0, {"108", "105"}, "42 2.070,00"},
-        {"manufacturer", 1, 0, 0, {"105"}, "40 2.000,00"},
-        {"client", 0, 11, 0, {"108", "105"}, "42 2.070,00"},
+        {"no filter", 0, 0, 0, {"108", "105"}, "62 1.870,00"},
+        {"manufacturer", 1, 0, 0, {"105"}, "60 1.800,00"},
+        {"client", 0, 11, 0, {"108", "105"}, "62 1.870,00"},
         {"sales person", 0, 0, 7, {"108"}, "2 70,00"},
         {"all three", 2, 11, 7, {"108"}, "2 70,00"},
         {"nothing", 0, 10, 0, {}, "0 0,00"},
@@ -294,50 +294,49 @@ TEST_F(ProgrammedOrders, ProgrammedOrdersPrintByProgrammedDateForEachFilterSetti
     const QString text = shown.runText();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("108\\s+03/05/2024\\s+BAZAR DAS FLORES ME\\s+CALCADOS AURORA\\s+2\\s+70,00")).match(text).hasMatch())
         << text.toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("105\\s+10/05/2024\\s+BAZAR DAS FLORES ME\\s+QUIB DISTRIBUIDORA\\s+40\\s+2.000,00")).match(text).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("105\\s+10/05/2024\\s+BAZAR DAS FLORES ME\\s+QUIB DISTRIBUIDORA\\s+60\\s+1.800,00")).match(text).hasMatch());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("PEDIDO\\s+DT.Prog.\\s+NOME CLIENTE\\s+REPRESENTADA\\s+QTD.\\s+VALOR")).match(text).hasMatch());
 }
 
-// Orders of 12,5 and 7,5 pieces print them as the order layouts do, in their rows and in the
+// Orders of 16,5 and 7,5 pieces print them as the order layouts do, in their rows and in the
 // totals of both order lists, and their workbooks hold them so.
 TEST_F(ProgrammedOrders, FractionsOfPiecesPrintAsTheOrderPrintsThem)
 {
-    dm().QServ.setSql(QStringLiteral("update CAPPED set QTDTOTAL = :Q where PEDIDO = :N"));
-    for (const auto &[pedido, pieces] : {std::pair{101, 12.5}, std::pair{108, 7.5}}) {
-        dm().QServ.setParam(QStringLiteral("Q"), pieces);
-        dm().QServ.setParam(QStringLiteral("N"), pedido);
-        dm().QServ.execSql();
-    }
+    // Order 101 with 6,5 shirts in place of 6, calculated again: 16,5 pieces of 825,00. Order
+    // 108, typed with its total only, of 7,5 pieces.
+    dm().QServ.setSql(QStringLiteral("update IMPPED set QTDTOTAL = 6.5 where PEDIDO = 101 and ITEM = 1"));
+    dm().QServ.execSql();
+    calculateOrder(101);
+    dm().QServ.setSql(QStringLiteral("update CAPPED set QTDTOTAL = 7.5 where PEDIDO = 108"));
+    dm().QServ.execSql();
     Shown<TRepForDet053> effected(dm());
     effected.period("01/03/2024", "31/03/2024");
     QString text = effected.runText();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\b101\\b.*\\s12,5\\s+1.234,50")).match(text).hasMatch()) << text.toStdString();
-    EXPECT_EQ(totalsLine(text), QStringLiteral("27,5 1.984,75"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\b101\\b.*\\s16,5\\s+825,00")).match(text).hasMatch()) << text.toStdString();
+    EXPECT_EQ(totalsLine(text), QStringLiteral("26,5 1.325,00"));
 
     Shown<TRepForDet070> programmed(dm());
     programmed.period("01/05/2024", "31/05/2024");
     text = programmed.runText();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("108\\s+03/05/2024\\s.*\\s7,5\\s+70,00")).match(text).hasMatch()) << text.toStdString();
-    EXPECT_EQ(totalsLine(text), QStringLiteral("47,5 2.070,00"));
+    EXPECT_EQ(totalsLine(text), QStringLiteral("67,5 1.870,00"));
 
     // The workbooks of both lists, and of the most sold products, hold the pieces as they are.
     NoticeCatcher catcher;
     effected.window.SpeedButton2->click();
     programmed.window.SpeedButton2->click();
-    dm().QServ.setSql(QStringLiteral("update IMPPED set QTDTOTAL = 6.5 where PEDIDO = 101 and ITEM = 1"));
-    dm().QServ.execSql();
     Shown<TRepForDet074> products(dm());
     products.period("01/03/2024", "30/04/2024");
     products.window.SpeedButton2->click();
     ASSERT_EQ(opened.size(), 3);
     const SpreadsheetGrid effectedSheet = readSpreadsheet(opened[0]);
     EXPECT_EQ(effectedSheet.cell(8, 0), QStringLiteral("101"));
-    EXPECT_EQ(effectedSheet.cell(8, 5), QStringLiteral("12,5"));
-    EXPECT_EQ(effectedSheet.cell(effectedSheet.rowCount() - 1, 5), QStringLiteral("27,5"));
+    EXPECT_EQ(effectedSheet.cell(8, 5), QStringLiteral("16,5"));
+    EXPECT_EQ(effectedSheet.cell(effectedSheet.rowCount() - 1, 5), QStringLiteral("26,5"));
     const SpreadsheetGrid programmedSheet = readSpreadsheet(opened[1]);
     EXPECT_EQ(programmedSheet.cell(9, 0), QStringLiteral("108"));
     EXPECT_EQ(programmedSheet.cell(9, 4), QStringLiteral("7,5"));
-    EXPECT_EQ(programmedSheet.cell(programmedSheet.rowCount() - 1, 4), QStringLiteral("47,5"));
+    EXPECT_EQ(programmedSheet.cell(programmedSheet.rowCount() - 1, 4), QStringLiteral("67,5"));
     const SpreadsheetGrid productsSheet = readSpreadsheet(opened[2]);
     EXPECT_EQ(productsSheet.cell(8, 0), QStringLiteral("CAM-01"));
     EXPECT_EQ(productsSheet.cell(8, 4), QStringLiteral("10,5")) << "6,5 and 4 pieces";
@@ -361,13 +360,13 @@ TEST_F(ProgrammedOrders, ProgrammedOrdersWorkbookListsByOrderNumberWithoutANotic
                          QStringLiteral("REPRESETNADA"), QStringLiteral("QTD."), QStringLiteral("TOTAL")});
     // Date cells read back as the spreadsheet shows them.
     const QStringList rows[] = {
-        {"105", "10/05/2024", "BAZAR DAS FLORES ME", "QUIB DISTRIBUIDORA", "40", "2000"},
+        {"105", "10/05/2024", "BAZAR DAS FLORES ME", "QUIB DISTRIBUIDORA", "60", "1800"},
         {"108", "03/05/2024", "BAZAR DAS FLORES ME", "CALCADOS AURORA", "2", "70"},
     };
     for (int r = 0; r < 2; ++r)
         expectRow(sheet, 9 + r, rows[r]);
-    EXPECT_EQ(cell(12, 5), QStringLiteral("42"));
-    EXPECT_EQ(cell(12, 6), QStringLiteral("2070"));
+    EXPECT_EQ(cell(12, 5), QStringLiteral("62"));
+    EXPECT_EQ(cell(12, 6), QStringLiteral("1870"));
     EXPECT_EQ(sheet.rowCount(), 12);
 }
 
@@ -414,7 +413,7 @@ TEST_F(OrdersReports, MostSoldProductsSumTheOwnCompanysItemsAndListThemFromTheFe
     EXPECT_FALSE(text.contains(QStringLiteral("TOTAIS"))) << "no totals";
 
     // Items that add up to no pieces have a share of 0.
-    insertOrder(109, QDate(2024, 6, 10), 10, 1, 3, 0.0, 0);
+    insertOrder(109, QDate(2024, 6, 10), 10, 1, 3);
     insertItem(109, 1, QStringLiteral("ZER-09"), QStringLiteral("BRINDE"), 0, 0);
     shown.filters(0, 0, 0);
     shown.period("01/06/2024", "30/06/2024");
@@ -423,7 +422,7 @@ TEST_F(OrdersReports, MostSoldProductsSumTheOwnCompanysItemsAndListThemFromTheFe
 
     // Fractions of pieces are summed as they are and print: two items of 12,5 make 25, not
     // 26, and with 0,5 of another product the shares still add up to 100.
-    insertOrder(110, QDate(2024, 7, 10), 10, 1, 3, 255.0, 25.5);
+    insertOrder(110, QDate(2024, 7, 10), 10, 1, 3);
     insertItem(110, 1, QStringLiteral("FRA-10"), QStringLiteral("TECIDO"), 12.5, 125);
     insertItem(110, 2, QStringLiteral("FRA-10"), QStringLiteral("TECIDO"), 12.5, 125);
     insertItem(110, 3, QStringLiteral("FRA-11"), QStringLiteral("RETALHO"), 0.5, 5);

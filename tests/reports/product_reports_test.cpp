@@ -13,6 +13,7 @@
 #include "reports/report_run.h"
 #include "reports/stock_entries_report_100.h"
 #include "tests/notice_catcher.h"
+#include "tests/registered_client.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/reports/shown_report.h"
 #include "tests/reports/stand_in_lookup.h"
@@ -256,7 +257,7 @@ TEST_F(ProductReports, TheAbcCurveAddsTheItemsOfEachPeriodInOnePass)
     product(1, 1, 1, QStringLiteral("CAM-01"), QStringLiteral("CAMISA POLO"), 7, 10);
     product(1, 2, 2, QStringLiteral("CAL-02"), QStringLiteral("CALCA JEANS"), 11, 10);
     product(1, 7, 3, QStringLiteral("MEI-03"), QStringLiteral("MEIA SOQUETE"), 0, 10);
-    insertOrder(109, QDate(2024, 4, 30), 10, 2, 3, 5, 5);
+    insertOrder(109, QDate(2024, 4, 30), 10, 2, 3);
     insertItem(109, 1, QStringLiteral("GHOST"), QStringLiteral("SEM CADASTRO"), 5, 5);
     insertItem(109, 2, QStringLiteral("CAL-02"), QStringLiteral("CALCA JEANS"), 2.5, 25);
 
@@ -320,7 +321,7 @@ TEST_F(ProductReports, TheAbcCurveShowsTheStockOfACodeOfTwoManufacturersOnce)
 {
     product(3, 1, 4, QStringLiteral("BOT-05"), QStringLiteral("BOTA CANO ALTO COURO"), -20, 10);
     product(2, 1, 4, QStringLiteral("BOT-05"), QStringLiteral("BOTA CANO ALTO COURO"), 30, 10);
-    insertOrder(120, QDate(2024, 5, 2), 10, 3, 3, 200, 20);
+    insertOrder(120, QDate(2024, 5, 2), 10, 3, 3);
     insertItem(120, 1, QStringLiteral("BOT-05"), QStringLiteral("BOTA CANO ALTO COURO"), 20, 200);
 
     Shown<TRepForDet101> shown(dm());
@@ -373,6 +374,8 @@ TEST_F(ProductReports, TheAbcCurveRefusesABlankPeriodAndItsWorkbookHeadsTheManuf
         const char *phone;
         const char *mobile;
     } contacts[] = {{1, 2, 0, "JOSE", "1111", "9999"}, {2, 2, 0, "ANA", "2222", "8888"}, {3, 2, 1, "CLIENTE DOIS", "0", "0"}};
+    // The last is a contact of client 2, of the code of manufacturer 2.
+    registerClient(dm(), 2, QStringLiteral("CONFECCOES CLIENTE DOIS LTDA"));
     for (const auto &c : contacts)
         insert(QStringLiteral("CONTATOS"), {{QStringLiteral("CODIGO"), c.code}, {QStringLiteral("CODASS"), c.owner},
                                             {QStringLiteral("ASSOCIA"), c.associa}, {QStringLiteral("NOME"), QLatin1String(c.name)},

@@ -1,7 +1,9 @@
 #include "tests/reports/realistic_reports_fixture.h"
 
 #include "data/dmtab.h"
+#include "data/option_flags.h"
 #include "data/schema.h"
+#include "orders/cascade_discount.h"
 
 #include <cmath>
 #include <vector>
@@ -286,40 +288,50 @@ void RealisticReports::addCatalogue()
 
 void RealisticReports::addOrders()
 {
+    // Every manufacturer's line totals have four decimals, as its settings store the switch.
+    for (int manufacturer = 1; manufacturer <= 3; ++manufacturer) {
+        ManufacturerFlags flags(ManufacturerFlags::blank());
+        flags.set(11, QLatin1Char('1'));
+        writeManufacturerFlags(dm(), manufacturer, flags);
+    }
     for (int i = 0; i < kOrders; ++i) {
         const int pedido = 1001 + i;
         const int manufacturer = orderManufacturer(i);
-        double value = 0;
-        double ipiTotal = 0;
-        double pieces = 0;
-        for (int k = 0; k < 3; ++k) {
-            const int n = 1 + (i + k) % productCount(manufacturer);
-            const double quantity = k == 0 && i % 5 == 0 ? 12.5 : k == 0 && i % 5 == 2 ? 7.5 : 6 + (i * 7 + k * 5) % 31;
-            const double typed = salePrice(manufacturer, n);
-            const double unit = realisticTenThousandths(typed * 0.9);
-            const double total = realisticTenThousandths(quantity * unit);
-            const double ipiRate = manufacturer == 3 ? 5 : 0;
-            const double ipi = realisticCents(total * ipiRate / 100);
-            insert(QStringLiteral("IMPPED"),
-                   {{"PEDIDO", pedido}, {"FORNECEDOR", manufacturer}, {"CLASSE", 1 + n % 3}, {"SEQUSUARIO", n},
-                    {"COR", "Preto fosco e caramelo"}, {"SEQ", k + 1}, {"ITEM", k + 1},
-                    {"PRODUTO", productCode(manufacturer, n)}, {"QTDTOTAL", quantity}, {"PRECOUNITARIO", unit},
-                    {"PRECOTOTAL", total}, {"DESCRICAO", QString::fromUtf8(kDescriptions[(n + manufacturer) % 4])},
-                    {"COMPLEMENTO", "Linha Outono Inverno 2026 Luxo"}, {"PERCDES", 10}, {"IPIPER", ipiRate}, {"IPI", ipi},
-                    {"VALORDIGITADO", typed}, {"SUBTRI", 0.0}, {"UNIDADE", "PAR"}});
-            value += total + ipi;
-            ipiTotal += ipi;
-            pieces += quantity;
-        }
         const QDate date = orderDate(i);
         insert(QStringLiteral("CAPPED"),
                {{"PEDIDO", pedido}, {"DATAPEDIDO", date}, {"CODIGOCLIENTE", orderClient(i)}, {"CODIGOFORNECEDOR", manufacturer},
-                {"CODIGOVENDEDOR", orderSeller(i)}, {"VALORPEDIDO", realisticTenThousandths(value)}, {"QTDTOTAL", pieces},
-                {"TOTIPI", realisticCents(ipiTotal)}, {"TOTSUBTRI", 0.0}, {"PERCOMVEN", i % 7 == 0 ? 4.5 : 0.0},
-                {"PERCOMREP", 5}, {"CONDICAOPAGAMENTO", "30/60/90/120/150 dias fora o mês"},
-                {"DESMUL", "10+5+2,78+3,5+1,25"}, {"DATAENTREGA", "15/05/2026"}, {"LANCADO", 0}, {"CANCELADO", 0},
-                {"PROGRAMADO", i % 4 == 0 ? 1 : 0}, {"DATAPROGRAMACAO", i % 4 == 0 ? QVariant(date.addDays(10)) : QVariant()},
-                {"CODIGOTRANSPORTADORA", 5}});
+                {"CODIGOVENDEDOR", orderSeller(i)}, {"VALORPEDIDO", 0.0}, {"QTDTOTAL", 0.0}, {"TOTIPI", 0.0}, {"TOTSUBTRI", 0.0},
+                {"TOTDES", 0.0}, {"VALDESDIG", 0.0}, {"PERCOMVEN", i % 7 == 0 ? 4.5 : 0.0}, {"PERCOMREP", 5},
+                {"CONDICAOPAGAMENTO", "30/60/90/120/150 dias fora o mês"}, {"DATAENTREGA", "15/05/2026"}, {"LANCADO", 0},
+                {"CANCELADO", 0}, {"PROGRAMADO", i % 4 == 0 ? 1 : 0},
+                {"DATAPROGRAMACAO", i % 4 == 0 ? QVariant(date.addDays(10)) : QVariant()}, {"CODIGOTRANSPORTADORA", 5}});
+        for (int k = 0; k < 3; ++k) {
+            const int n = 1 + (i + k) % productCount(manufacturer);
+            const double quantity = k == 0 && i % 5 == 0 ? 12.5 : k == 0 && i % 5 == 2 ? 7.5 : 6 + (i * 7 + k * 5) % 31;
+            insert(QStringLiteral("IMPPED"),
+                   {{"PEDIDO", pedido}, {"FORNECEDOR", manufacturer}, {"CLASSE", 1 + n % 3}, {"SEQUSUARIO", n},
+                    {"COR", "Preto fosco e caramelo"}, {"SEQ", k + 1}, {"ITEM", k + 1},
+                    {"PRODUTO", productCode(manufacturer, n)}, {"QTDTOTAL", quantity},
+                    {"DESCRICAO", QString::fromUtf8(kDescriptions[(n + manufacturer) % 4])},
+                    {"COMPLEMENTO", "Linha Outono Inverno 2026 Luxo"}, {"PERCDES", 10}, {"VALDES", 0.0},
+                    {"IPIPER", manufacturer == 3 ? 5 : 0}, {"IPI", 0.0}, {"VALORDIGITADO", realisticCents(salePrice(manufacturer, n))},
+                    {"SUBTRI", 0.0}, {"UNIDADE", "PAR"}});
+        }
+        // The order's cascade, as typed in its discounts panel.
+        CascadeDiscounts cascade(dm(), pedido);
+        for (const double percent : {10.0, 5.0, 2.78, 3.5, 1.25})
+            cascade.addOrderPercent(percent);
+        calculateOrder(pedido);
+    }
+    // Two orders of the own company given by their totals alone, typed to the ten-thousandth as
+    // the header's total field takes them, so that not every value of the period ends at the
+    // cent: 1.234,5649 and 2.345,6749 print as 1.234,56 and 2.345,67 but come to 3.580,2398.
+    const double typedTotals[] = {1234.5649, 2345.6749};
+    for (int k = 0; k < 2; ++k) {
+        insert(QStringLiteral("CAPPED"),
+               {{"PEDIDO", 1001 + kOrders + k}, {"DATAPEDIDO", QDate(2026, 3 + k, 10)}, {"CODIGOCLIENTE", kFirstClient},
+                {"CODIGOFORNECEDOR", 1}, {"CODIGOVENDEDOR", 3}, {"VALORPEDIDO", typedTotals[k]}, {"QTDTOTAL", 0.0},
+                {"PROGRAMADO", 0}, {"CONDICAOPAGAMENTO", "30/60/90"}});
     }
     // The own company's sales of the two years before, one order a month.
     for (int year = 2024; year <= 2025; ++year) {

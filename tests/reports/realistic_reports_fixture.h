@@ -18,9 +18,13 @@ namespace repquib::testing {
 //   phones of 50, active, in region 1, in three cities of two districts each; client 21 has
 //   every other order.
 // - Orders 1001 to 1090 from 02/03 to 30/04 at the three manufacturers, three items each of
-//   codes of 20 characters, line totals and order values of four decimals as the calculation
-//   stores them, some first items of 12,5 or 7,5 pieces; every fourth one programmed in the
-//   period. Manufacturer 1 also has orders in 2024 and 2025 of four decimals (the yearly chart).
+//   codes of 20 characters at their sale prices less 10 %, IPI of 5 % at manufacturer 3, some
+//   first items of 12,5 or 7,5 pieces, and an order cascade of five steps; calculated as the
+//   order window calculates them under the switch of line totals of four decimals, which every
+//   manufacturer has. Every fourth one is programmed in the period. Orders 1091 and 1092 of
+//   manufacturer 1, on 10/03 and 10/04, are given by their totals alone, of four decimals.
+//   Manufacturer 1 also has orders in 2024 and 2025 typed with their totals only, of four
+//   decimals (the yearly chart).
 // - Products of 20-character codes in three classes and four collections; manufacturer 1's
 //   price tables have references of 20 characters ("DISTRIBUIDOR OFICIAL" a word wider than
 //   its price column): none for "Coleção Básica", one for

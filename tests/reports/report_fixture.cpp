@@ -4,6 +4,7 @@
 #include "platform/open_file.h"
 #include "platform/report/report.h"
 #include "platform/report/report_text_export.h"
+#include "tests/exchange/calculated_order.h"
 #include "tests/pdf_text.h"
 
 #include <QDate>
@@ -36,13 +37,13 @@ ReportFixture::ReportFixture()
     dm().QTransf.setSql(QStringLiteral("update USUARIO set NOME = 'QUIB REPRESENTACOES'"));
     dm().QTransf.execSql();
 
-    insertOrder(107, QDate(2024, 2, 29), 10, 1, 3, 50.0, 1);
-    insertOrder(101, QDate(2024, 3, 4), 10, 1, 3, 1234.5, 12);
-    insertOrder(102, QDate(2024, 3, 15), 11, 2, 7, 300.0, 6);
-    insertOrder(103, QDate(2024, 3, 28), 12, 1, 7, 450.25, 9);
+    insertOrder(107, QDate(2024, 2, 29), 10, 1, 3);
+    insertOrder(101, QDate(2024, 3, 4), 10, 1, 3);
+    insertOrder(102, QDate(2024, 3, 15), 11, 2, 7);
+    insertOrder(103, QDate(2024, 3, 28), 12, 1, 7);
     insertOrder(104, QDate(2024, 4, 2), 10, 2, 3, 99.9, 3);
-    insertOrder(105, QDate(2024, 4, 18), 11, 1, 3, 2000.0, 40);
-    insertOrder(106, QDate(2024, 4, 30), 12, 1, QVariant(), 10.0, 1);
+    insertOrder(105, QDate(2024, 4, 18), 11, 1, 3);
+    insertOrder(106, QDate(2024, 4, 30), 12, 1, QVariant());
     insertOrder(108, QDate(2024, 5, 1), 11, 2, 7, 70.0, 2);
     dm().QServ.setSql(QStringLiteral("update CAPPED set CANCELADO = 1, MOTIVO = 'DESISTIU' where PEDIDO = 103"));
     dm().QServ.execSql();
@@ -89,7 +90,17 @@ void ReportFixture::insertItem(int pedido, int item, const QString &product, con
                                       {QStringLiteral("SEQ"), item}, {QStringLiteral("COR"), QStringLiteral("COR %1").arg(item)},
                                       {QStringLiteral("PRODUTO"), product}, {QStringLiteral("DESCRICAO"), description},
                                       {QStringLiteral("COMPLEMENTO"), QStringLiteral("LINHA VERAO")},
-                                      {QStringLiteral("QTDTOTAL"), pieces}, {QStringLiteral("PRECOTOTAL"), total}});
+                                      {QStringLiteral("QTDTOTAL"), pieces},
+                                      {QStringLiteral("VALORDIGITADO"), pieces == 0 ? 0.0 : total / pieces},
+                                      {QStringLiteral("PERCDES"), 0.0}, {QStringLiteral("VALDES"), 0.0},
+                                      {QStringLiteral("IPIPER"), 0.0}, {QStringLiteral("SUBTRI"), 0.0},
+                                      {QStringLiteral("IPI"), 0.0}});
+    calculateOrder(pedido);
+}
+
+void ReportFixture::calculateOrder(int pedido)
+{
+    calculateAsMade(dm(), pedido);
 }
 
 QString ReportFixture::pdfText(const report::PreparedReport &prepared)

@@ -19,7 +19,8 @@
 
 namespace repquib::testing::road {
 
-Installation::Installation(const QString &folder, const QString &name) : m_folder(folder), m_name(name)
+Installation::Installation(const QString &folder, const QString &name)
+    : m_folder(folder), m_name(name), m_check(path(QStringLiteral("DistribuidoraQuib/DadosFB")))
 {
     QDir().mkpath(path(QStringLiteral("home/.config")));
     // The runtime folder is the user's alone, as the session makes it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/schema.h"
+#include "tests/consistency/consistency_check.h"
 
 #include <QProcessEnvironment>
 #include <QString>
@@ -36,6 +37,7 @@ public:
 private:
     QString m_folder;
     QString m_name;
+    CheckedDatabaseSet m_check;
 };
 
 // Makes the installations at once (the engine's writes of each wait for the disk), failing

@@ -4,10 +4,13 @@
 #include "data/shared_query.h"
 #include "data/statement.h"
 #include "data/table_rows.h"
+#include "tests/registered_client.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+
+#include <cmath>
 
 namespace repquib::testing {
 
@@ -84,14 +87,17 @@ void CentralServer::addOrder(int pedido, const QString &cnpj, int codCli, int co
     exec(QStringLiteral("insert into CAPPEDREC values (?, ?, ?, ?, ?, 'ENTREGAR PELA MANHÃ', '', 'BOLETO', '30/60', "
                         "?, ?, ?, 'TABELA 1')"),
          {pedido, cnpj, codCli, codVen, date, valTot, desVal, qtdTot});
+    registerClient(*m_dm, codCli, QStringLiteral("LOJA %1 DO CELULAR").arg(codCli), cnpj);
 }
 
 void CentralServer::addItem(int pedido, int seq, const QString &product, double quantity, double unitPrice,
-                            double desVal)
+                            double desVal, double ipi)
 {
-    exec(QStringLiteral("insert into CORPEDREC values (?, 1, 1, ?, ?, ?, ?, ?, ?, ?, 5, 7.5, ?, ?)"),
-         {pedido, seq, seq, product, quantity, unitPrice, quantity * unitPrice - desVal,
-          QStringLiteral("PRODUTO ") + product + QStringLiteral(" AÇÚCAR"), quantity * unitPrice, desVal});
+    const double gross = quantity * unitPrice;
+    const double share = gross != 0 ? std::round(desVal / gross * 1000000) / 10000 : 0.0;
+    exec(QStringLiteral("insert into CORPEDREC values (?, 1, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+         {pedido, seq, seq, product, quantity, unitPrice, gross - desVal,
+          QStringLiteral("PRODUTO ") + product + QStringLiteral(" AÇÚCAR"), share, ipi, gross, desVal});
 }
 
 QString CentralServer::repliesFolder() const

@@ -36,11 +36,16 @@ public:
     // A row of a table of the central database, by column name.
     void insert(const QString &table, const QVariantMap &values);
 
-    // A phone client, an order waiting and its items, in the columns the server sends.
+    // A phone client, an order waiting and its items, in the columns the server sends. The
+    // order's client is the server's client of code codCli, registered there with that CNPJ
+    // (when no client holds the code yet). An item is its pieces at the unit price less its
+    // discount in value (DESVAL), VALBRU its pieces at the price and DESPER the share the
+    // discount makes of that, with the IPI rate given.
     void addPhoneClient(const QString &cnpj, const QString &name);
     void addOrder(int pedido, const QString &cnpj, int codCli, int codVen, const QDate &date, double valTot,
                   double desVal, double qtdTot);
-    void addItem(int pedido, int seq, const QString &product, double quantity, double unitPrice, double desVal);
+    void addItem(int pedido, int seq, const QString &product, double quantity, double unitPrice, double desVal,
+                 double ipi = 7.5);
 
     // Starts the server; extra arguments as app_server.py takes them. False (see startError) when it did not.
     bool start(const QStringList &arguments = {});

@@ -3,6 +3,7 @@
 // with their items and discounts, the initial load, and nothing changed when a peer fails.
 #include "data/dmservidor.h"
 #include "data/dmtab.h"
+#include "data/limbo_transactions.h"
 #include "data/schema.h"
 #include "data/shared_query.h"
 #include "data/statement.h"
@@ -22,9 +23,12 @@
 #include "registrations/client_record.h"
 #include "registrations/password_hash.h"
 #include "tests/client_code_rows.h"
+#include "tests/commit_refusal.h"
+#include "tests/consistency/consistency_check.h"
 #include "tests/exchange/local_firebird_server.h"
 #include "tests/notice_catcher.h"
 #include "tests/patience.h"
+#include "tests/registered_client.h"
 #include "tests/server_link/central_server.h"
 
 #include <QCryptographicHash>
@@ -53,6 +57,8 @@ const QDate kToday(2024, 3, 31);
 // A CPF that passes its check digits, of a local client the server does not have.
 const QString kMinhaLojaCpf = QStringLiteral("529.982.247-25");
 const QString kStart = QStringLiteral("01/03/2024");
+// The client of this computer's own orders (400 and 500): one the central office has too.
+constexpr int kOrdersClient = 3;
 
 // A whole row of a table: the values given, and for every other column a value of its kind.
 QVariantMap completeRow(const QString &table, const QVariantMap &given)
@@ -204,9 +210,11 @@ protected:
         }
         for (int code : {1, 2})
             insertInto(main, QStringLiteral("CLIENTE"), {{"CODIGO", code}, {"NOME", "LOCAL"}});
+        // The central office's client 3, received from it earlier, holds this computer's orders.
+        testing::registerClient(*dm, kOrdersClient, QStringLiteral("CLIENTE 3"));
         // Order 500 lies in the period and goes; order 400 is older and stays.
         for (const auto &[pedido, day] : {std::pair{500, QDate(2024, 3, 10)}, std::pair{400, QDate(2024, 1, 5)}}) {
-            insertInto(main, QStringLiteral("CAPPED"), {{"PEDIDO", pedido}, {"DATAPEDIDO", day}});
+            insertInto(main, QStringLiteral("CAPPED"), {{"PEDIDO", pedido}, {"DATAPEDIDO", day}, {"CODIGOCLIENTE", kOrdersClient}});
             insertInto(main, QStringLiteral("IMPPED"), {{"PEDIDO", pedido}, {"ITEM", 1}, {"SEQ", 1}, {"COR", "AZUL"}});
             insertInto(main, QStringLiteral("PERMUL"), {{"PEDIDO", pedido}, {"ITEM", 1}, {"SEQ", 1}, {"COR", "AZUL"}});
             insertInto(main, QStringLiteral("PERMULFIN"), {{"PEDIDO", pedido}, {"SEQ", 1}, {"PERCENTUAL", 5.0}});
@@ -225,7 +233,8 @@ protected:
     void prepareCentral()
     {
         central.addMasterDataTables();
-        for (const auto &[code, codven] : {std::pair{10, 3}, std::pair{11, 3}, std::pair{12, 4}, std::pair{0, 3}})
+        for (const auto &[code, codven] :
+             {std::pair{kOrdersClient, 3}, std::pair{10, 3}, std::pair{11, 3}, std::pair{12, 4}, std::pair{0, 3}})
             central.insert(QStringLiteral("CLIENTE"),
                            completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", code}, {"NOME", QStringLiteral("CLIENTE %1").arg(code)},
                                                                    {"CODVEN", codven}, {"OBSERVACAO", "BOM PAGADOR"},
@@ -279,6 +288,13 @@ protected:
                            completeRow(QStringLiteral("PERMUL"), {{"PEDIDO", 101}, {"ITEM", item}, {"SEQ", 1},
                                                                   {"COR", "VERDE"}, {"PRODUTO", "F1"}, {"PERCENTUAL", 10.0}}));
         }
+    }
+
+    // Order 102 of the central office, typed with its total only, with 12 pieces at 10,00 on its
+    // items since: 120,00 less the 3 % of its cascade, 3,60, as its calculation stores it.
+    void calculateCentral102()
+    {
+        central.exec(QStringLiteral("update CAPPED set VALORPEDIDO = 116.40, TOTDES = 3.60, QTDTOTAL = 12 where PEDIDO = 102"));
     }
 
     // Local client 2 is the server's client 20 (the same CNPJ, returned); local client 11, MINHA
@@ -367,7 +383,7 @@ TEST_F(ExternalUpdateTest, ReplacesEveryTableByTheServersRowsAndThePeriodsOrders
     // The sales person's clients as typed ("03"), without the one of code 0.
     EXPECT_TRUE(requested().contains(QStringLiteral("ListarClientes(03,)")));
     EXPECT_TRUE(requested().contains(QStringLiteral("LerPedidoPer(03,01/03/2024)")));
-    EXPECT_EQ(count(main, QStringLiteral("CLIENTE")), 2);
+    EXPECT_EQ(count(main, QStringLiteral("CLIENTE")), 3);
     EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 11")).toString(), QStringLiteral("CLIENTE 11"));
     EXPECT_EQ(value(main, QStringLiteral("select DATACADASTRO from CLIENTE where CODIGO = 11")).toDate(), QDate(2023, 5, 6));
     EXPECT_EQ(value(main, QStringLiteral("select OBSERVACAO from CLIENTE where CODIGO = 11")).toString(), QStringLiteral("BOM PAGADOR"));
@@ -431,7 +447,7 @@ TEST_F(ExternalUpdateTest, WhatThisComputerHasNotSentIsKeptUnlessTheUserAgrees)
     EXPECT_EQ(update(QStringLiteral("3"), false), closingOf(2, 0, 0, 0));
     EXPECT_EQ(questions, (QStringList{unsentOrdersQuestion({500}), ExternalUpdate::unsentClientsQuestion({1})}));
     EXPECT_EQ(value(main, QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE order by CODIGO)")).toString(),
-              QStringLiteral("1,10,11,20"))
+              QStringLiteral("1,3,10,11,20"))
         << "client 1 stays; client 2 is the server's client 20";
     EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPED order by PEDIDO)")).toString(),
               QStringLiteral("101,102,400,500"));
@@ -477,7 +493,7 @@ TEST_F(ExternalUpdateTest, UnsentOrdersStayOnTheirOwnClientsPersonOrTheRunStopsB
                            + clientMovesNotes(moves).join(QLatin1Char('\n')));
     EXPECT_EQ(questions, (QStringList{unsentOrdersQuestion({500}), clientMovesQuestion(moves)}));
     EXPECT_EQ(value(main, QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE order by CODIGO)")).toString(),
-              QStringLiteral("1,10,11,20,21"));
+              QStringLiteral("1,3,10,11,20,21"));
     Statement orders(main, QStringLiteral("select o.PEDIDO, c.CODIGO, c.NOME, c.CGC from CAPPED o join CLIENTE c "
                                           "on c.CODIGO = o.CODIGOCLIENTE where o.PEDIDO in (400, 450, 460) order by 1"));
     orders.exec();
@@ -522,6 +538,7 @@ TEST_F(ExternalUpdateTest, AClientWithOnlySentOrdersTakesEveryRowKeptUnderItsCod
     insertInto(main, QStringLiteral("CLIENTE"), {{"CODIGO", 21}, {"NOME", "LOJA EXCLUÍDA"}});
     testing::addClientCodeRows(*dm, 21, 470, QDate(2023, 8, 1));
     ASSERT_TRUE(ClientRecord(*dm).remove(21));
+    testing::allowOrdersKeptByClientDeletion(local.folder(), 21);
     ASSERT_EQ(unsentLocalOrders(main), (QList<int>{400, 500})) << "the fixture's own; the clients' orders were sent";
     const std::vector<Database> databases{Database::Main, Database::MasterData};
     std::map<Database, std::map<int, QMap<QString, QStringList>>> before;
@@ -562,8 +579,7 @@ TEST_F(ExternalUpdateTest, AClientWithOnlySentOrdersTakesEveryRowKeptUnderItsCod
     for (const Database database : databases)
         EXPECT_EQ(testing::clientCodeRows(*dm, database, 22), before[database][11]);
     EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 22")).toString(), QStringLiteral("MINHA LOJA"));
-    EXPECT_EQ(codesWithoutClient(*dm), (QSet<int>{0, 21}))
-        << "only the fixture's own: its orders of no client, and the order a deletion kept";
+    EXPECT_EQ(codesWithoutClient(*dm), (QSet<int>{21})) << "only the order a deletion kept";
 }
 
 // A client the server does not have, whose only order was sent long ago, holds its history here:
@@ -606,7 +622,7 @@ TEST_F(ExternalUpdateTest, AClientTheServerLacksKeepsItsHistoryAndTakesItAlongWh
     }
     EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 30")).toString(), QStringLiteral("OUTRA PESSOA"));
     EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 31")).toString(), QStringLiteral("LOJA TRINTA"));
-    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>{0}) << "only the fixture's orders of no client";
+    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>());
 }
 
 // Clients without a CPF or CNPJ that are this computer's own: one typed here in the client window,
@@ -660,7 +676,7 @@ TEST_F(ExternalUpdateTest, AClientOfThisComputerWithoutATaxNumberIsNeverTakenFor
                     {typed})
                   .toString(),
               QStringLiteral("OUTRA PESSOA|OUTRA PESSOA TRINTA|BAZAR DA ESQUINA|CLIENTE SUMIDO"));
-    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>{0}) << "only the fixture's orders of no client";
+    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>());
 }
 
 // A client the server lacks that holds nothing but a remark or a segment holds its history all
@@ -687,7 +703,7 @@ TEST_F(ExternalUpdateTest, AClientHoldingOnlyARemarkOrASegmentIsKeptUnaskedWithI
     EXPECT_EQ(value(main, QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE where CODIGO >= 40 order by 1)"))
                   .toString(),
               QStringLiteral("40,41"));
-    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>{0});
+    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>());
 }
 
 // Rows no client holds any more (left under its code by a deletion of an older version) go to a
@@ -719,7 +735,7 @@ TEST_F(ExternalUpdateTest, RowsNoClientHoldsUnderACodeTheServerBringsMoveToAFree
     EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = 11")).toString(), QStringLiteral("CLIENTE 11"));
     EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = 12")).toString(),
               QStringLiteral("(SEM CADASTRO)"));
-    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>{0}) << "the moved rows have their registration";
+    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>()) << "the moved rows have their registration";
 
     // A client typed in the client window.
     const int typed = ClientRecord(*dm).insert({{QStringLiteral("NOME"), QStringLiteral("CONFECÇÕES ÁGUA BOA LTDA")},
@@ -783,15 +799,61 @@ TEST_F(ExternalUpdateTest, AMoveTheMasterDataDatabaseRefusesAtItsCommitChangesNe
     EXPECT_EQ(value(main, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = 460")).toInt(), 11);
 }
 
+// The same move, whose second phase the master-data database cannot write (its connection up, and
+// again through a new attachment): the main database keeps the move, and the message says one
+// thing, that the rest is written when the system is opened again and that the update stopped
+// there, with no "contact the support" above it. Written then, the order and the client's segment
+// moved to the same code.
+TEST_F(ExternalUpdateTest, AMoveWhoseCommitIsCutShortSaysOnlyWhenTheRestIsWritten)
+{
+    FbConnection &main = dm->DalmorQuib;
+    FbConnection &masterData = dm->DalmorQuibTransFB;
+    insertInto(main, QStringLiteral("CLIENTE"), {{"CODIGO", 11}, {"NOME", "MINHA LOJA"}, {"CGC", kMinhaLojaCpf}});
+    insertInto(main, QStringLiteral("CAPPED"), {{"PEDIDO", 460}, {"DATAPEDIDO", QDate(2023, 7, 3)}, {"CODIGOCLIENTE", 11}});
+    insertInto(masterData, QStringLiteral("SEGCLI"), {{"CODCLI", 11}, {"CODSEG", 4}, {"DESCRICAO", "ATACADO"}});
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    QString message;
+    {
+        const testing::CommitRefusal refusal(masterData.database(), -1);
+        message = update();
+    }
+    EXPECT_TRUE(message.startsWith(QStringLiteral("As alterações foram gravadas no banco de dados %1, mas a gravação no "
+                                                  "banco de dados %2 foi interrompida antes de terminar: ela será "
+                                                  "concluída quando o sistema for aberto de novo; até lá o que ela alterou ali "
+                                                  "não pode ser lido.")
+                                       .arg(main.database(), masterData.database())))
+        << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("\nA ATUALIZAÇÃO PAROU NOS DADOS DOS CLIENTES."))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("SUPORTE"))) << message.toStdString();
+
+    // What the next start does with the part left prepared, here through an attachment of its own
+    // (the test's servers, started after the databases were opened, keep this process from opening
+    // them again once closed).
+    const std::unique_ptr<TDMTab> next = local.dataModule();
+    const qint64 prepared = value(next->DalmorQuibTransFB, QStringLiteral("select RDB$TRANSACTION_ID from RDB$TRANSACTIONS "
+                                                                          "where RDB$TRANSACTION_STATE = 1"))
+                                .toLongLong();
+    ASSERT_GT(prepared, 0);
+    EXPECT_EQ(endInLimbo(next->DalmorQuibTransFB, prepared, true).problem, QString());
+    const int moved = value(main, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = 460")).toInt();
+    EXPECT_NE(moved, 11);
+    EXPECT_EQ(value(masterData, QStringLiteral("select CODCLI from SEGCLI where CODSEG = 4")).toInt(), moved);
+}
+
 TEST_F(ExternalUpdateTest, AllSalesPeopleForZeroAndAnOrderTheDatabaseRefusesIsCounted)
 {
     // A local order of the server's number outside the period: the server's copy cannot go in.
-    insertInto(dm->DalmorQuib, QStringLiteral("CAPPED"), {{"PEDIDO", 103}, {"DATAPEDIDO", QDate(2024, 5, 1)}});
-    // An item left without its order holds the key of one of order 102's two items.
+    insertInto(dm->DalmorQuib, QStringLiteral("CAPPED"),
+               {{"PEDIDO", 103}, {"DATAPEDIDO", QDate(2024, 5, 1)}, {"CODIGOCLIENTE", kOrdersClient}});
+    // An item left without its order holds the key of one of order 102's two items, of 6 pieces each.
     insertInto(dm->DalmorQuib, QStringLiteral("IMPPED"), {{"PEDIDO", 102}, {"ITEM", 7}, {"SEQ", 1}, {"COR", "ROSA"}});
     for (int item : {1, 2})
         central.insert(QStringLiteral("IMPPED"), completeRow(QStringLiteral("IMPPED"), {{"PEDIDO", 102}, {"ITEM", item}, {"SEQ", item},
-                                                                                        {"COR", "ROSA"}, {"PRODUTO", "F3"}}));
+                                                                                        {"COR", "ROSA"}, {"PRODUTO", "F3"},
+                                                                                        {"QTDTOTAL", 6.0}, {"VALORDIGITADO", 10.0},
+                                                                                        {"PRECOUNITARIO", 10.0}, {"PRECOTOTAL", 60.0}}));
+    calculateCentral102();
     ASSERT_TRUE(start()) << central.startError().toStdString();
     EXPECT_EQ(update(QStringLiteral("0")),
               closingOf(1, 2, 1, 0,
@@ -803,7 +865,7 @@ TEST_F(ExternalUpdateTest, AllSalesPeopleForZeroAndAnOrderTheDatabaseRefusesIsCo
         << "an order is not stored without one of its items: nothing of the server's 102 is";
     EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select count(*) from CAPPED where PEDIDO = 102")).toInt(), 0);
     EXPECT_TRUE(requested().contains(QStringLiteral("ListarClientes(,)")));
-    EXPECT_EQ(count(dm->DalmorQuib, QStringLiteral("CLIENTE")), 3);
+    EXPECT_EQ(count(dm->DalmorQuib, QStringLiteral("CLIENTE")), 4);
     EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select DATAPEDIDO from CAPPED where PEDIDO = 103")).toDate(), QDate(2024, 5, 1))
         << "the local order stays as it was";
     EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select count(*) from PERMULFIN where PEDIDO = 103")).toInt(), 0);
@@ -872,6 +934,7 @@ TEST_F(ExternalUpdateTest, ARowWithoutWhatItCannotGoWithoutIsPassedOverAndNamed)
         {105, "CODIGOFORNECEDOR", QVariant(), missing("CODIGOFORNECEDOR")},
         {106, "VALORPEDIDO", QVariant(), missing("VALORPEDIDO")},
         {107, "QTDTOTAL", QVariant(), missing("QTDTOTAL")},
+        // Another sales person's client at the central office.
         {108, "CODIGOCLIENTE", 77, QStringLiteral("o cliente 77 não veio do servidor nem está neste computador")},
         {109, "CODIGOCLIENTE", 0, QStringLiteral("não tem cliente (código 0)")},
     };
@@ -894,13 +957,19 @@ TEST_F(ExternalUpdateTest, ARowWithoutWhatItCannotGoWithoutIsPassedOverAndNamed)
     for (const auto &[code, name] : {std::pair{13, QVariant()}, std::pair{14, QVariant(QStringLiteral("   "))}})
         central.insert(QStringLiteral("CLIENTE"), completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", code}, {"NOME", name},
                                                                                           {"CODVEN", 3}}));
+    central.insert(QStringLiteral("CLIENTE"),
+                   completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", 77}, {"NOME", "CLIENTE 77"}, {"CODVEN", 4}}));
     FbConnection &main = dm->DalmorQuib;
     insertInto(main, QStringLiteral("CLIENTE"), {{"CODIGO", 13}, {"NOME", "LOJA DO BAIRRO ÁGUA BRANCA"}});
-    // This computer's copies of two of them, received from an earlier pull.
+    // This computer's copies of two of them, received from an earlier pull with their client: 5
+    // pieces at 64,30, 321,50.
+    testing::registerClient(*dm, 10, QStringLiteral("CLIENTE 10"));
     for (int pedido : {106, 108}) {
         insertInto(main, QStringLiteral("CAPPED"), {{"PEDIDO", pedido}, {"CODIGOCLIENTE", 10}, {"DATAPEDIDO", QDate(2024, 3, 4)},
-                                                    {"VALORPEDIDO", 321.5}});
-        insertInto(main, QStringLiteral("IMPPED"), {{"PEDIDO", pedido}, {"ITEM", 1}, {"SEQ", 1}, {"COR", "AZUL"}, {"PRODUTO", "F1"}});
+                                                    {"VALORPEDIDO", 321.5}, {"QTDTOTAL", 5.0}});
+        insertInto(main, QStringLiteral("IMPPED"), {{"PEDIDO", pedido}, {"ITEM", 1}, {"SEQ", 1}, {"COR", "AZUL"}, {"PRODUTO", "F1"},
+                                                    {"QTDTOTAL", 5.0}, {"VALORDIGITADO", 64.3}, {"PRECOUNITARIO", 64.3},
+                                                    {"PRECOTOTAL", 321.5}});
     }
     markOrdersFromCentral(main, {106, 108});
     ASSERT_TRUE(start()) << central.startError().toStdString();
@@ -925,7 +994,7 @@ TEST_F(ExternalUpdateTest, ARowWithoutWhatItCannotGoWithoutIsPassedOverAndNamed)
     EXPECT_EQ(value(main, QStringLiteral("select count(*) from IMPPED where PEDIDO = 101")).toInt(), 0)
         << "no part of an order whose items cannot all be stored";
     EXPECT_EQ(value(main, QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE order by CODIGO)")).toString(),
-              QStringLiteral("10,11,13"));
+              QStringLiteral("3,10,11,13"));
     EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 13")).toString(),
               QStringLiteral("LOJA DO BAIRRO ÁGUA BRANCA"));
 }
@@ -951,8 +1020,8 @@ TEST_F(ExternalUpdateTest, AClientThatTakesAnOrderWhileTheQuestionIsOpenIsKept)
     EXPECT_EQ(questions, (QStringList{unsentOrdersQuestion({500}), ExternalUpdate::unsentClientsQuestion({1, 2})}));
     EXPECT_EQ(closing, closingOf(2, 0, 0, 0, {}, {QStringLiteral("CLIENTE 2 - LOCAL: PEDIDO(S) 610")}));
     EXPECT_EQ(value(main, QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE order by CODIGO)")).toString(),
-              QStringLiteral("2,10,11"));
-    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>{0}) << "order 610 keeps its client";
+              QStringLiteral("2,3,10,11"));
+    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>()) << "order 610 keeps its client";
 }
 
 // A server order is stored whole or not at all: 101 with one of its three items unusable, 102 with
@@ -968,13 +1037,21 @@ TEST_F(ExternalUpdateTest, AServerOrderWithAnItemPassedOverLeavesThisComputersCo
                                                           {"PRODUTO", "F1"}, {"QTDTOTAL", 12.0}, {"PRECOUNITARIO", QVariant()}}));
     central.insert(QStringLiteral("IMPPED"),
                    completeRow(QStringLiteral("IMPPED"), {{"PEDIDO", 102}, {"ITEM", 1}, {"SEQ", 1}, {"COR", "VERDE"},
-                                                          {"PRODUTO", QVariant()}, {"QTDTOTAL", 12.0}}));
+                                                          {"PRODUTO", QVariant()}, {"QTDTOTAL", 12.0}, {"VALORDIGITADO", 10.0},
+                                                          {"PRECOUNITARIO", 10.0}, {"PRECOTOTAL", 120.0}}));
+    calculateCentral102();
     FbConnection &main = dm->DalmorQuib;
+    // This computer's copies, received from an earlier pull with their client: 15 pieces at 24,00
+    // less 5 %, 22,80 a piece, 342,00; 2,5 % of that off the order, 8,55: 333,45, with 18,00 + 8,55
+    // of discount.
+    testing::registerClient(*dm, 10, QStringLiteral("CLIENTE 10"));
     for (int pedido : {101, 102}) {
         insertInto(main, QStringLiteral("CAPPED"), {{"PEDIDO", pedido}, {"CODIGOCLIENTE", 10}, {"CODIGOVENDEDOR", 3},
-                                                    {"DATAPEDIDO", QDate(2024, 3, 4)}, {"VALORPEDIDO", 321.5}});
+                                                    {"DATAPEDIDO", QDate(2024, 3, 4)}, {"VALORPEDIDO", 333.45},
+                                                    {"TOTDES", 26.55}, {"QTDTOTAL", 15.0}});
         insertInto(main, QStringLiteral("IMPPED"), {{"PEDIDO", pedido}, {"ITEM", 1}, {"SEQ", 1}, {"COR", "AZUL"}, {"PRODUTO", "F1"},
-                                                    {"QTDTOTAL", 15.0}});
+                                                    {"QTDTOTAL", 15.0}, {"VALORDIGITADO", 24.0}, {"PRECOUNITARIO", 22.8},
+                                                    {"PRECOTOTAL", 342.0}});
         insertInto(main, QStringLiteral("PERMUL"), {{"PEDIDO", pedido}, {"ITEM", 1}, {"SEQ", 1}, {"COR", "AZUL"}, {"PRODUTO", "F1"},
                                                     {"PERCENTUAL", 5.0}});
         insertInto(main, QStringLiteral("PERMULFIN"), {{"PEDIDO", pedido}, {"SEQ", 1}, {"PERCENTUAL", 2.5}});
@@ -1136,7 +1213,7 @@ TEST_F(ExternalUpdateTest, InitialLoadCopiesTheCompanyWithItsPictureAndKeepsAnAd
     EXPECT_FALSE(remotePasswordMatches(sellerPassword, QStringLiteral("ven3")));
     EXPECT_EQ(value(master, QStringLiteral("select COMPLEMENTO from VENDEDOR")).toString(), QStringLiteral(".."));
     // Clients, orders and the catalogue are not touched.
-    EXPECT_EQ(count(dm->DalmorQuib, QStringLiteral("CLIENTE")), 2);
+    EXPECT_EQ(count(dm->DalmorQuib, QStringLiteral("CLIENTE")), 3);
     EXPECT_EQ(count(master, QStringLiteral("PRODUTO")), 2);
 }
 
@@ -1185,12 +1262,12 @@ TEST_F(ExternalUpdateTest, TheWindowChecksThePasswordThenRunsTheUpdateOnTheConfi
         window.Senha->setText(QStringLiteral("GERAL"));
         window.DataInicial()->setText(kStart);
         window.SpeedButton1->click();
-        EXPECT_EQ(count(dm->DalmorQuib, QStringLiteral("CLIENTE")), 2);
+        EXPECT_EQ(count(dm->DalmorQuib, QStringLiteral("CLIENTE")), 3);
         EXPECT_TRUE(central.requests().isEmpty()) << "a wrong password asks nothing of the server";
 
         window.Senha->setText(QStringLiteral("VEN33"));
         window.SpeedButton1->click();
-        EXPECT_EQ(count(dm->DalmorQuib, QStringLiteral("CLIENTE")), 2);
+        EXPECT_EQ(count(dm->DalmorQuib, QStringLiteral("CLIENTE")), 3);
 
         // Stored in capitals before passwords compared exactly: it opens typed in small letters.
         window.Senha->setText(QStringLiteral("ven3"));
@@ -1205,7 +1282,8 @@ TEST_F(ExternalUpdateTest, TheWindowChecksThePasswordThenRunsTheUpdateOnTheConfi
     EXPECT_EQ(catcher.notices[0], ExternalUpdate::invalidPasswordMessage());
     EXPECT_EQ(catcher.notices[1], ExternalUpdate::invalidPasswordMessage());
     EXPECT_EQ(catcher.notices[2], closingOf(2, 0, 0, 0));
-    EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select list(CODIGO) from CLIENTE")).toString(), QStringLiteral("10,11"));
+    EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE order by 1)")).toString(),
+              QStringLiteral("3,10,11"));
 }
 
 TEST_F(ExternalUpdateTest, ADoubleClickOnTheCodeShowsTheKeyboardUnderATallerBar)

@@ -89,8 +89,9 @@ StoredDataSet itemsSet()
     set.columns.push_back({QStringLiteral("DESPRO"), StoredType::Text, 250});
     for (const char *field : {"DESPER", "IPI", "VALBRU", "DESVAL"})
         set.columns.push_back({QString::fromLatin1(field), StoredType::Money, 0});
+    // 3 pieces at 10,00; 1 at 10,00 less 4,00 (40 % of it).
     set.rows.push_back({1, 1, 1, 1, QStringLiteral("P1"), 3.0, 10.0, 30.0, QStringLiteral("PEÇA"), 0.0, 0.0, 30.0, 0.0});
-    set.rows.push_back({1, 1, 1, 2, QStringLiteral("P1"), 1.0, 10.0, 6.0, QStringLiteral("PEÇA"), 0.0, 0.0, 10.0, 4.0});
+    set.rows.push_back({1, 1, 1, 2, QStringLiteral("P1"), 1.0, 10.0, 6.0, QStringLiteral("PEÇA"), 40.0, 0.0, 10.0, 4.0});
     return set;
 }
 

@@ -1,25 +1,36 @@
 // Receiving phone clients and orders from the test application server, the whole way: HTTP,
 // session, the data-set codec and the writes into the local databases.
 #include "data/dmservidor.h"
+#include "data/limbo_transactions.h"
 #include "data/schema.h"
 #include "data/shared_query.h"
+#include "data/statement.h"
 #include "data/table_rows.h"
 #include "data/client_module.h"
+#include "data/option_flags.h"
 #include "exchange/server_link/received_order.h"
 #include "exchange/server_link/server_link_operations.h"
 #include "exchange/server_link/server_methods.h"
 #include "exchange/server_link/server_reception.h"
+#include "orders/order_figures_reading.h"
 #include "platform/notifications.h"
 #include "platform/plain_message.h"
 #include "platform/rest_client.h"
 #include "registrations/client_record.h"
+#include "registrations/own_company.h"
 #include "tests/client_code_rows.h"
+#include "tests/commit_refusal.h"
+#include "tests/consistency/consistency_check.h"
 #include "tests/patience.h"
 #include "tests/server_link/central_server.h"
 
 #include <QSettings>
 
+#include <optional>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace repquib {
 namespace {
@@ -48,9 +59,9 @@ protected:
 
         central.addPhoneClient(kKnownCnpj, QStringLiteral("LOJA ANTIGA"));
         central.addPhoneClient(kPhoneCnpj, QStringLiteral("LOJA NOVA"));
-        // Order 101 of the known client, worth 39: SEQ 1 with a discount of 10 over 4 pieces (30), SEQ 3
-        // with 1 over 2 (9).
-        central.addOrder(101, kKnownCnpj, knownClient, 3, QDate(2024, 3, 5), 39, 10, 6);
+        // Order 101 of the known client, worth 39 with 11 of discount: SEQ 1 with a discount of 10
+        // over 4 pieces at 10 (30), SEQ 3 with 1 over 2 pieces at 5 (9); IPI 7,5 % on each.
+        central.addOrder(101, kKnownCnpj, knownClient, 3, QDate(2024, 3, 5), 39, 11, 6);
         central.addItem(101, 1, QStringLiteral("P1"), 4, 10, 10);
         central.addItem(101, 3, QStringLiteral("P3"), 2, 5, 1);
         central.addOrder(102, kUnknownCnpj, 50, 3, QDate(2024, 3, 5), 10, 0, 1);
@@ -97,6 +108,29 @@ protected:
         return firstValue(dm->DalmorQuibTransFB, QStringLiteral("select ESTOQUE from PRODUTO where SEQ_USUARIO = ?"),
                           {seq})
             .toDouble();
+    }
+    // Numbers of the first row of a table that the condition picks.
+    QVariantList numbers(const QString &table, const QStringList &columns, const QString &where, const QVariantList &values)
+    {
+        Statement select(dm->DalmorQuib,
+                         QStringLiteral("select %1 from %2 where %3").arg(columns.join(QLatin1Char(',')), table, where));
+        select.exec(values);
+        QVariantList row;
+        if (select.next()) {
+            for (int column = 0; column < columns.size(); ++column)
+                row << std::round(select.number(column) * 10000) / 10000; // the four places stored
+
+        }
+        return row;
+    }
+    // What an order keeps of its figures: VALORPEDIDO, TOTDES, TOTIPI, TOTSUBTRI, and its own
+    // discount (VALDESDIG).
+    QVariantList figures(int pedido)
+    {
+        return numbers(QStringLiteral("CAPPED"),
+                       {QStringLiteral("VALORPEDIDO"), QStringLiteral("TOTDES"), QStringLiteral("TOTIPI"),
+                        QStringLiteral("TOTSUBTRI"), QStringLiteral("VALDESDIG")},
+                       QStringLiteral("PEDIDO = ?"), {pedido});
     }
     int localOrder(int serverNumber)
     {
@@ -167,19 +201,31 @@ TEST_F(ServerReceptionTest, StoresNewClientsAndWaitingOrdersAndTellsTheServerOnl
     EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select OBSERVACAO from CAPPED where PEDIDO = ?"), {order101})
                   .toString(),
               QStringLiteral("ENTREGAR PELA MANHÃ\r\n\r\n"));
-    EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select TOTDES from CAPPED where PEDIDO = ?"), {order101})
-                         .toDouble(),
-                     10);
+    // The figures its items give, by hand (no switch on): SEQ 1, 4 pieces at 10,00 with 0,75 of IPI
+    // each and 2,50 of discount each, 8,25 a piece, 33,00; SEQ 3, 2 pieces at 5,00 with 0,375 of IPI
+    // and 0,50 of discount, 4,875 a piece, 9,75. IPI 3,00 + 0,75; without it the 39,00 the phone
+    // agreed; the discount 50,00 gross less 39,00, the phone's 11. No ST: the phone sends none.
+    EXPECT_EQ(figures(order101), (QVariantList{42.75, 11.0, 3.75, 0.0, 0.0}));
+    // 103: 2 pieces at 10,00 with 0,75 of IPI each.
+    EXPECT_EQ(figures(order103), (QVariantList{21.5, 0.0, 1.5, 0.0, 0.0}));
+    // The order window and the printouts work out the same from its rows.
+    const OrderFigures shown = readOrderFigures(dm->DalmorQuib, order101, ManufacturerFlags());
+    EXPECT_EQ((QVariantList{shown.total, shown.discount, shown.ipi, shown.st, shown.net}),
+              (QVariantList{42.75, 11.0, 3.75, 0.0, 39.0}));
 
-    // Items: ITEM is SEQ, VALDES the discount per piece, IPI kept in IPIPER and SUBTRI.
+    // Items: ITEM is SEQ, the unit price as typed, its discount in value per piece, the IPI rate,
+    // and the prices the calculation gives them.
     const QString item = QStringLiteral("select %1 from IMPPED where PEDIDO = ? and SEQ = ?");
+    const QStringList columns{QStringLiteral("VALORDIGITADO"), QStringLiteral("PERCDES"), QStringLiteral("VALDES"),
+                              QStringLiteral("IPIPER"),        QStringLiteral("IPI"),     QStringLiteral("SUBTRI"),
+                              QStringLiteral("PRECOUNITARIO"), QStringLiteral("PRECOTOTAL")};
+    const QString ofItem = QStringLiteral("PEDIDO = ? and SEQ = ?");
     EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from IMPPED where PEDIDO = ?"), {order101}), 2);
     EXPECT_EQ(count(Database::Main, item.arg(QStringLiteral("ITEM")), {order101, 3}), 3);
-    EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, item.arg(QStringLiteral("VALDES")), {order101, 1}).toDouble(), 2.5);
-    EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, item.arg(QStringLiteral("VALDES")), {order101, 3}).toDouble(), 0.5);
-    EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, item.arg(QStringLiteral("IPIPER")), {order101, 1}).toDouble(), 7.5);
-    EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, item.arg(QStringLiteral("SUBTRI")), {order101, 1}).toDouble(), 7.5);
-    EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, item.arg(QStringLiteral("IPI")), {order101, 1}).toDouble(), 0);
+    EXPECT_EQ(numbers(QStringLiteral("IMPPED"), columns, ofItem, {order101, 1}),
+              (QVariantList{10.0, 0.0, 2.5, 7.5, 0.0, 0.0, 8.25, 33.0}));
+    EXPECT_EQ(numbers(QStringLiteral("IMPPED"), columns, ofItem, {order101, 3}),
+              (QVariantList{5.0, 0.0, 0.5, 7.5, 0.0, 0.0, 4.875, 9.75}));
     EXPECT_EQ(firstValue(dm->DalmorQuib, item.arg(QStringLiteral("DESCRICAO")), {order101, 1}).toString(),
               QStringLiteral("PRODUTO P1 AÇÚCAR"));
 
@@ -198,13 +244,81 @@ TEST_F(ServerReceptionTest, StoresNewClientsAndWaitingOrdersAndTellsTheServerOnl
 }
 
 
+// A phone order keeps the value without taxes the phone agreed with the client, but for the cent
+// an item this system's arithmetic may round, by the switches of this computer; one whose items
+// cannot give it stays on the server, named by F9 and by the reception. Two items of 10,10 with
+// IPI 5 %: 0,505 of IPI a piece; with no switch each line is printed to the cent with it, 10,61,
+// the two 21,22 (IPI 1,01, so 20,21 without it: a discount of -0,01 on the 20,20 of the prices), as
+// an order typed here; valued at the typed prices with their taxes,
+// or with lines of four decimals (10,6050), 21,21. 300 pieces of 10,00 with 1,00 of discount:
+// 0,0033 a piece, 0,99 off, 2.999,01 under every switch. 100.000 pieces of 0,10 with 1,00 of
+// discount: 0,00001 a piece, nothing at four places, 10.000,00 where the phone agreed 9.999,00:
+// refused. An order received before keeps its figures through each change of the switches.
+TEST_F(ServerReceptionTest, APhoneOrderKeepsWhatThePhoneAgreedButTheRoundingOfItsLinesByTheSwitchesInPlace)
+{
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    EXPECT_EQ(receive(), QString());
+    const int order101 = localOrder(101);
+    ASSERT_GT(order101, 0);
+    const struct {
+        const char *name;
+        std::optional<ManufacturerFlags::Box> box;
+        QVariantList tenTen; // VALORPEDIDO, TOTDES, TOTIPI, TOTSUBTRI, VALDESDIG
+    } cases[] = {
+        {"valued at the typed prices with their taxes", ManufacturerFlags::SemIpiST, {21.21, 0.0, 1.01, 0.0, 0.0}},
+        {"line totals of four decimals", ManufacturerFlags::CasaDecimalValor, {21.21, 0.0, 1.01, 0.0, 0.0}},
+        {"no switch", std::nullopt, {21.22, -0.01, 1.01, 0.0, 0.0}},
+    };
+    int pedido = 400;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        central.stop();
+        OwnCompanyStore store(*dm);
+        OwnCompany company = store.load();
+        company.ParEmp = ManufacturerFlags();
+        if (c.box)
+            company.ParEmp.setBox(*c.box, true);
+        ASSERT_EQ(store.save(company, QString(), QString()), OwnCompanyStore::Result::Saved);
+        EXPECT_EQ(figures(order101), (QVariantList{42.75, 11.0, 3.75, 0.0, 0.0}));
+
+        const int tenTen = ++pedido, manyPieces = ++pedido, tooMany = ++pedido;
+        central.addOrder(tenTen, kKnownCnpj, knownClient, 3, QDate(2024, 3, 8), 20.2, 0, 2);
+        central.addItem(tenTen, 1, QStringLiteral("P1"), 1, 10.1, 0, 5);
+        central.addItem(tenTen, 3, QStringLiteral("P3"), 1, 10.1, 0, 5);
+        central.addOrder(manyPieces, kKnownCnpj, knownClient, 3, QDate(2024, 3, 8), 2999, 1, 300);
+        central.addItem(manyPieces, 1, QStringLiteral("P1"), 300, 10, 1, 0);
+        central.addOrder(tooMany, kKnownCnpj, knownClient, 3, QDate(2024, 3, 8), 9999, 1, 100000);
+        central.addItem(tooMany, 1, QStringLiteral("P1"), 100000, 0.1, 1, 0);
+        ASSERT_TRUE(start()) << central.startError().toStdString();
+        const QString tooManyRefused =
+            QStringLiteral("PEDIDO %1: pela conta deste sistema o pedido vale 10000 sem impostos, e não 9999").arg(tooMany);
+
+        TServerMethods1Client proxy(connection);
+        const ServerReception::Waiting waiting =
+            ServerReception(*dm, servidor, proxy, [](const QString &) {}).ContaPedidosServidor();
+        EXPECT_EQ(waiting.count, 2);
+        EXPECT_TRUE(waiting.leftOnServer.contains(tooManyRefused)) << waiting.leftOnServer.join('\n').toStdString();
+
+        EXPECT_EQ(receive(), QString());
+        EXPECT_EQ(counts.ordersReceived, 2);
+        EXPECT_TRUE(counts.ordersNotReceived.contains(tooManyRefused)) << counts.ordersNotReceived.join('\n').toStdString();
+        EXPECT_EQ(localOrder(tooMany), 0);
+        EXPECT_EQ(figures(localOrder(tenTen)), c.tenTen);
+        EXPECT_EQ(figures(localOrder(manyPieces)), (QVariantList{2999.01, 0.99, 0.0, 0.0, 0.0}));
+    }
+}
+
 // The code after the highest client holds the rows a deleted client left (its order, with what
 // was posted on it): the client captured on a phone takes the code after those, finds none of
 // them under its own and leaves them where they are.
 TEST_F(ServerReceptionTest, APhoneClientTakesACodePastTheRowsADeletedClientLeft)
 {
-    const int left = knownClient + 1;
+    const int left = ClientRecord(*dm).insert({{QStringLiteral("NOME"), QStringLiteral("LOJA EXCLUÍDA")},
+                                               {QStringLiteral("CGC"), QStringLiteral("33.333.333/0001-33")}});
+    ASSERT_EQ(left, knownClient + 1);
     testing::addClientCodeRows(*dm, left, 900, QDate(2024, 2, 1));
+    ASSERT_TRUE(ClientRecord(*dm).remove(left));
+    testing::allowOrdersKeptByClientDeletion(local.folder(), left);
     const QMap<QString, QStringList> leftRows = testing::clientCodeRows(*dm, Database::Main, left);
     ASSERT_TRUE(start()) << central.startError().toStdString();
 
@@ -218,6 +332,64 @@ TEST_F(ServerReceptionTest, APhoneClientTakesACodePastTheRowsADeletedClientLeft)
     EXPECT_EQ(count(Database::Main, QStringLiteral("select PEDIDOVENDEDOR from CAPPED where CODIGOCLIENTE = ?"), {phoneClient}), 103);
     EXPECT_EQ(testing::clientCodeRows(*dm, Database::MasterData, phoneClient), (QMap<QString, QStringList>()));
 }
+// The commit of an order cut short once both databases accepted it (the master-data database
+// cannot write its part, not even through a new attachment): the order is stored here and the
+// notice says so and when the rest is written; it stays on the server until then (never told as
+// received). The next order, whose stock rows that part holds, is not received, named. Once the
+// rest is written (what the next start does), the next reception stores each order once, in place
+// of the copy, with the stock taken once.
+TEST_F(ServerReceptionTest, AnOrderWhoseCommitIsCutShortStaysOnTheServerAndComesOnceMore)
+{
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    {
+        const testing::CommitRefusal refusal(dm->DalmorQuibTransFB.database(), -1);
+        EXPECT_EQ(receive(), QString());
+    }
+    EXPECT_EQ(counts.ordersReceived, 0);
+    EXPECT_EQ(counts.ordersSkipped, 3) << "101 cut short, 102 for a client not registered, 103 for the stock rows";
+    ASSERT_EQ(notices.size(), 3) << notices.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("PEDIDO 101 DO SERVIDOR GRAVADO AQUI, MAS MANTIDO NO SERVIDOR ATÉ A "
+                                                     "GRAVAÇÃO TERMINAR: As alterações foram gravadas no banco de dados "
+                                                     "%1, mas a gravação no banco de dados %2 foi interrompida antes de "
+                                                     "terminar: ela será concluída quando o sistema for aberto de novo; "
+                                                     "até lá o que ela alterou ali não pode ser lido.")
+                                          .arg(dm->DalmorQuib.database(), dm->DalmorQuibTransFB.database())))
+        << notices[0].toStdString();
+    EXPECT_TRUE(notices[2].startsWith(QStringLiteral("PEDIDO 103 DO SERVIDOR NÃO RECEBIDO: "))) << notices[2].toStdString();
+    EXPECT_EQ(acknowledged(), (QStringList{QStringLiteral("Client 11.111.111/0001-11"),
+                                           QStringLiteral("Client 22.222.222/0001-22")}));
+
+    // What the next start does with the parts left prepared, here through an attachment of its
+    // own (the test's server, started after the databases were opened, keeps this process from
+    // opening them again once closed).
+    {
+        const std::unique_ptr<TDMTab> next = local.dataModule();
+        Statement prepared(next->DalmorQuibTransFB, QStringLiteral("select RDB$TRANSACTION_ID from RDB$TRANSACTIONS "
+                                                                   "where RDB$TRANSACTION_STATE = 1"));
+        prepared.exec();
+        QList<qint64> parts;
+        while (prepared.next())
+            parts << prepared.value(0).toLongLong();
+        prepared.close();
+        ASSERT_EQ(parts.size(), 1);
+        for (const qint64 part : parts)
+            EXPECT_EQ(endInLimbo(next->DalmorQuibTransFB, part, true).problem, QString());
+    }
+    // 101's four and two pieces.
+    EXPECT_DOUBLE_EQ(stock(1), 96);
+    EXPECT_DOUBLE_EQ(stock(3), 98);
+
+    notices.clear();
+    EXPECT_EQ(receive(), QString());
+    EXPECT_EQ(counts.ordersReceived, 2);
+    EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from CAPPED where PEDIDOVENDEDOR in (101, 103)")), 2);
+    EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from MOVESTS")), 3);
+    EXPECT_DOUBLE_EQ(stock(1), 94);
+    EXPECT_DOUBLE_EQ(stock(3), 98);
+    EXPECT_EQ(acknowledged().filter(QStringLiteral("Pedido")), (QStringList{QStringLiteral("Pedido 101"),
+                                                                           QStringLiteral("Pedido 103")}));
+}
+
 TEST_F(ServerReceptionTest, AServerThatDiesMidRunLeavesWholeOrdersAndTheNextRunStoresEachOnce)
 {
     // Requests: clients, two client acknowledgements, the orders, items of 101, its acknowledgement
@@ -405,8 +577,8 @@ TEST_F(ServerReceptionTest, AnOrderWithAValueThatCannotBeReadStaysOnTheServerNam
 // without items, one whose items fall short of its total, one with an item sold below nothing,
 // one worth less than nothing, one whose value is not what its items make, one with a discount
 // below nothing, one with an item that is not its pieces at their price and one with an item
-// discounted below nothing. An order worth its items less its own discount, and an item a cent
-// off, are good ones. F9 counts only the
+// discounted below nothing. An order worth its items less its own discount, which keeps that
+// value, and an item a cent off, are good ones. F9 counts only the
 // orders the reception can take (their items read, their clients here or waiting as phone
 // clients) and names the others with why; the reception takes the good ones and names the bad
 // ones, run after run.
@@ -444,7 +616,7 @@ TEST_F(ServerReceptionTest, BadOrdersAmongGoodOnesAreNamedByTheCheckAndTheRecept
     central.exec(QStringLiteral("update CORPEDREC set VALTOT = 20 where PEDIDO = 316"));
     central.addOrder(318, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 25, 0, 2);
     central.addItem(318, 1, QStringLiteral("P1"), 2, 10, -5);
-    // Good ones: the order's value its items' less its own discount; an item off by a cent.
+    // A good one: the order's value its items' less its own discount. And an item a cent off.
     central.addOrder(315, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 17.5, 2.5, 2);
     central.addItem(315, 1, QStringLiteral("P1"), 2, 10, 0);
     central.addOrder(317, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 20.01, 0, 2);
@@ -505,9 +677,9 @@ TEST_F(ServerReceptionTest, BadOrdersAmongGoodOnesAreNamedByTheCheckAndTheRecept
     EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from CAPPED where PEDIDOVENDEDOR in "
                                                    "(300, 302, 304, 306, 308, 310, 312, 314, 316, 318)")),
               0);
-    EXPECT_DOUBLE_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select TOTDES from CAPPED where PEDIDOVENDEDOR = 315"))
-                         .toDouble(),
-                     2.5);
+    // 315 by hand: 2 pieces at 10,00 with 0,75 of IPI each; its own 2,50 off the 20,00: 17,50 as
+    // the phone agreed, 19,00 with the IPI, and 2,50 of discount, in its discount in value.
+    EXPECT_EQ(figures(localOrder(315)), (QVariantList{19.0, 2.5, 1.5, 0.0, 2.5}));
 }
 
 } // namespace

@@ -8,9 +8,12 @@
 #include "data/table_rows.h"
 #include "platform/error_dialog.h"
 #include "platform/question_dialog.h"
+#include "registrations/client_record.h"
 #include "tests/client_code_rows.h"
+#include "tests/consistency/consistency_check.h"
 #include "tests/notice_catcher.h"
 #include "tests/platform/spreadsheet_fixtures.h"
+#include "tests/registered_client.h"
 #include "tests/test_databases.h"
 
 #include <QCheckBox>
@@ -319,8 +322,13 @@ TEST_F(ClientImportTest, ZeroDocumentsAreLookedUpByDocumentOrByName)
 // under their own.
 TEST_F(ClientImportTest, NewClientsTakeCodesPastTheRowsADeletedClientLeft)
 {
+    // Client 6, with a row in every table that keeps a client's code, deleted with its order.
+    registerClient(*dm, 6, QStringLiteral("CONFECÇÕES SEIS IRMÃOS LTDA"), QStringLiteral("33.444.555/0001-81"));
     addClientCodeRows(*dm, 6, 900, QDate(2024, 2, 1));
+    ASSERT_TRUE(ClientRecord(*dm).remove(6));
+    allowOrdersKeptByClientDeletion(dbs.folder(), 6);
     const QMap<QString, QStringList> left = clientCodeRows(*dm, Database::Main, 6);
+    ASSERT_TRUE(left.contains(QStringLiteral("CAPPED")));
     const QString file = dir.filePath(QStringLiteral("novos.xlsx"));
     writeXlsx(file, {{QStringLiteral("LOJA A"), QStringLiteral("11.222.333/0001-81")},
                      {QStringLiteral("JOSE"), QStringLiteral("52998224725")}});

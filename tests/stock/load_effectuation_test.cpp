@@ -3,6 +3,7 @@
 // by the very row allocated, items, totals and stock exits, all or nothing.
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "orders/order_stock.h"
 #include "stock/load_building.h"
 #include "stock/load_effectuation.h"
@@ -24,7 +25,6 @@ namespace {
 // An item with its price data, and its unit price as the order calculation left it (net,
 // with its taxes unless the order is valued at its typed prices).
 struct ItemPreco {
-    int fornecedor;
     const char *produto;
     const char *cor;
     double q;
@@ -38,7 +38,7 @@ struct ItemPreco {
 
 struct CasoRecalculo {
     const char *nome;
-    const char *flags; // PAREMP of manufacturer 5; null: no row
+    int fornecedor; // the order's manufacturer: 5 with "0" at position 15, 7 with "1", 8 without switches
     std::vector<ItemPreco> itens;
     std::vector<std::pair<int, double>> permul;  // item, percentage (rows of the item's product and colour)
     std::vector<double> permulfin;
@@ -50,14 +50,15 @@ class RecalculoAposCarga : public ::testing::Test, public LoadFixture {
 public:
     void pedido(int numero, const CasoRecalculo &caso)
     {
-        insert(QStringLiteral("CAPPED"), {{QStringLiteral("PEDIDO"), numero}, {QStringLiteral("CODIGOFORNECEDOR"), 5},
-                                          {QStringLiteral("VALORPEDIDO"), 999.0}, {QStringLiteral("TOTDES"), 9.0},
-                                          {QStringLiteral("DESMUL"), QStringLiteral("antigo")}});
+        insert(QStringLiteral("CAPPED"),
+               {{QStringLiteral("PEDIDO"), numero}, {QStringLiteral("CODIGOFORNECEDOR"), caso.fornecedor},
+                {QStringLiteral("VALORPEDIDO"), 999.0}, {QStringLiteral("TOTDES"), 9.0},
+                {QStringLiteral("DESMUL"), QStringLiteral("antigo")}});
         int item = 0;
         for (const ItemPreco &i : caso.itens) {
             ++item;
             insert(QStringLiteral("IMPPED"),
-                   {{QStringLiteral("PEDIDO"), numero}, {QStringLiteral("FORNECEDOR"), i.fornecedor},
+                   {{QStringLiteral("PEDIDO"), numero}, {QStringLiteral("FORNECEDOR"), caso.fornecedor},
                     {QStringLiteral("CLASSE"), 1}, {QStringLiteral("SEQUSUARIO"), item},
                     {QStringLiteral("COR"), QString::fromLatin1(i.cor)}, {QStringLiteral("SEQ"), item},
                     {QStringLiteral("ITEM"), item}, {QStringLiteral("PRODUTO"), QString::fromLatin1(i.produto)},
@@ -104,44 +105,49 @@ QString flags15(char c)
 
 TEST_F(RecalculoAposCarga, HeaderTotalsFollowTheItemsAndCascades)
 {
-    const QByteArray zero = flags15('0').toLatin1();
-    const QByteArray um = flags15('1').toLatin1();
+    // Each manufacturer's switches as its settings stored them before its orders were made:
+    // 5 with "0" at position 15, 7 with "1" (the order valued at its typed prices), and 8
+    // with none stored.
+    insertCodes(QStringLiteral("REPRES"), QStringLiteral("NOME"),
+                {{7, QStringLiteral("FORNECEDOR SETE")}, {8, QStringLiteral("FORNECEDOR OITO")}});
+    for (const auto &[fornecedor, flags] : {std::pair{5, flags15('0')}, std::pair{7, flags15('1')}}) {
+        insert(QStringLiteral("PAREMP"),
+               {{QStringLiteral("CODIGO"), fornecedor}, {QStringLiteral("PARAMETRO"), flags}});
+    }
+    // The own company's (1) as its window stored them.
+    QStringList switches{QStringLiteral("1/") + flags15('0'), QStringLiteral("5/") + flags15('0'),
+                         QStringLiteral("7/") + flags15('1')};
     // The header keeps what the order's printouts print: its lines at their quantities and
     // unit prices, less their taxes, its cascade step by step to the cent, plus the taxes; the
     // gross less the net is the discount. An order valued at its typed prices counts them
     // with their taxes, and its discount total still counts the discount of 10 %.
     const CasoRecalculo casos[] = {
-        {"desconto percentual, flag 15 \"0\"", zero.constData(), {{5, "P1", "AZUL", 2, 100, 95, 10, 0, 5}}, {}, {},
-         "190/10/0/20//2"},
-        {"desconto percentual, flag 15 \"1\": o valor leva o preço digitado", um.constData(),
-         {{5, "P1", "AZUL", 2, 100, 90, 10, 0, 5}}, {}, {}, "210/10/0/20//2"},
-        {"cascata do item: nas linhas, como impressas", zero.constData(),
-         {{5, "P1", "AZUL", 1, 100, 85.5}, {5, "P2", ".", 1, 50, 50}}, {{1, 10}, {1, 5}, {2, 0}}, {}, "135,5/0/0/14,5//2"},
-        {"cascata do pedido: cada passo sobre o que sobrou, e o texto", zero.constData(),
-         {{5, "P1", "AZUL", 1, 100, 100}}, {}, {10, 0, 5.5}, "85,05/0/0/14,95/10% 5,5% /1"},
-        {"desconto em valor baixa o desconto e o valor, e a substituição", um.constData(),
-         {{5, "P1", "AZUL", 2, 100, 97, 0, 3, 0, 10}}, {}, {}, "214/0/20/6//2"},
-        {"fornecedor sem PAREMP", nullptr, {{5, "P1", "AZUL", 2, 100, 95, 10, 0, 5}}, {}, {}, "190/10/0/20//2"},
-        {"pedido sem itens", zero.constData(), {}, {}, {10}, "0/0/0/0/10% /0"},
+        {"desconto percentual, flag 15 \"0\"", 5, {{"P1", "AZUL", 2, 100, 95, 10, 0, 5}}, {}, {}, "190/10/0/20//2"},
+        {"desconto percentual, flag 15 \"1\": o valor leva o preço digitado", 7,
+         {{"P1", "AZUL", 2, 100, 90, 10, 0, 5}}, {}, {}, "210/10/0/20//2"},
+        {"cascata do item: nas linhas, como impressas", 5, {{"P1", "AZUL", 1, 100, 85.5}, {"P2", ".", 1, 50, 50}},
+         {{1, 10}, {1, 5}, {2, 0}}, {}, "135,5/0/0/14,5//2"},
+        {"cascata do pedido: cada passo sobre o que sobrou, e o texto", 5, {{"P1", "AZUL", 1, 100, 100}}, {},
+         {10, 0, 5.5}, "85,05/0/0/14,95/10% 5,5% /1"},
+        {"desconto em valor baixa o desconto e o valor, e a substituição", 7,
+         {{"P1", "AZUL", 2, 100, 97, 0, 3, 0, 10}}, {}, {}, "214/0/20/6//2"},
+        {"fornecedor sem PAREMP", 8, {{"P1", "AZUL", 2, 100, 95, 10, 0, 5}}, {}, {}, "190/10/0/20//2"},
+        {"pedido sem itens", 5, {}, {}, {10}, "0/0/0/0/10% /0"},
     };
     int numero = 500;
     for (const CasoRecalculo &caso : casos) {
         SCOPED_TRACE(caso.nome);
         ++numero;
-        runMaster(QStringLiteral("delete from PAREMP"));
-        if (caso.flags)
-            insert(QStringLiteral("PAREMP"), {{QStringLiteral("CODIGO"), 5},
-                                              {QStringLiteral("PARAMETRO"), QString::fromLatin1(caso.flags)}});
         pedido(numero, caso);
         const QStringList itensAntes = mainRows(kItens.arg(numero));
         RecalculoPedidoCarga(dm()).RecalculaPedido(numero);
         EXPECT_EQ(totais(numero), QString::fromUtf8(caso.capped));
         EXPECT_EQ(mainRows(kItens.arg(numero)), itensAntes)
             << "the items are not touched";
-        if (!caso.flags && !caso.itens.empty()) {
-            EXPECT_EQ(masterRows(QStringLiteral("select CODIGO, PARAMETRO from PAREMP")),
-                      QStringList{QStringLiteral("5/") + flags15('0')});
-        }
+        // A manufacturer without switches gets its row of all off; the others' stay as they are.
+        if (caso.fornecedor == 8)
+            switches << QStringLiteral("8/") + flags15('0');
+        EXPECT_EQ(masterRows(QStringLiteral("select CODIGO, PARAMETRO from PAREMP order by CODIGO")), switches);
     }
 }
 
@@ -152,8 +158,6 @@ class EfetivacaoDeCarga : public ::testing::Test, public LoadFixture {
 public:
     EfetivacaoDeCarga()
     {
-        // Priced as the order calculation leaves them: 10,00 a piece, no discount.
-        runMain(QStringLiteral("update IMPPED set VALORDIGITADO = 10, PRECOUNITARIO = 10"));
         addLot(1, 5, QStringLiteral("L1"), hoje.addDays(5), 50, QStringLiteral("P3"));
         addLot(2, 5, QStringLiteral("L1"), hoje.addDays(10), 15, QStringLiteral("P1"));
         addLot(3, 5, QStringLiteral("L2"), hoje.addDays(20), 30, QStringLiteral("P1"));
@@ -223,6 +227,35 @@ TEST_F(EfetivacaoDeCarga, ALoadByClassTakesEachRowFromItsOwnLotAndRedoesTheOrder
     const QStringList antes = estado();
     EXPECT_EQ(EfetivacaoCarga(dm()).efetiva(carga).resultado, CargaEfetivada::Resultado::JaEfetivada);
     EXPECT_EQ(estado(), antes) << "a second effectuation takes nothing";
+}
+
+// A load carries pieces, not sizes. Order 102's P1 was taken as sizes 4 and 6 and loads 8: its
+// sizes no longer say what goes and are let go, so the order window's next calculation keeps the
+// 8 loaded (14 pieces at 10,00: 140,00) rather than counting the 10 ordered back. P3's 6, taken as
+// one size of 6 and loaded whole, keeps it.
+TEST_F(EfetivacaoDeCarga, AnItemLoadedShortOfItsSizesKeepsTheLoadThroughTheOrdersNextCalculation)
+{
+    const auto sizes = [this](int item, const QString &t1t2) {
+        const QStringList t = t1t2.split(QLatin1Char('/'));
+        Statement(dm().DalmorQuib, QStringLiteral("update IMPPED set TIPO = 'A', T1 = ?, T2 = ? where PEDIDO = 102 and ITEM = ?"))
+            .exec({t[0].toDouble(), t[1].toDouble(), item});
+    };
+    sizes(1, QStringLiteral("4/6"));
+    sizes(2, QStringLiteral("6/0"));
+    calculate(102, 5);
+    const QString items = QStringLiteral("select ITEM, QTDTOTAL, T1, T2 from IMPPED where PEDIDO = 102 order by ITEM");
+    ASSERT_EQ(mainRows(items), (QStringList{"1/10/4/6", "2/6/6/0"}));
+
+    ASSERT_EQ(EfetivacaoCarga(dm()).efetiva(carga).resultado, CargaEfetivada::Resultado::Efetivada);
+    EXPECT_EQ(mainRows(items), (QStringList{"1/8/0/0", "2/6/6/0"}));
+    const QString header = QStringLiteral("select VALORPEDIDO, QTDTOTAL from CAPPED where PEDIDO = 102");
+    EXPECT_EQ(mainRows(header), QStringList{"140/14"});
+
+    calculate(102, 5);
+    EXPECT_EQ(mainRows(items), (QStringList{"1/8/0/0", "2/6/6/0"}));
+    EXPECT_EQ(mainRows(header), QStringList{"140/14"});
+    EXPECT_EQ(mainRows(QStringLiteral("select PRODUTO, QTDSAIDA from MOVESTS where PEDIDO = 102 order by ID")),
+              (QStringList{"P1/8", "P3/6"}));
 }
 
 TEST_F(EfetivacaoDeCarga, AFailureAtTheSecondOrderLeavesBothDatabasesAsTheyWere)

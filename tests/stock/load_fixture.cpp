@@ -1,7 +1,10 @@
 #include "tests/stock/load_fixture.h"
 
 #include "data/dmtab.h"
+#include "data/option_flags.h"
 #include "orders/money_text.h"
+#include "orders/order_recalculation.h"
+#include "orders/switch_change_figures.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -51,7 +54,7 @@ void LoadFixture::addOrder(int pedido, int cliente, int fornecedor, const QDate 
            {{QStringLiteral("PEDIDO"), pedido}, {QStringLiteral("CODIGOCLIENTE"), cliente},
             {QStringLiteral("CODIGOFORNECEDOR"), fornecedor}, {QStringLiteral("CODIGOVENDEDOR"), 1},
             {QStringLiteral("DATAPEDIDO"), data}, {QStringLiteral("OBSERVACAO"), observacao},
-            {QStringLiteral("VALORPEDIDO"), 100.0}, {QStringLiteral("CANCELADO"), 0}});
+            {QStringLiteral("CANCELADO"), 0}});
     for (const ItemDeCarga &item : itens) {
         insert(QStringLiteral("IMPPED"),
                {{QStringLiteral("PEDIDO"), pedido}, {QStringLiteral("FORNECEDOR"), fornecedor},
@@ -59,8 +62,18 @@ void LoadFixture::addOrder(int pedido, int cliente, int fornecedor, const QDate 
                 {QStringLiteral("COR"), QStringLiteral("AZUL")}, {QStringLiteral("SEQ"), item.item},
                 {QStringLiteral("ITEM"), item.item}, {QStringLiteral("PRODUTO"), QString::fromLatin1(item.produto)},
                 {QStringLiteral("DESCRICAO"), QStringLiteral("PRODUTO ") + QString::fromLatin1(item.produto)},
-                {QStringLiteral("QTDTOTAL"), item.quantidade}});
+                {QStringLiteral("QTDTOTAL"), item.quantidade}, {QStringLiteral("VALORDIGITADO"), 10.0}});
     }
+    calculate(pedido, fornecedor);
+}
+
+void LoadFixture::calculate(int pedido, int fornecedor)
+{
+    // None stored: all off; nothing is added to PAREMP, which a load's effectuation adds itself.
+    RecalculationInput calculo;
+    calculo.pedido = pedido;
+    calculo.switches = calculationSwitches(switchesInPlace(dm().DalmorQuibTransFB, fornecedor).text());
+    OrderRecalculation(dm()).recalculate(calculo);
 }
 
 void LoadFixture::addLot(int id, int fornecedor, const QString &lote, const QDate &vencimento, double estoque,

@@ -5,6 +5,7 @@
 #include "data/dmtab.h"
 #include "data/option_flags.h"
 #include "data/shared_query.h"
+#include "data/limbo_transactions.h"
 #include "data/statement.h"
 #include "orders/order_calculation.h"
 #include "orders/order_deletion.h"
@@ -18,6 +19,7 @@
 #include "stock/load_effectuation.h"
 #include "stock/lot_maintenance.h"
 #include "stock/product_stock.h"
+#include "tests/commit_refusal.h"
 #include "tests/notice_catcher.h"
 #include "tests/realistic/realistic_installation.h"
 #include "tests/reports/stand_in_lookup.h"
@@ -467,6 +469,171 @@ TEST_F(RealisticStock, AStockOfThreeOrFourDecimalsKeepsItsPlacesThrough032)
     EXPECT_EQ(stocksOf(four), QStringList{QStringLiteral("4/7.0625")});
     EXPECT_EQ(productWindow(4, four)->SaldoEstoque->text(), QStringLiteral("7,0625"));
     EXPECT_TRUE(notices.notices.isEmpty()) << notices.notices.join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+
+// An order of 12.345 pieces of a product with 50.000 in stock, calculated through the order window.
+class RealisticStockCalculation : public RealisticStock {
+protected:
+    static constexpr int kManufacturer = 4;
+    static QString code() { return QStringLiteral("BOTA-PRONTA-ENTREGA4"); }
+
+    void SetUp() override
+    {
+        RealisticStock::SetUp();
+        qputenv("REPQUIB_HOME", m_home.path().toUtf8());
+        QDir(m_home.path()).mkdir(QStringLiteral("DistribuidoraQuib")); // where the XML copies go
+        m_product = installation().addProduct(kManufacturer, code(),
+                                              QStringLiteral("BOTA CANO ALTO FEMININA COURO LEGÍTIMO PRONTA ENTREGA"),
+                                              QStringLiteral("100,00"), QStringLiteral("50000"));
+        m_pedido = orderOf(kManufacturer, m_product, 12345);
+    }
+    void TearDown() override
+    {
+        qunsetenv("REPQUIB_HOME");
+        RealisticStock::TearDown();
+    }
+
+    // The product's stock and the order's movements: "stock count/pieces/value".
+    QString stockAndMovements()
+    {
+        Statement stock(dm().DalmorQuibTransFB, QStringLiteral("select ESTOQUE from PRODUTO where COD_LINHA = ? and "
+                                                               "COD_CLASSE = ? and SEQ_USUARIO = ?"));
+        const double pieces = stock.scalar({m_product.linha, m_product.classe, m_product.seq}).toDouble();
+        stock.close();
+        Statement out(dm().DalmorQuib, QStringLiteral("select count(*), sum(QTDSAIDA), sum(VALORSAIDA) from MOVESTS "
+                                                      "where PEDIDO = ?"));
+        out.exec({m_pedido});
+        out.next();
+        const QString movements = QStringLiteral("%1/%2/%3")
+                                      .arg(out.value(0).toInt())
+                                      .arg(out.value(1).toDouble())
+                                      .arg(out.value(2).toDouble(), 0, 'f', 2);
+        out.close();
+        return QStringLiteral("%1 %2").arg(pieces).arg(movements);
+    }
+
+    // The order window on the order's final screen, where "CALCULA" is.
+    void openOnTheFinalScreen(TRepForDet037 &window)
+    {
+        window.CodCli = installation().client();
+        window.PedTra = m_pedido;
+        window.Cond = 1;
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        edit(window, "CodigoVendedor")->setFocus(Qt::TabFocusReason);
+        settle(window);
+        window.ScrollBox1Gesture(true);
+        window.ScrollBox1Gesture(true);
+        ASSERT_EQ(window.telaAtual(), 3);
+    }
+
+    void calculate(TRepForDet037 &window)
+    {
+        click(window, "CalPedIDO");
+        settle(window);
+    }
+
+    bool inLimbo() { return !limboTransactions(dm().DalmorQuib).isEmpty() || !limboTransactions(dm().DalmorQuibTransFB).isEmpty(); }
+
+    QTemporaryDir m_home;
+    ChaveProduto m_product;
+    int m_pedido = 0;
+};
+
+} // namespace
+
+// While the master-data database refuses, at its commit, every transaction that lowers the
+// product's stock (a trigger of the database on commit), "CALCULA" tells the user that nothing was
+// calculated, and nothing was, in either database: the product keeps its 50.000 pieces and the
+// order has no movement. Once the database accepts it, the calculation takes the 12.345 pieces
+// once; calculated again, the stock stays there.
+TEST_F(RealisticStockCalculation, RefusedAtTheMasterDataCommitItWritesNothingAndTheNextTakesTheStockOnce)
+{
+    FbConnection &master = dm().DalmorQuibTransFB;
+    for (const QString &ddl :
+         {QStringLiteral("create exception ESTOQUE_RECUSADO 'O ESTOQUE DESTE PRODUTO NAO PODE SER BAIXADO AGORA'"),
+          QStringLiteral("create trigger RECUSA_BAIXA on transaction commit as begin "
+                         "if (rdb$get_context('USER_SESSION', 'RECUSA_BAIXA') = 'S' and exists(select 1 from PRODUTO "
+                         "where COD_DA_FABRICA = '%1' and ESTOQUE < 50000)) then exception ESTOQUE_RECUSADO; end")
+              .arg(code())}) {
+        FbTransaction transaction(master);
+        Statement(master, ddl).exec();
+        transaction.commit();
+    }
+    const auto refuse = [&](const QVariant &on) {
+        Statement(master, QStringLiteral("select rdb$set_context('USER_SESSION', 'RECUSA_BAIXA', ?) from RDB$DATABASE"))
+            .scalar({on});
+    };
+    StandInLookup manufacturers{23, dm().QRep};
+    manufacturers.pick(kManufacturer);
+    StandInLookup clients{31, dm().QCli};
+    clients.pick(installation().client());
+    TRepForDet037 window(dm());
+    ASSERT_NO_FATAL_FAILURE(openOnTheFinalScreen(window));
+    NoticeCatcher notices;
+
+    refuse(QStringLiteral("S"));
+    calculate(window);
+    ASSERT_EQ(notices.notices.size(), 1);
+    EXPECT_TRUE(notices.notices.front().contains(QStringLiteral("O ESTOQUE DESTE PRODUTO NAO PODE SER BAIXADO AGORA")))
+        << notices.notices.front().toStdString();
+    EXPECT_TRUE(notices.notices.front().endsWith(QStringLiteral("O pedido não foi calculado: nada foi gravado nem movido "
+                                                                "no estoque.")))
+        << notices.notices.front().toStdString();
+    EXPECT_EQ(stockAndMovements(), QStringLiteral("50000 0/0/0.00"));
+
+    // 50.000 - 12.345; one movement of the order's 12.345 pieces at 100,00.
+    refuse(QVariant());
+    for (int calculation = 1; calculation <= 2; ++calculation) {
+        SCOPED_TRACE(calculation);
+        calculate(window);
+        EXPECT_EQ(notices.notices.last(), QStringLiteral("Cálculo efetuado!!"));
+        EXPECT_EQ(stockAndMovements(), QStringLiteral("37655 1/12345/1234500.00"));
+        EXPECT_EQ(text(window, "ValTotPed"), QStringLiteral("1.234.500,00"));
+    }
+    EXPECT_FALSE(inLimbo());
+}
+
+// The master-data database accepts the calculation and then cannot write its commit, with its
+// connection up, not even through a new attachment: the user is told what is true (the main
+// database kept it, the master-data one finishes it when the system is opened again), never that
+// nothing was written. What the next start runs first finishes it: the stock agrees with the
+// movement, and the next calculation leaves it there.
+TEST_F(RealisticStockCalculation, CutShortInItsSecondPhaseItSaysWhenTheRestIsWrittenAndTheNextStartWritesIt)
+{
+    StandInLookup manufacturers{23, dm().QRep};
+    manufacturers.pick(kManufacturer);
+    StandInLookup clients{31, dm().QCli};
+    clients.pick(installation().client());
+    TRepForDet037 window(dm());
+    ASSERT_NO_FATAL_FAILURE(openOnTheFinalScreen(window));
+    NoticeCatcher notices;
+    {
+        const CommitRefusal refusal(dm().DalmorQuibTransFB.database(), -1);
+        calculate(window);
+    }
+    ASSERT_EQ(notices.notices.size(), 1);
+    const QString &told = notices.notices.front();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("As alterações foram gravadas no banco de dados %1, mas a gravação no "
+                                               "banco de dados %2 foi interrompida antes de terminar: ela será "
+                                               "concluída quando o sistema for aberto de novo; até lá o que ela alterou ali não pode ser "
+                                               "lido.")
+                                    .arg(dm().DalmorQuib.database(), dm().DalmorQuibTransFB.database())))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("nada foi gravado"))) << told.toStdString();
+
+    // The program ends; the next start settles what it left before anything reads it.
+    for (FbConnection *db : {&dm().DalmorQuib, &dm().DalmorQuibTransFB, &dm().DalmorLocalFB})
+        db->close();
+    EXPECT_TRUE(settleInterruptedCommits({&dm().DalmorQuib, &dm().DalmorQuibTransFB, &dm().DalmorLocalFB}).empty());
+    EXPECT_FALSE(inLimbo());
+    EXPECT_EQ(stockAndMovements(), QStringLiteral("37655 1/12345/1234500.00"));
+    calculate(window);
+    EXPECT_EQ(notices.notices.last(), QStringLiteral("Cálculo efetuado!!"));
+    EXPECT_EQ(stockAndMovements(), QStringLiteral("37655 1/12345/1234500.00"));
 }
 
 } // namespace repquib::testing

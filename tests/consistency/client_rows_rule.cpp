@@ -1,0 +1,90 @@
+#include "tests/client_code_rows.h"
+#include "tests/consistency/consistency_rules.h"
+
+#include "data/statement.h"
+
+#include <set>
+
+namespace repquib::testing {
+
+namespace {
+
+// The tables of an order that a client's deletion keeps under its code, each with the column
+// naming the order: the order itself, its commission movements, its invoices, its instalments.
+QString keptOrderColumn(const QString &table)
+{
+    if (table == QLatin1String("CAPPED") || table == QLatin1String("COMVEN") || table == QLatin1String("NFPED"))
+        return QStringLiteral("PEDIDO");
+    if (table == QLatin1String("DEBCLI"))
+        return QStringLiteral("NRPEDIDO");
+    return {};
+}
+
+const CheckedDatabase *mainDatabase(const std::vector<CheckedDatabase> &databases)
+{
+    for (const CheckedDatabase &database : databases) {
+        if (database.database == Database::Main)
+            return &database;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void checkClientRows(const std::vector<CheckedDatabase> &databases, const KeptOrders &kept, ConsistencyFindings &findings)
+{
+    const CheckedDatabase *main = mainDatabase(databases);
+    if (!main || !main->catalogue->table(QStringLiteral("CLIENTE")))
+        return;
+    std::set<qint64> clients;
+    {
+        Statement registered(*main->connection, QStringLiteral("select CODIGO from CLIENTE"));
+        registered.exec();
+        while (registered.next())
+            clients.insert(registered.value(0).toLongLong());
+    }
+    for (const CheckedDatabase &database : databases) {
+        for (const ClientCodeColumn &column : clientCodeColumns(database.database, *database.connection, *database.catalogue)) {
+            QString marks;
+            QVariantList markValues;
+            for (auto mark = column.marks.cbegin(); mark != column.marks.cend(); ++mark) {
+                marks += QStringLiteral(" and %1 = ?").arg(mark.key());
+                markValues << mark.value();
+            }
+            std::set<qint64> orphans;
+            {
+                Statement codes(*database.connection, QStringLiteral("select distinct %1 from %2 where %1 is not null%3")
+                                                          .arg(column.column, column.table, marks));
+                codes.exec(markValues);
+                while (codes.next()) {
+                    const qint64 code = codes.value(0).toLongLong();
+                    if (!clients.count(code))
+                        orphans.insert(code);
+                }
+            }
+            if (orphans.empty())
+                continue;
+            const QStringList key = keyColumns(*database.catalogue->table(column.table));
+            const QString orderColumn = keptOrderColumn(column.table);
+            QStringList selected = key;
+            if (!orderColumn.isEmpty())
+                selected << orderColumn;
+            Statement rows(*database.connection, QStringLiteral("select %1 from %2 where %3 = ?%4")
+                                                     .arg(selected.join(QLatin1Char(',')), column.table, column.column, marks));
+            for (const qint64 code : orphans) {
+                rows.exec(QVariantList{code} + markValues);
+                const auto keptOfCode = kept.find(static_cast<int>(code));
+                while (rows.next()) {
+                    if (!orderColumn.isEmpty() && keptOfCode != kept.end()
+                        && keptOfCode->second.count(rows.value(static_cast<int>(key.size())).toInt()))
+                        continue;
+                    findings.add(QStringLiteral("a client-keyed row under a code without a client (CLIENTE)"),
+                                 column.table, keyText(key, rows),
+                                 QStringLiteral("%1 = %2").arg(column.column).arg(code));
+                }
+            }
+        }
+    }
+}
+
+} // namespace repquib::testing

@@ -1,0 +1,182 @@
+#include "tests/consistency/consistency_check.h"
+
+#include "data/db_error.h"
+#include "data/fb_connection.h"
+#include "data/firebird_settings.h"
+#include "data/schema.h"
+#include "data/statement.h"
+#include "tests/consistency/consistency_rules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <list>
+#include <memory>
+#include <optional>
+
+namespace repquib::testing {
+
+// A set of databases the check looks at: its folder, its catalogues (read on its first check)
+// and the orders its clients' deletions kept.
+struct Watched {
+    QString folder;
+    std::optional<std::vector<DatabaseCatalogue>> catalogues;
+    KeptOrders kept;
+};
+
+namespace {
+
+const Database kDatabases[] = {Database::Main, Database::MasterData, Database::Local};
+
+std::list<Watched> &watchedSets()
+{
+    static std::list<Watched> sets;
+    return sets;
+}
+
+Watched *watchedIn(const QString &folder)
+{
+    for (Watched &set : watchedSets()) {
+        if (QFileInfo(set.folder) == QFileInfo(folder))
+            return &set;
+    }
+    return nullptr;
+}
+
+bool testRunning()
+{
+    return ::testing::UnitTest::GetInstance()->current_test_info() != nullptr;
+}
+
+// The three databases of a set, each open on a connection of the check's own.
+class OpenSet {
+public:
+    explicit OpenSet(const QString &folder)
+    {
+        static int made = 0;
+        const FirebirdCredentials credentials = firebirdCredentials();
+        ++made;
+        for (const Database database : kDatabases) {
+            auto connection = std::make_unique<FbConnection>(QStringLiteral("Consistencia%1_%2").arg(made).arg(static_cast<int>(database)));
+            connection->setCredentials(credentials.user, credentials.password);
+            connection->setDatabase(QDir(folder).filePath(databaseFileName(database)));
+            m_connections.push_back(std::move(connection));
+        }
+    }
+    ~OpenSet()
+    {
+        for (const auto &connection : m_connections)
+            connection->close();
+    }
+    OpenSet(const OpenSet &) = delete;
+    OpenSet &operator=(const OpenSet &) = delete;
+
+    FbConnection &connection(std::size_t at) { return *m_connections.at(at); }
+
+private:
+    std::vector<std::unique_ptr<FbConnection>> m_connections;
+};
+
+// What the rules find in the set, and whether it could be read at all.
+std::optional<ConsistencyFindings> findingsIn(Watched &set)
+{
+    // A test may take its databases away, or spoil a file, on purpose: such a set has nothing
+    // left to check.
+    for (const Database database : kDatabases) {
+        if (!QFile::exists(QDir(set.folder).filePath(databaseFileName(database))))
+            return std::nullopt;
+    }
+    OpenSet open(set.folder);
+    try {
+        for (std::size_t at = 0; at < std::size(kDatabases); ++at)
+            open.connection(at).open();
+    } catch (const DbError &) {
+        return std::nullopt;
+    }
+    ConsistencyFindings findings;
+    if (!set.catalogues) {
+        std::vector<DatabaseCatalogue> catalogues;
+        for (std::size_t at = 0; at < std::size(kDatabases); ++at)
+            catalogues.push_back(readCatalogue(open.connection(at)));
+        set.catalogues = std::move(catalogues);
+    }
+    std::vector<CheckedDatabase> databases;
+    for (std::size_t at = 0; at < std::size(kDatabases); ++at)
+        databases.push_back({kDatabases[at], &open.connection(at), &set.catalogues->at(at)});
+    // Rows a transaction in limbo wrote cannot be read until it is settled.
+    if (!checkLimbo(databases, findings))
+        return findings;
+    checkClientRows(databases, set.kept, findings);
+    checkOrderFigures(databases[0], databases[1], findings);
+    checkJoinedMarks(databases, findings);
+    return findings;
+}
+
+void check(Watched &set)
+{
+    try {
+        if (const std::optional<ConsistencyFindings> findings = findingsIn(set))
+            findings->report(set.folder);
+    } catch (const DbError &error) {
+        ADD_FAILURE() << "Databases' consistency (" << set.folder.toStdString()
+                      << "): the check could not read them: " << error.message().toStdString();
+    }
+}
+
+// Checks, once a test ended, the sets that outlive it.
+class CheckAtTestEnd : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        for (Watched &set : watchedSets())
+            check(set);
+    }
+};
+
+} // namespace
+
+CheckedDatabaseSet::CheckedDatabaseSet(const QString &folder)
+{
+    watchedSets().push_back({folder, std::nullopt, {}});
+    m_watched = &watchedSets().back();
+}
+
+CheckedDatabaseSet::~CheckedDatabaseSet()
+{
+    if (!m_watched)
+        return;
+    // A set that ends with its test is checked here; one that outlives its tests (made for a
+    // whole suite) was checked at the end of each.
+    if (testRunning())
+        check(*m_watched);
+    watchedSets().remove_if([this](const Watched &set) { return &set == m_watched; });
+}
+
+void allowOrdersKeptByClientDeletion(const QString &folder, int code)
+{
+    Watched *set = watchedIn(folder);
+    if (!set)
+        return;
+    OpenSet open(set->folder);
+    Statement orders(open.connection(0), QStringLiteral("select PEDIDO from CAPPED where CODIGOCLIENTE = ?"));
+    orders.exec({code});
+    while (orders.next())
+        set->kept[code].insert(orders.value(0).toInt());
+}
+
+QStringList consistencyFaults(const QString &folder)
+{
+    Watched unwatched{folder, std::nullopt, {}};
+    Watched *set = watchedIn(folder);
+    const std::optional<ConsistencyFindings> findings = findingsIn(set ? *set : unwatched);
+    return findings ? findings->lines() : QStringList{QStringLiteral("the databases cannot be read")};
+}
+
+void installConsistencyCheck()
+{
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CheckAtTestEnd);
+}
+
+} // namespace repquib::testing

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "data/schema.h"
+#include "tests/consistency/database_catalogue.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <set>
+#include <vector>
+
+namespace repquib {
+class FbConnection;
+class Statement;
+} // namespace repquib
+
+namespace repquib::testing {
+
+// What the rules break, each naming its table, the row's key and the value.
+class ConsistencyFindings {
+public:
+    void add(const QString &rule, const QString &table, const QString &key, const QString &value);
+    // Fails the running test once for each finding (the first ten of a rule in a table; the
+    // number of the others). `set` names the database set.
+    void report(const QString &set) const;
+    bool empty() const { return m_findings.empty(); }
+    // Each finding as "rule: TABLE key: value".
+    QStringList lines() const;
+
+private:
+    struct Finding {
+        QString rule;
+        QString table;
+        QString key;
+        QString value;
+    };
+    std::vector<Finding> m_findings;
+};
+
+// One database of the set under check, open, with its catalogue.
+struct CheckedDatabase {
+    Database database = Database::Main;
+    FbConnection *connection = nullptr;
+    const DatabaseCatalogue *catalogue = nullptr;
+};
+
+// The orders a client's deletion kept, by the client's code.
+using KeptOrders = std::map<int, std::set<int>>;
+
+// The columns naming a row of the table: its primary key, or its first three columns.
+QStringList keyColumns(const CatalogueTable &table);
+// "PEDIDO=470 SEQ=1" from the current row of a select whose first columns are those.
+QString keyText(const QStringList &columns, const Statement &row);
+
+void checkClientRows(const std::vector<CheckedDatabase> &databases, const KeptOrders &kept,
+                     ConsistencyFindings &findings);
+// Whether no database holds a transaction in limbo.
+bool checkLimbo(const std::vector<CheckedDatabase> &databases, ConsistencyFindings &findings);
+void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &masterData, ConsistencyFindings &findings);
+void checkJoinedMarks(const std::vector<CheckedDatabase> &databases, ConsistencyFindings &findings);
+
+// Whether a stored text holds the mark of an empty text joined to typed text: a word that
+// begins or ends with ".." beside a letter or digit ("FRAGIL..", "..FRAGIL"), or ".." standing
+// as a word of its own beside typed words. One dot (as in "LTDA.", "S.A.") and "..." never count.
+bool joinsAnEmptyMark(const QString &text);
+
+} // namespace repquib::testing

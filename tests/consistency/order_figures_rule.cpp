@@ -1,0 +1,172 @@
+#include "tests/consistency/consistency_rules.h"
+
+#include "data/option_flags.h"
+#include "data/statement.h"
+#include "orders/posted_figures.h"
+#include "tests/figures/figures_by_hand.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <map>
+
+namespace repquib::testing {
+
+namespace {
+
+// A stored amount, quantity or percentage in ten-thousandths.
+qint64 tenThousandths(const Statement &row, int column)
+{
+    return std::llround(row.number(column) * 10000);
+}
+
+QString trimmedText(const QVariant &value)
+{
+    QString text = value.toString();
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+// What names an item's cascade among the order's: its product and colour, "*" for none.
+QString cascadeOf(const QString &product, const QString &colour)
+{
+    return product + QChar(0) + colour;
+}
+
+QString itemCascadeOf(const QVariant &product, const QVariant &colour)
+{
+    const QString productText = trimmedText(product);
+    const QString colourText = trimmedText(colour);
+    return cascadeOf(productText.isEmpty() ? QStringLiteral("*") : productText,
+                     colourText.isEmpty() || colourText == QLatin1String(".") ? QStringLiteral("*") : colourText);
+}
+
+struct StoredOrder {
+    TypedOrder typed;
+    std::vector<QString> itemCascades; // per item, what names its cascade
+    QHash<QString, std::vector<qint64>> cascades;
+    qint64 figures[4] = {}; // VALORPEDIDO, TOTDES, TOTIPI, TOTSUBTRI
+    bool waiting = false;   // an item's save reset its value and pieces: its calculation is to come
+};
+
+const char *const kFigureColumns[4] = {"VALORPEDIDO", "TOTDES", "TOTIPI", "TOTSUBTRI"};
+
+QString amount(qint64 tenThousandths)
+{
+    return QString::number(static_cast<double>(tenThousandths) / 10000, 'f', 4);
+}
+
+} // namespace
+
+void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &masterData, ConsistencyFindings &findings)
+{
+    for (const char *table : {"CAPPED", "IMPPED", "PERMUL", "PERMULFIN"}) {
+        if (!main.catalogue->table(QLatin1String(table)))
+            return;
+    }
+    QHash<int, QString> switches;
+    if (masterData.catalogue->table(QStringLiteral("PAREMP"))) {
+        Statement rows(*masterData.connection, QStringLiteral("select CODIGO, PARAMETRO from PAREMP"));
+        rows.exec();
+        while (rows.next())
+            switches.insert(rows.value(0).toInt(), rows.value(1).toString());
+    }
+
+    std::map<int, StoredOrder> orders;
+    {
+        Statement rows(*main.connection,
+                       QStringLiteral("select c.PEDIDO, c.CODIGOFORNECEDOR, c.VALDESDIG, c.VALORPEDIDO, c.TOTDES, c.TOTIPI, "
+                                      "c.TOTSUBTRI, c.QTDTOTAL from CAPPED c where not %1")
+                           .arg(hasPostingCondition(QStringLiteral("c"))));
+        rows.exec();
+        while (rows.next()) {
+            StoredOrder &order = orders[rows.value(0).toInt()];
+            // An order without a manufacturer, or whose manufacturer has no switches stored,
+            // counts with every switch off.
+            const ManufacturerFlags flags(rows.isNull(1) ? ManufacturerFlags::blank()
+                                                         : switches.value(rows.value(1).toInt(), ManufacturerFlags::blank()));
+            order.typed.fourDecimalLines = flags.fourDecimalValues();
+            order.typed.position15 = flags.cascadeOnItems()        ? QLatin1Char('S')
+                                     : flags.valuedAtTypedPrices() ? QLatin1Char('1')
+                                                                   : QLatin1Char('0');
+            order.typed.valueDiscount = tenThousandths(rows, 2);
+            for (int at = 0; at < 4; ++at)
+                order.figures[at] = tenThousandths(rows, 3 + at);
+            order.waiting = order.figures[0] == 0 && tenThousandths(rows, 7) == 0;
+        }
+    }
+    if (orders.empty())
+        return;
+    {
+        QStringList sizes;
+        for (int size = 1; size <= 15; ++size)
+            sizes << QStringLiteral("T%1").arg(size);
+        Statement rows(*main.connection, QStringLiteral("select PEDIDO, PRODUTO, COR, QTDTOTAL, VALORDIGITADO, PERCDES, VALDES, "
+                                                        "IPIPER, SUBTRI, %1 from IMPPED")
+                                             .arg(sizes.join(QLatin1Char(','))));
+        rows.exec();
+        while (rows.next()) {
+            const auto order = orders.find(rows.value(0).toInt());
+            if (order == orders.end())
+                continue;
+            TypedItem item;
+            // A line counts the sum of its sizes, or its total when it has none.
+            for (int size = 0; size < 15; ++size)
+                item.quantity += tenThousandths(rows, 9 + size);
+            if (item.quantity == 0)
+                item.quantity = tenThousandths(rows, 3);
+            item.price = tenThousandths(rows, 4);
+            item.discount = tenThousandths(rows, 5);
+            item.valueDiscount = tenThousandths(rows, 6);
+            item.ipi = tenThousandths(rows, 7);
+            item.st = tenThousandths(rows, 8);
+            order->second.typed.items.push_back(item);
+            order->second.itemCascades.push_back(itemCascadeOf(rows.value(1), rows.value(2)));
+        }
+    }
+    {
+        Statement rows(*main.connection, QStringLiteral("select PEDIDO, PRODUTO, COR, PERCENTUAL from PERMUL order by PEDIDO, SEQ"));
+        rows.exec();
+        while (rows.next()) {
+            const auto order = orders.find(rows.value(0).toInt());
+            if (order != orders.end())
+                order->second.cascades[cascadeOf(trimmedText(rows.value(1)), trimmedText(rows.value(2)))].push_back(
+                    tenThousandths(rows, 3));
+        }
+    }
+    {
+        Statement rows(*main.connection, QStringLiteral("select PEDIDO, PERCENTUAL from PERMULFIN order by PEDIDO, SEQ"));
+        rows.exec();
+        while (rows.next()) {
+            const auto order = orders.find(rows.value(0).toInt());
+            if (order != orders.end())
+                order->second.typed.orderCascade.push_back(tenThousandths(rows, 1));
+        }
+    }
+
+    for (auto &[pedido, order] : orders) {
+        // An order typed with its total only keeps the figures typed: there is nothing to work
+        // them out from. An order whose items were saved since its calculation holds no value
+        // and no pieces until the next one, as the order window leaves it while items are typed.
+        if (order.typed.items.empty() || order.waiting)
+            continue;
+        for (std::size_t at = 0; at < order.typed.items.size(); ++at)
+            order.typed.items[at].cascade = order.cascades.value(order.itemCascades[at]);
+        const FiguresByHand byHand = figuresByHand(order.typed);
+        const qint64 expected[4] = {byHand.total, byHand.discount, byHand.ipi, byHand.st};
+        for (int at = 0; at < 4; ++at) {
+            if (order.figures[at] == expected[at])
+                continue;
+            findings.add(QStringLiteral("an order's stored figures are not its items'"), QStringLiteral("CAPPED"),
+                         QStringLiteral("PEDIDO=%1").arg(pedido),
+                         QStringLiteral("%1 = %2, its %3 items come to %4 (position 15 \"%5\", lines of %6 decimals)")
+                             .arg(QLatin1String(kFigureColumns[at]), amount(order.figures[at]))
+                             .arg(order.typed.items.size())
+                             .arg(amount(expected[at]), QString(order.typed.position15))
+                             .arg(order.typed.fourDecimalLines ? 4 : 2));
+        }
+    }
+}
+
+} // namespace repquib::testing

@@ -1,0 +1,69 @@
+#include "tests/registered_client.h"
+
+#include "data/dmtab.h"
+#include "data/fb_connection.h"
+#include "data/schema.h"
+#include "data/shared_query.h"
+#include "data/statement.h"
+#include "data/table_rows.h"
+
+#include <QDate>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace repquib::testing {
+
+namespace {
+
+// The client window stores these as typed, an empty one empty.
+bool storedAsTyped(const QString &column)
+{
+    static const QStringList columns{
+        QStringLiteral("CGC"),       QStringLiteral("CGCCOB"),      QStringLiteral("CGCENT"),
+        QStringLiteral("CEP"),       QStringLiteral("CEPCOB"),      QStringLiteral("CEPENT"),
+        QStringLiteral("SUFRAMA"),   QStringLiteral("NUMERO"),      QStringLiteral("NUMEROCOB"),
+        QStringLiteral("NUMEROENT"), QStringLiteral("COMPLEMENTO"), QStringLiteral("COMPLEMENTOCOB"),
+        QStringLiteral("COMPLEMENTOENT"),
+    };
+    return columns.contains(column, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void registerClient(TDMTab &dm, int code, const QString &name, const QString &cnpj)
+{
+    const TableDef &table = schemaTable(QStringLiteral("CLIENTE"));
+    QVariantMap row;
+    for (const ColumnDef &column : table.columns) {
+        const QString key = column.name.toUpper();
+        switch (column.type) {
+        case ColumnType::Integer:
+            row.insert(key, 0);
+            break;
+        case ColumnType::Date:
+        case ColumnType::Timestamp:
+            row.insert(key, QDate::currentDate());
+            break;
+        case ColumnType::Varchar:
+            row.insert(key, storedAsTyped(key) ? QString() : QStringLiteral(".."));
+            break;
+        case ColumnType::TextBlob:
+            row.insert(key, QByteArray(".."));
+            break;
+        default:
+            break;
+        }
+    }
+    row.insert(QStringLiteral("CODIGO"), code);
+    row.insert(QStringLiteral("NOME"), name.toUpper());
+    row.insert(QStringLiteral("NOMEFAN"), name.toUpper().left(table.column(QStringLiteral("NOMEFAN"))->size));
+    row.insert(QStringLiteral("CGC"), cnpj);
+    FbTransaction transaction(dm.DalmorQuib);
+    if (Statement(dm.DalmorQuib, QStringLiteral("select count(*) from CLIENTE where CODIGO = ?")).scalar({code}).toInt() > 0)
+        return;
+    SharedQuery insert(QStringLiteral("QClienteRegistrado"), dm.DalmorQuib);
+    insertRow(insert, table, row);
+    transaction.commit();
+}
+
+} // namespace repquib::testing
