@@ -4,11 +4,13 @@
 #include "data/dmtab.h"
 #include "data/schema.h"
 #include "data/shared_query.h"
+#include "exchange/remote_update/order_records.h"
 #include "exchange/remote_update/update_file.h"
 #include "exchange/remote_update/update_line.h"
 #include "exchange/remote_update/update_publication.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -144,6 +146,28 @@ QStringList changedClientTexts(const UpdateRowReader &valueOf)
     return changed;
 }
 
+// Writes the client on the query's current row: its "001" line and its memo runs, with a line for
+// the file's list of changed texts when it carries any of them changed. False when its record
+// cannot be built.
+bool writeClient(SalesPersonFile &file, const SharedQuery &clients)
+{
+    file.progress(QString(), clients.asString(QStringLiteral("Cgc")));
+    const UpdateRowReader valueOf = [&clients](const QString &column) { return clients.value(column); };
+    const std::optional<QByteArray> line = writeUpdateRecord(clientRecordKind(), valueOf);
+    if (!line)
+        return false;
+    file.file.writeLine(*line);
+    for (const ClientMemoRun &run : writtenClientMemoRuns())
+        file.file.writeMemoRun(run.code, clients.asString(QString::fromLatin1(run.column)));
+    if (const QStringList changed = changedClientTexts(valueOf); !changed.isEmpty())
+        file.changedTexts << QStringLiteral("CLIENTE %1 - %2: %3 VAI COM CARACTERES TROCADOS (¦ POR |, QUEBRA DE "
+                                            "LINHA POR ESPAÇO, OS QUE O ARQUIVO NÃO LEVA POR ?)")
+                                 .arg(clients.asString(QStringLiteral("Codigo")),
+                                      clients.asString(QStringLiteral("Nome")).trimmed(),
+                                      changed.join(QStringLiteral(", ")));
+    return true;
+}
+
 } // namespace
 
 const UpdateRecordKind &clientRecordKind()
@@ -183,21 +207,28 @@ void GravaClientesTexto(SalesPersonFile &file)
     if (!file.allClients)
         clients.setParam(QStringLiteral("CodVen"), file.salesPersonCode);
     clients.open();
-    const UpdateRowReader valueOf = [&clients](const QString &column) { return clients.value(column); };
+    QSet<int> written;
     for (bool more = clients.first(); more; more = clients.next()) {
-        file.progress(QString(), clients.asString(QStringLiteral("Cgc")));
-        const std::optional<QByteArray> line = writeUpdateRecord(clientRecordKind(), valueOf);
-        if (!line)
+        if (writeClient(file, clients))
+            written.insert(clients.asInteger(QStringLiteral("Codigo")));
+    }
+
+    // The receiving computer stores each order under its client's code and has no other way to
+    // that client: the client of every order the file carries goes with it, whoever's client it
+    // is and whatever its situation.
+    SharedQuery orderClients(QStringLiteral("QCliPedAtualizacao"), file.dm.DalmorQuib);
+    selectFileOrders(orderClients, file, QStringLiteral("select distinct CodigoCliente from CAPPED"));
+    orderClients.open();
+    SharedQuery client(QStringLiteral("QCliDoPedidoAtualizacao"), file.dm.DalmorQuib,
+                       {QStringLiteral("select * from CLIENTE where Codigo = :Codigo")});
+    for (bool more = orderClients.first(); more; more = orderClients.next()) {
+        const QVariant code = orderClients.value(QStringLiteral("CodigoCliente"));
+        if (code.isNull() || written.contains(code.toInt()))
             continue;
-        file.file.writeLine(*line);
-        for (const ClientMemoRun &run : writtenClientMemoRuns())
-            file.file.writeMemoRun(run.code, clients.asString(QString::fromLatin1(run.column)));
-        if (const QStringList changed = changedClientTexts(valueOf); !changed.isEmpty())
-            file.changedTexts << QStringLiteral("CLIENTE %1 - %2: %3 VAI COM CARACTERES TROCADOS (¦ POR |, QUEBRA DE "
-                                                "LINHA POR ESPAÇO, OS QUE O ARQUIVO NÃO LEVA POR ?)")
-                                     .arg(clients.asString(QStringLiteral("Codigo")),
-                                          clients.asString(QStringLiteral("Nome")).trimmed(),
-                                          changed.join(QStringLiteral(", ")));
+        client.setParam(QStringLiteral("Codigo"), code);
+        client.open();
+        if (client.first())
+            writeClient(file, client);
     }
 }
 

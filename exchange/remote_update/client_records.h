@@ -23,8 +23,10 @@ struct ClientMemoRun {
 const std::vector<ClientMemoRun> &clientMemoRuns();
 
 // Writes the clients of the file's sales person (every client with "Quero enviar todos os
-// clientes"), deactivated and potential clients never: per client its "001" line and then
-// its runs "LCO", "LRE" and "LOB". Throws DbError.
+// clientes"), deactivated and potential clients not, and after them the client of every order
+// the file carries that is not among them yet, whoever's client it is and whatever its
+// situation: each client once, its "001" line and then its runs "LCO", "LRE" and "LOB".
+// Throws DbError.
 void GravaClientesTexto(SalesPersonFile &file);
 
 // The client record laid onto CLIENTE.

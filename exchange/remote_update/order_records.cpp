@@ -260,28 +260,31 @@ const UpdateRecordKind &orderDiscountRecordKind()
     return kind;
 }
 
+void selectFileOrders(SharedQuery &query, const SalesPersonFile &file, const QString &select)
+{
+    QStringList sql{select, QStringLiteral("where DataPedido between :Inicio and :Fim"),
+                    // An order without a value is not sent, nor anything of it.
+                    QStringLiteral("and VALORPEDIDO is not null")};
+    if (file.salesPersonCode != 0)
+        sql << QStringLiteral("and CodigoVendedor = :CodigoVendedor");
+    query.setSql(sql);
+    query.setParam(QStringLiteral("Inicio"), file.periodStart);
+    query.setParam(QStringLiteral("Fim"), file.periodEnd);
+    if (file.salesPersonCode != 0)
+        query.setParam(QStringLiteral("CodigoVendedor"), file.salesPersonCode);
+}
+
 void GravaPedidosTexto(SalesPersonFile &file)
 {
     file.progress(QStringLiteral("Pedidos"), QString());
-    QStringList sql{QStringLiteral("SELECT * FROM CAPPED"),
-                    QStringLiteral("where DataPedido between :Inicio and :Fim")};
-    if (file.salesPersonCode != 0)
-        sql << QStringLiteral("and CodigoVendedor = :CodigoVendedor");
-    SharedQuery orders(QStringLiteral("QCapPedAtualizacao"), file.dm.DalmorQuib, sql);
-    orders.setParam(QStringLiteral("Inicio"), file.periodStart);
-    orders.setParam(QStringLiteral("Fim"), file.periodEnd);
-    if (file.salesPersonCode != 0)
-        orders.setParam(QStringLiteral("CodigoVendedor"), file.salesPersonCode);
+    SharedQuery orders(QStringLiteral("QCapPedAtualizacao"), file.dm.DalmorQuib);
+    selectFileOrders(orders, file, QStringLiteral("SELECT * FROM CAPPED"));
     orders.open();
 
     file.file.writeLine(kPeriodRecord + updateDateText(file.periodStart) + updateDateText(file.periodEnd));
     OrderWriterQueries queries(file.dm.DalmorQuib);
-    for (bool more = orders.first(); more; more = orders.next()) {
-        // An order without a value is not sent, nor anything of it.
-        if (orders.value(QStringLiteral("VALORPEDIDO")).isNull())
-            continue;
+    for (bool more = orders.first(); more; more = orders.next())
         writeOrder(file, orders, queries);
-    }
 }
 
 } // namespace repquib

@@ -4,6 +4,7 @@
 
 namespace repquib {
 
+class SharedQuery;
 struct SalesPersonFile;
 
 // The order records of a sales person's update file, each with its columns in file order, their
@@ -20,9 +21,13 @@ inline const QByteArray kOrderRemarkRun = "OBS";
 // "006DATA" followed by the first and the last day of the period, dd/mm/yyyy each.
 inline const QByteArray kPeriodRecord = "006DATA";
 
-// Writes the period record and the orders dated in it (of the file's sales person, or of every
-// sales person for code 0) that have a value: per order its header, its remark run, its
-// discounts and its items, each followed by the item's discounts. Throws DbError.
+// Sets the query to the orders a sales person's file carries, selected by `select` ("select ...
+// from CAPPED"): those dated in the file's period that have a value, of its sales person (of
+// every sales person for code 0). Their rows come in the order the database returns them.
+void selectFileOrders(SharedQuery &query, const SalesPersonFile &file, const QString &select);
+
+// Writes the period record and the orders selectFileOrders picks: per order its header, its
+// remark run, its discounts and its items, each followed by the item's discounts. Throws DbError.
 void GravaPedidosTexto(SalesPersonFile &file);
 
 } // namespace repquib
