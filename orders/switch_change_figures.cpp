@@ -50,7 +50,7 @@ void calculate(TDMTab &dm, const std::vector<std::pair<int, double>> &orders, co
     OrderRecalculation calculation(dm);
     const OrderCalculationSwitches switches = calculationSwitches(now.text());
     for (const auto &[pedido, valueDiscount] : orders)
-        calculation.recalculateWithin({pedido, switches, valueDiscount});
+        calculation.recalculateWithin({pedido, switches, valueDiscount, false, true});
 }
 
 } // namespace
@@ -120,7 +120,7 @@ bool storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesInPlace &swit
         return false;
     // An order without a manufacturer counts with no switch on.
     const ManufacturerFlags now = order.isNull(0) ? ManufacturerFlags() : switches.of(order.value(0).toInt());
-    const RecalculationInput input{pedido, calculationSwitches(now.text()), order.number(1), true};
+    const RecalculationInput input{pedido, calculationSwitches(now.text()), order.number(1), true, true};
     order.close();
     OrderRecalculation(dm).recalculateWithin(input);
     return true;
