@@ -25,6 +25,7 @@ public:
         : m_status(status), m_meta(meta), m_buffer(buffer)
     {
     }
+    unsigned count() const { return m_meta->getCount(&m_status); }
     bool isNull(unsigned column) const
     {
         short flag = 0;

@@ -1,8 +1,10 @@
 // The import of a sales person's update file of 50,000 clients and 1,000 orders of 20 items
 // (each item with two discounts, each order with two order discounts) into a fresh copy of a
-// sales person's databases, the reading and checking of the whole file first included. Beside its raw twin (suffix _Raw): the engine's client interface
-// inserting the same rows in one transaction, after the reads and deletes the import makes (the
-// local clients' keys, the orders of the period, each received order's rows by its number).
+// sales person's databases, the reading and checking of the whole file first included. Beside
+// its raw twin (suffix _Raw): the engine's client interface inserting the same rows in one
+// transaction, after the reads and deletes the import makes (the local clients' keys, the orders
+// of the period, each received order's rows by its number), and each received order's discounts
+// and items read back and its figures stored.
 #include "bench/benchmark_registration.h"
 #include "bench/data_size.h"
 #include "bench/database_copies.h"
@@ -16,6 +18,7 @@
 #include "exchange/remote_update/update_import.h"
 #include "exchange/remote_update/update_publication.h"
 #include "exchange/remote_update/update_records.h"
+#include "orders/order_recalculation.h"
 
 #include <QDate>
 #include <QTemporaryDir>
@@ -104,6 +107,9 @@ struct UpdateImportFixture {
                                           {{"PEDIDO", pedido}, {"ITEM", item}, {"PRODUTO", produto},
                                            {"COR", "AZUL"}, {"SEQ", seq}, {"PERCENTUAL", 10.0 / seq}});
                 }
+                // The central office keeps each order as its calculation stores it (its
+                // manufacturer has no switch on).
+                OrderRecalculation(dm).recalculateWithin({pedido, OrderCalculationSwitches{}, 0, false});
             }
             transaction.commit();
         }
@@ -227,6 +233,44 @@ void BM_UpdateImport_Raw(benchmark::State &state)
                 }
                 ++table;
             }
+            // Each received order's figures by the switches in place: its discounts and items
+            // read back, each read column taken, and its header's figures stored.
+            bench::RawStatement orderCascade(*main, transaction,
+                                             "select PERCENTUAL from PERMULFIN where PEDIDO = ? order by SEQ");
+            bench::RawStatement itemCascades(*main, transaction,
+                                             "select PRODUTO, COR, PERCENTUAL from PERMUL where PEDIDO = ? "
+                                             "order by PEDIDO, SEQ");
+            bench::RawStatement items(*main, transaction,
+                                      "select PEDIDO, FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ, PRODUTO, QTDTOTAL, "
+                                      "VALORDIGITADO, PERCDES, VALDES, IPIPER, SUBTRI, T1, T2, T3, T4, T5, T6, T7, "
+                                      "T8, T9, T10, T11, T12, T13, T14, T15, PRECOUNITARIO, PRECOTOTAL, DES "
+                                      "from IMPPED where PEDIDO = ? order by ITEM");
+            bench::RawStatement figures(*main, transaction,
+                                        "update CAPPED set VALORPEDIDO = ?, TOTIPI = ?, TOTSUBTRI = ?, TOTDES = ?, "
+                                        "DESMUL = ?, QTDTOTAL = ? where PEDIDO = ?");
+            const TableDef &capped = schemaTable(QStringLiteral("CAPPED"));
+            const auto place = [&capped](const char *column) {
+                return static_cast<qsizetype>(capped.column(QString::fromLatin1(column)) - capped.columns.data());
+            };
+            const qsizetype figureColumns[] = {place("VALORPEDIDO"), place("TOTIPI"), place("TOTSUBTRI"),
+                                               place("TOTDES"), place("DESMUL"), place("QTDTOTAL")};
+            double read = 0;
+            const auto take = [&read](const bench::RawRow &row) {
+                for (unsigned c = 0; c < row.count(); ++c)
+                    read += row.isNull(c) ? 0.0 : 1.0;
+            };
+            for (const QVariantList &header : f.rows[1]) {
+                const int pedido = header[0].toInt();
+                for (bench::RawStatement *select : {&orderCascade, &itemCascades, &items}) {
+                    select->setInt(0, pedido);
+                    select->fetchRows(transaction, take);
+                }
+                for (int i = 0; i < 6; ++i)
+                    figures.setValue(i, header[figureColumns[i]], transaction);
+                figures.setInt(6, pedido);
+                figures.execute(transaction);
+            }
+            benchmark::DoNotOptimize(read);
             transaction->commit(&main->status());
         } // the statements go before their attachment
         state.PauseTiming();

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -27,10 +28,10 @@ bool isNullValue(const QVariant &value)
     if (value.isNull())
         return true;
     switch (value.typeId()) {
-    case QMetaType::QString:
-        return value.toString().isNull();
+    case QMetaType::QString: // read in place: no copy of the text
+        return static_cast<const QString *>(value.constData())->isNull();
     case QMetaType::QByteArray:
-        return value.toByteArray().isNull();
+        return static_cast<const QByteArray *>(value.constData())->isNull();
     case QMetaType::QDate:
         return !value.toDate().isValid();
     case QMetaType::QDateTime:
@@ -68,6 +69,35 @@ template <typename T>
 void write(char *data, T value)
 {
     std::memcpy(data, &value, sizeof value);
+}
+
+// The number a value holds; read in place when it holds an int or a double, as most bound values
+// do, with the same result as the conversions.
+std::int64_t wholeNumber(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Int)
+        return *static_cast<const int *>(value.constData());
+    return value.toLongLong();
+}
+
+double realNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        return *static_cast<const double *>(value.constData());
+    case QMetaType::Int:
+        return *static_cast<const int *>(value.constData());
+    default:
+        return value.toDouble();
+    }
+}
+
+// 10 to the power of a column's scale (0 to 18 places), exactly as std::pow gives it.
+double powerOfTen(int places)
+{
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    return places >= 0 && places < static_cast<int>(std::size(kPowers)) ? kPowers[places] : std::pow(10.0, places);
 }
 
 std::int64_t infoNumber(const char *data, short length)
@@ -245,13 +275,13 @@ void FbStatement::bindValue(isc_tr_handle *transaction, int index, const QVarian
     case SQL_INT64: {
         std::int64_t number = 0;
         if (var.sqlscale < 0) {
-            const double scaled = std::floor(0.5 + value.toDouble() * std::pow(10.0, -var.sqlscale));
+            const double scaled = std::floor(0.5 + realNumber(value) * powerOfTen(-var.sqlscale));
             // Beyond the 64 bits of the column the value would wrap round into another one.
             if (!std::isfinite(scaled) || scaled >= 9.2e18 || scaled <= -9.2e18)
                 throw DbError(QStringLiteral("Valor fora do limite do campo: %1").arg(value.toDouble(), 0, 'g', 17));
             number = static_cast<std::int64_t>(scaled);
         } else
-            number = value.toLongLong();
+            number = wholeNumber(value);
         // In the parameter's own width when it fits, so the engine has nothing to convert; else
         // in 64 bits, and the engine refuses what the column cannot hold.
         if (described == SQL_LONG && number >= INT32_MIN && number <= INT32_MAX) {
@@ -273,7 +303,7 @@ void FbStatement::bindValue(isc_tr_handle *transaction, int index, const QVarian
         if (described == SQL_FLOAT) {
             // Rounded here as the engine would; beyond single precision's range it goes as a double
             // for the engine to refuse.
-            const double number = value.toDouble();
+            const double number = realNumber(value);
             if (std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max()) {
                 write(var.sqldata, static_cast<float>(number));
                 break;
@@ -281,7 +311,7 @@ void FbStatement::bindValue(isc_tr_handle *transaction, int index, const QVarian
         }
         var.sqltype = SQL_DOUBLE | 1;
         var.sqllen = sizeof(double);
-        write(var.sqldata, value.toDouble());
+        write(var.sqldata, realNumber(value));
         break;
     case SQL_TYPE_DATE: {
         const QDate date = value.toDate();
@@ -368,16 +398,22 @@ void FbStatement::execute(isc_tr_handle *transaction, const std::vector<const QV
     settleCounts();
     closeCursor();
     ISC_STATUS_ARRAY status = {};
-    if (static_cast<int>(values.size()) != parameterCount())
-        throw DbError(QStringLiteral("%1 parâmetros para %2 marcadores").arg(values.size()).arg(parameterCount()));
-    // Every run starts from the described layout: the last run may have changed
-    // a variable's type or pointed it at a text.
-    for (int i = 0; i < parameterCount(); ++i)
-        m_in->area->sqlvar[i] = m_inDescribed[static_cast<std::size_t>(i)];
-    for (int i = 0; i < parameterCount(); ++i)
+    const int parameters = parameterCount();
+    if (static_cast<int>(values.size()) != parameters)
+        throw DbError(QStringLiteral("%1 parâmetros para %2 marcadores").arg(values.size()).arg(parameters));
+    // Every run starts from the described layout: the last run may have changed a variable's
+    // type and length or pointed it at a text (nothing else of it).
+    for (int i = 0; i < parameters; ++i) {
+        XSQLVAR &var = m_in->area->sqlvar[i];
+        const XSQLVAR &described = m_inDescribed[static_cast<std::size_t>(i)];
+        var.sqltype = described.sqltype;
+        var.sqllen = described.sqllen;
+        var.sqldata = described.sqldata;
+    }
+    for (int i = 0; i < parameters; ++i)
         bindValue(transaction, i, *values[static_cast<std::size_t>(i)]);
 
-    XSQLDA *in = parameterCount() > 0 ? m_in->area : nullptr;
+    XSQLDA *in = parameters > 0 ? m_in->area : nullptr;
     if (m_type == Type::Procedure) {
         isc_dsql_execute2(status, transaction, &m_handle, kDialect, in, columnCount() > 0 ? m_out->area : nullptr);
     } else {

@@ -11,6 +11,12 @@ namespace repquib {
 
 void storeReceivedOrderFigures(TDMTab &dm, int pedido)
 {
+    SwitchesInPlace switches(dm.DalmorQuibTransFB);
+    storeReceivedOrderFigures(dm, pedido, switches);
+}
+
+void storeReceivedOrderFigures(TDMTab &dm, int pedido, SwitchesInPlace &switches)
+{
     FbConnection &main = dm.DalmorQuib;
     Statement received(main, QStringLiteral("select VALORPEDIDO, SALDOPEDIDO, VALORENTREGUE from CAPPED where PEDIDO = ?"));
     received.exec({pedido});
@@ -20,7 +26,7 @@ void storeReceivedOrderFigures(TDMTab &dm, int pedido)
     const double balance = received.number(1);
     const double delivered = received.number(2);
     received.close();
-    if (!storeFiguresBySwitchesInPlace(dm, pedido))
+    if (!storeFiguresBySwitchesInPlace(dm, pedido, switches))
         return;
     if (std::fabs(balance - openOrderBalance(value, delivered)) >= 0.005)
         return; // a balance of its own (none, or the sender's)

@@ -5,6 +5,7 @@
 
 namespace repquib {
 
+class SwitchesInPlace;
 class TDMTab;
 
 // An order received from another computer was stored under the switches there. Stored here, it
@@ -14,6 +15,8 @@ class TDMTab;
 // was posted. An open balance that was its value as received becomes its value as stored. Runs
 // inside the caller's transaction on the main database. Throws DbError.
 void storeReceivedOrderFigures(TDMTab &dm, int pedido);
+// The same with the switches read so far, for the orders of one reception.
+void storeReceivedOrderFigures(TDMTab &dm, int pedido, SwitchesInPlace &switches);
 
 // The columns of an order's table that the reception works out by this computer's switches
 // rather than take as sent (the header's value, discount and taxes; an item's discount in value

@@ -151,7 +151,7 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
     };
 
     // An order with a posting keeps its items as they were posted: none is rewritten.
-    const bool itemsKept = write && hasPosting(db, input.pedido);
+    const bool itemsKept = write && !input.knownUnposted && hasPosting(db, input.pedido);
 
     OrderTotals totals;
     ExactSum orderValue;
@@ -241,7 +241,8 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
     terms.storedTotal = totals.valorPedido;
     terms.storedDiscount = totals.totDes;
     OrderFigures figures = orderFigures(figureLines, terms);
-    keepPostedFigures(db, input.pedido, figures);
+    if (!input.knownUnposted)
+        keepPostedFigures(db, input.pedido, figures);
     totals.valorPedido = figures.total;
     totals.totDes = figures.discount;
     totals.totIpi = figures.ipi;

@@ -21,6 +21,9 @@ struct RecalculationInput {
     // what lies between the price the item's typed price, discounts and taxes give and the stored
     // one (below 0 where the sender priced above them), and stored with the item.
     bool unitPricesKept = false;
+    // The order was read as one without a posting in the caller's transaction: its posting is
+    // not looked for again.
+    bool knownUnposted = false;
 };
 
 // The order's totals as its figures give them (orders/order_figures): the value, discount

@@ -50,7 +50,7 @@ void calculate(TDMTab &dm, const std::vector<std::pair<int, double>> &orders, co
     OrderRecalculation calculation(dm);
     const OrderCalculationSwitches switches = calculationSwitches(now.text());
     for (const auto &[pedido, valueDiscount] : orders)
-        calculation.recalculateWithin({pedido, switches, valueDiscount});
+        calculation.recalculateWithin({pedido, switches, valueDiscount, false, true});
 }
 
 } // namespace
@@ -95,7 +95,21 @@ int storeFiguresAgain(TDMTab &dm, int manufacturer, const ManufacturerFlags &now
     return static_cast<int>(orders.size());
 }
 
+const ManufacturerFlags &SwitchesInPlace::of(int manufacturer)
+{
+    auto found = m_read.constFind(manufacturer);
+    if (found == m_read.constEnd())
+        found = m_read.insert(manufacturer, switchesInPlace(m_masterData, manufacturer));
+    return *found;
+}
+
 bool storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido)
+{
+    SwitchesInPlace switches(dm.DalmorQuibTransFB);
+    return storeFiguresBySwitchesInPlace(dm, pedido, switches);
+}
+
+bool storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesInPlace &switches)
 {
     FbConnection &main = dm.DalmorQuib;
     Statement order(main, QStringLiteral("select c.CODIGOFORNECEDOR, c.VALDESDIG from CAPPED c "
@@ -105,9 +119,8 @@ bool storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido)
     if (!order.next())
         return false;
     // An order without a manufacturer counts with no switch on.
-    const ManufacturerFlags now =
-        order.isNull(0) ? ManufacturerFlags() : switchesInPlace(dm.DalmorQuibTransFB, order.value(0).toInt());
-    const RecalculationInput input{pedido, calculationSwitches(now.text()), order.number(1), true};
+    const ManufacturerFlags now = order.isNull(0) ? ManufacturerFlags() : switches.of(order.value(0).toInt());
+    const RecalculationInput input{pedido, calculationSwitches(now.text()), order.number(1), true, true};
     order.close();
     OrderRecalculation(dm).recalculateWithin(input);
     return true;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "data/option_flags.h"
+
+#include <QHash>
+
 namespace repquib {
 
 class FbConnection;
-class ManufacturerFlags;
 class TDMTab;
 
 // A manufacturer's orders keep the figures its switches give them. Two switches change them:
@@ -22,6 +25,18 @@ bool switchesChangeFigures(const ManufacturerFlags &before, const ManufacturerFl
 // The switch string of a manufacturer as stored in the master data; all switches off when it has
 // none (nothing is added). Throws DbError.
 ManufacturerFlags switchesInPlace(FbConnection &masterData, int manufacturer);
+
+// The switches in place of each manufacturer, each read once: for the orders of one reception,
+// which writes no switch.
+class SwitchesInPlace {
+public:
+    explicit SwitchesInPlace(FbConnection &masterData) : m_masterData(masterData) {}
+    const ManufacturerFlags &of(int manufacturer);
+
+private:
+    FbConnection &m_masterData;
+    QHash<int, ManufacturerFlags> m_read;
+};
 
 // Stores the figures of the manufacturer's orders again by the switches `after`, when they
 // change them. Runs inside the transaction the caller holds on the main database, the one that
@@ -45,6 +60,8 @@ int storeFiguresAgain(TDMTab &dm, int manufacturer, const ManufacturerFlags &now
 // one with a posting keeps what was posted. Runs inside the caller's transaction on the main
 // database. Returns whether it was stored. Throws DbError.
 bool storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido);
+// The same with the switches read so far.
+bool storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesInPlace &switches);
 
 // An order whose posting was taken back, and that kept the switches it was posted under because
 // its manufacturer's changed since, is stored again by the switches in place as that change would

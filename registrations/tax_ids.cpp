@@ -15,28 +15,26 @@ std::optional<int> digitValue(QChar c)
     return c.unicode() - u'0';
 }
 
-// The first `count` characters of `text` as digit values; none when the text
-// is shorter or one of them is not a digit.
-template<std::size_t count>
-std::optional<std::array<int, count>> leadingDigits(const QString &text)
+// The digit values of the characters of `text` that `keep` lets through, the first `count` of
+// them; none when fewer are let through or one of them is not a digit. Read in place: the
+// numbers of a long list of clients are checked without a copy of each.
+template<std::size_t count, typename Keep>
+std::optional<std::array<int, count>> keptDigits(const QString &text, Keep keep)
 {
-    if (text.size() < qsizetype(count))
-        return std::nullopt;
     std::array<int, count> digits{};
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::optional<int> value = digitValue(text.at(qsizetype(i)));
+    std::size_t taken = 0;
+    for (qsizetype i = 0; i < text.size() && taken < count; ++i) {
+        const QChar c = text.at(i);
+        if (!keep(i, c))
+            continue;
+        const std::optional<int> value = digitValue(c);
         if (!value)
             return std::nullopt;
-        digits[i] = *value;
+        digits[taken++] = *value;
     }
+    if (taken < count)
+        return std::nullopt;
     return digits;
-}
-
-void removeFirst(QString &text, QChar sign)
-{
-    const qsizetype at = text.indexOf(sign);
-    if (at >= 0)
-        text.remove(at, 1);
 }
 
 // Sum of digits[i] * weights[i] over the weights given.
@@ -68,12 +66,20 @@ int cnpjCheckDigit(int sum)
 
 bool ValidaCpf(const QString &cpf)
 {
-    QString bare = cpf;
-    removeFirst(bare, QLatin1Char('.'));
-    removeFirst(bare, QLatin1Char('.'));
-    removeFirst(bare, QLatin1Char('-'));
-
-    const auto digits = leadingDigits<11>(bare);
+    // The first ".", the next "." and the first "-" are left out.
+    int dots = 0;
+    bool dash = false;
+    const auto digits = keptDigits<11>(cpf, [&dots, &dash](qsizetype, QChar c) {
+        if (c == QLatin1Char('.') && dots < 2) {
+            ++dots;
+            return false;
+        }
+        if (c == QLatin1Char('-') && !dash) {
+            dash = true;
+            return false;
+        }
+        return true;
+    });
     if (!digits)
         return false;
     const std::span<const int> d(*digits);
@@ -82,20 +88,17 @@ bool ValidaCpf(const QString &cpf)
 
 bool ValidaCnpj(const QString &cnpj)
 {
-    QString bare;
+    std::optional<std::array<int, 14>> digits;
     if (cnpj.size() == 18) {
         if (cnpj.at(2) != QLatin1Char('.') || cnpj.at(6) != QLatin1Char('.')
             || cnpj.at(10) != QLatin1Char('/') || cnpj.at(15) != QLatin1Char('-'))
             return false;
-        bare = cnpj.mid(0, 2) + cnpj.mid(3, 3) + cnpj.mid(7, 3) + cnpj.mid(11, 4)
-            + cnpj.mid(16, 2);
+        digits = keptDigits<14>(cnpj, [](qsizetype at, QChar) { return at != 2 && at != 6 && at != 10 && at != 15; });
     } else if (cnpj.size() == 14) {
-        bare = cnpj;
+        digits = keptDigits<14>(cnpj, [](qsizetype, QChar) { return true; });
     } else {
         return false;
     }
-
-    const auto digits = leadingDigits<14>(bare);
     if (!digits)
         return false;
     static constexpr std::array<int, 13> weights{6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};

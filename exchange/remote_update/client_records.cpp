@@ -19,10 +19,15 @@ namespace repquib {
 namespace {
 
 const QByteArray kClientRecord = "001";
-const QString kBlankCnpj = QStringLiteral("  .   .   /    -  ");
-const QString kBlankCpf = QStringLiteral("   .   .   -  ");
-const QString kZeroCnpj = QStringLiteral("00.000.000/0000-00");
-const QString kZeroCpf = QStringLiteral("000.000.000-00");
+// The masks of a CNPJ and a CPF left blank, and their all-zero forms: plain ASCII.
+const QByteArray kBlankCnpjBytes = "  .   .   /    -  ";
+const QByteArray kBlankCpfBytes = "   .   .   -  ";
+const QByteArray kZeroCnpjBytes = "00.000.000/0000-00";
+const QByteArray kZeroCpfBytes = "000.000.000-00";
+const QString kBlankCnpj = QString::fromLatin1(kBlankCnpjBytes);
+const QString kBlankCpf = QString::fromLatin1(kBlankCpfBytes);
+const QString kZeroCnpj = QString::fromLatin1(kZeroCnpjBytes);
+const QString kZeroCpf = QString::fromLatin1(kZeroCpfBytes);
 
 UpdateColumn clientText(const char *column)
 {
@@ -233,13 +238,21 @@ const UpdateRecordShape &clientRecordShape()
     return shape;
 }
 
-UpdateRecordReading readClientRow(QByteArrayView line)
+UpdateRecordReading readClientRow(QByteArrayView line, UpdateTexts texts)
 {
-    UpdateRecordReading reading = clientRecordShape().readRow(line);
+    UpdateRecordReading reading = clientRecordShape().readRow(line, texts);
     if (!reading.ok())
         return reading;
     QVariant &cgc = reading.values[clientTaxNumberPlace()];
-    cgc = receivedClientTaxNumber(cgc.toString());
+    if (texts == UpdateTexts::Strings) {
+        cgc = receivedClientTaxNumber(cgc.toString());
+    } else {
+        const QByteArray number = cgc.toByteArray();
+        if (number == kBlankCnpjBytes)
+            cgc = kZeroCnpjBytes;
+        else if (number == kBlankCpfBytes)
+            cgc = kZeroCpfBytes;
+    }
     static const std::size_t selecionado = clientColumnPlace("Selecionado");
     reading.values[selecionado] = 0;
     return reading;

@@ -34,7 +34,7 @@ const UpdateRecordShape &clientRecordShape();
 // A "001" line read into its CLIENTE row as the import stores it: the CNPJ or CPF with the blank
 // masks as their all-zero forms, Selecionado 0 and the memo columns empty until their runs fill
 // them.
-UpdateRecordReading readClientRow(QByteArrayView line);
+UpdateRecordReading readClientRow(QByteArrayView line, UpdateTexts texts = UpdateTexts::Strings);
 // The place among the columns of CLIENTE of the memo a run fills; -1 for a run this table keeps
 // no column for ("LRS", "LRB").
 int clientMemoPlace(const ClientMemoRun &run);

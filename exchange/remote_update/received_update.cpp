@@ -287,6 +287,7 @@ private:
         const UpdateRecordShape &shape = headerShape();
         static const std::size_t pedidoField = shape.fieldOf(u"Pedido");
         static const std::size_t dateField = shape.fieldOf(u"DATAPEDIDO");
+        static const std::size_t clientField = shape.fieldOf(u"CODIGOCLIENTE");
         if (!m_update.hasPeriod)
             fail(0, QStringLiteral("pedido antes do período dos pedidos (registro 006DATA)"));
         checkedFields(shape);
@@ -303,7 +304,7 @@ private:
             fail(1, QStringLiteral("o pedido %1 já veio na linha %2").arg(pedido).arg(m_orderLines.value(pedido) + 1),
                  &shape.kind());
         m_orderLines.insert(pedido, m_index);
-        m_update.orders.push_back({m_index, m_index + 1, pedido});
+        m_update.orders.push_back({m_index, m_index + 1, pedido, integerField(clientField)});
         m_order = &m_update.orders.back();
         m_itemKeys.clear();
         m_discountSeqs.clear();
@@ -431,17 +432,17 @@ void ReceivedUpdate::markRepeated(int line)
     m_repeated[line] = true;
 }
 
-ReceivedRow ReceivedUpdate::read(const UpdateRecordShape &shape, int line) const
+ReceivedRow ReceivedUpdate::read(const UpdateRecordShape &shape, int line, UpdateTexts texts) const
 {
-    UpdateRecordReading reading = shape.readRow(m_lines.at(line));
+    UpdateRecordReading reading = shape.readRow(m_lines.at(line), texts);
     if (!reading.ok()) // the file was checked whole: this does not happen
         throw DbError(QStringLiteral("linha %1: %2").arg(line + 1).arg(reading.why));
     return std::move(reading.values);
 }
 
-ReceivedRow ReceivedUpdate::clientRow(const UpdateFileClient &client) const
+ReceivedRow ReceivedUpdate::clientRow(const UpdateFileClient &client, UpdateTexts texts) const
 {
-    UpdateRecordReading reading = readClientRow(m_lines.at(client.line));
+    UpdateRecordReading reading = readClientRow(m_lines.at(client.line), texts);
     if (!reading.ok())
         throw DbError(QStringLiteral("linha %1: %2").arg(client.line + 1).arg(reading.why));
     ReceivedRow row = std::move(reading.values);
@@ -467,13 +468,13 @@ ReceivedRow ReceivedUpdate::clientRow(const UpdateFileClient &client) const
     return row;
 }
 
-ReceivedRow ReceivedUpdate::orderHeader(const ReceivedOrder &order) const
+ReceivedRow ReceivedUpdate::orderHeader(const ReceivedOrder &order, UpdateTexts texts) const
 {
     static const std::size_t pedidoRep = headerShape().placeOf(u"PEDIDOREP");
     static const TableDef &capped = headerShape().table();
     static const std::size_t observacao =
         static_cast<std::size_t>(capped.column(QStringLiteral("OBSERVACAO")) - capped.columns.data());
-    ReceivedRow header = read(headerShape(), order.line);
+    ReceivedRow header = read(headerShape(), order.line, texts);
     // The column is a text; the file carries it as a whole number.
     header[pedidoRep] = QString::number(header[pedidoRep].toInt());
     // The remark is its lines, empty when the order has none.
@@ -483,7 +484,7 @@ ReceivedRow ReceivedUpdate::orderHeader(const ReceivedOrder &order) const
     return header;
 }
 
-ReceivedUpdate::OrderRow ReceivedUpdate::orderRow(int line) const
+ReceivedUpdate::OrderRow ReceivedUpdate::orderRow(int line, UpdateTexts texts) const
 {
     const QByteArrayView code = codeOf(m_lines.at(line));
     const UpdateRecordShape *shape = nullptr;
@@ -495,7 +496,7 @@ ReceivedUpdate::OrderRow ReceivedUpdate::orderRow(int line) const
         shape = &itemDiscountShape();
     if (!shape)
         return {};
-    return {&shape->table(), read(*shape, line)};
+    return {&shape->table(), read(*shape, line, texts)};
 }
 
 QString UpdateFileDamage::describe(const QString &file) const

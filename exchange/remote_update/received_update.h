@@ -30,11 +30,13 @@ struct UpdateFileClient {
 };
 
 // An order of the file: the line of its "006" record and the lines after it that are its own
-// (remark, discounts, items and their discounts), up to `end`.
+// (remark, discounts, items and their discounts), up to `end`, and the client code its header
+// names, read with the file.
 struct ReceivedOrder {
     int line = 0;
     int end = 0;
     int pedido = 0;
+    int client = 0;
 };
 
 // A sales person's update file, read whole and checked: its lines and where its records are.
@@ -57,20 +59,22 @@ public:
     bool repeats(int line) const { return m_repeated.value(line, false); }
     void markRepeated(int line);
 
-    // The CLIENTE row of a client with its memo runs, as the import stores it.
-    ReceivedRow clientRow(const UpdateFileClient &client) const;
+    // The CLIENTE row of a client with its memo runs, as the import stores it. With
+    // UpdateTexts::EngineBytes the rows hold their texts as the bytes the engine stores, which may
+    // point into this update's bytes: such a row lives no longer than the update.
+    ReceivedRow clientRow(const UpdateFileClient &client, UpdateTexts texts = UpdateTexts::Strings) const;
     // The CAPPED row of an order, its remark in OBSERVACAO.
-    ReceivedRow orderHeader(const ReceivedOrder &order) const;
+    ReceivedRow orderHeader(const ReceivedOrder &order, UpdateTexts texts = UpdateTexts::Strings) const;
     // The row of a line of an order's own: the table it goes to (PERMULFIN, IMPPED or PERMUL),
     // none for a remark line or a repeated discount.
     struct OrderRow {
         const TableDef *table = nullptr;
         ReceivedRow row;
     };
-    OrderRow orderRow(int line) const;
+    OrderRow orderRow(int line, UpdateTexts texts = UpdateTexts::Strings) const;
 
 private:
-    ReceivedRow read(const UpdateRecordShape &shape, int line) const;
+    ReceivedRow read(const UpdateRecordShape &shape, int line, UpdateTexts texts) const;
 
     QByteArray m_bytes;
     QList<QByteArrayView> m_lines;

@@ -12,6 +12,7 @@
 #include "orders/central_order_mark.h"
 #include "orders/order_client_moves.h"
 #include "orders/order_packet_rows.h"
+#include "orders/switch_change_figures.h"
 
 #include <QHash>
 #include <QSet>
@@ -48,8 +49,8 @@ void storeClients(FbConnection &db, const ReceivedUpdate &update, const UpdatePr
     for (const UpdateFileClient &client : update.clients) {
         progress(QStringLiteral("Cliente"), client.taxNumber);
         local.removeReplaced(client.codigo, client.taxNumber, client.taxNumberNamesOne);
-        insert.insertValues(update.clientRow(client));
-        local.inserted(client.codigo, client.taxNumber);
+        insert.insertValues(update.clientRow(client, UpdateTexts::EngineBytes));
+        local.inserted(client.codigo, client.taxNumber, client.taxNumberNamesOne);
     }
 }
 
@@ -101,9 +102,6 @@ struct UnsentPlan {
 // it is), the client codes its orders name and the local orders it deletes or replaces.
 IncomingUpdate incomingUpdate(FbConnection &db, const ReceivedUpdate &update, const QSet<int> &going)
 {
-    static const TableDef &capped = schemaTable(QStringLiteral("CAPPED"));
-    static const std::size_t client =
-        static_cast<std::size_t>(capped.column(QStringLiteral("CODIGOCLIENTE")) - capped.columns.data());
     IncomingUpdate incoming;
     incoming.clients.reserve(update.clients.size());
     ClientReplacement rehearsal(db, ClientReplacement::Mode::Rehearsal);
@@ -111,11 +109,11 @@ IncomingUpdate incomingUpdate(FbConnection &db, const ReceivedUpdate &update, co
     for (const UpdateFileClient &fileClient : update.clients) {
         incoming.clients.push_back({fileClient.codigo, fileClient.taxNumber, fileClient.name});
         rehearsal.removeReplaced(fileClient.codigo, fileClient.taxNumber, fileClient.taxNumberNamesOne);
-        rehearsal.inserted(fileClient.codigo, fileClient.taxNumber);
+        rehearsal.inserted(fileClient.codigo, fileClient.taxNumber, fileClient.taxNumberNamesOne);
     }
     incoming.effect = rehearsal.effect();
     for (const ReceivedOrder &order : update.orders)
-        incoming.codesOfOrders.insert(update.orderHeader(order)[client].toInt());
+        incoming.codesOfOrders.insert(order.client);
     incoming.ordersGoing = going;
     return incoming;
 }
@@ -203,9 +201,9 @@ void storeOrder(FbConnection &db, const ReceivedUpdate &update, const ReceivedOr
     const QString number = QString::number(order.pedido);
     progress(QStringLiteral("Capa do pedido"), number);
     ExcluiPedidoExistente(db, order.pedido);
-    inserts.header.insertValues(update.orderHeader(order));
+    inserts.header.insertValues(update.orderHeader(order, UpdateTexts::EngineBytes));
     for (int line = order.line + 1; line < order.end; ++line) {
-        const ReceivedUpdate::OrderRow row = update.orderRow(line);
+        const ReceivedUpdate::OrderRow row = update.orderRow(line, UpdateTexts::EngineBytes);
         if (!row.table)
             continue;
         if (row.table == &impped) {
@@ -258,6 +256,7 @@ ReceivedUpdateStore storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update
     }
     QStringList &notes = result.dropped;
     QList<int> stored;
+    SwitchesInPlace switches(dm.DalmorQuibTransFB);
     for (const ReceivedOrder &order : update.orders) {
         if (kept.contains(order.pedido)) {
             notes << QStringLiteral("linha %1 (registro 006): pedido %2: o pedido deste computador ainda não enviado "
@@ -267,7 +266,7 @@ ReceivedUpdateStore storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update
             continue;
         }
         storeOrder(db, update, order, progress, inserts);
-        storeReceivedOrderFigures(dm, order.pedido);
+        storeReceivedOrderFigures(dm, order.pedido, switches);
         stored << order.pedido;
     }
     markOrdersFromCentral(db, stored);

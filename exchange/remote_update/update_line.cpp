@@ -143,6 +143,33 @@ QString readUpdateText(QByteArrayView field)
     return fromWindows1252(field);
 }
 
+QByteArray readUpdateTextUtf8(QByteArrayView field)
+{
+    if (field.isEmpty())
+        return QByteArray(""); // an empty text, not none
+    const bool ascii = std::all_of(field.begin(), field.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+    if (ascii)
+        return QByteArray::fromRawData(field.data(), field.size());
+    // Every character of the code page is below U+10000: at most three bytes.
+    QByteArray bytes(field.size() * 3, Qt::Uninitialized);
+    char *out = bytes.data();
+    for (const char byte : field) {
+        const char32_t c = windows1252Char(static_cast<unsigned char>(byte));
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    bytes.truncate(out - bytes.constData());
+    return bytes;
+}
+
 int ProximoCampo(const QByteArray &Linha, int PosIni)
 {
     const int length = static_cast<int>(Linha.size());

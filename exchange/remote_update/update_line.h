@@ -34,6 +34,9 @@ std::optional<int> readUpdateInteger(QByteArrayView field);
 std::optional<double> readUpdateDecimal(QByteArrayView field);
 std::optional<QDate> readUpdateDate(QByteArrayView field);
 QString readUpdateText(QByteArrayView field);
+// The same text as the UTF-8 bytes the engine stores. A field of plain ASCII is already those
+// bytes and is not copied: the result then points into the field, and lives no longer than it.
+QByteArray readUpdateTextUtf8(QByteArrayView field);
 
 // The position (counted from 1) that ends the field beginning at PosIni: the position of the
 // next separator, or one past the line's last byte. A separator in the line's very last byte

@@ -122,19 +122,65 @@ bool splitRecord(const UpdateRecordKind &kind, QByteArrayView line, UpdateFields
     return true;
 }
 
+// A placeholder that stands for none is no value of its own, a text's included.
+bool readsAsNone(const UpdateColumn &column, QByteArrayView field)
+{
+    return column.whenNull && column.placeholder == PlaceholderReads::Null && field == QByteArrayView(column.whenNull);
+}
+
+QString notAValueMessage(const UpdateColumn &column, QByteArrayView field)
+{
+    return QStringLiteral("\"%1\" não é %2")
+        .arg(readUpdateText(field.first(std::min<qsizetype>(field.size(), 40))), kindName(column.kind));
+}
+
+QString beyondColumnMessage(const ColumnDef &def)
+{
+    return QStringLiteral("o valor está fora do limite do campo %1").arg(def.name);
+}
+
 // The value of one field: a value of its kind, or what its placeholder reads as. Nothing, with
 // the reason, for anything else.
 std::optional<QVariant> fieldValue(const UpdateColumn &column, QByteArrayView field, QString &why)
 {
-    // A placeholder that stands for none is no value of its own, a text's included.
-    const bool placeholder = column.whenNull && field == QByteArrayView(column.whenNull);
-    if (placeholder && column.placeholder == PlaceholderReads::Null)
+    if (readsAsNone(column, field))
         return QVariant();
     if (std::optional<QVariant> value = readValue(column.kind, field))
         return value;
-    why = QStringLiteral("\"%1\" não é %2")
-              .arg(readUpdateText(field.first(std::min<qsizetype>(field.size(), 40))), kindName(column.kind));
+    why = notAValueMessage(column, field);
     return std::nullopt;
+}
+
+// Whether a field that is no text holds a value of its kind that its column can hold, or its
+// placeholder for none; the reason when not. Nothing is made of the value.
+bool valueFieldFits(const UpdateColumn &column, QByteArrayView field, const ColumnDef &def, QString &why)
+{
+    if (readsAsNone(column, field))
+        return true;
+    bool read = false;
+    switch (column.kind) {
+    case UpdateValueKind::Integer:
+        read = readUpdateInteger(field).has_value();
+        break;
+    case UpdateValueKind::Decimal:
+        if (const std::optional<double> number = readUpdateDecimal(field)) {
+            if (!fitsFixedPoint(def, *number)) {
+                why = beyondColumnMessage(def);
+                return false;
+            }
+            read = true;
+        }
+        break;
+    case UpdateValueKind::Date:
+        read = readUpdateDate(field).has_value();
+        break;
+    case UpdateValueKind::Text:
+        read = true;
+        break;
+    }
+    if (!read)
+        why = notAValueMessage(column, field);
+    return read;
 }
 
 } // namespace
@@ -223,20 +269,17 @@ bool UpdateRecordShape::checkRow(QByteArrayView line, UpdateFields &fields, Upda
         const UpdateColumn &column = m_kind.columns[i];
         const QByteArrayView field = fields[static_cast<qsizetype>(i)];
         const ColumnDef &def = *m_columns[i];
-        failure.failedField = static_cast<int>(i) + 1;
         if (column.kind == UpdateValueKind::Text) {
             // One byte is one character in the file's code page; no text is made to count them.
             if (def.type == ColumnType::Varchar && field.size() > def.size) {
+                failure.failedField = static_cast<int>(i) + 1;
                 failure.why = fieldWidthMessage(def.name, def.size);
                 return false;
             }
             continue;
         }
-        const std::optional<QVariant> value = fieldValue(column, field, failure.why);
-        if (!value)
-            return false;
-        if (column.kind == UpdateValueKind::Decimal && !value->isNull() && !fitsFixedPoint(def, value->toDouble())) {
-            failure.why = QStringLiteral("o valor está fora do limite do campo %1").arg(def.name);
+        if (!valueFieldFits(column, field, def, failure.why)) {
+            failure.failedField = static_cast<int>(i) + 1;
             return false;
         }
     }
@@ -244,7 +287,7 @@ bool UpdateRecordShape::checkRow(QByteArrayView line, UpdateFields &fields, Upda
     return true;
 }
 
-UpdateRecordReading UpdateRecordShape::readRow(QByteArrayView line) const
+UpdateRecordReading UpdateRecordShape::readRow(QByteArrayView line, UpdateTexts texts) const
 {
     UpdateRecordReading reading;
     UpdateFields fields;
@@ -254,24 +297,32 @@ UpdateRecordReading UpdateRecordShape::readRow(QByteArrayView line) const
     for (std::size_t i = 0; i < m_kind.columns.size(); ++i) {
         const UpdateColumn &column = m_kind.columns[i];
         const QByteArrayView field = fields[static_cast<qsizetype>(i)];
-        std::optional<QVariant> value = fieldValue(column, field, reading.why);
         const ColumnDef &def = *m_columns[i];
-        if (value && !value->isNull()) {
+        QVariant &value = reading.values[m_places[i]];
+        if (column.kind == UpdateValueKind::Text) {
+            if (readsAsNone(column, field))
+                continue; // the row's value stays null
             // One byte of the file is one character of the text.
-            if (column.kind == UpdateValueKind::Text && def.type == ColumnType::Varchar && field.size() > def.size) {
+            if (def.type == ColumnType::Varchar && field.size() > def.size) {
                 reading.why = fieldWidthMessage(def.name, def.size);
-                value.reset();
-            } else if (column.kind == UpdateValueKind::Decimal && !fitsFixedPoint(def, value->toDouble())) {
-                reading.why = QStringLiteral("o valor está fora do limite do campo %1").arg(def.name);
-                value.reset();
+                reading.failedField = static_cast<int>(i) + 1;
+                reading.values.clear();
+                return reading;
             }
+            value = texts == UpdateTexts::Strings ? QVariant(readUpdateText(field)) : QVariant(readUpdateTextUtf8(field));
+            continue;
         }
-        if (!value) {
+        std::optional<QVariant> read = fieldValue(column, field, reading.why);
+        if (read && column.kind == UpdateValueKind::Decimal && !read->isNull() && !fitsFixedPoint(def, read->toDouble())) {
+            reading.why = beyondColumnMessage(def);
+            read.reset();
+        }
+        if (!read) {
             reading.failedField = static_cast<int>(i) + 1;
             reading.values.clear();
             return reading;
         }
-        reading.values[m_places[i]] = std::move(*value);
+        value = std::move(*read);
     }
     return reading;
 }

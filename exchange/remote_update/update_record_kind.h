@@ -71,10 +71,12 @@ std::optional<QVariantMap> readUpdateRecord(const UpdateRecordKind &kind, const 
 // The place of a column among the kind's columns (case ignored); -1 when it has none.
 int updateColumnIndex(const UpdateRecordKind &kind, QStringView column);
 
-struct TableDef;
-
 struct ColumnDef;
 struct TableDef;
+
+// How a reading gives the texts of a row: as QString, or as the UTF-8 bytes the engine stores
+// (see readUpdateTextUtf8: those of plain ASCII point into the line, and live no longer than it).
+enum class UpdateTexts { Strings, EngineBytes };
 
 // A record kind laid onto a table: the place among the table's columns of the column each
 // field carries. Throws DbError when the kind names a column the table lacks.
@@ -91,7 +93,7 @@ public:
     // the kind does not carry. A field that is not a value of its kind, or whose value its
     // column cannot hold (a text longer than its width, an amount beyond its fixed point), fails
     // the reading, named.
-    UpdateRecordReading readRow(QByteArrayView line) const;
+    UpdateRecordReading readRow(QByteArrayView line, UpdateTexts texts = UpdateTexts::Strings) const;
     // The same checks without making the values: the fields of a line that reads, in the kind's
     // order, or what fails (failedField and why of the reading, its values left empty).
     bool checkRow(QByteArrayView line, UpdateFields &fields, UpdateRecordReading &failure) const;

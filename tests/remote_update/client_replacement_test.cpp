@@ -90,6 +90,28 @@ TEST(ClientReplacement, AReceivedNumberReplacesTheFirstLocalOrReceivedClientCarr
     EXPECT_EQ(clientReplacementCodes(*dm), (QList<int>{31, 32, 42}));
 }
 
+TEST(ClientReplacement, ANumberIsFoundWithoutItsTrailingBlanksAndOneNamingNoClientIsNeverLookedFor)
+{
+    TestDatabases dbs;
+    const std::unique_ptr<TDMTab> dm = dbs.dataModule();
+    // A CNPJ of fourteen digits typed into the wider column names no client with its blanks.
+    const QString blanked = QStringLiteral("11222333000181  ");
+    addReplacementClient(*dm, 43, blanked);
+    addReplacementClient(*dm, 44, QStringLiteral("ISENTO"));
+    QTemporaryDir folder;
+    const QString path = clientReplacementFile(folder, QStringLiteral("VEN007.Txt"),
+                                               {clientReplacementLine(33, blanked),
+                                                clientReplacementLine(34, QStringLiteral("11222333000181")),
+                                                clientReplacementLine(35, QStringLiteral("11222333000181")),
+                                                clientReplacementLine(36, QStringLiteral("ISENTO")),
+                                                clientReplacementLine(37, QStringLiteral("ISENTO"))});
+    const UpdateImportResult result = ImportaAtualizacaoRemota(*dm, path);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    // 33 replaces nobody by its number; 34 takes 43's place and 35 takes 33's, both carrying the
+    // number without the blanks; "ISENTO" replaces nobody.
+    EXPECT_EQ(clientReplacementCodes(*dm), (QList<int>{34, 35, 36, 37, 44}));
+}
+
 TEST(ClientReplacement, EachFileReadsTheLocalClientsAgain)
 {
     TestDatabases dbs;
