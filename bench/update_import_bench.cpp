@@ -170,6 +170,9 @@ void BM_UpdateImport(benchmark::State &state)
         auto target = std::make_unique<bench::DatabaseCopy>(f.salesPerson);
         auto dm = std::make_unique<TDMTab>();
         dm->useDatabasesIn(target->folder());
+        // Open as the program holds them, as the twin's attachment is made before it runs.
+        for (FbConnection *connection : {&dm->DalmorQuib, &dm->DalmorQuibTransFB, &dm->DalmorLocalFB})
+            connection->open();
         state.ResumeTiming();
         result = ImportaAtualizacaoRemota(*dm, f.file);
         state.PauseTiming();

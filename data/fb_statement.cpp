@@ -376,6 +376,14 @@ void FbStatement::bindValue(isc_tr_handle *transaction, int index, const QVarian
                 break;
             }
         }
+        if (described == SQL_VARYING && value.typeId() == QMetaType::QByteArray) {
+            const QByteArray &bytes = *static_cast<const QByteArray *>(value.constData());
+            if (bytes.size() <= var.sqllen) {
+                write(var.sqldata, static_cast<short>(bytes.size()));
+                std::memcpy(var.sqldata + sizeof(short), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+                break;
+            }
+        }
         QByteArray &text = m_in->texts[static_cast<std::size_t>(index)];
         text = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
         if (text.size() > 32765)
