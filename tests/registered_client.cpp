@@ -6,29 +6,12 @@
 #include "data/shared_query.h"
 #include "data/statement.h"
 #include "data/table_rows.h"
+#include "registrations/client_record.h"
 
 #include <QDate>
-#include <QStringList>
 #include <QVariantMap>
 
 namespace repquib::testing {
-
-namespace {
-
-// The client window stores these as typed, an empty one empty.
-bool storedAsTyped(const QString &column)
-{
-    static const QStringList columns{
-        QStringLiteral("CGC"),       QStringLiteral("CGCCOB"),      QStringLiteral("CGCENT"),
-        QStringLiteral("CEP"),       QStringLiteral("CEPCOB"),      QStringLiteral("CEPENT"),
-        QStringLiteral("SUFRAMA"),   QStringLiteral("NUMERO"),      QStringLiteral("NUMEROCOB"),
-        QStringLiteral("NUMEROENT"), QStringLiteral("COMPLEMENTO"), QStringLiteral("COMPLEMENTOCOB"),
-        QStringLiteral("COMPLEMENTOENT"),
-    };
-    return columns.contains(column, Qt::CaseInsensitive);
-}
-
-} // namespace
 
 void registerClient(TDMTab &dm, int code, const QString &name, const QString &cnpj)
 {
@@ -45,7 +28,8 @@ void registerClient(TDMTab &dm, int code, const QString &name, const QString &cn
             row.insert(key, QDate::currentDate());
             break;
         case ColumnType::Varchar:
-            row.insert(key, storedAsTyped(key) ? QString() : QStringLiteral(".."));
+            // As the client window stores a field left empty.
+            row.insert(key, storesDotsWhenEmpty(key) ? QStringLiteral("..") : QString());
             break;
         case ColumnType::TextBlob:
             row.insert(key, QByteArray(".."));
