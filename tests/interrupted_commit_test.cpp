@@ -13,6 +13,7 @@
 #include "orders/order_calculation.h"
 #include "orders/order_recalculation.h"
 #include "tests/interrupted_commit_fixture.h"
+#include "tests/order_stock_text.h"
 #include "tests/page_write_kill.h"
 #include "tests/realistic/realistic_installation.h"
 
@@ -343,23 +344,7 @@ TEST_F(InterruptedCommitTest, AnOrderCalculationKilledInItsCommitIsFinishedByThe
         EXPECT_FALSE(inLimbo());
 
         const auto dm = dataModule();
-        const auto stockAndMovements = [&] {
-            const double stock = firstValue(dm->DalmorQuibTransFB,
-                                            QStringLiteral("select ESTOQUE from PRODUTO where COD_LINHA = ? and "
-                                                           "COD_CLASSE = ? and SEQ_USUARIO = ?"),
-                                            {product.linha, product.classe, product.seq})
-                                     .toDouble();
-            Statement out(dm->DalmorQuib, QStringLiteral("select count(*), sum(QTDSAIDA), sum(VALORSAIDA) from MOVESTS "
-                                                         "where PEDIDO = ?"));
-            out.exec({pedido});
-            out.next();
-            const QString movements = QStringLiteral("%1/%2/%3")
-                                          .arg(out.value(0).toInt())
-                                          .arg(out.value(1).toDouble())
-                                          .arg(out.value(2).toDouble(), 0, 'f', 2);
-            out.close();
-            return QStringLiteral("%1 %2").arg(stock).arg(movements);
-        };
+        const auto stockAndMovements = [&] { return orderStockText(*dm, product, pedido); };
         // 50.000 - 12.345; one movement of the order's 12.345 pieces at 100,00.
         EXPECT_EQ(stockAndMovements(), QStringLiteral("37655 1/12345/1234500.00"));
         ASSERT_TRUE(calculate(*dm, pedido).done);

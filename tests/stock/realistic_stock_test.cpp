@@ -21,6 +21,7 @@
 #include "stock/product_stock.h"
 #include "tests/commit_refusal.h"
 #include "tests/notice_catcher.h"
+#include "tests/order_stock_text.h"
 #include "tests/realistic/realistic_installation.h"
 #include "tests/reports/stand_in_lookup.h"
 #include "tests/spreadsheets/sheet_run_fixture.h"
@@ -190,6 +191,22 @@ protected:
         EXPECT_EQ(window->CodigoRepN->text(), QString::number(manufacturer));
         return window;
     }
+    // The order window on the order's header, active, with the focus in its first field; false
+    // when it never became active.
+    bool openOrder(TRepForDet037 &window, int pedido)
+    {
+        window.CodCli = installation().client();
+        window.PedTra = pedido;
+        window.Cond = 1;
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        edit(window, "CodigoVendedor")->setFocus(Qt::TabFocusReason);
+        settle(window);
+        return true;
+    }
+
     // The stock label of the order window's item screen once the shared code is typed in an
     // order of the manufacturer.
     QString itemStockLabel(int manufacturer, int pedido)
@@ -197,14 +214,7 @@ protected:
         StandInLookup manufacturers{23, dm().QRep};
         manufacturers.pick(manufacturer);
         TRepForDet037 window(dm());
-        window.CodCli = installation().client();
-        window.PedTra = pedido;
-        window.Cond = 1;
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        edit(window, "CodigoVendedor")->setFocus(Qt::TabFocusReason);
-        settle(window);
+        EXPECT_TRUE(openOrder(window, pedido));
         window.MostraTela2();
         settle(window);
         QLineEdit *code = edit(window, "COD_DA_FABRICA");
@@ -496,35 +506,12 @@ protected:
     }
 
     // The product's stock and the order's movements: "stock count/pieces/value".
-    QString stockAndMovements()
-    {
-        Statement stock(dm().DalmorQuibTransFB, QStringLiteral("select ESTOQUE from PRODUTO where COD_LINHA = ? and "
-                                                               "COD_CLASSE = ? and SEQ_USUARIO = ?"));
-        const double pieces = stock.scalar({m_product.linha, m_product.classe, m_product.seq}).toDouble();
-        stock.close();
-        Statement out(dm().DalmorQuib, QStringLiteral("select count(*), sum(QTDSAIDA), sum(VALORSAIDA) from MOVESTS "
-                                                      "where PEDIDO = ?"));
-        out.exec({m_pedido});
-        out.next();
-        const QString movements = QStringLiteral("%1/%2/%3")
-                                      .arg(out.value(0).toInt())
-                                      .arg(out.value(1).toDouble())
-                                      .arg(out.value(2).toDouble(), 0, 'f', 2);
-        out.close();
-        return QStringLiteral("%1 %2").arg(pieces).arg(movements);
-    }
+    QString stockAndMovements() { return orderStockText(dm(), m_product, m_pedido); }
 
     // The order window on the order's final screen, where "CALCULA" is.
     void openOnTheFinalScreen(TRepForDet037 &window)
     {
-        window.CodCli = installation().client();
-        window.PedTra = m_pedido;
-        window.Cond = 1;
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        edit(window, "CodigoVendedor")->setFocus(Qt::TabFocusReason);
-        settle(window);
+        ASSERT_TRUE(openOrder(window, m_pedido));
         window.ScrollBox1Gesture(true);
         window.ScrollBox1Gesture(true);
         ASSERT_EQ(window.telaAtual(), 3);
