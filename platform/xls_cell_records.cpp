@@ -7,6 +7,7 @@
 #include "platform/xls_shared_strings.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <cstring>
 #include <optional>
@@ -188,23 +189,31 @@ class CitedCells {
 public:
     explicit CitedCells(const std::vector<FormulaCell> &cells)
     {
+        m_cited.reserve(qsizetype(cells.size()));
         for (const FormulaCell cell : cells)
-            m_held.insert(cellKey(cell), std::nullopt);
+            m_cited.insert(cellKey(cell));
     }
 
     void note(quint16 row, quint16 column, const QString &text, bool formulaResult)
     {
-        const auto cell = m_held.find(cellKey({row, column}));
-        if (cell != m_held.end())
-            *cell = HeldText{text, formulaResult};
+        const quint32 key = cellKey({row, column});
+        if (m_cited.contains(key))
+            m_held.insert(key, HeldText{text, formulaResult});
     }
 
-    std::optional<HeldText> of(FormulaCell cell) const { return m_held.value(cellKey(cell)); }
+    std::optional<HeldText> of(FormulaCell cell) const
+    {
+        const auto held = m_held.constFind(cellKey(cell));
+        if (held == m_held.cend())
+            return std::nullopt;
+        return *held;
+    }
 
 private:
     static quint32 cellKey(FormulaCell cell) { return quint32(cell.row) << 16 | cell.column; }
 
-    QHash<quint32, std::optional<HeldText>> m_held;
+    QSet<quint32> m_cited;
+    QHash<quint32, HeldText> m_held;
 };
 
 // The cells of the first worksheet's records, handed on as they are met; or, read again for what
