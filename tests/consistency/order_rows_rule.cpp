@@ -1,0 +1,88 @@
+#include "tests/consistency/consistency_rules.h"
+
+#include "data/statement.h"
+
+#include <QMap>
+
+#include <cmath>
+
+namespace repquib::testing {
+
+std::vector<std::pair<const CatalogueTable *, QString>> orderKeyedTables(const DatabaseCatalogue &main)
+{
+    std::vector<std::pair<const CatalogueTable *, QString>> tables;
+    for (const CatalogueTable &table : main.tables) {
+        if (table.name == QLatin1String("CAPPED"))
+            continue;
+        for (const QString &column : table.columns) {
+            if (column.compare(QLatin1String("PEDIDO"), Qt::CaseInsensitive) == 0
+                || column.compare(QLatin1String("NRPEDIDO"), Qt::CaseInsensitive) == 0)
+                tables.emplace_back(&table, column);
+        }
+    }
+    return tables;
+}
+
+void checkOrderRows(const CheckedDatabase &main, ConsistencyFindings &findings)
+{
+    if (!main.catalogue->table(QStringLiteral("CAPPED")))
+        return;
+    for (const auto &[table, column] : orderKeyedTables(*main.catalogue)) {
+        const QStringList key = keyColumns(*table);
+        Statement rows(*main.connection,
+                       QStringLiteral("select %1, t.%2 from %3 t where t.%2 is not null "
+                                      "and not exists (select 1 from CAPPED c where c.PEDIDO = t.%2)")
+                           .arg(key.join(QLatin1Char(',')), column, table->name));
+        rows.exec();
+        while (rows.next())
+            findings.add(QStringLiteral("a row of an order whose header (CAPPED) is gone"), table->name, keyText(key, rows),
+                         QStringLiteral("%1 = %2").arg(column, rows.value(static_cast<int>(key.size())).toString()));
+    }
+}
+
+void checkOrderStock(const CheckedDatabase &main, ConsistencyFindings &findings)
+{
+    if (!main.catalogue->table(QStringLiteral("MOVESTS")) || !main.catalogue->table(QStringLiteral("IMPPED")))
+        return;
+    // Per order that took stock, and per product of it: the pieces its items hold and the pieces
+    // its movements took, in ten-thousandths.
+    struct Pieces {
+        qint64 items = 0;
+        qint64 taken = 0;
+    };
+    QMap<int, QMap<QString, Pieces>> orders;
+    const auto productOf = [](const Statement &row) {
+        return QStringLiteral("%1/%2/%3 %4")
+            .arg(row.value(1).toString(), row.value(2).toString(), row.value(3).toString(), row.value(4).toString().trimmed());
+    };
+    {
+        Statement rows(*main.connection, QStringLiteral("select PEDIDO, CODLINHA, CODCLASSE, SEQUSUARIO, PRODUTO, QTDSAIDA "
+                                                        "from MOVESTS where PEDIDO is not null"));
+        rows.exec();
+        while (rows.next())
+            orders[rows.value(0).toInt()][productOf(rows)].taken += std::llround(rows.number(5) * 10000);
+    }
+    {
+        Statement rows(*main.connection, QStringLiteral("select PEDIDO, FORNECEDOR, CLASSE, SEQUSUARIO, PRODUTO, QTDTOTAL "
+                                                        "from IMPPED"));
+        rows.exec();
+        while (rows.next()) {
+            const auto order = orders.find(rows.value(0).toInt());
+            if (order != orders.end())
+                (*order)[productOf(rows)].items += std::llround(rows.number(5) * 10000);
+        }
+    }
+    for (auto order = orders.cbegin(); order != orders.cend(); ++order) {
+        for (auto product = order->cbegin(); product != order->cend(); ++product) {
+            if (product->items == product->taken)
+                continue;
+            findings.add(QStringLiteral("an order's stock movements are not its items"), QStringLiteral("MOVESTS"),
+                         QStringLiteral("PEDIDO=%1 PRODUTO=%2").arg(order.key()).arg(product.key()),
+                         QStringLiteral("QTDSAIDA = %1, its items hold %2")
+                             .arg(QString::number(static_cast<double>(product->taken) / 10000, 'f', 4),
+                                  QString::number(static_cast<double>(product->items) / 10000, 'f', 4)));
+        }
+    }
+}
+
+} // namespace repquib::testing
