@@ -40,7 +40,8 @@ std::list<Watched> &watchedSets()
 Watched *watchedIn(const QString &folder)
 {
     for (Watched &set : watchedSets()) {
-        if (QFileInfo(set.folder) == QFileInfo(folder))
+        // A folder moved away is no file any longer: its path names it.
+        if (QDir::cleanPath(set.folder) == QDir::cleanPath(folder) || QFileInfo(set.folder) == QFileInfo(folder))
             return &set;
     }
     return nullptr;
@@ -117,7 +118,7 @@ std::optional<ConsistencyFindings> findingsIn(Watched &set, QString &whyUnreadab
     if (!checkLimbo(databases, findings))
         return findings;
     checkClientRows(databases, set.declared.kept, findings);
-    checkOrderRows(databases[0], findings);
+    checkOrderRows(databases[0], set.declared.headerGone, findings);
     checkOrderFigures(databases[0], databases[1], set.declared, findings);
     checkOrderStock(databases[0], findings);
     checkJoinedMarks(databases, findings);
@@ -192,10 +193,22 @@ void allowOrderAwaitingCalculation(const QString &folder, int pedido)
         set->declared.awaitingCalculation.insert(pedido);
 }
 
+void allowOrderHeaderGone(const QString &folder, int pedido)
+{
+    if (Watched *set = watchedIn(folder))
+        set->declared.headerGone.insert(pedido);
+}
+
 void allowSetUnreadable(const QString &folder)
 {
     if (Watched *set = watchedIn(folder))
         set->declared.unreadable = true;
+}
+
+void watchedSetMoved(const QString &from, const QString &to)
+{
+    if (Watched *set = watchedIn(from))
+        set->folder = to;
 }
 
 QStringList consistencyFaults(const QString &folder)

@@ -14,7 +14,8 @@ namespace repquib::testing {
 //    (CLIENTE) at a code whose orders a deletion kept: they are another person's history.
 //  - A transaction in limbo in any of the databases.
 //  - A row of an order (a table of the main database naming one by PEDIDO or NRPEDIDO) whose
-//    order header (CAPPED) is gone.
+//    order header (CAPPED) is gone, unless the test deleted the header itself on purpose; the
+//    same of the rows of a quotation, warranty, consignment or bonus and their own header.
 //  - An order without a posting whose stored value, discount, IPI, ST or pieces differ from what
 //    its items come to by hand under its manufacturer's switches (tests/figures/figures_by_hand.h),
 //    and each item whose pieces, unit price or line total differ from its line worked out so; an
@@ -52,9 +53,16 @@ void allowOrderTypedByItsTotal(const QString &folder, int pedido);
 // calculation (a program stopped on purpose before it).
 void allowOrderAwaitingCalculation(const QString &folder, int pedido);
 
+// The test deletes the header of the order `pedido` of the set in `folder` behind its rows (its
+// items, what was posted on it), as no road of the program does.
+void allowOrderHeaderGone(const QString &folder, int pedido);
+
 // The test takes the set in `folder` away, spoils it or serves it from a server the check cannot
 // reach: its end finds nothing to read, and that is no fault.
 void allowSetUnreadable(const QString &folder);
+
+// The test moved the set in `from` to `to`: the check follows it there.
+void watchedSetMoved(const QString &from, const QString &to);
 
 // What the check finds in the set in `folder`, one line each (rule, table, key, value), with
 // the kept orders declared for it. For the check's own tests.

@@ -7,7 +7,6 @@
 #include <QStringList>
 
 #include <map>
-#include <utility>
 #include <set>
 #include <vector>
 
@@ -54,6 +53,7 @@ struct DeclaredStates {
     KeptOrders kept;
     std::set<int> typedByTotal;        // orders typed by their total, without items
     std::set<int> awaitingCalculation; // orders left between an item's save and the calculation
+    std::set<int> headerGone;          // orders whose header a test deleted behind their rows
     bool unreadable = false;           // the test takes the set away or serves it elsewhere
 };
 
@@ -64,10 +64,15 @@ QString keyText(const QStringList &columns, const Statement &row);
 
 void checkClientRows(const std::vector<CheckedDatabase> &databases, const KeptOrders &kept,
                      ConsistencyFindings &findings);
-// The tables of the main database naming an order (PEDIDO, NRPEDIDO), the order headers' own
-// left out, each with its column.
-std::vector<std::pair<const CatalogueTable *, QString>> orderKeyedTables(const DatabaseCatalogue &main);
-void checkOrderRows(const CheckedDatabase &main, ConsistencyFindings &findings);
+// A table of the main database naming an order or a document of its own kind (a quotation, a
+// consignment...) by PEDIDO or NRPEDIDO, with the header it names.
+struct OrderKeyedTable {
+    const CatalogueTable *table = nullptr;
+    QString column;
+    QString header; // CAPPED, or the document's own header (CONSIGCAP)
+};
+std::vector<OrderKeyedTable> orderKeyedTables(const DatabaseCatalogue &main);
+void checkOrderRows(const CheckedDatabase &main, const std::set<int> &headerGone, ConsistencyFindings &findings);
 // Whether no database holds a transaction in limbo.
 bool checkLimbo(const std::vector<CheckedDatabase> &databases, ConsistencyFindings &findings);
 void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &masterData, const DeclaredStates &declared,

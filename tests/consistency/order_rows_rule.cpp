@@ -8,35 +8,51 @@
 
 namespace repquib::testing {
 
-std::vector<std::pair<const CatalogueTable *, QString>> orderKeyedTables(const DatabaseCatalogue &main)
+std::vector<OrderKeyedTable> orderKeyedTables(const DatabaseCatalogue &main)
 {
-    std::vector<std::pair<const CatalogueTable *, QString>> tables;
+    // The quotations, warranties, consignments and bonuses are documents of their own: a
+    // header "<kind>CAP" numbered apart from the orders, whose rows are the tables named
+    // "<kind>..." (CONSIGCAP, CONSIGCOR).
+    QStringList documents;
     for (const CatalogueTable &table : main.tables) {
-        if (table.name == QLatin1String("CAPPED"))
+        if (table.name.size() > 3 && table.name.endsWith(QLatin1String("CAP")) && table.has(QStringLiteral("PEDIDO")))
+            documents << table.name.chopped(3);
+    }
+    std::vector<OrderKeyedTable> tables;
+    for (const CatalogueTable &table : main.tables) {
+        QString header = QStringLiteral("CAPPED");
+        for (const QString &kind : documents) {
+            if (table.name.startsWith(kind))
+                header = kind + QLatin1String("CAP");
+        }
+        if (table.name == header)
             continue;
         for (const QString &column : table.columns) {
             if (column.compare(QLatin1String("PEDIDO"), Qt::CaseInsensitive) == 0
                 || column.compare(QLatin1String("NRPEDIDO"), Qt::CaseInsensitive) == 0)
-                tables.emplace_back(&table, column);
+                tables.push_back({&table, column, header});
         }
     }
     return tables;
 }
 
-void checkOrderRows(const CheckedDatabase &main, ConsistencyFindings &findings)
+void checkOrderRows(const CheckedDatabase &main, const std::set<int> &headerGone, ConsistencyFindings &findings)
 {
     if (!main.catalogue->table(QStringLiteral("CAPPED")))
         return;
-    for (const auto &[table, column] : orderKeyedTables(*main.catalogue)) {
-        const QStringList key = keyColumns(*table);
+    for (const OrderKeyedTable &keyed : orderKeyedTables(*main.catalogue)) {
+        const QStringList key = keyColumns(*keyed.table);
         Statement rows(*main.connection,
                        QStringLiteral("select %1, t.%2 from %3 t where t.%2 is not null "
-                                      "and not exists (select 1 from CAPPED c where c.PEDIDO = t.%2)")
-                           .arg(key.join(QLatin1Char(',')), column, table->name));
+                                      "and not exists (select 1 from %4 c where c.PEDIDO = t.%2)")
+                           .arg(key.join(QLatin1Char(',')), keyed.column, keyed.table->name, keyed.header));
         rows.exec();
-        while (rows.next())
-            findings.add(QStringLiteral("a row of an order whose header (CAPPED) is gone"), table->name, keyText(key, rows),
-                         QStringLiteral("%1 = %2").arg(column, rows.value(static_cast<int>(key.size())).toString()));
+        while (rows.next()) {
+            if (keyed.header == QLatin1String("CAPPED") && headerGone.count(rows.value(static_cast<int>(key.size())).toInt()))
+                continue;
+            findings.add(QStringLiteral("a row of an order whose header (%1) is gone").arg(keyed.header), keyed.table->name,
+                         keyText(key, rows), QStringLiteral("%1 = %2").arg(keyed.column, rows.value(static_cast<int>(key.size())).toString()));
+        }
     }
 }
 

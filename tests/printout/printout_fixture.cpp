@@ -116,6 +116,7 @@ void PrintoutFixture::SetUp()
             {"CONDICAOPAGAMENTO", "30/60/90"}, {"VALORPEDIDO", 1234.5}, {"TOTIPI", 50.25}, {"TOTDES", 10},
             {"DESMUL", "5% 3% "}, {"PEDSEQREP", 889}, {"FRETE", "CIF"}, {"TOTSUBTRI", 4.25}, {"REFERENCIA", "Tabela 12"},
             {"ORDCOM", "OC-55"}});
+    allowOrderTypedByItsTotal(s_dbs->folder(), 1234); // its items come with each test
     CascadeDiscounts orderCascade(dm(), 1234);
     orderCascade.addOrderPercent(5);
     orderCascade.addOrderPercent(3);

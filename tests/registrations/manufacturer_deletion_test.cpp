@@ -110,6 +110,8 @@ protected:
             }
             if (QLatin1String(column) == QLatin1String("PEDIDO") || table.column(QStringLiteral("PEDIDO")))
                 row[QStringLiteral("PEDIDO")] = 10 * m;
+            if (table.column(QStringLiteral("NRPEDIDO"))) // an instalment of that order
+                row[QStringLiteral("NRPEDIDO")] = 10 * m;
             f.insert(table.name, row);
         }
         f.insert(QStringLiteral("CONTATOS"), contact(m, 0, m));

@@ -205,6 +205,8 @@ protected:
         post(308, "NF308", QDate(2024, 6, 20), "28,00", "4,00", "2,00");
         post(309, "NF309", QDate(2024, 6, 5), "40,00", "4,00", "5,00");
         execute(QStringLiteral("delete from CAPPED where PEDIDO in (304, 308)"));
+        for (const int deleted : {304, 308})
+            allowOrderHeaderGone(f.folder(), deleted);
         execute(QStringLiteral("update CAPPED set VALORPEDIDO = 0 where PEDIDO = 307"));
         execute(QStringLiteral("update DEBCLI set SITUACAO = 1, DATAPAGAMENTO = '2024-07-06' "
                                "where NRPEDIDO = 309 and DATAVENCIMENTO = '2024-07-05'"));
