@@ -330,4 +330,30 @@ TEST_F(OrderPaper, LineTotalsOfFourDecimalsInTheMillionsPrintWholeAtSixPointsAtL
     }
 }
 
+// A client and a product named in Chinese, Japanese and Korean print whole on every layout, in the
+// fonts a fresh installation has: a reader of the PDF finds the names as typed.
+TEST_F(OrderPaper, NamesInChineseJapaneseAndKoreanPrintWholeOnEveryLayout)
+{
+    const QString clientName = QStringLiteral("一一 가가 あい 商店 COMÉRCIO DE CALÇADOS");
+    const int client = installation().addClient(clientName, QStringLiteral("一一 가가 あい"), RealisticInstallation::cnpj(55666777));
+    RealisticItem typed;
+    typed.product = installation().addProduct(kManufacturer, QStringLiteral("CJK-001"), QStringLiteral("あい 가가 一一"),
+                                              QStringLiteral("89,90"));
+    typed.price = QStringLiteral("89,90");
+    typed.quantity = 12;
+    const int pedido = addOrder(client, {typed});
+    for (const LayoutChoice &choice : kLayoutChoices) {
+        SCOPED_TRACE(QStringLiteral("layout %1").arg(choice.layout).toStdString());
+        const report::PreparedReport prepared = prepare(pedido, choice);
+        ASSERT_TRUE(prepared.definition);
+        const QString text = pdfText(pdfOf(prepared, QStringLiteral("cjk%1").arg(choice.layout)));
+        EXPECT_TRUE(text.contains(clientName)) << text.toStdString();
+        // Layouts 21 and 22 list the items by code and quantity alone.
+        if (choice.layout == 21 || choice.layout == 22)
+            EXPECT_TRUE(text.contains(QStringLiteral("CJK-001"))) << text.toStdString();
+        else
+            EXPECT_TRUE(text.contains(QStringLiteral("あい 가가 一一"))) << text.toStdString();
+    }
+}
+
 } // namespace repquib::testing
