@@ -67,8 +67,11 @@ test-sanitize: deps-test
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen \
 		ctest -L '^$(SANITIZE_LABEL)$$' --output-on-failure -j $(JOBS)
 
+# Optimised as `make run` builds, without the debug information: it changes no warning and takes a quarter of
+# the build's time.
 release-check: deps-test
-	cmake -S . -B $(RELEASE_CHECK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREPQUIB_WARNINGS_AS_ERRORS=ON
+	cmake -S . -B $(RELEASE_CHECK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREPQUIB_WARNINGS_AS_ERRORS=ON \
+		"-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
 	cmake --build $(RELEASE_CHECK_DIR) -j $(JOBS) --target repquib repquib-newdb repquib-planilha repquib_bench
 
 bench: deps-test build

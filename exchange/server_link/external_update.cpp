@@ -21,6 +21,7 @@
 #include "orders/order_client_moves.h"
 #include "platform/rest_client.h"
 #include "registrations/client_origin.h"
+#include "registrations/client_origin.h"
 #include "registrations/remote_password_renewal.h"
 
 #include <stdexcept>
@@ -306,6 +307,7 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         for (int codigo : clientsPassedOver)
             own.remove(codigo);
         markClientsMadeHere(m_dm.DalmorQuib, own.values());
+        markClientsMadeHere(m_dm.DalmorQuib, clientsKept.values());
         clientsAndTheirRows.commit();
     } catch (const DbError &error) {
         // A commit cut short was accepted: its message says what each database holds and what
