@@ -194,7 +194,24 @@ public:
         return all;
     }
 
+    // Order 102's P1 taken as sizes 4 and 6 and P3 as one size of 6, calculated, and the load
+    // effectuated.
+    void effectuatedShortOfSizes()
+    {
+        const auto sizes = [this](int item, double t1, double t2) {
+            Statement(dm().DalmorQuib, QStringLiteral("update IMPPED set TIPO = 'A', T1 = ?, T2 = ? where PEDIDO = 102 and ITEM = ?"))
+                .exec({t1, t2, item});
+        };
+        sizes(1, 4, 6);
+        sizes(2, 6, 0);
+        calculate(102, 5);
+        ASSERT_EQ(mainRows(kItensComTamanhos), (QStringList{"1/10/4/6", "2/6/6/0"}));
+        ASSERT_EQ(EfetivacaoCarga(dm()).efetiva(carga).resultado, CargaEfetivada::Resultado::Efetivada);
+    }
+
     const QString carga = QStringLiteral("Carga202601010800");
+    const QString kItensComTamanhos = QStringLiteral("select ITEM, QTDTOTAL, T1, T2 from IMPPED where PEDIDO = 102 order by ITEM");
+    const QString kCabecalho102 = QStringLiteral("select VALORPEDIDO, QTDTOTAL from CAPPED where PEDIDO = 102");
 };
 
 TEST_F(EfetivacaoDeCarga, ALoadByClassTakesEachRowFromItsOwnLotAndRedoesTheOrders)
@@ -233,39 +250,32 @@ TEST_F(EfetivacaoDeCarga, ALoadByClassTakesEachRowFromItsOwnLotAndRedoesTheOrder
 // A load carries pieces, not sizes. Order 102's P1 was taken as sizes 4 and 6 and loads 8: its
 // sizes stay as the client ordered them and the 8 loaded is its quantity from then on, through the
 // order window's next calculation (14 pieces at 10,00: 140,00, not the 10 ordered counted back)
-// and the item list, until a size is typed again: 3 and 6 make 9 (150,00 for 15).
+// and the item list.
 TEST_F(EfetivacaoDeCarga, AnItemLoadedShortOfItsSizesKeepsItsSizesAndTheLoadThroughLaterCalculations)
 {
-    const auto sizes = [this](int item, const QString &t1t2) {
-        const QStringList t = t1t2.split(QLatin1Char('/'));
-        Statement(dm().DalmorQuib, QStringLiteral("update IMPPED set TIPO = 'A', T1 = ?, T2 = ? where PEDIDO = 102 and ITEM = ?"))
-            .exec({t[0].toDouble(), t[1].toDouble(), item});
-    };
-    sizes(1, QStringLiteral("4/6"));
-    sizes(2, QStringLiteral("6/0"));
-    calculate(102, 5);
-    const QString items = QStringLiteral("select ITEM, QTDTOTAL, T1, T2 from IMPPED where PEDIDO = 102 order by ITEM");
-    ASSERT_EQ(mainRows(items), (QStringList{"1/10/4/6", "2/6/6/0"}));
-
-    ASSERT_EQ(EfetivacaoCarga(dm()).efetiva(carga).resultado, CargaEfetivada::Resultado::Efetivada);
-    EXPECT_EQ(mainRows(items), (QStringList{"1/8/4/6", "2/6/6/0"}));
-    const QString header = QStringLiteral("select VALORPEDIDO, QTDTOTAL from CAPPED where PEDIDO = 102");
-    EXPECT_EQ(mainRows(header), QStringList{"140/14"});
-    const QString exits = QStringLiteral("select PRODUTO, QTDSAIDA from MOVESTS where PEDIDO = 102 order by ID");
-    EXPECT_EQ(mainRows(exits), (QStringList{"P1/8", "P3/6"}));
+    effectuatedShortOfSizes();
+    EXPECT_EQ(mainRows(kItensComTamanhos), (QStringList{"1/8/4/6", "2/6/6/0"}));
+    EXPECT_EQ(mainRows(kCabecalho102), QStringList{"140/14"});
+    EXPECT_EQ(mainRows(QStringLiteral("select PRODUTO, QTDSAIDA from MOVESTS where PEDIDO = 102 order by ID")),
+              (QStringList{"P1/8", "P3/6"}));
 
     calculate(102, 5);
-    EXPECT_EQ(mainRows(items), (QStringList{"1/8/4/6", "2/6/6/0"}));
-    EXPECT_EQ(mainRows(header), QStringList{"140/14"});
-    OrderItemList list(dm(), 102);
-    EXPECT_EQ(list.sumQuantity(1), 0) << "the item list keeps the quantity loaded";
-    EXPECT_EQ(mainRows(items), (QStringList{"1/8/4/6", "2/6/6/0"}));
+    EXPECT_EQ(mainRows(kItensComTamanhos), (QStringList{"1/8/4/6", "2/6/6/0"}));
+    EXPECT_EQ(mainRows(kCabecalho102), QStringList{"140/14"});
+    EXPECT_EQ(OrderItemList(dm(), 102).sumQuantity(1), 0) << "the item list keeps the quantity loaded";
+    EXPECT_EQ(mainRows(kItensComTamanhos), (QStringList{"1/8/4/6", "2/6/6/0"}));
+}
 
-    ASSERT_TRUE(list.updateCell(1, QStringLiteral("T1"), QStringLiteral("3")));
-    EXPECT_EQ(mainRows(items), (QStringList{"1/9/3/6", "2/6/6/0"}));
+// A size typed again on that item in the item list says what goes from then on: 3 and 6 make 9,
+// and the order's calculation counts them (15 pieces: 150,00).
+TEST_F(EfetivacaoDeCarga, ASizeTypedAgainOnALoadedItemGivesItsQuantity)
+{
+    effectuatedShortOfSizes();
+    ASSERT_TRUE(OrderItemList(dm(), 102).updateCell(1, QStringLiteral("T1"), QStringLiteral("3")));
+    EXPECT_EQ(mainRows(kItensComTamanhos), (QStringList{"1/9/3/6", "2/6/6/0"}));
     calculate(102, 5);
-    EXPECT_EQ(mainRows(items), (QStringList{"1/9/3/6", "2/6/6/0"}));
-    EXPECT_EQ(mainRows(header), QStringList{"150/15"});
+    EXPECT_EQ(mainRows(kItensComTamanhos), (QStringList{"1/9/3/6", "2/6/6/0"}));
+    EXPECT_EQ(mainRows(kCabecalho102), QStringList{"150/15"});
 }
 
 // Order 102 was invoiced before its load was effectuated: its items keep the quantities they were
