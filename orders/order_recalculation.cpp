@@ -5,6 +5,7 @@
 #include "data/schema.h"
 #include "data/statement.h"
 #include "orders/cascade_discount.h"
+#include "orders/loaded_items.h"
 #include "orders/money_text.h"
 #include "orders/order_figures.h"
 #include "orders/order_xml_copy.h"
@@ -41,7 +42,7 @@ constexpr int kKeyColumns = 6;
 const QString kItemSelect = QStringLiteral(
     "select PEDIDO, FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ, PRODUTO, QTDTOTAL, VALORDIGITADO, PERCDES, "
     "VALDES, IPIPER, SUBTRI, T1, T2, T3, T4, T5, T6, T7, T8, T9, T10, T11, T12, T13, T14, T15, "
-    "PRECOUNITARIO, PRECOTOTAL, DES "
+    "PRECOUNITARIO, PRECOTOTAL, DES, ITEM "
     "from IMPPED where PEDIDO = ? order by ITEM");
 
 // Whether a stored amount already holds the value it would be rewritten with.
@@ -153,6 +154,8 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
     // An order with a posting keeps its items as they were posted: none is rewritten.
     const bool itemsKept = write && !input.knownUnposted && hasPosting(db, input.pedido);
 
+    const QSet<int> loaded = loadedItems(db, input.pedido);
+
     OrderTotals totals;
     ExactSum orderValue;
     std::vector<FigureLine> figureLines;
@@ -168,6 +171,7 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
         stored.stRate = items.number(12);
         for (int i = 0; i < 15; ++i)
             stored.sizes[i] = items.number(13 + i);
+        stored.quantityLoaded = loaded.contains(items.value(31).toInt());
 
         const QString product = cascadeProductKey(textKey(items.value(6)));
         const QString colour = cascadeColourKey(textKey(items.value(4)));

@@ -4,6 +4,7 @@
 #include "data/option_flags.h"
 #include "platform/report/report.h"
 #include "platform/report/report_error.h"
+#include "platform/shown_number.h"
 #include "printout/fill_values.h"
 #include "printout/printout_fields.h"
 #include "printout/size_grids.h"
@@ -131,6 +132,14 @@ void multipleDiscountCaptionRule(FillContext &c)
 {
     if (c.dm.QCapPed.value(QStringLiteral("DesMul")).isNull())
         requiredObject(c.report, QStringLiteral("Memo66")).setText(blankText());
+}
+
+void valueDiscountCaptionRule(FillContext &c)
+{
+    double discount = 0;
+    guarded([&] { discount = c.dm.QCapPed.value(QStringLiteral("ValDesDig")).toDouble(); });
+    if (roundShown(discount, 2) == 0.0)
+        requiredObject(c.report, QStringLiteral("DesCapaTit")).setText(blankText());
 }
 
 std::optional<int> companyPriority(FillContext &c)

@@ -36,6 +36,9 @@ void orderTotalCaptionRule(FillContext &context);
 void invoiceContactRule(FillContext &context);
 void clientNameRule(FillContext &context);
 void multipleDiscountCaptionRule(FillContext &context);
+// The caption "DesCapaTit" of the order's discount in value left blank when the order has none,
+// as its figure prints nothing then.
+void valueDiscountCaptionRule(FillContext &context);
 void companyHeadingRule(FillContext &context);
 // The own company's `Prioridade` on QUsu; nothing when it cannot be read (no row, a null).
 std::optional<int> companyPriority(FillContext &context);

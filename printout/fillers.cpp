@@ -38,6 +38,8 @@ void runStep(FillContext &c, const QJsonObject &step, const PrintoutPolicy *poli
         clientNameRule(c);
     else if (rule == QLatin1String("multipleDiscountCaption"))
         multipleDiscountCaptionRule(c);
+    else if (rule == QLatin1String("valueDiscountCaption"))
+        valueDiscountCaptionRule(c);
     else if (rule == QLatin1String("companyHeading"))
         companyHeadingRule(c);
     else if (rule == QLatin1String("orderNumber"))
