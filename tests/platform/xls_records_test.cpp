@@ -312,6 +312,30 @@ QString refusedCell(const std::vector<TextFormula> &formulas, bool writerNamed)
     return {};
 }
 
+// What a text shows of itself: a swap of words shows it was kept swapped, words do not, nor does
+// a text that reads as words neither way for its scripts or spaces (two non-Latin scripts, a thin
+// space), nor one of one or two characters whose swap is words too ("一一" reads "NN").
+TEST(ByteSwappedText, ATextShowsItsBytesSwappedWhereItsSwapReadsAsWordsAndItDoesNot)
+{
+    const struct Case {
+        QString text;
+        bool swapped;
+    } cases[] = {
+        {swappedBytes(QStringLiteral("Calçados São João")), true},
+        {swappedBytes(QStringLiteral("Москва")), true},
+        {swappedBytes(QStringLiteral("李明")), true},
+        {swappedBytes(QStringLiteral("Loja ")) + QChar(0x3DD8), true}, // WriteExcel's "Loja 😀" cut
+        {QStringLiteral("Calçados São João"), false},
+        {QStringLiteral("Москва 東京"), false},
+        {QStringLiteral("Loja\u2009Ótica"), false},
+        {QStringLiteral("Loja \uE000 Ótica"), false},
+        {QStringLiteral("一一"), false},
+        {QStringLiteral("가가"), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(showsItsBytesSwapped(c.text), c.swapped) << c.text.toStdString();
+}
+
 // A text result in UTF-16 is read where the file shows it kept as written: a formula of text
 // constants or a copy of a typed cell shows it of itself, and of the book's other results (a
 // writer swaps every one or none); where nothing shows either, the book must name who saved it
