@@ -52,8 +52,9 @@ CompoundFile::CompoundFile(const QByteArray &file) : m_file(file)
         for (qsizetype at = 0; at < m_sectorSize; at += 4)
             m_fat.push_back(u32At(data, at));
     }
-    // The table marks its own sectors: listed in another order, or with another sector in their
-    // place, its entries would send every chain to the wrong sectors.
+    // The table marks its own sectors as such: a sector listed as one of its own that it does not
+    // mark so (the list out of its order, or another sector in a place of it) shows a list whose
+    // entries would send chains to the wrong sectors.
     for (const quint32 sector : fatSectors)
         refuseUnless(sector < m_fat.size() && m_fat[sector] == kFatSector, SpreadsheetRefusal::Damaged);
     m_directory = chain(u32At(file, 0x30));

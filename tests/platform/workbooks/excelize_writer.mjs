@@ -9,7 +9,7 @@
 // a division, kept so; formula_copia_numero_excelize.xlsx: a price that gives the value of the
 // cell beside it, kept so; formula_nome_excelize.xlsx: client names from UPPER() of the cell
 // beside them, set into cells that held the names, for which excelize keeps the index of the
-// name in the shared strings ("0", "1") as the result.
+// name in the shared strings ("6", "9") as the result.
 import { init } from 'excelize-wasm';
 import fs from 'fs';
 import path from 'path';
