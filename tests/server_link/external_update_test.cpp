@@ -46,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace repquib {
@@ -798,6 +799,63 @@ TEST_F(ExternalUpdateTest, RowsNoClientHoldsUnderACodeTheServerBringsMoveToAFree
     }
     for (const Database database : databases)
         EXPECT_EQ(testing::clientCodeRows(*dm, database, 12), before[database]) << "the moved rows stay where they went";
+}
+
+// The central office registered a client at the largest code a client's code takes, and a pull
+// brought it: no road makes a code after it. The client window and a package's new client are
+// refused in plain words with nothing written; a pull that would move a client typed here to a
+// free code (the central office gave its code to another person) stops before anything changes,
+// saying why.
+TEST_F(ExternalUpdateTest, NoRoadMakesAClientCodePastTheLargest)
+{
+    FbConnection &main = dm->DalmorQuib;
+    constexpr int largest = std::numeric_limits<int>::max();
+    const int typed = ClientRecord(*dm).insert({{QStringLiteral("NOME"), QStringLiteral("BAZAR DA ESQUINA")},
+                                                {QStringLiteral("CGC"), QStringLiteral("11.444.777/0001-61")}});
+    testing::addClientCodeRows(*dm, typed, 460, QDate(2023, 7, 3));
+    central.insert(QStringLiteral("CLIENTE"), completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", largest},
+                                                                                      {"NOME", "LOJA DO ÚLTIMO CÓDIGO"},
+                                                                                      {"CODVEN", 3}}));
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    update();
+    ASSERT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = ?"), {largest}).toString(),
+              QStringLiteral("LOJA DO ÚLTIMO CÓDIGO"));
+
+    const QString noCode = QStringLiteral("NÃO HÁ CÓDIGO NOVO EM CLIENTE: O CÓDIGO 2147483647, O MAIOR QUE O CAMPO ACEITA, "
+                                          "JÁ ESTÁ EM USO");
+    const int clients = count(main, QStringLiteral("CLIENTE"));
+    const std::function<void()> roads[] = {
+        [this] {
+            ClientRecord(*dm).insert({{QStringLiteral("NOME"), QStringLiteral("LOJA NOVA")},
+                                      {QStringLiteral("CGC"), QStringLiteral("22.333.444/0001-81")}});
+        },
+        [this, &main] {
+            FbTransaction transaction(main);
+            QVariantMap row = ClientRecord::withoutNulls({{QStringLiteral("NOME"), QStringLiteral("LOJA DO PACOTE")},
+                                                          {QStringLiteral("CGC"), QStringLiteral("33.444.555/0001-81")}});
+            row.remove(QStringLiteral("CODIGO"));
+            ReceivedClient(*dm).insert(row);
+            transaction.commit();
+        },
+    };
+    for (const auto &road : roads) {
+        try {
+            road();
+            ADD_FAILURE() << "a client was stored";
+        } catch (const DbError &error) {
+            EXPECT_EQ(error.message(), noCode);
+        }
+    }
+    EXPECT_EQ(count(main, QStringLiteral("CLIENTE")), clients);
+
+    central.stop();
+    central.insert(QStringLiteral("CLIENTE"),
+                   completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", typed}, {"NOME", "OUTRA PESSOA"}, {"CODVEN", 3}}));
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    const std::map<QString, QByteArray> before = tableDigests(*dm);
+    const QString message = update();
+    EXPECT_TRUE(message.contains(noCode)) << message.toStdString();
+    EXPECT_EQ(tableDigests(*dm), before) << "nothing changed";
 }
 
 // The clients and what moves with them land in both databases together or not at all: when the
