@@ -252,22 +252,27 @@ bool Startup::openParEmp()
 // Passwords an older database kept as they were typed are hashed or sealed before anyone logs in,
 // and the databases that held them are written anew, so that the old texts leave the files too;
 // when that fails the user is told, and the login still works. A request to end the program stops
-// the rewrite between two of its steps; the marks it keeps make the next start finish it. Throws
-// DbError when the new file of a database could neither be swapped in nor the old one put back.
+// the protection between two passwords (a database whose passwords are not all hashed yet is left
+// as it was), and the rewrite between two of its steps; the marks it keeps make the next start
+// finish it. Throws DbError when the new file of a database could neither be swapped in nor the
+// old one put back.
 bool Startup::protectPasswords()
 {
     OldPasswordPages pages(m_dm);
     const BeforeProtecting before = [&pages](FbConnection &db) { pages.aboutToProtect(db); };
     try {
-        hashClearTextPasswords(m_dm, before);
+        hashClearTextPasswords(m_dm, before, &TerminationRequests::pending);
     } catch (const DbError &error) {
         m_ui.MostraMensagem(QStringLiteral("NÃO FOI POSSÍVEL PROTEGER AS SENHAS DOS USUÁRIOS - ELAS CONTINUAM "
                                            "GRAVADAS SEM CRIPTOGRAFIA\n")
                             + error.message());
     }
     // So are the account and remote-access passwords an older version left in clear.
+    if (TerminationRequests::pending())
+        return false;
     try {
-        protectStoredPasswords(m_dm, SecretBox(), before);
+        if (protectStoredPasswords(m_dm, SecretBox(), before, &TerminationRequests::pending).stopped)
+            return false;
     } catch (const std::runtime_error &error) { // DbError, or no key or hash could be made
         m_ui.MostraMensagem(QStringLiteral("NÃO FOI POSSÍVEL PROTEGER AS SENHAS DAS CONTAS DE FTP E DE E-MAIL E DE "
                                            "ACESSO REMOTO - ELAS CONTINUAM GRAVADAS SEM CRIPTOGRAFIA\n")
