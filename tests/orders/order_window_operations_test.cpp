@@ -197,6 +197,8 @@ TEST_F(OrderWindowOperationsTest, CalculationProgrammingCancellationAndDeletion)
 
 TEST_F(OrderWindowOperationsTest, AChangedOrderOfTheCentralOfficeAsksOnceWhetherItBecomesThisComputers)
 {
+    // As it came from the central office: calculated, else opening it asks for its calculation.
+    repquib::testing::calculateAsMade(f.dm(), 8);
     run(f.dm().DalmorQuib, QStringLiteral("insert into PEDCEN (PEDIDO) values (8)"));
     run(f.dm().DalmorQuib, QStringLiteral("update CAPPED set PEDIDOVENDEDOR = 77, BORDERO = 2 where PEDIDO = 8"));
     const auto marked = [this] { return run(f.dm().DalmorQuib, QStringLiteral("select count(*) from PEDCEN")).toInt(); };
