@@ -13,6 +13,7 @@
 #include "data/missing_tables.h"
 #include "data/schema.h"
 #include "data/schema_upgrade.h"
+#include "orders/uncalculated_order_calculation.h"
 #include "platform/secret_box.h"
 #include "platform/termination_requests.h"
 
@@ -127,6 +128,7 @@ StartupResult Startup::IniciaSistema()
             // The lists work without them, only slower; the next start tries again.
         }
         storeTakenOverFigures();
+        calculateLeftOrders();
         if (TerminationRequests::pending() || !protectPasswords())
             return StartupResult::Ending;
 
@@ -228,6 +230,28 @@ void Startup::storeTakenOverFigures()
         m_ui.MostraMensagem(QStringLiteral("OS VALORES DOS PEDIDOS NÃO PUDERAM SER GRAVADOS DE NOVO PELOS PARÂMETROS "
                                            "DAS REPRESENTADAS RECEBIDOS DA CENTRAL - ISTO SERÁ FEITO NA PRÓXIMA "
                                            "ENTRADA NO SISTEMA\n")
+                            + error.message());
+    }
+}
+
+// The program ended (a log-out, a shut-down, a crash, a power cut) between an item's save and the
+// order's calculation: those orders are calculated now, before anything shows, posts or sends them,
+// and the user is told which. When that fails the user is told, and the next start tries again.
+void Startup::calculateLeftOrders()
+{
+    try {
+        const QList<int> calculated = calculateUncalculatedOrders(m_dm);
+        if (calculated.isEmpty())
+            return;
+        QStringList numbers;
+        for (const int pedido : calculated)
+            numbers << QString::number(pedido);
+        m_ui.MostraMensagem(QStringLiteral("O SISTEMA FOI FECHADO ANTES DO CÁLCULO DO(S) PEDIDO(S) %1 - ELE(S) FOI(RAM) "
+                                           "CALCULADO(S) AGORA PELOS SEUS ITENS")
+                                .arg(numbers.join(QStringLiteral(", "))));
+    } catch (const DbError &error) {
+        m_ui.MostraMensagem(QStringLiteral("OS PEDIDOS QUE FICARAM SEM CÁLCULO NÃO PUDERAM SER CALCULADOS - ISTO SERÁ "
+                                           "FEITO NA PRÓXIMA ENTRADA NO SISTEMA\n")
                             + error.message());
     }
 }

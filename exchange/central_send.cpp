@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "dispatch/manufacturer_dispatch.h"
+#include "orders/uncalculated_order.h"
 
 #include <QStringList>
 
@@ -29,6 +30,8 @@ QString SendResult::withNotes(const QString &notice) const
     QStringList lines{notice};
     for (const PackageOverlongText &text : overlong)
         lines << overlongTextMessage(text);
+    for (const PackageOrder &order : uncalculated)
+        lines << uncalculatedRefusal(order.pedido) + QStringLiteral(" E ENVIE DE NOVO");
     if (!missing.isEmpty())
         lines << QStringLiteral("PEDIDO(S) EXCLUÍDO(S) DEPOIS DA PESQUISA, NÃO ENVIADO(S): ")
                      + sendOrderNumbers(missing).join(QStringLiteral(", "));
@@ -63,6 +66,7 @@ SendResult sendOrdersToCentral(TDMTab &dm, const QList<PackageOrder> &orders, Pa
     result.overlong = build.overlong;
     result.refused = build.refused;
     result.missing = build.missing;
+    result.uncalculated = build.uncalculated;
     result.cpfClients = build.cpfClients;
     if (refused) {
         for (const PackageOrder &order : build.refused)

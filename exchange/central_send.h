@@ -36,12 +36,14 @@ struct SendResult {
     QList<int> sent;             // in the package, now marked as sent
     QList<PackageOrder> refused; // left out: the client's tax number fails its check
     QList<PackageOrder> missing; // left out: deleted since they were listed
+    QList<PackageOrder> uncalculated; // left out: items saved since the order's calculation
     QList<PackageOrder> cpfClients; // sent with a client whose tax number is a CPF
     QList<PackageOverlongText> overlong; // left out: a text longer than its packet field
     QString archiveName;         // empty when every order was left out and nothing went
 
     // The closing notice: the window's own, then the orders left out for a text too long
-    // (each with what to shorten), the orders deleted since the search and the orders that
+    // (each with what to shorten), the orders not calculated since an item's save (each with
+    // what to do), the orders deleted since the search and the orders that
     // went with a CPF client, which a central office that takes only CNPJs leaves out.
     QString withNotes(const QString &notice) const;
 };

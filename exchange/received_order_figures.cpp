@@ -4,6 +4,7 @@
 #include "data/statement.h"
 #include "exchange/earlier_import.h"
 #include "orders/switch_change_figures.h"
+#include "orders/uncalculated_order_calculation.h"
 
 #include <cmath>
 
@@ -26,7 +27,8 @@ void storeReceivedOrderFigures(TDMTab &dm, int pedido, SwitchesInPlace &switches
     const double balance = received.number(1);
     const double delivered = received.number(2);
     received.close();
-    if (!storeFiguresBySwitchesInPlace(dm, pedido, switches))
+    // One sent before its calculation is calculated here from what was typed.
+    if (!calculateIfUncalculatedWithin(dm, pedido, switches) && !storeFiguresBySwitchesInPlace(dm, pedido, switches))
         return;
     if (std::fabs(balance - openOrderBalance(value, delivered)) >= 0.005)
         return; // a balance of its own (none, or the sender's)

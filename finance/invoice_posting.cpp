@@ -5,6 +5,7 @@
 #include "finance/day_groups.h"
 #include "finance/posting_panel.h"
 #include "orders/money_text.h"
+#include "orders/uncalculated_order.h"
 
 #include <algorithm>
 #include <cmath>
@@ -168,6 +169,9 @@ PostingOutcome InvoicePosting::plan(const PostingRequest &request, PostingQuesti
     if (!read)
         return refuse(refusal(QStringLiteral("Pedido não encontrado: %1").arg(request.pedido), PanelField::None));
     const SettlementOrder &order = *read;
+    // What the order is worth is its calculation's: one whose items were saved since waits for it.
+    if (isUncalculated(main, order.pedido))
+        return refuse(refusal(uncalculatedRefusal(order.pedido), PanelField::None));
     const SettlementManufacturer manufacturer =
         readSettlementManufacturer(master, order.codigoFornecedor).value_or(SettlementManufacturer());
     if (const std::optional<int> owner = invoiceOwner(main, order.codigoFornecedor, nf)) {

@@ -6,6 +6,7 @@
 #include "data/option_flags.h"
 #include "exchange/package_import.h"
 #include "exchange/package_writer.h"
+#include "orders/order_packet_rows.h"
 #include "registrations/own_company.h"
 #include "tests/exchange/scripted_import_dialog.h"
 
@@ -74,6 +75,53 @@ TEST_F(KeptFigures, AnOrderFromAComputerWithOtherSwitchesIsStoredAsThisOneShowsA
         }
         EXPECT_EQ(unitPrices(received), unitPrices(sent)) << "the items as they came";
     }
+}
+
+// The own company's order of 3 pieces at 50,00 with 10 % typed on its cascade, sent by a computer
+// that ended between the item's save and the order's calculation and whose writer did not hold
+// such an order back: the package carries the items and cascade as saved and the header at 0
+// value and 0 pieces, as the save left it. The central office stores the figures its items make,
+// 150,00 less 15,00: 135,00 of 3 pieces, as its window shows it and its papers print it.
+TEST_F(KeptFigures, AnOrderSentBeforeItsCalculationIsStoredAtTheFiguresItsItemsMake)
+{
+    RealisticInstallation &r = installation();
+    const int own = RealisticInstallation::kOwnCompany;
+    RealisticOrder order;
+    order.manufacturer = own;
+    order.client = r.client();
+    order.salesPerson = r.salesPerson();
+    order.condition = RealisticInstallation::termCondition();
+    RealisticItem item;
+    item.product = r.addProduct(own, QStringLiteral("QB-BOTA-COURO-50"), QStringLiteral("BOTA DE COURO LEGÍTIMO CANO CURTO"),
+                                QStringLiteral("50,00"));
+    item.price = QStringLiteral("50,00");
+    item.quantity = 3;
+    order.items.push_back(item);
+    order.orderCascade = {10};
+    const int sent = r.addOrder(order);
+
+    PackageBuild build = PackageWriter(dm()).build({PackageOrder{sent, QString()}});
+    ASSERT_EQ(build.included, QList<int>{sent});
+    const PacketFields fields(build.contents.orders);
+    ASSERT_EQ(fields.rowCount(), 1);
+    for (const char *column : {"VALORPEDIDO", "QTDTOTAL"}) {
+        const int at = fields.index(QLatin1String(column));
+        ASSERT_GE(at, 0) << column;
+        build.contents.orders.rows.front()[at] = 0.0;
+    }
+    const OrderExchangePackage package = *OrderExchangePackage::fromSuffix(QStringLiteral("_13122026102030"));
+    QTemporaryDir folder;
+    PackageWriter::write(build.contents, package, folder.path());
+
+    ScriptedImportDialog dialog;
+    const PackageImportResult result = PackageImport(dm(), dialog).ImportaPacotePedidos(package.suffix(), folder.path());
+    ASSERT_EQ(result.orders.size(), 1) << result.closingMessage().toStdString();
+    const int received = result.orders.front();
+    EXPECT_EQ(stored(received), (HeaderFigures{1350000, 150000, 0, 0}));
+    EXPECT_EQ(value(QStringLiteral("select QTDTOTAL from CAPPED where PEDIDO = :PEDIDO"), {{QStringLiteral("PEDIDO"), received}})
+                  .toDouble(),
+              3.0);
+    EXPECT_EQ(shownAndPrinted(received), QStringList(4, QStringLiteral("135,00")));
 }
 
 } // namespace repquib::testing
