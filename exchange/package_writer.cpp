@@ -320,8 +320,11 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
             }
             const std::vector<int> &clientRow =
                 clientRows.rows(q.order.value(header, q.order.fieldIndex(QStringLiteral("CODIGOCLIENTE"))));
-            const QString cgc =
-                clientRow.empty() ? QString() : q.client.text(clientRow.front(), q.client.fieldIndex(QStringLiteral("CGC")));
+            if (clientRow.empty()) {
+                build.withoutClient << wanted; // the client was deleted, its orders kept
+                continue;
+            }
+            const QString cgc = q.client.text(clientRow.front(), q.client.fieldIndex(QStringLiteral("CGC")));
             if (!taxNumberAccepted(cgc)) {
                 build.refused << wanted;
                 continue;

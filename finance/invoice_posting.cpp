@@ -215,7 +215,8 @@ PostingOutcome InvoicePosting::plan(const PostingRequest &request, PostingQuesti
     // The instalments' condition, refused here when it gives no day to fall due on.
     const QString condition = order.condicaoPagamento;
     const bool writesInstalments = manufacturer.pagCom == 1 && !isCashCondition(condition);
-    if (manufacturer.pagCom == 1 && request.ConPag.startsWith(QLatin1Char('.')))
+    // A condition shown empty (its mark "." shows as nothing) or typed as "." gives no term.
+    if (manufacturer.pagCom == 1 && (request.ConPag.trimmed().isEmpty() || request.ConPag.startsWith(QLatin1Char('.'))))
         return refuse(refusal(QStringLiteral("Foi pedido para faturar mas não existe nenhum prazo para pagamentos"),
                               PanelField::ConPag));
     const DayGroups groups = writesInstalments ? readDayGroups(condition) : DayGroups();

@@ -83,6 +83,28 @@ void orderTotalCaptionRule(FillContext &c)
         requiredObject(c.report, QStringLiteral("TotPed")).setText(QStringLiteral("Tot. Pedido:"));
 }
 
+bool printsAsCpf(const QString &taxNumber)
+{
+    qsizetype digits = 0;
+    for (const QChar ch : taxNumber)
+        digits += ch.isDigit() ? 1 : 0;
+    return digits == 11;
+}
+
+void taxNumberCaptionsRule(FillContext &c)
+{
+    static const std::pair<const char *, const char *> captions[] = {
+        {"RotCgc", "CGC"}, {"RotCgcCob", "CGCCOB"}, {"RotCgcEnt", "CGCENT"}};
+    for (const auto &[name, column] : captions) {
+        ReportObject *caption = c.report.FindObject(QLatin1String(name));
+        if (!caption)
+            continue;
+        QString number;
+        guarded([&] { number = textOf(c.dm.QCli.value(QLatin1String(column))); });
+        caption->setText(printsAsCpf(number) ? QStringLiteral("CPF.:") : QStringLiteral("CNPJ.:"));
+    }
+}
+
 void invoiceContactRule(FillContext &c)
 {
     guarded([&] {

@@ -88,11 +88,13 @@ void registerFillStep(const QString &name, FillStep step)
 void PreencheRelatorio(FillContext &context)
 {
     runSteps(context, designedSteps(context), nullptr);
+    taxNumberCaptionsRule(context);
 }
 
 void PreencheRelatorio(FillContext &context, int layout, const PrintoutPolicy &policy)
 {
     runSteps(context, policy.fillSteps(layout, designedSteps(context)), &policy);
+    taxNumberCaptionsRule(context);
 }
 
 } // namespace repquib

@@ -296,12 +296,15 @@ TEST_F(FinanceFixture, AmountsAndInvoiceFieldsThatCannotBeReadAreRefusedByName)
         EXPECT_TRUE(answers.asked.isEmpty()) << "every check comes before the questions";
     }
     executeMaster(kPagCom);
-    PostingRequest typed = request();
-    typed.ConPag = QStringLiteral(".");
-    ScriptedAnswers answers;
-    const PostingOutcome outcome = InvoicePosting(dm()).plan(typed, answers);
-    ASSERT_TRUE(outcome.refusal.has_value());
-    EXPECT_EQ(outcome.refusal->message, QStringLiteral("Foi pedido para faturar mas não existe nenhum prazo para pagamentos"));
+    // "." typed, or the field as it shows a stored "." (empty).
+    for (const QString &condition : {QStringLiteral("."), QString()}) {
+        PostingRequest typed = request();
+        typed.ConPag = condition;
+        ScriptedAnswers answers;
+        const PostingOutcome outcome = InvoicePosting(dm()).plan(typed, answers);
+        ASSERT_TRUE(outcome.refusal.has_value()) << condition.toStdString();
+        EXPECT_EQ(outcome.refusal->message, QStringLiteral("Foi pedido para faturar mas não existe nenhum prazo para pagamentos"));
+    }
 }
 
 // An item saved on order 1234 and the order not calculated since (the program ended in between):

@@ -8,6 +8,7 @@
 #include "tests/exchange/calculated_order.h"
 #include "tests/notice_catcher.h"
 #include "tests/printout/printout_fixture.h"
+#include "tests/registered_client.h"
 #include "ui/template/window_catalog.h"
 
 #include <QDir>
@@ -114,6 +115,13 @@ TEST_F(OrderByEmail, FolderIsMadeFirstAndAnAddresslessClientGetsAnEmptyRecipient
     ASSERT_EQ(visits.size(), 2);
     EXPECT_EQ(visits.at(1).inputs.value(QStringLiteral("edtTo")).toString(), QString());
     EXPECT_FALSE(QFile::exists(attachmentListFile(folder)));
+    // A client deleted with its orders kept: the order goes with its PDF, the recipient left for
+    // the user.
+    removeClientKeepingOrders(dm(), databaseFolder(), 152);
+    EnviaPedidoPorEmail(dm(), fields, 1234);
+    ASSERT_EQ(visits.size(), 3);
+    EXPECT_TRUE(QFileInfo(visits.at(2).inputs.value(QStringLiteral("Anexo")).toString()).isFile());
+    EXPECT_EQ(visits.at(2).inputs.value(QStringLiteral("edtTo")).toString(), QString());
 }
 
 TEST_F(OrderByEmail, AFailureStillRemovesTheListAndRestoresEmPdf)
