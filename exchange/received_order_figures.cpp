@@ -56,7 +56,7 @@ QStringList receivedFigureColumns(const QString &table)
         return {QStringLiteral("VALORPEDIDO"), QStringLiteral("TOTDES"), QStringLiteral("TOTIPI"),
                 QStringLiteral("TOTSUBTRI")};
     if (table.compare(QLatin1String("IMPPED"), Qt::CaseInsensitive) == 0)
-        return {QStringLiteral("PRECOUNITARIO"), QStringLiteral("PRECOTOTAL")};
+        return {QStringLiteral("PRECOUNITARIO"), QStringLiteral("PRECOTOTAL"), QStringLiteral("VALDES")};
     return {};
 }
 

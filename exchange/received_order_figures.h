@@ -27,8 +27,8 @@ ReceivedFigures storeReceivedOrderFigures(TDMTab &dm, int pedido, SwitchesInPlac
 QString receivedAsSentNotice(const QList<int> &orders);
 
 // The columns of an order's table that the reception works out by this computer's switches
-// rather than take as sent (the header's value, discount and taxes; an item's unit price and
-// line total): a comparison of a stored order with what is sent again leaves them aside. Empty
+// rather than take as sent (the header's value, discount and taxes; an item's unit price, line
+// total and the discount in value per unit that did not travel): a comparison of a stored order with what is sent again leaves them aside. Empty
 // for the other tables.
 QStringList receivedFigureColumns(const QString &table);
 

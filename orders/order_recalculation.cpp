@@ -220,9 +220,10 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
             updateValueDiscount->exec(values);
         }
 
-        // Sizes are written back as read; only an empty one changes (to 0).
+        // Sizes are written back as read; only an empty one changes (to 0), but in an item that
+        // keeps them as they came.
         bool sizesStored = true;
-        for (int i = 0; i < 15 && sizesStored; ++i)
+        for (int i = 0; i < 15 && sizesStored && !input.sizesAsStored; ++i)
             sizesStored = !items.isNull(13 + i);
         // A row that already holds what it would be rewritten with is left alone. An
         // item without a discount text is written with an empty (null) one, so a stored

@@ -25,6 +25,9 @@ struct RecalculationInput {
     // or for an order whose rows lack what was typed, to keep the prices it came with. A stored
     // price above what was typed takes one below 0, and unitPricesAsStored is false.
     bool valueDiscountsFromStoredPrices = false;
+    // The items keep their sizes as they came, an empty one empty (an order received from
+    // elsewhere); otherwise an empty size is stored as 0.
+    bool sizesAsStored = false;
 };
 
 // The order's totals as its figures give them (orders/order_figures): the value, discount

@@ -161,6 +161,7 @@ ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesIn
         // difference to what was typed, so that what it stores is what it shows and prints.
         RecalculationInput kept{pedido, here, valueDiscount, true};
         kept.valueDiscountsFromStoredPrices = true;
+        kept.sizesAsStored = true;
         calculation.recalculateWithin(kept);
         return ReceivedFigures::KeptAsSent;
     }
@@ -168,8 +169,11 @@ ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesIn
     // are stored with the items; then the order is worked out by this computer's.
     RecalculationInput asSent{pedido, *sender, valueDiscount, true};
     asSent.valueDiscountsFromStoredPrices = true;
+    asSent.sizesAsStored = true;
     calculation.recalculateWithin(asSent);
-    calculation.recalculateWithin({pedido, here, valueDiscount, true});
+    RecalculationInput byHere{pedido, here, valueDiscount, true};
+    byHere.sizesAsStored = true;
+    calculation.recalculateWithin(byHere);
     return ReceivedFigures::Calculated;
 }
 

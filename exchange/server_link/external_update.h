@@ -26,10 +26,10 @@ struct ExternalUpdateCounts {
     int itemsSkipped = 0;  // items that cannot be stored, whose orders are left out whole
     int clientsSkipped = 0; // left out: a value that cannot be used
     QStringList passedOver; // each of them named, with why
-    QList<int> keptAsSent;  // orders stored with the sender's unit prices: their rows lack what was typed
     // This computer's clients the server does not have, kept unasked for what they hold here,
     // each named with it.
     QStringList clientsKept;
+    QList<int> keptAsSent;  // orders stored with the sender's unit prices: their rows lack what was typed
 };
 
 // The update of a computer outside the central office from the remote application server
