@@ -135,6 +135,8 @@ QString ExternalUpdate::closingMessage(const ExternalUpdateCounts &counts)
     if (!counts.clientsKept.isEmpty())
         message += QStringLiteral("\nCLIENTES QUE O SERVIDOR NÃO TEM, MANTIDOS PELO QUE TÊM NESTE COMPUTADOR:\n")
             + counts.clientsKept.join(QLatin1Char('\n'));
+    if (const QString kept = receivedAsSentNotice(counts.keptAsSent); !kept.isEmpty())
+        message += QLatin1Char('\n') + kept;
     return message;
 }
 
@@ -645,14 +647,17 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const Q
             refused(refusalReason(error, QStringLiteral("um desconto de item com esta chave")));
             continue;
         }
+        bool keptAsSent = false;
         try {
-            storeReceivedOrderFigures(m_dm, order.pedido);
+            keptAsSent = storeReceivedOrderFigures(m_dm, order.pedido) == ReceivedFigures::KeptAsSent;
         } catch (const DbError &error) {
             refused(error.message());
             continue;
         }
         orderPoint.release();
         ++counts.ordersStored;
+        if (keptAsSent)
+            counts.keptAsSent << order.pedido;
         stored << order.pedido;
     }
     // They are the central office's, not this computer's to send.

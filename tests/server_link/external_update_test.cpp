@@ -5,6 +5,7 @@
 #include "data/dmtab.h"
 #include "data/fb_native.h"
 #include "data/limbo_transactions.h"
+#include "data/option_flags.h"
 #include "data/schema.h"
 #include "data/shared_query.h"
 #include "data/statement.h"
@@ -19,6 +20,7 @@
 #include "exchange/server_link/server_methods.h"
 #include "exchange/server_link/server_reception.h"
 #include "orders/central_order_mark.h"
+#include "orders/order_figures_reading.h"
 #include "platform/question_dialog.h"
 #include "platform/rest_client.h"
 #include "registrations/client_record.h"
@@ -116,7 +118,7 @@ QString passedOverForItems(int pedido)
 QString closingOf(int stored, int skipped, int itemsSkipped, int clientsSkipped, const QStringList &passedOver = {},
                 const QStringList &clientsKept = {})
 {
-    return ExternalUpdate::closingMessage({stored, skipped, itemsSkipped, clientsSkipped, passedOver, clientsKept});
+    return ExternalUpdate::closingMessage({stored, skipped, itemsSkipped, clientsSkipped, passedOver, clientsKept, {}});
 }
 
 // Each table of the main and master-data databases as a digest of its rows, in any order.
@@ -431,6 +433,34 @@ TEST_F(ExternalUpdateTest, ReplacesEveryTableByTheServersRowsAndThePeriodsOrders
     EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from (select PEDIDO from PEDCEN order by PEDIDO)")).toString(),
               QStringLiteral("101,102"));
     EXPECT_EQ(unsentLocalOrders(main), (QList<int>{400}));
+}
+
+// The server's order 101 made 3 pieces at 50,00 with 10 % off the order, 135,00 with 15,00 of
+// discount, on a computer with the cascade on the items ("S" at position 15): its unit price
+// 45,00. Pulled by this computer, whose position 15 is "0", it is worked out from what was typed by
+// this computer's switches: 135,00 / 15,00 stored and read back, its unit price 50,00, and no
+// discount in value per unit of 5,00 made up from the sender's price (which took the cascade
+// twice: 120,00 / 30,00).
+TEST_F(ExternalUpdateTest, AnOrderPulledFromAComputerWithAnotherPosition15IsWorkedOutFromWhatWasTyped)
+{
+    central.exec(QStringLiteral("delete from IMPPED where PEDIDO = 101 and ITEM = 2"));
+    central.exec(QStringLiteral("delete from PERMUL where PEDIDO = 101"));
+    central.exec(QStringLiteral("update PERMULFIN set PERCENTUAL = 10 where PEDIDO = 101"));
+    central.exec(QStringLiteral("update CAPPED set VALORPEDIDO = 135, TOTDES = 15, QTDTOTAL = 3, DESMUL = '10% ' "
+                                "where PEDIDO = 101"));
+    central.exec(QStringLiteral("update IMPPED set T3 = 3, QTDTOTAL = 3, VALORDIGITADO = 50, PRECOUNITARIO = 45, "
+                                "PRECOTOTAL = 135 where PEDIDO = 101"));
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    EXPECT_EQ(update(QStringLiteral("03")), closingOf(2, 0, 0, 0));
+
+    FbConnection &main = dm->DalmorQuib;
+    EXPECT_DOUBLE_EQ(value(main, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = 101")).toDouble(), 135);
+    EXPECT_DOUBLE_EQ(value(main, QStringLiteral("select TOTDES from CAPPED where PEDIDO = 101")).toDouble(), 15);
+    EXPECT_DOUBLE_EQ(value(main, QStringLiteral("select PRECOUNITARIO from IMPPED where PEDIDO = 101")).toDouble(), 50);
+    EXPECT_DOUBLE_EQ(value(main, QStringLiteral("select VALDES from IMPPED where PEDIDO = 101")).toDouble(), 0);
+    const OrderFigures shown = readOrderFigures(main, 101, ManufacturerFlags());
+    EXPECT_DOUBLE_EQ(shown.total, 135);
+    EXPECT_DOUBLE_EQ(shown.discount, 15);
 }
 
 TEST_F(ExternalUpdateTest, WhatThisComputerHasNotSentIsKeptUnlessTheUserAgrees)
