@@ -2,10 +2,15 @@
 # `make test` builds in a folder of its own without optimisation; `make bench` uses the optimised build.
 # `make test-sanitize` builds the logic tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
 # `make bench-smoke` runs every benchmark twice on small data in the test build: it fails on one that breaks.
+# `make release-check` builds the program, its helper programs and the benchmarks optimised as `make run` and
+# `make bench` build them, stopping at any warning (one the optimiser alone raises too): CI runs it.
+# Warnings stop every build but the one `make run` and `make build` make on a user's machine.
 BUILD_DIR ?= build
 # The tests build apart, unoptimised ("Check"): the build is most of a test run's time.
 TEST_DIR ?= build-test
 SANITIZE_DIR ?= build-sanitize
+# CI's build of what `make run` builds, optimised as there, with warnings as errors.
+RELEASE_CHECK_DIR ?= build-release-check
 # The test programs labelled so (LABELS in repquib_add_tests) run under the sanitizers.
 SANITIZE_LABEL ?= logic
 REPQUIB_HOME ?= $(HOME)/RepQuib
@@ -18,7 +23,7 @@ PYTHON ?= /usr/bin/python3
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: run test test-sanitize build build-run configure deps-run deps-test bench bench-smoke clean
+.PHONY: run test test-sanitize release-check build build-run configure deps-run deps-test bench bench-smoke clean
 
 deps-run:
 	./scripts/install-deps.sh run
@@ -49,7 +54,7 @@ TRACE_DIR = $(abspath $(TEST_DIR))/runtime-trace
 TRACER = $(abspath $(TEST_DIR))/tests/guards/librepquib_runtime_trace.so
 
 test: deps-test
-	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Check
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Check -DREPQUIB_WARNINGS_AS_ERRORS=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	rm -rf $(TRACE_DIR)/tests && mkdir -p $(TRACE_DIR)/tests
 	cd $(TEST_DIR) && REPQUIB_RUNTIME_TRACE=$(TRACE_DIR)/tests LD_PRELOAD=$(TRACER) LD_AUDIT=$(TRACER) \
@@ -57,18 +62,25 @@ test: deps-test
 	$(PYTHON) scripts/check-deps.py $(TEST_DIR) --runtime $(TRACE_DIR) --runtime-only
 
 test-sanitize: deps-test
-	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Check -DREPQUIB_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Check -DREPQUIB_SANITIZE=ON -DREPQUIB_WARNINGS_AS_ERRORS=ON
 	$(SANITIZER_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS) --target repquib_tests_$(SANITIZE_LABEL)
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen \
 		ctest -L '^$(SANITIZE_LABEL)$$' --output-on-failure -j $(JOBS)
+
+# Optimised as `make run` builds, without the debug information: it changes no warning and takes a quarter of
+# the build's time.
+release-check: deps-test
+	cmake -S . -B $(RELEASE_CHECK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREPQUIB_WARNINGS_AS_ERRORS=ON \
+		"-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
+	cmake --build $(RELEASE_CHECK_DIR) -j $(JOBS) --target repquib repquib-newdb repquib-planilha repquib_bench
 
 bench: deps-test build
 	$(BUILD_DIR)/bench/repquib_bench $(BENCH_ARGS)
 
 bench-smoke: deps-test
-	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Check
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Check -DREPQUIB_WARNINGS_AS_ERRORS=ON
 	cmake --build $(TEST_DIR) -j $(JOBS) --target repquib_bench
 	$(PYTHON) scripts/bench_smoke.py $(TEST_DIR)/bench/repquib_bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(SANITIZE_DIR) $(RELEASE_CHECK_DIR)

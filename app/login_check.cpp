@@ -72,7 +72,7 @@ void chooseLoginUser(TDMTab &dm, int codusu)
     setLoggedUser(codusu);
 }
 
-int hashClearTextPasswords(TDMTab &dm, const BeforeProtecting &before)
+int hashClearTextPasswords(TDMTab &dm, const BeforeProtecting &before, const std::function<bool()> &stop)
 {
     SharedQuery &q = dm.QTransf;
     q.setSql(QStringLiteral("select CODUSU, SENHA from USUSEN where SENHA is not null"));
@@ -89,8 +89,11 @@ int hashClearTextPasswords(TDMTab &dm, const BeforeProtecting &before)
 
     std::vector<std::pair<int, QString>> hashed;
     try {
-        for (const auto &[codusu, password] : clear)
+        for (const auto &[codusu, password] : clear) {
+            if (stop && stop())
+                return 0;
             hashed.emplace_back(codusu, hashLoginPassword(password));
+        }
     } catch (const std::runtime_error &error) {
         throw DbError(QString::fromLocal8Bit(error.what()));
     }

@@ -52,6 +52,8 @@ void chooseLoginUser(TDMTab &dm, int codusu);
 // Replaces the clear-text passwords that an older database left in USUSEN by their
 // hashes, all in one transaction, after `before` was told of it. Returns how many were
 // replaced; throws DbError when the rewrite fails (the passwords then stay as they were).
-int hashClearTextPasswords(TDMTab &dm, const BeforeProtecting &before = {});
+// Each hash takes a while on purpose: `stop` is asked before each, and when it answers true
+// nothing is written and this returns 0.
+int hashClearTextPasswords(TDMTab &dm, const BeforeProtecting &before = {}, const std::function<bool()> &stop = {});
 
 } // namespace repquib

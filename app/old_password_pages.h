@@ -32,8 +32,8 @@ public:
 
     struct Watch {
         Progress progress;
-        // Asked between the steps of each rewrite and as the engine's backup and restore run: true
-        // stops there, and the rest of the rewrites is left to the next start.
+        // Asked between the steps of each rewrite and as the engine's backup, restore and validation
+        // run: true stops there, and the rest of the rewrites is left to the next start.
         StopRequest stop;
         // Stops a swap as a crash would (for tests).
         SwapStepHook hook;

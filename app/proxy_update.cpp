@@ -14,6 +14,7 @@
 #include "platform/secret_box.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -116,7 +117,7 @@ TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, co
         return failure(error.message());
     }
     if (!switches.empty()) {
-        if (const CopyResult kept = switches.keep(dm.DalmorQuibTransFB.database()); !kept.ok)
+        if (const CopyResult kept = switches.keep(dm); !kept.ok)
             return failure(kept.error);
     }
 
@@ -138,10 +139,12 @@ TakeOver takeOverPublishedDatabases(TDMTab &dm, const QString &dropboxFolder, co
             }
         }
     }
-    // The orders are stored by the switches in place, the new ones or, when the old file went
-    // back, the old ones; files left for the next start to mend are not opened, and the mark
-    // stays for it.
-    if (!switches.empty() && (swapped.ok || !replacement.leftForRecovery())) {
+    // The orders are stored by the new switches; when the old file went back, the orders keep the
+    // switches they were stored under and the mark goes. Files left for the next start to mend
+    // are not opened, and the mark stays for it.
+    if (!switches.empty() && !swapped.ok && !replacement.leftForRecovery())
+        QFile::remove(takenOverSwitchesMarkOf(dm.DalmorQuibTransFB.database()));
+    if (!switches.empty() && swapped.ok) {
         const bool wasOpen = dm.DalmorQuibTransFB.isOpen();
         try {
             if (const QString said = storeFiguresOfTakenOverSwitches(dm).notice(); !said.isEmpty())

@@ -13,6 +13,7 @@
 #include "data/missing_tables.h"
 #include "data/schema.h"
 #include "data/schema_upgrade.h"
+#include "orders/uncalculated_order_calculation.h"
 #include "platform/secret_box.h"
 #include "platform/termination_requests.h"
 
@@ -127,6 +128,7 @@ StartupResult Startup::IniciaSistema()
             // The lists work without them, only slower; the next start tries again.
         }
         storeTakenOverFigures();
+        calculateLeftOrders();
         if (TerminationRequests::pending() || !protectPasswords())
             return StartupResult::Ending;
 
@@ -232,6 +234,28 @@ void Startup::storeTakenOverFigures()
     }
 }
 
+// The program ended (a log-out, a shut-down, a crash, a power cut) between an item's save and the
+// order's calculation: those orders are calculated now, before anything shows, posts or sends them,
+// and the user is told which. When that fails the user is told, and the next start tries again.
+void Startup::calculateLeftOrders()
+{
+    try {
+        const QList<int> calculated = calculateUncalculatedOrders(m_dm);
+        if (calculated.isEmpty())
+            return;
+        QStringList numbers;
+        for (const int pedido : calculated)
+            numbers << QString::number(pedido);
+        m_ui.MostraMensagem(QStringLiteral("O SISTEMA FOI FECHADO ANTES DO CÁLCULO DO(S) PEDIDO(S) %1 - ELE(S) FOI(RAM) "
+                                           "CALCULADO(S) AGORA PELOS SEUS ITENS")
+                                .arg(numbers.join(QStringLiteral(", "))));
+    } catch (const DbError &error) {
+        m_ui.MostraMensagem(QStringLiteral("OS PEDIDOS QUE FICARAM SEM CÁLCULO NÃO PUDERAM SER CALCULADOS - ISTO SERÁ "
+                                           "FEITO NA PRÓXIMA ENTRADA NO SISTEMA\n")
+                            + error.message());
+    }
+}
+
 // Without the manufacturers' settings the system cannot be used: say what failed
 // and end, rather than go on without asking for a login.
 bool Startup::openParEmp()
@@ -252,22 +276,27 @@ bool Startup::openParEmp()
 // Passwords an older database kept as they were typed are hashed or sealed before anyone logs in,
 // and the databases that held them are written anew, so that the old texts leave the files too;
 // when that fails the user is told, and the login still works. A request to end the program stops
-// the rewrite between two of its steps; the marks it keeps make the next start finish it. Throws
-// DbError when the new file of a database could neither be swapped in nor the old one put back.
+// the protection between two passwords (a database whose passwords are not all hashed yet is left
+// as it was), and the rewrite between two of its steps; the marks it keeps make the next start
+// finish it. Throws DbError when the new file of a database could neither be swapped in nor the
+// old one put back.
 bool Startup::protectPasswords()
 {
     OldPasswordPages pages(m_dm);
     const BeforeProtecting before = [&pages](FbConnection &db) { pages.aboutToProtect(db); };
     try {
-        hashClearTextPasswords(m_dm, before);
+        hashClearTextPasswords(m_dm, before, &TerminationRequests::pending);
     } catch (const DbError &error) {
         m_ui.MostraMensagem(QStringLiteral("NÃO FOI POSSÍVEL PROTEGER AS SENHAS DOS USUÁRIOS - ELAS CONTINUAM "
                                            "GRAVADAS SEM CRIPTOGRAFIA\n")
                             + error.message());
     }
     // So are the account and remote-access passwords an older version left in clear.
+    if (TerminationRequests::pending())
+        return false;
     try {
-        protectStoredPasswords(m_dm, SecretBox(), before);
+        if (protectStoredPasswords(m_dm, SecretBox(), before, &TerminationRequests::pending).stopped)
+            return false;
     } catch (const std::runtime_error &error) { // DbError, or no key or hash could be made
         m_ui.MostraMensagem(QStringLiteral("NÃO FOI POSSÍVEL PROTEGER AS SENHAS DAS CONTAS DE FTP E DE E-MAIL E DE "
                                            "ACESSO REMOTO - ELAS CONTINUAM GRAVADAS SEM CRIPTOGRAFIA\n")

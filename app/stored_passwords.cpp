@@ -36,7 +36,7 @@ QStringList clearValues(FbConnection &db, const PasswordColumn &stored)
 
 // Replaces the clear values of the columns of one database, all in one transaction.
 StoredPasswordsProtected protect(FbConnection &db, const std::vector<PasswordColumn> &columns, const SecretBox &secrets,
-                                 const BeforeProtecting &before)
+                                 const BeforeProtecting &before, const std::function<bool()> &stop)
 {
     struct Change {
         const PasswordColumn *column;
@@ -47,6 +47,8 @@ StoredPasswordsProtected protect(FbConnection &db, const std::vector<PasswordCol
     StoredPasswordsProtected done;
     for (const PasswordColumn &column : columns) {
         for (const QString &clear : clearValues(db, column)) {
+            if (stop && stop())
+                return {.sealed = 0, .hashed = 0, .stopped = true};
             changes.push_back({&column, clear, column.sealed ? secrets.seal(clear) : hashRemotePassword(clear)});
             ++(column.sealed ? done.sealed : done.hashed);
         }
@@ -68,16 +70,20 @@ StoredPasswordsProtected protect(FbConnection &db, const std::vector<PasswordCol
 
 } // namespace
 
-StoredPasswordsProtected protectStoredPasswords(TDMTab &dm, const SecretBox &secrets, const BeforeProtecting &before)
+StoredPasswordsProtected protectStoredPasswords(TDMTab &dm, const SecretBox &secrets, const BeforeProtecting &before,
+                                                const std::function<bool()> &stop)
 {
-    const StoredPasswordsProtected main = protect(dm.DalmorQuib, {{"CONFEMAIL", "SENHA", true}}, secrets, before);
+    const StoredPasswordsProtected main =
+        protect(dm.DalmorQuib, {{"CONFEMAIL", "SENHA", true}}, secrets, before, stop);
+    if (main.stopped)
+        return main;
     const StoredPasswordsProtected masterData = protect(dm.DalmorQuibTransFB,
                                                         {{"CONREM", "Senha", true},
                                                          {"VENSEN", "SENHA", false},
                                                          {"USUARIO", "SENHA", false},
                                                          {"VENDEDOR", "SENHA", false}},
-                                                        secrets, before);
-    return {main.sealed + masterData.sealed, main.hashed + masterData.hashed};
+                                                        secrets, before, stop);
+    return {main.sealed + masterData.sealed, main.hashed + masterData.hashed, masterData.stopped};
 }
 
 } // namespace repquib

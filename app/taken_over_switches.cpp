@@ -1,10 +1,12 @@
 #include "app/taken_over_switches.h"
 
+#include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/fb_connection.h"
 #include "data/firebird_settings.h"
 #include "data/option_flags.h"
 #include "data/statement.h"
+#include "orders/posted_switches.h"
 #include "orders/switch_change_figures.h"
 
 #include <QFile>
@@ -64,6 +66,18 @@ std::optional<std::map<int, QString>> readMark(const QString &path)
     return before;
 }
 
+// Whether the strings a mark holds name a manufacturer whose switches in place store other figures
+// than the ones named: a mark that names none of them (a manufacturer without orders, or the
+// switches in place again) tells nothing of the switches that did change.
+bool namesAChange(const std::map<int, QString> &before, const std::map<int, QString> &now)
+{
+    for (const auto &[code, switches] : before) {
+        if (switchesChangeFigures(ManufacturerFlags(switches), ManufacturerFlags(switchesOf(now, code))))
+            return true;
+    }
+    return false;
+}
+
 // The manufacturers of the orders stored here.
 std::vector<int> manufacturersWithOrders(FbConnection &main)
 {
@@ -105,12 +119,22 @@ TakenOverSwitches TakenOverSwitches::plan(FbConnection &here, const QString &cop
     return out;
 }
 
-CopyResult TakenOverSwitches::keep(const QString &masterDataFile) const
+CopyResult TakenOverSwitches::keep(TDMTab &dm) const
 {
+    // The orders with a posting keep the switches they were stored under before anything is
+    // swapped: whatever becomes of the mark, they are shown and printed as posted.
+    try {
+        FbTransaction transaction(dm.DalmorQuib);
+        for (const auto &[code, before] : m_before)
+            keepSwitchesOfPostedOrders(dm.DalmorQuib, code, ManufacturerFlags(before));
+        transaction.commit();
+    } catch (const DbError &error) {
+        return CopyResult::failure(error.message());
+    }
     QJsonArray rows;
     for (const auto &[code, before] : m_before)
         rows.append(QJsonObject{{kCode, code}, {kSwitches, before}});
-    const QString mark = takenOverSwitchesMarkOf(masterDataFile);
+    const QString mark = takenOverSwitchesMarkOf(dm.DalmorQuibTransFB.database());
     if (CopyResult written = writeFileSafely(mark, QJsonDocument(QJsonObject{{kRows, rows}}).toJson()); !written.ok)
         return written;
     return syncFolderOf(mark);
@@ -132,17 +156,20 @@ TakenOverFigures storeFiguresOfTakenOverSwitches(TDMTab &dm)
     if (!QFileInfo::exists(mark))
         return {};
     TakenOverFigures out;
-    const std::optional<std::map<int, QString>> before = readMark(mark);
+    std::optional<std::map<int, QString>> before = readMark(mark);
     const std::map<int, QString> now = switchStrings(dm.DalmorQuibTransFB);
+    if (before && !namesAChange(*before, now))
+        before.reset();
     FbTransaction transaction(dm.DalmorQuib);
     if (before) {
         for (const auto &[code, switches] : *before)
             out.stored += storeFiguresForSwitches(dm, code, ManufacturerFlags(switches),
                                                   ManufacturerFlags(switchesOf(now, code)));
     } else {
-        // A mark that cannot be read (cut short, emptied) names no switches the orders were stored
-        // under: every manufacturer's orders store the figures the ones in place give their items
-        // as they stand, which leaves those stored by them as they are.
+        // A mark that cannot be read (cut short, emptied, naming no change) tells no switches the
+        // orders were stored under: every manufacturer's orders without a posting are calculated
+        // by the ones in place from what was typed, which leaves those calculated by them as they
+        // are. Those with a posting kept their switches before the swap.
         out.markUnreadable = true;
         for (const int code : manufacturersWithOrders(dm.DalmorQuib))
             out.stored += storeFiguresAgain(dm, code, ManufacturerFlags(switchesOf(now, code)));

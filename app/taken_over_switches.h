@@ -18,7 +18,8 @@ class TDMTab;
 // ones. The strings they were stored under go first into a mark beside the master-data file,
 // flushed to the disk before the swap; once the new file is in, the figures are stored again and
 // the mark goes. A start that finds a mark (a crash came in between) finishes it by the switches
-// it finds then: the old ones when the swap did not happen, which changes nothing.
+// it finds then. The orders with a posting keep the switches they were stored under from before
+// the swap (orders/posted_switches.h).
 
 // The mark beside a master-data file.
 QString takenOverSwitchesMarkOf(const QString &masterDataFile);
@@ -31,8 +32,10 @@ public:
 
     bool empty() const { return m_before.empty(); }
 
-    // Writes the mark beside the master-data file and flushes it to the disk.
-    CopyResult keep(const QString &masterDataFile) const;
+    // Keeps with the orders that have a posting the switches they were stored under (their
+    // manufacturers' among these), then writes the mark beside the master-data file of the data
+    // module and flushes it to the disk.
+    CopyResult keep(TDMTab &dm) const;
 
 private:
     std::map<int, QString> m_before; // by manufacturer
@@ -49,10 +52,12 @@ struct TakenOverFigures {
 
 // Stores again the figures that the mark beside the master data of the data module asks for, by
 // the switches stored now, in one transaction on the main database, then removes the mark. A mark
-// that cannot be read (cut short, emptied) names no switches: every manufacturer's orders without a
-// posting store the figures the switches stored now give their items as they stand
-// (orders/switch_change_figures.h), which leaves an order stored by them as it is. Throws DbError,
-// and the mark stays.
+// that cannot be read (cut short, emptied, garbled), or that names none of the manufacturers whose
+// switches in place store other figures than the ones it holds, tells no switches the orders were
+// stored under: every manufacturer's orders without a posting are calculated by the switches
+// stored now from what was typed, as the order window's calculation does
+// (orders/switch_change_figures.h), which leaves an order calculated by them as it is, and the
+// user is told. Throws DbError, and the mark stays.
 TakenOverFigures storeFiguresOfTakenOverSwitches(TDMTab &dm);
 
 } // namespace repquib

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 
 namespace repquib {
 
@@ -77,8 +78,9 @@ CopyResult readWithEngine(const QString &path, const QString &knownTable)
     return CopyResult::success();
 }
 
-// The tables of the database's own (no system table, no view) and their rows.
-std::map<QString, qint64> rowsByTable(FbConnection &connection)
+// The tables of the database's own (no system table, no view) and their rows; nothing when `stop`
+// asked between two tables.
+std::optional<std::map<QString, qint64>> rowsByTable(FbConnection &connection, const std::function<bool()> &stop)
 {
     Statement tables(connection, QStringLiteral("select trim(RDB$RELATION_NAME) from RDB$RELATIONS "
                                                 "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null"));
@@ -87,8 +89,11 @@ std::map<QString, qint64> rowsByTable(FbConnection &connection)
     while (tables.next())
         names << tables.value(0).toString();
     std::map<QString, qint64> rows;
-    for (const QString &name : names)
+    for (const QString &name : names) {
+        if (stop && stop())
+            return std::nullopt;
         rows[name] = rowsOf(connection, name);
+    }
     return rows;
 }
 
@@ -101,7 +106,7 @@ CopyResult checkDatabaseFile(const QString &path, const QString &knownTable)
     return readWithEngine(path, knownTable);
 }
 
-CopyResult checkSameRows(const QString &original, const QString &copy)
+CopyResult checkSameRows(const QString &original, const QString &copy, const std::function<bool()> &stop)
 {
     std::map<QString, qint64> rows[2];
     const QString paths[2] = {original, copy};
@@ -110,7 +115,11 @@ CopyResult checkSameRows(const QString &original, const QString &copy)
         pointAt(connection, paths[i]);
         try {
             connection.open();
-            rows[i] = rowsByTable(connection);
+            std::optional<std::map<QString, qint64>> counted = rowsByTable(connection, stop);
+            if (!counted)
+                return CopyResult::failure(
+                    QStringLiteral("%1: a comparação com a cópia foi interrompida").arg(original));
+            rows[i] = std::move(*counted);
         } catch (const DbError &error) {
             return refusedAsUnreadable(paths[i], error.message());
         }

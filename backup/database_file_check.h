@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace repquib {
 
 // Opens a database file with the engine, on a connection of its own, and reads its known
@@ -16,7 +18,8 @@ CopyResult checkDatabaseFile(const QString &path, const QString &knownTable);
 
 // Refuses a copy made table by table (restored from a backup) unless each table of the original
 // holds as many rows in the copy, naming the first that differs. Both files are opened with the
-// engine, so neither may be open elsewhere.
-CopyResult checkSameRows(const QString &original, const QString &copy);
+// engine, so neither may be open elsewhere. Counting a big database takes a while: `stop` is asked
+// before each table, and when it answers true the copy is refused unchecked.
+CopyResult checkSameRows(const QString &original, const QString &copy, const std::function<bool()> &stop = {});
 
 } // namespace repquib

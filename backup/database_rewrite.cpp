@@ -111,14 +111,14 @@ DatabaseRewriteOutcome rewriteDatabaseFile(const QString &path, const QString &k
                 QStringLiteral("%1: as permissões do arquivo não puderam ser ajustadas").arg(made));
         if (CopyResult moved = moveIntoPlace(made, staged, ExistingTarget::Replace); !moved.ok)
             return moved;
-        stopped = asked();
-        if (stopped)
-            return CopyResult::failure({});
-        return checkSameRows(path, staged);
+        return checkSameRows(path, staged, [&] { return stopped = asked(); });
     };
+    // The checks of the new file read all of it, which takes a while on a big database: the
+    // engine's validation asks the request to end as it runs, and is left to the engine when asked.
     DatabaseFilesReplacement replacement({DatabaseFilesReplacement::Entry(path, knownTable, restore)});
+    replacement.setStopRequest(stopInside);
     if (!replacement.stage())
-        return stopped ? stoppedRewrite(path) : DatabaseRewriteOutcome{replacement.staged().front()};
+        return stopped || askedInside() ? stoppedRewrite(path) : DatabaseRewriteOutcome{replacement.staged().front()};
     if (asked())
         return stoppedRewrite(path);
     replacement.setStepHook(hook);

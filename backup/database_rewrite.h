@@ -27,8 +27,9 @@ struct DatabaseRewriteOutcome {
     // file back; it must not be opened before the next start mends it.
     bool leftForRecovery = false;
     // Stopped when asked: the file is as it was. Between two steps nothing is left beside it; inside
-    // the engine's backup or restore, the step goes on in the engine until the program ends, and
-    // its folder stays for the next rewrite to sweep (engineWorkLeftRunning()).
+    // the engine's backup, restore or validation, the step goes on in the engine until the program
+    // ends (engineWorkLeftRunning()), and the backup's or restore's folder stays for the next
+    // rewrite to sweep.
     bool stopped = false;
 };
 
@@ -40,9 +41,10 @@ struct DatabaseRewriteOutcome {
 // is it swapped in, as a restore swaps (DatabaseFilesReplacement): the old file stays until the
 // new one opens, and a crash at any point leaves the old file or the new one for the next start
 // (recoverDatabaseFiles). The new file is its owner's alone until it goes in, and then takes the
-// permissions of the old one. `stop` is asked before the backup, the restore, the checks and the
-// swap (each can take long on a big database), and `stopInside` about once a second as the engine's
-// backup and restore run; the swap itself runs to its end. Nothing may have the file open.
+// permissions of the old one. `stop` is asked before the backup, the restore, each table counted
+// and the swap (each can take long on a big database), and `stopInside` about ten times a second as
+// the engine's backup, restore and validation run; the swap itself runs to its end. Nothing may
+// have the file open.
 DatabaseRewriteOutcome rewriteDatabaseFile(const QString &path, const QString &knownTable, const StopRequest &stop = {},
                                            const SwapStepHook &hook = {}, const StopRequest &stopInside = {});
 

@@ -35,17 +35,25 @@ CopyResult copyToStaged(const DatabaseFilesReplacement::Entry &entry, const QStr
 // A copy's reasons name the file the user chose, never its copy beside the live file. A file the
 // entry made is named as it is: its source is the live file, which the engine neither wrote nor
 // checked.
-CopyResult stageOne(const DatabaseFilesReplacement::Entry &entry, const ChunkCallback &keepAlive)
+CopyResult stageOne(const DatabaseFilesReplacement::Entry &entry, const ChunkCallback &keepAlive,
+                    const ServiceStop &stop)
 {
     const QString staged = stagedNameOf(entry.target);
     const QString named = entry.make ? staged : entry.source;
     const auto refused = [&](QString why) { return CopyResult::failure(why.replace(staged, named)); };
+    const auto stopped = [&] {
+        return CopyResult::failure(QStringLiteral("%1: a verificação foi interrompida").arg(named));
+    };
     CopyResult result = entry.make ? entry.make(staged) : copyToStaged(entry, staged, keepAlive);
     if (!result.ok)
         return refused(result.error);
-    if (const QString problems = databaseValidationProblems(staged); !problems.isEmpty())
+    if (stop && stop())
+        return stopped();
+    if (const QString problems = databaseValidationProblems(staged, stop); !problems.isEmpty())
         return refused(QStringLiteral("%1: o banco de dados não passou na validação completa (%2)")
                            .arg(named, problems));
+    if (stop && stop())
+        return stopped();
     result = checkDatabaseFile(staged, entry.knownTable);
     if (!result.ok)
         return refused(result.error);
@@ -89,7 +97,7 @@ bool DatabaseFilesReplacement::stage()
         if (seen.contains(canonical))
             m_staged.push_back(CopyResult::failure(QStringLiteral("%1: arquivo repetido").arg(entry.target)));
         else
-            m_staged.push_back(stageOne(entry, m_keepAlive));
+            m_staged.push_back(stageOne(entry, m_keepAlive, m_stop));
         seen.insert(canonical);
         allReady = allReady && m_staged.back().ok;
         if (m_keepAlive)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backup/database_swap.h"
+#include "data/service_manager.h"
 #include "platform/file_copy.h"
 
 #include <QByteArray>
@@ -61,6 +62,10 @@ public:
     // Stops the swap before a chosen rename, leaving the files as a crash there would.
     void setStepHook(SwapStepHook hook) { m_hook = std::move(hook); }
 
+    // Asked as the engine validates each new file, and before each check: true refuses the file
+    // there, a validation under way left to the engine (engineWorkLeftRunning()).
+    void setStopRequest(ServiceStop stop) { m_stop = std::move(stop); }
+
     // True after a commit that could neither finish nor put the old files back: the files are
     // left with their marker for the next start to mend, and must not be opened before.
     bool leftForRecovery() const { return m_abandoned; }
@@ -72,6 +77,7 @@ private:
     std::vector<Entry> m_entries;
     ChunkCallback m_keepAlive;
     SwapStepHook m_hook;
+    ServiceStop m_stop;
     std::vector<CopyResult> m_staged;
     bool m_committed = false;
     bool m_abandoned = false;

@@ -14,6 +14,7 @@
 #include "data/table_rows.h"
 #include "exchange/central_database.h"
 #include "exchange/central_order_copy.h"
+#include "registrations/client_record.h"
 #include "tests/exchange/local_firebird_server.h"
 
 #include <QDate>
@@ -34,12 +35,25 @@ using namespace Firebird;
 
 const int kCentralCopyOrders = bench::dataSize(200, 5);
 const int kCentralCopyItems = bench::dataSize(20, 3);
+constexpr int kCentralCopyClients = 50;
+
+// The clients of the orders, registered by the central office and received by this computer: the
+// same clients at the same codes on both sides.
+void registerClients(TDMTab &dm)
+{
+    FbTransaction transaction(dm.DalmorQuib);
+    for (int code = 1; code <= kCentralCopyClients; ++code)
+        insertRow(dm.QServ, schemaTable(QStringLiteral("CLIENTE")),
+                  ClientRecord::withoutNulls({{QStringLiteral("CODIGO"), code},
+                                              {QStringLiteral("NOME"), QStringLiteral("LOJA %1").arg(code)}}));
+    transaction.commit();
+}
 
 struct CentralCopyFixture {
     QTemporaryDir dir;
     repquib::testing::LocalFirebirdServer server;
     // The central database before any order came: each copy of the orders goes into a copy of it.
-    bench::SeededDatabases central{[](TDMTab &) {}};
+    bench::SeededDatabases central{registerClients};
     QString localFolder;
     std::unique_ptr<TDMTab> local;
     QList<int> orders;
@@ -50,6 +64,7 @@ struct CentralCopyFixture {
         bench::makeFreshDatabases(localFolder);
         local = std::make_unique<TDMTab>();
         local->useDatabasesIn(localFolder);
+        registerClients(*local);
         FbTransaction transaction(local->DalmorQuib);
         const auto insert = [this](const char *table, const QVariantMap &row) {
             insertRow(local->QServ, schemaTable(QLatin1String(table)), row);
@@ -59,7 +74,7 @@ struct CentralCopyFixture {
                               {"PEDIDOREP", QString::number(4000 + pedido)},
                               {"PEDIDOVENDEDOR", 0},
                               {"CODIGOVENDEDOR", 4},
-                              {"CODIGOCLIENTE", 1 + pedido % 50},
+                              {"CODIGOCLIENTE", 1 + pedido % kCentralCopyClients},
                               {"CODIGOFORNECEDOR", 7},
                               {"CODIGOTRANSPORTADORA", 3},
                               {"DATAPEDIDO", QDate(2026, 12, 1)},

@@ -1,6 +1,7 @@
 // Reading workbooks: the reader program on books of 20,000, 100,000 and 1,000,000 cells, .xlsx
-// (written by libxlsxwriter) and .xls (by Python's xlwt), beside gnumeric's ssconvert turning
-// the same files into CSV (its twin, "_Raw"). Each reports the processor time of the process it
+// (written by libxlsxwriter) and .xls (by Python's xlwt), and on an Excel 95 book in UTF-16 that
+// gives its code page in 16,000 CODEPAGE records (each once read the whole stream again), beside
+// gnumeric's ssconvert turning the same files into CSV (its twin, "_Raw"). Each reports the processor time of the process it
 // runs as its time and the most memory that process held (peak_MB). Without ssconvert (the
 // gnumeric package, not installed with the tests) the twin says so in its label and measures
 // nothing.
@@ -8,12 +9,14 @@
 #include "bench/child_cost.h"
 #include "bench/data_size.h"
 #include "platform/spreadsheet_wire.h"
+#include "tests/platform/compound_file_writer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <benchmark/benchmark.h>
 
@@ -109,6 +112,40 @@ void writeXls(const QString &path, int rows)
         throw std::runtime_error("the .xls book was not written (python3-xlwt): " + python.readAllStandardError().toStdString());
 }
 
+// An Excel 95 (BIFF5) book in code page 1200 whose workbook records give the code page again
+// and again, then one sheet of so many names in a column (each "cliente N").
+QByteArray codePageBook(int codePages, int names)
+{
+    const auto record = [](quint16 type, const QByteArray &body) {
+        QByteArray bytes(4, '\0');
+        qToLittleEndian(type, bytes.data());
+        qToLittleEndian(quint16(body.size()), bytes.data() + 2);
+        return bytes + body;
+    };
+    const auto u16 = [](quint16 value) {
+        QByteArray bytes(2, '\0');
+        qToLittleEndian(value, bytes.data());
+        return bytes;
+    };
+    const auto bof = [&](quint16 kind) { return record(0x0809, u16(0x0500) + u16(kind) + u16(0) + u16(1995)); };
+    QByteArray globals = bof(0x0005);
+    for (int i = 0; i < codePages; ++i)
+        globals += record(0x0042, u16(1200));
+    const QByteArray sheetName("Plan1");
+    const qsizetype boundSheetSize = 4 + 4 + 2 + 1 + sheetName.size();
+    QByteArray offset(4, '\0');
+    qToLittleEndian(quint32(globals.size() + boundSheetSize + 4), offset.data());
+    globals += record(0x0085, offset + u16(0) + char(sheetName.size()) + sheetName);
+    globals += record(0x000A, {});
+    QByteArray sheet = bof(0x0010);
+    for (int row = 0; row < names; ++row) {
+        const QByteArray name = QByteArray("cliente ") + QByteArray::number(row);
+        sheet += record(0x0204, u16(quint16(row)) + u16(0) + u16(15) + u16(quint16(name.size())) + name);
+    }
+    sheet += record(0x000A, {});
+    return repquib::testing::compoundFile({{QStringLiteral("Book"), globals + sheet}});
+}
+
 // The books, each written once when first wanted.
 class Books {
 public:
@@ -128,6 +165,16 @@ public:
         return path;
     }
     QString scratch(const QString &name) const { return m_dir.filePath(name); }
+    QString codePages(int records, int names)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("paginas_%1.xls").arg(records));
+        if (!QFile::exists(path)) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(codePageBook(records, names)) < 0)
+                throw std::runtime_error("the Excel 95 book was not written");
+        }
+        return path;
+    }
 
 private:
     QTemporaryDir m_dir;
@@ -191,6 +238,49 @@ void ssconvertBench(benchmark::State &state)
     state.counters["cells"] = cells;
 }
 
+// The reader on the book of many CODEPAGE records: the cost of its records, in linear time.
+template <int fullRecords, int smallRecords>
+void codePagesBench(benchmark::State &state)
+{
+    constexpr int kNames = 200;
+    const QString book = books().codePages(bench::dataSize(fullRecords, smallRecords), kNames);
+    const QString answer = books().scratch(QStringLiteral("resposta"));
+    for (auto _ : state) {
+        const bench::ChildCost cost = bench::runMeasured(QStringLiteral(REPQUIB_SPREADSHEET_READER), {book}, answer);
+        report(state, cost);
+        QFile file(answer);
+        if (!cost.succeeded || !file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("the reader failed");
+        const std::optional<SpreadsheetAnswer> read = decodeSpreadsheetAnswer(file.readAll());
+        const auto *grid = read ? std::get_if<SpreadsheetGrid>(&*read) : nullptr;
+        if (!grid || grid->rowCount() != kNames)
+            throw std::runtime_error("the reader did not read the whole sheet");
+    }
+    state.counters["records"] = bench::dataSize(fullRecords, smallRecords);
+}
+
+template <int fullRecords, int smallRecords>
+void codePagesSsconvertBench(benchmark::State &state)
+{
+    const QString ssconvert = QStandardPaths::findExecutable(QStringLiteral("ssconvert"));
+    if (ssconvert.isEmpty()) {
+        state.SetLabel("ssconvert not installed (Debian package gnumeric): nothing measured");
+        for (auto _ : state)
+            state.SetIterationTime(0);
+        return;
+    }
+    const QString book = books().codePages(bench::dataSize(fullRecords, smallRecords), 200);
+    const QString csv = books().scratch(QStringLiteral("paginas.csv"));
+    for (auto _ : state) {
+        QFile::remove(csv);
+        const bench::ChildCost cost = bench::runMeasured(ssconvert, {book, csv});
+        report(state, cost);
+        if (!cost.succeeded || !QFile::exists(csv))
+            throw std::runtime_error("ssconvert failed");
+    }
+    state.SetLabel("ssconvert");
+}
+
 template <Format format, int fullCells, int smallCells>
 void registerPair(const char *name)
 {
@@ -212,6 +302,13 @@ void registerPair(const char *name)
     registerPair<Format::Xls, 20000, 200>("BM_WorkbookReader_Xls_20k");
     registerPair<Format::Xls, 100000, 400>("BM_WorkbookReader_Xls_100k");
     registerPair<Format::Xls, 1000000, 800>("BM_WorkbookReader_Xls_1M");
+    for (const bool twin : {false, true}) {
+        bench::registerBenchmark(twin ? "BM_WorkbookReader_Biff5_CodePages_16k_Raw" : "BM_WorkbookReader_Biff5_CodePages_16k",
+                                 twin ? &codePagesSsconvertBench<16000, 200> : &codePagesBench<16000, 200>)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(bench::iterations(3));
+    }
     return true;
 }();
 

@@ -47,16 +47,13 @@ QString validationErrorsOf(const QString &account)
 
 } // namespace
 
-QString databaseValidationProblems(const QString &path)
+QString databaseValidationProblems(const QString &path, const ServiceStop &stop)
 {
     ServiceRequest request(isc_action_svc_repair);
     if (!request.addText(isc_spb_dbname, QFile::encodeName(path)))
         return QStringLiteral("nome de arquivo inválido");
     request.addNumber(isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full);
-    ServiceManager service;
-    if (const QString refused = service.attach(); !refused.isEmpty())
-        return refused;
-    return validationErrorsOf(service.run(request));
+    return validationErrorsOf(runService(request, stop));
 }
 
 } // namespace repquib

@@ -193,18 +193,20 @@ void FbConnection::dropNative()
 
 FbTransaction::FbTransaction(FbConnection &connection, Access access) : m_connection(connection)
 {
-    begin(access);
+    begin(access, Reads::Snapshot);
 }
 
-FbTransaction::FbTransaction(FbConnection &connection, FbConnection &alongside)
+FbTransaction::FbTransaction(FbConnection &connection, FbConnection &alongside, Reads reads)
     : m_connection(connection), m_alongside(&alongside == &connection ? nullptr : &alongside)
 {
-    begin(Access::Write);
+    begin(Access::Write, reads);
 }
 
-void FbTransaction::begin(Access access)
+void FbTransaction::begin(Access access, Reads reads)
 {
-    const auto kind = access == Access::ReadOnly ? FbNativeTransaction::Kind::Read : FbNativeTransaction::Kind::Write;
+    auto kind = access == Access::ReadOnly ? FbNativeTransaction::Kind::Read : FbNativeTransaction::Kind::Write;
+    if (reads == Reads::Committed)
+        kind = FbNativeTransaction::Kind::WriteReadingCommitted;
     FbNativeAttachment &first = m_connection.native();
     FbNativeAttachment *second = m_alongside ? &m_alongside->native() : nullptr;
     for (const FbConnection *connection : {&m_connection, m_alongside}) {

@@ -81,10 +81,13 @@ public:
     // refuses writes.
     enum class Access { Write, ReadOnly };
     explicit FbTransaction(FbConnection &connection, Access access = Access::Write);
+    // What the reads of a writing transaction see: one state of the databases from its start
+    // (Snapshot), or, at each read, what other transactions have committed by then (Committed).
+    enum class Reads { Snapshot, Committed };
     // One transaction over two databases, for writes that belong together across them: committed
     // in two phases, it stores both or neither. Once both databases accepted it, a commit cut
     // short is finished in both by the next start (Startup), never undone.
-    FbTransaction(FbConnection &connection, FbConnection &alongside);
+    FbTransaction(FbConnection &connection, FbConnection &alongside, Reads reads = Reads::Snapshot);
     ~FbTransaction();
     FbTransaction(const FbTransaction &) = delete;
     FbTransaction &operator=(const FbTransaction &) = delete;
@@ -96,7 +99,7 @@ public:
     void commit();
 
 private:
-    void begin(Access access);
+    void begin(Access access, Reads reads);
     void release();
     // The database or the two the transaction writes in, for its messages.
     QString databases() const;

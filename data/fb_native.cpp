@@ -60,12 +60,27 @@ namespace {
 
 const char kReadTpb[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_read, isc_tpb_wait};
 const char kWriteTpb[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_write, isc_tpb_wait};
-static_assert(sizeof kReadTpb == sizeof kWriteTpb);
-constexpr unsigned short kTpbSize = sizeof kReadTpb;
+// Each read sees the last committed version of a row, whatever committed since the start.
+const char kWriteCommittedTpb[] = {isc_tpb_version3, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_write,
+                                   isc_tpb_wait};
 
-const char *tpbOf(FbNativeTransaction::Kind kind)
+std::span<const char> tpbOf(FbNativeTransaction::Kind kind)
 {
-    return kind == FbNativeTransaction::Kind::Read ? kReadTpb : kWriteTpb;
+    switch (kind) {
+    case FbNativeTransaction::Kind::Read:
+        return kReadTpb;
+    case FbNativeTransaction::Kind::Write:
+        return kWriteTpb;
+    case FbNativeTransaction::Kind::WriteReadingCommitted:
+        return kWriteCommittedTpb;
+    }
+    return kWriteTpb;
+}
+
+void startTransaction(ISC_STATUS *status, isc_tr_handle *handle, isc_db_handle *attachment, FbNativeTransaction::Kind kind)
+{
+    const std::span<const char> tpb = tpbOf(kind);
+    isc_start_transaction(status, handle, 1, attachment, static_cast<unsigned short>(tpb.size()), tpb.data());
 }
 
 } // namespace
@@ -73,7 +88,7 @@ const char *tpbOf(FbNativeTransaction::Kind kind)
 FbNativeTransaction::FbNativeTransaction(isc_db_handle *attachment, Kind kind) : m_parts{{{attachment, 0}, {}}}
 {
     ISC_STATUS_ARRAY status = {};
-    isc_start_transaction(status, &m_parts[0].handle, 1, attachment, kTpbSize, tpbOf(kind));
+    startTransaction(status, &m_parts[0].handle, attachment, kind);
     checkStatus(status, QStringLiteral("Não foi possível iniciar a transação"));
 }
 
@@ -83,13 +98,15 @@ FbNativeTransaction::FbNativeTransaction(isc_db_handle *attachment, isc_db_handl
 {
     for (Part &part : parts()) {
         ISC_STATUS_ARRAY status = {};
-        isc_start_transaction(status, &part.handle, 1, part.attachment, kTpbSize, tpbOf(kind));
+        startTransaction(status, &part.handle, part.attachment, kind);
         if (failed(status)) {
             const DbError reason = engineError(status, QStringLiteral("Não foi possível iniciar a transação"));
             rollback();
             throw reason;
         }
     }
+    if (bothBegun)
+        bothBegun();
 }
 
 FbNativeTransaction::~FbNativeTransaction()

@@ -33,7 +33,9 @@ bool failed(const ISC_STATUS *status);
 // on each, committed in two phases (both land or neither); rolled back unless committed.
 class FbNativeTransaction {
 public:
-    enum class Kind { Read, Write };
+    // Read and Write see one state of the database from the start on; WriteReadingCommitted writes
+    // and reads what other transactions committed by each read.
+    enum class Kind { Read, Write, WriteReadingCommitted };
     FbNativeTransaction(isc_db_handle *attachment, Kind kind);
     // `onServer`: whether each attachment goes through a server.
     FbNativeTransaction(isc_db_handle *attachment, isc_db_handle *alongside, Kind kind, std::array<bool, 2> onServer);
@@ -53,6 +55,9 @@ public:
     void commit();
     void rollback();
 
+    // For the tests of what another computer commits meanwhile; never set by the program. Called
+    // once a transaction over two databases has begun on both.
+    static inline void (*bothBegun)() = nullptr;
     // For the tests of a commit cut short; never set by the program. Called once the first
     // database prepared its part, before the second prepares its own:
     static inline void (*betweenThePrepares)() = nullptr;

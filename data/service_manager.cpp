@@ -6,7 +6,11 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <memory>
+#include <thread>
 
 namespace repquib {
 
@@ -14,9 +18,10 @@ namespace {
 
 constexpr int kMaxClumplet = 255;
 constexpr int kMaxLongClumplet = 65535;
-// How long one read of a service's output waits for a line, in whole seconds of the clock (so
-// between none and two): the stop request is asked after each read that brought nothing.
+// How long one read of a service's output waits for a line, in whole seconds of the clock.
 constexpr quint32 kOutputWaitSeconds = 1;
+// How often the request to stop is asked while a service runs.
+constexpr std::chrono::milliseconds kStopAskedEvery{100};
 
 std::atomic<bool> workLeftRunning{false};
 
@@ -90,7 +95,7 @@ QString ServiceManager::attach()
     return failed(status) ? engineMessages(status) : QString();
 }
 
-QString ServiceManager::run(const ServiceRequest &request, const ServiceStop &stop)
+QString ServiceManager::run(const ServiceRequest &request)
 {
     ISC_STATUS_ARRAY status = {};
     isc_service_start(status, &m_handle, nullptr, static_cast<unsigned short>(request.bytes().size()),
@@ -99,12 +104,12 @@ QString ServiceManager::run(const ServiceRequest &request, const ServiceStop &st
     if (failed(status))
         found << engineMessages(status);
     // The outcome comes with the end of the service's output, also after a refused start.
-    if (const QString more = drainOutput(stop); !more.isEmpty() && !found.contains(more))
+    if (const QString more = drainOutput(); !more.isEmpty() && !found.contains(more))
         found << more;
     return found.join(QLatin1Char('\n'));
 }
 
-QString ServiceManager::drainOutput(const ServiceStop &stop)
+QString ServiceManager::drainOutput()
 {
     // Each read waits so long for a line: its tag, the length of its value (two bytes) and the value.
     QByteArray wait;
@@ -126,15 +131,9 @@ QString ServiceManager::drainOutput(const ServiceStop &stop)
             return {};
         const auto length = static_cast<unsigned short>(isc_vax_integer(buffer + 1, 2));
         const char after = static_cast<std::size_t>(length) + 3 < sizeof buffer ? buffer[length + 3] : isc_info_end;
-        // No line yet: the wait ran out, or the service has nothing to say yet. It goes on, unless
-        // the program is asked to end meanwhile.
-        if (after == isc_info_svc_timeout || after == isc_info_data_not_ready) {
-            if (stop && stop()) {
-                workLeftRunning = true;
-                return QStringLiteral("interrompido a pedido");
-            }
+        // No line yet: the wait ran out, or the service has nothing to say yet. It goes on.
+        if (after == isc_info_svc_timeout || after == isc_info_data_not_ready)
             continue;
-        }
         if (length == 0)
             return {};
         ++lines;
@@ -142,12 +141,33 @@ QString ServiceManager::drainOutput(const ServiceStop &stop)
     return {};
 }
 
-QString runService(const ServiceRequest &request, const ServiceStop &stop)
+namespace {
+
+QString runToItsEnd(const ServiceRequest &request)
 {
     ServiceManager service;
     if (const QString refused = service.attach(); !refused.isEmpty())
         return refused;
-    return service.run(request, stop);
+    return service.run(request);
+}
+
+} // namespace
+
+QString runService(const ServiceRequest &request, const ServiceStop &stop)
+{
+    if (!stop)
+        return runToItsEnd(request);
+    // The thread owns all it works with: left to itself, it ends with the service, or with the program.
+    auto outcome = std::make_shared<std::promise<QString>>();
+    std::future<QString> done = outcome->get_future();
+    std::thread([outcome, request] { outcome->set_value(runToItsEnd(request)); }).detach();
+    while (done.wait_for(kStopAskedEvery) != std::future_status::ready) {
+        if (stop()) {
+            workLeftRunning = true;
+            return QStringLiteral("interrompido a pedido");
+        }
+    }
+    return done.get();
 }
 
 bool engineWorkLeftRunning()

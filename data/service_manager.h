@@ -28,7 +28,7 @@ private:
     QByteArray m_bytes;
 };
 
-// Asked about once a second while a service runs: true leaves the service to itself.
+// Asked about ten times a second while a service runs: true leaves the service to itself.
 using ServiceStop = std::function<bool()>;
 
 // The engine's service manager (as gfix and gbak use it), attached with the program's account: the
@@ -44,19 +44,21 @@ public:
     QString attach();
 
     // Runs the request to its end; the engine's account of its failures and warnings, empty when it
-    // reported none. When `stop` asks first, the service is left running in the engine, as a kill
-    // of the program would leave it (see engineWorkLeftRunning()), and this says it was stopped.
-    QString run(const ServiceRequest &request, const ServiceStop &stop = {});
+    // reported none.
+    QString run(const ServiceRequest &request);
 
 private:
-    // Reads the service's output to its end, or until `stop` asks; the failure it ends with, if any.
-    QString drainOutput(const ServiceStop &stop);
+    // Reads the service's output to its end; the failure it ends with, if any.
+    QString drainOutput();
 
     isc_svc_handle m_handle = 0;
 };
 
-// Attaches the service manager, runs the request to its end (or until `stop` asks, as run() does)
-// and detaches: the engine's account of why it failed, empty when it went through.
+// Attaches the service manager, runs the request to its end and detaches: the engine's account of
+// why it failed, empty when it went through. With `stop`, the service runs on a thread of its own
+// (the engine may hold the thread that starts a service for the whole of its work): when `stop`
+// asks first, the service is left running in the engine, as a kill of the program would leave it
+// (see engineWorkLeftRunning()), and this says it was stopped.
 QString runService(const ServiceRequest &request, const ServiceStop &stop = {});
 
 // Whether a service was left running in the engine (its stop request came first). The engine's own

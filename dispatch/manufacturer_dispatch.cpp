@@ -4,6 +4,7 @@
 #include "data/dmtab.h"
 #include "dispatch/dispatch_search.h"
 #include "mail/signature.h"
+#include "orders/uncalculated_order.h"
 #include "order_query/mailing_run.h"
 #include "order_query/order_actions.h"
 #include "order_query/order_search.h"
@@ -74,6 +75,8 @@ QString avisoNaoEnviados(const ResultadoEnvio &resultado)
         lines << avisoPedidosNaoEnviados(resultado.naoEnviados);
     if (!resultado.cancelados.isEmpty())
         lines << QStringLiteral("PEDIDO(S) CANCELADO(S) NÃO ENVIADO(S): ") + numerosDePedidos(resultado.cancelados);
+    for (const int pedido : resultado.naoCalculados)
+        lines << uncalculatedRefusal(pedido) + QStringLiteral(" E ENVIE DE NOVO");
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -127,6 +130,10 @@ void EnviaPedidosRepresentadas(TDMTab &dm, const QList<PedidoListado> &marcados,
                 resultado.cancelados << pedido;
                 continue;
             }
+            if (isUncalculated(dm.DalmorQuib, pedido)) {
+                resultado.naoCalculados << pedido; // it would go at a value of 0
+                continue;
+            }
             const QString pdf = imprimePedidoListado(dm, pedido, fields, dispatchWindowPrintoutPolicy(), options);
             if (pdf.isEmpty()) {
                 resultado.naoEnviados << pedido; // no layout: the run's closing notice names it
@@ -173,7 +180,7 @@ void EnviaPedidosRepresentadas(TDMTab &dm, const QList<PedidoListado> &marcados,
     for (const PedidoListado &row : marcados) {
         const bool wanted = envio.CodRep == 0 || row.CODIGOREP == envio.CodRep;
         if (wanted && !resultado.enviados.contains(row.PEDIDO) && !resultado.naoEnviados.contains(row.PEDIDO)
-            && !resultado.cancelados.contains(row.PEDIDO))
+            && !resultado.cancelados.contains(row.PEDIDO) && !resultado.naoCalculados.contains(row.PEDIDO))
             resultado.naoEnviados << row.PEDIDO;
     }
 }

@@ -23,6 +23,7 @@ struct ResultadoEnvio {
     QList<int> enviados;    // in a message that went out; now BORDERO 2
     QList<int> naoEnviados; // marked but not sent: the message was not sent, or no layout
     QList<int> cancelados;  // cancelled: never sent
+    QList<int> naoCalculados; // items saved since their calculation: not sent until calculated
 };
 
 // The text that tells the user which orders did not go; empty when all went.
@@ -40,7 +41,8 @@ void MarcaEnviado(TDMTab &dm, const QList<int> &pedidos);
 // sent (BORDERO 2) and each offered to its client in a message of its own (unless
 // NaoCopCli): a message that did not go leaves its orders for a later run, whose
 // clients then get their copy once.
-// Cancelled orders and orders without a layout are left out. EmPdf is 0 again and no
+// Cancelled orders, orders without a layout and orders not calculated since an item's
+// save are left out. EmPdf is 0 again and no
 // attachment list is left however the run ends. Throws on a printout or database error;
 // `resultado` then holds what happened until the error.
 void EnviaPedidosRepresentadas(TDMTab &dm, const QList<PedidoListado> &marcados, const EnvioRepresentadas &envio,

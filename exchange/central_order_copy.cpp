@@ -4,6 +4,7 @@
 #include "data/fb_connection.h"
 #include "data/schema.h"
 #include "data/statement.h"
+#include "exchange/central_client_match.h"
 #include "exchange/earlier_import.h"
 #include "orders/central_order_mark.h"
 #include "orders/order_deletion.h"
@@ -346,17 +347,35 @@ int CentralOrderCopy::centralCopyOf(int pedido)
     return order ? earlierCopy(*order) : 0;
 }
 
+QString CentralOrderCopy::placeUnderCentralClient(LocalOrder &order, CentralClientMatch &clients)
+{
+    static const int clientColumn = columnOf(QStringLiteral("CAPPED"), QStringLiteral("CODIGOCLIENTE"));
+    const CentralClient client = clients.of(order.header.at(clientColumn).toInt());
+    if (client.refusal.isEmpty())
+        order.header[clientColumn] = client.codigo;
+    return client.refusal;
+}
+
 int CentralOrderCopy::copyOrder(int pedido)
 {
-    return store(localOrder(pedido), false).number;
+    LocalOrder order = localOrder(pedido);
+    CentralClientMatch clients(m_local, m_central);
+    if (const QString refusal = placeUnderCentralClient(order, clients); !refusal.isEmpty())
+        throw DbError(refusal);
+    return store(order, false).number;
 }
 
 CentralCopyResult CentralOrderCopy::copy(const QList<int> &orders)
 {
     CentralCopyResult result;
+    CentralClientMatch clients(m_local, m_central);
     for (int pedido : orders) {
         try {
-            const LocalOrder order = localOrder(pedido);
+            LocalOrder order = localOrder(pedido);
+            if (const QString refusal = placeUnderCentralClient(order, clients); !refusal.isEmpty()) {
+                result.failed << CentralCopyResult::Failed{pedido, refusal};
+                continue;
+            }
             if (isCentralOrderMadeLocal(m_local, pedido) && replaceOwn(order, result))
                 continue;
             // The earlier copy is looked for in the transaction that stores the order; the

@@ -10,6 +10,7 @@
 
 namespace repquib {
 
+class CentralClientMatch;
 class FbConnection;
 struct EarlierImport;
 
@@ -32,6 +33,11 @@ struct CentralCopyResult {
 // central connection, under the next central number (the highest + 1, 1 in an empty table; taken
 // again when another sender took it first), with its local number in PEDIDOVENDEDOR. A failure
 // rolls its order back and the next orders go on. Nothing local is written.
+//
+// Each order goes under the central office's client that is its client's person
+// (CentralClientMatch): under the code of the same CNPJ or CPF there. One whose client the
+// central office does not have (registered here, or another person at its code) is refused,
+// naming the client and how to send the order, and the next orders go on.
 //
 // An order of the central office that this computer received and made its own carries the
 // central office's number, and goes back in the place of the central office's order of that
@@ -62,7 +68,8 @@ public:
 
     CentralCopyResult copy(const QList<int> &orders);
 
-    // One order; returns its central number. Throws DbError (nothing of it stays centrally).
+    // One order; returns its central number. Throws DbError (nothing of it stays centrally), also
+    // when the central office does not have its client.
     int copyOrder(int pedido);
 
     // The central order that already holds this computer's order, 0 when none. Throws DbError.
@@ -77,6 +84,9 @@ private:
     };
 
     Statements &statements();
+    // Files the order under the central office's client of its client's person; when there is
+    // none, leaves it as it is and returns why. Throws DbError.
+    static QString placeUnderCentralClient(LocalOrder &order, CentralClientMatch &clients);
     std::optional<LocalOrder> readLocal(int pedido);
     LocalOrder localOrder(int pedido);
     int earlierCopy(const LocalOrder &order);

@@ -7,6 +7,11 @@
 
 namespace repquib {
 
+QString clienteExcluido(const QVariant &codigo)
+{
+    return QStringLiteral("CLIENTE %1 EXCLUÍDO DO CADASTRO").arg(codigo.isNull() ? QStringLiteral("?") : codigo.toString());
+}
+
 PesquisaPedidosParametros pesquisaEnvioCentral(const FiltroEnvioCentral &filtro)
 {
     PassoPesquisa passo = pedidosDoPeriodo(QStringLiteral("DataPedido"), filtro.DatPedIni, filtro.DatPedFin,
@@ -21,12 +26,17 @@ PesquisaPedidosParametros pesquisaEnvioCentral(const FiltroEnvioCentral &filtro)
     parametros.sqlCliente = {QStringLiteral("SELECT CODIGO, NOME FROM CLIENTE"), QStringLiteral(" WHERE CODIGO =  :Codigo")};
     parametros.sqlRepresentada = {QStringLiteral("SELECT CODIGO, NOME FROM REPRES"),
                                   QStringLiteral(" WHERE CODIGO =  :Codigo")};
-    parametros.preenche = [](PedidoListado &row, const SharedQuery &cap, const SharedQuery &,
+    parametros.preenche = [](PedidoListado &row, const SharedQuery &cap, const SharedQuery &cliente,
                              const SharedQuery &representada) {
         row.REPRESENTADA = cortado(campo(representada, QStringLiteral("NOME")), 60);
-        // Sent and cancelled orders come unmarked; either can still be marked by hand.
+        // Sent and cancelled orders come unmarked; either can still be marked by hand. The orders
+        // of a deleted client cannot go (the package carries the client) and come unmarked, named
+        // as such.
         const bool enviado = campo(cap, QStringLiteral("BORDERO")).toInt() == 2;
-        row.SEL = enviado || pedidoCancelado(cap) ? QStringLiteral(" ") : QStringLiteral("X");
+        const bool semCliente = campo(cliente, QStringLiteral("CODIGO")).isNull();
+        if (semCliente)
+            row.CLIENTE = clienteExcluido(campo(cap, QStringLiteral("CODIGOCLIENTE")));
+        row.SEL = enviado || semCliente || pedidoCancelado(cap) ? QStringLiteral(" ") : QStringLiteral("X");
     };
     return parametros;
 }

@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "dispatch/manufacturer_dispatch.h"
+#include "orders/uncalculated_order.h"
 
 #include <QStringList>
 
@@ -29,13 +30,25 @@ QString SendResult::withNotes(const QString &notice) const
     QStringList lines{notice};
     for (const PackageOverlongText &text : overlong)
         lines << overlongTextMessage(text);
+    for (const PackageOrder &order : uncalculated)
+        lines << uncalculatedRefusal(order.pedido) + QStringLiteral(" E ENVIE DE NOVO");
     if (!missing.isEmpty())
         lines << QStringLiteral("PEDIDO(S) EXCLUÍDO(S) DEPOIS DA PESQUISA, NÃO ENVIADO(S): ")
                      + sendOrderNumbers(missing).join(QStringLiteral(", "));
+    if (!withoutClient.isEmpty())
+        lines << orphanOrdersNotice(withoutClient);
     if (!cpfClients.isEmpty())
         lines << QStringLiteral("PEDIDO(S) DE CLIENTE COM CPF: ") + sendOrderNumbers(cpfClients).join(QStringLiteral(", "))
                      + QStringLiteral(" - UMA CENTRAL QUE SÓ ACEITA CNPJ NÃO OS IMPORTA");
     return lines.join(QLatin1Char('\n'));
+}
+
+QString orphanOrdersNotice(const QList<PackageOrder> &orders)
+{
+    return QStringLiteral("PEDIDO(S) DE CLIENTE EXCLUÍDO DO CADASTRO, NÃO ENVIADO(S): ")
+           + sendOrderNumbers(orders).join(QStringLiteral(", "))
+           + QStringLiteral(" - PARA ENVIAR, ABRA O PEDIDO, DÊ A ELE UM CLIENTE CADASTRADO (\"TROCAR CLIENTE\") E "
+                            "ENVIE DE NOVO");
 }
 
 QString overlongTextMessage(const PackageOverlongText &overlong)
@@ -63,6 +76,8 @@ SendResult sendOrdersToCentral(TDMTab &dm, const QList<PackageOrder> &orders, Pa
     result.overlong = build.overlong;
     result.refused = build.refused;
     result.missing = build.missing;
+    result.uncalculated = build.uncalculated;
+    result.withoutClient = build.withoutClient;
     result.cpfClients = build.cpfClients;
     if (refused) {
         for (const PackageOrder &order : build.refused)

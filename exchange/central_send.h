@@ -36,15 +36,22 @@ struct SendResult {
     QList<int> sent;             // in the package, now marked as sent
     QList<PackageOrder> refused; // left out: the client's tax number fails its check
     QList<PackageOrder> missing; // left out: deleted since they were listed
+    QList<PackageOrder> uncalculated; // left out: items saved since the order's calculation
+    QList<PackageOrder> withoutClient; // left out: their client was deleted, the orders kept
     QList<PackageOrder> cpfClients; // sent with a client whose tax number is a CPF
     QList<PackageOverlongText> overlong; // left out: a text longer than its packet field
     QString archiveName;         // empty when every order was left out and nothing went
 
     // The closing notice: the window's own, then the orders left out for a text too long
-    // (each with what to shorten), the orders deleted since the search and the orders that
-    // went with a CPF client, which a central office that takes only CNPJs leaves out.
+    // (each with what to shorten), the orders not calculated since an item's save (each with
+    // what to do), the orders deleted since the search, the orders whose client was deleted (with
+    // what to do to send them) and the orders that went with a CPF client, which a central office
+    // that takes only CNPJs leaves out.
     QString withNotes(const QString &notice) const;
 };
+
+// The orders left out because their client was deleted (its orders kept), and what to do.
+QString orphanOrdersNotice(const QList<PackageOrder> &orders);
 
 // "PEDIDO n: …": an order's text longer than its packet field, which the send refuses.
 QString overlongTextMessage(const PackageOverlongText &overlong);

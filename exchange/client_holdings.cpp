@@ -1,5 +1,6 @@
 #include "exchange/client_holdings.h"
 
+#include "data/next_code.h"
 #include "data/statement.h"
 #include "exchange/orders_from_central.h"
 #include "orders/central_order_mark.h"
@@ -150,7 +151,8 @@ std::vector<ClientMove> planClientlessMoves(FbConnection &main, FbConnection &ma
                 orders << pedido;
         }
         ordersOf.close();
-        ClientMove move{code, clientlessRegistrationName(), orders, ClientMove::Kind::ToFreeCode, ++nextFree};
+        nextFree = nextCode(nextFree, QStringLiteral("CLIENTE"));
+        ClientMove move{code, clientlessRegistrationName(), orders, ClientMove::Kind::ToFreeCode, nextFree};
         move.clientless = true;
         for (const IncomingClient &client : update.clients) {
             if (client.codigo == code)

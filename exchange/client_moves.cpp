@@ -1,5 +1,6 @@
 #include "exchange/client_moves.h"
 
+#include "data/next_code.h"
 #include "data/schema.h"
 #include "data/statement.h"
 #include "exchange/client_tax_number.h"
@@ -223,9 +224,9 @@ std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &master
             int highest = std::max(highestClientCode(main, &masterData), found->highest);
             for (int code : update.codesOfOrders)
                 highest = std::max(highest, code);
-            nextFree = highest + 1;
+            nextFree = highest;
         }
-        return (*nextFree)++;
+        return *nextFree = nextCode(*nextFree, QStringLiteral("CLIENTE"));
     };
     while (clients.next()) {
         if (!found)
@@ -344,7 +345,7 @@ void applyClientMoves(FbConnection &main, const std::vector<ClientMove> &moves, 
         parking = std::max(parking, move.to);
     std::vector<int> parked;
     for (const ClientMove &move : moves) {
-        parked.push_back(++parking);
+        parked.push_back(parking = nextCode(parking, QStringLiteral("CLIENTE")));
         moveAll(move.from, parked.back());
     }
     for (std::size_t i = 0; i < moves.size(); ++i) {

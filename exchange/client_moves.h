@@ -68,7 +68,7 @@ enum class MasterDataClientRows { Own, Central };
 // The moves an update needs, found before anything is written: every local client whose row the
 // store deletes and that has anything to take along (an order taken here, sent or not, that the
 // update leaves, or a row in a table keyed by its code), and every client of this computer's own
-// (registered here, or kept by a pull that lacked it) whose code the update gives to another
+// (registered here, on any road that makes a new client) whose code the update gives to another
 // person, whose registration is its own too. One the update brings as the same person under
 // another code moves there; one whose code the update gives to another person moves, with its
 // registration, to a free code; a client of the central office with nothing but its row is

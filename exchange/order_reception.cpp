@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "exchange/order_exchange_package.h"
+#include "exchange/received_order_figures.h"
 #include "platform/archive.h"
 #include "platform/file_copy.h"
 
@@ -110,6 +111,7 @@ QString OrderReceptionResult::closingMessage(const QString &success) const
     PackageImportResult orders;
     int unread = 0;
     QStringList skippedOrders;
+    QList<int> keptAsSent;
     for (const ReceivedArchive &archive : archives) {
         const PackageImportResult &import = archive.import;
         if (archive.fate == Fate::Failed && import.imported + import.skipped + import.failed == 0)
@@ -124,10 +126,13 @@ QString OrderReceptionResult::closingMessage(const QString &success) const
         }
         if (!import.unfinishedCommit.isEmpty())
             skippedOrders << archive.name + QStringLiteral(": ") + import.unfinishedCommit;
+        keptAsSent << import.keptAsSent;
     }
     lines << orders.countsLine()
                  + (unread > 0 ? QStringLiteral(" - ARQUIVOS RECUSADOS (PEDIDOS NÃO LIDOS): %1").arg(unread) : QString());
     lines << skippedOrders;
+    if (const QString kept = receivedAsSentNotice(keptAsSent); !kept.isEmpty())
+        lines << kept;
 
     QStringList skipped;
     QStringList renamed;

@@ -202,6 +202,7 @@ struct PackageImport::ReceivedOrder {
 
     Outcome outcome = Outcome::Store;
     EarlierImport earlier; // the order it replaces
+    bool keptAsSent = false; // stored with the sender's unit prices: its rows lack what was typed
 };
 
 void ScreenImportDialog::MostraMensagem(const QString &text)
@@ -291,8 +292,11 @@ PackageImportResult PackageImport::importContents(const PackageContents &content
             decide(package, order, result);
         QList<int> stored;
         for (ReceivedOrder &order : orders) {
-            if (order.outcome != ReceivedOrder::Outcome::Skip)
-                stored << store(package, order);
+            if (order.outcome == ReceivedOrder::Outcome::Skip)
+                continue;
+            stored << store(package, order);
+            if (order.keptAsSent)
+                result.keptAsSent << stored.last();
         }
         importPart(
             0, QStringLiteral("gravação"),
@@ -313,6 +317,7 @@ PackageImportResult PackageImport::importContents(const PackageContents &content
     } catch (const ImportPartError &error) {
         // Nothing of the package stays: the transactions roll back.
         result.failure = PackageImportFailure{error.pedido, error.message()};
+        result.keptAsSent.clear();
         result.failed = orders.empty() ? package.orders.rowCount() : package.orders.rowCount() - result.skipped;
     }
     return result;
@@ -555,7 +560,9 @@ int PackageImport::store(Package &package, ReceivedOrder &order)
             package.orderDiscount.insertValues(values);
         }
     });
-    importPart(order.pedido, QStringLiteral("cálculo"), [&] { storeReceivedOrderFigures(m_dm, PedSeqPed); });
+    importPart(order.pedido, QStringLiteral("cálculo"), [&] {
+        order.keptAsSent = storeReceivedOrderFigures(m_dm, PedSeqPed) == ReceivedFigures::KeptAsSent;
+    });
     return PedSeqPed;
 }
 

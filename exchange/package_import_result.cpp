@@ -1,5 +1,7 @@
 #include "exchange/package_import_result.h"
 
+#include "exchange/received_order_figures.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -70,6 +72,8 @@ QString PackageImportResult::closingMessage() const
     }
     if (!alreadyIn.isEmpty())
         lines << QStringLiteral("JÁ ESTAVAM NA BASE OS PEDIDOS: ") + alreadyIn.join(QStringLiteral(", "));
+    if (const QString kept = receivedAsSentNotice(keptAsSent); !kept.isEmpty())
+        lines << kept;
     if (!unfinishedCommit.isEmpty())
         lines << unfinishedCommit;
     if (failure) {

@@ -310,10 +310,21 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
                 continue;
             }
             const int header = orderRow.front();
+            // Its items saved since its calculation, it would go at a value and pieces of 0.
+            const auto zero = [&](const char *column) {
+                return q.order.value(header, q.order.fieldIndex(QLatin1String(column))).toDouble() == 0.0;
+            };
+            if (zero("VALORPEDIDO") && zero("QTDTOTAL") && !itemRows.rows(wanted.pedido).empty()) {
+                build.uncalculated << wanted;
+                continue;
+            }
             const std::vector<int> &clientRow =
                 clientRows.rows(q.order.value(header, q.order.fieldIndex(QStringLiteral("CODIGOCLIENTE"))));
-            const QString cgc =
-                clientRow.empty() ? QString() : q.client.text(clientRow.front(), q.client.fieldIndex(QStringLiteral("CGC")));
+            if (clientRow.empty()) {
+                build.withoutClient << wanted; // the client was deleted, its orders kept
+                continue;
+            }
+            const QString cgc = q.client.text(clientRow.front(), q.client.fieldIndex(QStringLiteral("CGC")));
             if (!taxNumberAccepted(cgc)) {
                 build.refused << wanted;
                 continue;

@@ -32,6 +32,8 @@ struct PackageBuild {
     QList<int> included;          // orders written, in the order given
     QList<PackageOrder> refused;  // left out: the client's tax number fails its check
     QList<PackageOrder> missing;  // left out: deleted since they were listed
+    QList<PackageOrder> uncalculated; // left out: items saved since the order's calculation
+    QList<PackageOrder> withoutClient; // left out: their client was deleted, the orders kept
     QList<PackageOrder> cpfClients; // written, with a client whose tax number is a CPF
     QList<PackageOverlongText> overlong; // left out: texts longer than their field (each order's)
 };
@@ -50,8 +52,10 @@ public:
     // its order discounts by SEQ, and its items by ITEM each followed by its item discounts:
     // the rows of the same order, product and colour by SEQ, a missing product or colour
     // ("" or ".") being "*". An order whose client has no valid CNPJ or CPF adds nothing,
-    // nor does an order that is no longer stored, nor one with a text longer than its packet
-    // field: that text is reported, never cut. Only reads. Throws DbError.
+    // nor does an order whose client is no longer registered, nor an order that is no longer
+    // stored, nor one with a text longer than its packet field: that text is reported, never
+    // cut, nor one whose items were saved since its calculation (orders/uncalculated_order.h).
+    // Only reads. Throws DbError.
     PackageBuild build(const QList<PackageOrder> &orders);
 
     // Empties the work folder (its files, not its sub-folders), writes the five packets into

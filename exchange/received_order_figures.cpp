@@ -4,36 +4,54 @@
 #include "data/statement.h"
 #include "exchange/earlier_import.h"
 #include "orders/switch_change_figures.h"
+#include "orders/uncalculated_order_calculation.h"
 
 #include <cmath>
 
 namespace repquib {
 
-void storeReceivedOrderFigures(TDMTab &dm, int pedido)
+ReceivedFigures storeReceivedOrderFigures(TDMTab &dm, int pedido)
 {
     SwitchesInPlace switches(dm.DalmorQuibTransFB);
-    storeReceivedOrderFigures(dm, pedido, switches);
+    return storeReceivedOrderFigures(dm, pedido, switches);
 }
 
-void storeReceivedOrderFigures(TDMTab &dm, int pedido, SwitchesInPlace &switches)
+ReceivedFigures storeReceivedOrderFigures(TDMTab &dm, int pedido, SwitchesInPlace &switches)
 {
     FbConnection &main = dm.DalmorQuib;
     Statement received(main, QStringLiteral("select VALORPEDIDO, SALDOPEDIDO, VALORENTREGUE from CAPPED where PEDIDO = ?"));
     received.exec({pedido});
     if (!received.next())
-        return;
+        return ReceivedFigures::NotStored;
     const double value = received.number(0);
     const double balance = received.number(1);
     const double delivered = received.number(2);
     received.close();
-    if (!storeFiguresBySwitchesInPlace(dm, pedido, switches))
-        return;
+    // One sent before its calculation is calculated here from what was typed.
+    const ReceivedFigures stored = calculateIfUncalculatedWithin(dm, pedido, switches)
+        ? ReceivedFigures::Calculated
+        : storeFiguresBySwitchesInPlace(dm, pedido, switches);
+    if (stored == ReceivedFigures::NotStored)
+        return stored;
     if (std::fabs(balance - openOrderBalance(value, delivered)) >= 0.005)
-        return; // a balance of its own (none, or the sender's)
-    const double stored =
+        return stored; // a balance of its own (none, or the sender's)
+    const double storedValue =
         Statement(main, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = ?")).scalar({pedido}).toDouble();
     Statement(main, QStringLiteral("update CAPPED set SALDOPEDIDO = ? where PEDIDO = ?"))
-        .exec({openOrderBalance(stored, delivered), pedido});
+        .exec({openOrderBalance(storedValue, delivered), pedido});
+    return stored;
+}
+
+QString receivedAsSentNotice(const QList<int> &orders)
+{
+    if (orders.isEmpty())
+        return {};
+    QStringList numbers;
+    for (const int pedido : orders)
+        numbers << QString::number(pedido);
+    return QStringLiteral("PEDIDOS QUE NÃO TRAZEM O QUE FOI DIGITADO (PREÇO DIGITADO OU DESCONTO EM VALOR DO ITEM) E "
+                          "FICARAM COM OS PREÇOS DO REMETENTE - CONFIRA: ")
+        + numbers.join(QStringLiteral(", "));
 }
 
 QStringList receivedFigureColumns(const QString &table)
@@ -42,7 +60,7 @@ QStringList receivedFigureColumns(const QString &table)
         return {QStringLiteral("VALORPEDIDO"), QStringLiteral("TOTDES"), QStringLiteral("TOTIPI"),
                 QStringLiteral("TOTSUBTRI")};
     if (table.compare(QLatin1String("IMPPED"), Qt::CaseInsensitive) == 0)
-        return {QStringLiteral("VALDES")};
+        return {QStringLiteral("PRECOUNITARIO"), QStringLiteral("PRECOTOTAL"), QStringLiteral("VALDES")};
     return {};
 }
 

@@ -1,27 +1,35 @@
 #pragma once
 
+#include "orders/switch_change_figures.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace repquib {
 
-class SwitchesInPlace;
 class TDMTab;
 
 // An order received from another computer was stored under the switches there. Stored here, it
-// is calculated by this computer's switches (orders/switch_change_figures.h), so that
-// what it keeps, the lists show and the commission is reckoned on is what this computer shows and
-// prints; an order made under the same switches keeps its figures, one with a posting keeps what
-// was posted. An open balance that was its value as received becomes its value as stored. Runs
-// inside the caller's transaction on the main database. Throws DbError.
-void storeReceivedOrderFigures(TDMTab &dm, int pedido);
+// is calculated by this computer's switches from what was typed (orders/switch_change_figures.h),
+// so that what it keeps, the lists show and the commission is reckoned on is what this computer
+// shows and prints; an order made under the same switches keeps its figures, one with a posting
+// keeps what was posted. One whose rows lack what was typed keeps the unit prices it came with
+// (ReceivedFigures::KeptAsSent), and the reception names it (receivedAsSentNotice). An open
+// balance that was its value as received becomes its value as stored. Runs inside the caller's
+// transaction on the main database. Throws DbError.
+ReceivedFigures storeReceivedOrderFigures(TDMTab &dm, int pedido);
 // The same with the switches read so far, for the orders of one reception.
-void storeReceivedOrderFigures(TDMTab &dm, int pedido, SwitchesInPlace &switches);
+ReceivedFigures storeReceivedOrderFigures(TDMTab &dm, int pedido, SwitchesInPlace &switches);
+
+// The line of a reception's closing list that names the orders (their numbers as stored here)
+// whose figures were kept as sent, for the user to check them; empty when none.
+QString receivedAsSentNotice(const QList<int> &orders);
 
 // The columns of an order's table that the reception works out by this computer's switches
-// rather than take as sent (the header's value, discount and taxes; an item's discount in value
-// per unit, taken back from its unit price): a comparison of a stored order with what is sent
-// again leaves them aside. Empty for the other tables.
+// rather than take as sent (the header's value, discount and taxes; an item's unit price, line
+// total and the discount in value per unit that did not travel): a comparison of a stored order with what is sent again leaves them aside. Empty
+// for the other tables.
 QStringList receivedFigureColumns(const QString &table);
 
 } // namespace repquib

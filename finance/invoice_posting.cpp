@@ -5,6 +5,7 @@
 #include "finance/day_groups.h"
 #include "finance/posting_panel.h"
 #include "orders/money_text.h"
+#include "orders/uncalculated_order.h"
 
 #include <algorithm>
 #include <cmath>
@@ -168,6 +169,9 @@ PostingOutcome InvoicePosting::plan(const PostingRequest &request, PostingQuesti
     if (!read)
         return refuse(refusal(QStringLiteral("Pedido não encontrado: %1").arg(request.pedido), PanelField::None));
     const SettlementOrder &order = *read;
+    // What the order is worth is its calculation's: one whose items were saved since waits for it.
+    if (isUncalculated(main, order.pedido))
+        return refuse(refusal(uncalculatedRefusal(order.pedido), PanelField::None));
     const SettlementManufacturer manufacturer =
         readSettlementManufacturer(master, order.codigoFornecedor).value_or(SettlementManufacturer());
     if (const std::optional<int> owner = invoiceOwner(main, order.codigoFornecedor, nf)) {
@@ -211,7 +215,8 @@ PostingOutcome InvoicePosting::plan(const PostingRequest &request, PostingQuesti
     // The instalments' condition, refused here when it gives no day to fall due on.
     const QString condition = order.condicaoPagamento;
     const bool writesInstalments = manufacturer.pagCom == 1 && !isCashCondition(condition);
-    if (manufacturer.pagCom == 1 && request.ConPag.startsWith(QLatin1Char('.')))
+    // A condition shown empty (its mark "." shows as nothing) or typed as "." gives no term.
+    if (manufacturer.pagCom == 1 && (request.ConPag.trimmed().isEmpty() || request.ConPag.startsWith(QLatin1Char('.'))))
         return refuse(refusal(QStringLiteral("Foi pedido para faturar mas não existe nenhum prazo para pagamentos"),
                               PanelField::ConPag));
     const DayGroups groups = writesInstalments ? readDayGroups(condition) : DayGroups();

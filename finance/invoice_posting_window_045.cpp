@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/empty_mark.h"
 #include "data/schema.h"
 #include "finance/instalment_grid.h"
 #include "finance/invoice_search_045.h"
@@ -333,7 +334,7 @@ void TRepForDet045::entraCampo(QLineEdit *field)
                 ComVen->setText(plainNumberText(defaultSalesPersonPercent(dm(), *order, CodVen->text().toInt())));
             }
         } else if (field == ConPag) {
-            ConPag->setText(m_condicao);
+            ConPag->setText(shownText(m_condicao)); // the mark of an empty condition shows as nothing
         } else if (field == ValCom) {
             Key2 = 0;
             NotFis->clear();
@@ -380,11 +381,13 @@ void TRepForDet045::saiCampo(QLineEdit *field)
 void TRepForDet045::saiCondicao()
 {
     const QString text = ConPag->text();
-    if (m_pedido == 0 || (text == m_condicao && !m_condicao.isEmpty()))
+    if (m_pedido == 0 || (text == shownText(m_condicao) && !m_condicao.isEmpty()))
         return;
+    // A condition emptied is stored as the order header's mark of an empty text.
+    const QString stored = text.isEmpty() ? QStringLiteral(".") : text;
     try {
-        storePaymentCondition(dm().DalmorQuib, m_pedido, text);
-        m_condicao = text;
+        storePaymentCondition(dm().DalmorQuib, m_pedido, stored);
+        m_condicao = stored;
         carregaPedido(dm(), m_pedido);
     } catch (const DbError &error) {
         showErrorDialog(error.message());

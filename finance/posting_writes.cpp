@@ -4,6 +4,7 @@
 #include "data/dmtab.h"
 #include "data/statement.h"
 #include "orders/money_text.h"
+#include "orders/uncalculated_order.h"
 
 namespace repquib {
 
@@ -42,7 +43,8 @@ void updateOrder(FbConnection &main, const PostingPlan &plan)
         "COMISSAOPAGAVENDEDOR = ?, COMISSAOVENDEDOR = ?, LANCADO = ?, SALDOCOMISSAO = ?, VALORCOMISSAO = ?, "
         "VALORENTREGUE = ?, SALDOPEDIDO = ? "
         "where PEDIDO = ? and coalesce(VALORENTREGUE, 0) = ? and coalesce(VALORCOMISSAO, 0) = ? "
-        "and coalesce(SALDOCOMISSAO, 0) = ? and coalesce(COMISSAOPAGAVENDEDOR, 0) = ?"));
+        "and coalesce(SALDOCOMISSAO, 0) = ? and coalesce(COMISSAOPAGAVENDEDOR, 0) = ? and not %1")
+        .arg(uncalculatedCondition(QStringLiteral("CAPPED"))));
     const SettlementOrder &order = plan.order;
     update.exec({plan.perRep, plan.perVen, plan.dataProgramacao ? QVariant(*plan.dataProgramacao) : QVariant(QMetaType(QMetaType::QDate)),
                  plan.comissaoPagaVendedor, plan.comissaoVendedor, plan.lancado, plan.saldoComissao, plan.valorComissao,

@@ -2,6 +2,7 @@
 
 #include "data/dmtab.h"
 #include "data/statement.h"
+#include "orders/loaded_items.h"
 #include "orders/money_text.h"
 #include "orders/posted_items.h"
 
@@ -127,6 +128,14 @@ ListSizeColumns OrderItemList::sizeColumns(int fornecedor, int classe, int seqUs
 }
 
 double OrderItemList::sumQuantity(int item)
+{
+    // An item a load carried keeps the quantity loaded, which its sizes do not describe.
+    if (loadedItems(m_dm.DalmorQuib, m_pedido).contains(item))
+        return 0;
+    return storeSizeSum(item);
+}
+
+double OrderItemList::storeSizeSum(int item)
 {
     QStringList columns;
     for (int n = 1; n <= kSizeSlots; ++n)
@@ -267,6 +276,10 @@ bool OrderItemList::updateCell(int item, const QString &column, const QString &t
     // The column name comes from the list above, never from the user.
     Statement(m_dm.DalmorQuib, QStringLiteral("update IMPPED set %1 = ? where PEDIDO = ? and ITEM = ?").arg(column))
         .exec({value, m_pedido, item});
+    // A size typed on an item a load carried says what goes from then on: its quantity
+    // follows its sizes at once, as it follows them on any other item when the row is left.
+    if (isSizeColumn(column) && loadedItems(m_dm.DalmorQuib, m_pedido).contains(item))
+        storeSizeSum(item);
     return true;
 }
 

@@ -67,7 +67,7 @@ public:
     ListSizeColumns sizeColumns(int fornecedor, int classe, int seqUsuario);
 
     // Sets QTDTOTAL of the item to the sum of its sizes, their decimals included, when
-    // that sum is not 0; returns the sum (0: QTDTOTAL kept).
+    // that sum is not 0 and no load carried the item; returns the sum (0: QTDTOTAL kept).
     double sumQuantity(int item);
 
     // The steps of an item (by its ITEM, product key and colour key from COR).
@@ -98,6 +98,9 @@ public:
     static QString cellRefusal(const QString &column, const QString &title, const QString &text);
 
 private:
+    // Sets QTDTOTAL of the item to the sum of its sizes when that sum is not 0 and the order
+    // has no posting; returns the sum.
+    double storeSizeSum(int item);
     void insertStep(const ListedItem &item, double percent);
     void deleteItemWithin(const ListedItem &item);
 

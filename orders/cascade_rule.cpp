@@ -92,8 +92,8 @@ RecalculatedItem recalculateItem(const StoredItemValues &item, const std::vector
     for (const double size : item.sizes)
         sizes += size;
     // The line is computed with the quantity it is stored with: the sum of its
-    // sizes, or the typed total when it has none.
-    const double q = sizes != 0.0 ? sizes : item.quantity;
+    // sizes, or the typed total when it has none or a load set it.
+    const double q = sizes != 0.0 && !item.quantityLoaded ? sizes : item.quantity;
     out.quantity = q;
 
     const double lineValueDiscount = roundMoney(item.valueDiscountPerUnit * q);

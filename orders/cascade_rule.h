@@ -69,6 +69,8 @@ struct StoredItemValues {
     double ipiRate = 0;
     double stRate = 0;
     double sizes[15] = {};    // T1..T15
+    bool quantityLoaded = false; // QTDTOTAL was set by a load (orders/loaded_items.h) and counts
+                                 // whatever the sizes add up to
 };
 
 struct OrderCalculationSwitches {

@@ -49,6 +49,19 @@ bool isCentralOrderMadeLocal(FbConnection &main, int pedido)
     return !Statement(main, QStringLiteral("select PEDIDO from PEDCENLOC where PEDIDO = ?")).scalar({pedido}).isNull();
 }
 
+CentralOrderMarks centralOrderMarks(FbConnection &main, int pedido)
+{
+    return {isOrderFromCentral(main, pedido), isCentralOrderMadeLocal(main, pedido)};
+}
+
+void restoreCentralOrderMarks(FbConnection &main, int pedido, const CentralOrderMarks &marks)
+{
+    if (marks.fromCentral)
+        Statement(main, QStringLiteral("update or insert into PEDCEN (PEDIDO) values (?) matching (PEDIDO)")).exec({pedido});
+    if (marks.madeLocal)
+        Statement(main, QStringLiteral("update or insert into PEDCENLOC (PEDIDO) values (?) matching (PEDIDO)")).exec({pedido});
+}
+
 QString centralOrderChangedQuestion()
 {
     return QStringLiteral("este pedido veio da central; a alteração fica só neste computador e a próxima atualização a "

@@ -40,6 +40,17 @@ void makeLocalOrder(FbConnection &main, int pedido);
 // office's own. Throws DbError.
 bool isCentralOrderMadeLocal(FbConnection &main, int pedido);
 
+// The marks of one order, read before its header row is deleted and written anew (the marks go
+// with the row), to be put back on the row written.
+struct CentralOrderMarks {
+    bool fromCentral = false; // PEDCEN
+    bool madeLocal = false;   // PEDCENLOC
+};
+// Throws DbError.
+CentralOrderMarks centralOrderMarks(FbConnection &main, int pedido);
+// Puts the marks back on the order, as they were read. Throws DbError.
+void restoreCentralOrderMarks(FbConnection &main, int pedido, const CentralOrderMarks &marks);
+
 // Asked when such an order is saved with a change; Yes makes it an order of this computer.
 QString centralOrderChangedQuestion();
 

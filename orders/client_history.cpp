@@ -9,7 +9,7 @@ namespace repquib {
 
 QString takenOverText(const QString &stored)
 {
-    return isEmptyMark(stored) ? kEmptyHeaderText : stored;
+    return stored.isEmpty() || isEmptyMark(stored) ? kEmptyHeaderText : stored;
 }
 
 QList<HistoryOrder> ClientHistory::earlierOrders(int pedido, int codCli, int codRep, const QDate &today)

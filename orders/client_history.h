@@ -22,9 +22,10 @@ struct HistoryOrder {
     QString frete;       // freight type (3 characters); empty without carrier
 };
 
-// What a take-over writes into the current order of a text of an earlier one: a mark of an empty
-// text ("." or "..") as the order header's own mark, so that the field shows it empty and a text
-// typed into it later is stored alone; any other text as it was.
+// What a take-over writes into the current order of a text of an earlier one: an empty text (the
+// freight of an earlier order whose carrier is not registered) or a mark of an empty text ("." or
+// "..") as the order header's own mark, so that the field shows it empty and a text typed into it
+// later is stored alone; any other text as it was.
 QString takenOverText(const QString &stored);
 
 // The client history of the order window and its take-overs into the current order.

@@ -1,6 +1,7 @@
 #include "orders/numbered_insert.h"
 
 #include "data/db_error.h"
+#include "data/next_code.h"
 
 #include <algorithm>
 
@@ -8,7 +9,7 @@ namespace repquib {
 
 NumberedInsert::NumberedInsert(FbConnection &connection, const QString &table, const QString &insertSql,
                                const QString &keyColumn)
-    : m_connection(connection), m_lastIdSql(QStringLiteral("select max(%1) from %2").arg(keyColumn, table)),
+    : m_connection(connection), m_table(table), m_lastIdSql(QStringLiteral("select max(%1) from %2").arg(keyColumn, table)),
       m_insert(connection, insertSql)
 {
 }
@@ -28,7 +29,7 @@ int NumberedInsert::insert(const QVariantList &valuesAfterId)
     values.reserve(valuesAfterId.size() + 1);
     values << QVariant() << valuesAfterId;
     for (int attempt = 1;; ++attempt) {
-        const int id = *m_last + 1;
+        const int id = nextCode(*m_last, m_table);
         values[0] = id;
         try {
             m_insert.exec(values);

@@ -15,7 +15,8 @@ class FbConnection;
 // Inserts rows numbered "last ID + 1" (ID, or the key column named, being the table's first column) inside the
 // transaction the caller holds, so that two writers cannot keep the same number: the
 // last ID is read before the first row, and a number another writer took meanwhile
-// (a key clash) is skipped, up to kAttempts times a row. Throws DbError.
+// (a key clash) is skipped, up to kAttempts times a row. Throws DbError, also when no number
+// follows the last (nextCode).
 class NumberedInsert {
 public:
     // insertSql: the insert with one "?" per column, ID first.
@@ -35,6 +36,7 @@ private:
     int lastId();
 
     FbConnection &m_connection;
+    QString m_table;
     QString m_lastIdSql;
     Statement m_insert;
     std::optional<int> m_last;

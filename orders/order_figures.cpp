@@ -122,6 +122,7 @@ OrderFigures orderFigures(const std::vector<FigureLine> &lines, const FigureTerm
     out.net = money(net);
     out.discount = money(discount);
     out.cascade = money(cascade);
+    out.valueDiscount = lines.empty() ? 0.0 : money(cents(terms.valueDiscount));
     out.ipi = money(ipi);
     out.st = money(st);
     out.total = money(net + ipi + st);

@@ -46,6 +46,8 @@ struct OrderFigures {
     double total = 0;    // the order total: net and taxes
     double cascade = 0;  // the order's cascade as it comes off the lines (0 when it lowered
                          // the items' prices instead, which the lines show already)
+    double valueDiscount = 0; // the discount in value on the whole order, as it comes off after
+                              // the cascade
 };
 
 // A line total as printed: the quantity times the unit price, exactly, rounded to the

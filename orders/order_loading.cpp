@@ -1,4 +1,5 @@
 #include "orders/order_loading.h"
+#include "orders/uncalculated_order.h"
 
 #include "data/dmtab.h"
 #include "data/option_flags.h"
@@ -152,6 +153,7 @@ LoadedOrder CarregaPedido(TDMTab &dm, int pedido)
     f.ValTotPed = formatAmount(total);
     showFigures(readOrderFigures(dm.DalmorQuib, pedido, ManufacturerFlags(order.parEmp)), order.LTotPed, order.LTodDes,
                 order.LTotPcs);
+    order.uncalculated = isUncalculated(dm.DalmorQuib, pedido);
     order.outcome = clientMissing ? LoadedOrder::Outcome::ClientMissing : LoadedOrder::Outcome::Loaded;
     return order;
 }

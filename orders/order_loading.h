@@ -36,6 +36,7 @@ struct LoadedOrder {
     QString CodTra, LTra, CodTraRed, LTraRed, Frete, ForPag;
     QString VALDESDIG;
     QString LTotPed, LTodDes, LTotPcs; // the order's figures as its printout prints them
+    bool uncalculated = false;   // items saved since its calculation (orders/uncalculated_order.h)
 };
 
 // Money and count texts as the order window shows them (decimal comma, "." groups).

@@ -5,6 +5,7 @@
 #include "data/schema.h"
 #include "data/statement.h"
 #include "orders/cascade_discount.h"
+#include "orders/loaded_items.h"
 #include "orders/money_text.h"
 #include "orders/order_figures.h"
 #include "orders/order_xml_copy.h"
@@ -41,7 +42,7 @@ constexpr int kKeyColumns = 6;
 const QString kItemSelect = QStringLiteral(
     "select PEDIDO, FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ, PRODUTO, QTDTOTAL, VALORDIGITADO, PERCDES, "
     "VALDES, IPIPER, SUBTRI, T1, T2, T3, T4, T5, T6, T7, T8, T9, T10, T11, T12, T13, T14, T15, "
-    "PRECOUNITARIO, PRECOTOTAL, DES "
+    "PRECOUNITARIO, PRECOTOTAL, DES, ITEM "
     "from IMPPED where PEDIDO = ? order by ITEM");
 
 // Whether a stored amount already holds the value it would be rewritten with.
@@ -50,6 +51,13 @@ bool sameAmount(const Statement &rows, int column, double value)
     bool ok = false;
     const double current = rows.number(column, &ok);
     return ok && std::fabs(current - value) < 0.00005;
+}
+
+// Whether an amount that may have travelled as a single-precision number (the packets carry
+// them so: 24 bits, about seven digits) is the one worked out here to four decimals.
+bool sentAmountAgrees(double sent, double workedOut)
+{
+    return std::fabs(sent - workedOut) <= 0.0001 + std::fabs(workedOut) * 2.5e-7;
 }
 
 } // namespace
@@ -153,6 +161,8 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
     // An order with a posting keeps its items as they were posted: none is rewritten.
     const bool itemsKept = write && !input.knownUnposted && hasPosting(db, input.pedido);
 
+    const QSet<int> loaded = loadedItems(db, input.pedido);
+
     OrderTotals totals;
     ExactSum orderValue;
     std::vector<FigureLine> figureLines;
@@ -168,18 +178,26 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
         stored.stRate = items.number(12);
         for (int i = 0; i < 15; ++i)
             stored.sizes[i] = items.number(13 + i);
+        stored.quantityLoaded = loaded.contains(items.value(31).toInt());
 
         const QString product = cascadeProductKey(textKey(items.value(6)));
         const QString colour = cascadeColourKey(textKey(items.value(4)));
         static const std::vector<double> none;
         const auto found = itemCascades.constFind(cascadeKey(product, colour));
         const std::vector<double> &cascade = found == itemCascades.cend() ? none : *found;
-        const bool valueDiscountTaken = input.unitPricesKept && !itemsKept;
+        const bool valueDiscountTaken = input.valueDiscountsFromStoredPrices && stored.valueDiscountPerUnit == 0.0;
         if (valueDiscountTaken) {
-            StoredItemValues undiscounted = stored;
-            undiscounted.valueDiscountPerUnit = 0;
-            const double before = recalculateItem(undiscounted, cascade, orderCascade, input.switches).unitPrice;
-            stored.valueDiscountPerUnit = roundMoney(before - items.number(28));
+            const double before = recalculateItem(stored, cascade, orderCascade, input.switches).unitPrice;
+            const double sentPrice = items.number(28);
+            if (sentAmountAgrees(sentPrice, before)) {
+                stored.valueDiscountPerUnit = 0;
+            } else {
+                stored.valueDiscountPerUnit = roundMoney(before - sentPrice);
+                // Priced above what was typed (a typed price that did not travel): no discount
+                // makes it, though the price is kept.
+                if (stored.valueDiscountPerUnit < 0)
+                    totals.unitPricesAsStored = false;
+            }
         }
         const RecalculatedItem line = recalculateItem(stored, cascade, orderCascade, input.switches);
 
@@ -189,11 +207,12 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
         totals.totSubTri = roundMoney(totals.totSubTri + line.st);
         orderValue.add(line.orderValue);
         figureLines.push_back({line.quantity, stored.typedPrice, line.unitPrice, stored.valueDiscountPerUnit});
+        if (totals.unitPricesAsStored)
+            totals.unitPricesAsStored = sentAmountAgrees(items.number(28), line.unitPrice);
         if (!write || itemsKept)
             continue;
 
-        if (valueDiscountTaken && !sameAmount(items, 10, stored.valueDiscountPerUnit)
-            && !(items.isNull(10) && stored.valueDiscountPerUnit == 0.0)) {
+        if (valueDiscountTaken && stored.valueDiscountPerUnit != 0.0) {
             if (!updateValueDiscount)
                 updateValueDiscount.emplace(db, QStringLiteral(
                     "update IMPPED set VALDES = ? where PEDIDO = ? and FORNECEDOR = ? and CLASSE = ? "
@@ -206,9 +225,9 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
         }
 
         // Sizes are written back as read; only an empty one changes (to 0), but in an item that
-        // keeps what it came with.
+        // keeps them as they came.
         bool sizesStored = true;
-        for (int i = 0; i < 15 && sizesStored && !input.unitPricesKept; ++i)
+        for (int i = 0; i < 15 && sizesStored && !input.sizesAsStored; ++i)
             sizesStored = !items.isNull(13 + i);
         // A row that already holds what it would be rewritten with is left alone. An
         // item without a discount text is written with an empty (null) one, so a stored

@@ -16,14 +16,18 @@ struct RecalculationInput {
     int pedido = 0;
     OrderCalculationSwitches switches;
     double orderValueDiscount = 0; // "Desc.em valor" of the whole order
-    // The items keep the unit prices and sizes stored (an order that came from elsewhere, whose
-    // rows do not carry each item's discount in value per unit): that discount is taken back as
-    // what lies between the price the item's typed price, discounts and taxes give and the stored
-    // one (below 0 where the sender priced above them), and stored with the item.
-    bool unitPricesKept = false;
     // The order was read as one without a posting in the caller's transaction: its posting is
     // not looked for again.
     bool knownUnposted = false;
+    // An item without a discount in value per unit (VALDES empty or 0: the packages and copies
+    // do not carry it) takes as one what lies between the unit price these switches give it and the one
+    // stored, and is stored with it: for the switches the stored prices were worked out under,
+    // or for an order whose rows lack what was typed, to keep the prices it came with. A stored
+    // price above what was typed takes one below 0, and unitPricesAsStored is false.
+    bool valueDiscountsFromStoredPrices = false;
+    // The items keep their sizes as they came, an empty one empty (an order received from
+    // elsewhere); otherwise an empty size is stored as 0.
+    bool sizesAsStored = false;
 };
 
 // The order's totals as its figures give them (orders/order_figures): the value, discount
@@ -35,6 +39,9 @@ struct OrderTotals {
     double totDes = 0;
     double qtdTotal = 0;
     QString desMul; // the order cascade, "10% 5% "
+    // Every item's unit price as it stood before the calculation is the one the calculation
+    // gives it (within what a price sent as a single-precision number can lose).
+    bool unitPricesAsStored = true;
 };
 
 // Recomputes an order from its stored items and its two cascades.

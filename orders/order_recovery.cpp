@@ -6,6 +6,7 @@
 #include "data/schema.h"
 #include "data/statement.h"
 #include "data/xml_packet.h"
+#include "orders/central_order_mark.h"
 #include "orders/order_client_moves.h"
 #include "orders/order_in_use.h"
 #include "orders/order_packet_rows.h"
@@ -147,7 +148,10 @@ void OrderRecovery::recover(const QString &headerPath)
     if (Statement(main, QStringLiteral("select SEL from CAPPED where PEDIDO = ?")).scalar({pedido}).toString()
         == OrderInUseMark::kInUse)
         throw OrderRecoveryError(inUseMessage(pedido));
+    // What goes with the header row and the copy does not hold comes back as it was: the
+    // switches of a posted order and the central office's marks.
     const std::optional<QString> postedSwitches = postedSwitchesOf(main, pedido);
+    const CentralOrderMarks centralMarks = centralOrderMarks(main, pedido);
     for (const char *table : {"PERMUL", "PERMULFIN", "IMPPED", "CAPPED"})
         Statement(main, QStringLiteral("delete from %1 where PEDIDO = ?").arg(QLatin1String(table))).exec({pedido});
     // A copy written before the order's client moved to another code names the old one.
@@ -155,6 +159,7 @@ void OrderRecovery::recover(const QString &headerPath)
     if (const QVariant client = restored.value(QStringLiteral("CODIGOCLIENTE")); !client.isNull())
         restored.insert(QStringLiteral("CODIGOCLIENTE"), clientAfterMoves(main, pedido, client.toInt()));
     TableRowInsert(main, schemaTable(QStringLiteral("CAPPED"))).insert(restored);
+    restoreCentralOrderMarks(main, pedido, centralMarks);
     const auto insertAll = [&main](const char *table, const std::vector<QVariantMap> &rows, const QString &file) {
         TableRowInsert insert(main, schemaTable(QLatin1String(table)));
         for (std::size_t i = 0; i < rows.size(); ++i) {

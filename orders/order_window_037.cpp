@@ -446,6 +446,12 @@ void TRepForDet037::sendBackTo(QWidget *field)
     field->setFocus(Qt::OtherFocusReason);
 }
 
+void TRepForDet037::refuseAndSendBack(QWidget *field, const QString &notice)
+{
+    sendBackTo(field);
+    MostraMensagem(0, notice);
+}
+
 bool TRepForDet037::readPedido(int &pedido) const
 {
     return readInteger(m_header->Pedido->text(), pedido) && pedido != 0;

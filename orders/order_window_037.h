@@ -202,6 +202,10 @@ private:
     // Back to a field whose value was refused as it was left: what was typed meanwhile goes
     // where the user went, never into it.
     void sendBackTo(QWidget *field);
+    // A value refused once the focus has settled on another field: the keyboard goes back to the
+    // refused field first, so that it is the one shown with the focus, and takes the keys, while
+    // the notice says why.
+    void refuseAndSendBack(QWidget *field, const QString &notice);
     void leaveWindow();
 
     void computerSwitchClicked(QCheckBox *box);

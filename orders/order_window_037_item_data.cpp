@@ -360,8 +360,7 @@ bool TRepForDet037::percentRefused(QLineEdit *field, const QString &label, Perce
     if (refusal.isEmpty())
         return false;
     m_item->Refused = field;
-    MostraMensagem(0, refusal);
-    sendBackTo(field);
+    refuseAndSendBack(field, refusal);
     field->selectAll();
     m_itemSteps->post([this] { m_item->Refused = nullptr; });
     return true;
@@ -444,9 +443,8 @@ void TRepForDet037::VALDESDIGExit()
     // refused, never written as another figure.
     const std::optional<double> value = readTypedNumber(field->text());
     if (!value || *value < 0.0) {
-        MostraMensagem(0, QStringLiteral("Desconto em valor: VALOR INVÁLIDO - DIGITE SÓ NÚMEROS, COM VÍRGULA "
-                                         "NOS CENTAVOS (EX.: 10,50)"));
-        sendBackTo(field);
+        refuseAndSendBack(field, QStringLiteral("Desconto em valor: VALOR INVÁLIDO - DIGITE SÓ NÚMEROS, COM VÍRGULA "
+                                                "NOS CENTAVOS (EX.: 10,50)"));
         field->selectAll();
         return;
     }

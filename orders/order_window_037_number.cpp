@@ -284,6 +284,13 @@ void TRepForDet037::CarregaPedido()
     if (order.clientInactive)
         MostraMensagem(0, QStringLiteral("ESTE CLIENTE NÃO ESTÁ ATIVO!!!!"));
     fillFromOrder(order);
+    // Its items were saved and it was never calculated (the program ended in between, on
+    // another computer): it waits for its calculation, as after an item's save here.
+    if (order.uncalculated) {
+        SitPed = 999;
+        PedParCal = pedido;
+        MostraMensagem(0, kNaoCalculado);
+    }
 }
 
 void TRepForDet037::fillFromOrder(const LoadedOrder &order)

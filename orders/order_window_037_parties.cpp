@@ -68,8 +68,7 @@ void TRepForDet037::bindParties()
                     if (name) {
                         m_header->LV->setText(*name);
                     } else {
-                        MostraMensagem(0, kRegistroInexiste);
-                        sendBackTo(field);
+                        refuseAndSendBack(field, kRegistroInexiste);
                     }
                 }
                 CarregaRepresentada();
@@ -108,8 +107,7 @@ void TRepForDet037::bindParties()
                     try {
                         const std::optional<Carrier> carrier = findCarrier(dm(), c.field->text());
                         if (!carrier) {
-                            MostraMensagem(0, QStringLiteral("CÓDIGO INVÁLIDO!"));
-                            sendBackTo(c.field);
+                            refuseAndSendBack(c.field, QStringLiteral("CÓDIGO INVÁLIDO!"));
                             return;
                         }
                         c.field->setText(QString::number(carrier->codigo));

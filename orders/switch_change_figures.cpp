@@ -8,6 +8,7 @@
 #include "orders/posted_figures.h"
 #include "orders/posted_switches.h"
 
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -50,7 +51,36 @@ void calculate(TDMTab &dm, const std::vector<std::pair<int, double>> &orders, co
     OrderRecalculation calculation(dm);
     const OrderCalculationSwitches switches = calculationSwitches(now.text());
     for (const auto &[pedido, valueDiscount] : orders)
-        calculation.recalculateWithin({pedido, switches, valueDiscount, false, true});
+        calculation.recalculateWithin({pedido, switches, valueDiscount, true});
+}
+
+// The switches the sender worked the order's unit prices and total out under: the first of the
+// settings a sender may have (how the cascade and the taxes count, and the decimals of the line
+// totals; this computer's first) under which what its rows hold as typed (typed prices,
+// discounts, cascades, taxes, the order's discount in value) gives each stored unit price and the
+// total the sender stored, an item without a discount in value per unit taking the one that lies
+// between them. None when what was typed does not give them: a typed price that did not travel, a
+// unit price above what was typed, a total its lines do not make.
+std::optional<OrderCalculationSwitches> senderSwitches(OrderRecalculation &calculation, int pedido,
+                                                       double valueDiscount, double sentTotal,
+                                                       const OrderCalculationSwitches &here)
+{
+    std::vector<std::pair<bool, bool>> pricings{{here.discountOnItems, here.typedPriceWithTaxes}};
+    for (const std::pair<bool, bool> &pricing : {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
+        if (pricing != pricings.front())
+            pricings.push_back(pricing);
+    }
+    for (const bool fourDecimals : {here.fourDecimalLines, !here.fourDecimalLines}) {
+        for (const auto &[onItems, typedWithTaxes] : pricings) {
+            const OrderCalculationSwitches sender{onItems, typedWithTaxes, fourDecimals};
+            RecalculationInput input{pedido, sender, valueDiscount, true};
+            input.valueDiscountsFromStoredPrices = true;
+            const OrderTotals sent = calculation.runningTotal(input);
+            if (sent.unitPricesAsStored && std::fabs(sent.valorPedido - sentTotal) <= 0.01 + std::fabs(sentTotal) * 2.5e-7)
+                return sender;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -90,8 +120,7 @@ int storeFiguresAgain(TDMTab &dm, int manufacturer, const ManufacturerFlags &now
     FbConnection &main = dm.DalmorQuib;
     forgetSwitchesOfUnpostedOrders(main, manufacturer);
     const std::vector<std::pair<int, double>> orders = ordersToStore(main, manufacturer);
-    for (const auto &order : orders)
-        storeOrderFigures(main, order.first, now);
+    calculate(dm, orders, now);
     return static_cast<int>(orders.size());
 }
 
@@ -103,27 +132,49 @@ const ManufacturerFlags &SwitchesInPlace::of(int manufacturer)
     return *found;
 }
 
-bool storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido)
+ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido)
 {
     SwitchesInPlace switches(dm.DalmorQuibTransFB);
     return storeFiguresBySwitchesInPlace(dm, pedido, switches);
 }
 
-bool storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesInPlace &switches)
+ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesInPlace &switches)
 {
     FbConnection &main = dm.DalmorQuib;
-    Statement order(main, QStringLiteral("select c.CODIGOFORNECEDOR, c.VALDESDIG from CAPPED c "
+    Statement order(main, QStringLiteral("select c.CODIGOFORNECEDOR, c.VALDESDIG, c.VALORPEDIDO from CAPPED c "
                                          "where c.PEDIDO = ? and %1")
                               .arg(storedUnpostedCondition()));
     order.exec({pedido});
     if (!order.next())
-        return false;
+        return ReceivedFigures::NotStored;
     // An order without a manufacturer counts with no switch on.
     const ManufacturerFlags now = order.isNull(0) ? ManufacturerFlags() : switches.of(order.value(0).toInt());
-    const RecalculationInput input{pedido, calculationSwitches(now.text()), order.number(1), true, true};
+    const double valueDiscount = order.number(1);
+    const double sentTotal = order.number(2);
     order.close();
-    OrderRecalculation(dm).recalculateWithin(input);
-    return true;
+    OrderRecalculation calculation(dm);
+    const OrderCalculationSwitches here = calculationSwitches(now.text());
+    const std::optional<OrderCalculationSwitches> sender =
+        senderSwitches(calculation, pedido, valueDiscount, sentTotal, here);
+    if (!sender) {
+        // Its items keep the prices they came with, each its discount in value per unit the
+        // difference to what was typed, so that what it stores is what it shows and prints.
+        RecalculationInput kept{pedido, here, valueDiscount, true};
+        kept.valueDiscountsFromStoredPrices = true;
+        kept.sizesAsStored = true;
+        calculation.recalculateWithin(kept);
+        return ReceivedFigures::KeptAsSent;
+    }
+    // The discounts in value per unit that did not travel, as the sender's switches leave them,
+    // are stored with the items; then the order is worked out by this computer's.
+    RecalculationInput asSent{pedido, *sender, valueDiscount, true};
+    asSent.valueDiscountsFromStoredPrices = true;
+    asSent.sizesAsStored = true;
+    calculation.recalculateWithin(asSent);
+    RecalculationInput byHere{pedido, here, valueDiscount, true};
+    byHere.sizesAsStored = true;
+    calculation.recalculateWithin(byHere);
+    return ReceivedFigures::Calculated;
 }
 
 bool storeFiguresOnceUnposted(TDMTab &dm, int pedido)

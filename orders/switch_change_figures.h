@@ -44,24 +44,37 @@ private:
 int storeFiguresForSwitches(TDMTab &dm, int manufacturer, const ManufacturerFlags &before,
                             const ManufacturerFlags &after);
 
-// Stores the figures of every order of the manufacturer without a posting again by the switches
-// `now`, from its items as they stand, whatever switches they were stored under (an order stored by
-// them already stays as it is). Runs inside the caller's transaction on the main database. Returns
-// how many orders were stored. Throws DbError.
+// Calculates every order of the manufacturer without a posting again by the switches `now`, from
+// what its items hold as typed, as the order window's calculation does, whatever switches it was
+// stored under (an order calculated by them already stays as it is). Runs inside the caller's
+// transaction on the main database. Returns how many orders were calculated. Throws DbError.
 int storeFiguresAgain(TDMTab &dm, int manufacturer, const ManufacturerFlags &now);
 
+// What became of the figures of an order stored under other switches than this computer's.
+enum class ReceivedFigures {
+    NotStored,  // it has a posting, awaits its calculation or has no items: as it came
+    Calculated, // by this computer's switches, from what was typed
+    KeptAsSent, // what was typed does not give what the sender stored: its unit prices kept
+};
+
 // An order stored under other switches than this computer's (received from another computer,
-// or brought back from a copy) is calculated by this computer's switches from its items as they
-// came, when it has no posting: what it keeps is what this computer shows and prints, and an order
-// made under the same switches keeps its figures. Its items keep the unit prices they came with:
-// the packages and copies do not carry an item's discount in value per unit, which is taken back
-// from its unit price (orders/order_recalculation.h); their quantities, line totals and taxes are
-// the calculation's, from their sizes and rates. One awaiting its calculation waits for it, and
-// one with a posting keeps what was posted. Runs inside the caller's transaction on the main
-// database. Returns whether it was stored. Throws DbError.
-bool storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido);
+// or brought back from a copy) is calculated by this computer's switches from what its items
+// hold as typed (typed prices, discounts, the item and order cascades, the order's discount in
+// value, a discount in value per unit its rows carry), as the order window's calculation does,
+// when that gives the unit prices and the total the sender stored under one of the settings a
+// sender may have: what it keeps is what this computer shows and prints, and an order made under
+// the same switches keeps its figures. An item's discount in value per unit, which the packages
+// and copies do not carry, is what lies between the unit price the sender's own settings give it
+// and the one it came with; never one worked out under other switches. Where what was typed does
+// not give them (a typed price that did not travel, a unit price above what was typed, a total
+// its lines do not make), its items keep the unit prices they came with, each item without a
+// discount in value per unit taking the difference to what was typed as one, and its totals are
+// theirs by this computer's switches (KeptAsSent): the caller names the order. One awaiting its calculation waits
+// for it, and one with a posting keeps what was posted. Runs inside the caller's transaction on
+// the main database. Throws DbError.
+ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido);
 // The same with the switches read so far.
-bool storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesInPlace &switches);
+ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesInPlace &switches);
 
 // An order whose posting was taken back, and that kept the switches it was posted under because
 // its manufacturer's changed since, is stored again by the switches in place as that change would

@@ -56,7 +56,7 @@ bool typable(char32_t c)
 // characters alone, but with three high bytes against one low, 0. So a text of more than one
 // character does not read as words when its low bytes take one or two values and its high bytes
 // more, or when its low bytes are all 0 and its high ones not.
-bool readsAsWords(QStringView text)
+bool bytesSpreadAsWords(QStringView text)
 {
     std::bitset<256> high;
     std::bitset<256> low;
@@ -66,8 +66,15 @@ bool readsAsWords(QStringView text)
     }
     const bool lowAllZero = low.count() == 1 && low.test(0);
     const bool highAllZero = high.count() == 1 && high.test(0);
-    if (text.size() > 1 && ((low.count() <= 2 && high.count() > low.count()) || (lowAllZero && !highAllZero)))
-        return false;
+    return text.size() <= 1 || !((low.count() <= 2 && high.count() > low.count()) || (lowAllZero && !highAllZero));
+}
+
+namespace {
+
+// Whether the characters of a text may be typed into a cell, of Latin and one other script at
+// most (besides the characters common to all scripts).
+bool scriptsAsWords(QStringView text)
+{
     std::optional<QChar::Script> family;
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
@@ -85,6 +92,34 @@ bool readsAsWords(QStringView text)
         family = scriptFamily(script);
     }
     return true;
+}
+
+// Whether a text has characters enough that the spread of their bytes tells: one or two
+// characters, repeated or not, spread their bytes as few values anyway ("一一" as "NN").
+bool spreadTells(QStringView text)
+{
+    QString distinct;
+    for (const QChar c : text) {
+        if (!distinct.contains(c))
+            distinct += c;
+        if (distinct.size() > 2)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool readsAsWords(QStringView text)
+{
+    return bytesSpreadAsWords(text) && scriptsAsWords(text);
+}
+
+bool showsItsBytesSwapped(QStringView text)
+{
+    const bool tells = spreadTells(text);
+    const bool reads = tells ? readsAsWords(text) : scriptsAsWords(text);
+    return (tells && !bytesSpreadAsWords(text)) || (!reads && readsAsWords(swappedBytes(text)));
 }
 
 QString swappedBytes(QStringView text)

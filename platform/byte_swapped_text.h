@@ -16,4 +16,12 @@ QString swappedBytes(QStringView text);
 // its bytes swapped is no text as its file keeps it.
 bool readsAsWords(QStringView text);
 
+// Whether the bytes of a text's characters are spread as a language's are (readsAsWords() asks
+// this and more): a text that is not is kept with the bytes of its characters swapped.
+bool bytesSpreadAsWords(QStringView text);
+
+// Whether a text kept in UTF-16 shows of itself that it was kept with its bytes swapped: its
+// bytes are not spread as words', or its swap reads as words and it does not.
+bool showsItsBytesSwapped(QStringView text);
+
 } // namespace repquib

@@ -10,6 +10,7 @@ namespace {
 
 constexpr quint32 kEndOfChain = 0xFFFFFFFE;
 constexpr quint32 kFreeSector = 0xFFFFFFFF;
+constexpr quint32 kFatSector = 0xFFFFFFFD; // what the allocation table says of its own sectors
 constexpr qsizetype kDirectoryEntry = 128;
 constexpr qsizetype kMiniSector = 64;
 // Streams shorter than this live in the mini stream: the only size the format allows.
@@ -51,6 +52,11 @@ CompoundFile::CompoundFile(const QByteArray &file) : m_file(file)
         for (qsizetype at = 0; at < m_sectorSize; at += 4)
             m_fat.push_back(u32At(data, at));
     }
+    // The table marks its own sectors as such: a sector listed as one of its own that it does not
+    // mark so (the list out of its order, or another sector in a place of it) shows a list whose
+    // entries would send chains to the wrong sectors.
+    for (const quint32 sector : fatSectors)
+        refuseUnless(sector < m_fat.size() && m_fat[sector] == kFatSector, SpreadsheetRefusal::Damaged);
     m_directory = chain(u32At(file, 0x30));
     const QByteArray miniFat = chain(u32At(file, 0x3C));
     for (qsizetype at = 0; at + 4 <= miniFat.size(); at += 4)

@@ -1,10 +1,13 @@
 #include "platform/spreadsheet_parse_support.h"
 
 #include <QDate>
+#include <QHash>
 #include <QTime>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 namespace repquib {
 
@@ -52,6 +55,7 @@ void SheetRowBuffer::put(long long row, long long column, QString text)
 SheetSize SheetRowBuffer::finish(SheetSize atLeast)
 {
     flush();
+    refuseUnless(!m_twoTexts, SpreadsheetRefusal::Damaged);
     const SheetSize size{std::max(m_reach.rows, atLeast.rows), std::max(m_reach.columns, atLeast.columns)};
     refuseUnless(withinSpreadsheetCaps(size.rows, size.columns), SpreadsheetRefusal::TooLarge);
     return size;
@@ -61,18 +65,36 @@ void SheetRowBuffer::flush()
 {
     if (m_cells.empty())
         return;
-    // In column order, the later of two for one cell kept; runs broken where a few cells lie
-    // empty between, so that a sparse line costs its cells only.
+    // In column order; runs broken where a few cells lie empty between, so that a sparse line
+    // costs its cells only.
     constexpr long long kLongestGap = 4;
     const auto byColumn = [](const auto &a, const auto &b) { return a.first < b.first; };
     if (!std::is_sorted(m_cells.begin(), m_cells.end(), byColumn)) // as the writers mostly keep them
-        std::stable_sort(m_cells.begin(), m_cells.end(), byColumn);
+        std::sort(m_cells.begin(), m_cells.end(), byColumn);
     long long first = m_cells.front().first;
     m_run.clear();
+    m_hashes.clear();
+    long long heldFrom = first; // the run of neighbouring cells that hold something
+    const auto handRun = [this, &heldFrom]() {
+        if (!m_hashes.empty())
+            m_handed.add(m_row, heldFrom, m_hashes);
+        m_hashes.clear();
+    };
     for (std::size_t i = 0; i < m_cells.size(); ++i) {
-        if (i + 1 < m_cells.size() && m_cells[i + 1].first == m_cells[i].first)
-            continue;
         auto &[column, text] = m_cells[i];
+        const std::size_t hash = qHash(text);
+        // A cell met again: the same text once more, or a second one.
+        if (i + 1 < m_cells.size() && m_cells[i + 1].first == column) {
+            m_twoTexts = m_twoTexts || m_cells[i + 1].second != text;
+            continue;
+        }
+        if (const std::optional<std::size_t> handed = m_handed.textHash(m_row, column))
+            m_twoTexts = m_twoTexts || *handed != hash;
+        if (!m_hashes.empty() && heldFrom + qsizetype(m_hashes.size()) != column)
+            handRun();
+        if (m_hashes.empty())
+            heldFrom = column;
+        m_hashes.push_back(hash);
         const long long next = first + static_cast<long long>(m_run.size());
         if (column - next > kLongestGap) {
             m_sink.cells(m_row, first, m_run);
@@ -84,7 +106,45 @@ void SheetRowBuffer::flush()
         m_run.push_back(std::move(text));
     }
     m_sink.cells(m_row, first, m_run);
+    handRun();
     m_cells.clear();
+}
+
+std::optional<std::size_t> HandedCells::hashIn(const Run *run, long long row, long long column) const
+{
+    if (!run || run->row != row || run->last < column)
+        return std::nullopt;
+    return m_hashes[run->hashesAt + std::size_t(column - run->first)];
+}
+
+std::optional<std::size_t> HandedCells::textHash(long long row, long long column) const
+{
+    if (row > m_lastRow)
+        return std::nullopt;
+    const Run probe{row, column, std::numeric_limits<long long>::max(), std::numeric_limits<std::size_t>::max()};
+    if (m_backwards) {
+        const auto after = m_anyOrder.upper_bound(probe);
+        return hashIn(after == m_anyOrder.begin() ? nullptr : &*std::prev(after), row, column);
+    }
+    const auto after = std::upper_bound(m_inOrder.begin(), m_inOrder.end(), probe);
+    return hashIn(after == m_inOrder.begin() ? nullptr : &*std::prev(after), row, column);
+}
+
+void HandedCells::add(long long row, long long first, std::span<const std::size_t> hashes)
+{
+    const Run run{row, first, first + qsizetype(hashes.size()) - 1, m_hashes.size()};
+    m_hashes.insert(m_hashes.end(), hashes.begin(), hashes.end());
+    m_lastRow = std::max(m_lastRow, row);
+    if (!m_backwards && (m_inOrder.empty() || m_inOrder.back() < run)) {
+        m_inOrder.push_back(run);
+        return;
+    }
+    if (!m_backwards) {
+        m_anyOrder.insert(m_inOrder.begin(), m_inOrder.end());
+        m_inOrder = {};
+        m_backwards = true;
+    }
+    m_anyOrder.insert(run);
 }
 
 NumberShape numberFormatShape(const QString &code)

@@ -6,6 +6,10 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstddef>
+#include <optional>
+#include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -23,15 +27,41 @@ quint32 u32At(QByteArrayView bytes, qsizetype at);
 // A cell's name as the spreadsheet programs show it: "B2" for line 1, column 1 (from 0).
 QString cellReference(long long row, long long column);
 
+// The cells of a sheet handed on so far, as runs of neighbouring cells of a line with a hash of
+// each one's text: kept in a list while the lines come in order, in a tree once a line comes back.
+class HandedCells {
+public:
+    // The hash of the text handed on for the cell; nothing for a cell not handed on.
+    std::optional<std::size_t> textHash(long long row, long long column) const;
+    // Cells from `first` on, one for each hash.
+    void add(long long row, long long first, std::span<const std::size_t> hashes);
+
+private:
+    struct Run {
+        long long row;
+        long long first;
+        long long last;
+        std::size_t hashesAt; // where its cells' hashes begin
+        friend auto operator<=>(const Run &, const Run &) = default;
+    };
+    std::optional<std::size_t> hashIn(const Run *run, long long row, long long column) const;
+
+    std::vector<Run> m_inOrder;
+    std::set<Run> m_anyOrder; // once a line came back
+    bool m_backwards = false;
+    long long m_lastRow = -1;
+    std::vector<std::size_t> m_hashes;
+};
+
 // The cells of the line a parser is on, handed to the sink in runs when it goes on to another
 // line. Only cells that hold something count: an empty one neither shows nor makes the sheet
 // larger. Throws SpreadsheetRefused: TooLarge as soon as a cell lies beyond the caps; Damaged
-// for a text that holds a NUL.
+// for a text that holds a NUL, and at the end for a cell given two texts (a line may come back,
+// and some writers write a cell again with the same text; records that cross do not).
 class SheetRowBuffer {
 public:
     explicit SheetRowBuffer(SheetRowSink &sink) : m_sink(sink) {}
 
-    // A cell's text; of two for one cell the later counts.
     void put(long long row, long long column, QString text);
     // Hands on the last line; the size the cells reach, or the size given when it is larger.
     SheetSize finish(SheetSize atLeast = {});
@@ -44,6 +74,9 @@ private:
     std::vector<std::pair<long long, QString>> m_cells; // of the line m_row, as met
     std::vector<QString> m_run;
     SheetSize m_reach;
+    HandedCells m_handed;
+    std::vector<std::size_t> m_hashes; // of the texts of the run handed on
+    bool m_twoTexts = false;          // a cell given two
 };
 
 // Reads a whole sheet into its grid at once (the parsers' tests and fuzz harnesses): `read`

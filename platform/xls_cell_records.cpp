@@ -73,6 +73,7 @@ struct Globals {
     std::vector<QString> sharedStrings;
     std::optional<quint32> firstSheet; // the first worksheet (not a chart or macro sheet): where its records begin
     QString firstSheetName;
+    bool sheetNamed = false;  // a BOUNDSHEET record names a sheet, of any kind
     bool writerNamed = false; // a WRITEACCESS record names who saved the book
 
     NumberShape shapeOf(quint16 xf) const
@@ -98,6 +99,9 @@ Globals readGlobals(QByteArrayView stream)
     const quint16 version = u16At(record.data, 0);
     refuseUnless(version == 0x0600 || version == 0x0500, SpreadsheetRefusal::Damaged);
     Globals globals(version == 0x0600);
+    // Whether the book keeps Chinese or Japanese in UTF-16, looked for once however many
+    // CODEPAGE records there are.
+    std::optional<bool> hanOrKana;
     while (records.next(record)) {
         switch (record.type) {
         case kBiffEof:
@@ -106,8 +110,11 @@ Globals readGlobals(QByteArrayView stream)
             throw SpreadsheetRefused{SpreadsheetRefusal::Encrypted};
         case kBiffCodePage:
             globals.texts.setCodePage(u16At(record.data, 0));
-            if (!globals.texts.biff8() && u16At(record.data, 0) == kBiffUtf16CodePage)
-                globals.texts.setHanOrKanaInUtf16(keepsHanOrKanaInUtf16(stream));
+            if (!globals.texts.biff8() && u16At(record.data, 0) == kBiffUtf16CodePage) {
+                if (!hanOrKana)
+                    hanOrKana = keepsHanOrKanaInUtf16(stream);
+                globals.texts.setHanOrKanaInUtf16(*hanOrKana);
+            }
             break;
         case kBiffWriteAccess:
             globals.writerNamed = true;
@@ -129,6 +136,7 @@ Globals readGlobals(QByteArrayView stream)
                 globals.sharedStrings = xlsSharedStrings(record);
             break;
         case kBiffBoundSheet: // where the sheet begins, whether it is hidden, its kind, its name
+            globals.sheetNamed = true;
             if (!globals.firstSheet && u16At(record.data, 4) >> 8 == kWorksheet) {
                 globals.firstSheet = u32At(record.data, 0);
                 globals.firstSheetName = globals.texts.text(record, 6, false);
@@ -194,11 +202,11 @@ public:
             m_cited.insert(cellKey(cell));
     }
 
-    void note(quint16 row, quint16 column, const QString &text, bool formulaResult)
+    void note(quint16 row, quint16 column, const HeldText &held)
     {
         const quint32 key = cellKey({row, column});
         if (m_cited.contains(key))
-            m_held.insert(key, HeldText{text, formulaResult});
+            m_held.insert(key, held);
     }
 
     std::optional<HeldText> of(FormulaCell cell) const
@@ -271,7 +279,8 @@ public:
             break;
         case kBiffBoolErr: // the value, then whether it is an error code
             refuseUnless(data.size() >= 8, SpreadsheetRefusal::Damaged);
-            put(u16At(data, 0), u16At(data, 2), data[7] ? errorText(quint8(data[6])) : booleanText(data[6] != 0));
+            put(u16At(data, 0), u16At(data, 2), data[7] ? errorText(quint8(data[6])) : booleanText(data[6] != 0), false,
+                HeldText::Other);
             break;
         case kBiffNumber:
             number(u16At(data, 0), u16At(data, 2), u16At(data, 4), doubleAt(data, 6));
@@ -306,17 +315,19 @@ public:
     }
 
 private:
-    void put(quint16 row, quint16 column, QString text, bool formulaResult = false)
+    void put(quint16 row, quint16 column, QString text, bool formulaResult = false,
+             HeldText::Kind kind = HeldText::Text, double value = 0)
     {
         if (m_cited)
-            m_cited->note(row, column, text, formulaResult);
+            m_cited->note(row, column, HeldText{text, formulaResult, kind, value});
         else
             m_cells->put(row, column, std::move(text));
     }
 
     void number(quint16 row, quint16 column, quint16 xf, double value, bool formulaResult = false)
     {
-        put(row, column, shapedNumberText(value, m_globals.shapeOf(xf), m_globals.dates1904), formulaResult);
+        put(row, column, shapedNumberText(value, m_globals.shapeOf(xf), m_globals.dates1904), formulaResult,
+            HeldText::Number, value);
     }
 
     // The size the file declares for the sheet: a sheet beyond the caps is refused at once. The
@@ -335,8 +346,11 @@ private:
     KeptText keptText(const BiffRecord &record) const
     {
         KeptText kept{m_globals.texts.text(record, 0, true)};
-        if (!m_globals.texts.biff8())
+        if (!m_globals.texts.biff8()) {
+            // Its count of bytes, then the bytes.
+            kept.whole = record.continued.empty() && record.data.size() == 2 + u16At(record.data, 0);
             return kept;
+        }
         const quint8 flags = quint8(record.data[2]);
         kept.wide = flags & 0x01;
         if (record.continued.empty() && !(flags & 0x0C))
@@ -359,7 +373,7 @@ private:
         else if (kept == KeptResult::Number)
             number(row, column, u16At(data, 4), doubleAt(data, 6), true);
         else if (kept == KeptResult::Other)
-            put(row, column, data[6] == 1 ? booleanText(data[8] != 0) : errorText(quint8(data[8])), true);
+            put(row, column, data[6] == 1 ? booleanText(data[8] != 0) : errorText(quint8(data[8])), true, HeldText::Other);
         else
             put(row, column, QString(), true);
     }
@@ -424,6 +438,8 @@ QByteArray xlsWorkbookStream(const QByteArray &file)
 SheetSize readXlsSheet(const QByteArray &workbookStream, SheetRowSink &rows)
 {
     const Globals globals = readGlobals(workbookStream);
+    // A book holds a sheet at least: one that names none has lost its records.
+    refuseUnless(globals.sheetNamed, SpreadsheetRefusal::Damaged);
     SheetCells cells(globals, rows);
     if (globals.firstSheet)
         readSheetRecords(workbookStream, globals, cells);

@@ -43,9 +43,74 @@ bool keptAsText(const QString &text)
     return true;
 }
 
-// Whether a cell holds what a way to the empty text needs of it.
+// A comparison's operand as the sheet holds it: nothing (a cell that holds nothing), a number
+// or a text; a truth value or an error it does not weigh.
+struct Operand {
+    enum Kind { Nothing, Number, Text } kind = Nothing;
+    double number = 0;
+    QString text;
+};
+
+std::optional<Operand> operandOf(const WeighedOperand &weighed, const HeldTexts &held)
+{
+    if (weighed.number)
+        return Operand{Operand::Number, *weighed.number, {}};
+    if (weighed.text)
+        return Operand{Operand::Text, 0, *weighed.text};
+    if (!weighed.cell)
+        return std::nullopt;
+    const std::optional<HeldText> content = held(*weighed.cell);
+    if (!content)
+        return Operand{};
+    switch (content->kind) {
+    case HeldText::Number: return Operand{Operand::Number, content->number, {}};
+    case HeldText::Text: return Operand{Operand::Text, 0, content->text};
+    case HeldText::Other: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// How the spreadsheet programs compare two values: a cell that holds nothing as 0 beside a
+// number and as the empty text beside a text, every number before every text, texts whatever
+// their case. Nothing for what this reader does not weigh (the order of two texts, which
+// follows the language's collation).
+std::optional<bool> weighed(const Weighing &weighing, const HeldTexts &held)
+{
+    std::optional<Operand> left = operandOf(weighing.left, held);
+    std::optional<Operand> right = operandOf(weighing.right, held);
+    if (!left || !right)
+        return std::nullopt;
+    if (left->kind == Operand::Nothing)
+        left->kind = right->kind == Operand::Text ? Operand::Text : Operand::Number;
+    if (right->kind == Operand::Nothing)
+        right->kind = left->kind == Operand::Text ? Operand::Text : Operand::Number;
+    int order = 0; // below 0: left first
+    if (left->kind != right->kind) {
+        order = left->kind == Operand::Number ? -1 : 1;
+    } else if (left->kind == Operand::Number) {
+        order = left->number < right->number ? -1 : left->number > right->number ? 1 : 0;
+    } else {
+        order = left->text.compare(right->text, Qt::CaseInsensitive) == 0 ? 0 : 2; // 2: unlike, order unknown
+        if (order == 2 && weighing.comparison != 0x0B && weighing.comparison != 0x0E)
+            return std::nullopt;
+    }
+    switch (weighing.comparison) {
+    case 0x09: return order < 0;
+    case 0x0A: return order <= 0;
+    case 0x0B: return order == 0;
+    case 0x0C: return order >= 0;
+    case 0x0D: return order > 0;
+    case 0x0E: return order != 0;
+    default: return std::nullopt;
+    }
+}
+
+// Whether a cell holds what a way to the empty text needs of it, or a condition comes out as
+// the way needs.
 bool givesEmptyText(const EmptyThrough &through, const HeldTexts &held)
 {
+    if (through.weighing)
+        return weighed(*through.weighing, held) == through.weighing->holds;
     const std::optional<HeldText> content = held(through.cell);
     if (through.emptyTextOnly)
         return content && content->text.isEmpty();
@@ -103,11 +168,13 @@ void XlsFormulaCells::textResult(const KeptText &kept)
     const WaitingText waiting = *m_waitingText;
     m_waitingText.reset();
     const QString &text = kept.text;
+    if (!kept.whole)
+        refuse(waiting.cell);
     if (text.isEmpty()) {
         judge(waiting.cell, waiting.kind, KeptResult::EmptyText);
         return;
     }
-    if (!kept.whole || !keptAsText(text))
+    if (!keptAsText(text))
         refuse(waiting.cell);
     m_resultKept = true;
     if (!m_biff8)
@@ -128,10 +195,8 @@ void XlsFormulaCells::textResult(const KeptText &kept)
         m_copyChecks.push_back({m_formulas, waiting.cell, *kind.copiedCell, text, kept.wide});
         return;
     }
-    if (kept.wide) {
-        const bool words = readsAsWords(text) || readsAsWords(swapped);
-        m_unshownTexts.push_back({m_formulas, waiting.cell, swapped == text, words});
-    }
+    if (kept.wide)
+        m_unshownTexts.push_back({m_formulas, waiting.cell, swapped == text, showsItsBytesSwapped(text)});
 }
 
 void XlsFormulaCells::emptyResult(Cell cell, const FormulaResultKind &kind)
@@ -164,8 +229,16 @@ std::vector<FormulaCell> XlsFormulaCells::citedCells() const
     std::vector<Cell> cited;
     for (const EmptyCheck &check : m_emptyChecks) {
         for (const EmptyWay &way : check.ways) {
-            for (const EmptyThrough &through : way)
-                cited.push_back(through.cell);
+            for (const EmptyThrough &through : way) {
+                if (!through.weighing) {
+                    cited.push_back(through.cell);
+                    continue;
+                }
+                for (const WeighedOperand *operand : {&through.weighing->left, &through.weighing->right}) {
+                    if (operand->cell)
+                        cited.push_back(*operand->cell);
+                }
+            }
         }
     }
     for (const CopyCheck &check : m_copyChecks)
@@ -207,7 +280,7 @@ void XlsFormulaCells::finish(const std::function<bool()> &bookKeepsAResult, cons
     }
     for (const UnshownText &text : m_unshownTexts) {
         const bool read = text.sameSwapped
-                          || (!m_swappedShown && (m_writtenShown || (m_writerNamed && text.readsAsWords)));
+                          || (!m_swappedShown && !text.showsSwapped && (m_writtenShown || m_writerNamed));
         if (!read)
             refuseLater(text.order, text.cell);
     }

@@ -30,10 +30,13 @@ struct KeptText {
 };
 
 // What a cell of the sheet holds, asked at the sheet's end: its text as read (the empty text
-// included), and whether it is a formula's result.
+// included), whether it is a formula's result, and what it is: a number (then its value), a text,
+// or a truth value or an error.
 struct HeldText {
     QString text;
     bool formulaResult = false;
+    enum Kind { Text, Number, Other } kind = Text;
+    double number = 0;
 };
 // Nothing for a cell that holds nothing.
 using HeldTexts = std::function<std::optional<HeldText>(FormulaCell)>;
@@ -58,10 +61,12 @@ using HeldTexts = std::function<std::optional<HeldText>(FormulaCell)>;
 //   one character alone or a swap into the same script cannot tell. A result of constants or a copy
 //   the sheet can compare shows it; and a book whose writer swaps does so for every text result,
 //   so the others of the sheet follow what those show: swapped, every such result is refused;
-//   kept as written, each is read. Where nothing shows either, a result is read when the book
-//   names who saved it (the WRITEACCESS record, which Excel, LibreOffice, gnumeric and the
-//   others write and WriteExcel leaves out) and the text reads as words as it is or swapped
-//   (readsAsWords()); any other is refused.
+//   kept as written, each is read. A text that shows of itself that it was kept swapped (its
+//   bytes are not spread as words', or its swap reads as words and it does not) is refused
+//   whoever saved the book last: another program that saves such a book again keeps the results
+//   as they were. Where nothing shows either, a result is read when the book names who saved it
+//   (the WRITEACCESS record, which Excel, LibreOffice, gnumeric and the others write and
+//   WriteExcel leaves out); any other is refused.
 // And a book whose formulas all keep the empty text, none a number, a text, a truth value or an
 // error, was never calculated (xlwt keeps the empty text for every result): its first formula is
 // refused. BIFF5 formulas are judged by their options and results alone.
@@ -128,8 +133,8 @@ private:
     struct UnshownText { // a text result in UTF-16 that nothing of its own shows kept as written
         quint32 order;
         Cell cell;
-        bool sameSwapped; // its swap is the same text
-        bool readsAsWords; // as it is or swapped
+        bool sameSwapped;  // its swap is the same text
+        bool showsSwapped; // of itself (showsItsBytesSwapped())
     };
     std::vector<EmptyCheck> m_emptyChecks;
     std::vector<CopyCheck> m_copyChecks;

@@ -3,6 +3,8 @@
 #include "platform/spreadsheet_parse_support.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -39,12 +41,32 @@ constexpr FixedFunction kFixedFunctions[] = {
 };
 
 constexpr quint16 kIf = 1;
+constexpr quint16 kDollar = 13;
+constexpr quint16 kFixed = 14;
+constexpr quint16 kRept = 30;
+constexpr quint16 kMid = 31;
+constexpr quint16 kText = 48;
 constexpr quint16 kChoose = 100;
+constexpr quint16 kChar = 111;
 constexpr quint16 kLower = 112;
 constexpr quint16 kUpper = 113;
 constexpr quint16 kProper = 114;
+constexpr quint16 kLeft = 115;
+constexpr quint16 kRight = 116;
 constexpr quint16 kTrim = 118;
+constexpr quint16 kReplace = 119;
+constexpr quint16 kSubstitute = 120;
+constexpr quint16 kT = 130;
+constexpr quint16 kClean = 162;
+constexpr quint16 kUsDollar = 204;
+constexpr quint16 kReplaceB = 207;
+constexpr quint16 kLeftB = 208;
+constexpr quint16 kRightB = 209;
+constexpr quint16 kMidB = 210;
+constexpr quint16 kAsc = 214;
+constexpr quint16 kDbcs = 215;
 constexpr quint16 kConcatenate = 336;
+constexpr quint16 kRoman = 354;
 
 std::optional<int> fixedArguments(quint16 function)
 {
@@ -99,14 +121,26 @@ bool givesNumber(quint16 function)
 // number, a truth value and an error are never the empty text, and none of them joins as one);
 // one that holds something besides spaces; the value of a cell of the sheet as it is; the ways it
 // may hold nothing but spaces (the empty text among them); the text it is when made of text
-// constants alone.
+// constants alone; never a text (a number, a truth value, an error); the number constant it is;
+// the comparison it makes, where the sheet can weigh it.
 struct Value {
+    Value() = default;
+    Value(bool text, bool filled, bool nonBlank, std::optional<FormulaCell> cell, std::vector<EmptyWay> blankWays,
+          std::optional<QString> constant)
+        : text(text), filled(filled), nonBlank(nonBlank), cell(cell), blankWays(std::move(blankWays)),
+          constant(std::move(constant))
+    {
+    }
+
     bool text = false;
     bool filled = false;
     bool nonBlank = false; // filled too
     std::optional<FormulaCell> cell;
     std::vector<EmptyWay> blankWays;
     std::optional<QString> constant;
+    bool numeric = false;
+    std::optional<double> numberConstant;
+    std::optional<Weighing> comparison;
 };
 
 // Ways are followed so far: a formula with more gives no way, and the empty text it keeps is
@@ -116,7 +150,22 @@ constexpr std::size_t kMostCellsInAWay = 16;
 
 Value number()
 {
-    return {false, true, true, std::nullopt, {}, std::nullopt};
+    Value value{false, true, true, std::nullopt, {}, std::nullopt};
+    value.numeric = true;
+    return value;
+}
+
+Value numberConstant(double constant)
+{
+    Value value = number();
+    value.numberConstant = constant;
+    return value;
+}
+
+// A text that may be blank in those ways.
+Value textBlankAs(std::vector<EmptyWay> ways)
+{
+    return {true, false, false, std::nullopt, std::move(ways), std::nullopt};
 }
 
 Value anything()
@@ -162,26 +211,59 @@ std::vector<EmptyWay> allBlank(std::span<const Value> values)
     return ways;
 }
 
-// The ways of one value of several.
-std::vector<EmptyWay> anyBlank(std::span<const Value> values)
+// The ways of either of two sets of ways.
+std::vector<EmptyWay> eitherBlank(std::vector<EmptyWay> ways, const std::vector<EmptyWay> &others)
 {
-    std::vector<EmptyWay> ways;
-    for (const Value &value : values) {
-        if (ways.size() + value.blankWays.size() > kMostWays)
-            return {};
-        ways.insert(ways.end(), value.blankWays.begin(), value.blankWays.end());
-    }
+    if (ways.size() + others.size() > kMostWays)
+        return {};
+    ways.insert(ways.end(), others.begin(), others.end());
     return ways;
 }
 
+// The ways of a value chosen by a comparison that must come out so: each passes through it.
+// None when nothing the sheet holds can weigh the condition.
+std::vector<EmptyWay> chosenBlank(const Value &condition, bool holds, const std::vector<EmptyWay> &ways)
+{
+    if (!condition.comparison)
+        return {};
+    Weighing weighing = *condition.comparison;
+    weighing.holds = holds;
+    std::vector<EmptyWay> chosen;
+    for (const EmptyWay &way : ways) {
+        if (way.size() + 1 > kMostCellsInAWay)
+            return {};
+        EmptyWay through = way;
+        through.push_back(EmptyThrough{{}, false, weighing});
+        chosen.push_back(std::move(through));
+    }
+    return chosen;
+}
+
 // Whether every value is a text, whether every value is never the empty text, and whether
-// every value holds something besides spaces; it may be blank as any of them is.
-Value oneOf(std::span<const Value> values)
+// every value holds something besides spaces; blank in the ways given.
+Value oneOf(std::span<const Value> values, std::vector<EmptyWay> ways)
 {
     return {std::all_of(values.begin(), values.end(), [](const Value &v) { return v.text; }),
             std::all_of(values.begin(), values.end(), [](const Value &v) { return v.filled; }),
             std::all_of(values.begin(), values.end(), [](const Value &v) { return v.nonBlank; }), std::nullopt,
-            anyBlank(values), std::nullopt};
+            std::move(ways), std::nullopt};
+}
+
+// Whether the argument, when there is one, is the number constant 0 (a count of characters).
+bool zeroConstant(std::span<const Value> arguments, std::size_t at)
+{
+    return at < arguments.size() && arguments[at].numberConstant == 0.0;
+}
+
+// The ways of a text function that gives the empty text for the empty text it is given (and
+// something for something, but where a count given as the constant 0 asks for no character).
+Value shortenedText(std::span<const Value> arguments, std::optional<std::size_t> countAt)
+{
+    if (arguments.empty())
+        return textBlankAs({});
+    if (countAt && zeroConstant(arguments, *countAt))
+        return textBlankAs(madeBlank());
+    return textBlankAs(asText(arguments[0].blankWays));
 }
 
 // A text joined of the values: never empty when one of them is not, never blank when one of
@@ -203,32 +285,107 @@ Value joined(std::span<const Value> parts)
     return value;
 }
 
-// The value a function gives for its arguments, as far as the tokens tell it.
-Value functionValue(quint16 index, std::span<const Value> arguments)
+// The value a text function gives for its arguments: the empty text only as they give it.
+Value textFunctionValue(quint16 index, std::span<const Value> arguments)
 {
-    if (index == kConcatenate)
+    switch (index) {
+    case kConcatenate:
         return joined(arguments);
-    // LOWER, UPPER and PROPER change the letters of the value's text and nothing else; TRIM takes
-    // away its spaces.
-    if ((index == kLower || index == kUpper || index == kProper) && arguments.size() == 1)
+    // LOWER, UPPER, PROPER, ASC and DBCS change the letters of the value's text and nothing else.
+    case kLower: case kUpper: case kProper: case kAsc: case kDbcs:
+        if (arguments.size() != 1)
+            return textBlankAs({});
         return {true, arguments[0].filled, arguments[0].nonBlank, std::nullopt, asText(arguments[0].blankWays),
                 std::nullopt};
-    if (index == kTrim && arguments.size() == 1) {
+    case kTrim: { // takes away the value's spaces
+        if (arguments.size() != 1)
+            return textBlankAs({});
         const bool nonBlank = arguments[0].nonBlank;
         return {true, nonBlank, nonBlank, std::nullopt, nonBlank ? std::vector<EmptyWay>{} : asText(arguments[0].blankWays),
                 std::nullopt};
     }
+    // Characters of the text, so many as a count says.
+    case kLeft: case kRight: case kLeftB: case kRightB:
+        return shortenedText(arguments, 1);
+    case kMid: case kMidB:
+        return shortenedText(arguments, 2);
+    case kRept:
+        return shortenedText(arguments, 1);
+    // The text with some of its characters changed or taken away.
+    case kSubstitute: case kClean:
+        return shortenedText(arguments, std::nullopt);
+    case kReplace: case kReplaceB: // the old text with a part of it given the new text
+        return textBlankAs(arguments.size() == 4 ? allBlank(std::array{arguments[0], arguments[3]})
+                                                 : std::vector<EmptyWay>{});
+    case kText: // a number in a format; a text as it is
+        if (arguments.size() != 2)
+            return textBlankAs({});
+        return textBlankAs(eitherBlank(arguments[0].numeric ? std::vector<EmptyWay>{} : arguments[0].blankWays,
+                                       asText(arguments[1].blankWays)));
+    case kT: // a text as it is, the empty text for anything else
+        if (arguments.size() != 1)
+            return textBlankAs({});
+        return textBlankAs(arguments[0].numeric ? madeBlank() : asText(arguments[0].blankWays));
+    case kRoman: // 0, or a cell that holds nothing, gives the empty text
+        if (arguments.empty())
+            return textBlankAs({});
+        if (zeroConstant(arguments, 0))
+            return textBlankAs(madeBlank());
+        return textBlankAs(arguments[0].cell ? asText(arguments[0].blankWays) : std::vector<EmptyWay>{});
+    case kDollar: case kFixed: case kUsDollar: // a number written out
+        return {true, true, true, std::nullopt, {}, std::nullopt};
+    case kChar: // one character, a space perhaps
+        return {true, true, false, std::nullopt, madeBlank(), std::nullopt};
+    default:
+        return textBlankAs({});
+    }
+}
+
+// The value a function gives for its arguments, as far as the tokens tell it.
+Value functionValue(quint16 index, std::span<const Value> arguments)
+{
     if (givesText(index))
-        return {true, false, false, std::nullopt, madeBlank(), std::nullopt};
+        return textFunctionValue(index, arguments);
     if (givesNumber(index))
         return number();
-    // IF gives one of its results (FALSE when it has none for a false condition), CHOOSE one of
-    // its choices.
+    // IF gives one of its results (FALSE when it has none for a false condition) as its
+    // condition chooses; CHOOSE the choice its index names.
     if (index == kIf && arguments.size() == 2)
-        return {false, arguments[1].filled, arguments[1].nonBlank, std::nullopt, arguments[1].blankWays, std::nullopt};
-    if ((index == kIf && arguments.size() == 3) || (index == kChoose && arguments.size() >= 2))
-        return oneOf(arguments.subspan(1));
+        return {false, arguments[1].filled, arguments[1].nonBlank, std::nullopt,
+                chosenBlank(arguments[0], true, arguments[1].blankWays), std::nullopt};
+    if (index == kIf && arguments.size() == 3)
+        return oneOf(arguments.subspan(1), eitherBlank(chosenBlank(arguments[0], true, arguments[1].blankWays),
+                                                       chosenBlank(arguments[0], false, arguments[2].blankWays)));
+    if (index == kChoose && arguments.size() >= 2) {
+        const std::optional<double> chosen = arguments[0].numberConstant;
+        const bool named = chosen && *chosen >= 1 && *chosen < double(arguments.size());
+        return oneOf(arguments.subspan(1), named ? arguments[std::size_t(*chosen)].blankWays : std::vector<EmptyWay>{});
+    }
     return anything();
+}
+
+// What a comparison operand is, when the sheet can weigh it: a cell's value as it is, or a
+// constant.
+std::optional<WeighedOperand> weighedOperand(const Value &value)
+{
+    if (value.cell)
+        return WeighedOperand{value.cell, std::nullopt, std::nullopt};
+    if (value.numberConstant)
+        return WeighedOperand{std::nullopt, value.numberConstant, std::nullopt};
+    if (value.constant)
+        return WeighedOperand{std::nullopt, std::nullopt, value.constant};
+    return std::nullopt;
+}
+
+// A comparison: a truth value, which the sheet can weigh when it compares what it can weigh.
+Value compared(quint8 token, std::span<const Value> operands)
+{
+    Value value = number();
+    const std::optional<WeighedOperand> left = weighedOperand(operands[0]);
+    const std::optional<WeighedOperand> right = weighedOperand(operands[1]);
+    if (left && right)
+        value.comparison = Weighing{*left, *right, token, true};
+    return value;
 }
 
 // Works the tokens out on a stack of what each value is; gives up (nothing) on a token it
@@ -336,8 +493,9 @@ private:
         }
         switch (token) {
         case 0x03: case 0x04: case 0x05: case 0x06: case 0x07: // + - * / ^
-        case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x0E: // comparisons
             return apply(2, [](std::span<const Value>) { return number(); });
+        case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x0E: // < <= = >= > <>
+            return apply(2, [token](std::span<const Value> operands) { return compared(token, operands); });
         case 0x0F: case 0x10: case 0x11: // intersection, union, range: a reference
             return apply(2, [](std::span<const Value>) { return anything(); });
         case 0x08: // &
@@ -381,10 +539,16 @@ private:
         }
         case 0x1C: case 0x1D: // an error, true or false
             return push(number(), 1);
-        case 0x1E:
-            return push(number(), 2);
-        case 0x1F:
-            return push(number(), 8);
+        case 0x1E: // a whole number
+            return has(2) && push(numberConstant(u16At(m_tokens, m_at)), 2);
+        case 0x1F: { // a number
+            if (!has(8))
+                return false;
+            const quint64 bits = quint64(u32At(m_tokens, m_at)) | quint64(u32At(m_tokens, m_at + 4)) << 32;
+            double constant = 0;
+            std::memcpy(&constant, &bits, sizeof constant);
+            return push(numberConstant(constant), 8);
+        }
         default: // a shared or table formula anywhere but alone, an extended token, older tokens
             return false;
         }
@@ -393,7 +557,7 @@ private:
     // The value of a cell of the sheet as it is: the empty text when the cell holds it.
     static Value cellValue(FormulaCell cell)
     {
-        return {false, false, false, cell, {EmptyWay{EmptyThrough{cell, true}}}, std::nullopt};
+        return {false, false, false, cell, {EmptyWay{EmptyThrough{cell, true, std::nullopt}}}, std::nullopt};
     }
 
     QByteArrayView m_tokens;

@@ -21,9 +21,13 @@ namespace repquib {
 //   the empty text itself (the value of one cell as it is: a cell that holds nothing gives 0).
 //   A number, a truth value and an error are never the empty text; a text constant with
 //   something in it, a join of which a part cannot be empty, UPPER, LOWER or PROPER of such a
-//   value and TRIM of one with something besides spaces neither. What a formula takes from
-//   another sheet, a name or a lookup (VLOOKUP, INDEX), and tokens this reader does not follow,
-//   give no way: the empty text kept for them shows nothing the file can check;
+//   value and TRIM of one with something besides spaces neither. A text function gives the
+//   empty text as the text it is given does (LEFT, MID, SUBSTITUTE, CLEAN, T...), or for a
+//   count of 0 it is given as a constant; an IF or CHOOSE as the result its condition or index
+//   chooses, where the sheet can weigh that condition (a comparison of cells of the sheet and
+//   constants). What a formula takes from another sheet, a name or a lookup (VLOOKUP, INDEX),
+//   and tokens this reader does not follow, give no way: the empty text kept for them shows
+//   nothing the file can check;
 // - whether it is the value of one cell of its own sheet as it is ("=F3", "=+$F$3"), and which;
 // - its result, when it is made of text constants alone (="Ação", ="Calçados "&"Ação Ltda",
 //   CONCATENATE of constants);
@@ -34,11 +38,31 @@ struct FormulaCell {
     quint16 column = 0;
 };
 
+// What a comparison of the formula compares: the value of a cell of its sheet as it is, a
+// number or a text constant.
+struct WeighedOperand {
+    std::optional<FormulaCell> cell;
+    std::optional<double> number;
+    std::optional<QString> text;
+};
+
+// A comparison a condition makes (A1>0, "x"=B2): its operator (the token of <, <=, =, >=, >
+// or <>) and how it must come out.
+struct Weighing {
+    WeighedOperand left;
+    WeighedOperand right;
+    quint8 comparison = 0;
+    bool holds = true;
+};
+
 // A cell of the formula's sheet that a way to the empty text passes through: it must hold the
 // empty text itself (`emptyTextOnly`), or hold no text besides spaces, nothing at all included.
+// Or, when `weighing` is set, the condition that chooses the way: it must come out as it says
+// (the cell then tells nothing).
 struct EmptyThrough {
     FormulaCell cell;
     bool emptyTextOnly = false;
+    std::optional<Weighing> weighing;
 };
 
 // One way a formula gives the empty text: every cell named holds what it must (none: the

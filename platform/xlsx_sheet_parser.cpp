@@ -1,6 +1,7 @@
 #include "platform/xlsx_sheet_parser.h"
 
 #include "platform/spreadsheet_parse_support.h"
+#include "platform/xlsx_formula_cells.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -381,6 +382,13 @@ std::optional<double> xmlNumber(QStringView text)
     return ok ? std::optional<double>(number) : std::nullopt;
 }
 
+// How the cell format shows numbers.
+NumberShape shapeOf(int style, const SheetContext &context)
+{
+    return style >= 0 && std::size_t(style) < context.shapes.size() ? context.shapes[std::size_t(style)]
+                                                                     : NumberShape::Number;
+}
+
 // The text of a cell as the file holds it.
 QString cellText(const QString &type, int style, const std::optional<QString> &value, const QString &inlineText,
                  const SheetContext &context)
@@ -411,14 +419,32 @@ QString cellText(const QString &type, int style, const std::optional<QString> &v
         return {};
     const std::optional<double> number = xmlNumber(*value);
     refuseUnless(number.has_value(), SpreadsheetRefusal::Damaged);
-    const NumberShape shape = style >= 0 && std::size_t(style) < context.shapes.size() ? context.shapes[std::size_t(style)]
-                                                                                         : NumberShape::Number;
-    return shapedNumberText(*number, shape, context.dates1904);
+    return shapedNumberText(*number, shapeOf(style, context), context.dates1904);
 }
 
-// Hands the cells of a worksheet part to the buffer as they are read.
-void readSheetCells(const XlsxPackage &package, const QString &part, const SheetContext &context, SheetRowBuffer &cells)
+// A cell as the sheet part keeps it, line and column from 0; its formula's text as it is worked
+// out for it, when it has one (that of a formula shared by a range is kept in the range's first
+// cell).
+struct PartCell {
+    XlsxCellAt at;
+    QString type;
+    int style = 0;
+    std::optional<QString> value;
+    QString inlineText;
+    bool formula = false;
+    std::optional<QString> formulaText;
+    XlsxCellAt moved; // from the cell the formula's text was written for
+};
+
+// Walks the cells of a worksheet part.
+template <typename OnCell>
+void eachPartCell(const XlsxPackage &package, const QString &part, OnCell onCell)
 {
+    struct SharedFormula {
+        QString text;
+        XlsxCellAt anchor;
+    };
+    QHash<QString, SharedFormula> shared; // by its index
     long long row = 0;
     long long nextColumn = 1;
     eachElement(package, part, [&](QXmlStreamReader &xml) {
@@ -449,28 +475,82 @@ void readSheetCells(const XlsxPackage &package, const QString &part, const Sheet
         }
         refuseUnless(cellRow >= 1, SpreadsheetRefusal::Damaged);
         nextColumn = column + 1;
-        const QString type = a.value(QLatin1String("t")).toString();
-        const int style = a.hasAttribute(QLatin1String("s")) ? a.value(QLatin1String("s")).toInt() : 0;
-        std::optional<QString> value;
-        QString inlineText;
-        bool formula = false;
+        PartCell cell;
+        cell.at = {cellRow - 1, column - 1};
+        cell.type = a.value(QLatin1String("t")).toString();
+        cell.style = a.hasAttribute(QLatin1String("s")) ? a.value(QLatin1String("s")).toInt() : 0;
         while (xml.readNextStartElement()) {
             if (xml.name() == QLatin1String("v")) {
-                value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                cell.value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             } else if (xml.name() == QLatin1String("f")) {
-                formula = true;
-                xml.skipCurrentElement();
+                cell.formula = true;
+                const QXmlStreamAttributes f = xml.attributes();
+                const bool isShared = f.value(QLatin1String("t")) == QLatin1String("shared");
+                const QString index = f.value(QLatin1String("si")).toString();
+                const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                refuseUnless(text.size() <= kMaxSpreadsheetCellChars, SpreadsheetRefusal::TooLarge);
+                if (!isShared || !text.isEmpty())
+                    cell.formulaText = text;
+                if (isShared && !text.isEmpty()) {
+                    refuseUnless(shared.size() < kMaxSpreadsheetCells, SpreadsheetRefusal::TooLarge);
+                    shared.insert(index, {text, cell.at});
+                } else if (isShared) {
+                    const auto anchor = shared.constFind(index);
+                    if (anchor != shared.constEnd()) {
+                        cell.formulaText = anchor->text;
+                        cell.moved = {cell.at.row - anchor->anchor.row, cell.at.column - anchor->anchor.column};
+                    }
+                }
             } else if (xml.name() == QLatin1String("is")) {
-                inlineText = stringItemText(xml);
+                cell.inlineText = stringItemText(xml);
             } else {
                 xml.skipCurrentElement();
             }
         }
         refuseOnXmlError(xml);
+        onCell(cell);
+    });
+}
+
+// Hands the cells of a worksheet part to the buffer as they are read, its formulas' results
+// judged (XlsxFormulaCells).
+void readSheetCells(const XlsxPackage &package, const QString &part, const SheetContext &context, SheetRowBuffer &cells)
+{
+    XlsxFormulaCells formulas(context.sheetName);
+    eachPartCell(package, part, [&](const PartCell &cell) {
         // A formula without the result the sheet shows: reading it would be a guess.
-        if (formula && !keepsFormulaResult(type, value, context))
-            throw SpreadsheetRefused{SpreadsheetRefusal::Formulas, context.sheetName, cellReference(cellRow - 1, column - 1), {}};
-        cells.put(cellRow - 1, column - 1, cellText(type, style, value, inlineText, context));
+        if (cell.formula && !keepsFormulaResult(cell.type, cell.value, context))
+            throw SpreadsheetRefused{SpreadsheetRefusal::Formulas, context.sheetName,
+                                     cellReference(cell.at.row, cell.at.column), {}};
+        if (cell.formula && cell.type == QLatin1String("str")) {
+            const XlsxFormulaResult result =
+                cell.formulaText ? xlsxFormulaResult(*cell.formulaText, cell.moved) : XlsxFormulaResult{};
+            if (const std::optional<double> number = formulas.textResult(cell.at, result, *cell.value)) {
+                cells.put(cell.at.row, cell.at.column, shapedNumberText(*number, shapeOf(cell.style, context), context.dates1904));
+                return;
+            }
+        }
+        cells.put(cell.at.row, cell.at.column, cellText(cell.type, cell.style, cell.value, cell.inlineText, context));
+    });
+    // What the cells the formulas copy hold: read again only when a result hangs on it.
+    const std::vector<XlsxCellAt> cited = formulas.citedCells();
+    QHash<QPair<long long, long long>, XlsxHeldCell> held;
+    if (!cited.empty()) {
+        QSet<QPair<long long, long long>> wanted;
+        for (const XlsxCellAt at : cited)
+            wanted.insert({at.row, at.column});
+        eachPartCell(package, part, [&](const PartCell &cell) {
+            if (!wanted.contains({cell.at.row, cell.at.column}))
+                return;
+            const QString text = cellText(cell.type, cell.style, cell.value, cell.inlineText, context);
+            const bool number = (cell.type.isEmpty() || cell.type == QLatin1String("n")) && !text.isEmpty();
+            if (!text.isEmpty())
+                held.insert({cell.at.row, cell.at.column}, XlsxHeldCell{text, cell.formula, number});
+        });
+    }
+    formulas.finish([&held](XlsxCellAt at) -> std::optional<XlsxHeldCell> {
+        const auto found = held.constFind({at.row, at.column});
+        return found == held.constEnd() ? std::nullopt : std::optional(*found);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "data/option_flags.h"
 #include "platform/report/report.h"
 #include "platform/report/report_error.h"
+#include "platform/shown_number.h"
 #include "printout/fill_values.h"
 #include "printout/printout_fields.h"
 #include "printout/size_grids.h"
@@ -82,6 +83,28 @@ void orderTotalCaptionRule(FillContext &c)
         requiredObject(c.report, QStringLiteral("TotPed")).setText(QStringLiteral("Tot. Pedido:"));
 }
 
+bool printsAsCpf(const QString &taxNumber)
+{
+    qsizetype digits = 0;
+    for (const QChar ch : taxNumber)
+        digits += ch.isDigit() ? 1 : 0;
+    return digits == 11;
+}
+
+void taxNumberCaptionsRule(FillContext &c)
+{
+    static const std::pair<const char *, const char *> captions[] = {
+        {"RotCgc", "CGC"}, {"RotCgcCob", "CGCCOB"}, {"RotCgcEnt", "CGCENT"}};
+    for (const auto &[name, column] : captions) {
+        ReportObject *caption = c.report.FindObject(QLatin1String(name));
+        if (!caption)
+            continue;
+        QString number;
+        guarded([&] { number = textOf(c.dm.QCli.value(QLatin1String(column))); });
+        caption->setText(printsAsCpf(number) ? QStringLiteral("CPF.:") : QStringLiteral("CNPJ.:"));
+    }
+}
+
 void invoiceContactRule(FillContext &c)
 {
     guarded([&] {
@@ -131,6 +154,14 @@ void multipleDiscountCaptionRule(FillContext &c)
 {
     if (c.dm.QCapPed.value(QStringLiteral("DesMul")).isNull())
         requiredObject(c.report, QStringLiteral("Memo66")).setText(blankText());
+}
+
+void valueDiscountCaptionRule(FillContext &c)
+{
+    double discount = 0;
+    guarded([&] { discount = c.dm.QCapPed.value(QStringLiteral("ValDesDig")).toDouble(); });
+    if (roundShown(discount, 2) == 0.0)
+        requiredObject(c.report, QStringLiteral("DesCapaTit")).setText(blankText());
 }
 
 std::optional<int> companyPriority(FillContext &c)

@@ -38,6 +38,8 @@ void runStep(FillContext &c, const QJsonObject &step, const PrintoutPolicy *poli
         clientNameRule(c);
     else if (rule == QLatin1String("multipleDiscountCaption"))
         multipleDiscountCaptionRule(c);
+    else if (rule == QLatin1String("valueDiscountCaption"))
+        valueDiscountCaptionRule(c);
     else if (rule == QLatin1String("companyHeading"))
         companyHeadingRule(c);
     else if (rule == QLatin1String("orderNumber"))
@@ -86,11 +88,13 @@ void registerFillStep(const QString &name, FillStep step)
 void PreencheRelatorio(FillContext &context)
 {
     runSteps(context, designedSteps(context), nullptr);
+    taxNumberCaptionsRule(context);
 }
 
 void PreencheRelatorio(FillContext &context, int layout, const PrintoutPolicy &policy)
 {
     runSteps(context, policy.fillSteps(layout, designedSteps(context)), &policy);
+    taxNumberCaptionsRule(context);
 }
 
 } // namespace repquib

@@ -4,6 +4,7 @@
 #include "data/dmtab.h"
 #include "mail/attachment_list.h"
 #include "mail/email_folder.h"
+#include "orders/uncalculated_order.h"
 #include "platform/error_dialog.h"
 #include "printout/order_printout_entry.h"
 #include "printout/printout_error.h"
@@ -60,6 +61,9 @@ QString orderMailSubject()
 
 void EnviaPedidoPorEmail(TDMTab &dm, PrintoutFields &fields, int pedido, const PrintoutOptions &options)
 {
+    // What it would say it is worth is its calculation's: one whose items were saved since waits.
+    if (isUncalculated(dm.DalmorQuib, pedido))
+        throw PrintoutError(uncalculatedRefusal(pedido));
     MailingRun run(fields);
     const QString folder = emailFolder(dm);
     if (!makeEmailFolder(folder))

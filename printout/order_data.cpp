@@ -59,6 +59,19 @@ QString streetOr(TDMTab &dm, const QString &column, const QString &mainStreet)
     return street;
 }
 
+// A client deleted with its orders kept: the printout reads its client from a row whose columns
+// are all empty, so the paper prints without the client instead of stopping.
+void clientRowOrBlank(TDMTab &dm, int cliente)
+{
+    if (dm.QCli.isActive() && dm.QCli.hasCurrentRow())
+        return;
+    dm.QCli.clearFilter();
+    load(dm.QCli, {QStringLiteral("select c.* from RDB$DATABASE"),
+                   QStringLiteral("left join CLIENTE c on c.CODIGO = :CODIGO")},
+         QStringLiteral("CODIGO"), cliente);
+    dm.QCli.first();
+}
+
 int addressFlag(TDMTab &dm)
 {
     const QString mainStreet = textOf(dm.QCli.value(QStringLiteral("Rua")));
@@ -99,6 +112,7 @@ OrderPrintoutLayout CarregaDadosPedido(TDMTab &dm, PrintoutFields &fields, const
     if (loadsClientAndManufacturer)
         load(dm.QCli, {QStringLiteral("select * from CLIENTE"), QStringLiteral("where  CODIGO = :CODIGO")},
              QStringLiteral("CODIGO"), cliente);
+    clientRowOrBlank(dm, cliente);
     load(dm.QImpPed, {QStringLiteral("select *  from ImpPed"), QStringLiteral(" where Pedido = :Pedido"),
                       QStringLiteral(" ORDER BY Item")},
          QStringLiteral("Pedido"), pedido);
@@ -136,7 +150,7 @@ OrderPrintoutLayout CarregaDadosPedido(TDMTab &dm, PrintoutFields &fields, const
 
     // Client codes: the account number at the manufacturer, else the own code. An
     // account number "." or ".." is the mark an empty text column is stored with: no number.
-    fields.CodCli = wholeNumber(dm.QCli, QStringLiteral("Codigo"));
+    fields.CodCli = wholeNumberOf(dm.QCli.value(QStringLiteral("Codigo"))).value_or(cliente);
     fields.CodCliS.clear();
     guardedRead([&] {
         if (wholeNumberOf(dm.QNumCli.value(QStringLiteral("CodigoCliente"))) == fields.CodCli)

@@ -21,6 +21,7 @@ constexpr std::array<FigureField, 6> kFigureFields{{
 }};
 
 constexpr QLatin1String kCascadeField("DescontoMultiplo");
+constexpr QLatin1String kValueDiscountField("DescontoCapa");
 const QString kMoneyMask = QStringLiteral("#,###,###,##0.00");
 
 } // namespace
@@ -35,7 +36,7 @@ QStringList OrderHeaderDataSet::fieldNames() const
     QStringList names = QueryDataSet::fieldNames();
     for (const FigureField &field : kFigureFields)
         names << field.first;
-    names << kCascadeField;
+    names << kCascadeField << kValueDiscountField;
     return names;
 }
 
@@ -47,6 +48,8 @@ QVariant OrderHeaderDataSet::value(const QString &field) const
     }
     if (field.compare(kCascadeField, Qt::CaseInsensitive) == 0)
         return cascadeText();
+    if (field.compare(kValueDiscountField, Qt::CaseInsensitive) == 0)
+        return m_figures.valueDiscount == 0.0 ? QVariant() : QVariant(m_figures.valueDiscount);
     return QueryDataSet::value(field);
 }
 

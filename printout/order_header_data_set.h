@@ -14,6 +14,8 @@ class SharedQuery;
 // order's cascade as the summary prints it: its percentages as stored in DESMUL and, where the
 // cascade comes off what the lines come to, the amount it takes ("10% = 1.250,00"), so that the
 // lines less that amount make the total printed under them. An order without DESMUL has none.
+// "DescontoCapa": the discount in value on the whole order (VALDESDIG) as it comes off after the
+// cascade, printed beside it; none when the order has none.
 class OrderHeaderDataSet : public QueryDataSet {
 public:
     OrderHeaderDataSet(QString name, SharedQuery &query);

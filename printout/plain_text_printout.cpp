@@ -171,7 +171,8 @@ public:
                 startItemPage();
             write(itemLine(item, m_order.lineDecimals, m_locale));
         }
-        if (m_counter > kClosingFitsUpTo) {
+        const QStringList deductions = deductionLines();
+        if (m_counter > kClosingFitsUpTo - static_cast<int>(deductions.size())) {
             fillPage();
             ++m_page;
             write(QStringLiteral("                             PEDIDO                       Pag.: ") + digits(m_page, 3));
@@ -182,6 +183,8 @@ public:
         write(kBlank);
         write(QStringLiteral("Obs1.:        ") + remarks.value(0));
         write(QStringLiteral("Obs2.:        ") + remarks.value(1));
+        for (const QString &line : deductions)
+            write(line);
         write(QString(56, QLatin1Char('-')) + QStringLiteral("TOTAL:") + numberColumn(m_order.VALORPEDIDO, 8, 9, m_locale));
         fillPage();
         return m_lines;
@@ -189,6 +192,20 @@ public:
 
 private:
     static QString ruler() { return QString(78, QLatin1Char('-')); }
+
+    // The order's cascade and discount in value, each under the line totals, when the order has it.
+    QStringList deductionLines() const
+    {
+        QStringList lines;
+        const auto line = [&](const QString &label, double value) {
+            lines << label.leftJustified(62, QLatin1Char(' '), true) + numberColumn(value, 8, 9, m_locale);
+        };
+        if (m_order.cascade != 0.0)
+            line(QStringLiteral("DESC.MULT.: ") + m_order.DESMUL, m_order.cascade);
+        if (m_order.valueDiscount != 0.0)
+            line(QStringLiteral("DESC.CAPA:"), m_order.valueDiscount);
+        return lines;
+    }
 
     void write(const QString &line)
     {
@@ -258,7 +275,11 @@ PlainTextOrder readPlainTextOrder(TDMTab &dm, const QString &obsPed)
     const ManufacturerFlags flags =
         orderSwitches(dm.DalmorQuib, static_cast<int>(order.PEDIDO),
                       readManufacturerFlags(dm, cap.value(QStringLiteral("CODIGOFORNECEDOR")).toInt()));
-    order.VALORPEDIDO = readOrderFigures(dm.DalmorQuib, static_cast<int>(order.PEDIDO), flags).total;
+    const OrderFigures figures = readOrderFigures(dm.DalmorQuib, static_cast<int>(order.PEDIDO), flags);
+    order.VALORPEDIDO = figures.total;
+    order.cascade = figures.cascade;
+    order.valueDiscount = figures.valueDiscount;
+    order.DESMUL = text(cap, QStringLiteral("DESMUL")).trimmed();
     order.lineDecimals = flags.fourDecimalValues() ? 4 : 2;
     order.ObsPed = shownText(obsPed);
 

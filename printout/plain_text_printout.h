@@ -28,6 +28,11 @@ struct PlainTextOrder {
     QDate DATAPEDIDO;
     QString CONDICAOPAGAMENTO;
     double VALORPEDIDO = 0;
+    // What comes off the lines before the total, as the order's figures take it (0: nothing):
+    // the order's cascade (its percentages as in DESMUL) and its discount in value.
+    QString DESMUL;
+    double cascade = 0;
+    double valueDiscount = 0;
     // The client.
     qint64 CODIGO = 0;
     QString NOMEFAN;
@@ -45,7 +50,8 @@ struct PlainTextOrder {
 // remarks and the total on the last item's page when it fits, else on a page of its
 // own. Numbers and dates in the locale's separators and short date format. Each line
 // total is its quantity times its unit price by the rule of the order's figures
-// (orders/order_figures.h), so that the lines add up to the total printed under them;
+// (orders/order_figures.h), and the order's cascade and discount in value print under them
+// when the order has them, so that the lines less those add up to the total printed under them;
 // quantities and prices print with the decimals they are used with. A number too wide
 // for its column takes the blanks on its left but one, or, where the description stops it,
 // those before its right neighbour but one. When an item line cannot hold its four numbers

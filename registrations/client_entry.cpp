@@ -54,7 +54,11 @@ QString clientControlOf(const QString &column)
     return column;
 }
 
-QString invalidTaxNumberOnSaveMessage() { return QStringLiteral("Cnpj/Cpf inválido!"); }
+QString invalidTaxNumberOnSaveMessage()
+{
+    return QStringLiteral("Cnpj/Cpf inválido!\nUm cliente só é gravado com um CNPJ ou um CPF válido: digite-o no campo "
+                          "do CNPJ (F2 nesse campo troca para CPF).");
+}
 QString invalidTaxNumberMessage() { return QStringLiteral("Cnpj/Cpf inválido"); }
 QString duplicateTaxNumberMessage() { return QStringLiteral("CNPJ/CNPF já cadastrado"); }
 QString unknownClientMessage() { return codeMissingNotice(QStringLiteral("Código Não existe!")); }

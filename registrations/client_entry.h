@@ -21,7 +21,8 @@ QString clientColumnOf(const QString &control);
 QString clientControlOf(const QString &column);
 
 // Messages of the client window.
-QString invalidTaxNumberOnSaveMessage(); // "Cnpj/Cpf inválido!"
+// "Cnpj/Cpf inválido!" and what a save needs: every client has a valid CNPJ or CPF.
+QString invalidTaxNumberOnSaveMessage();
 QString invalidTaxNumberMessage();       // leaving the tax number
 QString duplicateTaxNumberMessage();
 QString unknownClientMessage();

@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "registrations/registration_store.h"
 #include "ui/template/window_catalog.h"
 
@@ -172,10 +173,19 @@ void TRepForDet093::registroCarregado()
 bool TRepForDet093::confereExtras()
 {
     AjustaDiaMes();
-    if (!codeOf(texto(QStringLiteral("CodAss")))) {
+    const std::optional<int> owner = codeOf(texto(QStringLiteral("CodAss")));
+    if (!owner) {
         // A contact belongs to someone: nothing is written without the owner's code.
         voltaPara(campo(QStringLiteral("CodAss")));
         aviso(QStringLiteral("Informe o código ao qual o contato deve ser associado."));
+        return false;
+    }
+    // A client's contact keeps its code for the client: under a code no client holds it would
+    // wait there for the next client given that code.
+    if (!representada()
+        && Statement(dm().DalmorQuib, QStringLiteral("select 1 from CLIENTE where CODIGO = ?")).scalar({*owner}).isNull()) {
+        voltaPara(campo(QStringLiteral("CodAss")));
+        aviso(QStringLiteral("Não há cliente de código %1: escolha o cliente do contato (F2).").arg(*owner));
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "data/column_widths.h"
 #include "data/db_error.h"
 #include "data/fb_connection.h"
+#include "data/next_code.h"
 #include "data/schema.h"
 #include "data/shared_query.h"
 #include "data/table_rows.h"
@@ -34,11 +35,11 @@ void RegistrationStore::open(const QStringList &sql, bool last, const QVariantMa
 int RegistrationStore::nextCode()
 {
     if (highestCode)
-        return std::max(highestCode() + 1, firstCode);
+        return std::max(repquib::nextCode(highestCode(), m_table.name), firstCode);
     m_query.setSql(QStringLiteral("select max(%1) as ULTIMO from %2").arg(m_codeColumn, m_table.name));
     m_query.open();
     const QVariant last = m_query.value(QStringLiteral("ULTIMO"));
-    return std::max((last.isNull() ? 0 : last.toInt()) + 1, firstCode);
+    return std::max(repquib::nextCode(last.isNull() ? 0 : last.toInt(), m_table.name), firstCode);
 }
 
 bool RegistrationStore::codeExists(int code)

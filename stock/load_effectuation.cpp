@@ -7,9 +7,11 @@
 #include "orders/numbered_insert.h"
 #include "orders/order_stock.h"
 #include "orders/order_write.h"
-#include "orders/size_grid.h"
+#include "orders/posted_items.h"
 #include "stock/load_order_recalculation.h"
 #include "stock/lots.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -122,21 +124,24 @@ void EfetivacaoCarga::baixaLotes(CargaEfetivada &carga)
 void EfetivacaoCarga::ajustaQuantidades(const std::vector<PedidoDaCarga> &pedidos, CargaEfetivada &carga)
 {
     FbConnection &main = m_dm.DalmorQuib;
-    QStringList tamanhos;
-    for (int t = 1; t <= kSizeSlots; ++t)
-        tamanhos << QStringLiteral("T%1").arg(t);
-    Statement item(main, QStringLiteral("select first 1 FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ, QTDTOTAL, %1 from IMPPED "
-                                        "where PEDIDO = ? and ITEM = ? order by ITEM")
-                             .arg(tamanhos.join(QStringLiteral(", "))));
-    const QString chaveItem = QStringLiteral(" where PEDIDO = ? and FORNECEDOR = ? and CLASSE = ? and SEQUSUARIO = ? "
-                                             "and COR = ? and SEQ = ?");
-    Statement altera(main, QStringLiteral("update IMPPED set QTDTOTAL = ?") + chaveItem);
-    // A load carries pieces, not sizes: sizes that no longer add up to what was loaded describe
-    // nothing that goes, and the order's calculation would count them back over the load.
-    Statement alteraSemTamanhos(main, QStringLiteral("update IMPPED set QTDTOTAL = ?, %1 = 0")
-                                          .arg(tamanhos.join(QStringLiteral(" = 0, "))) +
-                                          chaveItem);
+    // An order with a posting keeps the items it was posted with: the load takes its lots and
+    // stock as built, and the user is told which orders kept their quantities.
+    QSet<int> faturados;
+    for (const PedidoDaCarga &pedido : pedidos) {
+        if (const QString aviso = postedItemsRefusal(main, pedido.pedido); !aviso.isEmpty()) {
+            faturados.insert(pedido.pedido);
+            carga.pedidosMantidos << aviso;
+        }
+    }
+    Statement item(main, QStringLiteral("select first 1 FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ, QTDTOTAL from IMPPED "
+                                        "where PEDIDO = ? and ITEM = ? order by ITEM"));
+    // The sizes stay as the client ordered them: the quantity loaded is the item's from now on
+    // (orders/loaded_items.h).
+    Statement altera(main, QStringLiteral("update IMPPED set QTDTOTAL = ? where PEDIDO = ? and FORNECEDOR = ? "
+                                          "and CLASSE = ? and SEQUSUARIO = ? and COR = ? and SEQ = ?"));
     for (const LinhaCarga *linha : linhasPorId(pedidos)) {
+        if (faturados.contains(linha->pedido))
+            continue;
         item.exec({linha->pedido, linha->itemPed});
         if (!item.next()) {
             throw DbError(QStringLiteral("O item %1 do pedido %2 da carga não existe mais. Nada foi efetivado.")
@@ -146,14 +151,10 @@ void EfetivacaoCarga::ajustaQuantidades(const std::vector<PedidoDaCarga> &pedido
         const QVariantList chave{linha->pedido, item.value(0), item.value(1), item.value(2), item.value(3),
                                  item.value(4)};
         const double atual = item.value(5).toDouble();
-        double somaTamanhos = 0;
-        for (int t = 0; t < kSizeSlots; ++t)
-            somaTamanhos += item.value(6 + t).toDouble();
         item.close();
         if (roundMoney(linha->qtdPed) == roundMoney(atual))
             continue;
-        const bool tamanhosDescrevem = somaTamanhos == 0 || roundMoney(somaTamanhos) == roundMoney(linha->qtdPed);
-        (tamanhosDescrevem ? altera : alteraSemTamanhos).exec(QVariantList{linha->qtdPed} + chave);
+        altera.exec(QVariantList{linha->qtdPed} + chave);
         ++carga.itensAlterados;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -21,13 +22,15 @@ struct CargaEfetivada {
     ResumoCargaProduto resumo;  // the products and the orders' remarks
     int lotesBaixados = 0;      // LOTEEFETIVADO rows written
     int itensAlterados = 0;     // order items whose quantity changed
+    QStringList pedidosMantidos; // per order with a posting: why its items kept their quantities
     QList<int> pedidos;         // the orders recalculated, in the order run
 };
 
 // Makes a load final: the lots of its allocation are written off (a LOTEEFETIVADO row
 // for each lot and order that takes from it, so that no order whose pieces came from a
 // lot can be deleted or replaced unnoticed; the very LOTE row allocated lowered by what
-// it gives), every order item of the load takes its line's quantity, each order of the
+// it gives), every order item of the load takes its line's quantity (its sizes kept as ordered;
+// an order with a posting keeps its items as posted), each order of the
 // load has its header totals recalculated and its stock exit undone and written again,
 // and the load is marked effectuated ("S"). The allocation is made again from the load's
 // stored lines over the lots as they stand, by class for a load of TIPO 1; a load by

@@ -435,6 +435,8 @@ void TRepForDet095::SpeedButton19Click()
         preencheTRepresentatividade(TRepresentatividade, feita->resumo.TRepresentatividade);
         ObsTodas->setPlainText(feita->resumo.ObsTodas);
         TCapPed().limpa();
+        if (!feita->pedidosMantidos.isEmpty())
+            MostraMensagem(feita->pedidosMantidos.join(QLatin1Char('\n')));
     }
     listaCargasDoPainel(Todos->isChecked());
 }

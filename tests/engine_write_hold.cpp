@@ -3,7 +3,11 @@
 // name ends in REPQUIB_HOLD_WRITES_TO ("/copia.fbk", the backup a rewrite makes; "/novo.fdb", the
 // file its restore makes), and makes the file "<that file>.retida" once the thread is held, for the
 // test to wait on. Only that thread stops: the program's others go on, as they do while the engine
-// works. It changes nothing else.
+// works. Each read of a file whose name ends in REPQUIB_SLOW_READS_OF waits REPQUIB_SLOW_READ_MS
+// milliseconds first, as on a slow disk, so that work reading all of that file takes long; the file
+// "<that file>.outra-linha" is made when a thread other than the first one reads its first page, as
+// the engine does when a service (its validation) attaches to the file on a thread of its own. It
+// changes nothing else.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
@@ -11,11 +15,13 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -26,29 +32,66 @@ bool endsWith(const char *text, const char *suffix)
     return length >= suffixLength && std::strcmp(text + length - suffixLength, suffix) == 0;
 }
 
-// Stops the calling thread for good when the file open as fd is the one named.
-void holdIfNamed(int fd)
+// Whether the file open as fd has a name ending in the value of the environment variable given,
+// and its path.
+bool isNamed(int fd, const char *variable, char (&path)[PATH_MAX])
 {
-    const char *named = std::getenv("REPQUIB_HOLD_WRITES_TO");
+    const char *named = std::getenv(variable);
     if (named == nullptr || *named == '\0')
-        return;
+        return false;
     char link[64];
-    char path[PATH_MAX];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     const long length = ::syscall(SYS_readlinkat, AT_FDCWD, link, path, sizeof path - 1);
     if (length <= 0)
-        return;
+        return false;
     path[length] = '\0';
-    if (!endsWith(path, named))
-        return;
+    return endsWith(path, named);
+}
+
+// Makes the empty file "<path><suffix>" for the test to wait on.
+void makeMark(const char *path, const char *suffix)
+{
     char mark[PATH_MAX + 16];
-    if (std::snprintf(mark, sizeof mark, "%s.retida", path) < static_cast<int>(sizeof mark)) {
+    if (std::snprintf(mark, sizeof mark, "%s%s", path, suffix) < static_cast<int>(sizeof mark)) {
         const long made = ::syscall(SYS_openat, AT_FDCWD, mark, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
         if (made >= 0)
             ::syscall(SYS_close, made);
     }
+}
+
+// Stops the calling thread for good when the file open as fd is the one named.
+void holdIfNamed(int fd)
+{
+    char path[PATH_MAX];
+    if (!isNamed(fd, "REPQUIB_HOLD_WRITES_TO", path))
+        return;
+    makeMark(path, ".retida");
     for (;;)
         ::pause();
+}
+
+// The first thread that read the file whose reads are slowed, and whether another one was told.
+std::atomic<long> firstReader{0};
+std::atomic<bool> secondReaderMarked{false};
+
+// Waits as a slow disk would before a read of the file open as fd, when it is the one named.
+void slowIfNamed(int fd, off64_t offset)
+{
+    char path[PATH_MAX];
+    if (!isNamed(fd, "REPQUIB_SLOW_READS_OF", path))
+        return;
+    const long thread = ::syscall(SYS_gettid);
+    long first = 0;
+    if (!firstReader.compare_exchange_strong(first, thread) && first != thread && offset == 0
+        && !secondReaderMarked.exchange(true))
+        makeMark(path, ".outra-linha");
+    const char *wait = std::getenv("REPQUIB_SLOW_READ_MS");
+    const long ms = wait == nullptr ? 0 : std::strtol(wait, nullptr, 10);
+    if (ms <= 0)
+        return;
+    struct timespec left = {ms / 1000, (ms % 1000) * 1000000};
+    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
 }
 
 template <class Function>
@@ -79,6 +122,20 @@ ssize_t pwrite64(int fd, const void *buffer, size_t size, off64_t offset)
 {
     holdIfNamed(fd);
     static const auto real = next<ssize_t (*)(int, const void *, size_t, off64_t)>("pwrite64");
+    return real(fd, buffer, size, offset);
+}
+
+ssize_t pread(int fd, void *buffer, size_t size, off_t offset)
+{
+    slowIfNamed(fd, offset);
+    static const auto real = next<ssize_t (*)(int, void *, size_t, off_t)>("pread");
+    return real(fd, buffer, size, offset);
+}
+
+ssize_t pread64(int fd, void *buffer, size_t size, off64_t offset)
+{
+    slowIfNamed(fd, offset);
+    static const auto real = next<ssize_t (*)(int, void *, size_t, off64_t)>("pread64");
     return real(fd, buffer, size, offset);
 }
 

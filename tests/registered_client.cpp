@@ -7,9 +7,12 @@
 #include "data/statement.h"
 #include "data/table_rows.h"
 #include "registrations/client_record.h"
+#include "tests/consistency/consistency_check.h"
 
 #include <QDate>
 #include <QVariantMap>
+
+#include <stdexcept>
 
 namespace repquib::testing {
 
@@ -48,6 +51,13 @@ void registerClient(TDMTab &dm, int code, const QString &name, const QString &cn
     SharedQuery insert(QStringLiteral("QClienteRegistrado"), dm.DalmorQuib);
     insertRow(insert, table, row);
     transaction.commit();
+}
+
+void removeClientKeepingOrders(TDMTab &dm, const QString &databaseFolder, int code)
+{
+    if (!ClientRecord(dm).remove(code))
+        throw std::runtime_error("the client to delete is not registered");
+    allowOrdersKeptByClientDeletion(databaseFolder, code);
 }
 
 } // namespace repquib::testing

@@ -16,4 +16,9 @@ namespace repquib::testing {
 // code some client holds already is left as it is.
 void registerClient(TDMTab &dm, int code, const QString &name, const QString &cnpj = QString());
 
+// Deletes a registered client with its orders kept, as the client window does when the user
+// confirms the deletion of a client with orders, and lets the consistency check of the
+// databases in `databaseFolder` find those orders under a code no client holds.
+void removeClientKeepingOrders(TDMTab &dm, const QString &databaseFolder, int code);
+
 } // namespace repquib::testing

@@ -2,6 +2,8 @@
 #include "backup/backup_set.h"
 #include "backup/restore_database_files.h"
 #include "data/computer_flags.h"
+#include "data/schema.h"
+#include "data/statement.h"
 #include "app/startup.h"
 #include "main_window/client_list.h"
 #include "data/table_rows.h"
@@ -10,6 +12,7 @@
 #include "tests/startup_fake_ui.h"
 #include "tests/test_databases.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 
@@ -379,4 +382,56 @@ TEST_F(StartupTest, PasswordsLeftInClearInTheDatabasesAreSealedOrHashedAtStartUp
         EXPECT_FALSE(remotePasswordMatches(value, QString::fromLatin1(clear).toUpper())) << sql << ": compared exactly";
     }
     EXPECT_EQ(stored(dm->DalmorQuibTransFB, "select SENHA from VENSEN where CODVEN = 8"), hashed) << "a hash stays as it is";
+}
+
+// The program ended (SIGTERM at a shut-down) after an item's save, before the order's calculation:
+// order 40 holds 3 pieces of 50,00 with an order cascade of 10 % and a header at 0 and 0, as the
+// save left it. The next start calculates it from its items (150,00 less 15,00: 135,00, TOTDES
+// 15,00, 3 pieces), takes its stock and says so. An order typed with its total only keeps it.
+TEST_F(StartupTest, AnOrderLeftUncalculatedIsCalculatedFromItsItemsAtTheNextStart)
+{
+    addClient(1, QStringLiteral("ZULMIRA"));
+    insertRow(dm->QTransf, schemaTable(QStringLiteral("PRODUTO")),
+              {{QStringLiteral("COD_LINHA"), 5}, {QStringLiteral("COD_CLASSE"), 1}, {QStringLiteral("SEQ_USUARIO"), 1},
+               {QStringLiteral("COD_DA_FABRICA"), QStringLiteral("REF1")}, {QStringLiteral("ESTOQUE"), 10}});
+    const auto header = [this](int pedido, double value) {
+        insertRow(dm->QServ, schemaTable(QStringLiteral("CAPPED")),
+                  {{QStringLiteral("PEDIDO"), pedido}, {QStringLiteral("CODIGOCLIENTE"), 1},
+                   {QStringLiteral("CODIGOFORNECEDOR"), 5}, {QStringLiteral("DATAPEDIDO"), QDate(2026, 3, 2)},
+                   {QStringLiteral("VALORPEDIDO"), value}, {QStringLiteral("QTDTOTAL"), 0.0},
+                   {QStringLiteral("VALDESDIG"), 0.0}});
+    };
+    const auto item = [this](int pedido) {
+        insertRow(dm->QServ, schemaTable(QStringLiteral("IMPPED")),
+                  {{QStringLiteral("PEDIDO"), pedido}, {QStringLiteral("FORNECEDOR"), 5}, {QStringLiteral("CLASSE"), 1},
+                   {QStringLiteral("SEQUSUARIO"), 1}, {QStringLiteral("COR"), QStringLiteral(".")},
+                   {QStringLiteral("SEQ"), 1}, {QStringLiteral("ITEM"), 1}, {QStringLiteral("PRODUTO"), QStringLiteral("REF1")},
+                   {QStringLiteral("QTDTOTAL"), 3.0}, {QStringLiteral("T1"), 3.0}, {QStringLiteral("PRECOUNITARIO"), 50.0},
+                   {QStringLiteral("PRECOTOTAL"), 0.0}, {QStringLiteral("VALORDIGITADO"), 50.0},
+                   {QStringLiteral("PERCDES"), 0.0}, {QStringLiteral("IPIPER"), 0.0}, {QStringLiteral("SUBTRI"), 0.0},
+                   {QStringLiteral("VALDES"), 0.0}});
+        insertRow(dm->QServ, schemaTable(QStringLiteral("PERMULFIN")),
+                  {{QStringLiteral("PEDIDO"), pedido}, {QStringLiteral("SEQ"), 1}, {QStringLiteral("PERCENTUAL"), 10.0}});
+    };
+    header(40, 0);
+    item(40);
+    header(41, 80); // typed with its total only
+    writeStandardArqDir();
+
+    EXPECT_EQ(start(), StartupResult::Ready);
+    EXPECT_TRUE(ui.errors.isEmpty()) << ui.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(ui.messages.contains(QStringLiteral("O SISTEMA FOI FECHADO ANTES DO CÁLCULO DO(S) PEDIDO(S) 40 - "
+                                                    "ELE(S) FOI(RAM) CALCULADO(S) AGORA PELOS SEUS ITENS")))
+        << ui.messages.join(QLatin1Char('\n')).toStdString();
+    const auto figures = [this](int pedido) {
+        Statement read(dm->DalmorQuib, QStringLiteral("select VALORPEDIDO, TOTDES, QTDTOTAL from CAPPED where PEDIDO = ?"));
+        read.exec({pedido});
+        return read.next() ? QVariantList{read.number(0), read.number(1), read.number(2)} : QVariantList();
+    };
+    EXPECT_EQ(figures(40), (QVariantList{135.0, 15.0, 3.0}));
+    EXPECT_EQ(scalar(dm->DalmorQuib, QStringLiteral("select PRECOTOTAL from IMPPED where PEDIDO = 40")).toDouble(), 150.0);
+    EXPECT_EQ(scalar(dm->DalmorQuibTransFB, QStringLiteral("select ESTOQUE from PRODUTO where COD_DA_FABRICA = 'REF1'"))
+                  .toDouble(),
+              7.0);
+    EXPECT_EQ(figures(41), (QVariantList{80.0, 0.0, 0.0}));
 }

@@ -18,6 +18,12 @@ namespace {
 constexpr char kStartedByATest[] = "REPQUIB_STARTED_BY_A_TEST";
 } // namespace
 
+// Every test program, and so every program it starts, reads the tests' font configuration.
+TEST(TheTestsFonts, ThisProgramReadsTheTestsFontConfiguration)
+{
+    EXPECT_EQ(qgetenv("FONTCONFIG_FILE"), QByteArray(REPQUIB_TEST_FONTCONFIG));
+}
+
 int main(int argc, char *argv[])
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

@@ -5,6 +5,7 @@
 #include "exchange/remote_update/update_file.h"
 #include "exchange/remote_update/update_line.h"
 #include "exchange/remote_update/update_publication.h"
+#include "orders/uncalculated_order_calculation.h"
 
 #include <QSet>
 
@@ -277,6 +278,9 @@ void selectFileOrders(SharedQuery &query, const SalesPersonFile &file, const QSt
 void GravaPedidosTexto(SalesPersonFile &file)
 {
     file.progress(QStringLiteral("Pedidos"), QString());
+    // An order whose items were saved since its calculation would go at a value of 0: it is
+    // calculated first, as its window calculates it.
+    calculateUncalculatedOrders(file.dm);
     SharedQuery orders(QStringLiteral("QCapPedAtualizacao"), file.dm.DalmorQuib);
     selectFileOrders(orders, file, QStringLiteral("SELECT * FROM CAPPED"));
     orders.open();

@@ -26,7 +26,8 @@ inline const QByteArray kPeriodRecord = "006DATA";
 // every sales person for code 0). Their rows come in the order the database returns them.
 void selectFileOrders(SharedQuery &query, const SalesPersonFile &file, const QString &select);
 
-// Writes the period record and the orders selectFileOrders picks: per order its header, its
+// Calculates first the orders whose items were saved since their calculation (they would go at a
+// value of 0), then writes the period record and the orders selectFileOrders picks: per order its header, its
 // remark run, its discounts and its items, each followed by the item's discounts. Throws DbError.
 void GravaPedidosTexto(SalesPersonFile &file);
 

@@ -266,7 +266,8 @@ ReceivedUpdateStore storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update
             continue;
         }
         storeOrder(db, update, order, progress, inserts);
-        storeReceivedOrderFigures(dm, order.pedido, switches);
+        if (storeReceivedOrderFigures(dm, order.pedido, switches) == ReceivedFigures::KeptAsSent)
+            result.keptAsSent << order.pedido;
         stored << order.pedido;
     }
     markOrdersFromCentral(db, stored);

@@ -6,6 +6,7 @@
 #include "data/dmtab.h"
 #include "data/main_window_fields.h"
 #include "exchange/orders_from_central.h"
+#include "exchange/received_order_figures.h"
 #include "exchange/remote_update/listed_lines.h"
 #include "exchange/remote_update/update_folder.h"
 #include "exchange/remote_update/update_password.h"
@@ -100,6 +101,8 @@ ReceptionResult UpdateReception::AtualizaVendedor(const QString &typedPassword)
         m_host.MostraMensagem(droppedRecordsMessage(imported.dropped));
     QStringList closing{QStringLiteral("ATUALIZAÇÃO EFETIVADA!!!")};
     closing << imported.moved;
+    if (const QString kept = receivedAsSentNotice(imported.keptAsSent); !kept.isEmpty())
+        closing << kept;
     m_host.MostraMensagem(closing.join(QLatin1Char('\n')));
     m_host.MostraClienteAtual(1);
     return ReceptionResult::Done;

@@ -20,7 +20,6 @@
 #include "orders/central_order_mark.h"
 #include "orders/order_client_moves.h"
 #include "platform/rest_client.h"
-#include "registrations/client_origin.h"
 #include "registrations/remote_password_renewal.h"
 
 #include <stdexcept>
@@ -136,6 +135,8 @@ QString ExternalUpdate::closingMessage(const ExternalUpdateCounts &counts)
     if (!counts.clientsKept.isEmpty())
         message += QStringLiteral("\nCLIENTES QUE O SERVIDOR NÃO TEM, MANTIDOS PELO QUE TÊM NESTE COMPUTADOR:\n")
             + counts.clientsKept.join(QLatin1Char('\n'));
+    if (const QString kept = receivedAsSentNotice(counts.keptAsSent); !kept.isEmpty())
+        message += QLatin1Char('\n') + kept;
     return message;
 }
 
@@ -241,7 +242,6 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
     QSet<int> clientsKept;
     std::vector<ClientMove> moves;
     QSet<int> ordersGoing; // the local orders the run deletes or replaces
-    QSet<int> namedByOrders; // the client codes the server's orders name
     try {
         const QSet<int> period = periodOrders(start, today);
         // Which clients stay or go does not hang on the orders: the orders of clients that do
@@ -252,7 +252,6 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         ordersKept.unite(m_ordersPassedOver);
         const IncomingUpdate incoming = incomingUpdate(clients, orders, period - ordersKept);
         ordersGoing = incoming.ordersGoing;
-        namedByOrders = incoming.codesOfOrders;
         moves = plannedMoves(incoming);
         const QList<int> staying = stayingUnsentOrders(start, today, ordersKept);
         clientsKept = keptClients(clients, keptWithoutMove(m_dm.DalmorQuib, incoming.clients, staying) + clientsPassedOver,
@@ -277,8 +276,9 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
     try {
         // A moving client's rows of the master-data database (this computer's own: the pull does
         // not bring them) move with it: one transaction over both databases, so that they are
-        // kept when the clients are and only then.
-        FbTransaction clientsAndTheirRows(m_dm.DalmorQuib, m_dm.DalmorQuibTransFB);
+        // kept when the clients are and only then. Its reads see what other computers commit
+        // meanwhile: an order saved on a client after it began keeps the client, and moves with it.
+        FbTransaction clientsAndTheirRows(m_dm.DalmorQuib, m_dm.DalmorQuibTransFB, FbTransaction::Reads::Committed);
         applyClientMoves(m_dm.DalmorQuib, moves, &m_dm.DalmorQuibTransFB);
         QSet<int> serverCodes;
         for (const QVariantMap &client : clients)
@@ -299,13 +299,9 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         };
         replacement.insert = [this](const QVariantMap &client) { insertClientRow(m_dm.QCli, client); };
         replacement.replaceWithin(clients);
-        // What the server lacks and this computer keeps is its own: another person than any client
-        // the central office may later register under its code. The central office has a client
-        // the server sends in a row it could not send whole, or names in its orders.
-        QSet<int> own = clientsKept - namedByOrders;
-        for (int codigo : clientsPassedOver)
-            own.remove(codigo);
-        markClientsMadeHere(m_dm.DalmorQuib, own.values());
+        // A client kept because the server lacks it stays as it came: the server lists only the
+        // sales person's clients, so the central office's client lent to another sales person is
+        // still the central office's, and one registered here was marked so when it was made.
         clientsAndTheirRows.commit();
     } catch (const DbError &error) {
         // A commit cut short was accepted: its message says what each database holds and what
@@ -651,14 +647,17 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const Q
             refused(refusalReason(error, QStringLiteral("um desconto de item com esta chave")));
             continue;
         }
+        bool keptAsSent = false;
         try {
-            storeReceivedOrderFigures(m_dm, order.pedido);
+            keptAsSent = storeReceivedOrderFigures(m_dm, order.pedido) == ReceivedFigures::KeptAsSent;
         } catch (const DbError &error) {
             refused(error.message());
             continue;
         }
         orderPoint.release();
         ++counts.ordersStored;
+        if (keptAsSent)
+            counts.keptAsSent << order.pedido;
         stored << order.pedido;
     }
     // They are the central office's, not this computer's to send.

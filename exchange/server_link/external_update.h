@@ -29,6 +29,7 @@ struct ExternalUpdateCounts {
     // This computer's clients the server does not have, kept unasked for what they hold here,
     // each named with it.
     QStringList clientsKept;
+    QList<int> keptAsSent;  // orders stored with the sender's unit prices: their rows lack what was typed
 };
 
 // The update of a computer outside the central office from the remote application server
@@ -57,7 +58,7 @@ public:
     // order, sent or not, a row in a table keyed by its code, in either database) or that an
     // order of the server names is never deleted: kept unasked, and named with what it holds,
     // read again in the deleting transaction for a client asked about. A client kept that the
-    // server lacks is this computer's own from then on. A client the server brings under another
+    // server lacks stays whose it was: the central office's, unless it was registered here. A client the server brings under another
     // code, or whose code it gives to another person, moves whole as the update file moves it,
     // whatever its orders (to the server's client of the same CNPJ or CPF, or to a free code),
     // and so do the rows no client holds under a code the server brings, under a registration

@@ -17,16 +17,20 @@ struct ServerItem;
 // the unit price, as on every item here), no ST (the phone sends none) and no discount percentage
 // (the phone's DESPER is the share its discount in value makes, already in it). It is priced as
 // the order's calculation prices it by the switches of the order's manufacturer, and the order's
-// own discount is its discount in value.
+// own discount is its discount in value. A price or a discount per piece that four decimals do not
+// hold keeps the price above and the discount below, and the order's discount in value takes the
+// rest, with what the lines' rounding to the cent left: the order is worth what was agreed.
 struct KeptPhoneOrder {
     std::vector<StoredItemValues> items; // per item: what its row keeps
     std::vector<RecalculatedItem> lines; // per item: as the calculation prices it
-    double ownDiscount = 0;              // VALDESDIG
+    double ownDiscount = 0;              // VALDESDIG: the order's own, and what the items' could not hold
     OrderFigures figures;                // what the order keeps, shows and prints
 };
 
-// The items are those the reception takes: each with pieces.
-KeptPhoneOrder keptPhoneOrder(const std::vector<ServerItem> &items, double ownDiscount,
+// The items are those the reception takes: each with pieces, a price and a discount not below 0.
+// agreedValue is what the order is worth without taxes (the phone's VALTOT); it is kept to the cent
+// unless the lines' rounding left it above that, which the caller compares.
+KeptPhoneOrder keptPhoneOrder(const std::vector<ServerItem> &items, double ownDiscount, double agreedValue,
                               const OrderCalculationSwitches &switches);
 
 } // namespace repquib

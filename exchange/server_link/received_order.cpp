@@ -36,13 +36,13 @@ constexpr double kMaxQuantity = 1000000;
 constexpr double kQuantityTolerance = 0.0005;
 // How far the items' value may lie from the order's, both in cents: less than a cent.
 constexpr double kValueTolerance = 0.005;
-// How far an item's value may lie from its quantity times its price less its discount: a cent,
-// and what the arithmetic of binary fractions adds to it.
-constexpr double kLineTolerance = 0.01 + 1e-9;
-// How far the value this system's arithmetic gives an order may lie from the value the phone
-// agreed, without taxes: a cent an item. Each line is printed to the cent with its taxes, and a
-// discount in value is kept to four places a piece, as for an order typed here.
-constexpr double kRoundingPerItem = 0.01 + 1e-9;
+// How far an item's value may lie from its quantity times its price less its discount: what its
+// own rounding to the cent explains, half a cent, and what the arithmetic of binary fractions adds.
+constexpr double kLineTolerance = 0.005 + 1e-9;
+// How far the value the order keeps may lie from the value the phone agreed, without taxes: a
+// cent. What four decimals a piece and the lines' cents do not hold goes into the order's own
+// discount in value (phone_order_arithmetic.h).
+constexpr double kKeptTolerance = 0.01 + 1e-9;
 
 // A quantity outside those bounds as it came, without rounding it away ("1e-09", "1e+12").
 QString quantityAsSent(double quantity)
@@ -310,13 +310,13 @@ KeptPhoneOrder ReceivedOrderWrite::check(const ServerOrder &order, const std::ve
     // What the order keeps without taxes is what the phone agreed with the client, but for the
     // rounding this system's arithmetic makes on every line.
     const ManufacturerFlags switches = switchesInPlace(m_dm.DalmorQuibTransFB, kPhoneOrderManufacturer);
-    KeptPhoneOrder kept = keptPhoneOrder(items, ownDiscount ? order.desVal : 0.0, calculationSwitches(switches.text()));
-    const double rounding = kRoundingPerItem * static_cast<double>(items.size());
-    if (!std::isfinite(kept.figures.net) || std::fabs(kept.figures.net - roundCents(order.valTot)) > rounding) {
+    KeptPhoneOrder kept =
+        keptPhoneOrder(items, ownDiscount ? order.desVal : 0.0, order.valTot, calculationSwitches(switches.text()));
+    if (!std::isfinite(kept.figures.net) || std::fabs(kept.figures.net - roundCents(order.valTot)) > kKeptTolerance) {
         QString why = QStringLiteral("pela conta deste sistema o pedido vale %1 sem impostos")
                           .arg(plainNumberText(kept.figures.net));
-        if (kept.ownDiscount > 0)
-            why += QStringLiteral(", descontados os %1 do desconto do pedido").arg(plainNumberText(kept.ownDiscount));
+        if (ownDiscount)
+            why += QStringLiteral(", descontados os %1 do desconto do pedido").arg(plainNumberText(order.desVal));
         throw ServerValueError(why + QStringLiteral(", e não %1").arg(plainNumberText(roundCents(order.valTot))));
     }
     return kept;

@@ -66,8 +66,9 @@ public:
     // not add up to its total (QTDTOT): the server may not have written them all yet; one
     // with an item whose product this computer does not have, which would go in without its
     // stock exit, whose quantity is not above zero or lies outside what an order holds (0,001
-    // to 1.000.000), whose unit price or discount (DESVAL) is below zero, or whose value lies more
-    // than a cent away from its quantity times its price less its discount; one whose value
+    // to 1.000.000), whose unit price or discount (DESVAL) is below zero, or whose value lies
+    // farther from its quantity times its price less its discount than its rounding to the cent
+    // explains (half a cent); one whose value
     // (VALTOT) or discount (DESVAL) is below zero, or whose value is not, to the cent, what its
     // items' values add up to, or that less its own discount; and one whose items, kept in this
     // system's arithmetic by the switches of the order's manufacturer, do not make that value

@@ -78,12 +78,19 @@ protected:
     const QString file = dbs.path(Database::Main);
 };
 
-// Asked before the backup, the restore, the checks and the swap, each long on a big database: the
-// rewrite stopped at any of them leaves the same file with the same rows, and nothing beside it.
+// Asked before the backup, the restore, each table the checks count (in the file and in its new
+// copy) and the swap, each long on a big database: the rewrite stopped at any of them leaves the
+// same file with the same rows, and nothing beside it.
 TEST_F(DatabaseRewriteTest, StoppedBeforeAnyOfItsStepsItLeavesTheFileAsItWas)
 {
     const ino_t original = stateOf(file).inode;
-    for (int stopAt = 1; stopAt <= 4; ++stopAt) {
+    const int tables = static_cast<int>(schemaTables(Database::Main).size());
+    const int backup = 1;
+    const int restore = 2;
+    const int firstTableOfTheFile = 3;
+    const int firstTableOfTheCopy = firstTableOfTheFile + tables;
+    const int swap = firstTableOfTheCopy + tables;
+    for (const int stopAt : {backup, restore, firstTableOfTheFile, firstTableOfTheCopy, swap - 1, swap}) {
         SCOPED_TRACE(stopAt);
         int asked = 0;
         const DatabaseRewriteOutcome outcome = rewrite([&asked, stopAt] { return ++asked == stopAt; });
@@ -98,10 +105,10 @@ TEST_F(DatabaseRewriteTest, StoppedBeforeAnyOfItsStepsItLeavesTheFileAsItWas)
     }
 
     int asked = 0;
-    const DatabaseRewriteOutcome outcome = rewrite([&asked] { return ++asked > 4; });
+    const DatabaseRewriteOutcome outcome = rewrite([&asked, swap] { return ++asked > swap; });
     EXPECT_TRUE(outcome.result.ok) << outcome.result.error.toStdString();
     EXPECT_FALSE(outcome.stopped);
-    EXPECT_EQ(asked, 4);
+    EXPECT_EQ(asked, swap);
     EXPECT_NE(stateOf(file).inode, original);
     EXPECT_EQ(clients(), 3);
     expectNothingBeside();
@@ -129,9 +136,11 @@ TEST_F(DatabaseRewriteTest, WhatItMakesOnTheWayIsTheOwnersAlone)
         return false;
     });
 
+    // Asked before the backup, the restore, each table counted in the file and in its copy, the swap.
+    const int tables = static_cast<int>(schemaTables(Database::Main).size());
     ASSERT_TRUE(outcome.result.ok) << outcome.result.error.toStdString();
-    EXPECT_EQ(foldersSeen, 3) << "the folder is there from the backup to the swap";
-    EXPECT_EQ(newFilesSeen, 2) << "the new file waits beside the database for the checks and the swap";
+    EXPECT_EQ(foldersSeen, 1 + 2 * tables + 1) << "the folder is there from the backup to the swap";
+    EXPECT_EQ(newFilesSeen, 2 * tables + 1) << "the new file waits beside the database for the checks and the swap";
     EXPECT_EQ(stateOf(file).mode, 0640u);
     expectNothingBeside();
 }

@@ -6,6 +6,7 @@
 #include "tests/figures/figures_by_hand.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <cmath>
 #include <map>
@@ -116,6 +117,15 @@ void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &maste
     }
     if (orders.empty())
         return;
+    // The items an effectuated load carried count the quantity loaded, whatever their sizes say.
+    QSet<std::pair<int, int>> loaded;
+    if (main.catalogue->table(QStringLiteral("CARGA")) && main.catalogue->table(QStringLiteral("NOMECARGA"))) {
+        Statement rows(*main.connection, QStringLiteral("select c.PEDIDO, c.ITEMPED from CARGA c join NOMECARGA n on "
+                                                        "n.DESCRICAONOMECARGA = c.DESCRICAONOMECARGA where n.EFETIVADO = 'S'"));
+        rows.exec();
+        while (rows.next())
+            loaded.insert({rows.value(0).toInt(), rows.value(1).toInt()});
+    }
     {
         QStringList sizes;
         for (int size = 1; size <= 15; ++size)
@@ -129,9 +139,11 @@ void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &maste
             if (order == orders.end())
                 continue;
             TypedItem item;
-            // A line counts the sum of its sizes, or its total when it has none.
-            for (int size = 0; size < 15; ++size)
-                item.quantity += tenThousandths(rows, 12 + size);
+            // A line counts the sum of its sizes, or its total when it has none or a load set it.
+            if (!loaded.contains({order->first, rows.value(9).toInt()})) {
+                for (int size = 0; size < 15; ++size)
+                    item.quantity += tenThousandths(rows, 12 + size);
+            }
             if (item.quantity == 0)
                 item.quantity = tenThousandths(rows, 3);
             item.price = tenThousandths(rows, 4);

@@ -8,6 +8,7 @@
 #include "mail/email_folder.h"
 #include "mail/signature.h"
 #include "order_query/page_switch.h"
+#include "tests/exchange/calculated_order.h"
 #include "tests/order_query/sending_composer.h"
 #include "tests/order_query/sending_fixture.h"
 
@@ -172,6 +173,38 @@ TEST_F(ManufacturerDispatch, AnOrderWithoutLayoutIsLeftOutSilentlyAndNamedAtTheE
     EXPECT_EQ(catcher.notices, QStringList({QStringLiteral("EMAIL ENVIADO COM  S U C E S S O .."),
                                             QStringLiteral("PEDIDO(S) NÃO ENVIADO(S): 1200, 1250")}));
     EXPECT_EQ(bordero(1200), 0);
+}
+
+// Order 1240 had an item saved after its calculation and the program ended before the next one:
+// its header says 0 of what its items are worth. Marked all the same, it stays out of its
+// manufacturer's message, which goes with 1234 alone; it stays unsent and marked, and the closing
+// notice names it with what to do.
+TEST_F(ManufacturerDispatch, AnOrderNotCalculatedSinceAnItemsSaveStaysOutNamedAndTheOthersGo)
+{
+    saveItemThenEndBeforeTheCalculation(dm(), 1240, 7);
+    SendingComposer composer(dm(), server);
+    TRepForDet007 window(dm());
+    search(window);
+    // At a value of 0 it is not preselected: the user marks it by hand.
+    window.TCapPed().defineMarca(1240, QStringLiteral("X"));
+    window.NaoCopCli->setChecked(true);
+    window.CadGruCli->click();
+
+    const QList<QJsonObject> messages = server.messages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(header(messages[0], "to"), QStringLiteral("pedidos@aurora.com.br"));
+    EXPECT_EQ(attachmentNames(messages[0]), QStringList{"P1234"});
+    EXPECT_EQ(attachmentNames(messages[1]), QStringList{"P1200"});
+    EXPECT_EQ(catcher.notices.last(), QStringLiteral("PEDIDO(S) NÃO ENVIADO(S): 1250\n"
+                                                     "O PEDIDO 1240 NÃO FOI CALCULADO - ABRA-O NA INCLUSÃO DE PEDIDOS E "
+                                                     "CLIQUE EM \"CALCULO DO PEDIDO\" E ENVIE DE NOVO"));
+    EXPECT_EQ(bordero(1234), 2);
+    EXPECT_EQ(bordero(1200), 2);
+    EXPECT_EQ(bordero(1240), 0);
+    QList<int> stillMarked;
+    for (const PedidoListado &row : window.TCapPed().marcados())
+        stillMarked << row.PEDIDO;
+    EXPECT_EQ(stillMarked, QList<int>({1240, 1250}));
 }
 
 TEST_F(ManufacturerDispatch, MarcaEnviadoNeverOverwritesACancellation)

@@ -3,6 +3,8 @@
 #include "data/dmtab.h"
 #include "data/option_flags.h"
 #include "data/statement.h"
+#include "orders/cascade_discount.h"
+#include "orders/item_save.h"
 #include "orders/order_recalculation.h"
 #include "orders/switch_change_figures.h"
 
@@ -25,6 +27,23 @@ void calculateAsMade(TDMTab &dm, int pedido)
     const ManufacturerFlags flags = switchesInPlace(dm.DalmorQuibTransFB, manufacturer);
     OrderRecalculation(dm).recalculate({pedido, calculationSwitches(flags.text()), valueDiscount});
     delivery.exec({delivered, pedido});
+}
+
+void saveItemThenEndBeforeTheCalculation(TDMTab &dm, int pedido, int manufacturer)
+{
+    CascadeDiscounts(dm, pedido).addOrderPercent(10);
+    ItemEntry entry;
+    entry.pedido = pedido;
+    entry.manufacturer = manufacturer;
+    entry.noProductCheck = true;
+    entry.codDaFabrica = QStringLiteral("BOTA-50");
+    entry.descricao = QStringLiteral("BOTA DE COURO");
+    entry.unidade = QStringLiteral("PAR");
+    entry.valDig = QStringLiteral("50,00");
+    entry.desconto = entry.percIpi = entry.subTri = entry.valDes = QStringLiteral("0");
+    entry.quantity = 3;
+    const ItemSaveResult saved = ItemSave(dm).saveClicked(entry);
+    ASSERT_TRUE(saved.saved) << saved.message.toStdString();
 }
 
 } // namespace repquib::testing

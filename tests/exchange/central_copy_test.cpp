@@ -9,6 +9,7 @@
 #include "exchange/central_order_copy.h"
 #include "orders/central_order_mark.h"
 #include "platform/question_dialog.h"
+#include "registrations/client_record.h"
 #include "tests/exchange/exchange_fixture.h"
 #include "tests/exchange/local_firebird_server.h"
 #include "tests/notice_catcher.h"
@@ -396,6 +397,59 @@ TEST_F(CentralCopy, ACentralOrderMadeLocalTakesThePlaceOfTheCentralOfficesOwnOrI
     ASSERT_EQ(result.copied.size(), 1);
     EXPECT_EQ(result.copied[0].pedidoCentral, 501);
     EXPECT_EQ(centralValue(QStringLiteral("select PEDIDOVENDEDOR from CAPPED where PEDIDO = 501")).toInt(), 1236);
+}
+
+// An order goes under the central office's client who is its client's person. Registered here:
+// MEU CLIENTE NOVO, at a code the central office gave another person, and SEM NÚMERO, without a
+// CPF/CNPJ, at a code the central office has no client of: neither order is copied, each named
+// with how to send it. LOJA CONHECIDA, registered here too, is the central office's client 300
+// by its CNPJ: its order goes under 300. The central office's own client 160: copied as before.
+TEST_F(CentralCopy, AnOrderGoesOnlyUnderTheCentralOfficesClientOfTheSamePerson)
+{
+    const int novo = ClientRecord(dm()).insert({{QStringLiteral("NOME"), QStringLiteral("MEU CLIENTE NOVO")},
+                                                {QStringLiteral("CGC"), QStringLiteral("11.444.777/0001-61")}});
+    const int conhecida = ClientRecord(dm()).insert({{QStringLiteral("NOME"), QStringLiteral("LOJA CONHECIDA")},
+                                                     {QStringLiteral("CGC"), QStringLiteral("22.333.444/0001-81")}});
+    const int semNumero = ClientRecord(dm()).insert({{QStringLiteral("NOME"), QStringLiteral("SEM NÚMERO")},
+                                                     {QStringLiteral("CGC"), QStringLiteral("  .   .   /    -  ")}});
+    {
+        const std::unique_ptr<TDMTab> centralDm = centralSet.dataModule();
+        registerClient(*centralDm, novo, QStringLiteral("OUTRA PESSOA CENTRAL"), QStringLiteral("33.444.555/0001-81"));
+        registerClient(*centralDm, 300, QStringLiteral("LOJA CONHECIDA LTDA"), QStringLiteral("22.333.444/0001-81"));
+    }
+    addOrder(1240, novo);
+    addOrder(1241, conhecida);
+    addOrder(1242, semNumero);
+
+    CentralOrderCopy copy(dm().DalmorQuib, central);
+    const CentralCopyResult result = copy.copy({1240, 1241, 1242, 1236});
+
+    QStringList failed;
+    for (const CentralCopyResult::Failed &f : result.failed)
+        failed << QStringLiteral("%1: %2").arg(f.pedido).arg(f.error);
+    EXPECT_EQ(failed,
+              (QStringList{QStringLiteral("1240: O CLIENTE %1 - MEU CLIENTE NOVO NÃO ESTÁ NA CENTRAL (NA CENTRAL O CÓDIGO %1 É DE "
+                                          "OUTRO CLIENTE, OUTRA PESSOA CENTRAL) - ENVIE O PEDIDO EM UM PACOTE, QUE LEVA O "
+                                          "CADASTRO DO CLIENTE, OU ATUALIZE ESTE COMPUTADOR PELO SERVIDOR ANTES DE ENVIÁ-LO")
+                               .arg(novo),
+                           QStringLiteral("1242: O CLIENTE %1 - SEM NÚMERO NÃO ESTÁ NA CENTRAL (A CENTRAL NÃO TEM CLIENTE DE "
+                                          "CÓDIGO %1) - ENVIE O PEDIDO EM UM PACOTE, QUE LEVA O CADASTRO DO CLIENTE, OU "
+                                          "ATUALIZE ESTE COMPUTADOR PELO SERVIDOR ANTES DE ENVIÁ-LO")
+                               .arg(semNumero)}));
+    QStringList copied;
+    for (const CentralCopyResult::Copied &c : result.copied)
+        copied << QStringLiteral("%1>%2").arg(c.pedido).arg(c.pedidoCentral);
+    EXPECT_EQ(copied, (QStringList{QStringLiteral("1241>1"), QStringLiteral("1236>2")}));
+    EXPECT_EQ(centralValue(QStringLiteral("select list(PEDIDOVENDEDOR || '>' || CODIGOCLIENTE, ' ') from "
+                                          "(select PEDIDOVENDEDOR, CODIGOCLIENTE from CAPPED order by PEDIDO)"))
+                  .toString(),
+              QStringLiteral("1241>300 1236>160"))
+        << "no order is filed under another person";
+    EXPECT_EQ(Statement(dm().DalmorQuib, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = 1241")).scalar().toInt(),
+              conhecida)
+        << "nothing local is written";
+    EXPECT_THROW(copy.copyOrder(1240), DbError);
+    EXPECT_EQ(centralValue(QStringLiteral("select count(*) from CAPPED")).toInt(), 2);
 }
 
 TEST_F(CentralCopy, TheWindowCopiesTheMarkedOrdersAndAsksBeforeASecondCopy)

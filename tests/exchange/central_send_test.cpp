@@ -2,15 +2,19 @@
 // server: the package arrives whole under a name of its own and only then are the orders
 // marked; every failure leaves the marks as they were.
 #include "exchange/central_send.h"
+#include "exchange/dropbox_destination.h"
 #include "exchange/ftp_destination.h"
 #include "exchange/package_reader.h"
 #include "platform/ftp_client.h"
+#include "tests/exchange/calculated_order.h"
 #include "tests/exchange/exchange_fixture.h"
 #include "tests/exchange/file_helpers.h"
 #include "tests/exchange/local_ftp_server.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace repquib::testing {
 
@@ -37,6 +41,10 @@ protected:
     {
         FtpClient ftp(account);
         FtpDestination destination(ftp);
+        return send(destination, orders);
+    }
+    SendResult send(PackageDestination &destination, const QList<int> &orders)
+    {
         QList<PackageOrder> list;
         for (int pedido : orders)
             list << PackageOrder{pedido, QStringLiteral("Cliente %1").arg(pedido)};
@@ -189,6 +197,51 @@ TEST_F(CentralSend, AColourLongerThanItsPacketFieldLeavesOnlyThatOrderOutNamingT
     EXPECT_TRUE(nothing.archiveName.isEmpty());
     EXPECT_EQ(nothing.overlong.size(), 1);
     EXPECT_EQ(onServer(server).size(), 1);
+}
+
+// Order 1236 had an item saved after its calculation and the program ended before the next one:
+// its header says 0 of what its items are worth. Neither the FTP account nor the cloud folder gets
+// it: nothing of it is in the package, it stays unmarked and is named with what to do, while the
+// orders on either side of it go.
+TEST_F(CentralSend, AnOrderNotCalculatedSinceAnItemsSaveStaysOutNamedAndTheOthersGo)
+{
+    saveItemThenEndBeforeTheCalculation(dm(), 1236, 7);
+    LocalFtpServer server;
+    ASSERT_TRUE(server.started()) << server.startError().toStdString();
+    QTemporaryDir cloud;
+    ASSERT_TRUE(QDir(cloud.path()).mkdir(QStringLiteral("PEDIDOS")));
+    const QString cloudOrders = cloud.filePath(QStringLiteral("PEDIDOS"));
+
+    const struct {
+        const char *road;
+        std::function<SendResult()> send;
+        QString arrived; // where the package lands
+    } roads[] = {
+        {"FTP account", [&] { return send(server.account(), {1234, 1236, 1235}); },
+         server.path(QStringLiteral("PEDIDOS/") + kArchive)},
+        {"cloud folder",
+         [&] {
+             DropboxDestination destination(cloudOrders);
+             return send(destination, {1234, 1236, 1235});
+         },
+         QDir(cloudOrders).filePath(kArchive)},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.road);
+        const SendResult result = road.send();
+        EXPECT_EQ(result.sent, QList<int>({1234, 1235}));
+        EXPECT_EQ(bordero(1236), 0) << "left for a send after its calculation";
+        EXPECT_EQ(result.withNotes(QStringLiteral("PEDIDO(S) ENVIADO(S)!!")),
+                  QStringLiteral("PEDIDO(S) ENVIADO(S)!!\n"
+                                 "O PEDIDO 1236 NÃO FOI CALCULADO - ABRA-O NA INCLUSÃO DE PEDIDOS E CLIQUE EM "
+                                 "\"CALCULO DO PEDIDO\" E ENVIE DE NOVO"))
+            << "and not named as a CPF client's order either";
+        const PackageContents package = readOrderPackageFile(road.arrived);
+        EXPECT_EQ(pedidos(package.clients), QStringList({"152", "152"}));
+        EXPECT_EQ(pedidos(package.orders), QStringList({"1234", "1235"}));
+        EXPECT_EQ(pedidos(package.items), QStringList({"1234", "1234", "1234"}));
+        EXPECT_EQ(pedidos(package.orderDiscounts), QStringList({"1234", "1234"}));
+    }
 }
 
 } // namespace repquib::testing

@@ -9,6 +9,7 @@
 #include "tests/exchange/local_ftp_server.h"
 #include "order_query/page_switch.h"
 #include "tests/notice_catcher.h"
+#include "tests/registered_client.h"
 
 #include <QDir>
 #include <QLabel>
@@ -118,6 +119,41 @@ TEST_F(FtpExportWindow, OnlyTheMarkedOrdersGoAndAreMarkedOnceTheServerHoldsThem)
     EXPECT_EQ(window->TCapPed().quantidade(), 5);
     select(1234);
     EXPECT_EQ(window->TCapPed().linhaAtual()->SEL, QStringLiteral(" "));
+}
+
+// A client deleted with its orders kept (the person with a CPF of orders 1236 and 1239): the
+// search lists its orders unmarked under a client that says it was deleted, and one marked by
+// hand stays here with a note that says why and what to do, while the others go.
+TEST_F(FtpExportWindow, OrdersOfADeletedClientComeUnmarkedAndOneMarkedByHandIsLeftOutSayingWhy)
+{
+    removeClientKeepingOrders(dm(), databaseFolder(), 160);
+    window->Executa->click();
+    for (int pedido : {1236, 1239}) {
+        select(pedido);
+        EXPECT_EQ(window->TCapPed().linhaAtual()->SEL, QStringLiteral(" ")) << pedido;
+        EXPECT_EQ(window->TCapPed().linhaAtual()->CLIENTE, QStringLiteral("CLIENTE 160 EXCLUÍDO DO CADASTRO")) << pedido;
+    }
+    select(1234);
+    EXPECT_EQ(window->TCapPed().linhaAtual()->SEL, QStringLiteral("X")) << "its client is registered";
+
+    LocalFtpServer server;
+    ASSERT_TRUE(server.started());
+    select(1236);
+    window->DBGrid1DblClick(); // marked by hand
+    window->CadGruCli->click();
+    typeAccount(server, LocalFtpServer::kPassword);
+    window->SpeedButton1->click();
+    EXPECT_EQ(catcher.notices,
+              QStringList({QStringLiteral("CNPJ DO CLIENTE Bazar Sem Cadastro INVÁLIDO - PEDIDO 1237 NÃO SERÁ ENVIADO!!!"),
+                           QStringLiteral("PEDIDO(S) ENVIADO(S)!!\n"
+                                          "PEDIDO(S) DE CLIENTE EXCLUÍDO DO CADASTRO, NÃO ENVIADO(S): 1236 - PARA ENVIAR, "
+                                          "ABRA O PEDIDO, DÊ A ELE UM CLIENTE CADASTRADO (\"TROCAR CLIENTE\") E ENVIE DE "
+                                          "NOVO")}));
+    const PackageContents package = readOrderPackageFile(server.path(QStringLiteral("PEDIDOS/") + kArchive));
+    ASSERT_EQ(package.orders.rows.size(), 1u);
+    EXPECT_EQ(package.orders.rows[0].at(0).toInt(), 1234);
+    EXPECT_EQ(bordero(1234), 2);
+    EXPECT_EQ(bordero(1236), 0);
 }
 
 TEST_F(FtpExportWindow, TheSendConnectsFirstAndAFailedLoginSaysWhy)

@@ -2,7 +2,9 @@
 #include "data/dmtab.h"
 #include "data/db_error.h"
 #include "data/statement.h"
+#include "exchange/central_order_search.h"
 #include "exchange/client_moves.h"
+#include "orders/central_order_mark.h"
 #include "orders/order_deletion.h"
 #include "orders/order_recovery.h"
 #include "orders/order_recovery_window_041.h"
@@ -130,6 +132,46 @@ TEST_F(OrderRecoveryTest, AnItemsDiscountInValuePerPieceComesBackThoughTheCopyDo
     OrderRecovery(target()).recover(copy);
 
     EXPECT_EQ(orderRows(1236), calculated);
+}
+
+// An order received from the central office and one of the central office's made local here come
+// back from their copies with their marks, as does an order taken here without any: the first is
+// still the central office's, kept off the list of orders to send; the second is still known by
+// the central office's number, so that the central office replaces its own order with it.
+TEST_F(OrderRecoveryTest, AnOrderOfTheCentralOfficeComesBackWithItsMarks)
+{
+    FbConnection &main = target().DalmorQuib;
+    const QDate day(2026, 11, 20);
+    for (int pedido : {1240, 1241, 1242}) {
+        addOrder(target(), pedido, kClient, {{"DATAPEDIDO", day}});
+        addItem(target(), pedido, 1, QStringLiteral("SAND-101"), QStringLiteral("Preto"), 1);
+    }
+    markOrdersFromCentral(main, {1240, 1241});
+    makeLocalOrder(main, 1241);
+    const auto marks = [&main](int pedido) {
+        const CentralOrderMarks read = centralOrderMarks(main, pedido);
+        return QStringLiteral("%1 %2/%3").arg(pedido).arg(read.fromCentral).arg(read.madeLocal);
+    };
+    const auto toSend = [this, day] {
+        ListaPedidos lista(colunasEnvioCentral());
+        PesquisaPedidos(target(), lista, pesquisaEnvioCentral({day, day, 0, 0}));
+        QList<int> listed;
+        for (int i = 0; i < lista.quantidade(); ++i)
+            listed << lista.linha(i).PEDIDO;
+        return listed;
+    };
+    const QStringList marked{QStringLiteral("1240 1/0"), QStringLiteral("1241 0/1"), QStringLiteral("1242 0/0")};
+    ASSERT_EQ((QStringList{marks(1240), marks(1241), marks(1242)}), marked);
+    ASSERT_EQ(toSend(), (QList<int>{1241, 1242}));
+
+    QTemporaryDir folder;
+    for (int pedido : {1240, 1241, 1242}) {
+        const QString copy = OrderXmlCopy(target(), folder.path()).write(pedido, QString(), QLatin1Char(',')).at(0);
+        OrderRecovery(target()).recover(copy);
+    }
+
+    EXPECT_EQ((QStringList{marks(1240), marks(1241), marks(1242)}), marked);
+    EXPECT_EQ(toSend(), (QList<int>{1241, 1242}));
 }
 
 // A copy written before the order's client moved to another code (an update gave its code to

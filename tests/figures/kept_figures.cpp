@@ -81,6 +81,7 @@ FiguresByHand byHand(const RealisticOrder &order, bool fourDecimalLines, QChar p
         line.price = typed(item.price);
         line.quantity = std::llround(item.quantity * 10000);
         line.ipi = typed(item.percIpi);
+        line.valueDiscount = typed(item.valueDiscount);
         typedOrder.items.push_back(line);
     }
     for (const double percent : order.orderCascade)

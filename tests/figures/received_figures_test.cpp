@@ -4,8 +4,11 @@
 
 #include "data/dmtab.h"
 #include "data/option_flags.h"
+#include "data/statement.h"
 #include "exchange/package_import.h"
 #include "exchange/package_writer.h"
+#include "orders/order_packet_rows.h"
+#include "orders/order_switches.h"
 #include "registrations/own_company.h"
 #include "tests/exchange/scripted_import_dialog.h"
 
@@ -74,6 +77,136 @@ TEST_F(KeptFigures, AnOrderFromAComputerWithOtherSwitchesIsStoredAsThisOneShowsA
         }
         EXPECT_EQ(unitPrices(received), unitPrices(sent)) << "the items as they came";
     }
+}
+
+// The own company's order of 3 pieces at 50,00 with 10 % off the order: 135,00 with 15,00 of
+// discount whichever way the cascade and the taxes count, its unit price 45,00 with the cascade on
+// the items ("S" at position 15) and 50,00 without. Sent by a computer whose position 15 differs
+// from the receiver's, it is worked out from what was typed by the receiver's: stored, shown and
+// printed at 135,00 / 15,00, its unit price the receiver's, and no discount in value per unit
+// made up from the sender's price. With 1,00 a piece typed as its discount in value (which no
+// package carries), the sender's own pricing gives it back: 132,00 / 18,00.
+TEST_F(KeptFigures, AnOrderFromAComputerWithAnotherPosition15IsWorkedOutFromWhatWasTyped)
+{
+    RealisticInstallation &r = installation();
+    const int own = RealisticInstallation::kOwnCompany;
+    RealisticOrder order = twoLinesOf(
+        own,
+        r.addProduct(own, QStringLiteral("QB-LINHA-NYLON40-CNE"),
+                     QStringLiteral("LINHA DE NYLON 40 PARA COSTURA DE CABEDAL EM CONE"), QStringLiteral("50,00")),
+        r.addProduct(own, QStringLiteral("QB-CADARCO-ENCER-120"),
+                     QStringLiteral("CADARÇO ENCERADO REDONDO 120 CM EM ROLO DE CEM METROS"), QStringLiteral("50,00")));
+    order.items.pop_back();
+    order.items.front().price = QStringLiteral("50,00");
+    order.orderCascade = {10};
+    // Position 15 as the order window's switch and the own company's window write it, each
+    // writing over what the other wrote there.
+    const auto position15 = [&](char value) {
+        const auto typedWithTaxes = [&r](bool on) {
+            r.changeOwnCompany([on](OwnCompany &c) { c.ParEmp.setBox(ManufacturerFlags::SemIpiST, on); });
+        };
+        if (value == '1') {
+            storeManufacturerSwitch(dm(), own, ManufacturerSwitch::IncItens, false);
+            typedWithTaxes(true);
+        } else {
+            typedWithTaxes(false);
+            storeManufacturerSwitch(dm(), own, ManufacturerSwitch::IncItens, value == 'S');
+        }
+        ASSERT_EQ(readManufacturerFlags(dm(), own).at(15), QLatin1Char(value));
+    };
+    const auto valueDiscounts = [this](int pedido) {
+        QList<qint64> out;
+        for (const QVariantList &row : rows(QStringLiteral("select VALDES from IMPPED where PEDIDO = :PEDIDO order by ITEM"),
+                                            {{QStringLiteral("PEDIDO"), pedido}}))
+            out << tenThousandths(row.at(0).toDouble());
+        return out;
+    };
+    const OrderExchangePackage package = *OrderExchangePackage::fromSuffix(QStringLiteral("_13122026102031"));
+
+    const struct {
+        char sender;
+        char receiver;
+        const char *valueDiscount;
+    } cases[] = {{'S', '0', ""}, {'0', 'S', ""}, {'1', '0', ""}, {'0', '1', ""}, {'S', '0', "1,00"}, {'0', 'S', "1,00"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string("sender \"") + c.sender + "\", receiver \"" + c.receiver + "\", value discount "
+                     + c.valueDiscount);
+        order.items.front().valueDiscount = QLatin1String(c.valueDiscount);
+        position15(c.sender);
+        const int sent = r.addOrder(order);
+        ASSERT_EQ(stored(sent), headerOf(byHand(order, false, QLatin1Char(c.sender))));
+        const PackageBuild build = PackageWriter(dm()).build({PackageOrder{sent, QString()}});
+        ASSERT_EQ(build.included, QList<int>{sent});
+        QTemporaryDir folder;
+        PackageWriter::write(build.contents, package, folder.path());
+
+        position15(c.receiver);
+        ScriptedImportDialog dialog;
+        const PackageImportResult result = PackageImport(dm(), dialog).ImportaPacotePedidos(package.suffix(), folder.path());
+        ASSERT_EQ(result.orders.size(), 1) << result.closingMessage().toStdString();
+        const int received = result.orders.front();
+        EXPECT_TRUE(result.keptAsSent.isEmpty()) << result.closingMessage().toStdString();
+
+        const FiguresByHand hand = byHand(order, false, QLatin1Char(c.receiver));
+        const bool typedDiscount = *c.valueDiscount != '\0';
+        EXPECT_EQ(hand.total, typedDiscount ? 1320000 : 1350000);
+        EXPECT_EQ(hand.discount, typedDiscount ? 180000 : 150000);
+        EXPECT_EQ(stored(received), headerOf(hand));
+        EXPECT_EQ(unitPrices(received), unitPricesOf(hand));
+        EXPECT_EQ(valueDiscounts(received), QList<qint64>{typedDiscount ? 10000 : 0});
+        EXPECT_EQ(shownAndPrinted(received), QStringList(4, money(hand.total)));
+        // A later calculation keeps them.
+        calculate(received);
+        EXPECT_EQ(stored(received), headerOf(hand));
+        EXPECT_EQ(valueDiscounts(received), QList<qint64>{typedDiscount ? 10000 : 0});
+    }
+}
+
+// The own company's order of 3 pieces at 50,00 with 10 % typed on its cascade, sent by a computer
+// that ended between the item's save and the order's calculation and whose writer did not hold
+// such an order back: the package carries the items and cascade as saved and the header at 0
+// value and 0 pieces, as the save left it. The central office stores the figures its items make,
+// 150,00 less 15,00: 135,00 of 3 pieces, as its window shows it and its papers print it.
+TEST_F(KeptFigures, AnOrderSentBeforeItsCalculationIsStoredAtTheFiguresItsItemsMake)
+{
+    RealisticInstallation &r = installation();
+    const int own = RealisticInstallation::kOwnCompany;
+    RealisticOrder order;
+    order.manufacturer = own;
+    order.client = r.client();
+    order.salesPerson = r.salesPerson();
+    order.condition = RealisticInstallation::termCondition();
+    RealisticItem item;
+    item.product = r.addProduct(own, QStringLiteral("QB-BOTA-COURO-50"), QStringLiteral("BOTA DE COURO LEGÍTIMO CANO CURTO"),
+                                QStringLiteral("50,00"));
+    item.price = QStringLiteral("50,00");
+    item.quantity = 3;
+    order.items.push_back(item);
+    order.orderCascade = {10};
+    const int sent = r.addOrder(order);
+
+    PackageBuild build = PackageWriter(dm()).build({PackageOrder{sent, QString()}});
+    ASSERT_EQ(build.included, QList<int>{sent});
+    const PacketFields fields(build.contents.orders);
+    ASSERT_EQ(fields.rowCount(), 1);
+    for (const char *column : {"VALORPEDIDO", "QTDTOTAL"}) {
+        const int at = fields.index(QLatin1String(column));
+        ASSERT_GE(at, 0) << column;
+        build.contents.orders.rows.front()[at] = 0.0;
+    }
+    const OrderExchangePackage package = *OrderExchangePackage::fromSuffix(QStringLiteral("_13122026102030"));
+    QTemporaryDir folder;
+    PackageWriter::write(build.contents, package, folder.path());
+
+    ScriptedImportDialog dialog;
+    const PackageImportResult result = PackageImport(dm(), dialog).ImportaPacotePedidos(package.suffix(), folder.path());
+    ASSERT_EQ(result.orders.size(), 1) << result.closingMessage().toStdString();
+    const int received = result.orders.front();
+    EXPECT_EQ(stored(received), (HeaderFigures{1350000, 150000, 0, 0}));
+    EXPECT_EQ(value(QStringLiteral("select QTDTOTAL from CAPPED where PEDIDO = :PEDIDO"), {{QStringLiteral("PEDIDO"), received}})
+                  .toDouble(),
+              3.0);
+    EXPECT_EQ(shownAndPrinted(received), QStringList(4, QStringLiteral("135,00")));
 }
 
 } // namespace repquib::testing

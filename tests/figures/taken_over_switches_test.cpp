@@ -11,6 +11,7 @@
 #include "data/option_flags.h"
 #include "data/statement.h"
 #include "exchange/remote_update/update_reception.h"
+#include "orders/posted_switches.h"
 #include "platform/notifications.h"
 #include "tests/figures/kept_figures.h"
 #include "tests/startup_fake_ui.h"
@@ -308,6 +309,73 @@ TEST_F(CentralSwitches, AMarkThatCannotBeReadHasEveryOrderStoredByTheSwitchesInP
         EXPECT_EQ(stored(earlier), headerOf(lines));
         EXPECT_EQ(shownAndPrinted(earlier), QStringList(4, money(lines.total)));
         EXPECT_EQ(stored(posted), postedFigures);
+    }
+}
+
+// The same after the central office moved position 15, the mark damaged in more ways: cut short,
+// emptied, garbled, or naming only a manufacturer without orders (whose switches it holds as they
+// stand). Each time the order without a posting is calculated as the readable mark would have it
+// (its items priced again, 57,00 with the cascade on the items at 10,00 and 9,00), and the posted
+// one keeps the switches it was posted under from before the swap.
+TEST_F(CentralSwitches, AMarkThatCannotBeReadAfterAPosition15ChangeCalculatesTheOpenOrders)
+{
+    RealisticInstallation &r = installation();
+    const int cascaded = 6;
+    const int withoutOrders = 9;
+    const RealisticOrder order = cascadeOrderOf(
+        cascaded, r.product(cascaded),
+        r.addProduct(cascaded, QStringLiteral("QB-ILHOS-LATAO-0508"),
+                     QStringLiteral("ILHÓS DE LATÃO OXIDADO 5 MM PARA CALÇADOS EM CAIXA COM MIL"), QStringLiteral("10,00")));
+    const int open = r.addOrder(order);
+    const int posted = r.addOrder(order);
+    const FiguresByHand asMade = byHand(order, false, QLatin1Char('0'));
+    ScriptedAnswers answers;
+    ASSERT_TRUE(post(request(posted, QStringLiteral("NF-9401"), money(asMade.total), QStringLiteral("0,00")), answers).plan);
+    const HeaderFigures postedFigures = stored(posted);
+    const QString otherSwitches = readManufacturerFlags(dm(), withoutOrders).text();
+    const QByteArray namesOnlyOther =
+        QStringLiteral("{\"PAREMP\": [{\"CODIGO\": %1, \"PARAMETRO\": \"%2\"}]}").arg(withoutOrders).arg(otherSwitches).toUtf8();
+
+    const struct {
+        const char *damage;
+        char position15; // what the central office publishes
+    } cases[] = {{"cut short", 'S'}, {"emptied", '1'}, {"garbled", 'S'}, {"naming a manufacturer without orders", '0'}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.damage);
+        publish({{cascaded, 15, c.position15}});
+        fields.CaminhoDropBox = dropbox;
+        UpdateReception reception(dm(), fields, mainWindow, notifications);
+        int renames = 0;
+        reception.setSwapStepHook([&renames](const QString &, const QString &) { return ++renames < 2; });
+        EXPECT_EQ(reception.AtualizaComoPreposto(), ReceptionResult::Failed);
+        for (FbConnection *connection : {&dm().DalmorQuib, &dm().DalmorQuibTransFB, &dm().DalmorLocalFB})
+            connection->close();
+        const QString mark = takenOverSwitchesMarkOf(masterData());
+        ASSERT_TRUE(QFileInfo::exists(mark));
+        QFile file(mark);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        file.close();
+        const QByteArray damaged[] = {whole.left(whole.size() / 2), QByteArray(), QByteArray("\x1f\x8b\x08 PAREMP"),
+                                      namesOnlyOther};
+        writeFile(mark, damaged[&c - cases]);
+
+        ui.messages.clear();
+        ASSERT_EQ(startup().IniciaSistema(), StartupResult::Ready) << ui.errors.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(readManufacturerFlags(dm(), cascaded).at(15), QLatin1Char(c.position15));
+        EXPECT_TRUE(ui.messages.join(QLatin1Char('\n')).contains(QStringLiteral("NÃO PUDERAM SER LIDOS")))
+            << ui.messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(markLeft());
+
+        const FiguresByHand hand = byHand(order, false, QLatin1Char(c.position15));
+        EXPECT_EQ(unitPrices(open), unitPricesOf(hand));
+        EXPECT_EQ(stored(open), headerOf(hand));
+        EXPECT_EQ(shownAndPrinted(open), QStringList(4, money(hand.total)));
+        EXPECT_EQ(unitPrices(posted), unitPricesOf(asMade));
+        EXPECT_EQ(stored(posted), postedFigures);
+        EXPECT_EQ(orderSwitches(dm().DalmorQuib, posted, readManufacturerFlags(dm(), cascaded)).at(15), QLatin1Char('0'))
+            << "the posted order is shown and printed by the switches it was posted under";
+        EXPECT_EQ(shownAndPrinted(posted), QStringList(4, money(asMade.total)));
     }
 }
 

@@ -37,6 +37,7 @@ protected:
     // Every row of a select on the main database, each as its values in column order.
     QList<QVariantList> rows(const QString &sql);
     QVariant value(const QString &sql);
+    const QString &databaseFolder() const { return m_dbs.folder(); }
 
     // The panel's fields for a whole delivery of order 1234 as invoice 5501 of 10/03/2024
     // with a commission of 50,00.

@@ -2,6 +2,7 @@
 // what it writes to NFPED, COMVEN, DEBCLI and CAPPED over the cases that change it.
 #include "tests/finance/finance_fixture.h"
 
+#include "data/statement.h"
 #include "finance/posting_panel.h"
 
 #include <functional>
@@ -295,12 +296,50 @@ TEST_F(FinanceFixture, AmountsAndInvoiceFieldsThatCannotBeReadAreRefusedByName)
         EXPECT_TRUE(answers.asked.isEmpty()) << "every check comes before the questions";
     }
     executeMaster(kPagCom);
-    PostingRequest typed = request();
-    typed.ConPag = QStringLiteral(".");
+    // "." typed, or the field as it shows a stored "." (empty).
+    for (const QString &condition : {QStringLiteral("."), QString()}) {
+        PostingRequest typed = request();
+        typed.ConPag = condition;
+        ScriptedAnswers answers;
+        const PostingOutcome outcome = InvoicePosting(dm()).plan(typed, answers);
+        ASSERT_TRUE(outcome.refusal.has_value()) << condition.toStdString();
+        EXPECT_EQ(outcome.refusal->message, QStringLiteral("Foi pedido para faturar mas não existe nenhum prazo para pagamentos"));
+    }
+}
+
+// An item saved on order 1234 and the order not calculated since (the program ended in between):
+// its header says 0 of what its items are worth. Its posting is refused naming the calculation,
+// before any question; and an item saved between a posting's plan and its writes leaves nothing
+// written.
+TEST_F(FinanceFixture, AnOrderNotCalculatedSinceAnItemsSaveIsNotPosted)
+{
+    const auto itemSaved = [this] {
+        execute(QStringLiteral("insert into IMPPED (PEDIDO, FORNECEDOR, CLASSE, SEQUSUARIO, COR, SEQ, ITEM, PRODUTO, "
+                               "QTDTOTAL, VALORDIGITADO, T1) values (1234, 5, 1, 1, '.', 1, 1, 'REF1', 3, 50, 3)"));
+        execute(QStringLiteral("update CAPPED set VALORPEDIDO = 0, QTDTOTAL = 0 where PEDIDO = 1234"));
+    };
+    const QList<QVariantList> before = rows(QStringLiteral("select VALORPEDIDO, QTDTOTAL from CAPPED where PEDIDO = 1234"));
+    ASSERT_EQ(before.size(), 1);
     ScriptedAnswers answers;
+    PostingRequest typed = request();
+    typed.ValEnt = QStringLiteral("400,00");
+    const PostingOutcome planned = InvoicePosting(dm()).plan(typed, answers);
+    ASSERT_TRUE(planned.plan.has_value());
+    itemSaved();
+    EXPECT_THROW(InvoicePosting(dm()).write(*planned.plan), PostingFailure);
+    EXPECT_TRUE(rows(QStringLiteral("select * from NFPED")).isEmpty());
+
+    answers.asked.clear();
     const PostingOutcome outcome = InvoicePosting(dm()).plan(typed, answers);
     ASSERT_TRUE(outcome.refusal.has_value());
-    EXPECT_EQ(outcome.refusal->message, QStringLiteral("Foi pedido para faturar mas não existe nenhum prazo para pagamentos"));
+    EXPECT_EQ(outcome.refusal->message, QStringLiteral("O PEDIDO 1234 NÃO FOI CALCULADO - ABRA-O NA INCLUSÃO DE PEDIDOS E "
+                                                       "CLIQUE EM \"CALCULO DO PEDIDO\""));
+    EXPECT_TRUE(answers.asked.isEmpty());
+    // With its figures again, it is posted.
+    execute(QStringLiteral("delete from IMPPED where PEDIDO = 1234"));
+    Statement(dm().DalmorQuib, QStringLiteral("update CAPPED set VALORPEDIDO = ?, QTDTOTAL = ? where PEDIDO = 1234"))
+        .exec({before.front().at(0), before.front().at(1)});
+    EXPECT_TRUE(InvoicePosting(dm()).plan(typed, answers).plan.has_value());
 }
 
 // No instalment under a cent: a delivery of 0,15 over twenty day groups writes the first

@@ -4,10 +4,14 @@
 #include "finance/invoice_posting_window_045.h"
 #include "main_window/maintenance_menu_020.h"
 #include "order_query/order_list.h"
+#include "platform/error_dialog.h"
 #include "platform/question_dialog.h"
+#include "platform/report/report.h"
 #include "finance/settlement_dialog_083.h"
 #include "tests/finance/finance_fixture.h"
 #include "tests/notice_catcher.h"
+#include "tests/pdf_text.h"
+#include "tests/registered_client.h"
 #include "tests/window_driver.h"
 #include "ui/template/window_catalog.h"
 
@@ -17,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -209,6 +214,66 @@ TEST_F(InvoicePostingWindow, AnOrderTypedByNumberOpensOutsideThePeriodAndJoinsTh
     settle(window);
     EXPECT_FALSE(window.Tela3->isVisible());
     EXPECT_TRUE(window.NumPed->hasFocus());
+}
+
+// An order posted in part whose client was then deleted with its orders kept: "Ver pedidos"
+// previews it without its client, never an error in place of the paper.
+TEST_F(InvoicePostingWindow, APostedOrderOfADeletedClientPreviewsWithoutItsClient)
+{
+    PostingRequest partial = request();
+    partial.ValEnt = QStringLiteral("400,00");
+    partial.ValCom = QStringLiteral("20,00");
+    partial.ValComOri = 20;
+    ScriptedAnswers answers({{PostingQuestion::KeepOpen, Answer::Yes}});
+    ASSERT_TRUE(post(partial, answers).plan.has_value());
+    removeClientKeepingOrders(dm(), databaseFolder(), 152);
+
+    QStringList errors;
+    setErrorDialogHandler([&errors](const QString &text) { errors << text; });
+    NoticeCatcher catcher;
+    QTemporaryDir folder;
+    QString title;
+    QString previewed;
+    TRepForDet045 window(dm());
+    window.opcoesImpressao.preview = [&](report::PreparedReport prepared, const QString &shown) {
+        title = shown;
+        const QString path = folder.filePath(QStringLiteral("preview.pdf"));
+        report::savePdf(prepared, path);
+        previewed = pdfText(path).simplified();
+    };
+    open(window);
+    ASSERT_NE(listed(window, kOrder), nullptr) << "a balance is left";
+    EXPECT_EQ(window.pedidoAtual(), kOrder);
+    window.VerPed->click();
+    settle(window);
+    setErrorDialogHandler({});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(title, QStringLiteral("Pedido 1234"));
+    EXPECT_TRUE(previewed.contains(QStringLiteral("1234"))) << previewed.toStdString();
+    EXPECT_TRUE(previewed.contains(QStringLiteral("Raz.Social: 152 - Nome Fant.:"))) << "the client's code, no name";
+    EXPECT_TRUE(previewed.contains(QStringLiteral("Tot. Pedido: 1.000,00"))) << previewed.toStdString();
+    EXPECT_FALSE(previewed.contains(QStringLiteral("Loja Bela Vista")));
+}
+
+// A condition stored as "." (the order header's mark of an empty text) shows empty in
+// "Condições de pagamentos", as the other windows show the marks; left untouched it stays stored.
+TEST_F(InvoicePostingWindow, AConditionStoredAsTheEmptyMarkShowsEmptyAndStaysStored)
+{
+    execute(QStringLiteral("update CAPPED set CONDICAOPAGAMENTO = '.' where PEDIDO = 1234"));
+    TRepForDet045 window(dm());
+    open(window);
+    window.CadGruCli->click();
+    settle(window);
+    for (QLineEdit *field : {window.ValEnt, window.ComPed, window.ComVen}) {
+        QTest::keyClick(field, Qt::Key_Return);
+        settle(window);
+    }
+    ASSERT_TRUE(window.ConPag->hasFocus());
+    EXPECT_EQ(window.ConPag->text(), QString());
+    QTest::keyClick(window.ConPag, Qt::Key_Return);
+    settle(window);
+    EXPECT_EQ(value(QStringLiteral("select CONDICAOPAGAMENTO from CAPPED where PEDIDO = 1234")).toString(), QStringLiteral("."));
 }
 
 TEST_F(InvoicePostingWindow, AnEmptyListOpensNothing)

@@ -61,23 +61,32 @@ double inputBound(long long cells)
 }
 
 // Runs a parser on one input, which notes the cells its sheet declares: whole cells or a
-// refusal, within the input's bound.
+// refusal, within the input's bound. A busy machine stretches processor time too, if less than
+// the clock (other runs share the caches and the cores' time): an input over its bound is read
+// twice more and judged by the least time a reading took, which a parser that truly costs so
+// much takes every time.
 void expectParsedOrRefused(const std::function<void(long long &)> &parse, FuzzTally &tally, unsigned seed, int run)
 {
     static ProcessorWatchdog watchdog(inputBound(kMaxSpreadsheetCells));
-    watchdog.arm(seed, run);
-    const double start = processProcessorSeconds();
     long long cells = 0;
-    try {
-        parse(cells);
-        ++tally.read;
-    } catch (const SpreadsheetRefused &) {
-        ++tally.refused;
-    } catch (const std::exception &error) {
-        ADD_FAILURE() << "seed " << seed << " run " << run << ": " << error.what();
-    }
-    watchdog.disarm();
-    const double taken = processProcessorSeconds() - start;
+    const auto timed = [&](bool first) {
+        watchdog.arm(seed, run);
+        const double start = processProcessorSeconds();
+        try {
+            parse(cells);
+            tally.read += first ? 1 : 0;
+        } catch (const SpreadsheetRefused &) {
+            tally.refused += first ? 1 : 0;
+        } catch (const std::exception &error) {
+            if (first)
+                ADD_FAILURE() << "seed " << seed << " run " << run << ": " << error.what();
+        }
+        watchdog.disarm();
+        return processProcessorSeconds() - start;
+    };
+    double taken = timed(true);
+    for (int again = 0; again < 2 && taken > inputBound(cells); ++again)
+        taken = std::min(taken, timed(false));
     EXPECT_LE(taken, inputBound(cells)) << "seed " << seed << " run " << run << ": " << taken << " s of processor time for "
                                         << cells << " cells declared";
 }

@@ -4,8 +4,6 @@
 #include "data/schema.h"
 #include "data/table_rows.h"
 #include "orders/manufacturer_flags.h"
-#include "registrations/client_record.h"
-#include "tests/consistency/consistency_check.h"
 #include "tests/registered_client.h"
 
 #include <QSqlError>
@@ -40,9 +38,7 @@ void OrderFixture::addClient(int code, const QString &name, int situacao, int co
 
 void OrderFixture::removeClientKeepingOrders(int code)
 {
-    if (!ClientRecord(*m_dm).remove(code))
-        throw std::runtime_error("the client to delete is not registered");
-    allowOrdersKeptByClientDeletion(m_databases.folder(), code);
+    repquib::testing::removeClientKeepingOrders(*m_dm, m_databases.folder(), code);
 }
 
 void OrderFixture::addSalesPerson(int code, const QString &name)

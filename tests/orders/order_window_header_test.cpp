@@ -512,6 +512,28 @@ TEST_F(OrderWindowHeaderTest, TheHistoryShowsAndHandsOverMarksEmptyAndWhatIsType
     EXPECT_EQ(catcher.notices, QStringList());
 }
 
+// An earlier order without a registered carrier (code 0) and its freight ".": the history has
+// no carrier and no freight to give, and the take-over stores the order's empty mark, never a null.
+TEST_F(OrderWindowHeaderTest, TheCarrierTakeOverOfAnOrderWithoutACarrierStoresTheEmptyMark)
+{
+    f.addOrder(7, 1, 5);
+    execute(f.dm().DalmorQuib,
+            QStringLiteral("update CAPPED set DATAPEDIDO = ?, CODIGOTRANSPORTADORA = 0, FRETE = '.' where PEDIDO = 7"),
+            {QDate::currentDate().addMonths(-2)});
+    openOrder(20);
+    window->MostraTela3();
+    settle();
+    button("HistoricoCliente")->click();
+    settle();
+    ASSERT_EQ(find<QTableWidget>("DBGrid4")->rowCount(), 1);
+    button("SpeedButton68")->click();
+    EXPECT_EQ(edit("Frete")->text(), QString());
+    const QVariant frete = f.orderValue(20, QStringLiteral("FRETE"));
+    EXPECT_FALSE(frete.isNull());
+    EXPECT_EQ(frete.toString(), QStringLiteral("."));
+    EXPECT_EQ(f.orderValue(20, QStringLiteral("CODIGOTRANSPORTADORA")).toInt(), 0);
+}
+
 TEST_F(OrderWindowHeaderTest, TheAdjustmentPanelStoresTheCommissionsAnEmptyOneAsZero)
 {
     open();
@@ -776,8 +798,21 @@ TEST_F(OrderWindowHeaderTest, ARefusedSalesPersonKeepsTheKeyboardShowsItAndTakes
     edit("CodigoVendedor")->setText(QStringLiteral("77"));
     NoticeCatcher catcher;
     catcher.closes = false;
-    OnNextNotice user([this] {
+    // The fields painted as having the keyboard, at each moment the user could look.
+    const auto shownFocused = [this] {
+        QStringList painted;
+        for (const char *name : {"CodigoVendedor", "Comprador", "OrdCom"}) {
+            if (edit(name)->palette().color(QPalette::Base) == kFocusedEntry)
+                painted << QLatin1String(name);
+        }
+        return painted;
+    };
+    QStringList whileNoticeShows;
+    QStringList afterTheClick;
+    OnNextNotice user([&] {
+        whileNoticeShows = shownFocused();
         clickAsUserAt(edit("OrdCom"), pointIn(*edit("OrdCom"), ClickPlace::Left));
+        afterTheClick = shownFocused();
         typeAsUser(QStringLiteral("5"));
     });
     clickAsUserAt(edit("Comprador"), pointIn(*edit("Comprador"), ClickPlace::Left));
@@ -789,8 +824,7 @@ TEST_F(OrderWindowHeaderTest, ARefusedSalesPersonKeepsTheKeyboardShowsItAndTakes
     EXPECT_TRUE(edit("CodigoVendedor")->hasFocus());
     EXPECT_EQ(edit("CodigoVendedor")->text(), QStringLiteral("7756"));
     EXPECT_EQ(edit("OrdCom")->text(), QString());
-    const auto shown = [this](const char *name) { return edit(name)->palette().color(QPalette::Base); };
-    EXPECT_EQ(shown("CodigoVendedor"), kFocusedEntry);
-    EXPECT_NE(shown("OrdCom"), kFocusedEntry);
-    EXPECT_NE(shown("Comprador"), kFocusedEntry);
+    EXPECT_EQ(whileNoticeShows, QStringList{QStringLiteral("CodigoVendedor")}) << "never the buyer clicked";
+    EXPECT_EQ(afterTheClick, QStringList{QStringLiteral("CodigoVendedor")});
+    EXPECT_EQ(shownFocused(), QStringList{QStringLiteral("CodigoVendedor")});
 }

@@ -3,6 +3,8 @@
 #include "orders/central_order_mark.h"
 #include "orders/order_window_037.h"
 #include "platform/question_dialog.h"
+#include "orders/order_window_037_texts.h"
+#include "tests/exchange/calculated_order.h"
 #include "tests/notice_catcher.h"
 #include "tests/orders/order_fixture.h"
 #include "tests/reports/stand_in_lookup.h"
@@ -24,6 +26,7 @@ using namespace repquib;
 using repquib::testing::NoticeCatcher;
 using repquib::testing::OrderFixture;
 using repquib::testing::StandInLookup;
+using repquib::testing::saveItemThenEndBeforeTheCalculation;
 
 namespace {
 
@@ -71,14 +74,15 @@ protected:
     }
     static void click(QWidget &window, const char *name) { find<QPushButton>(window, name)->click(); }
 
-    std::unique_ptr<TRepForDet037> openOrder8()
+    std::unique_ptr<TRepForDet037> openOrder8() { return openOrder(8); }
+    std::unique_ptr<TRepForDet037> openOrder(int pedido)
     {
         auto window = std::make_unique<TRepForDet037>(f.dm());
         window->CodCli = 1;
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        find<QLineEdit>(*window, "Pedido")->setText(QStringLiteral("8"));
+        find<QLineEdit>(*window, "Pedido")->setText(QString::number(pedido));
         leaveNumber(*window);
         return window;
     }
@@ -193,6 +197,8 @@ TEST_F(OrderWindowOperationsTest, CalculationProgrammingCancellationAndDeletion)
 
 TEST_F(OrderWindowOperationsTest, AChangedOrderOfTheCentralOfficeAsksOnceWhetherItBecomesThisComputers)
 {
+    // As it came from the central office: calculated, else opening it asks for its calculation.
+    repquib::testing::calculateAsMade(f.dm(), 8);
     run(f.dm().DalmorQuib, QStringLiteral("insert into PEDCEN (PEDIDO) values (8)"));
     run(f.dm().DalmorQuib, QStringLiteral("update CAPPED set PEDIDOVENDEDOR = 77, BORDERO = 2 where PEDIDO = 8"));
     const auto marked = [this] { return run(f.dm().DalmorQuib, QStringLiteral("select count(*) from PEDCEN")).toInt(); };
@@ -292,6 +298,40 @@ TEST_F(OrderWindowOperationsTest, CalculationStoresAndShowsTheTotalsAsPrintedAsT
     EXPECT_EQ(find<QLabel>(*window, "LTotPed")->text(), QStringLiteral("R$ 128,52"));
     EXPECT_EQ(find<QLabel>(*window, "LTodDes")->text(), QStringLiteral("R$ 1,52"));
     EXPECT_EQ(find<QLabel>(*window, "LTotPcs")->text(), QStringLiteral("7"));
+    closeWindow(*window);
+}
+
+// Order 9 had 10 % typed on its cascade and 3 pieces at 50,00 saved, and the program ended before
+// its calculation: its header says 0. Opened again, the window asks for the calculation and holds
+// the order as after an item's save; calculated, the header and the final screen show 150,00 less
+// 15,00: 135,00, of 3 pieces. Opened once more it asks nothing.
+TEST_F(OrderWindowOperationsTest, AnOrderLeftUncalculatedByAnItemsSaveAsksForItsCalculationWhenOpened)
+{
+    f.addOrder(9, 1, 5);
+    saveItemThenEndBeforeTheCalculation(f.dm(), 9, 5);
+    NoticeCatcher catcher;
+    auto window = openOrder(9);
+    EXPECT_EQ(catcher.notices, QStringList{order_window_texts::kNaoCalculado});
+    EXPECT_EQ(window->SitPed, 999);
+    window->ScrollBox1Gesture(true);
+    window->ScrollBox1Gesture(true);
+    ASSERT_EQ(window->telaAtual(), 3);
+    click(*window, "CalPedIDO");
+    EXPECT_EQ(catcher.notices.last(), QStringLiteral("Cálculo efetuado!!"));
+    EXPECT_DOUBLE_EQ(orderValue(9, "VALORPEDIDO").toDouble(), 135.0);
+    EXPECT_DOUBLE_EQ(orderValue(9, "TOTDES").toDouble(), 15.0);
+    EXPECT_DOUBLE_EQ(orderValue(9, "QTDTOTAL").toDouble(), 3.0);
+    EXPECT_EQ(find<QLineEdit>(*window, "ValTotPed")->text(), QStringLiteral("135,00"));
+    EXPECT_EQ(find<QLabel>(*window, "LTotPed")->text(), QStringLiteral("R$ 135,00"));
+    EXPECT_EQ(find<QLabel>(*window, "LTodDes")->text(), QStringLiteral("R$ 15,00"));
+    EXPECT_EQ(find<QLabel>(*window, "LTotPcs")->text(), QStringLiteral("3"));
+    closeWindow(*window);
+
+    catcher.notices.clear();
+    window = openOrder(9);
+    EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join('\n').toStdString();
+    EXPECT_NE(window->SitPed, 999);
+    EXPECT_EQ(find<QLineEdit>(*window, "ValTotPed")->text(), QStringLiteral("135,00"));
     closeWindow(*window);
 }
 

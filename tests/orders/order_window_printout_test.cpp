@@ -6,6 +6,7 @@
 #include "platform/shown_number.h"
 #include "printout/order_by_email.h"
 #include "printout/order_printout_entry.h"
+#include "tests/exchange/calculated_order.h"
 #include "tests/notice_catcher.h"
 #include "tests/orders/order_fixture.h"
 #include "tests/printout/printed_figures.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 using namespace repquib;
+using repquib::testing::calculateAsMade;
 using repquib::testing::NoticeCatcher;
 using repquib::testing::OrderFixture;
 using repquib::testing::StandInLookup;
@@ -147,6 +149,7 @@ protected:
 
 TEST_F(OrderWindowPrintoutTest, TheOrderPrintsInItsManufacturersLayoutOrTheOneChosen)
 {
+    calculateAsMade(f.dm(), kPrintoutPedido); // an order waiting for its calculation prints nothing
     auto window = openOrder();
     NoticeCatcher catcher;
     TRepForDet037 &w = *window;

@@ -2,6 +2,7 @@
 // no more cost than the file's own size, and never read as a shorter sheet.
 #include "platform/spreadsheet_reader.h"
 #include "platform/spreadsheet_wire.h"
+#include "platform/spreadsheet_parse_support.h"
 #include "platform/xls_cell_records.h"
 #include "tests/fuzz/biff_records.h"
 #include "tests/peak_memory.h"
@@ -117,6 +118,138 @@ TEST(DamagedXls, ContainersAndSheetsThatDoNotHoldTogetherAreRefusedAsDamaged)
             ADD_FAILURE() << "read";
         } catch (const SpreadsheetError &error) {
             EXPECT_EQ(error.message(), damagedSpreadsheetMessage(file));
+        }
+    }
+}
+
+// A sheet of 3.000 lines written by xlwt, in a compound file whose allocation table takes more
+// than one sector.
+QByteArray largeBook(const QString &path)
+{
+    SheetRows rows;
+    for (int line = 0; line < 3000; ++line)
+        rows.push_back({QStringLiteral("REF-%1").arg(line), line * 1.5, QStringLiteral("camiseta modelo %1").arg(line)});
+    writeXls(path, rows);
+    return contentOf(path);
+}
+
+// A compound file whose header lists its second and third allocation table sectors the other
+// way round: the workbook's chain runs through the sectors they tell of in another order, each
+// once, read as lines out of their place where the table did not mark its own sectors as such.
+TEST(DamagedXls, AnAllocationTableListedOutOfOrderIsRefused)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("trocada.xls"));
+    QByteArray book = largeBook(file);
+    ASSERT_GE(qFromLittleEndian<quint32>(book.constData() + 0x2C), 3u) << "sectors of allocation table";
+    const QByteArray second = book.mid(0x50, 4);
+    book.replace(0x50, 4, book.mid(0x54, 4));
+    book.replace(0x54, 4, second);
+    writeFile(file, book);
+    try {
+        const SpreadsheetGrid grid = readSpreadsheet(file);
+        ADD_FAILURE() << "read: " << grid.rowCount() << " lines";
+    } catch (const SpreadsheetError &error) {
+        EXPECT_EQ(error.message(), damagedSpreadsheetMessage(file));
+    }
+}
+
+// LibreOffice's workbook stream changed record by record.
+SpreadsheetGrid readStream(const std::vector<BiffRecordBytes> &records)
+{
+    const QByteArray stream = joinBiffRecords(records);
+    return wholeSheet([&stream](SheetRowSink &rows) { return readXlsSheet(stream, rows); });
+}
+
+// The first sheet's first cell of a shared string (LABELSST): its position in the records.
+std::size_t firstTextCell(const std::vector<BiffRecordBytes> &records)
+{
+    int bofs = 0;
+    for (std::size_t at = 0; at < records.size(); ++at) {
+        bofs += records[at].type == 0x0809;
+        if (bofs == 2 && records[at].type == 0x00FD)
+            return at;
+    }
+    ADD_FAILURE() << "no text cell";
+    return 0;
+}
+
+// A workbook stream that names no sheet has lost its records: refused, where it read as an
+// empty sheet. A cell whose records give it two texts (records that cross) is refused, where the
+// later was read; a cell written again with the same text, as Spreadsheet::WriteExcel writes a
+// cell a program writes twice, is read.
+TEST(DamagedXls, AWorkbookWithoutASheetOrACellWithTwoTextsIsRefused)
+{
+    const std::vector<BiffRecordBytes> records = splitBiffRecords(savedStream());
+    std::vector<BiffRecordBytes> unnamed;
+    std::copy_if(records.begin(), records.end(), std::back_inserter(unnamed),
+                 [](const BiffRecordBytes &record) { return record.type != 0x0085; });
+    ASSERT_LT(unnamed.size(), records.size());
+
+    const std::size_t cell = firstTextCell(records);
+    std::vector<BiffRecordBytes> twice = records;
+    twice.insert(twice.begin() + std::ptrdiff_t(cell) + 1, records[cell]);
+    std::vector<BiffRecordBytes> crossed = twice;
+    BiffRecordBytes &other = crossed[cell + 1];
+    qToLittleEndian(qFromLittleEndian<quint32>(other.body.constData() + 6) + 1, other.body.data() + 6); // the next string
+    pointSheetsAtTheirRecords(twice);
+    pointSheetsAtTheirRecords(crossed);
+
+    for (const auto &[what, changed] : {std::pair{"no BOUNDSHEET", unnamed}, std::pair{"a cell with two texts", crossed}}) {
+        SCOPED_TRACE(what);
+        try {
+            readStream(changed);
+            ADD_FAILURE() << "read";
+        } catch (const SpreadsheetRefused &refused) {
+            EXPECT_EQ(refused.why, SpreadsheetRefusal::Damaged);
+        }
+    }
+    EXPECT_EQ(readStream(twice).rows, readStream(records).rows);
+}
+
+// A BIFF5 book (gnumeric's) whose first text cell is a formula's text result "ABC", its STRING
+// record counting two bytes of the three it holds: refused naming the cell as a BIFF8 one is,
+// where "AB" was read.
+TEST(DamagedXls, ABiff5TextResultOfMoreBytesThanItCountsIsRefused)
+{
+    std::vector<BiffRecordBytes> records = splitBiffRecords(
+        xlsWorkbookStream(contentOf(savedWorkbook(QStringLiteral("planilha_gnumeric_biff5.xls")))));
+    int bofs = 0;
+    std::size_t label = 0;
+    for (std::size_t at = 0; at < records.size() && !label; ++at) {
+        bofs += records[at].type == 0x0809;
+        if (bofs == 2 && records[at].type == 0x0204)
+            label = at;
+    }
+    ASSERT_NE(label, 0u);
+    const QByteArray place = records[label].body.left(6); // line, column, format
+    // The result marked as a text (0xFFFF at its end), no options, the tokens ="ABC".
+    QByteArray formula = place + QByteArray("\x00\x00\x00\x00\x00\x00\xFF\xFF", 8) + QByteArray(6, '\0');
+    const QByteArray tokens("\x17\x03" "ABC", 5);
+    formula += char(tokens.size());
+    formula += '\0';
+    formula += tokens;
+    const auto text = [](quint16 counted) {
+        QByteArray body(2, '\0');
+        qToLittleEndian(counted, body.data());
+        return body + "ABC";
+    };
+    const QString cell = cellReference(qFromLittleEndian<quint16>(place.constData()), qFromLittleEndian<quint16>(place.constData() + 2));
+    for (const quint16 counted : {3, 2}) {
+        SCOPED_TRACE(counted);
+        std::vector<BiffRecordBytes> changed = records;
+        changed[label] = {0x0006, formula};
+        changed.insert(changed.begin() + std::ptrdiff_t(label) + 1, {0x0207, text(counted)});
+        pointSheetsAtTheirRecords(changed);
+        try {
+            const SpreadsheetGrid grid = readStream(changed);
+            EXPECT_EQ(counted, 3);
+            EXPECT_TRUE(std::any_of(grid.rows.begin(), grid.rows.end(),
+                                    [](const QStringList &row) { return row.contains(QStringLiteral("ABC")); }));
+        } catch (const SpreadsheetRefused &refused) {
+            EXPECT_EQ(counted, 2);
+            EXPECT_EQ(refused.why, SpreadsheetRefusal::Formulas);
+            EXPECT_EQ(refused.cell, cell);
         }
     }
 }

@@ -59,7 +59,9 @@ QStringList savedWorkbookNames()
             QStringLiteral("planilha_openpyxl.xlsx"),           QStringLiteral("planilha_xlsxwriter.xlsx"),
             QStringLiteral("texto_vazio_writeexcel.xls"),       QStringLiteral("grafico_primeiro_writeexcel.xls"),
             QStringLiteral("grafico_primeiro_excel_writer_xlsx.xlsx"), QStringLiteral("formula_vazia_writeexcel.xls"),
-            QStringLiteral("formula_vazia_outra_aba_writeexcel.xls"), QStringLiteral("formula_nome_latin1_writeexcel.xls")};
+            QStringLiteral("formula_vazia_outra_aba_writeexcel.xls"), QStringLiteral("formula_nome_latin1_writeexcel.xls"),
+            QStringLiteral("formula_nome_latin1_writeexcel_gnumeric.xls"),
+            QStringLiteral("formula_nome_latin1_writeexcel_gnumeric.xlsx")};
 }
 
 QStringList savedWorkbooks()
@@ -164,7 +166,18 @@ const QHash<QString, FormulaPlace> &formulaPlaces()
             {QStringLiteral("formula_nome_chines_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
             {QStringLiteral("formula_mista_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
             {QStringLiteral("formula_chines_outra_aba_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+            {QStringLiteral("formula_nome_outra_aba_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+            {QStringLiteral("formula_copia_numero_excelize.xlsx"), {QStringLiteral("Plan1"), QStringLiteral("D2")}},
+            {QStringLiteral("formula_nome_excelize.xlsx"), {QStringLiteral("Plan1"), QStringLiteral("D2")}},
+            {QStringLiteral("formula_esquerda_mista_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+            {QStringLiteral("formula_meio_mista_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+            {QStringLiteral("formula_substituir_mista_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
+            {QStringLiteral("formula_texto_mista_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+            {QStringLiteral("formula_se_outra_aba_mista_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+            {QStringLiteral("formula_se_mista_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
         };
+        for (const QString &name : gnumericSavedWriteExcelNames())
+            found.insert(name, {QStringLiteral("Plan1"), QStringLiteral("H2")});
         for (const QString &name : writeExcelTextResultNames())
             found.insert(name, {QStringLiteral("Plan1"), QStringLiteral("H2")});
         return found;
@@ -173,6 +186,22 @@ const QHash<QString, FormulaPlace> &formulaPlaces()
 }
 
 } // namespace
+
+QStringList xlwtMixedNames()
+{
+    return {QStringLiteral("formula_esquerda_mista_xlwt.xls"),  QStringLiteral("formula_meio_mista_xlwt.xls"),
+            QStringLiteral("formula_substituir_mista_xlwt.xls"), QStringLiteral("formula_texto_mista_xlwt.xls"),
+            QStringLiteral("formula_se_outra_aba_mista_xlwt.xls"), QStringLiteral("formula_se_mista_xlwt.xls")};
+}
+
+QStringList gnumericSavedWriteExcelNames()
+{
+    return {QStringLiteral("formula_nome_europa_central_writeexcel_gnumeric.xls"),
+            QStringLiteral("formula_nome_europa_central_writeexcel_gnumeric.xlsx"),
+            QStringLiteral("formula_chines_copia_writeexcel_gnumeric.xlsx"),
+            QStringLiteral("formula_nome_outra_aba_writeexcel_gnumeric.xls"),
+            QStringLiteral("formula_nome_outra_aba_writeexcel_gnumeric.xlsx")};
+}
 
 QStringList writeExcelTextResultNames()
 {
@@ -201,8 +230,11 @@ QStringList formulaWorkbookNames()
             QStringLiteral("formula_nome_europa_central_writeexcel.xls"),
             QStringLiteral("formula_nome_chines_writeexcel.xls"),
             QStringLiteral("formula_mista_xlwt.xls"),
-            QStringLiteral("formula_chines_outra_aba_writeexcel.xls")}
-           + writeExcelTextResultNames();
+            QStringLiteral("formula_chines_outra_aba_writeexcel.xls"),
+            QStringLiteral("formula_nome_outra_aba_writeexcel.xls"),
+            QStringLiteral("formula_copia_numero_excelize.xlsx"),
+            QStringLiteral("formula_nome_excelize.xlsx")}
+           + writeExcelTextResultNames() + gnumericSavedWriteExcelNames() + xlwtMixedNames();
 }
 
 QString formulasRefusal(const QString &name)

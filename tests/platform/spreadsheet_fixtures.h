@@ -25,7 +25,7 @@ QStringList savedWorkbooks(const QStringList &names);
 // WriteExcel's .xls and Excel::Writer::XLSX's .xlsx that open on a chart sheet, and WriteExcel's
 // calculated books whose formulas give the empty text where they truly do (on the first sheet
 // among others, or alone with the calculated formula on another sheet) and the name from a
-// formula with its result kept in Latin-1.
+// formula with its result kept in Latin-1, also saved again by gnumeric as .xls and .xlsx.
 QStringList savedWorkbookNames();
 QStringList savedWorkbooks(); // their paths
 // The cells those workbooks show, by worksheet line.
@@ -50,9 +50,14 @@ const std::vector<QStringList> &formatWorkbookCells();
 // sheet, VLOOKUP, INDEX, UPPER or TRIM of a text (never calculated, as every book of xlwt);
 // WriteExcel's calculated books with one such formula given the empty text for a result, and with
 // a name of Central Europe or China kept with its bytes swapped; xlwt's with one result kept (the
-// quantity), a price from another sheet and a name from VLOOKUP kept with the empty text;
+// quantity), a price from another sheet and a name from VLOOKUP kept with the empty text, and
+// the same quantity beside one text function or IF kept so (xlwtMixedNames());
 // WriteExcel's with names beyond ASCII kept swapped (writeExcelTextResultNames(), and a Chinese
-// name from another sheet). formula_sem_resultado.xlsx, a streaming generator's, is named too.
+// name from another sheet, and a name with accents from another sheet); those of WriteExcel's
+// saved again by gnumeric without calculating them (gnumericSavedWriteExcelNames()); excelize's
+// with a price that copies a number, kept as a text, and names from UPPER() kept as the index of
+// a shared string (excelize_writer.mjs). formula_sem_resultado.xlsx, a streaming generator's, is
+// named too.
 QStringList formulaWorkbookNames();
 QString formulasRefusal(const QString &name);
 // WriteExcel's books of a name from a formula of a text constant alone, or from one that gives
@@ -60,6 +65,16 @@ QString formulasRefusal(const QString &name);
 // Chinese name of two characters, "Ñ", "€", an emoji, and "S" handed as a string of characters
 // (perl_writers.pl). Each is refused naming H2.
 QStringList writeExcelTextResultNames();
+// WriteExcel's books of a name kept with its bytes swapped saved again by gnumeric's ssconvert,
+// which keeps the results as they were (make_gnumeric_workbooks.sh): a name of Central Europe
+// from a text constant (.xls, .xlsx), a Chinese name copied from the cell below (.xlsx), a name
+// with accents from another sheet (.xls, .xlsx). Each is refused naming H2.
+QStringList gnumericSavedWriteExcelNames();
+// xlwt's books with one result kept (the quantity) beside one formula kept with the empty text
+// that cannot give it (python_writers.py's XLWT_MIXED): a name from LEFT, MID or SUBSTITUTE of a
+// name on another sheet (refused naming H2), a price from TEXT of a price there, from an IF that
+// gives that price or "", or from IF(E3>0,E3,"") where E3 holds 8 (refused naming F2).
+QStringList xlwtMixedNames();
 
 // Reads a workbook through the reader program and checks every cell against what it shows: a
 // grid of the lines expected, as wide as their first or as `columns` when the book says it is

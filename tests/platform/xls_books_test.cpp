@@ -122,6 +122,21 @@ TEST_F(XlsBooksTest, TwoCharacterResultsOfLibreOfficeAndGnumericReadAsTheSheetSh
     }
 }
 
+// Names LibreOffice gives again by =B2&"", kept in UTF-16 as they are, read: two non-Latin
+// scripts in one name, a narrow no-break space, a thin space, a line separator and a symbol for
+// private use do not read as words, but neither do their swaps, and the book names who saved it.
+TEST_F(XlsBooksTest, TextResultsOfLibreOfficeThatDoNotReadAsWordsEitherWayReadAsTheSheetShowsThem)
+{
+    const QString texts[] = {QStringLiteral("Москва 東京"),       QStringLiteral("Ωμέγα Жук"),
+                             QStringLiteral("東京 한국"),         QStringLiteral("Loja\u202FÓtica"),
+                             QStringLiteral("Loja\u2009Ótica"),  QStringLiteral("Loja\u2028Ótica"),
+                             QStringLiteral("Loja \uE000 Ótica")};
+    std::vector<QStringList> cells{{QStringLiteral("CODIGO"), QStringLiteral("TEXTO"), QStringLiteral("NOME")}};
+    for (const QString &text : texts)
+        cells.push_back({QStringLiteral("T-%1").arg(cells.size()), text, text});
+    expectCells(savedWorkbook(QStringLiteral("formula_textos_libreoffice.xls")), cells);
+}
+
 // LibreOffice keeps a formula filled down a column as one formula shared by the range, its
 // cells relative to each line's: TRIM() of the names of a line that holds none is the empty text,
 // read as the sheet shows it.

@@ -88,16 +88,46 @@ TEST(XlsFormulaResult, TheLastOperationTellsWhetherTheResultIsATextAndHowItCanBe
          FormulaResultKind::Text, Empty::Never},
         {"TRIM(UPPER(\" \"))", text(" ") + function(113) + function(118), FormulaResultKind::Text, Empty::Made},
         {"LEFT(\"abc\";0)", text("abc") + whole(0) + functionOf(2, 115), FormulaResultKind::Text, Empty::Made},
-        {"TEXT(A1;\"0,00\")", kA1 + text("0,00") + function(48), FormulaResultKind::Text, Empty::Made},
+        // A text function gives the empty text as the text it is given does, or for a count of 0.
+        {"TEXT(A1;\"0,00\")", kA1 + text("0,00") + function(48), FormulaResultKind::Text, Empty::ThroughCells},
+        {"TEXT(Tabela!F3;\"0,00\")", tabelaF3 + text("0,00") + function(48), FormulaResultKind::Text, Empty::Never},
+        {"TEXT(3;\"\")", whole(3) + text("") + function(48), FormulaResultKind::Text, Empty::Made},
+        {"LEFT(A1;2)", kA1 + whole(2) + functionOf(2, 115), FormulaResultKind::Text, Empty::ThroughCells},
+        {"LEFT(Tabela!F3;2)", tabelaF3 + whole(2) + functionOf(2, 115), FormulaResultKind::Text, Empty::Never},
+        {"MID(Tabela!F3;1;3)", tabelaF3 + whole(1) + whole(3) + function(31), FormulaResultKind::Text, Empty::Never},
+        {"MID(Tabela!F3;1;0)", tabelaF3 + whole(1) + whole(0) + function(31), FormulaResultKind::Text, Empty::Made},
+        {"SUBSTITUTE(Tabela!F3;\"a\";\"\")", tabelaF3 + text("a") + text("") + functionOf(3, 120),
+         FormulaResultKind::Text, Empty::Never},
+        {"SUBSTITUTE(A1;\"a\";\"\")", kA1 + text("a") + text("") + functionOf(3, 120), FormulaResultKind::Text,
+         Empty::ThroughCells},
+        {"REPT(\"ab\";0)", text("ab") + whole(0) + function(30), FormulaResultKind::Text, Empty::Made},
+        {"T(Tabela!F3)", tabelaF3 + function(130), FormulaResultKind::Text, Empty::Never},
+        {"T(3)", whole(3) + function(130), FormulaResultKind::Text, Empty::Made},
+        {"CLEAN(Tabela!F3)", tabelaF3 + function(162), FormulaResultKind::Text, Empty::Never},
+        {"FIXED(A1)", kA1 + functionOf(1, 14), FormulaResultKind::Text, Empty::Never},
         {"CONCATENATE(A1;B1)", kA1 + kB1 + functionOf(2, 336), FormulaResultKind::Text, Empty::ThroughCells},
         {"CONCATENATE(A1;\"x\")", kA1 + text("x") + functionOf(2, 336), FormulaResultKind::Text, Empty::Never},
         {"IF(A1>0;\"sim\";\"nao\")",
          condition + kIfJump + text("sim") + kSkip + text("nao") + kSkip + functionOf(3, 1), FormulaResultKind::Text,
          Empty::Never},
+        // A result of an IF only as the sheet weighs its condition.
         {"IF(A1>0;\"\";\"nao\")", condition + kIfJump + text("") + kSkip + text("nao") + kSkip + functionOf(3, 1),
-         FormulaResultKind::Text, Empty::Made},
+         FormulaResultKind::Text, Empty::ThroughCells},
         {"IF(A1>0;B1;\"\")", condition + kIfJump + kB1 + kSkip + text("") + kSkip + functionOf(3, 1),
-         FormulaResultKind::Other, Empty::Made},
+         FormulaResultKind::Other, Empty::ThroughCells},
+        {"IF(Tabela!F3>0;\"\";\"nao\")",
+         tabelaF3 + whole(0) + kGreater + kIfJump + text("") + kSkip + text("nao") + kSkip + functionOf(3, 1),
+         FormulaResultKind::Text, Empty::Never},
+        {"IF(A1;\"\";\"nao\")", kA1 + kIfJump + text("") + kSkip + text("nao") + kSkip + functionOf(3, 1),
+         FormulaResultKind::Text, Empty::Never},
+        {"CHOOSE(A1;\"a\";\"\")",
+         kA1 + bytes({0x19, 0x04, 0x02, 0x00, 0x08, 0x00, 0x0C, 0x00, 0x10, 0x00}) + text("a") + kSkip + text("")
+             + kSkip + functionOf(3, 100),
+         FormulaResultKind::Text, Empty::Never},
+        {"CHOOSE(2;\"a\";\"\")",
+         whole(2) + bytes({0x19, 0x04, 0x02, 0x00, 0x08, 0x00, 0x0C, 0x00, 0x10, 0x00}) + text("a") + kSkip + text("")
+             + kSkip + functionOf(3, 100),
+         FormulaResultKind::Text, Empty::Made},
         {"IF(A1>0;B1;\"x\")", condition + kIfJump + kB1 + kSkip + text("x") + kSkip + functionOf(3, 1),
          FormulaResultKind::Other, Empty::ThroughCells},
         {"CHOOSE(2;\"a\";\"b\")",
@@ -148,11 +178,16 @@ TEST(XlsFormulaResult, TheWaysToTheEmptyTextNameTheCellsTheyPassThrough)
 {
     const QByteArray kC1 = bytes({0x24, 0x00, 0x00, 0x02, 0xC0});
     const auto ways = [](const QByteArray &tokens) {
-        std::vector<std::vector<std::pair<int, bool>>> found; // column, the empty text itself
+        // Column, the empty text itself; a condition as -1 and whether it must hold.
+        std::vector<std::vector<std::pair<int, bool>>> found;
         for (const EmptyWay &way : xlsFormulaResultKind(tokens).emptyWays) {
             found.emplace_back();
-            for (const EmptyThrough &through : way)
-                found.back().emplace_back(through.cell.column, through.emptyTextOnly);
+            for (const EmptyThrough &through : way) {
+                if (through.weighing)
+                    found.back().emplace_back(-1, through.weighing->holds);
+                else
+                    found.back().emplace_back(through.cell.column, through.emptyTextOnly);
+            }
         }
         return found;
     };
@@ -160,8 +195,13 @@ TEST(XlsFormulaResult, TheWaysToTheEmptyTextNameTheCellsTheyPassThrough)
     EXPECT_EQ(ways(kA1), (Ways{{{0, true}}}));
     EXPECT_EQ(ways(kA1 + kB1 + kJoin), (Ways{{{0, false}, {1, false}}}));
     EXPECT_EQ(ways(kA1 + function(113)), (Ways{{{0, false}}}));
-    EXPECT_EQ(ways(kA1 + whole(0) + kGreater + kIfJump + kB1 + kSkip + kC1 + kSkip + functionOf(3, 1)),
-              (Ways{{{1, true}}, {{2, true}}}));
+    const QByteArray ifB1C1 = kA1 + whole(0) + kGreater + kIfJump + kB1 + kSkip + kC1 + kSkip + functionOf(3, 1);
+    EXPECT_EQ(ways(ifB1C1), (Ways{{{1, true}, {-1, true}}, {{2, true}, {-1, false}}}));
+    const Weighing weighing = *xlsFormulaResultKind(ifB1C1).emptyWays[0][1].weighing;
+    ASSERT_TRUE(weighing.left.cell.has_value());
+    EXPECT_EQ(weighing.left.cell->column, 0);
+    EXPECT_EQ(weighing.right.number, 0.0);
+    EXPECT_EQ(weighing.comparison, 0x0D);
     EXPECT_EQ(ways(kA1 + kB1 + kJoin + text("") + kJoin), (Ways{{{0, false}, {1, false}}}));
 }
 
@@ -272,6 +312,30 @@ QString refusedCell(const std::vector<TextFormula> &formulas, bool writerNamed)
     return {};
 }
 
+// What a text shows of itself: a swap of words shows it was kept swapped, words do not, nor does
+// a text that reads as words neither way for its scripts or spaces (two non-Latin scripts, a thin
+// space), nor one of one or two characters whose swap is words too ("一一" reads "NN").
+TEST(ByteSwappedText, ATextShowsItsBytesSwappedWhereItsSwapReadsAsWordsAndItDoesNot)
+{
+    const struct Case {
+        QString text;
+        bool swapped;
+    } cases[] = {
+        {swappedBytes(QStringLiteral("Calçados São João")), true},
+        {swappedBytes(QStringLiteral("Москва")), true},
+        {swappedBytes(QStringLiteral("李明")), true},
+        {swappedBytes(QStringLiteral("Loja ")) + QChar(0x3DD8), true}, // WriteExcel's "Loja 😀" cut
+        {QStringLiteral("Calçados São João"), false},
+        {QStringLiteral("Москва 東京"), false},
+        {QStringLiteral("Loja\u2009Ótica"), false},
+        {QStringLiteral("Loja \uE000 Ótica"), false},
+        {QStringLiteral("一一"), false},
+        {QStringLiteral("가가"), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(showsItsBytesSwapped(c.text), c.swapped) << c.text.toStdString();
+}
+
 // A text result in UTF-16 is read where the file shows it kept as written: a formula of text
 // constants or a copy of a typed cell shows it of itself, and of the book's other results (a
 // writer swaps every one or none); where nothing shows either, the book must name who saved it
@@ -306,6 +370,46 @@ TEST(XlsFormulaCells, TextResultsInUtf16AreReadWhereTheBookShowsThemKeptAsWritte
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(refusedCell(c.formulas, c.writerNamed), c.refused);
+    }
+}
+
+// The empty text kept for IF(J3>0;J3;"") (F2) is read as the sheet weighs the condition with what
+// J3 holds: the "" where J3 holds nothing or a number not above 0, or J3's own empty text where
+// it holds one (a text is above every number); refused where J3 holds a number above 0 or a
+// text, and where it holds what this reader does not weigh.
+TEST(XlsFormulaCells, AnIfGivesTheEmptyTextAsItsConditionChooses)
+{
+    const QByteArray j3 = bytes({0x24, 0x02, 0x00, 0x09, 0xC0});
+    const QByteArray tokens = j3 + whole(0) + kGreater + kIfJump + j3 + kSkip + text("") + kSkip + functionOf(3, 1);
+    const struct Case {
+        const char *what;
+        std::optional<HeldText> j3;
+        bool read;
+    } cases[] = {
+        {"nothing", std::nullopt, true},
+        {"a number below 0", HeldText{QStringLiteral("-2"), false, HeldText::Number, -2}, true},
+        {"0", HeldText{QStringLiteral("0"), false, HeldText::Number, 0}, true},
+        {"the empty text", HeldText{QString(), false, HeldText::Text, 0}, true},
+        {"a price", HeldText{QStringLiteral("1234,5"), false, HeldText::Number, 1234.5}, false},
+        {"a text", HeldText{QStringLiteral("x"), false, HeldText::Text, 0}, false},
+        {"a truth value", HeldText{QStringLiteral("VERDADEIRO"), false, HeldText::Other, 0}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        XlsFormulaCells cells(true, QStringLiteral("Plan1"), true);
+        std::vector<FormulaCell> cited;
+        try {
+            cells.formula(1, 5, 0, KeptResult::EmptyText, tokens);
+            cited = cells.citedCells();
+            cells.finish([] { return true; }, [&c](FormulaCell cell) -> std::optional<HeldText> {
+                return cell.row == 2 && cell.column == 9 ? c.j3 : std::nullopt;
+            });
+            EXPECT_TRUE(c.read);
+        } catch (const SpreadsheetRefused &refused) {
+            EXPECT_FALSE(c.read);
+            EXPECT_EQ(refused.cell, QStringLiteral("F2"));
+        }
+        EXPECT_TRUE(std::any_of(cited.begin(), cited.end(), [](FormulaCell cell) { return cell.row == 2 && cell.column == 9; }));
     }
 }
 

@@ -166,6 +166,50 @@ TEST_F(Layouts, EachLayoutPrintsARealOrderWithNothingDrawnOverAnything)
     }
 }
 
+// A client's tax numbers (its own, the billing and the delivery one) under the caption of what
+// they are, in every layout that prints them: "CPF.:" before a person's CPF, "CNPJ.:" before a
+// company's CNPJ; the manufacturer's CNPJ of layout 7 keeps its caption.
+TEST_F(Layouts, EachTaxNumberOfTheClientPrintsUnderTheCaptionOfWhatItIs)
+{
+    addItems(1);
+    const struct {
+        const char *number;
+        const char *caption;
+        const char *other;
+    } clients[] = {{"529.982.247-25", "CPF.:", "CNPJ.:"}, {"11.222.333/0001-81", "CNPJ.:", "CPF.:"}};
+    for (const auto &client : clients) {
+        SCOPED_TRACE(client.number);
+        for (const char *column : {"CGC", "CGCCOB", "CGCENT"})
+            update(QStringLiteral("CLIENTE"), QLatin1String(column), QString::fromLatin1(client.number));
+        const QString number = QRegularExpression::escape(QString::fromLatin1(client.number));
+        const QRegularExpression captioned(QRegularExpression::escape(QString::fromLatin1(client.caption))
+                                           + QStringLiteral("\\s*") + number);
+        const QRegularExpression miscaptioned(QRegularExpression::escape(QString::fromLatin1(client.other))
+                                              + QStringLiteral("\\s*") + number);
+        for (const LayoutCase &c : kLayouts) {
+            SCOPED_TRACE(c.layout);
+            update(QStringLiteral("REPRES"), QStringLiteral("TIPEND"), c.addressFlag);
+            update(QStringLiteral("CLIENTE"), QStringLiteral("RUAENT"),
+                   c.addressFlag == 0 ? QStringLiteral("Av. Brasil") : QStringLiteral(".."));
+            fields = PrintoutFields();
+            fields.TipRel = c.type;
+            std::optional<report::PreparedReport> prepared;
+            PrintoutOptions options;
+            options.preview = [&prepared](report::PreparedReport r, const QString &) { prepared = std::move(r); };
+            printOrder(dm(), 1234, fields, options);
+            ASSERT_TRUE(prepared);
+            const QString path = QDir(userFolder()).filePath(QStringLiteral("captions%1.pdf").arg(c.layout));
+            report::savePdf(*prepared, path);
+            const QString text = pdfText(path);
+            EXPECT_TRUE(text.contains(captioned)) << text.toStdString();
+            EXPECT_FALSE(text.contains(miscaptioned));
+            if (c.layout == 7) {
+                EXPECT_TRUE(text.contains(QStringLiteral("CNPJ.:"))) << "the manufacturer's";
+            }
+        }
+    }
+}
+
 TEST_F(Layouts, TheTotalsGoOnToTheNextPageWithTheLastItem)
 {
     // The first items of the realistic order fill the first page to its foot: the totals

@@ -4,8 +4,11 @@
 #include "mail/attachment_list.h"
 #include "mail/email_folder.h"
 #include "printout/order_by_email.h"
+#include "printout/printout_error.h"
+#include "tests/exchange/calculated_order.h"
 #include "tests/notice_catcher.h"
 #include "tests/printout/printout_fixture.h"
+#include "tests/registered_client.h"
 #include "ui/template/window_catalog.h"
 
 #include <QDir>
@@ -112,6 +115,13 @@ TEST_F(OrderByEmail, FolderIsMadeFirstAndAnAddresslessClientGetsAnEmptyRecipient
     ASSERT_EQ(visits.size(), 2);
     EXPECT_EQ(visits.at(1).inputs.value(QStringLiteral("edtTo")).toString(), QString());
     EXPECT_FALSE(QFile::exists(attachmentListFile(folder)));
+    // A client deleted with its orders kept: the order goes with its PDF, the recipient left for
+    // the user.
+    removeClientKeepingOrders(dm(), databaseFolder(), 152);
+    EnviaPedidoPorEmail(dm(), fields, 1234);
+    ASSERT_EQ(visits.size(), 3);
+    EXPECT_TRUE(QFileInfo(visits.at(2).inputs.value(QStringLiteral("Anexo")).toString()).isFile());
+    EXPECT_EQ(visits.at(2).inputs.value(QStringLiteral("edtTo")).toString(), QString());
 }
 
 TEST_F(OrderByEmail, AFailureStillRemovesTheListAndRestoresEmPdf)
@@ -144,6 +154,36 @@ TEST_F(OrderByEmail, ButtonChecksTheOrderFirst)
 
     EXPECT_TRUE(EnviaEmailClick(dm(), fields, {0, 1, QStringLiteral("1234"), QStringLiteral("7")}));
     EXPECT_EQ(visits.size(), 1);
+}
+
+// Order 1234 had an item saved after its calculation and the program ended before the next one:
+// its header says 0 of what its items are worth. Its e-mail is refused naming the calculation
+// before any PDF, list or window; through the button as well, where the window took the order for
+// calculated (the item saved on another computer after it opened the order). Calculated, it goes.
+TEST_F(OrderByEmail, AnOrderNotCalculatedSinceAnItemsSaveIsNotMailed)
+{
+    standIn();
+    saveItemThenEndBeforeTheCalculation(dm(), 1234, 7);
+    const QString refusal = QStringLiteral("O PEDIDO 1234 NÃO FOI CALCULADO - ABRA-O NA INCLUSÃO DE PEDIDOS E CLIQUE EM "
+                                           "\"CALCULO DO PEDIDO\"");
+    try {
+        EnviaPedidoPorEmail(dm(), fields, 1234);
+        ADD_FAILURE() << "mailed";
+    } catch (const PrintoutError &error) {
+        EXPECT_EQ(error.message(), refusal);
+    }
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(EnviaEmailClick(dm(), fields, {0, 1, QStringLiteral("1234"), QStringLiteral("7")}));
+    EXPECT_EQ(QString::fromStdString(::testing::internal::GetCapturedStderr()), refusal + QLatin1Char('\n'));
+    EXPECT_TRUE(visits.isEmpty());
+    EXPECT_TRUE(QDir(m_folder).entryList({QStringLiteral("P1234*")}, QDir::Files).isEmpty()) << "no PDF written";
+    EXPECT_FALSE(QFile::exists(attachmentListFile(m_folder)));
+    EXPECT_EQ(fields.EmPdf, 0);
+
+    calculate(1234);
+    EXPECT_TRUE(EnviaEmailClick(dm(), fields, {0, 1, QStringLiteral("1234"), QStringLiteral("7")}));
+    EXPECT_EQ(visits.size(), 1);
+    EXPECT_FALSE(QDir(m_folder).entryList({QStringLiteral("P1234*")}, QDir::Files).isEmpty()) << "where the PDF goes";
 }
 
 } // namespace repquib::testing

@@ -296,6 +296,93 @@ TEST_F(OrderPaper, DiscountsInValueAndTheOrderCascadeAddUpAsPrinted)
     }
 }
 
+// The order's discount in value comes off after its cascade and prints beside it, so that the
+// paper adds up on every layout: 12,50 x 100 (1.250,00) and 50,00 x 3 (150,00) come to 1.400,00;
+// 10 % of it is 140,00, 5 % of the 1.260,00 left is 63,00, 203,00 in all; 12,35 off the order
+// leaves 1.184,65, 215,35 of discount in all. An order without one prints neither its caption
+// nor a figure for it (layout 9 keeps its own "Desc. Capa:" among its totals). The plain text
+// prints both under its line totals.
+TEST_F(OrderPaper, TheOrdersDiscountInValuePrintsBesideItsCascadeAndThePaperAddsUp)
+{
+    const int client = deliveryClient();
+    RealisticOrder order;
+    order.manufacturer = kManufacturer;
+    order.client = client;
+    order.salesPerson = installation().salesPerson();
+    order.condition = RealisticInstallation::termCondition();
+    order.items = {item(QStringLiteral("CINTO-COURO-CAFE-110"), QStringLiteral("12,50"), 100),
+                   item(QStringLiteral("BOLSA-COURO-PRETA-22"), QStringLiteral("50,00"), 3)};
+    order.orderCascade = {10, 5};
+    order.valueDiscount = QStringLiteral("12,35");
+    const int pedido = installation().addOrder(order);
+    const int without = addOrder(client, {item(QStringLiteral("CINTO-COURO-PRETO-90"), QStringLiteral("20,00"), 5)});
+    const auto stored = [this](const char *column, int number) {
+        return firstValue(dm().DalmorQuib, QStringLiteral("select %1 from CAPPED where PEDIDO = ?").arg(QLatin1String(column)),
+                          {number})
+            .toDouble();
+    };
+    ASSERT_DOUBLE_EQ(stored("VALORPEDIDO", pedido), 1184.65);
+    ASSERT_DOUBLE_EQ(stored("TOTDES", pedido), 215.35);
+
+    for (const LayoutChoice &choice : kLayoutChoices) {
+        SCOPED_TRACE(QStringLiteral("layout %1").arg(choice.layout).toStdString());
+        const report::PreparedReport prepared = prepare(pedido, choice);
+        ASSERT_TRUE(prepared.definition);
+        ASSERT_EQ(prepared.definition->name, QStringLiteral("frxReport%1").arg(choice.layout));
+        const QString path = pdfOf(prepared, QStringLiteral("capa%1").arg(choice.layout));
+        const std::vector<PdfWordPage> pages = pdfWordBoxes(path);
+        const PrintedOrder printed = readPrintedOrder(prepared, pages);
+        EXPECT_EQ(printed.total.text, QStringLiteral("1.184,65"));
+        const QString cascade = printedField(prepared, pages, QStringLiteral("[frxDBDataset1.DescontoMultiplo]"));
+        EXPECT_EQ(cascade, QStringLiteral("10% 5% = 203,00"));
+        const QString capa = printedField(prepared, pages,
+                                          choice.layout == 9 ? QStringLiteral("[frxDBDataset1.ValDesDig]")
+                                                             : QStringLiteral("[frxDBDataset1.DescontoCapa]"));
+        EXPECT_EQ(capa, QStringLiteral("12,35"));
+        const QString copied = pdfTextAsCopied(path);
+        EXPECT_TRUE(copied.contains(QRegularExpression(QStringLiteral("Desc\\. Capa: +12,35\\b")))) << copied.toStdString();
+        const QStringList faults = wordBoxFaults(prepared, pages);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+
+        // Where the layout prints the line totals, they less the cascade and the discount in
+        // value make the total.
+        ASSERT_EQ(printed.items.size(), 2u);
+        if (!printed.items.front().lineTotal.text.isEmpty()) {
+            qint64 lines = 0;
+            for (const PrintedItemLine &line : printed.items) {
+                const std::optional<qint64> total = printedNumber(line.lineTotal.text);
+                ASSERT_TRUE(total) << line.lineTotal.text.toStdString();
+                lines += *total;
+            }
+            const std::optional<qint64> taken = printedNumber(cascade.section(QLatin1Char('='), 1));
+            const std::optional<qint64> off = printedNumber(capa);
+            const std::optional<qint64> total = printedNumber(printed.total.text);
+            ASSERT_TRUE(taken && off && total);
+            EXPECT_EQ(lines - *taken - *off, *total);
+        }
+
+        const report::PreparedReport plain = prepare(without, choice);
+        const QString plainPath = pdfOf(plain, QStringLiteral("semcapa%1").arg(choice.layout));
+        EXPECT_EQ(printedField(plain, pdfWordBoxes(plainPath), QStringLiteral("[frxDBDataset1.DescontoCapa]")), QString());
+        EXPECT_EQ(pdfTextAsCopied(plainPath).contains(QStringLiteral("Desc. Capa:")), choice.layout == 9);
+    }
+
+    const QStringList lines = plainText(pedido);
+    const auto lineOf = [&lines](const QString &start) {
+        for (const QString &line : lines) {
+            if (line.startsWith(start))
+                return line;
+        }
+        return QString();
+    };
+    EXPECT_EQ(lineOf(QStringLiteral("DESC.MULT.:")),
+              QStringLiteral("DESC.MULT.: 10% 5%").leftJustified(62) + QStringLiteral("203,00").rightJustified(17));
+    EXPECT_EQ(lineOf(QStringLiteral("DESC.CAPA:")), QStringLiteral("DESC.CAPA:").leftJustified(62) + QStringLiteral("12,35").rightJustified(17));
+    EXPECT_TRUE(lineOf(QString(56, QLatin1Char('-')) + QStringLiteral("TOTAL:")).endsWith(QStringLiteral(" 1.184,65")));
+    for (const QString &line : plainText(without))
+        EXPECT_FALSE(line.startsWith(QStringLiteral("DESC."))) << line.toStdString();
+}
+
 // Line totals of four decimals in the hundreds of thousands and the millions print whole inside
 // their boxes, at 6 points at least, on every layout.
 TEST_F(OrderPaper, LineTotalsOfFourDecimalsInTheMillionsPrintWholeAtSixPointsAtLeast)
@@ -327,6 +414,32 @@ TEST_F(OrderPaper, LineTotalsOfFourDecimalsInTheMillionsPrintWholeAtSixPointsAtL
             EXPECT_GE(size, 5.99);
         const QStringList faults = wordBoxFaults(prepared, pages);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// A client and a product named in Chinese, Japanese and Korean print whole on every layout, in the
+// fonts a fresh installation has: a reader of the PDF finds the names as typed.
+TEST_F(OrderPaper, NamesInChineseJapaneseAndKoreanPrintWholeOnEveryLayout)
+{
+    const QString clientName = QStringLiteral("一一 가가 あい 商店 COMÉRCIO DE CALÇADOS");
+    const int client = installation().addClient(clientName, QStringLiteral("一一 가가 あい"), RealisticInstallation::cnpj(55666777));
+    RealisticItem typed;
+    typed.product = installation().addProduct(kManufacturer, QStringLiteral("CJK-001"), QStringLiteral("あい 가가 一一"),
+                                              QStringLiteral("89,90"));
+    typed.price = QStringLiteral("89,90");
+    typed.quantity = 12;
+    const int pedido = addOrder(client, {typed});
+    for (const LayoutChoice &choice : kLayoutChoices) {
+        SCOPED_TRACE(QStringLiteral("layout %1").arg(choice.layout).toStdString());
+        const report::PreparedReport prepared = prepare(pedido, choice);
+        ASSERT_TRUE(prepared.definition);
+        const QString text = pdfText(pdfOf(prepared, QStringLiteral("cjk%1").arg(choice.layout)));
+        EXPECT_TRUE(text.contains(clientName)) << text.toStdString();
+        // Layouts 21 and 22 list the items by code and quantity alone.
+        if (choice.layout == 21 || choice.layout == 22)
+            EXPECT_TRUE(text.contains(QStringLiteral("CJK-001"))) << text.toStdString();
+        else
+            EXPECT_TRUE(text.contains(QStringLiteral("あい 가가 一一"))) << text.toStdString();
     }
 }
 

@@ -29,6 +29,11 @@ void PrintoutFixture::SetUpTestSuite()
     s_dm = s_dbs->dataModule().release();
 }
 
+QString PrintoutFixture::databaseFolder()
+{
+    return s_dbs->folder();
+}
+
 void PrintoutFixture::TearDownTestSuite()
 {
     delete s_dm;

@@ -52,6 +52,8 @@ protected:
     static int realisticQuantity(int item);
     static QString realisticCode(int item);
     QString userFolder() const { return m_userFolder.path(); }
+    // The folder of the test program's databases.
+    static QString databaseFolder();
 
     // pdftotext -layout of a PDF, NFKC-normalised (an ellipsis reads as three dots).
     static QString pdfText(const QString &path);

@@ -14,6 +14,7 @@
 #include "printout/report_data_module.h"
 #include "tests/notice_catcher.h"
 #include "tests/printout/printout_fixture.h"
+#include "tests/registered_client.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -175,6 +176,33 @@ TEST_F(WindowPrintouts, EveryLayoutPrintsAsTheOrderWindowsSaveTheCaptionLineOfLa
             SCOPED_TRACE(w->window);
             // The narrow caption over the item numbers shows only "It." of the whole line.
             EXPECT_EQ(previewText(w->policy()).simplified(), own);
+        }
+    }
+}
+
+// An order whose client was deleted with its orders kept: every window's copy of the printout and
+// the order window's print it in every layout type, without the client, where the lists leave
+// no client row; never an internal error for the missing row.
+TEST_F(WindowPrintouts, AnOrderOfADeletedClientPrintsWithoutItsClientInEveryLayoutType)
+{
+    addItems(1);
+    removeClientKeepingOrders(dm(), databaseFolder(), 152);
+    std::vector<std::pair<const char *, const PrintoutPolicy *>> policies{{"TRepForDet037", &orderWindowPrintoutPolicy()}};
+    for (const WindowPolicy &w : kWindows)
+        policies.emplace_back(w.window, &w.policy());
+    for (int type = 0; type <= 12; ++type) {
+        SCOPED_TRACE(type);
+        update(QStringLiteral("REPRES"), QStringLiteral("TIPORELATORIO"), type);
+        for (const auto &[window, policy] : policies) {
+            SCOPED_TRACE(window);
+            NoticeCatcher catcher;
+            PrintoutFields own;
+            own.TipRel = type;
+            QString text;
+            EXPECT_NO_THROW(text = previewText(*policy, own).simplified());
+            EXPECT_TRUE(text.contains(QStringLiteral("SAND-101"))) << "the order prints: " << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("Loja Bela Vista")));
+            EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QLatin1Char('|')).toStdString();
         }
     }
 }

@@ -4,9 +4,11 @@
 #include "catalogue/product_associations.h"
 #include "catalogue/size_grids.h"
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "orders/cascade_discount.h"
 #include "orders/commission_split.h"
 #include "orders/item_save.h"
+#include "orders/money_text.h"
 #include "orders/order_header_store.h"
 #include "orders/order_numbering.h"
 #include "orders/order_recalculation.h"
@@ -362,7 +364,15 @@ int RealisticInstallation::addOrder(const RealisticOrder &order)
     CascadeDiscounts cascade(m_dm, pedido);
     for (const double percent : order.orderCascade)
         cascade.addOrderPercent(percent);
-    OrderRecalculation(m_dm).recalculate({pedido, {}, 0.0});
+    // The discount in value on the whole order as the final screen stores it when its field is left.
+    double valueDiscount = 0;
+    if (!order.valueDiscount.isEmpty()) {
+        const std::optional<double> typed = readTypedNumber(order.valueDiscount);
+        check(typed && *typed >= 0, "order value discount refused");
+        valueDiscount = *typed;
+        Statement(m_dm.DalmorQuib, QStringLiteral("update CAPPED set VALDESDIG = ? where PEDIDO = ?")).exec({valueDiscount, pedido});
+    }
+    OrderRecalculation(m_dm).recalculate({pedido, {}, valueDiscount});
     GravaAjustes(m_dm, pedido, {order.perComRep, order.perComVen});
     return pedido;
 }

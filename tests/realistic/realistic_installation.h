@@ -53,6 +53,7 @@ struct RealisticOrder {
     double perComRep = 5;
     double perComVen = 3;
     std::vector<double> orderCascade; // the order's own cascade, typed before the calculation
+    QString valueDiscount;            // "Desc. Capa" of the final screen, typed before the calculation; empty: none
 };
 
 // A data set as an agency holds it after setting the program up, made through the

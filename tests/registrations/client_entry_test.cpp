@@ -46,7 +46,8 @@ TEST(ClientEntry, ASaveChecksTheTaxNumberAndInsertsOrUpdates)
               ClientSave::Status::NoCode);
     const ClientSave refused = GravaCliente(record, newClient(QStringLiteral("  .   .   /    -  ")), false, 0, {});
     EXPECT_EQ(refused.status, ClientSave::Status::InvalidTaxNumber);
-    EXPECT_EQ(refused.message, QStringLiteral("Cnpj/Cpf inválido!"));
+    EXPECT_EQ(refused.message, QStringLiteral("Cnpj/Cpf inválido!\nUm cliente só é gravado com um CNPJ ou um CPF "
+                                               "válido: digite-o no campo do CNPJ (F2 nesse campo troca para CPF).")) << "what a save needs";
     EXPECT_EQ(f.count(QStringLiteral("CLIENTE")), 1) << "nothing stored";
 
     const ClientSave saved = GravaCliente(record, newClient(QStringLiteral("123.456.789-09")), false, 0, {});

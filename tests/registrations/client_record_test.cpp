@@ -5,12 +5,14 @@
 #include "registrations/client_record.h"
 #include "tests/client_code_rows.h"
 #include "tests/consistency/consistency_check.h"
+#include "tests/registered_client.h"
 #include "tests/registrations/registration_fixture.h"
 
 #include <QDate>
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <thread>
@@ -214,6 +216,25 @@ TEST(ClientRecord, ADeletedClientsOrdersStayUnderACodeNoNewClientIsGiven)
     for (const Database database : {Database::Main, Database::MasterData})
         EXPECT_EQ(repquib::testing::clientCodeRows(dm, database, other), (QMap<QString, QStringList>()));
     EXPECT_EQ(repquib::testing::clientCodeRows(dm, Database::Main, 3), orderRows);
+}
+
+// The central office sent a client at the largest code the column takes: no code follows it, and a
+// client typed here is refused in plain words, never as another computer's save at the same time,
+// with nothing written.
+TEST(ClientRecord, NoCodeFollowsTheLargestAndANewClientIsRefusedSayingSo)
+{
+    RegistrationFixture f;
+    constexpr int largest = std::numeric_limits<int>::max();
+    repquib::testing::registerClient(f.dm(), largest, QStringLiteral("LOJA DO ÚLTIMO CÓDIGO"));
+    try {
+        ClientRecord(f.dm()).insert({{QStringLiteral("NOME"), QStringLiteral("NOVA LOJA")},
+                                     {QStringLiteral("CGC"), QStringLiteral("11.222.333/0001-81")}});
+        ADD_FAILURE() << "a client was stored";
+    } catch (const DbError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("NÃO HÁ CÓDIGO NOVO EM CLIENTE: O CÓDIGO 2147483647, O MAIOR QUE O CAMPO "
+                                                  "ACEITA, JÁ ESTÁ EM USO"));
+    }
+    EXPECT_EQ(scalar(f, QStringLiteral("CLIENTE"), QStringLiteral("1 = 1")), 1);
 }
 
 // Another computer changes the client's segment while the client is deleted here: the deletion

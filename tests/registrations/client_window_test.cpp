@@ -123,7 +123,9 @@ TEST_F(ClientWindowTest, ANewClientCopiesItsAddressAndNeedsAValidTaxNumber)
     EXPECT_EQ(e("NumeroEnt")->text(), QStringLiteral("120"));
 
     b("GraCli1")->click();
-    EXPECT_TRUE(f.notices.notices.contains(QStringLiteral("Cnpj/Cpf inválido!"))) << f.notices.notices.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(f.notices.notices.contains(QStringLiteral("Cnpj/Cpf inválido!\nUm cliente só é gravado com um CNPJ ou um CPF "
+                                                        "válido: digite-o no campo do CNPJ (F2 nesse campo troca para CPF).")))
+        << f.notices.notices.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(f.count(QStringLiteral("CLIENTE")), 1);
     EXPECT_EQ(e("Nome")->text(), QStringLiteral("NOVA")) << "what was typed stays";
 

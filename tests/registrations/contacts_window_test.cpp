@@ -81,6 +81,34 @@ TEST_F(ContactsWindowTest, ASaveWithoutTheOwnersCodeIsRefusedAndWritesNothing)
     EXPECT_EQ(nomCon(), QStringLiteral("BETA MODAS")) << "the manufacturer's name";
 }
 
+// A client's contact is written only under a code a client holds: one no client holds (the
+// largest the field takes, or a longer one typed) is refused, the field ready for the client.
+TEST_F(ContactsWindowTest, AClientsContactForACodeNoClientHoldsIsRefused)
+{
+    enterCode(QString());
+    QTest::keyClicks(field("Nome"), QStringLiteral("joana"));
+    aQuem()->setCurrentIndex(1);
+    for (const char *typed : {"999999", "2147483647", "11"}) {
+        SCOPED_TRACE(typed);
+        f.notices.notices.clear();
+        field("CodAss")->setText(QString::fromLatin1(typed));
+        const QString code = field("CodAss")->text();
+        window.BitBtn2->setFocus(Qt::TabFocusReason);
+        window.BitBtn2->click();
+        EXPECT_EQ(f.notices.notices.value(0), QStringLiteral("Não há cliente de código %1: escolha o cliente do contato (F2).").arg(code));
+        EXPECT_EQ(f.count(QStringLiteral("CONTATOS")), 0);
+        EXPECT_EQ(window.focusWidget(), field("CodAss"));
+        reactivate();
+    }
+
+    field("CodAss")->setText(QStringLiteral("10"));
+    window.BitBtn2->setFocus(Qt::TabFocusReason);
+    window.BitBtn2->click();
+    EXPECT_EQ(stored(1, "NOME"), QStringLiteral("JOANA"));
+    EXPECT_EQ(stored(1, "ASSOCIA").toInt(), 1);
+    EXPECT_EQ(stored(1, "CODASS").toInt(), 10);
+}
+
 TEST_F(ContactsWindowTest, EnterInAnEmptyOwnerCodeOpensTheLookupOfTheChosenKind)
 {
     enterCode(QString());

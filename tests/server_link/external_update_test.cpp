@@ -3,7 +3,9 @@
 // with their items and discounts, the initial load, and nothing changed when a peer fails.
 #include "data/dmservidor.h"
 #include "data/dmtab.h"
+#include "data/fb_native.h"
 #include "data/limbo_transactions.h"
+#include "data/option_flags.h"
 #include "data/schema.h"
 #include "data/shared_query.h"
 #include "data/statement.h"
@@ -18,6 +20,7 @@
 #include "exchange/server_link/server_methods.h"
 #include "exchange/server_link/server_reception.h"
 #include "orders/central_order_mark.h"
+#include "orders/order_figures_reading.h"
 #include "platform/question_dialog.h"
 #include "platform/rest_client.h"
 #include "registrations/client_record.h"
@@ -44,6 +47,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <map>
 
 namespace repquib {
@@ -113,7 +118,7 @@ QString passedOverForItems(int pedido)
 QString closingOf(int stored, int skipped, int itemsSkipped, int clientsSkipped, const QStringList &passedOver = {},
                 const QStringList &clientsKept = {})
 {
-    return ExternalUpdate::closingMessage({stored, skipped, itemsSkipped, clientsSkipped, passedOver, clientsKept});
+    return ExternalUpdate::closingMessage({stored, skipped, itemsSkipped, clientsSkipped, passedOver, clientsKept, {}});
 }
 
 // Each table of the main and master-data databases as a digest of its rows, in any order.
@@ -430,6 +435,34 @@ TEST_F(ExternalUpdateTest, ReplacesEveryTableByTheServersRowsAndThePeriodsOrders
     EXPECT_EQ(unsentLocalOrders(main), (QList<int>{400}));
 }
 
+// The server's order 101 made 3 pieces at 50,00 with 10 % off the order, 135,00 with 15,00 of
+// discount, on a computer with the cascade on the items ("S" at position 15): its unit price
+// 45,00. Pulled by this computer, whose position 15 is "0", it is worked out from what was typed by
+// this computer's switches: 135,00 / 15,00 stored and read back, its unit price 50,00, and no
+// discount in value per unit of 5,00 made up from the sender's price (which took the cascade
+// twice: 120,00 / 30,00).
+TEST_F(ExternalUpdateTest, AnOrderPulledFromAComputerWithAnotherPosition15IsWorkedOutFromWhatWasTyped)
+{
+    central.exec(QStringLiteral("delete from IMPPED where PEDIDO = 101 and ITEM = 2"));
+    central.exec(QStringLiteral("delete from PERMUL where PEDIDO = 101"));
+    central.exec(QStringLiteral("update PERMULFIN set PERCENTUAL = 10 where PEDIDO = 101"));
+    central.exec(QStringLiteral("update CAPPED set VALORPEDIDO = 135, TOTDES = 15, QTDTOTAL = 3, DESMUL = '10% ' "
+                                "where PEDIDO = 101"));
+    central.exec(QStringLiteral("update IMPPED set T3 = 3, QTDTOTAL = 3, VALORDIGITADO = 50, PRECOUNITARIO = 45, "
+                                "PRECOTOTAL = 135 where PEDIDO = 101"));
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    EXPECT_EQ(update(QStringLiteral("03")), closingOf(2, 0, 0, 0));
+
+    FbConnection &main = dm->DalmorQuib;
+    EXPECT_DOUBLE_EQ(value(main, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = 101")).toDouble(), 135);
+    EXPECT_DOUBLE_EQ(value(main, QStringLiteral("select TOTDES from CAPPED where PEDIDO = 101")).toDouble(), 15);
+    EXPECT_DOUBLE_EQ(value(main, QStringLiteral("select PRECOUNITARIO from IMPPED where PEDIDO = 101")).toDouble(), 50);
+    EXPECT_DOUBLE_EQ(value(main, QStringLiteral("select VALDES from IMPPED where PEDIDO = 101")).toDouble(), 0);
+    const OrderFigures shown = readOrderFigures(main, 101, ManufacturerFlags());
+    EXPECT_DOUBLE_EQ(shown.total, 135);
+    EXPECT_DOUBLE_EQ(shown.discount, 15);
+}
+
 TEST_F(ExternalUpdateTest, WhatThisComputerHasNotSentIsKeptUnlessTheUserAgrees)
 {
     FbConnection &main = dm->DalmorQuib;
@@ -625,57 +658,87 @@ TEST_F(ExternalUpdateTest, AClientTheServerLacksKeepsItsHistoryAndTakesItAlongWh
     EXPECT_EQ(codesWithoutClient(*dm), QSet<int>());
 }
 
-// Clients without a CPF or CNPJ that are this computer's own: one typed here in the client window,
-// and one the central office sent once and no longer has, which the pull keeps for its history.
-// When the central office registers another person under the code of each, neither is taken for
-// her (the same code without numbers tells nothing of a client the central office did not send):
-// each moves whole to a free code, the question naming both persons, and nothing of it joins her.
+// A client without a CPF or CNPJ typed here in the client window is this computer's own: when the
+// central office registers another person under its code, it is not taken for her (the same code
+// without numbers tells nothing of a client the central office did not send): it moves whole to a
+// free code, the question naming both persons, and nothing of it joins her.
 TEST_F(ExternalUpdateTest, AClientOfThisComputerWithoutATaxNumberIsNeverTakenForTheCentralOfficesClientOfItsCode)
 {
     FbConnection &main = dm->DalmorQuib;
     const int typed = ClientRecord(*dm).insert({{QStringLiteral("NOME"), QStringLiteral("BAZAR DA ESQUINA")},
                                                 {QStringLiteral("CGC"), QStringLiteral("00.000.000/0000-00")}});
-    insertInto(main, QStringLiteral("CLIENTE"), {{"CODIGO", 30}, {"NOME", "CLIENTE SUMIDO"}, {"CGC", "  .   .   /    -  "}});
     testing::addClientCodeRows(*dm, typed, 460, QDate(2023, 7, 3));
-    testing::addClientCodeRows(*dm, 30, 470, QDate(2023, 8, 1));
     const std::vector<Database> databases{Database::Main, Database::MasterData};
-    std::map<Database, std::map<int, QMap<QString, QStringList>>> before;
-    for (const Database database : databases) {
-        for (const int code : {typed, 30})
-            before[database][code] = testing::clientCodeRows(*dm, database, code);
-    }
+    std::map<Database, QMap<QString, QStringList>> before;
+    for (const Database database : databases)
+        before[database] = testing::clientCodeRows(*dm, database, typed);
     ASSERT_TRUE(start()) << central.startError().toStdString();
 
     update();
     EXPECT_EQ(questions, (QStringList{unsentOrdersQuestion({500}), ExternalUpdate::unsentClientsQuestion({1, 2})}));
-    EXPECT_EQ(counts.clientsKept.size(), 2) << counts.clientsKept.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(counts.clientsKept.size(), 1) << counts.clientsKept.join(QLatin1Char('\n')).toStdString();
 
     central.stop();
-    for (const auto &[code, name] : {std::pair{typed, "OUTRA PESSOA"}, std::pair{30, "OUTRA PESSOA TRINTA"}})
-        central.insert(QStringLiteral("CLIENTE"),
-                       completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", code}, {"NOME", name}, {"CODVEN", 3}}));
+    central.insert(QStringLiteral("CLIENTE"),
+                   completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", typed}, {"NOME", "OUTRA PESSOA"}, {"CODVEN", 3}}));
     ASSERT_TRUE(start()) << central.startError().toStdString();
     questions.clear();
+    const int freeCode = 12; // after every code held here and the server's, 11 the highest
     const std::vector<ClientMove> moves{
-        {typed, QStringLiteral("BAZAR DA ESQUINA"), {460}, ClientMove::Kind::ToFreeCode, 31, false, QStringLiteral("OUTRA PESSOA")},
-        {30, QStringLiteral("CLIENTE SUMIDO"), {470}, ClientMove::Kind::ToFreeCode, 32, false, QStringLiteral("OUTRA PESSOA TRINTA")}};
+        {typed, QStringLiteral("BAZAR DA ESQUINA"), {460}, ClientMove::Kind::ToFreeCode, freeCode, false, QStringLiteral("OUTRA PESSOA")}};
     EXPECT_EQ(update(), closingOf(2, 0, 0, 0) + QLatin1Char('\n') + clientMovesNotes(moves).join(QLatin1Char('\n')));
     EXPECT_EQ(questions, QStringList{clientMovesQuestion(moves)});
     EXPECT_TRUE(questions.value(0).contains(
-        QStringLiteral("CLIENTE 30 - CLIENTE SUMIDO PASSA COM O(S) PEDIDO(S) 470 AO CÓDIGO 32: NA CENTRAL O CÓDIGO 30 É DE "
-                       "OUTRO CLIENTE, OUTRA PESSOA TRINTA")));
-    for (const auto &[from, to] : {std::pair{typed, 31}, std::pair{30, 32}}) {
-        for (const Database database : databases) {
-            EXPECT_EQ(testing::clientCodeRows(*dm, database, to), before[database][from]) << from;
-            EXPECT_EQ(testing::clientCodeRows(*dm, database, from), (QMap<QString, QStringList>()))
-                << from << ": nothing of it joins the other person";
-        }
+        QStringLiteral("CLIENTE %1 - BAZAR DA ESQUINA PASSA COM O(S) PEDIDO(S) 460 AO CÓDIGO %2: NA CENTRAL O CÓDIGO %1 É DE "
+                       "OUTRO CLIENTE, OUTRA PESSOA")
+            .arg(typed)
+            .arg(freeCode)));
+    for (const Database database : databases) {
+        EXPECT_EQ(testing::clientCodeRows(*dm, database, freeCode), before[database]);
+        EXPECT_EQ(testing::clientCodeRows(*dm, database, typed), (QMap<QString, QStringList>()))
+            << "nothing of it joins the other person";
     }
-    EXPECT_EQ(value(main, QStringLiteral("select list(NOME, '|') from (select NOME from CLIENTE where CODIGO in (?, 30, 31, 32) "
+    EXPECT_EQ(value(main, QStringLiteral("select list(NOME, '|') from (select NOME from CLIENTE where CODIGO in (?, ?) "
                                          "order by CODIGO)"),
-                    {typed})
+                    {typed, freeCode})
                   .toString(),
-              QStringLiteral("OUTRA PESSOA|OUTRA PESSOA TRINTA|BAZAR DA ESQUINA|CLIENTE SUMIDO"));
+              QStringLiteral("OUTRA PESSOA|BAZAR DA ESQUINA"));
+    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>());
+}
+
+// The central office lends its client 12, without a CPF or CNPJ, to another sales person and gives
+// it back: the pull in between does not list it and keeps it for its history here, still the
+// central office's client; the next pull brings it back as itself. One client 12, its history with
+// it, no question and nothing moved to another code.
+TEST_F(ExternalUpdateTest, AClientLentToAnotherSalesPersonAndGivenBackStaysOneClientWithItsHistory)
+{
+    FbConnection &main = dm->DalmorQuib;
+    constexpr int kLent = 12;
+    testing::registerClient(*dm, kLent, QStringLiteral("CLIENTE 12"));
+    testing::addClientCodeRows(*dm, kLent, 470, QDate(2023, 8, 1));
+    const std::vector<Database> databases{Database::Main, Database::MasterData};
+    std::map<Database, QMap<QString, QStringList>> before;
+    for (const Database database : databases)
+        before[database] = testing::clientCodeRows(*dm, database, kLent);
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    update(); // the central office's client 12 is sales person 4's now
+    EXPECT_EQ(questions, (QStringList{unsentOrdersQuestion({500}), ExternalUpdate::unsentClientsQuestion({1, 2})}));
+    ASSERT_EQ(counts.clientsKept.size(), 1);
+    EXPECT_TRUE(counts.clientsKept.front().startsWith(QStringLiteral("CLIENTE 12 - CLIENTE 12: PEDIDO(S) 470; ")))
+        << counts.clientsKept.front().toStdString();
+
+    central.stop();
+    central.exec(QStringLiteral("update CLIENTE set CODVEN = 3 where CODIGO = ?"), {kLent});
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    questions.clear();
+    EXPECT_EQ(update(), closingOf(2, 0, 0, 0));
+    EXPECT_EQ(questions, QStringList()) << "nothing moves";
+    EXPECT_EQ(value(main, QStringLiteral("select list(CODIGO) from CLIENTE where NOME = 'CLIENTE 12'")).toString(),
+              QStringLiteral("12"));
+    for (const Database database : databases)
+        EXPECT_EQ(testing::clientCodeRows(*dm, database, kLent), before[database]);
+    EXPECT_EQ(count(main, QStringLiteral("CLILOC")), 0) << "none of them was made here";
     EXPECT_EQ(codesWithoutClient(*dm), QSet<int>());
 }
 
@@ -766,6 +829,63 @@ TEST_F(ExternalUpdateTest, RowsNoClientHoldsUnderACodeTheServerBringsMoveToAFree
     }
     for (const Database database : databases)
         EXPECT_EQ(testing::clientCodeRows(*dm, database, 12), before[database]) << "the moved rows stay where they went";
+}
+
+// The central office registered a client at the largest code a client's code takes, and a pull
+// brought it: no road makes a code after it. The client window and a package's new client are
+// refused in plain words with nothing written; a pull that would move a client typed here to a
+// free code (the central office gave its code to another person) stops before anything changes,
+// saying why.
+TEST_F(ExternalUpdateTest, NoRoadMakesAClientCodePastTheLargest)
+{
+    FbConnection &main = dm->DalmorQuib;
+    constexpr int largest = std::numeric_limits<int>::max();
+    const int typed = ClientRecord(*dm).insert({{QStringLiteral("NOME"), QStringLiteral("BAZAR DA ESQUINA")},
+                                                {QStringLiteral("CGC"), QStringLiteral("11.444.777/0001-61")}});
+    testing::addClientCodeRows(*dm, typed, 460, QDate(2023, 7, 3));
+    central.insert(QStringLiteral("CLIENTE"), completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", largest},
+                                                                                      {"NOME", "LOJA DO ÚLTIMO CÓDIGO"},
+                                                                                      {"CODVEN", 3}}));
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    update();
+    ASSERT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = ?"), {largest}).toString(),
+              QStringLiteral("LOJA DO ÚLTIMO CÓDIGO"));
+
+    const QString noCode = QStringLiteral("NÃO HÁ CÓDIGO NOVO EM CLIENTE: O CÓDIGO 2147483647, O MAIOR QUE O CAMPO ACEITA, "
+                                          "JÁ ESTÁ EM USO");
+    const int clients = count(main, QStringLiteral("CLIENTE"));
+    const std::function<void()> roads[] = {
+        [this] {
+            ClientRecord(*dm).insert({{QStringLiteral("NOME"), QStringLiteral("LOJA NOVA")},
+                                      {QStringLiteral("CGC"), QStringLiteral("22.333.444/0001-81")}});
+        },
+        [this, &main] {
+            FbTransaction transaction(main);
+            QVariantMap row = ClientRecord::withoutNulls({{QStringLiteral("NOME"), QStringLiteral("LOJA DO PACOTE")},
+                                                          {QStringLiteral("CGC"), QStringLiteral("33.444.555/0001-81")}});
+            row.remove(QStringLiteral("CODIGO"));
+            ReceivedClient(*dm).insert(row);
+            transaction.commit();
+        },
+    };
+    for (const auto &road : roads) {
+        try {
+            road();
+            ADD_FAILURE() << "a client was stored";
+        } catch (const DbError &error) {
+            EXPECT_EQ(error.message(), noCode);
+        }
+    }
+    EXPECT_EQ(count(main, QStringLiteral("CLIENTE")), clients);
+
+    central.stop();
+    central.insert(QStringLiteral("CLIENTE"),
+                   completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", typed}, {"NOME", "OUTRA PESSOA"}, {"CODVEN", 3}}));
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    const std::map<QString, QByteArray> before = tableDigests(*dm);
+    const QString message = update();
+    EXPECT_TRUE(message.contains(noCode)) << message.toStdString();
+    EXPECT_EQ(tableDigests(*dm), before) << "nothing changed";
 }
 
 // The clients and what moves with them land in both databases together or not at all: when the
@@ -1017,6 +1137,49 @@ TEST_F(ExternalUpdateTest, AClientThatTakesAnOrderWhileTheQuestionIsOpenIsKept)
 
     const QString closing = run.run(QStringLiteral("3"), kStart, kToday);
 
+    EXPECT_EQ(questions, (QStringList{unsentOrdersQuestion({500}), ExternalUpdate::unsentClientsQuestion({1, 2})}));
+    EXPECT_EQ(closing, closingOf(2, 0, 0, 0, {}, {QStringLiteral("CLIENTE 2 - LOCAL: PEDIDO(S) 610")}));
+    EXPECT_EQ(value(main, QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE order by CODIGO)")).toString(),
+              QStringLiteral("2,3,10,11"));
+    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>()) << "order 610 keeps its client";
+}
+
+// What another computer does once the pull's transaction over both databases has begun.
+std::function<void()> &meanwhile()
+{
+    static std::function<void()> action;
+    return action;
+}
+
+// Another computer saves an order of client 2 once the transaction that deletes the clients the
+// server lacks has begun: the client holds it by the time it would be deleted, stays, and is named
+// with it.
+TEST_F(ExternalUpdateTest, AClientThatTakesAnOrderOnAnotherComputerAfterTheDeletionsBeganIsKept)
+{
+    FbConnection &main = dm->DalmorQuib;
+    const std::unique_ptr<FbConnection> otherComputer = main.another();
+    int saved = 0;
+    meanwhile() = [&] {
+        if (saved++ > 0)
+            return;
+        FbTransaction transaction(*otherComputer);
+        insertInto(*otherComputer, QStringLiteral("CAPPED"),
+                   {{"PEDIDO", 610}, {"CODIGOCLIENTE", 2}, {"DATAPEDIDO", QDate(2024, 1, 20)}});
+        transaction.commit();
+    };
+    FbNativeTransaction::bothBegun = [] { meanwhile()(); };
+    const struct Reset {
+        ~Reset()
+        {
+            FbNativeTransaction::bothBegun = nullptr;
+            meanwhile() = {};
+        }
+    } reset;
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    const QString closing = update();
+
+    EXPECT_EQ(saved, 1) << "the order was saved while the pull's transaction was open";
     EXPECT_EQ(questions, (QStringList{unsentOrdersQuestion({500}), ExternalUpdate::unsentClientsQuestion({1, 2})}));
     EXPECT_EQ(closing, closingOf(2, 0, 0, 0, {}, {QStringLiteral("CLIENTE 2 - LOCAL: PEDIDO(S) 610")}));
     EXPECT_EQ(value(main, QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE order by CODIGO)")).toString(),

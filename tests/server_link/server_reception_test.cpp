@@ -248,12 +248,13 @@ TEST_F(ServerReceptionTest, StoresNewClientsAndWaitingOrdersAndTellsTheServerOnl
 // an item this system's arithmetic may round, by the switches of this computer; one whose items
 // cannot give it stays on the server, named by F9 and by the reception. Two items of 10,10 with
 // IPI 5 %: 0,505 of IPI a piece; with no switch each line is printed to the cent with it, 10,61,
-// the two 21,22 (IPI 1,01, so 20,21 without it: a discount of -0,01 on the 20,20 of the prices), as
-// an order typed here; valued at the typed prices with their taxes,
+// the two 21,22 (IPI 1,01, so 20,21 without it), and the cent over the 20,20 agreed is the order's
+// discount in value: 21,21; valued at the typed prices with their taxes,
 // or with lines of four decimals (10,6050), 21,21. 300 pieces of 10,00 with 1,00 of discount:
-// 0,0033 a piece, 0,99 off, 2.999,01 under every switch. 100.000 pieces of 0,10 with 1,00 of
-// discount: 0,00001 a piece, nothing at four places, 10.000,00 where the phone agreed 9.999,00:
-// refused. An order received before keeps its figures through each change of the switches.
+// 0,0033 a piece, 0,99 off, and the order's discount in value the cent left: 2.999,00 under every
+// switch. 100.000 pieces of 0,10 with 1,00 of discount: 0,00001 a piece, nothing at four places,
+// the order's discount in value 1,00: 9.999,00 as agreed. An order received before keeps its
+// figures through each change of the switches.
 TEST_F(ServerReceptionTest, APhoneOrderKeepsWhatThePhoneAgreedButTheRoundingOfItsLinesByTheSwitchesInPlace)
 {
     ASSERT_TRUE(start()) << central.startError().toStdString();
@@ -267,7 +268,7 @@ TEST_F(ServerReceptionTest, APhoneOrderKeepsWhatThePhoneAgreedButTheRoundingOfIt
     } cases[] = {
         {"valued at the typed prices with their taxes", ManufacturerFlags::SemIpiST, {21.21, 0.0, 1.01, 0.0, 0.0}},
         {"line totals of four decimals", ManufacturerFlags::CasaDecimalValor, {21.21, 0.0, 1.01, 0.0, 0.0}},
-        {"no switch", std::nullopt, {21.22, -0.01, 1.01, 0.0, 0.0}},
+        {"no switch", std::nullopt, {21.21, 0.0, 1.01, 0.0, 0.01}},
     };
     int pedido = 400;
     for (const auto &c : cases) {
@@ -290,22 +291,84 @@ TEST_F(ServerReceptionTest, APhoneOrderKeepsWhatThePhoneAgreedButTheRoundingOfIt
         central.addOrder(tooMany, kKnownCnpj, knownClient, 3, QDate(2024, 3, 8), 9999, 1, 100000);
         central.addItem(tooMany, 1, QStringLiteral("P1"), 100000, 0.1, 1, 0);
         ASSERT_TRUE(start()) << central.startError().toStdString();
-        const QString tooManyRefused =
-            QStringLiteral("PEDIDO %1: pela conta deste sistema o pedido vale 10000 sem impostos, e não 9999").arg(tooMany);
 
         TServerMethods1Client proxy(connection);
         const ServerReception::Waiting waiting =
             ServerReception(*dm, servidor, proxy, [](const QString &) {}).ContaPedidosServidor();
-        EXPECT_EQ(waiting.count, 2);
-        EXPECT_TRUE(waiting.leftOnServer.contains(tooManyRefused)) << waiting.leftOnServer.join('\n').toStdString();
+        EXPECT_EQ(waiting.count, 3);
+        const QStringList unknownClient{QStringLiteral("PEDIDO 102: CLIENTE NÃO ECONTRADO NA BASE - CNPJ: ") + kUnknownCnpj};
+        EXPECT_EQ(waiting.leftOnServer, unknownClient);
 
         EXPECT_EQ(receive(), QString());
-        EXPECT_EQ(counts.ordersReceived, 2);
-        EXPECT_TRUE(counts.ordersNotReceived.contains(tooManyRefused)) << counts.ordersNotReceived.join('\n').toStdString();
-        EXPECT_EQ(localOrder(tooMany), 0);
+        EXPECT_EQ(counts.ordersReceived, 3);
+        EXPECT_EQ(counts.ordersNotReceived, unknownClient);
         EXPECT_EQ(figures(localOrder(tenTen)), c.tenTen);
-        EXPECT_EQ(figures(localOrder(manyPieces)), (QVariantList{2999.01, 0.99, 0.0, 0.0, 0.0}));
+        EXPECT_EQ(figures(localOrder(manyPieces)), (QVariantList{2999.0, 1.0, 0.0, 0.0, 0.01}));
+        EXPECT_EQ(figures(localOrder(tooMany)), (QVariantList{9999.0, 1.0, 0.0, 0.0, 1.0}));
     }
+}
+
+// Orders a discount a piece, or a price, of four decimals cannot hold: each keeps the value agreed,
+// its item the price above and the discount a piece below the phone's, the rest the order's
+// discount in value. 3.000 x 10,00 less 1,00: 0,0003 a piece (0,90), 0,10 on the order. 150.000 x
+// 2,50 less 7,00 with IPI 10 %: nothing a piece, 7,00 on the order, 37.500,00 of IPI on 375.000,00.
+// 400 x 10,00 less 0,02: 0,00005 a piece, nothing at four places, 0,02 on the order. 999 x 10,12345
+// (10.113,32655, agreed as 10.113,33): the price 10,1235, its line 10.113,38 to the cent, 0,05 on
+// the order.
+TEST_F(ServerReceptionTest, AnOrderWhosePiecesFourDecimalsCannotPriceKeepsTheValueAgreed)
+{
+    const struct {
+        int pedido;
+        double quantity, price, discount, ipi, agreed;
+        QVariantList figures;   // VALORPEDIDO, TOTDES, TOTIPI, TOTSUBTRI, VALDESDIG
+        QVariantList item;      // VALORDIGITADO, VALDES
+    } cases[] = {
+        {501, 3000, 10.0, 1.0, 0, 29999.0, {29999.0, 1.0, 0.0, 0.0, 0.1}, {10.0, 0.0003}},
+        {502, 150000, 2.5, 7.0, 10, 374993.0, {412493.0, 7.0, 37500.0, 0.0, 7.0}, {2.5, 0.0}},
+        {503, 400, 10.0, 0.02, 0, 3999.98, {3999.98, 0.02, 0.0, 0.0, 0.02}, {10.0, 0.0}},
+        {504, 999, 10.12345, 0.0, 0, 10113.33, {10113.33, 0.05, 0.0, 0.0, 0.05}, {10.1235, 0.0}},
+    };
+    for (const auto &c : cases) {
+        central.addOrder(c.pedido, kKnownCnpj, knownClient, 3, QDate(2024, 3, 9), c.agreed, 0, c.quantity);
+        central.addItem(c.pedido, 1, QStringLiteral("P1"), c.quantity, c.price, c.discount, c.ipi);
+    }
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    EXPECT_EQ(receive(), QString());
+    EXPECT_EQ(counts.ordersNotReceived, QStringList{QStringLiteral("PEDIDO 102: CLIENTE NÃO ECONTRADO NA BASE - CNPJ: ")
+                                                    + kUnknownCnpj});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pedido);
+        const int local = localOrder(c.pedido);
+        ASSERT_GT(local, 0);
+        EXPECT_EQ(figures(local), c.figures);
+        EXPECT_EQ(numbers(QStringLiteral("IMPPED"), {QStringLiteral("VALORDIGITADO"), QStringLiteral("VALDES")},
+                          QStringLiteral("PEDIDO = ?"), {local}),
+                  c.item);
+    }
+}
+
+// 300 items of 10,00 a piece, each sent as worth 10,0099 (3.002,97 the order): what no line's
+// rounding to the cent explains. The order stays on the server, named with the value its items
+// make and the one sent, and nothing of it is stored.
+TEST_F(ServerReceptionTest, ItemsACentOffEachAreNamedAndLeftOnTheServer)
+{
+    SharedQuery products(QStringLiteral("QProdutos"), dm->DalmorQuibTransFB);
+    central.addOrder(601, kKnownCnpj, knownClient, 3, QDate(2024, 3, 9), 3002.97, 0, 300);
+    for (int seq = 1001; seq <= 1300; ++seq) {
+        insertRow(products, schemaTable(QStringLiteral("PRODUTO")),
+                  {{QStringLiteral("COD_LINHA"), 1}, {QStringLiteral("COD_CLASSE"), 1}, {QStringLiteral("SEQ_USUARIO"), seq},
+                   {QStringLiteral("COD_DA_FABRICA"), QStringLiteral("P%1").arg(seq)}, {QStringLiteral("ESTOQUE"), 10}});
+        central.addItem(601, seq, QStringLiteral("P%1").arg(seq), 1, 10, 0, 0);
+    }
+    central.exec(QStringLiteral("update CORPEDREC set VALTOT = 10.0099 where PEDIDO = 601"));
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    EXPECT_EQ(receive(), QString());
+    const QString named = QStringLiteral("PEDIDO 601: o item 1001 (produto P1001) vale 10,0099, e não 1 x 10 menos o "
+                                         "desconto de 0");
+    EXPECT_TRUE(counts.ordersNotReceived.contains(named)) << counts.ordersNotReceived.join('\n').toStdString();
+    EXPECT_EQ(localOrder(601), 0);
+    EXPECT_FALSE(acknowledged().contains(QStringLiteral("Pedido 601")))
+        << acknowledged().join(' ').toStdString();
 }
 
 // The code after the highest client holds the rows a deleted client left (its order, with what
@@ -616,12 +679,13 @@ TEST_F(ServerReceptionTest, BadOrdersAmongGoodOnesAreNamedByTheCheckAndTheRecept
     central.exec(QStringLiteral("update CORPEDREC set VALTOT = 20 where PEDIDO = 316"));
     central.addOrder(318, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 25, 0, 2);
     central.addItem(318, 1, QStringLiteral("P1"), 2, 10, -5);
-    // A good one: the order's value its items' less its own discount. And an item a cent off.
+    // A good one: the order's value its items' less its own discount. And an item half a cent
+    // off, as its rounding to the cent leaves it.
     central.addOrder(315, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 17.5, 2.5, 2);
     central.addItem(315, 1, QStringLiteral("P1"), 2, 10, 0);
-    central.addOrder(317, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 20.01, 0, 2);
+    central.addOrder(317, kKnownCnpj, knownClient, 3, QDate(2024, 3, 7), 20.005, 0, 2);
     central.addItem(317, 1, QStringLiteral("P1"), 2, 10, 0);
-    central.exec(QStringLiteral("update CORPEDREC set VALTOT = 20.01 where PEDIDO = 317"));
+    central.exec(QStringLiteral("update CORPEDREC set VALTOT = 20.005 where PEDIDO = 317"));
 
     const QStringList named{
         QStringLiteral("PEDIDO 0: o número do pedido no servidor (0) não é maior que zero"),

@@ -151,6 +151,39 @@ TEST_P(FormatWorkbooksImportTest, FactoryCodesShownWithLeadingZerosKeepThem)
               (std::vector<QStringList>{{"00123", "SANDÁLIA DE COURO      "}, {"000045", "BOTA CANO MÉDIO      "}}));
 }
 
+// excelize keeps a formula's number result as a text ("12.125", t="str"): the price ROUND()
+// makes is stored as the number it is, never as 12125 (a dot read as a thousands mark).
+class ExcelizePricesImportTest : public WorkbookImportTest {};
+
+TEST_P(ExcelizePricesImportTest, PricesFromFormulasKeptAsTextsAreTheNumbersTheFormulasMake)
+{
+    Statement(dm->DalmorQuibTransFB, QStringLiteral("insert into REPRES (CODIGO, NOME) values (7, 'FABRICA SETE')")).exec();
+    SpreadsheetColumnMap columns = productColumnMap(*dm, 7);
+    map(columns, {{1, 1}, {3, 2}, {8, 4}}); // code A, description B, price D
+    ProductSheetImport import(*dm, grid, {7, 0, QString(), false});
+    EXPECT_TRUE(controls.runFrom(2, import));
+    EXPECT_EQ(controls.listed(), QStringList{productRunCountLine(2, 3, 2, 0, 0)});
+    EXPECT_EQ(rows(dm->DalmorQuibTransFB,
+                   QStringLiteral("select COD_DA_FABRICA, PRECO_VENDA from PRODUTO order by SEQ_USUARIO")),
+              (std::vector<QStringList>{{"SAN-01", "12.125"}, {"BOT-02", "1234.5"}}));
+}
+
+// The same for a lot's quantity from a division: 2,125, never 2125.
+class ExcelizeLotsImportTest : public WorkbookImportTest {};
+
+TEST_P(ExcelizeLotsImportTest, LotQuantitiesFromFormulasKeptAsTextsAreTheNumbersTheFormulasMake)
+{
+    Statement(dm->DalmorQuibTransFB, QStringLiteral("insert into PRODUTO (COD_LINHA, COD_CLASSE, SEQ_USUARIO, "
+                                                    "COD_DA_FABRICA, ESTOQUE) values (7, 0, 1, 'SAN-01', 0)"))
+        .exec();
+    SpreadsheetColumnMap columns = stockColumnMap(*dm);
+    map(columns, {{1, 1}, {2, 3}, {3, 4}, {4, 5}}); // code A, lot C, expiry D, quantity E
+    StockSheetImport import(*dm, grid);
+    EXPECT_TRUE(controls.runFrom(2, import)) << controls.listed().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows(dm->DalmorQuib, QStringLiteral("select LOTE, ESTOQUE, CODPRO from LOTE order by ID")),
+              (std::vector<QStringList>{{"L-100", "2.125", "SAN-01"}}));
+}
+
 std::string testName(const ::testing::TestParamInfo<QString> &info)
 {
     return QFileInfo(info.param).completeBaseName().remove(QLatin1Char('_')).toStdString()
@@ -160,6 +193,12 @@ std::string testName(const ::testing::TestParamInfo<QString> &info)
 INSTANTIATE_TEST_SUITE_P(Workbooks, SavedWorkbooksImportTest, ::testing::ValuesIn(savedWorkbookNames()), testName);
 
 INSTANTIATE_TEST_SUITE_P(Workbooks, FormatWorkbooksImportTest, ::testing::ValuesIn(formatWorkbookNames()), testName);
+
+INSTANTIATE_TEST_SUITE_P(Workbooks, ExcelizePricesImportTest, ::testing::Values(QStringLiteral("precos_excelize.xlsx")),
+                         testName);
+
+INSTANTIATE_TEST_SUITE_P(Workbooks, ExcelizeLotsImportTest, ::testing::Values(QStringLiteral("lotes_excelize.xlsx")),
+                         testName);
 
 } // namespace
 } // namespace repquib::testing

@@ -4,6 +4,7 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/statement.h"
+#include "order_items/order_item_list.h"
 #include "orders/order_stock.h"
 #include "stock/load_building.h"
 #include "stock/load_effectuation.h"
@@ -193,7 +194,24 @@ public:
         return all;
     }
 
+    // Order 102's P1 taken as sizes 4 and 6 and P3 as one size of 6, calculated, and the load
+    // effectuated.
+    void effectuatedShortOfSizes()
+    {
+        const auto sizes = [this](int item, double t1, double t2) {
+            Statement(dm().DalmorQuib, QStringLiteral("update IMPPED set TIPO = 'A', T1 = ?, T2 = ? where PEDIDO = 102 and ITEM = ?"))
+                .exec({t1, t2, item});
+        };
+        sizes(1, 4, 6);
+        sizes(2, 6, 0);
+        calculate(102, 5);
+        ASSERT_EQ(mainRows(kItensComTamanhos), (QStringList{"1/10/4/6", "2/6/6/0"}));
+        ASSERT_EQ(EfetivacaoCarga(dm()).efetiva(carga).resultado, CargaEfetivada::Resultado::Efetivada);
+    }
+
     const QString carga = QStringLiteral("Carga202601010800");
+    const QString kItensComTamanhos = QStringLiteral("select ITEM, QTDTOTAL, T1, T2 from IMPPED where PEDIDO = 102 order by ITEM");
+    const QString kCabecalho102 = QStringLiteral("select VALORPEDIDO, QTDTOTAL from CAPPED where PEDIDO = 102");
 };
 
 TEST_F(EfetivacaoDeCarga, ALoadByClassTakesEachRowFromItsOwnLotAndRedoesTheOrders)
@@ -230,32 +248,63 @@ TEST_F(EfetivacaoDeCarga, ALoadByClassTakesEachRowFromItsOwnLotAndRedoesTheOrder
 }
 
 // A load carries pieces, not sizes. Order 102's P1 was taken as sizes 4 and 6 and loads 8: its
-// sizes no longer say what goes and are let go, so the order window's next calculation keeps the
-// 8 loaded (14 pieces at 10,00: 140,00) rather than counting the 10 ordered back. P3's 6, taken as
-// one size of 6 and loaded whole, keeps it.
-TEST_F(EfetivacaoDeCarga, AnItemLoadedShortOfItsSizesKeepsTheLoadThroughTheOrdersNextCalculation)
+// sizes stay as the client ordered them and the 8 loaded is its quantity from then on, through the
+// order window's next calculation (14 pieces at 10,00: 140,00, not the 10 ordered counted back)
+// and the item list.
+TEST_F(EfetivacaoDeCarga, AnItemLoadedShortOfItsSizesKeepsItsSizesAndTheLoadThroughLaterCalculations)
 {
-    const auto sizes = [this](int item, const QString &t1t2) {
-        const QStringList t = t1t2.split(QLatin1Char('/'));
-        Statement(dm().DalmorQuib, QStringLiteral("update IMPPED set TIPO = 'A', T1 = ?, T2 = ? where PEDIDO = 102 and ITEM = ?"))
-            .exec({t[0].toDouble(), t[1].toDouble(), item});
-    };
-    sizes(1, QStringLiteral("4/6"));
-    sizes(2, QStringLiteral("6/0"));
-    calculate(102, 5);
-    const QString items = QStringLiteral("select ITEM, QTDTOTAL, T1, T2 from IMPPED where PEDIDO = 102 order by ITEM");
-    ASSERT_EQ(mainRows(items), (QStringList{"1/10/4/6", "2/6/6/0"}));
-
-    ASSERT_EQ(EfetivacaoCarga(dm()).efetiva(carga).resultado, CargaEfetivada::Resultado::Efetivada);
-    EXPECT_EQ(mainRows(items), (QStringList{"1/8/0/0", "2/6/6/0"}));
-    const QString header = QStringLiteral("select VALORPEDIDO, QTDTOTAL from CAPPED where PEDIDO = 102");
-    EXPECT_EQ(mainRows(header), QStringList{"140/14"});
-
-    calculate(102, 5);
-    EXPECT_EQ(mainRows(items), (QStringList{"1/8/0/0", "2/6/6/0"}));
-    EXPECT_EQ(mainRows(header), QStringList{"140/14"});
+    effectuatedShortOfSizes();
+    EXPECT_EQ(mainRows(kItensComTamanhos), (QStringList{"1/8/4/6", "2/6/6/0"}));
+    EXPECT_EQ(mainRows(kCabecalho102), QStringList{"140/14"});
     EXPECT_EQ(mainRows(QStringLiteral("select PRODUTO, QTDSAIDA from MOVESTS where PEDIDO = 102 order by ID")),
               (QStringList{"P1/8", "P3/6"}));
+
+    calculate(102, 5);
+    EXPECT_EQ(mainRows(kItensComTamanhos), (QStringList{"1/8/4/6", "2/6/6/0"}));
+    EXPECT_EQ(mainRows(kCabecalho102), QStringList{"140/14"});
+    EXPECT_EQ(OrderItemList(dm(), 102).sumQuantity(1), 0) << "the item list keeps the quantity loaded";
+    EXPECT_EQ(mainRows(kItensComTamanhos), (QStringList{"1/8/4/6", "2/6/6/0"}));
+}
+
+// A size typed again on that item in the item list says what goes from then on: 3 and 6 make 9,
+// and the order's calculation counts them (15 pieces: 150,00).
+TEST_F(EfetivacaoDeCarga, ASizeTypedAgainOnALoadedItemGivesItsQuantity)
+{
+    effectuatedShortOfSizes();
+    ASSERT_TRUE(OrderItemList(dm(), 102).updateCell(1, QStringLiteral("T1"), QStringLiteral("3")));
+    EXPECT_EQ(mainRows(kItensComTamanhos), (QStringList{"1/9/3/6", "2/6/6/0"}));
+    calculate(102, 5);
+    EXPECT_EQ(mainRows(kItensComTamanhos), (QStringList{"1/9/3/6", "2/6/6/0"}));
+    EXPECT_EQ(mainRows(kCabecalho102), QStringList{"150/15"});
+}
+
+// Order 102 was invoiced before its load was effectuated: its items keep the quantities they were
+// posted with (P1 10, not the 8 of its line), its figures and stock exits stay the posting's, and
+// the effectuation names it; the lots give what the load took, and the other orders of the load
+// are effectuated as ever.
+TEST_F(EfetivacaoDeCarga, AnOrderWithAPostingKeepsItsItemsAndIsNamed)
+{
+    insert(QStringLiteral("NFPED"), {{QStringLiteral("REP"), 5}, {QStringLiteral("NF"), QStringLiteral("7001")},
+                                     {QStringLiteral("PEDIDO"), 102}, {QStringLiteral("VALOR"), 160.0},
+                                     {QStringLiteral("DATAPEDIDO"), hoje}, {QStringLiteral("COMISSAODIGITADA"), 0.0},
+                                     {QStringLiteral("DATAFATURAMENTO"), hoje}, {QStringLiteral("CODCLI"), 2}});
+
+    const CargaEfetivada feita = EfetivacaoCarga(dm()).efetiva(carga);
+
+    ASSERT_EQ(feita.resultado, CargaEfetivada::Resultado::Efetivada);
+    EXPECT_EQ(feita.itensAlterados, 0);
+    ASSERT_EQ(feita.pedidosMantidos.size(), 1);
+    EXPECT_TRUE(feita.pedidosMantidos.front().contains(QStringLiteral("Pedido 102")));
+    EXPECT_TRUE(feita.pedidosMantidos.front().contains(QStringLiteral("NF 7001")));
+    EXPECT_EQ(mainRows(QStringLiteral("select PEDIDO, ITEM, QTDTOTAL from IMPPED order by PEDIDO, ITEM")),
+              (QStringList{"101/1/10", "101/2/4", "102/1/10", "102/2/6", "103/1/10", "103/2/0"}));
+    EXPECT_EQ(mainRows(QStringLiteral("select PEDIDO, VALORPEDIDO, QTDTOTAL from CAPPED order by PEDIDO")),
+              (QStringList{"101/140/14", "102/160/16", "103/100/10"}));
+    EXPECT_EQ(mainRows(QStringLiteral("select PEDIDO, PRODUTO, QTDSAIDA from MOVESTS order by PEDIDO, ID")),
+              (QStringList{"101/P1/10", "101/P2/4", "102/P1/10", "102/P3/6", "103/P1/10", "103/P2/0"}));
+    EXPECT_EQ(mainRows(QStringLiteral("select ID, ESTOQUE from LOTE order by ID")),
+              (QStringList{"1/44", "2/0", "3/27", "4/0", "5/0"}));
+    EXPECT_EQ(loads(), QStringList{carga + QStringLiteral("/S/1")});
 }
 
 TEST_F(EfetivacaoDeCarga, AFailureAtTheSecondOrderLeavesBothDatabasesAsTheyWere)

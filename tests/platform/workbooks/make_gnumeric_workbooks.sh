@@ -9,7 +9,11 @@
 # nomes_japoneses_gnumeric_biff5_unicode.xls with names of Japan, "あいう" among them, whose
 # bytes in UTF-16 all look like ASCII: "B0D0F0"). And LibreOffice's book of names of two
 # characters from formulas (formula_dois_caracteres_libreoffice.xls, made by make_workbooks.sh),
-# calculated again and saved as .xls (formula_dois_caracteres_gnumeric.xls).
+# calculated again and saved as .xls (formula_dois_caracteres_gnumeric.xls). And WriteExcel's
+# books of names from formulas (perl_writers.pl) saved again as .xls and .xlsx without
+# calculating them, their results kept as they were (<book>_gnumeric.xls and .xlsx): a text
+# constant in Latin-1, and one of Central Europe kept with its bytes swapped; a Chinese name
+# copied from the cell below, swapped (.xlsx); a name with accents from another sheet, swapped.
 # Needs gnumeric (ssconvert) and python3-xlsxwriter; the tests need neither.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -43,3 +47,8 @@ EOF
 convert "$work/nomes_japoneses.csv" "$work/nomes_japoneses.xls"
 convert "$work/nomes_japoneses.xls" "$here/nomes_japoneses_gnumeric_biff5_unicode.xls" Gnumeric_Excel:excel_biff7
 convert "$here/formula_dois_caracteres_libreoffice.xls" "$here/formula_dois_caracteres_gnumeric.xls"
+for book in formula_nome_latin1 formula_nome_europa_central formula_nome_outra_aba; do
+  ssconvert "$here/${book}_writeexcel.xls" "$here/${book}_writeexcel_gnumeric.xls" 2>/dev/null
+  ssconvert "$here/${book}_writeexcel.xls" "$here/${book}_writeexcel_gnumeric.xlsx" 2>/dev/null
+done
+ssconvert "$here/formula_chines_copia_writeexcel.xls" "$here/formula_chines_copia_writeexcel_gnumeric.xlsx" 2>/dev/null

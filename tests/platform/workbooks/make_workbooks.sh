@@ -6,7 +6,8 @@
 # UPPER() of the descriptions; and um_caractere.fods saved as .xls, names of one character ("Ā" and "一") from
 # formulas calculated as the book is opened; and dois_caracteres.fods saved as .xls, names of two characters
 # ("一一", "가가" and "乐子") calculated so too; and vazia_compartilhada.fods saved as .xls, full names joined by
-# a formula shared by a range, the empty text for a line without a name. Perl's writers' books: perl_writers.pl.
+# a formula shared by a range, the empty text for a line without a name; and textos.fods saved as .xls, names of
+# two non-Latin scripts and with unusual spaces given again by =B2&"". Perl's writers' books: perl_writers.pl.
 # Needs LibreOffice (soffice) and python3; the tests need neither.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,3 +42,6 @@ soffice --headless -env:UserInstallation="file://$work/perfil" --convert-to xls 
   "$here/vazia_compartilhada.fods" >/dev/null
 cp vazia_compartilhada.xls "$here/formula_vazia_compartilhada_libreoffice.xls"
 python3 "$here/streaming_writer.py" "$here/planilha_streaming.xlsx" "$here/formula_sem_resultado.xlsx"
+soffice --headless -env:UserInstallation="file://$work/perfil" --convert-to xls --outdir "$work" \
+  "$here/textos.fods" >/dev/null
+cp textos.xls "$here/formula_textos_libreoffice.xls"

@@ -36,7 +36,8 @@
 # with the name beside it (formula_<name>_copia_writeexcel.xls), for a Chinese name of two
 # characters (chines), "Ñ" (enhe), "€" (euro), an emoji (emoji), and an ASCII "S" handed as a
 # string of characters (s); and the Chinese name from a cell of another sheet, which the book
-# cannot show to be right (formula_chines_outra_aba_writeexcel.xls).
+# cannot show to be right (formula_chines_outra_aba_writeexcel.xls), and a name with accents from
+# a cell of another sheet, the same (formula_nome_outra_aba_writeexcel.xls).
 use strict;
 use warnings;
 use utf8;
@@ -154,6 +155,11 @@ write_book('Spreadsheet::WriteExcel', "$folder/formula_chines_outra_aba_writeexc
     my ($sheet, $book) = @_;
     $book->add_worksheet('Tabela')->write_string('A1', $names{chines});
     $sheet->write_formula('H2', '=Tabela!A1', undef, $names{chines});
+});
+write_book('Spreadsheet::WriteExcel', "$folder/formula_nome_outra_aba_writeexcel.xls", sub {
+    my ($sheet, $book) = @_;
+    $book->add_worksheet('Tabela')->write_string('A1', 'Calçados São João');
+    $sheet->write_formula('H2', '=Tabela!A1', undef, 'Calçados São João');
 });
 write_book('Spreadsheet::WriteExcel', "$folder/formula_vazia_outra_aba_writeexcel.xls", sub {
     my ($sheet, $book) = @_;

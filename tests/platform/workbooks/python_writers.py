@@ -14,7 +14,10 @@ hold formulas that give a value from elsewhere in the price or the name (XLWT_CO
 sheet Tabela with the prices and names they look up: xlwt keeps the empty text for them too.
 formula_mista_xlwt.xls holds the quantity from ROUND() with its result kept, as a program that
 calculated the book keeps it, beside a price from the other sheet and a name from VLOOKUP, kept
-with the empty text as xlwt keeps every result.
+with the empty text as xlwt keeps every result; the formula_*_mista_xlwt.xls books hold the same
+kept quantity beside one formula kept with the empty text (XLWT_MIXED): a name from LEFT, MID or
+SUBSTITUTE of a name on the other sheet, a price from TEXT of a price there or from an IF that
+gives it or "", and a price from an IF of a quantity of the sheet (IF(E3>0,E3,"")).
 """
 import datetime
 import struct
@@ -65,6 +68,18 @@ XLWT_COPIES = {
     'formula_indice_xlwt.xls': [('F2', '=INDEX(Tabela!B1:B2,1)'), ('H2', '=INDEX(Tabela!C1:C2,1)')],
     'formula_maiusculas_xlwt.xls': [('H2', '=UPPER("calçados ação ltda")')],
     'formula_arrumar_xlwt.xls': [('H2', '=TRIM("  Calçados Ação Ltda ")')],
+}
+
+
+# One formula beside the kept quantity, each kept with the empty text: what the other sheet
+# holds, or a quantity of the sheet above 0, makes none of them the empty text.
+XLWT_MIXED = {
+    'formula_esquerda_mista_xlwt.xls': ('H2', '=LEFT(Tabela!C1,5)'),
+    'formula_meio_mista_xlwt.xls': ('H2', '=MID(Tabela!C1,1,5)'),
+    'formula_substituir_mista_xlwt.xls': ('H2', '=SUBSTITUTE(Tabela!C1,"a","")'),
+    'formula_texto_mista_xlwt.xls': ('F2', '=TEXT(Tabela!B1,"0.00")'),
+    'formula_se_outra_aba_mista_xlwt.xls': ('F2', '=IF(Tabela!B1>0,Tabela!B1,"")'),
+    'formula_se_mista_xlwt.xls': ('F2', '=IF(E3>0,E3,"")'),
 }
 
 
@@ -177,6 +192,8 @@ def write_test_books(folder):
     write_xlwt(folder + '/formula_mista_xlwt.xls', PLANILHA,
                [('E2', '=ROUND(9.6,0)'), ('F2', '=Tabela!B1'), ('H2', '=VLOOKUP(A2,Tabela!A1:C2,3,0)')], TABELA,
                {'E2': 10})
+    for name, formula in XLWT_MIXED.items():
+        write_xlwt(folder + '/' + name, PLANILHA, [('E2', '=ROUND(9.6,0)'), formula], TABELA, {'E2': 10})
 
 
 if __name__ == '__main__':

@@ -1,0 +1,19 @@
+#include "orders/loaded_items.h"
+
+#include "data/statement.h"
+
+namespace repquib {
+
+QSet<int> loadedItems(FbConnection &main, int pedido)
+{
+    Statement rows(main, QStringLiteral("select distinct c.ITEMPED from CARGA c where c.PEDIDO = ? and c.ITEMPED is not null "
+                                        "and exists (select 1 from NOMECARGA n where n.DESCRICAONOMECARGA = "
+                                        "c.DESCRICAONOMECARGA and n.EFETIVADO = ?)"));
+    rows.exec({pedido, QStringLiteral("S")});
+    QSet<int> items;
+    while (rows.next())
+        items.insert(rows.value(0).toInt());
+    return items;
+}
+
+} // namespace repquib

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace repquib {
+
+class FbConnection;
+
+// An order whose items were saved after its last calculation: the item save leaves its value and
+// its pieces at 0 until "Calculo do pedido" works them out from the items. Until then its header
+// holds none of what its items are worth, so nothing may show, post, send or count that 0: the
+// order is calculated first, or the road that would use it refuses it. An order without items
+// (typed with its total only) is no such order.
+
+// The condition on the CAPPED row named `header` (its alias) that the order is uncalculated.
+QString uncalculatedCondition(const QString &header);
+
+// Whether the stored order is uncalculated. Throws DbError.
+bool isUncalculated(FbConnection &main, int pedido);
+
+// What a road that cannot take an uncalculated order says of it.
+QString uncalculatedRefusal(int pedido);
+
+} // namespace repquib
