@@ -214,10 +214,11 @@ void readerBench(benchmark::State &state)
     state.counters["cells"] = cells;
 }
 
-template <Format format, int fullCells, int smallCells>
-void ssconvertBench(benchmark::State &state)
+// gnumeric's ssconvert turning the book made by makeBook into a CSV file, each iteration; without
+// ssconvert, nothing measured and said so.
+template <typename MakeBook>
+void measureSsconvert(benchmark::State &state, MakeBook makeBook, const QString &csvName)
 {
-    const int cells = bench::dataSize(fullCells, smallCells);
     const QString ssconvert = QStandardPaths::findExecutable(QStringLiteral("ssconvert"));
     if (ssconvert.isEmpty()) {
         state.SetLabel("ssconvert not installed (Debian package gnumeric): nothing measured");
@@ -225,8 +226,8 @@ void ssconvertBench(benchmark::State &state)
             state.SetIterationTime(0);
         return;
     }
-    const QString book = books().path(format, cells);
-    const QString csv = books().scratch(QStringLiteral("planilha.csv"));
+    const QString book = makeBook();
+    const QString csv = books().scratch(csvName);
     for (auto _ : state) {
         QFile::remove(csv);
         const bench::ChildCost cost = bench::runMeasured(ssconvert, {book, csv});
@@ -235,6 +236,13 @@ void ssconvertBench(benchmark::State &state)
             throw std::runtime_error("ssconvert failed");
     }
     state.SetLabel("ssconvert");
+}
+
+template <Format format, int fullCells, int smallCells>
+void ssconvertBench(benchmark::State &state)
+{
+    const int cells = bench::dataSize(fullCells, smallCells);
+    measureSsconvert(state, [cells] { return books().path(format, cells); }, QStringLiteral("planilha.csv"));
     state.counters["cells"] = cells;
 }
 
@@ -262,23 +270,9 @@ void codePagesBench(benchmark::State &state)
 template <int fullRecords, int smallRecords>
 void codePagesSsconvertBench(benchmark::State &state)
 {
-    const QString ssconvert = QStandardPaths::findExecutable(QStringLiteral("ssconvert"));
-    if (ssconvert.isEmpty()) {
-        state.SetLabel("ssconvert not installed (Debian package gnumeric): nothing measured");
-        for (auto _ : state)
-            state.SetIterationTime(0);
-        return;
-    }
-    const QString book = books().codePages(bench::dataSize(fullRecords, smallRecords), 200);
-    const QString csv = books().scratch(QStringLiteral("paginas.csv"));
-    for (auto _ : state) {
-        QFile::remove(csv);
-        const bench::ChildCost cost = bench::runMeasured(ssconvert, {book, csv});
-        report(state, cost);
-        if (!cost.succeeded || !QFile::exists(csv))
-            throw std::runtime_error("ssconvert failed");
-    }
-    state.SetLabel("ssconvert");
+    measureSsconvert(
+        state, [] { return books().codePages(bench::dataSize(fullRecords, smallRecords), 200); },
+        QStringLiteral("paginas.csv"));
 }
 
 template <Format format, int fullCells, int smallCells>

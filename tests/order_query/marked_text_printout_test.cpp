@@ -54,7 +54,9 @@ TEST_F(MarkedTextPrintout, EachMarkedOrderPrintsItsOwnPagesAndTrailer)
     const int trailer = secondPage + 3 + 12;
     EXPECT_EQ(lines.at(trailer + 1), QStringLiteral("Obs1.:        ENTREGAR CEDO"));
     EXPECT_EQ(lines.at(trailer + 2), QStringLiteral("Obs2.:        LIGAR ANTES"));
-    EXPECT_TRUE(lines.at(trailer + 3).contains(QStringLiteral("TOTAL:")));
+    // The order's cascade comes off above its total, so that the page adds up.
+    EXPECT_TRUE(lines.at(trailer + 3).startsWith(QStringLiteral("DESC.MULT.: 5% 3%"))) << lines.at(trailer + 3).toStdString();
+    EXPECT_TRUE(lines.at(trailer + 4).contains(QStringLiteral("TOTAL:"))) << lines.at(trailer + 4).toStdString();
 }
 
 TEST_F(MarkedTextPrintout, APrinterThatCannotOpenSaysLpt1)
