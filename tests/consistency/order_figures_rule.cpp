@@ -181,8 +181,10 @@ void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &maste
         const QString key = QStringLiteral("PEDIDO=%1").arg(pedido);
         if (order.typed.items.empty()) {
             // An order typed with its total only keeps the figures typed: there is nothing to
-            // work them out from, and only a test that types one says so.
-            if (order.figures[0] != 0 && !declared.typedByTotal.count(pedido))
+            // work them out from, and only a test that types one says so. Calculated without
+            // items it carries its discount in value alone, below 0.
+            if (order.figures[0] != 0 && order.figures[0] != -order.typed.valueDiscount
+                && !declared.typedByTotal.count(pedido))
                 findings.add(QStringLiteral("an order without items holds a value"), QStringLiteral("CAPPED"), key,
                              QStringLiteral("VALORPEDIDO = %1, without an item (IMPPED)").arg(amount(order.figures[0])));
             continue;
