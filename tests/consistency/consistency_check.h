@@ -11,7 +11,8 @@ namespace repquib::testing {
 //    a code no client (CLIENTE) holds, but for the orders a client's deletion kept.
 //  - A transaction in limbo in any of the databases.
 //  - An order without a posting whose stored value, discount, IPI or ST differ from what its
-//    items come to by hand under its manufacturer's switches (tests/figures/figures_by_hand.h);
+//    items come to by hand under its manufacturer's switches (tests/figures/figures_by_hand.h),
+//    but for one that keeps the figures its sender stored (orders/sender_figures.h);
 //    an order without items keeps what was typed, and one whose items were saved since its
 //    calculation (value and pieces 0) waits for the next.
 //  - A stored text holding the mark of an empty text ("." or "..") joined to typed text.
