@@ -356,6 +356,15 @@ std::vector<TableDef> buildMainTables()
     pedparemp.foreignKeys.push_back({{QStringLiteral("PEDIDO")}, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")}});
     t.push_back(std::move(pedparemp));
 
+    // The orders received from another computer whose rows lacked what was typed: they keep the
+    // figures the sender stored (header and items) and are shown and printed with them until
+    // the user calculates them here. A row goes with its order.
+    TableDef pedvalrem = table(Main, "PEDVALREM", {
+        i("PEDIDO"),
+    }, {"PEDIDO"});
+    pedvalrem.foreignKeys.push_back({{QStringLiteral("PEDIDO")}, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")}});
+    t.push_back(std::move(pedvalrem));
+
     // Cascading discounts of an item (ITEM 999999 = pending, "*" = none).
     t.push_back(allNotNull(table(Main, "PERMUL", {
         i("PEDIDO"), i("ITEM"), vc("PRODUTO", 20), vc("COR", 30), i("SEQ"), flt("PERCENTUAL"),
@@ -597,7 +606,8 @@ const std::vector<TableDef> &schemaTables()
 const QStringList &tablesAddedLater()
 {
     static const QStringList tables{QStringLiteral("COMNFVEN"), QStringLiteral("PEDCEN"), QStringLiteral("PEDCENLOC"),
-                                    QStringLiteral("PEDMUDCLI"), QStringLiteral("CLILOC")};
+                                    QStringLiteral("PEDMUDCLI"), QStringLiteral("CLILOC"),
+                                    QStringLiteral("PEDPAREMP"), QStringLiteral("PEDVALREM")};
     return tables;
 }
 

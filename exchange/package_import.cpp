@@ -202,7 +202,7 @@ struct PackageImport::ReceivedOrder {
 
     Outcome outcome = Outcome::Store;
     EarlierImport earlier; // the order it replaces
-    bool keptAsSent = false; // stored with the sender's unit prices: its rows lack what was typed
+    bool keptAsSent = false; // stored with the sender's figures: its rows lack what was typed
 };
 
 void ScreenImportDialog::MostraMensagem(const QString &text)

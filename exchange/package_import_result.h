@@ -44,7 +44,7 @@ struct PackageImportResult {
     QList<PackageImportSkip> skips;
     std::optional<PackageImportFailure> failure;
     QList<int> orders; // the local numbers of the orders stored, in package order
-    // Those of them whose rows lack what was typed: stored with the sender's unit prices.
+    // Those of them whose rows lack what was typed: stored with the sender's figures.
     QList<int> keptAsSent;
     // 1 when the user was asked about an order imported before, whatever the answer.
     int ImpOk = 0;
@@ -62,7 +62,7 @@ struct PackageImportResult {
     // each order counted once.
     QString countsLine() const;
     // The closing notice: the counts, the orders skipped with why (the numbers of those
-    // already stored on a line of their own), those stored with the sender's unit prices, what
+    // already stored on a line of their own), those stored with the sender's figures, what
     // failed and a commit cut short.
     QString closingMessage() const;
 };

@@ -14,8 +14,9 @@ class TDMTab;
 // is calculated by this computer's switches from what was typed (orders/switch_change_figures.h),
 // so that what it keeps, the lists show and the commission is reckoned on is what this computer
 // shows and prints; an order made under the same switches keeps its figures, one with a posting
-// keeps what was posted. One whose rows lack what was typed keeps the unit prices it came with
-// (ReceivedFigures::KeptAsSent), and the reception names it (receivedAsSentNotice). An open
+// keeps what was posted. One whose rows lack what was typed keeps the figures it came with,
+// header and items (ReceivedFigures::KeptAsSent, orders/sender_figures.h), and the reception
+// names it (receivedAsSentNotice). An open
 // balance that was its value as received becomes its value as stored. Runs inside the caller's
 // transaction on the main database. Throws DbError.
 ReceivedFigures storeReceivedOrderFigures(TDMTab &dm, int pedido);

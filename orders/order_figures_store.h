@@ -13,7 +13,8 @@ class ManufacturerFlags;
 // carry the same. Writes them into VALORPEDIDO, TOTDES, TOTIPI and TOTSUBTRI, worked out
 // from the order's rows as they stand (the stored totals standing in for an order without
 // lines), inside whatever transaction is open on the main database; an order with a posting
-// keeps the ones it was posted with and is not written. Returns them. Throws DbError.
+// keeps the ones it was posted with, one received without what was typed the sender's
+// (orders/sender_figures.h), and is not written. Returns them. Throws DbError.
 OrderFigures storeOrderFigures(FbConnection &main, int pedido, const ManufacturerFlags &flags);
 
 } // namespace repquib

@@ -10,6 +10,7 @@
 #include "orders/order_figures.h"
 #include "orders/order_xml_copy.h"
 #include "orders/posted_figures.h"
+#include "orders/sender_figures.h"
 
 #include <QHash>
 
@@ -270,6 +271,9 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
     if (!write)
         return totals;
 
+    // Worked out from its lines, it keeps the sender's figures no more.
+    if (!itemsKept)
+        forgetSenderFigures(db, input.pedido);
     const int desMulWidth = schemaTable(QStringLiteral("CAPPED")).column(QStringLiteral("DESMUL"))->size;
     Statement(db, QStringLiteral("update CAPPED set VALORPEDIDO = ?, TOTIPI = ?, TOTSUBTRI = ?, TOTDES = ?, "
                                  "DESMUL = ?, QTDTOTAL = ? where PEDIDO = ?"))

@@ -21,9 +21,8 @@ struct RecalculationInput {
     bool knownUnposted = false;
     // An item without a discount in value per unit (VALDES empty or 0: the packages and copies
     // do not carry it) takes as one what lies between the unit price these switches give it and the one
-    // stored, and is stored with it: for the switches the stored prices were worked out under,
-    // or for an order whose rows lack what was typed, to keep the prices it came with. A stored
-    // price above what was typed takes one below 0, and unitPricesAsStored is false.
+    // stored, and is stored with it: for the switches the stored prices were worked out under.
+    // A stored price above what was typed takes one below 0, and unitPricesAsStored is false.
     bool valueDiscountsFromStoredPrices = false;
     // The items keep their sizes as they came, an empty one empty (an order received from
     // elsewhere); otherwise an empty size is stored as 0.

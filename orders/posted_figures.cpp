@@ -21,20 +21,25 @@ bool hasPosting(FbConnection &main, int pedido)
                 .isNull();
 }
 
-bool keepPostedFigures(FbConnection &main, int pedido, OrderFigures &figures)
+bool keepHeaderFigures(FbConnection &main, int pedido, const QString &condition, OrderFigures &figures)
 {
-    Statement posted(main, QStringLiteral("select c.VALORPEDIDO, c.TOTDES, c.TOTIPI, c.TOTSUBTRI from CAPPED c "
-                                          "where c.PEDIDO = ? and %1")
-                               .arg(hasPostingCondition(QStringLiteral("c"))));
-    posted.exec({pedido});
-    if (!posted.next())
+    Statement kept(main, QStringLiteral("select c.VALORPEDIDO, c.TOTDES, c.TOTIPI, c.TOTSUBTRI from CAPPED c "
+                                        "where c.PEDIDO = ? and %1")
+                             .arg(condition));
+    kept.exec({pedido});
+    if (!kept.next())
         return false;
-    figures.total = posted.number(0);
-    figures.discount = posted.number(1);
-    figures.ipi = posted.number(2);
-    figures.st = posted.number(3);
+    figures.total = kept.number(0);
+    figures.discount = kept.number(1);
+    figures.ipi = kept.number(2);
+    figures.st = kept.number(3);
     figures.net = roundShown(figures.total - figures.ipi - figures.st, 4);
     return true;
+}
+
+bool keepPostedFigures(FbConnection &main, int pedido, OrderFigures &figures)
+{
+    return keepHeaderFigures(main, pedido, hasPostingCondition(QStringLiteral("c")), figures);
 }
 
 } // namespace repquib

@@ -24,4 +24,8 @@ bool hasPosting(FbConnection &main, int pedido);
 // stored on it (its gross and pieces stay the lines'). Throws DbError.
 bool keepPostedFigures(FbConnection &main, int pedido, OrderFigures &figures);
 
+// Whether the order's header row (named "c") meets `condition`; then the figures' value,
+// discount and taxes become the ones stored on it. Throws DbError.
+bool keepHeaderFigures(FbConnection &main, int pedido, const QString &condition, OrderFigures &figures);
+
 } // namespace repquib

@@ -7,6 +7,7 @@
 #include "orders/order_recalculation.h"
 #include "orders/posted_figures.h"
 #include "orders/posted_switches.h"
+#include "orders/sender_figures.h"
 
 #include <cmath>
 #include <optional>
@@ -33,13 +34,13 @@ QString storedUnpostedCondition()
 }
 
 // The manufacturer's orders to store again, each with its discount in value, which its
-// calculation takes off.
+// calculation takes off. One that keeps the sender's figures has no lines to work them out from.
 std::vector<std::pair<int, double>> ordersToStore(FbConnection &main, int manufacturer)
 {
     std::vector<std::pair<int, double>> orders;
     Statement select(main, QStringLiteral("select c.PEDIDO, c.VALDESDIG from CAPPED c where c.CODIGOFORNECEDOR = ? "
-                                          "and %1 order by c.PEDIDO")
-                               .arg(storedUnpostedCondition()));
+                                          "and %1 and not %2 order by c.PEDIDO")
+                               .arg(storedUnpostedCondition(), keepsSenderFiguresCondition(QStringLiteral("c"))));
     select.exec({manufacturer});
     while (select.next())
         orders.emplace_back(select.value(0).toInt(), select.number(1));
@@ -152,17 +153,16 @@ ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesIn
     const double valueDiscount = order.number(1);
     const double sentTotal = order.number(2);
     order.close();
+    // Received again, it is worked out anew.
+    forgetSenderFigures(main, pedido);
     OrderRecalculation calculation(dm);
     const OrderCalculationSwitches here = calculationSwitches(now.text());
     const std::optional<OrderCalculationSwitches> sender =
         senderSwitches(calculation, pedido, valueDiscount, sentTotal, here);
     if (!sender) {
-        // Its items keep the prices they came with, each its discount in value per unit the
-        // difference to what was typed, so that what it stores is what it shows and prints.
-        RecalculationInput kept{pedido, here, valueDiscount, true};
-        kept.valueDiscountsFromStoredPrices = true;
-        kept.sizesAsStored = true;
-        calculation.recalculateWithin(kept);
+        // Its rows as they came, header and items: what the sender stored is what it shows and
+        // prints.
+        keepSenderFigures(main, pedido);
         return ReceivedFigures::KeptAsSent;
     }
     // The discounts in value per unit that did not travel, as the sender's switches leave them,
@@ -194,6 +194,9 @@ bool storeFiguresOnceUnposted(TDMTab &dm, int pedido)
     const double valueDiscount = order.number(1);
     order.close();
     forgetPostedSwitches(main, pedido);
+    // One that keeps the sender's figures has no lines to work them out from.
+    if (keepsSenderFigures(main, pedido))
+        return false;
     // As the switch change it missed would have stored it.
     if (pricesChange(ManufacturerFlags(*kept), now))
         calculate(dm, {{pedido, valueDiscount}}, now);

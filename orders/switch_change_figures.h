@@ -16,7 +16,8 @@ class TDMTab;
 //   out under the other setting, so each order is calculated again, its items rewritten, as the
 //   order window's calculation does.
 // Only the manufacturer's orders without a posting change; an order awaiting its calculation
-// (value and pieces 0) waits for it, and one without items (typed with its total only) keeps it.
+// (value and pieces 0) waits for it, one without items (typed with its total only) keeps it, and
+// so does one that keeps the figures its sender stored (orders/sender_figures.h).
 // An order with a posting keeps the switches it was stored under (orders/posted_switches.h).
 
 // Whether going from one switch string to the other changes the figures of stored orders.
@@ -54,7 +55,7 @@ int storeFiguresAgain(TDMTab &dm, int manufacturer, const ManufacturerFlags &now
 enum class ReceivedFigures {
     NotStored,  // it has a posting, awaits its calculation or has no items: as it came
     Calculated, // by this computer's switches, from what was typed
-    KeptAsSent, // what was typed does not give what the sender stored: its unit prices kept
+    KeptAsSent, // what was typed does not give what the sender stored: the sender's figures kept
 };
 
 // An order stored under other switches than this computer's (received from another computer,
@@ -67,11 +68,11 @@ enum class ReceivedFigures {
 // and copies do not carry, is what lies between the unit price the sender's own settings give it
 // and the one it came with; never one worked out under other switches. Where what was typed does
 // not give them (a typed price that did not travel, a unit price above what was typed, a total
-// its lines do not make), its items keep the unit prices they came with, each item without a
-// discount in value per unit taking the difference to what was typed as one, and its totals are
-// theirs by this computer's switches (KeptAsSent): the caller names the order. One awaiting its calculation waits
-// for it, and one with a posting keeps what was posted. Runs inside the caller's transaction on
-// the main database. Throws DbError.
+// its lines do not make), it keeps its header and items as the sender stored them and is marked
+// so (orders/sender_figures.h), and shown and printed with them (KeptAsSent): the caller names
+// the order. A mark from an earlier reception of the same order is forgotten first. One awaiting
+// its calculation waits for it, and one with a posting keeps what was posted. Runs inside the
+// caller's transaction on the main database. Throws DbError.
 ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido);
 // The same with the switches read so far.
 ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesInPlace &switches);

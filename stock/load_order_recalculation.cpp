@@ -9,6 +9,7 @@
 #include "orders/money_text.h"
 #include "orders/order_figures.h"
 #include "orders/posted_figures.h"
+#include "orders/sender_figures.h"
 
 #include <vector>
 
@@ -71,7 +72,9 @@ OrderTotals RecalculoPedidoCarga::RecalculaPedido(int pedido)
         terms.valueDiscount = descontoEmValor;
         figures = orderFigures(linhas, terms);
     }
-    keepPostedFigures(main, pedido, figures);
+    // Worked out from its lines, an order that kept the sender's figures keeps them no more.
+    if (!keepPostedFigures(main, pedido, figures))
+        forgetSenderFigures(main, pedido);
     totals.valorPedido = figures.total;
     totals.totDes = figures.discount;
     totals.totIpi = figures.ipi;

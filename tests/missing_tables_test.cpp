@@ -120,23 +120,33 @@ TEST(MissingTables, AnOlderDatabaseGetsTheMarksOfClientsMadeHereThatGoWithTheirC
         << "only a client that exists is marked";
 }
 
-TEST(MissingTables, AnOlderDatabaseGetsTheMarksOfOrdersFromTheCentralOfficeThatGoWithTheirOrders)
+// An older database gets the tables that mark orders (from the central office, the switches a
+// posted order was stored under, the figures a received order kept as its sender stored them),
+// none marked; a mark goes with its order.
+TEST(MissingTables, AnOlderDatabaseGetsTheMarksOfOrdersThatGoWithTheirOrders)
 {
-    const TestDatabases dbs;
-    auto dm = dbs.dataModule();
-    dropTable(dm->QServ, QStringLiteral("PEDCEN"));
-    for (int pedido : {1, 2})
-        Statement(dm->DalmorQuib, QStringLiteral("insert into CAPPED (PEDIDO) values (?)")).exec({pedido});
+    for (const char *mark : {"PEDCEN", "PEDPAREMP", "PEDVALREM"}) {
+        SCOPED_TRACE(mark);
+        const QString table = QLatin1String(mark);
+        const TestDatabases dbs;
+        auto dm = dbs.dataModule();
+        dropTable(dm->QServ, table);
+        for (int pedido : {1, 2})
+            Statement(dm->DalmorQuib, QStringLiteral("insert into CAPPED (PEDIDO) values (?)")).exec({pedido});
 
-    EXPECT_EQ(upgradeSchema(*dm), QStringList{QStringLiteral("PEDCEN")});
-    EXPECT_TRUE(upgradeSchema(*dm).isEmpty()) << "a table that exists is left alone";
-    EXPECT_EQ(rows(dm->DalmorQuib, QStringLiteral("CAPPED")), 2) << "the orders stay";
+        EXPECT_EQ(upgradeSchema(*dm), QStringList{table});
+        EXPECT_TRUE(upgradeSchema(*dm).isEmpty()) << "a table that exists is left alone";
+        EXPECT_EQ(rows(dm->DalmorQuib, QStringLiteral("CAPPED")), 2) << "the orders stay";
+        EXPECT_EQ(rows(dm->DalmorQuib, table), 0);
 
-    for (int pedido : {1, 2})
-        Statement(dm->DalmorQuib, QStringLiteral("insert into PEDCEN (PEDIDO) values (?)")).exec({pedido});
-    Statement(dm->DalmorQuib, QStringLiteral("delete from CAPPED where PEDIDO = 1")).exec();
-    EXPECT_EQ(scalar(dm->DalmorQuib, QStringLiteral("select list(PEDIDO) from PEDCEN")).toString(), QStringLiteral("2"))
-        << "a mark goes with its order";
-    EXPECT_THROW(Statement(dm->DalmorQuib, QStringLiteral("insert into PEDCEN (PEDIDO) values (9)")).exec(), DbError)
-        << "only an order that exists is marked";
+        for (int pedido : {1, 2})
+            Statement(dm->DalmorQuib, QStringLiteral("insert into %1 (PEDIDO) values (?)").arg(table)).exec({pedido});
+        Statement(dm->DalmorQuib, QStringLiteral("delete from CAPPED where PEDIDO = 1")).exec();
+        EXPECT_EQ(scalar(dm->DalmorQuib, QStringLiteral("select list(PEDIDO) from %1").arg(table)).toString(),
+                  QStringLiteral("2"))
+            << "a mark goes with its order";
+        EXPECT_THROW(Statement(dm->DalmorQuib, QStringLiteral("insert into %1 (PEDIDO) values (9)").arg(table)).exec(),
+                     DbError)
+            << "only an order that exists is marked";
+    }
 }

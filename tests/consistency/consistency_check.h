@@ -18,6 +18,7 @@ namespace repquib::testing {
 //    same of the rows of a quotation, warranty, consignment or bonus and their own header.
 //  - An order without a posting whose stored value, discount, IPI, ST or pieces differ from what
 //    its items come to by hand under its manufacturer's switches (tests/figures/figures_by_hand.h),
+//    but for one that keeps the figures its sender stored (orders/sender_figures.h),
 //    and each item whose pieces, unit price or line total differ from its line worked out so; an
 //    order without items holding a value (unless the test declared it typed by its total); an
 //    order holding items under a value and pieces of 0, left waiting for a calculation that never

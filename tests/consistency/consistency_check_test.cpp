@@ -6,6 +6,7 @@
 #include "orders/order_calculation.h"
 #include "orders/order_deletion.h"
 #include "orders/order_recalculation.h"
+#include "orders/sender_figures.h"
 #include "registrations/client_record.h"
 #include "tests/consistency/consistency_check.h"
 #include "tests/consistency/consistency_rules.h"
@@ -111,7 +112,7 @@ private:
 // Orders stored as the order window stores them hold the figures their items come to; a stored
 // figure changed behind the calculation, or the manufacturer's switches changed since it, are
 // named with the order, the column and both values. An order with a posting keeps what it was
-// posted with.
+// posted with, and one received without what was typed what its sender stored.
 TEST_F(DatabasesConsistency, AnOrderWhoseStoredFiguresAreNotItsItemsIsNamed)
 {
     const int sized = orderWithTaxesAndCascade();
@@ -128,6 +129,11 @@ TEST_F(DatabasesConsistency, AnOrderWhoseStoredFiguresAreNotItsItemsIsNamed)
     writeManufacturerFlags(dm(), RealisticInstallation::kSharingCode, flags);
     EXPECT_TRUE(faultsAre(faults(), {QStringLiteral("CAPPED PEDIDO=%1: VALORPEDIDO = 6.0400, its 2 items come to 6.0300")
                                          .arg(halfCents)}));
+
+    // Received with rows that lack what was typed, it keeps the figures its sender stored.
+    keepSenderFigures(dm().DalmorQuib, halfCents);
+    EXPECT_TRUE(faultsAre(faults(), {}));
+    forgetSenderFigures(dm().DalmorQuib, halfCents);
 
     // Posted, it keeps the figures it was posted with.
     run(dm().DalmorQuib, QStringLiteral("update CAPPED set VALORENTREGUE = 1 where PEDIDO = ?"), {halfCents});

@@ -3,6 +3,7 @@
 #include "data/option_flags.h"
 #include "data/statement.h"
 #include "orders/posted_figures.h"
+#include "orders/sender_figures.h"
 #include "tests/figures/figures_by_hand.h"
 
 #include <QHash>
@@ -93,12 +94,17 @@ void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &maste
             switches.insert(rows.value(0).toInt(), rows.value(1).toString());
     }
 
+    // An order with a posting keeps the figures it was posted with, and one received without
+    // what was typed the figures its sender stored: neither is its lines' arithmetic here.
+    QString kept = hasPostingCondition(QStringLiteral("c"));
+    if (main.catalogue->table(QStringLiteral("PEDVALREM")))
+        kept = QStringLiteral("(%1 or %2)").arg(kept, keepsSenderFiguresCondition(QStringLiteral("c")));
     std::map<int, StoredOrder> orders;
     {
         Statement rows(*main.connection,
                        QStringLiteral("select c.PEDIDO, c.CODIGOFORNECEDOR, c.VALDESDIG, c.VALORPEDIDO, c.TOTDES, c.TOTIPI, "
                                       "c.TOTSUBTRI, c.QTDTOTAL from CAPPED c where not %1")
-                           .arg(hasPostingCondition(QStringLiteral("c"))));
+                           .arg(kept));
         rows.exec();
         while (rows.next()) {
             StoredOrder &order = orders[rows.value(0).toInt()];

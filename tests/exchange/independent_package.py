@@ -9,6 +9,12 @@ of the XML data packets of in-memory client data sets and the package's field li
         records written as JSON: {packet prefix: [{field: value or null}]}, dates as yyyymmdd,
         blobs as their text.
 
+    independent_package.py write-discount FOLDER STAMP WAY
+        The same with one order, 904, stated at 3.938,50 (VALORPEDIDO, TOTDES 249,50, four
+        decimals): 25 pieces at 124,75 less 8 % and 5 at 213,85, gross 4.188,00. WAY says how
+        the 8 % is written: "percent" (PERCDES on the item), "cascade" (a PERMUL row of the
+        item) or "net" (the unit price net of it, the typed price gross, nothing else).
+
     independent_package.py read ARCHIVE
         Reads a package and prints its records the same way (every value as the text the
         packet holds, blobs decoded).
@@ -184,8 +190,34 @@ def sample_package():
     return {"Cliente": clients, "Capa": orders, "Cor": items, "PerMul": item_discounts, "PerMulFin": order_discounts}
 
 
-def write(folder, stamp):
+def discount_package(way):
     package = sample_package()
+    package["Cliente"] = package["Cliente"][:1]
+    package["Capa"] = [dict(package["Capa"][0], PEDIDO=904, PEDIDOREP="A-904", VALORPEDIDO=3938.5, TOTDES=249.5,
+                            TOTSUBTRI=0.0, TOTIPI=0.0, DESMUL=None, QTDTOTAL=30, DATAPROGRAMACAO=None)]
+    discounted = {"PEDIDO": 904, "FORNECEDOR": 7, "CLASSE": 1, "SEQUSUARIO": 21, "COR": "Preto", "SEQ": 1, "ITEM": 1,
+                  "PRODUTO": "BOTA-210", "QTDTOTAL": 25, "PRECOUNITARIO": 114.77, "PRECOTOTAL": 2869.25,
+                  "DESCRICAO": "Bota couro", "TIPO": "A", "T1": 25, "VALORDIGITADO": 124.75, "UNIDADE": "PR"}
+    whole = {"PEDIDO": 904, "FORNECEDOR": 7, "CLASSE": 1, "SEQUSUARIO": 22, "COR": "Marrom", "SEQ": 2, "ITEM": 2,
+             "PRODUTO": "BOTA-220", "QTDTOTAL": 5, "PRECOUNITARIO": 213.85, "PRECOTOTAL": 1069.25,
+             "DESCRICAO": "Bota cano longo", "TIPO": "A", "T1": 5, "PERCDES": 0.0, "VALORDIGITADO": 213.85,
+             "UNIDADE": "PR"}
+    package["PerMul"] = []
+    package["PerMulFin"] = []
+    if way == "percent":
+        discounted["PERCDES"] = 8.0
+    elif way == "cascade":
+        discounted["DES"] = "8% "
+        package["PerMul"] = [{"PEDIDO": 904, "ITEM": 1, "PRODUTO": "BOTA-210", "COR": "Preto", "SEQ": 1,
+                              "PERCENTUAL": 8.0}]
+    elif way != "net":
+        sys.exit("unknown way: " + way)
+    package["Cor"] = [discounted, whole]
+    return package
+
+
+def write(folder, stamp, package=None):
+    package = package or sample_package()
     archive = "%s/ArqEnv_%s.rar" % (folder, stamp)
     with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as container:
         for prefix, fields in PACKETS:
@@ -234,6 +266,8 @@ def read(archive):
 if __name__ == "__main__":
     if len(sys.argv) == 4 and sys.argv[1] == "write":
         write(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) == 5 and sys.argv[1] == "write-discount":
+        write(sys.argv[2], sys.argv[3], discount_package(sys.argv[4]))
     elif len(sys.argv) == 3 and sys.argv[1] == "read":
         read(sys.argv[2])
     else:

@@ -5,6 +5,7 @@
 #include "data/option_flags.h"
 #include "data/schema.h"
 #include "data/shared_query.h"
+#include "data/statement.h"
 #include "exchange/order_reception.h"
 #include "exchange/package_writer.h"
 #include "exchange/reception_sources.h"
@@ -138,9 +139,8 @@ TEST_F(IndependentPackageTest, APackageThatLeavesWhatItMayEmptyIsReceivedRowForR
     EXPECT_TRUE(dialog.notices.isEmpty()) << dialog.notices.join('|').toStdString();
 
     // Headers: the central office's numbers, the client registered here, what invoices move
-    // starting from nothing, and what this computer's calculation of the items as they came
-    // writes (the order's value, discount, taxes, pieces and cascade text: below); every other
-    // column as sent, an empty whole number as 0.
+    // starting from nothing, and the order's value, discount, taxes, pieces and cascade text
+    // (below); every other column as sent, an empty whole number as 0.
     const QStringList figureColumns{QStringLiteral("VALORPEDIDO"), QStringLiteral("TOTDES"), QStringLiteral("TOTIPI"),
                                     QStringLiteral("TOTSUBTRI"), QStringLiteral("QTDTOTAL"), QStringLiteral("DESMUL")};
     const QStringList ownColumns = QStringList{QStringLiteral("PEDIDO"), QStringLiteral("PEDIDOREP"),
@@ -149,25 +149,18 @@ TEST_F(IndependentPackageTest, APackageThatLeavesWhatItMayEmptyIsReceivedRowForR
                                    + figureColumns;
     const QHash<QString, QString> headerEmpty{{QStringLiteral("PEDSEQREP"), QStringLiteral("∅")},
                                               {QStringLiteral("TABIND"), QStringLiteral("∅")}};
-    // By hand, no switch on (lines of two decimals, the order's cascade on the order), each item
-    // at the unit price it came with: 901's first item, 49,90 less 3 % (48,403), less 10 %
-    // (43,5627), less 5 % (41,3846), with its IPI of 10 % (4,99) comes to 46,3746 a piece; sent
-    // at 45,90, it takes 0,4746 a piece off as its discount in value. Its second item and 902's
-    // have no typed price: the prices sent, 30,00 and 190,25, lie above it by that much a piece.
-    // 901: gross 12 x 49,90 = 598,80; lines 12 x 45,90 + 12 x 30,00 = 910,80; IPI 59,88; its
-    // cascade of 3 % is taken from its lines before their discounts in value and without their
-    // IPI, 12 x 46,3746 = 556,50 - 59,88 = 496,62: 14,90; net 910,80 - 59,88 - 14,90 = 836,02;
-    // discount 598,80 - 850,92 + 14,90 = -237,22; value 836,02 + 59,88 = 895,90.
-    // 902: gross 0; lines 4 x 190,25 = 761,00, its cascade of 2,5 % on nothing; value 761,00,
-    // discount -761,00. 903 has no items: what was typed stays.
+    // 901 and 902 have items without a typed price (and 901 one without its pieces): what was
+    // typed does not give what the sender stored, so each keeps the figures the package states,
+    // header and items, and the reception names it. 903 has no items: what was typed stays.
     const QHash<int, QStringList> byHand{
-        {901, {QStringLiteral("895.9000"), QStringLiteral("-237.2200"), QStringLiteral("59.8800"),
-               QStringLiteral("0.0000"), QStringLiteral("24.0000"), QStringLiteral("3% ")}},
-        {902, {QStringLiteral("761.0000"), QStringLiteral("-761.0000"), QStringLiteral("0.0000"),
-               QStringLiteral("0.0000"), QStringLiteral("4.0000"), QStringLiteral("2,5% ")}},
+        {901, {QStringLiteral("1580.5000"), QStringLiteral("12.5000"), QStringLiteral("0.0000"),
+               QStringLiteral("0.0000"), QStringLiteral("36.0000"), QStringLiteral("10+5")}},
+        {902, {QStringLiteral("777.2500"), QStringLiteral("12.5000"), QStringLiteral("0.0000"),
+               QStringLiteral("0.0000"), QStringLiteral("36.0000"), QStringLiteral("10+5")}},
         {903, {QStringLiteral("99.0000"), QStringLiteral("12.5000"), QStringLiteral("0.0000"),
                QStringLiteral("0.0000"), QStringLiteral("36.0000"), QStringLiteral("10+5")}},
     };
+    EXPECT_EQ(result.archives[0].import.keptAsSent.size(), 2);
     QHash<int, int> localOf;
     for (const QJsonValue &value : package.value(QStringLiteral("Capa")).toArray()) {
         const QJsonObject header = value.toObject();
@@ -195,18 +188,16 @@ TEST_F(IndependentPackageTest, APackageThatLeavesWhatItMayEmptyIsReceivedRowForR
     }
     EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 2);
 
-    // Items: each stored as sent, the sizes it leaves empty 0, its unit price among them, but for
-    // what the calculation writes (by hand above): its pieces, the sum of its sizes; its line
-    // total; its cascade's text; and the discount in value per unit, which no item packet carries.
+    // Items: each stored as sent, the sizes it leaves empty 0, its unit price, line total, pieces
+    // and cascade text among them (its order keeps the sender's figures); the discount in value
+    // per unit, which no item packet carries, 0.
     const QHash<QString, QString> itemEmpty{{QStringLiteral("PRODUTO"), QStringLiteral("∅")}};
     const QStringList calculated{QStringLiteral("QTDTOTAL"), QStringLiteral("PRECOTOTAL"), QStringLiteral("DES"),
                                  QStringLiteral("VALDES")};
     const QHash<int, QStringList> itemsByHand{
-        {11, {QStringLiteral("12.0000"), QStringLiteral("550.8000"), QStringLiteral("10% 5% "),
-              QStringLiteral("0.4746")}},
-        {12, {QStringLiteral("12.0000"), QStringLiteral("360.0000"), QStringLiteral("7,5% "),
-              QStringLiteral("-30.0000")}},
-        {5, {QStringLiteral("4.0000"), QStringLiteral("761.0000"), QStringLiteral("∅"), QStringLiteral("-190.2500")}},
+        {11, {QStringLiteral("12.0000"), QStringLiteral("550.8000"), QStringLiteral("10+5"), QStringLiteral("0.0000")}},
+        {12, {QStringLiteral("0.0000"), QStringLiteral("0.0000"), QStringLiteral("∅"), QStringLiteral("0.0000")}},
+        {5, {QStringLiteral("4.0000"), QStringLiteral("761.0000"), QStringLiteral("∅"), QStringLiteral("0.0000")}},
     };
     const QJsonArray items = package.value(QStringLiteral("Cor")).toArray();
     int storedItems = 0;
@@ -260,6 +251,49 @@ TEST_F(IndependentPackageTest, APackageThatLeavesWhatItMayEmptyIsReceivedRowForR
         EXPECT_EQ(client.value(QLatin1String(column)).toInt(), 0) << column;
     }
     EXPECT_EQ(client.value(QStringLiteral("DATACADASTRO")).toDate(), QDate::currentDate());
+}
+
+// An order the other writer states at 3.938,50: 25 pieces at 124,75 less 8 % (114,77 a piece,
+// 2.869,25) and 5 at 213,85 (1.069,25), gross 4.188,00 less 249,50, written each way a writer
+// may write the 8 %: on the item, as a step of the item's cascade, or only in the unit price
+// (then 9,98 a piece lies between it and the typed price). Each is stored, shown and left to
+// deliver at 3.938,50 with 249,50 of discount and no taxes.
+TEST_F(IndependentPackageTest, AnItemDiscountWrittenAnyWayIsStoredAtTheValueThePackageStates)
+{
+    int stamp = 0;
+    for (const char *way : {"percent", "cascade", "net"}) {
+        SCOPED_TRACE(way);
+        QTemporaryDir written;
+        QTemporaryDir cloud;
+        const QString suffix = QStringLiteral("1312202610460%1").arg(stamp++);
+        ASSERT_FALSE(runIndependentPackage({QStringLiteral("write-discount"), written.path(), suffix, QLatin1String(way)})
+                         .isEmpty());
+        const QString archive = QStringLiteral("ArqEnv_") + suffix + QStringLiteral(".rar");
+        ASSERT_TRUE(QFile::copy(QDir(written.path()).filePath(archive), QDir(cloud.path()).filePath(archive)));
+
+        OrderReception reception(target(), dialog, work.path());
+        reception.prepare();
+        FolderReceptionSource source(cloud.path());
+        const OrderReceptionResult result = reception.receive(source, OrderReception::ImportedBefore::Remove);
+        ASSERT_EQ(result.archives.size(), 1);
+        ASSERT_EQ(result.archives[0].fate, ReceivedArchive::Fate::Imported) << result.archives[0].reason.toStdString();
+        EXPECT_TRUE(result.archives[0].import.keptAsSent.isEmpty()) << "what was typed gives the stated value";
+
+        const QVariantMap stored = storedOrder(904);
+        ASSERT_FALSE(stored.isEmpty());
+        const int pedido = stored.value(QStringLiteral("PEDIDO")).toInt();
+        QStringList figures;
+        for (const char *column : {"VALORPEDIDO", "TOTDES", "TOTIPI", "TOTSUBTRI", "SALDOPEDIDO"})
+            figures << QString::number(stored.value(QLatin1String(column)).toDouble(), 'f', 2);
+        EXPECT_EQ(figures, (QStringList{QStringLiteral("3938.50"), QStringLiteral("249.50"), QStringLiteral("0.00"),
+                                        QStringLiteral("0.00"), QStringLiteral("3938.50")}));
+        const OrderFigures shown = readOrderFigures(target().DalmorQuib, pedido, ManufacturerFlags());
+        EXPECT_EQ(QString::number(shown.total, 'f', 2), QStringLiteral("3938.50"));
+        EXPECT_EQ(QString::number(shown.gross, 'f', 2), QStringLiteral("4188.00"));
+        for (const char *table : {"PERMUL", "PERMULFIN", "IMPPED", "CAPPED"})
+            Statement(target().DalmorQuib, QStringLiteral("delete from %1 where PEDIDO = ?").arg(QLatin1String(table)))
+                .exec({pedido});
+    }
 }
 
 TEST_F(IndependentPackageTest, TheSystemsOwnPackageReadsApartWithTheValuesItWrote)

@@ -7,6 +7,7 @@
 #include "data/statement.h"
 #include "exchange/package_import.h"
 #include "exchange/package_writer.h"
+#include "exchange/received_order_figures.h"
 #include "orders/order_packet_rows.h"
 #include "orders/order_switches.h"
 #include "registrations/own_company.h"
@@ -79,6 +80,45 @@ TEST_F(KeptFigures, AnOrderFromAComputerWithOtherSwitchesIsStoredAsThisOneShowsA
     }
 }
 
+namespace {
+
+// The own company's order of 3 pieces at 50,00 with 10 % off the order.
+RealisticOrder fiftyWithTenPercentOff(RealisticInstallation &r, int own)
+{
+    RealisticOrder order;
+    order.manufacturer = own;
+    order.client = r.client();
+    order.salesPerson = r.salesPerson();
+    order.condition = RealisticInstallation::termCondition();
+    RealisticItem item;
+    item.product = r.addProduct(own, QStringLiteral("QB-LINHA-NYLON40-CNE"),
+                                QStringLiteral("LINHA DE NYLON 40 PARA COSTURA DE CABEDAL EM CONE"), QStringLiteral("50,00"));
+    item.price = QStringLiteral("50,00");
+    item.quantity = 3;
+    order.items.push_back(item);
+    order.orderCascade = {10};
+    return order;
+}
+
+// Position 15 of the manufacturer as the order window's switch and the own company's window
+// write it, each writing over what the other wrote there.
+void storePosition15(TDMTab &dm, RealisticInstallation &r, int manufacturer, char value)
+{
+    const auto typedWithTaxes = [&r](bool on) {
+        r.changeOwnCompany([on](OwnCompany &c) { c.ParEmp.setBox(ManufacturerFlags::SemIpiST, on); });
+    };
+    if (value == '1') {
+        storeManufacturerSwitch(dm, manufacturer, ManufacturerSwitch::IncItens, false);
+        typedWithTaxes(true);
+    } else {
+        typedWithTaxes(false);
+        storeManufacturerSwitch(dm, manufacturer, ManufacturerSwitch::IncItens, value == 'S');
+    }
+    ASSERT_EQ(readManufacturerFlags(dm, manufacturer).at(15), QLatin1Char(value));
+}
+
+} // namespace
+
 // The own company's order of 3 pieces at 50,00 with 10 % off the order: 135,00 with 15,00 of
 // discount whichever way the cascade and the taxes count, its unit price 45,00 with the cascade on
 // the items ("S" at position 15) and 50,00 without. Sent by a computer whose position 15 differs
@@ -90,30 +130,8 @@ TEST_F(KeptFigures, AnOrderFromAComputerWithAnotherPosition15IsWorkedOutFromWhat
 {
     RealisticInstallation &r = installation();
     const int own = RealisticInstallation::kOwnCompany;
-    RealisticOrder order = twoLinesOf(
-        own,
-        r.addProduct(own, QStringLiteral("QB-LINHA-NYLON40-CNE"),
-                     QStringLiteral("LINHA DE NYLON 40 PARA COSTURA DE CABEDAL EM CONE"), QStringLiteral("50,00")),
-        r.addProduct(own, QStringLiteral("QB-CADARCO-ENCER-120"),
-                     QStringLiteral("CADARÇO ENCERADO REDONDO 120 CM EM ROLO DE CEM METROS"), QStringLiteral("50,00")));
-    order.items.pop_back();
-    order.items.front().price = QStringLiteral("50,00");
-    order.orderCascade = {10};
-    // Position 15 as the order window's switch and the own company's window write it, each
-    // writing over what the other wrote there.
-    const auto position15 = [&](char value) {
-        const auto typedWithTaxes = [&r](bool on) {
-            r.changeOwnCompany([on](OwnCompany &c) { c.ParEmp.setBox(ManufacturerFlags::SemIpiST, on); });
-        };
-        if (value == '1') {
-            storeManufacturerSwitch(dm(), own, ManufacturerSwitch::IncItens, false);
-            typedWithTaxes(true);
-        } else {
-            typedWithTaxes(false);
-            storeManufacturerSwitch(dm(), own, ManufacturerSwitch::IncItens, value == 'S');
-        }
-        ASSERT_EQ(readManufacturerFlags(dm(), own).at(15), QLatin1Char(value));
-    };
+    RealisticOrder order = fiftyWithTenPercentOff(r, own);
+    const auto position15 = [&](char value) { storePosition15(dm(), r, own, value); };
     const auto valueDiscounts = [this](int pedido) {
         QList<qint64> out;
         for (const QVariantList &row : rows(QStringLiteral("select VALDES from IMPPED where PEDIDO = :PEDIDO order by ITEM"),
@@ -134,7 +152,9 @@ TEST_F(KeptFigures, AnOrderFromAComputerWithAnotherPosition15IsWorkedOutFromWhat
         order.items.front().valueDiscount = QLatin1String(c.valueDiscount);
         position15(c.sender);
         const int sent = r.addOrder(order);
+        calculate(sent); // by the sender's switches
         ASSERT_EQ(stored(sent), headerOf(byHand(order, false, QLatin1Char(c.sender))));
+        ASSERT_EQ(unitPrices(sent), unitPricesOf(byHand(order, false, QLatin1Char(c.sender))));
         const PackageBuild build = PackageWriter(dm()).build({PackageOrder{sent, QString()}});
         ASSERT_EQ(build.included, QList<int>{sent});
         QTemporaryDir folder;
@@ -160,6 +180,78 @@ TEST_F(KeptFigures, AnOrderFromAComputerWithAnotherPosition15IsWorkedOutFromWhat
         EXPECT_EQ(stored(received), headerOf(hand));
         EXPECT_EQ(valueDiscounts(received), QList<qint64>{typedDiscount ? 10000 : 0});
     }
+}
+
+// The same order made where position 15 is "S" (its unit price 45,00, stored at 135,00 with
+// 15,00 of discount) comes in a package whose items lack their typed price, to a computer where
+// position 15 is "0". Its lines cannot be worked out here (by them, 3 x 45,00 less 10 % would
+// make 121,50): it keeps the sender's 135,00 / 15,00 and its item the sender's 45,00, 135,00 and
+// no discount in value per unit, the closing notice names it, the window shows and both papers
+// print 135,00, the paper's gross and discount adding up to it; a later switch change leaves it
+// so. The user's calculation works it out from its lines (no typed price: 0,00) and it keeps the
+// sender's figures no more.
+TEST_F(KeptFigures, AnOrderWhosePackageLacksWhatWasTypedKeepsTheSendersFigures)
+{
+    RealisticInstallation &r = installation();
+    const int own = RealisticInstallation::kOwnCompany;
+    const RealisticOrder order = fiftyWithTenPercentOff(r, own);
+    storePosition15(dm(), r, own, 'S');
+    const int sent = r.addOrder(order);
+    calculate(sent); // by the sender's switches
+    ASSERT_EQ(stored(sent), (HeaderFigures{1350000, 150000, 0, 0}));
+    ASSERT_EQ(unitPrices(sent), QList<qint64>{450000});
+
+    PackageBuild build = PackageWriter(dm()).build({PackageOrder{sent, QString()}});
+    ASSERT_EQ(build.included, QList<int>{sent});
+    const PacketFields fields(build.contents.items);
+    const int typed = fields.index(QStringLiteral("VALORDIGITADO"));
+    ASSERT_GE(typed, 0);
+    for (QVariantList &row : build.contents.items.rows)
+        row[typed] = QVariant();
+    const OrderExchangePackage package = *OrderExchangePackage::fromSuffix(QStringLiteral("_13122026102032"));
+    QTemporaryDir folder;
+    PackageWriter::write(build.contents, package, folder.path());
+
+    storePosition15(dm(), r, own, '0');
+    ScriptedImportDialog dialog;
+    const PackageImportResult result = PackageImport(dm(), dialog).ImportaPacotePedidos(package.suffix(), folder.path());
+    ASSERT_EQ(result.orders.size(), 1) << result.closingMessage().toStdString();
+    const int received = result.orders.front();
+    EXPECT_EQ(result.keptAsSent, QList<int>{received});
+    EXPECT_TRUE(result.closingMessage().contains(receivedAsSentNotice({received}))) << result.closingMessage().toStdString();
+
+    const auto item = [this, received] {
+        QList<qint64> out;
+        for (const QVariant &column : rows(QStringLiteral("select PRECOUNITARIO, PRECOTOTAL, VALDES from IMPPED "
+                                                          "where PEDIDO = :PEDIDO"),
+                                           {{QStringLiteral("PEDIDO"), received}})
+                                          .value(0))
+            out << tenThousandths(column.toDouble());
+        return out;
+    };
+    const auto keepsTheSendersFigures = [&](const char *when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(stored(received), (HeaderFigures{1350000, 150000, 0, 0}));
+        EXPECT_EQ(item(), (QList<qint64>{450000, 1350000, 0}));
+        EXPECT_EQ(shownAndPrinted(received), QStringList(4, QStringLiteral("135,00")));
+        const std::optional<PrintedOrder> paper = printedOnPaper(received);
+        ASSERT_TRUE(paper.has_value());
+        EXPECT_EQ(paper->gross.text, QStringLiteral("150,00"));
+        EXPECT_EQ(paper->discount.text, QStringLiteral("15,00"));
+    };
+    keepsTheSendersFigures("as received");
+    storePosition15(dm(), r, own, 'S');
+    storePosition15(dm(), r, own, '1');
+    storePosition15(dm(), r, own, '0');
+    keepsTheSendersFigures("after the switch changes");
+
+    calculate(received);
+    EXPECT_EQ(stored(received), (HeaderFigures{0, 0, 0, 0}));
+    EXPECT_EQ(shownAndPrinted(received), QStringList(4, QStringLiteral("0,00")));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from PEDVALREM where PEDIDO = :PEDIDO"),
+                    {{QStringLiteral("PEDIDO"), received}})
+                  .toInt(),
+              0);
 }
 
 // The own company's order of 3 pieces at 50,00 with 10 % typed on its cascade, sent by a computer

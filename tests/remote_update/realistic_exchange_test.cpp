@@ -7,6 +7,10 @@
 #include "exchange/package_import.h"
 #include "exchange/package_writer.h"
 #include "exchange/remote_update/update_import.h"
+#include "data/option_flags.h"
+#include "orders/order_figures_reading.h"
+#include "orders/order_recalculation.h"
+#include "orders/order_switches.h"
 #include "tests/realistic/realistic_installation.h"
 #include "tests/exchange/scripted_import_dialog.h"
 #include "tests/remote_update/update_records_fixture.h"
@@ -134,4 +138,78 @@ TEST(RealisticExchange, OrdersAndClientsCrossBothWaysWithEveryValueTheyHold)
                             updateTableRows(*central, QStringLiteral("CLIENTE"), QStringLiteral("where CODIGO = %1").arg(centralClient)),
                             {QStringLiteral("CODIGO"), QStringLiteral("SITUACAO")}),
               QString());
+}
+
+// The central office's order of 3 pieces at 50,00 with 10 % off the order, made where position 15
+// is "S" (its unit price 45,00: 135,00 with 15,00 of discount), goes down in the update file to
+// a laptop where position 15 is "0". With its typed price the laptop works it out from what was
+// typed, 3 x 50,00 less 10 %: 135,00 / 15,00, its unit price 50,00, no discount in value per unit
+// made up. From a sender whose item holds no typed price it keeps the sender's 135,00 / 15,00 and
+// 45,00, shows them, and the reception names it.
+TEST(RealisticExchange, AnOrderMadeUnderAnotherPosition15ComesDownAtTheFiguresTyped)
+{
+    const int own = RealisticInstallation::kOwnCompany;
+    const struct {
+        const char *name;
+        bool typedPrice;
+        qint64 unitPrice;
+    } cases[] = {{"typed price in the file", true, 500000}, {"no typed price in the file", false, 450000}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDatabases centralSet;
+        std::unique_ptr<TDMTab> central = centralSet.dataModule();
+        RealisticInstallation office(*central);
+        storeManufacturerSwitch(*central, own, ManufacturerSwitch::IncItens, true);
+        ASSERT_EQ(readManufacturerFlags(*central, own).at(15), QLatin1Char('S'));
+        RealisticOrder order;
+        order.manufacturer = own;
+        order.client = office.client();
+        order.salesPerson = office.salesPerson();
+        order.condition = RealisticInstallation::termCondition();
+        RealisticItem item;
+        item.product = office.addProduct(own, QStringLiteral("QB-BOTA-COURO-50"),
+                                         QStringLiteral("BOTA DE COURO LEGÍTIMO CANO CURTO"), QStringLiteral("50,00"));
+        item.price = QStringLiteral("50,00");
+        item.quantity = 3;
+        order.items.push_back(item);
+        order.orderCascade = {10};
+        const int pedido = office.addOrder(order);
+        // Calculated as the order window calculates it, by the manufacturer's switches.
+        OrderRecalculation(*central).recalculate(
+            {pedido, calculationSwitches(readManufacturerFlags(*central, own).text()), 0});
+        const auto figures = [pedido](TDMTab &dm) {
+            Statement read(dm.DalmorQuib, QStringLiteral("select c.VALORPEDIDO, c.TOTDES, i.PRECOUNITARIO, "
+                                                         "coalesce(i.VALDES, 0) from CAPPED c join IMPPED i on "
+                                                         "i.PEDIDO = c.PEDIDO where c.PEDIDO = ?"));
+            read.exec({pedido});
+            QList<qint64> out;
+            if (read.next()) {
+                for (int column = 0; column < 4; ++column)
+                    out << std::llround(read.number(column) * 10000);
+            }
+            return out;
+        };
+        ASSERT_EQ(figures(*central), (QList<qint64>{1350000, 150000, 450000, 0}));
+        if (!c.typedPrice) // a sender whose rows do not hold it
+            Statement(central->DalmorQuib, QStringLiteral("update IMPPED set VALORDIGITADO = null where PEDIDO = ?"))
+                .exec({pedido});
+
+        QTemporaryDir folder;
+        const QString file = writeSalesPersonUpdateFile(*central, folder.filePath(QStringLiteral("VEN001.Txt")),
+                                                        office.salesPerson(), QDate(2026, 3, 1), QDate(2026, 3, 31));
+        if (!c.typedPrice)
+            Statement(central->DalmorQuib, QStringLiteral("update IMPPED set VALORDIGITADO = 50 where PEDIDO = ?"))
+                .exec({pedido});
+        TestDatabases salesSet;
+        std::unique_ptr<TDMTab> sales = salesSet.dataModule();
+        RealisticInstallation laptop(*sales);
+        const UpdateImportResult updated = ImportaAtualizacaoRemota(*sales, file, {}, [](const QString &) { return true; });
+        ASSERT_TRUE(updated.ok) << updated.error.toStdString();
+        ASSERT_EQ(readManufacturerFlags(*sales, own).at(15), QLatin1Char('0'));
+        EXPECT_EQ(updated.keptAsSent, c.typedPrice ? QList<int>() : QList<int>{pedido});
+        EXPECT_EQ(figures(*sales), (QList<qint64>{1350000, 150000, c.unitPrice, 0}));
+        const OrderFigures shown = readOrderFigures(sales->DalmorQuib, pedido, readManufacturerFlags(*sales, own));
+        EXPECT_EQ(std::llround(shown.total * 100), 13500);
+        EXPECT_EQ(std::llround(shown.discount * 100), 1500);
+    }
 }
