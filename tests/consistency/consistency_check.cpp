@@ -211,6 +211,15 @@ void watchedSetMoved(const QString &from, const QString &to)
         set->folder = to;
 }
 
+void watchedSetEmptied(const QString &folder)
+{
+    if (Watched *set = watchedIn(folder)) {
+        set->declared.kept.clear();
+        set->declared.typedByTotal.clear();
+        set->declared.awaitingCalculation.clear();
+    }
+}
+
 QStringList consistencyFaults(const QString &folder)
 {
     Watched unwatched{folder, std::nullopt, {}};

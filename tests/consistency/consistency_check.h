@@ -65,6 +65,12 @@ void allowSetUnreadable(const QString &folder);
 // The test moved the set in `from` to `to`: the check follows it there.
 void watchedSetMoved(const QString &from, const QString &to);
 
+// The test emptied the orders (CAPPED, IMPPED) and the clients (CLIENTE) of the set in `folder` to
+// fill them afresh, as a fixture shared by a suite's tests does before each: what was declared of
+// its orders and clients before went with them. Headers deleted on purpose stay declared, as the
+// rows they left in other tables may outlive the emptying.
+void watchedSetEmptied(const QString &folder);
+
 // What the check finds in the set in `folder`, one line each (rule, table, key, value), with
 // the kept orders declared for it. For the check's own tests.
 QStringList consistencyFaults(const QString &folder);

@@ -183,6 +183,30 @@ TEST_F(DatabasesConsistency, AClientsRowsWithoutTheirClientAreNamedButNotTheOrde
     run(dm().DalmorQuibTransFB, QStringLiteral("delete from SEGCLI where CODCLI = ?"), {client});
 }
 
+// What a test declared of its orders and clients goes with them when it empties them to fill
+// them afresh, as a fixture shared by a suite's tests does: the same numbers filled again are
+// looked at as any others.
+TEST_F(DatabasesConsistency, WhatWasDeclaredOfOrdersAndClientsGoesWhenTheyAreEmptied)
+{
+    const int client = installation().addClient(QStringLiteral("LOJA QUE FECHOU AS PORTAS"), QStringLiteral("LOJA FECHADA"),
+                                                 RealisticInstallation::cnpj(22333444));
+    const QString typedOrder = QStringLiteral("insert into CAPPED (PEDIDO, CODIGOCLIENTE, VALORPEDIDO) values (9001, ?, 250)");
+    run(dm().DalmorQuib, typedOrder, {client});
+    allowOrderTypedByItsTotal(folder(), 9001);
+    ASSERT_TRUE(ClientRecord(dm()).remove(client));
+    allowOrdersKeptByClientDeletion(folder(), client);
+    EXPECT_TRUE(faultsAre(faults(), {}));
+
+    run(dm().DalmorQuib, QStringLiteral("delete from CAPPED where PEDIDO = 9001"));
+    watchedSetEmptied(folder());
+    run(dm().DalmorQuib, QStringLiteral("insert into CLIENTE (CODIGO, NOME) values (?, 'LOJA NOVA')"), {client});
+    run(dm().DalmorQuib, typedOrder, {client});
+    EXPECT_TRUE(faultsAre(faults(), {QStringLiteral("an order without items holds a value: CAPPED PEDIDO=9001")}))
+        << "the client at the code holds its own order now";
+
+    run(dm().DalmorQuib, QStringLiteral("delete from CAPPED where PEDIDO = 9001"));
+}
+
 // The mark of an empty text joined to what was typed is named; a text ending in a dot as names
 // of companies do, an ellipsis, a path and the marks themselves are not.
 TEST_F(DatabasesConsistency, AnEmptyTextsMarkJoinedToTypedTextIsNamed)

@@ -186,6 +186,8 @@ TEST_F(IndependentPackageTest, APackageThatLeavesWhatItMayEmptyIsReceivedRowForR
         EXPECT_EQ(firstValue(target().DalmorQuib, QStringLiteral("select CGC from CLIENTE where CODIGO = ?"), {client}).toString(),
                   header.value(QStringLiteral("CNPJCli")).toString());
     }
+    // The script wrote 903 typed by its total, without items: so it is kept here.
+    allowOrderTypedByItsTotal(targetDatabases().folder(), localOf.value(903));
     EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 2);
 
     // Items: each stored as sent, the sizes it leaves empty 0, its unit price, line total, pieces

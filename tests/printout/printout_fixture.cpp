@@ -87,6 +87,7 @@ void PrintoutFixture::SetUp()
     for (const char *table : {"CAPPED", "IMPPED", "PERMUL", "PERMULFIN", "CLIENTE", "NUMCLI", "CLINOTFISELE", "REPRES",
                               "REPTAM", "TRANSP", "VENDEDOR", "USUARIO", "USUSEN", "PAREMP"})
         execute(QLatin1String(table), QStringLiteral("delete from %1").arg(QLatin1String(table)));
+    watchedSetEmptied(s_dbs->folder());
 
     insert(QStringLiteral("REPRES"), {{"CODIGO", 7}, {"NOME", "Calçados Aurora Ltda"}, {"TIPORELATORIO", 0},
                                       {"TIPEND", 0}, {"PEDREP", 0}, {"CASADECIMAL", 0}, {"ITEM", "N"}});
