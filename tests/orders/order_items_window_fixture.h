@@ -97,6 +97,18 @@ protected:
 
 
 
+    // Leaves the window, and without the calculation its saved items wait for (999) when they
+    // wait for one, as a program stopped before it would (the next start calculates the order):
+    // the order shown then stays so.
+    void leaveBeforeTheCalculation(TRepForDet037 &w)
+    {
+        if (w.SitPed == 999)
+            allowOrderAwaitingCalculation(f.databases().folder(), text(w, "Pedido").toInt());
+        w.SitPed = 0;
+        w.Image1Click();
+        QTRY_VERIFY(!w.isVisible());
+    }
+
     QVariantList storedItem(const QString &columns)
     {
         QSqlQuery query(f.dm().DalmorQuib.sqlDatabase());
