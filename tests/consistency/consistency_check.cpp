@@ -120,7 +120,7 @@ std::optional<ConsistencyFindings> findingsIn(Watched &set, QString &whyUnreadab
     checkClientRows(databases, set.declared.kept, findings);
     checkOrderRows(databases[0], set.declared.headerGone, findings);
     checkOrderFigures(databases[0], databases[1], set.declared, findings);
-    checkOrderStock(databases[0], findings);
+    checkOrderStock(databases[0], set.declared.awaitingCalculation, findings);
     checkJoinedMarks(databases, findings);
     return findings;
 }

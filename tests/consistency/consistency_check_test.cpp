@@ -4,10 +4,12 @@
 #include "data/option_flags.h"
 #include "data/statement.h"
 #include "orders/order_calculation.h"
+#include "orders/item_save.h"
 #include "orders/order_deletion.h"
 #include "orders/order_recalculation.h"
 #include "orders/sender_figures.h"
 #include "registrations/client_record.h"
+#include "stock/load_effectuation.h"
 #include "tests/consistency/consistency_check.h"
 #include "tests/consistency/consistency_rules.h"
 #include "tests/realistic/realistic_installation.h"
@@ -339,6 +341,70 @@ TEST_F(DatabasesConsistency, EachFaultPlantedInARealisticSetIsNamed)
         planted[at].mend(made[at]);
         EXPECT_TRUE(faultsAre(faults(), {})) << "mended";
     }
+}
+
+// An order between an item's save and its calculation holds the stock movements of its last
+// calculation: named with its header at 0 and 0 unless its test declares it left so, and its
+// movements named again once it is calculated.
+TEST_F(DatabasesConsistency, AnOrderAwaitingItsCalculationKeepsItsLastMovementsWhileItWaits)
+{
+    const int pedido = installation().addOrder(
+        installation().orderOfAThousand(RealisticInstallation::kSharingCode, RealisticInstallation::termCondition()));
+    calculateTakingStock(pedido);
+    ItemEntry entry;
+    entry.pedido = pedido;
+    entry.manufacturer = RealisticInstallation::kSharingCode;
+    entry.noProductCheck = true;
+    entry.codDaFabrica = QStringLiteral("BOTA-50");
+    entry.descricao = QStringLiteral("BOTA DE COURO");
+    entry.unidade = QStringLiteral("PAR");
+    entry.valDig = QStringLiteral("50,00");
+    entry.desconto = entry.percIpi = entry.subTri = entry.valDes = QStringLiteral("0");
+    entry.quantity = 3;
+    ASSERT_TRUE(ItemSave(dm()).saveClicked(entry).saved);
+    EXPECT_TRUE(faultsAre(faults(),
+                          {QStringLiteral("an order left waiting for its calculation: CAPPED PEDIDO=%1").arg(pedido),
+                           QStringLiteral("an order's stock movements are not its items: MOVESTS PEDIDO=%1 ").arg(pedido)}));
+
+    allowOrderAwaitingCalculation(folder(), pedido);
+    EXPECT_TRUE(faultsAre(faults(), {}));
+
+    calculateTakingStock(pedido);
+    EXPECT_TRUE(faultsAre(faults(), {}));
+    run(dm().DalmorQuib, QStringLiteral("update MOVESTS set QTDSAIDA = QTDSAIDA + 1 where PEDIDO = ? and PRODUTO = 'BOTA-50'"),
+        {pedido});
+    EXPECT_TRUE(faultsAre(faults(), {QStringLiteral("an order's stock movements are not its items: MOVESTS PEDIDO=%1 ").arg(pedido)}));
+    run(dm().DalmorQuib, QStringLiteral("update MOVESTS set QTDSAIDA = QTDSAIDA - 1 where PEDIDO = ? and PRODUTO = 'BOTA-50'"),
+        {pedido});
+}
+
+// A load's effectuation gives its items the quantity loaded and works out their order's header
+// alone: an item loaded short keeps the line total of its order's calculation, and that is no
+// fault; its unit price is still its line's.
+TEST_F(DatabasesConsistency, AnItemLoadedShortKeepsItsLineTotal)
+{
+    const int pedido = installation().addOrder(
+        installation().orderOfAThousand(RealisticInstallation::kSharingCode, RealisticInstallation::termCondition()));
+    calculateTakingStock(pedido);
+    // A load by product, its line lowered from 10 pieces to 8, as the order loading window stores it.
+    const QString load = QStringLiteral("Carga202604011000");
+    run(dm().DalmorQuib, QStringLiteral("insert into NOMECARGA (ID, EFETIVADO, DESCRICAONOMECARGA, DATACARGA, TIPO) "
+                                        "values (1, 'N', ?, current_date, 0)"),
+        {load});
+    run(dm().DalmorQuib, QStringLiteral("insert into NOMECARGAPEDIDOS (ID, DESCRICAONOMECARGA, PEDIDO, DATAPEDIDO) "
+                                        "values (1, ?, ?, current_date)"),
+        {load, pedido});
+    run(dm().DalmorQuib, QStringLiteral("insert into CARGA (ID, DESCRICAONOMECARGA, PRODUTO, DESCRICAOPRODUTO, QTDPED, "
+                                        "ITEMPED, PEDIDO) select 1, ?, PRODUTO, DESCRICAO, 8, ITEM, PEDIDO from IMPPED "
+                                        "where PEDIDO = ?"),
+        {load, pedido});
+    ASSERT_EQ(EfetivacaoCarga(dm()).efetiva(load).resultado, CargaEfetivada::Resultado::Efetivada);
+    EXPECT_TRUE(faultsAre(faults(), {}));
+
+    run(dm().DalmorQuib, QStringLiteral("update IMPPED set PRECOUNITARIO = PRECOUNITARIO + 1 where PEDIDO = ?"), {pedido});
+    EXPECT_TRUE(faultsAre(faults(), {QStringLiteral("IMPPED PEDIDO=%1 ITEM=1: PRECOUNITARIO = 101.0000, worked out 100.0000")
+                                         .arg(pedido)}));
+    run(dm().DalmorQuib, QStringLiteral("update IMPPED set PRECOUNITARIO = PRECOUNITARIO - 1 where PEDIDO = ?"), {pedido});
 }
 
 // What an order's header stores for an empty text ("."), joined to what was typed in its terms.

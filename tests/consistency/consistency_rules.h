@@ -77,7 +77,7 @@ void checkOrderRows(const CheckedDatabase &main, const std::set<int> &headerGone
 bool checkLimbo(const std::vector<CheckedDatabase> &databases, ConsistencyFindings &findings);
 void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &masterData, const DeclaredStates &declared,
                        ConsistencyFindings &findings);
-void checkOrderStock(const CheckedDatabase &main, ConsistencyFindings &findings);
+void checkOrderStock(const CheckedDatabase &main, const std::set<int> &awaitingCalculation, ConsistencyFindings &findings);
 void checkJoinedMarks(const std::vector<CheckedDatabase> &databases, ConsistencyFindings &findings);
 
 // Whether a stored text holds the mark of an empty text joined to typed text: a word that

@@ -50,6 +50,7 @@ struct StoredLine {
     qint64 quantity = 0;  // QTDTOTAL
     qint64 unitPrice = 0; // PRECOUNITARIO
     qint64 total = 0;     // PRECOTOTAL
+    bool loaded = false;  // carried by an effectuated load
 };
 
 struct StoredOrder {
@@ -146,7 +147,8 @@ void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &maste
                 continue;
             TypedItem item;
             // A line counts the sum of its sizes, or its total when it has none or a load set it.
-            if (!loaded.contains({order->first, rows.value(9).toInt()})) {
+            const bool loadedItem = loaded.contains({order->first, rows.value(9).toInt()});
+            if (!loadedItem) {
                 for (int size = 0; size < 15; ++size)
                     item.quantity += tenThousandths(rows, 12 + size);
             }
@@ -160,7 +162,7 @@ void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &maste
             order->second.typed.items.push_back(item);
             order->second.itemCascades.push_back(itemCascadeOf(rows.value(1), rows.value(2)));
             order->second.lines.push_back({rows.value(9).toInt(), tenThousandths(rows, 3), tenThousandths(rows, 10),
-                                           tenThousandths(rows, 11)});
+                                           tenThousandths(rows, 11), loadedItem});
         }
     }
     {
@@ -228,7 +230,9 @@ void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &maste
                 off << QStringLiteral("QTDTOTAL = %1, its sizes come to %2").arg(amount(stored.quantity), amount(line.quantity));
             if (stored.unitPrice != line.unitPrice)
                 off << QStringLiteral("PRECOUNITARIO = %1, worked out %2").arg(amount(stored.unitPrice), amount(line.unitPrice));
-            if (!lineTotalHolds({stored.item, line.quantity, line.unitPrice, stored.total}))
+            // A load's effectuation gives its items the quantity loaded and works out their
+            // order's header alone: a loaded item keeps the line total of its calculation before.
+            if (!stored.loaded && !lineTotalHolds({stored.item, line.quantity, line.unitPrice, stored.total, false}))
                 off << QStringLiteral("PRECOTOTAL = %1, its pieces at its price come to %2")
                            .arg(amount(stored.total),
                                 QString::number(static_cast<double>(line.quantity) * static_cast<double>(line.unitPrice) / 1e8, 'f', 4));

@@ -56,10 +56,21 @@ void checkOrderRows(const CheckedDatabase &main, const std::set<int> &headerGone
     }
 }
 
-void checkOrderStock(const CheckedDatabase &main, ConsistencyFindings &findings)
+void checkOrderStock(const CheckedDatabase &main, const std::set<int> &awaitingCalculation, ConsistencyFindings &findings)
 {
     if (!main.catalogue->table(QStringLiteral("MOVESTS")) || !main.catalogue->table(QStringLiteral("IMPPED")))
         return;
+    // An order between an item's save and its calculation (its header still at the value and
+    // pieces of 0 the save leaves) holds the movements of its last calculation.
+    std::set<int> awaiting;
+    if (!awaitingCalculation.empty()) {
+        Statement rows(*main.connection, QStringLiteral("select PEDIDO from CAPPED where VALORPEDIDO = 0 and QTDTOTAL = 0"));
+        rows.exec();
+        while (rows.next()) {
+            if (awaitingCalculation.count(rows.value(0).toInt()))
+                awaiting.insert(rows.value(0).toInt());
+        }
+    }
     // Per order that took stock, and per product of it: the pieces its items hold and the pieces
     // its movements took, in ten-thousandths.
     struct Pieces {
@@ -89,6 +100,8 @@ void checkOrderStock(const CheckedDatabase &main, ConsistencyFindings &findings)
         }
     }
     for (auto order = orders.cbegin(); order != orders.cend(); ++order) {
+        if (awaiting.count(order.key()))
+            continue;
         for (auto product = order->cbegin(); product != order->cend(); ++product) {
             if (product->items == product->taken)
                 continue;

@@ -128,10 +128,13 @@ protected:
                                            {"PRECO_COMPRA", purchasePrice}});
     }
 
-    // An order's header; one with items takes its value, pieces and IPI from them at its calculation.
+    // An order's header; one with items takes its value, pieces and IPI from them at its calculation,
+    // one given a value here is typed with its total only.
     void order(int pedido, const QDate &date, int client, int manufacturer, const QVariant &seller, double value,
                double perComVen, double perComRep, double totIpi)
     {
+        if (value != 0)
+            allowOrderTypedByItsTotal(f.folder(), pedido);
         insert(QStringLiteral("CAPPED"), {{"PEDIDO", pedido}, {"DATAPEDIDO", date},
                                           {"CODIGOCLIENTE", client}, {"CODIGOFORNECEDOR", manufacturer},
                                           {"CODIGOVENDEDOR", seller}, {"VALORPEDIDO", value}, {"QTDTOTAL", 10},
