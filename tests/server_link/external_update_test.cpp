@@ -21,6 +21,8 @@
 #include "exchange/server_link/server_reception.h"
 #include "orders/central_order_mark.h"
 #include "orders/order_figures_reading.h"
+#include "orders/order_stock.h"
+#include "orders/order_write.h"
 #include "platform/question_dialog.h"
 #include "platform/rest_client.h"
 #include "registrations/client_record.h"
@@ -477,6 +479,34 @@ TEST_F(ExternalUpdateTest, AnOrderPulledFromAComputerWithAnotherPosition15IsWork
     const OrderFigures shown = readOrderFigures(main, 101, ManufacturerFlags());
     EXPECT_DOUBLE_EQ(shown.total, 135);
     EXPECT_DOUBLE_EQ(shown.discount, 15);
+}
+
+// Both local orders took 3 pieces of product 1 from stock when they were calculated. The one of
+// the period goes with its stock movement: the products are the server's by then, with the
+// server's stock of 40, which nothing is given back to; the older one keeps its movement.
+TEST_F(ExternalUpdateTest, AnOrderThePullDeletesTakesItsStockMovementsAlong)
+{
+    FbConnection &main = dm->DalmorQuib;
+    Statement(main, QStringLiteral("update IMPPED set FORNECEDOR = ?, CLASSE = ?, SEQUSUARIO = ?, PRODUTO = ?, QTDTOTAL = ? "
+                                   "where PEDIDO in (400, 500)"))
+        .exec({1, 1, 1, QStringLiteral("LOCAL"), 3.0});
+    Statement(main, QStringLiteral("update CAPPED set QTDTOTAL = ? where PEDIDO in (400, 500)")).exec({3.0});
+    {
+        OrderWrite write(*dm);
+        for (int pedido : {400, 500})
+            OrderStock(*dm).BaixaEstoquePedido(pedido);
+        write.commit();
+    }
+    ASSERT_EQ(value(main, QStringLiteral("select list(PEDIDO) from (select PEDIDO from MOVESTS order by PEDIDO)")).toString(),
+              QStringLiteral("400,500"));
+    central.exec(QStringLiteral("update PRODUTO set ESTOQUE = ? where SEQ_USUARIO = ?"), {40.0, 1});
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    EXPECT_EQ(update(QStringLiteral("03")), closingOf(2, 0, 0, 0));
+    EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPED order by PEDIDO)")).toString(),
+              QStringLiteral("101,102,400"));
+    EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from MOVESTS")).toString(), QStringLiteral("400"));
+    EXPECT_DOUBLE_EQ(value(dm->DalmorQuibTransFB, QStringLiteral("select ESTOQUE from PRODUTO where SEQ_USUARIO = 1")).toDouble(), 40);
 }
 
 TEST_F(ExternalUpdateTest, WhatThisComputerHasNotSentIsKeptUnlessTheUserAgrees)
