@@ -15,7 +15,8 @@ namespace repquib::testing {
 //  - A transaction in limbo in any of the databases.
 //  - A row of an order (a table of the main database naming one by PEDIDO or NRPEDIDO) whose
 //    order header (CAPPED) is gone, unless the test deleted the header itself on purpose; the
-//    same of the rows of a quotation, warranty, consignment or bonus and their own header.
+//    same of the rows of a quotation, warranty, consignment or bonus and their own header, and of
+//    the items of the orders a central office's server keeps waiting (CORPEDREC, CAPPEDREC).
 //  - An order without a posting whose stored value, discount, IPI, ST or pieces differ from what
 //    its items come to by hand under its manufacturer's switches (tests/figures/figures_by_hand.h),
 //    but for one that keeps the figures its sender stored (orders/sender_figures.h),

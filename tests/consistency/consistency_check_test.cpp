@@ -428,6 +428,29 @@ TEST_F(DatabasesConsistency, AnOrderHeadersMarkJoinedToItsTermsIsNamed)
     EXPECT_TRUE(faultsAre(faults(), {}));
 }
 
+// The central office's database keeps the orders typed on the phones waiting for a computer
+// (CAPPEDREC, under its server's own numbers) with their items (CORPEDREC): a waiting order no
+// order of this numbering holds is sound, an item whose waiting order is gone is not.
+TEST_F(DatabasesConsistency, TheServersWaitingOrdersAreADocumentOfTheirOwn)
+{
+    FbConnection &main = dm().DalmorQuib;
+    for (const char *ddl : {"create table CAPPEDREC (PEDIDO integer not null primary key, VALTOT numeric(18,4))",
+                            "create table CORPEDREC (PEDIDO integer not null, SEQ integer not null, primary key (PEDIDO, SEQ))"})
+        run(main, QString::fromLatin1(ddl));
+    const int waiting = firstValue(main, QStringLiteral("select coalesce(max(PEDIDO), 0) + 1 from CAPPED")).toInt();
+    run(main, QStringLiteral("insert into CAPPEDREC values (?, ?)"), {waiting, 150.0});
+    for (int seq : {1, 2})
+        run(main, QStringLiteral("insert into CORPEDREC values (?, ?)"), {waiting, seq});
+    EXPECT_TRUE(faultsAre(faults(), {}));
+
+    run(main, QStringLiteral("delete from CAPPEDREC where PEDIDO = ?"), {waiting});
+    EXPECT_TRUE(faultsAre(faults(), {QStringLiteral("a row of an order whose header (CAPPEDREC) is gone: CORPEDREC PEDIDO=%1 SEQ=1")
+                                         .arg(waiting),
+                                     QStringLiteral("a row of an order whose header (CAPPEDREC) is gone: CORPEDREC PEDIDO=%1 SEQ=2")
+                                         .arg(waiting)}));
+    run(main, QStringLiteral("delete from CORPEDREC where PEDIDO = ?"), {waiting});
+}
+
 // A set the check cannot read fails the test it ends with, unless the test said it takes its set
 // away or serves it elsewhere.
 TEST(DatabasesConsistencyOfASet, ASetThatCannotBeReadFailsUnlessDeclared)

@@ -25,6 +25,11 @@ std::vector<OrderKeyedTable> orderKeyedTables(const DatabaseCatalogue &main)
             if (table.name.startsWith(kind))
                 header = kind + QLatin1String("CAP");
         }
+        // The central office's database keeps the orders typed on the phones waiting for a
+        // computer to receive them (CAPPEDREC, numbered by its server apart from the orders),
+        // with their items (CORPEDREC): a document of their own as well.
+        if (table.name == QLatin1String("CAPPEDREC") || table.name == QLatin1String("CORPEDREC"))
+            header = QStringLiteral("CAPPEDREC");
         if (table.name == header)
             continue;
         for (const QString &column : table.columns) {

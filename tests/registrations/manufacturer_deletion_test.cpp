@@ -24,7 +24,8 @@ namespace {
 // order (PEDIDO) it belongs to.
 const std::vector<std::pair<const char *, const char *>> kTables = {
     {"CAPPED", "CODIGOFORNECEDOR"}, {"PERMUL", "PEDIDO"},          {"PERMULFIN", "PEDIDO"},
-    {"IMPPED", "PEDIDO"},           {"COMVEN", "PEDIDO"},          {"RATCOM", "PEDIDO"},
+    {"IMPPED", "PEDIDO"},           {"MOVESTS", "PEDIDO"},         {"COMVEN", "PEDIDO"},
+    {"RATCOM", "PEDIDO"},
     {"DEBCLI", "REPRESENTADA"},     {"NFPED", "REP"},              {"IMPPROEXC", "REPRESENTADA"},
     {"NUMCLI", "CODIGOREPRES"},     {"VENREPCLI", "CODREP"},       {"VENREPCOM", "CODREP"},
     {"CONPGT", "REP"},              {"REPTAM", "CODIGOREP"},       {"SUBTRIEMPCLI", "CODREP"},
