@@ -197,7 +197,9 @@ void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &maste
                              QStringLiteral("VALORPEDIDO = %1, without an item (IMPPED)").arg(amount(order.figures[0])));
             continue;
         }
-        if (declared.awaitingCalculation.count(pedido))
+        // Declared to wait for its calculation, it is so only while its header holds the save's
+        // 0 and 0: once calculated, it holds what its items come to like any other.
+        if (declared.awaitingCalculation.count(pedido) && order.figures[0] == 0 && order.figures[4] == 0)
             continue;
         for (std::size_t at = 0; at < order.typed.items.size(); ++at)
             order.typed.items[at].cascade = order.cascades.value(order.itemCascades[at]);
