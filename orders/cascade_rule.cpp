@@ -131,7 +131,7 @@ RecalculatedItem recalculateItem(const StoredItemValues &item, const std::vector
         net = roundMoney(net + ipi + st);
 
     out.unitPrice = roundMoney(net - item.valueDiscountPerUnit);
-    out.lineTotal = roundMoney(out.unitPrice * q);
+    out.lineTotal = moneyTimes(out.unitPrice, q);
     const double counted = switches.typedPriceWithTaxes ? gross : net;
     out.orderValue = (counted - orderCascadePerUnit - item.valueDiscountPerUnit) * q;
     out.discount = discount;

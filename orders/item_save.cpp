@@ -231,7 +231,7 @@ ItemSaveResult ItemSave::save(ItemEntry entry)
     const std::vector<double> &steps = cascades.itemHasOwn ? cascades.item : cascades.templ;
     const RecalculatedItem provisional =
         recalculateItem(stored, steps, cascades.order, {entry.discountOnItems, entry.typedPriceWithTaxes});
-    const double lineTotal = roundMoney(provisional.unitPrice * entry.quantity);
+    const double lineTotal = moneyTimes(provisional.unitPrice, entry.quantity);
 
     const int desWidth = impped.column(QStringLiteral("DES"))->size;
     QVariantList values{entry.pedido, key.linha, key.classe, key.seqUsuario, colour, result.seq, result.item,

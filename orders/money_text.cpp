@@ -102,6 +102,22 @@ double roundCents(double value)
     return roundHalfEven(value, 100.0);
 }
 
+double moneyTimes(double amount, double quantity)
+{
+    __extension__ typedef __int128 Wide;
+    constexpr qint64 kStep = 10000; // hundred-millionths in a ten-thousandth
+    const Wide units = static_cast<Wide>(std::llround(amount * kStep)) * std::llround(quantity * kStep);
+    Wide quotient = units / kStep;
+    Wide remainder = units % kStep;
+    if (remainder < 0) {
+        --quotient;
+        remainder += kStep;
+    }
+    if (2 * remainder > kStep || (2 * remainder == kStep && quotient % 2 != 0))
+        ++quotient;
+    return static_cast<double>(quotient) / kStep + 0.0;
+}
+
 void ExactSum::add(double value)
 {
     m_units += std::llround(value * 1e8);

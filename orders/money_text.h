@@ -39,6 +39,11 @@ double roundMoney(double value);
 // Two decimals, halves to the even digit.
 double roundCents(double value);
 
+// An amount of four decimals times a quantity of four decimals, worked out exactly and kept to
+// four decimals, halves to the even digit: a line total, which a product of two doubles misjudges
+// once it runs to hundreds of millions.
+double moneyTimes(double amount, double quantity);
+
 // A sum of amounts of up to eight decimals (a four-decimal price times a four-decimal
 // quantity), kept exact and rounded once to four decimals, halves to the even digit.
 class ExactSum {

@@ -3,6 +3,7 @@
 #include "data/dmtab.h"
 #include "data/option_flags.h"
 #include "data/statement.h"
+#include "orders/money_text.h"
 #include "orders/order_figures_store.h"
 #include "orders/order_recalculation.h"
 #include "orders/posted_figures.h"
@@ -10,6 +11,7 @@
 #include "orders/sender_figures.h"
 
 #include <cmath>
+#include <vector>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -53,6 +55,38 @@ void calculate(TDMTab &dm, const std::vector<std::pair<int, double>> &orders, co
     const OrderCalculationSwitches switches = calculationSwitches(now.text());
     for (const auto &[pedido, valueDiscount] : orders)
         calculation.recalculateWithin({pedido, switches, valueDiscount, true});
+}
+
+// Pieces are no figure the sender priced: an item sent without its pieces counts its sizes, as
+// the calculation counts them, and a line total it left empty is those pieces at its unit price;
+// the order counts its items' pieces, as it shows them.
+void keepSenderPieces(FbConnection &main, int pedido)
+{
+    QStringList sizes;
+    for (int size = 1; size <= 15; ++size)
+        sizes << QStringLiteral("coalesce(T%1, 0)").arg(size);
+    struct Filled {
+        int item;
+        double pieces;
+        double total;
+    };
+    std::vector<Filled> filled;
+    Statement empty(main, QStringLiteral("select ITEM, %1, PRECOUNITARIO, PRECOTOTAL from IMPPED "
+                                         "where PEDIDO = ? and coalesce(QTDTOTAL, 0) = 0")
+                              .arg(sizes.join(QStringLiteral(" + "))));
+    empty.exec({pedido});
+    while (empty.next()) {
+        const double pieces = roundMoney(empty.number(1));
+        const double total = empty.number(3) != 0 ? empty.number(3) : moneyTimes(empty.number(2), pieces);
+        filled.push_back({empty.value(0).toInt(), pieces, total});
+    }
+    empty.close();
+    Statement store(main, QStringLiteral("update IMPPED set QTDTOTAL = ?, PRECOTOTAL = ? where PEDIDO = ? and ITEM = ?"));
+    for (const auto &[item, pieces, total] : filled)
+        store.exec({pieces, total, pedido, item});
+    Statement(main, QStringLiteral("update CAPPED set QTDTOTAL = (select coalesce(sum(i.QTDTOTAL), 0) from IMPPED i "
+                                   "where i.PEDIDO = ?) where PEDIDO = ?"))
+        .exec({pedido, pedido});
 }
 
 // The switches the sender worked the order's unit prices and total out under: the first of the
@@ -162,6 +196,7 @@ ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesIn
     if (!sender) {
         // Its rows as they came, header and items: what the sender stored is what it shows and
         // prints.
+        keepSenderPieces(main, pedido);
         keepSenderFigures(main, pedido);
         return ReceivedFigures::KeptAsSent;
     }

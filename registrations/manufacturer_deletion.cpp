@@ -122,7 +122,9 @@ void ManufacturerDeletion::run(int code)
     // The consignment discounts of an older database are kept under the orders' numbers too.
     const QString consignment = QStringLiteral("CONSIGPERMULFIN");
     const bool hasConsignment = tableExists(mainDb, consignment);
-    for (const char *detail : {"PERMUL", "PERMULFIN", "IMPPED", "COMVEN", "CONSIGPERMULFIN", "RATCOM"}) {
+    // The stock movements of its orders go with them, given back to nothing: they are of its
+    // products, which go too.
+    for (const char *detail : {"PERMUL", "PERMULFIN", "IMPPED", "MOVESTS", "COMVEN", "CONSIGPERMULFIN", "RATCOM"}) {
         const QString table = QString::fromLatin1(detail);
         if (table != consignment || hasConsignment)
             runner.byHeader(mainDb, table, orders);

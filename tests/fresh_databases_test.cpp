@@ -77,6 +77,8 @@ TEST(FreshDatabases, StoreMoneyWithCentsAndKeepOddNames)
                     .contains(QStringLiteral("DESCRCAO")));
 
     repquib::testing::registerClient(*dm, 1, QStringLiteral("LOJA UM")); // the instalment's client
+    dm->QServ.setSql(QStringLiteral("insert into CAPPED (PEDIDO, CODIGOCLIENTE) values (1, 1)")); // and its order
+    dm->QServ.execSql();
     dm->QServ.setSql(QStringLiteral("insert into DEBCLI (REPRESENTADA, SEQ, DATAVENCIMENTO, VALOR, NRPEDIDO, "
                                     "SITUACAO, SALDOPEDIDO, CODCLI, CODVEN, TIPO) values "
                                     "(1, 1, current_date, :Valor, 1, 0, 0, 1, 1, 0)"));

@@ -130,6 +130,7 @@ TEST_F(InterruptedCommitTest, TheStartUpFinishesItInDatabasesMovedSince)
         ASSERT_TRUE(inLimbo());
         const QString moved = dbs->root() + QStringLiteral("/Movido");
         ASSERT_TRUE(QDir().rename(dbs->folder(), moved));
+        watchedSetMoved(dbs->folder(), moved);
         writeArqDir(moved);
         movedTo = moved;
         ASSERT_NO_FATAL_FAILURE(expectSettledByTheStartUp("1/1"));
@@ -147,6 +148,7 @@ TEST_F(InterruptedCommitTest, TheStartUpFindsDatabasesWhosePathPassesTheRoomOfTh
         deep += QStringLiteral("/CÓPIA DOS DADOS DA REPRESENTAÇÃO COMERCIAL - PASTA %1 DE 4").arg(level);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(deep).path()));
     ASSERT_TRUE(QDir().rename(dbs->folder(), deep));
+    watchedSetMoved(dbs->folder(), deep);
     movedTo = deep;
     ASSERT_GT(QFile::encodeName(QDir(deep).filePath(databaseFileName(Database::MasterData))).size(), 255);
     for (const QString &death : {kOncePrepared, kBetweenTheCommits}) {
@@ -304,6 +306,7 @@ TEST_F(InterruptedCommitTest, ASecondPhaseThatCannotBeFinishedAtOnceIsFinishedBy
             if (moved) {
                 movedTo = dbs->root() + QStringLiteral("/Movido");
                 ASSERT_TRUE(QDir().rename(dbs->folder(), movedTo));
+                watchedSetMoved(dbs->folder(), movedTo);
             }
             writeArqDir(movedTo.isEmpty() ? dbs->folder() : movedTo);
             ASSERT_NO_FATAL_FAILURE(expectSettledByTheStartUp("1/1"));

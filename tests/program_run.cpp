@@ -21,6 +21,8 @@ ProgramRun::ProgramRun(const QTemporaryDir &runtime, const QProcessEnvironment &
 {
     if (databases)
         makeInstallation(runtime);
+    else
+        allowSetUnreadable(runtime.filePath(QStringLiteral("DistribuidoraQuib/DadosFB")));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     env.insert(QStringLiteral("REPQUIB_HOME"), runtime.path());

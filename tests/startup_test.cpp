@@ -416,6 +416,7 @@ TEST_F(StartupTest, AnOrderLeftUncalculatedIsCalculatedFromItsItemsAtTheNextStar
     header(40, 0);
     item(40);
     header(41, 80); // typed with its total only
+    repquib::testing::allowOrderTypedByItsTotal(dbs.folder(), 41);
     writeStandardArqDir();
 
     EXPECT_EQ(start(), StartupResult::Ready);

@@ -223,9 +223,13 @@ void storeOrder(FbConnection &db, const ReceivedUpdate &update, const ReceivedOr
 
 void ExcluiPedidoExistente(FbConnection &db, int pedido)
 {
-    // Items go with every discount of the order, also those whose item is gone already.
+    // Items go with every discount of the order, also those whose item is gone already, and the
+    // stock its calculations took with its movements, given back to nothing: the products are
+    // the central office's by now, with its stock. Left behind, the movements would be taken for
+    // those of the next order of its number.
     for (const char *sql : {"delete from PERMUL where PEDIDO = ?", "delete from IMPPED where PEDIDO = ?",
-                            "delete from PERMULFIN where PEDIDO = ?", "delete from CAPPED where PEDIDO = ?"})
+                            "delete from PERMULFIN where PEDIDO = ?", "delete from MOVESTS where PEDIDO = ?",
+                            "delete from CAPPED where PEDIDO = ?"})
         Statement(db, QString::fromLatin1(sql)).exec({pedido});
     forgetOrderClientMoves(db, pedido);
 }

@@ -557,7 +557,10 @@ QString ExternalUpdate::unsentClientsQuestion(const QList<int> &clients)
 void ExternalUpdate::ExcluiPedidoLocal(const QVariant &pedido)
 {
     FbConnection &db = m_dm.DalmorQuib;
-    for (const char *table : {"PERMUL", "IMPPED", "PERMULFIN", "CAPPED"})
+    // The stock its calculations took goes with it, given back to nothing: the products are the
+    // server's by now, with the server's stock. Left behind, the movements would be taken for
+    // those of the next order of its number.
+    for (const char *table : {"PERMUL", "IMPPED", "PERMULFIN", "MOVESTS", "CAPPED"})
         deleteByKey(db, QString::fromLatin1(table), {QStringLiteral("PEDIDO")}, {pedido});
     forgetOrderClientMoves(db, pedido.toInt());
 }

@@ -422,6 +422,14 @@ TEST_F(BackupRestoreTest, FilesNamedOtherwiseAreTheOnesCopiedAndRestored)
         EXPECT_EQ(name, name.toLower()) << "no file beside the live ones";
     expectNothingLeftBeside();
     EXPECT_EQ(markers(), (std::vector<int>{1, 1, 1}));
+
+    // Under their standard names again, where the check of the databases after the test reads them.
+    for (FbConnection *c : connections()) {
+        c->close();
+        const QString standardName = QFileInfo(c->database()).dir().filePath(fileNameOf(c->database()).toUpper());
+        ASSERT_TRUE(QFile::rename(c->database(), standardName));
+        c->setDatabase(standardName);
+    }
 }
 
 // A restore never writes a database file that the program does not use.

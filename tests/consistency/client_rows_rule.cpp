@@ -20,6 +20,14 @@ QString keptOrderColumn(const QString &table)
     return {};
 }
 
+QString orderList(const std::set<int> &orders)
+{
+    QStringList numbers;
+    for (const int pedido : orders)
+        numbers << QString::number(pedido);
+    return numbers.join(QLatin1Char(','));
+}
+
 const CheckedDatabase *mainDatabase(const std::vector<CheckedDatabase> &databases)
 {
     for (const CheckedDatabase &database : databases) {
@@ -42,6 +50,23 @@ void checkClientRows(const std::vector<CheckedDatabase> &databases, const KeptOr
         registered.exec();
         while (registered.next())
             clients.insert(registered.value(0).toLongLong());
+    }
+    // The orders a deletion kept are the deleted client's history: a client registered at the
+    // code later would take them for its own.
+    for (const auto &[code, orders] : kept) {
+        if (!clients.count(code))
+            continue;
+        std::set<int> still;
+        Statement held(*main->connection, QStringLiteral("select PEDIDO from CAPPED where CODIGOCLIENTE = ?"));
+        held.exec({code});
+        while (held.next()) {
+            if (orders.count(held.value(0).toInt()))
+                still.insert(held.value(0).toInt());
+        }
+        if (!still.empty())
+            findings.add(QStringLiteral("a client (CLIENTE) at a code whose orders a client's deletion kept"),
+                         QStringLiteral("CLIENTE"), QStringLiteral("CODIGO=%1").arg(code),
+                         QStringLiteral("the kept orders %1 are not its own").arg(orderList(still)));
     }
     for (const CheckedDatabase &database : databases) {
         for (const ClientCodeColumn &column : clientCodeColumns(database.database, *database.connection, *database.catalogue)) {

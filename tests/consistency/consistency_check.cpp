@@ -20,11 +20,11 @@
 namespace repquib::testing {
 
 // A set of databases the check looks at: its folder, its catalogues (read on its first check)
-// and the orders its clients' deletions kept.
+// and what its tests declared of it.
 struct Watched {
     QString folder;
     std::optional<std::vector<DatabaseCatalogue>> catalogues;
-    KeptOrders kept;
+    DeclaredStates declared;
 };
 
 namespace {
@@ -40,7 +40,8 @@ std::list<Watched> &watchedSets()
 Watched *watchedIn(const QString &folder)
 {
     for (Watched &set : watchedSets()) {
-        if (QFileInfo(set.folder) == QFileInfo(folder))
+        // A folder moved away is no file any longer: its path names it.
+        if (QDir::cleanPath(set.folder) == QDir::cleanPath(folder) || QFileInfo(set.folder) == QFileInfo(folder))
             return &set;
     }
     return nullptr;
@@ -80,22 +81,29 @@ private:
     std::vector<std::unique_ptr<FbConnection>> m_connections;
 };
 
-// What the rules find in the set, and whether it could be read at all.
-std::optional<ConsistencyFindings> findingsIn(Watched &set)
+// Why the set cannot be read, if it cannot.
+QString unreadable(const QString &folder, OpenSet &open)
 {
-    // A test may take its databases away, or spoil a file, on purpose: such a set has nothing
-    // left to check.
     for (const Database database : kDatabases) {
-        if (!QFile::exists(QDir(set.folder).filePath(databaseFileName(database))))
-            return std::nullopt;
+        if (!QFile::exists(QDir(folder).filePath(databaseFileName(database))))
+            return QStringLiteral("%1 is missing").arg(databaseFileName(database));
     }
-    OpenSet open(set.folder);
     try {
         for (std::size_t at = 0; at < std::size(kDatabases); ++at)
             open.connection(at).open();
-    } catch (const DbError &) {
-        return std::nullopt;
+    } catch (const DbError &error) {
+        return QStringLiteral("they do not open: ") + error.message();
     }
+    return {};
+}
+
+// What the rules find in the set; nothing when it cannot be read, with why.
+std::optional<ConsistencyFindings> findingsIn(Watched &set, QString &whyUnreadable)
+{
+    OpenSet open(set.folder);
+    whyUnreadable = unreadable(set.folder, open);
+    if (!whyUnreadable.isEmpty())
+        return std::nullopt;
     ConsistencyFindings findings;
     if (!set.catalogues) {
         std::vector<DatabaseCatalogue> catalogues;
@@ -109,8 +117,10 @@ std::optional<ConsistencyFindings> findingsIn(Watched &set)
     // Rows a transaction in limbo wrote cannot be read until it is settled.
     if (!checkLimbo(databases, findings))
         return findings;
-    checkClientRows(databases, set.kept, findings);
-    checkOrderFigures(databases[0], databases[1], findings);
+    checkClientRows(databases, set.declared.kept, findings);
+    checkOrderRows(databases[0], set.declared.headerGone, findings);
+    checkOrderFigures(databases[0], databases[1], set.declared, findings);
+    checkOrderStock(databases[0], set.declared.awaitingCalculation, findings);
     checkJoinedMarks(databases, findings);
     return findings;
 }
@@ -118,8 +128,13 @@ std::optional<ConsistencyFindings> findingsIn(Watched &set)
 void check(Watched &set)
 {
     try {
-        if (const std::optional<ConsistencyFindings> findings = findingsIn(set))
+        QString whyUnreadable;
+        if (const std::optional<ConsistencyFindings> findings = findingsIn(set, whyUnreadable))
             findings->report(set.folder);
+        else if (!set.declared.unreadable)
+            ADD_FAILURE() << "Databases' consistency (" << set.folder.toStdString()
+                          << "): the set cannot be read (" << whyUnreadable.toStdString()
+                          << "); a test that takes it away or serves it elsewhere says so (allowSetUnreadable)";
     } catch (const DbError &error) {
         ADD_FAILURE() << "Databases' consistency (" << set.folder.toStdString()
                       << "): the check could not read them: " << error.message().toStdString();
@@ -163,15 +178,55 @@ void allowOrdersKeptByClientDeletion(const QString &folder, int code)
     Statement orders(open.connection(0), QStringLiteral("select PEDIDO from CAPPED where CODIGOCLIENTE = ?"));
     orders.exec({code});
     while (orders.next())
-        set->kept[code].insert(orders.value(0).toInt());
+        set->declared.kept[code].insert(orders.value(0).toInt());
+}
+
+void allowOrderTypedByItsTotal(const QString &folder, int pedido)
+{
+    if (Watched *set = watchedIn(folder))
+        set->declared.typedByTotal.insert(pedido);
+}
+
+void allowOrderAwaitingCalculation(const QString &folder, int pedido)
+{
+    if (Watched *set = watchedIn(folder))
+        set->declared.awaitingCalculation.insert(pedido);
+}
+
+void allowOrderHeaderGone(const QString &folder, int pedido)
+{
+    if (Watched *set = watchedIn(folder))
+        set->declared.headerGone.insert(pedido);
+}
+
+void allowSetUnreadable(const QString &folder)
+{
+    if (Watched *set = watchedIn(folder))
+        set->declared.unreadable = true;
+}
+
+void watchedSetMoved(const QString &from, const QString &to)
+{
+    if (Watched *set = watchedIn(from))
+        set->folder = to;
+}
+
+void watchedSetEmptied(const QString &folder)
+{
+    if (Watched *set = watchedIn(folder)) {
+        set->declared.kept.clear();
+        set->declared.typedByTotal.clear();
+        set->declared.awaitingCalculation.clear();
+    }
 }
 
 QStringList consistencyFaults(const QString &folder)
 {
     Watched unwatched{folder, std::nullopt, {}};
     Watched *set = watchedIn(folder);
-    const std::optional<ConsistencyFindings> findings = findingsIn(set ? *set : unwatched);
-    return findings ? findings->lines() : QStringList{QStringLiteral("the databases cannot be read")};
+    QString whyUnreadable;
+    const std::optional<ConsistencyFindings> findings = findingsIn(set ? *set : unwatched, whyUnreadable);
+    return findings ? findings->lines() : QStringList{QStringLiteral("the set cannot be read: ") + whyUnreadable};
 }
 
 void installConsistencyCheck()

@@ -3,15 +3,26 @@
 #include "data/dmtab.h"
 #include "data/option_flags.h"
 #include "data/statement.h"
+#include "orders/order_calculation.h"
+#include "orders/item_save.h"
+#include "orders/order_deletion.h"
+#include "orders/order_recalculation.h"
 #include "orders/sender_figures.h"
 #include "registrations/client_record.h"
+#include "stock/load_effectuation.h"
 #include "tests/consistency/consistency_check.h"
 #include "tests/consistency/consistency_rules.h"
 #include "tests/realistic/realistic_installation.h"
 #include "tests/test_databases.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace repquib::testing {
@@ -81,6 +92,17 @@ protected:
         shared.product = installation().sharedCodeProduct(manufacturer);
         order.items.push_back(shared);
         return installation().addOrder(order);
+    }
+
+    // Recalculates the order as the order window's calculation does, with the stock it takes.
+    void calculateTakingStock(int pedido)
+    {
+        QTemporaryDir copies;
+        CalculationRequest request;
+        request.recalculation.pedido = pedido;
+        request.parEmp = ManufacturerFlags::blank();
+        request.dataEntregaD = QStringLiteral("01/04/2026");
+        ASSERT_TRUE(OrderCalculation(dm(), copies.path()).CalPedIDOClick(request).done);
     }
 
 private:
@@ -163,6 +185,30 @@ TEST_F(DatabasesConsistency, AClientsRowsWithoutTheirClientAreNamedButNotTheOrde
     run(dm().DalmorQuibTransFB, QStringLiteral("delete from SEGCLI where CODCLI = ?"), {client});
 }
 
+// What a test declared of its orders and clients goes with them when it empties them to fill
+// them afresh, as a fixture shared by a suite's tests does: the same numbers filled again are
+// looked at as any others.
+TEST_F(DatabasesConsistency, WhatWasDeclaredOfOrdersAndClientsGoesWhenTheyAreEmptied)
+{
+    const int client = installation().addClient(QStringLiteral("LOJA QUE FECHOU AS PORTAS"), QStringLiteral("LOJA FECHADA"),
+                                                 RealisticInstallation::cnpj(22333444));
+    const QString typedOrder = QStringLiteral("insert into CAPPED (PEDIDO, CODIGOCLIENTE, VALORPEDIDO) values (9001, ?, 250)");
+    run(dm().DalmorQuib, typedOrder, {client});
+    allowOrderTypedByItsTotal(folder(), 9001);
+    ASSERT_TRUE(ClientRecord(dm()).remove(client));
+    allowOrdersKeptByClientDeletion(folder(), client);
+    EXPECT_TRUE(faultsAre(faults(), {}));
+
+    run(dm().DalmorQuib, QStringLiteral("delete from CAPPED where PEDIDO = 9001"));
+    watchedSetEmptied(folder());
+    run(dm().DalmorQuib, QStringLiteral("insert into CLIENTE (CODIGO, NOME) values (?, 'LOJA NOVA')"), {client});
+    run(dm().DalmorQuib, typedOrder, {client});
+    EXPECT_TRUE(faultsAre(faults(), {QStringLiteral("an order without items holds a value: CAPPED PEDIDO=9001")}))
+        << "the client at the code holds its own order now";
+
+    run(dm().DalmorQuib, QStringLiteral("delete from CAPPED where PEDIDO = 9001"));
+}
+
 // The mark of an empty text joined to what was typed is named; a text ending in a dot as names
 // of companies do, an ellipsis, a path and the marks themselves are not.
 TEST_F(DatabasesConsistency, AnEmptyTextsMarkJoinedToTypedTextIsNamed)
@@ -189,6 +235,253 @@ TEST_F(DatabasesConsistency, AnEmptyTextsMarkJoinedToTypedTextIsNamed)
     EXPECT_TRUE(faultsAre(faults(), {QStringLiteral("CLIENTE CODIGO=%1: OBSERVACAO = \"FRAGIL..\"").arg(installation().client())}));
     run(dm().DalmorQuib, QStringLiteral("update CLIENTE set OBSERVACAO = ? where CODIGO = ?"),
         {QByteArray("FRAGIL"), installation().client()});
+}
+
+// Each fault planted in a realistic set, in an order or a client of its own made through the
+// program's stores and then one change behind them, is named alone; the set holding every order
+// and client sound is clean. Each fault is mended before the next is planted.
+TEST_F(DatabasesConsistency, EachFaultPlantedInARealisticSetIsNamed)
+{
+    struct Planted {
+        const char *fault;
+        std::function<int()> make;             // the order or client the fault is planted in
+        QString plant;                         // one change, of the row `make` gave (bound once)
+        std::function<QStringList(int)> named; // what the check names
+        std::function<void(int)> mend;         // the set sound again
+    };
+    const auto order = [this] {
+        return installation().addOrder(installation().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                                       RealisticInstallation::termCondition()));
+    };
+    const auto recalculate = [this](int pedido) { OrderRecalculation(dm()).recalculate({pedido, {}, 0.0}); };
+    const auto remove = [this](int pedido) { OrderDeletion(dm()).EliminaPedido(pedido); };
+    const auto header = [](const QString &column) {
+        return [column](int pedido) { return QStringList{QStringLiteral("CAPPED PEDIDO=%1: %2").arg(pedido).arg(column)}; };
+    };
+    const Planted planted[] = {
+        {"every item of an unposted order deleted", order, QStringLiteral("delete from IMPPED where PEDIDO = ?"),
+         [](int pedido) {
+             return QStringList{QStringLiteral("an order without items holds a value: CAPPED PEDIDO=%1: VALORPEDIDO = 1000.0000")
+                                    .arg(pedido)};
+         },
+         remove},
+        {"a header at 0 / 0 under its items", order,
+         QStringLiteral("update CAPPED set VALORPEDIDO = 0, QTDTOTAL = 0 where PEDIDO = ?"),
+         [](int pedido) {
+             return QStringList{QStringLiteral("an order left waiting for its calculation: CAPPED PEDIDO=%1: VALORPEDIDO = 0 "
+                                               "and QTDTOTAL = 0, its 1 items come to 1000.0000 in 10.0000 pieces")
+                                    .arg(pedido)};
+         },
+         recalculate},
+        {"the header's pieces 5 more than its items'", order,
+         QStringLiteral("update CAPPED set QTDTOTAL = QTDTOTAL + 5 where PEDIDO = ?"), header(QStringLiteral("QTDTOTAL = 15.0000, its 1 items come to 10.0000")),
+         recalculate},
+        {"an item's line total and unit price off, its header right", order,
+         QStringLiteral("update IMPPED set PRECOTOTAL = PRECOTOTAL + 10, PRECOUNITARIO = PRECOUNITARIO + 1 where PEDIDO = ?"),
+         [](int pedido) {
+             return QStringList{QStringLiteral("IMPPED PEDIDO=%1 ITEM=1: PRECOUNITARIO = 101.0000, worked out 100.0000; "
+                                               "PRECOTOTAL = 1010.0000, its pieces at its price come to 1000.0000")
+                                    .arg(pedido)};
+         },
+         recalculate},
+        {"the header's empty mark joined to its terms", order,
+         QStringLiteral("update CAPPED set FRETE = 'CIF.', CONDICAOPAGAMENTO = '.30 DDL' where PEDIDO = ?"),
+         [](int pedido) {
+             return QStringList{QStringLiteral("CAPPED PEDIDO=%1: CONDICAOPAGAMENTO = \".30 DDL\"").arg(pedido),
+                                QStringLiteral("CAPPED PEDIDO=%1: FRETE = \"CIF.\"").arg(pedido)};
+         },
+         [this](int pedido) {
+             run(dm().DalmorQuib, QStringLiteral("update CAPPED set FRETE = '.', CONDICAOPAGAMENTO = '30/60/90' where PEDIDO = ?"),
+                 {pedido});
+         }},
+        {"a client deleted keeping its order, then another client at its code",
+         [this] {
+             const int client = installation().addClient(QStringLiteral("LOJA DE CALÇADOS QUE FECHOU"), QStringLiteral("LOJA FECHADA"),
+                                                         RealisticInstallation::cnpj(22333444));
+             RealisticOrder kept = installation().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                                   RealisticInstallation::termCondition());
+             kept.client = client;
+             installation().addOrder(kept);
+             EXPECT_TRUE(ClientRecord(dm()).remove(client));
+             allowOrdersKeptByClientDeletion(folder(), client);
+             return client;
+         },
+         QStringLiteral("insert into CLIENTE (CODIGO, NOME, CGC) values (?, 'OUTRA PESSOA', '33.444.555/0001-81')"),
+         [](int client) { return QStringList{QStringLiteral("CLIENTE CODIGO=%1: the kept orders").arg(client)}; },
+         [this](int client) { run(dm().DalmorQuib, QStringLiteral("delete from CLIENTE where CODIGO = ?"), {client}); }},
+        {"an order's header deleted, its items left", order, QStringLiteral("delete from CAPPED where PEDIDO = ?"),
+         [](int pedido) {
+             return QStringList{QStringLiteral("a row of an order whose header (CAPPED) is gone: IMPPED PEDIDO=%1").arg(pedido)};
+         },
+         [this](int pedido) {
+             for (const char *table : {"IMPPED", "PERMUL", "PERMULFIN", "RATCOM", "MOVESTS", "PEDMUDCLI"})
+                 run(dm().DalmorQuib, QStringLiteral("delete from %1 where PEDIDO = ?").arg(QLatin1String(table)), {pedido});
+         }},
+        {"an order's stock movement not its item",
+         [this, order] {
+             const int pedido = order();
+             calculateTakingStock(pedido);
+             return pedido;
+         },
+         QStringLiteral("update MOVESTS set QTDSAIDA = QTDSAIDA + 1 where PEDIDO = ?"),
+         [](int pedido) {
+             return QStringList{QStringLiteral("an order's stock movements are not its items: MOVESTS PEDIDO=%1 ").arg(pedido)};
+         },
+         [this](int pedido) { calculateTakingStock(pedido); }},
+    };
+    std::vector<int> made;
+    for (const Planted &fault : planted)
+        made.push_back(fault.make());
+    EXPECT_TRUE(faultsAre(faults(), {})) << "the sound set";
+
+    for (std::size_t at = 0; at < std::size(planted); ++at) {
+        SCOPED_TRACE(planted[at].fault);
+        run(dm().DalmorQuib, planted[at].plant, {made[at]});
+        EXPECT_TRUE(faultsAre(faults(), planted[at].named(made[at])));
+        planted[at].mend(made[at]);
+        EXPECT_TRUE(faultsAre(faults(), {})) << "mended";
+    }
+}
+
+// An order between an item's save and its calculation holds the stock movements of its last
+// calculation: named with its header at 0 and 0 unless its test declares it left so, and its
+// movements named again once it is calculated.
+TEST_F(DatabasesConsistency, AnOrderAwaitingItsCalculationKeepsItsLastMovementsWhileItWaits)
+{
+    const int pedido = installation().addOrder(
+        installation().orderOfAThousand(RealisticInstallation::kSharingCode, RealisticInstallation::termCondition()));
+    calculateTakingStock(pedido);
+    ItemEntry entry;
+    entry.pedido = pedido;
+    entry.manufacturer = RealisticInstallation::kSharingCode;
+    entry.noProductCheck = true;
+    entry.codDaFabrica = QStringLiteral("BOTA-50");
+    entry.descricao = QStringLiteral("BOTA DE COURO");
+    entry.unidade = QStringLiteral("PAR");
+    entry.valDig = QStringLiteral("50,00");
+    entry.desconto = entry.percIpi = entry.subTri = entry.valDes = QStringLiteral("0");
+    entry.quantity = 3;
+    ASSERT_TRUE(ItemSave(dm()).saveClicked(entry).saved);
+    EXPECT_TRUE(faultsAre(faults(),
+                          {QStringLiteral("an order left waiting for its calculation: CAPPED PEDIDO=%1").arg(pedido),
+                           QStringLiteral("an order's stock movements are not its items: MOVESTS PEDIDO=%1 ").arg(pedido)}));
+
+    allowOrderAwaitingCalculation(folder(), pedido);
+    EXPECT_TRUE(faultsAre(faults(), {}));
+
+    calculateTakingStock(pedido);
+    EXPECT_TRUE(faultsAre(faults(), {}));
+    run(dm().DalmorQuib, QStringLiteral("update MOVESTS set QTDSAIDA = QTDSAIDA + 1 where PEDIDO = ? and PRODUTO = 'BOTA-50'"),
+        {pedido});
+    EXPECT_TRUE(faultsAre(faults(), {QStringLiteral("an order's stock movements are not its items: MOVESTS PEDIDO=%1 ").arg(pedido)}));
+    run(dm().DalmorQuib, QStringLiteral("update MOVESTS set QTDSAIDA = QTDSAIDA - 1 where PEDIDO = ? and PRODUTO = 'BOTA-50'"),
+        {pedido});
+}
+
+// A load's effectuation gives its items the quantity loaded and works out their order's header
+// alone: an item loaded short keeps the line total of its order's calculation, and that is no
+// fault; its unit price is still its line's.
+TEST_F(DatabasesConsistency, AnItemLoadedShortKeepsItsLineTotal)
+{
+    const int pedido = installation().addOrder(
+        installation().orderOfAThousand(RealisticInstallation::kSharingCode, RealisticInstallation::termCondition()));
+    calculateTakingStock(pedido);
+    // A load by product, its line lowered from 10 pieces to 8, as the order loading window stores it.
+    const QString load = QStringLiteral("Carga202604011000");
+    run(dm().DalmorQuib, QStringLiteral("insert into NOMECARGA (ID, EFETIVADO, DESCRICAONOMECARGA, DATACARGA, TIPO) "
+                                        "values (1, 'N', ?, current_date, 0)"),
+        {load});
+    run(dm().DalmorQuib, QStringLiteral("insert into NOMECARGAPEDIDOS (ID, DESCRICAONOMECARGA, PEDIDO, DATAPEDIDO) "
+                                        "values (1, ?, ?, current_date)"),
+        {load, pedido});
+    run(dm().DalmorQuib, QStringLiteral("insert into CARGA (ID, DESCRICAONOMECARGA, PRODUTO, DESCRICAOPRODUTO, QTDPED, "
+                                        "ITEMPED, PEDIDO) select 1, ?, PRODUTO, DESCRICAO, 8, ITEM, PEDIDO from IMPPED "
+                                        "where PEDIDO = ?"),
+        {load, pedido});
+    ASSERT_EQ(EfetivacaoCarga(dm()).efetiva(load).resultado, CargaEfetivada::Resultado::Efetivada);
+    EXPECT_TRUE(faultsAre(faults(), {}));
+
+    run(dm().DalmorQuib, QStringLiteral("update IMPPED set PRECOUNITARIO = PRECOUNITARIO + 1 where PEDIDO = ?"), {pedido});
+    EXPECT_TRUE(faultsAre(faults(), {QStringLiteral("IMPPED PEDIDO=%1 ITEM=1: PRECOUNITARIO = 101.0000, worked out 100.0000")
+                                         .arg(pedido)}));
+    run(dm().DalmorQuib, QStringLiteral("update IMPPED set PRECOUNITARIO = PRECOUNITARIO - 1 where PEDIDO = ?"), {pedido});
+}
+
+// What an order's header stores for an empty text ("."), joined to what was typed in its terms.
+TEST_F(DatabasesConsistency, AnOrderHeadersMarkJoinedToItsTermsIsNamed)
+{
+    const struct {
+        const char *text;
+        bool joined;
+    } cases[] = {
+        {"CIF.", true},     {".30 DDL", true}, {"30/60/90.", true}, {".CIF", true},   {"30 .DDL", true},
+        {".", false},       {"", false},       {"CIF", false},      {"S.A.", false}, {"30/60/90", false},
+        {"1.500", false},   {"...", false},    {". ", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(joinsAnOrderHeaderMark(QString::fromUtf8(c.text)), c.joined) << c.text;
+
+    // A remark is prose, where a sentence ends in a dot.
+    const int pedido = orderOfHalfCents();
+    run(dm().DalmorQuib, QStringLiteral("update CAPPED set OBSERVACAO = ?, COMPRADOR = 'SR. JOSÉ' where PEDIDO = ?"),
+        {QByteArray("ENTREGAR PELA MANHÃ."), pedido});
+    EXPECT_TRUE(faultsAre(faults(), {}));
+}
+
+// The central office's database keeps the orders typed on the phones waiting for a computer
+// (CAPPEDREC, under its server's own numbers) with their items (CORPEDREC): a waiting order no
+// order of this numbering holds is sound, an item whose waiting order is gone is not.
+TEST_F(DatabasesConsistency, TheServersWaitingOrdersAreADocumentOfTheirOwn)
+{
+    FbConnection &main = dm().DalmorQuib;
+    for (const char *ddl : {"create table CAPPEDREC (PEDIDO integer not null primary key, VALTOT numeric(18,4))",
+                            "create table CORPEDREC (PEDIDO integer not null, SEQ integer not null, primary key (PEDIDO, SEQ))"})
+        run(main, QString::fromLatin1(ddl));
+    const int waiting = firstValue(main, QStringLiteral("select coalesce(max(PEDIDO), 0) + 1 from CAPPED")).toInt();
+    run(main, QStringLiteral("insert into CAPPEDREC values (?, ?)"), {waiting, 150.0});
+    for (int seq : {1, 2})
+        run(main, QStringLiteral("insert into CORPEDREC values (?, ?)"), {waiting, seq});
+    EXPECT_TRUE(faultsAre(faults(), {}));
+
+    run(main, QStringLiteral("delete from CAPPEDREC where PEDIDO = ?"), {waiting});
+    EXPECT_TRUE(faultsAre(faults(), {QStringLiteral("a row of an order whose header (CAPPEDREC) is gone: CORPEDREC PEDIDO=%1 SEQ=1")
+                                         .arg(waiting),
+                                     QStringLiteral("a row of an order whose header (CAPPEDREC) is gone: CORPEDREC PEDIDO=%1 SEQ=2")
+                                         .arg(waiting)}));
+    run(main, QStringLiteral("delete from CORPEDREC where PEDIDO = ?"), {waiting});
+}
+
+// A set the check cannot read fails the test it ends with, unless the test said it takes its set
+// away or serves it elsewhere.
+TEST(DatabasesConsistencyOfASet, ASetThatCannotBeReadFailsUnlessDeclared)
+{
+    QTemporaryDir empty;
+    const QString spoiled = empty.filePath(QStringLiteral("spoiled"));
+    ASSERT_TRUE(QDir().mkpath(spoiled));
+    for (const Database database : {Database::Main, Database::MasterData, Database::Local}) {
+        QFile file(QDir(spoiled).filePath(databaseFileName(database)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a database");
+    }
+    for (const QString &folder : {empty.path(), spoiled}) {
+        SCOPED_TRACE(folder.toStdString());
+        for (const bool declared : {false, true}) {
+            ::testing::TestPartResultArray failures;
+            {
+                ::testing::ScopedFakeTestPartResultReporter reporter(
+                    ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+                CheckedDatabaseSet set(folder);
+                if (declared)
+                    allowSetUnreadable(folder);
+            }
+            ASSERT_EQ(failures.size(), declared ? 0 : 1);
+            if (!declared) {
+                EXPECT_TRUE(QString::fromUtf8(failures.GetTestPartResult(0).message()).contains(QStringLiteral("cannot be read")))
+                    << failures.GetTestPartResult(0).message();
+            }
+        }
+        EXPECT_TRUE(consistencyFaults(folder).join(QLatin1Char('\n')).contains(QStringLiteral("cannot be read")));
+    }
 }
 
 } // namespace

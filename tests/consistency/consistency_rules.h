@@ -48,6 +48,15 @@ struct CheckedDatabase {
 // The orders a client's deletion kept, by the client's code.
 using KeptOrders = std::map<int, std::set<int>>;
 
+// What the tests declared of a set: states that would be faults on any other road.
+struct DeclaredStates {
+    KeptOrders kept;
+    std::set<int> typedByTotal;        // orders typed by their total, without items
+    std::set<int> awaitingCalculation; // orders left between an item's save and the calculation
+    std::set<int> headerGone;          // orders whose header a test deleted behind their rows
+    bool unreadable = false;           // the test takes the set away or serves it elsewhere
+};
+
 // The columns naming a row of the table: its primary key, or its first three columns.
 QStringList keyColumns(const CatalogueTable &table);
 // "PEDIDO=470 SEQ=1" from the current row of a select whose first columns are those.
@@ -55,14 +64,29 @@ QString keyText(const QStringList &columns, const Statement &row);
 
 void checkClientRows(const std::vector<CheckedDatabase> &databases, const KeptOrders &kept,
                      ConsistencyFindings &findings);
+// A table of the main database naming an order or a document of its own kind (a quotation, a
+// consignment...) by PEDIDO or NRPEDIDO, with the header it names.
+struct OrderKeyedTable {
+    const CatalogueTable *table = nullptr;
+    QString column;
+    QString header; // CAPPED, or the document's own header (CONSIGCAP)
+};
+std::vector<OrderKeyedTable> orderKeyedTables(const DatabaseCatalogue &main);
+void checkOrderRows(const CheckedDatabase &main, const std::set<int> &headerGone, ConsistencyFindings &findings);
 // Whether no database holds a transaction in limbo.
 bool checkLimbo(const std::vector<CheckedDatabase> &databases, ConsistencyFindings &findings);
-void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &masterData, ConsistencyFindings &findings);
+void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &masterData, const DeclaredStates &declared,
+                       ConsistencyFindings &findings);
+void checkOrderStock(const CheckedDatabase &main, const std::set<int> &awaitingCalculation, ConsistencyFindings &findings);
 void checkJoinedMarks(const std::vector<CheckedDatabase> &databases, ConsistencyFindings &findings);
 
 // Whether a stored text holds the mark of an empty text joined to typed text: a word that
 // begins or ends with ".." beside a letter or digit ("FRAGIL..", "..FRAGIL"), or ".." standing
 // as a word of its own beside typed words. One dot (as in "LTDA.", "S.A.") and "..." never count.
 bool joinsAnEmptyMark(const QString &text);
+// Whether a term of an order's header holds the "." the header stores for an empty text joined
+// to typed text: a word beginning with it (".30 DDL"), or a text ending in it after a word of no
+// other dot ("CIF."; "S.A." is a name's own).
+bool joinsAnOrderHeaderMark(const QString &text);
 
 } // namespace repquib::testing

@@ -20,7 +20,31 @@ QString columnText(const QVariant &value)
     return value.typeId() == QMetaType::QByteArray ? QString::fromUtf8(value.toByteArray()) : value.toString();
 }
 
+// The order header's texts that are its terms, where a user types codes and short terms; its
+// remarks, its buyer and its cancellation's reason are prose, where a sentence ends in a dot.
+bool isOrderHeaderTerm(const QString &table, const QString &column)
+{
+    static const QStringList prose{QStringLiteral("OBSERVACAO"), QStringLiteral("OBSERVACAONOTA"), QStringLiteral("MOTIVO"),
+                                   QStringLiteral("COMPRADOR")};
+    return table == QLatin1String("CAPPED") && !prose.contains(column, Qt::CaseInsensitive);
+}
+
 } // namespace
+
+bool joinsAnOrderHeaderMark(const QString &text)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
+    for (const QString &word : words) {
+        if (word.size() > 1 && word.at(0) == QLatin1Char('.') && typedBeside(word.at(1)))
+            return true;
+    }
+    if (words.isEmpty())
+        return false;
+    const QString &last = words.last();
+    return last.size() > 1 && last.endsWith(QLatin1Char('.')) && typedBeside(last.at(last.size() - 2))
+        && last.count(QLatin1Char('.')) == 1;
+}
 
 bool joinsAnEmptyMark(const QString &text)
 {
@@ -47,13 +71,14 @@ void checkJoinedMarks(const std::vector<CheckedDatabase> &databases, Consistency
         for (const CatalogueTable &table : database.catalogue->tables) {
             if (table.textColumns.isEmpty())
                 continue;
-            // Only the rows holding two dots in a row come back: the engine looks at the rest.
+            // Only the rows holding a dot come back (two in a row outside the order headers'
+            // terms): the engine looks at the rest.
             const QStringList key = keyColumns(table);
             QStringList holding;
             QVariantList marks;
             for (const QString &column : table.textColumns) {
                 holding << QStringLiteral("%1 containing cast(? as varchar(2))").arg(column);
-                marks << kMark;
+                marks << (isOrderHeaderTerm(table.name, column) ? QStringLiteral(".") : kMark);
             }
             Statement rows(*database.connection, QStringLiteral("select %1, %2 from %3 where %4")
                                                      .arg(key.join(QLatin1Char(',')), table.textColumns.join(QLatin1Char(',')),
@@ -61,10 +86,11 @@ void checkJoinedMarks(const std::vector<CheckedDatabase> &databases, Consistency
             rows.exec(marks);
             while (rows.next()) {
                 for (int at = 0; at < table.textColumns.size(); ++at) {
+                    const QString &column = table.textColumns.at(at);
                     const QString text = columnText(rows.value(static_cast<int>(key.size()) + at));
-                    if (joinsAnEmptyMark(text))
+                    if (joinsAnEmptyMark(text) || (isOrderHeaderTerm(table.name, column) && joinsAnOrderHeaderMark(text)))
                         findings.add(QStringLiteral("an empty text's mark joined to typed text"), table.name,
-                                     keyText(key, rows), QStringLiteral("%1 = \"%2\"").arg(table.textColumns.at(at), text));
+                                     keyText(key, rows), QStringLiteral("%1 = \"%2\"").arg(column, text));
                 }
             }
         }

@@ -44,15 +44,34 @@ QString itemCascadeOf(const QVariant &product, const QVariant &colour)
                      colourText.isEmpty() || colourText == QLatin1String(".") ? QStringLiteral("*") : colourText);
 }
 
+// What an item holds of its line, in ten-thousandths.
+struct StoredLine {
+    int item = 0;
+    qint64 quantity = 0;  // QTDTOTAL
+    qint64 unitPrice = 0; // PRECOUNITARIO
+    qint64 total = 0;     // PRECOTOTAL
+    bool loaded = false;  // carried by an effectuated load
+};
+
 struct StoredOrder {
     TypedOrder typed;
     std::vector<QString> itemCascades; // per item, what names its cascade
+    std::vector<StoredLine> lines;     // per item
     QHash<QString, std::vector<qint64>> cascades;
-    qint64 figures[4] = {}; // VALORPEDIDO, TOTDES, TOTIPI, TOTSUBTRI
-    bool waiting = false;   // an item's save reset its value and pieces: its calculation is to come
+    qint64 figures[5] = {}; // VALORPEDIDO, TOTDES, TOTIPI, TOTSUBTRI, QTDTOTAL
 };
 
-const char *const kFigureColumns[4] = {"VALORPEDIDO", "TOTDES", "TOTIPI", "TOTSUBTRI"};
+const char *const kFigureColumns[5] = {"VALORPEDIDO", "TOTDES", "TOTIPI", "TOTSUBTRI", "QTDTOTAL"};
+
+// A line's total is its pieces times its unit price kept to four places: either rounding of
+// the half ten-thousandth is taken.
+bool lineTotalHolds(const StoredLine &line)
+{
+    __extension__ typedef __int128 Wide;
+    const Wide exact = static_cast<Wide>(line.quantity) * line.unitPrice;
+    const Wide stored = static_cast<Wide>(line.total) * 10000;
+    return (exact > stored ? exact - stored : stored - exact) <= 5000;
+}
 
 QString amount(qint64 tenThousandths)
 {
@@ -61,7 +80,8 @@ QString amount(qint64 tenThousandths)
 
 } // namespace
 
-void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &masterData, ConsistencyFindings &findings)
+void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &masterData, const DeclaredStates &declared,
+                       ConsistencyFindings &findings)
 {
     for (const char *table : {"CAPPED", "IMPPED", "PERMUL", "PERMULFIN"}) {
         if (!main.catalogue->table(QLatin1String(table)))
@@ -98,9 +118,8 @@ void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &maste
                                      : flags.valuedAtTypedPrices() ? QLatin1Char('1')
                                                                    : QLatin1Char('0');
             order.typed.valueDiscount = tenThousandths(rows, 2);
-            for (int at = 0; at < 4; ++at)
+            for (int at = 0; at < 5; ++at)
                 order.figures[at] = tenThousandths(rows, 3 + at);
-            order.waiting = order.figures[0] == 0 && tenThousandths(rows, 7) == 0;
         }
     }
     if (orders.empty())
@@ -119,7 +138,7 @@ void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &maste
         for (int size = 1; size <= 15; ++size)
             sizes << QStringLiteral("T%1").arg(size);
         Statement rows(*main.connection, QStringLiteral("select PEDIDO, PRODUTO, COR, QTDTOTAL, VALORDIGITADO, PERCDES, VALDES, "
-                                                        "IPIPER, SUBTRI, %1, ITEM from IMPPED")
+                                                        "IPIPER, SUBTRI, ITEM, PRECOUNITARIO, PRECOTOTAL, %1 from IMPPED")
                                              .arg(sizes.join(QLatin1Char(','))));
         rows.exec();
         while (rows.next()) {
@@ -128,9 +147,10 @@ void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &maste
                 continue;
             TypedItem item;
             // A line counts the sum of its sizes, or its total when it has none or a load set it.
-            if (!loaded.contains({order->first, rows.value(24).toInt()})) {
+            const bool loadedItem = loaded.contains({order->first, rows.value(9).toInt()});
+            if (!loadedItem) {
                 for (int size = 0; size < 15; ++size)
-                    item.quantity += tenThousandths(rows, 9 + size);
+                    item.quantity += tenThousandths(rows, 12 + size);
             }
             if (item.quantity == 0)
                 item.quantity = tenThousandths(rows, 3);
@@ -141,6 +161,8 @@ void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &maste
             item.st = tenThousandths(rows, 8);
             order->second.typed.items.push_back(item);
             order->second.itemCascades.push_back(itemCascadeOf(rows.value(1), rows.value(2)));
+            order->second.lines.push_back({rows.value(9).toInt(), tenThousandths(rows, 3), tenThousandths(rows, 10),
+                                           tenThousandths(rows, 11), loadedItem});
         }
     }
     {
@@ -164,25 +186,61 @@ void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &maste
     }
 
     for (auto &[pedido, order] : orders) {
-        // An order typed with its total only keeps the figures typed: there is nothing to work
-        // them out from. An order whose items were saved since its calculation holds no value
-        // and no pieces until the next one, as the order window leaves it while items are typed.
-        if (order.typed.items.empty() || order.waiting)
+        const QString key = QStringLiteral("PEDIDO=%1").arg(pedido);
+        if (order.typed.items.empty()) {
+            // An order typed with its total only keeps the figures typed: there is nothing to
+            // work them out from, and only a test that types one says so. Calculated without
+            // items it carries its discount in value alone, below 0.
+            if (order.figures[0] != 0 && order.figures[0] != -order.typed.valueDiscount
+                && !declared.typedByTotal.count(pedido))
+                findings.add(QStringLiteral("an order without items holds a value"), QStringLiteral("CAPPED"), key,
+                             QStringLiteral("VALORPEDIDO = %1, without an item (IMPPED)").arg(amount(order.figures[0])));
+            continue;
+        }
+        // Declared to wait for its calculation, it is so only while its header holds the save's
+        // 0 and 0: once calculated, it holds what its items come to like any other.
+        if (declared.awaitingCalculation.count(pedido) && order.figures[0] == 0 && order.figures[4] == 0)
             continue;
         for (std::size_t at = 0; at < order.typed.items.size(); ++at)
             order.typed.items[at].cascade = order.cascades.value(order.itemCascades[at]);
         const FiguresByHand byHand = figuresByHand(order.typed);
-        const qint64 expected[4] = {byHand.total, byHand.discount, byHand.ipi, byHand.st};
-        for (int at = 0; at < 4; ++at) {
+        // An item's save leaves the header at a value and pieces of 0 until the calculation: an
+        // order so at a test's end was never calculated, and goes out at 0.
+        if (order.figures[0] == 0 && order.figures[4] == 0 && (byHand.total != 0 || byHand.quantity != 0)) {
+            findings.add(QStringLiteral("an order left waiting for its calculation"), QStringLiteral("CAPPED"), key,
+                         QStringLiteral("VALORPEDIDO = 0 and QTDTOTAL = 0, its %1 items come to %2 in %3 pieces")
+                             .arg(order.typed.items.size())
+                             .arg(amount(byHand.total), amount(byHand.quantity)));
+            continue;
+        }
+        const qint64 expected[5] = {byHand.total, byHand.discount, byHand.ipi, byHand.st, byHand.quantity};
+        for (int at = 0; at < 5; ++at) {
             if (order.figures[at] == expected[at])
                 continue;
-            findings.add(QStringLiteral("an order's stored figures are not its items'"), QStringLiteral("CAPPED"),
-                         QStringLiteral("PEDIDO=%1").arg(pedido),
+            findings.add(QStringLiteral("an order's stored figures are not its items'"), QStringLiteral("CAPPED"), key,
                          QStringLiteral("%1 = %2, its %3 items come to %4 (position 15 \"%5\", lines of %6 decimals)")
                              .arg(QLatin1String(kFigureColumns[at]), amount(order.figures[at]))
                              .arg(order.typed.items.size())
                              .arg(amount(expected[at]), QString(order.typed.position15))
                              .arg(order.typed.fourDecimalLines ? 4 : 2));
+        }
+        for (std::size_t at = 0; at < order.lines.size(); ++at) {
+            const StoredLine &stored = order.lines[at];
+            const LineByHand &line = byHand.lines[at];
+            QStringList off;
+            if (stored.quantity != line.quantity)
+                off << QStringLiteral("QTDTOTAL = %1, its sizes come to %2").arg(amount(stored.quantity), amount(line.quantity));
+            if (stored.unitPrice != line.unitPrice)
+                off << QStringLiteral("PRECOUNITARIO = %1, worked out %2").arg(amount(stored.unitPrice), amount(line.unitPrice));
+            // A load's effectuation gives its items the quantity loaded and works out their
+            // order's header alone: a loaded item keeps the line total of its calculation before.
+            if (!stored.loaded && !lineTotalHolds({stored.item, line.quantity, line.unitPrice, stored.total, false}))
+                off << QStringLiteral("PRECOTOTAL = %1, its pieces at its price come to %2")
+                           .arg(amount(stored.total),
+                                QString::number(static_cast<double>(line.quantity) * static_cast<double>(line.unitPrice) / 1e8, 'f', 4));
+            if (!off.isEmpty())
+                findings.add(QStringLiteral("an item's line is not its figures'"), QStringLiteral("IMPPED"),
+                             QStringLiteral("PEDIDO=%1 ITEM=%2").arg(pedido).arg(stored.item), off.join(QStringLiteral("; ")));
         }
     }
 }

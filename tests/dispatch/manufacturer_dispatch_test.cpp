@@ -8,6 +8,7 @@
 #include "mail/email_folder.h"
 #include "mail/signature.h"
 #include "order_query/page_switch.h"
+#include "tests/consistency/consistency_check.h"
 #include "tests/exchange/calculated_order.h"
 #include "tests/order_query/sending_composer.h"
 #include "tests/order_query/sending_fixture.h"
@@ -182,6 +183,7 @@ TEST_F(ManufacturerDispatch, AnOrderWithoutLayoutIsLeftOutSilentlyAndNamedAtTheE
 TEST_F(ManufacturerDispatch, AnOrderNotCalculatedSinceAnItemsSaveStaysOutNamedAndTheOthersGo)
 {
     saveItemThenEndBeforeTheCalculation(dm(), 1240, 7);
+    allowOrderAwaitingCalculation(databaseFolder(), 1240);
     SendingComposer composer(dm(), server);
     TRepForDet007 window(dm());
     search(window);

@@ -10,6 +10,7 @@
 #include "orders/central_order_mark.h"
 #include "platform/question_dialog.h"
 #include "registrations/client_record.h"
+#include "tests/consistency/consistency_check.h"
 #include "tests/exchange/exchange_fixture.h"
 #include "tests/exchange/local_firebird_server.h"
 #include "tests/notice_catcher.h"
@@ -56,6 +57,15 @@ protected:
         for (const QString &sql : statements)
             Statement(centralDm->DalmorQuib, sql).exec();
         transaction.commit();
+    }
+
+    // The central office's copy of an order typed here by its total holds no items either.
+    void copiesTypedByTotal(const CentralCopyResult &result)
+    {
+        for (const CentralCopyResult::Copied &c : result.copied) {
+            if (typedByItsTotal(c.pedido))
+                allowOrderTypedByItsTotal(centralSet.folder(), c.pedidoCentral);
+        }
     }
 
     QVariant centralValue(const QString &sql, const QVariantList &values = {})
@@ -121,6 +131,7 @@ TEST_F(CentralCopy, OrdersTakeTheNumbersAfterTheHighestCentralOneWithEverythingT
                     QStringLiteral("insert into CAPPED (PEDIDO, PEDIDOVENDEDOR) values (3, 9)")});
     CentralOrderCopy copy(dm().DalmorQuib, central);
     const CentralCopyResult result = copy.copy({1234, 1236, 1239});
+    copiesTypedByTotal(result);
 
     ASSERT_TRUE(result.failed.isEmpty()) << result.failed.first().error.toStdString();
     ASSERT_EQ(result.copied.size(), 3);
@@ -162,6 +173,7 @@ TEST_F(CentralCopy, AnEmptyCentralTableStartsAtOneAndASecondCopyIsCaught)
         return false;
     };
     result = copy.copy({1236, 1239});
+    copiesTypedByTotal(result);
     EXPECT_EQ(asked, QList<int>({1236, 1}));
     EXPECT_EQ(result.skipped, QList<int>{1236});
     ASSERT_EQ(result.copied.size(), 1);
@@ -423,6 +435,7 @@ TEST_F(CentralCopy, AnOrderGoesOnlyUnderTheCentralOfficesClientOfTheSamePerson)
 
     CentralOrderCopy copy(dm().DalmorQuib, central);
     const CentralCopyResult result = copy.copy({1240, 1241, 1242, 1236});
+    copiesTypedByTotal(result);
 
     QStringList failed;
     for (const CentralCopyResult::Failed &f : result.failed)
@@ -492,6 +505,7 @@ TEST_F(CentralCopy, TheWindowCopiesTheMarkedOrdersAndAsksBeforeASecondCopy)
     settings.remove(QStringLiteral("Central"));
     EXPECT_EQ(centralValue(QStringLiteral("select count(*) from CAPPED")).toInt(), 2);
     EXPECT_EQ(centralValue(QStringLiteral("select PEDIDOVENDEDOR from CAPPED where PEDIDO = 2")).toInt(), 1239);
+    allowOrderTypedByItsTotal(centralSet.folder(), 2); // 1239's copy
     EXPECT_EQ(bordero(1236), 0) << "nothing local is written";
 }
 

@@ -6,6 +6,7 @@
 #include "exchange/ftp_destination.h"
 #include "exchange/package_reader.h"
 #include "platform/ftp_client.h"
+#include "tests/consistency/consistency_check.h"
 #include "tests/exchange/calculated_order.h"
 #include "tests/exchange/exchange_fixture.h"
 #include "tests/exchange/file_helpers.h"
@@ -206,6 +207,7 @@ TEST_F(CentralSend, AColourLongerThanItsPacketFieldLeavesOnlyThatOrderOutNamingT
 TEST_F(CentralSend, AnOrderNotCalculatedSinceAnItemsSaveStaysOutNamedAndTheOthersGo)
 {
     saveItemThenEndBeforeTheCalculation(dm(), 1236, 7);
+    allowOrderAwaitingCalculation(databaseFolder(), 1236);
     LocalFtpServer server;
     ASSERT_TRUE(server.started()) << server.startError().toStdString();
     QTemporaryDir cloud;

@@ -1,6 +1,7 @@
 #include "tests/exchange/exchange_fixture.h"
 
 #include "data/dmtab.h"
+#include "tests/consistency/consistency_check.h"
 
 namespace repquib::testing {
 
@@ -45,7 +46,7 @@ void ExchangeFixture::SetUp()
     calculate(1234);
 
     addOrder(1235, 152, {{"BORDERO", 2}});
-    addOrder(1236, 160);
+    addHeader(1236, 160);
     item(1236, 1, "BOTA-1", "Marrom");
     discount(1236, 1, "BOTA-1", "Marrom", 1, 4);
     calculate(1236);
@@ -55,6 +56,13 @@ void ExchangeFixture::SetUp()
 }
 
 void ExchangeFixture::addOrder(int pedido, int cliente, const QVariantMap &extra)
+{
+    addHeader(pedido, cliente, extra);
+    allowOrderTypedByItsTotal(databaseFolder(), pedido);
+    m_typedByItsTotal.insert(pedido);
+}
+
+void ExchangeFixture::addHeader(int pedido, int cliente, const QVariantMap &extra)
 {
     QVariantMap row{{"PEDIDO", pedido}, {"CODIGOVENDEDOR", 4}, {"CODIGOCLIENTE", cliente}, {"CODIGOFORNECEDOR", 7},
                     {"DATAPEDIDO", hoje}, {"CONDICAOPAGAMENTO", "28 dias"}, {"VALORPEDIDO", 100.0 + pedido},

@@ -3,6 +3,7 @@
 #include "tests/printout/printout_fixture.h"
 
 #include <QDateTime>
+#include <QSet>
 
 namespace repquib::testing {
 
@@ -22,7 +23,11 @@ class ExchangeFixture : public PrintoutFixture {
 protected:
     void SetUp() override;
 
+    // An order of manufacturer 7 dated today, typed with its total (100 + its number), without
+    // items.
     void addOrder(int pedido, int cliente, const QVariantMap &extra = {});
+    // Whether the order is one addOrder typed by its total.
+    bool typedByItsTotal(int pedido) const { return m_typedByItsTotal.contains(pedido); }
     int bordero(int pedido);
 
     // The moment the packages of the tests are stamped with: 13/12/2026 10:20:30.
@@ -30,6 +35,12 @@ protected:
     static inline const QString kArchive = QStringLiteral("ArqEnv_13122026102030.rar");
 
     QDate hoje = QDate::currentDate();
+
+private:
+    // The header alone, its items to come.
+    void addHeader(int pedido, int cliente, const QVariantMap &extra = {});
+
+    QSet<int> m_typedByItsTotal;
 };
 
 } // namespace repquib::testing

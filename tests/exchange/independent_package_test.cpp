@@ -150,13 +150,15 @@ TEST_F(IndependentPackageTest, APackageThatLeavesWhatItMayEmptyIsReceivedRowForR
     const QHash<QString, QString> headerEmpty{{QStringLiteral("PEDSEQREP"), QStringLiteral("∅")},
                                               {QStringLiteral("TABIND"), QStringLiteral("∅")}};
     // 901 and 902 have items without a typed price (and 901 one without its pieces): what was
-    // typed does not give what the sender stored, so each keeps the figures the package states,
-    // header and items, and the reception names it. 903 has no items: what was typed stays.
+    // typed does not give what the sender stored, so each keeps the money the package states,
+    // header and items, and the reception names it. Its pieces are its items' as their sizes
+    // count them (901: 12 + 12; 902: 4), not the 36 the header states. 903 has no items: what
+    // was typed stays.
     const QHash<int, QStringList> byHand{
         {901, {QStringLiteral("1580.5000"), QStringLiteral("12.5000"), QStringLiteral("0.0000"),
-               QStringLiteral("0.0000"), QStringLiteral("36.0000"), QStringLiteral("10+5")}},
+               QStringLiteral("0.0000"), QStringLiteral("24.0000"), QStringLiteral("10+5")}},
         {902, {QStringLiteral("777.2500"), QStringLiteral("12.5000"), QStringLiteral("0.0000"),
-               QStringLiteral("0.0000"), QStringLiteral("36.0000"), QStringLiteral("10+5")}},
+               QStringLiteral("0.0000"), QStringLiteral("4.0000"), QStringLiteral("10+5")}},
         {903, {QStringLiteral("99.0000"), QStringLiteral("12.5000"), QStringLiteral("0.0000"),
                QStringLiteral("0.0000"), QStringLiteral("36.0000"), QStringLiteral("10+5")}},
     };
@@ -186,17 +188,20 @@ TEST_F(IndependentPackageTest, APackageThatLeavesWhatItMayEmptyIsReceivedRowForR
         EXPECT_EQ(firstValue(target().DalmorQuib, QStringLiteral("select CGC from CLIENTE where CODIGO = ?"), {client}).toString(),
                   header.value(QStringLiteral("CNPJCli")).toString());
     }
+    // The script wrote 903 typed by its total, without items: so it is kept here.
+    allowOrderTypedByItsTotal(targetDatabases().folder(), localOf.value(903));
     EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 2);
 
     // Items: each stored as sent, the sizes it leaves empty 0, its unit price, line total, pieces
-    // and cascade text among them (its order keeps the sender's figures); the discount in value
-    // per unit, which no item packet carries, 0.
+    // and cascade text among them (its order keeps the sender's figures), but an item sent without
+    // its pieces (901's line 12, 12 in its sizes at 30,00): those of its sizes, its line 360,00;
+    // the discount in value per unit, which no item packet carries, 0.
     const QHash<QString, QString> itemEmpty{{QStringLiteral("PRODUTO"), QStringLiteral("∅")}};
     const QStringList calculated{QStringLiteral("QTDTOTAL"), QStringLiteral("PRECOTOTAL"), QStringLiteral("DES"),
                                  QStringLiteral("VALDES")};
     const QHash<int, QStringList> itemsByHand{
         {11, {QStringLiteral("12.0000"), QStringLiteral("550.8000"), QStringLiteral("10+5"), QStringLiteral("0.0000")}},
-        {12, {QStringLiteral("0.0000"), QStringLiteral("0.0000"), QStringLiteral("∅"), QStringLiteral("0.0000")}},
+        {12, {QStringLiteral("12.0000"), QStringLiteral("360.0000"), QStringLiteral("∅"), QStringLiteral("0.0000")}},
         {5, {QStringLiteral("4.0000"), QStringLiteral("761.0000"), QStringLiteral("∅"), QStringLiteral("0.0000")}},
     };
     const QJsonArray items = package.value(QStringLiteral("Cor")).toArray();

@@ -232,6 +232,8 @@ TEST_F(PostedOrders, TheItemsOfAPostedOrderStayAsPostedUntilItsInvoiceIsReversed
               onTheItems.total);
     EXPECT_EQ(shownAndPrinted(posted), QStringList(4, money(onTheItems.total)));
     EXPECT_TRUE(ItemSave(dm()).save(firstItemAt49(posted, made)).saved);
+    // The save is what this test looks at; the calculation after it is not.
+    allowOrderAwaitingCalculation(databasesFolder(), posted);
 }
 
 } // namespace repquib::testing

@@ -33,6 +33,17 @@ void FinanceFixture::insert(const QString &table, const QVariantMap &values)
 {
     const TableDef &def = schemaTable(table);
     insertRow(def.database == Database::Main ? dm().QServ : dm().QTransf, def, values);
+    // What is posted is an order's value: the orders here are typed by their total.
+    if (table == QLatin1String("CAPPED"))
+        allowOrderTypedByItsTotal(databaseFolder(), values.value(QStringLiteral("PEDIDO")).toInt());
+}
+
+void FinanceFixture::insertEarlierOrder(int pedido)
+{
+    insert(QStringLiteral("CAPPED"), {{"PEDIDO", pedido}, {"CODIGOVENDEDOR", 4}, {"CODIGOCLIENTE", 152},
+                                      {"CODIGOFORNECEDOR", 7}, {"DATAPEDIDO", QDate(2024, 1, 2)},
+                                      {"CONDICAOPAGAMENTO", "30"}, {"VALORPEDIDO", 100.0}, {"VALORENTREGUE", 100.0},
+                                      {"SALDOPEDIDO", 0.0}, {"LANCADO", 2}, {"CANCELADO", 0}});
 }
 
 void FinanceFixture::execute(const QString &sql)

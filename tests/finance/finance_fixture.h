@@ -30,7 +30,11 @@ protected:
     void SetUp() override;
 
     TDMTab &dm() { return *m_dm; }
+    // A row by column name; an order inserted so is one typed by its total.
     void insert(const QString &table, const QVariantMap &values);
+    // An earlier order of client 152 at manufacturer 7, delivered whole and posted: the order an
+    // invoice or instalment of another order is of.
+    void insertEarlierOrder(int pedido);
     // Runs one statement on the main or the master-data database.
     void execute(const QString &sql);
     void executeMaster(const QString &sql);

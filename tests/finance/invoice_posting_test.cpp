@@ -154,6 +154,11 @@ TEST_P(InvoicePostingCases, WritesWhatTheCaseCallsFor)
     const PostingCase &c = GetParam();
     for (const QString &sql : c.arrange)
         execute(sql);
+    // The invoices and instalments a case arranges for another order are of an earlier order.
+    for (const QVariantList &other : rows(QStringLiteral(
+             "select PEDIDO from NFPED n where not exists (select 1 from CAPPED c where c.PEDIDO = n.PEDIDO) union "
+             "select NRPEDIDO from DEBCLI d where not exists (select 1 from CAPPED c where c.PEDIDO = d.NRPEDIDO)")))
+        insertEarlierOrder(other.at(0).toInt());
     for (const QString &sql : c.arrangeMaster)
         executeMaster(sql);
     PostingRequest typed = request();

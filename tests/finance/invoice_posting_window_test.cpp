@@ -176,6 +176,7 @@ TEST_F(InvoicePostingWindow, InstalmentsShowInAnEditableGridUntilSair)
 
 TEST_F(InvoicePostingWindow, AnInvoiceNumberAlreadyPostedIsRefusedWhenTyped)
 {
+    insertEarlierOrder(1200);
     insert(QStringLiteral("NFPED"), {{"REP", 7}, {"NF", "5501"}, {"PEDIDO", 1200}, {"VALOR", 10.0},
                                      {"DATAPEDIDO", QDate(2024, 1, 2)}, {"COMISSAODIGITADA", 0.5},
                                      {"DATAFATURAMENTO", QDate(2024, 1, 9)}, {"CODCLI", 152}});

@@ -56,6 +56,13 @@ const SettlementTable kSettlementTables[] = {
      {QStringLiteral("PEDIDO"), QStringLiteral("NF"), QStringLiteral("CODIGOVENDEDOR")}},
 };
 
+// The order 1234 of client 152 the instalments and invoices below are of.
+void insertInstalmentsOrder(FbConnection &main)
+{
+    Statement(main, QStringLiteral("insert into CAPPED (PEDIDO, CODIGOCLIENTE, CODIGOFORNECEDOR, DATAPEDIDO) values (?, ?, ?, ?)"))
+        .exec({1234, 152, 7, QDate(2024, 3, 1)});
+}
+
 } // namespace
 
 TEST(SettlementTables, AreDefinedColumnByColumn)
@@ -82,6 +89,7 @@ TEST(SettlementTables, AnOlderDatabaseGetsThemWithTheirKeysAndCents)
     auto dm = dbs.dataModule();
     registerClient(*dm, 152, QStringLiteral("COMÉRCIO DE CALÇADOS BELA VISTA LTDA")); // the instalments' client
     FbConnection &main = dm->DalmorQuib;
+    insertInstalmentsOrder(main);
     for (const char *table : {"NFPED", "COMVEN", "DEBCLI"}) {
         FbTransaction drop(main);
         Statement(main, QStringLiteral("drop table ") + QLatin1String(table)).exec();
@@ -124,6 +132,7 @@ TEST(SettlementTables, AnEarlierDatabaseIsUpgradedKeepingItsRows)
     auto dm = dbs.dataModule();
     registerClient(*dm, 152, QStringLiteral("COMÉRCIO DE CALÇADOS BELA VISTA LTDA")); // the instalments' client
     FbConnection &main = dm->DalmorQuib;
+    insertInstalmentsOrder(main);
     for (const char *sql : {"drop table COMNFVEN", "drop table DEBCLI",
                             "create table DEBCLI (REPRESENTADA integer not null, SEQ integer not null, "
                             "DATAVENCIMENTO date not null, VALOR numeric(18,4) not null, NRPEDIDO integer not null, "

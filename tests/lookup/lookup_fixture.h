@@ -33,6 +33,8 @@ public:
     TDMTab &dm() const { return *m_dm; }
     // A second data module on the same databases, with connections of its own.
     std::unique_ptr<TDMTab> anotherDataModule() const { return m_dbs.dataModule(); }
+    // The databases' folder.
+    const QString &folder() const { return m_dbs.folder(); }
 
     // Inserts one row into a table of any of the three databases.
     void insert(const QString &table, const QVariantMap &values) const;

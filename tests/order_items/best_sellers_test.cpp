@@ -70,6 +70,9 @@ TEST_F(BestSellersTest, RanksTheLastSixMonthsWithTheClientsLatestPurchase)
     sold(old, 1, QStringLiteral("P3"), 900);
     const int elsewhere = order(kClient, QDate(2026, 11, 1), kBestSellersRep + 1);
     sold(elsewhere, 1, QStringLiteral("P3"), 900, kBestSellersRep + 1);
+    // The orders of the past as the order window left them.
+    for (const int past : {edge, other, later, old, elsewhere})
+        calculated(past);
 
     OrderContext context = LaunchTest::context(current, kBestSellersRep, kClient);
     BestSellers sellers(dm(), context);
@@ -103,6 +106,8 @@ TEST_F(BestSellersTest, RanksTheLastSixMonthsWithTheClientsLatestPurchase)
     for (const char *code : {"P4", "P1", "P3", "GONE"})
         const_cast<RankingRow &>(row(ranking, QString::fromLatin1(code))).qtdImp = 10;
     BestSellersImport imported = sellers.import(ranking);
+    // The order window calculates the order once the import ends, after the test's end.
+    leftForItsCalculation(current);
     EXPECT_EQ(imported.saved, 1);
     ASSERT_TRUE(imported.handed.has_value());
     EXPECT_EQ(imported.handed->codDaFabrica.toString(), QStringLiteral("P3"));

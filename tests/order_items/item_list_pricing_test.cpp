@@ -1,5 +1,5 @@
 #include "order_items/item_list_pricing.h"
-#include "tests/orders/order_items_fixture.h"
+#include "tests/order_items/launch_fixture.h"
 
 #include "data/schema.h"
 #include "data/option_flags.h"
@@ -16,7 +16,7 @@
 namespace repquib::testing {
 namespace {
 
-class ItemListPricingTest : public OrderTest {
+class ItemListPricingTest : public LaunchTest {
 protected:
     static void item(int pedido, int n, int seqUsuario, double typed, double quantity, const QString &cor = QStringLiteral("."),
                      double discount = 0, double valueDiscount = 0, double ipi = 0, double st = 0, int manufacturer = 5)
@@ -65,7 +65,8 @@ TEST_F(ItemListPricingTest, RecalculationWritesEveryItemAndNamesTheZeroQuantitie
     EXPECT_EQ(items[2][1].toString(), QString());
 
     // Header totals are not the list's business: they wait for the order's calculation, as the
-    // items' save left them.
+    // items' save left them, which the order window runs once the list is closed.
+    leftForItsCalculation(pedido);
     EXPECT_DOUBLE_EQ(rows(QStringLiteral("VALORPEDIDO"), QStringLiteral("CAPPED"), pedido, QStringLiteral("PEDIDO"))[0][0]
                          .toDouble(),
                      0);
@@ -146,6 +147,8 @@ TEST_F(ItemListPricingTest, RepricingByReference)
     item(pedido, 1, 11, 10, 2, QStringLiteral("."), 10);
     item(pedido, 2, 12, 10, 1);
     item(pedido, 3, 13, 20, 1);
+    // The order window calculates the order once the list is closed, after the test's end.
+    leftForItsCalculation(pedido);
     ItemListPricing pricing(dm(), pedido);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.reference);
@@ -171,7 +174,7 @@ TEST_F(ItemListPricingTest, ReferenceListHoldsEachReferenceOnceInOrderOfFirstApp
     price(8, 2, QStringLiteral("A"), 1);
     price(8, 3, QStringLiteral("B"), 1);
     price(9, 1, QStringLiteral("Z"), 1);
-    ItemListPricing pricing(dm(), newOrder());
+    ItemListPricing pricing(dm(), orderTypedByItsTotal());
     pricing.fillReferenceList(9);
     const QStringList references = pricing.fillReferenceList(8);
     EXPECT_EQ(references.size(), 2);

@@ -50,6 +50,9 @@ protected:
         for (auto it = more.begin(); it != more.end(); ++it)
             values.insert(it.key(), it.value());
         insertItem(values);
+        // As the item screen saved it: the order window calculates the order once the list
+        // is closed, after the test's end.
+        leftForItsCalculation(pedido);
     }
 
     std::unique_ptr<TRepForDet040> open(int pedido)

@@ -58,6 +58,7 @@ TEST_F(LaunchByReferenceTest, ModeTwoSavesOneItemListingTheColours)
     EXPECT_EQ(singleLaunch(QStringLiteral("CAMISA"), lines).description, QStringLiteral("CAMISA AZUL->12 VERDE->6 "));
     const ItemSaveResult saved = saveSingleLaunch(dm(), screen(pedido, 2), QStringLiteral("CAMISA"), lines);
     EXPECT_TRUE(saved.saved) << saved.message.toStdString();
+    leftForItsCalculation(pedido);
     const auto items = rows(QStringLiteral("DESCRICAO, QTDTOTAL, VALORDIGITADO"), QStringLiteral("IMPPED"), pedido,
                             QStringLiteral("ITEM"));
     ASSERT_EQ(items.size(), 1u);
@@ -67,7 +68,7 @@ TEST_F(LaunchByReferenceTest, ModeTwoSavesOneItemListingTheColours)
     // Nothing typed: nothing saved.
     for (auto &line : lines)
         line.qtd = 0;
-    EXPECT_FALSE(saveSingleLaunch(dm(), screen(newOrder(kLaunchRep), 2), QStringLiteral("CAMISA"), lines).saved);
+    EXPECT_FALSE(saveSingleLaunch(dm(), screen(orderTypedByItsTotal(kLaunchRep), 2), QStringLiteral("CAMISA"), lines).saved);
 }
 
 TEST_F(LaunchByReferenceTest, ModeThreeSavesOneItemPerColourKeyedByItsLine)
@@ -78,6 +79,7 @@ TEST_F(LaunchByReferenceTest, ModeThreeSavesOneItemPerColourKeyedByItsLine)
     lines[0].qtd = 5;
     lines[2].qtd = 7;
     const auto results = saveLaunchPerColour(dm(), screen(pedido, 3), lines);
+    leftForItsCalculation(pedido);
     ASSERT_EQ(results.size(), 2u);
     EXPECT_TRUE(results[0].saved && results[1].saved);
     const auto items = rows(QStringLiteral("COR, DESCRICAO, QTDTOTAL, VALORDIGITADO, IPIPER, SUBTRI"),

@@ -87,6 +87,8 @@ TEST_F(LaunchPanelsTest, SpreadsheetPanelImportsThroughItsMapAndAlwaysRestoresPr
     int imported = 0;
     QObject::connect(&panel, &SpreadsheetImportPanel::imported, [&] { ++imported; });
     panel.SpeedButtonCancelaClick();
+    // The order window calculates the order once the import ends, after the test's end.
+    leftForItsCalculation(pedido);
     EXPECT_EQ(imported, 1);
     EXPECT_EQ(notices.notices, QStringList{kImportDone});
     EXPECT_EQ(panel.processButton()->text(), QStringLiteral("PROCESSA"));
@@ -105,6 +107,7 @@ TEST_F(LaunchPanelsTest, BestSellersPanelKeepsOrRebuildsItsListAndImportsTheType
                     {QStringLiteral("SEQUSUARIO"), n}, {QStringLiteral("COR"), QStringLiteral(".")}, {QStringLiteral("SEQ"), n},
                     {QStringLiteral("ITEM"), n}, {QStringLiteral("PRODUTO"), n == 1 ? QStringLiteral("A1") : QStringLiteral("B2")},
                     {QStringLiteral("QTDTOTAL"), n * 4}});
+    calculated(earlier);
     const int pedido = newOrder(kPanelsRep);
     NoticeCatcher notices;
     BestSellersPanel panel(dm());
@@ -128,6 +131,8 @@ TEST_F(LaunchPanelsTest, BestSellersPanelKeepsOrRebuildsItsListAndImportsTheType
     int imported = 0;
     QObject::connect(&panel, &BestSellersPanel::imported, [&] { ++imported; });
     panel.SpeedButton70Click();
+    // The order window calculates the order once the import ends, after the test's end.
+    leftForItsCalculation(pedido);
     EXPECT_EQ(imported, 1);
     const auto items = rows(QStringLiteral("PRODUTO, QTDTOTAL"), QStringLiteral("IMPPED"), pedido, QStringLiteral("ITEM"));
     ASSERT_EQ(items.size(), 1u);
@@ -155,10 +160,11 @@ TEST_F(LaunchPanelsTest, BestSellersPanelShowsFractionsOfPiecesAsSold)
                     {QStringLiteral("SEQUSUARIO"), seq}, {QStringLiteral("COR"), QStringLiteral(".")}, {QStringLiteral("SEQ"), 1},
                     {QStringLiteral("ITEM"), 1}, {QStringLiteral("PRODUTO"), QString::fromLatin1(code)},
                     {QStringLiteral("QTDTOTAL"), quantity}});
+        calculated(earlier);
     }
     NoticeCatcher notices;
     BestSellersPanel panel(dm());
-    panel.MontaMaisVendidos(context(newOrder(kFabricRep), kFabricRep), today);
+    panel.MontaMaisVendidos(context(orderTypedByItsTotal(kFabricRep), kFabricRep), today);
     ASSERT_EQ(panel.shownRows(), 2);
     EXPECT_EQ(panel.model()->index(0, 0).data().toString(), QStringLiteral("JAQUETA-COURO-AGUIA"));
     EXPECT_EQ(panel.model()->index(0, 1).data().toString(), QStringLiteral("25"));

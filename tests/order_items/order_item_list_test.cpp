@@ -1,5 +1,5 @@
 #include "order_items/order_item_list.h"
-#include "tests/orders/order_items_fixture.h"
+#include "tests/order_items/launch_fixture.h"
 
 #include "data/schema.h"
 #include "data/table_rows.h"
@@ -9,9 +9,10 @@
 namespace repquib::testing {
 namespace {
 
-class OrderItemListTest : public OrderTest {
+class OrderItemListTest : public LaunchTest {
 protected:
-    // An item of product 5/1/<seqUsuario> "REF<seqUsuario>".
+    // An item of product 5/1/<seqUsuario> "REF<seqUsuario>", as the item screen saved it: the
+    // order waits for the order window's calculation, which comes once the list is closed.
     static void item(int pedido, int n, int seqUsuario, const QString &cor = QStringLiteral("."),
                      const QVariantMap &more = {})
     {
@@ -24,6 +25,7 @@ protected:
         for (auto it = more.begin(); it != more.end(); ++it)
             values.insert(it.key(), it.value());
         insertItem(values);
+        leftForItsCalculation(pedido);
     }
     static std::vector<QVariantList> steps(int pedido)
     {
@@ -52,7 +54,7 @@ TEST_F(OrderItemListTest, SizeColumnsFollowTheProductsSizesAndTheManufacturersGr
         grid.insert(QStringLiteral("T%1").arg(k), k <= 4 ? QString::fromLatin1(names[k - 1]) : QStringLiteral("XG"));
     insertRow(dm().QTransf, schemaTable(QStringLiteral("REPTAM")), grid);
 
-    OrderItemList list(dm(), newOrder());
+    OrderItemList list(dm(), orderTypedByItsTotal());
     const ListSizeColumns sized = list.sizeColumns(31, 1, 1);
     EXPECT_TRUE(sized.productFound);
     EXPECT_TRUE(sized.hasGrid);

@@ -63,6 +63,8 @@ protected:
         int progress = 0;
         const ItemImportResult result = SpreadsheetItemImport(dm(), context(pedido, kImportRep))
                                             .run(grid, QStringLiteral("2"), [&](const QString &) { ++progress; });
+        // The order window calculates the order once the import ends, after the test's end.
+        leftForItsCalculation(pedido);
         EXPECT_TRUE(result.started);
         EXPECT_EQ(progress, 6);
         EXPECT_EQ(result.saved, 2);
@@ -142,6 +144,7 @@ TEST_F(SpreadsheetItemImportTest, ImportsWorkbooksOtherProgramsSavedAsTheSheetSh
         const int pedido = newOrder(kSavedRep);
         const ItemImportResult result =
             SpreadsheetItemImport(dm(), context(pedido, kSavedRep)).run(readSpreadsheet(file), QStringLiteral("2"));
+        leftForItsCalculation(pedido);
         EXPECT_EQ(result.messages, QStringList({QStringLiteral("LINHA 3 - \"10.50\" NÃO É UM NÚMERO"), kImportDone}));
         expectItems(items(pedido), {{"SAN-01", 10, 95.46, 5, 0}, {"CIN-03", 3, 1234.56, 1, 0}});
     }
@@ -161,6 +164,7 @@ TEST_F(SpreadsheetItemImportTest, PercentageCellsGiveThePercentageTheSheetShows)
         const int pedido = newOrder(kFormatsRep);
         const ItemImportResult result =
             SpreadsheetItemImport(dm(), context(pedido, kFormatsRep)).run(readSpreadsheet(file), QStringLiteral("2"));
+        leftForItsCalculation(pedido);
         EXPECT_EQ(result.messages, QStringList{kImportDone});
         expectItems(items(pedido), {{"SAN-01", 2, 95.46, 15, 15.5}, {"BOT-02", 3, 120.5, 10, 4}});
     }
@@ -189,6 +193,7 @@ TEST_F(SpreadsheetItemImportTest, PriceAndPercentageCellsThatAreNoNumbersAreList
     const int pedido = newOrder(kCellsRep);
     const ItemImportResult result =
         SpreadsheetItemImport(dm(), context(pedido, kCellsRep)).run(readSpreadsheet(file), QStringLiteral("1"));
+    leftForItsCalculation(pedido);
     EXPECT_EQ(result.messages, QStringList({QStringLiteral("LINHA 2 - \"1.5\" NÃO É UM NÚMERO"),
                                             QStringLiteral("LINHA 3 - \"10.50\" NÃO É UM NÚMERO"),
                                             QStringLiteral("LINHA 4 - \"12,5x\" NÃO É UM NÚMERO"),
@@ -210,7 +215,7 @@ TEST_F(SpreadsheetItemImportTest, APriceColumnPastTheSheetIsAnEmptyPriceNotTheCa
     const QString file = m_dir.filePath(QStringLiteral("estreita.xlsx"));
     writeXlsx(file, {{QStringLiteral("N1"), 2, 9.5}, {QStringLiteral("N1"), 4}});
     mapColumns({1, 2, 4, 5, 0}); // the price in D and the IPI in E; the sheet ends at C
-    const int pedido = newOrder(kNarrowRep);
+    const int pedido = orderTypedByItsTotal(kNarrowRep); // the import saves nothing into it
     const ItemImportResult result =
         SpreadsheetItemImport(dm(), context(pedido, kNarrowRep)).run(readSpreadsheet(file), QStringLiteral("1"));
     EXPECT_EQ(result.messages, QStringList({QStringLiteral("LINHA 1 - \"\" - Valor Unitário zerado"),
@@ -222,6 +227,7 @@ TEST_F(SpreadsheetItemImportTest, APriceColumnPastTheSheetIsAnEmptyPriceNotTheCa
     const int second = newOrder(kNarrowRep);
     const ItemImportResult priced =
         SpreadsheetItemImport(dm(), context(second, kNarrowRep)).run(readSpreadsheet(file), QStringLiteral("1"));
+    leftForItsCalculation(second);
     EXPECT_EQ(priced.messages, QStringList({QStringLiteral("LINHA 2 - \"\" - Valor Unitário zerado"), kImportDone}));
     expectItems(items(second), {{"N1", 2, 9.5, 3, 0}});
     mapColumns(kSheetColumns);
@@ -239,7 +245,7 @@ TEST_F(SpreadsheetItemImportTest, StartLineAndFirstCodeAreChecked)
     const QString file = m_dir.filePath(QStringLiteral("pedido.xlsx"));
     writeXlsx(file, kSheet);
     const SpreadsheetGrid grid = readSpreadsheet(file);
-    const int pedido = newOrder(kImportRep);
+    const int pedido = orderTypedByItsTotal(kImportRep); // the import saves nothing into it
     SpreadsheetItemImport import(dm(), context(pedido, kImportRep));
     for (const char *line : {"", "x", "0", "-2", "1,5"}) {
         const ItemImportResult result = import.run(grid, QString::fromLatin1(line));
@@ -261,6 +267,7 @@ TEST_F(SpreadsheetItemImportTest, ClientStWinsOverTheSheet)
     const int pedido = newOrder(kImportRep);
     const ItemImportResult result =
         SpreadsheetItemImport(dm(), context(pedido, kImportRep, kOrdersClient)).run(readSpreadsheet(file), QStringLiteral("1"));
+    leftForItsCalculation(pedido);
     EXPECT_EQ(result.saved, 1);
     const auto items = rows(QStringLiteral("SUBTRI"), QStringLiteral("IMPPED"), pedido, QStringLiteral("ITEM"));
     ASSERT_EQ(items.size(), 1u);

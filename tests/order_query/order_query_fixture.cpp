@@ -1,5 +1,7 @@
 #include "tests/order_query/order_query_fixture.h"
 
+#include "tests/consistency/consistency_check.h"
+
 namespace repquib::testing {
 
 void OrderQueryFixture::SetUp()
@@ -30,6 +32,8 @@ void OrderQueryFixture::addOrder(int pedido, const QVariant &cliente, const QVar
     for (auto it = extra.cbegin(); it != extra.cend(); ++it)
         row.insert(it.key(), it.value());
     insert(QStringLiteral("CAPPED"), row);
+    // Orders to list, print and send: typed with their total, without items.
+    allowOrderTypedByItsTotal(databaseFolder(), pedido);
 }
 
 } // namespace repquib::testing

@@ -14,7 +14,8 @@ namespace repquib::testing {
 class OrderQueryFixture : public PrintoutFixture {
 protected:
     void SetUp() override;
-    // An order of the fixture's kind with its own number, client, manufacturer and date.
+    // An order of the fixture's kind with its own number, client, manufacturer and date, typed
+    // with its total, without items.
     void addOrder(int pedido, const QVariant &cliente, const QVariant &representada, const QDate &data,
                   const QVariantMap &extra = {});
 

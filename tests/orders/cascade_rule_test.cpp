@@ -174,7 +174,16 @@ TEST(CascadeRule, StoredItemCalculation)
     fullWidth.ipiRate = 6.5;
     fullWidth.stRate = 3.875;
 
+    // A line of hundreds of millions: 75.361,7971 pieces at 4.568,5552 are 344.294.530,02254992,
+    // kept to the ten-thousandth as it is, not as a product of two binary fractions comes close
+    // to a half; a half of a ten-thousandth goes to the even digit.
+    StoredItemValues huge = stored(4568.5552, 75361.7971);
     const Case cases[] = {
+        {"a line of hundreds of millions", huge, {}, {}, {}, 75361.7971, 4568.5552, 344294530.0225, 0, 0,
+         4568.5552 * 75361.7971, ""},
+        {"half a ten-thousandth up to the even digit", stored(0.0003, 0.5), {}, {}, {}, 0.5, 0.0003, 0.0002, 0, 0, 0.00015, ""},
+        {"half a ten-thousandth down to the even digit", stored(0.0001, 2.5), {}, {}, {}, 2.5, 0.0001, 0.0002, 0, 0, 0.00025,
+         ""},
         {"worked example", worked, {5}, {}, {}, 2, 95.50, 191.0, 29.0, 20.0, 191.0, "5% "},
         {"typed price with taxes counts in the order value", worked, {5}, {}, {false, true}, 2, 85.50, 171.0, 29.0,
          20.0, 220.0, "5% "},

@@ -8,18 +8,28 @@
 namespace repquib::testing {
 namespace {
 
-class ItemSaveTest : public OrderTest {};
+class ItemSaveTest : public OrderTest {
+protected:
+    // An order whose items these tests save and look at: the order window's calculation that
+    // follows a save is not theirs, so each ends with its order waiting for it.
+    static int orderForSaves(int manufacturer = 5)
+    {
+        const int pedido = newOrder(manufacturer);
+        allowOrderAwaitingCalculation(databases().folder(), pedido);
+        return pedido;
+    }
+};
 
 TEST_F(ItemSaveTest, FirstItemIsOneAndANewItemTakesTheHighestNumbersPlusOne)
 {
     ItemSave save(dm());
-    const int first = newOrder();
+    const int first = orderForSaves();
     const ItemSaveResult one = save.save(entry(first, 1));
     ASSERT_TRUE(one.saved) << one.message.toStdString();
     EXPECT_EQ(one.item, 1);
     EXPECT_EQ(one.seq, 1);
 
-    const int gaps = newOrder();
+    const int gaps = orderForSaves();
     for (const auto &[item, seq] : std::initializer_list<std::pair<int, int>>{{1, 3}, {2, 1}, {5, 7}})
         insertItem({{QStringLiteral("PEDIDO"), gaps}, {QStringLiteral("FORNECEDOR"), 5}, {QStringLiteral("CLASSE"), 1},
                     {QStringLiteral("SEQUSUARIO"), 90 + item}, {QStringLiteral("COR"), QStringLiteral(".")},
@@ -32,7 +42,7 @@ TEST_F(ItemSaveTest, FirstItemIsOneAndANewItemTakesTheHighestNumbersPlusOne)
 
 TEST_F(ItemSaveTest, WritesEveryColumnOfTheRowAndResetsTheOrderTotals)
 {
-    const int pedido = newOrder();
+    const int pedido = orderForSaves();
     ItemEntry e = entry(pedido, 3);
     e.corP = QString();
     e.desconto = QStringLiteral("10");
@@ -82,7 +92,7 @@ TEST_F(ItemSaveTest, WritesEveryColumnOfTheRowAndResetsTheOrderTotals)
 
 TEST_F(ItemSaveTest, RefusalsShowTheirMessageMoveTheFocusAndWriteNothing)
 {
-    const int pedido = newOrder();
+    const int pedido = orderForSaves();
     ItemSave save(dm());
     ASSERT_TRUE(save.save(entry(pedido, 1)).saved);
 
@@ -184,7 +194,7 @@ TEST_F(ItemSaveTest, ButtonAddsTheColourToTheDescriptionOnlyWithoutSizeGrids)
               {{QStringLiteral("CODIGOREP"), 6}, {QStringLiteral("SEQ"), 1}, {QStringLiteral("T1"), QStringLiteral("P")}});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const int pedido = newOrder(c.manufacturer);
+        const int pedido = orderForSaves(c.manufacturer);
         ItemEntry e = entry(pedido, 1);
         e.manufacturer = c.manufacturer;
         e.lanPorRef = c.lanPorRef;
@@ -201,7 +211,7 @@ TEST_F(ItemSaveTest, ButtonAddsTheColourToTheDescriptionOnlyWithoutSizeGrids)
 
 TEST_F(ItemSaveTest, WithoutProductCheckTheKeyIsFreeAndPendingRowsStay)
 {
-    const int pedido = newOrder();
+    const int pedido = orderForSaves();
     CascadeDiscounts(dm(), pedido).addItemPercent(QStringLiteral("REF1"), QString(), 10);
     ItemEntry e = entry(pedido, 1);
     e.noProductCheck = true;
@@ -220,7 +230,7 @@ TEST_F(ItemSaveTest, WithoutProductCheckTheKeyIsFreeAndPendingRowsStay)
 
 TEST_F(ItemSaveTest, ChangingASavedItemRewritesItsRowInPlace)
 {
-    const int pedido = newOrder();
+    const int pedido = orderForSaves();
     ItemSave save(dm());
     ASSERT_TRUE(save.save(entry(pedido, 1)).saved);
     ASSERT_TRUE(save.save(entry(pedido, 2)).saved);
@@ -251,7 +261,7 @@ TEST_F(ItemSaveTest, ChangingASavedItemRewritesItsRowInPlace)
 
 TEST_F(ItemSaveTest, ALongCascadeIsCutToTheWidthOfItsTextAndTheItemIsSaved)
 {
-    const int pedido = newOrder();
+    const int pedido = orderForSaves();
     CascadeDiscounts discounts(dm(), pedido);
     for (int step = 0; step < 20; ++step)
         discounts.addItemPercent(QStringLiteral("REF1"), QString(), 1.2345);
@@ -264,7 +274,7 @@ TEST_F(ItemSaveTest, ALongCascadeIsCutToTheWidthOfItsTextAndTheItemIsSaved)
 
 TEST_F(ItemSaveTest, PendingRowsBecomeTheItemsOwnAfterItsEarlierRows)
 {
-    const int pedido = newOrder();
+    const int pedido = orderForSaves();
     insertPerMul(pedido, 4, QStringLiteral("REF1"), QStringLiteral("*"), 1, 3); // rows of a deleted earlier save
     CascadeDiscounts discounts(dm(), pedido);
     discounts.addItemPercent(QStringLiteral("REF1"), QStringLiteral("."), 10);
@@ -288,7 +298,7 @@ TEST_F(ItemSaveTest, PendingRowsBecomeTheItemsOwnAfterItsEarlierRows)
 
 TEST_F(ItemSaveTest, TheTemplateIsStoredAsTheRowsOfAnItemWithoutItsOwn)
 {
-    const int pedido = newOrder();
+    const int pedido = orderForSaves();
     CascadeDiscounts discounts(dm(), pedido);
     discounts.clearTemplate();
     discounts.addTemplatePercent(10);

@@ -179,6 +179,9 @@ TEST_F(OrderCalculationTest, MovementNumberTakenMeanwhileIsSkipped)
     const int pedido = newOrder();
     addItem(pedido, 1, 131, QStringLiteral("C131"), 1);
     addItem(pedido, 2, 131, QStringLiteral("C131"), 2, QStringLiteral("AZUL"));
+    // The other computer's order, whose stock exit takes the next number.
+    const int rival = newOrder();
+    addItem(rival, 1, 131, QStringLiteral("C131"), 1);
     const int last = mainValue(QStringLiteral("select coalesce(max(ID), 0) from MOVESTS")).toInt();
 
     auto other = databases().dataModule();
@@ -187,8 +190,10 @@ TEST_F(OrderCalculationTest, MovementNumberTakenMeanwhileIsSkipped)
         // Taken by another writer after this transaction began.
         other->DalmorQuib.open();
         QSqlQuery insert(other->DalmorQuib.sqlDatabase());
-        ASSERT_TRUE(insert.exec(QStringLiteral("insert into MOVESTS values (%1, 5, 1, 131, 'C131', current_date, 1, 1, 0, 0)")
-                                    .arg(last + 1)));
+        insert.prepare(QStringLiteral("insert into MOVESTS values (?, 5, 1, 131, 'C131', current_date, 1, 10, ?, 0)"));
+        insert.addBindValue(last + 1);
+        insert.addBindValue(rival);
+        ASSERT_TRUE(insert.exec());
         OrderStock(dm()).BaixaEstoquePedido(pedido);
         write.commit();
     }

@@ -71,6 +71,7 @@ void OrderFixture::addOrder(int pedido, int client, int manufacturer, const QStr
                {QStringLiteral("COMPRADOR"), QStringLiteral("Ana")}, {QStringLiteral("PEDSEQREP"), 7},
                {QStringLiteral("VALORPEDIDO"), 1234.5}, {QStringLiteral("SEL"), sel},
                {QStringLiteral("CONDICAOPAGAMENTO"), QStringLiteral("30/60")}});
+    allowOrderTypedByItsTotal(m_databases.folder(), pedido);
 }
 
 void OrderFixture::addItem(int pedido, int item)
@@ -85,6 +86,8 @@ void OrderFixture::addItem(int pedido, int item)
 void OrderFixture::itemSaved(int pedido)
 {
     run(m_dm->DalmorQuib, QStringLiteral("update CAPPED set QTDTOTAL = 0, VALORPEDIDO = 0 where PEDIDO = ?"), {pedido});
+    // Its calculation is the test's to run, if it runs one.
+    allowOrderAwaitingCalculation(m_databases.folder(), pedido);
 }
 
 void OrderFixture::reserveInContPed(int pedido)

@@ -11,8 +11,10 @@ using repquib::testing::OrderFixture;
 
 namespace {
 
-OrderHeaderValues newOrder(int pedido, int manufacturer)
+// A header typed with its total, without items.
+OrderHeaderValues newOrder(const OrderFixture &f, int pedido, int manufacturer)
 {
+    repquib::testing::allowOrderTypedByItsTotal(f.databases().folder(), pedido);
     OrderHeaderValues v;
     v.pedido = pedido;
     v.codigoVendedor = 2;
@@ -39,7 +41,7 @@ TEST(OrderHeaderStore, ANewHeaderTakesTheNextNrBlocoAndTheNewOrderValues)
     f.addClient(1, QStringLiteral("Loja Azul")); // the new orders' client
     f.addManufacturer(5, QStringLiteral("Calçados Sul"), 57);
     OrderHeaderStore store(f.dm());
-    EXPECT_EQ(store.insert(newOrder(43, 5)), 58);
+    EXPECT_EQ(store.insert(newOrder(f, 43, 5)), 58);
     EXPECT_EQ(f.manufacturerValue(5, QStringLiteral("PEDSEQ")).toInt(), 58);
     EXPECT_EQ(f.orderValue(43, QStringLiteral("PEDSEQREP")).toInt(), 58);
     EXPECT_EQ(f.orderValue(43, QStringLiteral("SEL")).toString(), QStringLiteral("."));
@@ -55,7 +57,7 @@ TEST(OrderHeaderStore, ANewHeaderTakesTheNextNrBlocoAndTheNewOrderValues)
     EXPECT_EQ(QString::fromUtf8(f.orderValue(43, QStringLiteral("OBSERVACAO")).toByteArray()),
               QStringLiteral("Entregar à tarde"));
     // A second order of the same manufacturer takes the following number.
-    EXPECT_EQ(store.insert(newOrder(44, 5)), 59);
+    EXPECT_EQ(store.insert(newOrder(f, 44, 5)), 59);
 }
 
 TEST(OrderHeaderStore, AFailedInsertNeitherSkipsNorRepeatsANrBloco)
@@ -64,9 +66,9 @@ TEST(OrderHeaderStore, AFailedInsertNeitherSkipsNorRepeatsANrBloco)
     f.addManufacturer(5, QStringLiteral("Calçados Sul"), 57);
     f.addOrder(43, 1, 5);
     OrderHeaderStore store(f.dm());
-    EXPECT_ANY_THROW(store.insert(newOrder(43, 5))); // the number is stored already
+    EXPECT_ANY_THROW(store.insert(newOrder(f, 43, 5))); // the number is stored already
     EXPECT_EQ(f.manufacturerValue(5, QStringLiteral("PEDSEQ")).toInt(), 57);
-    EXPECT_EQ(store.insert(newOrder(44, 5)), 58);
+    EXPECT_EQ(store.insert(newOrder(f, 44, 5)), 58);
 }
 
 TEST(OrderHeaderStore, TwoWindowsStoringAtOnceTakeDifferentNrBlocos)
@@ -77,9 +79,9 @@ TEST(OrderHeaderStore, TwoWindowsStoringAtOnceTakeDifferentNrBlocos)
     auto other = f.otherComputer();
     OrderHeaderStore here(f.dm());
     OrderHeaderStore there(*other);
-    EXPECT_EQ(here.insert(newOrder(1, 5)), 11);
-    EXPECT_EQ(there.insert(newOrder(2, 5)), 12);
-    EXPECT_EQ(here.insert(newOrder(3, 5)), 13);
+    EXPECT_EQ(here.insert(newOrder(f, 1, 5)), 11);
+    EXPECT_EQ(there.insert(newOrder(f, 2, 5)), 12);
+    EXPECT_EQ(here.insert(newOrder(f, 3, 5)), 13);
 }
 
 TEST(OrderHeaderStore, TheUpdateChangesOnlyTheHeaderColumns)
@@ -87,7 +89,7 @@ TEST(OrderHeaderStore, TheUpdateChangesOnlyTheHeaderColumns)
     OrderFixture f;
     f.addManufacturer(5, QStringLiteral("Calçados Sul"), 57);
     f.addOrder(43, 1, 5);
-    OrderHeaderValues v = newOrder(43, 5);
+    OrderHeaderValues v = newOrder(f, 43, 5);
     v.pedSeqRep = 12;
     v.valorPedido = 1.0;
     OrderHeaderStore store(f.dm());

@@ -42,6 +42,8 @@ int OrderTest::newOrder(int manufacturer)
                {QStringLiteral("QTDTOTAL"), 9.0}, {QStringLiteral("SEL"), QStringLiteral("X")},
                {QStringLiteral("TABIND"), 3}, {QStringLiteral("PEDIDOREP"), QStringLiteral("R-1")},
                {QStringLiteral("DATAPEDIDO"), QDate(2026, 12, 12)}, {QStringLiteral("OBSERVACAO"), QByteArray("antiga")}});
+    // Its value and pieces are typed, not worked out from items: a test that adds none keeps them.
+    allowOrderTypedByItsTotal(s_databases->folder(), pedido);
     return pedido;
 }
 
@@ -77,6 +79,8 @@ void OrderTest::insertItem(const QVariantMap &values)
                                                "VALORPEDIDO else 0 end where PEDIDO = ?")
                                     .arg(hasPostingCondition(QStringLiteral("c"))))
         .exec({values.value(QStringLiteral("PEDIDO"))});
+    // Its calculation is the test's to run, if it runs one.
+    allowOrderAwaitingCalculation(s_databases->folder(), values.value(QStringLiteral("PEDIDO")).toInt());
 }
 
 void OrderTest::insertPerMul(int pedido, int item, const QString &produto, const QString &cor, int seq, double percent)

@@ -24,7 +24,7 @@ protected:
     static TDMTab &dm() { return *s_dm; }
     static TestDatabases &databases() { return *s_databases; }
 
-    // A new order number with its header row; its stored totals are not zero.
+    // A new order number with its header row; its stored totals are not zero, typed by its total.
     static int newOrder(int manufacturer = 5);
 
     // An item entry for the order, ready to save: product 5/1/n "REF<n>", price
@@ -32,7 +32,7 @@ protected:
     static ItemEntry entry(int pedido, int product = 1);
 
     // Inserts a stored item row; unspecified columns are empty. The order's value and pieces
-    // are left waiting for its calculation, as an item's save leaves them.
+    // are left waiting for its calculation, as an item's save leaves them, and the test may end so.
     static void insertItem(const QVariantMap &values);
     static void insertPerMul(int pedido, int item, const QString &produto, const QString &cor, int seq, double percent);
     static void insertPerMulFin(int pedido, int seq, double percent);

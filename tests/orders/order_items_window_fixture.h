@@ -97,6 +97,20 @@ protected:
 
 
 
+    // Leaves the window, and without the calculation its saved items wait for (999) when they
+    // wait for one, as a program stopped before it would (the next start calculates the order):
+    // the order shown then stays so, its value and pieces at the 0 the save left.
+    void leaveBeforeTheCalculation(TRepForDet037 &w)
+    {
+        const int pedido = text(w, "Pedido").toInt();
+        if (w.SitPed == 999 && f.orderValue(pedido, QStringLiteral("VALORPEDIDO")).toDouble() == 0.0
+            && f.orderValue(pedido, QStringLiteral("QTDTOTAL")).toDouble() == 0.0)
+            allowOrderAwaitingCalculation(f.databases().folder(), pedido);
+        w.SitPed = 0;
+        w.Image1Click();
+        QTRY_VERIFY(!w.isVisible());
+    }
+
     QVariantList storedItem(const QString &columns)
     {
         QSqlQuery query(f.dm().DalmorQuib.sqlDatabase());

@@ -163,6 +163,8 @@ TEST_F(OrderRecalculationTest, TheOrderKeepsItsLinesAddedUpWithTheDecimalsTheyPr
 TEST_F(OrderRecalculationTest, AnOrderWithoutItemsCarriesOnlyItsValueDiscount)
 {
     const int pedido = newOrder();
+    // The discount in value the input carries, as the order's final screen stores it.
+    Statement(dm().DalmorQuib, QStringLiteral("update CAPPED set VALDESDIG = 5 where PEDIDO = ?")).exec({pedido});
     const OrderTotals totals = OrderRecalculation(dm()).recalculate(input(pedido));
     EXPECT_DOUBLE_EQ(totals.valorPedido, -5.0);
     EXPECT_DOUBLE_EQ(totals.totDes, 5.0);

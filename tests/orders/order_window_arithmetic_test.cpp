@@ -47,12 +47,6 @@ protected:
         QTest::keyClick(e, Qt::Key_Return);
         settle(w);
     }
-    static void close(TRepForDet037 &w)
-    {
-        w.SitPed = 0;
-        w.Image1Click();
-        QTRY_VERIFY(!w.isVisible());
-    }
     QVariantList itemColumns(const QString &columns, int item)
     {
         QSqlQuery query(f.dm().DalmorQuib.sqlDatabase());
@@ -104,7 +98,7 @@ TEST_F(OrderArithmeticWindowTest, AValueAndAPercentageDiscountOfOneAmountAreTaxe
                   (QVariantList{114.0, 228.0, 228.0}))
             << item;
     EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
-    close(w);
+    leaveBeforeTheCalculation(w);
 }
 
 // With the order's discounts falling on the items, the item shows and stores its net unit
@@ -140,7 +134,7 @@ TEST_F(OrderArithmeticWindowTest, WithTheDiscountsOnTheItemsThePriceBelowTheRefe
                   typed.stored);
     }
     EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
-    close(w);
+    leaveBeforeTheCalculation(w);
 }
 
 // "2.5", "150" and "12.345" pasted into each percentage field of the item: a number
@@ -203,7 +197,7 @@ TEST_F(OrderArithmeticWindowTest, WhatIsNoPercentageIsRefusedInEachPercentageFie
     EXPECT_EQ(catcher.notices.last(), QStringLiteral("Desc.(%)") + noNumber);
     EXPECT_TRUE(edit(w, "Desconto")->hasFocus());
     EXPECT_TRUE(storedItem(QStringLiteral("ITEM")).isEmpty());
-    close(w);
+    leaveBeforeTheCalculation(w);
 }
 
 // "Desconto em valor" of the final screen typed key by key: the comma and the
@@ -246,7 +240,7 @@ TEST_F(OrderArithmeticWindowTest, TheOrdersDiscountInValueIsTypedWithItsComma)
     EXPECT_TRUE(field->hasFocus());
     EXPECT_DOUBLE_EQ(f.orderValue(kItemsPedido, QStringLiteral("VALDESDIG")).toDouble(), 1500.0);
     field->setText(QStringLiteral("0"));
-    close(w);
+    leaveBeforeTheCalculation(w);
 }
 
 // The item's value shown on the screen is rounded as the printout prints it: 628,425
@@ -265,7 +259,7 @@ TEST_F(OrderArithmeticWindowTest, TheItemsValueShowsAsThePrintoutPrintsIt)
     EXPECT_NEAR(itemColumns(QStringLiteral("VALLIQCOMIMP"), 1).value(0).toDouble(), 628.425, 1e-9);
     EXPECT_EQ(label(w, "TotPedItem"), QStringLiteral("R$ 628,43"));
     EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
-    close(w);
+    leaveBeforeTheCalculation(w);
 }
 
 } // namespace

@@ -109,9 +109,7 @@ TEST_F(OrderItemsWindowTest, ATypedCodeFillsTheProductItsSizesAndTheItemIsSaved)
     EXPECT_TRUE(text(w, "ValDig").isEmpty());
     EXPECT_FALSE(edit(w, "T1")->isVisible());
     EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
-    w.SitPed = 0;
-    w.Image1Click();
-    QTRY_VERIFY(!w.isVisible());
+    leaveBeforeTheCalculation(w);
 }
 
 TEST_F(OrderItemsWindowTest, AProductTakenFromTheGridGetsItsTablePriceAndTheSameItemIsRefusedTwice)
@@ -167,9 +165,7 @@ TEST_F(OrderItemsWindowTest, AProductTakenFromTheGridGetsItsTablePriceAndTheSame
     settle(w);
     EXPECT_EQ(questions.size(), 2);
     EXPECT_TRUE(code->hasFocus());
-    w.SitPed = 0;
-    w.Image1Click();
-    QTRY_VERIFY(!w.isVisible());
+    leaveBeforeTheCalculation(w);
 }
 
 TEST_F(OrderItemsWindowTest, AnUnknownCodeAndMissingQuantitiesAreRefused)
@@ -202,9 +198,7 @@ TEST_F(OrderItemsWindowTest, AnUnknownCodeAndMissingQuantitiesAreRefused)
     EXPECT_EQ(text(w, "VALDESDIG"), QStringLiteral("1.500,00"));
     EXPECT_EQ(f.orderValue(kItemsPedido, QStringLiteral("VALDESDIG")).toDouble(), 1500.0);
     EXPECT_EQ(w.SitPed, 999);
-    w.SitPed = 0;
-    w.Image1Click();
-    QTRY_VERIFY(!w.isVisible());
+    leaveBeforeTheCalculation(w);
 }
 
 
@@ -247,9 +241,7 @@ TEST_F(OrderItemsWindowTest, MoneyShownWithThousandsSeparatorsIsStoredAsShown)
         QSqlQuery(f.dm().DalmorQuib.sqlDatabase()).exec(QStringLiteral("delete from IMPPED"));
     }
     EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
-    w.SitPed = 0;
-    w.Image1Click();
-    QTRY_VERIFY(!w.isVisible());
+    leaveBeforeTheCalculation(w);
 }
 
 // A price typed below the reference stays as typed: it is the price charged and the base
@@ -283,9 +275,7 @@ TEST_F(OrderItemsWindowTest, TaxesFallOnThePriceCharged)
         EXPECT_EQ((QVariantList{rows.value(0), rows.value(1), rows.value(2)}), (QVariantList{100.0, 0.0, 110.0}));
     }
     EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
-    w.SitPed = 0;
-    w.Image1Click();
-    QTRY_VERIFY(!w.isVisible());
+    leaveBeforeTheCalculation(w);
 }
 
 // The order's calculation counts the sizes by the grid's columns: a quantity of a size
@@ -329,9 +319,7 @@ TEST_F(OrderItemsWindowTest, ASizeOutsideTheGridIsRefusedAtEntry)
     find<QPushButton>(w, "GravaItem")->click();
     settle(w);
     EXPECT_EQ(storedItem(QStringLiteral("QTDTOTAL, T2, TIPO")), (QVariantList{5.0, 5.0, QStringLiteral("A")}));
-    w.SitPed = 0;
-    w.Image1Click();
-    QTRY_VERIFY(!w.isVisible());
+    leaveBeforeTheCalculation(w);
 }
 
 // The same product and colour once per order, also when another computer lands it while
@@ -360,9 +348,7 @@ TEST_F(OrderItemsWindowTest, TheSameItemLandedMeanwhileIsRefusedUnderTheOrdersLo
                                    "Já lançado - vamos retornar - Você pode colocar um complemento no campo "
                                    "COR/COMPLEMENTO para diferenciar do que ja foi lançdo...")});
     EXPECT_TRUE(storedItem(QStringLiteral("ITEM")).isEmpty()) << "no second row, and the save wrote nothing";
-    w.SitPed = 0;
-    w.Image1Click();
-    QTRY_VERIFY(!w.isVisible());
+    leaveBeforeTheCalculation(w);
 }
 
 // A new order starts with empty item fields: nothing of the previous order's last item
@@ -408,9 +394,7 @@ TEST_F(OrderItemsWindowTest, ASecondOrderStartsWithEmptyItemFields)
     EXPECT_TRUE(code->hasFocus());
     QTest::keyClicks(code, QStringLiteral("CAM10"));
     EXPECT_EQ(code->text(), QStringLiteral("CAM10"));
-    w.SitPed = 0;
-    w.Image1Click();
-    QTRY_VERIFY(!w.isVisible());
+    leaveBeforeTheCalculation(w);
     qunsetenv("REPQUIB_HOME");
 }
 
@@ -430,9 +414,7 @@ TEST_F(OrderItemsWindowTest, CtrlASelectsTheWholeCode)
         EXPECT_EQ(field->selectedText(), QStringLiteral("123"));
         field->clear();
     }
-    w.SitPed = 0;
-    w.Image1Click();
-    QTRY_VERIFY(!w.isVisible());
+    leaveBeforeTheCalculation(w);
 }
 
 // One field at a time shows the focus, also when a notice sent the focus elsewhere while
@@ -462,9 +444,7 @@ TEST_F(OrderItemsWindowTest, OneFieldAtATimeShowsTheFocus)
     edit(w, "COD_DA_FABRICA")->setFocus(Qt::MouseFocusReason);
     settle(w);
     EXPECT_EQ(focusShownIn(), QStringList{QStringLiteral("COD_DA_FABRICA")});
-    w.SitPed = 0;
-    w.Image1Click();
-    QTRY_VERIFY(!w.isVisible());
+    leaveBeforeTheCalculation(w);
 }
 
 // Changing an item already in the order puts its saved figures back in the fields as
@@ -516,7 +496,5 @@ TEST_F(OrderItemsWindowTest, AnItemLoadedForChangeKeepsItsQuantityStAndDiscountW
     find<QPushButton>(w, "T1C")->click();
     settle(w);
     EXPECT_EQ(text(w, "T1"), QStringLiteral("12501,5"));
-    w.SitPed = 0;
-    w.Image1Click();
-    QTRY_VERIFY(!w.isVisible());
+    leaveBeforeTheCalculation(w);
 }

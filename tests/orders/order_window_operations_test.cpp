@@ -237,6 +237,8 @@ TEST_F(OrderWindowOperationsTest, AChangedOrderOfTheCentralOfficeAsksOnceWhether
 
 TEST_F(OrderWindowOperationsTest, CopyGoesToTheClientOfTheLookup)
 {
+    // Calculated, as a copy needs its source.
+    repquib::testing::calculateAsMade(f.dm(), 8);
     auto window = openOrder8();
     NoticeCatcher catcher;
     window->SitPed = 999;

@@ -250,6 +250,8 @@ TEST_F(PlainTextRun, PrintsTheOrderItsClientAndItemsInTheCodePage)
     EXPECT_EQ(lines.at(10), QStringLiteral("Obs1.:        Uma observação"));
     EXPECT_EQ(dm().QImpPed.recordCount(), 2);
     EXPECT_EQ(dm().QCli.asInteger(QStringLiteral("CODIGO")), 152);
+    // The other order's items came without their order: they go with the test.
+    execute(QStringLiteral("IMPPED"), QStringLiteral("delete from IMPPED where PEDIDO = 99"));
 }
 
 TEST_F(PlainTextRun, FailuresShowTheirCause)

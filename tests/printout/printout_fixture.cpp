@@ -87,6 +87,7 @@ void PrintoutFixture::SetUp()
     for (const char *table : {"CAPPED", "IMPPED", "PERMUL", "PERMULFIN", "CLIENTE", "NUMCLI", "CLINOTFISELE", "REPRES",
                               "REPTAM", "TRANSP", "VENDEDOR", "USUARIO", "USUSEN", "PAREMP"})
         execute(QLatin1String(table), QStringLiteral("delete from %1").arg(QLatin1String(table)));
+    watchedSetEmptied(s_dbs->folder());
 
     insert(QStringLiteral("REPRES"), {{"CODIGO", 7}, {"NOME", "Calçados Aurora Ltda"}, {"TIPORELATORIO", 0},
                                       {"TIPEND", 0}, {"PEDREP", 0}, {"CASADECIMAL", 0}, {"ITEM", "N"}});
@@ -121,6 +122,7 @@ void PrintoutFixture::SetUp()
             {"CONDICAOPAGAMENTO", "30/60/90"}, {"VALORPEDIDO", 1234.5}, {"TOTIPI", 50.25}, {"TOTDES", 10},
             {"DESMUL", "5% 3% "}, {"PEDSEQREP", 889}, {"FRETE", "CIF"}, {"TOTSUBTRI", 4.25}, {"REFERENCIA", "Tabela 12"},
             {"ORDCOM", "OC-55"}});
+    allowOrderTypedByItsTotal(s_dbs->folder(), 1234); // its items come with each test
     CascadeDiscounts orderCascade(dm(), 1234);
     orderCascade.addOrderPercent(5);
     orderCascade.addOrderPercent(3);

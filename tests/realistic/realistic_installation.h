@@ -159,6 +159,8 @@ protected:
 
     TDMTab &dm() { return *m_dm; }
     RealisticInstallation &installation() { return *m_installation; }
+    // The databases' folder, for what a test declares of them to their check.
+    const QString &databasesFolder() const { return m_dbs.folder(); }
 
 private:
     TestDatabases m_dbs;

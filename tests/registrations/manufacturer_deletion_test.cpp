@@ -24,7 +24,8 @@ namespace {
 // order (PEDIDO) it belongs to.
 const std::vector<std::pair<const char *, const char *>> kTables = {
     {"CAPPED", "CODIGOFORNECEDOR"}, {"PERMUL", "PEDIDO"},          {"PERMULFIN", "PEDIDO"},
-    {"IMPPED", "PEDIDO"},           {"COMVEN", "PEDIDO"},          {"RATCOM", "PEDIDO"},
+    {"IMPPED", "PEDIDO"},           {"MOVESTS", "PEDIDO"},         {"COMVEN", "PEDIDO"},
+    {"RATCOM", "PEDIDO"},
     {"DEBCLI", "REPRESENTADA"},     {"NFPED", "REP"},              {"IMPPROEXC", "REPRESENTADA"},
     {"NUMCLI", "CODIGOREPRES"},     {"VENREPCLI", "CODREP"},       {"VENREPCOM", "CODREP"},
     {"CONPGT", "REP"},              {"REPTAM", "CODIGOREP"},       {"SUBTRIEMPCLI", "CODREP"},
@@ -110,6 +111,8 @@ protected:
             }
             if (QLatin1String(column) == QLatin1String("PEDIDO") || table.column(QStringLiteral("PEDIDO")))
                 row[QStringLiteral("PEDIDO")] = 10 * m;
+            if (table.column(QStringLiteral("NRPEDIDO"))) // an instalment of that order
+                row[QStringLiteral("NRPEDIDO")] = 10 * m;
             f.insert(table.name, row);
         }
         f.insert(QStringLiteral("CONTATOS"), contact(m, 0, m));

@@ -417,6 +417,7 @@ TEST(SharedInsertStatements, KeepTheirTextsAndFollowTheTablesColumns)
     EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = 5")),
               QVariant(QStringLiteral("Cliente cinco")));
     insertOrderHeaderRow(dm->QCapPed, {{"Pedido", 9}, {"PEDIDOREP", QStringLiteral("17")}, {"VALORPEDIDO", 12.5}});
+    allowOrderTypedByItsTotal(dbs.folder(), 9); // a header alone, its value typed
     EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = 9")), QVariant(12.5));
     EXPECT_THROW(insertClientRow(dm->QCli, {{"CODIGO", 6}, {"UF", QStringLiteral("RSX")}}), DbError);
 }

@@ -88,6 +88,8 @@ TEST(UpdateRoundTrip, OrdersReceivedByAnUpdateFileAndSentBackArriveWhole)
     const PackageImportResult result = PackageImport(*office, answers).importContents(build.contents);
 
     ASSERT_EQ(result.imported, 3) << result.closingMessage().toStdString();
+    // 503 came typed with its total only, and arrives so.
+    allowOrderTypedByItsTotal(officeSet.folder(), result.orders.at(sent.indexOf(503)));
     EXPECT_TRUE(answers.notices.isEmpty()) << answers.notices.join('|').toStdString();
     const QStringList renumbered{QStringLiteral("PEDIDO"),         QStringLiteral("PEDIDOREP"),
                                  QStringLiteral("PEDIDOVENDEDOR"), QStringLiteral("CODIGOCLIENTE"),

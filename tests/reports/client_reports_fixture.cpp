@@ -77,6 +77,7 @@ void ClientReportsFixture::insertClientOrder(int pedido, int client, int manufac
                                       {QStringLiteral("CODIGOVENDEDOR"), seller}, {QStringLiteral("VALORPEDIDO"), 100.0},
                                       {QStringLiteral("CONDICAOPAGAMENTO"), QString::fromLatin1(condition)},
                                       {QStringLiteral("DESMUL"), discounts}});
+    allowOrderTypedByItsTotal(f.folder(), pedido);
 }
 
 int ClientReportsFixture::mark(int client)

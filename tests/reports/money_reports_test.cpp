@@ -128,10 +128,13 @@ protected:
                                            {"PRECO_COMPRA", purchasePrice}});
     }
 
-    // An order's header; one with items takes its value, pieces and IPI from them at its calculation.
+    // An order's header; one with items takes its value, pieces and IPI from them at its calculation,
+    // one given a value here is typed with its total only.
     void order(int pedido, const QDate &date, int client, int manufacturer, const QVariant &seller, double value,
                double perComVen, double perComRep, double totIpi)
     {
+        if (value != 0)
+            allowOrderTypedByItsTotal(f.folder(), pedido);
         insert(QStringLiteral("CAPPED"), {{"PEDIDO", pedido}, {"DATAPEDIDO", date},
                                           {"CODIGOCLIENTE", client}, {"CODIGOFORNECEDOR", manufacturer},
                                           {"CODIGOVENDEDOR", seller}, {"VALORPEDIDO", value}, {"QTDTOTAL", 10},
@@ -205,6 +208,8 @@ protected:
         post(308, "NF308", QDate(2024, 6, 20), "28,00", "4,00", "2,00");
         post(309, "NF309", QDate(2024, 6, 5), "40,00", "4,00", "5,00");
         execute(QStringLiteral("delete from CAPPED where PEDIDO in (304, 308)"));
+        for (const int deleted : {304, 308})
+            allowOrderHeaderGone(f.folder(), deleted);
         execute(QStringLiteral("update CAPPED set VALORPEDIDO = 0 where PEDIDO = 307"));
         execute(QStringLiteral("update DEBCLI set SITUACAO = 1, DATAPAGAMENTO = '2024-07-06' "
                                "where NRPEDIDO = 309 and DATAVENCIMENTO = '2024-07-05'"));

@@ -332,6 +332,7 @@ void RealisticReports::addOrders()
                {{"PEDIDO", 1001 + kOrders + k}, {"DATAPEDIDO", QDate(2026, 3 + k, 10)}, {"CODIGOCLIENTE", kFirstClient},
                 {"CODIGOFORNECEDOR", 1}, {"CODIGOVENDEDOR", 3}, {"VALORPEDIDO", typedTotals[k]}, {"QTDTOTAL", 0.0},
                 {"PROGRAMADO", 0}, {"CONDICAOPAGAMENTO", "30/60/90"}});
+        allowOrderTypedByItsTotal(f.folder(), 1001 + kOrders + k);
     }
     // The own company's sales of the two years before, one order a month.
     for (int year = 2024; year <= 2025; ++year) {
@@ -340,6 +341,7 @@ void RealisticReports::addOrders()
                    {{"PEDIDO", 100 * (year - 2016) + month}, {"DATAPEDIDO", QDate(year, month, 10)}, {"CODIGOCLIENTE", kFirstClient},
                     {"CODIGOFORNECEDOR", 1}, {"CODIGOVENDEDOR", 3}, {"VALORPEDIDO", 1234.5649 * month + year - 2000},
                     {"QTDTOTAL", 10 * month}, {"PROGRAMADO", 0}, {"CONDICAOPAGAMENTO", "30/60/90"}});
+            allowOrderTypedByItsTotal(f.folder(), 100 * (year - 2016) + month);
         }
     }
 }

@@ -44,11 +44,16 @@ CentralServer::~CentralServer()
     stop();
 }
 
-FbConnection &CentralServer::connection()
+TDMTab &CentralServer::dataModule()
 {
     if (!m_dm)
         m_dm = m_databases.dataModule();
-    return m_dm->DalmorQuib;
+    return *m_dm;
+}
+
+FbConnection &CentralServer::connection()
+{
+    return dataModule().DalmorQuib;
 }
 
 void CentralServer::exec(const QString &sql, const QVariantList &values)
@@ -71,6 +76,11 @@ void CentralServer::insert(const QString &table, const QVariantMap &values)
 {
     SharedQuery query(QStringLiteral("QCentral"), connection());
     insertRow(query, schemaTable(table), values);
+}
+
+void CentralServer::setManufacturerFlags(int manufacturer, const ManufacturerFlags &flags)
+{
+    writeManufacturerFlags(dataModule(), manufacturer, flags);
 }
 
 void CentralServer::addPhoneClient(const QString &cnpj, const QString &name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/option_flags.h"
 #include "tests/server_process.h"
 #include "tests/test_databases.h"
 
@@ -26,6 +27,9 @@ public:
     CentralServer(const CentralServer &) = delete;
     CentralServer &operator=(const CentralServer &) = delete;
 
+    // The folder of the central office's databases (its set, checked as any other).
+    const QString &folder() const { return m_databases.folder(); }
+
     // Runs a statement on the central database (not while the server runs).
     void exec(const QString &sql, const QVariantList &values = {});
     QVariant scalar(const QString &sql, const QVariantList &values = {});
@@ -35,6 +39,9 @@ public:
     void addMasterDataTables();
     // A row of a table of the central database, by column name.
     void insert(const QString &table, const QVariantMap &values);
+    // The switches of a manufacturer at the central office, under which its orders were
+    // calculated there (not while the server runs).
+    void setManufacturerFlags(int manufacturer, const ManufacturerFlags &flags);
 
     // A phone client, an order waiting and its items, in the columns the server sends. The
     // order's client is the server's client of code codCli, registered there with that CNPJ
@@ -59,6 +66,7 @@ public:
     QList<QJsonObject> requests() const;
 
 private:
+    TDMTab &dataModule();
     FbConnection &connection();
 
     TestDatabases m_databases;

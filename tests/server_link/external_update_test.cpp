@@ -21,6 +21,8 @@
 #include "exchange/server_link/server_reception.h"
 #include "orders/central_order_mark.h"
 #include "orders/order_figures_reading.h"
+#include "orders/order_stock.h"
+#include "orders/order_write.h"
 #include "platform/question_dialog.h"
 #include "platform/rest_client.h"
 #include "registrations/client_record.h"
@@ -277,6 +279,11 @@ protected:
                                                                   {"OBSERVACAO", QStringLiteral("OBS %1").arg(pedido)}}));
             central.insert(QStringLiteral("PERMULFIN"),
                            completeRow(QStringLiteral("PERMULFIN"), {{"PEDIDO", pedido}, {"SEQ", 1}, {"PERCENTUAL", 3.0}}));
+            // Typed with its total at the central office, and so brought here by a pull.
+            if (!withItems) {
+                testing::allowOrderTypedByItsTotal(central.folder(), pedido);
+                testing::allowOrderTypedByItsTotal(local.folder(), pedido);
+            }
         };
         order(101, 3, QDate(2024, 3, 5));
         order(102, 3, QDate(2024, 3, 6));
@@ -300,6 +307,14 @@ protected:
     void calculateCentral102()
     {
         central.exec(QStringLiteral("update CAPPED set VALORPEDIDO = 116.40, TOTDES = 3.60, QTDTOTAL = 12 where PEDIDO = 102"));
+    }
+
+    // The central office's header of order 101 counts the pieces of the items a test added to it
+    // (which hold no value).
+    void countCentral101sPieces()
+    {
+        central.exec(QStringLiteral("update CAPPED set QTDTOTAL = (select sum(QTDTOTAL) from IMPPED where PEDIDO = 101) "
+                                    "where PEDIDO = 101"));
     }
 
     // Local client 2 is the server's client 20 (the same CNPJ, returned); local client 11, MINHA
@@ -446,10 +461,13 @@ TEST_F(ExternalUpdateTest, AnOrderPulledFromAComputerWithAnotherPosition15IsWork
     central.exec(QStringLiteral("delete from IMPPED where PEDIDO = 101 and ITEM = 2"));
     central.exec(QStringLiteral("delete from PERMUL where PEDIDO = 101"));
     central.exec(QStringLiteral("update PERMULFIN set PERCENTUAL = 10 where PEDIDO = 101"));
-    central.exec(QStringLiteral("update CAPPED set VALORPEDIDO = 135, TOTDES = 15, QTDTOTAL = 3, DESMUL = '10% ' "
-                                "where PEDIDO = 101"));
+    central.exec(QStringLiteral("update CAPPED set VALORPEDIDO = 135, TOTDES = 15, QTDTOTAL = 3, DESMUL = '10% ', "
+                                "CODIGOFORNECEDOR = 1 where PEDIDO = 101"));
     central.exec(QStringLiteral("update IMPPED set T3 = 3, QTDTOTAL = 3, VALORDIGITADO = 50, PRECOUNITARIO = 45, "
                                 "PRECOTOTAL = 135 where PEDIDO = 101"));
+    ManufacturerFlags cascadeOnItems(ManufacturerFlags::blank());
+    cascadeOnItems.set(15, QLatin1Char('S'));
+    central.setManufacturerFlags(1, cascadeOnItems);
     ASSERT_TRUE(start()) << central.startError().toStdString();
     EXPECT_EQ(update(QStringLiteral("03")), closingOf(2, 0, 0, 0));
 
@@ -461,6 +479,34 @@ TEST_F(ExternalUpdateTest, AnOrderPulledFromAComputerWithAnotherPosition15IsWork
     const OrderFigures shown = readOrderFigures(main, 101, ManufacturerFlags());
     EXPECT_DOUBLE_EQ(shown.total, 135);
     EXPECT_DOUBLE_EQ(shown.discount, 15);
+}
+
+// Both local orders took 3 pieces of product 1 from stock when they were calculated. The one of
+// the period goes with its stock movement: the products are the server's by then, with the
+// server's stock of 40, which nothing is given back to; the older one keeps its movement.
+TEST_F(ExternalUpdateTest, AnOrderThePullDeletesTakesItsStockMovementsAlong)
+{
+    FbConnection &main = dm->DalmorQuib;
+    Statement(main, QStringLiteral("update IMPPED set FORNECEDOR = ?, CLASSE = ?, SEQUSUARIO = ?, PRODUTO = ?, QTDTOTAL = ? "
+                                   "where PEDIDO in (400, 500)"))
+        .exec({1, 1, 1, QStringLiteral("LOCAL"), 3.0});
+    Statement(main, QStringLiteral("update CAPPED set QTDTOTAL = ? where PEDIDO in (400, 500)")).exec({3.0});
+    {
+        OrderWrite write(*dm);
+        for (int pedido : {400, 500})
+            OrderStock(*dm).BaixaEstoquePedido(pedido);
+        write.commit();
+    }
+    ASSERT_EQ(value(main, QStringLiteral("select list(PEDIDO) from (select PEDIDO from MOVESTS order by PEDIDO)")).toString(),
+              QStringLiteral("400,500"));
+    central.exec(QStringLiteral("update PRODUTO set ESTOQUE = ? where SEQ_USUARIO = ?"), {40.0, 1});
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    EXPECT_EQ(update(QStringLiteral("03")), closingOf(2, 0, 0, 0));
+    EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPED order by PEDIDO)")).toString(),
+              QStringLiteral("101,102,400"));
+    EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from MOVESTS")).toString(), QStringLiteral("400"));
+    EXPECT_DOUBLE_EQ(value(dm->DalmorQuibTransFB, QStringLiteral("select ESTOQUE from PRODUTO where SEQ_USUARIO = 1")).toDouble(), 40);
 }
 
 TEST_F(ExternalUpdateTest, WhatThisComputerHasNotSentIsKeptUnlessTheUserAgrees)
@@ -968,6 +1014,7 @@ TEST_F(ExternalUpdateTest, AllSalesPeopleForZeroAndAnOrderTheDatabaseRefusesIsCo
                {{"PEDIDO", 103}, {"DATAPEDIDO", QDate(2024, 5, 1)}, {"CODIGOCLIENTE", kOrdersClient}});
     // An item left without its order holds the key of one of order 102's two items, of 6 pieces each.
     insertInto(dm->DalmorQuib, QStringLiteral("IMPPED"), {{"PEDIDO", 102}, {"ITEM", 7}, {"SEQ", 1}, {"COR", "ROSA"}});
+    testing::allowOrderHeaderGone(local.folder(), 102);
     for (int item : {1, 2})
         central.insert(QStringLiteral("IMPPED"), completeRow(QStringLiteral("IMPPED"), {{"PEDIDO", 102}, {"ITEM", item}, {"SEQ", item},
                                                                                         {"COR", "ROSA"}, {"PRODUTO", "F3"},
@@ -1058,11 +1105,13 @@ TEST_F(ExternalUpdateTest, ARowWithoutWhatItCannotGoWithoutIsPassedOverAndNamed)
         {108, "CODIGOCLIENTE", 77, QStringLiteral("o cliente 77 não veio do servidor nem está neste computador")},
         {109, "CODIGOCLIENTE", 0, QStringLiteral("não tem cliente (código 0)")},
     };
-    for (const auto &o : orders)
+    for (const auto &o : orders) {
         central.insert(QStringLiteral("CAPPED"),
                        completeRow(QStringLiteral("CAPPED"), {{"PEDIDO", o.pedido}, {"CODIGOVENDEDOR", 3}, {"CODIGOCLIENTE", 10},
                                                               {"DATAPEDIDO", QDate(2024, 3, 7)}, {"VALORPEDIDO", 150.0},
                                                               {QLatin1String(o.column), o.value}}));
+        testing::allowOrderTypedByItsTotal(central.folder(), o.pedido);
+    }
     const struct {
         int item;
         const char *column;
@@ -1074,6 +1123,7 @@ TEST_F(ExternalUpdateTest, ARowWithoutWhatItCannotGoWithoutIsPassedOverAndNamed)
                        completeRow(QStringLiteral("IMPPED"), {{"PEDIDO", 101}, {"ITEM", i.item}, {"SEQ", i.item}, {"COR", "VERDE"},
                                                               {"PRODUTO", "F1"}, {"QTDTOTAL", 12.0},
                                                               {QLatin1String(i.column), i.value}}));
+    countCentral101sPieces();
     for (const auto &[code, name] : {std::pair{13, QVariant()}, std::pair{14, QVariant(QStringLiteral("   "))}})
         central.insert(QStringLiteral("CLIENTE"), completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", code}, {"NOME", name},
                                                                                           {"CODVEN", 3}}));
@@ -1198,6 +1248,7 @@ TEST_F(ExternalUpdateTest, AServerOrderWithAnItemPassedOverLeavesThisComputersCo
     central.insert(QStringLiteral("IMPPED"),
                    completeRow(QStringLiteral("IMPPED"), {{"PEDIDO", 101}, {"ITEM", 3}, {"SEQ", 3}, {"COR", "VERDE"},
                                                           {"PRODUTO", "F1"}, {"QTDTOTAL", 12.0}, {"PRECOUNITARIO", QVariant()}}));
+    countCentral101sPieces();
     central.insert(QStringLiteral("IMPPED"),
                    completeRow(QStringLiteral("IMPPED"), {{"PEDIDO", 102}, {"ITEM", 1}, {"SEQ", 1}, {"COR", "VERDE"},
                                                           {"PRODUTO", QVariant()}, {"QTDTOTAL", 12.0}, {"VALORDIGITADO", 10.0},

@@ -116,10 +116,12 @@ protected:
                                           testing::LocalFtpServer::kPassword);
     }
 
-    CentralServer central;
     testing::TestDatabases local;
     std::unique_ptr<TDMTab> dm = local.dataModule();
     TDMServidor servidor;
+    // Started once this computer's databases are open, the server holds their files as well (a
+    // process inherits them): it stops before they are checked.
+    CentralServer central;
     TClientModule1 module;
     RecordedNotifications notifications;
     QString folder;

@@ -5,13 +5,16 @@
 #include "data/dmtab.h"
 #include "data/statement.h"
 #include "order_items/order_item_list.h"
+#include "orders/order_calculation.h"
 #include "orders/order_stock.h"
+#include "orders/switch_change_figures.h"
 #include "stock/load_building.h"
 #include "stock/load_effectuation.h"
 #include "stock/load_order_recalculation.h"
 #include "tests/stock/load_fixture.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +27,7 @@ using namespace repquib::testing;
 namespace {
 
 // An item with its price data, and its unit price as the order calculation left it (net,
-// with its taxes unless the order is valued at its typed prices).
+// with its taxes unless the order is valued at its typed prices), its line total with it.
 struct ItemPreco {
     const char *produto;
     const char *cor;
@@ -64,7 +67,7 @@ public:
                     {QStringLiteral("COR"), QString::fromLatin1(i.cor)}, {QStringLiteral("SEQ"), item},
                     {QStringLiteral("ITEM"), item}, {QStringLiteral("PRODUTO"), QString::fromLatin1(i.produto)},
                     {QStringLiteral("QTDTOTAL"), i.q}, {QStringLiteral("VALORDIGITADO"), i.v},
-                    {QStringLiteral("PRECOUNITARIO"), i.pu},
+                    {QStringLiteral("PRECOUNITARIO"), i.pu}, {QStringLiteral("PRECOTOTAL"), i.q * i.pu},
                     {QStringLiteral("PERCDES"), i.p}, {QStringLiteral("VALDES"), i.vd},
                     {QStringLiteral("IPIPER"), i.ipi}, {QStringLiteral("SUBTRI"), i.st}});
         }
@@ -273,9 +276,17 @@ TEST_F(EfetivacaoDeCarga, ASizeTypedAgainOnALoadedItemGivesItsQuantity)
     effectuatedShortOfSizes();
     ASSERT_TRUE(OrderItemList(dm(), 102).updateCell(1, QStringLiteral("T1"), QStringLiteral("3")));
     EXPECT_EQ(mainRows(kItensComTamanhos), (QStringList{"1/9/3/6", "2/6/6/0"}));
-    calculate(102, 5);
+    // "Calculo do pedido": the order and its stock exits.
+    QTemporaryDir copies;
+    CalculationRequest request;
+    request.recalculation.pedido = 102;
+    request.parEmp = switchesInPlace(dm().DalmorQuibTransFB, 5).text();
+    request.recalculation.switches = calculationSwitches(request.parEmp);
+    ASSERT_TRUE(OrderCalculation(dm(), copies.path()).CalPedIDOClick(request).done);
     EXPECT_EQ(mainRows(kItensComTamanhos), (QStringList{"1/9/3/6", "2/6/6/0"}));
     EXPECT_EQ(mainRows(kCabecalho102), QStringList{"150/15"});
+    EXPECT_EQ(mainRows(QStringLiteral("select PRODUTO, QTDSAIDA from MOVESTS where PEDIDO = 102 order by ID")),
+              (QStringList{"P1/9", "P3/6"}));
 }
 
 // Order 102 was invoiced before its load was effectuated: its items keep the quantities they were
