@@ -90,6 +90,23 @@ double roundHalfEven(double value, double scale)
     return rounded / scale + 0.0; // no negative zero
 }
 
+constexpr qint64 kTenThousandth = 10000; // hundred-millionths in a ten-thousandth
+
+// An exact amount in hundred-millionths, kept to four decimals, halves to the even digit.
+template <typename Units>
+double fromHundredMillionths(Units units)
+{
+    Units quotient = units / kTenThousandth;
+    Units remainder = units % kTenThousandth;
+    if (remainder < 0) {
+        --quotient;
+        remainder += kTenThousandth;
+    }
+    if (2 * remainder > kTenThousandth || (2 * remainder == kTenThousandth && quotient % 2 != 0))
+        ++quotient;
+    return static_cast<double>(quotient) / kTenThousandth + 0.0;
+}
+
 } // namespace
 
 double roundMoney(double value)
@@ -105,17 +122,8 @@ double roundCents(double value)
 double moneyTimes(double amount, double quantity)
 {
     __extension__ typedef __int128 Wide;
-    constexpr qint64 kStep = 10000; // hundred-millionths in a ten-thousandth
-    const Wide units = static_cast<Wide>(std::llround(amount * kStep)) * std::llround(quantity * kStep);
-    Wide quotient = units / kStep;
-    Wide remainder = units % kStep;
-    if (remainder < 0) {
-        --quotient;
-        remainder += kStep;
-    }
-    if (2 * remainder > kStep || (2 * remainder == kStep && quotient % 2 != 0))
-        ++quotient;
-    return static_cast<double>(quotient) / kStep + 0.0;
+    return fromHundredMillionths(static_cast<Wide>(std::llround(amount * kTenThousandth))
+                                 * std::llround(quantity * kTenThousandth));
 }
 
 void ExactSum::add(double value)
@@ -125,16 +133,7 @@ void ExactSum::add(double value)
 
 double ExactSum::rounded() const
 {
-    constexpr qint64 kStep = 10000; // hundred-millionths in a ten-thousandth
-    qint64 quotient = m_units / kStep;
-    qint64 remainder = m_units % kStep;
-    if (remainder < 0) {
-        --quotient;
-        remainder += kStep;
-    }
-    if (2 * remainder > kStep || (2 * remainder == kStep && quotient % 2 != 0))
-        ++quotient;
-    return static_cast<double>(quotient) / 10000.0 + 0.0;
+    return fromHundredMillionths(m_units);
 }
 
 QString plainNumberText(double value)
