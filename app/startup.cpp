@@ -13,6 +13,8 @@
 #include "data/missing_tables.h"
 #include "data/schema.h"
 #include "data/schema_upgrade.h"
+#include "orders/kept_sender_orders.h"
+#include "orders/sent_order_typing.h"
 #include "orders/uncalculated_order_calculation.h"
 #include "platform/secret_box.h"
 #include "platform/termination_requests.h"
@@ -128,6 +130,7 @@ StartupResult Startup::IniciaSistema()
             // The lists work without them, only slower; the next start tries again.
         }
         storeTakenOverFigures();
+        retypeKeptOrders();
         calculateLeftOrders();
         if (TerminationRequests::pending() || !protectPasswords())
             return StartupResult::Ending;
@@ -230,6 +233,21 @@ void Startup::storeTakenOverFigures()
         m_ui.MostraMensagem(QStringLiteral("OS VALORES DOS PEDIDOS NÃO PUDERAM SER GRAVADOS DE NOVO PELOS PARÂMETROS "
                                            "DAS REPRESENTADAS RECEBIDOS DA CENTRAL - ISTO SERÁ FEITO NA PRÓXIMA "
                                            "ENTRADA NO SISTEMA\n")
+                            + error.message());
+    }
+}
+
+// Orders an earlier version kept at their sender's figures, without what was typed, become orders
+// of typed data, and the user is told which to check. When that fails the user is told, and the
+// next start tries again.
+void Startup::retypeKeptOrders()
+{
+    try {
+        if (const QString notice = receivedAsSentNotice(retypeOrdersKeptAtSenderFigures(m_dm)); !notice.isEmpty())
+            m_ui.MostraMensagem(notice);
+    } catch (const DbError &error) {
+        m_ui.MostraMensagem(QStringLiteral("OS PEDIDOS RECEBIDOS SEM O QUE FOI DIGITADO NÃO PUDERAM SER ACERTADOS - "
+                                           "ISTO SERÁ FEITO NA PRÓXIMA ENTRADA NO SISTEMA\n")
                             + error.message());
     }
 }

@@ -3,7 +3,6 @@
 #include "data/dmtab.h"
 #include "data/statement.h"
 #include "exchange/earlier_import.h"
-#include "orders/sender_figures.h"
 #include "orders/switch_change_figures.h"
 #include "orders/uncalculated_order_calculation.h"
 
@@ -28,8 +27,6 @@ ReceivedFigures storeReceivedOrderFigures(TDMTab &dm, int pedido, SwitchesInPlac
     const double balance = received.number(1);
     const double delivered = received.number(2);
     received.close();
-    // Received again, it is worked out anew.
-    forgetSenderFigures(main, pedido);
     // One sent before its calculation is calculated here from what was typed.
     const ReceivedFigures stored = calculateIfUncalculatedWithin(dm, pedido, switches)
         ? ReceivedFigures::Calculated
@@ -43,18 +40,6 @@ ReceivedFigures storeReceivedOrderFigures(TDMTab &dm, int pedido, SwitchesInPlac
     Statement(main, QStringLiteral("update CAPPED set SALDOPEDIDO = ? where PEDIDO = ?"))
         .exec({openOrderBalance(storedValue, delivered), pedido});
     return stored;
-}
-
-QString receivedAsSentNotice(const QList<int> &orders)
-{
-    if (orders.isEmpty())
-        return {};
-    QStringList numbers;
-    for (const int pedido : orders)
-        numbers << QString::number(pedido);
-    return QStringLiteral("PEDIDOS QUE NÃO TRAZEM O QUE FOI DIGITADO (PREÇO DIGITADO OU DESCONTO EM VALOR DO ITEM) E "
-                          "FICARAM COM OS PREÇOS DO REMETENTE - CONFIRA: ")
-        + numbers.join(QStringLiteral(", "));
 }
 
 QStringList receivedFigureColumns(const QString &table)

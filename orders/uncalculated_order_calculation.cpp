@@ -23,7 +23,7 @@ QString uncalculatedUnposted()
 
 bool calculateIfUncalculatedWithin(TDMTab &dm, int pedido, SwitchesInPlace &switches)
 {
-    Statement order(dm.DalmorQuib, QStringLiteral("select c.CODIGOFORNECEDOR, c.VALDESDIG from CAPPED c "
+    Statement order(dm.DalmorQuib, QStringLiteral("select c.CODIGOFORNECEDOR from CAPPED c "
                                                   "where c.PEDIDO = ? and %1")
                                        .arg(uncalculatedUnposted()));
     order.exec({pedido});
@@ -31,9 +31,8 @@ bool calculateIfUncalculatedWithin(TDMTab &dm, int pedido, SwitchesInPlace &swit
         return false;
     // An order without a manufacturer counts with no switch on.
     const ManufacturerFlags now = order.isNull(0) ? ManufacturerFlags() : switches.of(order.value(0).toInt());
-    const RecalculationInput input{pedido, calculationSwitches(now.text()), order.number(1), false, true};
     order.close();
-    OrderRecalculation(dm).recalculateWithin(input);
+    OrderRecalculation(dm).recalculateWithin(RecalculationInput::ofOrder(pedido, calculationSwitches(now.text())));
     return true;
 }
 

@@ -270,8 +270,8 @@ ReceivedUpdateStore storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update
             continue;
         }
         storeOrder(db, update, order, progress, inserts);
-        if (storeReceivedOrderFigures(dm, order.pedido, switches) == ReceivedFigures::KeptAsSent)
-            result.keptAsSent << order.pedido;
+        if (storeReceivedOrderFigures(dm, order.pedido, switches) == ReceivedFigures::Retyped)
+            result.retyped << order.pedido;
         stored << order.pedido;
     }
     markOrdersFromCentral(db, stored);

@@ -21,7 +21,7 @@ struct ReceivedUpdateStore {
     bool declined = false; // the user would not let clients move: nothing was written
     QStringList dropped;   // received orders left out, a local unsent order kept in their place
     QStringList moved;     // the clients of this computer moved off codes the file replaces
-    QList<int> keptAsSent; // orders stored with the sender's figures: their rows lack what was typed
+    QList<int> retyped; // orders typed anew from the sender's figures: their rows lacked what was typed
     QString refusal;       // why the store must not be kept: an unsent order would be left without
                            // its client; empty when it may
 };

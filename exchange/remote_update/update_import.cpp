@@ -47,7 +47,7 @@ UpdateImportResult ImportaAtualizacaoRemota(TDMTab &dm, const QString &path, con
         transaction.commit();
         result.dropped = stored.dropped;
         result.moved = stored.moved;
-        result.keptAsSent = stored.keptAsSent;
+        result.retyped = stored.retyped;
     } catch (const DbError &error) {
         result.error = QStringLiteral("%1: %2").arg(path, error.message());
         return result;

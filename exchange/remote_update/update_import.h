@@ -39,7 +39,7 @@ struct UpdateImportResult {
     int orders = 0;      // orders the file carries
     QStringList dropped; // received orders left out, by line (a local unsent order kept in their place)
     QStringList moved;   // this computer's clients moved, with their orders, off codes the file replaces
-    QList<int> keptAsSent; // orders stored with the sender's figures: their rows lack what was typed
+    QList<int> retyped; // orders typed anew from the sender's figures: their rows lacked what was typed
     bool declined = false; // the user would not let them move: nothing was imported (error says so)
 };
 

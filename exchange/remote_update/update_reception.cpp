@@ -101,7 +101,7 @@ ReceptionResult UpdateReception::AtualizaVendedor(const QString &typedPassword)
         m_host.MostraMensagem(droppedRecordsMessage(imported.dropped));
     QStringList closing{QStringLiteral("ATUALIZAÇÃO EFETIVADA!!!")};
     closing << imported.moved;
-    if (const QString kept = receivedAsSentNotice(imported.keptAsSent); !kept.isEmpty())
+    if (const QString kept = receivedAsSentNotice(imported.retyped); !kept.isEmpty())
         closing << kept;
     m_host.MostraMensagem(closing.join(QLatin1Char('\n')));
     m_host.MostraClienteAtual(1);

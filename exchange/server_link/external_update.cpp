@@ -135,7 +135,7 @@ QString ExternalUpdate::closingMessage(const ExternalUpdateCounts &counts)
     if (!counts.clientsKept.isEmpty())
         message += QStringLiteral("\nCLIENTES QUE O SERVIDOR NÃO TEM, MANTIDOS PELO QUE TÊM NESTE COMPUTADOR:\n")
             + counts.clientsKept.join(QLatin1Char('\n'));
-    if (const QString kept = receivedAsSentNotice(counts.keptAsSent); !kept.isEmpty())
+    if (const QString kept = receivedAsSentNotice(counts.retyped); !kept.isEmpty())
         message += QLatin1Char('\n') + kept;
     return message;
 }
@@ -650,17 +650,17 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const Q
             refused(refusalReason(error, QStringLiteral("um desconto de item com esta chave")));
             continue;
         }
-        bool keptAsSent = false;
+        bool retyped = false;
         try {
-            keptAsSent = storeReceivedOrderFigures(m_dm, order.pedido) == ReceivedFigures::KeptAsSent;
+            retyped = storeReceivedOrderFigures(m_dm, order.pedido) == ReceivedFigures::Retyped;
         } catch (const DbError &error) {
             refused(error.message());
             continue;
         }
         orderPoint.release();
         ++counts.ordersStored;
-        if (keptAsSent)
-            counts.keptAsSent << order.pedido;
+        if (retyped)
+            counts.retyped << order.pedido;
         stored << order.pedido;
     }
     // They are the central office's, not this computer's to send.

@@ -29,7 +29,7 @@ struct ExternalUpdateCounts {
     // This computer's clients the server does not have, kept unasked for what they hold here,
     // each named with it.
     QStringList clientsKept;
-    QList<int> keptAsSent;  // orders stored with the sender's figures: their rows lack what was typed
+    QList<int> retyped;  // orders typed anew from the sender's figures: their rows lacked what was typed
 };
 
 // The update of a computer outside the central office from the remote application server

@@ -165,7 +165,7 @@ TEST_F(KeptFigures, AnOrderFromAComputerWithAnotherPosition15IsWorkedOutFromWhat
         const PackageImportResult result = PackageImport(dm(), dialog).ImportaPacotePedidos(package.suffix(), folder.path());
         ASSERT_EQ(result.orders.size(), 1) << result.closingMessage().toStdString();
         const int received = result.orders.front();
-        EXPECT_TRUE(result.keptAsSent.isEmpty()) << result.closingMessage().toStdString();
+        EXPECT_TRUE(result.retyped.isEmpty()) << result.closingMessage().toStdString();
 
         const FiguresByHand hand = byHand(order, false, QLatin1Char(c.receiver));
         const bool typedDiscount = *c.valueDiscount != '\0';
@@ -184,13 +184,13 @@ TEST_F(KeptFigures, AnOrderFromAComputerWithAnotherPosition15IsWorkedOutFromWhat
 
 // The same order made where position 15 is "S" (its unit price 45,00, stored at 135,00 with
 // 15,00 of discount) comes in a package whose items lack their typed price, to a computer where
-// position 15 is "0". Its lines cannot be worked out here (by them, 3 x 45,00 less 10 % would
-// make 121,50): it keeps the sender's 135,00 / 15,00 and its item the sender's 45,00, 135,00 and
-// no discount in value per unit, the closing notice names it, the window shows and both papers
-// print 135,00, the paper's gross and discount adding up to it; a later switch change leaves it
-// so. The user's calculation works it out from its lines (no typed price: 0,00) and it keeps the
-// sender's figures no more.
-TEST_F(KeptFigures, AnOrderWhosePackageLacksWhatWasTypedKeepsTheSendersFigures)
+// position 15 is "0". Its lines cannot be worked out as they came (by them, 3 x 45,00 less 10 %
+// would make 121,50, and no typed price makes 0,00): what was typed is made whole from the
+// sender's unit price, the least typed price from which the order's cascade on the items gives
+// 45,00: 50,00. The closing notice names it. Under "0" its item is 50,00 a piece, 150,00 a line,
+// and the order 135,00 with 15,00 of discount, shown and printed so, the paper's gross and
+// discount adding up to it; switch changes and the user's calculation keep it there.
+TEST_F(KeptFigures, AnOrderWhosePackageLacksWhatWasTypedIsTypedFromTheSendersFigures)
 {
     RealisticInstallation &r = installation();
     const int own = RealisticInstallation::kOwnCompany;
@@ -217,7 +217,7 @@ TEST_F(KeptFigures, AnOrderWhosePackageLacksWhatWasTypedKeepsTheSendersFigures)
     const PackageImportResult result = PackageImport(dm(), dialog).ImportaPacotePedidos(package.suffix(), folder.path());
     ASSERT_EQ(result.orders.size(), 1) << result.closingMessage().toStdString();
     const int received = result.orders.front();
-    EXPECT_EQ(result.keptAsSent, QList<int>{received});
+    EXPECT_EQ(result.retyped, QList<int>{received});
     EXPECT_TRUE(result.closingMessage().contains(receivedAsSentNotice({received}))) << result.closingMessage().toStdString();
 
     const auto item = [this, received] {
@@ -229,10 +229,14 @@ TEST_F(KeptFigures, AnOrderWhosePackageLacksWhatWasTypedKeepsTheSendersFigures)
             out << tenThousandths(column.toDouble());
         return out;
     };
+    EXPECT_EQ(value(QStringLiteral("select VALORDIGITADO from IMPPED where PEDIDO = :PEDIDO"),
+                    {{QStringLiteral("PEDIDO"), received}})
+                  .toDouble(),
+              50.0);
     const auto keepsTheSendersFigures = [&](const char *when) {
         SCOPED_TRACE(when);
         EXPECT_EQ(stored(received), (HeaderFigures{1350000, 150000, 0, 0}));
-        EXPECT_EQ(item(), (QList<qint64>{450000, 1350000, 0}));
+        EXPECT_EQ(item(), (QList<qint64>{500000, 1500000, 0}));
         EXPECT_EQ(shownAndPrinted(received), QStringList(4, QStringLiteral("135,00")));
         const std::optional<PrintedOrder> paper = printedOnPaper(received);
         ASSERT_TRUE(paper.has_value());
@@ -241,17 +245,14 @@ TEST_F(KeptFigures, AnOrderWhosePackageLacksWhatWasTypedKeepsTheSendersFigures)
     };
     keepsTheSendersFigures("as received");
     storePosition15(dm(), r, own, 'S');
+    EXPECT_EQ(stored(received), (HeaderFigures{1350000, 150000, 0, 0})) << "under \"S\"";
+    EXPECT_EQ(item(), (QList<qint64>{450000, 1350000, 0})) << "under \"S\"";
     storePosition15(dm(), r, own, '1');
+    EXPECT_EQ(stored(received), (HeaderFigures{1350000, 150000, 0, 0})) << "under \"1\"";
     storePosition15(dm(), r, own, '0');
     keepsTheSendersFigures("after the switch changes");
-
     calculate(received);
-    EXPECT_EQ(stored(received), (HeaderFigures{0, 0, 0, 0}));
-    EXPECT_EQ(shownAndPrinted(received), QStringList(4, QStringLiteral("0,00")));
-    EXPECT_EQ(value(QStringLiteral("select count(*) from PEDVALREM where PEDIDO = :PEDIDO"),
-                    {{QStringLiteral("PEDIDO"), received}})
-                  .toInt(),
-              0);
+    keepsTheSendersFigures("after a calculation");
 }
 
 // The own company's order of 3 pieces at 50,00 with 10 % typed on its cascade, sent by a computer
