@@ -120,6 +120,8 @@ void addClientCodeRows(TDMTab &dm, int code, int order, const QDate &date)
         insertRow(insert, table, row);
         transaction.commit();
     }
+    // The order is a header alone, its value typed.
+    allowOrderTypedByItsTotal(databasesFolder(dm), order);
 }
 
 QMap<QString, QStringList> clientCodeRows(TDMTab &dm, Database database, int code)

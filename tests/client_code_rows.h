@@ -42,7 +42,8 @@ std::vector<ClientCodeColumn> clientCodeColumns(Database database, FbConnection 
 // One row in every such table under the code, as a user's work leaves them: every column filled
 // by its type (full-width accented upper-case texts, five-digit numbers that differ from one code
 // to another), the columns naming an order naming `order`, whose header (the row of CAPPED) is an
-// order taken here on `date` and sent to the central office. No CLIENTE row is added.
+// order taken here on `date`, typed by its total, and sent to the central office. No CLIENTE row
+// is added.
 void addClientCodeRows(TDMTab &dm, int code, int order, const QDate &date);
 
 // The rows under the code in every such table of one database, each as its values but the code,

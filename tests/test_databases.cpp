@@ -124,6 +124,11 @@ std::unique_ptr<TDMTab> TestDatabases::dataModule() const
     return dm;
 }
 
+QString databasesFolder(const TDMTab &dm)
+{
+    return QFileInfo(dm.DalmorQuib.database()).absolutePath();
+}
+
 QVariant scalar(FbConnection &connection, const QString &sql)
 {
     connection.open();

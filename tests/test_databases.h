@@ -43,6 +43,9 @@ private:
     CheckedDatabaseSet m_check;
 };
 
+// The folder of the databases the data module works on.
+QString databasesFolder(const TDMTab &dm);
+
 // Runs one statement on a connection and returns the first column of its first row.
 QVariant scalar(FbConnection &connection, const QString &sql);
 

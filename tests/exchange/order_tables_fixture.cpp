@@ -130,6 +130,12 @@ void OrderTablesFixture::addOrder(TDMTab &dm, int pedido, int client, const QVar
     insert(dm, QStringLiteral("CAPPED"), fullRow(QStringLiteral("CAPPED"), values));
 }
 
+void OrderTablesFixture::addTypedOrder(TDMTab &dm, int pedido, int client, const QVariantMap &extra)
+{
+    addOrder(dm, pedido, client, extra);
+    allowOrderTypedByItsTotal(databasesFolder(dm), pedido);
+}
+
 void OrderTablesFixture::addItem(TDMTab &dm, int pedido, int seq, const QString &produto, const QString &cor, int item)
 {
     QVariantMap values{{"PEDIDO", pedido}, {"FORNECEDOR", 7}, {"CLASSE", 1}, {"SEQUSUARIO", 10 + item}, {"COR", cor},

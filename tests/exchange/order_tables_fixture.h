@@ -54,6 +54,8 @@ protected:
     // An order of a client registered at the code (registered here without a tax number when no
     // client holds it yet).
     static void addOrder(TDMTab &dm, int pedido, int client, const QVariantMap &extra = {});
+    // The same order typed by its total: its header alone, left so.
+    static void addTypedOrder(TDMTab &dm, int pedido, int client, const QVariantMap &extra = {});
     static void addItem(TDMTab &dm, int pedido, int seq, const QString &produto, const QString &cor, int item);
     static void addItemDiscount(TDMTab &dm, int pedido, int item, const QString &produto, const QString &cor,
                                 int seq, double percentual);

@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PackageImportTest, NoEarlierImportAsksNothingAndAClientSharedByTwoOrdersIsRegisteredOnce)
 {
     // Another local order with PEDIDOVENDEDOR 0 is no earlier import of anything.
-    addOrder(target(), 80, kLocalClient, {{"PEDIDOVENDEDOR", 0}});
+    addTypedOrder(target(), 80, kLocalClient, {{"PEDIDOVENDEDOR", 0}});
     const PackageImportResult result = import(package({501, 503}));
     EXPECT_EQ(result.imported, 2);
     EXPECT_EQ(result.ImpOk, 0);
@@ -309,7 +309,7 @@ TEST_F(PackageImportTest, APostedOrderReceivedAgainIsPassedOverAndNotReplacedWhe
 TEST_F(PackageImportTest, TheSameNumberFromAnotherSalesPersonIsAnotherOrder)
 {
     // Every computer numbers its orders from 1: sales person 99 sent a 502 of their own.
-    addOrder(target(), 80, kLocalClient, {{"PEDIDOVENDEDOR", 502}, {"CODIGOVENDEDOR", 99}});
+    addTypedOrder(target(), 80, kLocalClient, {{"PEDIDOVENDEDOR", 502}, {"CODIGOVENDEDOR", 99}});
     const PackageImportResult result = import(package({502}));
     EXPECT_EQ(result.imported, 1);
     EXPECT_EQ(result.ImpOk, 0);
@@ -387,7 +387,7 @@ TEST_F(PackageImportTest, AClientWithoutTaxNumberIsNeverTakenForAnotherOneByThat
 
 TEST_F(PackageImportTest, AReplacedOrderOpenInAnOrderWindowIsLeftAsItIsForLater)
 {
-    addOrder(target(), 80, kLocalClient, {{"PEDIDOVENDEDOR", 502}, {"SEL", "U"}});
+    addTypedOrder(target(), 80, kLocalClient, {{"PEDIDOVENDEDOR", 502}, {"SEL", "U"}});
     const PackageImportResult result = import(package({502}));
     EXPECT_EQ(result.imported, 0);
     ASSERT_EQ(result.skips.size(), 1);
@@ -884,7 +884,7 @@ TEST_F(PackageImportTest, AKeyTakenTwiceIsDamageAlsoWhereAUniqueIndexKeepsTheKey
 TEST_F(PackageImportTest, ADamagedRecordRefusesThePackageBeforeAnythingIsAsked)
 {
     // 502 was imported before (a question would come), 503 has no date.
-    addOrder(target(), 80, kLocalClient, {{"PEDIDOVENDEDOR", 502}});
+    addTypedOrder(target(), 80, kLocalClient, {{"PEDIDOVENDEDOR", 502}});
     PackageContents contents = package();
     recordOf(contents.orders, 503)[fieldAt(contents.orders, "DATAPEDIDO")] = QVariant();
 
@@ -949,7 +949,7 @@ TEST_F(PackageImportTest, AReplacedOrderInvoicedOrLoadedIsNotReplacedAndIsNamed)
         Statement(target().DalmorQuib, QStringLiteral("delete from LOTEEFETIVADO")).exec();
         dialog.notices.clear();
         dialog.questions.clear();
-        addOrder(target(), 80, kLocalClient, {{"PEDIDOVENDEDOR", 502}, {"VALORPEDIDO", 1.0}});
+        addTypedOrder(target(), 80, kLocalClient, {{"PEDIDOVENDEDOR", 502}, {"VALORPEDIDO", 1.0}});
         insert(target(), QLatin1String(c.table), c.row);
 
         const PackageImportResult result = import(package({502}));

@@ -213,6 +213,8 @@ TEST(UpdateImportFuzz, AMutatedFileIsImportedOrRefusedWhole)
         insertUpdateRow(*dm, QStringLiteral("IMPPED"), filledUpdateRow(QStringLiteral("IMPPED"), {{"PEDIDO", pedido}}));
         insertUpdateRow(*dm, QStringLiteral("PERMULFIN"), {{"PEDIDO", pedido}, {"SEQ", 1}, {"PERCENTUAL", 2.0}});
     }
+    // The file carries the central office's order typed by its total: imported, it stays so.
+    allowOrderTypedByItsTotal(scratch.folder(), kUpdateTypedOrder);
     const QString path = folder.filePath(QStringLiteral("VEN007.Txt"));
     const FuzzPlan plan = fuzzPlan(300);
     Mutator mutate(plan.seed);

@@ -205,6 +205,9 @@ TEST_F(OrderCopyTest, FollowUpOrdersPointBackToTheirOriginAndAreUndone)
         programming.CriaPedidoProgramado(origin, kManufacturer, QDate(2027, 3, 1), {}, false);
     ASSERT_TRUE(withItems.done);
     ASSERT_TRUE(withoutItems.done);
+    // The follow-up without items holds the origin's totals with no item to work them out from,
+    // as an order typed by its total does.
+    allowOrderTypedByItsTotal(databases().folder(), withoutItems.pedido);
     EXPECT_EQ(withoutItems.pedido, withItems.pedido + 1);
     for (const auto &[pedido, date] : {std::pair{withItems.pedido, QDate(2027, 2, 1)},
                                        std::pair{withoutItems.pedido, QDate(2027, 3, 1)}}) {

@@ -284,6 +284,9 @@ void addWholeClient(TDMTab &dm, int code, const QString &cgc, const QString &nom
     row("CONTATOS", {{"CODIGO", code * 10}, {"ASSOCIA", 1}, {"CODASS", code}});
     row("NUMCLI", {{"CodigoRepres", 7}, {"CodigoCliente", code}});
     row("VENREPCLI", {{"CODVEN", 3}, {"CODREP", 7}, {"CODCLI", code}, {"PERCOM", 4.5}, {"CONCOM", 1}});
+    // Both orders are headers alone, their value typed.
+    for (const int pedido : {unsent, sent})
+        allowOrderTypedByItsTotal(databasesFolder(dm), pedido);
 }
 
 // A file that brings LOJA CINCO's CPF under code 20 and gives code 6 to a stranger.
@@ -312,6 +315,7 @@ TEST(ClientReplacement, AClientMovesWholeWithItsSentOrdersAndEveryRowKeyedByItsC
         insertUpdateRow(*dm, QStringLiteral("CAPPED"),
                         filledUpdateRow(QStringLiteral("CAPPED"), {{"PEDIDO", 905}, {"CODIGOCLIENTE", 6},
                                                                    {"DATAPEDIDO", QDate(2023, 6, 1)}}));
+        allowOrderTypedByItsTotal(dbs.folder(), 905); // a header alone, its value typed
         markOrdersFromCentral(dm->DalmorQuib, {905});
         insertUpdateRow(*dm, QStringLiteral("CONTATOS"),
                         filledUpdateRow(QStringLiteral("CONTATOS"), {{"CODIGO", 99}, {"ASSOCIA", 0}, {"CODASS", 6}}));

@@ -164,9 +164,12 @@ void fillUpdateCentralOffice(TDMTab &dm)
     insertUpdateRow(dm, QStringLiteral("PERMULFIN"), {{"PEDIDO", 501}, {"SEQ", 2}, {"PERCENTUAL", 1.5}});
     addUpdateOrder(dm, 502, 7, QDate(2024, 3, 1));
     addUpdateItem(dm, 502, 1, QStringLiteral("SAND-101"), QStringLiteral("Preto"));
+    // 503, 504 and 505 are headers alone, their value typed.
     addUpdateOrder(dm, 503, 7, QDate(2024, 3, 31), {{"DATAPROGRAMACAO", QVariant()}, {"PEDIDOREP", "A-17"}});
     addUpdateOrder(dm, 504, 8, QDate(2024, 3, 10));
     addUpdateOrder(dm, 505, 7, QDate(2024, 4, 1));
+    for (const int typedByItsTotal : {503, 504, 505})
+        allowOrderTypedByItsTotal(databasesFolder(dm), typedByItsTotal);
     addUpdateOrder(dm, 506, 7, QDate(2024, 3, 12), {{"VALORPEDIDO", QVariant()}});
     // Two items of one product and colour: their discounts are looked up together.
     addUpdateOrder(dm, 507, 7, QDate(2024, 3, 20));

@@ -37,8 +37,12 @@ void insertUpdateRow(TDMTab &dm, const QString &table, const QVariantMap &values
 //  discounts, two order discounts, a remark of three lines), 502 (one item, no remark) and 503
 //  (an empty DATAPROGRAMACAO and PEDIDOREP "A-17"), order 504 of sales person 8, order 505 in
 //  April, order 506 without a value and order 507 (two items of SAND-200 "Verde", each with a
-//  discount).
+//  discount). 503, 504 and 505 are typed by their total, without items (kUpdateTypedOrder is
+//  the one of them the file of sales person 7 carries).
 void fillUpdateCentralOffice(TDMTab &dm);
+
+// The order typed by its total that the central office's file for sales person 7 carries.
+inline constexpr int kUpdateTypedOrder = 503;
 
 // The client of the central office's orders, code 5, and its CNPJ.
 inline constexpr int kUpdateOrdersClient = 5;

@@ -79,10 +79,21 @@ protected:
 
     UpdateImportResult import(const QString &path, bool answer = true)
     {
-        return ImportaAtualizacaoRemota(*dm, path, {}, [this, answer](const QString &q) {
+        const UpdateImportResult result = ImportaAtualizacaoRemota(*dm, path, {}, [this, answer](const QString &q) {
             questions << q;
             return answer;
         });
+        if (result.ok)
+            receivedTypedOrder();
+        return result;
+    }
+    // The file brought the central office's order typed by its total: it stays so here.
+    void receivedTypedOrder() { allowOrderTypedByItsTotal(dbs.folder(), kUpdateTypedOrder); }
+    // An order of this computer typed by its total: its header alone, every column filled.
+    void addTypedOrder(const QVariantMap &values)
+    {
+        insertUpdateRow(*dm, QStringLiteral("CAPPED"), filledUpdateRow(QStringLiteral("CAPPED"), values));
+        allowOrderTypedByItsTotal(dbs.folder(), values.value(QStringLiteral("PEDIDO")).toInt());
     }
     // The central office's file with its lines changed.
     QString changedFile(const std::function<void(QList<QByteArray> &lines)> &change)
@@ -156,11 +167,8 @@ TEST_F(UpdateRecordsTest, AFileImportsIntoASecondDatabaseSetRowForRow)
     insertUpdateRow(*dm, QStringLiteral("PERMUL"),
                     {{"PEDIDO", 501}, {"ITEM", 9}, {"PRODUTO", "VELHO"}, {"COR", "*"}, {"SEQ", 1}, {"PERCENTUAL", 1}});
     for (const auto &[pedido, bordero] : {std::pair{600, 2}, std::pair{601, 0}})
-        insertUpdateRow(*dm, QStringLiteral("CAPPED"),
-                        filledUpdateRow(QStringLiteral("CAPPED"), {{"PEDIDO", pedido}, {"DATAPEDIDO", QDate(2024, 3, 20)},
-                                                                   {"BORDERO", bordero}, {"PEDIDOVENDEDOR", 0}}));
-    insertUpdateRow(*dm, QStringLiteral("CAPPED"),
-                    filledUpdateRow(QStringLiteral("CAPPED"), {{"PEDIDO", 700}, {"DATAPEDIDO", QDate(2024, 4, 2)}}));
+        addTypedOrder({{"PEDIDO", pedido}, {"DATAPEDIDO", QDate(2024, 3, 20)}, {"BORDERO", bordero}, {"PEDIDOVENDEDOR", 0}});
+    addTypedOrder({{"PEDIDO", 700}, {"DATAPEDIDO", QDate(2024, 4, 2)}});
 
     const UpdateImportResult result = import(s_file);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
@@ -231,10 +239,8 @@ TEST_F(UpdateRecordsTest, TheMarksOfNothingArriveAsNothing)
 
 TEST_F(UpdateRecordsTest, AnUnsentLocalOrderIsKeptUnlessTheUserAgrees)
 {
-    insertUpdateRow(*dm, QStringLiteral("CAPPED"),
-                    filledUpdateRow(QStringLiteral("CAPPED"), {{"PEDIDO", 502}, {"DATAPEDIDO", QDate(2024, 3, 2)},
-                                                               {"BORDERO", 0}, {"PEDIDOVENDEDOR", 0},
-                                                               {"COMPRADOR", QStringLiteral("LOCAL")}}));
+    addTypedOrder({{"PEDIDO", 502}, {"DATAPEDIDO", QDate(2024, 3, 2)}, {"BORDERO", 0}, {"PEDIDOVENDEDOR", 0},
+                   {"COMPRADOR", QStringLiteral("LOCAL")}});
     const UpdateImportResult result = import(s_file, false);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_EQ(questions.size(), 1);
@@ -255,9 +261,7 @@ TEST_F(UpdateRecordsTest, UnsentOrdersAreAskedAboutOutsideThePeriodTooButNotOrde
     insertUpdateRow(*dm, QStringLiteral("IMPPED"), filledUpdateRow(QStringLiteral("IMPPED"), {{"PEDIDO", 503}}));
     // 610 and 611 came from the central office before, unsent as far as their columns tell.
     for (const auto &[pedido, date] : {std::pair{610, QDate(2024, 3, 15)}, std::pair{611, QDate(2024, 1, 5)}})
-        insertUpdateRow(*dm, QStringLiteral("CAPPED"),
-                        filledUpdateRow(QStringLiteral("CAPPED"),
-                                        {{"PEDIDO", pedido}, {"DATAPEDIDO", date}, {"BORDERO", 0}, {"PEDIDOVENDEDOR", 0}}));
+        addTypedOrder({{"PEDIDO", pedido}, {"DATAPEDIDO", date}, {"BORDERO", 0}, {"PEDIDOVENDEDOR", 0}});
     markOrdersFromCentral(dm->DalmorQuib, {610, 611});
     EXPECT_EQ(unsentLocalOrders(dm->DalmorQuib), (QList<int>{503}));
 
@@ -295,9 +299,7 @@ TEST_F(UpdateRecordsTest, OrdersReceivedBeforeTheMarkAreTakenBackUnaskedAndTheOt
     // 502 was changed here since; 520 and 521 were taken here.
     Statement(dm->DalmorQuib, QStringLiteral("update IMPPED set QTDTOTAL = QTDTOTAL + 1 where PEDIDO = 502")).exec();
     for (int pedido : {520, 521})
-        insertUpdateRow(*dm, QStringLiteral("CAPPED"),
-                        filledUpdateRow(QStringLiteral("CAPPED"), {{"PEDIDO", pedido}, {"DATAPEDIDO", QDate(2024, 3, 9)},
-                                                                   {"BORDERO", 0}, {"PEDIDOVENDEDOR", 0}}));
+        addTypedOrder({{"PEDIDO", pedido}, {"DATAPEDIDO", QDate(2024, 3, 9)}, {"BORDERO", 0}, {"PEDIDOVENDEDOR", 0}});
     ASSERT_EQ(unsentLocalOrders(dm->DalmorQuib), (QList<int>{501, 502, 503, 507, 520, 521}));
 
     QStringList oneByOne;
@@ -347,8 +349,7 @@ TEST_F(UpdateRecordsTest, AnAllZeroTaxNumberDeletesNoOtherClient)
 
 TEST_F(UpdateRecordsTest, AFailureWhileStoringRollsTheWholeImportBack)
 {
-    insertUpdateRow(*dm, QStringLiteral("CAPPED"),
-                    filledUpdateRow(QStringLiteral("CAPPED"), {{"PEDIDO", 600}, {"DATAPEDIDO", QDate(2024, 3, 20)}}));
+    addTypedOrder({{"PEDIDO", 600}, {"DATAPEDIDO", QDate(2024, 3, 20)}});
     insertUpdateRow(*dm, QStringLiteral("CLIENTE"), filledUpdateRow(QStringLiteral("CLIENTE"), {{"CODIGO", 1}}));
     const QString before = updateTablesSnapshot(*dm);
     // The database fails while the last order is stored, after everything else was written.

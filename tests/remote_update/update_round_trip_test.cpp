@@ -70,6 +70,7 @@ TEST(UpdateRoundTrip, OrdersReceivedByAnUpdateFileAndSentBackArriveWhole)
     const UpdateImportResult updated =
         ImportaAtualizacaoRemota(*sales, file, {}, [](const QString &) { return true; });
     ASSERT_TRUE(updated.ok) << updated.error.toStdString();
+    allowOrderTypedByItsTotal(salesSet.folder(), kUpdateTypedOrder);
     ASSERT_FALSE(updateTableRows(*sales, QStringLiteral("IMPPED"), QStringLiteral("where T15 is null")).empty());
 
     const QList<int> sent{501, 502, 503};
@@ -133,6 +134,7 @@ TEST(UpdateRoundTrip, ACentralOrderMadeLocalAndSentBackTakesThePlaceOfTheCentral
     TestDatabases salesSet;
     std::unique_ptr<TDMTab> sales = salesSet.dataModule();
     ASSERT_TRUE(ImportaAtualizacaoRemota(*sales, file, {}, [](const QString &) { return true; }).ok);
+    allowOrderTypedByItsTotal(salesSet.folder(), kUpdateTypedOrder);
     ASSERT_TRUE(isOrderFromCentral(sales->DalmorQuib, 502));
     makeLocalOrder(sales->DalmorQuib, 502);
     Statement(sales->DalmorQuib, QStringLiteral("update CAPPED set VALORPEDIDO = 1200 where PEDIDO = 502")).exec();
@@ -232,6 +234,7 @@ TEST(UpdateRoundTrip, EveryCharacterOfAClientNameIsReadBackByTheUpdateReader)
     std::unique_ptr<TDMTab> sales = salesSet.dataModule();
     const UpdateImportResult updated = ImportaAtualizacaoRemota(*sales, file, {}, [](const QString &) { return true; });
     ASSERT_TRUE(updated.ok) << updated.error.toStdString();
+    allowOrderTypedByItsTotal(salesSet.folder(), kUpdateTypedOrder);
     for (auto it = names.cbegin(); it != names.cend(); ++it)
         EXPECT_EQ(firstValue(sales->DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = %1").arg(it.key()))
                       .toString(),
