@@ -109,7 +109,8 @@ struct UpdateImportFixture {
                 }
                 // The central office keeps each order as its calculation stores it (its
                 // manufacturer has no switch on).
-                OrderRecalculation(dm).recalculateWithin({pedido, OrderCalculationSwitches{}, 0, false});
+                OrderRecalculation(dm).recalculateWithin(
+                    {.pedido = pedido, .switches = {}, .orderValueDiscount = 0.0, .sizesAsStored = false});
             }
             transaction.commit();
         }

@@ -187,6 +187,12 @@ void allowOrderTypedByItsTotal(const QString &folder, int pedido)
         set->declared.typedByTotal.insert(pedido);
 }
 
+void orderGivenItems(const QString &folder, int pedido)
+{
+    if (Watched *set = watchedIn(folder))
+        set->declared.typedByTotal.erase(pedido);
+}
+
 void allowOrderAwaitingCalculation(const QString &folder, int pedido)
 {
     if (Watched *set = watchedIn(folder))

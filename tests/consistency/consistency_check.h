@@ -51,6 +51,10 @@ void allowOrdersKeptByClientDeletion(const QString &folder, int code);
 // The test leaves the order `pedido` of the set in `folder` typed by its total, without items.
 void allowOrderTypedByItsTotal(const QString &folder, int pedido);
 
+// The test gives items to the order `pedido` of the set in `folder` that it declared typed by its
+// total: from here on it is looked at as any other.
+void orderGivenItems(const QString &folder, int pedido);
+
 // The test ends with the order `pedido` of the set in `folder` between an item's save and the
 // calculation (a program stopped on purpose before it).
 void allowOrderAwaitingCalculation(const QString &folder, int pedido);

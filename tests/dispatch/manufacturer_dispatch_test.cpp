@@ -183,6 +183,7 @@ TEST_F(ManufacturerDispatch, AnOrderWithoutLayoutIsLeftOutSilentlyAndNamedAtTheE
 TEST_F(ManufacturerDispatch, AnOrderNotCalculatedSinceAnItemsSaveStaysOutNamedAndTheOthersGo)
 {
     saveItemThenEndBeforeTheCalculation(dm(), 1240, 7);
+    orderGivenItems(databaseFolder(), 1240);
     allowOrderAwaitingCalculation(databaseFolder(), 1240);
     SendingComposer composer(dm(), server);
     TRepForDet007 window(dm());

@@ -22,28 +22,31 @@ void FinanceFixture::SetUp()
                                             {"COMISSAO", 2}, {"CONCOM", 0}});
     insert(QStringLiteral("CLIENTE"), {{"CODIGO", 152}, {"NOME", "Loja Bela Vista Ltda"}, {"NOMEFAN", "Bela Vista"},
                                        {"SITUACAO", 0}});
-    insert(QStringLiteral("CAPPED"), {{"PEDIDO", kOrder}, {"CODIGOVENDEDOR", 4}, {"CODIGOCLIENTE", 152},
-                                      {"CODIGOFORNECEDOR", 7}, {"DATAPEDIDO", QDate(2024, 3, 1)},
-                                      {"CONDICAOPAGAMENTO", "30/60/90"}, {"VALORPEDIDO", 1000.0}, {"TOTIPI", 0.0},
-                                      {"TOTSUBTRI", 0.0}, {"PERCOMREP", 5.0}, {"PERCOMVEN", 3.0}, {"LANCADO", 0},
-                                      {"CANCELADO", 0}, {"DATAENTREGA", "15/03/2024"}});
+    insertTypedOrder({{"PEDIDO", kOrder}, {"CODIGOVENDEDOR", 4}, {"CODIGOCLIENTE", 152},
+                     {"CODIGOFORNECEDOR", 7}, {"DATAPEDIDO", QDate(2024, 3, 1)},
+                     {"CONDICAOPAGAMENTO", "30/60/90"}, {"VALORPEDIDO", 1000.0}, {"TOTIPI", 0.0},
+                     {"TOTSUBTRI", 0.0}, {"PERCOMREP", 5.0}, {"PERCOMVEN", 3.0}, {"LANCADO", 0},
+                     {"CANCELADO", 0}, {"DATAENTREGA", "15/03/2024"}});
 }
 
 void FinanceFixture::insert(const QString &table, const QVariantMap &values)
 {
     const TableDef &def = schemaTable(table);
     insertRow(def.database == Database::Main ? dm().QServ : dm().QTransf, def, values);
-    // What is posted is an order's value: the orders here are typed by their total.
-    if (table == QLatin1String("CAPPED"))
-        allowOrderTypedByItsTotal(databaseFolder(), values.value(QStringLiteral("PEDIDO")).toInt());
+}
+
+void FinanceFixture::insertTypedOrder(const QVariantMap &values)
+{
+    insert(QStringLiteral("CAPPED"), values);
+    allowOrderTypedByItsTotal(databaseFolder(), values.value(QStringLiteral("PEDIDO")).toInt());
 }
 
 void FinanceFixture::insertEarlierOrder(int pedido)
 {
-    insert(QStringLiteral("CAPPED"), {{"PEDIDO", pedido}, {"CODIGOVENDEDOR", 4}, {"CODIGOCLIENTE", 152},
-                                      {"CODIGOFORNECEDOR", 7}, {"DATAPEDIDO", QDate(2024, 1, 2)},
-                                      {"CONDICAOPAGAMENTO", "30"}, {"VALORPEDIDO", 100.0}, {"VALORENTREGUE", 100.0},
-                                      {"SALDOPEDIDO", 0.0}, {"LANCADO", 2}, {"CANCELADO", 0}});
+    insertTypedOrder({{"PEDIDO", pedido}, {"CODIGOVENDEDOR", 4}, {"CODIGOCLIENTE", 152},
+                     {"CODIGOFORNECEDOR", 7}, {"DATAPEDIDO", QDate(2024, 1, 2)},
+                     {"CONDICAOPAGAMENTO", "30"}, {"VALORPEDIDO", 100.0}, {"VALORENTREGUE", 100.0},
+                     {"SALDOPEDIDO", 0.0}, {"LANCADO", 2}, {"CANCELADO", 0}});
 }
 
 void FinanceFixture::execute(const QString &sql)

@@ -30,8 +30,10 @@ protected:
     void SetUp() override;
 
     TDMTab &dm() { return *m_dm; }
-    // A row by column name; an order inserted so is one typed by its total.
+    // A row by column name.
     void insert(const QString &table, const QVariantMap &values);
+    // An order typed by its total, its header alone (what is posted is an order's value).
+    void insertTypedOrder(const QVariantMap &values);
     // An earlier order of client 152 at manufacturer 7, delivered whole and posted: the order an
     // invoice or instalment of another order is of.
     void insertEarlierOrder(int pedido);

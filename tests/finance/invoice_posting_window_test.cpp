@@ -197,9 +197,9 @@ TEST_F(InvoicePostingWindow, AnInvoiceNumberAlreadyPostedIsRefusedWhenTyped)
 
 TEST_F(InvoicePostingWindow, AnOrderTypedByNumberOpensOutsideThePeriodAndJoinsTheList)
 {
-    insert(QStringLiteral("CAPPED"), {{"PEDIDO", 1300}, {"CODIGOVENDEDOR", 4}, {"CODIGOCLIENTE", 152},
-                                      {"CODIGOFORNECEDOR", 7}, {"DATAPEDIDO", QDate(2020, 5, 4)}, {"VALORPEDIDO", 250.0},
-                                      {"VALORENTREGUE", 100.0}, {"CONDICAOPAGAMENTO", "30"}});
+    insertTypedOrder({{"PEDIDO", 1300}, {"CODIGOVENDEDOR", 4}, {"CODIGOCLIENTE", 152},
+                     {"CODIGOFORNECEDOR", 7}, {"DATAPEDIDO", QDate(2020, 5, 4)}, {"VALORPEDIDO", 250.0},
+                     {"VALORENTREGUE", 100.0}, {"CONDICAOPAGAMENTO", "30"}});
     TRepForDet045 window(dm());
     open(window);
     ASSERT_EQ(listed(window, 1300), nullptr);

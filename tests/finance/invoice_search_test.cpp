@@ -30,9 +30,9 @@ TEST_F(FinanceFixture, TheOrderListOfThePostingWindow)
     const QDate today = QDate::currentDate();
     execute(QStringLiteral("update CAPPED set DATAPEDIDO = current_date where PEDIDO = 1234"));
     const auto order = [this](int pedido, int cliente, int representada, const QDate &date, double delivered, double balance) {
-        insert(QStringLiteral("CAPPED"), {{"PEDIDO", pedido}, {"CODIGOCLIENTE", cliente}, {"CODIGOFORNECEDOR", representada},
-                                          {"DATAPEDIDO", date}, {"VALORPEDIDO", 100.0}, {"VALORENTREGUE", delivered},
-                                          {"SALDOPEDIDO", balance}});
+        insertTypedOrder({{"PEDIDO", pedido}, {"CODIGOCLIENTE", cliente}, {"CODIGOFORNECEDOR", representada},
+                         {"DATAPEDIDO", date}, {"VALORPEDIDO", 100.0}, {"VALORENTREGUE", delivered},
+                         {"SALDOPEDIDO", balance}});
     };
     insert(QStringLiteral("CLIENTE"), {{"CODIGO", 153}, {"NOME", "Comercial Pampa Ltda"}, {"SITUACAO", 0}});
     order(1235, 153, 7, today.addDays(-20), 0, 100);

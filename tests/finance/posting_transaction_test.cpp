@@ -74,10 +74,10 @@ TEST_F(PostingTransaction, AFailureAtTheSecondInstalmentLeavesEveryTableAsBefore
 
 TEST_F(PostingTransaction, TwoComputersPostingAtOnceTakeDistinctNumbers)
 {
-    insert(QStringLiteral("CAPPED"), {{"PEDIDO", 1300}, {"CODIGOVENDEDOR", 4}, {"CODIGOCLIENTE", 152},
-                                      {"CODIGOFORNECEDOR", 7}, {"DATAPEDIDO", QDate(2024, 3, 2)},
-                                      {"CONDICAOPAGAMENTO", "30/60/90"}, {"VALORPEDIDO", 600.0}, {"PERCOMREP", 5.0},
-                                      {"PERCOMVEN", 3.0}, {"LANCADO", 0}});
+    insertTypedOrder({{"PEDIDO", 1300}, {"CODIGOVENDEDOR", 4}, {"CODIGOCLIENTE", 152},
+                     {"CODIGOFORNECEDOR", 7}, {"DATAPEDIDO", QDate(2024, 3, 2)},
+                     {"CONDICAOPAGAMENTO", "30/60/90"}, {"VALORPEDIDO", 600.0}, {"PERCOMREP", 5.0},
+                     {"PERCOMVEN", 3.0}, {"LANCADO", 0}});
     // The other computer has written its instalments 1 to 3 and not yet committed.
     const QString folder = QFileInfo(dm().DalmorQuib.database()).absolutePath();
     TDMTab other;
@@ -167,10 +167,10 @@ TEST_F(PostingTransaction, TwoComputersPostingAtOnceTheLoserIsToldInPlainWords)
 
     // Another computer taking each instalment number a moment before, attempt after attempt:
     // the posting gives up in plain words as well, naming the numbering it lost.
-    insert(QStringLiteral("CAPPED"), {{"PEDIDO", 1300}, {"CODIGOVENDEDOR", 4}, {"CODIGOCLIENTE", 152},
-                                      {"CODIGOFORNECEDOR", 7}, {"DATAPEDIDO", QDate(2024, 3, 2)},
-                                      {"CONDICAOPAGAMENTO", "30/60/90"}, {"VALORPEDIDO", 1000.0}, {"PERCOMREP", 5.0},
-                                      {"PERCOMVEN", 3.0}, {"LANCADO", 0}});
+    insertTypedOrder({{"PEDIDO", 1300}, {"CODIGOVENDEDOR", 4}, {"CODIGOCLIENTE", 152},
+                     {"CODIGOFORNECEDOR", 7}, {"DATAPEDIDO", QDate(2024, 3, 2)},
+                     {"CONDICAOPAGAMENTO", "30/60/90"}, {"VALORPEDIDO", 1000.0}, {"PERCOMREP", 5.0},
+                     {"PERCOMVEN", 3.0}, {"LANCADO", 0}});
     {
         FbTransaction ddl(dm().DalmorQuib);
         Statement(dm().DalmorQuib,

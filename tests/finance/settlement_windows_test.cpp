@@ -67,9 +67,9 @@ protected:
                       {12, 152, 8, {2024, 3, 10}, 300.0},
                       {123, 153, 7, {2024, 2, 20}, 400.0}};
         for (const auto &o : orders) {
-            insert(QStringLiteral("CAPPED"), {{"PEDIDO", o.pedido}, {"CODIGOVENDEDOR", 4}, {"CODIGOCLIENTE", o.cliente},
-                                              {"CODIGOFORNECEDOR", o.representada}, {"DATAPEDIDO", o.data},
-                                              {"VALORPEDIDO", o.valor}, {"SALDOPEDIDO", o.valor}, {"LANCADO", 0}});
+            insertTypedOrder({{"PEDIDO", o.pedido}, {"CODIGOVENDEDOR", 4}, {"CODIGOCLIENTE", o.cliente},
+                             {"CODIGOFORNECEDOR", o.representada}, {"DATAPEDIDO", o.data},
+                             {"VALORPEDIDO", o.valor}, {"SALDOPEDIDO", o.valor}, {"LANCADO", 0}});
         }
         setQuestionHandler([this](const QString &text, bool) {
             questions << text;

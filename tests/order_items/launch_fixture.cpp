@@ -2,22 +2,9 @@
 
 #include "data/schema.h"
 #include "data/table_rows.h"
-#include "tests/consistency/consistency_check.h"
 #include "tests/exchange/calculated_order.h"
 
 namespace repquib::testing {
-
-int LaunchTest::orderTypedByItsTotal(int manufacturer)
-{
-    const int pedido = newOrder(manufacturer);
-    allowOrderTypedByItsTotal(databases().folder(), pedido);
-    return pedido;
-}
-
-void LaunchTest::leftForItsCalculation(int pedido)
-{
-    allowOrderAwaitingCalculation(databases().folder(), pedido);
-}
 
 void LaunchTest::calculated(int pedido)
 {

@@ -11,12 +11,6 @@ namespace repquib::testing {
 // of its own; and the states its orders are left in.
 class LaunchTest : public OrderTest {
 protected:
-    // An order of the fixture's header alone, with its stored totals, that the test keeps
-    // without items.
-    static int orderTypedByItsTotal(int manufacturer = 5);
-    // The test ends with the order's items saved (by the item screen's save, a launch or the
-    // item list) and before the order window's calculation, which the window asks for next.
-    static void leftForItsCalculation(int pedido);
     // An order of the past as the order window left it: calculated.
     static void calculated(int pedido);
 

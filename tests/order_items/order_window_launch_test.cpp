@@ -85,6 +85,9 @@ protected:
         setErrorDialogHandler({});
     }
 
+    // The test saves no item: the order stays typed by its total.
+    void noItemSaved() { repquib::testing::allowOrderTypedByItsTotal(f.databases().folder(), kPedido); }
+
     void insert(const QString &table, const QVariantMap &values)
     {
         // The order's items live in the orders' database, the catalogue in its own.
@@ -109,7 +112,8 @@ protected:
                                           {QStringLiteral("T1"), quantity}, {QStringLiteral("VALORDIGITADO"), 10.0},
                                           {QStringLiteral("PRECOUNITARIO"), 10.0}});
         // The earlier order as its calculation left it.
-        OrderRecalculation(f.dm()).recalculate({pedido, calculationSwitches(loadManufacturerFlags(f.dm(), kRep)), 0.0});
+        OrderRecalculation(f.dm()).recalculate(
+            RecalculationInput::ofOrder(pedido, calculationSwitches(loadManufacturerFlags(f.dm(), kRep))));
     }
     void run(const QString &sql, const QVariantList &values)
     {
@@ -311,6 +315,7 @@ TEST_F(OrderWindowLaunchTest, BestSellersNeedingColoursOrSizesAreHandedToTheItem
 
 TEST_F(OrderWindowLaunchTest, CancelGivesTheProductCodeBack)
 {
+    noItemSaved();
     struct Case {
         const char *button;
         const char *panel;
@@ -348,6 +353,7 @@ TEST_F(OrderWindowLaunchTest, CancelGivesTheProductCodeBack)
 
 TEST_F(OrderWindowLaunchTest, WithoutThePanelsTheButtonsSayTheFunctionIsNotAvailable)
 {
+    noItemSaved();
     setItemLaunchPanelsMaker({});
     auto window = openItems();
     NoticeCatcher catcher;
@@ -512,6 +518,7 @@ TEST_F(OrderWindowLaunchTest, ALongDescriptionIsCutToItsColumnAndTheQuantitiesSa
 // imports for that order, not for the one the ranking was first built for.
 TEST_F(OrderWindowLaunchTest, BestSellersFollowTheOrderInTheWindow)
 {
+    noItemSaved();
     constexpr int kOther = 9;
     f.addOrder(kOther, 1, kRep);
     QStringList questions;

@@ -20,7 +20,7 @@ std::vector<double> percents(const std::vector<SeqPercent> &rows)
 
 TEST_F(CascadeDiscountTest, ItemRowsAreFiledByProductAndColourWithStarsForNone)
 {
-    const int pedido = newOrder();
+    const int pedido = orderTypedByItsTotal();
     CascadeDiscounts discounts(dm(), pedido);
     discounts.addItemPercent(QString(), QStringLiteral("."), 10);
     discounts.addItemPercent(QString(), QString(), 5);
@@ -43,7 +43,7 @@ TEST_F(CascadeDiscountTest, ItemRowsAreFiledByProductAndColourWithStarsForNone)
 
 TEST_F(CascadeDiscountTest, ADiscountTypedForAColourLongerThanTheSendCarriesWarnsAndIsStored)
 {
-    const int pedido = newOrder();
+    const int pedido = orderTypedByItsTotal();
     // The discount packet that sends the order to the central office carries 20 characters of it.
     for (const QString &colour : {QStringLiteral("VERDE MUSGO ESCURO M"), QStringLiteral("VERDE MUSGO ESCURO MESCLA")}) {
         SCOPED_TRACE(colour.toStdString());
@@ -67,7 +67,7 @@ TEST_F(CascadeDiscountTest, ADiscountTypedForAColourLongerThanTheSendCarriesWarn
 
 TEST_F(CascadeDiscountTest, OrderRowsAndTheTemplateNumberAfterTheirLastRow)
 {
-    const int pedido = newOrder();
+    const int pedido = orderTypedByItsTotal();
     CascadeDiscounts discounts(dm(), pedido);
     discounts.addOrderPercent(10);
     discounts.addOrderPercent(5);
@@ -93,8 +93,8 @@ TEST_F(CascadeDiscountTest, OrderRowsAndTheTemplateNumberAfterTheirLastRow)
 // Rows typed for an item that was never saved must not reach a later item.
 TEST_F(CascadeDiscountTest, AbandoningAnItemDeletesOnlyThePendingRowsOfItsOrder)
 {
-    const int pedido = newOrder();
-    const int other = newOrder();
+    const int pedido = orderTypedByItsTotal();
+    const int other = orderTypedByItsTotal();
     insertPerMul(pedido, 1, QStringLiteral("REF1"), QStringLiteral("*"), 1, 10);
     CascadeDiscounts(dm(), pedido).addItemPercent(QStringLiteral("REF1"), QString(), 5);
     CascadeDiscounts(dm(), pedido).addItemPercent(QStringLiteral("REF2"), QString(), 7);
@@ -109,7 +109,7 @@ TEST_F(CascadeDiscountTest, AbandoningAnItemDeletesOnlyThePendingRowsOfItsOrder)
 
 TEST_F(CascadeDiscountTest, ItemCalculationReadsTheThreeCascades)
 {
-    const int pedido = newOrder();
+    const int pedido = orderTypedByItsTotal();
     CascadeDiscounts discounts(dm(), pedido);
     discounts.clearTemplate();
     discounts.addItemPercent(QStringLiteral("REF1"), QString(), 10);

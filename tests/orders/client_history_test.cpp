@@ -31,7 +31,7 @@ protected:
 
     void order(int pedido, int client, int manufacturer, const QDate &date, int carrier, const QString &frete)
     {
-        f.addOrder(pedido, client, manufacturer);
+        f.addTypedOrder(pedido, client, manufacturer);
         execute(f.dm().DalmorQuib,
                 QStringLiteral("update CAPPED set DATAPEDIDO = ?, CODIGOTRANSPORTADORA = ?, FRETE = ?, "
                                "OBSERVACAO = ?, CONDICAOPAGAMENTO = ? where PEDIDO = ?"),

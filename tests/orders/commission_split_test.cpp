@@ -22,8 +22,8 @@ protected:
         f.addSalesPerson(2, QStringLiteral("RUI"));
         f.addSalesPerson(1, QStringLiteral("BETO"));
         f.addSalesPerson(3, QStringLiteral("CARLA"));
-        f.addOrder(100, 1, 5);
-        f.addOrder(101, 1, 5);
+        f.addTypedOrder(100, 1, 5);
+        f.addTypedOrder(101, 1, 5);
     }
 
     int rows(int pedido)

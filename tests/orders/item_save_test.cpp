@@ -327,7 +327,7 @@ TEST_F(ItemSaveTest, TheTemplateIsStoredAsTheRowsOfAnItemWithoutItsOwn)
 // Item, discounts and header totals land together or not at all.
 TEST_F(ItemSaveTest, AFailedWriteLeavesTheOrderAsItWas)
 {
-    const int pedido = newOrder();
+    const int pedido = orderTypedByItsTotal();
     CascadeDiscounts(dm(), pedido).addItemPercent(QStringLiteral("REF1"), QString(), 10);
     ItemEntry e = entry(pedido, 1);
     e.unidade = QString(9, QLatin1Char('U')); // longer than its column: the engine refuses the row

@@ -1,4 +1,5 @@
 #include "orders/order_calculation.h"
+#include "orders/order_recalculation.h"
 #include "orders/order_stock.h"
 #include "orders/order_write.h"
 #include "tests/orders/order_operations_fixture.h"
@@ -160,6 +161,7 @@ TEST_F(OrderCalculationTest, FailureInEitherDatabaseLeavesBothAsTheyWere)
         runMain(QStringLiteral("update IMPPED set T1 = 9 where PEDIDO = ? and ITEM = 1"), {pedido});
         const double total = header(pedido).value(QStringLiteral("VALORPEDIDO")).toDouble();
         EXPECT_THROW(calculate(pedido), DbError) << failing;
+        leftForItsCalculation(pedido); // the failed calculation leaves it waiting for another
 
         EXPECT_DOUBLE_EQ(stock(121), before) << failing;
         EXPECT_DOUBLE_EQ(stock(failing), 20) << failing;
@@ -182,6 +184,9 @@ TEST_F(OrderCalculationTest, MovementNumberTakenMeanwhileIsSkipped)
     // The other computer's order, whose stock exit takes the next number.
     const int rival = newOrder();
     addItem(rival, 1, 131, QStringLiteral("C131"), 1);
+    // Their figures worked out, as the reception works them out before it takes their stock.
+    for (const int order : {pedido, rival})
+        OrderRecalculation(dm()).recalculate(RecalculationInput::ofOrder(order, {}));
     const int last = mainValue(QStringLiteral("select coalesce(max(ID), 0) from MOVESTS")).toInt();
 
     auto other = databases().dataModule();

@@ -86,7 +86,7 @@ TEST_F(OrderDeletionTest, FailureMidwayLeavesTheOrderAndItsStockAsTheyWere)
 
 TEST_F(OrderDeletionTest, CancellationMarksAndUnmarksTheOrder)
 {
-    const int pedido = newOrder();
+    const int pedido = orderTypedByItsTotal();
     OrderCancellation cancellation(dm());
     struct Case {
         int quem;

@@ -4,6 +4,7 @@
 #include "data/schema.h"
 #include "data/table_rows.h"
 #include "orders/manufacturer_flags.h"
+#include "tests/exchange/calculated_order.h"
 #include "tests/registered_client.h"
 
 #include <QSqlError>
@@ -71,7 +72,22 @@ void OrderFixture::addOrder(int pedido, int client, int manufacturer, const QStr
                {QStringLiteral("COMPRADOR"), QStringLiteral("Ana")}, {QStringLiteral("PEDSEQREP"), 7},
                {QStringLiteral("VALORPEDIDO"), 1234.5}, {QStringLiteral("SEL"), sel},
                {QStringLiteral("CONDICAOPAGAMENTO"), QStringLiteral("30/60")}});
+}
+
+void OrderFixture::addTypedOrder(int pedido, int client, int manufacturer, const QString &sel)
+{
+    addOrder(pedido, client, manufacturer, sel);
     allowOrderTypedByItsTotal(m_databases.folder(), pedido);
+}
+
+void OrderFixture::leftForItsCalculation(int pedido)
+{
+    allowOrderAwaitingCalculation(m_databases.folder(), pedido);
+}
+
+void OrderFixture::calculate(int pedido)
+{
+    calculateAsMade(*m_dm, pedido);
 }
 
 void OrderFixture::addItem(int pedido, int item)
@@ -86,8 +102,6 @@ void OrderFixture::addItem(int pedido, int item)
 void OrderFixture::itemSaved(int pedido)
 {
     run(m_dm->DalmorQuib, QStringLiteral("update CAPPED set QTDTOTAL = 0, VALORPEDIDO = 0 where PEDIDO = ?"), {pedido});
-    // Its calculation is the test's to run, if it runs one.
-    allowOrderAwaitingCalculation(m_databases.folder(), pedido);
 }
 
 void OrderFixture::reserveInContPed(int pedido)

@@ -28,8 +28,15 @@ public:
     void addSalesPerson(int code, const QString &name);
     void addManufacturer(int code, const QString &name, int pedSeq, int obsPed = 0, const QString &remark = {});
     void setManufacturerFlags(int code, const QString &flags);
-    // An order typed with its total only; its client is registered when no client has its code.
+    // An order's header, its value typed (1.234,50), no item yet; its client is registered when
+    // no client has its code.
     void addOrder(int pedido, int client, int manufacturer, const QString &sel = QStringLiteral("."));
+    // The same, left typed by its total: no item comes to it.
+    void addTypedOrder(int pedido, int client, int manufacturer, const QString &sel = QStringLiteral("."));
+    // The test ends with the order between an item's save and its calculation.
+    void leftForItsCalculation(int pedido);
+    // The order window's calculation of the order ("Calculo do pedido").
+    void calculate(int pedido);
     void reserveInContPed(int pedido);
     // An item of the order, as the item screen would have stored it: the order's value and
     // pieces wait for its calculation.

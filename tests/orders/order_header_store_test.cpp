@@ -64,7 +64,7 @@ TEST(OrderHeaderStore, AFailedInsertNeitherSkipsNorRepeatsANrBloco)
 {
     OrderFixture f;
     f.addManufacturer(5, QStringLiteral("Calçados Sul"), 57);
-    f.addOrder(43, 1, 5);
+    f.addTypedOrder(43, 1, 5);
     OrderHeaderStore store(f.dm());
     EXPECT_ANY_THROW(store.insert(newOrder(f, 43, 5))); // the number is stored already
     EXPECT_EQ(f.manufacturerValue(5, QStringLiteral("PEDSEQ")).toInt(), 57);
@@ -88,7 +88,7 @@ TEST(OrderHeaderStore, TheUpdateChangesOnlyTheHeaderColumns)
 {
     OrderFixture f;
     f.addManufacturer(5, QStringLiteral("Calçados Sul"), 57);
-    f.addOrder(43, 1, 5);
+    f.addTypedOrder(43, 1, 5);
     OrderHeaderValues v = newOrder(f, 43, 5);
     v.pedSeqRep = 12;
     v.valorPedido = 1.0;
@@ -125,11 +125,11 @@ TEST(OrderLoading, ReadsAnOrderAndReportsWhatIsMissing)
     f.addClient(1, QStringLiteral("Loja Azul"));
     f.addClient(2, QStringLiteral("Loja Parada"), 1);
     f.addManufacturer(5, QStringLiteral("Calçados Sul"), 57);
-    f.addOrder(43, 1, 5);
-    f.addOrder(44, 2, 5);
-    f.addOrder(45, 9, 5);
+    f.addTypedOrder(43, 1, 5);
+    f.addTypedOrder(44, 2, 5);
+    f.addTypedOrder(45, 9, 5);
     f.removeClientKeepingOrders(9);
-    f.addOrder(46, 1, 8);
+    f.addTypedOrder(46, 1, 8);
 
     const LoadedOrder order = CarregaPedido(f.dm(), 43);
     EXPECT_EQ(order.outcome, LoadedOrder::Outcome::Loaded);

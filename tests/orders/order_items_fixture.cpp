@@ -42,9 +42,19 @@ int OrderTest::newOrder(int manufacturer)
                {QStringLiteral("QTDTOTAL"), 9.0}, {QStringLiteral("SEL"), QStringLiteral("X")},
                {QStringLiteral("TABIND"), 3}, {QStringLiteral("PEDIDOREP"), QStringLiteral("R-1")},
                {QStringLiteral("DATAPEDIDO"), QDate(2026, 12, 12)}, {QStringLiteral("OBSERVACAO"), QByteArray("antiga")}});
-    // Its value and pieces are typed, not worked out from items: a test that adds none keeps them.
+    return pedido;
+}
+
+int OrderTest::orderTypedByItsTotal(int manufacturer)
+{
+    const int pedido = newOrder(manufacturer);
     allowOrderTypedByItsTotal(s_databases->folder(), pedido);
     return pedido;
+}
+
+void OrderTest::leftForItsCalculation(int pedido)
+{
+    allowOrderAwaitingCalculation(s_databases->folder(), pedido);
 }
 
 ItemEntry OrderTest::entry(int pedido, int product)
@@ -79,8 +89,6 @@ void OrderTest::insertItem(const QVariantMap &values)
                                                "VALORPEDIDO else 0 end where PEDIDO = ?")
                                     .arg(hasPostingCondition(QStringLiteral("c"))))
         .exec({values.value(QStringLiteral("PEDIDO"))});
-    // Its calculation is the test's to run, if it runs one.
-    allowOrderAwaitingCalculation(s_databases->folder(), values.value(QStringLiteral("PEDIDO")).toInt());
 }
 
 void OrderTest::insertPerMul(int pedido, int item, const QString &produto, const QString &cor, int seq, double percent)

@@ -24,15 +24,21 @@ protected:
     static TDMTab &dm() { return *s_dm; }
     static TestDatabases &databases() { return *s_databases; }
 
-    // A new order number with its header row; its stored totals are not zero, typed by its total.
+    // A new order number with its header row, its value and pieces typed (999,00 and 9), no item
+    // yet.
     static int newOrder(int manufacturer = 5);
+    // The same, that the test keeps without items, typed by its total.
+    static int orderTypedByItsTotal(int manufacturer = 5);
+    // The test ends with the order's items saved (by the item screen's save, a launch or the
+    // item list) and before the order window's calculation, which the window asks for next.
+    static void leftForItsCalculation(int pedido);
 
     // An item entry for the order, ready to save: product 5/1/n "REF<n>", price
     // 100,00, two units in the first size column of grid "A".
     static ItemEntry entry(int pedido, int product = 1);
 
     // Inserts a stored item row; unspecified columns are empty. The order's value and pieces
-    // are left waiting for its calculation, as an item's save leaves them, and the test may end so.
+    // are left waiting for its calculation, as an item's save leaves them.
     static void insertItem(const QVariantMap &values);
     static void insertPerMul(int pedido, int item, const QString &produto, const QString &cor, int seq, double percent);
     static void insertPerMulFin(int pedido, int seq, double percent);

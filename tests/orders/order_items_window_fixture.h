@@ -97,6 +97,9 @@ protected:
 
 
 
+    // The test saves no item: the order stays typed by its total.
+    void noItemSaved() { allowOrderTypedByItsTotal(f.databases().folder(), kItemsPedido); }
+
     // Leaves the window, and without the calculation its saved items wait for (999) when they
     // wait for one, as a program stopped before it would (the next start calculates the order):
     // the order shown then stays so, its value and pieces at the 0 the save left.

@@ -38,7 +38,7 @@ TEST(OrderNumbering, TakesTheNextNumberSkippingStoredOrders)
         for (int n : c.contPed)
             f.reserveInContPed(n);
         for (int n : c.capPed)
-            f.addOrder(n, 1, 1);
+            f.addTypedOrder(n, 1, 1);
         EXPECT_EQ(OrderNumbering(f.dm()).reserve(), c.expected);
         EXPECT_EQ(f.contPedCount(c.expected), 1);
     }
@@ -48,7 +48,7 @@ TEST(OrderNumbering, ReleaseDeletesOnlyThatReservation)
 {
     OrderFixture f;
     f.reserveInContPed(41);
-    f.addOrder(42, 1, 1);
+    f.addTypedOrder(42, 1, 1);
     OrderNumbering numbering(f.dm());
     const int first = numbering.reserve();
     ASSERT_EQ(first, 43);
@@ -163,7 +163,7 @@ private:
 TEST(OrderNumbering, TwoConnectionsReservingAtOnceGetDifferentNumbers)
 {
     OrderFixture f;
-    f.addOrder(5, 1, 1);
+    f.addTypedOrder(5, 1, 1);
     Reserver first(f.databases(), 15);
     Reserver second(f.databases(), 15);
     first.start();
@@ -185,7 +185,7 @@ TEST(OrderNumbering, TwoConnectionsReservingAtOnceGetDifferentNumbers)
 TEST(OrderInUseMark, MarksAndFreesAnOrder)
 {
     OrderFixture f;
-    f.addOrder(7, 1, 1);
+    f.addTypedOrder(7, 1, 1);
     OrderInUseMark mark(f.dm());
     EXPECT_EQ(mark.mark(7), QStringLiteral("."));
     mark.MarcaPedidoEmUso(7);

@@ -30,7 +30,7 @@ TEST(OrderParties, TheManufacturerLoadAddsAMissingSwitchRowAndRefusesUnknownCode
 TEST(OrderParties, TheFirstOrderOfAClientIsTheOneWithoutAnyOtherAtTheManufacturer)
 {
     OrderFixture f;
-    f.addOrder(10, 1, 5);
+    f.addTypedOrder(10, 1, 5);
     EXPECT_FALSE(firstOrderOfClient(f.dm(), 5, 1));
     EXPECT_TRUE(firstOrderOfClient(f.dm(), 6, 1));
     EXPECT_TRUE(firstOrderOfClient(f.dm(), 5, 2));
@@ -40,7 +40,7 @@ TEST(OrderParties, CarriersAreFoundByTheirTypedCodeAndStoredOnTheOrder)
 {
     OrderFixture f;
     execute(f.dm().DalmorQuibTransFB, QStringLiteral("insert into TRANSP (CODIGO, DESCRICAO) values (8, 'RÁPIDO SUL')"));
-    f.addOrder(10, 1, 5);
+    f.addTypedOrder(10, 1, 5);
 
     const auto carrier = findCarrier(f.dm(), QStringLiteral(" 8 "));
     ASSERT_TRUE(carrier);
@@ -81,7 +81,7 @@ TEST(OrderParties, AnOrderTakesItsNewClientAndTheClientQueryGoesBackToAClient)
     OrderFixture f;
     f.addClient(1, QStringLiteral("Loja Azul"));
     f.addClient(2, QStringLiteral("Loja Verde"), 1);  // deactivated clients are found as well
-    f.addOrder(10, 1, 5);
+    f.addTypedOrder(10, 1, 5);
     EXPECT_TRUE(storeOrderClient(f.dm(), 10, 2));
     EXPECT_FALSE(storeOrderClient(f.dm(), 11, 2));
     EXPECT_EQ(f.orderValue(10, QStringLiteral("CODIGOCLIENTE")).toInt(), 2);

@@ -129,6 +129,7 @@ TEST_F(OrderRecalculationTest, OrderCascadeOnTheItemsLowersTheirPrices)
 TEST_F(OrderRecalculationTest, RunningTotalWritesNothing)
 {
     const int pedido = smallOrder();
+    leftForItsCalculation(pedido); // the running total is no calculation
     // The running total is the value the calculation will store.
     expectTotals(OrderRecalculation(dm()).runningTotal(input(pedido)), 330.90, 20.0, 30.0, 69.10, 5.0);
     EXPECT_EQ(header(pedido).value(QStringLiteral("VALORPEDIDO")).toDouble(), 0.0) << "as the items' save left it";

@@ -40,7 +40,10 @@ TEST_F(OrderStockTest, ReplacingTheExitsOfALoadsOrdersLandsWholeOrNotAtAll)
     addItem(a, 2, 142, QStringLiteral("C142"), 3);
     const int b = newOrder();
     addItem(b, 1, 141, QStringLiteral("C141"), 2);
-    const int empty = newOrder();
+    // Their calculation is not this test's: it takes their stock out as a load does.
+    for (const int saved : {a, b})
+        leftForItsCalculation(saved);
+    const int empty = orderTypedByItsTotal();
     replaceExits({a, b, empty}, true);
     EXPECT_DOUBLE_EQ(stock(141), 8);
     EXPECT_DOUBLE_EQ(stock(142), 17);

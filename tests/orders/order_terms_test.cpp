@@ -59,7 +59,7 @@ TEST(OrderTerms, TheOrderTotalIsShownWithItsGroupsAndTwoDecimals)
 TEST(OrderTerms, FreightAndPaymentFormAreStoredAtOnce)
 {
     OrderFixture f;
-    f.addOrder(10, 1, 5);
+    f.addTypedOrder(10, 1, 5);
     EXPECT_TRUE(storeFreight(f.dm(), 10, QStringLiteral("CIF PAGO")));
     EXPECT_TRUE(storeFormaPagamento(f.dm(), 10, QStringLiteral("DEPÓSITO")));
     EXPECT_FALSE(storeFormaPagamento(f.dm(), 10, QStringLiteral("DEPÓSITO"))) << "the same form changes nothing";

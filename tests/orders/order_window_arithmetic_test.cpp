@@ -143,6 +143,7 @@ TEST_F(OrderArithmeticWindowTest, WithTheDiscountsOnTheItemsThePriceBelowTheRefe
 // field and leaves the item's value as it was; the save refuses what the field holds.
 TEST_F(OrderArithmeticWindowTest, WhatIsNoPercentageIsRefusedInEachPercentageField)
 {
+    noItemSaved();
     const QString noNumber = QStringLiteral(": PERCENTUAL INVÁLIDO - DIGITE SÓ NÚMEROS, COM VÍRGULA NOS DECIMAIS (EX.: 2,5)");
     const QString overHundred = QStringLiteral("Desc.(%): O DESCONTO DEVE SER DE 0 A 100%");
     const struct {
@@ -204,6 +205,7 @@ TEST_F(OrderArithmeticWindowTest, WhatIsNoPercentageIsRefusedInEachPercentageFie
 // thousands separators are the money form the item fields take.
 TEST_F(OrderArithmeticWindowTest, TheOrdersDiscountInValueIsTypedWithItsComma)
 {
+    noItemSaved();
     auto window = openItems();
     NoticeCatcher catcher;
     TRepForDet037 &w = *window;

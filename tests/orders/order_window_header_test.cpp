@@ -70,7 +70,7 @@ protected:
     // Opens a stored order the way a user does: its number typed and the field left.
     void openOrder(int pedido)
     {
-        f.addOrder(pedido, 1, 5);
+        f.addTypedOrder(pedido, 1, 5);
         execute(f.dm().DalmorQuib, QStringLiteral("update CAPPED set CODIGOVENDEDOR = 2 where PEDIDO = ?"), {pedido});
         open();
         edit("Pedido")->setText(QString::number(pedido));
@@ -272,7 +272,7 @@ TEST_F(OrderWindowHeaderTest, TheFinalScreensFieldsAreStoredAsTheyAreLeft)
 TEST_F(OrderWindowHeaderTest, TheSalesPersonIsCheckedAndTheManufacturerLoadedWhenLeft)
 {
     execute(f.dm().DalmorQuibTransFB, QStringLiteral("update REPRES set CONCLI = 1 where CODIGO = 5"));
-    f.addOrder(7, 3, 5);  // another client's order: client 1 has none at the manufacturer
+    f.addTypedOrder(7, 3, 5);  // another client's order: client 1 has none at the manufacturer
     NoticeCatcher catcher;
     quickHeader();
     EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("ESTE É O PRIMEIRO PEDIDO DESTE CLIENTE!!!!!")});
@@ -395,7 +395,7 @@ TEST_F(OrderWindowHeaderTest, AClientsRemarkHoldingAMarkShowsEmptyAndKeepsTheMar
 
 TEST_F(OrderWindowHeaderTest, TheHistoryHandsItsPaymentConditionRemarkAndCarrierToTheOrder)
 {
-    f.addOrder(7, 1, 5);
+    f.addTypedOrder(7, 1, 5);
     execute(f.dm().DalmorQuib,
             QStringLiteral("update CAPPED set DATAPEDIDO = ?, CONDICAOPAGAMENTO = '30/60', OBSERVACAO = 'frágil', "
                            "CODIGOTRANSPORTADORA = 8, FRETE = 'FOB' where PEDIDO = 7"),
@@ -456,7 +456,7 @@ TEST_F(OrderWindowHeaderTest, TheHistoryShowsAndHandsOverMarksEmptyAndWhatIsType
         const char *remark;
     } earlier[] = {{7, ".", "."}, {8, "..", "..\n"}};
     for (const auto &order : earlier) {
-        f.addOrder(order.pedido, 1, 5);
+        f.addTypedOrder(order.pedido, 1, 5);
         execute(f.dm().DalmorQuib,
                 QStringLiteral("update CAPPED set DATAPEDIDO = ?, CONDICAOPAGAMENTO = ?, OBSERVACAO = ?, DATAENTREGA = ?, "
                                "DESMUL = ?, CODIGOTRANSPORTADORA = 8, FRETE = ? where PEDIDO = ?"),
@@ -516,7 +516,7 @@ TEST_F(OrderWindowHeaderTest, TheHistoryShowsAndHandsOverMarksEmptyAndWhatIsType
 // no carrier and no freight to give, and the take-over stores the order's empty mark, never a null.
 TEST_F(OrderWindowHeaderTest, TheCarrierTakeOverOfAnOrderWithoutACarrierStoresTheEmptyMark)
 {
-    f.addOrder(7, 1, 5);
+    f.addTypedOrder(7, 1, 5);
     execute(f.dm().DalmorQuib,
             QStringLiteral("update CAPPED set DATAPEDIDO = ?, CODIGOTRANSPORTADORA = 0, FRETE = '.' where PEDIDO = 7"),
             {QDate::currentDate().addMonths(-2)});
@@ -597,6 +597,7 @@ TEST_F(OrderWindowHeaderTest, AWholeHeaderFilledThroughTheWindowIsSavedAndOpened
     button("GraCap")->click();
     settle();
     f.addItem(pedido.toInt()); // a quick header left without items would go
+    f.leftForItsCalculation(pedido.toInt());
     window->Image1Click();
     QTRY_VERIFY(!window->isVisible());
 
@@ -666,6 +667,7 @@ TEST_F(OrderWindowHeaderTest, ANewOrdersHeaderShowsNoMarksAndStoresWhatIsTyped)
         EXPECT_EQ(f.orderValue(pedido.toInt(), QStringLiteral("DATAENTREGA")).toString(), QStringLiteral("15 DIAS"));
         EXPECT_EQ(f.orderValue(pedido.toInt(), QStringLiteral("CONDICAOPAGAMENTO")).toString(), QLatin1String(start.untouched));
         f.addItem(pedido.toInt()); // a quick header left without items would go
+        f.calculate(pedido.toInt());
         window->Image1Click();
         QTRY_VERIFY(!window->isVisible());
         window.reset();
@@ -699,13 +701,14 @@ TEST_F(OrderWindowHeaderTest, ANewOrdersFreightAndPaymentFormPassedUnchangedKeep
     EXPECT_EQ(f.orderValue(pedido, QStringLiteral("FORMAPAGAMENTO")).toString(), QStringLiteral("."));
     EXPECT_EQ(catcher.notices, QStringList());
     f.addItem(pedido); // a quick header left without items would go
+    f.calculate(pedido);
 }
 
 // An order of the central office whose texts hold the marks of empty texts (or none), opened and
 // its header passed field by field and saved as it is: nothing asked, no column changed.
 TEST_F(OrderWindowHeaderTest, AnOrderOfTheCentralOfficeWithMarksPassedUnchangedChangesNothingAndAsksNothing)
 {
-    f.addOrder(20, 1, 5);
+    f.addTypedOrder(20, 1, 5);
     execute(f.dm().DalmorQuib, QStringLiteral("update CAPPED set CODIGOVENDEDOR = 2, COMPRADOR = '..', ORDCOM = '..', "
                                               "CONDICAOPAGAMENTO = '..', REFERENCIA = null, DATAENTREGA = '.', "
                                               "COLECAO = '..', PEDIDOVENDEDOR = 77, BORDERO = 2 where PEDIDO = 20"));
@@ -740,7 +743,7 @@ TEST_F(OrderWindowHeaderTest, AnOrderOfTheCentralOfficeWithMarksPassedUnchangedC
 // asked once whether it becomes this computer's order.
 TEST_F(OrderWindowHeaderTest, AnOrderOfTheCentralOfficeWithNullsPassedUnchangedKeepsItsWholeRow)
 {
-    f.addOrder(20, 1, 5);
+    f.addTypedOrder(20, 1, 5);
     execute(f.dm().DalmorQuib,
             QStringLiteral("update CAPPED set CODIGOVENDEDOR = null, PEDSEQREP = null, DATAPEDIDO = null, "
                            "DATAENTREGA = null, COMPRADOR = null, ORDCOM = '.', CONDICAOPAGAMENTO = '..', "

@@ -170,6 +170,7 @@ TEST_F(OrderItemsWindowTest, AProductTakenFromTheGridGetsItsTablePriceAndTheSame
 
 TEST_F(OrderItemsWindowTest, AnUnknownCodeAndMissingQuantitiesAreRefused)
 {
+    noItemSaved();
     auto window = openItems();
     NoticeCatcher catcher;
     TRepForDet037 &w = *window;
@@ -326,6 +327,7 @@ TEST_F(OrderItemsWindowTest, ASizeOutsideTheGridIsRefusedAtEntry)
 // this save waits for the order: the check runs under the order's lock.
 TEST_F(OrderItemsWindowTest, TheSameItemLandedMeanwhileIsRefusedUnderTheOrdersLock)
 {
+    noItemSaved();
     // Stands in for the other computer: its item lands as this save takes the order.
     QSqlDatabase db = f.dm().DalmorQuib.sqlDatabase();
     db.transaction();
@@ -402,6 +404,7 @@ TEST_F(OrderItemsWindowTest, ASecondOrderStartsWithEmptyItemFields)
 // sends it (the control character as its text).
 TEST_F(OrderItemsWindowTest, CtrlASelectsTheWholeCode)
 {
+    noItemSaved();
     auto window = openItems();
     TRepForDet037 &w = *window;
     for (const char *name : {"COD_DA_FABRICA", "CodigoVendedor", "CodTra", "CodTraRed", "PerComRep"}) {
@@ -421,6 +424,7 @@ TEST_F(OrderItemsWindowTest, CtrlASelectsTheWholeCode)
 // it was in front.
 TEST_F(OrderItemsWindowTest, OneFieldAtATimeShowsTheFocus)
 {
+    noItemSaved();
     auto window = openItems();
     NoticeCatcher catcher;
     TRepForDet037 &w = *window;

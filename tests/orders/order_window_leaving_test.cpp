@@ -41,7 +41,7 @@ protected:
         f.addSalesPerson(2, QStringLiteral("Rui"));
         f.addManufacturer(5, QStringLiteral("Calçados Sul"), 57);
         f.setManufacturerFlags(5, OrderFixture::flagsWith({}));
-        f.addOrder(8, 1, 5);
+        f.addTypedOrder(8, 1, 5);
         manufacturerLookup.pick(5);
         clientLookup.pick(3);
         registerWindow(3, WindowOpener([this](const QVariantMap &) {
@@ -199,8 +199,8 @@ TEST_F(OrderWindowLeavingTest, AWindowFreedWithoutClosingLetsGoOfItsOrderAndNumb
 
 TEST_F(OrderWindowLeavingTest, AnOrderWhoseClientIsGoneOpensForANewClientOrItsDeletion)
 {
-    f.addOrder(45, 9, 5);
-    f.addOrder(46, 9, 5);
+    f.addTypedOrder(45, 9, 5);
+    f.addTypedOrder(46, 9, 5);
     f.removeClientKeepingOrders(9);
     QStringList questions;
     setQuestionHandler([&questions](const QString &text, bool) {

@@ -309,6 +309,7 @@ TEST_F(OrderWindowOperationsTest, CalculationStoresAndShowsTheTotalsAsPrintedAsT
 // 15,00: 135,00, of 3 pieces. Opened once more it asks nothing.
 TEST_F(OrderWindowOperationsTest, AnOrderLeftUncalculatedByAnItemsSaveAsksForItsCalculationWhenOpened)
 {
+    f.leftForItsCalculation(8); // the other order, its item saved, is not this test's
     f.addOrder(9, 1, 5);
     saveItemThenEndBeforeTheCalculation(f.dm(), 9, 5);
     NoticeCatcher catcher;

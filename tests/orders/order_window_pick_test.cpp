@@ -81,7 +81,7 @@ TEST_F(OrderWindowPickTest, F2ListsFillTheirFields)
 
 TEST_F(OrderWindowPickTest, AManufacturersOrderNumberOnAnotherOrderIsRefused)
 {
-    f.addOrder(90, 1, 5);
+    f.addTypedOrder(90, 1, 5);
     execute(f.dm().DalmorQuib, QStringLiteral("update CAPPED set PEDIDOREP = 'A-1' where PEDIDO = 90"));
     NoticeCatcher catcher;
     edit("PedidoRep")->setFocus(Qt::OtherFocusReason);

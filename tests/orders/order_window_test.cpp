@@ -145,6 +145,7 @@ TEST_F(OrderWindowTest, ANewOrderIsSavedOpenedAgainAndLeftFreeOnClose)
     EXPECT_TRUE(find<QRadioButton>(*window, "Pag2")->isChecked());
 
     f.addItem(1); // an item entered: the order stays
+    f.calculate(1);
     closeByImage(*window);
     EXPECT_EQ(f.orderValue(1, QStringLiteral("SEL")).toString(), QStringLiteral(" "));
     EXPECT_EQ(f.contPedCount(1), 1); // a used number keeps its row
@@ -167,7 +168,7 @@ TEST_F(OrderWindowTest, ANewOrderIsSavedOpenedAgainAndLeftFreeOnClose)
 TEST_F(OrderWindowTest, AnUnusedReservationIsGivenBack)
 {
     f.reserveInContPed(41);
-    f.addOrder(42, 1, 5);
+    f.addTypedOrder(42, 1, 5);
     auto window = open();
     leaveNumber(*window);
     EXPECT_EQ(edit(*window, "Pedido")->text(), QStringLiteral("43"));
@@ -185,7 +186,7 @@ TEST_F(OrderWindowTest, AnUnusedReservationIsGivenBack)
 
 TEST_F(OrderWindowTest, AnOrderInUseByAnotherComputerIsReportedAndMayBeTakenOver)
 {
-    f.addOrder(7, 1, 5, QStringLiteral("U"));
+    f.addTypedOrder(7, 1, 5, QStringLiteral("U"));
     for (const Answer answer : {Answer::Yes, Answer::No}) {
         SCOPED_TRACE(answer == Answer::Yes ? "abandon" : "take over");
         QStringList questions;
@@ -213,7 +214,7 @@ TEST_F(OrderWindowTest, AnOrderInUseByAnotherComputerIsReportedAndMayBeTakenOver
 
 TEST_F(OrderWindowTest, OpeningNumbersThatCannotBeOpened)
 {
-    f.addOrder(45, 9, 5);
+    f.addTypedOrder(45, 9, 5);
     f.removeClientKeepingOrders(9); // its client is gone
     auto window = open();
     NoticeCatcher catcher;
@@ -320,7 +321,7 @@ TEST_F(OrderWindowTest, ACollectionRequiredByTheManufacturerCanBeTyped)
 TEST_F(OrderWindowTest, SwitchesAreStoredAndShownAgain)
 {
     f.setManufacturerFlags(5, OrderFixture::flagsWith({}));
-    f.addOrder(8, 1, 5);
+    f.addTypedOrder(8, 1, 5);
     {
         auto window = open();
         edit(*window, "Pedido")->setText(QStringLiteral("8"));
@@ -377,6 +378,7 @@ TEST_F(OrderWindowTest, AQuickHeaderSavedAtOnceIsStored)
     EXPECT_EQ(f.orderValue(1, QStringLiteral("PEDSEQREP")).toInt(), 58);
     EXPECT_EQ(window->Cond, 9);
     f.addItem(1);
+    f.calculate(1);
     closeByImage(*window);
     EXPECT_EQ(f.orderValue(1, QStringLiteral("SEL")).toString(), QStringLiteral(" "));
 }
@@ -386,7 +388,7 @@ TEST_F(OrderWindowTest, AQuickHeaderSavedAtOnceIsStored)
 // back; one that got an item stays.
 TEST_F(OrderWindowTest, AQuickHeaderLeftWithoutItemsGivesItsNumberBack)
 {
-    f.addOrder(7, 1, 5);
+    f.addTypedOrder(7, 1, 5);
     auto stored = [this](int pedido) {
         return repquib::testing::scalar(f.dm().DalmorQuib,
                                         QStringLiteral("select count(*) from CAPPED where PEDIDO = %1").arg(pedido))
@@ -436,6 +438,7 @@ TEST_F(OrderWindowTest, AQuickHeaderLeftWithoutItemsGivesItsNumberBack)
     auto again = open();
     quickHeaderStored(*again);
     f.addItem(1);
+    f.calculate(1);
     closeByImage(*again);
     EXPECT_EQ(stored(1), 1);
     EXPECT_EQ(f.contPedCount(1), 1);
@@ -443,7 +446,7 @@ TEST_F(OrderWindowTest, AQuickHeaderLeftWithoutItemsGivesItsNumberBack)
 
 TEST_F(OrderWindowTest, SwipesMoveBetweenTheScreensOfAStoredOrder)
 {
-    f.addOrder(8, 1, 5);
+    f.addTypedOrder(8, 1, 5);
     auto window = open();
     NoticeCatcher catcher;
     window->ScrollBox1Gesture(true); // no order yet

@@ -18,7 +18,8 @@ protected:
     QTemporaryDir m_dir;
     QString folder() const { return m_dir.path() + QStringLiteral("/CopiaPedidoXml"); }
 
-    // An order of two items, one item discount row per item and two order rows.
+    // An order of two items, one item discount row per item and two order rows, calculated (its
+    // copy follows its calculation).
     static int order()
     {
         const int pedido = newOrder();
@@ -34,6 +35,7 @@ protected:
         insertPerMul(pedido, 1, QStringLiteral("REF1"), QStringLiteral("*"), 2, 7.5);
         insertPerMulFin(pedido, 1, 10);
         insertPerMulFin(pedido, 2, 2);
+        OrderRecalculation(dm()).recalculate(RecalculationInput::ofOrder(pedido, {}));
         return pedido;
     }
 };

@@ -131,6 +131,9 @@ TEST_F(ProductDataTest, LastClientPriceIsTheLatestEarlierOrderHoldingTheProduct)
     item(sameDayHigh, 1, "AZUL", 3, 30, 31);
     item(sameDayHigh, 2, "VERDE", 4, 1234.5, 40);
     item(current, 1, ".", 9, 99, 99);
+    // The items' own prices are what the look-up shows: the orders are left as their saves left them.
+    for (const int saved : {early, sameDayLow, sameDayHigh, current})
+        leftForItsCalculation(saved);
 
     ProductData data(dm());
     const LastClientPrice last = data.lastClientPrice(QStringLiteral("REF'2"), 7, 6, current);

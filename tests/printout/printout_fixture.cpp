@@ -65,6 +65,9 @@ QVariantMap tail(int first, int last, const QString &prefix, const QVariantList 
 void PrintoutFixture::insert(const QString &table, const QVariantMap &values)
 {
     insertRow(writerFor(dm(), table), schemaTable(table), values);
+    // An order given an item is no longer typed by its total.
+    if (table == QLatin1String("IMPPED"))
+        orderGivenItems(s_dbs->folder(), values.value(QStringLiteral("PEDIDO")).toInt());
 }
 
 void PrintoutFixture::execute(const QString &table, const QString &sql)
@@ -122,7 +125,7 @@ void PrintoutFixture::SetUp()
             {"CONDICAOPAGAMENTO", "30/60/90"}, {"VALORPEDIDO", 1234.5}, {"TOTIPI", 50.25}, {"TOTDES", 10},
             {"DESMUL", "5% 3% "}, {"PEDSEQREP", 889}, {"FRETE", "CIF"}, {"TOTSUBTRI", 4.25}, {"REFERENCIA", "Tabela 12"},
             {"ORDCOM", "OC-55"}});
-    allowOrderTypedByItsTotal(s_dbs->folder(), 1234); // its items come with each test
+    allowOrderTypedByItsTotal(s_dbs->folder(), 1234); // until a test gives it items
     CascadeDiscounts orderCascade(dm(), 1234);
     orderCascade.addOrderPercent(5);
     orderCascade.addOrderPercent(3);

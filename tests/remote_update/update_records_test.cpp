@@ -87,8 +87,13 @@ protected:
             receivedTypedOrder();
         return result;
     }
-    // The file brought the central office's order typed by its total: it stays so here.
-    void receivedTypedOrder() { allowOrderTypedByItsTotal(dbs.folder(), kUpdateTypedOrder); }
+    // The file brought the central office's order typed by its total, unless this computer kept
+    // its own order of that number: it stays so here.
+    void receivedTypedOrder()
+    {
+        if (isOrderFromCentral(dm->DalmorQuib, kUpdateTypedOrder))
+            allowOrderTypedByItsTotal(dbs.folder(), kUpdateTypedOrder);
+    }
     // An order of this computer typed by its total: its header alone, every column filled.
     void addTypedOrder(const QVariantMap &values)
     {

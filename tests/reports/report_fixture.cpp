@@ -78,7 +78,8 @@ void ReportFixture::insertOrder(int pedido, const QDate &date, int client, int m
                                       {QStringLiteral("CODIGOVENDEDOR"), seller}, {QStringLiteral("VALORPEDIDO"), value},
                                       {QStringLiteral("QTDTOTAL"), pieces}, {QStringLiteral("PROGRAMADO"), 0},
                                       {QStringLiteral("CONDICAOPAGAMENTO"), QStringLiteral("30/60")}});
-    allowOrderTypedByItsTotal(f.folder(), pedido);
+    if (value != 0)
+        allowOrderTypedByItsTotal(f.folder(), pedido);
 }
 
 void ReportFixture::insertItem(int pedido, int item, const QString &product, const QString &description, double pieces,

@@ -47,8 +47,8 @@ protected:
 
     TDMTab &dm() { return f.dm(); }
     void insert(const QString &table, const QVariantMap &values) { f.insert(table, values); }
-    // An order's header, typed with its total only: an order given items next (insertItem) takes
-    // their value and pieces at its calculation.
+    // An order's header: one given a value here is typed with its total only; one given items
+    // next (insertItem) takes their value and pieces at its calculation.
     void insertOrder(int pedido, const QDate &date, int client, int manufacturer, const QVariant &seller, double value = 0,
                      double pieces = 0);
     // An item of the order, typed at the price that makes its line total (the total over its

@@ -307,6 +307,9 @@ protected:
     void calculateCentral102()
     {
         central.exec(QStringLiteral("update CAPPED set VALORPEDIDO = 116.40, TOTDES = 3.60, QTDTOTAL = 12 where PEDIDO = 102"));
+        // No longer typed by its total, here or as a pull would bring it.
+        testing::orderGivenItems(central.folder(), 102);
+        testing::orderGivenItems(local.folder(), 102);
     }
 
     // The central office's header of order 101 counts the pieces of the items a test added to it
