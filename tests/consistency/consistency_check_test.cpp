@@ -93,6 +93,24 @@ protected:
         return installation().addOrder(order);
     }
 
+    // The order's items loaded 8 pieces each (of the 10 ordered) by a load by product, as the order
+    // loading window stores it, and the load effectuated.
+    void loadShort(int pedido)
+    {
+        const QString load = QStringLiteral("Carga%1").arg(pedido);
+        run(dm().DalmorQuib, QStringLiteral("insert into NOMECARGA (ID, EFETIVADO, DESCRICAONOMECARGA, DATACARGA, TIPO) "
+                                            "values (?, 'N', ?, current_date, 0)"),
+            {pedido, load});
+        run(dm().DalmorQuib, QStringLiteral("insert into NOMECARGAPEDIDOS (ID, DESCRICAONOMECARGA, PEDIDO, DATAPEDIDO) "
+                                            "values (?, ?, ?, current_date)"),
+            {pedido, load, pedido});
+        run(dm().DalmorQuib, QStringLiteral("insert into CARGA (ID, DESCRICAONOMECARGA, PRODUTO, DESCRICAOPRODUTO, QTDPED, "
+                                            "ITEMPED, PEDIDO) select ?, ?, PRODUTO, DESCRICAO, 8, ITEM, PEDIDO from IMPPED "
+                                            "where PEDIDO = ?"),
+            {pedido, load, pedido});
+        ASSERT_EQ(EfetivacaoCarga(dm()).efetiva(load).resultado, CargaEfetivada::Resultado::Efetivada);
+    }
+
     // Recalculates the order as the order window's calculation does, with the stock it takes.
     void calculateTakingStock(int pedido)
     {
@@ -251,8 +269,26 @@ TEST_F(DatabasesConsistency, EachFaultPlantedInARealisticSetIsNamed)
         return installation().addOrder(installation().orderOfAThousand(RealisticInstallation::kSharingCode,
                                                                        RealisticInstallation::termCondition()));
     };
-    const auto recalculate = [this](int pedido) { OrderRecalculation(dm()).recalculate({pedido, {}, 0.0}); };
+    // Posted: an invoice delivered the whole order.
+    const auto posted = [this, order] {
+        const int pedido = order();
+        run(dm().DalmorQuib, QStringLiteral("update CAPPED set VALORENTREGUE = VALORPEDIDO where PEDIDO = ?"), {pedido});
+        return pedido;
+    };
+    const auto loadedShort = [this, order] {
+        const int pedido = order();
+        calculateTakingStock(pedido);
+        loadShort(pedido);
+        return pedido;
+    };
+    const auto recalculate = [this](int pedido) {
+        OrderRecalculation(dm()).recalculate(RecalculationInput::ofOrder(pedido, {}));
+    };
     const auto remove = [this](int pedido) { OrderDeletion(dm()).EliminaPedido(pedido); };
+    const auto unpostAndRemove = [this, remove](int pedido) {
+        run(dm().DalmorQuib, QStringLiteral("update CAPPED set VALORENTREGUE = 0 where PEDIDO = ?"), {pedido});
+        remove(pedido);
+    };
     const auto header = [](const QString &column) {
         return [column](int pedido) { return QStringList{QStringLiteral("CAPPED PEDIDO=%1: %2").arg(pedido).arg(column)}; };
     };
@@ -263,6 +299,12 @@ TEST_F(DatabasesConsistency, EachFaultPlantedInARealisticSetIsNamed)
                                     .arg(pedido)};
          },
          remove},
+        {"every item of a posted order deleted", posted, QStringLiteral("delete from IMPPED where PEDIDO = ?"),
+         [](int pedido) {
+             return QStringList{QStringLiteral("an order without items holds a value: CAPPED PEDIDO=%1: VALORPEDIDO = 1000.0000")
+                                    .arg(pedido)};
+         },
+         unpostAndRemove},
         {"a header at 0 / 0 under its items", order,
          QStringLiteral("update CAPPED set VALORPEDIDO = 0, QTDTOTAL = 0 where PEDIDO = ?"),
          [](int pedido) {
@@ -271,6 +313,16 @@ TEST_F(DatabasesConsistency, EachFaultPlantedInARealisticSetIsNamed)
                                     .arg(pedido)};
          },
          recalculate},
+        {"a posted header at 0 / 0 under its items", posted,
+         QStringLiteral("update CAPPED set VALORPEDIDO = 0, QTDTOTAL = 0 where PEDIDO = ?"),
+         [](int pedido) {
+             return QStringList{QStringLiteral("an order posted at 0 under its items: CAPPED PEDIDO=%1: VALORPEDIDO = 0 "
+                                               "and QTDTOTAL = 0, its 1 items come to 1000.0000 in 10.0000 pieces")
+                                    .arg(pedido)};
+         },
+         [this](int pedido) {
+             run(dm().DalmorQuib, QStringLiteral("update CAPPED set VALORPEDIDO = 1000, QTDTOTAL = 10 where PEDIDO = ?"), {pedido});
+         }},
         {"the header's pieces 5 more than its items'", order,
          QStringLiteral("update CAPPED set QTDTOTAL = QTDTOTAL + 5 where PEDIDO = ?"), header(QStringLiteral("QTDTOTAL = 15.0000, its 1 items come to 10.0000")),
          recalculate},
@@ -279,6 +331,21 @@ TEST_F(DatabasesConsistency, EachFaultPlantedInARealisticSetIsNamed)
          [](int pedido) {
              return QStringList{QStringLiteral("IMPPED PEDIDO=%1 ITEM=1: PRECOUNITARIO = 101.0000, worked out 100.0000; "
                                                "PRECOTOTAL = 1010.0000, its pieces at its price come to 1000.0000")
+                                    .arg(pedido)};
+         },
+         recalculate},
+        {"an item loaded 8 of 10 keeping the line total of the pieces ordered", loadedShort,
+         QStringLiteral("update IMPPED set PRECOTOTAL = 1000 where PEDIDO = ?"),
+         [](int pedido) {
+             return QStringList{QStringLiteral("IMPPED PEDIDO=%1 ITEM=1: PRECOTOTAL = 1000.0000, its pieces at its price come "
+                                               "to 800.0000")
+                                    .arg(pedido)};
+         },
+         recalculate},
+        {"an item loaded 8 of 10 at a unit price off", loadedShort,
+         QStringLiteral("update IMPPED set PRECOUNITARIO = PRECOUNITARIO + 1 where PEDIDO = ?"),
+         [](int pedido) {
+             return QStringList{QStringLiteral("IMPPED PEDIDO=%1 ITEM=1: PRECOUNITARIO = 101.0000, worked out 100.0000")
                                     .arg(pedido)};
          },
          recalculate},
@@ -374,35 +441,6 @@ TEST_F(DatabasesConsistency, AnOrderAwaitingItsCalculationKeepsItsLastMovementsW
     EXPECT_TRUE(faultsAre(faults(), {QStringLiteral("an order's stock movements are not its items: MOVESTS PEDIDO=%1 ").arg(pedido)}));
     run(dm().DalmorQuib, QStringLiteral("update MOVESTS set QTDSAIDA = QTDSAIDA - 1 where PEDIDO = ? and PRODUTO = 'BOTA-50'"),
         {pedido});
-}
-
-// A load's effectuation gives its items the quantity loaded and works out their order's header
-// alone: an item loaded short keeps the line total of its order's calculation, and that is no
-// fault; its unit price is still its line's.
-TEST_F(DatabasesConsistency, AnItemLoadedShortKeepsItsLineTotal)
-{
-    const int pedido = installation().addOrder(
-        installation().orderOfAThousand(RealisticInstallation::kSharingCode, RealisticInstallation::termCondition()));
-    calculateTakingStock(pedido);
-    // A load by product, its line lowered from 10 pieces to 8, as the order loading window stores it.
-    const QString load = QStringLiteral("Carga202604011000");
-    run(dm().DalmorQuib, QStringLiteral("insert into NOMECARGA (ID, EFETIVADO, DESCRICAONOMECARGA, DATACARGA, TIPO) "
-                                        "values (1, 'N', ?, current_date, 0)"),
-        {load});
-    run(dm().DalmorQuib, QStringLiteral("insert into NOMECARGAPEDIDOS (ID, DESCRICAONOMECARGA, PEDIDO, DATAPEDIDO) "
-                                        "values (1, ?, ?, current_date)"),
-        {load, pedido});
-    run(dm().DalmorQuib, QStringLiteral("insert into CARGA (ID, DESCRICAONOMECARGA, PRODUTO, DESCRICAOPRODUTO, QTDPED, "
-                                        "ITEMPED, PEDIDO) select 1, ?, PRODUTO, DESCRICAO, 8, ITEM, PEDIDO from IMPPED "
-                                        "where PEDIDO = ?"),
-        {load, pedido});
-    ASSERT_EQ(EfetivacaoCarga(dm()).efetiva(load).resultado, CargaEfetivada::Resultado::Efetivada);
-    EXPECT_TRUE(faultsAre(faults(), {}));
-
-    run(dm().DalmorQuib, QStringLiteral("update IMPPED set PRECOUNITARIO = PRECOUNITARIO + 1 where PEDIDO = ?"), {pedido});
-    EXPECT_TRUE(faultsAre(faults(), {QStringLiteral("IMPPED PEDIDO=%1 ITEM=1: PRECOUNITARIO = 101.0000, worked out 100.0000")
-                                         .arg(pedido)}));
-    run(dm().DalmorQuib, QStringLiteral("update IMPPED set PRECOUNITARIO = PRECOUNITARIO - 1 where PEDIDO = ?"), {pedido});
 }
 
 // What an order's header stores for an empty text ("."), joined to what was typed in its terms.

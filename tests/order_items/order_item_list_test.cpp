@@ -2,6 +2,7 @@
 #include "tests/order_items/launch_fixture.h"
 
 #include "data/schema.h"
+#include "data/statement.h"
 #include "data/table_rows.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,29 @@ TEST_F(OrderItemListTest, DeletingAnItemTakesItsStepsAlong)
     list.deleteAllItems();
     EXPECT_TRUE(rows(QStringLiteral("ITEM"), QStringLiteral("IMPPED"), pedido, QStringLiteral("ITEM")).empty());
     EXPECT_TRUE(steps(pedido).empty());
+}
+
+// Every item of a calculated order deleted behind its header, which keeps the value its items
+// made: the databases' check names the order, whichever of the fixture's orders it began as.
+TEST_F(OrderItemListTest, AnOrderLeftWithoutItemsAtItsItemsValueIsNamedByTheDatabasesCheck)
+{
+    const int pedido = newOrder();
+    item(pedido, 1, 1);
+    calculated(pedido);
+    ASSERT_DOUBLE_EQ(header(pedido).value(QStringLiteral("VALORPEDIDO")).toDouble(), 100.0);
+    const auto faults = [pedido] {
+        return consistencyFaults(databases().folder()).filter(QStringLiteral(" PEDIDO=%1:").arg(pedido));
+    };
+    ASSERT_EQ(faults(), QStringList());
+
+    // As the list's deletion of every item leaves the order when nothing works it out again.
+    Statement(dm().DalmorQuib, QStringLiteral("delete from IMPPED where PEDIDO = ?")).exec({pedido});
+    EXPECT_EQ(faults(), QStringList{QStringLiteral("an order without items holds a value: CAPPED PEDIDO=%1: "
+                                                   "VALORPEDIDO = 100.0000, without an item (IMPPED)")
+                                        .arg(pedido)});
+
+    calculated(pedido); // worked out again, it holds nothing
+    EXPECT_EQ(faults(), QStringList());
 }
 
 TEST_F(OrderItemListTest, TypedCellsAreWrittenWhenTheyAreValuesForTheirColumn)
