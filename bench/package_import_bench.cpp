@@ -7,6 +7,12 @@
 // manufacturer once, per order the earlier import, the free number and the
 // manufacturer's next number) and inserting the same rows, in one transaction on
 // each database, as the import does.
+//
+// BM_PackageImport imports orders as a sender's computer stores them: calculated there
+// from what was typed, under the switches the central office gave it. BM_PackageImportRetyped
+// imports orders whose stored figures no calculation of what was typed gives (a unit price of
+// 49,90 under a typed 52,50 less 3 %, 10 % and 5 %, a total the lines do not make): the
+// import types each of them anew from its sender's figures, the costliest road it has.
 #include "bench/benchmark_registration.h"
 #include "bench/data_size.h"
 #include "bench/database_copies.h"
@@ -18,6 +24,7 @@
 #include "exchange/package_reader.h"
 #include "exchange/package_writer.h"
 #include "orders/order_packet_rows.h"
+#include "orders/order_recalculation.h"
 
 #include <QDate>
 #include <QTemporaryDir>
@@ -54,6 +61,12 @@ void seedCentralOffice(TDMTab &target)
     transaction.commit();
 }
 
+// How the sender stored its orders' figures.
+enum class SenderFigures {
+    Calculated,          // by its calculation, from what was typed
+    NotOfWhatWasTyped,   // figures no calculation of what was typed gives
+};
+
 struct PackageImportFixture {
     QTemporaryDir dir;
     QString work;
@@ -61,7 +74,7 @@ struct PackageImportFixture {
     bench::SeededDatabases central{seedCentralOffice};
     PackageContents contents;
 
-    PackageImportFixture()
+    explicit PackageImportFixture(SenderFigures figures)
     {
         const QString source = dir.filePath(QStringLiteral("Origem"));
         work = dir.filePath(QStringLiteral("Ftp"));
@@ -171,6 +184,9 @@ struct PackageImportFixture {
                                        {"SEQ", seq},
                                        {"PERCENTUAL", 10.0 / seq}});
             }
+            // The sender's manufacturer 7 has no switch on, as the central office's.
+            if (figures == SenderFigures::Calculated)
+                OrderRecalculation(dm).recalculateWithin(RecalculationInput::ofOrder(pedido, {}));
             orders << PackageOrder{pedido, QString()};
         }
         transaction.commit();
@@ -179,17 +195,21 @@ struct PackageImportFixture {
     }
 };
 
-PackageImportFixture &packageImportFixture()
+PackageImportFixture &packageImportFixture(SenderFigures figures)
 {
-    static PackageImportFixture instance;
-    return instance;
+    if (figures == SenderFigures::Calculated) {
+        static PackageImportFixture calculated(SenderFigures::Calculated);
+        return calculated;
+    }
+    static PackageImportFixture notOfWhatWasTyped(SenderFigures::NotOfWhatWasTyped);
+    return notOfWhatWasTyped;
 }
 
-void BM_PackageImport(benchmark::State &state)
+void importPackage(benchmark::State &state, SenderFigures figures)
 {
-    PackageImportFixture &f = packageImportFixture();
+    PackageImportFixture &f = packageImportFixture(figures);
     ImportAnswers answers;
-    int imported = 0;
+    PackageImportResult result;
     for (auto _ : state) {
         state.PauseTiming();
         auto target = std::make_unique<bench::DatabaseCopy>(f.central);
@@ -199,16 +219,30 @@ void BM_PackageImport(benchmark::State &state)
         dm->DalmorQuib.open();
         dm->DalmorQuibTransFB.open();
         state.ResumeTiming();
-        imported = PackageImport(*dm, answers).ImportaPacotePedidos(kImportPackage.suffix(), f.work).imported;
+        result = PackageImport(*dm, answers).ImportaPacotePedidos(kImportPackage.suffix(), f.work);
         state.PauseTiming();
         dm.reset();
         target.reset();
         state.ResumeTiming();
     }
-    if (imported != kImportOrders)
+    const qsizetype retyped = figures == SenderFigures::Calculated ? 0 : kImportOrders;
+    if (result.imported != kImportOrders)
         state.SkipWithError("not every order was imported");
+    else if (result.retyped.size() != retyped)
+        state.SkipWithError("the orders did not take the road the benchmark measures");
+}
+
+void BM_PackageImport(benchmark::State &state)
+{
+    importPackage(state, SenderFigures::Calculated);
 }
 REPQUIB_BENCHMARK(BM_PackageImport)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
+
+void BM_PackageImportRetyped(benchmark::State &state)
+{
+    importPackage(state, SenderFigures::NotOfWhatWasTyped);
+}
+REPQUIB_BENCHMARK(BM_PackageImportRetyped)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
 
 // The values of a table row in column order.
 QVariantList importBenchOrdered(const QString &table, const QVariantMap &row)
@@ -227,9 +261,9 @@ QByteArray importBenchInsertSql(const QString &table)
     return QStringLiteral("insert into %1 values (%2)").arg(table, markers.join(QLatin1Char(','))).toUtf8();
 }
 
-void BM_PackageImport_Raw(benchmark::State &state)
+void insertPackageRaw(benchmark::State &state, SenderFigures figures)
 {
-    PackageImportFixture &f = packageImportFixture();
+    PackageImportFixture &f = packageImportFixture(figures);
     // The rows the import stores, made once: the twin only inserts them.
     const PacketFields orders(f.contents.orders), items(f.contents.items), itemDiscounts(f.contents.itemDiscounts),
         orderDiscounts(f.contents.orderDiscounts);
@@ -345,6 +379,17 @@ void BM_PackageImport_Raw(benchmark::State &state)
         state.ResumeTiming();
     }
 }
+
+void BM_PackageImport_Raw(benchmark::State &state)
+{
+    insertPackageRaw(state, SenderFigures::Calculated);
+}
 REPQUIB_BENCHMARK(BM_PackageImport_Raw)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
+
+void BM_PackageImportRetyped_Raw(benchmark::State &state)
+{
+    insertPackageRaw(state, SenderFigures::NotOfWhatWasTyped);
+}
+REPQUIB_BENCHMARK(BM_PackageImportRetyped_Raw)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "data/fb_statement.h"
 
 #include "data/db_error.h"
+#include "data/fixed_point.h"
 #include "data/result_store.h"
 
 #include <QDate>
@@ -90,14 +91,6 @@ double realNumber(const QVariant &value)
     default:
         return value.toDouble();
     }
-}
-
-// 10 to the power of a column's scale (0 to 18 places), exactly as std::pow gives it.
-double powerOfTen(int places)
-{
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
-                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
-    return places >= 0 && places < static_cast<int>(std::size(kPowers)) ? kPowers[places] : std::pow(10.0, places);
 }
 
 std::int64_t infoNumber(const char *data, short length)
@@ -275,7 +268,7 @@ void FbStatement::bindValue(isc_tr_handle *transaction, int index, const QVarian
     case SQL_INT64: {
         std::int64_t number = 0;
         if (var.sqlscale < 0) {
-            const double scaled = std::floor(0.5 + realNumber(value) * powerOfTen(-var.sqlscale));
+            const double scaled = fixedPointUnits(realNumber(value), -var.sqlscale);
             // Beyond the 64 bits of the column the value would wrap round into another one.
             if (!std::isfinite(scaled) || scaled >= 9.2e18 || scaled <= -9.2e18)
                 throw DbError(QStringLiteral("Valor fora do limite do campo: %1").arg(value.toDouble(), 0, 'g', 17));

@@ -1,5 +1,7 @@
 #include "data/result_store.h"
 
+#include "data/fixed_point.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -117,7 +119,7 @@ QVariant ResultStore::value(int row, int column) const
     case CellKind::Int64:
         return QVariant(static_cast<qlonglong>(as<std::int64_t>(bits)));
     case CellKind::Scaled:
-        return QVariant(static_cast<double>(as<std::int64_t>(bits)) * std::pow(10.0, c.scale));
+        return QVariant(fixedPointValue(as<std::int64_t>(bits), -c.scale));
     case CellKind::Double:
         return QVariant(as<double>(bits));
     case CellKind::Date:
@@ -171,7 +173,7 @@ double ResultStore::number(int row, int column, bool *ok) const
         return static_cast<double>(as<std::int64_t>(bits));
     case CellKind::Scaled:
         *ok = true;
-        return static_cast<double>(as<std::int64_t>(bits)) * std::pow(10.0, c.scale);
+        return fixedPointValue(as<std::int64_t>(bits), -c.scale);
     case CellKind::Double:
         *ok = true;
         return as<double>(bits);

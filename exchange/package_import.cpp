@@ -6,6 +6,7 @@
 #include "data/statement.h"
 #include "exchange/earlier_import.h"
 #include "exchange/received_order_figures.h"
+#include "exchange/received_rows_figures.h"
 #include "exchange/package_reader.h"
 #include "exchange/received_client.h"
 #include "orders/money_text.h"
@@ -21,7 +22,10 @@
 #include <QHash>
 #include <QSet>
 
+#include <concepts>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <utility>
 
 namespace repquib {
@@ -60,8 +64,9 @@ const ImportColumnPlaces &importPlaces()
 QHash<int, QList<int>> importRowsByOrder(const PacketFields &fields)
 {
     QHash<int, QList<int>> rows;
+    const int pedidoField = fields.index(QStringLiteral("PEDIDO"));
     for (int row = 0; row < fields.rowCount(); ++row) {
-        const QVariant pedido = PacketRow(fields, row).value(QStringLiteral("PEDIDO"));
+        const QVariant pedido = PacketRow(fields, row).valueAt(pedidoField);
         if (!pedido.isNull())
             rows[pedido.toInt()] << row;
     }
@@ -80,20 +85,35 @@ public:
 // else a key taken twice is the package's own damage.
 enum class ImportRace { Possible, Impossible };
 
-template <typename Work>
-auto importPart(int pedido, const QString &part, Work &&work, ImportRace race = ImportRace::Impossible)
+// The part's name: given, or made only when a failure names it (the parts of every item).
+QString importPartName(const QString &part)
+{
+    return part;
+}
+
+template <typename Name>
+    requires std::invocable<Name>
+QString importPartName(const Name &name)
+{
+    return name();
+}
+
+template <typename Part, typename Work>
+auto importPart(int pedido, const Part &part, Work &&work, ImportRace race = ImportRace::Impossible)
 {
     try {
         return work();
     } catch (const PacketValueError &error) {
-        throw ImportPartError(pedido, part + QStringLiteral(": ") + error.message());
+        throw ImportPartError(pedido, importPartName(part) + QStringLiteral(": ") + error.message());
     } catch (const DbError &error) {
         if (race == ImportRace::Possible)
-            throw ImportPartError(pedido, part + QStringLiteral(": ") + plainMessage(error));
+            throw ImportPartError(pedido, importPartName(part) + QStringLiteral(": ") + plainMessage(error));
         if (isKeyViolation(error))
-            throw ImportPartError(pedido, part + QStringLiteral(": o pacote está danificado: a mesma chave aparece mais "
-                                                                "de uma vez (") + error.message() + QLatin1Char(')'));
-        throw ImportPartError(pedido, part + QStringLiteral(": ") + error.message());
+            throw ImportPartError(pedido, importPartName(part)
+                                              + QStringLiteral(": o pacote está danificado: a mesma chave aparece mais "
+                                                               "de uma vez (")
+                                              + error.message() + QLatin1Char(')'));
+        throw ImportPartError(pedido, importPartName(part) + QStringLiteral(": ") + error.message());
     }
 }
 
@@ -135,7 +155,7 @@ struct PackageImport::Package {
           earlier(dm), header(dm.DalmorQuib, schemaTable(QStringLiteral("CAPPED"))),
           item(dm.DalmorQuib, schemaTable(QStringLiteral("IMPPED"))),
           itemDiscount(dm.DalmorQuib, schemaTable(QStringLiteral("PERMUL"))),
-          orderDiscount(dm.DalmorQuib, schemaTable(QStringLiteral("PERMULFIN")))
+          orderDiscount(dm.DalmorQuib, schemaTable(QStringLiteral("PERMULFIN"))), switches(dm.DalmorQuibTransFB)
     {
         for (int row = 0; row < clients.rowCount(); ++row) {
             const QVariant code = PacketRow(clients, row).value(QStringLiteral("CODIGO"));
@@ -166,12 +186,19 @@ struct PackageImport::Package {
 
     PacketFields clients, orders, items, itemDiscounts, orderDiscounts;
     QHash<int, QList<int>> itemsOf, itemDiscountsOf, orderDiscountsOf;
+    // The fields an item and its discounts are matched by.
+    int itemNumber = items.index(QStringLiteral("ITEM"));
+    int itemProduct = items.index(QStringLiteral("PRODUTO"));
+    int itemColour = items.index(QStringLiteral("COR"));
+    int discountProduct = itemDiscounts.index(QStringLiteral("PRODUTO"));
+    int discountColour = itemDiscounts.index(QStringLiteral("COR"));
     QHash<int, int> clientRecords; // the client record of each sender's client code
     Statement clientByCgc;
     Statement clientName;
     Statement manufacturer;
     EarlierImports earlier;
     TableRowInsert header, item, itemDiscount, orderDiscount;
+    SwitchesInPlace switches; // this computer's, that the orders' figures are worked out by
     QHash<int, bool> manufacturers; // whether each manufacturer code is registered here
     // A client of the package as read: its local code, or the row to register it with.
     struct Client {
@@ -356,18 +383,20 @@ std::vector<PackageImport::ReceivedOrder> PackageImport::readOrders(Package &pac
         QHash<std::pair<QString, QString>, QList<int>> discountsOf;
         for (int discountRow : package.itemDiscountsOf.value(order.pedido)) {
             const PacketRow discount(package.itemDiscounts, discountRow);
-            discountsOf[{discount.key(QStringLiteral("PRODUTO")), discount.key(QStringLiteral("COR"))}] << discountRow;
+            discountsOf[{discount.keyAt(package.discountProduct), discount.keyAt(package.discountColour)}] << discountRow;
         }
-        QSet<QString> discountsTaken;
+        // The discounts taken, by item, product, colour and step.
+        std::set<std::tuple<int, QString, QString, int>> discountsTaken;
         for (int itemRow : package.itemsOf.value(order.pedido)) {
             const PacketRow item(package.items, itemRow);
-            importPart(order.pedido, QStringLiteral("item %1").arg(item.value(QStringLiteral("ITEM")).toString()), [&] {
+            const auto part = [&] { return QStringLiteral("item %1").arg(item.valueAt(package.itemNumber).toString()); };
+            importPart(order.pedido, part, [&] {
                 QVariantList values = order_packet_rows::itemValues(item);
                 values[importPlaces().itemManufacturer] = order.codRep;
                 order.rows.items.push_back(std::move(values));
 
-                QString product = item.key(QStringLiteral("PRODUTO"));
-                QString colour = item.key(QStringLiteral("COR"));
+                QString product = item.keyAt(package.itemProduct);
+                QString colour = item.keyAt(package.itemColour);
                 if (product.isEmpty())
                     product = kImportNoKey;
                 if (colour.isEmpty() || colour == QLatin1String("."))
@@ -375,13 +404,11 @@ std::vector<PackageImport::ReceivedOrder> PackageImport::readOrders(Package &pac
                 for (int discountRow : discountsOf.value({product, colour})) {
                     QVariantList discount =
                         order_packet_rows::itemDiscountValues(PacketRow(package.itemDiscounts, discountRow));
-                    const QString key = QStringLiteral("%1\t%2\t%3\t%4")
-                                            .arg(discount.at(importPlaces().discountItem).toInt())
-                                            .arg(product, colour)
-                                            .arg(discount.at(importPlaces().discountSeq).toInt());
-                    if (discountsTaken.contains(key))
+                    if (!discountsTaken
+                             .emplace(discount.at(importPlaces().discountItem).toInt(), product, colour,
+                                      discount.at(importPlaces().discountSeq).toInt())
+                             .second)
                         continue;
-                    discountsTaken.insert(key);
                     order.rows.itemDiscounts.push_back(std::move(discount));
                 }
             });
@@ -508,6 +535,13 @@ void PackageImport::decide(Package &package, ReceivedOrder &order, PackageImport
 
 int PackageImport::store(Package &package, ReceivedOrder &order)
 {
+    // An order under a number of its own is worked out before it is stored, and each row is
+    // stored once; one that takes the place of an earlier import is worked out once stored (what
+    // it keeps of that one may hold a posting).
+    std::optional<ReceivedFigures> figures;
+    if (order.outcome == ReceivedOrder::Outcome::Store)
+        figures = importPart(order.pedido, QStringLiteral("cálculo"),
+                             [&] { return workOutReceivedRows(order.rows, package.switches); });
     // The client: found here, registered by an earlier order of the package, or now.
     CodCli = order.localClient != 0 ? order.localClient : package.clientsRead.value(order.clientKey).local;
     if (CodCli == 0) {
@@ -543,7 +577,8 @@ int PackageImport::store(Package &package, ReceivedOrder &order)
     }, ImportRace::Possible);
     // Every row's first column is its order's number.
     for (QVariantList &values : order.rows.items) {
-        importPart(order.pedido, QStringLiteral("item %1").arg(values.at(importPlaces().itemLine).toString()), [&] {
+        const auto part = [&] { return QStringLiteral("item %1").arg(values.at(importPlaces().itemLine).toString()); };
+        importPart(order.pedido, part, [&] {
             values[0] = PedSeqPed;
             package.item.insertValues(values);
         });
@@ -561,7 +596,9 @@ int PackageImport::store(Package &package, ReceivedOrder &order)
         }
     });
     importPart(order.pedido, QStringLiteral("cálculo"), [&] {
-        order.retyped = storeReceivedOrderFigures(m_dm, PedSeqPed) == ReceivedFigures::Retyped;
+        if (!figures)
+            figures = storeReceivedOrderFigures(m_dm, PedSeqPed, package.switches);
+        order.retyped = *figures == ReceivedFigures::Retyped;
     });
     return PedSeqPed;
 }

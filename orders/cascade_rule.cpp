@@ -87,6 +87,15 @@ ItemPriceResult calculateItemPrice(const ItemPriceInput &input, const ItemCascad
 RecalculatedItem recalculateItem(const StoredItemValues &item, const std::vector<double> &itemCascade,
                                  const std::vector<double> &orderCascade, const OrderCalculationSwitches &switches)
 {
+    RecalculatedItem out = recalculateItemFigures(item, itemCascade, orderCascade, switches);
+    out.des = cascadeText(itemCascade, CascadeTextStyle::Percents);
+    return out;
+}
+
+RecalculatedItem recalculateItemFigures(const StoredItemValues &item, const std::vector<double> &itemCascade,
+                                        const std::vector<double> &orderCascade,
+                                        const OrderCalculationSwitches &switches)
+{
     RecalculatedItem out;
     double sizes = 0;
     for (const double size : item.sizes)
@@ -109,7 +118,6 @@ RecalculatedItem recalculateItem(const StoredItemValues &item, const std::vector
     const CascadeResult own = applyCascade(net, itemCascade);
     addDiscount(own.discount);
     net = own.value;
-    out.des = cascadeText(itemCascade, CascadeTextStyle::Percents);
 
     double orderCascadePerUnit = 0;
     const CascadeResult whole = applyCascade(net, orderCascade);

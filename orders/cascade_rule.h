@@ -98,5 +98,10 @@ struct RecalculatedItem {
 
 RecalculatedItem recalculateItem(const StoredItemValues &item, const std::vector<double> &itemCascade,
                                  const std::vector<double> &orderCascade, const OrderCalculationSwitches &switches);
+// The same figures without the discount text (`des` left empty), for a search that weighs many
+// prices of one item.
+RecalculatedItem recalculateItemFigures(const StoredItemValues &item, const std::vector<double> &itemCascade,
+                                        const std::vector<double> &orderCascade,
+                                        const OrderCalculationSwitches &switches);
 
 } // namespace repquib

@@ -94,23 +94,11 @@ QVariant packetColumnValue(const QVariant &v, const ColumnDef &column)
     }
 }
 
-QVariant packetColumnValue(const PacketRow &row, const ColumnDef &column)
-{
-    return packetColumnValue(row.value(column.name), column);
-}
-
 // Whether the packet has no value: the field left out of the record, or written empty.
 bool isEmptyPacketValue(const QVariant &v)
 {
     return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())
            || (v.typeId() == QMetaType::QByteArray && v.toByteArray().isEmpty());
-}
-
-// A column that may stay empty: null when the packet has no value for it.
-QVariant packetOptionalValue(const PacketRow &row, const ColumnDef &column)
-{
-    const QVariant v = row.value(column.name);
-    return isEmptyPacketValue(v) ? QVariant() : packetColumnValue(v, column);
 }
 
 // How the packet of items fills each column of IMPPED.
@@ -223,7 +211,12 @@ QString PacketRow::memoOr(const QString &field, const QString &fallback) const
 
 QString PacketRow::key(const QString &field) const
 {
-    QString t = text(field, QString());
+    return keyAt(m_fields.index(field));
+}
+
+QString PacketRow::keyAt(int index) const
+{
+    QString t = packetText(valueAt(index), QString());
     qsizetype end = t.size();
     while (end > 0 && t.at(end - 1) == QLatin1Char(' '))
         --end;
@@ -243,17 +236,27 @@ QVariantMap columnMap(const TableDef &table, const QVariantList &values)
 
 QVariantMap header(const PacketRow &row)
 {
+    static const TableDef &table = schemaTable(kPacketOrderTable);
+    static const QStringList names = [] {
+        QStringList upper;
+        for (const ColumnDef &column : table.columns)
+            upper << column.name.toUpper();
+        return upper;
+    }();
+    const std::vector<int> &indexes = row.fields().columnIndexes(table);
     QVariantMap values;
-    for (const ColumnDef &column : schemaTable(kPacketOrderTable).columns) {
-        const QString name = column.name.toUpper();
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        const ColumnDef &column = table.columns[i];
+        const QString &name = names.at(static_cast<qsizetype>(i));
+        const QVariant value = row.valueAt(indexes[i]);
         if (name == QLatin1String("TABIND")) // no packet carries it
             values.insert(name, QVariant());
         else if (name == QLatin1String("VALORPEDIDO")) // an order always has its value
-            values.insert(name, packetMoney(row.value(column.name), column.name));
+            values.insert(name, packetMoney(value, column.name));
         else if (name == QLatin1String("PEDSEQREP") || name == QLatin1String("DATAPROGRAMACAO"))
-            values.insert(name, packetOptionalValue(row, column));
+            values.insert(name, isEmptyPacketValue(value) ? QVariant() : packetColumnValue(value, column));
         else
-            values.insert(name, packetColumnValue(row, column));
+            values.insert(name, packetColumnValue(value, column));
     }
     return values;
 }

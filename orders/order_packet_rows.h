@@ -76,6 +76,8 @@ public:
     QString memoOr(const QString &field, const QString &fallback) const;
     // The same, a right-trimmed text for matching.
     QString key(const QString &field) const;
+    // The same by the field's index() in the packet.
+    QString keyAt(int index) const;
 
 private:
     const PacketFields &m_fields;

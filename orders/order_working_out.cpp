@@ -6,25 +6,50 @@
 
 namespace repquib {
 
-WorkedOutOrder workOutOrder(const TypedOrder &order, const OrderCalculationSwitches &switches,
-                            double orderValueDiscount)
+namespace {
+
+enum class Texts { Written, Left };
+
+std::vector<RecalculatedItem> lines(const TypedOrder &order, const OrderCalculationSwitches &switches, Texts texts)
+{
+    std::vector<RecalculatedItem> out;
+    out.reserve(order.items.size());
+    for (const TypedItem &item : order.items)
+        out.push_back(texts == Texts::Written
+                          ? recalculateItem(item.typed, order.cascadeOf(item), order.orderCascade, switches)
+                          : recalculateItemFigures(item.typed, order.cascadeOf(item), order.orderCascade, switches));
+    return out;
+}
+
+WorkedOutOrder workOut(const TypedOrder &order, const OrderCalculationSwitches &switches, double orderValueDiscount,
+                       Texts texts)
 {
     WorkedOutOrder out;
-    out.lines.reserve(order.items.size());
-    OrderTotals &totals = out.totals;
+    out.lines = lines(order, switches, texts);
+    out.totals = workOutTotals(order, out.lines, switches, orderValueDiscount);
+    if (texts == Texts::Written)
+        out.totals.desMul = cascadeText(order.orderCascade, CascadeTextStyle::NonZeroPercents);
+    return out;
+}
+
+} // namespace
+
+OrderTotals workOutTotals(const TypedOrder &order, const std::vector<RecalculatedItem> &lines,
+                          const OrderCalculationSwitches &switches, double orderValueDiscount)
+{
+    OrderTotals totals;
     double ipi = 0;
     double st = 0;
     std::vector<FigureLine> figureLines;
-    figureLines.reserve(order.items.size());
-    for (const TypedItem &item : order.items) {
-        RecalculatedItem line = recalculateItem(item.typed, order.cascadeOf(item), order.orderCascade, switches);
+    figureLines.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const RecalculatedItem &line = lines[i];
+        const StoredItemValues &typed = order.items[i].typed;
         totals.qtdTotal = roundMoney(totals.qtdTotal + line.quantity);
         ipi = roundMoney(ipi + line.ipi);
         st = roundMoney(st + line.st);
-        figureLines.push_back({line.quantity, item.typed.typedPrice, line.unitPrice, item.typed.valueDiscountPerUnit});
-        out.lines.push_back(std::move(line));
+        figureLines.push_back({line.quantity, typed.typedPrice, line.unitPrice, typed.valueDiscountPerUnit});
     }
-    totals.desMul = cascadeText(order.orderCascade, CascadeTextStyle::NonZeroPercents);
 
     // What the order keeps, and what the window shows of it, is what its printouts print: the
     // lines as they print added up, the order's cascade and its discount in value taken to the
@@ -44,12 +69,41 @@ WorkedOutOrder workOutOrder(const TypedOrder &order, const OrderCalculationSwitc
     totals.totDes = figures.discount;
     totals.totIpi = figures.ipi;
     totals.totSubTri = figures.st;
+    return totals;
+}
+
+std::vector<RecalculatedItem> workOutLineFigures(const TypedOrder &order, const OrderCalculationSwitches &switches)
+{
+    return lines(order, switches, Texts::Left);
+}
+
+WorkedOutOrder workOutOrderWithLines(const TypedOrder &order, std::vector<RecalculatedItem> lineFigures,
+                                     const OrderCalculationSwitches &switches)
+{
+    // A line's discount text is its cascade's (recalculateItem).
+    for (std::size_t i = 0; i < lineFigures.size(); ++i)
+        lineFigures[i].des = cascadeText(order.cascadeOf(order.items[i]), CascadeTextStyle::Percents);
+    WorkedOutOrder out;
+    out.lines = std::move(lineFigures);
+    out.totals = workOutTotals(order, out.lines, switches, order.valueDiscount);
+    out.totals.desMul = cascadeText(order.orderCascade, CascadeTextStyle::NonZeroPercents);
     return out;
+}
+
+WorkedOutOrder workOutOrder(const TypedOrder &order, const OrderCalculationSwitches &switches,
+                            double orderValueDiscount)
+{
+    return workOut(order, switches, orderValueDiscount, Texts::Written);
 }
 
 WorkedOutOrder workOutOrder(const TypedOrder &order, const OrderCalculationSwitches &switches)
 {
-    return workOutOrder(order, switches, order.valueDiscount);
+    return workOut(order, switches, order.valueDiscount, Texts::Written);
+}
+
+WorkedOutOrder workOutOrderFigures(const TypedOrder &order, const OrderCalculationSwitches &switches)
+{
+    return workOut(order, switches, order.valueDiscount, Texts::Left);
 }
 
 } // namespace repquib

@@ -38,5 +38,20 @@ WorkedOutOrder workOutOrder(const TypedOrder &order, const OrderCalculationSwitc
                             double orderValueDiscount);
 // The same with the order's discount in value as stored.
 WorkedOutOrder workOutOrder(const TypedOrder &order, const OrderCalculationSwitches &switches);
+// The same figures without the discount texts (the lines' and the order's left empty), for a
+// search that weighs many typings of one order.
+WorkedOutOrder workOutOrderFigures(const TypedOrder &order, const OrderCalculationSwitches &switches);
+
+// The working-out of an order whose lines' figures (workOutLineFigures) were worked out under
+// the switches already, with the order's discount in value as stored.
+WorkedOutOrder workOutOrderWithLines(const TypedOrder &order, std::vector<RecalculatedItem> lineFigures,
+                                     const OrderCalculationSwitches &switches);
+
+// The two halves of that working-out, for a search that weighs the decimals of the line totals,
+// which change no line: the lines without their discount texts, and the totals (without the
+// cascade text) those lines give under switches that differ from theirs in the decimals alone.
+std::vector<RecalculatedItem> workOutLineFigures(const TypedOrder &order, const OrderCalculationSwitches &switches);
+OrderTotals workOutTotals(const TypedOrder &order, const std::vector<RecalculatedItem> &lines,
+                          const OrderCalculationSwitches &switches, double orderValueDiscount);
 
 } // namespace repquib

@@ -43,37 +43,35 @@ std::vector<OrderCalculationSwitches> senderSettings()
     return settings;
 }
 
-// The discounts in value per unit under which the setting gives each unit price the sender
-// stored, an item that holds one keeping it; none when one would fall below 0 (the price stored
-// lies above what was typed) or the total does not come out.
-std::optional<std::vector<double>> valueDiscountsUnder(const TypedOrder &received, const SentFigures &sent,
-                                                       const OrderCalculationSwitches &setting)
+// The order with the discounts in value per unit under which the setting gives each unit price
+// the sender stored, an item that holds one keeping it; none when one would fall below 0 (the
+// price stored lies above what was typed).
+std::optional<TypedOrder> withValueDiscountsUnder(const TypedOrder &received, const SentFigures &sent,
+                                                  const OrderCalculationSwitches &setting)
 {
     TypedOrder order = received;
-    std::vector<double> discounts;
-    discounts.reserve(order.items.size());
     for (std::size_t i = 0; i < order.items.size(); ++i) {
         StoredItemValues &typed = order.items[i].typed;
-        if (typed.valueDiscountPerUnit == 0.0) {
-            const double before =
-                recalculateItem(typed, order.cascadeOf(order.items[i]), order.orderCascade, setting).unitPrice;
-            if (!sentAmountAgrees(sent.unitPrices[i], before)) {
-                typed.valueDiscountPerUnit = roundMoney(before - sent.unitPrices[i]);
-                if (typed.valueDiscountPerUnit < 0)
-                    return std::nullopt;
-            }
+        if (typed.valueDiscountPerUnit != 0.0)
+            continue;
+        const double before =
+            recalculateItemFigures(typed, order.cascadeOf(order.items[i]), order.orderCascade, setting).unitPrice;
+        if (!sentAmountAgrees(sent.unitPrices[i], before)) {
+            typed.valueDiscountPerUnit = roundMoney(before - sent.unitPrices[i]);
+            if (typed.valueDiscountPerUnit < 0)
+                return std::nullopt;
         }
-        discounts.push_back(typed.valueDiscountPerUnit);
     }
-    const WorkedOutOrder worked = workOutOrder(order, setting);
-    for (std::size_t i = 0; i < order.items.size(); ++i) {
-        if (!sentAmountAgrees(sent.unitPrices[i], worked.lines[i].unitPrice))
-            return std::nullopt;
-    }
-    if (!sentTotalAgrees(sent.total, worked.totals.valorPedido))
-        return std::nullopt;
-    return discounts;
+    return order;
 }
+
+// The typing under each way a sender's setting may count the unit prices, found once: the
+// decimals of the line totals change no line, only the total (pricingOf).
+struct PricedTyping {
+    std::optional<TypedOrder> order;       // with its discounts in value per unit
+    std::vector<RecalculatedItem> lines;   // worked out under the setting
+    bool linesAgree = false;               // each the unit price the sender stored
+};
 
 // The unit price a typed price gives the item under the setting, without a discount in value.
 double unitPriceOf(StoredItemValues item, double typedPrice, const std::vector<double> &itemCascade,
@@ -81,7 +79,7 @@ double unitPriceOf(StoredItemValues item, double typedPrice, const std::vector<d
 {
     item.typedPrice = typedPrice;
     item.valueDiscountPerUnit = 0;
-    return recalculateItem(item, itemCascade, orderCascade, setting).unitPrice;
+    return recalculateItemFigures(item, itemCascade, orderCascade, setting).unitPrice;
 }
 
 // The least typed price of four decimals from which the item's own discounts, the order's cascade
@@ -91,29 +89,44 @@ double unitPriceOf(StoredItemValues item, double typedPrice, const std::vector<d
 bool typeFromUnitPrice(StoredItemValues &item, double unitPrice, const std::vector<double> &itemCascade,
                        const std::vector<double> &orderCascade, const OrderCalculationSwitches &setting)
 {
-    constexpr double kStep = 0.0001;
-    const auto priceOf = [&](double typed) { return unitPriceOf(item, typed, itemCascade, orderCascade, setting); };
-    const auto reaches = [&](double typed) { return priceOf(typed) >= unitPrice - 0.00005; };
+    // Typed prices in ten-thousandths.
+    const auto priceOf = [&](qint64 units) {
+        return unitPriceOf(item, static_cast<double>(units) / 10000, itemCascade, orderCascade, setting);
+    };
+    const auto reaches = [&](qint64 units) { return priceOf(units) >= unitPrice - 0.00005; };
     // Each step of the calculation rounds to four decimals: a typed price twice the unit price
     // per share left of it is always enough, where any share is left.
-    const double perUnit = priceOf(1.0) - priceOf(0.0);
-    double high = perUnit > 0 ? roundMoney(std::max(0.0, unitPrice) / perUnit * 2 + 1) : 0.0;
+    const double perUnit = priceOf(10000) - priceOf(0);
+    qint64 high = perUnit > 0 ? std::llround(roundMoney(std::max(0.0, unitPrice) / perUnit * 2 + 1) * 10000) : 0;
     if (!reaches(high))
         return false;
-    double low = 0;
+    qint64 low = 0;
     if (reaches(low)) {
         high = low;
     } else {
-        // The least price that reaches it, in steps of a ten-thousandth: `low` never reaches,
-        // `high` always does.
-        while (high - low > kStep * 1.5) {
-            const double middle = roundMoney(std::floor((low + high) / 2 / kStep) * kStep);
-            if (middle <= low || middle >= high)
-                break;
+        // `low` never reaches, `high` always does. The price the item's rate gives lies within a few
+        // ten-thousandths of the least that reaches it (each step of the calculation rounds): the
+        // range closes around it by steps that double, then halves.
+        const qint64 near = static_cast<qint64>(std::floor(unitPrice / perUnit * 10000));
+        if (near > low && near < high) {
+            const bool nearReaches = reaches(near);
+            (nearReaches ? high : low) = near;
+            for (qint64 step = 1;; step *= 2) {
+                const qint64 next = nearReaches ? high - step : low + step;
+                if (next <= low || next >= high)
+                    break;
+                const bool nextReaches = reaches(next);
+                (nextReaches ? high : low) = next;
+                if (nextReaches != nearReaches)
+                    break;
+            }
+        }
+        while (high - low > 1) {
+            const qint64 middle = low + (high - low) / 2;
             (reaches(middle) ? high : low) = middle;
         }
     }
-    item.typedPrice = high;
+    item.typedPrice = static_cast<double>(high) / 10000;
     item.valueDiscountPerUnit = std::max(0.0, roundMoney(priceOf(high) - unitPrice));
     return true;
 }
@@ -153,6 +166,13 @@ TypedOrder retyped(const TypedOrder &received, const SentFigures &sent, const Or
     return order;
 }
 
+// The decimals of the line totals change no unit price, only how the lines add up: settings that
+// differ in them alone type an order alike.
+int pricingOf(const OrderCalculationSwitches &setting)
+{
+    return (setting.discountOnItems ? 1 : 0) + (setting.typedPriceWithTaxes ? 2 : 0);
+}
+
 SentTyping retypedFromSentFigures(const TypedOrder &received, const SentFigures &sent,
                                   const OrderCalculationSwitches &here)
 {
@@ -163,12 +183,15 @@ SentTyping retypedFromSentFigures(const TypedOrder &received, const SentFigures 
         if (!sameSetting(setting, here))
             settings.push_back(setting);
     }
+    std::optional<TypedOrder> typedUnder[4];
     for (const OrderCalculationSwitches &setting : settings) {
-        TypedOrder typed = retyped(received, sent, setting);
-        if (sentTotalAgrees(sent.total, workOutOrder(typed, setting).totals.valorPedido))
-            return {std::move(typed), true};
+        std::optional<TypedOrder> &typed = typedUnder[pricingOf(setting)];
+        if (!typed)
+            typed = retyped(received, sent, setting);
+        if (sentTotalAgrees(sent.total, workOutOrderFigures(*typed, setting).totals.valorPedido))
+            return {std::move(*typed), true, std::nullopt};
     }
-    return {retyped(received, sent, here), true};
+    return {std::move(*typedUnder[pricingOf(here)]), true, std::nullopt};
 }
 
 } // namespace
@@ -187,21 +210,74 @@ SentTyping typingOfSentOrder(const TypedOrder &received, const SentFigures &sent
 {
     std::optional<std::vector<double>> found;
     bool agree = true;
+    std::optional<PricedTyping> priced[4];
     for (const OrderCalculationSwitches &setting : senderSettings()) {
-        std::optional<std::vector<double>> discounts = valueDiscountsUnder(received, sent, setting);
-        if (!discounts)
+        std::optional<PricedTyping> &typing = priced[pricingOf(setting)];
+        if (!typing) {
+            typing.emplace();
+            typing->order = withValueDiscountsUnder(received, sent, setting);
+            if (typing->order) {
+                typing->lines = workOutLineFigures(*typing->order, setting);
+                typing->linesAgree = true;
+                for (std::size_t i = 0; i < typing->lines.size() && typing->linesAgree; ++i)
+                    typing->linesAgree = sentAmountAgrees(sent.unitPrices[i], typing->lines[i].unitPrice);
+            }
+        }
+        if (!typing->order || !typing->linesAgree)
             continue;
+        const double total =
+            workOutTotals(*typing->order, typing->lines, setting, typing->order->valueDiscount).valorPedido;
+        if (!sentTotalAgrees(sent.total, total))
+            continue;
+        std::vector<double> discounts;
+        discounts.reserve(typing->order->items.size());
+        for (const TypedItem &item : typing->order->items)
+            discounts.push_back(item.typed.valueDiscountPerUnit);
         if (!found)
             found = std::move(discounts);
-        else if (*found != *discounts)
+        else if (*found != discounts)
             agree = false;
     }
     if (!found || !agree)
         return retypedFromSentFigures(received, sent, here);
-    SentTyping typing{received, false};
+    SentTyping typing{received, false, std::nullopt};
     for (std::size_t i = 0; i < typing.typed.items.size(); ++i)
         typing.typed.items[i].typed.valueDiscountPerUnit = (*found)[i];
+    // The lines under this computer's switches are those of its way of counting, where that way
+    // found the same discounts.
+    std::optional<PricedTyping> &underHere = priced[pricingOf(here)];
+    if (underHere && underHere->order) {
+        bool same = true;
+        for (std::size_t i = 0; i < found->size() && same; ++i)
+            same = underHere->order->items[i].typed.valueDiscountPerUnit == (*found)[i];
+        if (same)
+            typing.linesHere = std::move(underHere->lines);
+    }
     return typing;
+}
+
+SentTypingChange sentTypingChange(const StoredItemValues &received, const StoredItemValues &typed)
+{
+    if (typed.typedPrice != received.typedPrice || typed.discountPercent != received.discountPercent)
+        return SentTypingChange::TypedPrice;
+    if (typed.valueDiscountPerUnit != received.valueDiscountPerUnit)
+        return SentTypingChange::ValueDiscount;
+    return SentTypingChange::None;
+}
+
+QStringList droppedItemCascades(const TypedOrder &received, const SentTyping &typing)
+{
+    QStringList dropped;
+    for (auto it = received.itemCascades.cbegin(); it != received.itemCascades.cend(); ++it) {
+        if (!typing.typed.itemCascades.contains(it.key()))
+            dropped << it.key();
+    }
+    return dropped;
+}
+
+bool droppedOrderCascade(const TypedOrder &received, const SentTyping &typing)
+{
+    return typing.typed.orderCascade.empty() && !received.orderCascade.empty();
 }
 
 void storeSentTyping(FbConnection &main, const TypedOrder &received, const SentTyping &typing)
@@ -209,33 +285,35 @@ void storeSentTyping(FbConnection &main, const TypedOrder &received, const SentT
     std::optional<Statement> valueDiscount;
     std::optional<Statement> typedPrice;
     for (std::size_t i = 0; i < received.items.size(); ++i) {
-        const StoredItemValues &before = received.items[i].typed;
         const StoredItemValues &after = typing.typed.items[i].typed;
         const QVariantList &key = received.items[i].key;
-        if (after.typedPrice != before.typedPrice || after.discountPercent != before.discountPercent) {
+        switch (sentTypingChange(received.items[i].typed, after)) {
+        case SentTypingChange::None:
+            break;
+        case SentTypingChange::TypedPrice:
             if (!typedPrice)
                 typedPrice.emplace(main, QStringLiteral(
                     "update IMPPED set VALORDIGITADO = ?, PERCDES = ?, VALDES = ? where PEDIDO = ? and FORNECEDOR = ? "
                     "and CLASSE = ? and SEQUSUARIO = ? and COR = ? and SEQ = ?"));
             typedPrice->exec(QVariantList{after.typedPrice, after.discountPercent, after.valueDiscountPerUnit} + key);
-        } else if (after.valueDiscountPerUnit != before.valueDiscountPerUnit) {
+            break;
+        case SentTypingChange::ValueDiscount:
             if (!valueDiscount)
                 valueDiscount.emplace(main, QStringLiteral(
                     "update IMPPED set VALDES = ? where PEDIDO = ? and FORNECEDOR = ? and CLASSE = ? "
                     "and SEQUSUARIO = ? and COR = ? and SEQ = ?"));
             valueDiscount->exec(QVariantList{after.valueDiscountPerUnit} + key);
+            break;
         }
     }
     // An item that dropped its own discounts drops its cascade rows; an order whose cascade would
     // take its items' prices whole drops its cascade.
-    for (auto it = received.itemCascades.cbegin(); it != received.itemCascades.cend(); ++it) {
-        if (typing.typed.itemCascades.contains(it.key()))
-            continue;
-        const auto [product, colour] = TypedOrder::productAndColourOf(it.key());
+    for (const QString &cascade : droppedItemCascades(received, typing)) {
+        const auto [product, colour] = TypedOrder::productAndColourOf(cascade);
         Statement(main, QStringLiteral("delete from PERMUL where PEDIDO = ? and PRODUTO = ? and COR = ?"))
             .exec({received.pedido, product, colour});
     }
-    if (typing.typed.orderCascade.empty() && !received.orderCascade.empty())
+    if (droppedOrderCascade(received, typing))
         Statement(main, QStringLiteral("delete from PERMULFIN where PEDIDO = ?")).exec({received.pedido});
 }
 

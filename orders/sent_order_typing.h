@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -42,11 +43,23 @@ SentFigures sentFiguresOf(const TypedOrder &received, double storedTotal);
 struct SentTyping {
     TypedOrder typed;     // what was typed, made whole
     bool retyped = false; // typed anew from the sender's figures
+    // The figures of the lines of `typed` under this computer's switches, where the search for what
+    // was typed worked them out: the working-out that follows takes them (workOutOrderWithLines).
+    std::optional<std::vector<RecalculatedItem>> linesHere;
 };
 
 // What was typed, made whole, for an order to be worked out under `here` (pure: nothing is read or
 // written).
 SentTyping typingOfSentOrder(const TypedOrder &received, const SentFigures &sent, const OrderCalculationSwitches &here);
+
+// What the typing changed of an item: nothing, its discount in value per unit, or its typed
+// price or discount percentage (its discount in value per unit is written with them).
+enum class SentTypingChange { None, ValueDiscount, TypedPrice };
+SentTypingChange sentTypingChange(const StoredItemValues &received, const StoredItemValues &typed);
+// The item cascades (by TypedOrder::cascadeKey) the typing dropped.
+QStringList droppedItemCascades(const TypedOrder &received, const SentTyping &typing);
+// Whether the typing dropped the order's cascade.
+bool droppedOrderCascade(const TypedOrder &received, const SentTyping &typing);
 
 // Stores what typingOfSentOrder changed of the received order's typed rows (its items' typed
 // prices, discount percentages and discounts in value per unit; a retyped order's item cascades

@@ -121,7 +121,8 @@ ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesIn
     const OrderCalculationSwitches here = calculationSwitches(now.text());
     const SentTyping typing = typingOfSentOrder(received, sentFiguresOf(received, sentTotal), here);
     storeSentTyping(main, received, typing);
-    const WorkedOutOrder worked = workOutOrder(typing.typed, here);
+    const WorkedOutOrder worked = typing.linesHere ? workOutOrderWithLines(typing.typed, *typing.linesHere, here)
+                                                     : workOutOrder(typing.typed, here);
     storeWorkedOutItems(main, typing.typed, worked, true);
     storeWorkedOutHeader(main, pedido, worked.totals);
     return typing.retyped ? ReceivedFigures::Retyped : ReceivedFigures::Calculated;

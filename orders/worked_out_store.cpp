@@ -5,6 +5,8 @@
 #include "orders/order_working_out.h"
 #include "orders/typed_order.h"
 
+#include <QStringList>
+
 #include <cmath>
 #include <optional>
 
@@ -19,33 +21,41 @@ bool sameAmount(bool read, double stored, double value)
 
 } // namespace
 
-void storeWorkedOutItems(FbConnection &main, const TypedOrder &order, const WorkedOutOrder &worked, bool sizesAsStored)
+WorkedOutItemWrite workedOutItemWrite(const TypedItem &item, const RecalculatedItem &line, bool sizesAsStored)
 {
     static const int desWidth = columnWidth(QStringLiteral("IMPPED"), QStringLiteral("DES"));
+    WorkedOutItemWrite write;
+    // Sizes are written back as read; only an empty one changes (to 0), but in an order that
+    // keeps them as they came.
+    bool sizesStored = true;
+    for (int size = 0; size < 15 && sizesStored && !sizesAsStored; ++size)
+        sizesStored = !item.sizeEmpty[size];
+    write.sizes = !sizesStored;
+    // An item without a discount text is written with an empty (null) one, so a stored null
+    // is what it would hold again.
+    write.des = line.des.left(desWidth);
+    write.write = !(sizesStored && sameAmount(item.storedQuantityRead, item.storedQuantity, line.quantity)
+                    && sameAmount(item.storedUnitPriceRead, item.storedUnitPrice, line.unitPrice)
+                    && sameAmount(item.storedLineTotalRead, item.storedLineTotal, line.lineTotal)
+                    && (item.storedDes.isNull() ? write.des.isNull() : item.storedDes.toString() == write.des));
+    return write;
+}
+
+void storeWorkedOutItems(FbConnection &main, const TypedOrder &order, const WorkedOutOrder &worked, bool sizesAsStored)
+{
     std::optional<Statement> updatePrices;
     std::optional<Statement> updateAll;
     QVariantList values;
     for (std::size_t i = 0; i < order.items.size(); ++i) {
         const TypedItem &item = order.items[i];
         const RecalculatedItem &line = worked.lines[i];
-        // Sizes are written back as read; only an empty one changes (to 0), but in an order that
-        // keeps them as they came.
-        bool sizesStored = true;
-        for (int size = 0; size < 15 && sizesStored && !sizesAsStored; ++size)
-            sizesStored = !item.sizeEmpty[size];
-        // An item without a discount text is written with an empty (null) one, so a stored null
-        // is what it would hold again.
-        const QString des = line.des.left(desWidth);
-        const bool unchanged = sizesStored && sameAmount(item.storedQuantityRead, item.storedQuantity, line.quantity)
-            && sameAmount(item.storedUnitPriceRead, item.storedUnitPrice, line.unitPrice)
-            && sameAmount(item.storedLineTotalRead, item.storedLineTotal, line.lineTotal)
-            && (item.storedDes.isNull() ? des.isNull() : item.storedDes.toString() == des);
-        if (unchanged)
+        const WorkedOutItemWrite write = workedOutItemWrite(item, line, sizesAsStored);
+        if (!write.write)
             continue;
         values.clear();
-        values << line.quantity << line.unitPrice << line.lineTotal << des;
+        values << line.quantity << line.unitPrice << line.lineTotal << write.des;
         Statement *update = nullptr;
-        if (sizesStored) {
+        if (!write.sizes) {
             if (!updatePrices)
                 updatePrices.emplace(main, QStringLiteral(
                     "update IMPPED set QTDTOTAL = ?, PRECOUNITARIO = ?, PRECOTOTAL = ?, DES = ? where PEDIDO = ? "
@@ -67,14 +77,26 @@ void storeWorkedOutItems(FbConnection &main, const TypedOrder &order, const Work
     }
 }
 
-void storeWorkedOutHeader(FbConnection &main, int pedido, const OrderTotals &totals)
+std::vector<std::pair<QString, QVariant>> workedOutHeaderValues(const OrderTotals &totals)
 {
     // A cascade too long for its column is kept as far as it fits.
     static const int desMulWidth = columnWidth(QStringLiteral("CAPPED"), QStringLiteral("DESMUL"));
-    Statement(main, QStringLiteral("update CAPPED set VALORPEDIDO = ?, TOTIPI = ?, TOTSUBTRI = ?, TOTDES = ?, "
-                                   "DESMUL = ?, QTDTOTAL = ? where PEDIDO = ?"))
-        .exec({totals.valorPedido, totals.totIpi, totals.totSubTri, totals.totDes, totals.desMul.left(desMulWidth),
-               totals.qtdTotal, pedido});
+    return {{QStringLiteral("VALORPEDIDO"), totals.valorPedido}, {QStringLiteral("TOTIPI"), totals.totIpi},
+            {QStringLiteral("TOTSUBTRI"), totals.totSubTri},     {QStringLiteral("TOTDES"), totals.totDes},
+            {QStringLiteral("DESMUL"), totals.desMul.left(desMulWidth)}, {QStringLiteral("QTDTOTAL"), totals.qtdTotal}};
+}
+
+void storeWorkedOutHeader(FbConnection &main, int pedido, const OrderTotals &totals)
+{
+    QStringList columns;
+    QVariantList values;
+    for (const auto &[column, value] : workedOutHeaderValues(totals)) {
+        columns << column + QStringLiteral(" = ?");
+        values << value;
+    }
+    values << pedido;
+    Statement(main, QStringLiteral("update CAPPED set %1 where PEDIDO = ?").arg(columns.join(QStringLiteral(", "))))
+        .exec(values);
 }
 
 } // namespace repquib

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <array>
 #include <cmath>
 
 namespace repquib {
@@ -10,7 +11,16 @@ double roundShown(double value, int decimals)
 {
     if (!std::isfinite(value))
         return value;
-    const double scale = std::pow(10.0, decimals);
+    // 10 to the power of the decimals, as std::pow gives it, worked out once.
+    static const auto kScales = [] {
+        std::array<double, 19> scales{};
+        for (int at = 0; at < static_cast<int>(scales.size()); ++at)
+            scales[static_cast<std::size_t>(at)] = std::pow(10.0, at);
+        return scales;
+    }();
+    const double scale = decimals >= 0 && decimals < static_cast<int>(kScales.size())
+        ? kScales[static_cast<std::size_t>(decimals)]
+        : std::pow(10.0, decimals);
     const double scaled = std::abs(value) * scale;
     // A half that binary floating point cannot hold exactly (628,425 is held as
     // 628,42499...) still counts as a half.

@@ -7,6 +7,7 @@
 #include "exchange/package_import.h"
 #include "exchange/package_reader.h"
 #include "exchange/package_writer.h"
+#include "exchange/received_order_figures.h"
 #include "finance/invoice_posting.h"
 #include "finance/posting_panel.h"
 #include "platform/question_dialog.h"
@@ -22,6 +23,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <thread>
 
 namespace repquib::testing {
@@ -151,6 +153,93 @@ TEST_F(PackageImportTest, OrdersWrittenByThePackageWriterArriveWithIdenticalRows
     EXPECT_EQ(first.value(QStringLiteral("PEDSEQREP")).toInt(), 77);
     EXPECT_EQ(first.value(QStringLiteral("DATAPROGRAMACAO")).toDate(), QDate(2026, 12, 20));
 }
+
+// How a package's orders come, for the working-out of their figures before they are stored.
+struct ArrivalCase {
+    const char *name;
+    const char *switchesHere; // position 15 of manufacturer 7 here: "0", "S" or "1"
+    std::function<void(PackageContents &)> change;
+    QList<int> retyped; // the sender's numbers typed anew from its figures
+};
+
+class WorkedOutBeforeStored : public PackageImportTest, public ::testing::WithParamInterface<ArrivalCase> {};
+
+// The field of a packet's records of one order.
+void setInRecords(DataPacket &packet, int pedido, const char *field, const QVariant &value, int occurrence = -1)
+{
+    const int at = fieldAt(packet, field);
+    int seen = 0;
+    for (QVariantList &row : packet.rows) {
+        if (row.at(0).toInt() == pedido && (occurrence < 0 || seen++ == occurrence))
+            row[at] = value;
+    }
+}
+
+// An order stored under a number of its own is worked out before its rows are stored, and each
+// row is stored once: it holds what the reception works out of it once stored, whatever it came
+// as and whatever this computer's switches. Worked out again from its stored rows, not a row
+// changes.
+TEST_P(WorkedOutBeforeStored, AnOrderHoldsWhatItsStoredRowsWorkOutTo)
+{
+    const ArrivalCase &c = GetParam();
+    QString flags(70, QLatin1Char('0'));
+    flags[14] = QLatin1Char(c.switchesHere[0]);
+    insert(target(), QStringLiteral("PAREMP"), {{"CODIGO", 7}, {"PARAMETRO", flags}});
+    PackageContents contents = package();
+    c.change(contents);
+
+    const PackageImportResult result = import(contents);
+    ASSERT_EQ(result.imported, 3) << result.closingMessage().toStdString();
+    QList<int> retyped;
+    for (const int pedido : result.retyped)
+        retyped << firstValue(target().DalmorQuib, QStringLiteral("select PEDIDOVENDEDOR from CAPPED where PEDIDO = ?"), {pedido}).toInt();
+    EXPECT_EQ(retyped, c.retyped);
+
+    const auto stored = [this, &result] {
+        std::vector<std::vector<QVariantMap>> held;
+        for (const int pedido : result.orders) {
+            for (const char *table : {"CAPPED", "IMPPED", "PERMUL", "PERMULFIN"})
+                held.push_back(rows(target(), QLatin1String(table), pedido));
+        }
+        return held;
+    };
+    const std::vector<std::vector<QVariantMap>> imported = stored();
+    // Without a posting, its whole value is still to deliver.
+    for (const int pedido : result.orders) {
+        const QVariantMap header = rows(target(), QStringLiteral("CAPPED"), pedido).at(0);
+        EXPECT_NEAR(header.value(QStringLiteral("SALDOPEDIDO")).toDouble(), header.value(QStringLiteral("VALORPEDIDO")).toDouble(),
+                    0.005)
+            << pedido;
+    }
+    {
+        FbTransaction transaction(target().DalmorQuib);
+        for (const int pedido : result.orders)
+            storeReceivedOrderFigures(target(), pedido);
+        transaction.commit();
+    }
+    EXPECT_EQ(stored(), imported);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrivals, WorkedOutBeforeStored,
+    ::testing::Values(
+        ArrivalCase{"AsTheSenderCalculatedThem", "0", [](PackageContents &) {}, {}},
+        ArrivalCase{"TheOrderCascadeOnTheItemsHere", "S", [](PackageContents &) {}, {}},
+        ArrivalCase{"ValuedAtTypedPricesHere", "1", [](PackageContents &) {}, {}},
+        // 501's first item at a unit price above what was typed gives it.
+        ArrivalCase{"AUnitPriceNoTypingGives", "0",
+                    [](PackageContents &contents) { setInRecords(contents.items, 501, "PRECOUNITARIO", 9999.99, 0); },
+                    {501}},
+        ArrivalCase{"SentBeforeItsCalculation", "S",
+                    [](PackageContents &contents) {
+                        setInRecords(contents.orders, 502, "VALORPEDIDO", 0.0);
+                        setInRecords(contents.orders, 502, "QTDTOTAL", 0.0);
+                    },
+                    {}},
+        // The tables hand two items of one number back in no set order.
+        ArrivalCase{"TwoItemsUnderOneNumber", "1", [](PackageContents &contents) { setInRecords(contents.items, 503, "ITEM", 1); },
+                    {}}),
+    [](const ::testing::TestParamInfo<ArrivalCase> &info) { return std::string(info.param.name); });
 
 struct QuestionCase {
     const char *name;

@@ -1,0 +1,55 @@
+// What was typed of an order received without it, made whole from the figures its sender stored.
+#include "orders/order_working_out.h"
+#include "orders/sent_order_typing.h"
+
+#include <gtest/gtest.h>
+
+namespace repquib::testing {
+namespace {
+
+// One item of 1 piece that came with its typed price and discount percentage, at a unit price no
+// setting gives from them (above what was typed gives): the order is typed anew.
+TypedOrder oneItem(double typedPrice, double discountPercent)
+{
+    TypedOrder order;
+    order.found = true;
+    TypedItem item;
+    item.cascadeProduct = QStringLiteral("REF1");
+    item.cascadeColour = QStringLiteral("*");
+    item.typed.quantity = 1;
+    item.typed.typedPrice = typedPrice;
+    item.typed.discountPercent = discountPercent;
+    order.items.push_back(item);
+    return order;
+}
+
+// A unit price is typed anew as the least typed price of four decimals that gives it: 16,66 less
+// nothing comes from 19,04 less 12,5 % (2,38), not from 19,0399 (less 2,3800: 16,6599), and no
+// discount in value is left over. Other unit prices, each from its least typed price.
+TEST(SentOrderTyping, AUnitPriceIsTypedAnewFromTheLeastTypedPriceThatGivesIt)
+{
+    const struct {
+        double sentUnitPrice;
+        double discountPercent;
+        double leastTypedPrice;
+    } cases[] = {
+        {16.66, 12.5, 19.04},    // 19,0399 less 2,3800 is 16,6599
+        {45.0, 10.0, 50.0},      // 49,9999 less 5,0000 is 44,9999
+        {100.0, 0.0, 100.0},
+        {0.01, 50.0, 0.02},      // 0,0199 less 0,0100 is 0,0099
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sentUnitPrice);
+        const TypedOrder received = oneItem(c.sentUnitPrice / 2, c.discountPercent);
+        const OrderCalculationSwitches here;
+        const SentTyping typing = typingOfSentOrder(received, {{c.sentUnitPrice}, c.sentUnitPrice}, here);
+        ASSERT_TRUE(typing.retyped);
+        const StoredItemValues &typed = typing.typed.items.front().typed;
+        EXPECT_DOUBLE_EQ(typed.typedPrice, c.leastTypedPrice);
+        EXPECT_DOUBLE_EQ(typed.valueDiscountPerUnit, 0.0);
+        EXPECT_DOUBLE_EQ(workOutOrder(typing.typed, here).lines.front().unitPrice, c.sentUnitPrice);
+    }
+}
+
+} // namespace
+} // namespace repquib::testing
