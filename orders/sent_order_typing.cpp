@@ -93,15 +93,17 @@ bool typeFromUnitPrice(StoredItemValues &item, double unitPrice, const std::vect
     const auto priceOf = [&](qint64 units) {
         return unitPriceOf(item, static_cast<double>(units) / 10000, itemCascade, orderCascade, setting);
     };
-    const auto reaches = [&](qint64 units) { return priceOf(units) >= unitPrice - 0.00005; };
+    const auto given = [&](double price) { return price >= unitPrice - 0.00005; };
+    const auto reaches = [&](qint64 units) { return given(priceOf(units)); };
     // Each step of the calculation rounds to four decimals: a typed price twice the unit price
     // per share left of it is always enough, where any share is left.
-    const double perUnit = priceOf(10000) - priceOf(0);
+    const double atNothing = priceOf(0);
+    const double perUnit = priceOf(10000) - atNothing;
     qint64 high = perUnit > 0 ? std::llround(roundMoney(std::max(0.0, unitPrice) / perUnit * 2 + 1) * 10000) : 0;
     if (!reaches(high))
         return false;
     qint64 low = 0;
-    if (reaches(low)) {
+    if (given(atNothing)) {
         high = low;
     } else {
         // `low` never reaches, `high` always does. The price the item's rate gives lies within a few
@@ -183,15 +185,30 @@ SentTyping retypedFromSentFigures(const TypedOrder &received, const SentFigures 
         if (!sameSetting(setting, here))
             settings.push_back(setting);
     }
-    std::optional<TypedOrder> typedUnder[4];
+    struct Retyped {
+        TypedOrder order;
+        std::vector<RecalculatedItem> lines; // worked out under its way of counting prices
+    };
+    std::optional<Retyped> typedUnder[4];
+    const auto typing = [&](int pricing) {
+        Retyped &typed = *typedUnder[pricing];
+        std::optional<std::vector<RecalculatedItem>> linesHere;
+        if (pricing == pricingOf(here))
+            linesHere = std::move(typed.lines);
+        return SentTyping{std::move(typed.order), true, std::move(linesHere)};
+    };
     for (const OrderCalculationSwitches &setting : settings) {
-        std::optional<TypedOrder> &typed = typedUnder[pricingOf(setting)];
-        if (!typed)
-            typed = retyped(received, sent, setting);
-        if (sentTotalAgrees(sent.total, workOutOrderFigures(*typed, setting).totals.valorPedido))
-            return {std::move(*typed), true, std::nullopt};
+        std::optional<Retyped> &typed = typedUnder[pricingOf(setting)];
+        if (!typed) {
+            TypedOrder order = retyped(received, sent, setting);
+            std::vector<RecalculatedItem> lines = workOutLineFigures(order, setting);
+            typed = Retyped{std::move(order), std::move(lines)};
+        }
+        const OrderTotals totals = workOutTotals(typed->order, typed->lines, setting, typed->order.valueDiscount);
+        if (sentTotalAgrees(sent.total, totals.valorPedido))
+            return typing(pricingOf(setting));
     }
-    return {std::move(*typedUnder[pricingOf(here)]), true, std::nullopt};
+    return typing(pricingOf(here));
 }
 
 } // namespace
