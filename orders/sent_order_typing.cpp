@@ -43,35 +43,40 @@ std::vector<OrderCalculationSwitches> senderSettings()
     return settings;
 }
 
-// The order with the discounts in value per unit under which the setting gives each unit price
-// the sender stored, an item that holds one keeping it; none when one would fall below 0 (the
-// price stored lies above what was typed).
-std::optional<TypedOrder> withValueDiscountsUnder(const TypedOrder &received, const SentFigures &sent,
-                                                  const OrderCalculationSwitches &setting)
+// The typing under one way a sender's setting may count the unit prices: the order with the
+// discounts in value per unit under which the setting gives each unit price the sender stored, an
+// item that holds one keeping it, and its lines worked out under the setting. The decimals of the
+// line totals change no line, only the total (pricingOf): each way is weighed once.
+struct PricedTyping {
+    std::optional<TypedOrder> order;     // none when a discount would fall below 0 (the price stored
+                                         // lies above what was typed)
+    std::vector<RecalculatedItem> lines; // without their discount texts
+    bool linesAgree = false;             // each the unit price the sender stored
+};
+
+PricedTyping pricedUnder(const TypedOrder &received, const SentFigures &sent, const OrderCalculationSwitches &setting)
 {
+    PricedTyping priced;
     TypedOrder order = received;
+    priced.lines.reserve(order.items.size());
     for (std::size_t i = 0; i < order.items.size(); ++i) {
         StoredItemValues &typed = order.items[i].typed;
-        if (typed.valueDiscountPerUnit != 0.0)
-            continue;
-        const double before =
-            recalculateItemFigures(typed, order.cascadeOf(order.items[i]), order.orderCascade, setting).unitPrice;
-        if (!sentAmountAgrees(sent.unitPrices[i], before)) {
-            typed.valueDiscountPerUnit = roundMoney(before - sent.unitPrices[i]);
+        const std::vector<double> &cascade = order.cascadeOf(order.items[i]);
+        RecalculatedItem line = recalculateItemFigures(typed, cascade, order.orderCascade, setting);
+        if (typed.valueDiscountPerUnit == 0.0 && !sentAmountAgrees(sent.unitPrices[i], line.unitPrice)) {
+            typed.valueDiscountPerUnit = roundMoney(line.unitPrice - sent.unitPrices[i]);
             if (typed.valueDiscountPerUnit < 0)
-                return std::nullopt;
+                return priced;
+            line = recalculateItemFigures(typed, cascade, order.orderCascade, setting);
         }
+        priced.lines.push_back(std::move(line));
     }
-    return order;
+    priced.linesAgree = true;
+    for (std::size_t i = 0; i < priced.lines.size() && priced.linesAgree; ++i)
+        priced.linesAgree = sentAmountAgrees(sent.unitPrices[i], priced.lines[i].unitPrice);
+    priced.order = std::move(order);
+    return priced;
 }
-
-// The typing under each way a sender's setting may count the unit prices, found once: the
-// decimals of the line totals change no line, only the total (pricingOf).
-struct PricedTyping {
-    std::optional<TypedOrder> order;       // with its discounts in value per unit
-    std::vector<RecalculatedItem> lines;   // worked out under the setting
-    bool linesAgree = false;               // each the unit price the sender stored
-};
 
 // The unit price a typed price gives the item under the setting, without a discount in value.
 double unitPriceOf(StoredItemValues item, double typedPrice, const std::vector<double> &itemCascade,
@@ -230,16 +235,8 @@ SentTyping typingOfSentOrder(const TypedOrder &received, const SentFigures &sent
     std::optional<PricedTyping> priced[4];
     for (const OrderCalculationSwitches &setting : senderSettings()) {
         std::optional<PricedTyping> &typing = priced[pricingOf(setting)];
-        if (!typing) {
-            typing.emplace();
-            typing->order = withValueDiscountsUnder(received, sent, setting);
-            if (typing->order) {
-                typing->lines = workOutLineFigures(*typing->order, setting);
-                typing->linesAgree = true;
-                for (std::size_t i = 0; i < typing->lines.size() && typing->linesAgree; ++i)
-                    typing->linesAgree = sentAmountAgrees(sent.unitPrices[i], typing->lines[i].unitPrice);
-            }
-        }
+        if (!typing)
+            typing = pricedUnder(received, sent, setting);
         if (!typing->order || !typing->linesAgree)
             continue;
         const double total =
