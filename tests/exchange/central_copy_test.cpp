@@ -5,6 +5,7 @@
 #include "data/fb_connection.h"
 #include "data/statement.h"
 #include "exchange/central_database.h"
+#include "exchange/central_master_data.h"
 #include "exchange/central_copy_window_092.h"
 #include "exchange/central_order_copy.h"
 #include "orders/central_order_mark.h"
@@ -507,6 +508,24 @@ TEST_F(CentralCopy, TheWindowCopiesTheMarkedOrdersAndAsksBeforeASecondCopy)
     EXPECT_EQ(centralValue(QStringLiteral("select PEDIDOVENDEDOR from CAPPED where PEDIDO = 2")).toInt(), 1239);
     allowOrderTypedByItsTotal(centralSet.folder(), 2); // 1239's copy
     EXPECT_EQ(bordero(1236), 0) << "nothing local is written";
+}
+
+// The central office's master data lies beside its order database, written as the server writes
+// its paths; an alias of the server's names no folder, and so no master data.
+TEST(CentralDatabaseSettings, TheMasterDataLiesInTheFolderOfTheCentralDatabase)
+{
+    const struct {
+        const char *central;
+        std::optional<QString> master;
+    } cases[] = {
+        {"/dados/central/DALMORQUIB_FB.FDB", QStringLiteral("/dados/central/DALMORQUIBTRANS_FB.FDB")},
+        {"C:\\DistribuidoraQuib\\DadosFB\\DALMORQUIB_FB.FDB", QStringLiteral("C:\\DistribuidoraQuib\\DadosFB\\DALMORQUIBTRANS_FB.FDB")},
+        {"  D:/Nuvem\\Central\\pedidos.fdb ", QStringLiteral("D:/Nuvem\\Central\\DALMORQUIBTRANS_FB.FDB")},
+        {"central", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CentralMasterData::pathBeside(QString::fromLatin1(c.central)), c.master) << c.central;
 }
 
 TEST(CentralDatabaseSettings, LineSixOfArqDirWinsWhenNotEmptyAndTheTypedPasswordIsSealed)

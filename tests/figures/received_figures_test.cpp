@@ -80,44 +80,6 @@ TEST_F(KeptFigures, AnOrderFromAComputerWithOtherSwitchesIsStoredAsThisOneShowsA
     }
 }
 
-namespace {
-
-// The own company's order of 3 pieces at 50,00 with 10 % off the order.
-RealisticOrder fiftyWithTenPercentOff(RealisticInstallation &r, int own)
-{
-    RealisticOrder order;
-    order.manufacturer = own;
-    order.client = r.client();
-    order.salesPerson = r.salesPerson();
-    order.condition = RealisticInstallation::termCondition();
-    RealisticItem item;
-    item.product = r.addProduct(own, QStringLiteral("QB-LINHA-NYLON40-CNE"),
-                                QStringLiteral("LINHA DE NYLON 40 PARA COSTURA DE CABEDAL EM CONE"), QStringLiteral("50,00"));
-    item.price = QStringLiteral("50,00");
-    item.quantity = 3;
-    order.items.push_back(item);
-    order.orderCascade = {10};
-    return order;
-}
-
-// Position 15 of the manufacturer as the order window's switch and the own company's window
-// write it, each writing over what the other wrote there.
-void storePosition15(TDMTab &dm, RealisticInstallation &r, int manufacturer, char value)
-{
-    const auto typedWithTaxes = [&r](bool on) {
-        r.changeOwnCompany([on](OwnCompany &c) { c.ParEmp.setBox(ManufacturerFlags::SemIpiST, on); });
-    };
-    if (value == '1') {
-        storeManufacturerSwitch(dm, manufacturer, ManufacturerSwitch::IncItens, false);
-        typedWithTaxes(true);
-    } else {
-        typedWithTaxes(false);
-        storeManufacturerSwitch(dm, manufacturer, ManufacturerSwitch::IncItens, value == 'S');
-    }
-    ASSERT_EQ(readManufacturerFlags(dm, manufacturer).at(15), QLatin1Char(value));
-}
-
-} // namespace
 
 // The own company's order of 3 pieces at 50,00 with 10 % off the order: 135,00 with 15,00 of
 // discount whichever way the cascade and the taxes count, its unit price 45,00 with the cascade on
@@ -132,13 +94,6 @@ TEST_F(KeptFigures, AnOrderFromAComputerWithAnotherPosition15IsWorkedOutFromWhat
     const int own = RealisticInstallation::kOwnCompany;
     RealisticOrder order = fiftyWithTenPercentOff(r, own);
     const auto position15 = [&](char value) { storePosition15(dm(), r, own, value); };
-    const auto valueDiscounts = [this](int pedido) {
-        QList<qint64> out;
-        for (const QVariantList &row : rows(QStringLiteral("select VALDES from IMPPED where PEDIDO = :PEDIDO order by ITEM"),
-                                            {{QStringLiteral("PEDIDO"), pedido}}))
-            out << tenThousandths(row.at(0).toDouble());
-        return out;
-    };
     const OrderExchangePackage package = *OrderExchangePackage::fromSuffix(QStringLiteral("_13122026102031"));
 
     const struct {
@@ -173,12 +128,12 @@ TEST_F(KeptFigures, AnOrderFromAComputerWithAnotherPosition15IsWorkedOutFromWhat
         EXPECT_EQ(hand.discount, typedDiscount ? 180000 : 150000);
         EXPECT_EQ(stored(received), headerOf(hand));
         EXPECT_EQ(unitPrices(received), unitPricesOf(hand));
-        EXPECT_EQ(valueDiscounts(received), QList<qint64>{typedDiscount ? 10000 : 0});
+        EXPECT_EQ(valueDiscounts(dm(), received), QList<qint64>{typedDiscount ? 10000 : 0});
         EXPECT_EQ(shownAndPrinted(received), QStringList(4, money(hand.total)));
         // A later calculation keeps them.
         calculate(received);
         EXPECT_EQ(stored(received), headerOf(hand));
-        EXPECT_EQ(valueDiscounts(received), QList<qint64>{typedDiscount ? 10000 : 0});
+        EXPECT_EQ(valueDiscounts(dm(), received), QList<qint64>{typedDiscount ? 10000 : 0});
     }
 }
 

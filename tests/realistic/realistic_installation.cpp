@@ -337,30 +337,8 @@ int RealisticInstallation::addOrder(const RealisticOrder &order)
     header.observacao = QStringLiteral(".");
     OrderHeaderStore(m_dm).insert(header);
 
-    ItemSave items(m_dm);
-    for (const RealisticItem &item : order.items) {
-        ItemEntry entry;
-        entry.pedido = pedido;
-        entry.manufacturer = order.manufacturer;
-        entry.codLinha = item.product.linha;
-        entry.codClasse = item.product.classe;
-        entry.seqUsuario = item.product.seq;
-        entry.lanPorRef = 0;
-        entry.codDaFabrica = productText(m_dm, item.product, "COD_DA_FABRICA");
-        entry.descricao = productText(m_dm, item.product, "DESCRICAO");
-        entry.corP = item.colour;
-        entry.unidade = item.unit;
-        entry.valDig = item.price;
-        entry.desconto = QStringLiteral("0");
-        entry.percIpi = item.percIpi.isEmpty() ? QStringLiteral("0") : item.percIpi;
-        entry.subTri = QStringLiteral("0");
-        entry.valDes = item.valueDiscount;
-        entry.tipo = item.tipo;
-        entry.sizes = item.sizes;
-        entry.quantity = item.quantity;
-        const ItemSaveResult saved = items.save(entry);
-        check(saved.saved, "order item refused");
-    }
+    for (const RealisticItem &item : order.items)
+        addItem(pedido, order.manufacturer, item);
     CascadeDiscounts cascade(m_dm, pedido);
     for (const double percent : order.orderCascade)
         cascade.addOrderPercent(percent);
@@ -375,6 +353,31 @@ int RealisticInstallation::addOrder(const RealisticOrder &order)
     OrderRecalculation(m_dm).recalculate({pedido, {}, valueDiscount});
     GravaAjustes(m_dm, pedido, {order.perComRep, order.perComVen});
     return pedido;
+}
+
+void RealisticInstallation::addItem(int pedido, int manufacturer, const RealisticItem &item)
+{
+    ItemEntry entry;
+    entry.pedido = pedido;
+    entry.manufacturer = manufacturer;
+    entry.codLinha = item.product.linha;
+    entry.codClasse = item.product.classe;
+    entry.seqUsuario = item.product.seq;
+    entry.lanPorRef = 0;
+    entry.codDaFabrica = productText(m_dm, item.product, "COD_DA_FABRICA");
+    entry.descricao = productText(m_dm, item.product, "DESCRICAO");
+    entry.corP = item.colour;
+    entry.unidade = item.unit;
+    entry.valDig = item.price;
+    entry.desconto = item.discountPercent.isEmpty() ? QStringLiteral("0") : item.discountPercent;
+    entry.percIpi = item.percIpi.isEmpty() ? QStringLiteral("0") : item.percIpi;
+    entry.subTri = QStringLiteral("0");
+    entry.valDes = item.valueDiscount;
+    entry.tipo = item.tipo;
+    entry.sizes = item.sizes;
+    entry.quantity = item.quantity;
+    const ItemSaveResult saved = ItemSave(m_dm).save(entry);
+    check(saved.saved, "order item refused");
 }
 
 RealisticOrder RealisticInstallation::orderOfAThousand(int manufacturer, const QString &condition) const
