@@ -11,6 +11,7 @@
 #include "orders/central_order_mark.h"
 #include "orders/order_deletion.h"
 #include "orders/order_packet_rows.h"
+#include "orders/order_stock.h"
 #include "orders/switch_change_figures.h"
 #include "orders/uncalculated_order.h"
 
@@ -350,7 +351,12 @@ bool CentralOrderCopy::replaceOwn(const LocalOrder &order, CentralCopyResult &re
     }
 
     // Looked at again in the transaction that replaces it: no invoice or load comes in between.
-    FbTransaction transaction(m_central);
+    // The stock its earlier version took, in the master data, moves in the same transaction.
+    std::optional<FbTransaction> transaction;
+    if (master)
+        transaction.emplace(m_central, *master);
+    else
+        transaction.emplace(m_central);
     own = central.findOwn(order.pedido, seller);
     if (!own)
         return false;
@@ -366,7 +372,9 @@ bool CentralOrderCopy::replaceOwn(const LocalOrder &order, CentralCopyResult &re
     for (const char *table : {"PERMUL", "PERMULFIN", "IMPPED", "CAPPED"})
         Statement(m_central, QStringLiteral("delete from %1 where PEDIDO = ?").arg(QLatin1String(table))).exec({own->pedido});
     insertRows(order, own->pedido, header);
-    transaction.commit();
+    if (master)
+        OrderStock(m_central, *master).retakeForNewItems(own->pedido);
+    transaction->commit();
     result.copied << CentralCopyResult::Copied{order.pedido, own->pedido};
     return true;
 }

@@ -55,7 +55,9 @@ struct CentralCopyResult {
 // its sender's and manufacturer's numbers and what its invoices moved kept. One invoiced or
 // loaded, open in an order window there, or that the user does not let go, stays as it is and
 // the order is refused, naming it; one that holds the same rows already is left as it is. When
-// the central office no longer has it, the order is copied as any other.
+// the central office no longer has it, the order is copied as any other. A replaced order that
+// had taken stock there gives it back and takes what its new items hold, in the same transaction
+// over the central office's two databases.
 class CentralOrderCopy {
 public:
     CentralOrderCopy(FbConnection &local, FbConnection &central);
