@@ -257,4 +257,126 @@ TEST_F(KeptFigures, AnOrderSentBeforeItsCalculationIsStoredAtTheFiguresItsItemsM
     EXPECT_EQ(shownAndPrinted(received), QStringList(4, QStringLiteral("135,00")));
 }
 
+// The sender's setting is searched for among all it may have had: how the order's cascade and the
+// taxes count (position 15) and the decimals of the line totals (position 11). The own company's
+// order of four lines of 3 pieces at 10,0016, the first with 7,5 % of IPI, made where position 15
+// is "1" (the typed prices with their taxes) and line totals have four decimals: its unit prices
+// are its typed prices (the taxes count apart), its four lines make 120,0192, 120,02 with 2,25 of
+// IPI: 122,27. Only that setting, the last searched, gives those figures (with line totals of two
+// decimals, 120,00 and 122,25; with the taxes in the prices, 10,7517 a piece on the first line,
+// or a discount in value and 120,02). It is found: the order is not typed anew nor named, takes
+// no discount in value, and is stored by this computer's "0" with two decimals as its typing
+// makes it.
+TEST_F(KeptFigures, AnOrderThatFitsOnlyTheLastSettingSearchedIsFoundAndWorkedOutFromWhatWasTyped)
+{
+    RealisticInstallation &r = installation();
+    const int own = RealisticInstallation::kOwnCompany;
+    RealisticOrder order;
+    order.manufacturer = own;
+    order.client = r.client();
+    order.salesPerson = r.salesPerson();
+    order.condition = RealisticInstallation::termCondition();
+    const char *codes[] = {"QB-LINHA-NYLON40-CNE", "QB-CADARCO-ENCER-120", "QB-ILHOS-METAL-500UN", "QB-PALMILHA-EVA-3MM"};
+    for (const char *code : codes) {
+        RealisticItem item;
+        item.product = r.addProduct(own, QLatin1String(code), QStringLiteral("AVIAMENTO PARA CALÇADOS ") + QLatin1String(code),
+                                    QStringLiteral("10,0016"));
+        item.price = QStringLiteral("10,0016");
+        item.quantity = 3;
+        order.items.push_back(item);
+    }
+    order.items.front().percIpi = QStringLiteral("7,5");
+    const auto lineTotalsOfFourDecimals = [&r](bool four) {
+        r.changeOwnCompany([four](OwnCompany &c) { c.ParEmp.setBox(ManufacturerFlags::CasaDecimalValor, four); });
+    };
+
+    storePosition15(dm(), r, own, '1');
+    lineTotalsOfFourDecimals(true);
+    const int sent = r.addOrder(order);
+    calculate(sent);
+    ASSERT_EQ(stored(sent), (HeaderFigures{1222700, 0, 22500, 0}));
+    const PackageBuild build = PackageWriter(dm()).build({PackageOrder{sent, QString()}});
+    ASSERT_EQ(build.included, QList<int>{sent});
+
+    storePosition15(dm(), r, own, '0');
+    lineTotalsOfFourDecimals(false);
+    ScriptedImportDialog dialog;
+    const PackageImportResult result = PackageImport(dm(), dialog).importContents(build.contents);
+    ASSERT_EQ(result.orders.size(), 1) << result.closingMessage().toStdString();
+    const int received = result.orders.front();
+    EXPECT_TRUE(result.retyped.isEmpty()) << result.closingMessage().toStdString();
+    EXPECT_EQ(valueDiscounts(dm(), received), (QList<qint64>{0, 0, 0, 0}));
+    const FiguresByHand hand = byHand(order, false, QLatin1Char('0'));
+    EXPECT_EQ(stored(received), headerOf(hand));
+    EXPECT_EQ(unitPrices(received), unitPricesOf(hand));
+    EXPECT_EQ(shownAndPrinted(received), QStringList(4, money(hand.total)));
+}
+
+// Where two settings the sender may have had give the figures it sent with other items' figures,
+// the order is kept as sent and named. The own company's order of one piece at 100,00 less 10 %
+// and one at 100,00 with 9 % of IPI, 10 % off the order, with 9,00 and 1,00 a piece typed as the
+// items' discounts in value, made where position 15 is "1": units 81,00 and 99,00, 180,00 with
+// 39,00 of discount and 9,00 of IPI. Without its discounts in value (no package carries them),
+// the same units and total also come from the cascade on the items ("S", no discount in value):
+// the item discounts and IPI (10,00 + 9,00) balance the cascade (19,00) to the cent. Which one
+// the sender typed nothing tells: the order is typed anew, kept at 180,00 and named, never with a
+// discount below 0. Where this computer's setting is one of the two, it keeps the sender's lines
+// too; under "0" (neither) the lines of the setting that gives 180,00 are worked out by "0": 90,00
+// and 109,00 (the IPI in the price), less the cascade's 19,00.
+TEST_F(KeptFigures, AnOrderTwoSettingsFitWithOtherItemFiguresIsKeptAsSentAndNamed)
+{
+    RealisticInstallation &r = installation();
+    const int own = RealisticInstallation::kOwnCompany;
+    RealisticOrder order;
+    order.manufacturer = own;
+    order.client = r.client();
+    order.salesPerson = r.salesPerson();
+    order.condition = RealisticInstallation::termCondition();
+    RealisticItem discounted;
+    discounted.product = r.addProduct(own, QStringLiteral("QB-BOTA-COURO-CANO-1"), QStringLiteral("BOTA DE COURO CANO CURTO"),
+                                      QStringLiteral("100,00"));
+    discounted.price = QStringLiteral("100,00");
+    discounted.discountPercent = QStringLiteral("10");
+    discounted.valueDiscount = QStringLiteral("9,00");
+    RealisticItem taxed;
+    taxed.product = r.addProduct(own, QStringLiteral("QB-BOTA-COURO-CANO-2"), QStringLiteral("BOTA DE COURO CANO MÉDIO"),
+                                 QStringLiteral("100,00"));
+    taxed.price = QStringLiteral("100,00");
+    taxed.percIpi = QStringLiteral("9");
+    taxed.valueDiscount = QStringLiteral("1,00");
+    order.items = {discounted, taxed};
+    order.orderCascade = {10};
+
+    const struct {
+        char receiver;
+        QList<qint64> units;
+        qint64 discount;
+    } cases[] = {{'0', {900000, 1090000}, 290000}, {'S', {810000, 990000}, 290000}, {'1', {810000, 990000}, 390000}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string("received where position 15 is \"") + c.receiver + "\"");
+        storePosition15(dm(), r, own, '1');
+        const int sent = r.addOrder(order);
+        calculate(sent);
+        ASSERT_EQ(stored(sent), (HeaderFigures{1800000, 390000, 90000, 0}));
+        ASSERT_EQ(unitPrices(sent), (QList<qint64>{810000, 990000}));
+        const PackageBuild build = PackageWriter(dm()).build({PackageOrder{sent, QString()}});
+        ASSERT_EQ(build.included, QList<int>{sent});
+
+        storePosition15(dm(), r, own, c.receiver);
+        ScriptedImportDialog dialog;
+        const PackageImportResult result = PackageImport(dm(), dialog).importContents(build.contents);
+        ASSERT_EQ(result.orders.size(), 1) << result.closingMessage().toStdString();
+        const int received = result.orders.front();
+        EXPECT_EQ(result.retyped, QList<int>{received});
+        EXPECT_TRUE(result.closingMessage().contains(receivedAsSentNotice({received}))) << result.closingMessage().toStdString();
+        EXPECT_EQ(stored(received), (HeaderFigures{1800000, c.discount, 90000, 0}));
+        EXPECT_EQ(unitPrices(received), c.units);
+        for (const qint64 perUnit : valueDiscounts(dm(), received))
+            EXPECT_GE(perUnit, 0);
+        EXPECT_EQ(shownAndPrinted(received), QStringList(4, QStringLiteral("180,00")));
+        calculate(received);
+        EXPECT_EQ(stored(received), (HeaderFigures{1800000, c.discount, 90000, 0})) << "calculated again";
+    }
+}
+
 } // namespace repquib::testing
