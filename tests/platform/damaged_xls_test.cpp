@@ -7,6 +7,7 @@
 #include "tests/fuzz/biff_records.h"
 #include "tests/peak_memory.h"
 #include "tests/platform/compound_file_writer.h"
+#include "tests/platform/document_properties.h"
 #include "tests/platform/spreadsheet_fixtures.h"
 #include "tests/test_files.h"
 
@@ -98,6 +99,7 @@ TEST(DamagedXls, ContainersAndSheetsThatDoNotHoldTogetherAreRefusedAsDamaged)
         ++end;
     ASSERT_NE(end, withoutEnd.end());
     withoutEnd.erase(end); // the next sheet's records follow as if inside it
+    const CompoundStream properties = documentPropertiesOf(savedWorkbook(QStringLiteral("planilha_libreoffice.xls")));
 
     QTemporaryDir dir;
     const struct Case {
@@ -106,8 +108,9 @@ TEST(DamagedXls, ContainersAndSheetsThatDoNotHoldTogetherAreRefusedAsDamaged)
     } cases[] = {
         {"a mini stream for streams under 2048 bytes",
          compoundFile({{QStringLiteral("Workbook"), stream}}, {0, false, false, 2048})},
-        {"a worksheet cut short", compoundFile({{QStringLiteral("Workbook"), joinBiffRecords(shortened)}})},
-        {"a worksheet without its EOF", compoundFile({{QStringLiteral("Workbook"), joinBiffRecords(withoutEnd)}})},
+        {"a worksheet cut short", compoundFile({{QStringLiteral("Workbook"), joinBiffRecords(shortened)}, properties})},
+        {"a worksheet without its EOF",
+         compoundFile({{QStringLiteral("Workbook"), joinBiffRecords(withoutEnd)}, properties})},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,11 +157,12 @@ TEST(DamagedXls, AnAllocationTableListedOutOfOrderIsRefused)
     }
 }
 
-// LibreOffice's workbook stream changed record by record.
+// LibreOffice's (or gnumeric's) workbook stream changed record by record, in a book with the
+// document properties they keep.
 SpreadsheetGrid readStream(const std::vector<BiffRecordBytes> &records)
 {
     const QByteArray stream = joinBiffRecords(records);
-    return wholeSheet([&stream](SheetRowSink &rows) { return readXlsSheet(stream, rows); });
+    return wholeSheet([&stream](SheetRowSink &rows) { return readXlsSheet(stream, rows, true); });
 }
 
 // The first sheet's first cell of a shared string (LABELSST): its position in the records.
@@ -333,7 +337,8 @@ TEST(DamagedXls, ASheetDeclaredLargerThanItsCellsEndsAtItsLastCell)
     ASSERT_EQ(declared, 1);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("declarada.xls"));
-    writeFile(file, compoundFile({{QStringLiteral("Workbook"), joinBiffRecords(records)}}));
+    writeFile(file, compoundFile({{QStringLiteral("Workbook"), joinBiffRecords(records)},
+                                  documentPropertiesOf(savedWorkbook(QStringLiteral("planilha_libreoffice.xls")))}));
     expectCells(file, savedWorkbookCells());
 }
 

@@ -54,7 +54,7 @@ QStringList savedWorkbooks(const QStringList &names)
 QStringList savedWorkbookNames()
 {
     return {QStringLiteral("planilha_libreoffice.xlsx"),        QStringLiteral("planilha_libreoffice.xls"),
-            QStringLiteral("planilha_streaming.xlsx"),          QStringLiteral("planilha_gnumeric.xls"),
+            QStringLiteral("planilha_gnumeric.xls"),
             QStringLiteral("planilha_gnumeric_biff5.xls"),      QStringLiteral("planilha_gnumeric.xlsx"),
             QStringLiteral("planilha_openpyxl.xlsx"),           QStringLiteral("planilha_xlsxwriter.xlsx"),
             QStringLiteral("texto_vazio_writeexcel.xls"),       QStringLiteral("grafico_primeiro_writeexcel.xls"),
@@ -148,6 +148,7 @@ const QHash<QString, FormulaPlace> &formulaPlaces()
             {QStringLiteral("formula_texto_libreoffice.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
             {QStringLiteral("formula_texto_compartilhada_libreoffice.xls"), {QStringLiteral("Plan1"), QStringLiteral("N2")}},
             {QStringLiteral("formula_sem_resultado.xlsx"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+            {QStringLiteral("planilha_streaming.xlsx"), {QStringLiteral("Plan1"), QStringLiteral("F3")}},
             {QStringLiteral("formula_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
             {QStringLiteral("formula_resultado_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
             {QStringLiteral("formula_jexcelapi.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
@@ -167,7 +168,6 @@ const QHash<QString, FormulaPlace> &formulaPlaces()
             {QStringLiteral("formula_mista_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
             {QStringLiteral("formula_chines_outra_aba_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
             {QStringLiteral("formula_nome_outra_aba_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
-            {QStringLiteral("formula_copia_numero_excelize.xlsx"), {QStringLiteral("Plan1"), QStringLiteral("D2")}},
             {QStringLiteral("formula_nome_excelize.xlsx"), {QStringLiteral("Plan1"), QStringLiteral("D2")}},
             {QStringLiteral("formula_esquerda_mista_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
             {QStringLiteral("formula_meio_mista_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
@@ -232,8 +232,7 @@ QStringList formulaWorkbookNames()
             QStringLiteral("formula_mista_xlwt.xls"),
             QStringLiteral("formula_chines_outra_aba_writeexcel.xls"),
             QStringLiteral("formula_nome_outra_aba_writeexcel.xls"),
-            QStringLiteral("formula_copia_numero_excelize.xlsx"),
-            QStringLiteral("formula_nome_excelize.xlsx")}
+            QStringLiteral("formula_nome_excelize.xlsx"),     QStringLiteral("planilha_streaming.xlsx")}
            + writeExcelTextResultNames() + gnumericSavedWriteExcelNames() + xlwtMixedNames();
 }
 

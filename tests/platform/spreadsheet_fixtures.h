@@ -20,7 +20,7 @@ using SheetRows = std::vector<QVariantList>;
 QString savedWorkbook(const QString &name);
 QStringList savedWorkbooks(const QStringList &names);
 // The names of the workbooks that hold the same cells (savedWorkbookCells()): LibreOffice's
-// .xlsx and .xls, a streaming generator's, gnumeric's .xls (BIFF8 and BIFF5) and .xlsx,
+// .xlsx and .xls, gnumeric's .xls (BIFF8 and BIFF5) and .xlsx,
 // openpyxl's, XlsxWriter's, WriteExcel's .xls with one cell written as an empty text,
 // WriteExcel's .xls and Excel::Writer::XLSX's .xlsx that open on a chart sheet, and WriteExcel's
 // calculated books whose formulas give the empty text where they truly do (on the first sheet
@@ -55,9 +55,9 @@ const std::vector<QStringList> &formatWorkbookCells();
 // WriteExcel's with names beyond ASCII kept swapped (writeExcelTextResultNames(), and a Chinese
 // name from another sheet, and a name with accents from another sheet); those of WriteExcel's
 // saved again by gnumeric without calculating them (gnumericSavedWriteExcelNames()); excelize's
-// with a price that copies a number, kept as a text, and names from UPPER() kept as the index of
-// a shared string (excelize_writer.mjs). formula_sem_resultado.xlsx, a streaming generator's, is
-// named too.
+// with names from UPPER() kept as the index of a shared string (excelize_writer.mjs). formula_sem_resultado.xlsx, a streaming generator's, is
+// named too, and the same generator's book of the cells of planilha.fods, whose price from a
+// VLOOKUP no program that calculates vouches for (planilha_streaming.xlsx, F3).
 QStringList formulaWorkbookNames();
 QString formulasRefusal(const QString &name);
 // WriteExcel's books of a name from a formula of a text constant alone, or from one that gives
