@@ -108,14 +108,8 @@ FormulaValue KeptResultRule::formula(long long row, long long column, const Form
     if (now) {
         const HeldValues line = [this](const FormulaCellRef &cell) { return inLine(cell); };
         const std::optional<FormulaValue> made = workedOut(formula, line, m_book.dates1904);
-        if (refused(order, row, column, formula, kept, swappable, made, line)) {
-            // A formula met before it, still waiting for its cells, may be refused too: the first
-            // met is named, at the sheet's end.
-            if (m_waiting.empty())
-                refuse(row, column);
-            if (!m_refusedNow)
-                m_refusedNow = std::tuple{order, row, column};
-        }
+        if (refused(order, row, column, formula, kept, swappable, made, line))
+            refuseAsMet(order, row, column);
     } else {
         m_waiting.push_back({order, row, column, formula, kept, swappable});
     }
@@ -154,6 +148,24 @@ bool KeptResultRule::refused(std::size_t order, long long row, long long column,
     }
     m_unshown.push_back({order, row, column});
     return false;
+}
+
+void KeptResultRule::unkept(long long row, long long column)
+{
+    const std::size_t order = ++m_met;
+    if (!m_firstFormula)
+        m_firstFormula = std::pair{row, column};
+    refuseAsMet(order, row, column);
+}
+
+void KeptResultRule::refuseAsMet(std::size_t order, long long row, long long column)
+{
+    // A formula met before it, still waiting for its cells, may be refused too: the first met is
+    // named, at the sheet's end.
+    if (m_waiting.empty())
+        refuse(row, column);
+    if (!m_refusedNow)
+        m_refusedNow = std::tuple{order, row, column};
 }
 
 std::vector<FormulaCellRef> KeptResultRule::citedCells() const

@@ -49,6 +49,10 @@ public:
     // kept as a text read as that number. Throws SpreadsheetRefused when it is refused at once.
     FormulaValue formula(long long row, long long column, const FormulaNode &formula, FormulaValue kept,
                          bool swappable);
+    // A formula whose result the file does not hold as the sheet shows it, whatever it makes (the
+    // book asks to calculate it when opened; its text is no text as stored): refused, the first
+    // met of those refused named.
+    void unkept(long long row, long long column);
     // The cells whose content the formulas left to the sheet's end ask for.
     std::vector<FormulaCellRef> citedCells() const;
     // At the sheet's end, with what the cited cells hold and whether a formula anywhere in the
@@ -77,6 +81,8 @@ private:
                  const HeldValues &held);
     bool knownNow(const FormulaCellRef &cell, long long row, long long column) const;
     std::optional<FormulaValue> inLine(const FormulaCellRef &cell) const;
+    // Refused: at once, or at the sheet's end when a formula met before it still waits.
+    void refuseAsMet(std::size_t order, long long row, long long column);
     [[noreturn]] void refuse(long long row, long long column) const;
 
     QString m_sheetName;

@@ -46,8 +46,10 @@ void XlsFormulaCells::formula(FormulaCell cell, quint16 xf, quint16 options, Kep
                               const FormulaValue &value, QByteArrayView tokens)
 {
     settle();
-    if (options & kCalculateOnLoad)
-        refuse(cell);
+    if (options & kCalculateOnLoad) {
+        m_rule.unkept(cell.row, cell.column);
+        return;
+    }
     Pending pending{cell, xf, std::nullopt, false, {}};
     if (kept == KeptResult::EmptyText)
         pending.kept = FormulaValue::ofText({});
@@ -84,8 +86,11 @@ void XlsFormulaCells::textResult(const KeptText &kept)
 {
     if (!m_pending || m_pending->kept)
         return; // a STRING record that follows no formula's text result
-    if (!kept.whole || (!kept.text.isEmpty() && !keptAsText(kept.text)))
-        refuse(m_pending->cell);
+    if (!kept.whole || (!kept.text.isEmpty() && !keptAsText(kept.text))) {
+        m_rule.unkept(m_pending->cell.row, m_pending->cell.column);
+        m_pending.reset();
+        return;
+    }
     m_pending->kept = FormulaValue::ofText(kept.text);
     m_pending->wide = kept.wide;
     judgeWhenWhole();
@@ -97,8 +102,10 @@ void XlsFormulaCells::settle()
         return;
     Pending pending = std::move(*m_pending);
     m_pending.reset();
-    if (!pending.kept) // a text result whose STRING record never came: the file does not hold it
-        refuse(pending.cell);
+    if (!pending.kept) { // a text result whose STRING record never came: the file does not hold it
+        m_rule.unkept(pending.cell.row, pending.cell.column);
+        return;
+    }
     judge(std::move(pending));
 }
 
@@ -123,11 +130,6 @@ void XlsFormulaCells::finish(const HeldValues &held, const std::function<bool()>
 {
     settle();
     m_rule.finish(held, bookKeepsAResult);
-}
-
-void XlsFormulaCells::refuse(FormulaCell cell) const
-{
-    throw SpreadsheetRefused{SpreadsheetRefusal::Formulas, m_sheetName, cellReference(cell.row, cell.column), {}};
 }
 
 } // namespace repquib

@@ -43,7 +43,7 @@ public:
     using Shown = std::function<void(FormulaCell cell, quint16 xf, const FormulaValue &value)>;
 
     XlsFormulaCells(bool biff8, QString sheetName, KeptResultBook book, std::vector<QString> sheets, Shown shown)
-        : m_biff8(biff8), m_sheetName(sheetName), m_rule(std::move(sheetName), book), m_sheets(std::move(sheets)),
+        : m_biff8(biff8), m_rule(std::move(sheetName), book), m_sheets(std::move(sheets)),
           m_shown(std::move(shown))
     {
     }
@@ -75,10 +75,8 @@ private:
     };
     void judgeWhenWhole();
     void judge(Pending pending);
-    [[noreturn]] void refuse(FormulaCell cell) const;
 
     bool m_biff8;
-    QString m_sheetName;
     KeptResultRule m_rule;
     std::vector<QString> m_sheets;
     Shown m_shown;

@@ -178,6 +178,10 @@ const QHash<QString, FormulaPlace> &formulaPlaces()
         };
         for (const QString &name : gnumericSavedWriteExcelNames())
             found.insert(name, {QStringLiteral("Plan1"), QStringLiteral("H2")});
+        for (const QString &name : keptResultRefusedNames())
+            found.insert(name, {QStringLiteral("Plan1"), name == QLatin1String("lotes_syncfusion.xlsx")
+                                                             ? QStringLiteral("E2")
+                                                             : QStringLiteral("D2")});
         for (const QString &name : writeExcelTextResultNames())
             found.insert(name, {QStringLiteral("Plan1"), QStringLiteral("H2")});
         return found;
@@ -192,6 +196,29 @@ QStringList xlwtMixedNames()
     return {QStringLiteral("formula_esquerda_mista_xlwt.xls"),  QStringLiteral("formula_meio_mista_xlwt.xls"),
             QStringLiteral("formula_substituir_mista_xlwt.xls"), QStringLiteral("formula_texto_mista_xlwt.xls"),
             QStringLiteral("formula_se_outra_aba_mista_xlwt.xls"), QStringLiteral("formula_se_mista_xlwt.xls")};
+}
+
+QStringList keptResultRefusedNames()
+{
+    return {QStringLiteral("precos_syncfusion.xlsx"),
+            QStringLiteral("lotes_syncfusion.xlsx"),
+            QStringLiteral("clientes_syncfusion.xlsx"),
+            QStringLiteral("nomes_copia_writeexcel_gnumeric.xls"),
+            QStringLiteral("nomes_copia_writeexcel_gnumeric.xlsx"),
+            QStringLiteral("nomes_junta_writeexcel_gnumeric.xls"),
+            QStringLiteral("nomes_junta_writeexcel_gnumeric.xlsx"),
+            QStringLiteral("nomes_constante_writeexcel_gnumeric.xls"),
+            QStringLiteral("nomes_constante_writeexcel_gnumeric.xlsx"),
+            QStringLiteral("nomes_outra_aba_writeexcel_gnumeric.xls"),
+            QStringLiteral("nomes_outra_aba_writeexcel_gnumeric.xlsx"),
+            QStringLiteral("nomes_outra_aba_writeexcel.xls"),
+            QStringLiteral("precos_procv_excelize.xlsx"),
+            QStringLiteral("precos_indireto_excelize.xlsx"),
+            QStringLiteral("precos_junta_excelize.xlsx"),
+            QStringLiteral("precos_renovada_excelize.xlsx"),
+            QStringLiteral("clientes_procv_excelize.xlsx"),
+            QStringLiteral("clientes_outra_aba_excelize.xlsx"),
+            QStringLiteral("clientes_seerro_excelize.xlsx")};
 }
 
 QStringList gnumericSavedWriteExcelNames()
@@ -233,7 +260,7 @@ QStringList formulaWorkbookNames()
             QStringLiteral("formula_chines_outra_aba_writeexcel.xls"),
             QStringLiteral("formula_nome_outra_aba_writeexcel.xls"),
             QStringLiteral("formula_nome_excelize.xlsx"),     QStringLiteral("planilha_streaming.xlsx")}
-           + writeExcelTextResultNames() + gnumericSavedWriteExcelNames() + xlwtMixedNames();
+           + writeExcelTextResultNames() + gnumericSavedWriteExcelNames() + xlwtMixedNames() + keptResultRefusedNames();
 }
 
 QString formulasRefusal(const QString &name)

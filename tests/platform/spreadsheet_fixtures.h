@@ -70,6 +70,14 @@ QStringList writeExcelTextResultNames();
 // from a text constant (.xls, .xlsx), a Chinese name copied from the cell below (.xlsx), a name
 // with accents from another sheet (.xls, .xlsx). Each is refused naming H2.
 QStringList gnumericSavedWriteExcelNames();
+// The books of make_formula_workbooks.sh whose kept results the reader cannot vouch for, each
+// refused naming D2 (E2, the lot's quantity): Syncfusion's, which keep 0 for every formula (a
+// price, a lot's quantity, a client's name); WriteExcel's names beyond Latin-1 from =C2, =C2&"",
+// a constant and =Tabela!A2 kept with their bytes swapped, saved again by gnumeric (.xls and
+// .xlsx), and WriteExcel's own =Tabela!A2; excelize's prices from VLOOKUP, INDIRECT,
+// ROUND(..)&"" and a list refreshed after its kept values, and names from VLOOKUP, another
+// sheet's cell and IFERROR(UPPER(..);"") kept as a shared string's index.
+QStringList keptResultRefusedNames();
 // xlwt's books with one result kept (the quantity) beside one formula kept with the empty text
 // that cannot give it (python_writers.py's XLWT_MIXED): a name from LEFT, MID or SUBSTITUTE of a
 // name on another sheet (refused naming H2), a price from TEXT of a price there, from an IF that
