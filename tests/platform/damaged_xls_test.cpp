@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 
 namespace repquib::testing {
 namespace {
@@ -256,6 +257,70 @@ TEST(DamagedXls, ABiff5TextResultOfMoreBytesThanItCountsIsRefused)
             EXPECT_EQ(refused.cell, cell);
         }
     }
+}
+
+// Records of a book that contradict one another, or a cell that holds what no cell can: each
+// refused as damaged, where it read as data: CODEPAGE records that disagree (the texts were
+// decoded by the last: "CalÁados AÁ„o" for "Calçados Ação"), a cell given the empty text and then
+// another (the other was kept), a number cell of NaN or an infinity (read as an empty cell), a
+// BOUNDSHEET that points at the workbook's globals (read as an empty sheet). The same code page
+// given again reads, as does the book itself.
+TEST(DamagedXls, RecordsThatContradictOneAnotherOrCellsThatHoldNoValueAreRefused)
+{
+    const std::vector<BiffRecordBytes> records = splitBiffRecords(savedStream());
+    const std::size_t codePage = std::size_t(std::find_if(records.begin(), records.end(), [](const BiffRecordBytes &r) {
+                                                 return r.type == 0x0042;
+                                             }) - records.begin());
+    ASSERT_LT(codePage, records.size());
+    const std::size_t cell = firstTextCell(records);
+    const auto inserted = [&records](std::size_t before, BiffRecordBytes added) {
+        std::vector<BiffRecordBytes> changed = records;
+        changed.insert(changed.begin() + std::ptrdiff_t(before), std::move(added));
+        pointSheetsAtTheirRecords(changed);
+        return changed;
+    };
+    QByteArray otherPage(2, '\0');
+    qToLittleEndian(quint16(1252), otherPage.data());
+    // The first text cell's place with no characters (their count, then the flags byte).
+    const QByteArray emptyLabel = records[cell].body.left(6) + QByteArray(3, '\0');
+    // A number in the first text cell's line, column U.
+    const auto numberCell = [&records, cell](double value) {
+        QByteArray body = records[cell].body.left(6);
+        qToLittleEndian(quint16(20), body.data() + 2);
+        QByteArray bits(8, '\0');
+        qToLittleEndian(value, bits.data());
+        return BiffRecordBytes{0x0203, body + bits};
+    };
+    std::vector<BiffRecordBytes> atGlobals = records;
+    pointSheetsAtTheirRecords(atGlobals);
+    for (BiffRecordBytes &record : atGlobals) {
+        if (record.type == 0x0085) {
+            qToLittleEndian(quint32(0), record.body.data());
+            break;
+        }
+    }
+    const struct Case {
+        const char *what;
+        std::vector<BiffRecordBytes> records;
+    } cases[] = {
+        {"CODEPAGE records that disagree", inserted(codePage + 1, {0x0042, otherPage})},
+        {"a cell given the empty text and then another", inserted(cell, {0x0204, emptyLabel})},
+        {"a number cell of NaN", inserted(cell + 1, numberCell(std::numeric_limits<double>::quiet_NaN()))},
+        {"a number cell of an infinity", inserted(cell + 1, numberCell(-std::numeric_limits<double>::infinity()))},
+        {"a BOUNDSHEET that points at the globals", atGlobals},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            const SpreadsheetGrid grid = readStream(c.records);
+            ADD_FAILURE() << "read: " << grid.rowCount() << " lines";
+        } catch (const SpreadsheetRefused &refused) {
+            EXPECT_EQ(refused.why, SpreadsheetRefusal::Damaged);
+        }
+    }
+    EXPECT_EQ(readStream(inserted(codePage + 1, records[codePage])).rows, readStream(records).rows);
+    const int line = qFromLittleEndian<quint16>(records[cell].body.constData());
+    EXPECT_EQ(readStream(inserted(cell + 1, numberCell(2.5))).cell(line, 20), QStringLiteral("2,5"));
 }
 
 // LibreOffice's workbook stream laid out so that its sheet's BOUNDSHEET record and the
