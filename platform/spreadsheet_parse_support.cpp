@@ -17,6 +17,12 @@ void refuseUnless(bool condition, SpreadsheetRefusal why)
         throw SpreadsheetRefused{why};
 }
 
+void refuseUnless(bool condition, SpreadsheetLimit limit)
+{
+    if (!condition)
+        throw SpreadsheetRefused{SpreadsheetRefusal::TooLarge, {}, {}, spreadsheetLimitName(limit)};
+}
+
 quint16 u16At(QByteArrayView bytes, qsizetype at)
 {
     refuseUnless(at >= 0 && at + 2 <= bytes.size(), SpreadsheetRefusal::Damaged);
@@ -44,7 +50,7 @@ void SheetRowBuffer::put(long long row, long long column, QString text)
     // given another as well does not hold together.
     if (!text.isEmpty()) {
         const SheetSize reach{std::max(m_reach.rows, row + 1), std::max(m_reach.columns, column + 1)};
-        refuseUnless(withinSpreadsheetCaps(reach.rows, reach.columns), SpreadsheetRefusal::TooLarge);
+        refuseUnless(withinSpreadsheetCaps(reach.rows, reach.columns), SpreadsheetLimit::Cells);
         m_reach = reach;
     }
     if (row != m_row) {
@@ -59,7 +65,7 @@ SheetSize SheetRowBuffer::finish(SheetSize atLeast)
     flush();
     refuseUnless(!m_twoTexts, SpreadsheetRefusal::Damaged);
     const SheetSize size{std::max(m_reach.rows, atLeast.rows), std::max(m_reach.columns, atLeast.columns)};
-    refuseUnless(withinSpreadsheetCaps(size.rows, size.columns), SpreadsheetRefusal::TooLarge);
+    refuseUnless(withinSpreadsheetCaps(size.rows, size.columns), SpreadsheetLimit::Cells);
     return size;
 }
 

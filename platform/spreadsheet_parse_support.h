@@ -19,6 +19,8 @@ namespace repquib {
 
 // Throws SpreadsheetRefused for that reason when the condition does not hold.
 void refuseUnless(bool condition, SpreadsheetRefusal why);
+// Throws SpreadsheetRefused (TooLarge, naming the limit) when the sheet passes it.
+void refuseUnless(bool condition, SpreadsheetLimit limit);
 
 // Little-endian numbers of a binary file; a number that lies past the end is damage.
 quint16 u16At(QByteArrayView bytes, qsizetype at);

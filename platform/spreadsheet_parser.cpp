@@ -29,7 +29,7 @@ std::variant<SheetSize, SpreadsheetRefused> parseSpreadsheet(const QString &path
     } catch (const SpreadsheetRefused &refused) {
         return refused;
     } catch (const std::bad_alloc &) {
-        return SpreadsheetRefused{SpreadsheetRefusal::TooLarge};
+        return SpreadsheetRefused{SpreadsheetRefusal::TooLarge, {}, {}, spreadsheetLimitName(SpreadsheetLimit::Memory)};
     } catch (const std::exception &) {
         return SpreadsheetRefused{SpreadsheetRefusal::Damaged};
     }

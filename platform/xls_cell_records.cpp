@@ -154,12 +154,12 @@ Globals readGlobals(QByteArrayView stream)
             globals.dates1904 = u16At(record.data, 0) == 1;
             break;
         case kBiffFormat:
-            refuseUnless(globals.formats.size() < kMaxSpreadsheetStyles, SpreadsheetRefusal::TooLarge);
+            refuseUnless(globals.formats.size() < kMaxSpreadsheetStyles, SpreadsheetLimit::Styles);
             globals.formats.insert(u16At(record.data, 0),
                                    numberFormatShape(globals.texts.text(record, 2, globals.texts.biff8())));
             break;
         case kBiffXf:
-            refuseUnless(globals.cellFormats.size() < std::size_t(kMaxSpreadsheetStyles), SpreadsheetRefusal::TooLarge);
+            refuseUnless(globals.cellFormats.size() < std::size_t(kMaxSpreadsheetStyles), SpreadsheetLimit::Styles);
             globals.cellFormats.push_back(u16At(record.data, 2));
             break;
         case kBiffSst:
@@ -386,7 +386,7 @@ private:
         const bool biff8 = m_globals.texts.biff8();
         const long long rows = biff8 ? u32At(data, 4) : u16At(data, 2);
         const long long columns = u16At(data, biff8 ? 10 : 6);
-        refuseUnless(withinSpreadsheetCaps(rows, columns), SpreadsheetRefusal::TooLarge);
+        refuseUnless(withinSpreadsheetCaps(rows, columns), SpreadsheetLimit::Cells);
     }
 
     // A STRING record's text: in BIFF8 its count of characters, a flags byte (UTF-16 or one byte

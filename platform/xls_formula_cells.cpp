@@ -73,7 +73,7 @@ void XlsFormulaCells::sharedFormula(FormulaCell anchor, QByteArrayView tokens)
 {
     if (!m_biff8)
         return;
-    refuseUnless(m_sharedTokens.size() < kMaxSpreadsheetCells, SpreadsheetRefusal::TooLarge);
+    refuseUnless(m_sharedTokens.size() < kMaxSpreadsheetCells, SpreadsheetLimit::Cells);
     m_sharedTokens.insert(cellKey(anchor), tokens.toByteArray());
     if (m_pending && m_pending->formula.sharedFrom && cellKey(*m_pending->formula.sharedFrom) == cellKey(anchor)) {
         m_pending->formula = xlsFormula(tokens, m_pending->cell, m_sheets);

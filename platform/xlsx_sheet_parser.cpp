@@ -70,7 +70,7 @@ public:
         archive_entry *entry = nullptr;
         int status = ARCHIVE_OK;
         while ((status = archive_read_next_header(zip.get(), &entry)) == ARCHIVE_OK) {
-            refuseUnless(m_names.size() < kMaxPackageParts, SpreadsheetRefusal::TooLarge);
+            refuseUnless(m_names.size() < kMaxPackageParts, SpreadsheetLimit::Parts);
             m_names.insert(nameOf(entry));
         }
         refuseUnless(status == ARCHIVE_EOF, SpreadsheetRefusal::Damaged);
@@ -94,7 +94,7 @@ public:
         read(name, [&parse](PartDevice &device) {
             QXmlStreamReader xml(&device);
             parse(xml);
-            refuseUnless(!device.tooLarge(), SpreadsheetRefusal::TooLarge);
+            refuseUnless(!device.tooLarge(), SpreadsheetLimit::Parts);
             refuseUnless(!device.failed() && !xml.hasError(), SpreadsheetRefusal::Damaged);
         });
     }
@@ -103,7 +103,7 @@ private:
     Zip open() const
     {
         Zip zip(archive_read_new(), archive_read_free);
-        refuseUnless(zip != nullptr, SpreadsheetRefusal::TooLarge);
+        refuseUnless(zip != nullptr, SpreadsheetLimit::Parts);
         archive_read_support_format_zip(zip.get());
         refuseUnless(archive_read_open_memory(zip.get(), m_content.constData(), static_cast<size_t>(m_content.size()))
                          == ARCHIVE_OK,
@@ -129,7 +129,7 @@ private:
                 continue;
             PartDevice device(zip.get());
             use(device);
-            refuseUnless(!device.tooLarge(), SpreadsheetRefusal::TooLarge);
+            refuseUnless(!device.tooLarge(), SpreadsheetLimit::Parts);
             refuseUnless(!device.failed(), SpreadsheetRefusal::Damaged);
             return;
         }
@@ -228,7 +228,7 @@ QString stringItemText(QXmlStreamReader &xml)
                 xml.skipCurrentElement();
             } else if (xml.name() == QLatin1String("t")) {
                 text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                refuseUnless(text.size() <= kMaxSpreadsheetCellChars * 4, SpreadsheetRefusal::TooLarge);
+                refuseUnless(text.size() <= kMaxSpreadsheetCellChars * 4, SpreadsheetLimit::Text);
             } else {
                 ++depth;
             }
@@ -255,9 +255,9 @@ QStringList sharedStrings(const XlsxPackage &package, const std::optional<QStrin
     eachElement(package, *part, [&strings](QXmlStreamReader &xml) {
         if (xml.name() == QLatin1String("sst")) {
             refuseUnless(xml.attributes().value(QLatin1String("uniqueCount")).toLongLong() <= kMaxSpreadsheetCells,
-                         SpreadsheetRefusal::TooLarge);
+                         SpreadsheetLimit::Cells);
         } else if (xml.name() == QLatin1String("si")) {
-            refuseUnless(strings.size() < kMaxSpreadsheetCells, SpreadsheetRefusal::TooLarge);
+            refuseUnless(strings.size() < kMaxSpreadsheetCells, SpreadsheetLimit::Cells);
             strings << stringItemText(xml);
         }
     });
@@ -277,15 +277,15 @@ void readCellFormatShapes(QXmlStreamReader &xml, std::vector<NumberShape> &shape
             continue;
         const QXmlStreamAttributes a = xml.attributes();
         if (xml.name() == QLatin1String("numFmt")) {
-            refuseUnless(codes.size() < kMaxSpreadsheetStyles, SpreadsheetRefusal::TooLarge);
+            refuseUnless(codes.size() < kMaxSpreadsheetStyles, SpreadsheetLimit::Styles);
             codes.insert(a.value(QLatin1String("numFmtId")).toInt(),
                          numberFormatShape(a.value(QLatin1String("formatCode")).toString()));
         } else if (xml.name() == QLatin1String("cellXfs")) {
             inCellFormats = true;
             refuseUnless(a.value(QLatin1String("count")).toLongLong() <= kMaxSpreadsheetStyles,
-                         SpreadsheetRefusal::TooLarge);
+                         SpreadsheetLimit::Styles);
         } else if (inCellFormats && xml.name() == QLatin1String("xf")) {
-            refuseUnless(shapes.size() < std::size_t(kMaxSpreadsheetStyles), SpreadsheetRefusal::TooLarge);
+            refuseUnless(shapes.size() < std::size_t(kMaxSpreadsheetStyles), SpreadsheetLimit::Styles);
             const int id = a.value(QLatin1String("numFmtId")).toInt();
             shapes.push_back(codes.value(id, builtinNumberFormatShape(id)));
         } else if (xml.name().endsWith(QLatin1String("Xfs")) || xml.name() == QLatin1String("fonts")
@@ -293,7 +293,7 @@ void readCellFormatShapes(QXmlStreamReader &xml, std::vector<NumberShape> &shape
                    || xml.name() == QLatin1String("numFmts") || xml.name() == QLatin1String("dxfs")
                    || xml.name() == QLatin1String("cellStyles")) {
             refuseUnless(a.value(QLatin1String("count")).toLongLong() <= kMaxSpreadsheetStyles,
-                         SpreadsheetRefusal::TooLarge);
+                         SpreadsheetLimit::Styles);
         }
     }
 }
@@ -481,7 +481,7 @@ void eachPartCell(const XlsxPackage &package, const QString &part, OnCell onCell
     eachElement(package, part, [&](QXmlStreamReader &xml) {
         const QXmlStreamAttributes a = xml.attributes();
         if (xml.name() == QLatin1String("dimension")) {
-            refuseUnless(withinDeclaredCaps(a.value(QLatin1String("ref"))), SpreadsheetRefusal::TooLarge);
+            refuseUnless(withinDeclaredCaps(a.value(QLatin1String("ref"))), SpreadsheetLimit::Cells);
             return;
         }
         if (xml.name() == QLatin1String("row")) {
@@ -489,7 +489,7 @@ void eachPartCell(const XlsxPackage &package, const QString &part, OnCell onCell
             bool ok = true;
             row = r.isEmpty() ? row + 1 : r.toLongLong(&ok);
             refuseUnless(ok && row >= 1, SpreadsheetRefusal::Damaged);
-            refuseUnless(row <= kMaxSpreadsheetRows, SpreadsheetRefusal::TooLarge);
+            refuseUnless(row <= kMaxSpreadsheetRows, SpreadsheetLimit::Cells);
             nextColumn = 1;
             return;
         }
@@ -500,7 +500,7 @@ void eachPartCell(const XlsxPackage &package, const QString &part, OnCell onCell
         const QStringView reference = a.value(QLatin1String("r"));
         if (!reference.isEmpty()) {
             long long referencedRow = 0;
-            refuseUnless(parseCellReference(reference, referencedRow, column), SpreadsheetRefusal::TooLarge);
+            refuseUnless(parseCellReference(reference, referencedRow, column), SpreadsheetLimit::Cells);
             if (referencedRow > 0)
                 cellRow = referencedRow;
         }
@@ -519,11 +519,11 @@ void eachPartCell(const XlsxPackage &package, const QString &part, OnCell onCell
                 const bool isShared = f.value(QLatin1String("t")) == QLatin1String("shared");
                 const QString index = f.value(QLatin1String("si")).toString();
                 const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                refuseUnless(text.size() <= kMaxSpreadsheetCellChars, SpreadsheetRefusal::TooLarge);
+                refuseUnless(text.size() <= kMaxSpreadsheetCellChars, SpreadsheetLimit::Text);
                 if (!isShared || !text.isEmpty())
                     cell.formulaText = text;
                 if (isShared && !text.isEmpty()) {
-                    refuseUnless(shared.size() < kMaxSpreadsheetCells, SpreadsheetRefusal::TooLarge);
+                    refuseUnless(shared.size() < kMaxSpreadsheetCells, SpreadsheetLimit::Cells);
                     shared.insert(index, {text, cell.at});
                 } else if (isShared) {
                     const auto anchor = shared.constFind(index);
@@ -625,7 +625,7 @@ WorkbookFacts workbookFacts(const XlsxPackage &package, const QString &part)
         } else if (xml.name() == QLatin1String("calcPr")) {
             facts.calculateOnLoad = isTrue(a.value(QLatin1String("fullCalcOnLoad")));
         } else if (xml.name() == QLatin1String("sheet")) {
-            refuseUnless(facts.sheets.size() < std::size_t(kMaxPackageParts), SpreadsheetRefusal::TooLarge);
+            refuseUnless(facts.sheets.size() < std::size_t(kMaxPackageParts), SpreadsheetLimit::Parts);
             ListedSheet sheet{{}, a.value(QLatin1String("name")).toString()};
             for (const QXmlStreamAttribute &attribute : a) {
                 if (attribute.name() == QLatin1String("id") && !attribute.namespaceUri().isEmpty())
