@@ -55,9 +55,11 @@ const std::vector<QStringList> &formatWorkbookCells();
 // WriteExcel's with names beyond ASCII kept swapped (writeExcelTextResultNames(), and a Chinese
 // name from another sheet, and a name with accents from another sheet); those of WriteExcel's
 // saved again by gnumeric without calculating them (gnumericSavedWriteExcelNames()); excelize's
-// with names from UPPER() kept as the index of a shared string (excelize_writer.mjs). formula_sem_resultado.xlsx, a streaming generator's, is
-// named too, and the same generator's book of the cells of planilha.fods, whose price from a
-// VLOOKUP no program that calculates vouches for (planilha_streaming.xlsx, F3).
+// with names from UPPER() kept as the index of a shared string (excelize_writer.mjs); the books
+// of make_formula_workbooks.sh the reader cannot vouch for (keptResultRefusedNames()).
+// formula_sem_resultado.xlsx, a streaming generator's, is named too, and the same generator's
+// book of the cells of planilha.fods, whose price from a VLOOKUP no program that calculates
+// vouches for (planilha_streaming.xlsx, F3).
 QStringList formulaWorkbookNames();
 QString formulasRefusal(const QString &name);
 // WriteExcel's books of a name from a formula of a text constant alone, or from one that gives
