@@ -157,6 +157,37 @@ TEST(XlsxSheetParser, EveryTypeOfKeptResultIsJudgedByTheOneRule)
     }
 }
 
+// A formula shared by a range keeps its text in the range's first cell, its relative references
+// moving with each cell it is worked out for: ROUND(A1*1.5,0) filled down makes 2, 3 and 5 of 1,
+// 2 and 3 (halves away from zero), and a line that keeps another result is refused, named.
+TEST(XlsxSheetParser, AFormulaSharedByARangeIsWorkedOutForEachOfItsCells)
+{
+    const auto lines = [](const char *third) {
+        QString cells;
+        for (int row = 1; row <= 3; ++row) {
+            const QString kept = row == 3 ? QString::fromLatin1(third) : QString::number(row + 1);
+            cells += QStringLiteral("%1<c r=\"A%2\"><v>%2</v></c><c r=\"B%2\"><f t=\"shared\" si=\"0\"%3>%4</f>"
+                                    "<v>%5</v></c>")
+                         .arg(row == 1 ? QString() : QStringLiteral("</row><row r=\"%1\">").arg(row))
+                         .arg(row)
+                         .arg(row == 1 ? QStringLiteral(" ref=\"B1:B3\"") : QString(),
+                              row == 1 ? QStringLiteral("ROUND(A1*1.5,0)") : QString(), kept);
+        }
+        return bookWith(cells);
+    };
+    const SpreadsheetGrid grid = wholeSheet([&](SheetRowSink &rows) { return readXlsxSheet(lines("5"), rows); });
+    EXPECT_EQ(grid.rows, (std::vector<QStringList>{{QStringLiteral("1"), QStringLiteral("2")},
+                                                   {QStringLiteral("2"), QStringLiteral("3")},
+                                                   {QStringLiteral("3"), QStringLiteral("5")}}));
+    try {
+        wholeSheet([&](SheetRowSink &rows) { return readXlsxSheet(lines("4"), rows); });
+        ADD_FAILURE() << "read";
+    } catch (const SpreadsheetRefused &refused) {
+        EXPECT_EQ(refused.why, SpreadsheetRefusal::Formulas);
+        EXPECT_EQ(refused.cell, QStringLiteral("B3"));
+    }
+}
+
 // A number cell that holds no number ("nan", "inf") is damage, where it read as an empty cell.
 TEST(XlsxSheetParser, ANumberCellThatHoldsNoNumberIsRefusedAsDamaged)
 {
