@@ -227,14 +227,19 @@ TEST_F(SpreadsheetReaderTest, RefusesWhatIsNoWorkbook)
 // The reader program is the one part that may fail on a damaged file: when it dies or answers
 // garbage, the user reads that the file is damaged, with its name; when it takes more processor
 // time than it may, stalls past the backstop or the system stops it for the processor time or
-// memory it took, that the sheet is too large to read. Either way nothing is read. (Damaged
+// memory it took, which of those limits the reading passed. Either way nothing is read. (Damaged
 // workbooks themselves: tests/fuzz.)
 TEST_F(SpreadsheetReaderTest, AReaderThatDiesHangsOrAnswersGarbageGivesNothing)
 {
     writeXlsx(path(QStringLiteral("pedido.xlsx")), kSheet);
     const QString program = spreadsheetReaderProgram();
     const QString damaged = QStringLiteral("PLANILHA DANIFICADA OU ILEGÍVEL: pedido.xlsx");
-    const QString tooLarge = QStringLiteral("A planilha pedido.xlsx é grande demais para ser lida.");
+    const QString outOfTime = QStringLiteral("A planilha pedido.xlsx passou do tempo de leitura: o leitor de planilhas "
+                                             "tem 1,5 s de processamento para ler uma planilha.");
+    const QString stalled =
+        QStringLiteral("A planilha pedido.xlsx passou do tempo de leitura: o leitor de planilhas não terminou em 3 s.");
+    const QString outOfMemory =
+        QStringLiteral("A planilha pedido.xlsx passou do limite de memória do leitor de planilhas (3 GB).");
     // The real reader made slow: it hands on the beginning of its answer, then stalls.
     const QByteArray stalls = "\"" + QFile::encodeName(program) + "\" \"$1\" > \"$1.resposta\"\n"
                               "head -c 40 \"$1.resposta\"\nexec sleep 30";
@@ -250,11 +255,11 @@ TEST_F(SpreadsheetReaderTest, AReaderThatDiesHangsOrAnswersGarbageGivesNothing)
         {"answers garbage without end", "exec cat /dev/zero", damaged},
         {"announces more rows than a sheet holds", "printf 'RQPL\\002S\\377\\377\\377\\377\\001\\000\\000\\000FIM!'", damaged},
         {"cuts its answer short", "printf 'RQPL\\002L\\000\\000\\000\\000\\000\\000\\000\\000\\001\\000\\000\\000'", damaged},
-        {"hangs", "exec sleep 30", tooLarge},
-        {"reads slower than the backstop", stalls, tooLarge},
-        {"spins without end", "while :; do :; done", tooLarge},
-        {"stopped for its processor time", "kill -XCPU $$", tooLarge},
-        {"stopped by the system for the memory it took", "kill -KILL $$", tooLarge},
+        {"hangs", "exec sleep 30", stalled},
+        {"reads slower than the backstop", stalls, stalled},
+        {"spins without end", "while :; do :; done", outOfTime},
+        {"stopped for its processor time", "kill -XCPU $$", outOfTime},
+        {"stopped by the system for the memory it took", "kill -KILL $$", outOfMemory},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
