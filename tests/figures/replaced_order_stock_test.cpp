@@ -47,18 +47,19 @@ RealisticOrder bootsOrder(RealisticInstallation &r, const ChaveProduto &product,
 
 class ReplacedOrderStock : public CentralOfficeFigures {
 protected:
+    // Both boots at both offices, 100 of each in stock.
     void SetUp() override
     {
         CentralOfficeFigures::SetUp();
-        for (RealisticInstallation *r : {&installation(), &office()}) {
-            const bool central = r == &office();
-            ChaveProduto &old = central ? m_centralOld : m_old;
-            ChaveProduto &boot = central ? m_centralNew : m_new;
-            old = r->addProduct(kBootMaker, kOldBoot, QStringLiteral("BOTA DE COURO CANO ALTO MODELO ANTIGO"), QStringLiteral("50,00"),
-                                QStringLiteral("100"));
-            boot = r->addProduct(kBootMaker, kNewBoot, QStringLiteral("BOTA DE COURO LEGÍTIMO CANO CURTO NOVA"), QStringLiteral("50,00"),
-                                 QStringLiteral("100"));
-        }
+        const auto boots = [](RealisticInstallation &r, const QString &code, const QString &description) {
+            return r.addProduct(kBootMaker, code, description, QStringLiteral("50,00"), QStringLiteral("100"));
+        };
+        const QString oldOne = QStringLiteral("BOTA DE COURO CANO ALTO MODELO ANTIGO");
+        const QString newOne = QStringLiteral("BOTA DE COURO LEGÍTIMO CANO CURTO NOVA");
+        m_old = boots(installation(), kOldBoot, oldOne);
+        m_new = boots(installation(), kNewBoot, newOne);
+        m_centralOld = boots(office(), kOldBoot, oldOne);
+        m_centralNew = boots(office(), kNewBoot, newOne);
     }
 
     // The sales person's change to an order of this computer, as the item list and the item
