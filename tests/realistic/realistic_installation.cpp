@@ -350,7 +350,8 @@ int RealisticInstallation::addOrder(const RealisticOrder &order)
         valueDiscount = *typed;
         Statement(m_dm.DalmorQuib, QStringLiteral("update CAPPED set VALDESDIG = ? where PEDIDO = ?")).exec({valueDiscount, pedido});
     }
-    OrderRecalculation(m_dm).recalculate({pedido, {}, valueDiscount});
+    OrderRecalculation(m_dm).recalculate(
+        {.pedido = pedido, .switches = {}, .orderValueDiscount = valueDiscount, .sizesAsStored = false});
     GravaAjustes(m_dm, pedido, {order.perComRep, order.perComVen});
     return pedido;
 }
