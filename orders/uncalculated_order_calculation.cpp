@@ -2,12 +2,15 @@
 
 #include "data/dmtab.h"
 #include "data/statement.h"
+#include "orders/order_calculation.h"
+#include "orders/order_in_use.h"
 #include "orders/order_recalculation.h"
-#include "orders/order_stock.h"
 #include "orders/order_write.h"
 #include "orders/posted_figures.h"
 #include "orders/switch_change_figures.h"
 #include "orders/uncalculated_order.h"
+
+#include <optional>
 
 namespace repquib {
 
@@ -19,47 +22,62 @@ QString uncalculatedUnposted()
         .arg(uncalculatedCondition(QStringLiteral("c")), hasPostingCondition(QStringLiteral("c")));
 }
 
+// The switches an uncalculated order without a posting is calculated by; none when the order is
+// no such order, or (`leftOnly`) another running program holds it.
+std::optional<OrderCalculationSwitches> switchesOfUncalculated(TDMTab &dm, int pedido, SwitchesInPlace &switches,
+                                                               bool leftOnly)
+{
+    QString condition = uncalculatedUnposted();
+    if (leftOnly)
+        condition += QStringLiteral(" and not ") + heldElsewhereCondition(QStringLiteral("c"));
+    Statement order(dm.DalmorQuib,
+                    QStringLiteral("select c.CODIGOFORNECEDOR from CAPPED c where c.PEDIDO = ? and %1").arg(condition));
+    order.exec({pedido});
+    if (!order.next())
+        return std::nullopt;
+    // An order without a manufacturer counts with no switch on.
+    const ManufacturerFlags now = order.isNull(0) ? ManufacturerFlags() : switches.of(order.value(0).toInt());
+    return calculationSwitches(now.text());
+}
+
 } // namespace
 
 bool calculateIfUncalculatedWithin(TDMTab &dm, int pedido, SwitchesInPlace &switches)
 {
-    Statement order(dm.DalmorQuib, QStringLiteral("select c.CODIGOFORNECEDOR from CAPPED c "
-                                                  "where c.PEDIDO = ? and %1")
-                                       .arg(uncalculatedUnposted()));
-    order.exec({pedido});
-    if (!order.next())
+    const std::optional<OrderCalculationSwitches> by = switchesOfUncalculated(dm, pedido, switches, false);
+    if (!by)
         return false;
-    // An order without a manufacturer counts with no switch on.
-    const ManufacturerFlags now = order.isNull(0) ? ManufacturerFlags() : switches.of(order.value(0).toInt());
-    order.close();
-    OrderRecalculation(dm).recalculateWithin(RecalculationInput::ofOrder(pedido, calculationSwitches(now.text())));
+    OrderRecalculation(dm).recalculateWithin(RecalculationInput::ofOrder(pedido, *by));
     return true;
 }
 
-QList<int> calculateUncalculatedOrders(TDMTab &dm)
+LeftOrders calculateUncalculatedOrders(TDMTab &dm, const std::function<bool()> &stop)
 {
     QList<int> found;
     {
-        Statement select(dm.DalmorQuib,
-                         QStringLiteral("select c.PEDIDO from CAPPED c where %1 order by c.PEDIDO").arg(uncalculatedUnposted()));
+        Statement select(dm.DalmorQuib, QStringLiteral("select c.PEDIDO from CAPPED c where %1 and not %2 order by c.PEDIDO")
+                                            .arg(uncalculatedUnposted(), heldElsewhereCondition(QStringLiteral("c"))));
         select.exec();
         while (select.next())
             found << select.value(0).toInt();
     }
-    QList<int> calculated;
+    LeftOrders left;
     SwitchesInPlace switches(dm.DalmorQuibTransFB);
     for (const int pedido : found) {
+        if (stop && stop()) {
+            left.stopped = true;
+            break;
+        }
         OrderWrite write(dm);
-        // Read again inside the write: another computer may have calculated it meanwhile.
-        if (!calculateIfUncalculatedWithin(dm, pedido, switches))
+        // Read again inside the write: another computer may have calculated or taken it meanwhile.
+        const std::optional<OrderCalculationSwitches> by = switchesOfUncalculated(dm, pedido, switches, true);
+        if (!by)
             continue;
-        OrderStock stock(dm);
-        stock.EstornaEstoquePedido(pedido);
-        stock.BaixaEstoquePedido(pedido);
+        calculateWithStockWithin(dm, RecalculationInput::ofOrder(pedido, *by));
         write.commit();
-        calculated << pedido;
+        left.calculated << pedido;
     }
-    return calculated;
+    return left;
 }
 
 } // namespace repquib
