@@ -8,10 +8,12 @@
 #include "orders/cascade_discount.h"
 #include "orders/commission_split.h"
 #include "orders/item_save.h"
+#include "orders/manufacturer_flags.h"
 #include "orders/money_text.h"
 #include "orders/order_header_store.h"
 #include "orders/order_numbering.h"
 #include "orders/order_recalculation.h"
+#include "orders/order_switches.h"
 #include "registrations/client_entry.h"
 #include "registrations/client_record.h"
 #include "registrations/manufacturer_registration_022.h"
@@ -321,6 +323,17 @@ ChaveProduto RealisticInstallation::sharedCodeProduct(int manufacturer) const
 
 int RealisticInstallation::addOrder(const RealisticOrder &order)
 {
+    const int pedido = addTypedOrder(order);
+    const QVariant valueDiscount =
+        Statement(m_dm.DalmorQuib, QStringLiteral("select VALDESDIG from CAPPED where PEDIDO = ?")).scalar({pedido});
+    OrderRecalculation(m_dm).recalculate(
+        {.pedido = pedido, .switches = {}, .orderValueDiscount = valueDiscount.toDouble(), .sizesAsStored = false});
+    GravaAjustes(m_dm, pedido, {order.perComRep, order.perComVen});
+    return pedido;
+}
+
+int RealisticInstallation::addTypedOrder(const RealisticOrder &order)
+{
     const int pedido = OrderNumbering(m_dm).reserve();
     OrderHeaderValues header;
     header.pedido = pedido;
@@ -337,6 +350,8 @@ int RealisticInstallation::addOrder(const RealisticOrder &order)
     header.observacao = QStringLiteral(".");
     OrderHeaderStore(m_dm).insert(header);
 
+    // The item screen prices each item by the manufacturer's switches of the moment.
+    const QString switches = loadManufacturerFlags(m_dm, order.manufacturer);
     ItemSave items(m_dm);
     for (const RealisticItem &item : order.items) {
         ItemEntry entry;
@@ -358,6 +373,10 @@ int RealisticInstallation::addOrder(const RealisticOrder &order)
         entry.tipo = item.tipo;
         entry.sizes = item.sizes;
         entry.quantity = item.quantity;
+        entry.withoutIpi = manufacturerSwitchChecked(switches, ManufacturerSwitch::SI);
+        entry.withoutSt = manufacturerSwitchChecked(switches, ManufacturerSwitch::SB);
+        entry.discountOnItems = manufacturerSwitchChecked(switches, ManufacturerSwitch::IncItens);
+        entry.typedPriceWithTaxes = countsTypedPriceWithTaxes(switches);
         const ItemSaveResult saved = items.save(entry);
         check(saved.saved, "order item refused");
     }
@@ -372,8 +391,6 @@ int RealisticInstallation::addOrder(const RealisticOrder &order)
         valueDiscount = *typed;
         Statement(m_dm.DalmorQuib, QStringLiteral("update CAPPED set VALDESDIG = ? where PEDIDO = ?")).exec({valueDiscount, pedido});
     }
-    OrderRecalculation(m_dm).recalculate({pedido, {}, valueDiscount});
-    GravaAjustes(m_dm, pedido, {order.perComRep, order.perComVen});
     return pedido;
 }
 

@@ -131,6 +131,9 @@ public:
     // Stores an order the way the order window does: a reserved number, the header, each
     // item, the calculation and the commission percentages. Returns its number.
     int addOrder(const RealisticOrder &order);
+    // The same up to the calculation: the order as its items' save and its cascade leave it,
+    // waiting for its calculation. Returns its number.
+    int addTypedOrder(const RealisticOrder &order);
     // One item of 10 x 100,00 of the manufacturer's product: an order of 1.000,00.
     RealisticOrder orderOfAThousand(int manufacturer, const QString &condition) const;
 
