@@ -10,11 +10,16 @@
 #include "orders/switch_change_figures.h"
 #include "orders/uncalculated_order.h"
 
+#include <QElapsedTimer>
+
 #include <optional>
 
 namespace repquib {
 
 namespace {
+
+// How long one write of the left orders goes on.
+constexpr qint64 kWriteMs = 300;
 
 QString uncalculatedUnposted()
 {
@@ -63,20 +68,37 @@ LeftOrders calculateUncalculatedOrders(TDMTab &dm, const std::function<bool()> &
     }
     LeftOrders left;
     SwitchesInPlace switches(dm.DalmorQuibTransFB);
+    // The orders go in writes of a fraction of a second each: a write's commit waits for both disks,
+    // and one per order made many orders take minutes. A request to end, asked before each order,
+    // commits the write under way.
+    std::optional<OrderWrite> write;
+    QList<int> written;
+    QElapsedTimer writing;
+    const auto commit = [&] {
+        write->commit();
+        write.reset();
+        left.calculated << written;
+        written.clear();
+    };
     for (const int pedido : found) {
         if (stop && stop()) {
             left.stopped = true;
             break;
         }
-        OrderWrite write(dm);
+        if (!write) {
+            write.emplace(dm);
+            writing.start();
+        }
         // Read again inside the write: another computer may have calculated or taken it meanwhile.
-        const std::optional<OrderCalculationSwitches> by = switchesOfUncalculated(dm, pedido, switches, true);
-        if (!by)
-            continue;
-        calculateWithStockWithin(dm, RecalculationInput::ofOrder(pedido, *by));
-        write.commit();
-        left.calculated << pedido;
+        if (const std::optional<OrderCalculationSwitches> by = switchesOfUncalculated(dm, pedido, switches, true)) {
+            calculateWithStockWithin(dm, RecalculationInput::ofOrder(pedido, *by));
+            written << pedido;
+        }
+        if (writing.elapsed() >= kWriteMs)
+            commit();
     }
+    if (write)
+        commit();
     return left;
 }
 

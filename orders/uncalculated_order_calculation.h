@@ -24,7 +24,8 @@ struct LeftOrders {
 
 // Every uncalculated order without a posting (the program ended between an item's save or a change
 // of its items or cascades and the calculation), each calculated as above with its stock given
-// back and taken again as the calculation does, each in a write of its own over both databases.
+// back and taken again as the calculation does, in writes over both databases of a fraction of a
+// second each (what a write calculated is kept whole or not at all).
 // An order another running program holds (orders/order_in_use.h) is left alone: its user is
 // between a change and the calculation. `stop`, when given, is asked before each order; once it
 // says so, the orders left wait for the next time. Throws DbError; the orders calculated before
