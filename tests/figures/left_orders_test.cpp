@@ -9,6 +9,7 @@
 #include "order_items/order_item_list.h"
 #include "orders/cascade_discount.h"
 #include "orders/order_calculation.h"
+#include "orders/order_header_store.h"
 #include "orders/order_in_use.h"
 #include "orders/order_recalculation.h"
 #include "orders/order_switches.h"
@@ -280,8 +281,9 @@ TEST_F(LeftOrdersTest, TheItemListLeavesTheOrderWaitingForItsCalculationAndTheSt
 
 // The order window's cascade panels (037): a step of the order's cascade added or deleted; a step
 // typed for a product and colour the order holds (it counts for that item until it is saved or
-// abandoned), abandoned or deleted. Each leaves the order waiting for its calculation, and the next
-// start calculates it. A step typed for a product the order does not hold changes nothing.
+// abandoned), abandoned or deleted; and the final screen's discount in value on the whole order.
+// Each leaves the order waiting for its calculation, and the next start calculates it. A step typed
+// for a product the order does not hold changes nothing.
 TEST_F(LeftOrdersTest, TheCascadePanelsLeaveTheOrderWaitingForItsCalculationWhenTheyReachIt)
 {
     const auto typeStep = [](TDMTab &dm, int pedido) {
@@ -305,6 +307,9 @@ TEST_F(LeftOrdersTest, TheCascadePanelsLeaveTheOrderWaitingForItsCalculationWhen
               EXPECT_TRUE(panel.deleteItemRow(panel.itemRows(productOf(dm, pedido, 1), QString()).at(0)));
           },
           [](TypedOrder &) {}},
+         {"a discount in value of the final screen typed", {},
+          [](TDMTab &dm, int pedido) { OrderHeaderStore(dm).storeOrderValueDiscount(pedido, 2.5); },
+          [](TypedOrder &typed) { typed.valueDiscount = 25000; }},
          {"a step typed for a product the order does not hold", {},
           [](TDMTab &dm, int pedido) {
               CascadeDiscounts panel(dm, pedido);

@@ -389,7 +389,7 @@ int RealisticInstallation::addTypedOrder(const RealisticOrder &order)
         const std::optional<double> typed = readTypedNumber(order.valueDiscount);
         check(typed && *typed >= 0, "order value discount refused");
         valueDiscount = *typed;
-        Statement(m_dm.DalmorQuib, QStringLiteral("update CAPPED set VALDESDIG = ? where PEDIDO = ?")).exec({valueDiscount, pedido});
+        OrderHeaderStore(m_dm).storeOrderValueDiscount(pedido, valueDiscount);
     }
     return pedido;
 }
