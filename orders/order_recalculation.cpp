@@ -15,7 +15,9 @@ namespace repquib {
 OrderCalculationSwitches calculationSwitches(const QString &parEmp)
 {
     const ManufacturerFlags flags(parEmp);
-    return {flags.cascadeOnItems(), flags.valuedAtTypedPrices(), flags.fourDecimalValues()};
+    return {.discountOnItems = flags.cascadeOnItems(),
+            .typedPriceWithTaxes = flags.valuedAtTypedPrices(),
+            .fourDecimalLines = flags.fourDecimalValues()};
 }
 
 OrderRecalculation::OrderRecalculation(TDMTab &dm) : m_dm(dm) {}

@@ -279,7 +279,8 @@ void GravaPedidosTexto(SalesPersonFile &file)
 {
     file.progress(QStringLiteral("Pedidos"), QString());
     // An order whose items were saved since its calculation would go at a value of 0: it is
-    // calculated first, as its window calculates it.
+    // calculated first, as its window calculates it, unless a user of another running program is
+    // on it (the computer that receives the file calculates it).
     calculateUncalculatedOrders(file.dm);
     SharedQuery orders(QStringLiteral("QCapPedAtualizacao"), file.dm.DalmorQuib);
     selectFileOrders(orders, file, QStringLiteral("SELECT * FROM CAPPED"));

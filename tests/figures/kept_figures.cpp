@@ -75,6 +75,11 @@ QString money(qint64 tenThousandths)
 
 FiguresByHand byHand(const RealisticOrder &order, bool fourDecimalLines, QChar position15)
 {
+    return figuresByHand(typedOf(order, fourDecimalLines, position15));
+}
+
+TypedOrder typedOf(const RealisticOrder &order, bool fourDecimalLines, QChar position15)
+{
     TypedOrder typedOrder;
     typedOrder.fourDecimalLines = fourDecimalLines;
     typedOrder.position15 = position15;
@@ -88,7 +93,8 @@ FiguresByHand byHand(const RealisticOrder &order, bool fourDecimalLines, QChar p
     }
     for (const double percent : order.orderCascade)
         typedOrder.orderCascade.push_back(std::llround(percent * 10000));
-    return figuresByHand(typedOrder);
+    typedOrder.valueDiscount = typed(order.valueDiscount);
+    return typedOrder;
 }
 
 HeaderFigures headerOf(const FiguresByHand &hand)

@@ -35,6 +35,8 @@ QString money(qint64 tenThousandths);
 // totals of four decimals or two, and position 15 "S" (the order's cascade on the items), "1"
 // (valued at the typed prices with their taxes) or "0".
 FiguresByHand byHand(const RealisticOrder &order, bool fourDecimalLines, QChar position15);
+// The order as it was typed, for figures by hand of an order changed since.
+TypedOrder typedOf(const RealisticOrder &order, bool fourDecimalLines, QChar position15);
 // The header figures a reader's figures store: the total, the discount, the taxes.
 HeaderFigures headerOf(const FiguresByHand &hand);
 // The items' unit prices (PRECOUNITARIO) a reader's figures give, item by item.

@@ -212,9 +212,12 @@ TEST_F(KeptFigures, AnOrderWhosePackageLacksWhatWasTypedIsTypedFromTheSendersFig
 
 // The own company's order of 3 pieces at 50,00 with 10 % typed on its cascade, sent by a computer
 // that ended between the item's save and the order's calculation and whose writer did not hold
-// such an order back: the package carries the items and cascade as saved and the header at 0
-// value and 0 pieces, as the save left it. The central office stores the figures its items make,
-// 150,00 less 15,00: 135,00 of 3 pieces, as its window shows it and its papers print it.
+// such an order back: the package carries the items and cascade as saved (their unit prices as the
+// sender's switches gave them) and the header at 0 value and 0 pieces, as the save left it. The
+// central office stores the figures its items make by its own switches, 150,00 less 15,00: 135,00
+// of 3 pieces, as its window shows it and its papers print it, the unit prices its position 15
+// gives (50,00 under "0", 45,00 under "S"), no discount in value per unit made up from the
+// sender's.
 TEST_F(KeptFigures, AnOrderSentBeforeItsCalculationIsStoredAtTheFiguresItsItemsMake)
 {
     RealisticInstallation &r = installation();
@@ -231,30 +234,48 @@ TEST_F(KeptFigures, AnOrderSentBeforeItsCalculationIsStoredAtTheFiguresItsItemsM
     item.quantity = 3;
     order.items.push_back(item);
     order.orderCascade = {10};
-    const int sent = r.addOrder(order);
+    const struct {
+        char sender;
+        char receiver;
+    } cases[] = {{'S', '0'}, {'0', 'S'}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE((std::string{c.sender, '>', c.receiver}));
+        storePosition15(dm(), r, own, c.sender);
+        const int sent = r.addTypedOrder(order);
+        calculate(sent);
+        ASSERT_EQ(unitPrices(sent), unitPricesOf(byHand(order, false, QLatin1Char(c.sender))));
 
-    PackageBuild build = PackageWriter(dm()).build({PackageOrder{sent, QString()}});
-    ASSERT_EQ(build.included, QList<int>{sent});
-    const PacketFields fields(build.contents.orders);
-    ASSERT_EQ(fields.rowCount(), 1);
-    for (const char *column : {"VALORPEDIDO", "QTDTOTAL"}) {
-        const int at = fields.index(QLatin1String(column));
-        ASSERT_GE(at, 0) << column;
-        build.contents.orders.rows.front()[at] = 0.0;
+        PackageBuild build = PackageWriter(dm()).build({PackageOrder{sent, QString()}});
+        ASSERT_EQ(build.included, QList<int>{sent});
+        const PacketFields fields(build.contents.orders);
+        ASSERT_EQ(fields.rowCount(), 1);
+        for (const char *column : {"VALORPEDIDO", "QTDTOTAL"}) {
+            const int at = fields.index(QLatin1String(column));
+            ASSERT_GE(at, 0) << column;
+            build.contents.orders.rows.front()[at] = 0.0;
+        }
+        const OrderExchangePackage package = *OrderExchangePackage::fromSuffix(QStringLiteral("_13122026102030"));
+        QTemporaryDir folder;
+        PackageWriter::write(build.contents, package, folder.path());
+
+        storePosition15(dm(), r, own, c.receiver);
+        ScriptedImportDialog dialog;
+        const PackageImportResult result = PackageImport(dm(), dialog).ImportaPacotePedidos(package.suffix(), folder.path());
+        ASSERT_EQ(result.orders.size(), 1) << result.closingMessage().toStdString();
+        const int received = result.orders.front();
+        const FiguresByHand hand = byHand(order, false, QLatin1Char(c.receiver));
+        EXPECT_EQ(headerOf(hand), (HeaderFigures{1350000, 150000, 0, 0}));
+        EXPECT_EQ(stored(received), headerOf(hand));
+        EXPECT_EQ(unitPrices(received), unitPricesOf(hand));
+        EXPECT_EQ(value(QStringLiteral("select coalesce(VALDES, 0) from IMPPED where PEDIDO = :PEDIDO"),
+                        {{QStringLiteral("PEDIDO"), received}})
+                      .toDouble(),
+                  0.0);
+        EXPECT_EQ(value(QStringLiteral("select QTDTOTAL from CAPPED where PEDIDO = :PEDIDO"), {{QStringLiteral("PEDIDO"), received}})
+                      .toDouble(),
+                  3.0);
+        EXPECT_EQ(shownAndPrinted(received), QStringList(4, QStringLiteral("135,00")));
     }
-    const OrderExchangePackage package = *OrderExchangePackage::fromSuffix(QStringLiteral("_13122026102030"));
-    QTemporaryDir folder;
-    PackageWriter::write(build.contents, package, folder.path());
-
-    ScriptedImportDialog dialog;
-    const PackageImportResult result = PackageImport(dm(), dialog).ImportaPacotePedidos(package.suffix(), folder.path());
-    ASSERT_EQ(result.orders.size(), 1) << result.closingMessage().toStdString();
-    const int received = result.orders.front();
-    EXPECT_EQ(stored(received), (HeaderFigures{1350000, 150000, 0, 0}));
-    EXPECT_EQ(value(QStringLiteral("select QTDTOTAL from CAPPED where PEDIDO = :PEDIDO"), {{QStringLiteral("PEDIDO"), received}})
-                  .toDouble(),
-              3.0);
-    EXPECT_EQ(shownAndPrinted(received), QStringList(4, QStringLiteral("135,00")));
 }
 
 // The sender's setting is searched for among all it may have had: how the order's cascade and the

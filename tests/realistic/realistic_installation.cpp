@@ -8,10 +8,12 @@
 #include "orders/cascade_discount.h"
 #include "orders/commission_split.h"
 #include "orders/item_save.h"
+#include "orders/manufacturer_flags.h"
 #include "orders/money_text.h"
 #include "orders/order_header_store.h"
 #include "orders/order_numbering.h"
 #include "orders/order_recalculation.h"
+#include "orders/order_switches.h"
 #include "registrations/client_entry.h"
 #include "registrations/client_record.h"
 #include "registrations/manufacturer_registration_022.h"
@@ -321,6 +323,17 @@ ChaveProduto RealisticInstallation::sharedCodeProduct(int manufacturer) const
 
 int RealisticInstallation::addOrder(const RealisticOrder &order)
 {
+    const int pedido = addTypedOrder(order);
+    const QVariant valueDiscount =
+        Statement(m_dm.DalmorQuib, QStringLiteral("select VALDESDIG from CAPPED where PEDIDO = ?")).scalar({pedido});
+    OrderRecalculation(m_dm).recalculate(
+        {.pedido = pedido, .switches = {}, .orderValueDiscount = valueDiscount.toDouble(), .sizesAsStored = false});
+    GravaAjustes(m_dm, pedido, {order.perComRep, order.perComVen});
+    return pedido;
+}
+
+int RealisticInstallation::addTypedOrder(const RealisticOrder &order)
+{
     const int pedido = OrderNumbering(m_dm).reserve();
     OrderHeaderValues header;
     header.pedido = pedido;
@@ -348,11 +361,8 @@ int RealisticInstallation::addOrder(const RealisticOrder &order)
         const std::optional<double> typed = readTypedNumber(order.valueDiscount);
         check(typed && *typed >= 0, "order value discount refused");
         valueDiscount = *typed;
-        Statement(m_dm.DalmorQuib, QStringLiteral("update CAPPED set VALDESDIG = ? where PEDIDO = ?")).exec({valueDiscount, pedido});
+        OrderHeaderStore(m_dm).storeOrderValueDiscount(pedido, valueDiscount);
     }
-    OrderRecalculation(m_dm).recalculate(
-        {.pedido = pedido, .switches = {}, .orderValueDiscount = valueDiscount, .sizesAsStored = false});
-    GravaAjustes(m_dm, pedido, {order.perComRep, order.perComVen});
     return pedido;
 }
 
@@ -377,6 +387,12 @@ void RealisticInstallation::addItem(int pedido, int manufacturer, const Realisti
     entry.tipo = item.tipo;
     entry.sizes = item.sizes;
     entry.quantity = item.quantity;
+    // The item screen prices each item by the manufacturer's switches of the moment.
+    const QString switches = loadManufacturerFlags(m_dm, manufacturer);
+    entry.withoutIpi = manufacturerSwitchChecked(switches, ManufacturerSwitch::SI);
+    entry.withoutSt = manufacturerSwitchChecked(switches, ManufacturerSwitch::SB);
+    entry.discountOnItems = manufacturerSwitchChecked(switches, ManufacturerSwitch::IncItens);
+    entry.typedPriceWithTaxes = countsTypedPriceWithTaxes(switches);
     const ItemSaveResult saved = ItemSave(m_dm).save(entry);
     check(saved.saved, "order item refused");
 }

@@ -135,6 +135,9 @@ public:
     // Saves one more item into a stored order, as the item screen's "GRAVA ITEM" does (the
     // order then awaits its calculation).
     void addItem(int pedido, int manufacturer, const RealisticItem &item);
+    // The same up to the calculation: the order as its items' save and its cascade leave it,
+    // waiting for its calculation. Returns its number.
+    int addTypedOrder(const RealisticOrder &order);
     // One item of 10 x 100,00 of the manufacturer's product: an order of 1.000,00.
     RealisticOrder orderOfAThousand(int manufacturer, const QString &condition) const;
 
