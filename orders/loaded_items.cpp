@@ -1,6 +1,7 @@
 #include "orders/loaded_items.h"
 
 #include "data/statement.h"
+#include "platform/shown_number.h"
 
 namespace repquib {
 
@@ -14,6 +15,15 @@ QSet<int> loadedItems(FbConnection &main, int pedido)
     while (rows.next())
         items.insert(rows.value(0).toInt());
     return items;
+}
+
+QString loadedShortMark(bool loaded, double pieces, double sizesSum)
+{
+    const double ordered = roundShown(sizesSum, 4);
+    const double carried = roundShown(pieces, 4);
+    if (!loaded || ordered == 0.0 || carried == ordered)
+        return {};
+    return QStringLiteral("CARREGADO %1 DE %2").arg(shownQuantity(carried), shownQuantity(ordered));
 }
 
 } // namespace repquib

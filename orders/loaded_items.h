@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSet>
+#include <QString>
 
 namespace repquib {
 
@@ -13,5 +14,11 @@ class FbConnection;
 
 // The items (ITEM) of the order that an effectuated load carried. Throws DbError.
 QSet<int> loadedItems(FbConnection &main, int pedido);
+
+// What an order's papers print under an item whose pieces a load set (`loaded`) and whose sizes
+// ordered other pieces: "CARREGADO 8 DE 10", the pieces loaded and the pieces its sizes add up to,
+// as quantities print (a fraction with its decimals, "7,5"). Empty for any other item: one no load
+// set, one loaded as ordered, and one without sizes, whose paper holds no other count.
+QString loadedShortMark(bool loaded, double pieces, double sizesSum);
 
 } // namespace repquib
