@@ -7,6 +7,7 @@
 #include "exchange/central_client_match.h"
 #include "exchange/earlier_import.h"
 #include "orders/central_order_mark.h"
+#include "orders/items_loaded_at_sender.h"
 #include "orders/order_deletion.h"
 #include "orders/order_packet_rows.h"
 
@@ -126,13 +127,19 @@ struct CentralOrderCopy::Statements {
           orderDiscounts(local, central, QStringLiteral("PERMULFIN"), QStringLiteral("SEQ")),
           earlier(central, QStringLiteral("select first 1 PEDIDO from CAPPED where PEDIDOVENDEDOR = ? and "
                                           "(CODIGOVENDEDOR = ? or (CODIGOVENDEDOR is null and ? is null))")),
-          last(central, QStringLiteral("select max(PEDIDO) from CAPPED"))
+          last(central, QStringLiteral("select max(PEDIDO) from CAPPED")),
+          recordsLoads(!Statement(central, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = ?"))
+                            .scalar({QStringLiteral("IMPCARREM")})
+                            .isNull())
     {
     }
 
     CopiedTable headers, items, itemDiscounts, orderDiscounts;
     Statement earlier;
     Statement last;
+    // The central database records the items a load set at their sender (a database of the
+    // order tables alone does not).
+    bool recordsLoads;
 };
 
 CentralOrderCopy::CentralOrderCopy(FbConnection &local, FbConnection &central) : m_local(local), m_central(central) {}
@@ -231,6 +238,9 @@ void CentralOrderCopy::insertRows(const LocalOrder &order, int number, QVariantL
         discount[0] = number;
         s.orderDiscounts.insert.exec(discount);
     }
+    // An item a load set here keeps its pieces there too.
+    if (s.recordsLoads)
+        recordItemsLoadedAtSender(m_central, number);
 }
 
 CentralOrderCopy::Stored CentralOrderCopy::store(const LocalOrder &order, bool unlessCopied)

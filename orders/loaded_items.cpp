@@ -7,10 +7,11 @@ namespace repquib {
 
 QSet<int> loadedItems(FbConnection &main, int pedido)
 {
-    Statement rows(main, QStringLiteral("select distinct c.ITEMPED from CARGA c where c.PEDIDO = ? and c.ITEMPED is not null "
+    Statement rows(main, QStringLiteral("select c.ITEMPED from CARGA c where c.PEDIDO = ? and c.ITEMPED is not null "
                                         "and exists (select 1 from NOMECARGA n where n.DESCRICAONOMECARGA = "
-                                        "c.DESCRICAONOMECARGA and n.EFETIVADO = ?)"));
-    rows.exec({pedido, QStringLiteral("S")});
+                                        "c.DESCRICAONOMECARGA and n.EFETIVADO = ?) "
+                                        "union select r.ITEM from IMPCARREM r where r.PEDIDO = ?"));
+    rows.exec({pedido, QStringLiteral("S"), pedido});
     QSet<int> items;
     while (rows.next())
         items.insert(rows.value(0).toInt());
