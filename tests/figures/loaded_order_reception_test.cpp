@@ -268,4 +268,41 @@ TEST_F(LoadedShortReceived, AnOrderLoadedShortAndSentWithoutItsTypedPricesKeepsW
     holds("calculated");
 }
 
+// A line the load left out (its quantity to load typed 0) goes with nothing: the belt's 6 pairs
+// of sandals at 30,00 (36: 6) loaded 0 beside the 10 at 50,00 loaded 8 (no cascade, "0" on both
+// computers): the sender's order 8 x 50,00 = 400,00 of 8 pieces. Received by package, the line
+// left out stays at nothing there (not 6 x 30,00 = 180,00 counted back), and says so on paper.
+TEST_F(LoadedShortReceived, ALineLeftOutOfTheLoadGoesWithNothing)
+{
+    const ChaveProduto sandals = sandal(kOwn, QStringLiteral("QB-SANDALIA-COURO-40"), QStringLiteral("50,00"));
+    const ChaveProduto others = sandal(kOwn, QStringLiteral("QB-SANDALIA-COURO-41"), QStringLiteral("30,00"));
+    const int sent = order(kOwn, {item(sandals, QStringLiteral("50,00"), QStringLiteral("CARAMELO"), {{35, 4}, {36, 6}}),
+                                  item(others, QStringLiteral("30,00"), QStringLiteral("PRETO"), {{36, 6}})});
+    loadShort({sent}, {{{sent, 1}, QStringLiteral("8")}, {{sent, 2}, QStringLiteral("0")}});
+    const QStringList loadedLines{QStringLiteral("8.0000/50.0000/400.0000"), QStringLiteral("0.0000/30.0000/0.0000")};
+    ASSERT_EQ(lines(sent), loadedLines);
+    ASSERT_EQ(header(sent), QStringLiteral("400.0000/0.0000/8.0000"));
+
+    const PackageBuild build = PackageWriter(dm()).build({PackageOrder{sent, QString()}});
+    ASSERT_EQ(build.included, QList<int>{sent});
+    TestDatabases centralSet;
+    std::unique_ptr<TDMTab> central = centralSet.dataModule();
+    RealisticInstallation office(*central);
+    ScriptedImportDialog dialog;
+    const PackageImportResult result = PackageImport(*central, dialog).importContents(build.contents);
+    ASSERT_EQ(result.orders.size(), 1) << result.closingMessage().toStdString();
+    EXPECT_TRUE(result.retyped.isEmpty()) << result.closingMessage().toStdString();
+    const int received = result.orders.front();
+    const auto holds = [&](const char *when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(itemLines(*central, received), loadedLines);
+        EXPECT_EQ(headerFigures(*central, received), QStringLiteral("400.0000/0.0000/8.0000"));
+        EXPECT_EQ(loadMarks(*central, received),
+                  (QStringList{QStringLiteral("CARREGADO 8 DE 10"), QStringLiteral("CARREGADO 0 DE 6")}));
+    };
+    holds("as received");
+    calculateOn(*central, received, m_copies.path());
+    holds("calculated there");
+}
+
 } // namespace repquib::testing
