@@ -2,10 +2,8 @@
 
 #include "data/statement.h"
 
-#include <QSet>
-
 #include <cmath>
-#include <utility>
+#include <optional>
 #include <vector>
 
 namespace repquib {
@@ -21,12 +19,18 @@ bool sameCount(double a, double b)
     return std::fabs(a - b) <= kNone + std::fabs(b) * 2.5e-7;
 }
 
+// Each item of the order as it came, with the order's pieces and whether the item is recorded:
+// all in one read.
 QString itemSelect()
 {
     QString sizes;
     for (int size = 1; size <= kSizes; ++size)
-        sizes += QStringLiteral(", T%1").arg(size);
-    return QStringLiteral("select ITEM, QTDTOTAL, PRECOTOTAL%1 from IMPPED where PEDIDO = ? and ITEM is not null").arg(sizes);
+        sizes += QStringLiteral(", i.T%1").arg(size);
+    return QStringLiteral("select i.ITEM, i.QTDTOTAL, i.PRECOTOTAL%1, "
+                          "(select c.QTDTOTAL from CAPPED c where c.PEDIDO = i.PEDIDO), "
+                          "(select count(*) from IMPCARREM r where r.PEDIDO = i.PEDIDO and r.ITEM = i.ITEM) "
+                          "from IMPPED i where i.PEDIDO = ? and i.ITEM is not null")
+        .arg(sizes);
 }
 
 } // namespace
@@ -48,42 +52,35 @@ bool countsItsItemsPieces(double orderPieces, double itemsPieces)
 
 void recordItemsLoadedAtSender(FbConnection &main, int pedido)
 {
-    std::vector<std::pair<int, ReceivedItemCount>> items;
+    struct Item {
+        int item = 0;
+        ReceivedItemCount count;
+        bool recorded = false;
+    };
+    std::vector<Item> items;
     double itemsPieces = 0;
+    double orderPieces = 0;
     {
         Statement rows(main, itemSelect());
         rows.exec({pedido});
         while (rows.next()) {
-            ReceivedItemCount count{rows.number(1), 0, rows.number(2)};
+            Item item{rows.value(0).toInt(), {rows.number(1), 0, rows.number(2)}, rows.number(4 + kSizes) > 0};
             for (int size = 0; size < kSizes; ++size)
-                count.sizesSum += rows.number(3 + size);
-            itemsPieces += count.pieces;
-            items.emplace_back(rows.value(0).toInt(), count);
+                item.count.sizesSum += rows.number(3 + size);
+            itemsPieces += item.count.pieces;
+            orderPieces = rows.number(3 + kSizes);
+            items.push_back(item);
         }
     }
-    const double orderPieces =
-        Statement(main, QStringLiteral("select QTDTOTAL from CAPPED where PEDIDO = ?")).scalar({pedido}).toDouble();
     const bool orderCountsItsPieces = countsItsItemsPieces(orderPieces, itemsPieces);
-    QSet<int> loaded;
-    for (const auto &[item, count] : items) {
-        if (loadedAtSender(count, orderCountsItsPieces))
-            loaded.insert(item);
+    std::optional<Statement> record;
+    for (const Item &item : items) {
+        if (item.recorded || !loadedAtSender(item.count, orderCountsItsPieces))
+            continue;
+        if (!record)
+            record.emplace(main, QStringLiteral("insert into IMPCARREM (PEDIDO, ITEM) values (?, ?)"));
+        record->exec({pedido, item.item});
     }
-    QSet<int> recorded;
-    {
-        Statement rows(main, QStringLiteral("select ITEM from IMPCARREM where PEDIDO = ?"));
-        rows.exec({pedido});
-        while (rows.next())
-            recorded.insert(rows.value(0).toInt());
-    }
-    if (loaded == recorded)
-        return;
-    Statement forget(main, QStringLiteral("delete from IMPCARREM where PEDIDO = ? and ITEM = ?"));
-    for (const int item : recorded - loaded)
-        forget.exec({pedido, item});
-    Statement record(main, QStringLiteral("insert into IMPCARREM (PEDIDO, ITEM) values (?, ?)"));
-    for (const int item : loaded - recorded)
-        record.exec({pedido, item});
 }
 
 } // namespace repquib

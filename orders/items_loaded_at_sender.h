@@ -33,8 +33,9 @@ bool loadedAtSender(const ReceivedItemCount &item, bool orderCountsItsPieces);
 bool countsItsItemsPieces(double orderPieces, double itemsPieces);
 
 // Records the items of the order, as its rows hold them when it arrives, that a load set at its
-// sender, in place of what an earlier copy of the order recorded. Writes only what changes,
-// inside whatever transaction is open on the main database. Throws DbError.
+// sender and are not recorded yet, inside whatever transaction is open on the main database. A
+// record goes with its order: a copy received again comes in the place of the earlier one, header
+// and all, and is recorded anew. Throws DbError.
 void recordItemsLoadedAtSender(FbConnection &main, int pedido);
 
 } // namespace repquib

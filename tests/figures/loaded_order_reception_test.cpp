@@ -21,6 +21,7 @@
 #include "exchange/package_import.h"
 #include "exchange/package_writer.h"
 #include "exchange/remote_update/update_import.h"
+#include "order_items/order_item_list.h"
 #include "orders/order_packet_rows.h"
 #include "orders/sent_order_typing.h"
 #include "orders/order_switches.h"
@@ -303,6 +304,54 @@ TEST_F(LoadedShortReceived, ALineLeftOutOfTheLoadGoesWithNothing)
     holds("as received");
     calculateOn(*central, received, m_copies.path());
     holds("calculated there");
+}
+
+// What the receiver recorded of an order follows the copy that takes its place. Sent first with
+// its caramel sandals loaded 8 of 10 and its black ones 4 of 6 (no cascade), both recorded there;
+// then, at the sender, the caramel's sizes typed again to what was loaded (36: 4, so 4 + 4) in the
+// item list and the black ones taken out of the order, calculated, and sent again: the receiver
+// records neither, the caramel 8 x 50,00 = 400,00 as typed, and nothing is marked.
+TEST_F(LoadedShortReceived, ASecondCopyOfTheOrderReplacesWhatWasRecordedOfIt)
+{
+    const ChaveProduto caramel = sandal(kOwn, QStringLiteral("QB-SANDALIA-COURO-42"), QStringLiteral("50,00"));
+    const ChaveProduto black = sandal(kOwn, QStringLiteral("QB-SANDALIA-COURO-43"), QStringLiteral("50,00"));
+    const int sent = order(kOwn, {item(caramel, QStringLiteral("50,00"), QStringLiteral("CARAMELO"), {{35, 4}, {36, 6}}),
+                                  item(black, QStringLiteral("50,00"), QStringLiteral("PRETO"), {{36, 6}})});
+    loadShort({sent}, {{{sent, 1}, QStringLiteral("8")}, {{sent, 2}, QStringLiteral("4")}});
+    TestDatabases centralSet;
+    std::unique_ptr<TDMTab> central = centralSet.dataModule();
+    RealisticInstallation office(*central);
+    ScriptedImportDialog dialog;
+    const auto send = [&] {
+        const PackageBuild build = PackageWriter(dm()).build({PackageOrder{sent, QString()}});
+        EXPECT_EQ(build.included, QList<int>{sent});
+        const PackageImportResult result = PackageImport(*central, dialog).importContents(build.contents);
+        EXPECT_EQ(result.orders.size(), 1) << result.closingMessage().toStdString();
+        return result.orders.value(0);
+    };
+    const auto recorded = [&](int pedido) {
+        return Statement(central->DalmorQuib, QStringLiteral("select list(ITEM) from IMPCARREM where PEDIDO = ?"))
+            .scalar({pedido})
+            .toString();
+    };
+    const int received = send();
+    EXPECT_EQ(recorded(received), QStringLiteral("1,2"));
+    EXPECT_EQ(itemLines(*central, received),
+              (QStringList{QStringLiteral("8.0000/50.0000/400.0000"), QStringLiteral("4.0000/50.0000/200.0000")}));
+
+    OrderItemList list(dm(), sent);
+    ASSERT_TRUE(list.updateCell(1, QStringLiteral("T4"), QStringLiteral("4")));
+    const std::optional<ListedItem> second = list.item(2);
+    ASSERT_TRUE(second.has_value());
+    list.deleteItem(*second);
+    calculate(sent);
+    ASSERT_EQ(lines(sent), QStringList{QStringLiteral("8.0000/50.0000/400.0000")});
+
+    EXPECT_EQ(send(), received) << "in the place of the first copy";
+    EXPECT_EQ(recorded(received), QString());
+    EXPECT_EQ(itemLines(*central, received), QStringList{QStringLiteral("8.0000/50.0000/400.0000")});
+    EXPECT_EQ(headerFigures(*central, received), QStringLiteral("400.0000/0.0000/8.0000"));
+    EXPECT_TRUE(loadMarks(*central, received).isEmpty());
 }
 
 } // namespace repquib::testing
