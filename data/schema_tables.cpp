@@ -365,6 +365,16 @@ std::vector<TableDef> buildMainTables()
     pedvalrem.foreignKeys.push_back({{QStringLiteral("PEDIDO")}, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")}});
     t.push_back(std::move(pedvalrem));
 
+    // The items of orders received from another computer whose pieces a load there set: they
+    // came with pieces other than their sizes add up to (orders/items_loaded_at_sender.h) and
+    // keep those pieces here, as an item an effectuated load here keeps them. A row goes with
+    // its order.
+    TableDef impcarrem = table(Main, "IMPCARREM", {
+        i("PEDIDO"), i("ITEM"),
+    }, {"PEDIDO", "ITEM"});
+    impcarrem.foreignKeys.push_back({{QStringLiteral("PEDIDO")}, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")}});
+    t.push_back(std::move(impcarrem));
+
     // Cascading discounts of an item (ITEM 999999 = pending, "*" = none).
     t.push_back(allNotNull(table(Main, "PERMUL", {
         i("PEDIDO"), i("ITEM"), vc("PRODUTO", 20), vc("COR", 30), i("SEQ"), flt("PERCENTUAL"),
@@ -607,7 +617,8 @@ const QStringList &tablesAddedLater()
 {
     static const QStringList tables{QStringLiteral("COMNFVEN"), QStringLiteral("PEDCEN"), QStringLiteral("PEDCENLOC"),
                                     QStringLiteral("PEDMUDCLI"), QStringLiteral("CLILOC"),
-                                    QStringLiteral("PEDPAREMP"), QStringLiteral("PEDVALREM")};
+                                    QStringLiteral("PEDPAREMP"), QStringLiteral("PEDVALREM"),
+                                    QStringLiteral("IMPCARREM")};
     return tables;
 }
 

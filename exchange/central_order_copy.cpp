@@ -9,6 +9,7 @@
 #include "exchange/earlier_import.h"
 #include "exchange/received_order_figures.h"
 #include "orders/central_order_mark.h"
+#include "orders/items_loaded_at_sender.h"
 #include "orders/order_deletion.h"
 #include "orders/order_packet_rows.h"
 #include "orders/order_stock.h"
@@ -131,13 +132,19 @@ struct CentralOrderCopy::Statements {
           orderDiscounts(local, central, QStringLiteral("PERMULFIN"), QStringLiteral("SEQ")),
           earlier(central, QStringLiteral("select first 1 PEDIDO from CAPPED where PEDIDOVENDEDOR = ? and "
                                           "(CODIGOVENDEDOR = ? or (CODIGOVENDEDOR is null and ? is null))")),
-          last(central, QStringLiteral("select max(PEDIDO) from CAPPED"))
+          last(central, QStringLiteral("select max(PEDIDO) from CAPPED")),
+          recordsLoads(!Statement(central, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = ?"))
+                            .scalar({QStringLiteral("IMPCARREM")})
+                            .isNull())
     {
     }
 
     CopiedTable headers, items, itemDiscounts, orderDiscounts;
     Statement earlier;
     Statement last;
+    // The central database records the items a load set at their sender (a database of the
+    // order tables alone does not).
+    bool recordsLoads;
 };
 
 CentralOrderCopy::CentralOrderCopy(FbConnection &local, FbConnection &central)
@@ -250,6 +257,9 @@ void CentralOrderCopy::insertRows(const LocalOrder &order, int number, QVariantL
         discount[0] = number;
         s.orderDiscounts.insert.exec(discount);
     }
+    // An item a load set here keeps its pieces there too.
+    if (s.recordsLoads)
+        recordItemsLoadedAtSender(m_central, number);
     // By the central office's switches, from what was typed; without its master data, as worked
     // out here.
     if (FbConnection *master = m_masterData->connection()) {

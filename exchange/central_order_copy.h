@@ -31,10 +31,11 @@ struct CentralCopyResult {
 };
 
 // Copies orders of this computer into the central database: each order (header, items, item
-// discounts and order discounts, every column as at home) in one transaction of its own on the
-// central connection, under the next central number (the highest + 1, 1 in an empty table; taken
-// again when another sender took it first), with its local number in PEDIDOVENDEDOR. A failure
-// rolls its order back and the next orders go on. Nothing local is written.
+// discounts and order discounts, every column as at home; the items a load set recorded where the
+// central database records them, orders/items_loaded_at_sender.h) in one transaction of its own
+// on the central connection, under the next central number (the highest + 1, 1 in an empty table;
+// taken again when another sender took it first), with its local number in PEDIDOVENDEDOR. A
+// failure rolls its order back and the next orders go on. Nothing local is written.
 //
 // The central office keeps each order at the figures its own switches give it, as every
 // reception there does: in the same transaction the order is calculated from what was typed

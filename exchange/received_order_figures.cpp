@@ -3,6 +3,7 @@
 #include "data/dmtab.h"
 #include "data/statement.h"
 #include "exchange/earlier_import.h"
+#include "orders/items_loaded_at_sender.h"
 #include "orders/order_recalculation.h"
 #include "orders/switch_change_figures.h"
 #include "orders/uncalculated_order_calculation.h"
@@ -58,6 +59,8 @@ ReceivedFigures storeReceivedOrderFigures(TDMTab &dm, int pedido, SwitchesInPlac
     const StoredBalance before = storedBalance(main, pedido);
     if (!before.found)
         return ReceivedFigures::NotStored;
+    // An item a load set at the sender keeps its pieces here, in its calculation too.
+    recordItemsLoadedAtSender(main, pedido);
     // One sent before its calculation is calculated here from what was typed.
     const ReceivedFigures stored = calculateIfUncalculatedWithin(dm, pedido, switches)
         ? ReceivedFigures::Calculated

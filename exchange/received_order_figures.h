@@ -18,9 +18,10 @@ class TDMTab;
 // shows and prints; an order made under the same switches keeps its figures, one with a posting
 // keeps what was posted. One whose rows lack what was typed is typed anew from the figures it came
 // with (ReceivedFigures::Retyped, orders/sent_order_typing.h), and the reception names it
-// (receivedAsSentNotice). One sent before its calculation is calculated here. An open balance that
-// was its value as received becomes its value as stored. Runs inside the caller's transaction on
-// the main database. Throws DbError.
+// (receivedAsSentNotice). An item a load set at the sender keeps the pieces loaded, calculated or
+// not (orders/items_loaded_at_sender.h). One sent before its calculation is calculated here. An
+// open balance that was its value as received becomes its value as stored. Runs inside the
+// caller's transaction on the main database. Throws DbError.
 ReceivedFigures storeReceivedOrderFigures(TDMTab &dm, int pedido);
 // The same with the switches read so far, for the orders of one reception.
 ReceivedFigures storeReceivedOrderFigures(TDMTab &dm, int pedido, SwitchesInPlace &switches);

@@ -5,6 +5,7 @@
 #include "data/statement.h"
 #include "orders/order_calculation.h"
 #include "orders/order_in_use.h"
+#include "orders/items_loaded_at_sender.h"
 #include "orders/order_recalculation.h"
 #include "orders/order_working_out.h"
 #include "orders/posted_figures.h"
@@ -127,6 +128,8 @@ ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido)
 ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesInPlace &switches)
 {
     FbConnection &main = dm.DalmorQuib;
+    // An item a load set at the sender keeps its pieces here, whatever becomes of the figures.
+    recordItemsLoadedAtSender(main, pedido);
     Statement order(main, QStringLiteral("select c.CODIGOFORNECEDOR, c.VALORPEDIDO from CAPPED c where c.PEDIDO = ? "
                                          "and (coalesce(c.VALORPEDIDO, 0) <> 0 or coalesce(c.QTDTOTAL, 0) <> 0) and %1")
                               .arg(unpostedWithItemsCondition()));

@@ -63,9 +63,10 @@ enum class ReceivedFigures {
 // or brought back from a copy): what was typed is made whole from what the sender stored
 // (orders/sent_order_typing.h), then it is calculated by this computer's switches, as the order
 // window's calculation does, its items rewritten: what it keeps is what this computer shows and
-// prints, and an order made under the same switches keeps its figures. One awaiting its
-// calculation waits for it, and one with a posting keeps what was posted. Runs inside the
-// caller's transaction on the main database. Throws DbError.
+// prints, and an order made under the same switches keeps its figures. An item a load set at the
+// sender keeps the pieces loaded (orders/items_loaded_at_sender.h). One awaiting its calculation
+// waits for it, and one with a posting keeps what was posted. Runs inside the caller's
+// transaction on the main database. Throws DbError.
 ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido);
 // The same with the switches read so far.
 ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesInPlace &switches);

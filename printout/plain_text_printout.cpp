@@ -10,6 +10,7 @@
 #include "platform/error_dialog.h"
 #include "platform/shown_number.h"
 #include "platform/text_printer.h"
+#include "printout/loaded_item_marks.h"
 #include "ui/template/window_catalog.h"
 
 #include <QRegularExpression>
@@ -167,9 +168,13 @@ public:
     QStringList run()
     {
         for (const PlainTextItem &item : m_order.items) {
-            if (m_counter == 0 || m_counter > kNewPageAfter)
+            // An item and its load's mark print on one page.
+            const int markLines = item.loadedMark.isEmpty() ? 0 : 1;
+            if (m_counter == 0 || m_counter + markLines > kNewPageAfter)
                 startItemPage();
             write(itemLine(item, m_order.lineDecimals, m_locale));
+            if (markLines != 0)
+                write(QStringLiteral("  ") + item.loadedMark);
         }
         const QStringList deductions = deductionLines();
         if (m_counter > kClosingFitsUpTo - static_cast<int>(deductions.size())) {
@@ -221,7 +226,10 @@ private:
 
     void startItemPage()
     {
-        if (m_counter > kNewPageAfter) {
+        if (m_counter > 0) {
+            // A page of items ends as a full one does, also when an item and its mark moved on.
+            for (int counter = m_counter; counter <= kNewPageAfter; ++counter)
+                m_lines << kBlank;
             m_lines << kBlank << kBlank;
         }
         ++m_page;
@@ -303,10 +311,11 @@ PlainTextOrder readPlainTextOrder(TDMTab &dm, const QString &obsPed)
                   QStringLiteral(" ORDER BY Item")});
     items.setParam(QStringLiteral("Pedido"), order.PEDIDO);
     items.open();
+    LoadedItemMarks marks(dm.DalmorQuib);
     for (bool more = items.first(); more; more = items.next()) {
         order.items << PlainTextItem{text(items, QStringLiteral("DESCRICAO")), number(items, QStringLiteral("QTDTOTAL")),
                                      number(items, QStringLiteral("VALORDIGITADO")), number(items, QStringLiteral("VALDES")),
-                                     number(items, QStringLiteral("PRECOUNITARIO"))};
+                                     number(items, QStringLiteral("PRECOUNITARIO")), marks.of(items)};
     }
     items.first();
     return order;

@@ -121,13 +121,16 @@ TEST(MissingTables, AnOlderDatabaseGetsTheMarksOfClientsMadeHereThatGoWithTheirC
 }
 
 // An older database gets the tables that mark orders (from the central office, the switches a
-// posted order was stored under, the figures a received order kept as its sender stored them),
-// none marked; a mark goes with its order.
+// posted order was stored under, the figures a received order kept as its sender stored them, the
+// items a load set at the sender), none marked; a mark goes with its order.
 TEST(MissingTables, AnOlderDatabaseGetsTheMarksOfOrdersThatGoWithTheirOrders)
 {
-    for (const char *mark : {"PEDCEN", "PEDPAREMP", "PEDVALREM"}) {
+    for (const char *mark : {"PEDCEN", "PEDPAREMP", "PEDVALREM", "IMPCARREM"}) {
         SCOPED_TRACE(mark);
         const QString table = QLatin1String(mark);
+        // The items a load set are marked one by one.
+        const QString columns = table == QLatin1String("IMPCARREM") ? QStringLiteral("(PEDIDO, ITEM) values (?, 1)")
+                                                                   : QStringLiteral("(PEDIDO) values (?)");
         const TestDatabases dbs;
         auto dm = dbs.dataModule();
         dropTable(dm->QServ, table);
@@ -140,12 +143,12 @@ TEST(MissingTables, AnOlderDatabaseGetsTheMarksOfOrdersThatGoWithTheirOrders)
         EXPECT_EQ(rows(dm->DalmorQuib, table), 0);
 
         for (int pedido : {1, 2})
-            Statement(dm->DalmorQuib, QStringLiteral("insert into %1 (PEDIDO) values (?)").arg(table)).exec({pedido});
+            Statement(dm->DalmorQuib, QStringLiteral("insert into %1 %2").arg(table, columns)).exec({pedido});
         Statement(dm->DalmorQuib, QStringLiteral("delete from CAPPED where PEDIDO = 1")).exec();
         EXPECT_EQ(scalar(dm->DalmorQuib, QStringLiteral("select list(PEDIDO) from %1").arg(table)).toString(),
                   QStringLiteral("2"))
             << "a mark goes with its order";
-        EXPECT_THROW(Statement(dm->DalmorQuib, QStringLiteral("insert into %1 (PEDIDO) values (9)").arg(table)).exec(),
+        EXPECT_THROW(Statement(dm->DalmorQuib, QStringLiteral("insert into %1 %2").arg(table, columns)).exec({9}),
                      DbError)
             << "only an order that exists is marked";
     }

@@ -34,7 +34,7 @@ PlainTextOrder sampleOrder(int items)
     order.TELEFONE = QStringLiteral("(54) 3222-1000");
     order.ObsPed = QStringLiteral("Entregar pela manhã\nLigar antes\nTerceira linha");
     for (int i = 1; i <= items; ++i)
-        order.items << PlainTextItem{QStringLiteral("Sandália %1").arg(i), 12, 49.9, 2.5, 45.9};
+        order.items << PlainTextItem{QStringLiteral("Sandália %1").arg(i), 12, 49.9, 2.5, 45.9, {}};
     return order;
 }
 
@@ -117,6 +117,30 @@ TEST(PlainTextPrintout, PagesByItemCount)
     EXPECT_EQ(empty.mid(4), QStringList(30, QStringLiteral(" ")));
 }
 
+// An item a load carried short prints its mark on the line under it, and both stand on one
+// page: the mark of the 23rd item would be the first page's 24th item line, so the item moves
+// to the next page with it, and the first page ends as a full page of items does (32 lines).
+TEST(PlainTextPrintout, AnItemAndItsLoadsMarkStandOnOnePage)
+{
+    for (const int marked : {5, 22, 23}) {
+        SCOPED_TRACE(marked);
+        PlainTextOrder order = sampleOrder(40);
+        order.items[marked - 1].loadedMark = QStringLiteral("CARREGADO 8 DE 12");
+        const QStringList lines = plainTextLines(order, kBrazil);
+        const qsizetype at = lines.indexOf(lines.filter(QStringLiteral("Sandália %1 ").arg(marked)).value(0));
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(lines.value(at + 1), QStringLiteral("  CARREGADO 8 DE 12"));
+        EXPECT_EQ(lines.filter(QStringLiteral("Sandália")).size(), 40);
+        const QList<int> pages = pageLengths(lines);
+        ASSERT_GE(pages.size(), 2);
+        EXPECT_EQ(pages.front(), 32);
+        // Where the item stands: the first page holds 23 item lines at most, item and mark
+        // counting two.
+        const bool onFirstPage = at < pages.front();
+        EXPECT_EQ(onFirstPage, marked <= 22);
+    }
+}
+
 // Each line total is its quantity times its unit price, with the decimals the order's line
 // totals count with; quantities and prices print with the decimals they are used with.
 TEST(PlainTextPrintout, WideValuesTakeTheBlanksBeforeThemOrPrintStars)
@@ -125,13 +149,13 @@ TEST(PlainTextPrintout, WideValuesTakeTheBlanksBeforeThemOrPrintStars)
     order.PEDIDO = 12345678;
     order.ObsPed.clear();
     order.VALORPEDIDO = 1234567.89;
-    order.items << PlainTextItem{QString(50, QLatin1Char('x')), 12500, 123456.78, 1, 8}
-                << PlainTextItem{QStringLiteral("Curta"), 999.99, 99999.99, 100, 99899.99}
-                << PlainTextItem{QStringLiteral("Desconto largo"), 1, 10, 9999.99, 10}
-                << PlainTextItem{QStringLiteral("Sem valores"), 0, 0, 0, 0}
-                << PlainTextItem{QStringLiteral("Quatro casas"), 4, 129.995, 0, 129.995}
-                << PlainTextItem{QStringLiteral("Quatro casas largas"), 3, 1234.5678, 0, 1234.5678}
-                << PlainTextItem{QStringLiteral("Fração"), 0.125, 10, 0, 10};
+    order.items << PlainTextItem{QString(50, QLatin1Char('x')), 12500, 123456.78, 1, 8, {}}
+                << PlainTextItem{QStringLiteral("Curta"), 999.99, 99999.99, 100, 99899.99, {}}
+                << PlainTextItem{QStringLiteral("Desconto largo"), 1, 10, 9999.99, 10, {}}
+                << PlainTextItem{QStringLiteral("Sem valores"), 0, 0, 0, 0, {}}
+                << PlainTextItem{QStringLiteral("Quatro casas"), 4, 129.995, 0, 129.995, {}}
+                << PlainTextItem{QStringLiteral("Quatro casas largas"), 3, 1234.5678, 0, 1234.5678, {}}
+                << PlainTextItem{QStringLiteral("Fração"), 0.125, 10, 0, 10, {}};
     const QStringList lines = plainTextLines(order, kBrazil);
     EXPECT_EQ(lines.at(0), QStringLiteral("                             Pedido : 12345678                         Pag.: 001"))
         << "a longer order number lengthens the line";
@@ -179,23 +203,23 @@ TEST(PlainTextPrintout, StarsOnlyWhereANumberCannotFit)
     };
     const Case cases[] = {
         // 100.000 pieces at 0,05: every number fits, the quantity past its column.
-        {{QStringLiteral("Botão"), 100000, 0.05, 0, 0.05}, 2, QStringLiteral(" 100.000,00     0,05     0,00  5.000,00")},
+        {{QStringLiteral("Botão"), 100000, 0.05, 0, 0.05, {}}, 2, QStringLiteral(" 100.000,00     0,05     0,00  5.000,00")},
         // The same beside a line total of four decimals that pushes the discount leftwards.
-        {{QStringLiteral("Botão"), 100000, 0.0525, 0, 0.0525}, 4, QStringLiteral(" 100.000,00   0,0525    0,00 5.250,0000")},
+        {{QStringLiteral("Botão"), 100000, 0.0525, 0, 0.0525, {}}, 4, QStringLiteral(" 100.000,00   0,0525    0,00 5.250,0000")},
         // Beside a price of 12.345,67 and a total of 1.234.567.000,00 the quantity alone
         // cannot fit: it gives way, and the narrow discount keeps its figure.
-        {{QStringLiteral("Botão"), 100000, 12345.67, 0, 12345.67}, 2,
+        {{QStringLiteral("Botão"), 100000, 12345.67, 0, 12345.67, {}}, 2,
          QStringLiteral(" ****** 12.345,67 0,00 1.234.567.000,00")},
         // A discount of 125,00 fits its column, but a quantity of 1.250,00 and a price of
         // 1.234,5678 fit beside the line total only without it: the discount gives way.
-        {{QStringLiteral("Botão"), 1250, 1234.5678, 0.1, 1234.4678}, 2,
+        {{QStringLiteral("Botão"), 1250, 1234.5678, 0.1, 1234.4678, {}}, 2,
          QStringLiteral(" 1.250,00 1.234,5678     * 1.543.084,75")},
         // The same with 12.500 pieces at 99.999,99 and 0,01 off each.
-        {{QStringLiteral("Botão"), 12500, 99999.99, 0.01, 99999.98}, 2,
+        {{QStringLiteral("Botão"), 12500, 99999.99, 0.01, 99999.98, {}}, 2,
          QStringLiteral(" 12.500,00 99.999,99 * 1.249.999.750,00")},
         // The discount giving way is not enough: the price gives way, and the discount, which fits
         // then, prints.
-        {{QStringLiteral("Botão"), 12500, 99999.9999, 0.1, 99999.8999}, 2,
+        {{QStringLiteral("Botão"), 12500, 99999.9999, 0.1, 99999.8999, {}}, 2,
          QStringLiteral(" 12.500,00  * 1.250,00 1.249.998.748,75")},
     };
     for (const Case &c : cases) {
