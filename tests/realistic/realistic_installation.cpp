@@ -327,7 +327,10 @@ int RealisticInstallation::addOrder(const RealisticOrder &order)
     const QVariant valueDiscount =
         Statement(m_dm.DalmorQuib, QStringLiteral("select VALDESDIG from CAPPED where PEDIDO = ?")).scalar({pedido});
     OrderRecalculation(m_dm).recalculate(
-        {.pedido = pedido, .switches = {}, .orderValueDiscount = valueDiscount.toDouble(), .sizesAsStored = false});
+        {.pedido = pedido,
+         .switches = calculationSwitches(loadManufacturerFlags(m_dm, order.manufacturer)),
+         .orderValueDiscount = valueDiscount.toDouble(),
+         .sizesAsStored = false});
     GravaAjustes(m_dm, pedido, {order.perComRep, order.perComVen});
     return pedido;
 }
