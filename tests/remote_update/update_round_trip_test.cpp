@@ -8,7 +8,7 @@
 #include "exchange/remote_update/update_import.h"
 #include "exchange/remote_update/update_records.h"
 #include "orders/central_order_mark.h"
-#include "data/windows1252.h"
+#include "platform/windows1252.h"
 #include "tests/exchange/calculated_order.h"
 #include "tests/exchange/scripted_import_dialog.h"
 #include "tests/remote_update/update_records_fixture.h"
