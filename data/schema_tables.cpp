@@ -339,6 +339,16 @@ std::vector<TableDef> buildMainTables()
     pedcenloc.foreignKeys.push_back({{QStringLiteral("PEDIDO")}, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")}});
     t.push_back(std::move(pedcenloc));
 
+    // The orders of the central office stored here under another number than the central
+    // office's, NUMEROCENTRAL, which an order of this computer held when they came: by it the
+    // next update knows them, and the central office the one made an order of this computer and
+    // sent back. A row goes with its order.
+    TableDef pedcennum = table(Main, "PEDCENNUM", {
+        i("PEDIDO"), i("NUMEROCENTRAL"),
+    }, {"PEDIDO"});
+    pedcennum.foreignKeys.push_back({{QStringLiteral("PEDIDO")}, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")}});
+    t.push_back(std::move(pedcennum));
+
     // The orders taken here that changed client code with their client, when an update gave its
     // code to another person or brought its person under another code: one row per order and run
     // of the moves (RODADA, counting up), from the old code to the new. An XML copy written
@@ -607,7 +617,8 @@ const QStringList &tablesAddedLater()
 {
     static const QStringList tables{QStringLiteral("COMNFVEN"), QStringLiteral("PEDCEN"), QStringLiteral("PEDCENLOC"),
                                     QStringLiteral("PEDMUDCLI"), QStringLiteral("CLILOC"),
-                                    QStringLiteral("PEDPAREMP"), QStringLiteral("PEDVALREM")};
+                                    QStringLiteral("PEDPAREMP"), QStringLiteral("PEDVALREM"),
+                                    QStringLiteral("PEDCENNUM")};
     return tables;
 }
 

@@ -297,8 +297,10 @@ bool CentralOrderCopy::replaceOwn(const LocalOrder &order, CentralCopyResult &re
     static const int valueColumn = columnOf(QStringLiteral("CAPPED"), QStringLiteral("VALORPEDIDO"));
     static const int balanceColumn = columnOf(QStringLiteral("CAPPED"), QStringLiteral("SALDOPEDIDO"));
     const int seller = order.header.at(sellerColumn).toInt();
+    // Its number at the central office: its own, unless it was stored here under another.
+    const int centralNumber = centralNumberOf(m_local, order.pedido);
     EarlierImports central(m_central);
-    std::optional<EarlierImport> own = central.findOwn(order.pedido, seller);
+    std::optional<EarlierImport> own = central.findOwn(centralNumber, seller);
     if (!own)
         return false;
     ReceivedOrderRows rows{order_packet_rows::columnMap(capped, order.header),
@@ -321,7 +323,7 @@ bool CentralOrderCopy::replaceOwn(const LocalOrder &order, CentralCopyResult &re
 
     // Looked at again in the transaction that replaces it: no invoice or load comes in between.
     FbTransaction transaction(m_central);
-    own = central.findOwn(order.pedido, seller);
+    own = central.findOwn(centralNumber, seller);
     if (!own)
         return false;
     if (refusal = ownRefusal(*own); !refusal.isEmpty()) {

@@ -121,11 +121,12 @@ TEST(MissingTables, AnOlderDatabaseGetsTheMarksOfClientsMadeHereThatGoWithTheirC
 }
 
 // An older database gets the tables that mark orders (from the central office, the switches a
-// posted order was stored under, the figures a received order kept as its sender stored them),
-// none marked; a mark goes with its order.
+// posted order was stored under, the figures a received order kept as its sender stored them, the
+// central office's number of its order stored here under another), none marked; a mark goes with
+// its order.
 TEST(MissingTables, AnOlderDatabaseGetsTheMarksOfOrdersThatGoWithTheirOrders)
 {
-    for (const char *mark : {"PEDCEN", "PEDPAREMP", "PEDVALREM"}) {
+    for (const char *mark : {"PEDCEN", "PEDPAREMP", "PEDVALREM", "PEDCENNUM"}) {
         SCOPED_TRACE(mark);
         const QString table = QLatin1String(mark);
         const TestDatabases dbs;
