@@ -9,6 +9,7 @@
 #include "exchange/received_order_figures.h"
 #include "exchange/received_order_places.h"
 #include "exchange/remote_update/client_replacement.h"
+#include "exchange/remote_update/held_rows.h"
 #include "exchange/remote_update/received_update.h"
 #include "orders/central_order_mark.h"
 #include "orders/order_client_moves.h"
@@ -42,7 +43,7 @@ struct ReceivedRowInserts {
 };
 
 void storeClients(FbConnection &db, const ReceivedUpdate &update, const UpdateProgress &progress,
-                  TableRowInsert &insert)
+                  TableRowInsert &insert, const HeldClients &held, QStringList &unheld)
 {
     if (update.clients.empty())
         return;
@@ -50,10 +51,23 @@ void storeClients(FbConnection &db, const ReceivedUpdate &update, const UpdatePr
     local.expect(static_cast<qsizetype>(update.clients.size()));
     for (const UpdateFileClient &client : update.clients) {
         progress(QStringLiteral("Cliente"), client.taxNumber);
+        ReceivedRow row = update.clientRow(client, UpdateTexts::EngineBytes);
+        held.restore(row, client.codigo, client.taxNumber, unheld);
         local.removeReplaced(client.codigo, client.taxNumber, client.taxNumberNamesOne);
-        insert.insertValues(update.clientRow(client, UpdateTexts::EngineBytes));
+        insert.insertValues(row);
         local.inserted(client.codigo, client.taxNumber, client.taxNumberNamesOne);
     }
+}
+
+// The codes whose client the moves take for another person than the update's client of that code.
+QSet<int> otherPersonsAt(const std::vector<ClientMove> &moves)
+{
+    QSet<int> codes;
+    for (const ClientMove &move : moves) {
+        if (move.kind == ClientMove::Kind::ToFreeCode)
+            codes.insert(move.from);
+    }
+    return codes;
 }
 
 // The local orders dated in the period.
@@ -211,8 +225,8 @@ qsizetype orderNumberPlace(const TableDef &table)
 
 // Stores a received order under the number given (the central office's, or another its number
 // being an order's of this computer), with its items and discounts.
-void storeOrder(const ReceivedUpdate &update, const ReceivedOrder &order, int pedido, const UpdateProgress &progress,
-                ReceivedRowInserts &inserts)
+void storeOrder(const ReceivedUpdate &update, const ReceivedOrder &order, int pedido, int copy, HeldOrders &held,
+                const UpdateProgress &progress, ReceivedRowInserts &inserts, QStringList &unheld)
 {
     static const TableDef &capped = schemaTable(QStringLiteral("CAPPED"));
     static const TableDef &impped = schemaTable(QStringLiteral("IMPPED"));
@@ -222,6 +236,7 @@ void storeOrder(const ReceivedUpdate &update, const ReceivedOrder &order, int pe
     progress(QStringLiteral("Capa do pedido"), number);
     ReceivedRow header = update.orderHeader(order, UpdateTexts::EngineBytes);
     header[orderNumberPlace(capped)] = pedido;
+    held.restoreHeader(header, copy, pedido, unheld);
     inserts.header.insertValues(header);
     for (int line = order.line + 1; line < order.end; ++line) {
         ReceivedUpdate::OrderRow row = update.orderRow(line, UpdateTexts::EngineBytes);
@@ -229,9 +244,11 @@ void storeOrder(const ReceivedUpdate &update, const ReceivedOrder &order, int pe
             continue;
         row.row[orderNumberPlace(*row.table)] = pedido;
         if (row.table == &impped) {
-            progress(QStringLiteral("Corpo do pedido"), QStringLiteral("%1 /  %2").arg(number, row.row[produto].toString()));
+            held.restoreItem(row.row, copy, pedido, unheld);
+            progress(QStringLiteral("Corpo do pedido"), QStringLiteral("%1 /  %2").arg(number, rowText(row.row[produto])));
             inserts.item.insertValues(row.row);
         } else if (row.table == &permul) {
+            held.restoreItemDiscount(row.row, copy, pedido, unheld);
             progress(QStringLiteral("Descontos Múlt.Corpo"), number);
             inserts.itemDiscount.insertValues(row.row);
         } else {
@@ -270,11 +287,18 @@ ReceivedUpdateStore storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update
         return result;
     }
     const QHash<int, bool> withClient = unsentOrdersClients(db);
+    // What this computer holds of what the file brings again, read before anything goes.
+    const HeldClients heldClients(db, otherPersonsAt(plan.moves));
+    HeldOrders heldOrders(db, dm.DalmorQuibTransFB);
+    for (std::size_t i = 0; i < update.orders.size(); ++i) {
+        if (places.copyOf(i) != 0 && places.storedNumber(i) != 0)
+            heldOrders.read(places.copyOf(i));
+    }
     applyClientMoves(db, plan.moves);
     result.moved = clientMovesNotes(plan.moves);
 
     ReceivedRowInserts inserts(db);
-    storeClients(db, update, progress, inserts.client);
+    storeClients(db, update, progress, inserts.client, heldClients, result.unheld);
 
     progress(QStringLiteral("Pedidos"), QString());
     QList<int> deleted = places.deleted().values();
@@ -294,7 +318,7 @@ ReceivedUpdateStore storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update
                          .arg(order.pedido);
             continue;
         }
-        storeOrder(update, order, pedido, progress, inserts);
+        storeOrder(update, order, pedido, places.copyOf(i), heldOrders, progress, inserts, result.unheld);
         if (storeReceivedOrderFigures(dm, pedido, switches) == ReceivedFigures::KeptAsSent)
             result.keptAsSent << pedido;
         stored << pedido;

@@ -22,6 +22,8 @@ struct ReceivedUpdateStore {
     bool declined = false; // the user would not let clients move: nothing was written
     QStringList dropped;   // received orders left out, a local unsent order kept in their place
     QStringList placed;    // received orders stored under another number, and sent orders that stay
+    QStringList unheld;    // received rows whose texts may have lost characters on the way, this
+                           // computer holding no text they stand for (a new client, say)
     QStringList moved;     // the clients of this computer moved off codes the file replaces
     QList<int> keptAsSent; // orders stored with the sender's figures: their rows lack what was typed
     QString refusal;       // why the store must not be kept: an unsent order would be left without
@@ -36,6 +38,11 @@ struct ReceivedUpdateStore {
 // the central office's numbers, or, where an order of this computer that stays holds that number,
 // under another, so noted (ReceivedOrderPlaces, exchange/received_order_places.h). An order sent
 // from here stays until its central copy comes; so noted when the period would have taken it.
+//
+// A text the file could not carry whole arrives with "?" in place of what it lacked: where this
+// computer holds the text it stands for (the same client, order, item or discount; a product's
+// code, description and unit in the catalogue), the held text is stored; a text with "?" that no
+// held text explains is named in `unheld` (HeldClients, HeldOrders: held_rows.h).
 //
 // Local orders not sent to the central office yet are never deleted or replaced unasked: the
 // user is asked, all at once and then one by one, and each is kept unless the answer is Yes; a

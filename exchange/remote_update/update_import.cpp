@@ -48,6 +48,7 @@ UpdateImportResult ImportaAtualizacaoRemota(TDMTab &dm, const QString &path, con
         transaction.commit();
         result.dropped = stored.dropped;
         result.placed = stored.placed;
+        result.unheld = stored.unheld;
         result.moved = stored.moved;
         result.keptAsSent = stored.keptAsSent;
     } catch (const DbError &error) {

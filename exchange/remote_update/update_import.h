@@ -39,6 +39,7 @@ struct UpdateImportResult {
     int orders = 0;      // orders the file carries
     QStringList dropped; // received orders left out, by line (a local unsent order kept in their place)
     QStringList placed;  // received orders stored under another number, and orders sent from here that stay
+    QStringList unheld;  // received rows whose texts may have lost characters the file cannot carry
     QStringList moved;   // this computer's clients moved, with their orders, off codes the file replaces
     QList<int> keptAsSent; // orders stored with the sender's figures: their rows lack what was typed
     bool declined = false; // the user would not let them move: nothing was imported (error says so)
