@@ -156,13 +156,22 @@ std::vector<TableDef> buildMainTables()
     }, {"CODIGO"}));
 
     // The clients this computer holds as its own: registered here, by any road that makes a new
-    // client, or kept by a pull from the server, which lacked them. A client without the mark is
-    // the central office's client of its code, as received from it. A row goes with its client.
+    // client. A client without the mark is the central office's client of its code, as received
+    // from it. A row goes with its client.
     TableDef cliloc = table(Main, "CLILOC", {
         i("CODIGO"),
     }, {"CODIGO"});
     cliloc.foreignKeys.push_back({{QStringLiteral("CODIGO")}, QStringLiteral("CLIENTE"), {QStringLiteral("CODIGO")}});
     t.push_back(std::move(cliloc));
+
+    // The clients without the mark above that a pull kept, the server lacking them: the central
+    // office's client the server lists later under their code is theirs only under the same name.
+    // A row goes with its client.
+    TableDef cliauscen = table(Main, "CLIAUSCEN", {
+        i("CODIGO"),
+    }, {"CODIGO"});
+    cliauscen.foreignKeys.push_back({{QStringLiteral("CODIGO")}, QStringLiteral("CLIENTE"), {QStringLiteral("CODIGO")}});
+    t.push_back(std::move(cliauscen));
 
     // Electronic invoice settings of a client.
     t.push_back(table(Main, "CLINOTFISELE", {
@@ -618,7 +627,7 @@ const QStringList &tablesAddedLater()
     static const QStringList tables{QStringLiteral("COMNFVEN"), QStringLiteral("PEDCEN"), QStringLiteral("PEDCENLOC"),
                                     QStringLiteral("PEDMUDCLI"), QStringLiteral("CLILOC"),
                                     QStringLiteral("PEDPAREMP"), QStringLiteral("PEDVALREM"),
-                                    QStringLiteral("PEDCENNUM")};
+                                    QStringLiteral("PEDCENNUM"), QStringLiteral("CLIAUSCEN")};
     return tables;
 }
 

@@ -20,6 +20,7 @@
 #include "orders/central_order_mark.h"
 #include "orders/order_client_moves.h"
 #include "platform/rest_client.h"
+#include "registrations/client_origin.h"
 #include "registrations/remote_password_renewal.h"
 
 #include <stdexcept>
@@ -299,9 +300,18 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         };
         replacement.insert = [this](const QVariantMap &client) { insertClientRow(m_dm.QCli, client); };
         replacement.replaceWithin(clients);
-        // A client kept because the server lacks it stays as it came: the server lists only the
-        // sales person's clients, so the central office's client lent to another sales person is
-        // still the central office's, and one registered here was marked so when it was made.
+        // The central office's clients kept, the server lacking them: another person may take
+        // their code at the central office before the server lists it again.
+        QList<int> keptAbsent;
+        for (int codigo : std::as_const(clientsKept)) {
+            if (!serverCodes.contains(codigo) && !clientsPassedOver.contains(codigo))
+                keptAbsent << codigo;
+        }
+        markClientsKeptAbsent(m_dm.DalmorQuib, keptAbsent);
+        // A client kept because the server lacks it stays the central office's: the server lists
+        // only the sales person's clients, so the central office's client lent to another sales
+        // person is still the central office's (under the same name when it comes back), and one
+        // registered here was marked so when it was made.
         clientsAndTheirRows.commit();
     } catch (const DbError &error) {
         // A commit cut short was accepted: its message says what each database holds and what

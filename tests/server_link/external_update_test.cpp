@@ -785,7 +785,63 @@ TEST_F(ExternalUpdateTest, AClientLentToAnotherSalesPersonAndGivenBackStaysOneCl
     for (const Database database : databases)
         EXPECT_EQ(testing::clientCodeRows(*dm, database, kLent), before[database]);
     EXPECT_EQ(count(main, QStringLiteral("CLILOC")), 0) << "none of them was made here";
+    EXPECT_EQ(count(main, QStringLiteral("CLIAUSCEN")), 0) << "back at the server, its mark of a client kept went";
     EXPECT_EQ(codesWithoutClient(*dm), QSet<int>());
+}
+
+// A client made here before clients were marked, without a CPF or CNPJ and so unmarked (as every
+// client of an older database is), that the server lacks: a pull keeps it for its history. The
+// central office then registers another person, without a number either, under its code: the next
+// pull does not take the client for her, the server having lacked the code while the client was
+// here; it moves the client whole to a free code, once asked, naming both, and nothing of its
+// history joins the other person. A rename at the central office of a client it always listed
+// stays the same client (AClientWithoutATaxNumberRenamedAtTheCentralOfficeStaysTheSameClient).
+TEST_F(ExternalUpdateTest, AnUnmarkedClientWithoutANumberKeptByAPullIsNeverTakenForAnotherPersonAtItsCode)
+{
+    FbConnection &main = dm->DalmorQuib;
+    insertInto(main, QStringLiteral("CLIENTE"), {{"CODIGO", 30}, {"NOME", "CLIENTE SUMIDO"}});
+    testing::addClientCodeRows(*dm, 30, 470, QDate(2023, 8, 1));
+    ASSERT_EQ(count(main, QStringLiteral("CLILOC")), 0);
+    const std::vector<Database> databases{Database::Main, Database::MasterData};
+    std::map<Database, QMap<QString, QStringList>> before;
+    for (const Database database : databases)
+        before[database] = testing::clientCodeRows(*dm, database, 30);
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    update();
+    ASSERT_EQ(counts.clientsKept.size(), 1);
+    EXPECT_TRUE(counts.clientsKept.front().startsWith(QStringLiteral("CLIENTE 30 - CLIENTE SUMIDO: PEDIDO(S) 470; ")))
+        << counts.clientsKept.front().toStdString();
+    for (const Database database : databases)
+        EXPECT_EQ(testing::clientCodeRows(*dm, database, 30), before[database]);
+
+    central.stop();
+    central.insert(QStringLiteral("CLIENTE"),
+                   completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", 30}, {"NOME", "OUTRA PESSOA TRINTA"}, {"CODVEN", 3}}));
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    questions.clear();
+    const std::vector<ClientMove> moves{{30, QStringLiteral("CLIENTE SUMIDO"), {470}, ClientMove::Kind::ToFreeCode, 31,
+                                         false, QStringLiteral("OUTRA PESSOA TRINTA")}};
+    EXPECT_EQ(update(), closingOf(2, 0, 0, 0) + QLatin1Char('\n') + clientMovesNotes(moves).join(QLatin1Char('\n')));
+    EXPECT_EQ(questions, QStringList{clientMovesQuestion(moves)});
+    for (const Database database : databases) {
+        EXPECT_EQ(testing::clientCodeRows(*dm, database, 31), before[database]);
+        EXPECT_EQ(testing::clientCodeRows(*dm, database, 30), (QMap<QString, QStringList>()))
+            << "nothing of CLIENTE SUMIDO is the other person's";
+    }
+    EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 30")).toString(),
+              QStringLiteral("OUTRA PESSOA TRINTA"));
+    EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 31")).toString(), QStringLiteral("CLIENTE SUMIDO"));
+    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>());
+
+    // The next pull asks nothing and moves nothing more: the client stays this computer's own.
+    questions.clear();
+    update();
+    EXPECT_EQ(questions, QStringList());
+    for (const Database database : databases)
+        EXPECT_EQ(testing::clientCodeRows(*dm, database, 31), before[database]);
+    EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 30")).toString(),
+              QStringLiteral("OUTRA PESSOA TRINTA"));
 }
 
 // A client the server lacks that holds nothing but a remark or a segment holds its history all
