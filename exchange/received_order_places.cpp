@@ -151,6 +151,59 @@ void ReceivedOrderPlaces::keep(const QSet<int> &kept)
     }
 }
 
+std::vector<std::vector<std::size_t>> ReceivedOrderPlaces::storingGroups() const
+{
+    QHash<int, std::size_t> copyOwner; // a local order replaced -> the place of the order replacing it
+    for (std::size_t i = 0; i < m_places.size(); ++i) {
+        if (m_places[i].number != 0 && m_places[i].copy != 0)
+            copyOwner.insert(m_places[i].copy, i);
+    }
+    // Each order waits for the order whose copy holds its number, if another.
+    std::vector<int> waitsFor(m_places.size(), -1);
+    std::vector<std::vector<std::size_t>> waitedBy(m_places.size());
+    std::vector<bool> pending(m_places.size(), false);
+    for (std::size_t i = 0; i < m_places.size(); ++i) {
+        if (m_places[i].number == 0)
+            continue;
+        pending[i] = true;
+        const auto owner = copyOwner.constFind(m_places[i].number);
+        if (owner != copyOwner.constEnd() && *owner != i) {
+            waitsFor[i] = static_cast<int>(*owner);
+            waitedBy[*owner].push_back(i);
+        }
+    }
+    std::vector<std::vector<std::size_t>> groups;
+    std::vector<std::size_t> ready;
+    for (std::size_t i = 0; i < m_places.size(); ++i) {
+        if (pending[i] && waitsFor[i] < 0)
+            ready.push_back(i);
+    }
+    while (!ready.empty()) {
+        const std::size_t i = ready.front();
+        ready.erase(ready.begin());
+        pending[i] = false;
+        groups.push_back({i});
+        for (const std::size_t next : waitedBy[i]) {
+            if (pending[next])
+                ready.push_back(next);
+        }
+    }
+    // What is left holds each other's numbers in rings: each ring at once.
+    for (std::size_t i = 0; i < m_places.size(); ++i) {
+        if (!pending[i])
+            continue;
+        std::vector<std::size_t> ring;
+        for (std::size_t at = i; pending[at]; at = static_cast<std::size_t>(waitsFor[at])) {
+            pending[at] = false;
+            ring.push_back(at);
+            if (waitsFor[at] < 0)
+                break;
+        }
+        groups.push_back(ring);
+    }
+    return groups;
+}
+
 int ReceivedOrderPlaces::nextFree(const QSet<int> &taken)
 {
     do {

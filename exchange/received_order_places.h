@@ -71,6 +71,11 @@ public:
     // What the user is told: each received order stored under another number than the central
     // office's, and each order sent from here that stays, the update not bringing it back.
     QStringList notes() const;
+    // The received orders (by place) in an order to store them one by one, each replacing its copy
+    // as it is stored: one whose number the copy of another holds comes after that other, so that
+    // a copy goes only with its own order stored; orders that hold each other's numbers are
+    // stored together, as one group. Left-out orders are not among them.
+    std::vector<std::vector<std::size_t>> storingGroups() const;
 
 private:
     struct Held {
