@@ -156,13 +156,22 @@ std::vector<TableDef> buildMainTables()
     }, {"CODIGO"}));
 
     // The clients this computer holds as its own: registered here, by any road that makes a new
-    // client, or kept by a pull from the server, which lacked them. A client without the mark is
-    // the central office's client of its code, as received from it. A row goes with its client.
+    // client. A client without the mark is the central office's client of its code, as received
+    // from it. A row goes with its client.
     TableDef cliloc = table(Main, "CLILOC", {
         i("CODIGO"),
     }, {"CODIGO"});
     cliloc.foreignKeys.push_back({{QStringLiteral("CODIGO")}, QStringLiteral("CLIENTE"), {QStringLiteral("CODIGO")}});
     t.push_back(std::move(cliloc));
+
+    // The clients without the mark above that a pull kept, the server lacking them: the central
+    // office's client the server lists later under their code is theirs only under the same name.
+    // A row goes with its client.
+    TableDef cliauscen = table(Main, "CLIAUSCEN", {
+        i("CODIGO"),
+    }, {"CODIGO"});
+    cliauscen.foreignKeys.push_back({{QStringLiteral("CODIGO")}, QStringLiteral("CLIENTE"), {QStringLiteral("CODIGO")}});
+    t.push_back(std::move(cliauscen));
 
     // Electronic invoice settings of a client.
     t.push_back(table(Main, "CLINOTFISELE", {
@@ -338,6 +347,16 @@ std::vector<TableDef> buildMainTables()
     }, {"PEDIDO"});
     pedcenloc.foreignKeys.push_back({{QStringLiteral("PEDIDO")}, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")}});
     t.push_back(std::move(pedcenloc));
+
+    // The orders of the central office stored here under another number than the central
+    // office's, NUMEROCENTRAL, which an order of this computer held when they came: by it the
+    // next update knows them, and the central office the one made an order of this computer and
+    // sent back. A row goes with its order.
+    TableDef pedcennum = table(Main, "PEDCENNUM", {
+        i("PEDIDO"), i("NUMEROCENTRAL"),
+    }, {"PEDIDO"});
+    pedcennum.foreignKeys.push_back({{QStringLiteral("PEDIDO")}, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")}});
+    t.push_back(std::move(pedcennum));
 
     // The orders taken here that changed client code with their client, when an update gave its
     // code to another person or brought its person under another code: one row per order and run
@@ -618,7 +637,7 @@ const QStringList &tablesAddedLater()
     static const QStringList tables{QStringLiteral("COMNFVEN"), QStringLiteral("PEDCEN"), QStringLiteral("PEDCENLOC"),
                                     QStringLiteral("PEDMUDCLI"), QStringLiteral("CLILOC"),
                                     QStringLiteral("PEDPAREMP"), QStringLiteral("PEDVALREM"),
-                                    QStringLiteral("IMPCARREM")};
+                                    QStringLiteral("IMPCARREM"), QStringLiteral("PEDCENNUM"), QStringLiteral("CLIAUSCEN")};
     return tables;
 }
 

@@ -336,8 +336,10 @@ bool CentralOrderCopy::replaceOwn(const LocalOrder &order, CentralCopyResult &re
     static const int balanceColumn = columnOf(QStringLiteral("CAPPED"), QStringLiteral("SALDOPEDIDO"));
     const int seller = order.header.at(sellerColumn).toInt();
     FbConnection *master = m_masterData->connection();
+    // Its number at the central office: its own, unless it was stored here under another.
+    const int centralNumber = centralNumberOf(m_local, order.pedido);
     EarlierImports central(m_central);
-    std::optional<EarlierImport> own = central.findOwn(order.pedido, seller);
+    std::optional<EarlierImport> own = central.findOwn(centralNumber, seller);
     if (!own)
         return false;
     ReceivedOrderRows rows{order_packet_rows::columnMap(capped, order.header),
@@ -367,7 +369,7 @@ bool CentralOrderCopy::replaceOwn(const LocalOrder &order, CentralCopyResult &re
         transaction.emplace(m_central, *master);
     else
         transaction.emplace(m_central);
-    own = central.findOwn(order.pedido, seller);
+    own = central.findOwn(centralNumber, seller);
     if (!own)
         return false;
     if (refusal = ownRefusal(*own); !refusal.isEmpty()) {

@@ -10,6 +10,7 @@
 #include "platform/error_dialog.h"
 #include "platform/shown_number.h"
 #include "platform/text_printer.h"
+#include "platform/windows1252.h"
 #include "printout/loaded_item_marks.h"
 #include "ui/template/window_catalog.h"
 
@@ -161,9 +162,22 @@ QString digits(qint64 value, int width)
     return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
 }
 
+// The order with its texts as the printer prints them, one character per printed one (a
+// decomposed accent joined to its letter, a character the code page lacks a single "?"), so
+// that every column is counted as it comes out on paper.
+PlainTextOrder asPrinted(PlainTextOrder order)
+{
+    for (QString *text : {&order.CONDICAOPAGAMENTO, &order.DESMUL, &order.NOMEFAN, &order.RUA, &order.NUMERO,
+                          &order.BAIRRO, &order.TELEFONE, &order.ObsPed})
+        *text = throughWindows1252(*text);
+    for (PlainTextItem &item : order.items)
+        item.DESCRICAO = throughWindows1252(item.DESCRICAO);
+    return order;
+}
+
 class PageWriter {
 public:
-    PageWriter(const PlainTextOrder &order, const QLocale &locale) : m_order(order), m_locale(locale) {}
+    PageWriter(const PlainTextOrder &order, const QLocale &locale) : m_order(asPrinted(order)), m_locale(locale) {}
 
     QStringList run()
     {
@@ -246,7 +260,7 @@ private:
         m_counter = m_page == 1 ? 8 : 4;
     }
 
-    const PlainTextOrder &m_order;
+    const PlainTextOrder m_order;
     const QLocale &m_locale;
     QStringList m_lines;
     int m_counter = 0;
@@ -296,8 +310,9 @@ PlainTextOrder readPlainTextOrder(TDMTab &dm, const QString &obsPed)
     client.setSql({QStringLiteral("select * from CLIENTE"), QStringLiteral("where CODIGO = :Codigo")});
     client.setParam(QStringLiteral("Codigo"), cap.value(QStringLiteral("CODIGOCLIENTE")).toLongLong());
     client.open();
+    // The order names its client: its code prints though the client was deleted since.
+    order.CODIGO = cap.value(QStringLiteral("CODIGOCLIENTE")).toLongLong();
     if (client.first()) {
-        order.CODIGO = client.value(QStringLiteral("CODIGO")).toLongLong();
         order.NOMEFAN = text(client, QStringLiteral("NOMEFAN"));
         order.RUA = text(client, QStringLiteral("RUA"));
         order.NUMERO = text(client, QStringLiteral("NUMERO"));

@@ -59,6 +59,7 @@ public:
     void MostraPainelVendedores() override {}
     StartupResult IniciaSistema() override { return m_start(); }
     void MostraMensagem(const QString &) override {}
+    void MostraMensagemAteFechar(const QString &) override {}
     bool Confirma(const QString &) override { return true; }
     void MostraClienteAtual(int) override {}
     void EscondePainelGeral() override {}

@@ -3,11 +3,13 @@
 #include "data/dmtab.h"
 #include "data/statement.h"
 #include "platform/text_printer.h"
+#include "registrations/client_record.h"
 #include "printout/plain_text_printout.h"
 #include "tests/printout/printout_fixture.h"
 #include "tests/realistic/realistic_installation.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
@@ -396,6 +398,108 @@ TEST_F(PlainTextRealistic, TheTotalIsTheOneTheOrderWindowAndTheOrderLayoutsShow)
     EXPECT_TRUE(lines.at(7).endsWith(QStringLiteral("     30,00"))) << lines.at(7).toStdString();
     EXPECT_TRUE(lines.at(8).endsWith(QStringLiteral("     30,00"))) << lines.at(8).toStdString();
     EXPECT_EQ(lines.at(12), QString(56, QLatin1Char('-')) + QStringLiteral("TOTAL:            60,00"));
+}
+
+// Descriptions as pasted from other programs: a sign the code page lacks, an accent typed as its
+// own character after its letter (as exported texts often hold it), Japanese. The paper holds
+// every figure of every line, and the total is what the lines come to less what the page
+// takes off under them.
+TEST_F(PlainTextRealistic, EveryFigurePrintsWhateverTheDescriptionHolds)
+{
+    RealisticInstallation &in = installation();
+    RealisticOrder order;
+    order.manufacturer = RealisticInstallation::kWithSizeGrids;
+    order.client = in.addClient(QStringLiteral("東京商店 COMERCIO DE CALCADOS LTDA"), QStringLiteral("東京商店"),
+                                RealisticInstallation::cnpj(45678912));
+    order.salesPerson = in.salesPerson();
+    order.condition = RealisticInstallation::cashCondition();
+    order.orderCascade = {10};
+    const QString decomposed = QStringLiteral("CAMISA ALGODA\u0303O PIMA");
+    ASSERT_EQ(decomposed.size(), 20) << "the accent a character of its own";
+    const struct {
+        QString code, description, price;
+        double quantity;
+        QString printed, figures; // the description and the figures as the paper shows them
+    } items[] = {
+        {QStringLiteral("CABO-2M"), QStringLiteral("CABO ≥ 2 M"), QStringLiteral("12,50"), 4, QStringLiteral("CABO ? 2 M"),
+         QStringLiteral("4,00 12,50 0,00 50,00")},
+        {QStringLiteral("CAMISA-PIMA"), decomposed, QStringLiteral("79,90"), 3, QStringLiteral("CAMISA ALGODÃO PIMA"),
+         QStringLiteral("3,00 79,90 0,00 239,70")},
+        {QStringLiteral("TENIS-TOQUIO"), QStringLiteral("TENIS CASUAL BRANCO 東京"), QStringLiteral("100,00"), 2,
+         QStringLiteral("TENIS CASUAL BRANCO ??"), QStringLiteral("2,00 100,00 0,00 200,00")},
+    };
+    for (const auto &item : items) {
+        RealisticItem typed;
+        typed.product = in.addProduct(order.manufacturer, item.code, item.description, item.price);
+        typed.price = item.price;
+        typed.quantity = item.quantity;
+        order.items.push_back(typed);
+    }
+    const int pedido = in.addOrder(order);
+
+    const QStringList lines = printedLines(pedido);
+    ASSERT_GT(lines.size(), 14);
+    EXPECT_EQ(lines.at(1), QStringLiteral("CLIENTE:    %1 - ????").arg(order.client));
+    double linesSum = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QString line = lines.at(7 + i);
+        EXPECT_EQ(line.size(), 79) << line.toStdString();
+        EXPECT_EQ(line.left(40), items[i].printed.leftJustified(40)) << line.toStdString();
+        EXPECT_EQ(line.mid(40).simplified(), items[i].figures) << line.toStdString();
+        linesSum += kBrazil.toDouble(line.mid(40).simplified().section(QLatin1Char(' '), 3));
+    }
+    // 489,70 less the order's 10 %: 48,97 off, 440,73.
+    EXPECT_EQ(lines.at(13), QStringLiteral("DESC.MULT.: 10%").leftJustified(62) + QStringLiteral("48,97").rightJustified(17));
+    EXPECT_EQ(lines.at(14), QString(56, QLatin1Char('-')) + QStringLiteral("TOTAL:           440,73"));
+    EXPECT_NEAR(linesSum - kBrazil.toDouble(lines.at(13).mid(62).trimmed()),
+                kBrazil.toDouble(lines.at(14).section(QLatin1Char(':'), 1).trimmed()), 0.001);
+}
+
+// The order of a client deleted since (its orders kept) prints the client's code it names.
+TEST_F(PlainTextRealistic, TheOrderOfADeletedClientPrintsItsClientsCode)
+{
+    RealisticInstallation &in = installation();
+    const int client = in.addClient(QStringLiteral("LOJA QUE FECHOU AS PORTAS"), QStringLiteral("LOJA FECHADA"),
+                                    RealisticInstallation::cnpj(22333444));
+    RealisticOrder order = in.orderOfAThousand(RealisticInstallation::kWithSizeGrids, RealisticInstallation::cashCondition());
+    order.client = client;
+    const int pedido = in.addOrder(order);
+    ASSERT_TRUE(ClientRecord(dm()).remove(client));
+    allowOrdersKeptByClientDeletion(databasesFolder(), client);
+
+    const QStringList lines = printedLines(pedido);
+    ASSERT_GT(lines.size(), 12);
+    EXPECT_EQ(lines.at(1), QStringLiteral("CLIENTE:    %1 - ").arg(client));
+    EXPECT_EQ(lines.at(11), QString(56, QLatin1Char('-')) + QStringLiteral("TOTAL:         1.000,00"));
+}
+
+// Each character goes to the printer alone: one the code page lacks is one "?", and the
+// characters after it print as they are; an accent typed after its letter prints on it.
+TEST(TextPrinter, EachCharacterPrintsAloneInTheCodePage)
+{
+    const struct {
+        QString line;
+        QByteArray printed;
+    } cases[] = {
+        {QStringLiteral("CABO ≥ 2 M      5,00"), "CABO ? 2 M      5,00"},
+        {QStringLiteral("ALGODA\u0303O 12,00"), "ALGOD\xC3O 12,00"},
+        {QStringLiteral("東京商店 12,00"), "???? 12,00"},
+        {QStringLiteral("\U0001F600 1,00 \u20AC"), "? 1,00 \x80"},
+        {QStringLiteral("ΑΒΓ Ж ش 9,99"), "??? ? ? 9,99"},
+    };
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("matricial.txt"));
+    TextPrinter printer(textPrinterTarget(path));
+    printer.open();
+    QByteArray expected;
+    for (const auto &c : cases) {
+        printer.writeLine(c.line);
+        expected += c.printed + "\r\n";
+    }
+    printer.close();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), expected);
 }
 
 TEST(TextPrinterTarget, SettingNamesQueueDeviceOrFile)
