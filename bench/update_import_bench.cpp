@@ -109,8 +109,7 @@ struct UpdateImportFixture {
                 }
                 // The central office keeps each order as its calculation stores it (its
                 // manufacturer has no switch on).
-                OrderRecalculation(dm).recalculateWithin(
-                    {.pedido = pedido, .switches = {}, .orderValueDiscount = 0.0, .sizesAsStored = false});
+                OrderRecalculation(dm).recalculateWithin(RecalculationInput::ofOrder(pedido, OrderCalculationSwitches{}));
             }
             transaction.commit();
         }

@@ -14,6 +14,7 @@
 #include "orders/order_numbering.h"
 #include "orders/order_packet_rows.h"
 #include "orders/order_rows_copy.h"
+#include "orders/order_stock.h"
 #include "orders/order_write.h"
 #include "platform/question_dialog.h"
 #include "registrations/client_tax_numbers.h"
@@ -600,6 +601,10 @@ int PackageImport::store(Package &package, ReceivedOrder &order)
             figures = storeReceivedOrderFigures(m_dm, PedSeqPed, package.switches);
         order.retyped = *figures == ReceivedFigures::Retyped;
     });
+    // The earlier import it replaced may have taken stock by its calculation here: what it took
+    // becomes what the new items hold.
+    if (order.outcome == ReceivedOrder::Outcome::Replace)
+        importPart(order.pedido, QStringLiteral("estoque"), [&] { OrderStock(m_dm).retakeForNewItems(PedSeqPed); });
     return PedSeqPed;
 }
 

@@ -26,9 +26,9 @@ void calculateAsMade(TDMTab &dm, int pedido)
     delivery.exec({0.0, pedido});
     const ManufacturerFlags flags = switchesInPlace(dm.DalmorQuibTransFB, manufacturer);
     OrderRecalculation(dm).recalculate({.pedido = pedido,
-                                      .switches = calculationSwitches(flags.text()),
-                                      .orderValueDiscount = valueDiscount,
-                                      .sizesAsStored = false});
+                                        .switches = calculationSwitches(flags.text()),
+                                        .orderValueDiscount = valueDiscount,
+                                        .sizesAsStored = false});
     delivery.exec({delivered, pedido});
 }
 
