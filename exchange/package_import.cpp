@@ -9,6 +9,7 @@
 #include "exchange/received_rows_figures.h"
 #include "exchange/package_reader.h"
 #include "exchange/received_client.h"
+#include "orders/items_loaded_at_sender.h"
 #include "orders/money_text.h"
 #include "orders/order_deletion.h"
 #include "orders/order_numbering.h"
@@ -539,10 +540,10 @@ int PackageImport::store(Package &package, ReceivedOrder &order)
     // An order under a number of its own is worked out before it is stored, and each row is
     // stored once; one that takes the place of an earlier import is worked out once stored (what
     // it keeps of that one may hold a posting).
-    std::optional<ReceivedFigures> figures;
+    std::optional<ReceivedRowsFigures> workedOut;
     if (order.outcome == ReceivedOrder::Outcome::Store)
-        figures = importPart(order.pedido, QStringLiteral("cálculo"),
-                             [&] { return workOutReceivedRows(order.rows, package.switches); });
+        workedOut = importPart(order.pedido, QStringLiteral("cálculo"),
+                               [&] { return workOutReceivedRows(order.rows, package.switches); });
     // The client: found here, registered by an earlier order of the package, or now.
     CodCli = order.localClient != 0 ? order.localClient : package.clientsRead.value(order.clientKey).local;
     if (CodCli == 0) {
@@ -597,9 +598,14 @@ int PackageImport::store(Package &package, ReceivedOrder &order)
         }
     });
     importPart(order.pedido, QStringLiteral("cálculo"), [&] {
-        if (!figures)
+        ReceivedFigures figures = ReceivedFigures::NotStored;
+        if (workedOut) {
+            recordItemsLoadedAtSender(m_dm.DalmorQuib, PedSeqPed, workedOut->loadedAtSender);
+            figures = workedOut->figures;
+        } else {
             figures = storeReceivedOrderFigures(m_dm, PedSeqPed, package.switches);
-        order.retyped = *figures == ReceivedFigures::Retyped;
+        }
+        order.retyped = figures == ReceivedFigures::Retyped;
     });
     // The earlier import it replaced may have taken stock by its calculation here: what it took
     // becomes what the new items hold.

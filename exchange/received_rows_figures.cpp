@@ -4,6 +4,7 @@
 #include "data/option_flags.h"
 #include "data/schema.h"
 #include "orders/cascade_discount.h"
+#include "orders/items_loaded_at_sender.h"
 #include "orders/order_recalculation.h"
 #include "orders/order_working_out.h"
 #include "orders/sent_order_typing.h"
@@ -160,9 +161,25 @@ bool inOneOrder(const ReceivedOrderRows &rows, const std::vector<ItemStep> &step
            }) == seen.end();
 }
 
-// What readTypedOrder reads of the order once the rows are stored. The items in item order,
-// `order` giving for each its place among the rows.
-TypedOrder typedOrderOfRows(const ReceivedOrderRows &rows, std::vector<ItemStep> steps, std::vector<std::size_t> &order)
+// The items of the rows as they came that a load set at the sender.
+std::vector<int> loadedAtSenderOf(const ReceivedOrderRows &rows)
+{
+    const ItemColumns &columns = itemColumns();
+    std::vector<ReceivedItem> items;
+    items.reserve(rows.items.size());
+    for (const QVariantList &row : rows.items) {
+        ReceivedItem item{row.at(columns.item.place).toInt(), {kept(row, columns.quantity), 0, kept(row, columns.lineTotal)}};
+        for (int size = 0; size < 15; ++size)
+            item.count.sizesSum += kept(row.at(columns.firstSize.place + size), columns.sizesFixed);
+        items.push_back(item);
+    }
+    return itemsLoadedAtSender(items, keptHeader(rows.header, "QTDTOTAL"));
+}
+
+// What readTypedOrder reads of the order once the rows are stored and the items loaded at the
+// sender recorded. The items in item order, `order` giving for each its place among the rows.
+TypedOrder typedOrderOfRows(const ReceivedOrderRows &rows, std::vector<ItemStep> steps, const std::vector<int> &loaded,
+                            std::vector<std::size_t> &order)
 {
     TypedOrder typed;
     typed.found = true;
@@ -210,6 +227,7 @@ TypedOrder typedOrderOfRows(const ReceivedOrderRows &rows, std::vector<ItemStep>
             values.sizes[size] = kept(row.at(columns.firstSize.place + size), columns.sizesFixed, &read);
             item.sizeEmpty[static_cast<std::size_t>(size)] = !read;
         }
+        values.quantityLoaded = std::find(loaded.begin(), loaded.end(), number) != loaded.end();
         item.storedQuantity = kept(row, columns.quantity, &item.storedQuantityRead);
         item.storedUnitPrice = kept(row, columns.unitPrice, &item.storedUnitPriceRead);
         item.storedLineTotal = kept(row, columns.lineTotal, &item.storedLineTotalRead);
@@ -279,7 +297,7 @@ void writeIntoHeader(QVariantMap &header, const OrderTotals &totals)
 
 } // namespace
 
-std::optional<ReceivedFigures> workOutReceivedRows(ReceivedOrderRows &rows, SwitchesInPlace &switches)
+std::optional<ReceivedRowsFigures> workOutReceivedRows(ReceivedOrderRows &rows, SwitchesInPlace &switches)
 {
     const std::vector<ItemStep> steps = itemStepsOf(rows);
     if (!inOneOrder(rows, steps))
@@ -289,17 +307,19 @@ std::optional<ReceivedFigures> workOutReceivedRows(ReceivedOrderRows &rows, Swit
     const double pieces = keptHeader(header, "QTDTOTAL");
     const double balance = keptHeader(header, "SALDOPEDIDO");
     const double delivered = keptHeader(header, "VALORENTREGUE");
+    ReceivedRowsFigures result;
+    result.loadedAtSender = loadedAtSenderOf(rows);
     // With a posting, or without items, it keeps what it came with.
     if (delivered != 0 || rows.items.empty())
-        return ReceivedFigures::NotStored;
+        return result;
     // An order without a manufacturer counts with no switch on.
     const QVariant manufacturer = header.value(QStringLiteral("CODIGOFORNECEDOR"));
     const ManufacturerFlags now = manufacturer.isNull() ? ManufacturerFlags() : switches.of(manufacturer.toInt());
     const OrderCalculationSwitches here = calculationSwitches(now.text());
 
     std::vector<std::size_t> order;
-    const TypedOrder received = typedOrderOfRows(rows, steps, order);
-    ReceivedFigures figures = ReceivedFigures::Calculated;
+    const TypedOrder received = typedOrderOfRows(rows, steps, result.loadedAtSender, order);
+    result.figures = ReceivedFigures::Calculated;
     OrderTotals totals;
     if (value == 0 && pieces == 0) {
         // Sent before its calculation: calculated here from what was typed.
@@ -314,13 +334,13 @@ std::optional<ReceivedFigures> workOutReceivedRows(ReceivedOrderRows &rows, Swit
         writeIntoItems(rows, order, received, typing.typed, worked, true);
         totals = worked.totals;
         if (typing.retyped)
-            figures = ReceivedFigures::Retyped;
+            result.figures = ReceivedFigures::Retyped;
     }
     writeIntoHeader(header, totals);
     // A balance that was its value as received becomes its value as stored.
     if (std::fabs(balance - openOrderBalance(value, delivered)) < 0.005)
         header.insert(QStringLiteral("SALDOPEDIDO"), openOrderBalance(keptHeader(header, "VALORPEDIDO"), delivered));
-    return figures;
+    return result;
 }
 
 } // namespace repquib

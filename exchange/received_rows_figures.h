@@ -4,6 +4,7 @@
 #include "orders/switch_change_figures.h"
 
 #include <optional>
+#include <vector>
 
 namespace repquib {
 
@@ -18,6 +19,14 @@ namespace repquib {
 // the rows alone (two items of one number or of none, two discount rows of one product and
 // colour at one step, which the tables give in no set order): such an order is stored first and
 // its figures worked out there.
-std::optional<ReceivedFigures> workOutReceivedRows(ReceivedOrderRows &rows, SwitchesInPlace &switches);
+//
+// An item that comes with pieces other than its sizes add up to was loaded at its sender
+// (orders/items_loaded_at_sender.h): it is worked out at its pieces, and named to be recorded
+// once the order is stored.
+struct ReceivedRowsFigures {
+    ReceivedFigures figures = ReceivedFigures::NotStored;
+    std::vector<int> loadedAtSender; // the items (ITEM) to record so
+};
+std::optional<ReceivedRowsFigures> workOutReceivedRows(ReceivedOrderRows &rows, SwitchesInPlace &switches);
 
 } // namespace repquib

@@ -2,8 +2,9 @@
 
 #include "data/statement.h"
 
+#include <QSet>
+
 #include <cmath>
-#include <optional>
 #include <vector>
 
 namespace repquib {
@@ -50,37 +51,50 @@ bool countsItsItemsPieces(double orderPieces, double itemsPieces)
     return std::fabs(orderPieces) >= kNone && sameCount(orderPieces, itemsPieces);
 }
 
+std::vector<int> itemsLoadedAtSender(const std::vector<ReceivedItem> &items, double orderPieces)
+{
+    double itemsPieces = 0;
+    for (const ReceivedItem &item : items)
+        itemsPieces += item.count.pieces;
+    const bool orderCountsItsPieces = countsItsItemsPieces(orderPieces, itemsPieces);
+    std::vector<int> loaded;
+    for (const ReceivedItem &item : items) {
+        if (loadedAtSender(item.count, orderCountsItsPieces))
+            loaded.push_back(item.item);
+    }
+    return loaded;
+}
+
+void recordItemsLoadedAtSender(FbConnection &main, int pedido, const std::vector<int> &items)
+{
+    if (items.empty())
+        return;
+    Statement record(main, QStringLiteral("insert into IMPCARREM (PEDIDO, ITEM) values (?, ?)"));
+    for (const int item : items)
+        record.exec({pedido, item});
+}
+
 void recordItemsLoadedAtSender(FbConnection &main, int pedido)
 {
-    struct Item {
-        int item = 0;
-        ReceivedItemCount count;
-        bool recorded = false;
-    };
-    std::vector<Item> items;
-    double itemsPieces = 0;
+    std::vector<ReceivedItem> items;
+    QSet<int> recorded;
     double orderPieces = 0;
     {
         Statement rows(main, itemSelect());
         rows.exec({pedido});
         while (rows.next()) {
-            Item item{rows.value(0).toInt(), {rows.number(1), 0, rows.number(2)}, rows.number(4 + kSizes) > 0};
+            ReceivedItem item{rows.value(0).toInt(), {rows.number(1), 0, rows.number(2)}};
             for (int size = 0; size < kSizes; ++size)
                 item.count.sizesSum += rows.number(3 + size);
-            itemsPieces += item.count.pieces;
             orderPieces = rows.number(3 + kSizes);
+            if (rows.number(4 + kSizes) > 0)
+                recorded.insert(item.item);
             items.push_back(item);
         }
     }
-    const bool orderCountsItsPieces = countsItsItemsPieces(orderPieces, itemsPieces);
-    std::optional<Statement> record;
-    for (const Item &item : items) {
-        if (item.recorded || !loadedAtSender(item.count, orderCountsItsPieces))
-            continue;
-        if (!record)
-            record.emplace(main, QStringLiteral("insert into IMPCARREM (PEDIDO, ITEM) values (?, ?)"));
-        record->exec({pedido, item.item});
-    }
+    std::vector<int> loaded = itemsLoadedAtSender(items, orderPieces);
+    std::erase_if(loaded, [&recorded](int item) { return recorded.contains(item); });
+    recordItemsLoadedAtSender(main, pedido, loaded);
 }
 
 } // namespace repquib

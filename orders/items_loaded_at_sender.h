@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace repquib {
 
 class FbConnection;
@@ -31,6 +33,20 @@ bool loadedAtSender(const ReceivedItemCount &item, bool orderCountsItsPieces);
 // Whether an order's pieces (its header's QTDTOTAL), as they came, are the sum of its items'
 // pieces as they came, and some.
 bool countsItsItemsPieces(double orderPieces, double itemsPieces);
+
+// An item as it came, by its number.
+struct ReceivedItem {
+    int item = 0; // ITEM
+    ReceivedItemCount count;
+};
+
+// The items (ITEM) of an order, as they came with the order's pieces (its header's QTDTOTAL), that
+// a load set at its sender.
+std::vector<int> itemsLoadedAtSender(const std::vector<ReceivedItem> &items, double orderPieces);
+
+// Records the items (ITEM) of an order stored under a number of its own as loaded at its sender,
+// inside whatever transaction is open on the main database. Throws DbError.
+void recordItemsLoadedAtSender(FbConnection &main, int pedido, const std::vector<int> &items);
 
 // Records the items of the order, as its rows hold them when it arrives, that a load set at its
 // sender and are not recorded yet, inside whatever transaction is open on the main database. A

@@ -87,12 +87,22 @@ protected:
             receivedTypedOrder();
         return result;
     }
-    // The file brought the central office's order typed by its total, unless this computer kept
-    // its own order of that number: it stays so here.
+    // The file brought the central office's order typed by its total: it stays so here, under the
+    // central office's number or, where an order of this computer holds that number, under the one
+    // it was given.
     void receivedTypedOrder()
     {
-        if (isOrderFromCentral(dm->DalmorQuib, kUpdateTypedOrder))
-            allowOrderTypedByItsTotal(dbs.folder(), kUpdateTypedOrder);
+        Statement orders(dm->DalmorQuib, QStringLiteral("select PEDIDO from CAPPED"));
+        orders.exec();
+        QList<int> received;
+        while (orders.next()) {
+            const int pedido = orders.value(0).toInt();
+            if (isOrderFromCentral(dm->DalmorQuib, pedido) && centralNumberOf(dm->DalmorQuib, pedido) == kUpdateTypedOrder)
+                received << pedido;
+        }
+        orders.close();
+        for (const int pedido : received)
+            allowOrderTypedByItsTotal(dbs.folder(), pedido);
     }
     // An order of this computer typed by its total: its header alone, every column filled.
     void addTypedOrder(const QVariantMap &values)
