@@ -108,7 +108,9 @@ double keptHeader(const QVariantMap &header, const char *column)
 // The engine compares texts without their trailing blanks.
 QString textKey(const QVariant &value)
 {
-    QString text = value.toString();
+    // The rows hold their texts as texts: taken as they are, without a conversion.
+    QString text = value.typeId() == QMetaType::QString ? *static_cast<const QString *>(value.constData())
+                                                        : value.toString();
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
         --end;

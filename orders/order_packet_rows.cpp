@@ -158,10 +158,16 @@ QVariant PacketRow::value(const QString &field) const
 
 QVariant PacketRow::valueAt(int index) const
 {
+    return at(index);
+}
+
+const QVariant &PacketRow::at(int index) const
+{
+    static const QVariant none;
     if (index < 0)
-        return {};
+        return none;
     const QVariantList &values = m_fields.packet().rows.at(static_cast<std::size_t>(m_row));
-    return index < values.size() ? values.at(index) : QVariant();
+    return index < values.size() ? values.at(index) : none;
 }
 
 int PacketRow::integer(const QString &field) const
@@ -248,7 +254,7 @@ QVariantMap header(const PacketRow &row)
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
         const ColumnDef &column = table.columns[i];
         const QString &name = names.at(static_cast<qsizetype>(i));
-        const QVariant value = row.valueAt(indexes[i]);
+        const QVariant &value = row.at(indexes[i]);
         if (name == QLatin1String("TABIND")) // no packet carries it
             values.insert(name, QVariant());
         else if (name == QLatin1String("VALORPEDIDO")) // an order always has its value
@@ -270,7 +276,7 @@ QVariantList itemValues(const PacketRow &row)
     values.reserve(static_cast<qsizetype>(table.columns.size()));
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
         const ColumnDef &column = table.columns[i];
-        const QVariant value = row.valueAt(indexes[i]);
+        const QVariant &value = row.at(indexes[i]);
         switch (kinds[i]) {
         case PacketItemColumn::Optional: values << (isEmptyPacketValue(value) ? QVariant() : packetColumnValue(value, column)); break;
         case PacketItemColumn::Memo:
@@ -289,9 +295,9 @@ QVariantList itemDiscountValues(const PacketRow &row)
     static const TableDef &table = schemaTable(QStringLiteral("PERMUL"));
     const std::vector<int> &at = row.fields().columnIndexes(table);
     const auto name = [](std::size_t i) -> const QString & { return table.columns[i].name; };
-    return {packetInteger(row.valueAt(at[0]), name(0)), packetInteger(row.valueAt(at[1]), name(1)),
-            packetTextValue(row.valueAt(at[2]), table.columns[2]), packetTextValue(row.valueAt(at[3]), table.columns[3]),
-            packetInteger(row.valueAt(at[4]), name(4)), packetNumber(row.valueAt(at[5]), name(5))};
+    return {packetInteger(row.at(at[0]), name(0)), packetInteger(row.at(at[1]), name(1)),
+            packetTextValue(row.at(at[2]), table.columns[2]), packetTextValue(row.at(at[3]), table.columns[3]),
+            packetInteger(row.at(at[4]), name(4)), packetNumber(row.at(at[5]), name(5))};
 }
 
 QVariantList orderDiscountValues(const PacketRow &row)

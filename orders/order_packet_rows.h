@@ -58,6 +58,8 @@ public:
     QVariant value(const QString &field) const;
     // The same by the field's index() in the packet.
     QVariant valueAt(int index) const;
+    // The same as the row holds it, without a copy (a null when not carried).
+    const QVariant &at(int index) const;
     bool isEmpty(const QString &field) const { return value(field).isNull(); }
 
     // A whole number; a fraction is rounded to the nearest, halves to the even one.
