@@ -148,6 +148,30 @@ TEST_F(PostedValueDiscounts, TheLaptopKeepsTheDiscountsInValueOfItsOwnOrderThatC
     EXPECT_EQ(lines(dm(), back), postedLines);
 }
 
+// The laptop holds the central office's order from an earlier update; the central office then
+// changes its first line (20,00 off a piece where it was 30,34), calculates and posts it. The next
+// update brings the changed line with the discount in value its figures give, not the one the
+// laptop held; the line left as it was keeps the laptop's.
+TEST_F(PostedValueDiscounts, ALineTheCentralOfficeChangedComesWithItsNewDiscountInValueNotTheLaptops)
+{
+    const RealisticOrder order = twoDiscountedLines(office());
+    const int pedido = office().addOrder(order);
+    takeUpdate();
+    ASSERT_EQ(valueDiscounts(dm(), pedido), (QList<qint64>{303400, 12500}));
+    RealisticItem changed = order.items.front();
+    changed.valueDiscount = QStringLiteral("20,00");
+    office().changeItem(pedido, kManufacturer, changed);
+    calculate(central(), pedido);
+    postAt(central(), pedido, QStringLiteral("NF-7004"));
+    ASSERT_EQ(valueDiscounts(central(), pedido), (QList<qint64>{200000, 12500}));
+
+    takeUpdate();
+    EXPECT_TRUE(hasPosting(dm(), pedido));
+    EXPECT_EQ(valueDiscounts(dm(), pedido), (QList<qint64>{200000, 12500}));
+    EXPECT_EQ(lines(dm(), pedido), lines(central(), pedido));
+    EXPECT_EQ(stored(dm(), pedido), stored(central(), pedido));
+}
+
 // The laptop posts its own order and sends it up in a package. A package carries no posting (the
 // central office posts what it receives itself), and the package's item packet no discount in value
 // per unit: the central office stores the order unposted, worked out from what was typed, its
