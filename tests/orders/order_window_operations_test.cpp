@@ -7,6 +7,7 @@
 #include "tests/exchange/calculated_order.h"
 #include "tests/notice_catcher.h"
 #include "tests/orders/order_fixture.h"
+#include "tests/patience.h"
 #include "tests/reports/stand_in_lookup.h"
 
 #include <QCoreApplication>
@@ -102,7 +103,7 @@ protected:
     {
         window.SitPed = 0;
         window.Image1Click();
-        QTRY_VERIFY(!window.isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, kPatienceMs));
     }
 
     QTemporaryDir home;
