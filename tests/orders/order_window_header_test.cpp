@@ -604,9 +604,12 @@ TEST_F(OrderWindowHeaderTest, AWholeHeaderFilledThroughTheWindowIsSavedAndOpened
     window->Image1Click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kPatienceMs));
 
+    NoticeCatcher catcher;
     open();
     edit("Pedido")->setText(pedido);
     moveTo("CodigoVendedor");
+    // Its item was saved and never calculated: it says so as it opens.
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("PEDIDO NÃO FOI CALCULADO")});
     QStringList after;
     for (const char *name : fields)
         after << edit(name)->text();

@@ -114,8 +114,11 @@ protected:
 
 TEST_F(OrderWindowOperationsTest, CalculationProgrammingCancellationAndDeletion)
 {
-    auto window = openOrder8();
     NoticeCatcher catcher;
+    auto window = openOrder8();
+    // Its item was saved and never calculated: it says so as it opens.
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("PEDIDO NÃO FOI CALCULADO")});
+    catcher.notices.clear();
     window->SitPed = 999;
     window->ScrollBox1Gesture(true);
     window->ScrollBox1Gesture(true);
@@ -277,8 +280,11 @@ TEST_F(OrderWindowOperationsTest, CalculationStoresAndShowsTheTotalsAsPrintedAsT
                                               "values (8, 5, 1, %1, '.', %1, %1, 'MEIA%1', 1.5, 10.01, 5, 1.5)")
                                    .arg(seq));
     }
-    auto window = openOrder8();
     NoticeCatcher catcher;
+    auto window = openOrder8();
+    // Its items were saved and never calculated: it says so as it opens.
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("PEDIDO NÃO FOI CALCULADO")});
+    catcher.notices.clear();
     window->SitPed = 999;
     window->ScrollBox1Gesture(true);
     window->ScrollBox1Gesture(true);

@@ -189,8 +189,11 @@ TEST_F(OrderWindowPrintoutTest, TheFinalScreenShowsTheTotalsThePrintoutPrints)
                                               "values (8, 5, 1, %1, '.', %1, %1, 'LUVA%1', 'LUVA DE LÃ', 3, 10.0015, 3)")
                                    .arg(seq));
     }
-    auto window = openOrder();
     NoticeCatcher catcher;
+    auto window = openOrder();
+    // Its items were saved and never calculated: it says so as it opens.
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("PEDIDO NÃO FOI CALCULADO")});
+    catcher.notices.clear();
     TRepForDet037 &w = *window;
     w.SitPed = 999;
     w.ScrollBox1Gesture(true);
@@ -223,8 +226,11 @@ TEST_F(OrderWindowPrintoutTest, TheFinalScreenShowsTheTotalsThePrintoutPrints)
 TEST_F(OrderWindowPrintoutTest, AClickIntoThePaymentFormLeavesTheOrderCalculated)
 {
     run(f.dm().DalmorQuib, QStringLiteral("update CAPPED set FORMAPAGAMENTO = '.' where PEDIDO = 8"));
-    auto window = openOrder();
     NoticeCatcher catcher;
+    auto window = openOrder();
+    // Its item was saved and never calculated: it says so as it opens.
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("PEDIDO NÃO FOI CALCULADO")});
+    catcher.notices.clear();
     TRepForDet037 &w = *window;
     w.SitPed = 999;
     w.ScrollBox1Gesture(true);
