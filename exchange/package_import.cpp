@@ -13,6 +13,7 @@
 #include "orders/order_numbering.h"
 #include "orders/order_packet_rows.h"
 #include "orders/order_rows_copy.h"
+#include "orders/order_stock.h"
 #include "orders/order_write.h"
 #include "platform/question_dialog.h"
 #include "registrations/client_tax_numbers.h"
@@ -563,6 +564,10 @@ int PackageImport::store(Package &package, ReceivedOrder &order)
     importPart(order.pedido, QStringLiteral("cálculo"), [&] {
         order.retyped = storeReceivedOrderFigures(m_dm, PedSeqPed) == ReceivedFigures::Retyped;
     });
+    // The earlier import it replaced may have taken stock by its calculation here: what it took
+    // becomes what the new items hold.
+    if (order.outcome == ReceivedOrder::Outcome::Replace)
+        importPart(order.pedido, QStringLiteral("estoque"), [&] { OrderStock(m_dm).retakeForNewItems(PedSeqPed); });
     return PedSeqPed;
 }
 

@@ -183,8 +183,15 @@ ItemSaveResult ItemSave::save(ItemEntry entry)
     const ItemCascades cascades = discounts.cascadesFor(entry.codDaFabrica, entry.corP, &itemRows);
     if (!cascades.itemHasOwn)
         itemRows = discounts.storeTemplateAsPending(entry.codDaFabrica, entry.corP);
-    result.price = calculateItemPrice({price, entry.quantity, valueDiscount, discountPercent, ipiRate, stRate,
-                                       entry.withoutIpi, entry.withoutSt, entry.discountOnItems},
+    result.price = calculateItemPrice({.price = price,
+                                       .quantity = entry.quantity,
+                                       .valueDiscountPerUnit = valueDiscount,
+                                       .discountPercent = discountPercent,
+                                       .ipiRate = ipiRate,
+                                       .stRate = stRate,
+                                       .withoutIpi = entry.withoutIpi,
+                                       .withoutSt = entry.withoutSt,
+                                       .discountOnItems = entry.discountOnItems},
                                       cascades);
 
     bool update = false;
@@ -227,7 +234,10 @@ ItemSaveResult ItemSave::save(ItemEntry entry)
     std::copy(entry.sizes.begin(), entry.sizes.end(), stored.sizes);
     const std::vector<double> &steps = cascades.itemHasOwn ? cascades.item : cascades.templ;
     const RecalculatedItem provisional =
-        recalculateItem(stored, steps, cascades.order, {entry.discountOnItems, entry.typedPriceWithTaxes});
+        recalculateItem(stored, steps, cascades.order,
+                        {.discountOnItems = entry.discountOnItems,
+                         .typedPriceWithTaxes = entry.typedPriceWithTaxes,
+                         .fourDecimalLines = false});
     const double lineTotal = moneyTimes(provisional.unitPrice, entry.quantity);
 
     const int desWidth = impped.column(QStringLiteral("DES"))->size;

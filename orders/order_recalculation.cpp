@@ -15,7 +15,9 @@ namespace repquib {
 OrderCalculationSwitches calculationSwitches(const QString &parEmp)
 {
     const ManufacturerFlags flags(parEmp);
-    return {flags.cascadeOnItems(), flags.valuedAtTypedPrices(), flags.fourDecimalValues()};
+    return {.discountOnItems = flags.cascadeOnItems(),
+            .typedPriceWithTaxes = flags.valuedAtTypedPrices(),
+            .fourDecimalLines = flags.fourDecimalValues()};
 }
 
 OrderRecalculation::OrderRecalculation(TDMTab &dm) : m_dm(dm) {}
@@ -48,13 +50,12 @@ OrderTotals OrderRecalculation::calculate(const RecalculationInput &input, const
     return totals;
 }
 
-OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writes)
-{
-    FbConnection &db = m_dm.DalmorQuib;
-    std::optional<FbTransaction> transaction;
-    if (writes == Writes::OwnTransaction)
-        transaction.emplace(db);
+namespace {
 
+// Works the order out from what was typed and, when asked, writes it in whatever transaction is
+// open on the main database.
+OrderTotals recalculationWorkOut(FbConnection &db, const RecalculationInput &input, bool write)
+{
     const TypedOrder order = readTypedOrder(db, input.pedido);
     const WorkedOutOrder worked =
         workOutOrder(order, input.switches, input.orderValueDiscount.value_or(order.valueDiscount));
@@ -69,12 +70,29 @@ OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writ
         totals.totIpi = posted.ipi;
         totals.totSubTri = posted.st;
     }
-    if (writes == Writes::None)
+    if (!write)
         return totals;
 
     if (!itemsKept)
         storeWorkedOutItems(db, order, worked, input.sizesAsStored);
     storeWorkedOutHeader(db, input.pedido, totals);
+    return totals;
+}
+
+} // namespace
+
+OrderTotals recalculateOrderWithin(FbConnection &main, const RecalculationInput &input)
+{
+    return recalculationWorkOut(main, input, true);
+}
+
+OrderTotals OrderRecalculation::run(const RecalculationInput &input, Writes writes)
+{
+    FbConnection &db = m_dm.DalmorQuib;
+    std::optional<FbTransaction> transaction;
+    if (writes == Writes::OwnTransaction)
+        transaction.emplace(db);
+    const OrderTotals totals = recalculationWorkOut(db, input, writes != Writes::None);
     if (transaction)
         transaction->commit();
     return totals;

@@ -9,6 +9,7 @@
 
 namespace repquib {
 
+class FbConnection;
 class TDMTab;
 
 // The switches of the order's manufacturer (its ManufacturerFlags string) that the
@@ -32,6 +33,12 @@ struct RecalculationInput {
         return {.pedido = pedido, .switches = switches, .orderValueDiscount = std::nullopt, .sizesAsStored = false};
     }
 };
+
+// The full calculation of an order of the main database given (another office's, reached over
+// TCP, as well as this computer's): every item rewritten, the totals stored, inside the
+// transaction the caller holds there; an order with a posting keeps its items and the figures it
+// was posted with. Throws DbError.
+OrderTotals recalculateOrderWithin(FbConnection &main, const RecalculationInput &input);
 
 // Recomputes an order from its stored items and its two cascades.
 class OrderRecalculation {

@@ -36,9 +36,9 @@ std::vector<OrderCalculationSwitches> senderSettings()
 {
     std::vector<OrderCalculationSwitches> settings;
     for (const bool fourDecimals : {false, true}) {
-        settings.push_back({false, false, fourDecimals});
-        settings.push_back({true, false, fourDecimals});
-        settings.push_back({false, true, fourDecimals});
+        settings.push_back({.discountOnItems = false, .typedPriceWithTaxes = false, .fourDecimalLines = fourDecimals});
+        settings.push_back({.discountOnItems = true, .typedPriceWithTaxes = false, .fourDecimalLines = fourDecimals});
+        settings.push_back({.discountOnItems = false, .typedPriceWithTaxes = true, .fourDecimalLines = fourDecimals});
     }
     return settings;
 }

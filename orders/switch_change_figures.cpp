@@ -3,12 +3,16 @@
 #include "data/dmtab.h"
 #include "data/option_flags.h"
 #include "data/statement.h"
+#include "orders/order_calculation.h"
+#include "orders/order_in_use.h"
+#include "orders/items_loaded_at_sender.h"
 #include "orders/order_recalculation.h"
 #include "orders/order_working_out.h"
 #include "orders/posted_figures.h"
 #include "orders/posted_switches.h"
 #include "orders/sent_order_typing.h"
 #include "orders/typed_order.h"
+#include "orders/uncalculated_order.h"
 #include "orders/worked_out_store.h"
 
 #include <vector>
@@ -31,25 +35,48 @@ QString unpostedWithItemsCondition()
         .arg(hasPostingCondition(QStringLiteral("c")));
 }
 
+// An order to work out again: one waiting for its calculation takes its stock as the calculation
+// does, and one another running program holds in that state waits for its user's calculation.
+struct OrderToStore {
+    int pedido = 0;
+    bool uncalculated = false;
+    bool heldElsewhere = false;
+};
+
 // The manufacturer's orders to work out again.
-std::vector<int> ordersToStore(FbConnection &main, int manufacturer)
+std::vector<OrderToStore> ordersToStore(FbConnection &main, int manufacturer)
 {
-    std::vector<int> orders;
-    Statement select(main, QStringLiteral("select c.PEDIDO from CAPPED c where c.CODIGOFORNECEDOR = ? and %1 "
-                                          "order by c.PEDIDO")
-                               .arg(unpostedWithItemsCondition()));
+    std::vector<OrderToStore> orders;
+    Statement select(main, QStringLiteral("select c.PEDIDO, case when %2 then 1 else 0 end, "
+                                          "case when %2 and %3 then 1 else 0 end "
+                                          "from CAPPED c where c.CODIGOFORNECEDOR = ? and %1 order by c.PEDIDO")
+                               .arg(unpostedWithItemsCondition(), uncalculatedCondition(QStringLiteral("c")),
+                                    heldElsewhereCondition(QStringLiteral("c"))));
     select.exec({manufacturer});
     while (select.next())
-        orders.push_back(select.value(0).toInt());
+        orders.push_back({.pedido = select.value(0).toInt(),
+                          .uncalculated = select.value(1).toInt() == 1,
+                          .heldElsewhere = select.value(2).toInt() == 1});
     return orders;
 }
 
-void calculate(TDMTab &dm, const std::vector<int> &orders, const ManufacturerFlags &now)
+// Returns how many orders were worked out.
+int calculate(TDMTab &dm, const std::vector<OrderToStore> &orders, const ManufacturerFlags &now)
 {
     OrderRecalculation calculation(dm);
     const OrderCalculationSwitches switches = calculationSwitches(now.text());
-    for (const int pedido : orders)
-        calculation.recalculateWithin(RecalculationInput::ofOrder(pedido, switches));
+    int stored = 0;
+    for (const OrderToStore &order : orders) {
+        if (order.heldElsewhere)
+            continue;
+        const RecalculationInput input = RecalculationInput::ofOrder(order.pedido, switches);
+        if (order.uncalculated)
+            calculateWithStockWithin(dm, input);
+        else
+            calculation.recalculateWithin(input);
+        ++stored;
+    }
+    return stored;
 }
 
 } // namespace
@@ -74,18 +101,14 @@ int storeFiguresForSwitches(TDMTab &dm, int manufacturer, const ManufacturerFlag
     FbConnection &main = dm.DalmorQuib;
     keepSwitchesOfPostedOrders(main, manufacturer, before);
     forgetSwitchesOfUnpostedOrders(main, manufacturer);
-    const std::vector<int> orders = ordersToStore(main, manufacturer);
-    calculate(dm, orders, after);
-    return static_cast<int>(orders.size());
+    return calculate(dm, ordersToStore(main, manufacturer), after);
 }
 
 int storeFiguresAgain(TDMTab &dm, int manufacturer, const ManufacturerFlags &now)
 {
     FbConnection &main = dm.DalmorQuib;
     forgetSwitchesOfUnpostedOrders(main, manufacturer);
-    const std::vector<int> orders = ordersToStore(main, manufacturer);
-    calculate(dm, orders, now);
-    return static_cast<int>(orders.size());
+    return calculate(dm, ordersToStore(main, manufacturer), now);
 }
 
 const ManufacturerFlags &SwitchesInPlace::of(int manufacturer)
@@ -105,6 +128,8 @@ ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido)
 ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesInPlace &switches)
 {
     FbConnection &main = dm.DalmorQuib;
+    // An item a load set at the sender keeps its pieces here, whatever becomes of the figures.
+    recordItemsLoadedAtSender(main, pedido);
     Statement order(main, QStringLiteral("select c.CODIGOFORNECEDOR, c.VALORPEDIDO from CAPPED c where c.PEDIDO = ? "
                                          "and (coalesce(c.VALORPEDIDO, 0) <> 0 or coalesce(c.QTDTOTAL, 0) <> 0) and %1")
                               .arg(unpostedWithItemsCondition()));
@@ -144,7 +169,7 @@ bool storeFiguresOnceUnposted(TDMTab &dm, int pedido)
     order.close();
     forgetPostedSwitches(main, pedido);
     // As the switch change it missed would have stored it.
-    calculate(dm, {pedido}, now);
+    OrderRecalculation(dm).recalculateWithin(RecalculationInput::ofOrder(pedido, calculationSwitches(now.text())));
     return true;
 }
 

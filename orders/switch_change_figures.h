@@ -14,7 +14,9 @@ class TDMTab;
 // items' prices ("S" at position 15) or the order is valued at its typed prices with their taxes
 // ("1" there). Each order is then worked out again from what was typed, its items rewritten, as
 // the order window's calculation does (orders/order_working_out.h); one awaiting its calculation
-// (value and pieces 0) is calculated with them. Only the manufacturer's orders without a posting
+// (value and pieces 0) is calculated with them and takes its stock as that calculation does, unless
+// another running program holds it (orders/order_in_use.h): its user's calculation, by the
+// switches in place then, comes next. Only the manufacturer's orders without a posting
 // change; one without items (typed with its total only) keeps its total. An order with a posting
 // keeps the switches it was stored under (orders/posted_switches.h).
 
@@ -38,7 +40,7 @@ private:
 };
 
 // Stores the figures of the manufacturer's orders again by the switches `after`, when they
-// change them. Runs inside the transaction the caller holds on the main database, the one that
+// change them. Runs inside the transaction the caller holds on both databases, the one that
 // writes the switches too. Returns how many orders were stored again. Throws DbError.
 int storeFiguresForSwitches(TDMTab &dm, int manufacturer, const ManufacturerFlags &before,
                             const ManufacturerFlags &after);
@@ -46,7 +48,7 @@ int storeFiguresForSwitches(TDMTab &dm, int manufacturer, const ManufacturerFlag
 // Calculates every order of the manufacturer without a posting again by the switches `now`, from
 // what its items hold as typed, as the order window's calculation does, whatever switches it was
 // stored under (an order calculated by them already stays as it is). Runs inside the caller's
-// transaction on the main database. Returns how many orders were calculated. Throws DbError.
+// transaction on both databases. Returns how many orders were calculated. Throws DbError.
 int storeFiguresAgain(TDMTab &dm, int manufacturer, const ManufacturerFlags &now);
 
 // What became of the figures of an order stored under other switches than this computer's.
@@ -61,9 +63,10 @@ enum class ReceivedFigures {
 // or brought back from a copy): what was typed is made whole from what the sender stored
 // (orders/sent_order_typing.h), then it is calculated by this computer's switches, as the order
 // window's calculation does, its items rewritten: what it keeps is what this computer shows and
-// prints, and an order made under the same switches keeps its figures. One awaiting its
-// calculation waits for it, and one with a posting keeps what was posted. Runs inside the
-// caller's transaction on the main database. Throws DbError.
+// prints, and an order made under the same switches keeps its figures. An item a load set at the
+// sender keeps the pieces loaded (orders/items_loaded_at_sender.h). One awaiting its calculation
+// waits for it, and one with a posting keeps what was posted. Runs inside the caller's
+// transaction on the main database. Throws DbError.
 ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido);
 // The same with the switches read so far.
 ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesInPlace &switches);

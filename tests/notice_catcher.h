@@ -25,6 +25,7 @@ public:
     }
 
     QStringList notices;
+    QList<NoticeStay> stays; // how long each notice would have stayed
     bool closes = true; // false: the test answers the notices as the user
 
 private:
@@ -45,6 +46,7 @@ private:
         for (TRepMenFor *notice : shown) {
             m_seen.emplace_back(notice);
             notices << notice->CorpoMensagem()->toPlainText();
+            stays << notice->stay();
             if (closes)
                 notice->close();
         }

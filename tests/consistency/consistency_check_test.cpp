@@ -251,7 +251,8 @@ TEST_F(DatabasesConsistency, EachFaultPlantedInARealisticSetIsNamed)
         return installation().addOrder(installation().orderOfAThousand(RealisticInstallation::kSharingCode,
                                                                        RealisticInstallation::termCondition()));
     };
-    const auto recalculate = [this](int pedido) { OrderRecalculation(dm()).recalculate({pedido, {}, 0.0}); };
+    const auto recalculate = [this](int pedido) { OrderRecalculation(dm()).recalculate({.pedido = pedido, .switches = {}, .orderValueDiscount = 0.0, .sizesAsStored = false});
+    };
     const auto remove = [this](int pedido) { OrderDeletion(dm()).EliminaPedido(pedido); };
     const auto header = [](const QString &column) {
         return [column](int pedido) { return QStringList{QStringLiteral("CAPPED PEDIDO=%1: %2").arg(pedido).arg(column)}; };

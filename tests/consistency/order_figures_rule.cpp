@@ -121,15 +121,20 @@ void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &maste
     }
     if (orders.empty())
         return;
-    // The items an effectuated load carried count the quantity loaded, whatever their sizes say.
+    // The items an effectuated load carried count the quantity loaded, whatever their sizes say:
+    // here, or at the computer the order came from.
     QSet<std::pair<int, int>> loaded;
-    if (main.catalogue->table(QStringLiteral("CARGA")) && main.catalogue->table(QStringLiteral("NOMECARGA"))) {
-        Statement rows(*main.connection, QStringLiteral("select c.PEDIDO, c.ITEMPED from CARGA c join NOMECARGA n on "
-                                                        "n.DESCRICAONOMECARGA = c.DESCRICAONOMECARGA where n.EFETIVADO = 'S'"));
+    const auto addLoaded = [&](const QString &sql) {
+        Statement rows(*main.connection, sql);
         rows.exec();
         while (rows.next())
             loaded.insert({rows.value(0).toInt(), rows.value(1).toInt()});
-    }
+    };
+    if (main.catalogue->table(QStringLiteral("CARGA")) && main.catalogue->table(QStringLiteral("NOMECARGA")))
+        addLoaded(QStringLiteral("select c.PEDIDO, c.ITEMPED from CARGA c join NOMECARGA n on "
+                                 "n.DESCRICAONOMECARGA = c.DESCRICAONOMECARGA where n.EFETIVADO = 'S'"));
+    if (main.catalogue->table(QStringLiteral("IMPCARREM")))
+        addLoaded(QStringLiteral("select PEDIDO, ITEM from IMPCARREM"));
     {
         QStringList sizes;
         for (int size = 1; size <= 15; ++size)

@@ -243,10 +243,15 @@ TEST_F(SpreadsheetReaderTest, AReaderThatDiesHangsOrAnswersGarbageGivesNothing)
     // The real reader made slow: it hands on the beginning of its answer, then stalls.
     const QByteArray stalls = "\"" + QFile::encodeName(program) + "\" \"$1\" > \"$1.resposta\"\n"
                               "head -c 40 \"$1.resposta\"\nexec sleep 30";
+    // The backstop on the clock is short where the reader stalls, and long where it spins, so that
+    // on a busy machine its processor time, which runs slower than the clock there, is what stops it.
+    constexpr int kStalls = 3000;
+    constexpr int kSpins = 60000;
     const struct Case {
         const char *what;
         QByteArray script;
         QString message;
+        int backstop = kStalls;
     } cases[] = {
         {"killed by a crash", "kill -SEGV $$", damaged},
         {"aborted", "kill -ABRT $$", damaged},
@@ -257,7 +262,7 @@ TEST_F(SpreadsheetReaderTest, AReaderThatDiesHangsOrAnswersGarbageGivesNothing)
         {"cuts its answer short", "printf 'RQPL\\002L\\000\\000\\000\\000\\000\\000\\000\\000\\001\\000\\000\\000'", damaged},
         {"hangs", "exec sleep 30", stalled},
         {"reads slower than the backstop", stalls, stalled},
-        {"spins without end", "while :; do :; done", outOfTime},
+        {"spins without end", "while :; do :; done", outOfTime, kSpins},
         {"stopped for its processor time", "kill -XCPU $$", outOfTime},
         {"stopped by the system for the memory it took", "kill -KILL $$", outOfMemory},
     };
@@ -270,7 +275,7 @@ TEST_F(SpreadsheetReaderTest, AReaderThatDiesHangsOrAnswersGarbageGivesNothing)
             script.write(QByteArray("#!/bin/sh\n") + c.script + '\n');
             script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
-        setSpreadsheetReader(fake, 1500, 3000);
+        setSpreadsheetReader(fake, 1500, c.backstop);
         QElapsedTimer timer;
         timer.start();
         try {
@@ -279,7 +284,7 @@ TEST_F(SpreadsheetReaderTest, AReaderThatDiesHangsOrAnswersGarbageGivesNothing)
         } catch (const SpreadsheetError &error) {
             EXPECT_EQ(error.message(), c.message);
         }
-        EXPECT_LT(timer.elapsed(), 10000) << "the reader was not stopped in time";
+        EXPECT_LT(timer.elapsed(), c.backstop + 7000) << "the reader was not stopped in time";
     }
     setSpreadsheetReader(program);
     EXPECT_EQ(readSpreadsheet(path(QStringLiteral("pedido.xlsx"))).rowCount(), 3);

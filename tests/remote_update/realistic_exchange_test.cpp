@@ -177,7 +177,10 @@ TEST(RealisticExchange, AnOrderMadeUnderAnotherPosition15ComesDownAtTheFiguresTy
         const int pedido = office.addOrder(order);
         // Calculated as the order window calculates it, by the manufacturer's switches.
         OrderRecalculation(*central).recalculate(
-            {pedido, calculationSwitches(readManufacturerFlags(*central, own).text()), 0});
+            {.pedido = pedido,
+             .switches = calculationSwitches(readManufacturerFlags(*central, own).text()),
+             .orderValueDiscount = 0.0,
+             .sizesAsStored = false});
         const auto figures = [pedido](TDMTab &dm) {
             Statement read(dm.DalmorQuib, QStringLiteral("select c.VALORPEDIDO, c.TOTDES, i.PRECOUNITARIO, "
                                                          "coalesce(i.VALDES, 0) from CAPPED c join IMPPED i on "
