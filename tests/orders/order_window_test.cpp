@@ -147,7 +147,6 @@ TEST_F(OrderWindowTest, ANewOrderIsSavedOpenedAgainAndLeftFreeOnClose)
     EXPECT_TRUE(find<QRadioButton>(*window, "Pag2")->isChecked());
 
     f.addItem(1); // an item entered: the order stays
-    f.calculate(1);
     closeByImage(*window);
     EXPECT_EQ(f.orderValue(1, QStringLiteral("SEL")).toString(), QStringLiteral(" "));
     EXPECT_EQ(f.contPedCount(1), 1); // a used number keeps its row
