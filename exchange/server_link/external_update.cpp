@@ -275,8 +275,7 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         const QSet<int> period = periodOrders(start, today);
         // Which clients stay or go does not hang on the orders: the orders of clients that do
         // not stay are found first, then the user is asked about the rest.
-        m_ordersPassedOver.unite(passOverOrdersWithoutClient(
-            orders, clients, plannedMoves(incomingUpdate(clients, orders, period - m_ordersPassedOver))));
+        m_ordersPassedOver.unite(passOverOrdersWithoutClient(orders, incomingUpdate(clients, orders, {})));
         places.emplace(m_dm.DalmorQuib, arrivingOrders(orders), period - m_ordersPassedOver,
                        highestReservedOrder(m_dm.DalmorQuibTransFB));
         places->keep(keptOrders(*places) + m_ordersPassedOver);
@@ -473,31 +472,25 @@ std::vector<ClientMove> ExternalUpdate::plannedMoves(const IncomingUpdate &incom
     return moves;
 }
 
-QSet<int> ExternalUpdate::passOverOrdersWithoutClient(std::vector<PulledOrder> &orders,
-                                                      const std::vector<QVariantMap> &clients,
-                                                      const std::vector<ClientMove> &moves)
+QSet<int> ExternalUpdate::passOverOrdersWithoutClient(std::vector<PulledOrder> &orders, const IncomingUpdate &incoming)
 {
-    QSet<int> serverCodes;
-    for (const QVariantMap &client : clients)
-        serverCodes.insert(client.value(QStringLiteral("CODIGO")).toInt());
-    QSet<int> known = serverCodes;
-    Statement local(m_dm.DalmorQuib, QStringLiteral("select CODIGO from CLIENTE"));
-    local.exec();
-    while (local.next())
-        known.insert(local.value(0).toInt());
-    // A local client that is the server's under another code leaves its own.
-    for (const ClientMove &move : moves) {
-        if (move.kind == ClientMove::Kind::ToSamePerson && !serverCodes.contains(move.from))
-            known.remove(move.from);
-    }
-    known.remove(0);
     QSet<int> passed;
+    QSet<int> without = codesWithoutTheirClient(m_dm.DalmorQuib, incoming);
+    without.insert(0);
+    Statement name(m_dm.DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = ?"));
     std::erase_if(orders, [&](const PulledOrder &order) {
         const int client = order.header.value(QStringLiteral("CODIGOCLIENTE")).toInt();
-        if (known.contains(client))
+        if (!without.contains(client))
             return false;
+        QString why = withoutClient(client);
+        name.exec({client});
+        if (client != 0 && name.next())
+            why = QStringLiteral("o cliente %1 não veio do servidor e o cliente %1 deste computador, %2, é outra pessoa")
+                      .arg(client)
+                      .arg(name.value(0).toString().trimmed());
+        name.close();
         ++m_counts.ordersSkipped;
-        m_counts.passedOver << QStringLiteral("PEDIDO %1: %2").arg(order.pedido).arg(withoutClient(client));
+        m_counts.passedOver << QStringLiteral("PEDIDO %1: %2").arg(order.pedido).arg(why);
         passed.insert(order.pedido);
         return true;
     });

@@ -130,10 +130,11 @@ private:
     bool keptForWhatItHolds(int codigo, const QSet<int> &ordersGoing);
     // The moves of this computer's clients and of the rows no client holds.
     std::vector<ClientMove> plannedMoves(const IncomingUpdate &incoming);
-    // Passes over, naming each, the orders whose client neither the server brings nor this
-    // computer keeps (code 0 names none); returns their numbers. Throws DbError.
-    QSet<int> passOverOrdersWithoutClient(std::vector<PulledOrder> &orders, const std::vector<QVariantMap> &clients,
-                                          const std::vector<ClientMove> &moves);
+    // Passes over, naming each, the orders whose client this computer does not hold as the
+    // server's client of its code (codesWithoutTheirClient: the server does not bring it, and
+    // here the code is free, or another person's), code 0 naming none; returns their numbers.
+    // Throws DbError.
+    QSet<int> passOverOrdersWithoutClient(std::vector<PulledOrder> &orders, const IncomingUpdate &incoming);
     // Stores the server's orders where `places` puts them, each replacing its copy here.
     void storeOrders(const std::vector<PulledOrder> &orders, const ReceivedOrderPlaces &places);
     void ExcluiPedidoLocal(const QVariant &pedido);

@@ -1292,6 +1292,85 @@ TEST_F(ExternalUpdateTest, ARowWithoutWhatItCannotGoWithoutIsPassedOverAndNamed)
               QStringLiteral("LOJA DO BAIRRO ÁGUA BRANCA"));
 }
 
+// Names in the full width of the client's name (80 characters), in the scripts the agency's
+// clients write them in.
+const QString kPullMoscowName = QStringLiteral("ТОРГОВЛЯ 0003 ОБУВЬЮ И ОДЕЖДОЙ МОСКОВСКИЙ ТОРГОВЫЙ ДОМ ОБЩЕСТВО С ОГРАНИЧЕННОЙ О");
+const QString kPullCairoName = QStringLiteral("القاهرة 0001 لتجارة الأحذية والملابس الجاهزة والإكسسوارات الجلدية المحدودة - فرع");
+
+// This computer's client ТОРГОВЛЯ, typed in the client window (its own registration), with its
+// order 700 sent to the central office, which has not received it yet; and the server's order 104
+// of sales person 3 in the period, for the central office's client of the same code.
+class ExternalUpdateClientCodeTest : public ExternalUpdateTest {
+protected:
+    // Returns the code.
+    int ownClientUnderTheCodeOfAServerOrder()
+    {
+        const int own = ClientRecord(*dm).insert({{QStringLiteral("NOME"), kPullMoscowName},
+                                                  {QStringLiteral("CGC"), QStringLiteral("73.444.555/0001-82")}});
+        insertInto(dm->DalmorQuib, QStringLiteral("CAPPED"),
+                   {{"PEDIDO", 700}, {"DATAPEDIDO", QDate(2024, 3, 20)}, {"CODIGOCLIENTE", own}, {"CODIGOVENDEDOR", 3},
+                    {"BORDERO", 2}, {"PEDIDOVENDEDOR", 0}, {"VALORPEDIDO", 55.0}});
+        testing::allowOrderTypedByItsTotal(local.folder(), 700);
+        central.insert(QStringLiteral("CAPPED"),
+                       completeRow(QStringLiteral("CAPPED"), {{"PEDIDO", 104}, {"CODIGOVENDEDOR", 3}, {"CODIGOCLIENTE", own},
+                                                              {"DATAPEDIDO", QDate(2024, 3, 7)}, {"VALORPEDIDO", 150.0}}));
+        testing::allowOrderTypedByItsTotal(central.folder(), 104);
+        testing::allowOrderTypedByItsTotal(local.folder(), 104);
+        return own;
+    }
+};
+
+// The central office deleted its client of the code and kept the order: the server lists no client
+// of the code. The order is passed over, named, never filed on this computer's client, which keeps
+// its own history and no other.
+TEST_F(ExternalUpdateClientCodeTest, AServerOrderOfAClientTheCentralOfficeDeletedIsNeverFiledOnAnotherPersonHere)
+{
+    const int own = ownClientUnderTheCodeOfAServerOrder();
+    testing::allowOrdersKeptByClientDeletion(central.folder(), own);
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    const QString closing = update();
+    EXPECT_TRUE(closing.contains(QStringLiteral("\nPEDIDO 104: o cliente %1 não veio do servidor e o cliente %1 deste "
+                                                "computador, %2, é outra pessoa\n")
+                                     .arg(own)
+                                     .arg(kPullMoscowName)))
+        << closing.toStdString();
+    EXPECT_EQ(counts.ordersSkipped, 1);
+    FbConnection &main = dm->DalmorQuib;
+    EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from CAPPED where CODIGOCLIENTE = ?"), {own}).toString(),
+              QStringLiteral("700"))
+        << "its own, and nothing else";
+    EXPECT_EQ(value(main, QStringLiteral("select count(*) from CAPPED where PEDIDO = 104")).toInt(), 0);
+    EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = ?"), {own}).toString(), kPullMoscowName);
+    EXPECT_DOUBLE_EQ(value(main, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = 700")).toDouble(), 55.0);
+    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>());
+}
+
+// The central office registered another person, القاهرة, under the code: this computer's client
+// moves whole to a free code, asked, and the server's client comes with its order; neither takes
+// the other's.
+TEST_F(ExternalUpdateClientCodeTest, AServerOrderOfAnotherPersonAtTheCodeOfAClientMadeHereComesWithItsOwnClient)
+{
+    const int own = ownClientUnderTheCodeOfAServerOrder();
+    central.insert(QStringLiteral("CLIENTE"),
+                   completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", own}, {"NOME", kPullCairoName}, {"CODVEN", 3},
+                                                           {"CGC", QStringLiteral("71.222.333/0001-81")}}));
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    update();
+    FbConnection &main = dm->DalmorQuib;
+    const int moved = value(main, QStringLiteral("select CODIGO from CLIENTE where NOME = ?"), {kPullMoscowName}).toInt();
+    EXPECT_NE(moved, own);
+    EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from CAPPED where CODIGOCLIENTE = ?"), {moved}).toString(),
+              QStringLiteral("700"))
+        << "its own, and nothing else";
+    EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = ?"), {own}).toString(), kPullCairoName);
+    EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from CAPPED where CODIGOCLIENTE = ?"), {own}).toString(),
+              QStringLiteral("104"));
+    EXPECT_DOUBLE_EQ(value(main, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = 700")).toDouble(), 55.0);
+    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>());
+}
+
 // The clients the user agrees to delete held nothing when asked; one that takes an order while
 // the question is on the screen (the order window, another computer) holds it by the time the
 // clients are deleted: it stays, named with it, and the order keeps its client.
