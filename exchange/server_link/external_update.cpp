@@ -14,6 +14,7 @@
 #include "exchange/orders_from_central.h"
 #include "exchange/received_order_figures.h"
 #include "exchange/received_order_places.h"
+#include "exchange/server_link/pulled_held_rows.h"
 #include "exchange/server_link/replica_link.h"
 #include "exchange/server_link/server_data.h"
 #include "exchange/server_link/server_pulls.h"
@@ -119,6 +120,17 @@ std::vector<ArrivingOrder> arrivingOrders(const std::vector<ExternalUpdate::Pull
                             }});
     }
     return arriving;
+}
+
+// The codes whose client the moves take for another person than the server's client of that code.
+QSet<int> movedToFreeCodes(const std::vector<ClientMove> &moves)
+{
+    QSet<int> codes;
+    for (const ClientMove &move : moves) {
+        if (move.kind == ClientMove::Kind::ToFreeCode)
+            codes.insert(move.from);
+    }
+    return codes;
 }
 
 // The highest order number the order windows of this installation reserved.
@@ -308,6 +320,8 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         // kept when the clients are and only then. Its reads see what other computers commit
         // meanwhile: an order saved on a client after it began keeps the client, and moves with it.
         FbTransaction clientsAndTheirRows(m_dm.DalmorQuib, m_dm.DalmorQuibTransFB, FbTransaction::Reads::Committed);
+        // What this computer holds of the clients the server brings again, read before any goes.
+        const PulledHeldClients heldClients(m_dm.DalmorQuib, movedToFreeCodes(moves));
         applyClientMoves(m_dm.DalmorQuib, moves, &m_dm.DalmorQuibTransFB);
         QSet<int> serverCodes;
         for (const QVariantMap &client : clients)
@@ -326,7 +340,11 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
             clientsKept.insert(codigo);
             return true;
         };
-        replacement.insert = [this](const QVariantMap &client) { insertClientRow(m_dm.QCli, client); };
+        replacement.insert = [this, &heldClients](const QVariantMap &client) {
+            QVariantMap row = client;
+            heldClients.restore(row);
+            insertClientRow(m_dm.QCli, row);
+        };
         replacement.replaceWithin(clients);
         // The central office's clients kept, the server lacking them: another person may take
         // their code at the central office before the server lists it again.
@@ -586,11 +604,15 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const R
     FbConnection &db = m_dm.DalmorQuib;
     FbTransaction transaction(db);
     // The period's orders that go without a server order of their own, whoever their sales
-    // person; a copy goes with its server order, and stays when that is not stored.
+    // person; a copy goes with its server order, and stays when that is not stored. What the
+    // copies hold is read before any goes.
     QSet<int> copies;
+    PulledHeldOrders held(db);
     for (std::size_t i = 0; i < orders.size(); ++i) {
-        if (places.storedNumber(i) != 0 && places.copyOf(i) != 0)
+        if (places.storedNumber(i) != 0 && places.copyOf(i) != 0) {
             copies.insert(places.copyOf(i));
+            held.read(places.copyOf(i));
+        }
     }
     QList<int> purged = (places.deleted() - copies).values();
     std::sort(purged.begin(), purged.end());
@@ -611,9 +633,10 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const R
         if (places.storedNumber(i) == 0)
             ++counts.ordersSkipped; // its copy here, not sent yet, kept by the user
     }
-    // Stores one server order under its number here: its refusal, empty when stored; an item the
-    // database refuses is named in `item`.
-    const auto storeOne = [&](const PulledOrder &order, int number, QString &item, bool &retyped) -> QString {
+    // Stores one server order under its number here, replacing its copy (0 for none), whose texts
+    // it keeps where its own stand for them: its refusal, empty when stored; an item the database
+    // refuses is named in `item`.
+    const auto storeOne = [&](const PulledOrder &order, int number, int copy, QString &item, bool &retyped) -> QString {
         const auto numbered = [number](QVariantMap row) {
             row.insert(QStringLiteral("PEDIDO"), number);
             return row;
@@ -622,7 +645,9 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const R
             const int client = order.header.value(QStringLiteral("CODIGOCLIENTE")).toInt();
             if (clientHere.scalar({client}).isNull())
                 return withoutClient(client);
-            insertOrderHeaderRow(m_dm.QCapPed, numbered(order.header));
+            QVariantMap header = numbered(order.header);
+            held.restoreHeader(header, copy);
+            insertOrderHeaderRow(m_dm.QCapPed, header);
             for (const QVariantMap &discount : order.discounts)
                 insertRow(insert, permulfin, numbered(discount));
         } catch (const DbError &error) {
@@ -634,7 +659,9 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const R
             const QString itemNumber = row.value(QStringLiteral("ITEM")).toString();
             m_progress(QStringLiteral("Inc. %1 It.:%2").arg(order.pedido).arg(itemNumber));
             try {
-                insertRow(insert, impped, numbered(row));
+                QVariantMap stored = numbered(row);
+                held.restoreItem(stored, copy);
+                insertRow(insert, impped, stored);
             } catch (const DbError &error) {
                 item = itemPassedOverLine(order.pedido, itemNumber, refusalReason(error, QStringLiteral("um item com esta chave")));
                 return item;
@@ -642,8 +669,11 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const R
         }
         try {
             if (!order.items.empty()) {
-                for (const QVariantMap &discount : order.itemDiscounts)
-                    insertRow(insert, permul, numbered(discount));
+                for (const QVariantMap &discount : order.itemDiscounts) {
+                    QVariantMap stored = numbered(discount);
+                    held.restoreItemDiscount(stored, copy);
+                    insertRow(insert, permul, stored);
+                }
             }
         } catch (const DbError &error) {
             return refusalReason(error, QStringLiteral("um desconto de item com esta chave"));
@@ -673,7 +703,7 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const R
             }
             for (const std::size_t i : group) {
                 bool retyped = false;
-                why = storeOne(orders[i], places.storedNumber(i), item, retyped);
+                why = storeOne(orders[i], places.storedNumber(i), places.copyOf(i), item, retyped);
                 if (!why.isEmpty()) {
                     failed = i;
                     break;

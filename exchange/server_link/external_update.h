@@ -67,7 +67,11 @@ public:
     // whatever its orders (to the server's client of the same CNPJ or CPF, or to a free code),
     // and so do the rows no client holds under a code the server brings, under a registration
     // "(SEM CADASTRO)", once the user agrees; without a Yes the run ends before anything changes.
-    // A server order is stored whole or passed over whole, this computer's copy then staying.
+    // A server order is stored whole or passed over whole, this computer's copy then staying; so
+    // is one whose client this computer does not hold as the server's client of its code (none
+    // here, or one registered here: another person). A client, order, item or item discount the
+    // server brings again keeps the texts this computer holds where the server's are what the code
+    // page makes of them (exchange/code_page_texts.h).
     void setQuestion(Question question) { m_question = std::move(question); }
 
     // Why the typed code and password cannot run the update, empty when they can: the password
