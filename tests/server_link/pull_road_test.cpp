@@ -1,8 +1,8 @@
-// Texts in characters the exchange package's code page lacks, on their way from a sales person's
-// laptop to the central office in a package and back in a pull from the server: the package's
-// memos (an order's remark, a client's remark and references) cannot carry them, and the sender
-// names each at sending; the central office holds them with "?", and the pull leaves the laptop
-// what it holds whole.
+// A sales person's laptop and the central office with its application server, each set up as an
+// agency sets one up: the laptop's orders go up in exchange packages through the cloud folder, and
+// come back in the laptop's pull from the server ("ATUALIZAR" of window 105). Texts in characters
+// the package's code page lacks (its memos: an order's remark, a client's remark and references)
+// are named at sending and stay whole on the laptop; an order sent and not received yet stays.
 #include "data/dmtab.h"
 #include "data/statement.h"
 #include "exchange/central_send.h"
@@ -28,9 +28,30 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace repquib::testing {
 
 namespace {
+
+// An order's figures as a computer keeps them: its header's value, discount, IPI and pieces, and its
+// lines' totals in item order, to four places.
+QString figuresOf(TDMTab &dm, int pedido)
+{
+    Statement header(dm.DalmorQuib, QStringLiteral("select VALORPEDIDO, TOTDES, TOTIPI, QTDTOTAL from CAPPED where PEDIDO = ?"));
+    header.exec({pedido});
+    if (!header.next())
+        return QStringLiteral("(sem o pedido %1)").arg(pedido);
+    QStringList figures;
+    for (int column = 0; column < 4; ++column)
+        figures << QString::number(std::llround(header.value(column).toDouble() * 10000));
+    header.close();
+    Statement items(dm.DalmorQuib, QStringLiteral("select PRECOTOTAL from IMPPED where PEDIDO = ? order by ITEM"));
+    items.exec({pedido});
+    while (items.next())
+        figures << QString::number(std::llround(items.value(0).toDouble() * 10000));
+    return figures.join(QLatin1Char(' '));
+}
 
 // A client of the laptop as the client window stores it: names in the full width of their columns
 // (80 and 50 characters) and remarks in the scripts the agency's clients write them in.
@@ -49,7 +70,7 @@ QString textOf(TDMTab &dm, const QString &select, const QVariant &key)
 
 } // namespace
 
-class PullHeldTexts : public ::testing::Test {
+class PullRoad : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -98,8 +119,11 @@ protected:
     // The laptop's "ATUALIZAR" of window 105 for its sales person, from the first of March.
     QString pull()
     {
-        central.addMasterDataTables();
-        central.publishMasterData();
+        if (!serverReady) {
+            central.addMasterDataTables();
+            central.publishMasterData();
+            serverReady = true;
+        }
         if (!central.start())
             return central.startError();
         RestConnection connection;
@@ -113,7 +137,19 @@ protected:
             questions << question;
             return false;
         });
-        return run.run(QString::number(laptopData.salesPerson()), QStringLiteral("01/03/2026"), QDate(2026, 3, 31));
+        const QString closing = run.run(QString::number(laptopData.salesPerson()), QStringLiteral("01/03/2026"),
+                                        QDate(2026, 3, 31));
+        central.stop();
+        return closing;
+    }
+
+    // The laptop takes an order of the thousand, with its pieces, as its order window does.
+    int take(double pieces)
+    {
+        RealisticOrder order = laptopData.orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                           RealisticInstallation::cashCondition());
+        order.items[0].quantity = pieces;
+        return laptopData.addOrder(order);
     }
 
     LocalFirebirdServer replicaServer;
@@ -127,13 +163,14 @@ protected:
     QTemporaryDir laptopWork;
     QTemporaryDir centralWork;
     QStringList questions;
+    bool serverReady = false;
 };
 
 // The laptop registers ΑΘΗΝΑ with remarks in Greek, Chinese and Cyrillic and takes its order with
 // a Greek remark. The send names each memo that goes with "?" and what the central office
 // receives; the central office holds the memos so, the names whole. The pull brings the order and
 // the client back from the server: the laptop keeps both whole.
-TEST_F(PullHeldTexts, ThePackageNamesWhatItCannotCarryAndThePullKeepsTheLaptopsTextsWhole)
+TEST_F(PullRoad, ThePackageNamesWhatItCannotCarryAndThePullKeepsTheLaptopsTextsWhole)
 {
     ASSERT_EQ(kAthensName.size(), 80);
     ASSERT_EQ(kAthensTrade.size(), 50);
@@ -199,6 +236,44 @@ TEST_F(PullHeldTexts, ThePackageNamesWhatItCannotCarryAndThePullKeepsTheLaptopsT
               kTradeReference);
     EXPECT_EQ(textOf(*laptop, QStringLiteral("select REFERENCIAREPRESENTANTE from CLIENTE where CODIGO = ?"), officeClient),
               kAgentReference);
+}
+
+// The laptop sends two orders of the period; the central office receives the first package
+// only. The pull brings the first back as the central office's copy, with its figures, and leaves
+// the second as it is, named, sent but not at the server yet: no order the laptop sent is gone.
+// Once the central office has received it, the next pull brings it back too.
+TEST_F(PullRoad, AnOrderSentAndNotReceivedYetStaysThroughThePullUntilItsCopyComes)
+{
+    const int received = take(12);
+    const int waiting = take(19);
+    const QString receivedFigures = figuresOf(*laptop, received);
+    const QString waitingFigures = figuresOf(*laptop, waiting);
+    ASSERT_EQ(send({received}).sent, QList<int>{received});
+    const QList<int> atTheOffice = receive();
+    ASSERT_EQ(atTheOffice.size(), 1);
+    ASSERT_EQ(send({waiting}).sent, QList<int>{waiting});
+
+    const QString closing = pull();
+    EXPECT_TRUE(closing.startsWith(QStringLiteral("PROCESSO EFETIVADO!!!\nPEDIDOS RECEBIDOS: 1 - NÃO RECEBIDOS: 0")))
+        << closing.toStdString();
+    EXPECT_TRUE(closing.endsWith(QStringLiteral("PEDIDO %1 DESTE COMPUTADOR, ENVIADO PARA A CENTRAL, FICA COMO ESTÁ: A "
+                                                "ATUALIZAÇÃO AINDA NÃO O TRAZ DE VOLTA")
+                                     .arg(waiting)))
+        << closing.toStdString();
+    EXPECT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();
+    const auto copyOf = [this](int sent) {
+        return Statement(laptop->DalmorQuib, QStringLiteral("select PEDIDO from CAPPED where PEDIDOVENDEDOR = ?"))
+            .scalar({sent})
+            .toInt();
+    };
+    EXPECT_EQ(figuresOf(*laptop, copyOf(received)), receivedFigures);
+    EXPECT_EQ(figuresOf(*laptop, waiting), waitingFigures) << "still this computer's own, as sent";
+
+    ASSERT_EQ(receive().size(), 1);
+    pull();
+    EXPECT_NE(copyOf(waiting), 0);
+    EXPECT_EQ(figuresOf(*laptop, copyOf(waiting)), waitingFigures);
+    EXPECT_EQ(figuresOf(*laptop, copyOf(received)), receivedFigures);
 }
 
 } // namespace repquib::testing
