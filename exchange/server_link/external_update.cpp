@@ -540,13 +540,18 @@ QSet<int> ExternalUpdate::keptClients(const std::vector<QVariantMap> &clients, c
         if (known || movedAway.contains(codigo))
             continue;
         // One that holds anything stays unasked: its rows would stay on a code without a client,
-        // for the next client of that code to take. So does one an order of the server names, and
-        // one with unsent orders that stay.
+        // for the next client of that code to take. So does one with unsent orders that stay, and
+        // one an order of the server names when the server brings no client of its code (then
+        // the order's client is still the one here). An order of a code whose client the server
+        // brings is that client's: another person here holding nothing gives the code way to it,
+        // unasked, as no move took it aside.
         const ClientHoldings holdings =
             clientHoldings(m_dm.DalmorQuib, &m_dm.DalmorQuibTransFB, codigo, incoming.ordersGoing);
-        const bool named = incoming.codesOfOrders.contains(codigo);
+        const bool codeBrought = serverCodes.contains(codigo);
+        const bool named = incoming.codesOfOrders.contains(codigo) && !codeBrought;
         if (holdings.empty() && !named && !mustStay.contains(codigo)) {
-            unknown << codigo;
+            if (!codeBrought)
+                unknown << codigo;
             continue;
         }
         kept.insert(codigo);

@@ -1371,6 +1371,118 @@ TEST_F(ExternalUpdateClientCodeTest, AServerOrderOfAnotherPersonAtTheCodeOfAClie
     EXPECT_EQ(codesWithoutClient(*dm), QSet<int>());
 }
 
+// The central office's client القاهرة at the code of ТОРГОВЛЯ, a client registered here that holds
+// nothing yet, with the server's order 104 of sales person 3 for القاهرة.
+class ExternalUpdateClashingCodeTest : public ExternalUpdateClientCodeTest {
+protected:
+    // Valid numbers, each naming its one client.
+    const QString kMoscowCnpj = QStringLiteral("73.444.555/0001-04");
+    const QString kCairoCnpj = QStringLiteral("71.222.333/0001-03");
+
+    // `codven` is القاهرة's sales person at the central office. Returns the code.
+    int centralClientAtTheCodeOfOneMadeHere(int codven, const QString &remark)
+    {
+        const int own =
+            ClientRecord(*dm).insert({{QStringLiteral("NOME"), kPullMoscowName}, {QStringLiteral("CGC"), kMoscowCnpj}});
+        central.insert(QStringLiteral("CLIENTE"),
+                       completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", own}, {"NOME", kPullCairoName}, {"CODVEN", codven},
+                                                               {"CGC", kCairoCnpj}, {"OBSERVACAO", remark}}));
+        central.insert(QStringLiteral("CAPPED"),
+                       completeRow(QStringLiteral("CAPPED"), {{"PEDIDO", 104}, {"CODIGOVENDEDOR", 3}, {"CODIGOCLIENTE", own},
+                                                              {"DATAPEDIDO", QDate(2024, 3, 7)}, {"VALORPEDIDO", 150.0}}));
+        testing::allowOrderTypedByItsTotal(central.folder(), 104);
+        testing::allowOrderTypedByItsTotal(local.folder(), 104);
+        return own;
+    }
+
+    // The order 104 stands nowhere on ТОРГОВЛЯ; every order has its client.
+    void expectNothingOnTheClientMadeHere(const QString &closing)
+    {
+        FbConnection &main = dm->DalmorQuib;
+        const int moscow = value(main, QStringLiteral("select CODIGO from CLIENTE where NOME = ?"), {kPullMoscowName}).toInt();
+        EXPECT_NE(moscow, 0);
+        EXPECT_EQ(value(main, QStringLiteral("select count(*) from CAPPED where CODIGOCLIENTE = ?"), {moscow}).toInt(), 0)
+            << closing.toStdString();
+        EXPECT_FALSE(closing.contains(QStringLiteral("EM SEU NOME"))) << closing.toStdString();
+        EXPECT_EQ(codesWithoutClient(*dm), QSet<int>());
+    }
+};
+
+// The reception of a phone order registered القاهرة at the central office as it stores a phone
+// client, without a sales person: the server does not list it for sales person 3. Its order is
+// passed over and named, whether the user keeps ТОРГОВЛЯ (which the server lacks) or lets it go.
+TEST_F(ExternalUpdateClashingCodeTest, AServerOrderOfAClientTheServerDoesNotListIsNeverFiledOnAClientMadeHere)
+{
+    const int own = centralClientAtTheCodeOfOneMadeHere(0, QStringLiteral("INSERIDO PELO CELULAR\r\n"));
+    for (const bool agree : {false, true}) {
+        SCOPED_TRACE(agree ? "Yes to every question" : "No to every question");
+        ASSERT_TRUE(start()) << central.startError().toStdString();
+        questions.clear();
+
+        const QString closing = update(QStringLiteral("3"), agree);
+        EXPECT_TRUE(closing.contains(QStringLiteral("\nPEDIDO 104: o cliente %1 não veio do servidor e o cliente %1 deste "
+                                                    "computador, %2, é outra pessoa")
+                                         .arg(own)
+                                         .arg(kPullMoscowName)))
+            << closing.toStdString();
+        EXPECT_EQ(counts.ordersSkipped, 1);
+        EXPECT_TRUE(questions.contains(ExternalUpdate::unsentClientsQuestion({1, 2, own})))
+            << questions.join(QLatin1Char('\n')).toStdString();
+        FbConnection &main = dm->DalmorQuib;
+        EXPECT_EQ(value(main, QStringLiteral("select count(*) from CAPPED where PEDIDO = 104")).toInt(), 0);
+        EXPECT_FALSE(closing.contains(QStringLiteral("EM SEU NOME"))) << closing.toStdString();
+        // Kept, it holds nothing but its own; let go, as the user agreed, nothing stands on its code.
+        EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = ?"), {own}).toString(),
+                  agree ? QString() : kPullMoscowName);
+        EXPECT_EQ(value(main, QStringLiteral("select count(*) from CAPPED where CODIGOCLIENTE = ?"), {own}).toInt(), 0);
+        EXPECT_EQ(codesWithoutClient(*dm), QSet<int>());
+    }
+}
+
+// The central office's client window registered القاهرة for sales person 3: the server lists it.
+// ТОРГОВЛЯ moves to a free code, asked, and القاهرة comes with its order.
+TEST_F(ExternalUpdateClashingCodeTest, AServerOrderComesWithItsClientAndAClientMadeHereHoldingNothingMovesAside)
+{
+    const int own = centralClientAtTheCodeOfOneMadeHere(3, QStringLiteral("BOM PAGADOR"));
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    const QString closing = update();
+    expectNothingOnTheClientMadeHere(closing);
+    FbConnection &main = dm->DalmorQuib;
+    EXPECT_NE(value(main, QStringLiteral("select CODIGO from CLIENTE where NOME = ?"), {kPullMoscowName}).toInt(), own);
+    EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = ?"), {own}).toString(), kPullCairoName);
+    EXPECT_EQ(value(main, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = 104")).toInt(), own);
+    EXPECT_EQ(counts.ordersSkipped, 0);
+}
+
+// ТОРГОВЛЯ came from the central office earlier (an update, a pull) under a code the central
+// office now gives to القاهرة, another person (another CNPJ), with its order 104. ТОРГОВЛЯ holds
+// nothing here: القاهرة takes the code, unasked, and the order stands on it.
+TEST_F(ExternalUpdateClashingCodeTest, AServerOrderComesWithItsClientWhereAnEarlierClientOfTheCentralOfficeHeldTheCode)
+{
+    constexpr int code = 30;
+    testing::registerClient(*dm, code, kPullMoscowName, kMoscowCnpj);
+    central.insert(QStringLiteral("CLIENTE"),
+                   completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", code}, {"NOME", kPullCairoName}, {"CODVEN", 3},
+                                                           {"CGC", kCairoCnpj}}));
+    central.insert(QStringLiteral("CAPPED"),
+                   completeRow(QStringLiteral("CAPPED"), {{"PEDIDO", 104}, {"CODIGOVENDEDOR", 3}, {"CODIGOCLIENTE", code},
+                                                          {"DATAPEDIDO", QDate(2024, 3, 7)}, {"VALORPEDIDO", 150.0}}));
+    testing::allowOrderTypedByItsTotal(central.folder(), 104);
+    testing::allowOrderTypedByItsTotal(local.folder(), 104);
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    const QString closing = update();
+    FbConnection &main = dm->DalmorQuib;
+    EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = ?"), {code}).toString(), kPullCairoName)
+        << closing.toStdString();
+    EXPECT_EQ(value(main, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = 104")).toInt(), code);
+    EXPECT_FALSE(closing.contains(QStringLiteral("EM SEU NOME"))) << closing.toStdString();
+    EXPECT_EQ(questions, (QStringList{unsentOrdersQuestion({500}), ExternalUpdate::unsentClientsQuestion({1, 2})}))
+        << "none of code 30";
+    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>());
+}
+
 // The clients the user agrees to delete held nothing when asked; one that takes an order while
 // the question is on the screen (the order window, another computer) holds it by the time the
 // clients are deleted: it stays, named with it, and the order keeps its client.
