@@ -10,6 +10,7 @@
 #include "orders/order_working_out.h"
 #include "orders/posted_figures.h"
 #include "orders/posted_switches.h"
+#include "orders/posted_value_discounts.h"
 #include "orders/sent_order_typing.h"
 #include "orders/typed_order.h"
 #include "orders/uncalculated_order.h"
@@ -134,8 +135,12 @@ ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesIn
                                          "and (coalesce(c.VALORPEDIDO, 0) <> 0 or coalesce(c.QTDTOTAL, 0) <> 0) and %1")
                               .arg(unpostedWithItemsCondition()));
     order.exec({pedido});
-    if (!order.next())
+    if (!order.next()) {
+        order.close();
+        // One with a posting keeps what it was posted with, but for what did not travel with it.
+        restorePostedValueDiscounts(main, pedido, switches);
         return ReceivedFigures::NotStored;
+    }
     // An order without a manufacturer counts with no switch on.
     const ManufacturerFlags now = order.isNull(0) ? ManufacturerFlags() : switches.of(order.value(0).toInt());
     const double sentTotal = order.number(1);

@@ -65,8 +65,9 @@ enum class ReceivedFigures {
 // window's calculation does, its items rewritten: what it keeps is what this computer shows and
 // prints, and an order made under the same switches keeps its figures. An item a load set at the
 // sender keeps the pieces loaded (orders/items_loaded_at_sender.h). One awaiting its calculation
-// waits for it, and one with a posting keeps what was posted. Runs inside the caller's
-// transaction on the main database. Throws DbError.
+// waits for it, and one with a posting keeps what was posted, its items' discounts in value per
+// unit made whole where they did not come (orders/posted_value_discounts.h). Runs inside the
+// caller's transaction on the main database. Throws DbError.
 ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido);
 // The same with the switches read so far.
 ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesInPlace &switches);

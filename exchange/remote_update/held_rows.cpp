@@ -7,6 +7,7 @@
 #include "exchange/remote_update/order_records.h"
 
 #include <array>
+#include <cmath>
 
 namespace repquib {
 
@@ -202,6 +203,26 @@ void HeldOrders::restoreItem(QVariantList &row, int copy, int pedido, QStringLis
                    .arg(row.value(item).toInt())
                    .arg(rowText(row.value(fromCatalogue[0])).trimmed()),
                restoreHeldTexts(itemTexts(), row, &texts));
+}
+
+void HeldOrders::restoreValueDiscount(QVariantList &row, int copy) const
+{
+    static const TableDef &impped = tableOf("IMPPED");
+    static const qsizetype valueDiscount = placeOf(impped, "VALDES");
+    static const std::array<qsizetype, 4> sameLine{placeOf(impped, "QTDTOTAL"), placeOf(impped, "VALORDIGITADO"),
+                                                   placeOf(impped, "PERCDES"), placeOf(impped, "PRECOUNITARIO")};
+    if (!row.value(valueDiscount).isNull())
+        return;
+    const auto held = m_copies.constFind(copy);
+    const QVariantList *copied = heldItem(held != m_copies.constEnd() ? &*held : nullptr, row);
+    if (!copied || copied->value(valueDiscount).isNull())
+        return;
+    for (const qsizetype place : sameLine) {
+        if (copied->value(place).isNull() || row.value(place).isNull()
+            || std::llround(copied->value(place).toDouble() * 10000) != std::llround(row.value(place).toDouble() * 10000))
+            return;
+    }
+    row[valueDiscount] = copied->value(valueDiscount);
 }
 
 const QVariantList *HeldOrders::heldItemDiscount(const Copy *copy, const QVariantList &row) const

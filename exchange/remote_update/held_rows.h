@@ -42,7 +42,8 @@ private:
 
 // The rows of the orders of this computer that received orders replace (their copies here), and
 // the catalogue, which holds the products' codes and descriptions as the central office typed
-// them: read before anything is deleted.
+// them: read before anything is deleted. The copies also keep their items' discounts in value per
+// unit, which the file does not carry.
 class HeldOrders {
 public:
     HeldOrders(FbConnection &main, FbConnection &masterData);
@@ -57,6 +58,10 @@ public:
     void restoreHeader(QVariantList &row, int copy, int pedido, QStringList &unheld) const;
     void restoreItem(QVariantList &row, int copy, int pedido, QStringList &unheld);
     void restoreItemDiscount(QVariantList &row, int copy, int pedido, QStringList &unheld) const;
+    // Puts into a received item row without a discount in value per unit the one the copy's item
+    // of the same key holds, where that item is the same line as it left: the same pieces, typed
+    // price, discount percentage and unit price.
+    void restoreValueDiscount(QVariantList &row, int copy) const;
 
 private:
     struct Copy {

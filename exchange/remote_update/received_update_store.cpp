@@ -277,6 +277,7 @@ void storeOrder(const ReceivedUpdate &update, const ReceivedOrder &order, int pe
         row.row[orderNumberPlace(*row.table)] = pedido;
         if (row.table == &impped) {
             held.restoreItem(row.row, copy, pedido, unheld);
+            held.restoreValueDiscount(row.row, copy);
             progress(QStringLiteral("Corpo do pedido"), QStringLiteral("%1 /  %2").arg(number, rowText(row.row[produto])));
             inserts.item.insertValues(row.row);
         } else if (row.table == &permul) {

@@ -42,7 +42,9 @@ struct ReceivedUpdateStore {
 // A text the file could not carry whole arrives with "?" in place of what it lacked: where this
 // computer holds the text it stands for (the same client, order, item or discount; a product's
 // code, description and unit in the catalogue), the held text is stored; a text with "?" that no
-// held text explains is named in `unheld` (HeldClients, HeldOrders: held_rows.h).
+// held text explains is named in `unheld` (HeldClients, HeldOrders: held_rows.h). So an item
+// keeps the discount in value per unit its copy here holds, which the file does not carry, where
+// it is the same line as it left; any other takes the one its rows give (storeReceivedOrderFigures).
 //
 // Local orders not sent to the central office yet are never deleted or replaced unasked: the
 // user is asked, all at once and then one by one, and each is kept unless the answer is Yes; a

@@ -70,11 +70,11 @@ ServerReception::Waiting ServerReception::ContaPedidosServidor()
     receiveInto(orders, m_proxy.VerSeTemPedido(), QStringLiteral("VerSeTemPedido"), ServerOrder::fields(),
                 UnreadableValues::RefuseRow);
     Waiting waiting;
-    std::optional<QSet<QString>> phoneClients; // asked for once an order's client is not here
+    std::optional<RunPhoneClients> phoneClients; // asked for once they count for an order's client
     ReceivedOrderWrite write(m_dm);
     for (int row = 0; row < orders.recordCount(); ++row) {
-        Candidate order = candidate(row, phoneClients.value_or(QSet<QString>()));
-        if (order.clientMissing && !phoneClients) {
+        Candidate order = candidate(row, phoneClients.value_or(RunPhoneClients()));
+        if (order.phoneClientsCount && !phoneClients) {
             phoneClients = phoneClientsWaiting();
             order = candidate(row, *phoneClients);
         }
@@ -94,24 +94,29 @@ ServerReception::Waiting ServerReception::ContaPedidosServidor()
     return waiting;
 }
 
-QSet<QString> ServerReception::phoneClientsWaiting()
+RunPhoneClients ServerReception::phoneClientsWaiting()
 {
     MemDataSet &clients = m_servidor.FDMemCliCelular;
     receiveInto(clients, m_proxy.PegaClienteNovosDoAmazon(), QStringLiteral("PegaClienteNovosDoAmazon"),
                 PhoneClient::fields(), UnreadableValues::RefuseRow);
-    QSet<QString> cnpjs;
+    PhoneOrderClients known(m_dm.DalmorQuib);
+    RunPhoneClients waiting;
     for (int row = 0; row < clients.recordCount(); ++row) {
         const ServerRow client(clients, row);
         try {
-            PhoneClient::clientRow(client); // one that cannot be read is not registered
-            cnpjs.insert(client.text(QStringLiteral("CNPJ")));
+            const QString cnpj = client.text(QStringLiteral("CNPJ"));
+            const QString name = client.shown(QStringLiteral("Nome"));
+            const int code = known.known(cnpj, name);
+            if (code == 0)
+                PhoneClient::clientRow(client); // one that cannot be read is not registered
+            waiting[PhoneOrderClients::runKey(cnpj)] << RunPhoneClient{code, name};
         } catch (const ServerValueError &) {
         }
     }
-    return cnpjs;
+    return waiting;
 }
 
-ServerReception::Candidate ServerReception::candidate(int row, const QSet<QString> &phoneClients)
+ServerReception::Candidate ServerReception::candidate(int row, const RunPhoneClients &phoneClients)
 {
     const ServerRow serverRow(m_servidor.FDMemCapPedRec, row);
     Candidate candidate;
@@ -119,10 +124,13 @@ ServerReception::Candidate ServerReception::candidate(int row, const QSet<QStrin
     try {
         candidate.order = ServerOrder::read(serverRow);
         candidate.number = QString::number(candidate.order.pedido);
-        candidate.clientCode = ClientRecord(m_dm).codeWithCgc(candidate.order.cnpjCli);
-        if (candidate.clientCode == 0 && !phoneClients.contains(candidate.order.cnpjCli)) {
-            candidate.clientMissing = true;
-            candidate.refusal = clientNotFoundMessage(candidate.order.cnpjCli);
+        const PhoneOrderClient client =
+            PhoneOrderClients(m_dm.DalmorQuib).of(candidate.order.cnpjCli, candidate.order.codCli, phoneClients);
+        candidate.clientCode = client.code;
+        candidate.phoneClientsCount = client.runCounted;
+        if (!client.refusal.isEmpty()) {
+            candidate.clientRefused = true;
+            candidate.refusal = client.refusal;
             return candidate;
         }
         MemDataSet &itemRows = m_servidor.FDMemCorPedRec;
@@ -146,6 +154,7 @@ ServerReception::Candidate ServerReception::candidate(int row, const QSet<QStrin
 void ServerReception::RecebePedidosServidor()
 {
     m_counts = {};
+    m_registered.clear();
     receiveClients();
     receiveOrders();
 }
@@ -156,7 +165,7 @@ void ServerReception::receiveClients()
     // A client with a value that cannot be read is refused alone, as one that cannot be stored.
     receiveInto(clients, m_proxy.PegaClienteNovosDoAmazon(), QStringLiteral("PegaClienteNovosDoAmazon"),
                 PhoneClient::fields(), UnreadableValues::RefuseRow);
-    ClientRecord record(m_dm);
+    PhoneOrderClients known(m_dm.DalmorQuib);
     // A new client under the next free code, stored by the insert of every received client.
     RegistrationStore store(m_dm.QCli, QStringLiteral("CLIENTE"));
     store.writeRow = [this](const QVariantMap &client) { insertClientRow(m_dm.QCli, client); };
@@ -171,12 +180,15 @@ void ServerReception::receiveClients()
         QString cnpj;
         try {
             cnpj = client.text(QStringLiteral("CNPJ"));
-            if (!cnpj.trimmed().isEmpty() && record.codeWithCgc(cnpj) != 0) {
+            const QString name = client.shown(QStringLiteral("Nome"));
+            int code = known.known(cnpj, name);
+            if (code != 0) {
                 ++m_counts.clientsKnown;
             } else {
-                store.insert(PhoneClient::clientRow(client));
+                code = store.insert(PhoneClient::clientRow(client));
                 ++m_counts.clientsStored;
             }
+            m_registered[PhoneOrderClients::runKey(cnpj)] << RunPhoneClient{code, name};
         } catch (const DbError &error) {
             refuse(error.message());
             continue;
@@ -211,7 +223,7 @@ void ServerReception::receiveOrder(int row)
     order.number = ServerRow(m_servidor.FDMemCapPedRec, row).shown(QStringLiteral("PEDIDO"));
     QString notice;
     try {
-        order = candidate(row, {});
+        order = candidate(row, m_registered);
         if (order.refusal.isEmpty()) {
             const QString buyer = ClientRecord(m_dm).load(order.clientCode).value_or(QVariantMap())
                                       .value(QStringLiteral("CONTATO")).toString();
@@ -229,7 +241,7 @@ void ServerReception::receiveOrder(int row)
                          .arg(order.number, error.message());
     }
     if (!order.refusal.isEmpty()) {
-        skipOrder(order.number, order.refusal, !notice.isEmpty() ? notice : order.clientMissing ? order.refusal : QString());
+        skipOrder(order.number, order.refusal, !notice.isEmpty() ? notice : order.clientRefused ? order.refusal : QString());
         return;
     }
     ++m_counts.ordersReceived;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "exchange/server_link/phone_order_client.h"
 #include "exchange/server_link/received_order.h"
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -35,8 +35,8 @@ public:
 
     // The orders waiting (read into FDMemCapPedRec): those the reception can take, each judged
     // by its rules with its items (read, not taken) and its client (registered here, or a phone
-    // client the reception registers first), and those it would leave on the server, each
-    // named with why.
+    // client the reception registers first: PhoneOrderClients), and those it would leave on the
+    // server, each named with why.
     struct Waiting {
         int count = 0;
         QStringList leftOnServer; // "PEDIDO n: why"
@@ -45,11 +45,13 @@ public:
     // the local databases cannot be read.
     Waiting ContaPedidosServidor();
 
-    // The new phone clients first, then the waiting orders. A client or order that cannot be
-    // stored is told through the notice and left on the server; the run goes on. So is a client
-    // or an order with a value that cannot be read, for an order in its own row or its items'
-    // (the reply of its items unreadable as a whole included). A failure of the server (RestError) ends the run: what was
-    // stored stays, and counts() says how far it got.
+    // The new phone clients first, then the waiting orders, each under its client as
+    // PhoneOrderClients finds it (a phone client that is a client here already is not registered
+    // again). A client or order that cannot be stored is told through the notice and left on the
+    // server; the run goes on. So is a client or an order with a value that cannot be read, for
+    // an order in its own row or its items' (the reply of its items unreadable as a whole
+    // included). A failure of the server (RestError) ends the run: what was stored stays, and
+    // counts() says how far it got.
     void RecebePedidosServidor();
     const ReceptionCounts &counts() const { return m_counts; }
 
@@ -74,13 +76,14 @@ private:
         std::vector<ServerItem> items;
         int clientCode = 0; // 0 for a phone client not registered yet
         QString refusal;
-        bool clientMissing = false;
+        bool clientRefused = false;      // no one client here is the order's
+        bool phoneClientsCount = false;  // the phone clients of the run took part in finding it
     };
-    // The order of a row of FDMemCapPedRec, its client found here or among the CNPJs given.
-    // Throws RestError, or DbError when the clients cannot be read.
-    Candidate candidate(int row, const QSet<QString> &phoneClients);
-    // The CNPJs of the phone clients waiting that the reception would register.
-    QSet<QString> phoneClientsWaiting();
+    // The order of a row of FDMemCapPedRec, its client found here or among the phone clients of
+    // the run. Throws RestError, or DbError when the clients cannot be read.
+    Candidate candidate(int row, const RunPhoneClients &phoneClients);
+    // The phone clients waiting, as the reception would take them.
+    RunPhoneClients phoneClientsWaiting();
 
     void receiveClients();
     void receiveOrders();
@@ -94,6 +97,7 @@ private:
     TServerMethods1Client &m_proxy;
     Notice m_notice;
     ReceptionCounts m_counts;
+    RunPhoneClients m_registered; // the phone clients this run took, registered or known
 };
 
 } // namespace repquib

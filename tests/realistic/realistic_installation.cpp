@@ -371,7 +371,18 @@ int RealisticInstallation::addTypedOrder(const RealisticOrder &order)
 
 void RealisticInstallation::addItem(int pedido, int manufacturer, const RealisticItem &item)
 {
+    saveItem(pedido, manufacturer, item, false);
+}
+
+void RealisticInstallation::changeItem(int pedido, int manufacturer, const RealisticItem &item)
+{
+    saveItem(pedido, manufacturer, item, true);
+}
+
+void RealisticInstallation::saveItem(int pedido, int manufacturer, const RealisticItem &item, bool changeExisting)
+{
     ItemEntry entry;
+    entry.changeExisting = changeExisting;
     entry.pedido = pedido;
     entry.manufacturer = manufacturer;
     entry.codLinha = item.product.linha;

@@ -140,8 +140,13 @@ public:
     int addTypedOrder(const RealisticOrder &order);
     // One item of 10 x 100,00 of the manufacturer's product: an order of 1.000,00.
     RealisticOrder orderOfAThousand(int manufacturer, const QString &condition) const;
+    // Saves the order's item of that product and colour changed to `item`, as "GRAVA ITEM" does
+    // when the user chose to change the item already in the order (the order then awaits its
+    // calculation).
+    void changeItem(int pedido, int manufacturer, const RealisticItem &item);
 
 private:
+    void saveItem(int pedido, int manufacturer, const RealisticItem &item, bool changeExisting);
     void addManufacturers();
     void addConditions();
     void addSalesPeople();

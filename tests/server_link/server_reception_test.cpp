@@ -38,9 +38,9 @@ namespace {
 using testing::CentralServer;
 using testing::firstValue;
 
-const QString kKnownCnpj = QStringLiteral("11.111.111/0001-11");
-const QString kPhoneCnpj = QStringLiteral("22.222.222/0001-22");
-const QString kUnknownCnpj = QStringLiteral("99.999.999/0001-99");
+const QString kKnownCnpj = QStringLiteral("11.111.111/0001-91");
+const QString kPhoneCnpj = QStringLiteral("22.222.222/0001-91");
+const QString kUnknownCnpj = QStringLiteral("99.999.999/0001-91");
 
 class ServerReceptionTest : public ::testing::Test {
 protected:
@@ -234,8 +234,8 @@ TEST_F(ServerReceptionTest, StoresNewClientsAndWaitingOrdersAndTellsTheServerOnl
     EXPECT_DOUBLE_EQ(stock(1), 94);
     EXPECT_DOUBLE_EQ(stock(3), 98);
 
-    EXPECT_EQ(acknowledged(), (QStringList{QStringLiteral("Client 11.111.111/0001-11"),
-                                           QStringLiteral("Client 22.222.222/0001-22"), QStringLiteral("Pedido 101"),
+    EXPECT_EQ(acknowledged(), (QStringList{QStringLiteral("Client ") + kKnownCnpj,
+                                           QStringLiteral("Client ") + kPhoneCnpj, QStringLiteral("Pedido 101"),
                                            QStringLiteral("Pedido 103")}));
     central.stop();
     EXPECT_EQ(central.scalar(QStringLiteral("select count(*) from CLICELULAR")).toInt(), 0);
@@ -419,8 +419,8 @@ TEST_F(ServerReceptionTest, AnOrderWhoseCommitIsCutShortStaysOnTheServerAndComes
                                           .arg(dm->DalmorQuib.database(), dm->DalmorQuibTransFB.database())))
         << notices[0].toStdString();
     EXPECT_TRUE(notices[2].startsWith(QStringLiteral("PEDIDO 103 DO SERVIDOR NÃO RECEBIDO: "))) << notices[2].toStdString();
-    EXPECT_EQ(acknowledged(), (QStringList{QStringLiteral("Client 11.111.111/0001-11"),
-                                           QStringLiteral("Client 22.222.222/0001-22")}));
+    EXPECT_EQ(acknowledged(), (QStringList{QStringLiteral("Client ") + kKnownCnpj,
+                                           QStringLiteral("Client ") + kPhoneCnpj}));
 
     // What the next start does with the parts left prepared, here through an attachment of its
     // own (the test's server, started after the databases were opened, keeps this process from
@@ -500,13 +500,13 @@ TEST_F(ServerReceptionTest, DataThatCannotBeStoredLeavesItsClientOrOrderOnTheSer
     EXPECT_EQ(counts.ordersReceived, 0);
     EXPECT_EQ(counts.ordersSkipped, 3) << "101 too long, 102 and 103 for clients not registered";
     ASSERT_EQ(notices.size(), 4);
-    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("CLIENTE LOJA NOVA (CNPJ 22.222.222/0001-22) NÃO CADASTRADO:")));
+    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("CLIENTE LOJA NOVA (CNPJ %1) NÃO CADASTRADO:").arg(kPhoneCnpj)));
     EXPECT_TRUE(notices[0].contains(QStringLiteral("RUACOB"))) << notices[0].toStdString();
     EXPECT_TRUE(notices[1].startsWith(QStringLiteral("PEDIDO 101 DO SERVIDOR NÃO RECEBIDO:")));
     EXPECT_EQ(count(Database::Main, QStringLiteral("select count(*) from CAPPED")), 0);
     EXPECT_EQ(count(Database::MasterData, QStringLiteral("select count(*) from CONTPED")), 0);
     EXPECT_DOUBLE_EQ(stock(1), 100);
-    EXPECT_EQ(acknowledged(), QStringList{QStringLiteral("Client 11.111.111/0001-11")});
+    EXPECT_EQ(acknowledged(), QStringList{QStringLiteral("Client ") + kKnownCnpj});
 }
 
 TEST_F(ServerReceptionTest, AnOrderWithAnUnknownProductOrAQuantityNoOrderHoldsStaysOnTheServerNamed)
