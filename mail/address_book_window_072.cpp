@@ -141,7 +141,10 @@ bool TRepForDet072::codigoEvent(QEvent *event)
     case QEvent::KeyPress: {
         const auto *keyEvent = static_cast<QKeyEvent *>(event);
         const int key = keyEvent->key();
-        KEY2 = key;
+        // Tab and Backtab leave the field: they are no key typed into it, and after Esc the
+        // field is left to close the window.
+        if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
+            KEY2 = key;
         if (key == Qt::Key_Escape)
             return true;
         if (isEnter(key)) {

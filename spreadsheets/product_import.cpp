@@ -186,34 +186,62 @@ void ProductImportStore::insert(const ImportedProduct &p, const ProductRowKey &k
 
 void ProductImportStore::update(const ImportedProduct &p, const ProductRowKey &key)
 {
-    Statement(m_master,
-              QStringLiteral("update PRODUTO set COD_DO_FORNECEDOR = ?, COD_DA_FABRICA = ?, COD_BARRA = ?, UNIDADE = ?, "
-                             "PRECO_VENDA = ?, DESCRICAO = ?, LINHA = ?, PERCIPI = ?, EMBALAGEM1 = ?, ATIVADO = ?, "
-                             "PERCOM = ?, LANPORREF = ?, SUBTRI = ?, ALTURA = ?, LARGURA = ?, PROFUNDIDADE = ?, PESO = ? "
-                             "where COD_LINHA = ? and COD_CLASSE = ? and SEQ_USUARIO = ?"))
-        .exec({p.codigo, p.codigo, p.codBarra, p.unidade, p.precoVenda, p.descricao, collectionOrDots(m_target.collection),
-               p.percIpi, p.embalagem, 0, p.perCom, p.lanPorRef, p.subTri, p.altura, p.largura, p.profundidade, p.peso,
-               key.codLinha, key.codClasse, key.seqUsuario});
+    // Only what the map names is the sheet's: a price list of code, description and price
+    // changes those and leaves the product's IPI, ST, packing, commission and measures as they
+    // are. The collection stays too: the product was found in the one chosen, or in any when
+    // none was.
+    using F = ProductField;
+    QStringList columns{QStringLiteral("COD_DO_FORNECEDOR"), QStringLiteral("COD_DA_FABRICA"), QStringLiteral("ATIVADO")};
+    QVariantList values{p.codigo, p.codigo, 0};
+    const auto take = [&](bool named, const char *column, const QVariant &value) {
+        if (!named)
+            return;
+        columns << QString::fromLatin1(column);
+        values << value;
+    };
+    take(p.maps(F::CodigoBarra), "COD_BARRA", p.codBarra);
+    take(p.maps(F::Unidade), "UNIDADE", p.unidade);
+    take(p.maps(F::PrecoVenda), "PRECO_VENDA", p.precoVenda);
+    take(p.mapsDescription(), "DESCRICAO", p.descricao);
+    take(p.maps(F::PercentualIpi), "PERCIPI", p.percIpi);
+    take(p.maps(F::Embalagem), "EMBALAGEM1", p.embalagem);
+    take(p.maps(F::PercentualComissao), "PERCOM", p.perCom);
+    take(p.maps(F::TipoLancamento), "LANPORREF", p.lanPorRef);
+    take(p.maps(F::PercentualSt), "SUBTRI", p.subTri);
+    take(p.maps(F::Altura), "ALTURA", p.altura);
+    take(p.maps(F::Largura), "LARGURA", p.largura);
+    take(p.maps(F::Profundidade), "PROFUNDIDADE", p.profundidade);
+    take(p.maps(F::Peso), "PESO", p.peso);
+    Statement(m_master, QStringLiteral("update PRODUTO set %1 = ? where COD_LINHA = ? and COD_CLASSE = ? and SEQ_USUARIO = ?")
+                            .arg(columns.join(QStringLiteral(" = ?, "))))
+        .exec(values + QVariantList{key.codLinha, key.codClasse, key.seqUsuario});
 }
 
-void ProductImportStore::replaceDetails(const ImportedProduct &p, const ProductRowKey &key)
+void ProductImportStore::replaceDetails(const ImportedProduct &p, const ProductRowKey &key, bool inserted)
 {
+    // A new product's prices, sizes and colours are the line's; an updated one keeps each kind
+    // whose range the map does not name.
     const QVariantList k{key.codLinha, key.codClasse, key.seqUsuario};
-    Statement(m_master, QStringLiteral("delete from TAMPRO where CODIGOFORNECEDOR = ? and CODIGOCLASSE = ? and SEQUENCIA = ?"))
-        .exec(k);
-    Statement(m_master, QStringLiteral("delete from CORPRO where CODIGOFORNECEDOR = ? and CODIGOCLASSE = ? and SEQUENCIA = ?"))
-        .exec(k);
-    Statement(m_master, QStringLiteral("delete from PREPRO where LINHA = ? and CLASSE = ? and SEQ = ?")).exec(k);
-
-    Statement price(m_master, QStringLiteral("insert into PREPRO values (?, ?, ?, ?, ?)"));
-    for (const ProductPrice &row : p.precos)
-        price.exec(k + QVariantList{row.referencia, row.preco});
-    Statement size(m_master, QStringLiteral("insert into TAMPRO values (?, ?, ?, ?, ?)"));
-    for (qsizetype i = 0; i < p.tamanhos.size(); ++i)
-        size.exec(k + QVariantList{static_cast<int>(i) + 1, p.tamanhos[i]});
-    Statement colour(m_master, QStringLiteral("insert into CORPRO values (?, ?, ?, ?, ?)"));
-    for (qsizetype i = 0; i < p.cores.size(); ++i)
-        colour.exec(k + QVariantList{static_cast<int>(i) + 1, p.cores[i]});
+    if (inserted || p.pricesMapped) {
+        Statement(m_master, QStringLiteral("delete from PREPRO where LINHA = ? and CLASSE = ? and SEQ = ?")).exec(k);
+        Statement price(m_master, QStringLiteral("insert into PREPRO values (?, ?, ?, ?, ?)"));
+        for (const ProductPrice &row : p.precos)
+            price.exec(k + QVariantList{row.referencia, row.preco});
+    }
+    if (inserted || p.sizesMapped) {
+        Statement(m_master, QStringLiteral("delete from TAMPRO where CODIGOFORNECEDOR = ? and CODIGOCLASSE = ? and SEQUENCIA = ?"))
+            .exec(k);
+        Statement size(m_master, QStringLiteral("insert into TAMPRO values (?, ?, ?, ?, ?)"));
+        for (qsizetype i = 0; i < p.tamanhos.size(); ++i)
+            size.exec(k + QVariantList{static_cast<int>(i) + 1, p.tamanhos[i]});
+    }
+    if (inserted || p.coloursMapped) {
+        Statement(m_master, QStringLiteral("delete from CORPRO where CODIGOFORNECEDOR = ? and CODIGOCLASSE = ? and SEQUENCIA = ?"))
+            .exec(k);
+        Statement colour(m_master, QStringLiteral("insert into CORPRO values (?, ?, ?, ?, ?)"));
+        for (qsizetype i = 0; i < p.cores.size(); ++i)
+            colour.exec(k + QVariantList{static_cast<int>(i) + 1, p.cores[i]});
+    }
 }
 
 ProductImportStore::Written ProductImportStore::write(const ImportedProduct &product)
@@ -229,7 +257,7 @@ ProductImportStore::Written ProductImportStore::write(const ImportedProduct &pro
         written.inserted = true;
         insert(product, written.key);
     }
-    replaceDetails(product, written.key);
+    replaceDetails(product, written.key, written.inserted);
     transaction.commit();
     if (written.inserted)
         m_sequenceFrom = written.key.seqUsuario + 1;

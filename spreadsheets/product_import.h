@@ -65,18 +65,20 @@ public:
     };
     // Writes a product with its prices, sizes and colours in one transaction: a new one
     // under the next free sequence of the manufacturer and class, or the one found by
-    // its code updated (keeping its key, size grid, stock, purchase and minimum prices). A new
+    // its code updated (keeping its key, collection, size grid, stock, purchase and minimum
+    // prices, every field the map names no column for, and the prices, sizes or colours whose
+    // range it does not map). A new
     // product's balance is its code's (data/code_stock.h): it holds that less the code's other
     // products' stock.
-    // The product's earlier prices, sizes and colours go first. Throws DbError; nothing
-    // is kept then.
+    // The product's earlier prices, sizes or colours go first where the line gives them. Throws
+    // DbError; nothing is kept then.
     Written write(const ImportedProduct &product);
 
 private:
     int nextSequence();
     void insert(const ImportedProduct &product, const ProductRowKey &key);
     void update(const ImportedProduct &product, const ProductRowKey &key);
-    void replaceDetails(const ImportedProduct &product, const ProductRowKey &key);
+    void replaceDetails(const ImportedProduct &product, const ProductRowKey &key, bool inserted);
 
     FbConnection &m_master;
     const ProductImportTarget m_target;

@@ -181,7 +181,13 @@ ProductLine readProductLine(const ProductLineCells &cells)
     if (!cells[F::SaldoEstoque].trimmed().isEmpty())
         p.estoque = read.number(F::SaldoEstoque);
 
+    for (std::size_t i = 0; i < cells.columns.size(); ++i)
+        p.mapped[i] = cells.columns[i] > 0;
+
     const ProductRanges &ranges = cells.ranges;
+    p.pricesMapped = ranges.prices.used();
+    p.sizesMapped = ranges.sizes.used();
+    p.coloursMapped = ranges.colours.used();
     if (ranges.prices.used()) {
         QSet<QString> titles;
         for (qsizetype i = 0; i < cells.prices.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <array>
+#include <bitset>
 #include <optional>
 #include <vector>
 
@@ -97,6 +98,21 @@ struct ImportedProduct {
     std::vector<ProductPrice> precos;
     QStringList tamanhos;
     QStringList cores;
+
+    // What the map gives the line: the fields it names a column for, and the ranges it maps. A
+    // product the line updates keeps what the map leaves out (a new one takes the blanks and
+    // zeros above); a named column whose cell is empty is data.
+    std::bitset<kProductFields> mapped; // by field number - 1
+    bool pricesMapped = false;
+    bool sizesMapped = false;
+    bool coloursMapped = false;
+    bool maps(ProductField field) const { return mapped.test(static_cast<std::size_t>(field) - 1); }
+    // The description is named when any of its four parts is.
+    bool mapsDescription() const
+    {
+        return maps(ProductField::Descricao) || maps(ProductField::Adicional1) || maps(ProductField::Adicional2)
+               || maps(ProductField::Adicional3);
+    }
 };
 
 // A line read: the end of a block ("FIM"), a product, or the reasons it is left out.

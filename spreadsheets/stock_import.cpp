@@ -127,13 +127,15 @@ StockSheet readStockSheet(const SpreadsheetColumnMap &map, const SpreadsheetGrid
     std::vector<StockLot> lots;
     QHash<QString, std::size_t> products;
     const int bound = map.column(kStockLastLot);
+    const bool totalNamed = map.column(kStockTotal) > 0;
     for (int row = std::max(firstRow, 0); row < grid.rowCount(); ++row) {
-        const StockLine line = readStockLine(row + 1, grid.rows[static_cast<std::size_t>(row)], bound,
-                                             map.cell(grid, kStockTotal, row));
+        const StockLine line =
+            readStockLine(row + 1, grid.rows[static_cast<std::size_t>(row)], bound,
+                          totalNamed ? std::optional<QString>(map.cell(grid, kStockTotal, row)) : std::nullopt);
         sheet.reasons << line.reasons;
         lots.insert(lots.end(), line.lots.begin(), line.lots.end());
-        if (line.code.trimmed().isEmpty())
-            continue; // a blank line names no product
+        if (line.code.trimmed().isEmpty() || !line.givesStock)
+            continue; // a blank line names no product; a line without stock leaves it as it is
         const auto known = products.constFind(line.code);
         if (known == products.constEnd()) {
             products.insert(line.code, sheet.stocks.size());

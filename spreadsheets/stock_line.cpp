@@ -37,7 +37,7 @@ QDate stockLotDate(const QString &text)
     return {};
 }
 
-StockLine readStockLine(int sheetLine, const QStringList &cells, int groupBound, const QString &totalText)
+StockLine readStockLine(int sheetLine, const QStringList &cells, int groupBound, const std::optional<QString> &totalText)
 {
     StockLine line;
     line.code = stockCell(cells, 0);
@@ -62,13 +62,14 @@ StockLine readStockLine(int sheetLine, const QStringList &cells, int groupBound,
         line.lots.push_back({lote, expiry, *quantity, line.code, sheetLine, i + 1});
     }
     line.estoque = sum;
-    if (sum == 0) {
-        const QString total = totalText.trimmed();
+    line.givesStock = groupBound >= 2 || totalText.has_value();
+    if (sum == 0 && totalText) {
+        const QString total = totalText->trimmed();
         if (!total.isEmpty() && total != QLatin1String(".")) {
             if (const std::optional<double> value = sheetNumber(total))
                 line.estoque = *value;
             else
-                line.reasons << stockNotANumberLine(sheetLine, 0, totalText);
+                line.reasons << stockNotANumberLine(sheetLine, 0, *totalText);
         }
     }
     return line;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace repquib {
@@ -24,6 +25,9 @@ struct StockLine {
     QString code;
     std::vector<StockLot> lots;
     double estoque = 0;
+    // False when the map names neither a lot group nor the total-stock column: the line
+    // carries no stock, and its product keeps the stock it holds.
+    bool givesStock = true;
     QStringList reasons;
 };
 
@@ -34,8 +38,9 @@ struct StockLine {
 // gives a lot whose date must read as a date; every group's quantity counts, with a lot
 // number or without. Quantities read by sheetNumber; an empty cell is 0, another
 // that is not a number is a reason. The stock is the sum of the quantities or, when that
-// is 0, the total-stock cell ("." and empty read 0).
-StockLine readStockLine(int sheetLine, const QStringList &cells, int groupBound, const QString &totalText);
+// is 0, the total-stock cell ("." and empty read 0); totalText is none when the map names no
+// column for it, and a line without groups then gives no stock.
+StockLine readStockLine(int sheetLine, const QStringList &cells, int groupBound, const std::optional<QString> &totalText);
 
 // The expiry date of a lot as the sheet writes it: dd/mm/yyyy (also d/m/yyyy).
 QDate stockLotDate(const QString &text);

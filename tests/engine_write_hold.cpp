@@ -6,8 +6,9 @@
 // works. Each read of a file whose name ends in REPQUIB_SLOW_READS_OF waits REPQUIB_SLOW_READ_MS
 // milliseconds first, as on a slow disk, so that work reading all of that file takes long; the file
 // "<that file>.outra-linha" is made when a thread other than the first one reads its first page, as
-// the engine does when a service (its validation) attaches to the file on a thread of its own. It
-// changes nothing else.
+// the engine does when a service (its validation) attaches to the file on a thread of its own. With
+// REPQUIB_SLOW_READS_BY set to "others", only the reads of those other threads wait: the work of the
+// first reader runs at full speed up to them. It changes nothing else.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
@@ -82,9 +83,12 @@ void slowIfNamed(int fd, off64_t offset)
         return;
     const long thread = ::syscall(SYS_gettid);
     long first = 0;
-    if (!firstReader.compare_exchange_strong(first, thread) && first != thread && offset == 0
-        && !secondReaderMarked.exchange(true))
+    const bool firstReads = firstReader.compare_exchange_strong(first, thread) || first == thread;
+    if (!firstReads && offset == 0 && !secondReaderMarked.exchange(true))
         makeMark(path, ".outra-linha");
+    const char *by = std::getenv("REPQUIB_SLOW_READS_BY");
+    if (firstReads && by != nullptr && std::strcmp(by, "others") == 0)
+        return;
     const char *wait = std::getenv("REPQUIB_SLOW_READ_MS");
     const long ms = wait == nullptr ? 0 : std::strtol(wait, nullptr, 10);
     if (ms <= 0)

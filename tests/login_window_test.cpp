@@ -73,14 +73,15 @@ TEST_F(LoginWindowTest, TheRightPasswordIsTakenAtItsLastCharacter)
     EXPECT_EQ(window.ConUsu, 1);
     EXPECT_FALSE(window.fader().fadeOutRunning());
     QTest::keyClicks(password, QStringLiteral("3"));
-    QTRY_COMPARE_WITH_TIMEOUT(window.ConUsu, 0, 5000); // a password registered in small letters is typed in capitals
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.ConUsu == 0; },
+        kPatienceMs)); // a password registered in small letters is typed in capitals
     // The fade-out starts with the choice of the user: from then on the window takes no input.
     // Its 1 ms steps may all have run by the time the choice is seen here.
     EXPECT_FALSE(window.isEnabled());
     EXPECT_TRUE(window.fader().fadeOutRunning() || window.fader().windowClosed());
     ASSERT_EQ(dm->QUsuSen.recordCount(), 1);
     EXPECT_EQ(dm->QUsuSen.asInteger(QStringLiteral("CODUSU")), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isHidden(); }, kPatienceMs));
 }
 
 TEST_F(LoginWindowTest, OnlyTheChosenUsersPasswordCounts)
@@ -97,7 +98,8 @@ TEST_F(LoginWindowTest, OnlyTheChosenUsersPasswordCounts)
     EXPECT_EQ(window.ConUsu, 1) << "choosing another row does not check the text again";
     password->clear();
     QTest::keyClicks(password, QStringLiteral("abc"));
-    QTRY_COMPARE_WITH_TIMEOUT(window.ConUsu, 0, 5000); // a clear password left by an older database still lets in
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window.ConUsu == 0; }, kPatienceMs)); // a clear password left by an older database still lets in
     EXPECT_EQ(dm->QUsuSen.asInteger(QStringLiteral("CODUSU")), 2);
 }
 
@@ -163,7 +165,7 @@ TEST_F(LoginWindowTest, CancelAndUsersWithoutPassword)
 
     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("SpeedButtonCancela")), Qt::LeftButton);
     EXPECT_EQ(window.ConUsu, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isHidden(); }, kPatienceMs));
 }
 
 // The check runs away from the window thread, one at a time; a keystroke typed while
@@ -182,17 +184,17 @@ TEST(LoginPasswordCheck, TypingNeverWaitsAndTheLatestKeystrokeWins)
     QSignalSpy matched(&check, &LoginPasswordCheck::matched);
 
     check.check(7, QStringLiteral("AB"), QStringLiteral("AB"));
-    QTRY_COMPARE(started.load(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load() == 1; }, kPatienceMs));
     // The first check is still running: these calls come back at once.
     check.check(7, QStringLiteral("AB"), QStringLiteral("ABC"));
     check.check(7, QStringLiteral("AB"), QStringLiteral("ABCD"));
     EXPECT_EQ(finished.load(), 0);
     gate.release(3);
-    QTRY_COMPARE(finished.load(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.load() == 2; }, kPatienceMs));
     EXPECT_EQ(started.load(), 2) << "ABC was overtaken before it started";
 
     check.check(9, QStringLiteral("AB"), QStringLiteral("AB"));
     gate.release();
-    QTRY_COMPARE(matched.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return matched.count() == 1; }, kPatienceMs));
     EXPECT_EQ(matched.at(0).at(0).toInt(), 9) << "AB of user 7 matched, but ABCD was typed after it";
 }

@@ -5,6 +5,7 @@
 #include "main_window/main_window_001.h"
 #include "main_window/observation_panel.h"
 #include "platform/error_dialog.h"
+#include "tests/patience.h"
 #include "ui/template/window_catalog.h"
 #include "platform/question_dialog.h"
 #include "tests/notice_catcher.h"
@@ -412,7 +413,8 @@ TEST_F(MainWindowTest, TheSalesPersonPanelChecksThePasswordOfThePickedSalesPerso
     salesPeople->selectRow(1); // BIA
     password->setText(QStringLiteral("SEGREDO1233"));
     update->click();
-    QTRY_COMPARE(notices.notices.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.notices.size() == 1; }, kPatienceMs))
+        << notices.notices.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(notices.notices.last(),
               QStringLiteral("SENHA DO VENDEDOR INCORRETA - ESTA SENHA É DIFINIDA NO CADASTRO DE VENDEDOR"));
     EXPECT_TRUE(panel->isVisible());
@@ -421,7 +423,8 @@ TEST_F(MainWindowTest, TheSalesPersonPanelChecksThePasswordOfThePickedSalesPerso
     // Her own password lets her through, to her own file (none was published here).
     password->setText(QStringLiteral("SEGREDO1234"));
     update->click();
-    QTRY_COMPARE(notices.notices.size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.notices.size() == 2; }, kPatienceMs))
+        << notices.notices.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(notices.notices.last().contains(QStringLiteral("VEN008/VEN008.Txt"))) << notices.notices.last().toStdString();
     EXPECT_TRUE(panel->isVisible());
 

@@ -2,6 +2,7 @@
 #include "main_window/maintenance_menu_020.h"
 #include "main_window/menu_tiles.h"
 #include "main_window/reports_menu_054.h"
+#include "tests/patience.h"
 #include "ui/template/window_catalog.h"
 #include "app/window_registrations.h"
 #include "data/table_rows.h"
@@ -150,7 +151,7 @@ TEST_F(MenusTest, FunctionColumnPagesAndClosing)
               QStringLiteral("RepForDet020"));
 
     QTest::keyClick(&menu, Qt::Key_Escape);
-    QTRY_VERIFY_WITH_TIMEOUT(menu.isHidden(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isHidden(); }, kPatienceMs));
     EXPECT_EQ(scalar(dm->DalmorLocalFB, QStringLiteral("select count(*) from PROGRAMASABERTOS")).toInt(), 0);
 }
 
@@ -166,7 +167,7 @@ TEST_F(MenusTest, ChartsMenuKeepsItsSizeAndClosesWithEsc)
     menuButton(&charts, QStringLiteral("Desempenhos dos vendedores"))->click();
     EXPECT_EQ(opened, std::vector<int>{60});
     QTest::keyClick(&charts, Qt::Key_Escape);
-    QTRY_VERIFY_WITH_TIMEOUT(charts.isHidden(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return charts.isHidden(); }, kPatienceMs));
     EXPECT_EQ(charts.size(), QSize(718, 250));
 }
 
@@ -191,7 +192,7 @@ TEST_F(MenusTest, EveryTileOfTheReportsMenuShowsWhole)
     reports.show();
     reports.resize(reports.size() * 3 / 4); // as activated before the maximising
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&reports));
-    QTRY_VERIFY(reports.isActiveWindow());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports.isActiveWindow(); }, kPatienceMs));
     reports.setGeometry(screen->availableGeometry());
     QCoreApplication::processEvents();
     const QWidget *area = reports.findChild<QScrollArea *>(QStringLiteral("ScrollBox1"))->viewport();

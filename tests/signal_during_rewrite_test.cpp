@@ -137,13 +137,19 @@ QProcessEnvironment holdingWritesTo(const QString &fileName)
     return env;
 }
 
+// Whose reads of a slowed file wait: every thread's, or only those of the threads that come to it
+// after the first reader (the engine's validation, on a thread of its own).
+enum class SlowedReaders { All, Others };
+
 // The program's environment with the engine's reads of the file named slowed as on a slow disk:
 // work that reads all of it takes seconds even on a small database.
-QProcessEnvironment slowingReadsOf(const QString &fileName)
+QProcessEnvironment slowingReadsOf(const QString &fileName, SlowedReaders readers = SlowedReaders::All)
 {
     QProcessEnvironment env = withTheHoldLoaded();
     env.insert(QStringLiteral("REPQUIB_SLOW_READS_OF"), QLatin1Char('/') + fileName);
     env.insert(QStringLiteral("REPQUIB_SLOW_READ_MS"), QStringLiteral("30"));
+    if (readers == SlowedReaders::Others)
+        env.insert(QStringLiteral("REPQUIB_SLOW_READS_BY"), QStringLiteral("others"));
     return env;
 }
 
@@ -223,17 +229,20 @@ TEST(Program, ASignalInsideALongStepOfTheRewriteEndsTheRunAtOnceAndTheNextStartR
                               + QStringLiteral(".retida");
                       }};
     };
-    const auto slowingTheStagedFile = [](const QString &mainFile) {
-        return slowingReadsOf(QFileInfo(stagedNameOf(mainFile)).fileName());
+    const auto slowingTheStagedFile = [](SlowedReaders readers) {
+        return [readers](const QString &mainFile) {
+            return slowingReadsOf(QFileInfo(stagedNameOf(mainFile)).fileName(), readers);
+        };
     };
     const Moment moments[] = {
         heldAt("copia.fbk"),
         heldAt("novo.fdb"),
         // The new file is checked under its staged name, from the moment it gets there to the swap:
-        // its rows counted, then the engine's validation, on a thread of the engine's own.
-        {"checks of the new file", slowingTheStagedFile,
+        // its rows counted, then the engine's validation, on a thread of the engine's own (the count
+        // left at full speed, so that the validation comes soon).
+        {"checks of the new file", slowingTheStagedFile(SlowedReaders::All),
          [](const QString &mainFile) { return stagedNameOf(mainFile); }},
-        {"validation of the new file", slowingTheStagedFile,
+        {"validation of the new file", slowingTheStagedFile(SlowedReaders::Others),
          [](const QString &mainFile) { return stagedNameOf(mainFile) + QStringLiteral(".outra-linha"); }},
     };
     for (const Moment &moment : moments) {

@@ -15,7 +15,9 @@
 
 #include <firebird/Interface.h>
 
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 namespace repquib::testing {
 
@@ -56,6 +58,16 @@ void writeWithoutWaitingForTheDisk(const QString &path)
     status.dispose();
     if (!done)
         throw std::runtime_error("the template database cannot be set to write without waiting for the disk");
+}
+
+// Copies a template database as QFile::copy does, but without waiting for the copy to reach the
+// disk (QFile::copy syncs it): like the databases' own writes, a test's copy never outlives a crash
+// of the machine, and the three syncs took a test a fifth of a second on a busy disk.
+bool copyWithoutWaitingForTheDisk(const QString &from, const QString &to)
+{
+    std::error_code error;
+    return std::filesystem::copy_file(std::filesystem::path(QFile::encodeName(from).toStdString()),
+                                      std::filesystem::path(QFile::encodeName(to).toStdString()), error);
 }
 
 // Making the three databases takes seconds of engine work, and every test runs in a
@@ -107,7 +119,7 @@ TestDatabases::TestDatabases() : m_folder(m_dir.path() + QStringLiteral("/DadosF
         throw std::runtime_error("no folder for the test databases");
     for (Database db : allDatabases) {
         const QString name = databaseFileName(db);
-        if (!QFile::copy(source.filePath(name), QDir(m_folder).filePath(name)))
+        if (!copyWithoutWaitingForTheDisk(source.filePath(name), QDir(m_folder).filePath(name)))
             throw std::runtime_error("a template database cannot be copied");
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/firebird_environment.h"
 #include "platform/spreadsheet_reader.h"
 #include "tests/consistency/consistency_check.h"
+#include "tests/qt_test_checks.h"
 #include "tests/test_fonts.h"
 
 #include <QApplication>
@@ -52,5 +53,6 @@ int main(int argc, char *argv[])
     repquib::setSpreadsheetReader(QStringLiteral(REPQUIB_SPREADSHEET_READER));
     ::testing::InitGoogleTest(&argc, argv);
     repquib::testing::installConsistencyCheck();
+    repquib::testing::installQtTestChecksWatch();
     return RUN_ALL_TESTS();
 }

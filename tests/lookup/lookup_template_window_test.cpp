@@ -2,6 +2,7 @@
 // the list view, the scroll buttons, the keyboard and every way of closing.
 #include "data/computer_flags.h"
 #include "tests/lookup/lookup_fixture.h"
+#include "tests/patience.h"
 #include "ui/lookup/city_lookup_019.h"
 #include "ui/lookup/class_lookup_025.h"
 #include "ui/lookup/client_group_lookup_017.h"
@@ -29,6 +30,7 @@
 #include <functional>
 
 using namespace repquib;
+using repquib::testing::kPatienceMs;
 using repquib::testing::LookupFixture;
 
 namespace {
@@ -100,7 +102,7 @@ TEST_F(RegionWindowTest, TypingSearchesBackspaceToEmptyReloadsAndEscClosesOnTheP
 
     QTest::keyClick(window.Grade, Qt::Key_Escape);
     EXPECT_TRUE(window.fader().fadeOutRunning()) << "Esc closes with the fade-out; it is not a cancel";
-    QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isHidden(); }, kPatienceMs));
     EXPECT_EQ(current(), 33);
     EXPECT_EQ(f.registryRows(), 0);
 }
@@ -131,7 +133,7 @@ TEST_F(RegionWindowTest, ListViewShowsEveryRegionAndAPickLeavesTheWholeTableOnIt
 
     window.MudaConsultaClick();
     window.LBDblClick();
-    QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isHidden(); }, kPatienceMs));
     EXPECT_EQ(current(), 33);
 }
 
@@ -139,15 +141,15 @@ TEST_F(RegionWindowTest, ScrollButtonsMoveTheirStepsAndStopAtTheEnd)
 {
     q().first();
     QTest::mouseClick(window.RolaAbaixo, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!window.Timer1->isActive(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Timer1->isActive(); }, kPatienceMs));
     EXPECT_EQ(q().recNo(), 14);
     EXPECT_EQ(gridRow(), 14);
     q().moveTo(q().recordCount() - 6);
     QTest::mouseClick(window.RolaAbaixo, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!window.Timer1->isActive(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Timer1->isActive(); }, kPatienceMs));
     EXPECT_EQ(q().recNo(), q().recordCount() - 1) << "stops on the last row";
     QTest::mouseClick(window.RolaAcima, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!window.Timer1->isActive(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Timer1->isActive(); }, kPatienceMs));
     EXPECT_EQ(q().recNo(), q().recordCount() - 15);
 
     window.RolaGradeSwipe(true);
@@ -242,7 +244,7 @@ TEST(LookupPickPaths, EachActionClosesWithItsStyleAndKeepsTheCurrentRow)
         act(*window, c.action);
         EXPECT_EQ(window->isHidden(), c.atOnce);
         EXPECT_EQ(window->fader().fadeOutRunning(), !c.atOnce);
-        QTRY_VERIFY_WITH_TIMEOUT(window->isHidden(), 3000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isHidden(); }, kPatienceMs));
         EXPECT_EQ(window->resultQuery().recNo(), row);
         EXPECT_TRUE(window->resultQuery().hasCurrentRow());
         EXPECT_EQ(f.registryRows(), 0);

@@ -1,6 +1,7 @@
 // Each lookup window as its callers see it: the table it lists, where it stands when
 // it is ready, what the first typed keys find, and that closing leaves the pick.
 #include "tests/lookup/lookup_fixture.h"
+#include "tests/patience.h"
 #include "ui/lookup/carrier_lookup_010.h"
 #include "ui/lookup/city_lookup_019.h"
 #include "ui/lookup/class_lookup_025.h"
@@ -26,6 +27,7 @@
 #include <functional>
 
 using namespace repquib;
+using repquib::testing::kPatienceMs;
 using repquib::testing::LookupFixture;
 
 namespace {
@@ -106,7 +108,7 @@ TEST(LookupWindows, EachListsItsTableAndStandsWhereItsCallersExpect)
 
         const int pick = LookupFixture::currentCode(*w.query, QString::fromLatin1(w.codeField));
         window->SelecionaClick();
-        QTRY_VERIFY_WITH_TIMEOUT(window->isHidden(), 3000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isHidden(); }, kPatienceMs));
         EXPECT_EQ(f.registryRows(), 0) << "closing removes the registry row";
         EXPECT_EQ(LookupFixture::currentCode(*w.query, QString::fromLatin1(w.codeField)), pick)
             << "the query keeps the current row: the pick";

@@ -1,6 +1,7 @@
 // The product lookup: the filters that narrow the loaded catalogue, the caller's
 // starting point and the sizes, colours and prices of the product under the cursor.
 #include "tests/lookup/lookup_fixture.h"
+#include "tests/patience.h"
 #include "ui/lookup/class_lookup_025.h"
 #include "ui/lookup/lookup_grid_model.h"
 #include "ui/lookup/product_details.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 
 using namespace repquib;
+using repquib::testing::kPatienceMs;
 using repquib::testing::LookupFixture;
 
 namespace {
@@ -196,7 +198,7 @@ TEST_F(ProductLookupTest, ClassButtonOpensTheClassLookupAndFiltersByItsPick)
     auto window = open();
     bool picked = false;
     QTimer::singleShot(0, [&picked] {
-        QTRY_VERIFY_WITH_TIMEOUT(RepForDet025 && RepForDet025->JaFez == 1, 3000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return RepForDet025 && RepForDet025->JaFez == 1; }, kPatienceMs));
         QTest::keyClicks(RepForDet025->Grade, QStringLiteral("cam"));
         picked = true;
         QTest::keyClick(RepForDet025->Grade, Qt::Key_Escape);

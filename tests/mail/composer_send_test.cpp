@@ -6,6 +6,7 @@
 #include "platform/secret_box.h"
 #include "tests/mail/local_smtp_server.h"
 #include "tests/notice_catcher.h"
+#include "tests/patience.h"
 #include "tests/test_databases.h"
 
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 using namespace repquib;
+using repquib::testing::kPatienceMs;
 using repquib::testing::LocalSmtpServer;
 using repquib::testing::NoticeCatcher;
 using repquib::testing::TestDatabases;
@@ -50,7 +52,7 @@ protected:
     {
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        QTRY_COMPARE(window.JaFez, 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.JaFez == 1; }, kPatienceMs));
         window.findChild<QPushButton *>(QStringLiteral("Envia"))->click();
     }
 
@@ -79,7 +81,10 @@ TEST_F(ComposerSendTest, TheComposerSendsTheListedFilesThroughTheAccountAndSaysS
                                           {QStringLiteral("edtSubject"), QStringLiteral("Remessa de Pedidos")},
                                           {QStringLiteral("NaoFazAss"), 1}}));
     send(window);
-    QTRY_COMPARE(catcher.notices, QStringList{QStringLiteral("EMAIL ENVIADO COM  S U C E S S O ..")});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return catcher.notices == QStringList{QStringLiteral("EMAIL ENVIADO COM  S U C E S S O ..")}; },
+        kPatienceMs))
+        << catcher.notices.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(window.Enviado);
     EXPECT_EQ(window.Envia()->text(), QStringLiteral("ENVIAR"));
     EXPECT_TRUE(window.Envia()->isEnabled());
@@ -98,7 +103,8 @@ TEST_F(ComposerSendTest, TheComposerSendsTheListedFilesThroughTheAccountAndSaysS
     // A refused password: the cause goes to the end of the text, nothing is sent.
     window.Conta->senha = QStringLiteral("errada");
     window.Envia()->click();
-    QTRY_COMPARE(catcher.notices.size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return catcher.notices.size() == 2; }, kPatienceMs))
+        << catcher.notices.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(catcher.notices.last(), QStringLiteral("EMAIL COM ERRO - NÃO ENVIADO!!!"));
     EXPECT_TRUE(window.Memo1()->toPlainText().section(QLatin1Char('\n'), -1).startsWith(
         QStringLiteral("USUÁRIO OU SENHA RECUSADOS PELO SERVIDOR")));
@@ -112,7 +118,7 @@ TEST_F(ComposerSendTest, WithRetornaImediatoTheComposerClosesAfterTheSend)
                                           {QStringLiteral("RetornaImediato"), 9},
                                           {QStringLiteral("NaoFazAss"), 1}}));
     send(window);
-    QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isHidden(); }, kPatienceMs));
     EXPECT_TRUE(window.Enviado);
     EXPECT_EQ(server.messages().size(), 1);
 }
@@ -147,14 +153,20 @@ TEST_F(ComposerSendTest, AnAccountSetUpFromTheComposerSendsAtOnce)
                                           {QStringLiteral("NaoFazAss"), 1}}));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QTRY_VERIFY(!settings.isActive());
-    QTRY_VERIFY(!RepForDet066);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !settings.isActive(); }, kPatienceMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !RepForDet066; }, kPatienceMs));
     EXPECT_EQ(catcher.notices.value(0), QStringLiteral("VAMOS CONFIGURAR O EMAIL"));
     EXPECT_TRUE(catcher.notices.contains(QStringLiteral("PARÂMETROS INCLUIDOS")));
     EXPECT_EQ(window.Cond, 1) << "the account is read again when the settings window returns";
 
     window.Envia()->click();
-    QTRY_COMPARE(catcher.notices.last(), QStringLiteral("EMAIL ENVIADO COM  S U C E S S O .."));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !catcher.notices.isEmpty()
+                && catcher.notices.last() == QStringLiteral("EMAIL ENVIADO COM  S U C E S S O ..");
+        },
+        kPatienceMs))
+        << catcher.notices.join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(server.messages().size(), 1);
     EXPECT_TRUE(server.messages().first().value(QStringLiteral("tls")).toBool()) << "PRÓPRIO over STARTTLS";
 }
@@ -170,7 +182,7 @@ TEST_F(ComposerSendTest, WithoutASignatureTheCompanyLinesStandOnTheirOwnAndTypin
         TRepForDet002 window(*dm);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        QTRY_COMPARE(window.JaFezAssinatura, 9);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.JaFezAssinatura == 9; }, kPatienceMs));
         QPlainTextEdit *memo = window.Memo1();
         memo->setFocus();
         memo->moveCursor(QTextCursor::End);
@@ -192,12 +204,15 @@ TEST_F(ComposerSendTest, AnAddressStoredEmptyShowsEmptyAndTheTypedOneIsUsed)
     EXPECT_TRUE(window.edtTo()->text().isEmpty());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QTRY_COMPARE(window.JaFez, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.JaFez == 1; }, kPatienceMs));
     window.edtTo()->setFocus(Qt::MouseFocusReason);
     window.edtTo()->end(false);
     QTest::keyClicks(window.edtTo(), QStringLiteral("loja@exemplo.com"));
     window.Envia()->click();
-    QTRY_COMPARE(catcher.notices, QStringList{QStringLiteral("EMAIL ENVIADO COM  S U C E S S O ..")});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return catcher.notices == QStringList{QStringLiteral("EMAIL ENVIADO COM  S U C E S S O ..")}; },
+        kPatienceMs))
+        << catcher.notices.join(QLatin1Char('|')).toStdString();
     const QList<QJsonObject> messages = server.messages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].value(QStringLiteral("rcpt_tos")).toArray(), QJsonArray{QStringLiteral("loja@exemplo.com")});

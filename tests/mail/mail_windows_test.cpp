@@ -11,6 +11,7 @@
 #include "platform/plain_message.h"
 #include "platform/secret_box.h"
 #include "tests/notice_catcher.h"
+#include "tests/patience.h"
 #include "tests/test_databases.h"
 #include "ui/template/include_hint.h"
 
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 using namespace repquib;
+using repquib::testing::kPatienceMs;
 using repquib::testing::NoticeCatcher;
 using repquib::testing::scalar;
 using repquib::testing::TestDatabases;
@@ -60,7 +62,7 @@ protected:
     {
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        QTRY_COMPARE(window.JaFez, 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.JaFez == 1; }, kPatienceMs));
     }
 
     template <typename Child, typename Window>
@@ -111,7 +113,7 @@ TEST_F(MailWindowsTest, TheComposerAddsTheSignatureOnceAndPicksAddresses)
     window.setInputs(emailFormInputsFrom({{QStringLiteral("edtTo"), QStringLiteral("Cliente@X.com")},
                                           {QStringLiteral("Memo1"), QStringLiteral("Olá")}}));
     showAndActivate(window);
-    QTRY_COMPARE(window.JaFezAssinatura, 9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.JaFezAssinatura == 9; }, kPatienceMs));
     EXPECT_EQ(window.edtTo()->text(), QStringLiteral("cliente@x.com"));
     EXPECT_EQ(window.Memo1()->toPlainText(), QStringLiteral("Olá\nAna\nVendas\n"));
     window.edtSubject()->setFocus();
@@ -149,7 +151,7 @@ TEST_F(MailWindowsTest, TheComposerAddsTheSignatureOnceAndPicksAddresses)
     QTest::keyClick(window.edtSubject(), Qt::Key_Escape);
     EXPECT_TRUE(window.edtTo()->hasFocus());
     QTest::keyClick(window.edtTo(), Qt::Key_Escape);
-    QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isHidden(); }, kPatienceMs));
     EXPECT_FALSE(window.Enviado);
 }
 
@@ -204,9 +206,11 @@ TEST_F(MailWindowsTest, TheAccountWindowPresetsTheProviderAndUpdatesItsOneRow)
 {
     TRepForDet066 window(*dm);
     showAndActivate(window);
-    QTRY_COMPARE(catcher.notices, QStringList{QStringLiteral("VAMOS CONFIGURAR O EMAIL")});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return catcher.notices == QStringList{QStringLiteral("VAMOS CONFIGURAR O EMAIL")}; }, kPatienceMs))
+        << catcher.notices.join(QLatin1Char('|')).toStdString();
     window.activateWindow();
-    QTRY_VERIFY(window.Email()->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Email()->hasFocus(); }, kPatienceMs));
 
     QTest::keyClicks(window.Email(), QStringLiteral("Vendas@GMail.com"));
     QTest::keyClick(window.Email(), Qt::Key_Return);
@@ -284,9 +288,10 @@ TEST_F(MailWindowsTest, EscWalksBackThroughTheFieldsOfTheAccountAndAddressBookWi
     {
         TRepForDet066 window(*dm);
         showAndActivate(window);
-        QTRY_COMPARE(catcher.notices.size(), 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return catcher.notices.size() == 1; }, kPatienceMs))
+            << catcher.notices.join(QLatin1Char('|')).toStdString();
         window.activateWindow();
-        QTRY_VERIFY(window.Email()->hasFocus());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.Email()->hasFocus(); }, kPatienceMs));
         window.Senha()->setFocus();
         for (QLineEdit *back : {window.Smtp(), window.NomRem(), window.Porta(), window.Email()}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -300,7 +305,7 @@ TEST_F(MailWindowsTest, EscWalksBackThroughTheFieldsOfTheAccountAndAddressBookWi
 
     TRepForDet072 window(*dm);
     showAndActivate(window);
-    QTRY_VERIFY(window.Codigo()->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Codigo()->hasFocus(); }, kPatienceMs));
     QTest::keyClick(window.Codigo(), Qt::Key_Return);
     QTest::keyClick(window.Nome(), Qt::Key_Return);
     ASSERT_TRUE(window.EmailCon()->hasFocus());
@@ -335,7 +340,7 @@ TEST_F(MailWindowsTest, TheSignatureAndAddressBookWindowsSaveUpdateAndDelete)
 
     TRepForDet072 window(*dm);
     showAndActivate(window);
-    QTRY_VERIFY(window.Codigo()->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Codigo()->hasFocus(); }, kPatienceMs));
     QTest::keyClicks(window.Codigo(), QStringLiteral("a"));
     EXPECT_TRUE(window.Codigo()->text().isEmpty()) << "letters are refused";
     QTest::keyClick(window.Codigo(), Qt::Key_Return);
@@ -361,11 +366,14 @@ TEST_F(MailWindowsTest, TheSignatureAndAddressBookWindowsSaveUpdateAndDelete)
 
     QTest::keyClicks(window.Codigo(), QStringLiteral("9"));
     QTest::keyClick(window.Codigo(), Qt::Key_Return);
-    QTRY_COMPARE(catcher.notices, QStringList{codeMissingNotice(QStringLiteral("Código Inexiste"))});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return catcher.notices == QStringList{codeMissingNotice(QStringLiteral("Código Inexiste"))}; },
+        kPatienceMs))
+        << catcher.notices.join(QLatin1Char('|')).toStdString();
 
     window.activateWindow();
-    QTRY_VERIFY(window.Codigo()->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Codigo()->hasFocus(); }, kPatienceMs));
     QTest::keyClick(window.Codigo(), Qt::Key_Escape);
     QTest::keyClick(window.Codigo(), Qt::Key_Tab);
-    QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isHidden(); }, kPatienceMs));
 }

@@ -10,6 +10,7 @@
 #include "data/schema.h"
 #include "data/table_rows.h"
 #include "orders/cascade_discount.h"
+#include "tests/patience.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -138,7 +139,7 @@ TEST_F(ItemListWindowTest, TemplateAppliedToEveryItemAndEmptiedOnClose)
     EXPECT_FALSE(window->TelaPerMul()->isVisible());
 
     window->Image1Click();
-    QTRY_VERIFY(!window->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kPatienceMs));
     EXPECT_TRUE(CascadeDiscounts(dm(), pedido).templateRows().empty());
 }
 
@@ -176,7 +177,7 @@ TEST_F(ItemListWindowTest, DeletesAnItemOnlyOnYesAndHoldsTheCloseWhileAQuantityI
     window->RecalculaItens();
     EXPECT_EQ(window->ErroQtd, 0);
     window->Image1Click();
-    QTRY_VERIFY(!window->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kPatienceMs));
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,6 +54,9 @@ class OrderWindowLaunchTest : public ::testing::Test, protected repquib::testing
 protected:
     OrderWindowLaunchTest()
     {
+        // The calculation's XML copies go below a data folder of the test's own.
+        qputenv("REPQUIB_HOME", home.path().toUtf8());
+        QDir(home.path()).mkdir(QStringLiteral("DistribuidoraQuib"));
         registerItemLaunchPanels();
         f.addClient(1, QStringLiteral("Loja Azul"), 0, 2);
         f.addClient(3, QStringLiteral("Loja Verde"), 0, 2);
@@ -83,6 +87,7 @@ protected:
         setItemLaunchPanelsMaker({});
         setQuestionHandler({});
         setErrorDialogHandler({});
+        qunsetenv("REPQUIB_HOME");
     }
 
     void insert(const QString &table, const QVariantMap &values)
@@ -210,6 +215,7 @@ protected:
         settle(window);
     }
 
+    QTemporaryDir home;
     OrderFixture f;
     StandInLookup manufacturerLookup{23, f.dm().QRep};
 };
@@ -689,6 +695,7 @@ TEST_F(OrderWindowLaunchTest, ItemListChangesShowOnTheItemScreenOnceItCloses)
                        return QVariantMap();
                    }));
     auto window = openItems();
+    NoticeCatcher catcher;
     TRepForDet037 &w = *window;
     EXPECT_EQ(shownItems(w), (QStringList{QStringLiteral("BON1 2"), QStringLiteral("BON2 5")}));
     find<QPushButton>(w, "ItensPedido")->click();
@@ -698,6 +705,7 @@ TEST_F(OrderWindowLaunchTest, ItemListChangesShowOnTheItemScreenOnceItCloses)
     EXPECT_EQ(w.SitPed, 999);
     registerWindow(40, WindowOpener());
     close(w);
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("Cálculo efetuado!!")});
 }
 
 } // namespace

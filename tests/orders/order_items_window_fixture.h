@@ -11,6 +11,7 @@
 
 #include "data/schema.h"
 #include "data/table_rows.h"
+#include "tests/patience.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -108,7 +109,7 @@ protected:
             allowOrderAwaitingCalculation(f.databases().folder(), pedido);
         w.SitPed = 0;
         w.Image1Click();
-        QTRY_VERIFY(!w.isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, kPatienceMs));
     }
 
     QVariantList storedItem(const QString &columns)

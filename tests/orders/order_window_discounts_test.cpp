@@ -12,6 +12,7 @@
 
 #include "data/schema.h"
 #include "data/table_rows.h"
+#include "tests/patience.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -165,7 +166,7 @@ protected:
         }
         EXPECT_EQ(window.SitPed, 0) << "the order is calculated";
         window.Image1Click();
-        QTRY_VERIFY(!window.isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, kPatienceMs));
     }
 
     QTemporaryDir home;

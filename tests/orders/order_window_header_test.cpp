@@ -10,6 +10,7 @@
 #include "tests/notice_catcher.h"
 #include "tests/orders/header_rows.h"
 #include "tests/orders/order_fixture.h"
+#include "tests/patience.h"
 #include "tests/reports/stand_in_lookup.h"
 #include "tests/user_input.h"
 #include "ui/template/entry_colours.h"
@@ -54,7 +55,7 @@ protected:
         if (window) {
             window->SitPed = 0;
             window->Image1Click();
-            QTRY_VERIFY(!window->isVisible());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kPatienceMs));
         }
     }
 
@@ -185,7 +186,7 @@ TEST_F(OrderWindowHeaderTest, RefusingTheClientChangeKeepsTheOrdersClientForTheN
         settle();
         EXPECT_EQ(f.orderValue(pedido, QStringLiteral("CODIGOCLIENTE")).toInt(), c.stored);
         window->Image1Click();
-        QTRY_VERIFY(!window->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kPatienceMs));
         window.reset();
     }
 }
@@ -532,6 +533,9 @@ TEST_F(OrderWindowHeaderTest, TheCarrierTakeOverOfAnOrderWithoutACarrierStoresTh
     EXPECT_FALSE(frete.isNull());
     EXPECT_EQ(frete.toString(), QStringLiteral("."));
     EXPECT_EQ(f.orderValue(20, QStringLiteral("CODIGOTRANSPORTADORA")).toInt(), 0);
+    button("SpeedButton49")->click(); // the history closed, the window may close
+    settle();
+    EXPECT_FALSE(find<QWidget>("TelHis")->isVisible());
 }
 
 TEST_F(OrderWindowHeaderTest, TheAdjustmentPanelStoresTheCommissionsAnEmptyOneAsZero)
@@ -541,7 +545,7 @@ TEST_F(OrderWindowHeaderTest, TheAdjustmentPanelStoresTheCommissionsAnEmptyOneAs
     button("AjustaCapa")->click();
     EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("NÃO HÁ PEDIDO PARA VISUALIZAR!!!!")});
     window->Image1Click();
-    QTRY_VERIFY(!window->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kPatienceMs));
 
     execute(f.dm().DalmorQuibTransFB, QStringLiteral("update REPRES set TIPORELATORIO = 6 where CODIGO = 5"));
     openOrder(20);
@@ -598,11 +602,14 @@ TEST_F(OrderWindowHeaderTest, AWholeHeaderFilledThroughTheWindowIsSavedAndOpened
     settle();
     f.addItem(pedido.toInt()); // a quick header left without items would go
     window->Image1Click();
-    QTRY_VERIFY(!window->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kPatienceMs));
 
+    NoticeCatcher catcher;
     open();
     edit("Pedido")->setText(pedido);
     moveTo("CodigoVendedor");
+    // Its item was saved and never calculated: it says so as it opens.
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("PEDIDO NÃO FOI CALCULADO")});
     QStringList after;
     for (const char *name : fields)
         after << edit(name)->text();
@@ -667,7 +674,7 @@ TEST_F(OrderWindowHeaderTest, ANewOrdersHeaderShowsNoMarksAndStoresWhatIsTyped)
         EXPECT_EQ(f.orderValue(pedido.toInt(), QStringLiteral("CONDICAOPAGAMENTO")).toString(), QLatin1String(start.untouched));
         f.addItem(pedido.toInt()); // a quick header left without items would go
         window->Image1Click();
-        QTRY_VERIFY(!window->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kPatienceMs));
         window.reset();
     }
 }
@@ -771,7 +778,7 @@ TEST_F(OrderWindowHeaderTest, AnOrderOfTheCentralOfficeWithNullsPassedUnchangedK
     EXPECT_EQ(headerRow(20), before);
     EXPECT_EQ(scalarOf(f.dm().DalmorQuib, QStringLiteral("select count(*) from PEDCEN where PEDIDO = 20")).toInt(), 1);
     window->Image1Click();
-    QTRY_VERIFY(!window->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kPatienceMs));
     window.reset();
 
     openOrder20();

@@ -9,6 +9,7 @@
 #include "platform/question_dialog.h"
 #include "tests/notice_catcher.h"
 #include "tests/orders/order_fixture.h"
+#include "tests/patience.h"
 #include "tests/reports/stand_in_lookup.h"
 #include "tests/window_driver.h"
 #include "ui/template/window_catalog.h"
@@ -88,7 +89,7 @@ protected:
     {
         window.SitPed = 0;
         window.Image1Click();
-        QTRY_VERIFY(!window.isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, kPatienceMs));
     }
     // Runs DDL on a connection, committed.
     static void ddl(FbConnection &connection, const QString &sql)

@@ -7,6 +7,7 @@
 #include "tests/exchange/calculated_order.h"
 #include "tests/notice_catcher.h"
 #include "tests/orders/order_fixture.h"
+#include "tests/patience.h"
 #include "tests/reports/stand_in_lookup.h"
 
 #include <QCoreApplication>
@@ -102,7 +103,7 @@ protected:
     {
         window.SitPed = 0;
         window.Image1Click();
-        QTRY_VERIFY(!window.isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, kPatienceMs));
     }
 
     QTemporaryDir home;
@@ -113,8 +114,11 @@ protected:
 
 TEST_F(OrderWindowOperationsTest, CalculationProgrammingCancellationAndDeletion)
 {
-    auto window = openOrder8();
     NoticeCatcher catcher;
+    auto window = openOrder8();
+    // Its item was saved and never calculated: it says so as it opens.
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("PEDIDO NÃO FOI CALCULADO")});
+    catcher.notices.clear();
     window->SitPed = 999;
     window->ScrollBox1Gesture(true);
     window->ScrollBox1Gesture(true);
@@ -276,8 +280,11 @@ TEST_F(OrderWindowOperationsTest, CalculationStoresAndShowsTheTotalsAsPrintedAsT
                                               "values (8, 5, 1, %1, '.', %1, %1, 'MEIA%1', 1.5, 10.01, 5, 1.5)")
                                    .arg(seq));
     }
-    auto window = openOrder8();
     NoticeCatcher catcher;
+    auto window = openOrder8();
+    // Its items were saved and never calculated: it says so as it opens.
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("PEDIDO NÃO FOI CALCULADO")});
+    catcher.notices.clear();
     window->SitPed = 999;
     window->ScrollBox1Gesture(true);
     window->ScrollBox1Gesture(true);

@@ -61,6 +61,7 @@ protected:
 
 TEST_F(OrderWindowPickTest, F2ListsFillTheirFields)
 {
+    NoticeCatcher catcher;
     pick("CondicaoPagamento", Qt::Key_Return);
     EXPECT_EQ(edit("CondicaoPagamento")->text(), QStringLiteral("30/60/90"));
     EXPECT_TRUE(edit("CondicaoPagamento")->hasFocus());
@@ -77,6 +78,8 @@ TEST_F(OrderWindowPickTest, F2ListsFillTheirFields)
     QCoreApplication::processEvents();
     pick("Frete", Qt::Key_Escape);  // cancelling the freight list empties the field
     EXPECT_EQ(edit("Frete")->text(), QString());
+    // The final screen asked for before the header was saved sends the user back to the header.
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("DEVE SER GRAVADO A CAPA DO PEDIDO")});
 }
 
 TEST_F(OrderWindowPickTest, AManufacturersOrderNumberOnAnotherOrderIsRefused)

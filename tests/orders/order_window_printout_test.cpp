@@ -9,6 +9,7 @@
 #include "tests/exchange/calculated_order.h"
 #include "tests/notice_catcher.h"
 #include "tests/orders/order_fixture.h"
+#include "tests/patience.h"
 #include "tests/printout/printed_figures.h"
 #include "tests/printout/pdf_word_boxes.h"
 #include "tests/reports/stand_in_lookup.h"
@@ -170,7 +171,7 @@ TEST_F(OrderWindowPrintoutTest, TheOrderPrintsInItsManufacturersLayoutOrTheOneCh
     EXPECT_FALSE(landscapePdf(mailed.last()));
     EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QStringLiteral(" | ")).toStdString();
     w.Image1Click();
-    QTRY_VERIFY(!w.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, kPatienceMs));
 }
 
 // The final screen shows the totals the printout prints, to the cent, by one rule: on an order
@@ -188,8 +189,11 @@ TEST_F(OrderWindowPrintoutTest, TheFinalScreenShowsTheTotalsThePrintoutPrints)
                                               "values (8, 5, 1, %1, '.', %1, %1, 'LUVA%1', 'LUVA DE LÃ', 3, 10.0015, 3)")
                                    .arg(seq));
     }
-    auto window = openOrder();
     NoticeCatcher catcher;
+    auto window = openOrder();
+    // Its items were saved and never calculated: it says so as it opens.
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("PEDIDO NÃO FOI CALCULADO")});
+    catcher.notices.clear();
     TRepForDet037 &w = *window;
     w.SitPed = 999;
     w.ScrollBox1Gesture(true);
@@ -212,7 +216,7 @@ TEST_F(OrderWindowPrintoutTest, TheFinalScreenShowsTheTotalsThePrintoutPrints)
     EXPECT_EQ(QStringLiteral("R$ ") + shownNumber(static_cast<double>(*discount) / 10000, 2),
               find<QLabel>(w, "LTodDes")->text());
     w.Image1Click();
-    QTRY_VERIFY(!w.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, kPatienceMs));
 }
 
 // The close arrow of "Cálculo efetuado!!" lies over "Forma de pagamento": a click into the field
@@ -222,8 +226,11 @@ TEST_F(OrderWindowPrintoutTest, TheFinalScreenShowsTheTotalsThePrintoutPrints)
 TEST_F(OrderWindowPrintoutTest, AClickIntoThePaymentFormLeavesTheOrderCalculated)
 {
     run(f.dm().DalmorQuib, QStringLiteral("update CAPPED set FORMAPAGAMENTO = '.' where PEDIDO = 8"));
-    auto window = openOrder();
     NoticeCatcher catcher;
+    auto window = openOrder();
+    // Its item was saved and never calculated: it says so as it opens.
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("PEDIDO NÃO FOI CALCULADO")});
+    catcher.notices.clear();
     TRepForDet037 &w = *window;
     w.SitPed = 999;
     w.ScrollBox1Gesture(true);
@@ -267,5 +274,5 @@ TEST_F(OrderWindowPrintoutTest, AClickIntoThePaymentFormLeavesTheOrderCalculated
     EXPECT_EQ(catcher.notices.value(1), QStringLiteral("PEDIDO NÃO FOI CALCULADO"));
     w.SitPed = 0;
     w.Image1Click();
-    QTRY_VERIFY(!w.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, kPatienceMs));
 }

@@ -5,6 +5,7 @@
 #include "platform/question_dialog.h"
 #include "tests/notice_catcher.h"
 #include "tests/orders/order_fixture.h"
+#include "tests/patience.h"
 #include "tests/reports/stand_in_lookup.h"
 #include "ui/template/period_dates.h"
 #include "ui/template/window_catalog.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 using namespace repquib;
+using repquib::testing::kPatienceMs;
 using repquib::testing::NoticeCatcher;
 using repquib::testing::OrderFixture;
 using repquib::testing::StandInLookup;
@@ -85,7 +87,7 @@ protected:
     static void closeByImage(TRepForDet037 &window)
     {
         window.Image1Click();
-        QTRY_VERIFY(!window.isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, kPatienceMs));
     }
 
     int registryRows()
@@ -151,16 +153,21 @@ TEST_F(OrderWindowTest, ANewOrderIsSavedOpenedAgainAndLeftFreeOnClose)
     EXPECT_EQ(registryRows(), 0);
     EXPECT_TRUE(catcher.notices.isEmpty()) << catcher.notices.join(QLatin1Char('|')).toStdString();
 
-    // Reopened by a caller with the number, the order loads when the field is left.
+    // Reopened by a caller with the number, the order loads when the field is left; its item was
+    // saved and never calculated, so it asks for its calculation, which the user then runs.
     auto again = open(1, 1);
     EXPECT_EQ(edit(*again, "Pedido")->text(), QStringLiteral("1"));
     leaveNumber(*again);
     EXPECT_EQ(edit(*again, "Comprador")->text(), QStringLiteral("Paula"));
     EXPECT_EQ(f.orderValue(1, QStringLiteral("SEL")).toString(), QStringLiteral("U"));
+    EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("PEDIDO NÃO FOI CALCULADO")});
+    button(*again, "CalPedIDO")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(again->SitPed, 0) << catcher.notices.join(QLatin1Char('|')).toStdString();
     // Esc in the number field closes the window, which frees the order.
     enterNumber(*again);
     QTest::keyClick(edit(*again, "Pedido"), Qt::Key_Escape);
-    QTRY_VERIFY(!again->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !again->isVisible(); }, kPatienceMs));
     EXPECT_EQ(f.orderValue(1, QStringLiteral("SEL")).toString(), QStringLiteral(" "));
 }
 
@@ -280,6 +287,7 @@ TEST_F(OrderWindowTest, PreviewMailAndPlainTextButtonsHandTheOrderShownToThePrin
     registerOperation(QStringLiteral("VerPedClick"), nullptr);
     registerOperation(QStringLiteral("EnviaEmailClick"), nullptr);
     registerOperation(QStringLiteral("ImprimeMatricial"), nullptr);
+    window->SitPed = 0; // an order waiting for its calculation would keep the window open
     closeByImage(*window);
 }
 
@@ -292,7 +300,7 @@ TEST_F(OrderWindowTest, TheItemsWaitForASavedHeader)
     settle(*window);
     EXPECT_EQ(catcher.notices, QStringList{QStringLiteral("DEVE SER GRAVADO A CAPA DO PEDIDO")});
     EXPECT_EQ(window->telaAtual(), 1);
-    QTRY_VERIFY(edit(*window, "DataPedido")->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit(*window, "DataPedido")->hasFocus(); }, kPatienceMs));
     closeByImage(*window);
 }
 
@@ -351,7 +359,9 @@ TEST_F(OrderWindowTest, TheOrderDateRefusesAnImpossibleDate)
     date->setText(QStringLiteral("31/02/2024"));
     NoticeCatcher catcher;
     edit(*window, "CodigoVendedor")->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(catcher.notices, QStringList{QStringLiteral("Data Inválida")});
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return catcher.notices == QStringList{QStringLiteral("Data Inválida")}; }, kPatienceMs))
+        << catcher.notices.join(QLatin1Char('|')).toStdString();
     settle(*window);
     EXPECT_TRUE(date->hasFocus());
     EXPECT_EQ(date->text(), QStringLiteral("31/02/2024")); // kept for the user to mend

@@ -303,15 +303,18 @@ TEST_F(WindowPrintouts, NullsAndAMissingLayoutNeverEndThePreview)
         const char *sql;
         const char *printed;    // a text the preview shows
         const char *notPrinted; // one it does not
+        bool priorityUnread;    // the own company's priority cannot be read: the invoice posting says so
     };
     const Case cases[] = {
-        {"a null size title on grid 3", 0, "REPTAM", "update REPTAM set T2 = null where SEQ = 3", "C 34 36 37", nullptr},
-        {"a client without a name", 2, "CLIENTE", "update CLIENTE set NOME = null", "A77 -", "Loja Bela Vista"},
+        {"a null size title on grid 3", 0, "REPTAM", "update REPTAM set T2 = null where SEQ = 3", "C 34 36 37", nullptr,
+         false},
+        {"a client without a name", 2, "CLIENTE", "update CLIENTE set NOME = null", "A77 -", "Loja Bela Vista", false},
         {"an unreadable own-company priority", 9, "USUARIO", "update USUARIO set PRIORIDADE = null",
-         "Quib Representações", nullptr},
-        {"no own-company row", 1, "USUARIO", "delete from USUARIO", "A77 - Loja Bela Vista Ltda", "Quib Representações"},
+         "Quib Representações", nullptr, true},
+        {"no own-company row", 1, "USUARIO", "delete from USUARIO", "A77 - Loja Bela Vista Ltda", "Quib Representações",
+         true},
         {"a user whose folder is the empty-text marker", 0, "USUSEN", "update USUSEN set PASTA = '.'",
-         "A77 - Loja Bela Vista Ltda", nullptr},
+         "A77 - Loja Bela Vista Ltda", nullptr, false},
     };
     for (const Case &c : cases) {
         SetUp();
@@ -325,8 +328,12 @@ TEST_F(WindowPrintouts, NullsAndAMissingLayoutNeverEndThePreview)
                 continue; // the central-office windows make their folder before they preview
             PrintoutFields own;
             own.CodCli = 4321;
+            NoticeCatcher catcher;
             const QString text = previewText(w.policy(), own).simplified();
             EXPECT_TRUE(text.contains(QString::fromUtf8(c.printed))) << text.toStdString();
+            const bool invoicePosting = QLatin1String(w.window) == QLatin1String("TRepForDet045");
+            EXPECT_EQ(catcher.notices,
+                      invoicePosting && c.priorityUnread ? QStringList{missingCompanyNotice()} : QStringList());
             if (c.notPrinted) {
                 EXPECT_FALSE(text.contains(QString::fromUtf8(c.notPrinted)));
             }

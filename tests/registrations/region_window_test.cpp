@@ -2,6 +2,7 @@
 // change and delete, the code field's modes, the scroll buttons and closing.
 #include "registrations/region_registration_014.h"
 #include "registrations/registration_store.h"
+#include "tests/patience.h"
 #include "tests/registrations/registration_fixture.h"
 #include "ui/template/include_hint.h"
 
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace repquib;
+using repquib::testing::kPatienceMs;
 using repquib::testing::RegistrationFixture;
 
 namespace {
@@ -146,7 +148,7 @@ TEST_F(RegionWindowTest, TheCodeFieldTakesDigitsOnlyAndEscFadesTheWindowOut)
     QTest::keyClick(window.Codigo, Qt::Key_Escape);
     EXPECT_TRUE(window.fader().fadeOutRunning());
     EXPECT_EQ(f.notices.notices.size(), 1) << "the typed code is not looked up while the window closes";
-    QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isHidden(); }, kPatienceMs));
     EXPECT_EQ(f.registryRows(), 0) << "closing removes the open-window row";
 }
 
@@ -161,14 +163,14 @@ TEST_F(RegionWindowTest, ScrollButtonsMoveSixteenRowsAClick)
     ASSERT_EQ(q.recordCount(), 100);
     ASSERT_EQ(q.recNo(), 0);
     window.SpeedButton3->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.Timer1->isActive(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Timer1->isActive(); }, kPatienceMs));
     EXPECT_EQ(q.recNo(), 16) << "row 17";
     window.SpeedButton3->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.Timer1->isActive(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Timer1->isActive(); }, kPatienceMs));
     EXPECT_EQ(q.recNo(), 32);
     EXPECT_EQ(window.DBGrid1->currentIndex().row(), 32) << "the grid follows";
     window.SpeedButton4->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.Timer1->isActive(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Timer1->isActive(); }, kPatienceMs));
     EXPECT_EQ(q.recNo(), 16);
 }
 

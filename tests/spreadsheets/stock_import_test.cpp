@@ -40,7 +40,7 @@ TEST(StockLine, ReadsTheGroupsUpToTheBound)
         {"bound 4: the group at C only", three, 4, "99", {"L1|2027-02-01|10"}, 10, {}},
         {"bound 1: no group, the total cell", three, 1, "99", {}, 99, {}},
         {"groups summing 0 take the total", {"P1", "", "L1", "01/02/2027", "0"}, 9, "12,5", {"L1|2027-02-01|0"}, 12.5, {}},
-        {"an unmapped total reads 0", {"P1"}, 9, ".", {}, 0, {}},
+        {"a total cell of \".\" reads 0", {"P1"}, 9, ".", {}, 0, {}},
         {"quantities without lot numbers still count", {"P1", "", "", "", "2", "", "", "3"}, 9, "99", {}, 5, {}},
         {"a bad date", {"P1", "", "L1", "31/02/2027", "1"}, 4, "", {}, 1,
          {stockBadDateLine(5, 4, QStringLiteral("L1"), QStringLiteral("31/02/2027"))}},
@@ -175,6 +175,37 @@ TEST_F(StockImportTest, ACodeWithATrailingBlankKeepsItsOwnStock)
     EXPECT_EQ(rows(dm->DalmorQuibTransFB, QStringLiteral("select COD_LINHA, COD_DA_FABRICA, ESTOQUE from PRODUTO "
                                                          "order by COD_LINHA, SEQ_USUARIO")),
               (std::vector<QStringList>{{"0", "P1 ", "3"}, {"1", "P1", "17"}, {"1", "P2", "7"}, {"1", "P3", "40"}}));
+}
+
+// A product's stock is the sheet's when the map names where it stands: lot groups (map row 3
+// reaching column C) or the total-stock column, whose empty cells give 0. A map that names
+// neither leaves every product's stock as it is, while the lots are replaced all the same.
+TEST_F(StockImportTest, TheStockIsTheSheetsOnlyWhereTheMapNamesItsColumns)
+{
+    struct Case {
+        const char *name;
+        int bound;
+        QVariant total;
+        std::vector<QStringList> stocks;
+        int lots;
+    };
+    const std::vector<Case> cases{
+        {"no group, no total column", 1, QVariant(), {{"P1", "3"}, {"P2", "3"}, {"P3", "3"}}, 0},
+        {"no group, the total column", 1, 2, {{"P1", "0"}, {"P2", "0"}, {"P3", "40"}}, 0},
+        {"the groups, no total column", 9, QVariant(), {{"P1", "17"}, {"P2", "7"}, {"P3", "0"}}, 4},
+    };
+    for (const Case &c : cases) {
+        Statement(dm->DalmorQuibTransFB, QStringLiteral("update PRODUTO set ESTOQUE = 3")).exec();
+        map.setColumn(3, c.bound);
+        map.setColumn(4, c.total);
+        const SpreadsheetGrid grid = sheetGrid(kStockSheet);
+        StockSheetImport import(*dm, grid);
+        controls.memo.clear();
+        ASSERT_TRUE(controls.runFrom(2, import)) << c.name;
+        EXPECT_EQ(stocks(), c.stocks) << c.name;
+        EXPECT_EQ(lots().size(), static_cast<std::size_t>(c.lots)) << c.name;
+        EXPECT_EQ(controls.listed().last(), QStringLiteral("LOTES GRAVADOS: %1").arg(c.lots)) << c.name;
+    }
 }
 
 TEST_F(StockImportTest, ASheetOrMapWithFaultsChangesNothing)

@@ -1,4 +1,5 @@
 #include "data/computer_flags.h"
+#include "tests/patience.h"
 #include "tests/test_databases.h"
 #include "ui/template/open_window_registry.h"
 #include "ui/template/screen_template.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace repquib;
+using repquib::testing::kPatienceMs;
 using repquib::testing::scalar;
 using repquib::testing::TestDatabases;
 
@@ -84,7 +86,7 @@ TEST_F(ScreenTemplateTest, FirstActivationRunsOnceAndCloseRemovesTheRow)
         QTest::keyClick(&window, Qt::Key_Escape);
         EXPECT_TRUE(window.fader().fadeOutRunning());
         QTest::keyClick(&window, Qt::Key_Escape); // a second Esc during the fade changes nothing
-        QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 3000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isHidden(); }, kPatienceMs));
         EXPECT_EQ(window.closes, 1);
         EXPECT_EQ(registryRows(*dm), 0);
     }
