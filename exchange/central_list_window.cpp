@@ -2,6 +2,7 @@
 
 #include "exchange/central_order_search.h"
 #include "order_query/page_switch.h"
+#include "ui/template/message_window.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -101,6 +102,12 @@ std::optional<SendResult> JanelaEnvioCentral::enviaPacote(PackageDestination &de
         MostraMensagem(QStringLiteral("PEDIDO(S) NÃO ENVIADO(S) - ") + error.message());
     }
     return std::nullopt;
+}
+
+void JanelaEnvioCentral::mostraEnvio(const SendResult &result, const QString &aviso)
+{
+    repquib::MostraMensagem(result.withNotes(aviso),
+                            result.noticeStaysUntilClosed() ? NoticeStay::UntilClosed : NoticeStay::Timed);
 }
 
 } // namespace repquib

@@ -49,6 +49,9 @@ protected:
     // then stay as they were). Returns what was sent, or nothing after a failure. The list
     // keeps its filter and its marks.
     std::optional<SendResult> enviaPacote(PackageDestination &destino);
+    // The closing notice of a send: the window's own, then the send's notes; it stays until the
+    // user closes it when it carries the only word of a text that went with "?".
+    void mostraEnvio(const SendResult &result, const QString &aviso);
 };
 
 // The notice of a send without a marked row.

@@ -3,6 +3,7 @@
 #include "data/db_error.h"
 #include "dispatch/manufacturer_dispatch.h"
 #include "orders/uncalculated_order.h"
+#include "platform/windows1252.h"
 
 #include <QStringList>
 
@@ -45,6 +46,8 @@ QString SendResult::withNotes(const QString &notice) const
     if (!cpfClients.isEmpty())
         lines << QStringLiteral("PEDIDO(S) DE CLIENTE COM CPF: ") + sendOrderNumbers(cpfClients).join(QStringLiteral(", "))
                      + QStringLiteral(" - UMA CENTRAL QUE SÓ ACEITA CNPJ NÃO OS IMPORTA");
+    for (const PackageChangedText &text : changed)
+        lines << changedTextMessage(text);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -67,6 +70,23 @@ QString overlongTextMessage(const PackageOverlongText &overlong)
         .arg(overlong.text.size());
 }
 
+QString changedTextMessage(const PackageChangedText &changed)
+{
+    // What the central office receives, on one line, its start.
+    constexpr qsizetype kShown = 60;
+    QString carried = throughWindows1252(changed.text).simplified();
+    if (carried.size() > kShown)
+        carried = carried.left(kShown) + QStringLiteral("...");
+    const QString who = changed.client == 0
+        ? QStringLiteral("PEDIDO %1").arg(changed.pedido)
+        : QStringLiteral("CLIENTE %1 (PEDIDO %2)").arg(changed.client).arg(changed.pedido);
+    const QString receives =
+        changed.client == 0 ? QStringLiteral("A CENTRAL RECEBE") : QStringLiteral("A CENTRAL, SE AINDA NÃO O TEM, RECEBE");
+    return QStringLiteral("%1 ENVIADO COM \"?\" NO LUGAR DOS CARACTERES QUE O PACOTE NÃO LEVA NO CAMPO %2 DE \"%3\": %4 "
+                          "\"%5\" - NESTE COMPUTADOR O TEXTO FICA INTEIRO")
+        .arg(who, changed.field, changed.packet, receives, carried);
+}
+
 SendResult sendOrdersToCentral(TDMTab &dm, const QList<PackageOrder> &orders, PackageDestination &destination,
                                const QString &workFolder, const QDateTime &now,
                                const std::function<void(const PackageOrder &)> &refused)
@@ -79,6 +99,7 @@ SendResult sendOrdersToCentral(TDMTab &dm, const QList<PackageOrder> &orders, Pa
         throw SendError(error.message());
     }
     result.overlong = build.overlong;
+    result.changed = build.changed;
     result.refused = build.refused;
     result.missing = build.missing;
     result.uncalculated = build.uncalculated;

@@ -42,15 +42,21 @@ struct SendResult {
     // left out: the central office's number it goes under is another order's of the same send
     QList<PackageOrder> numberTaken;
     QList<PackageOverlongText> overlong; // left out: a text longer than its packet field
+    // sent with "?" in place of the characters the package's code page lacks (a memo)
+    QList<PackageChangedText> changed;
     QString archiveName;         // empty when every order was left out and nothing went
 
     // The closing notice: the window's own, then the orders left out for a text too long
     // (each with what to shorten), the orders not calculated since an item's save (each with
     // what to do), the orders deleted since the search, the orders whose client was deleted (with
     // what to do to send them), the orders that wait for a send of their own, the central office's
-    // number they go under being another order's of this one, and the orders that went with a CPF
-    // client, which a central office that takes only CNPJs leaves out.
+    // number they go under being another order's of this one, the orders that went with a CPF
+    // client, which a central office that takes only CNPJs leaves out, and the texts that went
+    // with "?" (each with what the central office receives).
     QString withNotes(const QString &notice) const;
+    // Whether that notice carries the only word of something the user must not miss: a text that
+    // went with "?". It then stays until the user closes it.
+    bool noticeStaysUntilClosed() const { return !changed.isEmpty(); }
 };
 
 // The orders left out because their client was deleted (its orders kept), and what to do.
@@ -58,6 +64,9 @@ QString orphanOrdersNotice(const QList<PackageOrder> &orders);
 
 // "PEDIDO n: …": an order's text longer than its packet field, which the send refuses.
 QString overlongTextMessage(const PackageOverlongText &overlong);
+// "PEDIDO n ENVIADO COM "?" …", "CLIENTE n (PEDIDO m) ENVIADO COM "?" …": a text sent with "?" in
+// place of what the code page lacks, with the start of what the central office receives.
+QString changedTextMessage(const PackageChangedText &changed);
 
 // The send step of the windows that send orders to the central office: writes the package
 // of the orders (in the order given) into the work folder under a stamp of `now` whose

@@ -278,6 +278,30 @@ std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &master
     return moves;
 }
 
+QSet<int> codesWithoutTheirClient(FbConnection &main, const IncomingUpdate &update)
+{
+    QSet<int> without;
+    const IncomingIndex index(update.clients, update.effect);
+    QList<int> absent; // from the update
+    for (int code : update.codesOfOrders) {
+        if (!index.staying.contains(code))
+            absent << code;
+    }
+    if (absent.isEmpty())
+        return without;
+    const QSet<int> madeHere = clientsMadeHere(main);
+    Statement client(main, QStringLiteral("select CGC from CLIENTE where CODIGO = ?"));
+    for (int code : std::as_const(absent)) {
+        client.exec({code});
+        const bool held = client.next();
+        const QString number = held ? withoutTrailingBlanks(client.value(0).toString()) : QString();
+        client.close();
+        if (!held || madeHere.contains(code) || (taxNumberNamesOneClient(number) && index.byNumber.contains(number)))
+            without.insert(code);
+    }
+    return without;
+}
+
 QList<int> keptWithoutMove(FbConnection &main, const std::vector<IncomingClient> &incoming,
                            const QList<int> &unsentOrders)
 {

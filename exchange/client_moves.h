@@ -84,6 +84,16 @@ enum class MasterDataClientRows { Own, Central };
 std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &masterData, MasterDataClientRows masterDataRows,
                                         const IncomingUpdate &update);
 
+// The client codes the update's orders name (codesOfOrders) whose client this computer does not
+// hold as the update's client of that code: the update brings no client of the code (the central
+// office deleted it and kept its orders), and here the code is free, or held by a client of this
+// computer's own (registered here: another person than whoever the central office had there), or
+// by one the update brings as itself under another code (its valid CNPJ or CPF). An order of such
+// a code has no client here: stored, it would stand on another person or on none. A client the
+// central office sent (an earlier update's or pull's) is still its client of that code. Only
+// reads. Throws DbError.
+QSet<int> codesWithoutTheirClient(FbConnection &main, const IncomingUpdate &update);
+
 // The local clients carrying those orders that the update brings neither as themselves nor by
 // their code: an update that empties the client table must keep them, or their orders would
 // point to no client. Throws DbError.

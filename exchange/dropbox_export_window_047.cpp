@@ -48,9 +48,9 @@ void TRepForDet047::CadGruCliClick()
     const std::optional<SendResult> result = enviaPacote(destino);
     if (!result)
         return;
-    MostraMensagem(result->withNotes(result->archiveName.isEmpty()
-                                         ? avisoNenhumEnviado()
-                                         : QStringLiteral("PEDIDO(S) ENVIADO(S) PARA O DROPBOX: ") + destino.shownFolder()));
+    mostraEnvio(*result, result->archiveName.isEmpty()
+                             ? avisoNenhumEnviado()
+                             : QStringLiteral("PEDIDO(S) ENVIADO(S) PARA O DROPBOX: ") + destino.shownFolder());
 }
 
 } // namespace repquib

@@ -138,8 +138,7 @@ void TRepForDet042::SpeedButton1Click()
     // The account that took the orders is the one to use from now on, here and for the reception.
     if (!result->archiveName.isEmpty())
         m_campos->mantemContaUsada(dm(), *secrets);
-    MostraMensagem(result->withNotes(result->archiveName.isEmpty() ? avisoNenhumEnviado()
-                                                                    : QStringLiteral("PEDIDO(S) ENVIADO(S)!!")));
+    mostraEnvio(*result, result->archiveName.isEmpty() ? avisoNenhumEnviado() : QStringLiteral("PEDIDO(S) ENVIADO(S)!!"));
 }
 
 void TRepForDet042::SpeedButton15Click()

@@ -81,7 +81,10 @@ QSet<int> ordersKeptByUser(FbConnection &main, const QList<int> &orders,
     return kept;
 }
 
-QString generalUpdateUnsentQuestion(FbConnection &main, const QList<int> &orders)
+namespace {
+
+// Each order on a line of its own, by its number, client and value (the first thirty).
+QString generalUpdateOrderLines(FbConnection &main, const QList<int> &orders)
 {
     constexpr qsizetype kShown = 30;
     Statement order(main, QStringLiteral("select o.CODIGOCLIENTE, c.NOME, o.VALORPEDIDO from CAPPED o "
@@ -101,11 +104,52 @@ QString generalUpdateUnsentQuestion(FbConnection &main, const QList<int> &orders
     }
     if (orders.size() > kShown)
         lines << QStringLiteral("... e mais %1").arg(orders.size() - kShown);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString generalUpdateUnsentQuestion(FbConnection &main, const QList<int> &orders)
+{
     return QStringLiteral("ESTE COMPUTADOR TEM %1 PEDIDO(S) AINDA NÃO ENVIADO(S) PARA A CENTRAL, QUE A ATUALIZAÇÃO GERAL "
                           "APAGA:\n")
                .arg(orders.size())
-        + lines.join(QLatin1Char('\n'))
+        + generalUpdateOrderLines(main, orders)
         + QStringLiteral("\nDESEJA ATUALIZAR MESMO ASSIM? RESPONDENDO NÃO, NADA É ALTERADO.");
+}
+
+QList<int> sentOrdersNotHeldBy(FbConnection &main, FbConnection &central)
+{
+    Statement sent(main, QStringLiteral("select PEDIDO, coalesce(CODIGOVENDEDOR, 0) from CAPPED where "
+                                        "coalesce(PEDIDOVENDEDOR, 0) = 0 and coalesce(BORDERO, 0) = 2 and ")
+                             + notFromCentralCondition()
+                             + QStringLiteral(" and not exists (select 1 from PEDCENLOC l where l.PEDIDO = CAPPED.PEDIDO) "
+                                              "order by PEDIDO"));
+    Statement copy(central, QStringLiteral("select first 1 1 from CAPPED where PEDIDOVENDEDOR = ? and "
+                                           "coalesce(CODIGOVENDEDOR, 0) = ?"));
+    sent.exec();
+    QList<int> missing;
+    while (sent.next()) {
+        const int pedido = sent.value(0).toInt();
+        if (copy.scalar({pedido, sent.value(1).toInt()}).isNull())
+            missing << pedido;
+    }
+    return missing;
+}
+
+QString generalUpdateSentQuestion(FbConnection &main, const QList<int> &orders)
+{
+    return QStringLiteral("ESTE COMPUTADOR TEM %1 PEDIDO(S) ENVIADO(S) PARA A CENTRAL QUE A CENTRAL AINDA NÃO RECEBEU, QUE A "
+                          "ATUALIZAÇÃO GERAL APAGA:\n")
+               .arg(orders.size())
+        + generalUpdateOrderLines(main, orders)
+        + QStringLiteral("\nDESEJA ATUALIZAR MESMO ASSIM? RESPONDENDO NÃO, NADA É ALTERADO.");
+}
+
+QString generalUpdateAwaitsSentMessage()
+{
+    return QStringLiteral("A ATUALIZAÇÃO GERAL NÃO FOI FEITA - OS DADOS CONTINUAM COMO ESTAVAM. ATUALIZE DE NOVO DEPOIS QUE "
+                          "A CENTRAL RECEBER OS PEDIDOS ENVIADOS.");
 }
 
 QString generalUpdateDeclinedMessage()

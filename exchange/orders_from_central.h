@@ -37,6 +37,18 @@ QString generalUpdateUnsentQuestion(FbConnection &main, const QList<int> &orders
 // "A ATUALIZAÇÃO GERAL NÃO FOI FEITA ..." after a No to that question.
 QString generalUpdateDeclinedMessage();
 
+// The orders of this computer taken here and sent to the central office (BORDERO 2, no sender's
+// number, not received from it nor made local) that a main database of the central office does
+// not hold: none of its orders carries the order's number as its sender's number, of the same
+// sales person (the package has not reached it yet). In number order. Throws DbError.
+QList<int> sentOrdersNotHeldBy(FbConnection &main, FbConnection &central);
+// Asked before a general update, when the central office's main database it brings lacks such
+// orders: each named as unsent ones are. Only Yes lets the update go on.
+QString generalUpdateSentQuestion(FbConnection &main, const QList<int> &orders);
+// "A ATUALIZAÇÃO GERAL NÃO FOI FEITA ..." after a No to that question: the update waits for the
+// central office to receive them.
+QString generalUpdateAwaitsSentMessage();
+
 // An order as the central office sends it: its header and its rows, each a column -> value
 // map in capitals; a column it does not carry is missing or null.
 struct CentralOrderRows {

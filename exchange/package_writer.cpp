@@ -4,11 +4,13 @@
 #include "orders/central_order_mark.h"
 #include "platform/archive.h"
 #include "platform/data_folder.h"
+#include "platform/windows1252.h"
 #include "registrations/client_tax_numbers.h"
 #include "registrations/tax_ids.h"
 
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <QFile>
 
 #include <algorithm>
@@ -219,6 +221,23 @@ void findOverlongTexts(Packet packet, const std::vector<FieldDef> &fields, const
     }
 }
 
+// Reports each memo of a record that the code page cannot carry whole (a blob's text goes in
+// the code page, one "?" for each character it lacks).
+void findChangedTexts(Packet packet, const std::vector<FieldDef> &fields, const QVariantList &record, int pedido,
+                      int client, QList<PackageChangedText> &changed)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].type != FieldType::Blob)
+            continue;
+        const QVariant &value = record.at(static_cast<qsizetype>(i));
+        if (value.typeId() != QMetaType::QString)
+            continue;
+        const QString text = value.toString();
+        if (throughWindows1252(text) != text.normalized(QString::NormalizationForm_C))
+            changed << PackageChangedText{pedido, OrderExchangePackage::prefix(packet), fields[i].name, text, client};
+    }
+}
+
 QString rightTrimmed(const QString &text)
 {
     qsizetype end = text.size();
@@ -303,6 +322,8 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
         ++ordersUnder[number];
     }
 
+    const int clientCodeField = q.clientRecord.field(QStringLiteral("CODIGO"));
+    QSet<int> clientsNamed; // written already: their texts are reported once
     RowsByKey orderRows, clientRows, manufacturerRows, orderDiscountRows, itemRows, itemDiscountRows;
     for (qsizetype start = 0; start < orders.size(); start += kBatch) {
         const QList<PackageOrder> batch = orders.mid(start, kBatch);
@@ -358,10 +379,14 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
                 build.contents.orderDiscounts.rows.size(), build.contents.items.rows.size(),
                 build.contents.itemDiscounts.rows.size()};
             const qsizetype overlongBefore = build.overlong.size();
+            const qsizetype changedBefore = build.changed.size();
             QVariantList client = q.clientRecord.record(q.client, clientRow.front());
             client[selecionado] = 0;
             client[tipped] = 0;
             findOverlongTexts(Packet::Clients, q.clientRecord.fields(), client, wanted.pedido, build.overlong);
+            const int clientCode = client.value(clientCodeField).toInt();
+            if (!clientsNamed.contains(clientCode))
+                findChangedTexts(Packet::Clients, q.clientRecord.fields(), client, wanted.pedido, clientCode, build.changed);
             build.contents.clients.rows.push_back(std::move(client));
 
             const std::vector<int> &manufacturerRow =
@@ -381,6 +406,7 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
             if (isCentralOrderMadeLocal(m_dm.DalmorQuib, wanted.pedido))
                 order[pedidoVendedor] = number;
             findOverlongTexts(Packet::Orders, q.orderRecord.fields(), order, wanted.pedido, build.overlong);
+            findChangedTexts(Packet::Orders, q.orderRecord.fields(), order, wanted.pedido, 0, build.changed);
             build.contents.orders.rows.push_back(std::move(order));
 
             for (int row : orderDiscountRows.rows(wanted.pedido))
@@ -398,6 +424,7 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
             for (int row : itemRows.rows(wanted.pedido)) {
                 QVariantList item = q.itemRecord.record(q.items, row);
                 findOverlongTexts(Packet::Items, q.itemRecord.fields(), item, wanted.pedido, build.overlong);
+                findChangedTexts(Packet::Items, q.itemRecord.fields(), item, wanted.pedido, 0, build.changed);
                 build.contents.items.rows.push_back(std::move(item));
                 QString product = q.items.text(row, itemProduct);
                 QString colour = q.items.text(row, itemColour);
@@ -429,8 +456,10 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
                 build.contents.orderDiscounts.rows.resize(written[2]);
                 build.contents.items.rows.resize(written[3]);
                 build.contents.itemDiscounts.rows.resize(written[4]);
+                build.changed.resize(changedBefore);
                 continue;
             }
+            clientsNamed.insert(clientCode);
             if (!ValidaCnpj(cgc))
                 build.cpfClients << wanted;
             build.included << wanted.pedido;

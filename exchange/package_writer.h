@@ -26,6 +26,18 @@ struct PackageOverlongText {
     int width = 0;
 };
 
+// A text of an order or of its client that the package carries in the code page (a memo: the
+// order's remark, an item's description complement, the client's remark and references), which
+// lacks some of its characters: the central office receives it with "?" in place of each of them.
+// This computer keeps it whole.
+struct PackageChangedText {
+    int pedido = 0;
+    QString packet; // the packet's prefix
+    QString field;
+    QString text;   // as this computer holds it
+    int client = 0; // the client's code, for a client's text; 0 for an order's
+};
+
 // What a package was made of.
 struct PackageBuild {
     PackageContents contents;
@@ -39,6 +51,9 @@ struct PackageBuild {
     // number than the central office's, which another order of the batch goes under.
     QList<PackageOrder> numberTaken;
     QList<PackageOverlongText> overlong; // left out: texts longer than their field (each order's)
+    // Written, with "?" for the characters the code page lacks: each order's texts, and each
+    // client's once.
+    QList<PackageChangedText> changed;
 };
 
 // Writes the order exchange package of a batch of orders taken on this computer.
@@ -58,6 +73,8 @@ public:
     // nor does an order whose client is no longer registered, nor an order that is no longer
     // stored, nor one with a text longer than its packet field: that text is reported, never
     // cut, nor one whose items were saved since its calculation (orders/uncalculated_order.h).
+    // A memo the packets carry in the code page (a blob of 8-bit text: the format allows no
+    // more) goes with "?" for each character the code page lacks, and is reported (`changed`).
     // Only reads. Throws DbError.
     PackageBuild build(const QList<PackageOrder> &orders);
 

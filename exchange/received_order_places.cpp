@@ -8,7 +8,8 @@ namespace repquib {
 
 ReceivedOrderPlaces::ReceivedOrderPlaces(FbConnection &main, std::vector<ArrivingOrder> arriving,
                                          const QSet<int> &period, int highestReserved)
-    : m_arriving(std::move(arriving)), m_period(period), m_places(m_arriving.size()), m_highest(highestReserved)
+    : m_arriving(std::move(arriving)), m_period(period), m_places(m_arriving.size()), m_leftOut(m_arriving.size(), false),
+      m_highest(highestReserved)
 {
     Statement orders(main, QStringLiteral(
                                "select c.PEDIDO, coalesce(c.PEDIDOVENDEDOR, 0), coalesce(c.CODIGOVENDEDOR, 0), "
@@ -85,12 +86,18 @@ void ReceivedOrderPlaces::findCopies(FbConnection &main)
     }
 }
 
+void ReceivedOrderPlaces::leaveOut(const QSet<std::size_t> &places)
+{
+    for (const std::size_t index : places)
+        m_leftOut[index] = true;
+}
+
 QList<int> ReceivedOrderPlaces::unsentGoing() const
 {
     QList<int> going;
-    for (const Place &place : m_places) {
-        if (place.match == Match::Asked)
-            going << place.copy;
+    for (std::size_t i = 0; i < m_places.size(); ++i) {
+        if (m_places[i].match == Match::Asked && !m_leftOut[i])
+            going << m_places[i].copy;
     }
     for (int pedido : m_period) {
         const auto held = m_held.constFind(pedido);
@@ -105,9 +112,9 @@ void ReceivedOrderPlaces::keep(const QSet<int> &kept)
 {
     m_deleted.clear();
     m_keptSent.clear();
-    for (Place &place : m_places) {
-        if (place.copy != 0 && !kept.contains(place.copy))
-            m_deleted.insert(place.copy);
+    for (std::size_t i = 0; i < m_places.size(); ++i) {
+        if (m_places[i].copy != 0 && !kept.contains(m_places[i].copy) && !m_leftOut[i])
+            m_deleted.insert(m_places[i].copy);
     }
     for (int pedido : m_period) {
         const auto held = m_held.constFind(pedido);
@@ -129,17 +136,20 @@ void ReceivedOrderPlaces::keep(const QSet<int> &kept)
         if (!m_deleted.contains(held.pedido))
             taken.insert(held.pedido);
     }
-    const auto leftOut = [&](const Place &place) { return place.copy != 0 && kept.contains(place.copy); };
+    const auto leftOut = [&](std::size_t i) {
+        return m_leftOut[i] || (m_places[i].copy != 0 && kept.contains(m_places[i].copy));
+    };
     for (std::size_t i = 0; i < m_places.size(); ++i) {
         Place &place = m_places[i];
         place.number = 0;
-        if (!leftOut(place) && !taken.contains(m_arriving[i].pedido)) {
+        if (!leftOut(i) && !taken.contains(m_arriving[i].pedido)) {
             place.number = m_arriving[i].pedido;
             taken.insert(place.number);
         }
     }
-    for (Place &place : m_places) {
-        if (place.number != 0 || leftOut(place))
+    for (std::size_t i = 0; i < m_places.size(); ++i) {
+        Place &place = m_places[i];
+        if (place.number != 0 || leftOut(i))
             continue;
         // Under the number its copy had, stored so before, to keep it where the user saw it.
         const Held copy = m_held.value(place.copy);

@@ -53,6 +53,11 @@ public:
     ReceivedOrderPlaces(FbConnection &main, std::vector<ArrivingOrder> arriving, const QSet<int> &period,
                         int highestReserved);
 
+    // Leaves received orders (by their places among those given) out, before anything is asked:
+    // each is not stored, and its copy here stays as it is, unasked.
+    void leaveOut(const QSet<std::size_t> &places);
+    bool leftOut(std::size_t index) const { return m_leftOut[index]; }
+
     // This computer's orders not sent to the central office yet (unsentLocalOrders) that the update
     // would replace or delete, for the user to keep or give up: the copies of received orders but
     // those holding the central office's rows (replaced unasked), and the period's with no
@@ -64,7 +69,7 @@ public:
     // The local orders deleted: copies replaced and the period's orders that go.
     const QSet<int> &deleted() const { return m_deleted; }
     // The number the received order (by its place among those given) is stored under; 0 when it
-    // is left out, its copy here being an unsent order the user kept.
+    // is left out, its copy here being an unsent order the user kept, or by leaveOut.
     int storedNumber(std::size_t index) const { return m_places[index].number; }
     // The local order the received order replaces; 0 for none.
     int copyOf(std::size_t index) const { return m_places[index].copy; }
@@ -108,6 +113,7 @@ private:
     QHash<int, Held> m_held;
     QSet<int> m_period;
     std::vector<Place> m_places;
+    std::vector<bool> m_leftOut;
     QSet<int> m_claimed;
     QSet<int> m_deleted;
     QList<int> m_keptSent;

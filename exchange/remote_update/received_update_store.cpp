@@ -137,11 +137,14 @@ std::vector<ArrivingOrder> arrivingOrders(const ReceivedUpdate &update)
 struct UnsentPlan {
     std::vector<ClientMove> moves;
     bool declined = false; // the user would rather not move them: nothing is done
+    // The received orders left out, their client not here (by place), each with why.
+    QHash<std::size_t, QString> withoutClient;
 };
 
 // The update's clients, what the store will do to the clients table (rehearsed on the table as
-// it is), the client codes its orders name and the local orders it deletes or replaces.
-IncomingUpdate incomingUpdate(FbConnection &db, const ReceivedUpdate &update, const QSet<int> &going)
+// it is) and the client codes its orders name; the local orders it deletes or replaces are known
+// later.
+IncomingUpdate incomingUpdate(FbConnection &db, const ReceivedUpdate &update)
 {
     IncomingUpdate incoming;
     incoming.clients.reserve(update.clients.size());
@@ -155,8 +158,33 @@ IncomingUpdate incomingUpdate(FbConnection &db, const ReceivedUpdate &update, co
     incoming.effect = rehearsal.effect();
     for (const ReceivedOrder &order : update.orders)
         incoming.codesOfOrders.insert(order.client);
-    incoming.ordersGoing = going;
     return incoming;
+}
+
+// The received orders whose client this computer does not hold (codesWithoutTheirClient), by
+// place, each with why it is left out: stored, it would stand on another person or on none.
+QHash<std::size_t, QString> ordersWithoutTheirClient(FbConnection &db, const ReceivedUpdate &update,
+                                                     const IncomingUpdate &incoming)
+{
+    QHash<std::size_t, QString> why;
+    const QSet<int> codes = codesWithoutTheirClient(db, incoming);
+    if (codes.isEmpty())
+        return why;
+    Statement name(db, QStringLiteral("select NOME from CLIENTE where CODIGO = ?"));
+    for (std::size_t i = 0; i < update.orders.size(); ++i) {
+        const int client = update.orders[i].client;
+        if (!codes.contains(client))
+            continue;
+        name.exec({client});
+        why.insert(i, name.next()
+                          ? QStringLiteral("o cliente %1 não veio na atualização e o cliente %1 deste computador, %2, é "
+                                           "outra pessoa")
+                                .arg(client)
+                                .arg(rowText(name.value(0)).trimmed())
+                          : QStringLiteral("o cliente %1 não veio na atualização nem está neste computador").arg(client));
+        name.close();
+    }
+    return why;
 }
 
 // Whether this computer has any client.
@@ -169,9 +197,14 @@ UnsentPlan planUnsent(TDMTab &dm, const ReceivedUpdate &update, ReceivedOrderPla
                       const UpdateQuestion &confirm)
 {
     FbConnection &db = dm.DalmorQuib;
-    places.keep(ordersKeptByUser(db, places.unsentGoing(), confirm));
-    const QSet<int> &going = places.deleted();
     UnsentPlan plan;
+    IncomingUpdate incoming = incomingUpdate(db, update);
+    // An order whose client is not here is left out before anything is asked: its copy stays.
+    plan.withoutClient = ordersWithoutTheirClient(db, update, incoming);
+    const QList<std::size_t> leftOut = plan.withoutClient.keys();
+    places.leaveOut(QSet<std::size_t>(leftOut.cbegin(), leftOut.cend()));
+    places.keep(ordersKeptByUser(db, places.unsentGoing(), confirm));
+    incoming.ordersGoing = places.deleted();
 
     // Every client of this computer the store overwrites or deletes takes along all it has. The
     // master-data database is the central office's copy by now: its rows keyed by a client are
@@ -179,7 +212,6 @@ UnsentPlan planUnsent(TDMTab &dm, const ReceivedUpdate &update, ReceivedOrderPla
     // under a code without one, nothing of this computer can move.
     if (!hasClients(db) && clientlessCodes(db, dm.DalmorQuibTransFB, MasterDataClientRows::Central).isEmpty())
         return plan;
-    const IncomingUpdate incoming = incomingUpdate(db, update, going);
     plan.moves = planClientMoves(db, dm.DalmorQuibTransFB, MasterDataClientRows::Central, incoming);
     // So do the rows no client holds under a code the file brings: none joins that client.
     const std::vector<ClientMove> clientless =
@@ -313,10 +345,13 @@ ReceivedUpdateStore storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update
         const ReceivedOrder &order = update.orders[i];
         const int pedido = places.storedNumber(i);
         if (pedido == 0) {
-            notes << QStringLiteral("linha %1 (registro 006): pedido %2: o pedido deste computador ainda não enviado "
-                                    "foi mantido; o pedido recebido, seus itens e descontos não foram importados")
+            const QString why = plan.withoutClient.value(
+                i, QStringLiteral("o pedido deste computador ainda não enviado foi mantido"));
+            notes << QStringLiteral("linha %1 (registro 006): pedido %2: %3; o pedido recebido, seus itens e descontos "
+                                    "não foram importados")
                          .arg(order.line + 1)
-                         .arg(order.pedido);
+                         .arg(order.pedido)
+                         .arg(why);
             continue;
         }
         storeOrder(update, order, pedido, places.copyOf(i), heldOrders, progress, inserts, result.unheld);

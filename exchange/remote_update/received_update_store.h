@@ -49,7 +49,10 @@ struct ReceivedUpdateStore {
 // Local orders not sent to the central office yet are never deleted or replaced unasked: the
 // user is asked, all at once and then one by one, and each is kept unless the answer is Yes; a
 // received order whose copy here is a kept order is left out, and so noted ("linha 25 (registro
-// 006): ..."). A local order the file carries with the same rows is the central office's own
+// 006): ..."). So is, before anything is asked, a received order whose client this computer does
+// not hold (the central office deleted it and kept its orders; codesWithoutTheirClient): it never
+// stands on another person's client or on none, and its copy here stays as it is. A local order
+// the file carries with the same rows is the central office's own
 // (received before such orders were marked): it is replaced without a question. Nothing of a
 // local client the file overwrites or deletes ends on another person's client or on none,
 // whatever its orders: where the file brings its person under another code, it goes to that

@@ -2,8 +2,10 @@
 
 #include "app/proxy_update.h"
 #include "app/update_stamps.h"
+#include "backup/database_swap.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/firebird_settings.h"
 #include "data/main_window_fields.h"
 #include "exchange/orders_from_central.h"
 #include "exchange/received_order_figures.h"
@@ -155,8 +157,19 @@ ReceptionResult UpdateReception::AtualizaGeral(const QString &typedPassword)
         return ReceptionResult::Failed;
     }
     // The new files come with this computer's accounts and switches in them, and every order and
-    // client of the new main database the central office's.
+    // client of the new main database the central office's. An order sent from here that the new
+    // main database lacks (its package not received there yet) would go: the user is asked first.
     TakeOverSteps steps = takeOverSteps(false);
+    bool sentOrdersKept = false;
+    steps.confirm = [this, &sentOrdersKept](const QString &, const AccountsKept &) {
+        FbConnection copy(QStringLiteral("CopiaGeral"));
+        const FirebirdCredentials credentials = firebirdCredentials();
+        copy.setCredentials(credentials.user, credentials.password);
+        copy.setDatabase(stagedNameOf(m_dm.DalmorQuib.database()));
+        const QList<int> sent = sentOrdersNotHeldBy(m_dm.DalmorQuib, copy);
+        sentOrdersKept = !sent.isEmpty() && askQuestion(generalUpdateSentQuestion(m_dm.DalmorQuib, sent)) != Answer::Yes;
+        return !sentOrdersKept;
+    };
     steps.prepareCopy = [](Database db, FbConnection &copy) {
         if (db == Database::Main) {
             markEveryOrderFromCentral(copy);
@@ -165,6 +178,10 @@ ReceptionResult UpdateReception::AtualizaGeral(const QString &typedPassword)
     };
     const TakeOver taken = takeOverPublishedDatabases(
         m_dm, m_fields.CaminhoDropBox, {Database::MasterData, Database::Main, Database::Local}, steps);
+    if (taken.outcome == TakeOver::Outcome::Declined && sentOrdersKept) {
+        m_host.MostraMensagem(generalUpdateAwaitsSentMessage());
+        return ReceptionResult::Declined;
+    }
     if (!taken.ok()) {
         m_host.MostraMensagem(dropboxTakeOverFailedMessage(taken.error));
         return ReceptionResult::Failed;

@@ -58,7 +58,9 @@ public:
     // "ATUALIZAR GERAL": with the general password typed in Edit2, all three databases are
     // replaced by the published ones. When this computer holds orders not sent to the central
     // office yet, which the new main database would not have, the user is asked first, each
-    // order named; without a Yes nothing changes.
+    // order named; without a Yes nothing changes. So are orders sent to the central office that
+    // the new main database does not hold yet (their package not received there), once it is
+    // copied beside the live one.
     ReceptionResult AtualizaGeral(const QString &typedPassword);
 
 private:

@@ -14,6 +14,7 @@
 #include "exchange/orders_from_central.h"
 #include "exchange/received_order_figures.h"
 #include "exchange/received_order_places.h"
+#include "exchange/server_link/pulled_held_rows.h"
 #include "exchange/server_link/replica_link.h"
 #include "exchange/server_link/server_data.h"
 #include "exchange/server_link/server_pulls.h"
@@ -119,6 +120,17 @@ std::vector<ArrivingOrder> arrivingOrders(const std::vector<ExternalUpdate::Pull
                             }});
     }
     return arriving;
+}
+
+// The codes whose client the moves take for another person than the server's client of that code.
+QSet<int> movedToFreeCodes(const std::vector<ClientMove> &moves)
+{
+    QSet<int> codes;
+    for (const ClientMove &move : moves) {
+        if (move.kind == ClientMove::Kind::ToFreeCode)
+            codes.insert(move.from);
+    }
+    return codes;
 }
 
 // The highest order number the order windows of this installation reserved.
@@ -275,8 +287,7 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         const QSet<int> period = periodOrders(start, today);
         // Which clients stay or go does not hang on the orders: the orders of clients that do
         // not stay are found first, then the user is asked about the rest.
-        m_ordersPassedOver.unite(passOverOrdersWithoutClient(
-            orders, clients, plannedMoves(incomingUpdate(clients, orders, period - m_ordersPassedOver))));
+        m_ordersPassedOver.unite(passOverOrdersWithoutClient(orders, incomingUpdate(clients, orders, {})));
         places.emplace(m_dm.DalmorQuib, arrivingOrders(orders), period - m_ordersPassedOver,
                        highestReservedOrder(m_dm.DalmorQuibTransFB));
         places->keep(keptOrders(*places) + m_ordersPassedOver);
@@ -309,6 +320,8 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         // kept when the clients are and only then. Its reads see what other computers commit
         // meanwhile: an order saved on a client after it began keeps the client, and moves with it.
         FbTransaction clientsAndTheirRows(m_dm.DalmorQuib, m_dm.DalmorQuibTransFB, FbTransaction::Reads::Committed);
+        // What this computer holds of the clients the server brings again, read before any goes.
+        const PulledHeldClients heldClients(m_dm.DalmorQuib, movedToFreeCodes(moves));
         applyClientMoves(m_dm.DalmorQuib, moves, &m_dm.DalmorQuibTransFB);
         QSet<int> serverCodes;
         for (const QVariantMap &client : clients)
@@ -327,7 +340,11 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
             clientsKept.insert(codigo);
             return true;
         };
-        replacement.insert = [this](const QVariantMap &client) { insertClientRow(m_dm.QCli, client); };
+        replacement.insert = [this, &heldClients](const QVariantMap &client) {
+            QVariantMap row = client;
+            heldClients.restore(row);
+            insertClientRow(m_dm.QCli, row);
+        };
         replacement.replaceWithin(clients);
         // The central office's clients kept, the server lacking them: another person may take
         // their code at the central office before the server lists it again.
@@ -473,31 +490,25 @@ std::vector<ClientMove> ExternalUpdate::plannedMoves(const IncomingUpdate &incom
     return moves;
 }
 
-QSet<int> ExternalUpdate::passOverOrdersWithoutClient(std::vector<PulledOrder> &orders,
-                                                      const std::vector<QVariantMap> &clients,
-                                                      const std::vector<ClientMove> &moves)
+QSet<int> ExternalUpdate::passOverOrdersWithoutClient(std::vector<PulledOrder> &orders, const IncomingUpdate &incoming)
 {
-    QSet<int> serverCodes;
-    for (const QVariantMap &client : clients)
-        serverCodes.insert(client.value(QStringLiteral("CODIGO")).toInt());
-    QSet<int> known = serverCodes;
-    Statement local(m_dm.DalmorQuib, QStringLiteral("select CODIGO from CLIENTE"));
-    local.exec();
-    while (local.next())
-        known.insert(local.value(0).toInt());
-    // A local client that is the server's under another code leaves its own.
-    for (const ClientMove &move : moves) {
-        if (move.kind == ClientMove::Kind::ToSamePerson && !serverCodes.contains(move.from))
-            known.remove(move.from);
-    }
-    known.remove(0);
     QSet<int> passed;
+    QSet<int> without = codesWithoutTheirClient(m_dm.DalmorQuib, incoming);
+    without.insert(0);
+    Statement name(m_dm.DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = ?"));
     std::erase_if(orders, [&](const PulledOrder &order) {
         const int client = order.header.value(QStringLiteral("CODIGOCLIENTE")).toInt();
-        if (known.contains(client))
+        if (!without.contains(client))
             return false;
+        QString why = withoutClient(client);
+        name.exec({client});
+        if (client != 0 && name.next())
+            why = QStringLiteral("o cliente %1 não veio do servidor e o cliente %1 deste computador, %2, é outra pessoa")
+                      .arg(client)
+                      .arg(name.value(0).toString().trimmed());
+        name.close();
         ++m_counts.ordersSkipped;
-        m_counts.passedOver << QStringLiteral("PEDIDO %1: %2").arg(order.pedido).arg(withoutClient(client));
+        m_counts.passedOver << QStringLiteral("PEDIDO %1: %2").arg(order.pedido).arg(why);
         passed.insert(order.pedido);
         return true;
     });
@@ -529,13 +540,18 @@ QSet<int> ExternalUpdate::keptClients(const std::vector<QVariantMap> &clients, c
         if (known || movedAway.contains(codigo))
             continue;
         // One that holds anything stays unasked: its rows would stay on a code without a client,
-        // for the next client of that code to take. So does one an order of the server names, and
-        // one with unsent orders that stay.
+        // for the next client of that code to take. So does one with unsent orders that stay, and
+        // one an order of the server names when the server brings no client of its code (then
+        // the order's client is still the one here). An order of a code whose client the server
+        // brings is that client's: another person here holding nothing gives the code way to it,
+        // unasked, as no move took it aside.
         const ClientHoldings holdings =
             clientHoldings(m_dm.DalmorQuib, &m_dm.DalmorQuibTransFB, codigo, incoming.ordersGoing);
-        const bool named = incoming.codesOfOrders.contains(codigo);
+        const bool codeBrought = serverCodes.contains(codigo);
+        const bool named = incoming.codesOfOrders.contains(codigo) && !codeBrought;
         if (holdings.empty() && !named && !mustStay.contains(codigo)) {
-            unknown << codigo;
+            if (!codeBrought)
+                unknown << codigo;
             continue;
         }
         kept.insert(codigo);
@@ -593,11 +609,15 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const R
     FbConnection &db = m_dm.DalmorQuib;
     FbTransaction transaction(db);
     // The period's orders that go without a server order of their own, whoever their sales
-    // person; a copy goes with its server order, and stays when that is not stored.
+    // person; a copy goes with its server order, and stays when that is not stored. What the
+    // copies hold is read before any goes.
     QSet<int> copies;
+    PulledHeldOrders held(db);
     for (std::size_t i = 0; i < orders.size(); ++i) {
-        if (places.storedNumber(i) != 0 && places.copyOf(i) != 0)
+        if (places.storedNumber(i) != 0 && places.copyOf(i) != 0) {
             copies.insert(places.copyOf(i));
+            held.read(places.copyOf(i));
+        }
     }
     QList<int> purged = (places.deleted() - copies).values();
     std::sort(purged.begin(), purged.end());
@@ -618,9 +638,10 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const R
         if (places.storedNumber(i) == 0)
             ++counts.ordersSkipped; // its copy here, not sent yet, kept by the user
     }
-    // Stores one server order under its number here: its refusal, empty when stored; an item the
-    // database refuses is named in `item`.
-    const auto storeOne = [&](const PulledOrder &order, int number, QString &item, bool &retyped) -> QString {
+    // Stores one server order under its number here, replacing its copy (0 for none), whose texts
+    // it keeps where its own stand for them: its refusal, empty when stored; an item the database
+    // refuses is named in `item`.
+    const auto storeOne = [&](const PulledOrder &order, int number, int copy, QString &item, bool &retyped) -> QString {
         const auto numbered = [number](QVariantMap row) {
             row.insert(QStringLiteral("PEDIDO"), number);
             return row;
@@ -629,7 +650,9 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const R
             const int client = order.header.value(QStringLiteral("CODIGOCLIENTE")).toInt();
             if (clientHere.scalar({client}).isNull())
                 return withoutClient(client);
-            insertOrderHeaderRow(m_dm.QCapPed, numbered(order.header));
+            QVariantMap header = numbered(order.header);
+            held.restoreHeader(header, copy);
+            insertOrderHeaderRow(m_dm.QCapPed, header);
             for (const QVariantMap &discount : order.discounts)
                 insertRow(insert, permulfin, numbered(discount));
         } catch (const DbError &error) {
@@ -641,7 +664,9 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const R
             const QString itemNumber = row.value(QStringLiteral("ITEM")).toString();
             m_progress(QStringLiteral("Inc. %1 It.:%2").arg(order.pedido).arg(itemNumber));
             try {
-                insertRow(insert, impped, numbered(row));
+                QVariantMap stored = numbered(row);
+                held.restoreItem(stored, copy);
+                insertRow(insert, impped, stored);
             } catch (const DbError &error) {
                 item = itemPassedOverLine(order.pedido, itemNumber, refusalReason(error, QStringLiteral("um item com esta chave")));
                 return item;
@@ -649,8 +674,11 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const R
         }
         try {
             if (!order.items.empty()) {
-                for (const QVariantMap &discount : order.itemDiscounts)
-                    insertRow(insert, permul, numbered(discount));
+                for (const QVariantMap &discount : order.itemDiscounts) {
+                    QVariantMap stored = numbered(discount);
+                    held.restoreItemDiscount(stored, copy);
+                    insertRow(insert, permul, stored);
+                }
             }
         } catch (const DbError &error) {
             return refusalReason(error, QStringLiteral("um desconto de item com esta chave"));
@@ -680,7 +708,7 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const R
             }
             for (const std::size_t i : group) {
                 bool retyped = false;
-                why = storeOne(orders[i], places.storedNumber(i), item, retyped);
+                why = storeOne(orders[i], places.storedNumber(i), places.copyOf(i), item, retyped);
                 if (!why.isEmpty()) {
                     failed = i;
                     break;

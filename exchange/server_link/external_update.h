@@ -67,7 +67,11 @@ public:
     // whatever its orders (to the server's client of the same CNPJ or CPF, or to a free code),
     // and so do the rows no client holds under a code the server brings, under a registration
     // "(SEM CADASTRO)", once the user agrees; without a Yes the run ends before anything changes.
-    // A server order is stored whole or passed over whole, this computer's copy then staying.
+    // A server order is stored whole or passed over whole, this computer's copy then staying; so
+    // is one whose client this computer does not hold as the server's client of its code (none
+    // here, or one registered here: another person). A client, order, item or item discount the
+    // server brings again keeps the texts this computer holds where the server's are what the code
+    // page makes of them (exchange/code_page_texts.h).
     void setQuestion(Question question) { m_question = std::move(question); }
 
     // Why the typed code and password cannot run the update, empty when they can: the password
@@ -130,10 +134,11 @@ private:
     bool keptForWhatItHolds(int codigo, const QSet<int> &ordersGoing);
     // The moves of this computer's clients and of the rows no client holds.
     std::vector<ClientMove> plannedMoves(const IncomingUpdate &incoming);
-    // Passes over, naming each, the orders whose client neither the server brings nor this
-    // computer keeps (code 0 names none); returns their numbers. Throws DbError.
-    QSet<int> passOverOrdersWithoutClient(std::vector<PulledOrder> &orders, const std::vector<QVariantMap> &clients,
-                                          const std::vector<ClientMove> &moves);
+    // Passes over, naming each, the orders whose client this computer does not hold as the
+    // server's client of its code (codesWithoutTheirClient: the server does not bring it, and
+    // here the code is free, or another person's), code 0 naming none; returns their numbers.
+    // Throws DbError.
+    QSet<int> passOverOrdersWithoutClient(std::vector<PulledOrder> &orders, const IncomingUpdate &incoming);
     // Stores the server's orders where `places` puts them, each replacing its copy here.
     void storeOrders(const std::vector<PulledOrder> &orders, const ReceivedOrderPlaces &places);
     void ExcluiPedidoLocal(const QVariant &pedido);

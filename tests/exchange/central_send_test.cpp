@@ -5,6 +5,9 @@
 #include "exchange/dropbox_destination.h"
 #include "exchange/ftp_destination.h"
 #include "exchange/package_reader.h"
+#include "orders/client_history.h"
+#include "orders/order_packet_rows.h"
+#include "registrations/client_record.h"
 #include "platform/ftp_client.h"
 #include "tests/consistency/consistency_check.h"
 #include "tests/exchange/calculated_order.h"
@@ -244,6 +247,68 @@ TEST_F(CentralSend, AnOrderNotCalculatedSinceAnItemsSaveStaysOutNamedAndTheOther
         EXPECT_EQ(pedidos(package.items), QStringList({"1234", "1234", "1234"}));
         EXPECT_EQ(pedidos(package.orderDiscounts), QStringList({"1234", "1234"}));
     }
+}
+
+} // namespace repquib::testing
+
+namespace repquib::testing {
+
+// The package carries memos in the code page (the format's blobs of 8-bit text): an order's remark
+// and its client's remark in characters the code page lacks go with "?", and the send names each,
+// the client's once however many of its orders go, with what the central office receives. An
+// order left out (a colour too long) has nothing of it named but that.
+TEST_F(CentralSend, MemosTheCodePageCannotCarryGoWithQuestionMarksEachNamedOnce)
+{
+    ClientRecord clients(dm());
+    std::optional<QVariantMap> client = clients.read(152);
+    ASSERT_TRUE(client);
+    client->insert(QStringLiteral("OBSERVACAO"), QStringLiteral("倉庫 2 階 - ENTREGA PELA MANHÃ"));
+    ASSERT_TRUE(clients.update(152, *client));
+    ClientHistory remarks(dm());
+    ASSERT_TRUE(remarks.takeOverRemark(1234, QStringLiteral("ΘΕΣΣΑΛΟΝΙΚΗ\nCAIXAS DE 12 PARES")));
+    ASSERT_TRUE(remarks.takeOverRemark(1235, QStringLiteral("ENTREGA NA PORTARIA, AÇÚCAR & CIA")));
+    ASSERT_TRUE(remarks.takeOverRemark(1236, QStringLiteral("ΑΘΗΝΑ")));
+    const QString colour = QStringLiteral("VERDE MUSGO ESCURO MESCLA");
+    insert(QStringLiteral("IMPPED"), {{"PEDIDO", 1236}, {"FORNECEDOR", 7}, {"CLASSE", 1}, {"SEQUSUARIO", 2}, {"COR", colour},
+                                      {"SEQ", 2}, {"ITEM", 2}, {"PRODUTO", "BOTA-2"}, {"QTDTOTAL", 1}, {"TIPO", "A"},
+                                      {"VALORDIGITADO", 89.9}});
+    // The table keeps 30 characters of a discount's colour, the packet 20.
+    insert(QStringLiteral("PERMUL"), {{"PEDIDO", 1236}, {"ITEM", 2}, {"PRODUTO", "BOTA-2"}, {"COR", colour}, {"SEQ", 1},
+                                      {"PERCENTUAL", 6}});
+    calculate(1236);
+    QTemporaryDir cloud;
+    DropboxDestination destination(cloud.path());
+
+    const SendResult result = send(destination, {1234, 1236, 1235});
+    EXPECT_EQ(result.sent, QList<int>({1234, 1235}));
+    EXPECT_EQ(result.withNotes(QStringLiteral("PEDIDO(S) ENVIADO(S)!!")),
+              QStringLiteral("PEDIDO(S) ENVIADO(S)!!\n"
+                             "PEDIDO 1236 NÃO ENVIADO: O CAMPO COR DE \"PerMul\" LEVA 20 CARACTERES E O PEDIDO TEM \"%1\" (25) - "
+                             "ENCURTE-O E ENVIE DE NOVO\n"
+                             "CLIENTE 152 (PEDIDO 1234) ENVIADO COM \"?\" NO LUGAR DOS CARACTERES QUE O PACOTE NÃO LEVA NO "
+                             "CAMPO OBSERVACAO DE \"Cliente\": A CENTRAL, SE AINDA NÃO O TEM, RECEBE \"?? 2 ? - ENTREGA PELA "
+                             "MANHÃ\" - NESTE COMPUTADOR O TEXTO FICA INTEIRO\n"
+                             "PEDIDO 1234 ENVIADO COM \"?\" NO LUGAR DOS CARACTERES QUE O PACOTE NÃO LEVA NO CAMPO OBSERVACAO "
+                             "DE \"Capa\": A CENTRAL RECEBE \"??????????? CAIXAS DE 12 PARES\" - NESTE COMPUTADOR O TEXTO FICA "
+                             "INTEIRO")
+                  .arg(colour));
+    EXPECT_TRUE(result.noticeStaysUntilClosed());
+
+    // What the packets carry is what the notice says the central office receives.
+    const PackageContents package = readOrderPackageFile(QDir(cloud.path()).filePath(result.archiveName));
+    const auto memoOf = [](const PacketFields &fields, int row, const char *field) {
+        return PacketRow(fields, row).memo(QLatin1String(field));
+    };
+    const PacketFields orders(package.orders);
+    EXPECT_EQ(memoOf(orders, 0, "OBSERVACAO"), QStringLiteral("???????????\nCAIXAS DE 12 PARES"));
+    EXPECT_EQ(memoOf(orders, 1, "OBSERVACAO"), QStringLiteral("ENTREGA NA PORTARIA, AÇÚCAR & CIA"));
+    const PacketFields clientsSent(package.clients);
+    EXPECT_EQ(memoOf(clientsSent, 0, "OBSERVACAO"), QStringLiteral("?? 2 ? - ENTREGA PELA MANHÃ"));
+
+    // Texts the code page holds whole name nothing, and the notice goes by its time.
+    const SendResult plain = send(destination, {1239});
+    EXPECT_TRUE(plain.changed.isEmpty());
+    EXPECT_FALSE(plain.noticeStaysUntilClosed());
 }
 
 } // namespace repquib::testing

@@ -9,6 +9,7 @@
 #include "exchange/package_import.h"
 #include "exchange/package_reader.h"
 #include "exchange/package_writer.h"
+#include "orders/client_history.h"
 #include "orders/order_figures_reading.h"
 #include "platform/archive.h"
 #include "platform/dropbox_folder.h"
@@ -252,6 +253,26 @@ TEST_F(DropboxExportWindow, MarkedOrdersOfCnpjAndCpfClientsArriveAsOnePackageAnd
     for (int i = 0; i < window->TCapPed().quantidade(); ++i)
         listed << window->TCapPed().linha(i).SEL.trimmed();
     EXPECT_EQ(listed, QStringList({"", "", "", "X", "", ""}));
+}
+
+// An order's remark typed in Greek goes to the central office with "?" (the package carries
+// memos in its code page): the closing notice names it and stays until the user closes it, the
+// only word of it; the notice of a client's refused CNPJ goes by its time as before.
+TEST_F(DropboxExportWindow, TheNoticeNamingARemarkSentWithQuestionMarksStaysUntilClosed)
+{
+    ASSERT_TRUE(ClientHistory(dm()).takeOverRemark(1234, QStringLiteral("ΘΕΣΣΑΛΟΝΙΚΗ - CAIXAS DE 12 PARES")));
+    window->CadGruCli->click();
+
+    ASSERT_EQ(catcher.notices.size(), 2) << catcher.notices.join('\n').toStdString();
+    EXPECT_TRUE(catcher.notices[0].startsWith(QStringLiteral("CNPJ DO CLIENTE ")));
+    EXPECT_EQ(catcher.stays[0], NoticeStay::Timed);
+    EXPECT_TRUE(catcher.notices[1].startsWith(sentMessage(QStringLiteral("1236, 1239"))));
+    EXPECT_TRUE(catcher.notices[1].endsWith(
+        QStringLiteral("PEDIDO 1234 ENVIADO COM \"?\" NO LUGAR DOS CARACTERES QUE O PACOTE NÃO LEVA NO CAMPO OBSERVACAO DE "
+                       "\"Capa\": A CENTRAL RECEBE \"??????????? - CAIXAS DE 12 PARES\" - NESTE COMPUTADOR O TEXTO FICA "
+                       "INTEIRO")))
+        << catcher.notices[1].toStdString();
+    EXPECT_EQ(catcher.stays[1], NoticeStay::UntilClosed);
 }
 
 // The central office's reception turns the archive back into the same orders on its own

@@ -30,6 +30,9 @@ public:
     TDMTab &central() { return *m_centralDm; }
     RealisticInstallation &laptopData() { return *m_laptop; }
     RealisticInstallation &centralData() { return *m_central; }
+    // The folders of their databases, for what a test declares of them to their check.
+    const QString &laptopFolder() const { return m_laptopSet.folder(); }
+    const QString &centralFolder() const { return m_centralSet.folder(); }
     // The sales person whose laptop it is, as the publisher's combo names them ("001 - NAME").
     QString salesPersonEntry();
 

@@ -23,6 +23,7 @@
 #include "platform/question_dialog.h"
 #include "registrations/client_origin.h"
 #include "registrations/password_hash.h"
+#include "tests/consistency/consistency_check.h"
 #include "tests/test_databases.h"
 #include "tests/patience.h"
 
@@ -37,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace repquib;
 using repquib::testing::firstValue;
@@ -506,39 +508,69 @@ TEST_F(UpdateExchangeTest, TheGeneralUpdateReplacesAllThreeDatabasesAndLeavesThe
 }
 
 // The general update replaces the whole main database: orders taken here and not sent yet would
-// go with it. They are named first, and No keeps everything as it is.
-TEST_F(UpdateExchangeTest, TheGeneralUpdateNamesTheUnsentOrdersItWouldLoseAndNoChangesNothing)
+// go with it, and so would an order sent to the central office that its database does not hold
+// yet (the package not received there). Each kind is named in a question of its own, the sent
+// ones once the central office's database is copied beside this one's; a No to either keeps
+// everything as it is, with what to do. An order sent that the central office's database holds
+// (its copy, by the sender's number and sales person) asks nothing.
+TEST_F(UpdateExchangeTest, TheGeneralUpdateNamesTheOrdersItWouldLoseAndNoChangesNothing)
 {
+    // The central office has received the laptop's order 603 as its 78.
+    insertRow(central->QServ, schemaTable(QStringLiteral("CAPPED")),
+              {{"PEDIDO", 78}, {"DATAPEDIDO", QDate(2024, 3, 22)}, {"PEDIDOVENDEDOR", 603}, {"CODIGOVENDEDOR", 7},
+               {"CODIGOCLIENTE", 1}, {"VALORPEDIDO", 0.0}});
     ASSERT_EQ(publish(QString()).result, PublicationResult::Published);
-    RemoteComputer remote;
-    ASSERT_TRUE(remote.start(dropbox).replaced);
-    SharedQuery &q = remote.dm->QServ;
-    insertRow(q, schemaTable(QStringLiteral("CLIENTE")), {{"CODIGO", 4}, {"NOME", QStringLiteral("LOJA DA ESQUINA")}, {"SITUACAO", 0}});
-    insertRow(q, schemaTable(QStringLiteral("CAPPED")), {{"PEDIDO", 601}, {"CODIGOCLIENTE", 4}, {"DATAPEDIDO", QDate(2024, 3, 20)},
-                                                         {"VALORPEDIDO", 1234.5}, {"BORDERO", 0}, {"PEDIDOVENDEDOR", 0}});
-    insertRow(q, schemaTable(QStringLiteral("CAPPED")), {{"PEDIDO", 602}, {"CODIGOCLIENTE", 4}, {"DATAPEDIDO", QDate(2024, 3, 21)},
-                                                         {"VALORPEDIDO", 10.0}, {"BORDERO", 2}, {"PEDIDOVENDEDOR", 0}});
-    const QString localStamp = remote.fields.GuardaCaminhoTrans + QStringLiteral("DatAtuLoc.txt");
-    const QString unsent = QStringLiteral("select count(*) from CAPPED where PEDIDO = 601");
-    for (const Answer answer : {Answer::No, Answer::Yes}) {
+    const QString unsentQuestion = QStringLiteral("ESTE COMPUTADOR TEM 1 PEDIDO(S) AINDA NÃO ENVIADO(S) PARA A CENTRAL, QUE A "
+                                                  "ATUALIZAÇÃO GERAL APAGA:\nPEDIDO 601 - CLIENTE 4 LOJA DA ESQUINA - R$ "
+                                                  "1.234,50\nDESEJA ATUALIZAR MESMO ASSIM? RESPONDENDO NÃO, NADA É ALTERADO.");
+    const QString sentQuestion = QStringLiteral("ESTE COMPUTADOR TEM 1 PEDIDO(S) ENVIADO(S) PARA A CENTRAL QUE A CENTRAL "
+                                                "AINDA NÃO RECEBEU, QUE A ATUALIZAÇÃO GERAL APAGA:\nPEDIDO 602 - CLIENTE 4 "
+                                                "LOJA DA ESQUINA - R$ 10,00\nDESEJA ATUALIZAR MESMO ASSIM? RESPONDENDO NÃO, "
+                                                "NADA É ALTERADO.");
+    const struct {
+        const char *what;
+        QList<Answer> answers; // to the questions, in turn
         QStringList asked;
-        setQuestionHandler([&asked, answer](const QString &text, bool) {
+        ReceptionResult result;
+        QString message; // the last one shown, when declined
+    } cases[] = {
+        {"No to the unsent order", {Answer::No}, {unsentQuestion}, ReceptionResult::Declined, generalUpdateDeclinedMessage()},
+        {"No to the order sent and not received", {Answer::Yes, Answer::No}, {unsentQuestion, sentQuestion},
+         ReceptionResult::Declined, generalUpdateAwaitsSentMessage()},
+        {"Yes to both", {Answer::Yes, Answer::Yes}, {unsentQuestion, sentQuestion}, ReceptionResult::Done, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoteComputer remote;
+        ASSERT_TRUE(remote.start(dropbox).replaced);
+        SharedQuery &q = remote.dm->QServ;
+        insertRow(q, schemaTable(QStringLiteral("CLIENTE")),
+                  {{"CODIGO", 4}, {"NOME", QStringLiteral("LOJA DA ESQUINA")}, {"SITUACAO", 0}});
+        // 601 not sent yet; 602 and 603 sent, 603 received at the central office.
+        for (const auto &[pedido, bordero, value] : {std::tuple{601, 0, 1234.5}, std::tuple{602, 2, 10.0}, std::tuple{603, 2, 20.0}})
+            insertRow(q, schemaTable(QStringLiteral("CAPPED")),
+                      {{"PEDIDO", pedido}, {"CODIGOCLIENTE", 4}, {"DATAPEDIDO", QDate(2024, 3, 20)}, {"VALORPEDIDO", value},
+                       {"BORDERO", bordero}, {"PEDIDOVENDEDOR", 0}, {"CODIGOVENDEDOR", 7}});
+        for (const int pedido : {601, 602, 603})
+            repquib::testing::allowOrderTypedByItsTotal(remote.dbs.folder(), pedido);
+        const QString localStamp = remote.fields.GuardaCaminhoTrans + QStringLiteral("DatAtuLoc.txt");
+        const QString orders = QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPED order by PEDIDO)");
+        QStringList asked;
+        setQuestionHandler([&asked, &c](const QString &text, bool) {
             asked << text;
-            return answer;
+            return c.answers.value(asked.size() - 1, Answer::No);
         });
         const ReceptionResult result = remote.reception().AtualizaGeral(QStringLiteral("GERAL123"));
-        EXPECT_EQ(asked, QStringList{QStringLiteral("ESTE COMPUTADOR TEM 1 PEDIDO(S) AINDA NÃO ENVIADO(S) PARA A CENTRAL, QUE "
-                                                    "A ATUALIZAÇÃO GERAL APAGA:\nPEDIDO 601 - CLIENTE 4 LOJA DA ESQUINA - "
-                                                    "R$ 1.234,50\nDESEJA ATUALIZAR MESMO ASSIM? RESPONDENDO NÃO, NADA É "
-                                                    "ALTERADO.")});
-        if (answer == Answer::No) {
-            EXPECT_EQ(result, ReceptionResult::Declined);
-            EXPECT_EQ(remote.messages.last(), generalUpdateDeclinedMessage());
-            EXPECT_EQ(remote.value(remote.dm->DalmorQuib, unsent).toInt(), 1);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(result, c.result);
+        if (result == ReceptionResult::Declined) {
+            EXPECT_EQ(remote.messages.last(), c.message);
+            EXPECT_EQ(remote.value(remote.dm->DalmorQuib, orders).toString(), QStringLiteral("601,602,603"));
             EXPECT_FALSE(QFileInfo::exists(localStamp));
+            EXPECT_EQ(remote.temporaryFiles(), QStringList()) << "no copy left beside the databases";
         } else {
-            EXPECT_EQ(result, ReceptionResult::Done);
-            EXPECT_EQ(remote.value(remote.dm->DalmorQuib, unsent).toInt(), 0) << "the central office's database came";
+            EXPECT_EQ(remote.value(remote.dm->DalmorQuib, orders).toString(), QStringLiteral("77,78"))
+                << "the central office's database came";
         }
     }
     setQuestionHandler({});

@@ -3,6 +3,8 @@
 // file (which cannot): the laptop keeps what it holds whole, and names what it cannot know.
 #include "data/dmtab.h"
 #include "data/statement.h"
+#include "orders/client_history.h"
+#include "platform/windows1252.h"
 #include "tests/remote_update/two_installations.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +115,54 @@ TEST(UpdateHeldTexts, TheLaptopKeepsWholeWhatTheFileCannotCarryAndNamesWhatItCan
     EXPECT_EQ(clientName(laptop, osakaOrder.client), QStringLiteral("??? MODA MASCULINA LTDA"));
     EXPECT_EQ(result.unheld, QStringList{QStringLiteral("CLIENTE %1 - ??? MODA MASCULINA LTDA: NOME, NOMEFAN")
                                              .arg(osakaOrder.client)});
+}
+
+} // namespace repquib::testing
+
+namespace repquib::testing {
+
+// The laptop types its client's remark and references and its order's remark in Greek, Chinese
+// and Cyrillic, in the client window and the order window. The package carries those memos in its
+// code page: the central office holds them with "?", and its update file brings them so. The
+// laptop keeps each whole, the same person's and the same order's.
+TEST(UpdateHeldTexts, MemosThePackageCarriedWithQuestionMarksStayWholeOnTheLaptop)
+{
+    TwoInstallations two;
+    TDMTab &laptop = two.laptop();
+    const QString clientRemark = QStringLiteral("ΠΑΡΑΔΟΣΗ ΜΟΝΟ ΤΟ ΠΡΩΙ\n東京 倉庫 2 階\nЗВОНИТЬ ЗАРАНЕЕ");
+    const QString tradeReference = QStringLiteral("大阪屋 MODA MASCULINA - ÓTIMO PAGADOR");
+    const QString agentReference = QStringLiteral("ΓΝΩΡΙΜΙΑ ΑΠΟ ΤΟ 2010");
+    const QString orderRemark = QStringLiteral("W0002 ΑΘΗΝΑ ΘΕΣΣΑΛΟΝΙΚΗ ΑΘΗΝΑ\nENTREGAR NA LOJA 東京");
+    RealisticOrder order = two.laptopData().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                             RealisticInstallation::cashCondition());
+    order.client = two.laptopData().addClient(kTokyoName, kTokyoTradeName, RealisticInstallation::cnpj(45678912),
+                                              {{QStringLiteral("OBSERVACAO"), clientRemark},
+                                               {QStringLiteral("REFERENCIACOMERCIAL"), tradeReference},
+                                               {QStringLiteral("REFERENCIAREPRESENTANTE"), agentReference}});
+    const int pedido = two.laptopTakes(order);
+    ASSERT_TRUE(ClientHistory(laptop).takeOverRemark(pedido, orderRemark));
+    ASSERT_EQ(two.send({pedido}), QList<int>{pedido});
+    EXPECT_EQ(two.lastSend.changed.size(), 4) << "the client's three memos and the order's remark, named";
+    const QList<int> received = two.receive();
+    ASSERT_EQ(received.size(), 1);
+    const int client = centralClientOf(two.central(), received[0]);
+    ASSERT_EQ(textOf(two.central(), QStringLiteral("select OBSERVACAO from CAPPED where PEDIDO = ?"), received[0]),
+              throughWindows1252(orderRemark));
+
+    const UpdateImportResult result = two.update([](const QString &) { return false; });
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_TRUE(result.unheld.isEmpty()) << result.unheld.join('\n').toStdString();
+    const int copy = Statement(laptop.DalmorQuib, QStringLiteral("select PEDIDO from CAPPED where PEDIDOVENDEDOR = ?"))
+                         .scalar({pedido})
+                         .toInt();
+    ASSERT_NE(copy, 0);
+    EXPECT_EQ(textOf(laptop, QStringLiteral("select OBSERVACAO from CAPPED where PEDIDO = ?"), copy), orderRemark);
+    EXPECT_EQ(textOf(laptop, QStringLiteral("select OBSERVACAO from CLIENTE where CODIGO = ?"), client), clientRemark);
+    EXPECT_EQ(textOf(laptop, QStringLiteral("select REFERENCIACOMERCIAL from CLIENTE where CODIGO = ?"), client),
+              tradeReference);
+    EXPECT_EQ(textOf(laptop, QStringLiteral("select REFERENCIAREPRESENTANTE from CLIENTE where CODIGO = ?"), client),
+              agentReference);
+    EXPECT_EQ(clientName(laptop, client), kTokyoName);
 }
 
 } // namespace repquib::testing

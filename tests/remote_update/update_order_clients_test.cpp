@@ -7,6 +7,8 @@
 #include "exchange/remote_update/update_publication.h"
 #include "exchange/remote_update/update_records.h"
 #include "tests/realistic/realistic_installation.h"
+#include "tests/registered_client.h"
+#include "tests/remote_update/two_installations.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -143,3 +145,168 @@ TEST(UpdateOrderClients, EveryOrderOfTheFileArrivesWithItsClientWhoeverAndWhatev
 }
 
 } // namespace
+
+namespace {
+
+// Names in the full width of the client's columns (80 and 50 characters), in the scripts the
+// agency's clients write them in.
+const QString kCairoName = QStringLiteral("القاهرة 0001 لتجارة الأحذية والملابس الجاهزة والإكسسوارات الجلدية المحدودة - فرع");
+const QString kCairoTrade = QStringLiteral("القاهرة 0001 للأحذية والملابس الجاهزة والإكسسوارات");
+const QString kMoscowName = QStringLiteral("ТОРГОВЛЯ 0003 ОБУВЬЮ И ОДЕЖДОЙ МОСКОВСКИЙ ТОРГОВЫЙ ДОМ ОБЩЕСТВО С ОГРАНИЧЕННОЙ О");
+const QString kMoscowTrade = QStringLiteral("ТОРГОВЛЯ 0003 ОБУВЬЮ МОСКОВСКИЙ ТОРГОВЫЙ ДОМ ЦЕНТР");
+
+// "Não" to every question: nothing of the laptop's goes.
+bool keepEverything(const QString &)
+{
+    return false;
+}
+
+// The laptop's orders standing on a client code, by number.
+QList<int> ordersOnClient(TDMTab &dm, int client)
+{
+    Statement orders(dm.DalmorQuib, QStringLiteral("select PEDIDO from CAPPED where CODIGOCLIENTE = ? order by PEDIDO"));
+    orders.exec({client});
+    QList<int> numbers;
+    while (orders.next())
+        numbers << orders.value(0).toInt();
+    return numbers;
+}
+
+// The laptop's order that holds the central office's order of that number: stored under it, or
+// under another recorded for it.
+int laptopCopyOfCentral(TDMTab &dm, int central)
+{
+    return Statement(dm.DalmorQuib, QStringLiteral("select first 1 c.PEDIDO from CAPPED c join PEDCEN m on m.PEDIDO = "
+                                                   "c.PEDIDO left join PEDCENNUM n on n.PEDIDO = c.PEDIDO where "
+                                                   "coalesce(n.NUMEROCENTRAL, c.PEDIDO) = ?"))
+        .scalar({central})
+        .toInt();
+}
+
+} // namespace
+
+// The central office takes an order for its client القاهرة and then deletes the client ("Cliente
+// com pedidos - Confirma exclusão?": the order stays under the client's code). The sales person's
+// update carries the order without a client. On the laptop that code is
+//  - held by ТОРГОВЛЯ, registered there, another person: the order is not filed on it;
+//  - free: the order is not filed on no client;
+// in either case it is left out and named, and the laptop's client keeps its own history whole;
+//  - held by the laptop's copy of القاهرة, which an earlier update brought: the order is its own.
+TEST(UpdateOrderClients, AnOrderOfAClientTheCentralOfficeDeletedIsNeverFiledOnAnotherPersonOrOnNone)
+{
+    ASSERT_EQ(kCairoName.size(), 80);
+    ASSERT_EQ(kCairoTrade.size(), 50);
+    ASSERT_EQ(kMoscowName.size(), 80);
+    ASSERT_EQ(kMoscowTrade.size(), 50);
+    enum class AtTheCode { AnotherPerson, Nothing, TheSameClient };
+    for (const AtTheCode at : {AtTheCode::AnotherPerson, AtTheCode::Nothing, AtTheCode::TheSameClient}) {
+        SCOPED_TRACE(at == AtTheCode::AnotherPerson ? "another person at the code"
+                     : at == AtTheCode::Nothing     ? "no client at the code"
+                                                    : "the same client at the code");
+        TwoInstallations two;
+        TDMTab &laptop = two.laptop();
+        TDMTab &central = two.central();
+        const int cairo = two.centralData().addClient(kCairoName, kCairoTrade, RealisticInstallation::cnpj(71222333));
+        RealisticOrder order = two.centralData().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                                  RealisticInstallation::termCondition());
+        order.client = cairo;
+        order.items[0].quantity = 23;
+        const int centralOrder = two.centralData().addOrder(order);
+
+        QList<int> laptopOwn;
+        if (at == AtTheCode::TheSameClient) {
+            ASSERT_TRUE(two.update(keepEverything).ok);
+            ASSERT_EQ(laptopCopyOfCentral(laptop, centralOrder), centralOrder);
+        } else if (at == AtTheCode::AnotherPerson) {
+            ASSERT_EQ(two.laptopData().addClient(kMoscowName, kMoscowTrade, RealisticInstallation::cnpj(73444555)), cairo)
+                << "the same code on both computers";
+            RealisticOrder own = two.laptopData().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                                   RealisticInstallation::cashCondition());
+            own.client = cairo;
+            own.items[0].quantity = 7;
+            laptopOwn << two.laptopTakes(own);
+            own.items[0].quantity = 9;
+            laptopOwn << two.laptopTakes(own);
+            ASSERT_EQ(two.send({laptopOwn[0]}), QList<int>{laptopOwn[0]}) << "one sent, one not";
+        }
+        QHash<int, QString> ownFigures;
+        for (int pedido : laptopOwn)
+            ownFigures.insert(pedido, orderFigures(laptop, pedido));
+        removeClientKeepingOrders(central, two.centralFolder(), cairo);
+
+        const UpdateImportResult result = two.update(keepEverything);
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        EXPECT_TRUE(two.questions.isEmpty() || at == AtTheCode::AnotherPerson) << two.questions.join('\n').toStdString();
+        EXPECT_TRUE(result.moved.isEmpty()) << result.moved.join('\n').toStdString();
+        switch (at) {
+        case AtTheCode::AnotherPerson:
+        case AtTheCode::Nothing: {
+            const QString why = at == AtTheCode::Nothing
+                ? QStringLiteral("o cliente %1 não veio na atualização nem está neste computador").arg(cairo)
+                : QStringLiteral("o cliente %1 não veio na atualização e o cliente %1 deste computador, %2, é outra "
+                                 "pessoa")
+                      .arg(cairo)
+                      .arg(kMoscowName);
+            EXPECT_EQ(result.dropped.size(), 1) << result.dropped.join('\n').toStdString();
+            EXPECT_TRUE(result.dropped.value(0).endsWith(QStringLiteral(": pedido %1: %2; o pedido recebido, seus itens e "
+                                                                  "descontos não foram importados")
+                                                       .arg(centralOrder)
+                                                       .arg(why)))
+                << result.dropped.value(0).toStdString();
+            EXPECT_EQ(laptopCopyOfCentral(laptop, centralOrder), 0);
+            EXPECT_EQ(ordersOnClient(laptop, cairo), laptopOwn) << "its own history, and nothing else";
+            for (int pedido : laptopOwn)
+                EXPECT_EQ(orderFigures(laptop, pedido), ownFigures.value(pedido)) << pedido;
+            if (at == AtTheCode::AnotherPerson) {
+                EXPECT_EQ(registration(laptop, cairo).value(0), kMoscowName);
+            }
+            break;
+        }
+        case AtTheCode::TheSameClient:
+            EXPECT_TRUE(result.dropped.isEmpty()) << result.dropped.join('\n').toStdString();
+            EXPECT_EQ(laptopCopyOfCentral(laptop, centralOrder), centralOrder);
+            EXPECT_EQ(ordersOnClient(laptop, cairo), QList<int>{centralOrder});
+            EXPECT_EQ(orderFigures(laptop, centralOrder), orderFigures(central, centralOrder));
+            break;
+        }
+    }
+}
+
+// The laptop's order for its client ТОРГОВЛЯ went to the central office, which registered the
+// client from the package and then deleted it, keeping the order. The update carries the order
+// without its client: it is left out, named, and the laptop's own order stays as it was, on its
+// own client, with its figures.
+TEST(UpdateOrderClients, TheLaptopsOwnOrderWhoseClientTheCentralOfficeDeletedStaysAsItWas)
+{
+    TwoInstallations two;
+    TDMTab &laptop = two.laptop();
+    TDMTab &central = two.central();
+    const int moscow = two.laptopData().addClient(kMoscowName, kMoscowTrade, RealisticInstallation::cnpj(73444555));
+    RealisticOrder own = two.laptopData().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                           RealisticInstallation::cashCondition());
+    own.client = moscow;
+    own.items[0].quantity = 31;
+    const int pedido = two.laptopTakes(own);
+    const QString figures = orderFigures(laptop, pedido);
+    ASSERT_EQ(two.send({pedido}), QList<int>{pedido});
+    const QList<int> received = two.receive();
+    ASSERT_EQ(received.size(), 1);
+    const int centralClient = Statement(central.DalmorQuib, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = ?"))
+                                  .scalar({received[0]})
+                                  .toInt();
+    ASSERT_EQ(registration(central, centralClient).value(0), kMoscowName);
+    removeClientKeepingOrders(central, two.centralFolder(), centralClient);
+
+    const UpdateImportResult result = two.update(keepEverything);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_TRUE(two.questions.isEmpty()) << two.questions.join('\n').toStdString();
+    EXPECT_EQ(result.dropped.size(), 1) << result.dropped.join('\n').toStdString();
+    EXPECT_TRUE(result.dropped.value(0).contains(QStringLiteral(": pedido %1: o cliente %2 não veio na atualização")
+                                                     .arg(received[0])
+                                                     .arg(centralClient)))
+        << result.dropped.value(0).toStdString();
+    EXPECT_EQ(orderFigures(laptop, pedido), figures);
+    EXPECT_EQ(ordersOnClient(laptop, moscow), QList<int>{pedido});
+    EXPECT_EQ(laptopCopyOfCentral(laptop, received[0]), 0);
+    EXPECT_EQ(registration(laptop, moscow).value(0), kMoscowName);
+}

@@ -223,3 +223,43 @@ TEST(UpdateOrderPlaces, ACentralOrderStoredUnderAnotherNumberGoesBackUnderTheCen
 }
 
 } // namespace repquib::testing
+
+namespace repquib::testing {
+
+// The central office publishes the sales person's update before any order of the period reaches
+// it; the laptop then sends its order of the period and, before the central office receives the
+// package, takes the update, which carries the period and no order. The order stays on the laptop
+// with its figures, named, and the next update, once the central office has taken it, brings it
+// back as the central office's.
+TEST(UpdateOrderPlaces, ASentOrderStaysWhenTheFileCarriesNoOrderOfItsPeriod)
+{
+    TwoInstallations two;
+    TDMTab &laptop = two.laptop();
+    RealisticOrder own = two.laptopData().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                           RealisticInstallation::cashCondition());
+    own.items[0].quantity = 17;
+    const int pedido = two.laptopTakes(own);
+    const QString figures = orderFigures(laptop, pedido);
+    ASSERT_EQ(two.send({pedido}), QList<int>{pedido});
+
+    const UpdateImportResult first = two.update(no);
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    EXPECT_EQ(first.orders, 0) << "the file carries no order";
+    EXPECT_TRUE(two.questions.isEmpty()) << two.questions.join('\n').toStdString();
+    EXPECT_EQ(first.placed, QStringList{QStringLiteral("PEDIDO %1 DESTE COMPUTADOR, ENVIADO PARA A CENTRAL, FICA COMO ESTÁ: "
+                                                       "A ATUALIZAÇÃO AINDA NÃO O TRAZ DE VOLTA")
+                                            .arg(pedido)});
+    EXPECT_EQ(laptopOrders(laptop), QString::number(pedido));
+    EXPECT_EQ(orderFigures(laptop, pedido), figures);
+
+    const QList<int> received = two.receive();
+    ASSERT_EQ(received.size(), 1);
+    const UpdateImportResult next = two.update(no);
+    ASSERT_TRUE(next.ok) << next.error.toStdString();
+    EXPECT_TRUE(next.placed.isEmpty()) << next.placed.join('\n').toStdString();
+    EXPECT_EQ(copyOfSent(laptop, pedido), received[0]);
+    EXPECT_EQ(orderFigures(laptop, received[0]), figures);
+    EXPECT_TRUE(isOrderFromCentral(laptop.DalmorQuib, received[0]));
+}
+
+} // namespace repquib::testing

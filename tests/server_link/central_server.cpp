@@ -72,6 +72,22 @@ void CentralServer::addMasterDataTables()
         exec(createTableStatement(schemaTable(QString::fromLatin1(table))).join(QLatin1Char('\n')));
 }
 
+void CentralServer::publishMasterData()
+{
+    TDMTab &dm = dataModule();
+    for (const char *name : {"LINHA", "CLASSE", "PRODUTO", "REPRES", "VENDEDOR"}) {
+        const TableDef &table = schemaTable(QString::fromLatin1(name));
+        Statement rows(dm.DalmorQuibTransFB, QStringLiteral("select * from ") + table.name);
+        rows.exec();
+        while (rows.next()) {
+            QVariantMap row;
+            for (std::size_t i = 0; i < table.columns.size(); ++i)
+                row.insert(table.columns[i].name, rows.value(static_cast<int>(i)));
+            insert(table.name, row);
+        }
+    }
+}
+
 void CentralServer::insert(const QString &table, const QVariantMap &values)
 {
     SharedQuery query(QStringLiteral("QCentral"), connection());

@@ -37,6 +37,12 @@ public:
     // The master-data tables that outside computers pull (LINHA, CLASSE, PRODUTO, REPRES,
     // VENDEDOR), made in the central database beside the tables of the orders and clients.
     void addMasterDataTables();
+    // Fills those tables from the central office's own master-data database, as its replication
+    // does, after addMasterDataTables() (not while the server runs).
+    void publishMasterData();
+    // The central office's databases as its windows and receptions use them (not while the server
+    // runs).
+    TDMTab &office() { return dataModule(); }
     // A row of a table of the central database, by column name.
     void insert(const QString &table, const QVariantMap &values);
     // The switches of a manufacturer at the central office, under which its orders were

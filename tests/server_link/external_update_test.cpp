@@ -1295,6 +1295,197 @@ TEST_F(ExternalUpdateTest, ARowWithoutWhatItCannotGoWithoutIsPassedOverAndNamed)
               QStringLiteral("LOJA DO BAIRRO ÁGUA BRANCA"));
 }
 
+// Names in the full width of the client's name (80 characters), in the scripts the agency's
+// clients write them in.
+const QString kPullMoscowName = QStringLiteral("ТОРГОВЛЯ 0003 ОБУВЬЮ И ОДЕЖДОЙ МОСКОВСКИЙ ТОРГОВЫЙ ДОМ ОБЩЕСТВО С ОГРАНИЧЕННОЙ О");
+const QString kPullCairoName = QStringLiteral("القاهرة 0001 لتجارة الأحذية والملابس الجاهزة والإكسسوارات الجلدية المحدودة - فرع");
+
+// This computer's client ТОРГОВЛЯ, typed in the client window (its own registration), with its
+// order 700 sent to the central office, which has not received it yet; and the server's order 104
+// of sales person 3 in the period, for the central office's client of the same code.
+class ExternalUpdateClientCodeTest : public ExternalUpdateTest {
+protected:
+    // Returns the code.
+    int ownClientUnderTheCodeOfAServerOrder()
+    {
+        const int own = ClientRecord(*dm).insert({{QStringLiteral("NOME"), kPullMoscowName},
+                                                  {QStringLiteral("CGC"), QStringLiteral("73.444.555/0001-82")}});
+        insertInto(dm->DalmorQuib, QStringLiteral("CAPPED"),
+                   {{"PEDIDO", 700}, {"DATAPEDIDO", QDate(2024, 3, 20)}, {"CODIGOCLIENTE", own}, {"CODIGOVENDEDOR", 3},
+                    {"BORDERO", 2}, {"PEDIDOVENDEDOR", 0}, {"VALORPEDIDO", 55.0}});
+        testing::allowOrderTypedByItsTotal(local.folder(), 700);
+        central.insert(QStringLiteral("CAPPED"),
+                       completeRow(QStringLiteral("CAPPED"), {{"PEDIDO", 104}, {"CODIGOVENDEDOR", 3}, {"CODIGOCLIENTE", own},
+                                                              {"DATAPEDIDO", QDate(2024, 3, 7)}, {"VALORPEDIDO", 150.0}}));
+        testing::allowOrderTypedByItsTotal(central.folder(), 104);
+        testing::allowOrderTypedByItsTotal(local.folder(), 104);
+        return own;
+    }
+};
+
+// The central office deleted its client of the code and kept the order: the server lists no client
+// of the code. The order is passed over, named, never filed on this computer's client, which keeps
+// its own history and no other.
+TEST_F(ExternalUpdateClientCodeTest, AServerOrderOfAClientTheCentralOfficeDeletedIsNeverFiledOnAnotherPersonHere)
+{
+    const int own = ownClientUnderTheCodeOfAServerOrder();
+    testing::allowOrdersKeptByClientDeletion(central.folder(), own);
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    const QString closing = update();
+    EXPECT_TRUE(closing.contains(QStringLiteral("\nPEDIDO 104: o cliente %1 não veio do servidor e o cliente %1 deste "
+                                                "computador, %2, é outra pessoa\n")
+                                     .arg(own)
+                                     .arg(kPullMoscowName)))
+        << closing.toStdString();
+    EXPECT_EQ(counts.ordersSkipped, 1);
+    FbConnection &main = dm->DalmorQuib;
+    EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from CAPPED where CODIGOCLIENTE = ?"), {own}).toString(),
+              QStringLiteral("700"))
+        << "its own, and nothing else";
+    EXPECT_EQ(value(main, QStringLiteral("select count(*) from CAPPED where PEDIDO = 104")).toInt(), 0);
+    EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = ?"), {own}).toString(), kPullMoscowName);
+    EXPECT_DOUBLE_EQ(value(main, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = 700")).toDouble(), 55.0);
+    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>());
+}
+
+// The central office registered another person, القاهرة, under the code: this computer's client
+// moves whole to a free code, asked, and the server's client comes with its order; neither takes
+// the other's.
+TEST_F(ExternalUpdateClientCodeTest, AServerOrderOfAnotherPersonAtTheCodeOfAClientMadeHereComesWithItsOwnClient)
+{
+    const int own = ownClientUnderTheCodeOfAServerOrder();
+    central.insert(QStringLiteral("CLIENTE"),
+                   completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", own}, {"NOME", kPullCairoName}, {"CODVEN", 3},
+                                                           {"CGC", QStringLiteral("71.222.333/0001-81")}}));
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    update();
+    FbConnection &main = dm->DalmorQuib;
+    const int moved = value(main, QStringLiteral("select CODIGO from CLIENTE where NOME = ?"), {kPullMoscowName}).toInt();
+    EXPECT_NE(moved, own);
+    EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from CAPPED where CODIGOCLIENTE = ?"), {moved}).toString(),
+              QStringLiteral("700"))
+        << "its own, and nothing else";
+    EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = ?"), {own}).toString(), kPullCairoName);
+    EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from CAPPED where CODIGOCLIENTE = ?"), {own}).toString(),
+              QStringLiteral("104"));
+    EXPECT_DOUBLE_EQ(value(main, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = 700")).toDouble(), 55.0);
+    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>());
+}
+
+// The central office's client القاهرة at the code of ТОРГОВЛЯ, a client registered here that holds
+// nothing yet, with the server's order 104 of sales person 3 for القاهرة.
+class ExternalUpdateClashingCodeTest : public ExternalUpdateClientCodeTest {
+protected:
+    // Valid numbers, each naming its one client.
+    const QString kMoscowCnpj = QStringLiteral("73.444.555/0001-04");
+    const QString kCairoCnpj = QStringLiteral("71.222.333/0001-03");
+
+    // `codven` is القاهرة's sales person at the central office. Returns the code.
+    int centralClientAtTheCodeOfOneMadeHere(int codven, const QString &remark)
+    {
+        const int own =
+            ClientRecord(*dm).insert({{QStringLiteral("NOME"), kPullMoscowName}, {QStringLiteral("CGC"), kMoscowCnpj}});
+        central.insert(QStringLiteral("CLIENTE"),
+                       completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", own}, {"NOME", kPullCairoName}, {"CODVEN", codven},
+                                                               {"CGC", kCairoCnpj}, {"OBSERVACAO", remark}}));
+        central.insert(QStringLiteral("CAPPED"),
+                       completeRow(QStringLiteral("CAPPED"), {{"PEDIDO", 104}, {"CODIGOVENDEDOR", 3}, {"CODIGOCLIENTE", own},
+                                                              {"DATAPEDIDO", QDate(2024, 3, 7)}, {"VALORPEDIDO", 150.0}}));
+        testing::allowOrderTypedByItsTotal(central.folder(), 104);
+        testing::allowOrderTypedByItsTotal(local.folder(), 104);
+        return own;
+    }
+
+    // The order 104 stands nowhere on ТОРГОВЛЯ; every order has its client.
+    void expectNothingOnTheClientMadeHere(const QString &closing)
+    {
+        FbConnection &main = dm->DalmorQuib;
+        const int moscow = value(main, QStringLiteral("select CODIGO from CLIENTE where NOME = ?"), {kPullMoscowName}).toInt();
+        EXPECT_NE(moscow, 0);
+        EXPECT_EQ(value(main, QStringLiteral("select count(*) from CAPPED where CODIGOCLIENTE = ?"), {moscow}).toInt(), 0)
+            << closing.toStdString();
+        EXPECT_FALSE(closing.contains(QStringLiteral("EM SEU NOME"))) << closing.toStdString();
+        EXPECT_EQ(codesWithoutClient(*dm), QSet<int>());
+    }
+};
+
+// The reception of a phone order registered القاهرة at the central office as it stores a phone
+// client, without a sales person: the server does not list it for sales person 3. Its order is
+// passed over and named, whether the user keeps ТОРГОВЛЯ (which the server lacks) or lets it go.
+TEST_F(ExternalUpdateClashingCodeTest, AServerOrderOfAClientTheServerDoesNotListIsNeverFiledOnAClientMadeHere)
+{
+    const int own = centralClientAtTheCodeOfOneMadeHere(0, QStringLiteral("INSERIDO PELO CELULAR\r\n"));
+    for (const bool agree : {false, true}) {
+        SCOPED_TRACE(agree ? "Yes to every question" : "No to every question");
+        ASSERT_TRUE(start()) << central.startError().toStdString();
+        questions.clear();
+
+        const QString closing = update(QStringLiteral("3"), agree);
+        EXPECT_TRUE(closing.contains(QStringLiteral("\nPEDIDO 104: o cliente %1 não veio do servidor e o cliente %1 deste "
+                                                    "computador, %2, é outra pessoa")
+                                         .arg(own)
+                                         .arg(kPullMoscowName)))
+            << closing.toStdString();
+        EXPECT_EQ(counts.ordersSkipped, 1);
+        EXPECT_TRUE(questions.contains(ExternalUpdate::unsentClientsQuestion({1, 2, own})))
+            << questions.join(QLatin1Char('\n')).toStdString();
+        FbConnection &main = dm->DalmorQuib;
+        EXPECT_EQ(value(main, QStringLiteral("select count(*) from CAPPED where PEDIDO = 104")).toInt(), 0);
+        EXPECT_FALSE(closing.contains(QStringLiteral("EM SEU NOME"))) << closing.toStdString();
+        // Kept, it holds nothing but its own; let go, as the user agreed, nothing stands on its code.
+        EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = ?"), {own}).toString(),
+                  agree ? QString() : kPullMoscowName);
+        EXPECT_EQ(value(main, QStringLiteral("select count(*) from CAPPED where CODIGOCLIENTE = ?"), {own}).toInt(), 0);
+        EXPECT_EQ(codesWithoutClient(*dm), QSet<int>());
+    }
+}
+
+// The central office's client window registered القاهرة for sales person 3: the server lists it.
+// ТОРГОВЛЯ moves to a free code, asked, and القاهرة comes with its order.
+TEST_F(ExternalUpdateClashingCodeTest, AServerOrderComesWithItsClientAndAClientMadeHereHoldingNothingMovesAside)
+{
+    const int own = centralClientAtTheCodeOfOneMadeHere(3, QStringLiteral("BOM PAGADOR"));
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    const QString closing = update();
+    expectNothingOnTheClientMadeHere(closing);
+    FbConnection &main = dm->DalmorQuib;
+    EXPECT_NE(value(main, QStringLiteral("select CODIGO from CLIENTE where NOME = ?"), {kPullMoscowName}).toInt(), own);
+    EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = ?"), {own}).toString(), kPullCairoName);
+    EXPECT_EQ(value(main, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = 104")).toInt(), own);
+    EXPECT_EQ(counts.ordersSkipped, 0);
+}
+
+// ТОРГОВЛЯ came from the central office earlier (an update, a pull) under a code the central
+// office now gives to القاهرة, another person (another CNPJ), with its order 104. ТОРГОВЛЯ holds
+// nothing here: القاهرة takes the code, unasked, and the order stands on it.
+TEST_F(ExternalUpdateClashingCodeTest, AServerOrderComesWithItsClientWhereAnEarlierClientOfTheCentralOfficeHeldTheCode)
+{
+    constexpr int code = 30;
+    testing::registerClient(*dm, code, kPullMoscowName, kMoscowCnpj);
+    central.insert(QStringLiteral("CLIENTE"),
+                   completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", code}, {"NOME", kPullCairoName}, {"CODVEN", 3},
+                                                           {"CGC", kCairoCnpj}}));
+    central.insert(QStringLiteral("CAPPED"),
+                   completeRow(QStringLiteral("CAPPED"), {{"PEDIDO", 104}, {"CODIGOVENDEDOR", 3}, {"CODIGOCLIENTE", code},
+                                                          {"DATAPEDIDO", QDate(2024, 3, 7)}, {"VALORPEDIDO", 150.0}}));
+    testing::allowOrderTypedByItsTotal(central.folder(), 104);
+    testing::allowOrderTypedByItsTotal(local.folder(), 104);
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    const QString closing = update();
+    FbConnection &main = dm->DalmorQuib;
+    EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = ?"), {code}).toString(), kPullCairoName)
+        << closing.toStdString();
+    EXPECT_EQ(value(main, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = 104")).toInt(), code);
+    EXPECT_FALSE(closing.contains(QStringLiteral("EM SEU NOME"))) << closing.toStdString();
+    EXPECT_EQ(questions, (QStringList{unsentOrdersQuestion({500}), ExternalUpdate::unsentClientsQuestion({1, 2})}))
+        << "none of code 30";
+    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>());
+}
+
 // The clients the user agrees to delete held nothing when asked; one that takes an order while
 // the question is on the screen (the order window, another computer) holds it by the time the
 // clients are deleted: it stays, named with it, and the order keeps its client.

@@ -1,0 +1,279 @@
+// A sales person's laptop and the central office with its application server, each set up as an
+// agency sets one up: the laptop's orders go up in exchange packages through the cloud folder, and
+// come back in the laptop's pull from the server ("ATUALIZAR" of window 105). Texts in characters
+// the package's code page lacks (its memos: an order's remark, a client's remark and references)
+// are named at sending and stay whole on the laptop; an order sent and not received yet stays.
+#include "data/dmtab.h"
+#include "data/statement.h"
+#include "exchange/central_send.h"
+#include "exchange/dropbox_destination.h"
+#include "exchange/order_reception.h"
+#include "exchange/reception_sources.h"
+#include "exchange/server_link/external_update.h"
+#include "exchange/server_link/server_methods.h"
+#include "orders/client_history.h"
+#include "platform/rest_client.h"
+#include "platform/windows1252.h"
+#include "registrations/own_company.h"
+#include "tests/exchange/local_firebird_server.h"
+#include "tests/exchange/scripted_import_dialog.h"
+#include "tests/patience.h"
+#include "tests/realistic/realistic_installation.h"
+#include "tests/server_link/central_server.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace repquib::testing {
+
+namespace {
+
+// An order's figures as a computer keeps them: its header's value, discount, IPI and pieces, and its
+// lines' totals in item order, to four places.
+QString figuresOf(TDMTab &dm, int pedido)
+{
+    Statement header(dm.DalmorQuib, QStringLiteral("select VALORPEDIDO, TOTDES, TOTIPI, QTDTOTAL from CAPPED where PEDIDO = ?"));
+    header.exec({pedido});
+    if (!header.next())
+        return QStringLiteral("(sem o pedido %1)").arg(pedido);
+    QStringList figures;
+    for (int column = 0; column < 4; ++column)
+        figures << QString::number(std::llround(header.value(column).toDouble() * 10000));
+    header.close();
+    Statement items(dm.DalmorQuib, QStringLiteral("select PRECOTOTAL from IMPPED where PEDIDO = ? order by ITEM"));
+    items.exec({pedido});
+    while (items.next())
+        figures << QString::number(std::llround(items.value(0).toDouble() * 10000));
+    return figures.join(QLatin1Char(' '));
+}
+
+// A client of the laptop as the client window stores it: names in the full width of their columns
+// (80 and 50 characters) and remarks in the scripts the agency's clients write them in.
+const QString kAthensName = QStringLiteral("ΑΘΗΝΑ 0002 ΥΠΟΔΗΜΑΤΑ ΚΑΙ ΕΝΔΥΜΑΤΑ ΑΝΩΝΥΜΗ ΕΜΠΟΡΙΚΗ ΕΤΑΙΡΕΙΑ ΘΕΣΣΑΛΟΝΙΚΗΣ ΚΕΝΤΡΟΥ");
+const QString kAthensTrade = QStringLiteral("ΑΘΗΝΑ 0002 ΥΠΟΔΗΜΑΤΑ ΘΕΣΣΑΛΟΝΙΚΗ ΚΕΝΤΡΟ ΠΛΑΤΕΙΑ ΑΡ");
+const QString kClientRemark = QStringLiteral("ΠΑΡΑΔΟΣΗ ΜΟΝΟ ΤΟ ΠΡΩΙ\n東京 倉庫 2 階\nЗВОНИТЬ ЗАРАНЕЕ, НЕ ПОЗЖЕ 9:00");
+const QString kTradeReference = QStringLiteral("大阪屋 MODA MASCULINA - ÓTIMO PAGADOR");
+const QString kAgentReference = QStringLiteral("ΓΝΩΡΙΜΙΑ ΑΠΟ ΤΟ 2010");
+// The order's remark, as typed in the order window's remark field.
+const QString kOrderRemark = QStringLiteral("W0002 ΑΘΗΝΑ ΘΕΣΣΑΛΟΝΙΚΗ ΑΘΗΝΑ\nENTREGAR NA LOJA 東京 ATÉ 15/04");
+
+QString textOf(TDMTab &dm, const QString &select, const QVariant &key)
+{
+    return SharedQuery::textOf(Statement(dm.DalmorQuib, select).scalar({key}));
+}
+
+} // namespace
+
+class PullRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(replicaServer.started()) << replicaServer.startError().toStdString();
+        QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
+        settings.setValue(QStringLiteral("Replica/Porta"), replicaServer.port());
+        settings.setValue(QStringLiteral("Replica/Usuario"), LocalFirebirdServer::kUser);
+        settings.setValue(QStringLiteral("Replica/Senha"), LocalFirebirdServer::kPassword);
+        const QString replicaFolder = QFileInfo(replicaSet.path(Database::MasterData)).absolutePath();
+        laptopData.changeOwnCompany([&replicaFolder](OwnCompany &company) { company.PastaReplica = replicaFolder; });
+        ASSERT_TRUE(QDir(cloud.path()).mkpath(QStringLiteral("PEDIDOS")));
+    }
+
+    void TearDown() override
+    {
+        laptop->FDConnectionReplicadoAmazon.close();
+        QSettings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib")).remove(QStringLiteral("Replica"));
+    }
+
+    QString ordersFolder() const { return QDir(cloud.path()).filePath(QStringLiteral("PEDIDOS")); }
+
+    // The laptop sends the orders through the cloud folder, as its window 047 does.
+    SendResult send(const QList<int> &orders)
+    {
+        QList<PackageOrder> list;
+        for (int pedido : orders)
+            list << PackageOrder{pedido, QString()};
+        DropboxDestination destination(ordersFolder());
+        return sendOrdersToCentral(*laptop, list, destination, laptopWork.path(),
+                                   QDateTime(QDate(2026, 3, 20), QTime(10, 0, 0)));
+    }
+
+    // The central office receives what waits in the cloud folder; its numbers of the orders stored.
+    QList<int> receive()
+    {
+        ScriptedImportDialog dialog;
+        OrderReception reception(central.office(), dialog, centralWork.path());
+        reception.prepare();
+        FolderReceptionSource source(ordersFolder());
+        QList<int> stored;
+        for (const ReceivedArchive &archive : reception.receive(source, OrderReception::ImportedBefore::Remove).archives)
+            stored << archive.import.orders;
+        return stored;
+    }
+
+    // The laptop's "ATUALIZAR" of window 105 for its sales person, from the first of March.
+    QString pull()
+    {
+        if (!serverReady) {
+            central.addMasterDataTables();
+            central.publishMasterData();
+            serverReady = true;
+        }
+        if (!central.start())
+            return central.startError();
+        RestConnection connection;
+        connection.settings.host = QStringLiteral("127.0.0.1");
+        connection.settings.port = central.port();
+        connection.settings.connectTimeoutMs = kPatienceMs;
+        connection.settings.replyTimeoutMs = kPatienceMs;
+        TServerMethods1Client proxy(connection);
+        ExternalUpdate run(*laptop, proxy, {}, {});
+        run.setQuestion([this](const QString &question) {
+            questions << question;
+            return false;
+        });
+        const QString closing = run.run(QString::number(laptopData.salesPerson()), QStringLiteral("01/03/2026"),
+                                        QDate(2026, 3, 31));
+        central.stop();
+        return closing;
+    }
+
+    // The laptop takes an order of the thousand, with its pieces, as its order window does.
+    int take(double pieces)
+    {
+        RealisticOrder order = laptopData.orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                           RealisticInstallation::cashCondition());
+        order.items[0].quantity = pieces;
+        return laptopData.addOrder(order);
+    }
+
+    LocalFirebirdServer replicaServer;
+    TestDatabases replicaSet;
+    TestDatabases laptopSet;
+    std::unique_ptr<TDMTab> laptop = laptopSet.dataModule();
+    RealisticInstallation laptopData{*laptop};
+    CentralServer central;
+    RealisticInstallation centralData{central.office()};
+    QTemporaryDir cloud;
+    QTemporaryDir laptopWork;
+    QTemporaryDir centralWork;
+    QStringList questions;
+    bool serverReady = false;
+};
+
+// The laptop registers ΑΘΗΝΑ with remarks in Greek, Chinese and Cyrillic and takes its order with
+// a Greek remark. The send names each memo that goes with "?" and what the central office
+// receives; the central office holds the memos so, the names whole. The pull brings the order and
+// the client back from the server: the laptop keeps both whole.
+TEST_F(PullRoad, ThePackageNamesWhatItCannotCarryAndThePullKeepsTheLaptopsTextsWhole)
+{
+    ASSERT_EQ(kAthensName.size(), 80);
+    ASSERT_EQ(kAthensTrade.size(), 50);
+    const int client = laptopData.addClient(kAthensName, kAthensTrade, RealisticInstallation::cnpj(45678912),
+                                            {{QStringLiteral("OBSERVACAO"), kClientRemark},
+                                             {QStringLiteral("REFERENCIACOMERCIAL"), kTradeReference},
+                                             {QStringLiteral("REFERENCIAREPRESENTANTE"), kAgentReference}});
+    RealisticOrder order = laptopData.orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                       RealisticInstallation::cashCondition());
+    order.client = client;
+    const int pedido = laptopData.addOrder(order);
+    ASSERT_TRUE(ClientHistory(*laptop).takeOverRemark(pedido, kOrderRemark));
+
+    const SendResult sent = send({pedido});
+    ASSERT_EQ(sent.sent, QList<int>{pedido});
+    QStringList named;
+    for (const PackageChangedText &text : sent.changed)
+        named << QStringLiteral("%1 %2 %3 %4").arg(text.packet, text.field).arg(text.pedido).arg(text.client);
+    EXPECT_EQ(named, (QStringList{QStringLiteral("Cliente OBSERVACAO %1 %2").arg(pedido).arg(client),
+                                  QStringLiteral("Cliente REFERENCIACOMERCIAL %1 %2").arg(pedido).arg(client),
+                                  QStringLiteral("Cliente REFERENCIAREPRESENTANTE %1 %2").arg(pedido).arg(client),
+                                  QStringLiteral("Capa OBSERVACAO %1 0").arg(pedido)}));
+    const QString notice = sent.withNotes(QStringLiteral("PEDIDO(S) ENVIADO(S)"));
+    EXPECT_TRUE(notice.contains(QStringLiteral("PEDIDO %1 ENVIADO COM \"?\" NO LUGAR DOS CARACTERES QUE O PACOTE NÃO LEVA NO "
+                                               "CAMPO OBSERVACAO DE \"Capa\": A CENTRAL RECEBE \"W0002 ????? ??????????? "
+                                               "????? ENTREGAR NA LOJA ?? ATÉ 15/04\" - NESTE COMPUTADOR O TEXTO FICA INTEIRO")
+                                    .arg(pedido)))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("CLIENTE %1 (PEDIDO %2) ENVIADO COM \"?\" NO LUGAR DOS CARACTERES QUE O PACOTE "
+                                               "NÃO LEVA NO CAMPO REFERENCIACOMERCIAL DE \"Cliente\": A CENTRAL, SE AINDA NÃO "
+                                               "O TEM, RECEBE \"??? MODA MASCULINA - ÓTIMO PAGADOR\"")
+                                    .arg(client)
+                                    .arg(pedido)))
+        << notice.toStdString();
+    EXPECT_TRUE(sent.noticeStaysUntilClosed());
+
+    const QList<int> received = receive();
+    ASSERT_EQ(received.size(), 1);
+    TDMTab &office = central.office();
+    const int officeClient = Statement(office.DalmorQuib, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = ?"))
+                                 .scalar({received[0]})
+                                 .toInt();
+    // What the format carries: the names whole, the memos in the code page.
+    EXPECT_EQ(textOf(office, QStringLiteral("select NOME from CLIENTE where CODIGO = ?"), officeClient), kAthensName);
+    EXPECT_EQ(textOf(office, QStringLiteral("select OBSERVACAO from CAPPED where PEDIDO = ?"), received[0]),
+              throughWindows1252(kOrderRemark));
+    EXPECT_EQ(textOf(office, QStringLiteral("select OBSERVACAO from CLIENTE where CODIGO = ?"), officeClient),
+              throughWindows1252(kClientRemark));
+
+    const QString closing = pull();
+    EXPECT_TRUE(closing.startsWith(QStringLiteral("PROCESSO EFETIVADO!!!\nPEDIDOS RECEBIDOS: 1 - NÃO RECEBIDOS: 0")))
+        << closing.toStdString();
+    EXPECT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();
+    const int copy = Statement(laptop->DalmorQuib, QStringLiteral("select PEDIDO from CAPPED where PEDIDOVENDEDOR = ?"))
+                         .scalar({pedido})
+                         .toInt();
+    ASSERT_NE(copy, 0) << "the central office's copy of the laptop's order";
+    EXPECT_EQ(textOf(*laptop, QStringLiteral("select OBSERVACAO from CAPPED where PEDIDO = ?"), copy), kOrderRemark);
+    EXPECT_EQ(textOf(*laptop, QStringLiteral("select NOME from CLIENTE where CODIGO = ?"), officeClient), kAthensName);
+    EXPECT_EQ(textOf(*laptop, QStringLiteral("select NOMEFAN from CLIENTE where CODIGO = ?"), officeClient), kAthensTrade);
+    EXPECT_EQ(textOf(*laptop, QStringLiteral("select OBSERVACAO from CLIENTE where CODIGO = ?"), officeClient), kClientRemark);
+    EXPECT_EQ(textOf(*laptop, QStringLiteral("select REFERENCIACOMERCIAL from CLIENTE where CODIGO = ?"), officeClient),
+              kTradeReference);
+    EXPECT_EQ(textOf(*laptop, QStringLiteral("select REFERENCIAREPRESENTANTE from CLIENTE where CODIGO = ?"), officeClient),
+              kAgentReference);
+}
+
+// The laptop sends two orders of the period; the central office receives the first package
+// only. The pull brings the first back as the central office's copy, with its figures, and leaves
+// the second as it is, named, sent but not at the server yet: no order the laptop sent is gone.
+// Once the central office has received it, the next pull brings it back too.
+TEST_F(PullRoad, AnOrderSentAndNotReceivedYetStaysThroughThePullUntilItsCopyComes)
+{
+    const int received = take(12);
+    const int waiting = take(19);
+    const QString receivedFigures = figuresOf(*laptop, received);
+    const QString waitingFigures = figuresOf(*laptop, waiting);
+    ASSERT_EQ(send({received}).sent, QList<int>{received});
+    const QList<int> atTheOffice = receive();
+    ASSERT_EQ(atTheOffice.size(), 1);
+    ASSERT_EQ(send({waiting}).sent, QList<int>{waiting});
+
+    const QString closing = pull();
+    EXPECT_TRUE(closing.startsWith(QStringLiteral("PROCESSO EFETIVADO!!!\nPEDIDOS RECEBIDOS: 1 - NÃO RECEBIDOS: 0")))
+        << closing.toStdString();
+    EXPECT_TRUE(closing.endsWith(QStringLiteral("PEDIDO %1 DESTE COMPUTADOR, ENVIADO PARA A CENTRAL, FICA COMO ESTÁ: A "
+                                                "ATUALIZAÇÃO AINDA NÃO O TRAZ DE VOLTA")
+                                     .arg(waiting)))
+        << closing.toStdString();
+    EXPECT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();
+    const auto copyOf = [this](int sent) {
+        return Statement(laptop->DalmorQuib, QStringLiteral("select PEDIDO from CAPPED where PEDIDOVENDEDOR = ?"))
+            .scalar({sent})
+            .toInt();
+    };
+    EXPECT_EQ(figuresOf(*laptop, copyOf(received)), receivedFigures);
+    EXPECT_EQ(figuresOf(*laptop, waiting), waitingFigures) << "still this computer's own, as sent";
+
+    ASSERT_EQ(receive().size(), 1);
+    pull();
+    EXPECT_NE(copyOf(waiting), 0);
+    EXPECT_EQ(figuresOf(*laptop, copyOf(waiting)), waitingFigures);
+    EXPECT_EQ(figuresOf(*laptop, copyOf(received)), receivedFigures);
+}
+
+} // namespace repquib::testing
