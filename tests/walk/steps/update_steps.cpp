@@ -1,0 +1,137 @@
+// The central office publishes a sales person's update in the cloud folder (046); the sales
+// person's laptop takes it: the master data at its start, then "ATUALIZAR VENDEDOR".
+#include "data/dmtab.h"
+#include "exchange/remote_update/update_folder.h"
+#include "exchange/remote_update/update_publication.h"
+#include "exchange/remote_update/update_reception.h"
+#include "exchange/remote_update/update_records.h"
+#include "platform/dropbox_folder.h"
+#include "tests/walk/installation.h"
+#include "tests/walk/steps/program_steps.h"
+#include "tests/walk/steps/step_helpers.h"
+#include "tests/walk/world.h"
+#include "tests/walk/world_template.h"
+
+#include <QRegularExpression>
+
+namespace repquib::testing::walk {
+
+namespace {
+
+// The period every publication takes: all the walk's orders.
+const QDate kPeriodStart(2020, 1, 1);
+const QDate kPeriodEnd(2099, 12, 31);
+
+StepOutcome publish(StepContext &context)
+{
+    const int salesPerson = context.random.uniform(1, 2);
+    Stored &stored = context.here.stored();
+    const QString name = stored.value(stored.masterData(), QStringLiteral("select NOME from VENDEDOR where CODIGO = ?"),
+                                      {salesPerson})
+                             .toString()
+                             .trimmed();
+    UpdatePublisher publisher(context.here.dm(), dropboxUpdateFolder());
+    publisher.setSectionWriters(salesPersonFileWriters());
+    const QDateTime now = context.world.now();
+    publisher.setClock([now] { return now; });
+    const PublicationReport report = publisher.publish({salesPersonEntry(salesPerson, name), false, false,
+                                                        kPeriodStart.toString(QStringLiteral("dd/MM/yyyy")),
+                                                        kPeriodEnd.toString(QStringLiteral("dd/MM/yyyy"))});
+    if (report.result != PublicationResult::Published)
+        throw StepFailure(QStringLiteral("the update was not published: ") + report.error);
+    see(context, publishedRecordsText(report.records));
+    for (const QString &changed : report.changedTexts)
+        see(context, changed);
+    Published &published = context.model.published();
+    published.masterData = true;
+    published.switches = context.model.switchesOf(Site::C);
+    std::vector<QString> &orders = published.ordersOf[salesPerson];
+    orders.clear();
+    for (const StoredOrder &order : stored.orders()) {
+        if (order.salesPerson == salesPerson && !order.tag.isEmpty() && order.date >= kPeriodStart && order.date <= kPeriodEnd)
+            orders.push_back(order.tag);
+    }
+    return StepOutcome::Done;
+}
+
+// The orders of this computer not sent to the central office, by number: those the update asks
+// about.
+std::map<int, QString> unsentOrders(Stored &stored)
+{
+    std::map<int, QString> unsent;
+    for (const StoredOrder &order : stored.orders()) {
+        if (order.bordero != 2 && order.senderNumber == 0 && !order.tag.isEmpty())
+            unsent[order.pedido] = order.tag;
+    }
+    return unsent;
+}
+
+// The orders the user let the update remove by a Yes to its questions.
+std::vector<QString> releasedOrders(const StepContext &context, const std::map<int, QString> &unsent)
+{
+    std::vector<QString> released;
+    static const QRegularExpression number(QStringLiteral("PEDIDO (\\d+)"));
+    for (const auto &[question, answer] : context.asked) {
+        if (answer != Answer::Yes)
+            continue;
+        if (question.startsWith(QStringLiteral("HÁ "))) {
+            for (const auto &[pedido, tag] : unsent)
+                released.push_back(tag);
+            continue;
+        }
+        const QRegularExpressionMatch match = number.match(question);
+        if (match.hasMatch() && unsent.count(match.captured(1).toInt()))
+            released.push_back(unsent.at(match.captured(1).toInt()));
+    }
+    return released;
+}
+
+StepOutcome receive(StepContext &context)
+{
+    const int salesPerson = salesPersonOf(context.site());
+    startProgram(context);
+    const auto file = context.model.published().ordersOf.find(salesPerson);
+    if (file == context.model.published().ordersOf.end())
+        return StepOutcome::NothingToDo;
+    Stored &stored = context.here.stored();
+    const std::map<int, QString> unsent = unsentOrders(stored);
+    TDMTab &dm = context.here.dm();
+    dm.QVen.setSql({QStringLiteral("SELECT  Nome, Codigo FROM VENDEDOR"), QStringLiteral(" ORDER BY NOME")});
+    dm.QVen.open();
+    if (!dm.QVen.locate(QStringLiteral("Codigo"), salesPerson))
+        throw StepFailure(QStringLiteral("the sales person %1 is not in the update panel").arg(salesPerson));
+    UpdateReception reception(dm, context.here.fields(), context.here.receptionHost(), context.here.notifications());
+    const ReceptionResult result = reception.AtualizaVendedor(salesPersonPassword(salesPerson));
+    for (const QString &notice : context.here.takeNotices())
+        see(context, notice);
+    // "A ATUALIZAÇÃO SUBSTITUI CLIENTES DESTE COMPUTADOR...": without a Yes nothing changes.
+    const bool declined = std::any_of(context.asked.begin(), context.asked.end(), [](const auto &asked) {
+        return asked.second != Answer::Yes && asked.first.contains(QStringLiteral("SUBSTITUI CLIENTES"));
+    });
+    if (result != ReceptionResult::Done) {
+        if (declined)
+            return StepOutcome::Done;
+        throw StepFailure(QStringLiteral("the update was not taken"));
+    }
+    for (const QString &tag : file->second) {
+        if (ModelOrder *order = context.model.orderTagged(tag))
+            order->mustBeAt.insert(context.site());
+    }
+    for (const QString &tag : releasedOrders(context, unsent)) {
+        if (ModelOrder *order = context.model.orderTagged(tag))
+            order->mustBeAt.erase(context.site());
+    }
+    return StepOutcome::Done;
+}
+
+} // namespace
+
+std::vector<StepKind> updateSteps()
+{
+    return {
+        {.name = "update.publish", .weight = 5, .sites = {Site::C}, .run = publish},
+        {.name = "update.receive", .weight = 5, .sites = {Site::A, Site::B}, .run = receive, .letsDatabasesGo = true},
+    };
+}
+
+} // namespace repquib::testing::walk

@@ -1,0 +1,244 @@
+#include "tests/walk/walk_run.h"
+
+#include "data/db_error.h"
+#include "platform/portuguese_interface.h"
+#include "platform/question_dialog.h"
+#include "tests/notice_catcher.h"
+#include "tests/walk/installation.h"
+#include "tests/walk/invariants/invariants.h"
+#include "tests/walk/steps/order_window.h"
+#include "tests/walk/steps/program_steps.h"
+#include "tests/walk/walk_model.h"
+#include "tests/walk/world.h"
+#include "tests/walk/world_template.h"
+
+#include <QElapsedTimer>
+
+namespace repquib::testing::walk {
+
+std::vector<StepLine> drawWalk(quint64 seed, int steps)
+{
+    WalkRandom random(seed);
+    int total = 0;
+    for (const StepKind &kind : stepKinds())
+        total += kind.weight;
+    std::vector<StepLine> walk;
+    for (int i = 0; i < steps; ++i) {
+        int draw = random.uniform(1, total);
+        const StepKind *chosen = &stepKinds().front();
+        for (const StepKind &kind : stepKinds()) {
+            if (draw <= kind.weight) {
+                chosen = &kind;
+                break;
+            }
+            draw -= kind.weight;
+        }
+        const Site site = chosen->sites[static_cast<std::size_t>(random.pick(chosen->sites))];
+        walk.push_back({QLatin1String(chosen->name), site, random.next()});
+    }
+    return walk;
+}
+
+namespace {
+
+// The texts each computer holds as typed, once it holds them: a file that cannot carry them may
+// not replace them there from then on.
+void observeHeldTexts(World &world, Model &model)
+{
+    for (const Site site : kSites) {
+        Stored &stored = world.site(site).stored();
+        for (const StoredClient &client : stored.clients()) {
+            const Person *person = stored.personOf(model, client);
+            if (person && person->names.contains(client.name) && person->tradeNames.contains(client.tradeName))
+                model.holdTexts(site, person->id);
+        }
+        for (const StoredOrder &order : stored.orders()) {
+            ModelOrder *typed = model.orderTagged(order.tag);
+            if (!typed || typed->heldTexts.count(site))
+                continue;
+            QString remark = order.remark;
+            remark.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            if (remark.trimmed() == typed->remark && matchingVersion(*typed, stored.typed(order.pedido), false))
+                typed->heldTexts.insert(site);
+        }
+    }
+}
+
+std::optional<WalkFailure> checkInvariants(World &world, Model &model, int step, quint64 sample,
+                                          std::map<QString, double> &seconds)
+{
+    InvariantContext context(world, model);
+    context.sample = sample;
+    for (const Invariant &invariant : invariants()) {
+        QElapsedTimer clock;
+        clock.start();
+        invariant.check(context);
+        seconds[QLatin1String(invariant.name)] += static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        if (context.findings.empty())
+            continue;
+        QStringList details;
+        for (const Finding &finding : context.findings)
+            details << finding.detail;
+        return WalkFailure{step, context.findings.front().invariant, details.join(QLatin1Char('\n'))};
+    }
+    return std::nullopt;
+}
+
+// Runs one step; a failure of the product to do what the user may do is the step's finding.
+std::optional<WalkFailure> runStep(World &world, Model &model, const StepLine &line, int index, QStringList &log)
+{
+    const StepKind *kind = stepKind(line.kind);
+    Installation &here = world.site(line.site);
+    WalkRandom random(line.seed);
+    QStringList seen;
+    StepContext context{world, model, here, random, seen, {}, {}};
+    context.answer = [&random](const QString &) { return random.chance(50) ? Answer::Yes : Answer::No; };
+    setQuestionHandler([&context](const QString &text, bool) {
+        const Answer answer = context.answer(text);
+        context.asked.emplace_back(text, answer);
+        return answer;
+    });
+    NoticeCatcher notices;
+    if (kind->letsDatabasesGo) {
+        for (const Site site : kSites)
+            world.site(site).releaseObservers();
+    }
+    here.enter();
+    QString outcome;
+    std::optional<WalkFailure> failure;
+    try {
+        if (!kind->inOrderWindow)
+            finishOpenOrder(context);
+        outcome = kind->run(context) == StepOutcome::Done ? QStringLiteral("done") : QStringLiteral("nothing to do");
+    } catch (const StepFailure &error) {
+        failure = WalkFailure{index, QStringLiteral("step failed"), error.message()};
+    } catch (const DbError &error) {
+        failure = WalkFailure{index, QStringLiteral("step failed"), QStringLiteral("database: ") + error.message()};
+    } catch (const std::exception &error) {
+        failure = WalkFailure{index, QStringLiteral("step failed"), QString::fromLocal8Bit(error.what())};
+    }
+    setQuestionHandler({});
+    seen << notices.notices;
+    for (const auto &[question, answer] : context.asked)
+        seen << QStringLiteral("? %1 -> %2").arg(question.left(120), answer == Answer::Yes ? QStringLiteral("Sim")
+                                                                                          : QStringLiteral("Não"));
+    log << QStringLiteral("%1. %2: %3").arg(index + 1).arg(line.text(), failure ? QStringLiteral("failed") : outcome);
+    for (const QString &what : seen)
+        log << QStringLiteral("     ") + QString(what).replace(QLatin1Char('\n'), QStringLiteral(" | ")).left(300);
+    return failure;
+}
+
+void startEveryComputer(World &world, Model &model, QStringList &log)
+{
+    for (const Site site : kSites) {
+        for (const auto &[manufacturer, flags] : worldTemplate(sharedFtpServer().port()).switches)
+            model.setSwitches(site, manufacturer, flags);
+        world.site(site).enter();
+        const Installation::Started started = world.site(site).start();
+        if (started.result != StartupResult::Ready)
+            log << QStringLiteral("the program did not start on %1").arg(siteName(site));
+    }
+}
+
+} // namespace
+
+WalkRun runWalk(const std::vector<StepLine> &steps)
+{
+    QElapsedTimer clock;
+    clock.start();
+    WalkRun run;
+    // As the program itself starts: its texts and numbers as on a Brazilian computer.
+    usePortugueseInterface();
+    World world;
+    Model model;
+    startEveryComputer(world, model, run.log);
+    run.failure = checkInvariants(world, model, -1, 0, run.invariantSeconds);
+    for (std::size_t i = 0; i < steps.size() && !run.failure; ++i) {
+        world.tick();
+        const int index = static_cast<int>(i);
+        QElapsedTimer stepClock;
+        stepClock.start();
+        run.failure = runStep(world, model, steps[i], index, run.log);
+        run.stepSeconds += static_cast<double>(stepClock.nsecsElapsed()) / 1e9;
+        if (!run.failure)
+            run.failure = checkInvariants(world, model, index, steps[i].seed ^ (quint64(i) << 32), run.invariantSeconds);
+        if (!run.failure)
+            observeHeldTexts(world, model);
+        run.stepsRun = index + 1;
+    }
+    if (!run.failure) {
+        // The users leave their order windows as the program lets them: calculated.
+        for (const Site site : kSites) {
+            if (model.open(site))
+                runStep(world, model, {QStringLiteral("order.calculate"), site, 0}, static_cast<int>(steps.size()), run.log);
+        }
+    }
+    for (const Site site : kSites)
+        world.site(site).end();
+    run.seconds = static_cast<double>(clock.elapsed()) / 1000;
+    return run;
+}
+
+namespace {
+
+// Whether the steps break the invariant given; when they do, the steps up to the failure.
+std::optional<std::vector<StepLine>> stillFails(const std::vector<StepLine> &steps, const QString &invariant)
+{
+    const WalkRun run = runWalk(steps);
+    if (!run.failure || run.failure->invariant != invariant)
+        return std::nullopt;
+    return std::vector<StepLine>(steps.begin(), steps.begin() + run.failure->step + 1);
+}
+
+} // namespace
+
+std::vector<StepLine> shrinkWalk(const std::vector<StepLine> &steps, const WalkFailure &failure, double seconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<StepLine> current(steps.begin(), steps.begin() + std::min<std::size_t>(steps.size(), failure.step + 1));
+    // Chunks of steps taken out, halves first, then smaller, as long as the invariant still breaks.
+    std::size_t chunks = 2;
+    while (current.size() > 1 && static_cast<double>(clock.elapsed()) / 1000 < seconds) {
+        const std::size_t size = (current.size() + chunks - 1) / chunks;
+        bool removed = false;
+        for (std::size_t start = 0; start < current.size() && static_cast<double>(clock.elapsed()) / 1000 < seconds;
+             start += size) {
+            std::vector<StepLine> candidate;
+            for (std::size_t i = 0; i < current.size(); ++i) {
+                if (i < start || i >= start + size)
+                    candidate.push_back(current[i]);
+            }
+            if (candidate.empty())
+                continue;
+            if (const std::optional<std::vector<StepLine>> shorter = stillFails(candidate, failure.invariant)) {
+                current = *shorter;
+                removed = true;
+                break;
+            }
+        }
+        if (removed) {
+            chunks = std::max<std::size_t>(chunks - 1, 2);
+            continue;
+        }
+        if (chunks >= current.size())
+            break;
+        chunks = std::min(chunks * 2, current.size());
+    }
+    return current;
+}
+
+QString failureReport(quint64 seed, const std::vector<StepLine> &steps, const WalkRun &run)
+{
+    QStringList out;
+    out << QStringLiteral("seed %1, %2 steps run of %3, %4 s").arg(seed).arg(run.stepsRun).arg(steps.size()).arg(run.seconds, 0, 'f', 1);
+    if (run.failure) {
+        out << QStringLiteral("broken after step %1: %2").arg(run.failure->step + 1).arg(run.failure->invariant);
+        out << run.failure->detail;
+    }
+    out << QStringLiteral("steps:");
+    out << run.log;
+    return out.join(QLatin1Char('\n'));
+}
+
+} // namespace repquib::testing::walk

@@ -1,0 +1,137 @@
+// A seeded random walk over three computers (two sales people's laptops and the central office)
+// and the roads between them, its invariants checked after every step. Each seed of the series
+// is a walk; a walk that breaks an invariant is reported with its seed, its steps and the first
+// broken invariant, shrunk, and kept in tests/walk/kept, which every later run walks again.
+//
+// By hand: REPQUIB_WALK_SEED (a seed, or several separated by commas), REPQUIB_WALK_STEPS (the
+// steps of each walk) and REPQUIB_WALK_SECONDS (walks from the seed on, one seed after another,
+// for that long) run WalkByHand.Walks; REPQUIB_WALK_SHRINK_SECONDS bounds the shrinking of a
+// failure (120 by default); REPQUIB_WALK_VERBOSE prints every walk's steps.
+#include "tests/walk/kept_walks.h"
+#include "tests/walk/walk_run.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace repquib::testing::walk {
+
+namespace {
+
+const QString kKeptFolder = QStringLiteral(REPQUIB_WALK_KEPT);
+
+int stepsPerWalk()
+{
+    const int steps = qEnvironmentVariableIntValue("REPQUIB_WALK_STEPS");
+    return steps > 0 ? steps : 40;
+}
+
+double shrinkSeconds()
+{
+    const int seconds = qEnvironmentVariableIntValue("REPQUIB_WALK_SHRINK_SECONDS");
+    return qEnvironmentVariableIsSet("REPQUIB_WALK_SHRINK_SECONDS") ? seconds : 120;
+}
+
+// Walks the seed's steps; a broken invariant fails the test with the seed, the steps and the
+// invariant, and is kept shrunk. Returns the run.
+WalkRun walkSeed(quint64 seed, int steps)
+{
+    const std::vector<StepLine> lines = drawWalk(seed, steps);
+    const WalkRun run = runWalk(lines);
+    std::printf("walk seed %llu: %d steps, %.1f s%s\n", static_cast<unsigned long long>(seed), run.stepsRun, run.seconds,
+                run.failure ? ", broke an invariant" : "");
+    if (qEnvironmentVariableIsSet("REPQUIB_WALK_VERBOSE")) {
+        std::printf("%s\n", failureReport(seed, lines, run).toUtf8().constData());
+        std::printf("steps %.1f s\n", run.stepSeconds);
+        for (const auto &[invariant, seconds] : run.invariantSeconds)
+            std::printf("%s %.1f s\n", invariant.toUtf8().constData(), seconds);
+    }
+    if (!run.failure)
+        return run;
+    const QString report = failureReport(seed, lines, run);
+    const std::vector<StepLine> shrunk = shrinkWalk(lines, *run.failure, shrinkSeconds());
+    const QString kept = keepWalk(kKeptFolder, seed, shrunk, run.failure->invariant, run.failure->detail);
+    QStringList shrunkLines;
+    for (const StepLine &step : shrunk)
+        shrunkLines << step.text();
+    ADD_FAILURE() << report.toStdString() << "\n\nshrunk to " << shrunk.size() << " steps, kept in "
+                  << kept.toStdString() << ":\n"
+                  << shrunkLines.join(QLatin1Char('\n')).toStdString();
+    return run;
+}
+
+} // namespace
+
+void PrintTo(const KeptWalk &walk, std::ostream *out)
+{
+    *out << walk.file.toStdString();
+}
+
+// The CI series: a fixed set of seeds, each a walk of its own.
+class WalkSeries : public ::testing::TestWithParam<quint64> {};
+
+TEST_P(WalkSeries, KeepsEveryInvariant)
+{
+    walkSeed(GetParam(), stepsPerWalk());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WalkSeries, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+
+// Every kept walk, walked again: each once broke an invariant.
+class KeptWalks : public ::testing::TestWithParam<KeptWalk> {};
+
+TEST_P(KeptWalks, KeepsEveryInvariant)
+{
+    const KeptWalk &kept = GetParam();
+    if (!kept.pending.isEmpty())
+        GTEST_SKIP() << kept.file.toStdString() << " waits for its mend: " << kept.pending.toStdString();
+    ASSERT_FALSE(kept.steps.empty()) << kept.file.toStdString() << ": " << kept.comments.join(QLatin1Char('\n')).toStdString();
+    const WalkRun run = runWalk(kept.steps);
+    EXPECT_FALSE(run.failure) << kept.file.toStdString() << " (" << kept.comments.join(QStringLiteral("; ")).toStdString()
+                              << ")\n"
+                              << failureReport(0, kept.steps, run).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kept, KeptWalks, ::testing::ValuesIn(readKeptWalks(kKeptFolder)),
+                         [](const ::testing::TestParamInfo<KeptWalk> &info) {
+                             return QString(info.param.file).remove(QStringLiteral(".walk"))
+                                 .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"))
+                                 .toStdString();
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(KeptWalks);
+
+// Walks chosen by hand through the environment; skipped without it.
+TEST(WalkByHand, Walks)
+{
+    const QString seeds = qEnvironmentVariable("REPQUIB_WALK_SEED");
+    const int seconds = qEnvironmentVariableIntValue("REPQUIB_WALK_SECONDS");
+    if (seeds.isEmpty() && seconds <= 0)
+        GTEST_SKIP() << "REPQUIB_WALK_SEED, REPQUIB_WALK_STEPS and REPQUIB_WALK_SECONDS choose a walk by hand";
+    std::vector<quint64> chosen;
+    for (const QString &seed : seeds.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        chosen.push_back(seed.trimmed().toULongLong());
+    if (seconds <= 0) {
+        for (const quint64 seed : chosen)
+            walkSeed(seed, stepsPerWalk());
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    quint64 seed = chosen.empty() ? 1000 : chosen.front();
+    int walks = 0;
+    int steps = 0;
+    int broken = 0;
+    while (clock.elapsed() < qint64(seconds) * 1000) {
+        const WalkRun run = walkSeed(seed++, stepsPerWalk());
+        ++walks;
+        steps += run.stepsRun;
+        broken += run.failure ? 1 : 0;
+    }
+    std::printf("walked %d seeds, %d steps, %d broke an invariant, in %.0f s\n", walks, steps, broken,
+                static_cast<double>(clock.elapsed()) / 1000);
+}
+
+} // namespace repquib::testing::walk
