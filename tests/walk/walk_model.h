@@ -67,6 +67,8 @@ struct ModelOrder {
     std::vector<QString> sentUnder;
     // Where a posting holds it, with the switches it was posted under.
     std::map<Site, QString> postedUnder;
+    // A phone's order: what its client agreed it is worth without taxes (the phone's VALTOT).
+    std::optional<qint64> agreedValue;
     // The computers that held its texts as typed (its remark, its items' descriptions): a file
     // that cannot carry them may not replace them there.
     std::set<Site> heldTexts;
@@ -112,10 +114,10 @@ public:
     void setSwitches(Site site, int manufacturer, const QString &flags);
     const std::map<int, QString> &switchesOf(Site site) const { return m_switches[siteIndex(site)]; }
 
-    // Persons a user deleted on a computer: their orders stay there under their code.
-    void deletePerson(Site site, int person) { m_deleted[siteIndex(site)].insert(person); }
-    bool deletedAt(Site site, int person) const { return m_deleted[siteIndex(site)].count(person) > 0; }
-    void restorePerson(Site site, int person) { m_deleted[siteIndex(site)].erase(person); }
+    // The codes of the clients a user deleted on a computer: their orders stay there under the
+    // code, which no other client may take.
+    void deleteClient(Site site, int code) { m_deleted[siteIndex(site)].insert(code); }
+    bool deletedClient(Site site, int code) const { return m_deleted[siteIndex(site)].count(code) > 0; }
 
     // The texts a computer held of a person before a file that cannot carry them came.
     void holdTexts(Site site, int person) { m_held[siteIndex(site)].insert(person); }

@@ -13,6 +13,9 @@
 #include "tests/walk/world_template.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
+
+#include <set>
 
 namespace repquib::testing::walk {
 
@@ -64,22 +67,51 @@ void observeHeldTexts(World &world, Model &model)
     }
 }
 
-std::optional<WalkFailure> checkInvariants(World &world, Model &model, int step, quint64 sample,
-                                          std::map<QString, double> &seconds)
+// What a finding is about: "A: order 3 (W0007)", "C: client 4", "B: code BOTA-1"...
+QString subjectOf(const QString &detail)
+{
+    static const QRegularExpression subject(
+        QStringLiteral("^([ABC]: (?:order \\d+ \\(W\\d+\\)|order W\\d+|client \\d+|code \\S+|manufacturer \\d+))"));
+    const QRegularExpressionMatch match = subject.match(detail);
+    return match.hasMatch() ? match.captured(1) : detail;
+}
+
+// What the invariants check after a step, and the pending faults met so far.
+struct Checking {
+    const std::vector<PendingFault> &pending;
+    std::set<std::pair<QString, QString>> tainted; // (invariant, subject) left to a pending mend
+    std::map<QString, double> &seconds;
+    QStringList &pendingSeen;
+};
+
+std::optional<WalkFailure> checkInvariants(World &world, Model &model, int step, const QString &stepKind, quint64 sample,
+                                          Checking &checking)
 {
     InvariantContext context(world, model);
     context.sample = sample;
     for (const Invariant &invariant : invariants()) {
         QElapsedTimer clock;
         clock.start();
+        const std::size_t before = context.findings.size();
         invariant.check(context);
-        seconds[QLatin1String(invariant.name)] += static_cast<double>(clock.nsecsElapsed()) / 1e9;
-        if (context.findings.empty())
-            continue;
+        checking.seconds[QLatin1String(invariant.name)] += static_cast<double>(clock.nsecsElapsed()) / 1e9;
         QStringList details;
-        for (const Finding &finding : context.findings)
+        for (std::size_t at = before; at < context.findings.size(); ++at) {
+            const Finding &finding = context.findings[at];
+            const std::pair<QString, QString> subject{finding.invariant, subjectOf(finding.detail)};
+            if (checking.tainted.count(subject))
+                continue;
+            if (const PendingFault *fault = pendingFault(checking.pending, finding.invariant, stepKind, finding.detail)) {
+                checking.tainted.insert(subject);
+                checking.pendingSeen << QStringLiteral("after step %1: %2: %3 (%4)")
+                                            .arg(step + 1)
+                                            .arg(finding.invariant, finding.detail, fault->why);
+                continue;
+            }
             details << finding.detail;
-        return WalkFailure{step, context.findings.front().invariant, details.join(QLatin1Char('\n'))};
+        }
+        if (!details.isEmpty())
+            return WalkFailure{step, QLatin1String(invariant.name), details.join(QLatin1Char('\n'))};
     }
     return std::nullopt;
 }
@@ -142,7 +174,7 @@ void startEveryComputer(World &world, Model &model, QStringList &log)
 
 } // namespace
 
-WalkRun runWalk(const std::vector<StepLine> &steps)
+WalkRun runWalk(const std::vector<StepLine> &steps, const std::vector<PendingFault> &pending)
 {
     QElapsedTimer clock;
     clock.start();
@@ -152,7 +184,8 @@ WalkRun runWalk(const std::vector<StepLine> &steps)
     World world;
     Model model;
     startEveryComputer(world, model, run.log);
-    run.failure = checkInvariants(world, model, -1, 0, run.invariantSeconds);
+    Checking checking{pending, {}, run.invariantSeconds, run.pendingSeen};
+    run.failure = checkInvariants(world, model, -1, QStringLiteral("start"), 0, checking);
     for (std::size_t i = 0; i < steps.size() && !run.failure; ++i) {
         world.tick();
         const int index = static_cast<int>(i);
@@ -161,7 +194,7 @@ WalkRun runWalk(const std::vector<StepLine> &steps)
         run.failure = runStep(world, model, steps[i], index, run.log);
         run.stepSeconds += static_cast<double>(stepClock.nsecsElapsed()) / 1e9;
         if (!run.failure)
-            run.failure = checkInvariants(world, model, index, steps[i].seed ^ (quint64(i) << 32), run.invariantSeconds);
+            run.failure = checkInvariants(world, model, index, steps[i].kind, steps[i].seed ^ (quint64(i) << 32), checking);
         if (!run.failure)
             observeHeldTexts(world, model);
         run.stepsRun = index + 1;
@@ -182,9 +215,10 @@ WalkRun runWalk(const std::vector<StepLine> &steps)
 namespace {
 
 // Whether the steps break the invariant given; when they do, the steps up to the failure.
-std::optional<std::vector<StepLine>> stillFails(const std::vector<StepLine> &steps, const QString &invariant)
+std::optional<std::vector<StepLine>> stillFails(const std::vector<StepLine> &steps, const QString &invariant,
+                                                const std::vector<PendingFault> &pending)
 {
-    const WalkRun run = runWalk(steps);
+    const WalkRun run = runWalk(steps, pending);
     if (!run.failure || run.failure->invariant != invariant)
         return std::nullopt;
     return std::vector<StepLine>(steps.begin(), steps.begin() + run.failure->step + 1);
@@ -192,7 +226,8 @@ std::optional<std::vector<StepLine>> stillFails(const std::vector<StepLine> &ste
 
 } // namespace
 
-std::vector<StepLine> shrinkWalk(const std::vector<StepLine> &steps, const WalkFailure &failure, double seconds)
+std::vector<StepLine> shrinkWalk(const std::vector<StepLine> &steps, const WalkFailure &failure, double seconds,
+                                 const std::vector<PendingFault> &pending)
 {
     QElapsedTimer clock;
     clock.start();
@@ -211,7 +246,7 @@ std::vector<StepLine> shrinkWalk(const std::vector<StepLine> &steps, const WalkF
             }
             if (candidate.empty())
                 continue;
-            if (const std::optional<std::vector<StepLine>> shorter = stillFails(candidate, failure.invariant)) {
+            if (const std::optional<std::vector<StepLine>> shorter = stillFails(candidate, failure.invariant, pending)) {
                 current = *shorter;
                 removed = true;
                 break;
@@ -235,6 +270,10 @@ QString failureReport(quint64 seed, const std::vector<StepLine> &steps, const Wa
     if (run.failure) {
         out << QStringLiteral("broken after step %1: %2").arg(run.failure->step + 1).arg(run.failure->invariant);
         out << run.failure->detail;
+    }
+    if (!run.pendingSeen.isEmpty()) {
+        out << QStringLiteral("pending faults met:");
+        out << run.pendingSeen;
     }
     out << QStringLiteral("steps:");
     out << run.log;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/walk/pending_faults.h"
 #include "tests/walk/step.h"
 
 #include <QString>
@@ -30,15 +31,19 @@ struct WalkRun {
     // Where the time went: the steps, and each invariant, in seconds.
     double stepSeconds = 0;
     std::map<QString, double> invariantSeconds;
+    // The findings that were pending faults, each once: "after step n: invariant: detail (why)".
+    QStringList pendingSeen;
 };
 
 // Runs the steps on a fresh world, the invariants checked after every step; stops at the first
-// broken one.
-WalkRun runWalk(const std::vector<StepLine> &steps);
+// broken one that is no pending fault. A pending fault's subject (an order, a client, a code of a
+// computer) is left to its mend for the rest of the walk.
+WalkRun runWalk(const std::vector<StepLine> &steps, const std::vector<PendingFault> &pending = {});
 
 // A shorter walk that breaks the same invariant: the prefix up to the failure, then without the
 // steps that do not matter, as far as the time given lets.
-std::vector<StepLine> shrinkWalk(const std::vector<StepLine> &steps, const WalkFailure &failure, double seconds);
+std::vector<StepLine> shrinkWalk(const std::vector<StepLine> &steps, const WalkFailure &failure, double seconds,
+                                 const std::vector<PendingFault> &pending = {});
 
 // The text of a run's failure for the test's report: the seed, the steps and the invariant.
 QString failureReport(quint64 seed, const std::vector<StepLine> &steps, const WalkRun &run);

@@ -6,11 +6,15 @@
 // By hand: REPQUIB_WALK_SEED (a seed, or several separated by commas), REPQUIB_WALK_STEPS (the
 // steps of each walk) and REPQUIB_WALK_SECONDS (walks from the seed on, one seed after another,
 // for that long) run WalkByHand.Walks; REPQUIB_WALK_SHRINK_SECONDS bounds the shrinking of a
-// failure (120 by default); REPQUIB_WALK_VERBOSE prints every walk's steps.
+// failure (120 by default); REPQUIB_WALK_VERBOSE prints every walk's steps; REPQUIB_WALK_KEEP=0 keeps
+// no file of a failure; REPQUIB_WALK_FILE walks the steps of a file written as a kept walk;
+// REPQUIB_WALK_PENDING=0 takes the pending faults (tests/walk/pending.txt) for failures too.
 #include "tests/walk/kept_walks.h"
+#include "tests/walk/pending_faults.h"
 #include "tests/walk/walk_run.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -22,6 +26,14 @@ namespace repquib::testing::walk {
 namespace {
 
 const QString kKeptFolder = QStringLiteral(REPQUIB_WALK_KEPT);
+
+const std::vector<PendingFault> &pendingFaults()
+{
+    static const std::vector<PendingFault> faults = qEnvironmentVariable("REPQUIB_WALK_PENDING") == QLatin1String("0")
+                                                        ? std::vector<PendingFault>()
+                                                        : readPendingFaults(QStringLiteral(REPQUIB_WALK_PENDING));
+    return faults;
+}
 
 int stepsPerWalk()
 {
@@ -40,7 +52,7 @@ double shrinkSeconds()
 WalkRun walkSeed(quint64 seed, int steps)
 {
     const std::vector<StepLine> lines = drawWalk(seed, steps);
-    const WalkRun run = runWalk(lines);
+    const WalkRun run = runWalk(lines, pendingFaults());
     std::printf("walk seed %llu: %d steps, %.1f s%s\n", static_cast<unsigned long long>(seed), run.stepsRun, run.seconds,
                 run.failure ? ", broke an invariant" : "");
     if (qEnvironmentVariableIsSet("REPQUIB_WALK_VERBOSE")) {
@@ -52,8 +64,10 @@ WalkRun walkSeed(quint64 seed, int steps)
     if (!run.failure)
         return run;
     const QString report = failureReport(seed, lines, run);
-    const std::vector<StepLine> shrunk = shrinkWalk(lines, *run.failure, shrinkSeconds());
-    const QString kept = keepWalk(kKeptFolder, seed, shrunk, run.failure->invariant, run.failure->detail);
+    const std::vector<StepLine> shrunk = shrinkWalk(lines, *run.failure, shrinkSeconds(), pendingFaults());
+    const QString kept = qEnvironmentVariable("REPQUIB_WALK_KEEP") == QLatin1String("0")
+                             ? QStringLiteral("(not kept: REPQUIB_WALK_KEEP=0)")
+                             : keepWalk(kKeptFolder, seed, shrunk, run.failure->invariant, run.failure->detail);
     QStringList shrunkLines;
     for (const StepLine &step : shrunk)
         shrunkLines << step.text();
@@ -89,7 +103,7 @@ TEST_P(KeptWalks, KeepsEveryInvariant)
     if (!kept.pending.isEmpty())
         GTEST_SKIP() << kept.file.toStdString() << " waits for its mend: " << kept.pending.toStdString();
     ASSERT_FALSE(kept.steps.empty()) << kept.file.toStdString() << ": " << kept.comments.join(QLatin1Char('\n')).toStdString();
-    const WalkRun run = runWalk(kept.steps);
+    const WalkRun run = runWalk(kept.steps, pendingFaults());
     EXPECT_FALSE(run.failure) << kept.file.toStdString() << " (" << kept.comments.join(QStringLiteral("; ")).toStdString()
                               << ")\n"
                               << failureReport(0, kept.steps, run).toStdString();
@@ -108,6 +122,17 @@ TEST(WalkByHand, Walks)
 {
     const QString seeds = qEnvironmentVariable("REPQUIB_WALK_SEED");
     const int seconds = qEnvironmentVariableIntValue("REPQUIB_WALK_SECONDS");
+    if (const QString file = qEnvironmentVariable("REPQUIB_WALK_FILE"); !file.isEmpty()) {
+        const QFileInfo info(file);
+        for (const KeptWalk &walk : readKeptWalks(info.absolutePath())) {
+            if (walk.file != info.fileName())
+                continue;
+            const WalkRun run = runWalk(walk.steps, pendingFaults());
+            std::printf("%s\n", failureReport(0, walk.steps, run).toUtf8().constData());
+            EXPECT_FALSE(run.failure);
+        }
+        return;
+    }
     if (seeds.isEmpty() && seconds <= 0)
         GTEST_SKIP() << "REPQUIB_WALK_SEED, REPQUIB_WALK_STEPS and REPQUIB_WALK_SECONDS choose a walk by hand";
     std::vector<quint64> chosen;

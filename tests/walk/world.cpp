@@ -59,6 +59,7 @@ World::World() : m_now(QDate(2026, 3, 2), QTime(8, 0))
         copyFolder(QDir(made.folder).filePath(siteName(site)), home);
         m_sites[static_cast<std::size_t>(siteIndex(site))] = std::make_unique<Installation>(site, home);
     }
+    copyFolder(QDir(made.folder).filePath(QStringLiteral("phones")), QDir(m_root.path()).filePath(QStringLiteral("phones")));
     emptyFolder(sharedFtpServer().path(QStringLiteral("PEDIDOS")));
     QDir().mkpath(cloudOrders());
     QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
@@ -80,6 +81,16 @@ QString World::cloud() const
 QString World::cloudOrders() const
 {
     return QDir(cloud()).filePath(QStringLiteral("PEDIDOS"));
+}
+
+QString World::phoneDatabase() const
+{
+    return QDir(m_root.path()).filePath(QStringLiteral("phones/DALMORQUIB_FB.FDB"));
+}
+
+QString World::replicaFolder() const
+{
+    return QDir(m_root.path()).filePath(QStringLiteral("replica"));
 }
 
 LocalFtpServer &World::ftp()

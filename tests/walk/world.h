@@ -33,6 +33,10 @@ public:
     // The cloud folder ("AtualizacaoRemotaQuib"), with its "PEDIDOS".
     QString cloud() const;
     QString cloudOrders() const;
+    // The database where the phones' clients and orders wait on the central office's server.
+    QString phoneDatabase() const;
+    // The folder of the replica of the central office's master data, on its Firebird server.
+    QString replicaFolder() const;
 
     LocalFtpServer &ftp();
     LocalFirebirdServer &firebird();

@@ -14,7 +14,10 @@
 #include "registrations/registration_store.h"
 #include "registrations/sales_people.h"
 #include "tests/exchange/local_ftp_server.h"
+#include "data/firebird_settings.h"
+#include "data/statement.h"
 #include "tests/realistic/realistic_installation.h"
+#include "tests/server_link/central_server.h"
 #include "tests/test_databases.h"
 
 #include <QDir>
@@ -117,6 +120,10 @@ void addSalesPeople(TDMTab &dm)
                                  {QStringLiteral("COMPLEMENTO"), QStringLiteral(".")}};
         const SalesPeople::Result saved = SalesPeople(dm).save(0, values, salesPersonPassword(n + 1), QString());
         check(saved.code == n + 1, "sales person code out of order");
+        // The application server's row of the sales person holds the password its pulls open to,
+        // as the server's administration keeps it (no window of the program writes it).
+        Statement(dm.DalmorQuibTransFB, QStringLiteral("update VENDEDOR set SENHA = ? where CODIGO = ?"))
+            .exec({salesPersonPassword(n + 1), saved.code});
         for (int manufacturer = kFirstManufacturer; manufacturer <= kLastManufacturer; ++manufacturer)
             TabelaPercentual(dm, TabelaPercentualDef::venRepCom()).save({{manufacturer, saved.code, 0}, 3, false});
     }
@@ -211,6 +218,21 @@ WorldTemplate makeTemplate(int ftpPort)
         storeComputerBox(dm, ComputerFlags::Preposto, true);
         for (FbConnection *connection : dm.connections())
             connection->close();
+    }
+    // The phones' orders and clients wait on the central office's server, in a database of its own.
+    {
+        TestDatabases fresh;
+        const QString phones = QDir(made.folder).filePath(QStringLiteral("phones/") + databaseFileName(Database::Main));
+        copyFile(fresh.path(Database::Main), phones);
+        FbConnection server(QStringLiteral("WalkPhones"));
+        const FirebirdCredentials credentials = firebirdCredentials();
+        server.setCredentials(credentials.user, credentials.password);
+        server.setDatabase(phones);
+        FbTransaction tables(server);
+        for (const QString &ddl : serverTableStatements())
+            Statement(server, ddl).exec();
+        tables.commit();
+        server.close();
     }
     for (int manufacturer = kFirstManufacturer; manufacturer <= kLastManufacturer; ++manufacturer)
         made.switches[manufacturer] = setUpSwitches(manufacturer);

@@ -1,5 +1,5 @@
 // No order is on another person's client, and none loses its client: on every computer the client
-// an order names by its code is the person it was typed for. Where a user deleted that person,
+// an order names by its code is the person it was typed for. Where a user deleted that client,
 // the order keeps the code, and no other client may come to it.
 #include "tests/walk/invariants/invariants.h"
 
@@ -20,12 +20,19 @@ void checkOrdersOnTheirClients(InvariantContext &context)
             const auto client = clients.find(order.client);
             const QString key = QStringLiteral("order %1 (%2)").arg(order.pedido).arg(order.tag);
             if (client == clients.end()) {
-                if (!context.model.deletedAt(site, typed->person))
+                if (!context.model.deletedClient(site, order.client))
                     context.add("orders on their clients", site,
                                 key + QStringLiteral(" names client %1, which is gone").arg(order.client));
                 continue;
             }
             const Person *holder = stored.personOf(context.model, client->second);
+            if (context.model.deletedClient(site, order.client) && holder != person) {
+                context.add("orders on their clients", site,
+                            key + QStringLiteral(" of a deleted client stands on client %1 \"%2\" registered since")
+                                      .arg(order.client)
+                                      .arg(client->second.name.left(30)));
+                continue;
+            }
             if (holder != person)
                 context.add("orders on their clients", site,
                             key + QStringLiteral(" of %1 stands on client %2 \"%3\", %4")

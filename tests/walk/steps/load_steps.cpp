@@ -43,11 +43,11 @@ StepOutcome loadOrders(StepContext &context)
     if (orders.empty())
         return StepOutcome::NothingToDo;
     QList<int> chosen;
-    std::map<int, const HeldOrder *> byNumber;
+    std::map<int, ModelOrder *> byNumber;
     for (int count = context.random.uniform(1, 3); count > 0 && !orders.empty(); --count) {
         const int at = context.random.pick(orders);
         chosen << orders[static_cast<std::size_t>(at)].stored.pedido;
-        byNumber[orders[static_cast<std::size_t>(at)].stored.pedido] = &orders[static_cast<std::size_t>(at)];
+        byNumber[orders[static_cast<std::size_t>(at)].stored.pedido] = orders[static_cast<std::size_t>(at)].order;
         orders.erase(orders.begin() + at);
     }
     MontagemCarga building(context.here.dm());
@@ -68,7 +68,7 @@ StepOutcome loadOrders(StepContext &context)
     }
     // Each order loaded holds, from now on, what was typed with the pieces loaded.
     std::vector<std::pair<ModelOrder *, OrderVersion>> versions;
-    for (const auto &[pedido, held] : byNumber) {
+    for (const auto &[pedido, order] : byNumber) {
         OrderVersion version = stored.typed(pedido);
         const std::vector<StoredLine> lines = stored.lines(pedido);
         for (std::size_t i = 0; i < lines.size() && i < version.items.size(); ++i) {
@@ -76,7 +76,7 @@ StepOutcome loadOrders(StepContext &context)
             if (found != loaded.end())
                 version.items[i].typed.quantity = found->second;
         }
-        versions.emplace_back(held->order, version);
+        versions.emplace_back(order, version);
     }
     const CargaEfetivada done = EfetivacaoCarga(context.here.dm()).efetiva(load.NomCar);
     if (done.resultado != CargaEfetivada::Resultado::Efetivada)

@@ -14,7 +14,7 @@ std::vector<HeldClient> pickableClients(StepContext &context, Stored &stored)
         if (client.situation == 1 || client.situation == 3)
             continue;
         const Person *person = stored.personOf(context.model, client);
-        if (person && !context.model.deletedAt(context.site(), person->id))
+        if (person)
             out.push_back({client, person});
     }
     return out;

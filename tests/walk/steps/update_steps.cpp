@@ -1,6 +1,8 @@
 // The central office publishes a sales person's update in the cloud folder (046); the sales
 // person's laptop takes it: the master data at its start, then "ATUALIZAR VENDEDOR".
 #include "data/dmtab.h"
+#include "data/option_flags.h"
+#include "app/taken_over_switches.h"
 #include "exchange/remote_update/update_folder.h"
 #include "exchange/remote_update/update_publication.h"
 #include "exchange/remote_update/update_reception.h"
@@ -12,6 +14,7 @@
 #include "tests/walk/world.h"
 #include "tests/walk/world_template.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 namespace repquib::testing::walk {
@@ -124,6 +127,69 @@ StepOutcome receive(StepContext &context)
     return StepOutcome::Done;
 }
 
+// What a crash leaves of the mark of the switches the orders were stored under: as written, cut
+// short, emptied or garbled.
+void damageMark(StepContext &context, const QString &mark)
+{
+    QFile file(mark);
+    if (!file.exists() || !file.open(QIODevice::ReadWrite))
+        return;
+    const QByteArray held = file.readAll();
+    const int damage = context.random.uniform(0, 3);
+    file.resize(0);
+    file.seek(0);
+    if (damage == 1)
+        file.write(held.left(held.size() / 2));
+    else if (damage == 2)
+        file.write(QByteArray(held.size(), '\xff'));
+    else if (damage == 3)
+        file.write(held);
+    see(context, QStringLiteral("the mark of the switches left %1").arg(damage == 0 ? QStringLiteral("emptied")
+                                                                          : damage == 1 ? QStringLiteral("cut short")
+                                                                          : damage == 2 ? QStringLiteral("garbled")
+                                                                                        : QStringLiteral("whole")));
+}
+
+// "DESEJO ATUALIZAR COMO PREPOSTO": the laptop takes the central office's published master data,
+// and with them its switches; a crash may cut the swap short before a rename, its mark then left
+// whole or damaged, and the next start finishes it.
+StepOutcome takeAsProxy(StepContext &context)
+{
+    if (!context.model.published().masterData)
+        return StepOutcome::NothingToDo;
+    TDMTab &dm = context.here.dm();
+    context.here.fields().CaminhoDropBox = dropboxUpdateFolder();
+    UpdateReception reception(dm, context.here.fields(), context.here.receptionHost(), context.here.notifications());
+    const int crashBefore = context.random.chance(60) ? context.random.uniform(1, 3) : 0;
+    int renames = 0;
+    if (crashBefore)
+        reception.setSwapStepHook([&renames, crashBefore](const QString &, const QString &) { return ++renames < crashBefore; });
+    const QString mark = takenOverSwitchesMarkOf(dm.DalmorQuibTransFB.database());
+    const ReceptionResult result = reception.AtualizaComoPreposto();
+    for (const QString &notice : context.here.takeNotices())
+        see(context, notice);
+    if (crashBefore && renames >= crashBefore) {
+        see(context, QStringLiteral("the program died before rename %1 of the swap").arg(crashBefore));
+        context.here.end();
+        damageMark(context, mark);
+        startProgram(context);
+    } else if (result != ReceptionResult::Done) {
+        return StepOutcome::Done;
+    }
+    // Taken whole, or not at all: the switches are the central office's or this computer's.
+    const std::map<int, QString> held = context.here.stored().switches();
+    bool taken = true;
+    for (const auto &[manufacturer, flags] : context.model.published().switches)
+        taken = taken && held.count(manufacturer) && ManufacturerFlags(held.at(manufacturer)).text() == ManufacturerFlags(flags).text();
+    if (taken) {
+        for (const auto &[manufacturer, flags] : context.model.published().switches)
+            context.model.setSwitches(context.site(), manufacturer, flags);
+        context.model.forgetStockBase(context.site());
+        see(context, QStringLiteral("the central office's master data taken over"));
+    }
+    return StepOutcome::Done;
+}
+
 } // namespace
 
 std::vector<StepKind> updateSteps()
@@ -131,6 +197,7 @@ std::vector<StepKind> updateSteps()
     return {
         {.name = "update.publish", .weight = 5, .sites = {Site::C}, .run = publish},
         {.name = "update.receive", .weight = 5, .sites = {Site::A, Site::B}, .run = receive, .letsDatabasesGo = true},
+        {.name = "update.proxy", .weight = 3, .sites = {Site::A, Site::B}, .run = takeAsProxy, .letsDatabasesGo = true},
     };
 }
 
