@@ -138,6 +138,8 @@ QStringList faultLines(const std::optional<ConsistencyFindings> &findings, const
 
 void check(Watched &set)
 {
+    if (set.declared.checkedByItsTest)
+        return;
     try {
         QString whyUnreadable;
         if (const std::optional<ConsistencyFindings> findings = findingsIn(set, whyUnreadable))
@@ -214,6 +216,12 @@ void allowSetUnreadable(const QString &folder)
 {
     if (Watched *set = watchedIn(folder))
         set->declared.unreadable = true;
+}
+
+void allowSetCheckedByItsTest(const QString &folder)
+{
+    if (Watched *set = watchedIn(folder))
+        set->declared.checkedByItsTest = true;
 }
 
 void watchedSetMoved(const QString &from, const QString &to)

@@ -67,6 +67,10 @@ void allowOrderHeaderGone(const QString &folder, int pedido);
 // reach: its end finds nothing to read, and that is no fault.
 void allowSetUnreadable(const QString &folder);
 
+// The test checks the set in `folder` itself after each of its steps (ConsistencySession) and
+// judges what it finds (a fault it knows is pending, say): the end of the test leaves it alone.
+void allowSetCheckedByItsTest(const QString &folder);
+
 // The test moved the set in `from` to `to`: the check follows it there.
 void watchedSetMoved(const QString &from, const QString &to);
 

@@ -78,6 +78,8 @@ Installation::Installation(Site site, const QString &home)
     : m_site(site), m_home(home), m_check(QDir(home).filePath(QStringLiteral("DadosFB"))),
       m_consistency(QDir(home).filePath(QStringLiteral("DadosFB")))
 {
+    // The walk checks the set after every step and judges what it finds (a pending fault).
+    allowSetCheckedByItsTest(databases());
     QFile arqDir(QDir(home).filePath(QStringLiteral("ArqDir.txt")));
     if (arqDir.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         for (const Database database : {Database::Main, Database::MasterData, Database::Local})

@@ -41,7 +41,7 @@ const std::vector<StepKind> &stepKinds()
     static const std::vector<StepKind> kinds = [] {
         std::vector<StepKind> all;
         for (const auto &family : {clientSteps, orderSteps, programSteps, switchSteps, packageSteps, updateSteps,
-                                   centralCopySteps, postingSteps, loadSteps, serverSteps, workbookSteps}) {
+                                   centralCopySteps, postingSteps, loadSteps, serverSteps, workbookSteps, killSteps}) {
             for (StepKind &kind : family())
                 all.push_back(kind);
         }

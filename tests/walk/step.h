@@ -38,6 +38,7 @@ struct StepContext {
     Installation &here;
     WalkRandom &random;
     QStringList &seen; // notices, questions and answers, closing messages
+    StepLine line;     // the step as written down
 
     // How the user answers the product's questions during the step (by default at random).
     std::function<Answer(const QString &question)> answer;
@@ -92,5 +93,6 @@ std::vector<StepKind> postingSteps();
 std::vector<StepKind> loadSteps();
 std::vector<StepKind> serverSteps();
 std::vector<StepKind> workbookSteps();
+std::vector<StepKind> killSteps();
 
 } // namespace repquib::testing::walk

@@ -4,6 +4,7 @@
 #include "tests/walk/site.h"
 
 #include <QDate>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -90,6 +91,10 @@ struct OpenOrder {
 
 class Model {
 public:
+    // The whole model as JSON, for a step that runs in a process of its own (walk_model_json.cpp).
+    QJsonObject toJson() const;
+    static Model fromJson(const QJsonObject &json);
+
     Person &addPerson(Person person);
     ModelOrder &addOrder(ModelOrder order);
 

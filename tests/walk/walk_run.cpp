@@ -1,12 +1,9 @@
 #include "tests/walk/walk_run.h"
 
-#include "data/db_error.h"
 #include "platform/portuguese_interface.h"
-#include "platform/question_dialog.h"
-#include "tests/notice_catcher.h"
 #include "tests/walk/installation.h"
 #include "tests/walk/invariants/invariants.h"
-#include "tests/walk/steps/order_window.h"
+#include "tests/walk/step_runner.h"
 #include "tests/walk/steps/program_steps.h"
 #include "tests/walk/walk_model.h"
 #include "tests/walk/world.h"
@@ -67,19 +64,30 @@ void observeHeldTexts(World &world, Model &model)
     }
 }
 
-// What a finding is about: "A: order 3 (W0007)", "C: client 4", "B: code BOTA-1"...
+// What a finding is about, whichever rule tells it: "A order 3", "C client 4", "B code BOTA-1".
 QString subjectOf(const QString &detail)
 {
+    static const QRegularExpression site(QStringLiteral("^([ABC]): "));
     static const QRegularExpression subject(
-        QStringLiteral("^([ABC]: (?:order \\d+ \\(W\\d+\\)|order W\\d+|client \\d+|code \\S+|manufacturer \\d+))"));
-    const QRegularExpressionMatch match = subject.match(detail);
-    return match.hasMatch() ? match.captured(1) : detail;
+        QStringLiteral("(?:order (\\d+) \\(W|PEDIDO=(\\d+)|order (W\\d+)|client (\\d+)|CODIGO=(\\d+)|code (\\S+?):?(?: |$))"));
+    const QRegularExpressionMatch at = site.match(detail);
+    const QRegularExpressionMatch what = subject.match(detail);
+    if (!at.hasMatch() || !what.hasMatch())
+        return detail;
+    const QString prefix = at.captured(1);
+    if (!what.captured(1).isEmpty() || !what.captured(2).isEmpty())
+        return prefix + QStringLiteral(" order ") + what.captured(1) + what.captured(2);
+    if (!what.captured(3).isEmpty())
+        return prefix + QStringLiteral(" order ") + what.captured(3);
+    if (!what.captured(4).isEmpty() || !what.captured(5).isEmpty())
+        return prefix + QStringLiteral(" client ") + what.captured(4) + what.captured(5);
+    return prefix + QStringLiteral(" code ") + what.captured(6);
 }
 
 // What the invariants check after a step, and the pending faults met so far.
 struct Checking {
     const std::vector<PendingFault> &pending;
-    std::set<std::pair<QString, QString>> tainted; // (invariant, subject) left to a pending mend
+    std::set<QString> tainted; // subjects left to a pending mend
     std::map<QString, double> &seconds;
     QStringList &pendingSeen;
 };
@@ -98,7 +106,7 @@ std::optional<WalkFailure> checkInvariants(World &world, Model &model, int step,
         QStringList details;
         for (std::size_t at = before; at < context.findings.size(); ++at) {
             const Finding &finding = context.findings[at];
-            const std::pair<QString, QString> subject{finding.invariant, subjectOf(finding.detail)};
+            const QString subject = subjectOf(finding.detail);
             if (checking.tainted.count(subject))
                 continue;
             if (const PendingFault *fault = pendingFault(checking.pending, finding.invariant, stepKind, finding.detail)) {
@@ -119,45 +127,13 @@ std::optional<WalkFailure> checkInvariants(World &world, Model &model, int step,
 // Runs one step; a failure of the product to do what the user may do is the step's finding.
 std::optional<WalkFailure> runStep(World &world, Model &model, const StepLine &line, int index, QStringList &log)
 {
-    const StepKind *kind = stepKind(line.kind);
-    Installation &here = world.site(line.site);
-    WalkRandom random(line.seed);
-    QStringList seen;
-    StepContext context{world, model, here, random, seen, {}, {}};
-    context.answer = [&random](const QString &) { return random.chance(50) ? Answer::Yes : Answer::No; };
-    setQuestionHandler([&context](const QString &text, bool) {
-        const Answer answer = context.answer(text);
-        context.asked.emplace_back(text, answer);
-        return answer;
-    });
-    NoticeCatcher notices;
-    if (kind->letsDatabasesGo) {
-        for (const Site site : kSites)
-            world.site(site).releaseObservers();
-    }
-    here.enter();
-    QString outcome;
-    std::optional<WalkFailure> failure;
-    try {
-        if (!kind->inOrderWindow)
-            finishOpenOrder(context);
-        outcome = kind->run(context) == StepOutcome::Done ? QStringLiteral("done") : QStringLiteral("nothing to do");
-    } catch (const StepFailure &error) {
-        failure = WalkFailure{index, QStringLiteral("step failed"), error.message()};
-    } catch (const DbError &error) {
-        failure = WalkFailure{index, QStringLiteral("step failed"), QStringLiteral("database: ") + error.message()};
-    } catch (const std::exception &error) {
-        failure = WalkFailure{index, QStringLiteral("step failed"), QString::fromLocal8Bit(error.what())};
-    }
-    setQuestionHandler({});
-    seen << notices.notices;
-    for (const auto &[question, answer] : context.asked)
-        seen << QStringLiteral("? %1 -> %2").arg(question.left(120), answer == Answer::Yes ? QStringLiteral("Sim")
-                                                                                          : QStringLiteral("Não"));
-    log << QStringLiteral("%1. %2: %3").arg(index + 1).arg(line.text(), failure ? QStringLiteral("failed") : outcome);
-    for (const QString &what : seen)
+    const StepResult result = performStep(world, model, line);
+    log << QStringLiteral("%1. %2: %3").arg(index + 1).arg(line.text(), result.failure ? QStringLiteral("failed") : result.outcome);
+    for (const QString &what : result.seen)
         log << QStringLiteral("     ") + QString(what).replace(QLatin1Char('\n'), QStringLiteral(" | ")).left(300);
-    return failure;
+    if (result.failure)
+        return WalkFailure{index, QStringLiteral("step failed"), *result.failure};
+    return std::nullopt;
 }
 
 void startEveryComputer(World &world, Model &model, QStringList &log)
@@ -181,6 +157,7 @@ WalkRun runWalk(const std::vector<StepLine> &steps, const std::vector<PendingFau
     WalkRun run;
     // As the program itself starts: its texts and numbers as on a Brazilian computer.
     usePortugueseInterface();
+    answerQuestionsOutsideSteps();
     World world;
     Model model;
     startEveryComputer(world, model, run.log);

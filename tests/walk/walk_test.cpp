@@ -8,7 +8,8 @@
 // for that long) run WalkByHand.Walks; REPQUIB_WALK_SHRINK_SECONDS bounds the shrinking of a
 // failure (120 by default); REPQUIB_WALK_VERBOSE prints every walk's steps; REPQUIB_WALK_KEEP=0 keeps
 // no file of a failure; REPQUIB_WALK_FILE walks the steps of a file written as a kept walk;
-// REPQUIB_WALK_PENDING=0 takes the pending faults (tests/walk/pending.txt) for failures too.
+// REPQUIB_WALK_PENDING=0 takes the pending faults (tests/walk/pending.txt) for failures too, and
+// REPQUIB_WALK_PENDING_EXCEPT those whose reason holds its text.
 #include "tests/walk/kept_walks.h"
 #include "tests/walk/pending_faults.h"
 #include "tests/walk/walk_run.h"
@@ -29,9 +30,16 @@ const QString kKeptFolder = QStringLiteral(REPQUIB_WALK_KEPT);
 
 const std::vector<PendingFault> &pendingFaults()
 {
-    static const std::vector<PendingFault> faults = qEnvironmentVariable("REPQUIB_WALK_PENDING") == QLatin1String("0")
-                                                        ? std::vector<PendingFault>()
-                                                        : readPendingFaults(QStringLiteral(REPQUIB_WALK_PENDING));
+    static const std::vector<PendingFault> faults = [] {
+        if (qEnvironmentVariable("REPQUIB_WALK_PENDING") == QLatin1String("0"))
+            return std::vector<PendingFault>();
+        std::vector<PendingFault> read = readPendingFaults(QStringLiteral(REPQUIB_WALK_PENDING));
+        // REPQUIB_WALK_PENDING_EXCEPT: the pending faults whose reason holds this text count as failures.
+        const QString except = qEnvironmentVariable("REPQUIB_WALK_PENDING_EXCEPT");
+        if (!except.isEmpty())
+            std::erase_if(read, [&except](const PendingFault &fault) { return fault.why.contains(except); });
+        return read;
+    }();
     return faults;
 }
 
@@ -143,6 +151,9 @@ TEST(WalkByHand, Walks)
             walkSeed(seed, stepsPerWalk());
         return;
     }
+    // REPQUIB_WALK_UNTIL names an invariant: the walks stop at the first that breaks it, and say
+    // how many steps and seconds it took to find (what a planted fault takes).
+    const QString until = qEnvironmentVariable("REPQUIB_WALK_UNTIL");
     QElapsedTimer clock;
     clock.start();
     quint64 seed = chosen.empty() ? 1000 : chosen.front();
@@ -154,6 +165,11 @@ TEST(WalkByHand, Walks)
         ++walks;
         steps += run.stepsRun;
         broken += run.failure ? 1 : 0;
+        if (!until.isEmpty() && run.failure && run.failure->invariant == until) {
+            std::printf("found \"%s\" after %d steps over %d walks, in %.0f s\n", until.toUtf8().constData(), steps, walks,
+                        static_cast<double>(clock.elapsed()) / 1000);
+            return;
+        }
     }
     std::printf("walked %d seeds, %d steps, %d broke an invariant, in %.0f s\n", walks, steps, broken,
                 static_cast<double>(clock.elapsed()) / 1000);

@@ -49,33 +49,41 @@ LocalFtpServer &sharedFtpServer()
     return server;
 }
 
-World::World() : m_now(QDate(2026, 3, 2), QTime(8, 0))
+World::World() : m_root(std::in_place), m_rootPath(m_root->path()), m_now(QDate(2026, 3, 2), QTime(8, 0))
 {
-    if (!m_root.isValid())
+    if (!m_root->isValid())
         throw std::runtime_error("walk: no folder");
     const WorldTemplate &made = worldTemplate(sharedFtpServer().port());
     for (const Site site : kSites) {
-        const QString home = QDir(m_root.path()).filePath(siteName(site));
+        const QString home = QDir(m_rootPath).filePath(siteName(site));
         copyFolder(QDir(made.folder).filePath(siteName(site)), home);
         m_sites[static_cast<std::size_t>(siteIndex(site))] = std::make_unique<Installation>(site, home);
     }
-    copyFolder(QDir(made.folder).filePath(QStringLiteral("phones")), QDir(m_root.path()).filePath(QStringLiteral("phones")));
+    copyFolder(QDir(made.folder).filePath(QStringLiteral("phones")), QDir(m_rootPath).filePath(QStringLiteral("phones")));
     emptyFolder(sharedFtpServer().path(QStringLiteral("PEDIDOS")));
     QDir().mkpath(cloudOrders());
     QSettings settings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib"));
     settings.setValue(QStringLiteral("Dropbox/Pasta"), cloud());
 }
 
+World::World(const QString &root, const QDateTime &now) : m_rootPath(root), m_now(now)
+{
+    for (const Site site : kSites)
+        m_sites[static_cast<std::size_t>(siteIndex(site))] =
+            std::make_unique<Installation>(site, QDir(m_rootPath).filePath(siteName(site)));
+}
+
 World::~World()
 {
     for (auto &installation : m_sites)
         installation.reset();
-    QSettings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib")).remove(QStringLiteral("Dropbox"));
+    if (m_root)
+        QSettings(QStringLiteral("RepQuib"), QStringLiteral("RepQuib")).remove(QStringLiteral("Dropbox"));
 }
 
 QString World::cloud() const
 {
-    return QDir(m_root.path()).filePath(QStringLiteral("nuvem/AtualizacaoRemotaQuib"));
+    return QDir(m_rootPath).filePath(QStringLiteral("nuvem/AtualizacaoRemotaQuib"));
 }
 
 QString World::cloudOrders() const
@@ -85,12 +93,12 @@ QString World::cloudOrders() const
 
 QString World::phoneDatabase() const
 {
-    return QDir(m_root.path()).filePath(QStringLiteral("phones/DALMORQUIB_FB.FDB"));
+    return QDir(m_rootPath).filePath(QStringLiteral("phones/DALMORQUIB_FB.FDB"));
 }
 
 QString World::replicaFolder() const
 {
-    return QDir(m_root.path()).filePath(QStringLiteral("replica"));
+    return QDir(m_rootPath).filePath(QStringLiteral("replica"));
 }
 
 LocalFtpServer &World::ftp()

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace repquib::testing {
 class LocalFirebirdServer;
@@ -24,12 +25,15 @@ namespace repquib::testing::walk {
 class World {
 public:
     World();
+    // The computers of a walk made already in that folder, as its clock stands: for a step run
+    // in a process of its own. Nothing is copied or emptied.
+    World(const QString &root, const QDateTime &now);
     ~World();
     World(const World &) = delete;
     World &operator=(const World &) = delete;
 
     Installation &site(Site site) { return *m_sites[static_cast<std::size_t>(siteIndex(site))]; }
-    QString root() const { return m_root.path(); }
+    QString root() const { return m_rootPath; }
     // The cloud folder ("AtualizacaoRemotaQuib"), with its "PEDIDOS".
     QString cloud() const;
     QString cloudOrders() const;
@@ -48,7 +52,8 @@ public:
     void tick() { m_now = m_now.addSecs(60); }
 
 private:
-    QTemporaryDir m_root;
+    std::optional<QTemporaryDir> m_root;
+    QString m_rootPath;
     std::array<std::unique_ptr<Installation>, 3> m_sites;
     QDateTime m_now;
 };
