@@ -121,8 +121,16 @@ public:
 
     // The codes of the clients a user deleted on a computer: their orders stay there under the
     // code, which no other client may take.
-    void deleteClient(Site site, int code) { m_deleted[siteIndex(site)].insert(code); }
+    void deleteClient(Site site, int code, int person)
+    {
+        m_deleted[siteIndex(site)].insert(code);
+        m_deletedPersons[siteIndex(site)].insert(person);
+    }
     bool deletedClient(Site site, int code) const { return m_deleted[siteIndex(site)].count(code) > 0; }
+    // Whether a user deleted a client of the person on the computer: its orders may go to a code of
+    // their own, registered "(SEM CADASTRO)", when an update or a pull brings another client to
+    // their code.
+    bool deletedPerson(Site site, int person) const { return m_deletedPersons[siteIndex(site)].count(person) > 0; }
 
     // The texts a computer held of a person before a file that cannot carry them came.
     void holdTexts(Site site, int person) { m_held[siteIndex(site)].insert(person); }
@@ -152,6 +160,7 @@ private:
     int m_serial = 0;
     std::array<std::map<int, QString>, 3> m_switches;
     std::array<std::set<int>, 3> m_deleted;
+    std::array<std::set<int>, 3> m_deletedPersons;
     std::array<std::set<int>, 3> m_held;
     std::array<std::optional<OpenOrder>, 3> m_open;
     std::vector<int> m_phone;

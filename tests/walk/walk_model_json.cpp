@@ -257,6 +257,7 @@ QJsonObject Model::toJson() const
             {QStringLiteral("serial"), m_serial},
             {QStringLiteral("switches"), bySite(m_switches, flagsByCode)},
             {QStringLiteral("deleted"), bySite(m_deleted, codes)},
+            {QStringLiteral("deletedPersons"), bySite(m_deletedPersons, codes)},
             {QStringLiteral("held"), bySite(m_held, codes)},
             {QStringLiteral("open"), open},
             {QStringLiteral("phone"), phone},
@@ -278,6 +279,7 @@ Model Model::fromJson(const QJsonObject &json)
     model.m_serial = json.value(QStringLiteral("serial")).toInt();
     const QJsonArray switches = json.value(QStringLiteral("switches")).toArray();
     const QJsonArray deleted = json.value(QStringLiteral("deleted")).toArray();
+    const QJsonArray deletedPersons = json.value(QStringLiteral("deletedPersons")).toArray();
     const QJsonArray held = json.value(QStringLiteral("held")).toArray();
     const QJsonArray open = json.value(QStringLiteral("open")).toArray();
     const QJsonArray stock = json.value(QStringLiteral("stockBase")).toArray();
@@ -285,6 +287,7 @@ Model Model::fromJson(const QJsonObject &json)
         const qsizetype index = static_cast<qsizetype>(at);
         model.m_switches[at] = flagsByCodeOf(switches.at(index));
         model.m_deleted[at] = codesOf(deleted.at(index));
+        model.m_deletedPersons[at] = codesOf(deletedPersons.at(index));
         model.m_held[at] = codesOf(held.at(index));
         if (open.at(index).isArray())
             model.m_open[at] = OpenOrder{open.at(index).toArray().at(0).toInt(), open.at(index).toArray().at(1).toInt()};

@@ -23,6 +23,9 @@ void checkClientTextsKept(InvariantContext &context)
     for (const Site site : kSites) {
         Stored &stored = context.stored(site);
         for (const StoredClient &client : stored.clients()) {
+            // The registration an update or a pull gives the rows of a deleted client it moves.
+            if (client.name == QLatin1String(kWithoutRegistration))
+                continue;
             const Person *person = stored.personOf(context.model, client);
             const QString key = QStringLiteral("client %1 \"%2\"").arg(client.code).arg(client.name.left(40));
             if (!person) {

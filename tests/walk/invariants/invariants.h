@@ -76,6 +76,10 @@ bool sameTyped(const OrderVersion &stored, const OrderVersion &version, bool car
 // The version of a model order the stored rows hold, or null.
 const OrderVersion *matchingVersion(const ModelOrder &order, const OrderVersion &stored, bool carriedDescriptions);
 
+// The name of the client an update or a pull registers at the code it moves a deleted client's
+// rows to (exchange/client_moves.cpp).
+inline constexpr char kWithoutRegistration[] = "(SEM CADASTRO)";
+
 // A figure in ten-thousandths as "1234.5678".
 QString amountText(qint64 tenThousandths);
 

@@ -1,6 +1,7 @@
 // No order is on another person's client, and none loses its client: on every computer the client
 // an order names by its code is the person it was typed for. Where a user deleted that client,
-// the order keeps the code, and no other client may come to it.
+// the order keeps the code, and no other client may come to it (an update or a pull that brings
+// another client to the code moves the order to a code of its own, "(SEM CADASTRO)").
 #include "tests/walk/invariants/invariants.h"
 
 namespace repquib::testing::walk {
@@ -25,6 +26,9 @@ void checkOrdersOnTheirClients(InvariantContext &context)
                                 key + QStringLiteral(" names client %1, which is gone").arg(order.client));
                 continue;
             }
+            // The rows of a deleted client that an update or a pull moved to a code of their own.
+            if (client->second.name == QLatin1String(kWithoutRegistration) && context.model.deletedPerson(site, typed->person))
+                continue;
             const Person *holder = stored.personOf(context.model, client->second);
             if (context.model.deletedClient(site, order.client) && holder != person) {
                 context.add("orders on their clients", site,

@@ -63,6 +63,10 @@ StepOutcome loadOrders(StepContext &context)
             quantity = quantity / 10000 * context.random.uniform(1, 9) / 10 * 10000;
             if (!gravaQuantidadeCarga(context.here.dm(), line.id, static_cast<double>(quantity) / 10000))
                 throw StepFailure(QStringLiteral("the quantity of load line %1 was not written").arg(line.id));
+            see(context, QStringLiteral("order %1, item %2: %3 of %4 to load")
+                             .arg(line.pedido)
+                             .arg(line.item)
+                             .arg(typedNumber(quantity), typedNumber(line.quantity)));
         }
         loaded[{line.pedido, line.item}] = quantity;
     }
