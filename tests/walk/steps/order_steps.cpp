@@ -178,6 +178,8 @@ void changeInItemList(StepContext &context, int pedido, OrderVersion &version)
 // after its items were saved.
 StepOutcome beginOrder(StepContext &context)
 {
+    // The order open in the window is calculated before the window takes another.
+    finishOpenOrder(context);
     const std::optional<OpenOrder> open = typeOrder(context);
     if (!open)
         return StepOutcome::NothingToDo;

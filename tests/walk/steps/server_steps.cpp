@@ -8,6 +8,7 @@
 #include "data/option_flags.h"
 #include "data/statement.h"
 #include "exchange/server_link/external_update.h"
+#include "exchange/server_link/replica_link.h"
 #include "exchange/server_link/server_methods.h"
 #include "exchange/server_link/server_reception.h"
 #include "exchange/server_link/server_settings.h"
@@ -96,11 +97,7 @@ StepOutcome pull(StepContext &context)
     const int salesPerson = salesPersonOf(context.site());
     Installation &central = context.world.site(Site::C);
     // The orders of the period the server holds for the sales person.
-    std::vector<QString> theirs;
-    for (const StoredOrder &order : central.stored().orders()) {
-        if (order.salesPerson == salesPerson && !order.tag.isEmpty() && order.date >= QDate(2020, 1, 1))
-            theirs.push_back(order.tag);
-    }
+    const std::vector<QString> theirs = ordersForSalesPerson(central.stored(), salesPerson, QDate(2020, 1, 1));
     std::map<int, QString> unsent;
     for (const StoredOrder &order : context.here.stored().orders()) {
         if (order.bordero != 2 && order.senderNumber == 0 && !order.tag.isEmpty())
@@ -127,6 +124,11 @@ StepOutcome pull(StepContext &context)
             context.asked.emplace_back(question, answer);
             return answer == Answer::Yes;
         });
+        try {
+            connectReplica(context.here.dm());
+        } catch (const DbError &error) {
+            throw StepFailure(QStringLiteral("the replica of the central office's master data does not open: ") + error.message());
+        }
         const QString code = QStringLiteral("%1").arg(salesPerson);
         if (const QString refusal = update.accessRefusal(code, salesPersonPassword(salesPerson)); !refusal.isEmpty())
             throw StepFailure(QStringLiteral("the pull refused the sales person's own password: ") + refusal);

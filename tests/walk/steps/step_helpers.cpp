@@ -37,6 +37,21 @@ std::vector<HeldOrder> heldOrders(StepContext &context, Stored &stored)
     return out;
 }
 
+std::vector<QString> ordersForSalesPerson(Stored &central, int salesPerson, const QDate &from)
+{
+    std::map<int, int> salesPersonOfClient;
+    for (const StoredClient &client : central.clients())
+        salesPersonOfClient[client.code] = client.salesPerson;
+    std::vector<QString> tags;
+    for (const StoredOrder &order : central.orders()) {
+        const auto client = salesPersonOfClient.find(order.client);
+        if (order.salesPerson == salesPerson && !order.tag.isEmpty() && order.date >= from
+            && client != salesPersonOfClient.end() && client->second == salesPerson)
+            tags.push_back(order.tag);
+    }
+    return tags;
+}
+
 void see(StepContext &context, const QString &what)
 {
     context.seen << what;

@@ -30,6 +30,11 @@ struct HeldOrder {
 };
 std::vector<HeldOrder> heldOrders(StepContext &context, Stored &stored);
 
+// The orders (by tag) the central office holds for a sales person's computer: the sales person's,
+// of a client of theirs (an order whose client the sales person does not have cannot come down
+// with it), dated from `from` on.
+std::vector<QString> ordersForSalesPerson(Stored &central, int salesPerson, const QDate &from);
+
 // Records what the user saw.
 void see(StepContext &context, const QString &what);
 

@@ -48,12 +48,7 @@ StepOutcome publish(StepContext &context)
     Published &published = context.model.published();
     published.masterData = true;
     published.switches = context.model.switchesOf(Site::C);
-    std::vector<QString> &orders = published.ordersOf[salesPerson];
-    orders.clear();
-    for (const StoredOrder &order : stored.orders()) {
-        if (order.salesPerson == salesPerson && !order.tag.isEmpty() && order.date >= kPeriodStart && order.date <= kPeriodEnd)
-            orders.push_back(order.tag);
-    }
+    published.ordersOf[salesPerson] = ordersForSalesPerson(stored, salesPerson, kPeriodStart);
     return StepOutcome::Done;
 }
 
