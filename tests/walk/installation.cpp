@@ -75,8 +75,8 @@ private:
 };
 
 Installation::Installation(Site site, const QString &home)
-    : m_site(site), m_home(home), m_check(QDir(home).filePath(QStringLiteral("DadosFB"))),
-      m_consistency(QDir(home).filePath(QStringLiteral("DadosFB")))
+    : m_site(site), m_home(home), m_check(QDir(home).filePath(QStringLiteral("DistribuidoraQuib/DadosFB"))),
+      m_consistency(QDir(home).filePath(QStringLiteral("DistribuidoraQuib/DadosFB")))
 {
     // The walk checks the set after every step and judges what it finds (a pending fault).
     allowSetCheckedByItsTest(databases());
@@ -109,7 +109,7 @@ void Installation::releaseObservers()
 
 QString Installation::databases() const
 {
-    return QDir(m_home).filePath(QStringLiteral("DadosFB"));
+    return QDir(m_home).filePath(QStringLiteral("DistribuidoraQuib/DadosFB"));
 }
 
 QString Installation::databaseFile(const QString &fileName) const

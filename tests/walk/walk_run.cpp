@@ -1,5 +1,6 @@
 #include "tests/walk/walk_run.h"
 
+#include "data/db_error.h"
 #include "platform/portuguese_interface.h"
 #include "tests/walk/installation.h"
 #include "tests/walk/invariants/invariants.h"
@@ -101,7 +102,14 @@ std::optional<WalkFailure> checkInvariants(World &world, Model &model, int step,
         QElapsedTimer clock;
         clock.start();
         const std::size_t before = context.findings.size();
-        invariant.check(context);
+        try {
+            invariant.check(context);
+        } catch (const DbError &error) {
+            context.findings.push_back({QLatin1String(invariant.name), QStringLiteral("the rule could not read: ") + error.message()});
+        } catch (const std::exception &error) {
+            context.findings.push_back({QLatin1String(invariant.name),
+                                        QStringLiteral("the rule could not look: ") + QString::fromLocal8Bit(error.what())});
+        }
         checking.seconds[QLatin1String(invariant.name)] += static_cast<double>(clock.nsecsElapsed()) / 1e9;
         QStringList details;
         for (std::size_t at = before; at < context.findings.size(); ++at) {

@@ -195,7 +195,7 @@ WorldTemplate makeTemplate(int ftpPort)
     WorldTemplate made;
     made.folder = folder.path();
     const auto databaseIn = [&](Site site, Database database) {
-        return QDir(made.folder).filePath(siteName(site) + QStringLiteral("/DadosFB/") + databaseFileName(database));
+        return QDir(made.folder).filePath(siteName(site) + QStringLiteral("/DistribuidoraQuib/DadosFB/") + databaseFileName(database));
     };
     {
         TestDatabases fresh;

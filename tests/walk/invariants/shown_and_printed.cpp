@@ -1,10 +1,16 @@
 // What the order window shows of an order (its header's total, its final screen's total and
-// discount) and what its plain-text printout prints as its TOTAL are its stored figures, to the
-// cent. Checked on one order the step's sample picks, to keep the walk cheap.
+// discount), what its plain-text printout prints as its TOTAL and, one step in five, what the
+// item-list layout (type 2) prints as its total are its stored figures, to the cent. Checked on
+// one order the step's sample picks, to keep the walk cheap.
 #include "orders/order_loading.h"
 #include "platform/text_printer.h"
+#include "platform/report/report.h"
+#include "printout/order_printout.h"
+#include "printout/order_printout_entry.h"
 #include "printout/plain_text_printout.h"
+#include "printout/printout_fields.h"
 #include "tests/printout/pdf_word_boxes.h"
+#include "tests/printout/printed_order.h"
 #include "tests/walk/invariants/invariants.h"
 #include "tests/walk/world.h"
 
@@ -53,6 +59,23 @@ QStringList plainTextOf(Installation &site, int pedido)
     return QStringDecoder("windows-1252").decode(file.readAll()).operator QString().split(QStringLiteral("\r\n"));
 }
 
+// The total the item-list layout prints for the order, read from its PDF; empty when it printed
+// nothing.
+QString layoutTotal(Installation &site, int pedido)
+{
+    PrintoutFields fields;
+    fields.TipRel = 2;
+    std::optional<report::PreparedReport> prepared;
+    PrintoutOptions options;
+    options.preview = [&prepared](report::PreparedReport printed, const QString &) { prepared = std::move(printed); };
+    printOrder(site.dm(), pedido, fields, options);
+    if (!prepared)
+        return {};
+    const QString pdf = QDir(site.home()).filePath(QStringLiteral("pedido-walk.pdf"));
+    report::savePdf(*prepared, pdf);
+    return readPrintedOrder(*prepared, pdfWordBoxes(pdf)).total.text;
+}
+
 } // namespace
 
 void checkShownAndPrinted(InvariantContext &context)
@@ -81,6 +104,8 @@ void checkShownAndPrinted(InvariantContext &context)
     expect("the final screen's total", loaded.LTotPed, total);
     expect("the final screen's discount", loaded.LTodDes, discount);
     expect("the plain text's TOTAL", plainTextTotal(plainTextOf(installation, order.pedido)), total);
+    if (sample.chance(20))
+        expect("the item-list layout's total", layoutTotal(installation, order.pedido), total);
 }
 
 } // namespace repquib::testing::walk
