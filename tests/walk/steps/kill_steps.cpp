@@ -66,7 +66,7 @@ ChildRun runChild(World &world, const Model &model, const StepLine &line, int ki
     if (!child.waitForFinished(kPatienceMs)) {
         child.kill();
         child.waitForFinished();
-        throw StepFailure(QStringLiteral("walk: the step's process did not end"));
+        throw StepFailure(QStringLiteral("walk: the step's process did not end:\n") + QString::fromUtf8(child.readAll()).right(3000));
     }
     ChildRun run;
     run.output = QString::fromUtf8(child.readAll());
