@@ -252,11 +252,11 @@ std::vector<Stored::Product> Stored::products(int manufacturer)
     Statement rows(masterData(), QStringLiteral(
         "select p.COD_LINHA, p.COD_CLASSE, p.SEQ_USUARIO, p.COD_DA_FABRICA, p.DESCRICAO, p.PERCIPI, "
         "(select count(*) from TAMPRO t where t.CODIGOFORNECEDOR = p.COD_LINHA and t.CODIGOCLASSE = p.COD_CLASSE "
-        "and t.SEQUENCIA = p.SEQ_USUARIO) from PRODUTO p where p.COD_LINHA = ? order by p.SEQ_USUARIO"));
+        "and t.SEQUENCIA = p.SEQ_USUARIO), p.PRECO_VENDA from PRODUTO p where p.COD_LINHA = ? order by p.SEQ_USUARIO"));
     rows.exec({manufacturer});
     while (rows.next())
         out.push_back({rows.value(0).toInt(), rows.value(1).toInt(), rows.value(2).toInt(), trimmed(rows.value(3)),
-                       trimmed(rows.value(4)), rows.value(6).toInt() > 0, rows.number(5)});
+                       trimmed(rows.value(4)), rows.value(6).toInt() > 0, rows.number(5), tenThousandthsOf(rows, 7)});
     return out;
 }
 

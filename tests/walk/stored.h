@@ -93,6 +93,7 @@ public:
         QString description;
         bool sized = false;
         double ipi = 0;
+        qint64 price = 0; // PRECO_VENDA, in ten-thousandths
     };
     std::vector<Product> products(int manufacturer);
 

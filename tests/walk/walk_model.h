@@ -77,8 +77,16 @@ struct ModelOrder {
 
 // What the central office published last in the cloud folder: its master data (with the
 // manufacturers' switches) and each sales person's file, with the orders (by tag) it carries.
+// Each manufacturer's product by its code, with its description and price (in ten-thousandths).
+struct CatalogueEntry {
+    QString description;
+    qint64 price = 0;
+};
+using Catalogue = std::map<std::pair<int, QString>, CatalogueEntry>;
+
 struct Published {
     bool masterData = false;
+    Catalogue catalogue; // the central office's, as the update carries it
     std::map<int, QString> switches;
     std::map<int, std::vector<QString>> ordersOf;
 };
@@ -150,6 +158,10 @@ public:
     std::optional<std::map<QString, qint64>> &stockBase(Site site) { return m_stockBase[siteIndex(site)]; }
     void forgetStockBase(Site site) { m_stockBase[siteIndex(site)].reset(); }
 
+    // A computer's catalogue as its users registered or imported it, or as it took it over.
+    Catalogue &catalogue(Site site) { return m_catalogue[siteIndex(site)]; }
+    const Catalogue &catalogue(Site site) const { return m_catalogue[siteIndex(site)]; }
+
     // The packages on their way to the central office, by archive name, with the orders (by tag)
     // each carries.
     std::map<QString, std::vector<QString>> &inTransit() { return m_transit; }
@@ -166,6 +178,7 @@ private:
     std::vector<int> m_phone;
     Published m_published;
     std::map<QString, std::vector<QString>> m_transit;
+    std::array<Catalogue, 3> m_catalogue;
     std::array<std::optional<std::map<QString, qint64>>, 3> m_stockBase;
 };
 

@@ -70,6 +70,24 @@ std::map<int, QString> flagsByCodeOf(const QJsonValue &json)
     return out;
 }
 
+QJsonArray catalogueJson(const Catalogue &catalogue)
+{
+    QJsonArray out;
+    for (const auto &[key, entry] : catalogue)
+        out.append(QJsonArray{key.first, key.second, entry.description, QString::number(entry.price)});
+    return out;
+}
+
+Catalogue catalogueOf(const QJsonValue &json)
+{
+    Catalogue out;
+    for (const QJsonValue &entry : json.toArray()) {
+        const QJsonArray fields = entry.toArray();
+        out[{fields.at(0).toInt(), fields.at(1).toString()}] = {fields.at(2).toString(), fields.at(3).toString().toLongLong()};
+    }
+    return out;
+}
+
 QJsonObject itemJson(const ItemVersion &item)
 {
     const TypedItem &t = item.typed;
@@ -252,6 +270,9 @@ QJsonObject Model::toJson() const
     QJsonArray phone;
     for (const int order : m_phone)
         phone.append(order);
+    QJsonArray catalogues;
+    for (const Catalogue &catalogue : m_catalogue)
+        catalogues.append(catalogueJson(catalogue));
     return {{QStringLiteral("persons"), persons},
             {QStringLiteral("orders"), orders},
             {QStringLiteral("serial"), m_serial},
@@ -264,8 +285,10 @@ QJsonObject Model::toJson() const
             {QStringLiteral("published"),
              QJsonObject{{QStringLiteral("masterData"), m_published.masterData},
                          {QStringLiteral("switches"), flagsByCode(m_published.switches)},
+                         {QStringLiteral("catalogue"), catalogueJson(m_published.catalogue)},
                          {QStringLiteral("ordersOf"), ordersOf}}},
             {QStringLiteral("transit"), transit},
+            {QStringLiteral("catalogues"), catalogues},
             {QStringLiteral("stockBase"), stock}};
 }
 
@@ -304,11 +327,15 @@ Model Model::fromJson(const QJsonObject &json)
     const QJsonObject published = json.value(QStringLiteral("published")).toObject();
     model.m_published.masterData = published.value(QStringLiteral("masterData")).toBool();
     model.m_published.switches = flagsByCodeOf(published.value(QStringLiteral("switches")));
+    model.m_published.catalogue = catalogueOf(published.value(QStringLiteral("catalogue")));
     const QJsonObject ordersOf = published.value(QStringLiteral("ordersOf")).toObject();
     for (auto it = ordersOf.begin(); it != ordersOf.end(); ++it) {
         const QStringList tags = textsOf(it.value());
         model.m_published.ordersOf[it.key().toInt()] = std::vector<QString>(tags.begin(), tags.end());
     }
+    const QJsonArray catalogues = json.value(QStringLiteral("catalogues")).toArray();
+    for (qsizetype at = 0; at < catalogues.size() && at < 3; ++at)
+        model.m_catalogue[static_cast<std::size_t>(at)] = catalogueOf(catalogues.at(at));
     const QJsonObject transit = json.value(QStringLiteral("transit")).toObject();
     for (auto it = transit.begin(); it != transit.end(); ++it) {
         const QStringList tags = textsOf(it.value());

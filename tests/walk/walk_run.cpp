@@ -146,6 +146,14 @@ std::optional<WalkFailure> runStep(World &world, Model &model, const StepLine &l
 
 void startEveryComputer(World &world, Model &model, QStringList &log)
 {
+    // The catalogue the central office's users registered before the walk, which the computers
+    // of its sales people took.
+    for (int manufacturer = kFirstManufacturer; manufacturer <= kLastManufacturer; ++manufacturer) {
+        for (const Stored::Product &product : world.site(Site::C).stored().products(manufacturer))
+            model.catalogue(Site::C)[{manufacturer, product.code}] = {product.description, product.price};
+    }
+    for (const Site site : kSites)
+        model.catalogue(site) = model.catalogue(Site::C);
     for (const Site site : kSites) {
         for (const auto &[manufacturer, flags] : worldTemplate(sharedFtpServer().port()).switches)
             model.setSwitches(site, manufacturer, flags);

@@ -40,6 +40,7 @@ const std::vector<Invariant> &invariants()
         {"order remarks kept", checkOrderRemarksKept},
         {"switches as set", checkSwitchesAsSet},
         {"stock follows movements", checkStockFollowsMovements},
+        {"catalogue kept", checkCatalogueKept},
         {"shown and printed as stored", checkShownAndPrinted},
         {"databases consistent", checkDatabasesConsistent},
     };

@@ -66,6 +66,7 @@ void checkOrderRemarksKept(InvariantContext &context);
 void checkSwitchesAsSet(InvariantContext &context);
 void checkStockFollowsMovements(InvariantContext &context);
 void checkShownAndPrinted(InvariantContext &context);
+void checkCatalogueKept(InvariantContext &context);
 void checkDatabasesConsistent(InvariantContext &context);
 
 // Whether the typed data of an order's rows are those of a version a user typed, and what

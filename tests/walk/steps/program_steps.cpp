@@ -17,6 +17,7 @@ void startProgram(StepContext &context)
     if (started.masterDataTaken) {
         // The central office's products, with their stock, replace this computer's.
         context.model.forgetStockBase(context.site());
+        context.model.catalogue(context.site()) = context.model.published().catalogue;
         for (const auto &[manufacturer, flags] : context.model.published().switches)
             context.model.setSwitches(context.site(), manufacturer, flags);
         see(context, QStringLiteral("the central office's master data taken over"));

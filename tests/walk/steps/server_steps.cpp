@@ -147,6 +147,7 @@ StepOutcome pull(StepContext &context)
         throw StepFailure(QStringLiteral("the pull did not end: ") + message);
     // The central office's products, with their stock, replace this computer's.
     context.model.forgetStockBase(context.site());
+    context.model.catalogue(context.site()) = context.model.catalogue(Site::C);
     for (const QString &tag : theirs) {
         if (ModelOrder *order = context.model.orderTagged(tag))
             order->mustBeAt.insert(context.site());

@@ -48,6 +48,7 @@ StepOutcome publish(StepContext &context)
     Published &published = context.model.published();
     published.masterData = true;
     published.switches = context.model.switchesOf(Site::C);
+    published.catalogue = context.model.catalogue(Site::C);
     published.ordersOf[salesPerson] = ordersForSalesPerson(stored, salesPerson, kPeriodStart);
     return StepOutcome::Done;
 }
@@ -180,6 +181,7 @@ StepOutcome takeAsProxy(StepContext &context)
         for (const auto &[manufacturer, flags] : context.model.published().switches)
             context.model.setSwitches(context.site(), manufacturer, flags);
         context.model.forgetStockBase(context.site());
+        context.model.catalogue(context.site()) = context.model.published().catalogue;
         see(context, QStringLiteral("the central office's master data taken over"));
     }
     return StepOutcome::Done;

@@ -1,15 +1,24 @@
 // Clients exported to a workbook on one computer (044) and imported on another (050): the user
 // adds a few lines of clients without a tax number to the sheet (the zero CNPJ), as a sheet
-// kept by hand holds them; the import stores the new ones and passes over those registered.
+// kept by hand holds them; the import stores the new ones and passes over those registered. And
+// a manufacturer's price list (091) imported back as its products (051).
 #include "platform/spreadsheet_reader.h"
+#include "reports/product_list_091.h"
 #include "reports/workbook_export.h"
 #include "spreadsheets/client_export.h"
 #include "spreadsheets/client_import.h"
 #include "spreadsheets/client_line.h"
+#include "spreadsheets/product_import.h"
+#include "spreadsheets/product_line.h"
 #include "tests/spreadsheets/sheet_run_fixture.h"
 #include "tests/walk/installation.h"
 #include "tests/walk/steps/step_helpers.h"
+#include "tests/walk/walk_model.h"
 #include "tests/walk/world.h"
+#include "tests/walk/world_template.h"
+#include "ui/template/selection_filter_values.h"
+
+#include <cmath>
 
 namespace repquib::testing::walk {
 
@@ -81,12 +90,79 @@ StepOutcome exportAndImportClients(StepContext &context)
     return StepOutcome::Done;
 }
 
+// The sheet's column (from 1) of a field of the price list.
+int priceListColumn(const WorkbookSheet &sheet, const QString &field)
+{
+    for (std::size_t at = 0; at < sheet.columns.size(); ++at) {
+        if (sheet.columns[at].field == field)
+            return static_cast<int>(at) + 1;
+    }
+    return 0;
+}
+
+// A number of the sheet, as its reader gives it, in ten-thousandths.
+qint64 tenThousandthsOfText(QString text)
+{
+    text = text.trimmed();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    return std::llround(text.toDouble() * 10000.0);
+}
+
+// A manufacturer's price list (091) to a workbook and imported back (051) as that manufacturer's
+// products: code, bar code, description, unit and price. The window lists the first
+// manufacturer; its list is built for any. The sheet shows prices in cents, and what the sheet
+// says is what the import stores.
+StepOutcome importPriceList(StepContext &context)
+{
+    const int manufacturer = context.random.uniform(kFirstManufacturer, kLastManufacturer);
+    SelectionFilterValues filters;
+    filters.CodRepFil = manufacturer;
+    ReportRows rows = ProductListReport::dataSet();
+    ProductListReport::build(context.here.dm(), filters, rows);
+    const WorkbookSheet sheet = ProductListReport::sheet(filters);
+    const SpreadsheetGrid grid = readSpreadsheet(writeWorkbook(sheet, rows));
+    if (grid.rowCount() < sheet.firstDataRow)
+        return StepOutcome::NothingToDo;
+    SpreadsheetColumnMap map = productColumnMap(context.here.dm(), manufacturer);
+    map.ensureRows();
+    const auto mapColumn = [&](ProductField field, const QString &column) {
+        map.setColumn(static_cast<int>(field), priceListColumn(sheet, column));
+    };
+    mapColumn(ProductField::Codigo, QStringLiteral("Produto"));
+    mapColumn(ProductField::CodigoBarra, QStringLiteral("CodigoBarra"));
+    mapColumn(ProductField::Descricao, QStringLiteral("Descricao"));
+    mapColumn(ProductField::Unidade, QStringLiteral("Und"));
+    mapColumn(ProductField::PrecoVenda, QStringLiteral("Preco"));
+    ProductSheetImport import(context.here.dm(), grid, {manufacturer, 1, QString(), false});
+    SheetRunControls controls;
+    const bool ran = controls.runFrom(sheet.firstDataRow, import);
+    for (const QString &line : controls.listed() + controls.notices)
+        see(context, line);
+    if (!ran)
+        throw StepFailure(QStringLiteral("the product import did not run: ") + (controls.notices + controls.errors).join(QLatin1Char(' ')));
+    // What the sheet says of each product is what the import stores.
+    const int codeColumn = priceListColumn(sheet, QStringLiteral("Produto")) - 1;
+    const int descriptionColumn = priceListColumn(sheet, QStringLiteral("Descricao")) - 1;
+    const int priceColumn = priceListColumn(sheet, QStringLiteral("Preco")) - 1;
+    for (int row = sheet.firstDataRow - 1; row < grid.rowCount(); ++row) {
+        CatalogueEntry &entry = context.model.catalogue(context.site())[{manufacturer, grid.cell(row, codeColumn).trimmed()}];
+        entry.description = grid.cell(row, descriptionColumn).trimmed();
+        entry.price = tenThousandthsOfText(grid.cell(row, priceColumn));
+    }
+    see(context, QStringLiteral("the price list of manufacturer %1 imported back: %2 products updated, %3 new")
+                     .arg(manufacturer)
+                     .arg(import.updated())
+                     .arg(import.inserted()));
+    return StepOutcome::Done;
+}
+
 } // namespace
 
 std::vector<StepKind> workbookSteps()
 {
     return {
         {.name = "clients.workbook", .weight = 2, .sites = {Site::A, Site::B, Site::C}, .run = exportAndImportClients},
+        {.name = "products.workbook", .weight = 2, .sites = {Site::A, Site::B, Site::C}, .run = importPriceList},
     };
 }
 
