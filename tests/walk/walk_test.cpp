@@ -6,10 +6,11 @@
 // By hand: REPQUIB_WALK_SEED (a seed, or several separated by commas), REPQUIB_WALK_STEPS (the
 // steps of each walk) and REPQUIB_WALK_SECONDS (walks from the seed on, one seed after another,
 // for that long) run WalkByHand.Walks; REPQUIB_WALK_SHRINK_SECONDS bounds the shrinking of a
-// failure (120 by default); REPQUIB_WALK_VERBOSE prints every walk's steps; REPQUIB_WALK_KEEP=0 keeps
-// no file of a failure; REPQUIB_WALK_FILE walks the steps of a file written as a kept walk;
-// REPQUIB_WALK_PENDING=0 takes the pending faults (tests/walk/pending.txt) for failures too, and
-// REPQUIB_WALK_PENDING_EXCEPT those whose reason holds its text.
+// failure (120 by default); REPQUIB_WALK_VERBOSE prints every walk's steps; REPQUIB_WALK_KEEP=0
+// keeps no file of a failure; REPQUIB_WALK_FILE walks the steps of a file written as a kept walk
+// (and shrinks them when they break an invariant); REPQUIB_WALK_PENDING=0 takes the pending
+// faults (tests/walk/pending.txt) for failures too, and REPQUIB_WALK_PENDING_EXCEPT those whose
+// reason holds its text.
 #include "tests/walk/kept_walks.h"
 #include "tests/walk/pending_faults.h"
 #include "tests/walk/walk_run.h"
@@ -55,8 +56,24 @@ double shrinkSeconds()
     return qEnvironmentVariableIsSet("REPQUIB_WALK_SHRINK_SECONDS") ? seconds : 120;
 }
 
-// Walks the seed's steps; a broken invariant fails the test with the seed, the steps and the
-// invariant, and is kept shrunk. Returns the run.
+// Fails the test with the walk's seed (0 for a walk read from a file), its steps and the broken
+// invariant, and keeps the walk shrunk.
+void reportFailure(quint64 seed, const std::vector<StepLine> &lines, const WalkRun &run)
+{
+    const QString report = failureReport(seed, lines, run);
+    const std::vector<StepLine> shrunk = shrinkWalk(lines, *run.failure, shrinkSeconds(), pendingFaults());
+    const QString kept = qEnvironmentVariable("REPQUIB_WALK_KEEP") == QLatin1String("0")
+                             ? QStringLiteral("(not kept: REPQUIB_WALK_KEEP=0)")
+                             : keepWalk(kKeptFolder, seed, shrunk, run.failure->invariant, run.failure->detail);
+    QStringList shrunkLines;
+    for (const StepLine &step : shrunk)
+        shrunkLines << step.text();
+    ADD_FAILURE() << report.toStdString() << "\n\nshrunk to " << shrunk.size() << " steps, kept in "
+                  << kept.toStdString() << ":\n"
+                  << shrunkLines.join(QLatin1Char('\n')).toStdString();
+}
+
+// Walks the seed's steps; a broken invariant fails the test and is kept shrunk. Returns the run.
 WalkRun walkSeed(quint64 seed, int steps)
 {
     const std::vector<StepLine> lines = drawWalk(seed, steps);
@@ -69,19 +86,8 @@ WalkRun walkSeed(quint64 seed, int steps)
         for (const auto &[invariant, seconds] : run.invariantSeconds)
             std::printf("%s %.1f s\n", invariant.toUtf8().constData(), seconds);
     }
-    if (!run.failure)
-        return run;
-    const QString report = failureReport(seed, lines, run);
-    const std::vector<StepLine> shrunk = shrinkWalk(lines, *run.failure, shrinkSeconds(), pendingFaults());
-    const QString kept = qEnvironmentVariable("REPQUIB_WALK_KEEP") == QLatin1String("0")
-                             ? QStringLiteral("(not kept: REPQUIB_WALK_KEEP=0)")
-                             : keepWalk(kKeptFolder, seed, shrunk, run.failure->invariant, run.failure->detail);
-    QStringList shrunkLines;
-    for (const StepLine &step : shrunk)
-        shrunkLines << step.text();
-    ADD_FAILURE() << report.toStdString() << "\n\nshrunk to " << shrunk.size() << " steps, kept in "
-                  << kept.toStdString() << ":\n"
-                  << shrunkLines.join(QLatin1Char('\n')).toStdString();
+    if (run.failure)
+        reportFailure(seed, lines, run);
     return run;
 }
 
@@ -137,7 +143,8 @@ TEST(WalkByHand, Walks)
                 continue;
             const WalkRun run = runWalk(walk.steps, pendingFaults());
             std::printf("%s\n", failureReport(0, walk.steps, run).toUtf8().constData());
-            EXPECT_FALSE(run.failure);
+            if (run.failure)
+                reportFailure(0, walk.steps, run);
         }
         return;
     }
