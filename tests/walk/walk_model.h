@@ -66,8 +66,10 @@ struct ModelOrder {
     // The switch strings of its manufacturer where it was sent from, at each send: a computer
     // that keeps the sender's figures keeps the ones worked out under one of them.
     std::vector<QString> sentUnder;
-    // Where a posting holds it, with the switches it was posted under.
-    std::map<Site, QString> postedUnder;
+    // The switch strings of its manufacturer at each of its postings, wherever it was posted: a
+    // copy that travelled posted keeps those figures on another computer after the posting is
+    // reversed where it was made.
+    std::vector<QString> postedUnder;
     // A phone's order: what its client agreed it is worth without taxes (the phone's VALTOT).
     std::optional<qint64> agreedValue;
     // The computers that held its texts as typed (its remark, its items' descriptions): a file

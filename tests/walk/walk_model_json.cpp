@@ -148,9 +148,6 @@ QJsonObject orderJson(const ModelOrder &order)
     QJsonArray versions;
     for (const OrderVersion &version : order.versions)
         versions.append(versionJson(version));
-    QJsonObject posted;
-    for (const auto &[site, flags] : order.postedUnder)
-        posted.insert(QString::number(siteIndex(site)), flags);
     QJsonObject json{{QStringLiteral("tag"), order.tag},
                      {QStringLiteral("remark"), order.remark},
                      {QStringLiteral("person"), order.person},
@@ -161,7 +158,7 @@ QJsonObject orderJson(const ModelOrder &order)
                      {QStringLiteral("versions"), versions},
                      {QStringLiteral("mustBeAt"), sites(order.mustBeAt)},
                      {QStringLiteral("sentUnder"), texts(QStringList(order.sentUnder.begin(), order.sentUnder.end()))},
-                     {QStringLiteral("postedUnder"), posted},
+                     {QStringLiteral("postedUnder"), texts(QStringList(order.postedUnder.begin(), order.postedUnder.end()))},
                      {QStringLiteral("heldTexts"), sites(order.heldTexts)}};
     if (order.agreedValue)
         json.insert(QStringLiteral("agreedValue"), static_cast<double>(*order.agreedValue));
@@ -183,9 +180,8 @@ ModelOrder orderOf(const QJsonObject &json)
     order.mustBeAt = sitesOf(json.value(QStringLiteral("mustBeAt")));
     for (const QString &flags : textsOf(json.value(QStringLiteral("sentUnder"))))
         order.sentUnder.push_back(flags);
-    const QJsonObject posted = json.value(QStringLiteral("postedUnder")).toObject();
-    for (auto it = posted.begin(); it != posted.end(); ++it)
-        order.postedUnder[static_cast<Site>(it.key().toInt())] = it.value().toString();
+    for (const QString &flags : textsOf(json.value(QStringLiteral("postedUnder"))))
+        order.postedUnder.push_back(flags);
     order.heldTexts = sitesOf(json.value(QStringLiteral("heldTexts")));
     if (json.contains(QStringLiteral("agreedValue")))
         order.agreedValue = static_cast<qint64>(json.value(QStringLiteral("agreedValue")).toDouble());

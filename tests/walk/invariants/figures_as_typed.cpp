@@ -74,9 +74,7 @@ void checkFiguresAsTyped(InvariantContext &context)
             std::vector<QString> switches{context.model.switches(site, order.manufacturer)};
             if (order.posted && !typed->postedUnder.empty()) {
                 // Posted where its posting was typed, it came with it to the other computers.
-                switches.clear();
-                for (const auto &[where, flags] : typed->postedUnder)
-                    switches.push_back(flags);
+                switches = typed->postedUnder;
             } else if (order.keepsSenderFigures)
                 switches.insert(switches.end(), typed->sentUnder.begin(), typed->sentUnder.end());
             const std::vector<StoredLine> lines = stored.lines(order.pedido);

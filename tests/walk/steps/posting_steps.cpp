@@ -9,6 +9,8 @@
 #include "tests/walk/steps/step_helpers.h"
 #include "tests/walk/world.h"
 
+#include <algorithm>
+
 namespace repquib::testing::walk {
 
 namespace {
@@ -62,7 +64,9 @@ StepOutcome post(StepContext &context)
     } catch (const PostingFailure &failure) {
         throw StepFailure(QStringLiteral("the posting of order %1 failed: %2").arg(held.stored.pedido).arg(failure.message()));
     }
-    held.order->postedUnder[context.site()] = context.model.switches(context.site(), held.stored.manufacturer);
+    const QString switches = context.model.switches(context.site(), held.stored.manufacturer);
+    if (std::find(held.order->postedUnder.begin(), held.order->postedUnder.end(), switches) == held.order->postedUnder.end())
+        held.order->postedUnder.push_back(switches);
     see(context, QStringLiteral("order %1 (%2) posted, invoice %3 of %4")
                      .arg(held.stored.pedido)
                      .arg(held.order->tag, request.NotFis, request.ValEnt));
@@ -95,11 +99,6 @@ StepOutcome reverse(StepContext &context)
         reversal.write(*plan);
     } catch (const SettlementFailure &failure) {
         throw StepFailure(QStringLiteral("the reversal of invoice %1 failed: %2").arg(invoice.nf, failure.message()));
-    }
-    const std::optional<StoredOrder> order = stored.order(invoice.pedido);
-    if (order && !order->posted) {
-        if (ModelOrder *typed = context.model.orderTagged(order->tag))
-            typed->postedUnder.erase(context.site());
     }
     see(context, QStringLiteral("invoice %1 of order %2 reversed").arg(invoice.nf).arg(invoice.pedido));
     return StepOutcome::Done;
