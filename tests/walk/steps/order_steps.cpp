@@ -40,7 +40,9 @@ std::optional<OpenOrder> typeOrder(StepContext &context)
     order.person = held.person->id;
     order.salesPerson = held.client.salesPerson != 0 ? held.client.salesPerson : salesPersonOf(context.site());
     order.origin = context.site();
-    order.date = context.world.now().date();
+    // Now and then an order taken on paper weeks ago, typed with its own date.
+    WalkRandom dated = sideRandom(context, 2);
+    order.date = context.world.now().date().addDays(dated.chance(20) ? -dated.uniform(1, 90) : 0);
     order.mustBeAt.insert(context.site());
     TDMTab &dm = context.here.dm();
     const int pedido = storeHeader(dm, order, held.client.code);

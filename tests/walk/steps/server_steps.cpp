@@ -32,8 +32,6 @@ namespace repquib::testing::walk {
 
 namespace {
 
-const QString kPullStart = QStringLiteral("01/01/2020");
-
 // The server as the settings name it, with the patience of a test for a server it started.
 RestConnection serverConnection(int port)
 {
@@ -72,37 +70,14 @@ void pointAtTheServer(StepContext &context, int port)
     store.save(company, QString(), QString());
 }
 
-// The orders the user let go by a Yes, by their tags, among those of this computer not sent.
-std::vector<QString> releasedByYes(const StepContext &context, const std::map<int, QString> &unsent)
-{
-    std::vector<QString> released;
-    static const QRegularExpression number(QStringLiteral("PEDIDO (\\d+)"));
-    for (const auto &[question, answer] : context.asked) {
-        if (answer != Answer::Yes)
-            continue;
-        if (question.startsWith(QStringLiteral("HÁ "))) {
-            for (const auto &[pedido, tag] : unsent)
-                released.push_back(tag);
-            continue;
-        }
-        const QRegularExpressionMatch match = number.match(question);
-        if (match.hasMatch() && unsent.count(match.captured(1).toInt()))
-            released.push_back(unsent.at(match.captured(1).toInt()));
-    }
-    return released;
-}
-
 StepOutcome pull(StepContext &context)
 {
     const int salesPerson = salesPersonOf(context.site());
     Installation &central = context.world.site(Site::C);
     // The orders of the period the server holds for the sales person.
-    const std::vector<QString> theirs = ordersForSalesPerson(central.stored(), salesPerson, QDate(2020, 1, 1));
-    std::map<int, QString> unsent;
-    for (const StoredOrder &order : context.here.stored().orders()) {
-        if (order.bordero != 2 && order.senderNumber == 0 && !order.tag.isEmpty())
-            unsent[order.pedido] = order.tag;
-    }
+    const QDate start = drawPeriodStart(context);
+    const std::vector<QString> theirs = ordersForSalesPerson(central.stored(), salesPerson, start);
+    const std::map<int, QString> unsent = unsentOrders(context.here.stored());
     for (const Site site : kSites)
         context.world.site(site).releaseObservers();
     central.closeConnections();
@@ -132,7 +107,7 @@ StepOutcome pull(StepContext &context)
         const QString code = QStringLiteral("%1").arg(salesPerson);
         if (const QString refusal = update.accessRefusal(code, salesPersonPassword(salesPerson)); !refusal.isEmpty())
             throw StepFailure(QStringLiteral("the pull refused the sales person's own password: ") + refusal);
-        message = update.run(code, kPullStart, QDate::currentDate());
+        message = update.run(code, start.toString(QStringLiteral("dd/MM/yyyy")), context.world.now().date());
         counts = update.counts();
         context.here.dm().FDConnectionReplicadoAmazon.close();
     }
@@ -152,7 +127,7 @@ StepOutcome pull(StepContext &context)
         if (ModelOrder *order = context.model.orderTagged(tag))
             order->mustBeAt.insert(context.site());
     }
-    for (const QString &tag : releasedByYes(context, unsent)) {
+    for (const QString &tag : releasedOrders(context, unsent)) {
         if (ModelOrder *order = context.model.orderTagged(tag))
             order->mustBeAt.erase(context.site());
     }

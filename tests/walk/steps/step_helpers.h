@@ -35,6 +35,22 @@ std::vector<HeldOrder> heldOrders(StepContext &context, Stored &stored);
 // with it), dated from `from` on.
 std::vector<QString> ordersForSalesPerson(Stored &central, int salesPerson, const QDate &from);
 
+// The orders of this computer not sent to the central office, by number: those an update or a
+// pull may ask about.
+std::map<int, QString> unsentOrders(Stored &stored);
+
+// The orders (by tag) the user let an update or a pull remove by a Yes to its questions: every one
+// the question on them all lists, or the one a question names.
+std::vector<QString> releasedOrders(const StepContext &context, const std::map<int, QString> &unsent);
+
+// A random source of the step's own for a choice added after walks were kept: drawn apart from
+// the step's source, it leaves the step's other choices, and so the kept walks, as they were.
+WalkRandom sideRandom(const StepContext &context, quint64 choice);
+
+// The first day of the period an update or a pull takes, as its user picks it: every order since
+// long ago, or since a few weeks before today.
+QDate drawPeriodStart(const StepContext &context);
+
 // Records what the user saw.
 void see(StepContext &context, const QString &what);
 

@@ -22,7 +22,6 @@ namespace repquib::testing::walk {
 namespace {
 
 // The period every publication takes: all the walk's orders.
-const QDate kPeriodStart(2020, 1, 1);
 const QDate kPeriodEnd(2099, 12, 31);
 
 StepOutcome publish(StepContext &context)
@@ -33,12 +32,13 @@ StepOutcome publish(StepContext &context)
                                       {salesPerson})
                              .toString()
                              .trimmed();
+    const QDate start = drawPeriodStart(context);
     UpdatePublisher publisher(context.here.dm(), dropboxUpdateFolder());
     publisher.setSectionWriters(salesPersonFileWriters());
     const QDateTime now = context.world.now();
     publisher.setClock([now] { return now; });
     const PublicationReport report = publisher.publish({salesPersonEntry(salesPerson, name), false, false,
-                                                        kPeriodStart.toString(QStringLiteral("dd/MM/yyyy")),
+                                                        start.toString(QStringLiteral("dd/MM/yyyy")),
                                                         kPeriodEnd.toString(QStringLiteral("dd/MM/yyyy"))});
     if (report.result != PublicationResult::Published)
         throw StepFailure(QStringLiteral("the update was not published: ") + report.error);
@@ -49,40 +49,8 @@ StepOutcome publish(StepContext &context)
     published.masterData = true;
     published.switches = context.model.switchesOf(Site::C);
     published.catalogue = context.model.catalogue(Site::C);
-    published.ordersOf[salesPerson] = ordersForSalesPerson(stored, salesPerson, kPeriodStart);
+    published.ordersOf[salesPerson] = ordersForSalesPerson(stored, salesPerson, start);
     return StepOutcome::Done;
-}
-
-// The orders of this computer not sent to the central office, by number: those the update asks
-// about.
-std::map<int, QString> unsentOrders(Stored &stored)
-{
-    std::map<int, QString> unsent;
-    for (const StoredOrder &order : stored.orders()) {
-        if (order.bordero != 2 && order.senderNumber == 0 && !order.tag.isEmpty())
-            unsent[order.pedido] = order.tag;
-    }
-    return unsent;
-}
-
-// The orders the user let the update remove by a Yes to its questions.
-std::vector<QString> releasedOrders(const StepContext &context, const std::map<int, QString> &unsent)
-{
-    std::vector<QString> released;
-    static const QRegularExpression number(QStringLiteral("PEDIDO (\\d+)"));
-    for (const auto &[question, answer] : context.asked) {
-        if (answer != Answer::Yes)
-            continue;
-        if (question.startsWith(QStringLiteral("HÁ "))) {
-            for (const auto &[pedido, tag] : unsent)
-                released.push_back(tag);
-            continue;
-        }
-        const QRegularExpressionMatch match = number.match(question);
-        if (match.hasMatch() && unsent.count(match.captured(1).toInt()))
-            released.push_back(unsent.at(match.captured(1).toInt()));
-    }
-    return released;
 }
 
 StepOutcome receive(StepContext &context)
