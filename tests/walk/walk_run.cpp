@@ -65,19 +65,23 @@ void observeHeldTexts(World &world, Model &model)
     }
 }
 
-// What a finding is about, whichever rule tells it: "A order 3", "C client 4", "B code BOTA-1".
-QString subjectOf(const QString &detail)
+// What a finding is about, whichever rule tells it: "person 4" (a client's texts, on every
+// computer: a text a pending fault spoilt travels on), "order W0003" (an order, on every
+// computer, by its tag), "C client 4", "B code BOTA-1".
+QString subjectOf(const Finding &finding)
 {
+    if (finding.person != 0)
+        return QStringLiteral("person %1").arg(finding.person);
     static const QRegularExpression site(QStringLiteral("^([ABC]): "));
     static const QRegularExpression subject(
-        QStringLiteral("(?:order (\\d+) \\(W|PEDIDO=(\\d+)|order (W\\d+)|client (\\d+)|CODIGO=(\\d+)|code (\\S+?):?(?: |$))"));
-    const QRegularExpressionMatch at = site.match(detail);
-    const QRegularExpressionMatch what = subject.match(detail);
+        QStringLiteral("(?:order \\d+ \\((W\\d+)|order (W\\d+)|PEDIDO=(\\d+)|client (\\d+)|CODIGO=(\\d+)|code (\\S+?):?(?: |$))"));
+    const QRegularExpressionMatch at = site.match(finding.detail);
+    const QRegularExpressionMatch what = subject.match(finding.detail);
     if (!at.hasMatch() || !what.hasMatch())
-        return detail;
+        return finding.detail;
     const QString prefix = at.captured(1);
     if (!what.captured(1).isEmpty() || !what.captured(2).isEmpty())
-        return prefix + QStringLiteral(" order ") + what.captured(1) + what.captured(2);
+        return QStringLiteral("order ") + what.captured(1) + what.captured(2);
     if (!what.captured(3).isEmpty())
         return prefix + QStringLiteral(" order ") + what.captured(3);
     if (!what.captured(4).isEmpty() || !what.captured(5).isEmpty())
@@ -114,7 +118,7 @@ std::optional<WalkFailure> checkInvariants(World &world, Model &model, int step,
         QStringList details;
         for (std::size_t at = before; at < context.findings.size(); ++at) {
             const Finding &finding = context.findings[at];
-            const QString subject = subjectOf(finding.detail);
+            const QString subject = subjectOf(finding);
             if (checking.tainted.count(subject))
                 continue;
             if (const PendingFault *fault = pendingFault(checking.pending, finding.invariant, stepKind, finding.detail)) {

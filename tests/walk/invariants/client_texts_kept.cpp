@@ -35,11 +35,13 @@ void checkClientTextsKept(InvariantContext &context)
             const bool mayBeCarried = !context.model.heldTexts(site, person->id);
             if (!typedOrCarried(client.name, person->names, mayBeCarried))
                 context.add("client texts kept", site,
-                            key + QStringLiteral(": its name is not what was typed (\"%1\")").arg(person->names.last()));
+                            key + QStringLiteral(": its name is not what was typed (\"%1\")").arg(person->names.last()),
+                            person->id);
             if (!typedOrCarried(client.tradeName, person->tradeNames, mayBeCarried))
                 context.add("client texts kept", site,
                             key + QStringLiteral(": trade name \"%1\" where \"%2\" was typed")
-                                      .arg(client.tradeName, person->tradeNames.last()));
+                                      .arg(client.tradeName, person->tradeNames.last()),
+                            person->id);
         }
     }
 }

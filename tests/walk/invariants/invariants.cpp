@@ -19,9 +19,9 @@ int InvariantContext::openOrder(Site site) const
     return open ? open->pedido : 0;
 }
 
-void InvariantContext::add(const char *invariant, Site site, const QString &detail)
+void InvariantContext::add(const char *invariant, Site site, const QString &detail, int person)
 {
-    findings.push_back({QLatin1String(invariant), siteName(site) + QStringLiteral(": ") + detail});
+    findings.push_back({QLatin1String(invariant), siteName(site) + QStringLiteral(": ") + detail, person});
 }
 
 ManufacturerFlags InvariantContext::switchesOf(Site site, int manufacturer) const

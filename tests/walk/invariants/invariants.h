@@ -18,10 +18,12 @@ namespace repquib::testing::walk {
 
 class World;
 
-// A broken invariant: which, and what breaks it (the computer, the row, the values).
+// A broken invariant: which, and what breaks it (the computer, the row, the values), and the
+// person (Person::id) a client's finding is about, 0 for none.
 struct Finding {
     QString invariant;
     QString detail;
+    int person = 0;
 };
 
 // What the invariants look at after a step: the computers as their databases hold them (read on
@@ -39,7 +41,7 @@ public:
     // its calculation, which the figures' rules leave alone.
     int openOrder(Site site) const;
 
-    void add(const char *invariant, Site site, const QString &detail);
+    void add(const char *invariant, Site site, const QString &detail, int person = 0);
     std::vector<Finding> findings;
 
     // The seed of the samples the costlier rules take (one order shown and printed).
