@@ -10,7 +10,8 @@
 // keeps no file of a failure; REPQUIB_WALK_FILE walks the steps of a file written as a kept walk
 // (and shrinks them when they break an invariant); REPQUIB_WALK_PENDING=0 takes the pending
 // faults (tests/walk/pending.txt) for failures too, and REPQUIB_WALK_PENDING_EXCEPT those whose
-// reason holds its text.
+// reason holds its text; REPQUIB_WALK_UNTIL stops the walks of REPQUIB_WALK_SECONDS at the first
+// failure that matches it.
 #include "tests/walk/kept_walks.h"
 #include "tests/walk/pending_faults.h"
 #include "tests/walk/walk_run.h"
@@ -158,9 +159,10 @@ TEST(WalkByHand, Walks)
             walkSeed(seed, stepsPerWalk());
         return;
     }
-    // REPQUIB_WALK_UNTIL names an invariant: the walks stop at the first that breaks it, and say
-    // how many steps and seconds it took to find (what a planted fault takes).
-    const QString until = qEnvironmentVariable("REPQUIB_WALK_UNTIL");
+    // REPQUIB_WALK_UNTIL, a pattern of a broken invariant ("orders on their clients: .* gone"):
+    // the walks stop at the first that breaks so, and say how many steps and seconds it took to
+    // find (what a planted fault takes).
+    const QRegularExpression until(qEnvironmentVariable("REPQUIB_WALK_UNTIL"));
     QElapsedTimer clock;
     clock.start();
     quint64 seed = chosen.empty() ? 1000 : chosen.front();
@@ -172,8 +174,9 @@ TEST(WalkByHand, Walks)
         ++walks;
         steps += run.stepsRun;
         broken += run.failure ? 1 : 0;
-        if (!until.isEmpty() && run.failure && run.failure->invariant == until) {
-            std::printf("found \"%s\" after %d steps over %d walks, in %.0f s\n", until.toUtf8().constData(), steps, walks,
+        if (!until.pattern().isEmpty() && run.failure
+            && until.match(run.failure->invariant + QStringLiteral(": ") + run.failure->detail).hasMatch()) {
+            std::printf("found \"%s\" after %d steps over %d walks, in %.0f s\n", until.pattern().toUtf8().constData(), steps, walks,
                         static_cast<double>(clock.elapsed()) / 1000);
             return;
         }
