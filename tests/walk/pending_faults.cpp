@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace repquib::testing::walk {
 
 std::vector<PendingFault> readPendingFaults(const QString &path)
@@ -17,17 +19,30 @@ std::vector<PendingFault> readPendingFaults(const QString &path)
         const QStringList parts = line.split(QStringLiteral(" | "));
         if (parts.size() != 4)
             continue;
-        faults.push_back({parts[0].trimmed(), parts[1].trimmed(), QRegularExpression(parts[2].trimmed()), parts[3].trimmed()});
+        QStringList kinds;
+        for (const QString &kind : parts[1].split(QLatin1Char(','), Qt::SkipEmptyParts))
+            kinds << kind.trimmed();
+        faults.push_back({parts[0].trimmed(), kinds, QRegularExpression(parts[2].trimmed()), parts[3].trimmed()});
     }
     return faults;
 }
+
+namespace {
+
+bool afterStep(const PendingFault &fault, const QString &stepKind)
+{
+    return std::any_of(fault.stepKinds.begin(), fault.stepKinds.end(), [&stepKind](const QString &kind) {
+        return kind.endsWith(QLatin1Char('*')) ? stepKind.startsWith(kind.chopped(1)) : kind == stepKind;
+    });
+}
+
+} // namespace
 
 const PendingFault *pendingFault(const std::vector<PendingFault> &pending, const QString &invariant,
                                  const QString &stepKind, const QString &detail)
 {
     for (const PendingFault &fault : pending) {
-        if (fault.invariant == invariant && (fault.stepKind == QLatin1String("*") || fault.stepKind == stepKind)
-            && fault.detail.match(detail).hasMatch())
+        if (fault.invariant == invariant && afterStep(fault, stepKind) && fault.detail.match(detail).hasMatch())
             return &fault;
     }
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -13,12 +14,13 @@ namespace repquib::testing::walk {
 // its mend lands.
 struct PendingFault {
     QString invariant;
-    QString stepKind; // "*": after any step
+    QStringList stepKinds; // each a kind, or the start of kinds before a "*" ("kill.*"; "*": any)
     QRegularExpression detail;
     QString why;
 };
 
-// The pending faults of a file: one a line, "invariant | step kind | pattern | why"; "#" comments.
+// The pending faults of a file: one a line, "invariant | step kinds | pattern | why", the step kinds
+// separated by commas; "#" comments.
 std::vector<PendingFault> readPendingFaults(const QString &path);
 
 // The pending fault a finding is, or null.

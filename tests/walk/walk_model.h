@@ -72,8 +72,8 @@ struct ModelOrder {
     std::vector<QString> postedUnder;
     // A phone's order: what its client agreed it is worth without taxes (the phone's VALTOT).
     std::optional<qint64> agreedValue;
-    // The computers that held its texts as typed (its remark, its items' descriptions): a file
-    // that cannot carry them may not replace them there.
+    // The computers that held its texts as typed (its remark, its items' descriptions) when the
+    // last step ended: a file that cannot carry them may not replace them there.
     std::set<Site> heldTexts;
 };
 
@@ -110,6 +110,7 @@ public:
 
     const std::vector<Person> &persons() const { return m_persons; }
     const std::vector<ModelOrder> &orders() const { return m_orders; }
+    std::vector<ModelOrder> &orders() { return m_orders; }
     Person *person(int id);
     const Person *person(int id) const;
     ModelOrder *order(int id);
@@ -142,8 +143,9 @@ public:
     // their code.
     bool deletedPerson(Site site, int person) const { return m_deletedPersons[siteIndex(site)].count(person) > 0; }
 
-    // The texts a computer held of a person before a file that cannot carry them came.
-    void holdTexts(Site site, int person) { m_held[siteIndex(site)].insert(person); }
+    // The persons whose texts a computer held whole when the last step ended: a file that cannot
+    // carry them may not replace them there.
+    void setHeldTexts(Site site, std::set<int> persons) { m_held[siteIndex(site)] = std::move(persons); }
     bool heldTexts(Site site, int person) const { return m_held[siteIndex(site)].count(person) > 0; }
 
     std::optional<OpenOrder> &open(Site site) { return m_open[siteIndex(site)]; }

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <set>
 
 namespace repquib::testing::walk {
@@ -42,17 +43,22 @@ std::vector<StepLine> drawWalk(quint64 seed, int steps)
 
 namespace {
 
-// The texts each computer holds as typed, once it holds them: a file that cannot carry them may
-// not replace them there from then on.
+// The texts each computer holds as typed when a step ends: a file that cannot carry them may not
+// replace them there in the next. One no longer held (its client or order deleted) may come back
+// as such a file carries it.
 void observeHeldTexts(World &world, Model &model)
 {
     for (const Site site : kSites) {
         Stored &stored = world.site(site).stored();
+        std::set<int> persons;
         for (const StoredClient &client : stored.clients()) {
             const Person *person = stored.personOf(model, client);
             if (person && person->names.contains(client.name) && person->tradeNames.contains(client.tradeName))
-                model.holdTexts(site, person->id);
+                persons.insert(person->id);
         }
+        model.setHeldTexts(site, std::move(persons));
+        for (ModelOrder &order : model.orders())
+            order.heldTexts.erase(site);
         for (const StoredOrder &order : stored.orders()) {
             ModelOrder *typed = model.orderTagged(order.tag);
             if (!typed || typed->heldTexts.count(site))
@@ -66,27 +72,30 @@ void observeHeldTexts(World &world, Model &model)
 }
 
 // What a finding is about, whichever rule tells it: "person 4" (a client's texts, on every
-// computer: a text a pending fault spoilt travels on), "order W0003" (an order, on every
-// computer, by its tag), "C client 4", "B code BOTA-1".
-QString subjectOf(const Finding &finding)
+// computer: a text a pending fault spoilt travels on), "order W0003" (an order, on every computer,
+// by its tag) with "C order 2" (by its number there, as the databases' check names it),
+// "C client 4", "B code BOTA-1".
+QStringList subjectsOf(const Finding &finding)
 {
     if (finding.person != 0)
-        return QStringLiteral("person %1").arg(finding.person);
+        return {QStringLiteral("person %1").arg(finding.person)};
     static const QRegularExpression site(QStringLiteral("^([ABC]): "));
-    static const QRegularExpression subject(
-        QStringLiteral("(?:order \\d+ \\((W\\d+)|order (W\\d+)|PEDIDO=(\\d+)|client (\\d+)|CODIGO=(\\d+)|code (\\S+?):?(?: |$))"));
+    static const QRegularExpression subject(QStringLiteral(
+        "(?:order (\\d+) \\((W\\d+)|order (W\\d+)|PEDIDO=(\\d+)|client (\\d+)|CODIGO=(\\d+)|code (\\S+?):?(?: |$))"));
     const QRegularExpressionMatch at = site.match(finding.detail);
     const QRegularExpressionMatch what = subject.match(finding.detail);
     if (!at.hasMatch() || !what.hasMatch())
-        return finding.detail;
+        return {finding.detail};
     const QString prefix = at.captured(1);
-    if (!what.captured(1).isEmpty() || !what.captured(2).isEmpty())
-        return QStringLiteral("order ") + what.captured(1) + what.captured(2);
+    if (!what.captured(2).isEmpty())
+        return {QStringLiteral("order ") + what.captured(2), prefix + QStringLiteral(" order ") + what.captured(1)};
     if (!what.captured(3).isEmpty())
-        return prefix + QStringLiteral(" order ") + what.captured(3);
-    if (!what.captured(4).isEmpty() || !what.captured(5).isEmpty())
-        return prefix + QStringLiteral(" client ") + what.captured(4) + what.captured(5);
-    return prefix + QStringLiteral(" code ") + what.captured(6);
+        return {QStringLiteral("order ") + what.captured(3)};
+    if (!what.captured(4).isEmpty())
+        return {prefix + QStringLiteral(" order ") + what.captured(4)};
+    if (!what.captured(5).isEmpty() || !what.captured(6).isEmpty())
+        return {prefix + QStringLiteral(" client ") + what.captured(5) + what.captured(6)};
+    return {prefix + QStringLiteral(" code ") + what.captured(7)};
 }
 
 // What the invariants check after a step, and the pending faults met so far.
@@ -118,11 +127,11 @@ std::optional<WalkFailure> checkInvariants(World &world, Model &model, int step,
         QStringList details;
         for (std::size_t at = before; at < context.findings.size(); ++at) {
             const Finding &finding = context.findings[at];
-            const QString subject = subjectOf(finding);
-            if (checking.tainted.count(subject))
+            const QStringList subjects = subjectsOf(finding);
+            if (std::any_of(subjects.begin(), subjects.end(), [&](const QString &subject) { return checking.tainted.count(subject); }))
                 continue;
             if (const PendingFault *fault = pendingFault(checking.pending, finding.invariant, stepKind, finding.detail)) {
-                checking.tainted.insert(subject);
+                checking.tainted.insert(subjects.begin(), subjects.end());
                 checking.pendingSeen << QStringLiteral("after step %1: %2: %3 (%4)")
                                             .arg(step + 1)
                                             .arg(finding.invariant, finding.detail, fault->why);

@@ -81,14 +81,17 @@ ChildRun runChild(World &world, const Model &model, const StepLine &line, int ki
 }
 
 // What a step of those killed here changes on a computer: its rows of clients, orders, invoices,
-// commissions, instalments and effectuated loads, and its manufacturers' switches.
+// commissions, instalments and effectuated loads, its orders' figures, and its manufacturers'
+// switches.
 QStringList fingerprint(Installation &site)
 {
     Stored &stored = site.stored();
     QStringList print;
     for (const char *sql : {"select count(*) from CLIENTE", "select count(*) from CAPPED", "select count(*) from NFPED",
                             "select count(*) from COMVEN", "select count(*) from DEBCLI",
-                            "select count(*) from NOMECARGA where EFETIVADO = 'S'"})
+                            "select count(*) from NOMECARGA where EFETIVADO = 'S'",
+                            "select coalesce(sum(VALORPEDIDO), 0) from CAPPED", "select coalesce(sum(TOTDES), 0) from CAPPED",
+                            "select coalesce(sum(QTDTOTAL), 0) from CAPPED", "select coalesce(sum(PRECOTOTAL), 0) from IMPPED"})
         print << stored.value(stored.main(), QString::fromLatin1(sql)).toString();
     for (const auto &[manufacturer, flags] : stored.switches())
         print << QStringLiteral("%1:%2").arg(manufacturer).arg(flags);
@@ -154,6 +157,9 @@ StepOutcome killed(StepContext &context)
         see(context, QStringLiteral("the step left neither what was there before nor what it makes: %1 where %2 or %3")
                          .arg(print.join(QLatin1Char(' ')), beforePrint.join(QLatin1Char(' ')), whole.print.join(QLatin1Char(' '))));
     context.model = landed ? after : before;
+    // An order window the step did not close died with the program: what it saved stays.
+    if (!landed)
+        context.model.open(context.site()).reset();
     if (!child.completed)
         see(context, landed ? QStringLiteral("the step had landed") : QStringLiteral("the step had not landed"));
     // A client's deletion that landed keeps the client's orders under its code.
