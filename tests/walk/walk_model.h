@@ -79,10 +79,13 @@ struct ModelOrder {
 
 // What the central office published last in the cloud folder: its master data (with the
 // manufacturers' switches) and each sales person's file, with the orders (by tag) it carries.
-// Each manufacturer's product by its code, with its description and price (in ten-thousandths).
+// Each manufacturer's product by its code, with its description, price (in ten-thousandths),
+// IPI (in ten-thousandths of a percent) and whether it has sizes.
 struct CatalogueEntry {
     QString description;
     qint64 price = 0;
+    qint64 ipi = 0;
+    bool sized = false;
 };
 using Catalogue = std::map<std::pair<int, QString>, CatalogueEntry>;
 

@@ -74,7 +74,8 @@ QJsonArray catalogueJson(const Catalogue &catalogue)
 {
     QJsonArray out;
     for (const auto &[key, entry] : catalogue)
-        out.append(QJsonArray{key.first, key.second, entry.description, QString::number(entry.price)});
+        out.append(QJsonArray{key.first, key.second, entry.description, QString::number(entry.price),
+                              QString::number(entry.ipi), entry.sized});
     return out;
 }
 
@@ -83,7 +84,8 @@ Catalogue catalogueOf(const QJsonValue &json)
     Catalogue out;
     for (const QJsonValue &entry : json.toArray()) {
         const QJsonArray fields = entry.toArray();
-        out[{fields.at(0).toInt(), fields.at(1).toString()}] = {fields.at(2).toString(), fields.at(3).toString().toLongLong()};
+        out[{fields.at(0).toInt(), fields.at(1).toString()}] = {fields.at(2).toString(), fields.at(3).toString().toLongLong(),
+                                                                fields.at(4).toString().toLongLong(), fields.at(5).toBool()};
     }
     return out;
 }

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace repquib::testing::walk {
@@ -163,7 +164,8 @@ void startEveryComputer(World &world, Model &model, QStringList &log)
     // of its sales people took.
     for (int manufacturer = kFirstManufacturer; manufacturer <= kLastManufacturer; ++manufacturer) {
         for (const Stored::Product &product : world.site(Site::C).stored().products(manufacturer))
-            model.catalogue(Site::C)[{manufacturer, product.code}] = {product.description, product.price};
+            model.catalogue(Site::C)[{manufacturer, product.code}] = {product.description, product.price,
+                                                                      std::llround(product.ipi * 10000), product.sized};
     }
     for (const Site site : kSites)
         model.catalogue(site) = model.catalogue(Site::C);

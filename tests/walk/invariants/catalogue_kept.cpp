@@ -4,6 +4,8 @@
 #include "tests/walk/invariants/invariants.h"
 #include "tests/walk/world_template.h"
 
+#include <cmath>
+
 namespace repquib::testing::walk {
 
 void checkCatalogueKept(InvariantContext &context)
@@ -24,6 +26,14 @@ void checkCatalogueKept(InvariantContext &context)
                     context.add("catalogue kept", site,
                                 key + QStringLiteral(": description \"%1\" where \"%2\" was registered")
                                           .arg(product.description, registered->second.description));
+                if (std::llround(product.ipi * 10000) != registered->second.ipi)
+                    context.add("catalogue kept", site,
+                                key + QStringLiteral(": IPI %1 where %2 was registered")
+                                          .arg(amountText(std::llround(product.ipi * 10000)), amountText(registered->second.ipi)));
+                if (product.sized != registered->second.sized)
+                    context.add("catalogue kept", site,
+                                key + (product.sized ? QStringLiteral(": sizes it was registered without")
+                                                     : QStringLiteral(": its sizes are gone")));
                 if (product.price != registered->second.price)
                     context.add("catalogue kept", site,
                                 key + QStringLiteral(": price %1 where %2 was registered")

@@ -122,7 +122,14 @@ StepOutcome pull(StepContext &context)
         throw StepFailure(QStringLiteral("the pull did not end: ") + message);
     // The central office's products, with their stock, replace this computer's.
     context.model.forgetStockBase(context.site());
-    context.model.catalogue(context.site()) = context.model.catalogue(Site::C);
+    // The pull takes the products (PRODUTO), not their sizes: a product keeps the sizes it had here.
+    Catalogue pulled = context.model.catalogue(Site::C);
+    const Catalogue &held = context.model.catalogue(context.site());
+    for (auto &[key, entry] : pulled) {
+        const auto own = held.find(key);
+        entry.sized = own != held.end() && own->second.sized;
+    }
+    context.model.catalogue(context.site()) = std::move(pulled);
     for (const QString &tag : theirs) {
         if (ModelOrder *order = context.model.orderTagged(tag))
             order->mustBeAt.insert(context.site());

@@ -111,7 +111,8 @@ qint64 tenThousandthsOfText(QString text)
 // A manufacturer's price list (091) to a workbook and imported back (051) as that manufacturer's
 // products: code, bar code, description, unit and price. The window lists the first
 // manufacturer; its list is built for any. The sheet shows prices in cents, and what the sheet
-// says is what the import stores.
+// says is what the import stores; a field the map does not take (IPI, the sizes) an updated
+// product gets blank, as the import's rules have it.
 StepOutcome importPriceList(StepContext &context)
 {
     const int manufacturer = context.random.uniform(kFirstManufacturer, kLastManufacturer);
@@ -148,6 +149,8 @@ StepOutcome importPriceList(StepContext &context)
         CatalogueEntry &entry = context.model.catalogue(context.site())[{manufacturer, grid.cell(row, codeColumn).trimmed()}];
         entry.description = grid.cell(row, descriptionColumn).trimmed();
         entry.price = tenThousandthsOfText(grid.cell(row, priceColumn));
+        entry.ipi = 0;
+        entry.sized = false;
     }
     see(context, QStringLiteral("the price list of manufacturer %1 imported back: %2 products updated, %3 new")
                      .arg(manufacturer)
